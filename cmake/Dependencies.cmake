@@ -1,0 +1,32 @@
+# The machine's libraries, each as a target. Their packages are listed in scripts/packages.txt.
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(Cairo REQUIRED IMPORTED_TARGET cairo pangocairo)
+pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(FluidSynth REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FreeType REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(Gtk REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(Magick REQUIRED IMPORTED_TARGET Magick++)
+pkg_check_modules(MariaDB REQUIRED IMPORTED_TARGET libmariadb)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(SoundTouch REQUIRED IMPORTED_TARGET soundtouch)
+pkg_check_modules(Xerces REQUIRED IMPORTED_TARGET xerces-c)
+pkg_check_modules(Zlib REQUIRED IMPORTED_TARGET zlib)
+
+# wx::base needs no display; wx::gui is the window toolkit.
+function(partora_wx_target name)
+    find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+    add_library(${name} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(${name} INTERFACE ${wxWidgets_INCLUDE_DIRS})
+    target_compile_definitions(${name} INTERFACE ${wxWidgets_DEFINITIONS})
+    target_link_libraries(${name} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+partora_wx_target(wx::base base)
+partora_wx_target(wx::gui media html core base)
+
+if(BUILD_TESTING)
+    find_package(GTest REQUIRED)
+    find_package(benchmark REQUIRED)
+endif()

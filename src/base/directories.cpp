@@ -1,0 +1,100 @@
+#include "base/directories.h"
+
+#include "base/text.h"
+
+#include <cstdlib>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace partora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kApplicationName = "zizazev";
+
+Path UserFolder(const char* variable, const char* belowHome)
+{
+    const char* configured = std::getenv(variable);
+    const char* home = std::getenv("HOME");
+    const Path base = configured && *configured == '/' ? Path(configured) : Path(home ? home : ".") / belowHome;
+    std::error_code error;
+    fs::create_directories(base / kApplicationName, error);
+    return base / kApplicationName;
+}
+
+/// Anyone can put a folder or a link of that name into a common place first, so its owner is checked.
+bool MakePrivateFolder(const Path& folder)
+{
+    mkdir(folder.c_str(), S_IRWXU);
+    struct stat status {};
+    return lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+           chmod(folder.c_str(), S_IRWXU) == 0;
+}
+
+Path* FindVariable(std::string_view name)
+{
+    static std::map<std::string_view, Path> variables{{kScoreDirVariable, {}},
+                                                      {kMidiDirVariable, {}},
+                                                      {kErrorDirVariable, {}},
+                                                      {kFontDirVariable, {}},
+                                                      {kImageScoreDirVariable, {}}};
+    const auto found = variables.find(name);
+    return found == variables.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+Path ProgramDir()
+{
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+Path DataDir()
+{
+    const Path data = "share/partora";
+    for (Path prefix = ProgramDir(); prefix.has_relative_path(); prefix = prefix.parent_path()) {
+        if (DirExists(prefix / data))
+            return prefix / data;
+    }
+    return ProgramDir().parent_path() / data;
+}
+
+Path ConfigDir()
+{
+    return UserFolder("XDG_CONFIG_HOME", ".config");
+}
+
+Path UserDataDir()
+{
+    return UserFolder("XDG_DATA_HOME", ".local/share");
+}
+
+Path GetTempDir()
+{
+    std::error_code error;
+    const Path common = fs::temp_directory_path(error);
+    if (!error && MakePrivateFolder(common / kApplicationName))
+        return common / kApplicationName;
+    Path own = UserFolder("XDG_CACHE_HOME", ".cache");
+    MakePrivateFolder(own);
+    return own;
+}
+
+std::optional<Path> GetDirVariable(std::string_view name)
+{
+    const Path* directory = FindVariable(name);
+    return directory && !directory->empty() ? std::optional(*directory / "") : std::nullopt;
+}
+
+bool SetDirVariable(std::string_view name, const Path& directory)
+{
+    Path* variable = FindVariable(name);
+    if (variable)
+        *variable = directory;
+    return variable != nullptr;
+}
+
+}  // namespace partora

@@ -1,0 +1,209 @@
+#include "base/files.h"
+
+#include "base/service.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace partora {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool StartsWithDrive(std::string_view name)
+{
+    return name.size() >= 2 && name[1] == ':' && (name.size() == 2 || name[2] == '\\' || name[2] == '/');
+}
+
+Path FindEntryNoCase(const Path& folder, const std::string& name)
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder / name, error)))
+        return folder / name;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; entry != end;
+         entry.increment(error)) {
+        if (EqualsNoCase(entry->path().filename().native(), name))
+            return folder / entry->path().filename();
+    }
+    return folder / name;
+}
+
+bool IsLinkOutOf(const Path& folder, const Path& entry)
+{
+    std::error_code error;
+    if (!fs::is_symlink(entry, error))
+        return false;
+    const Path inside = fs::canonical(entry, error).lexically_relative(fs::canonical(folder / ".", error));
+    return inside.empty() || *inside.begin() == "..";
+}
+
+/// Hands the file to `take` piece by piece, so that its size does not matter.
+template <class Take>
+bool ReadPieces(const Path& path, Take take)
+{
+    if (!FileExists(path))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::string piece(1 << 16, '\0');
+    while (file.read(piece.data(), std::ssize(piece)) || file.gcount() > 0) {
+        if (!take(std::string_view(piece.data(), file.gcount())))
+            return false;
+    }
+    return file.eof() && !file.bad();
+}
+
+}  // namespace
+
+bool IsPlainName(std::string_view name)
+{
+    using namespace std::string_view_literals;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\\0"sv) == name.npos &&
+           !StartsWithDrive(name);
+}
+
+std::optional<Path> SafeJoin(const Path& folder, std::string_view name)
+{
+    const Path relative = PathFromText(name);
+    if (relative.is_absolute() || StartsWithDrive(name) || name.find('\0') != name.npos)
+        return std::nullopt;
+
+    Path joined = folder;
+    for (const Path& step : relative) {
+        if (step.empty() || step == ".")
+            continue;
+        joined = FindEntryNoCase(joined, step);
+        if (step == ".." || IsLinkOutOf(folder, joined))
+            return std::nullopt;
+    }
+    return joined == folder ? std::nullopt : std::optional(joined);
+}
+
+std::optional<Path> SafeJoinPlain(const Path& folder, std::string_view name)
+{
+    return IsPlainName(name) ? SafeJoin(folder, name) : std::nullopt;
+}
+
+Path PathFromText(std::string_view latin1)
+{
+    return ReplaceAll(Latin1ToUtf8(latin1), "\\", "/");
+}
+
+std::string PathToText(const Path& path)
+{
+    return Utf8ToLatin1(path.native());
+}
+
+std::optional<std::string> ReadFile(const Path& path)
+{
+    std::string bytes;
+    const auto append = [&](std::string_view piece) {
+        bytes += piece;
+        return true;
+    };
+    return ReadPieces(path, append) ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+bool FileExists(const Path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool DirExists(const Path& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool EnsureDir(const Path& path)
+{
+    std::error_code error;
+    fs::create_directory(path, error);
+    return DirExists(path);
+}
+
+bool Disk::Write(std::FILE* file, std::string_view bytes)
+{
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+bool Disk::Rename(const Path& from, const Path& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    const int folder = open(to.has_parent_path() ? to.parent_path().c_str() : ".", O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+SafeFileWriter::SafeFileWriter(const Path& path)
+    : m_path(path), m_temporary(path.parent_path() / Format(".writing-%08x", std::random_device{}()))
+{
+    m_file = std::fopen(m_temporary.c_str(), "wbxe");
+    m_good = m_file != nullptr;
+
+    std::error_code error;
+    if (m_good && FileExists(path))
+        fs::permissions(m_temporary, fs::status(path, error).permissions(), error);
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        std::remove(m_temporary.c_str());
+    }
+}
+
+bool SafeFileWriter::Write(std::string_view bytes)
+{
+    m_good = m_good && Use<Disk>().Write(m_file, bytes);
+    return m_good;
+}
+
+bool SafeFileWriter::Commit()
+{
+    const bool done = std::exchange(m_good, false) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0 &&
+                      Use<Disk>().Rename(m_temporary, m_path);
+    if (done)
+        std::fclose(std::exchange(m_file, nullptr));
+    return done;
+}
+
+bool WriteFile(const Path& path, std::string_view bytes)
+{
+    SafeFileWriter writer(path);
+    return writer.Write(bytes) && writer.Commit();
+}
+
+bool CopyFile(const Path& from, const Path& to)
+{
+    std::error_code error;
+    if (fs::equivalent(from, to, error))
+        return true;
+    SafeFileWriter writer(to);
+    return ReadPieces(from, [&](std::string_view piece) { return writer.Write(piece); }) && writer.Commit();
+}
+
+TemporaryFolder::TemporaryFolder(const Path& parent)
+{
+    std::string pattern = parent / "partora-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw fs::filesystem_error("cannot make a temporary folder", parent, {errno, std::generic_category()});
+    m_path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code error;
+    fs::remove_all(m_path, error);
+}
+
+}  // namespace partora

@@ -1,0 +1,83 @@
+/// The one way to join a stored name to a folder, to read a file and to write one.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace partora {
+
+using Path = std::filesystem::path;
+
+/// A name without any folder in it: not empty, not "." or "..", no separator of either kind, no drive.
+bool IsPlainName(std::string_view name);
+
+/// Joins a name that came from outside (Latin-1, with "/" or "\") to a folder. An existing entry is found whatever
+/// its case. None when the name is empty or absolute, or would leave the folder through ".." or a symbolic link.
+std::optional<Path> SafeJoin(const Path& folder, std::string_view name);
+/// The same for a name that must be plain.
+std::optional<Path> SafeJoinPlain(const Path& folder, std::string_view name);
+
+/// Names on disk are UTF-8; texts are Latin-1. A text's backslashes are separators.
+Path PathFromText(std::string_view latin1);
+std::string PathToText(const Path& path);
+
+/// None unless it is a regular file that could be read to its end.
+std::optional<std::string> ReadFile(const Path& path);
+
+bool FileExists(const Path& path);
+bool DirExists(const Path& path);
+/// Creates one level; true when the folder exists afterwards.
+bool EnsureDir(const Path& path);
+
+/// The steps of writing that can fail. A test provides its own to fill the disk at a chosen moment.
+class Disk {
+public:
+    virtual ~Disk() = default;
+    virtual bool Write(std::FILE* file, std::string_view bytes);
+    /// Replaces `to`, and is on the disk when it answers.
+    virtual bool Rename(const Path& from, const Path& to);
+};
+
+/// Writes a file so that it is, at any moment, wholly the old one or wholly the new one: the bytes go to a temporary
+/// file beside it, which `Commit` flushes to disk and renames. Without `Commit` nothing changes.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const Path& path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    /// False from the first failure on.
+    bool Write(std::string_view bytes);
+    [[nodiscard]] bool Commit();
+
+private:
+    Path m_path;
+    Path m_temporary;
+    std::FILE* m_file = nullptr;
+    bool m_good = false;
+};
+
+[[nodiscard]] bool WriteFile(const Path& path, std::string_view bytes);
+/// Streams the bytes through a `SafeFileWriter`. Copying a file onto itself succeeds and changes nothing.
+[[nodiscard]] bool CopyFile(const Path& from, const Path& to);
+
+/// A new folder that only the user can enter, removed with all that it holds.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const Path& parent = std::filesystem::temp_directory_path());
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const Path& GetPath() const { return m_path; }
+    Path operator/(const Path& name) const { return m_path / name; }
+
+private:
+    Path m_path;
+};
+
+}  // namespace partora

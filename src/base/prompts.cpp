@@ -1,0 +1,75 @@
+#include "base/prompts.h"
+
+#include "base/text.h"
+
+namespace partora {
+
+void Prompts::Tell(const std::string& text, const std::string&, Icon)
+{
+    std::fprintf(stderr, "%s\n", Latin1ToUtf8(text).c_str());
+}
+
+Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel)
+{
+    return withCancel ? Answer::Cancel : Answer::No;
+}
+
+std::optional<std::string> Prompts::AskText(const std::string&, const std::string&, const std::string&)
+{
+    return std::nullopt;
+}
+
+std::optional<int> Prompts::AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)
+{
+    return std::nullopt;
+}
+
+void InfoBox(const std::string& text)
+{
+    InfoBoxTitled(text, "  ");
+}
+
+void InfoBoxTitled(const std::string& text, const std::string& caption)
+{
+    MessageBox(text, caption, Icon::Information);
+}
+
+void MessageBox(const std::string& text, const std::string& caption, Icon icon)
+{
+    Use<Prompts>().Tell(text, caption, icon);
+}
+
+bool AskYesNo(const std::string& text, const std::string& caption)
+{
+    return Use<Prompts>().Ask(text, caption, false) == Answer::Yes;
+}
+
+Answer AskYesNoCancel(const std::string& text, const std::string& caption)
+{
+    return Use<Prompts>().Ask(text, caption, true);
+}
+
+bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption)
+{
+    text = Use<Prompts>().AskText(message, caption, text).value_or("");
+    if (text.size() > length)
+        text.resize(length - 1);
+    return !text.empty();
+}
+
+Progress::Progress(const std::string& title, const std::string& message, int total)
+{
+    Use<Prompts>().BeginProgress(title, message, total);
+}
+
+Progress::~Progress()
+{
+    Use<Prompts>().EndProgress();
+}
+
+void Progress::Update(int done, const std::string& message)
+{
+    Use<Prompts>().UpdateProgress(done, message);
+}
+
+}  // namespace partora

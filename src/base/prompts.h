@@ -1,0 +1,74 @@
+/// How code without a window talks to the user: boxes, questions, file choosers and progress. All texts are Latin-1.
+#pragma once
+
+#include "base/files.h"
+#include "base/service.h"
+
+#include <vector>
+
+namespace partora {
+
+enum class Icon { None, Information, Warning, Error };
+enum class Answer { Yes, No, Cancel };
+
+struct FileRequest {
+    std::string title;
+    std::string wildcard = "*";  ///< "*.mid", or "MIDI files|*.mid|All files|*"; case does not matter.
+    Path folder;
+    std::string name;
+};
+
+/// Without a provider, messages go to the error stream and every question is declined.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual void Tell(const std::string& text, const std::string& caption, Icon icon);
+    virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel);
+    virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
+                                               const std::string& initial);
+    virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
+                                         const std::vector<std::string>& choices);
+    virtual std::optional<Path> AskFileToOpen(const FileRequest&) { return std::nullopt; }
+    virtual std::optional<Path> AskFileToSave(const FileRequest&) { return std::nullopt; }
+    virtual std::optional<Path> AskFolder(const FileRequest&) { return std::nullopt; }
+
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+    virtual void BeginProgress(const std::string& /*title*/, const std::string& /*message*/, int /*total*/) {}
+    virtual void UpdateProgress(int /*done*/, const std::string& /*message*/) {}
+    virtual void EndProgress() {}
+};
+
+void InfoBox(const std::string& text);
+void InfoBoxTitled(const std::string& text, const std::string& caption);
+void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
+bool AskYesNo(const std::string& text, const std::string& caption);
+Answer AskYesNoCancel(const std::string& text, const std::string& caption);
+
+/// Offers `text` for editing and replaces it by the answer; Cancel empties it. An answer of more than `length`
+/// characters is cut to `length - 1`. True when the text is not empty afterwards.
+bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption);
+
+/// The hourglass, for a scope. Scopes nest.
+class BusyCursor {
+public:
+    BusyCursor() { Use<Prompts>().BeginBusy(); }
+    ~BusyCursor() { Use<Prompts>().EndBusy(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+/// A progress box, for a scope.
+class Progress {
+public:
+    Progress(const std::string& title, const std::string& message, int total);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    /// An empty message keeps the one shown.
+    void Update(int done, const std::string& message = {});
+};
+
+}  // namespace partora

@@ -1,0 +1,64 @@
+#include "base/files.h"
+
+#include "base/directories.h"
+#include "support/failing_disk.h"
+
+#include <gtest/gtest.h>
+
+namespace partora {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SafeJoin, FindsStoredNamesWhateverTheirCaseAndSeparator)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(EnsureDir(folder / "Pages") && WriteFile(folder / "Pages/Caffè.png", ""));
+    EXPECT_EQ(SafeJoin(folder.GetPath(), "pages\\CAFF\xE8.PNG"), folder / "Pages/Caffè.png");
+    EXPECT_EQ(SafeJoin(folder.GetPath(), "./pages/new.png"), folder / "Pages/new.png");
+    EXPECT_FALSE(SafeJoinPlain(folder.GetPath(), "pages\\new.png"));
+}
+
+TEST(SafeJoin, NeverLeavesTheFolder)
+{
+    const TemporaryFolder folder;
+    fs::create_symlink("/etc", folder / "out");
+    fs::create_symlink("/no/such/file", folder / "dangling");
+    for (const char* name :
+         {"", ".", "..", "../x", "a\\..\\..\\x", "/etc/passwd", "\\x", "C:\\x", "out/passwd", "dangling"})
+        EXPECT_FALSE(SafeJoin(folder.GetPath(), name)) << name;
+}
+
+TEST(WriteFile, LeavesTheOldFileWholeWhenTheDiskFails)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "song", "old"));
+    for (const int goodSteps : {0, 1}) {
+        const FailingDisk disk(goodSteps);
+        EXPECT_FALSE(WriteFile(folder / "song", "the new song"));
+        EXPECT_EQ(ReadFile(folder / "song"), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), {}), 1);
+    }
+    EXPECT_FALSE(WriteFile(folder / "missing/song", "x"));
+}
+
+TEST(CopyFile, CopiesLargeFilesAndSparesAFileCopiedOntoItself)
+{
+    const TemporaryFolder folder;
+    const std::string bytes = std::string(200'000, '\0') + "end";
+    ASSERT_TRUE(WriteFile(folder / "a", bytes));
+    EXPECT_TRUE(CopyFile(folder / "a", folder / "b"));
+    EXPECT_TRUE(CopyFile(folder / "b", folder / "./b"));
+    EXPECT_FALSE(CopyFile(folder / "missing", folder / "b"));
+    EXPECT_EQ(ReadFile(folder / "b"), bytes);
+}
+
+TEST(Directories, TheTemporaryFolderIsPrivateAndOnlyFiveNamesAreKnown)
+{
+    EXPECT_EQ(fs::status(GetTempDir()).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(GetDirVariable("KEBO_FONT_DIR")->native().ends_with("/font/"));
+    EXPECT_FALSE(GetDirVariable("PATH"));
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,64 @@
+#include "base/text.h"
+
+#include "base/clauses.h"
+#include "base/ini.h"
+#include "support/recorded_prompts.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace partora {
+namespace {
+
+TEST(Latin1, SurvivesUtf8AndReplacesWhatItLacks)
+{
+    std::string all;
+    for (int code = 0; code < 256; ++code)
+        all += static_cast<char>(code);
+    EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(all)), all);
+    EXPECT_EQ(Utf8ToLatin1("a♯b\xC3"), "a?b?");
+}
+
+TEST(Numbers, AreReadStrictlyOrLeniently)
+{
+    EXPECT_EQ(ParseInt(" +12 "), 12);
+    for (const char* text : {"", "12x", "+-1", "99999999999"})
+        EXPECT_FALSE(ParseInt(text)) << text;
+    EXPECT_EQ(LeadingInt("-7th"), -7);
+    EXPECT_EQ(LeadingInt("99999999999"), INT_MAX);
+    EXPECT_EQ(LeadingReal("1.5,2"), 1.5);
+    EXPECT_EQ(LeadingReal("nan"), 0);
+    EXPECT_EQ(Format("%5.2f %s", 1.5, std::string(300, 'x')), " 1.50 " + std::string(300, 'x'));
+}
+
+TEST(IniFile, ReadsKeysOfASectionWhateverTheirCase)
+{
+    const IniFile ini("[Other]\r\nhost=no\r\n[DB]\r\n; host=old\r\nHost = \"a=b\" \r\nhost=second\r\n");
+    EXPECT_EQ(ini.Get("db", "HOST"), "a=b");
+    EXPECT_EQ(ini.Get("db", "user", "guest"), "guest");
+}
+
+TEST(Clauses, AreReadWholeOrNotAtAll)
+{
+    const std::string text = R"(/* old */ menu(itemID = 3, x = -4). window(name = "C:\a \"b\"").)";
+    const auto clauses = ParseClauses(text).value();
+    ASSERT_EQ(clauses.size(), 2U);
+    EXPECT_EQ(clauses[0].GetInt("x"), -4);
+    EXPECT_EQ(clauses[1].GetText("name"), R"(C:\a "b")");
+    for (const std::size_t cut : {1, 2, 3, 15})
+        EXPECT_FALSE(ParseClauses(text.substr(0, text.size() - cut))) << cut;
+}
+
+TEST(GetTextFromUser, CutsALongAnswerAndEmptiesTheTextOnCancel)
+{
+    RecordedPrompts user;
+    user.texts = {"1234", "12345"};
+    for (const std::string expected : {"1234", "123", ""}) {
+        std::string text = "old";
+        EXPECT_EQ(GetTextFromUser("Number:", text, 4, ""), !expected.empty());
+        EXPECT_EQ(text, expected);
+    }
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,66 @@
+/// Plays the user for a scope: notes every box, and answers questions from queues. An empty queue declines.
+#pragma once
+
+#include "base/prompts.h"
+
+#include <deque>
+
+namespace partora {
+
+class RecordedPrompts : public Prompts {
+public:
+    std::vector<std::string> messages;  ///< The text of every box and question, in order.
+    std::vector<std::string> captions;
+
+    std::deque<Answer> answers;
+    std::deque<std::string> texts;
+    std::deque<int> choices;
+    std::deque<Path> paths;
+
+    void Tell(const std::string& text, const std::string& caption, Icon) override { Note(text, caption); }
+
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override
+    {
+        Note(text, caption);
+        return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
+    }
+
+    std::optional<std::string> AskText(const std::string& message, const std::string& caption,
+                                       const std::string&) override
+    {
+        Note(message, caption);
+        return Next(texts);
+    }
+
+    std::optional<int> AskChoice(const std::string& message, const std::string& caption,
+                                 const std::vector<std::string>&) override
+    {
+        Note(message, caption);
+        return Next(choices);
+    }
+
+    std::optional<Path> AskFileToOpen(const FileRequest&) override { return Next(paths); }
+    std::optional<Path> AskFileToSave(const FileRequest&) override { return Next(paths); }
+    std::optional<Path> AskFolder(const FileRequest&) override { return Next(paths); }
+
+private:
+    void Note(const std::string& text, const std::string& caption)
+    {
+        messages.push_back(text);
+        captions.push_back(caption);
+    }
+
+    template <class T>
+    static std::optional<T> Next(std::deque<T>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        T next = queue.front();
+        queue.pop_front();
+        return next;
+    }
+
+    Provide<Prompts> m_installed{*this};
+};
+
+}  // namespace partora

@@ -1,0 +1,19 @@
+// The entry of every test program: the installed data, and user folders of its own that vanish afterwards.
+#include "base/directories.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    using namespace partora;
+    testing::InitGoogleMock(&argc, argv);
+
+    const TemporaryFolder home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
+        EnsureDir(home / variable);
+        setenv(variable, (home / variable).c_str(), 1);
+    }
+    SetDirVariable(kFontDirVariable, DataDir() / "font");
+    SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    return RUN_ALL_TESTS();
+}
