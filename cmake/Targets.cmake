@@ -39,7 +39,7 @@ function(partora_precompiled name)
     add_library(${name} STATIC EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/empty.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
     target_precompile_headers(${name} PRIVATE <algorithm> <array> <chrono> <cmath> <filesystem> <functional> <map>
-                              <memory> <optional> <span> <string> <unordered_map> <variant> <vector> ${ARG_HEADERS})
+                              <memory> <optional> <span> <string> <unordered_map> <utility> <variant> <vector> ${ARG_HEADERS})
 endfunction()
 partora_precompiled(pch_engine)
 partora_precompiled(pch_gui HEADERS <wx/wx.h> DEPENDS wx::gui)

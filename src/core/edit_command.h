@@ -1,0 +1,96 @@
+/// The record in which every change to a score travels: from the palette to the score, on to the symbol that carries
+/// it out, and into the action log.
+#pragma once
+
+#include "core/kind.h"
+#include "core/measure_id.h"
+
+#include <array>
+#include <string>
+
+namespace partora {
+
+enum class Cmd : std::int32_t;
+
+/// How a command gets its target.
+enum class SelectionType : std::int32_t {
+    None = 0,
+    Immediate = 1,
+    Unclicked = 2,
+    Rectangle = 3,
+    TwoClicks = 4,
+    Insertion = 5,  ///< at the clicked point
+    Symbol = 6,     ///< the symbol under the click
+    Placement = 7,  ///< puts down the score's placement object
+};
+
+/// How deep a click looks.
+enum class SelObjType : std::int32_t {
+    Symbol = 0,  ///< the deepest symbol under the point
+    Part = 1,
+    Measure = 2,     ///< with the staff position of the click
+    MeasureByX = 3,  ///< by horizontal position alone
+    Figure = 4,
+};
+
+enum class PathContainer : std::int16_t { None = 0, Measures = 1, Spanners = 2, Brackets = 3 };
+
+/// Names an object of the score by numbers, so that it can be found again after the click.
+struct SelectionPath {
+    std::int16_t part = 0;
+    PathContainer container = PathContainer::None;
+    MeasureKey measure = MeasureKey::None;
+    std::int16_t layer = 0;  ///< from 1
+    /// Sequence numbers: a figure of the layer, a member of that group or chord, a note of a chord in a group.
+    std::array<std::int16_t, 3> figure{};
+    std::int16_t symbol = 0;  ///< The kind of an attached sign or the number of a spanner; 0 for the figure itself.
+    std::int16_t staffPosition = 0;
+    std::int16_t accidentalSlot = 0;  ///< from 1
+    std::int16_t accidentalCount = 0;
+    std::int16_t depth = 0;  ///< The entry of `figure` being filled or read; a log file stores it plus 4.
+
+    bool operator==(const SelectionPath&) const = default;
+};
+
+/// Arguments that mean the same in every command.
+constexpr int kArgSequenceNumber = 6;  ///< given by an insertion
+constexpr int kArgVariant = 9;
+constexpr int kArgColor = 10;
+constexpr int kArgSubVariant = 11;
+constexpr int kArgKind = 12;  ///< of the symbol concerned
+
+struct EditCommand {
+    static constexpr std::size_t kMaxText = 200;
+
+    Cmd CommandId{};
+    partora::SelectionType SelectionType = partora::SelectionType::None;
+    partora::SelObjType SelObjType = partora::SelObjType::Symbol;
+    SelectionPath Path1;
+    SelectionPath Path2;  ///< the other end of a spanner or a range
+    SelectionPath Path3;
+    std::array<std::int16_t, 15> ArgV{};
+    std::string Text;
+    /// Set while the command undoes a logged one: symbols then take the logged values instead of computing them.
+    bool IsUndo = false;
+};
+
+/// What `SymCommand` answers.
+enum class CommandResult {
+    Done = 0,
+    Refused = 1,  ///< nothing was changed
+    Unknown = 2,  ///< not a command of that symbol
+};
+
+constexpr CommandResult DoneIf(bool done)
+{
+    return done ? CommandResult::Done : CommandResult::Refused;
+}
+
+/// Takes the entries that a symbol writes for the signs attached to it.
+class SymbolLog {
+public:
+    virtual ~SymbolLog() = default;
+    virtual void AddSymEntry(const EditCommand& entry) = 0;
+};
+
+}  // namespace partora

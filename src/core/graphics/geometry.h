@@ -1,0 +1,60 @@
+/// Points and rectangles in drawing units. The y axis grows upwards, so a rectangle's top is its largest y.
+#pragma once
+
+#include <algorithm>
+
+namespace partora {
+
+constexpr int kStaffSpace = 6;  ///< drawing units between two staff lines
+constexpr int kStaffStep = 3;   ///< from a line to the space above it
+
+struct GPoint {
+    int x = 0;
+    int y = 0;
+
+    constexpr GPoint operator+(GPoint other) const { return {x + other.x, y + other.y}; }
+    constexpr GPoint operator-(GPoint other) const { return {x - other.x, y - other.y}; }
+    constexpr GPoint& operator+=(GPoint other) { return *this = *this + other; }
+    constexpr GPoint& operator-=(GPoint other) { return *this = *this - other; }
+    constexpr bool operator==(const GPoint&) const = default;
+};
+
+/// Its borders belong to it.
+struct GRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    constexpr GRect() = default;
+    /// From any two opposite corners.
+    constexpr GRect(GPoint a, GPoint b)
+        : left(std::min(a.x, b.x)), top(std::max(a.y, b.y)), right(std::max(a.x, b.x)), bottom(std::min(a.y, b.y))
+    {
+    }
+
+    static constexpr GRect FromExtents(GPoint p, int toLeft, int toRight, int up, int down)
+    {
+        return {{p.x - toLeft, p.y + up}, {p.x + toRight, p.y - down}};
+    }
+
+    constexpr bool Contains(GPoint p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
+    constexpr bool IsInside(const GRect& other) const
+    {
+        return other.Contains({left, top}) && other.Contains({right, bottom});
+    }
+
+    constexpr GRect InflateSides(int l, int r, int t, int b) const
+    {
+        return {{left - l, top + t}, {right + r, bottom - b}};
+    }
+    constexpr GRect Inflate(int dx, int dy) const { return InflateSides(dx, dx, dy, dy); }
+
+    constexpr GPoint Center() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr int Width() const { return right - left + 1; }
+    constexpr int Height() const { return top - bottom + 1; }
+
+    constexpr bool operator==(const GRect&) const = default;
+};
+
+}  // namespace partora

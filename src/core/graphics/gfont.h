@@ -1,0 +1,81 @@
+/// A bitmap font of music symbols or letters: the glyphs of a ".fon" file, and from the ".tbl" file beside it the
+/// metrics by which symbols size and place themselves.
+#pragma once
+
+#include "core/graphics/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+using cairo_surface_t = struct _cairo_surface;
+
+namespace partora {
+
+/// The place of a font in the screen device. From `FirstDeclared` on come the fonts that the rule file declares.
+enum class FontSlot : int { None = -1, Music, SmallMusic, Music2, Text, Big, FirstDeclared };
+constexpr int kFontSlots = 15;
+
+using GlyphCode = std::uint8_t;
+
+/// A glyph's extents around its reference point, and the way from that point to the pen.
+struct GlyphMetrics {
+    int down = 0;
+    int up = 0;
+    int right = 0;
+    int left = 0;
+    GPoint ref;
+
+    bool operator==(const GlyphMetrics&) const = default;
+};
+
+/// Gives the bytes of a font's or a rule file by its plain name: from the font directory, or from a package.
+using FontSource = std::function<std::optional<std::string>(const std::string& name)>;
+
+/// The source that is the font directory.
+std::optional<std::string> ReadFromFontDir(const std::string& name);
+
+/// The code and metrics of one line of a ".tbl" file; none unless it starts with a code and six numbers.
+std::optional<std::pair<GlyphCode, GlyphMetrics>> ParseMetricsLine(std::string_view line);
+
+class GFont {
+public:
+    /// Replaces the glyphs that the file has, then reads the table. A missing or damaged file is reported and
+    /// changes nothing.
+    bool ReadFon(const std::string& name, const FontSource& source = ReadFromFontDir);
+    /// A missing table changes nothing.
+    void ReadTbl(const FontSource& source = ReadFromFontDir);
+
+    /// Empty until a file has been read.
+    const std::string& GetName() const { return m_name; }
+    std::string GetTableName() const;
+
+    int GetHeight() const { return m_glyphs[' '].height; }
+    int GetAscent() const { return m_glyphs[' '].ascent; }
+    int GetTextWidth(std::string_view text) const;
+
+    const GlyphMetrics& GetMetrics(GlyphCode code) const { return m_glyphs[code].metrics; }
+    int GetAdvance(GlyphCode code) const { return m_glyphs[code].advance; }
+    bool HasPixels(GlyphCode code) const { return m_glyphs[code].mask != nullptr; }
+
+private:
+    friend class GScreen;
+
+    struct Glyph {
+        int height = 0;
+        int ascent = 0;
+        int advance = 0;
+        std::shared_ptr<cairo_surface_t> mask;
+        GlyphMetrics metrics;
+    };
+
+    bool ParseFon(std::string_view file);
+
+    std::string m_name;
+    std::array<Glyph, 256> m_glyphs;
+};
+
+}  // namespace partora

@@ -1,0 +1,256 @@
+#include "core/graphics/gscreen.h"
+
+#include "core/graphics/cairo_color.h"
+#include "core/graphics/canvas.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace partora {
+namespace {
+
+constexpr const char* kBuiltInFonts[] = {"musica__.fon", "musica2_.fon", "music2a_.fon", "arial2__.fon",
+                                         "bigfont_.fon"};
+
+int Index(FontSlot slot)
+{
+    return static_cast<int>(slot);
+}
+
+bool Exists(FontSlot slot)
+{
+    return Index(slot) >= 0 && Index(slot) < kFontSlots;
+}
+
+/// The column and row of a point on the current canvas.
+GPoint ToPixel(GPoint point)
+{
+    return {point.x, CurView().CurCanvas->FlipY(point.y)};
+}
+
+/// Cairo's difference undoes itself only with channels that are fully on or off.
+std::uint32_t Saturate(std::uint32_t rgb)
+{
+    return (rgb >> 7 & 0x010101) * 0xFF;
+}
+
+bool IsInked(LineStyle style, int distance)
+{
+    switch (style) {
+    case LineStyle::Dashed: return distance % 7 < 4;
+    case LineStyle::Dotted: return distance % 3 == 0;
+    default: return true;
+    }
+}
+
+/// The coordinate `step` of `steps` of the way from `from` to `to`.
+int Between(int from, int to, int step, int steps)
+{
+    return steps == 0 ? from : from + static_cast<int>(std::lround(double(to - from) * step / steps));
+}
+
+/// Adds one pixel for each step along the line's longer axis, as far as the canvas reaches.
+void TraceLine(cairo_t* context, GPoint a, GPoint b, LineStyle style)
+{
+    const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
+    if (steep) {
+        a = {a.y, a.x};
+        b = {b.y, b.x};
+    }
+    if (a.x > b.x)
+        std::swap(a, b);
+    const Canvas& canvas = *CurView().CurCanvas;
+    const int last = std::min(b.x, steep ? canvas.GetHeight() : canvas.GetWidth());
+    for (int along = std::max(a.x, 0); along <= last; ++along) {
+        const int across = Between(a.y, b.y, along - a.x, b.x - a.x);
+        if (IsInked(style, along - a.x))
+            cairo_rectangle(context, steep ? across : along, steep ? along : across, 1, 1);
+    }
+}
+
+void TraceEllipse(cairo_t* context, GPoint corner, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_save(context);
+    cairo_translate(context, corner.x + width / 2.0, corner.y + height / 2.0);
+    cairo_scale(context, width / 2.0, height / 2.0);
+    cairo_new_sub_path(context);
+    cairo_arc(context, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(context);
+}
+
+void FillEvenOdd(cairo_t* context)
+{
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(context);
+}
+
+}  // namespace
+
+GScreen::GScreen()
+{
+    for (std::size_t slot = 0; slot < std::size(kBuiltInFonts); ++slot)
+        m_fonts[slot].ReadFon(kBuiltInFonts[slot]);
+}
+
+const GFont& GScreen::GetFont(FontSlot slot) const
+{
+    return Exists(slot) ? m_fonts[Index(slot)] : m_fonts.back();
+}
+
+bool GScreen::LoadFont(FontSlot slot, const std::string& name, const FontSource& source)
+{
+    return Exists(slot) && (m_fonts[Index(slot)] = GFont()).ReadFon(name, source);
+}
+
+void GScreen::ReloadFonts(const FontSource& source)
+{
+    for (const FontSlot slot : {FontSlot::Music, FontSlot::SmallMusic, FontSlot::Text, FontSlot::Big})
+        m_fonts[Index(slot)].ReadFon(kBuiltInFonts[Index(slot)], source);
+}
+
+void GScreen::ReloadFontTables(FontSlot slot)
+{
+    m_fonts[Index(FontSlot::Music)].ReadTbl();
+    m_fonts[Index(FontSlot::SmallMusic)].ReadTbl();
+    if (slot >= FontSlot::FirstDeclared && Exists(slot))
+        m_fonts[Index(slot)].ReadTbl();
+}
+
+int GScreen::GetWidth() const
+{
+    return CurView().CurCanvas ? CurView().CurCanvas->GetWidth() - Canvas::kMargin : 0;
+}
+
+int GScreen::GetHeight() const
+{
+    return CurView().CurCanvas ? CurView().CurCanvas->GetHeight() - Canvas::kMargin : 0;
+}
+
+cairo_t* GScreen::BeginDrawing() const
+{
+    if (!CurView().CurCanvas)
+        return nullptr;
+    cairo_t* context = CurView().CurCanvas->Edit();
+    const bool isXor = m_mode == DrawMode::Xor;
+    cairo_set_operator(context, isXor ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+    SetSource(context, isXor ? Saturate(ToRgb(m_color)) : ToRgb(m_color));
+    return context;
+}
+
+void GScreen::DrawLine(GPoint from, GPoint to, LineStyle style)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    if (style == LineStyle::Solid && (from.x == to.x || from.y == to.y)) {
+        const GRect line(from, to);
+        const GPoint corner = ToPixel({line.left, line.top});
+        cairo_rectangle(context, corner.x, corner.y, line.Width(), line.Height());
+    } else {
+        TraceLine(context, ToPixel(from), ToPixel(to), style);
+    }
+    cairo_fill(context);
+}
+
+void GScreen::DrawBand(GPoint from, GPoint to, int thickness)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    if (from.x > to.x)
+        std::swap(from, to);
+    const int last = std::min(to.x, CurView().CurCanvas->GetWidth());
+    for (int x = std::max(from.x, 0); x <= last; ++x) {
+        const int y = Between(from.y, to.y, x - from.x, to.x - from.x);
+        cairo_rectangle(context, x, ToPixel({x, std::max(y, y - thickness)}).y, 1, std::abs(thickness) + 1);
+    }
+    cairo_fill(context);
+}
+
+void GScreen::DrawRect(const GRect& rect, bool filled)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    const GPoint corner = ToPixel({rect.left, rect.top});
+    const int width = rect.right - rect.left;
+    const int height = rect.top - rect.bottom;
+    cairo_rectangle(context, corner.x, corner.y, width, height);
+    if (!filled && width > 2 && height > 2)
+        cairo_rectangle(context, corner.x + 1, corner.y + 1, width - 2, height - 2);
+    FillEvenOdd(context);
+}
+
+void GScreen::DrawEllipse(const GRect& rect, bool filled)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    const GPoint corner = ToPixel({rect.left, rect.top});
+    const int width = rect.right - rect.left;
+    const int height = rect.top - rect.bottom;
+    TraceEllipse(context, corner, width, height);
+    if (!filled)
+        TraceEllipse(context, corner + GPoint{1, 1}, width - 2, height - 2);
+    FillEvenOdd(context);
+}
+
+void GScreen::Draw3DFrame(const GRect& rect, bool raised)
+{
+    SetColor(raised ? kLightBevelColor : kDarkBevelColor);
+    MoveTo({rect.left, rect.bottom});
+    LineTo({rect.left, rect.top});
+    LineTo({rect.right, rect.top});
+    SetColor(raised ? kDarkBevelColor : kLightBevelColor);
+    LineTo({rect.right, rect.bottom});
+    LineTo({rect.left, rect.bottom});
+}
+
+void GScreen::DrawPicture(GPoint lowerLeft, const Picture& picture)
+{
+    const GRect rect = GRect::FromExtents(lowerLeft, 0, picture.width, picture.height, 0);
+    if (picture.pixels.empty()) {
+        SetColor(Color::Black);
+        DrawRect(rect, false);
+        DrawLine({rect.left, rect.bottom + 1}, {rect.right - 1, rect.top});
+        DrawLine({rect.left, rect.top}, {rect.right - 1, rect.bottom + 1});
+    } else if (cairo_t* context = BeginDrawing()) {
+        auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+        cairo_surface_t* image = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, picture.width,
+                                                                     picture.height, picture.width * 4);
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            const GPoint corner = ToPixel({rect.left, rect.top});
+            cairo_set_source_surface(context, image, corner.x, corner.y);
+            cairo_paint(context);
+            SetSource(context, 0);
+        }
+        cairo_surface_destroy(image);
+    }
+}
+
+void GScreen::DrawGlyph(GPoint pen, GlyphCode code, FontSlot slot)
+{
+    const GFont::Glyph& glyph = GetFont(slot).m_glyphs[code];
+    if (cairo_t* context = glyph.mask ? BeginDrawing() : nullptr)
+        cairo_mask_surface(context, glyph.mask.get(), pen.x, ToPixel(pen).y + 1 - glyph.ascent);
+}
+
+void GScreen::DrawText(GPoint pen, std::string_view text, FontSlot slot)
+{
+    for (const GlyphCode code : text) {
+        DrawGlyph(pen, code, slot);
+        pen.x += GetFont(slot).GetAdvance(code);
+    }
+}
+
+void GScreen::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)
+{
+    if (cairo_t* context = BeginDrawing()) {
+        cairo_move_to(context, upperLeft.x, ToPixel(upperLeft).y);
+        PaintText(context, font, text);
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,173 @@
+#include "core/graphics/slur.h"
+
+#include "core/graphics/gscreen.h"
+
+#include <cmath>
+
+namespace partora {
+namespace {
+
+constexpr double kLongChord = 150;
+constexpr double kLongChordSize = 18;
+/// How far from an end its height is taken.
+constexpr double kHeightProbe = 7;
+
+/// Longer curves are traced in finer steps. The last row that fits holds.
+struct Sampling {
+    LineStyle style;
+    double longerThan;
+    double step;
+    double tolerance = 2.5;
+    double thinEnd = 0.1;  ///< the share of a solid curve, at each end, that stays one pixel thin
+};
+
+using enum LineStyle;
+constexpr Sampling kSamplings[] = {
+    {Solid, 80, 0.025, 2.5, 0.05},
+    {Solid, 200, 0.0125, 2.5, 0.025},
+    {Solid, 500, 0.0085, 3, 0.0125},
+    {Solid, 800, 0.0055, 4, 0.0085},
+    {Dashed, 60, 0.03},
+    {Dashed, 120, 0.02},
+    {Dashed, 240, 0.015},
+    {Dashed, 320, 0.009},
+    {Dashed, 360, 0.006, 4},
+    {Dotted, 0, 0.015},
+    {Dotted, 40, 0.012},
+    {Dotted, 60, 0.0086},
+    {Dotted, 75, 0.0076},
+    {Dotted, 90, 0.0064},
+    {Dotted, 120, 0.0058},
+    {Dotted, 140, 0.0052},
+    {Dotted, 180, 0.0044},
+    {Dotted, 280, 0.0036},
+    {Dotted, 320, 0.003},
+    {Dotted, 340, 0.0024},
+    {Dotted, 360, 0.002},
+    {Dotted, 400, 0.0018, 4},
+};
+
+Sampling ChooseSampling(LineStyle style, double length)
+{
+    Sampling chosen{style, 0, 0.05};
+    for (const Sampling& row : kSamplings) {
+        if (row.style == style && length > row.longerThan)
+            chosen = row;
+    }
+    return chosen;
+}
+
+/// Sums of steps fall a little short or long, and the last one must not be lost to that.
+bool Within(double t, double last)
+{
+    return t <= last + 1e-9;
+}
+
+double ControlHeight(double length)
+{
+    if (length >= kLongChord)
+        return kLongChordSize;
+    return length < 30 ? 0.2 * length : (length / 6 + 5) * 0.6;
+}
+
+double ControlInset(double length)
+{
+    if (length >= kLongChord)
+        return kLongChordSize;
+    return length < 24 ? 0.3 * length - 0.6 : (length / 2 + 15.5) * 0.3;
+}
+
+}  // namespace
+
+Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style)
+    : m_start(from.x > to.x ? to : from), m_end(from.x > to.x ? from : to), m_up(up), m_style(style)
+{
+    const GPoint chord = m_end - m_start;
+    m_length = std::hypot(chord.x, chord.y);
+    m_angle = chord.x == 0 ? 0 : std::atan2(chord.y, chord.x);
+}
+
+SlurShape Slur::GetShape() const
+{
+    return {ControlInset(m_length), m_k1, ControlInset(m_length), m_k2};
+}
+
+void Slur::SetUserShape(const SlurShape& shape)
+{
+    constexpr double kLargestFactor = 1000;
+    m_k1 = std::clamp(shape.k1, -kLargestFactor, kLargestFactor);
+    m_k2 = std::clamp(shape.k2, -kLargestFactor, kLargestFactor);
+}
+
+Bezier Slur::GetArch() const
+{
+    const double height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
+    return {0, height * m_k1, height * m_k2, 0};
+}
+
+double Slur::Evaluate(double t) const
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return std::cos(m_angle) * GetArch().Evaluate(t) + t * std::sin(m_angle) * m_length;
+}
+
+double Slur::GetStartHeight() const
+{
+    return std::abs(Evaluate(kHeightProbe / std::max(m_length, 1.0)));
+}
+
+double Slur::GetEndHeight() const
+{
+    return std::abs(Evaluate(1 - kHeightProbe / std::max(m_length, 1.0)) - (m_end.y - m_start.y));
+}
+
+GPoint Slur::PointAt(double t, double lift) const
+{
+    return {static_cast<int>(m_start.x + t * (m_end.x - m_start.x)),
+            static_cast<int>(m_start.y + Evaluate(t) + (m_up ? lift : -lift))};
+}
+
+void Slur::Draw(Color color) const
+{
+    CurDevice().SetColor(color);
+    switch (m_style) {
+    case Solid: return DrawCrescent();
+    case Dashed: return DrawBroken(4, 2);
+    case Dotted: return DrawBroken(2, 7);
+    }
+}
+
+void Slur::DrawCrescent() const
+{
+    const Sampling sampling = ChooseSampling(m_style, m_length);
+    for (const auto& [margin, lift] : {std::pair{0.0, 0.0}, {sampling.thinEnd, 0.75}, {0.2, 1.0}}) {
+        CurDevice().MoveTo(PointAt(margin));
+        for (double t = margin + sampling.step; Within(t, 1 - margin); t += sampling.step)
+            CurDevice().LineTo(PointAt(t, lift));
+    }
+}
+
+void Slur::DrawBroken(int drawnSteps, int skippedSteps) const
+{
+    const double step = ChooseSampling(m_style, m_length).step;
+    CurDevice().MoveTo(m_start);
+    for (int i = 0; Within(i * step, 1); ++i) {
+        if (i % (drawnSteps + skippedSteps) < drawnSteps)
+            CurDevice().LineTo(PointAt(i * step));
+        else
+            CurDevice().MoveTo(PointAt(i * step));
+    }
+}
+
+bool Slur::HitTest(GPoint point) const
+{
+    const Sampling sampling = ChooseSampling(m_style, m_length);
+    for (double t = 0; Within(t, 1); t += sampling.step) {
+        const GPoint away = point - PointAt(t);
+        if (std::hypot(away.x, away.y) <= sampling.tolerance)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace partora

@@ -1,0 +1,68 @@
+/// A text in one of the bitmap fonts, and the numerals made of it. Its reference point is the left end of its base
+/// line.
+#pragma once
+
+#include "core/graphics/draw_object.h"
+#include "core/graphics/gfont.h"
+
+namespace partora {
+
+class Text : public DrawObject {
+public:
+    explicit Text(FontSlot font = FontSlot::None, Kind kind = Kind::Text) : DrawObject(kind), m_font(font) {}
+
+    FontSlot GetFont() const { return m_font; }
+    void SetFont(FontSlot font) { m_font = font; }
+
+    const std::string& GetText() const { return m_text; }
+    /// False when the text is not one that this object can show.
+    virtual bool SetText(std::string_view text);
+    void SetChar(GlyphCode code) { m_text.assign(1, static_cast<char>(code)); }
+
+    int GetVU2Up() const override;
+    int GetVU2Dwn() const override;
+    int GetVU2Lft() const override { return 0; }
+    int GetVU2Rgt() const override;
+
+    /// A text at (0, 0) has not been placed, and is not drawn.
+    void Draw() override;
+
+private:
+    FontSlot m_font;
+    std::string m_text;
+};
+
+/// A whole number from 0 up: of a tuplet, a measure, a finger.
+class TNumerico : public Text {
+public:
+    explicit TNumerico(FontSlot font = FontSlot::None, Kind kind = Kind::TNumerico) : Text(font, kind) {}
+
+    /// -1 until it has one.
+    int GetNumber() const { return m_number; }
+    /// Refuses a negative number.
+    bool SetNumber(int number);
+    /// The empty text is 0. Anything but digits, or a number too large, is refused and leaves it blank.
+    bool SetText(std::string_view text) override;
+
+    int GetVU2Up() const override;
+    int GetVU2Dwn() const override;
+    void SetPos(const DrawObject* reference, GPoint point) override;
+
+protected:
+    int m_number = -1;
+};
+
+/// The upper or lower numeral of a time signature. What it shows ("3+2") and what it counts (5) are set apart.
+class NumTempo : public TNumerico {
+public:
+    static constexpr char kPlusSign = '\xC6';
+
+    using TNumerico::TNumerico;
+
+    /// Takes digits and the music font's plus sign; anything else leaves it blank.
+    bool SetShownText(std::string_view text);
+    /// Takes digits; anything else changes nothing.
+    bool SetValueText(std::string_view text);
+};
+
+}  // namespace partora

@@ -1,0 +1,147 @@
+/// The ordered collection of the score model. It owns its elements, which stay where they are in memory.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace partora {
+
+/// Iterating gives `T&`. A walk is by index, so it survives a change of the list, and walks may nest. As with a
+/// pointer, a constant list does not make its elements constant.
+template <class T>
+class Lista {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Iterator(const Lista* list, int index) : m_list(list), m_index(index) {}
+
+        T& operator*() const { return *m_list->m_elements[m_index]; }
+        T* operator->() const { return &**this; }
+        Iterator& operator++() { return ++m_index, *this; }
+        Iterator& operator--() { return --m_index, *this; }
+        Iterator operator++(int) { return {m_list, m_index++}; }
+        Iterator operator--(int) { return {m_list, m_index--}; }
+        bool operator==(const Iterator& other) const { return Clamped() == other.Clamped(); }
+
+    private:
+        int Clamped() const { return m_list ? std::min(m_index, m_list->GetCount()) : 0; }
+
+        const Lista* m_list = nullptr;
+        int m_index = 0;
+    };
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, GetCount()}; }
+
+    int GetCount() const { return static_cast<int>(m_elements.size()); }
+    bool IsEmpty() const { return m_elements.empty(); }
+
+    /// These answer null where there is no such element.
+    T* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_elements[index].get() : nullptr; }
+    T* GetFirst() const { return GetAt(0); }
+    T* GetLast() const { return GetAt(GetCount() - 1); }
+    T* GetNext(const T* element) const { return Neighbour(element, +1); }
+    T* GetPrev(const T* element) const { return Neighbour(element, -1); }
+
+    /// -1 when absent. Takes constant time for the element last asked for and for its neighbours.
+    int IndexOf(const T* element) const
+    {
+        for (const int index : {m_hint, m_hint + 1, m_hint - 1}) {
+            if (element && GetAt(index) == element)
+                return m_hint = index;
+        }
+        const auto found = std::ranges::find(m_elements, element, &std::unique_ptr<T>::get);
+        return found == m_elements.end() ? -1 : m_hint = static_cast<int>(found - m_elements.begin());
+    }
+
+    bool Contains(const T* element) const { return IndexOf(element) >= 0; }
+
+    template <class U>
+    U& InsertAt(int index, std::unique_ptr<U> element)
+    {
+        U& inserted = *element;
+        m_elements.insert(m_elements.begin() + std::clamp(index, 0, GetCount()), std::move(element));
+        return inserted;
+    }
+
+    template <class U>
+    U& InsertTop(std::unique_ptr<U> element)
+    {
+        return InsertAt(0, std::move(element));
+    }
+
+    template <class U>
+    U& InsertEnd(std::unique_ptr<U> element)
+    {
+        return InsertAt(GetCount(), std::move(element));
+    }
+
+    /// At the top when `after` is null or absent.
+    template <class U>
+    U& InsertAfter(std::unique_ptr<U> element, const T* after)
+    {
+        return InsertAt(IndexOf(after) + 1, std::move(element));
+    }
+
+    /// Hands the element over to the caller; null when absent.
+    std::unique_ptr<T> Take(const T* element)
+    {
+        const int index = IndexOf(element);
+        if (index < 0)
+            return nullptr;
+        std::unique_ptr<T> taken = std::move(m_elements[index]);
+        m_elements.erase(m_elements.begin() + index);
+        return taken;
+    }
+
+    std::vector<std::unique_ptr<T>> TakeAll() { return std::exchange(m_elements, {}); }
+
+    /// Destroys the element and answers the new count, or 0 when it was absent.
+    int Remove(const T* element) { return Take(element) ? GetCount() : 0; }
+
+    /// The elements are destroyed once the list is whole again, so their destructors may look at it.
+    template <class Predicate>
+    void RemoveIf(Predicate doomed)
+    {
+        std::vector<std::unique_ptr<T>> removed;
+        const auto tail = std::ranges::stable_partition(m_elements, [&](auto& element) { return !doomed(*element); });
+        std::ranges::move(tail, std::back_inserter(removed));
+        m_elements.erase(tail.begin(), tail.end());
+    }
+
+    void DeleteAll() { TakeAll(); }
+
+    /// Hands over the old element, which must be in the list.
+    std::unique_ptr<T> Replace(const T* old, std::unique_ptr<T> replacement)
+    {
+        return std::exchange(m_elements.at(IndexOf(old)), std::move(replacement));
+    }
+
+    void Swap(const T* a, const T* b)
+    {
+        const int first = IndexOf(a);
+        const int second = IndexOf(b);
+        if (first >= 0 && second >= 0)
+            std::swap(m_elements[first], m_elements[second]);
+    }
+
+private:
+    T* Neighbour(const T* element, int step) const
+    {
+        const int index = IndexOf(element);
+        return index < 0 ? nullptr : GetAt(index + step);
+    }
+
+    std::vector<std::unique_ptr<T>> m_elements;
+    mutable int m_hint = 0;
+};
+
+}  // namespace partora

@@ -1,0 +1,7 @@
+#include "core/view_state.h"
+
+namespace partora {
+
+constinit ViewState detail::currentView;
+
+}  // namespace partora
