@@ -2,6 +2,7 @@
 /// it out, and into the action log.
 #pragma once
 
+#include "core/command_id.h"
 #include "core/kind.h"
 #include "core/measure_id.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace partora {
-
-enum class Cmd : std::int32_t;
 
 /// How a command gets its target.
 enum class SelectionType : std::int32_t {
@@ -31,6 +30,9 @@ enum class SelObjType : std::int32_t {
     Measure = 2,     ///< with the staff position of the click
     MeasureByX = 3,  ///< by horizontal position alone
     Figure = 4,
+    NoteOrChord = 5,
+    SingleNote = 6,  ///< also within a chord
+    Group = 7,
 };
 
 enum class PathContainer : std::int16_t { None = 0, Measures = 1, Spanners = 2, Brackets = 3 };
@@ -47,10 +49,38 @@ struct SelectionPath {
     std::int16_t staffPosition = 0;
     std::int16_t accidentalSlot = 0;  ///< from 1
     std::int16_t accidentalCount = 0;
-    std::int16_t depth = 0;  ///< The entry of `figure` being filled or read; a log file stores it plus 4.
 
     bool operator==(const SelectionPath&) const = default;
 };
+
+/// The arguments of a command that inserts a figure.
+constexpr int kArgStep = 0;   ///< without its sign
+constexpr int kArgLayer = 1;  ///< from 1
+constexpr int kArgStemMode = 2;
+constexpr int kArgSpaceCode = 2;  ///< the command of a clef or key signature, or 0 for a space
+constexpr int kArgInto = 3;       ///< into the figure named, instead of after it
+constexpr int kArgReference = 4;
+constexpr int kArgAtStart = 5;
+constexpr int kArgStepIsPositive = 7;
+constexpr int kArgHeadKind = 8;
+constexpr int kArgStaff = 9;
+constexpr int kArgSmall = 11;
+constexpr int kArgChordNumber = 13;
+constexpr int kArgSpaceSize = 13;
+constexpr int kArgStatus = 14;
+
+/// The arguments of a command that attaches a sign, or draws a spanner.
+constexpr int kArgSide = 0;
+constexpr int kArgValue = 1;
+constexpr int kArgSpannerLayer = 0;
+constexpr int kArgSpannerSide = 3;
+constexpr int kArgTupletLine = 4;
+constexpr int kArgLineStyle = 7;
+constexpr int kArgGlyph = 13;
+constexpr int kArgDigit = 14;
+
+/// Where a command puts a sign or a stem.
+enum class Side : std::int16_t { Below = 0, Above = 1, Automatic = 2 };
 
 /// Arguments that mean the same in every command.
 constexpr int kArgSequenceNumber = 6;  ///< given by an insertion
@@ -85,12 +115,5 @@ constexpr CommandResult DoneIf(bool done)
 {
     return done ? CommandResult::Done : CommandResult::Refused;
 }
-
-/// Takes the entries that a symbol writes for the signs attached to it.
-class SymbolLog {
-public:
-    virtual ~SymbolLog() = default;
-    virtual void AddSymEntry(const EditCommand& entry) = 0;
-};
 
 }  // namespace partora

@@ -3,6 +3,8 @@
 #include "base/service.h"
 #include "core/error_manager.h"
 
+#include <utility>
+
 namespace partora {
 
 GPoint Displacement::ToUnits() const
@@ -22,29 +24,16 @@ void DrawObject::SetPos(const DrawObject* reference, GPoint point)
 
 void DrawObject::Highlight()
 {
-    SaveColor(GetColor());
-    SetColor(kHighlightColor);
+    const Color own = std::exchange(m_color, kHighlightColor);
     Draw();
+    m_color = own;
 }
 
-void DrawObject::Unhighlight()
+void DrawObject::FillKindAndColor(EditCommand& entry) const
 {
-    SetColor(GetSavedColor());
-    Draw();
-}
-
-DrawObject* DrawObject::SelectAt(GPoint point, SelObjType level, SelectionPath& path)
-{
-    if (!IsPointIn(point))
-        return nullptr;
-    if (level == SelObjType::Symbol)
-        path.symbol = static_cast<std::int16_t>(m_kind);
-    return this;
-}
-
-DrawObject* DrawObject::SelectByKind(const SelectionPath& path)
-{
-    return path.symbol == ToInt(m_kind) ? this : nullptr;
+    entry.ArgV[kArgKind] = static_cast<std::int16_t>(m_kind);
+    entry.ArgV[kArgColor] = static_cast<std::int16_t>(m_color);
+    entry.Path1.symbol = entry.CommandId == Cmd::Delete ? entry.ArgV[kArgKind] : 0;
 }
 
 CommandResult DrawObject::SymCommand(EditCommand&)

@@ -32,24 +32,23 @@ public:
     Kind GetKind() const { return m_kind; }
 
     Color GetColor() const { return m_color; }
-    virtual void SetColor(Color color) { m_color = color; }
-    Color GetSavedColor() const { return m_savedColor; }
-    virtual void SaveColor(Color color) { m_savedColor = color; }
+    void SetColor(Color color) { m_color = color; }
 
-    /// The extents around the reference point.
-    virtual int GetVU2Up() const = 0;
-    virtual int GetVU2Dwn() const = 0;
-    virtual int GetVU2Lft() const = 0;
-    virtual int GetVU2Rgt() const = 0;
+    virtual Extents GetExtents() const = 0;
+    int GetVU2Up() const { return GetExtents().up; }
+    int GetVU2Dwn() const { return GetExtents().down; }
+    int GetVU2Lft() const { return GetExtents().left; }
+    int GetVU2Rgt() const { return GetExtents().right; }
     int GetWidth() const { return GetVU2Lft() + GetVU2Rgt(); }
     int GetHeight() const { return GetVU2Up() + GetVU2Dwn(); }
     /// Without the user's displacement.
-    GRect GetRect() const { return GRect::FromExtents(GetPos(), GetVU2Lft(), GetVU2Rgt(), GetVU2Up(), GetVU2Dwn()); }
+    GRect GetRect() const { return GRect::FromExtents(GetPos(), GetExtents()); }
 
     GPoint GetPos() const { return *m_position; }
     /// `point` is relative to the position of `reference`, if there is one.
-    virtual void SetPos(const DrawObject* reference, GPoint point);
-    virtual void MovePos(GPoint delta) { *m_position += delta; }
+    void SetPos(const DrawObject* reference, GPoint point);
+    void SetPos(GPoint point) { *m_position = point; }
+    void MovePos(GPoint delta) { *m_position += delta; }
 
     PerLayout<Displacement>& Displacements() { return m_displacements; }
     const PerLayout<Displacement>& Displacements() const { return m_displacements; }
@@ -58,26 +57,20 @@ public:
     GPoint GetShownPos() const { return GetPos() + GetCurOffset(); }
 
     virtual void Draw() = 0;
-    /// Redraws it in the highlight colour. Highlighting twice loses its own colour.
+    /// Draws it once in the highlight colour; the next `Draw` shows it as before.
     virtual void Highlight();
-    virtual void Unhighlight();
 
     /// Whether a rubber band takes it in; the displacement does not count.
     virtual bool IsInRect(const GRect& band) const { return GetRect().IsInside(band); }
     virtual bool IsPointIn(GPoint point) const { return GetRect().Contains(point - GetCurOffset()); }
-    /// What a click hits, or null. On the way down each object writes its own entry of the path; a plain symbol does
-    /// so only when the click looks for symbols.
-    virtual DrawObject* SelectAt(GPoint point, SelObjType level, SelectionPath& path);
-    /// The attached sign that the path names, if it is this one or one of its own.
-    virtual DrawObject* SelectByKind(const SelectionPath& path);
 
     virtual CommandResult SymCommand(EditCommand& command);
-    /// Deletes `symbol` if it is attached to this object.
-    virtual bool DeleteSym(DrawObject* /*symbol*/) { return false; }
     /// Writes into a log entry what is needed to make this symbol again.
     virtual void FillLogEntry(EditCommand& /*entry*/) const {}
-    /// Logs each attached sign as a copy of `deletion` that the sign has filled.
-    virtual void LogAttached(SymbolLog& /*log*/, const EditCommand& /*deletion*/) const {}
+
+    /// Whether the user asked to see how the formatting rules decide about it.
+    bool IsTraced() const { return m_traced; }
+    void SetTraced(bool traced) const { m_traced = traced; }
 
     /// Opens the dialog that shows and edits its properties. True when the user confirmed, or it stays open.
     virtual bool Inspect();
@@ -86,11 +79,13 @@ public:
 
 protected:
     void SetKind(Kind kind) { m_kind = kind; }
+    /// Writes the kind and colour, which every entry of the action log has.
+    void FillKindAndColor(EditCommand& entry) const;
 
 private:
     Kind m_kind;
     Color m_color = kForeColor;
-    Color m_savedColor = kForeColor;
+    mutable bool m_traced = false;
     PerView<GPoint> m_position;
     PerLayout<Displacement> m_displacements;
 };

@@ -1,9 +1,14 @@
-/// What the screen and the printer have in common: a page of some size, and a pen that draws lines on it.
+/// What symbols draw on: the screen or the printer. Coordinates are those of the score, with y growing upwards.
 #pragma once
 
-#include "core/graphics/geometry.h"
+#include "core/graphics/color.h"
+#include "core/graphics/gfont.h"
+#include "core/graphics/picture.h"
+#include "core/graphics/system_font.h"
 
 namespace partora {
+
+class Slur;
 
 enum class LineStyle { Solid = 0, Dashed = 1, Dotted = 2 };
 
@@ -14,8 +19,22 @@ public:
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
 
+    virtual void SetColor(Color color) = 0;
+
     /// Both ends are drawn.
     virtual void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) = 0;
+    /// A beam whose upper edge runs from `from` to `to`; with a negative thickness that is its lower edge.
+    virtual void DrawBand(GPoint from, GPoint to, int thickness) = 0;
+    /// The right and bottom borders are left out.
+    virtual void DrawRect(const GRect& rect, bool filled) = 0;
+    virtual void DrawEllipse(const GRect& rect, bool filled) = 0;
+    virtual void DrawSlur(const Slur& slur) = 0;
+    virtual void DrawBrace(const GRect& rect) = 0;
+    /// A picture without pixels is shown as a crossed box.
+    virtual void DrawPicture(GPoint lowerLeft, const Picture& picture) = 0;
+    /// In a bitmap font; `pen` is the left end of the base line.
+    virtual void DrawText(GPoint pen, std::string_view text, FontSlot slot) = 0;
+    virtual void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) = 0;
 
     void MoveTo(GPoint point) { m_pen = point; }
     void LineTo(GPoint point, LineStyle style = LineStyle::Solid)

@@ -19,6 +19,14 @@ struct GPoint {
     constexpr bool operator==(const GPoint&) const = default;
 };
 
+/// How far something reaches from its reference point.
+struct Extents {
+    int up = 0;
+    int down = 0;
+    int left = 0;
+    int right = 0;
+};
+
 /// Its borders belong to it.
 struct GRect {
     int left = 0;
@@ -33,9 +41,9 @@ struct GRect {
     {
     }
 
-    static constexpr GRect FromExtents(GPoint p, int toLeft, int toRight, int up, int down)
+    static constexpr GRect FromExtents(GPoint p, const Extents& e)
     {
-        return {{p.x - toLeft, p.y + up}, {p.x + toRight, p.y - down}};
+        return {{p.x - e.left, p.y + e.up}, {p.x + e.right, p.y - e.down}};
     }
 
     constexpr bool Contains(GPoint p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }

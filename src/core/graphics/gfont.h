@@ -21,6 +21,11 @@ constexpr int kFontSlots = 15;
 
 using GlyphCode = std::uint8_t;
 
+struct Glyph {
+    GlyphCode code = 0;
+    FontSlot font = FontSlot::Music;
+};
+
 /// A glyph's extents around its reference point, and the way from that point to the pen.
 struct GlyphMetrics {
     int down = 0;
@@ -29,6 +34,7 @@ struct GlyphMetrics {
     int left = 0;
     GPoint ref;
 
+    Extents GetExtents() const { return {up, down, left, right}; }
     bool operator==(const GlyphMetrics&) const = default;
 };
 
@@ -64,7 +70,7 @@ public:
 private:
     friend class GScreen;
 
-    struct Glyph {
+    struct Record {
         int height = 0;
         int ascent = 0;
         int advance = 0;
@@ -75,7 +81,7 @@ private:
     bool ParseFon(std::string_view file);
 
     std::string m_name;
-    std::array<Glyph, 256> m_glyphs;
+    std::array<Record, 256> m_glyphs;
 };
 
 }  // namespace partora

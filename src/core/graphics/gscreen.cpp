@@ -164,7 +164,7 @@ void GScreen::DrawBand(GPoint from, GPoint to, int thickness)
     const int last = std::min(to.x, CurView().CurCanvas->GetWidth());
     for (int x = std::max(from.x, 0); x <= last; ++x) {
         const int y = Between(from.y, to.y, x - from.x, to.x - from.x);
-        cairo_rectangle(context, x, ToPixel({x, std::max(y, y - thickness)}).y, 1, std::abs(thickness) + 1);
+        cairo_rectangle(context, x, ToPixel({x, std::max(y, y - thickness - 1)}).y, 1, std::abs(thickness));
     }
     cairo_fill(context);
 }
@@ -210,7 +210,7 @@ void GScreen::Draw3DFrame(const GRect& rect, bool raised)
 
 void GScreen::DrawPicture(GPoint lowerLeft, const Picture& picture)
 {
-    const GRect rect = GRect::FromExtents(lowerLeft, 0, picture.width, picture.height, 0);
+    const GRect rect = GRect::FromExtents(lowerLeft, {.up = picture.height, .right = picture.width});
     if (picture.pixels.empty()) {
         SetColor(Color::Black);
         DrawRect(rect, false);
@@ -230,18 +230,29 @@ void GScreen::DrawPicture(GPoint lowerLeft, const Picture& picture)
     }
 }
 
-void GScreen::DrawGlyph(GPoint pen, GlyphCode code, FontSlot slot)
+void GScreen::DrawBrace(const GRect& rect)
 {
-    const GFont::Glyph& glyph = GetFont(slot).m_glyphs[code];
-    if (cairo_t* context = glyph.mask ? BeginDrawing() : nullptr)
-        cairo_mask_surface(context, glyph.mask.get(), pen.x, ToPixel(pen).y + 1 - glyph.ascent);
+    constexpr float kBulge = 6.6666665F;
+    const int half = (rect.top - rect.bottom) / 2;
+    const int width = rect.right - rect.left;
+    for (int row = 0; half > 0 && row <= half; ++row) {
+        const float t = (4.0F * row / half - 1) / 3;
+        const float bend = t * t * (1 - t) * kBulge;
+        const int outer = rect.right - 1 - static_cast<int>(bend * width);
+        const int inner = t > 0 ? rect.right - 1 - static_cast<int>(bend * (width - 1)) : outer;
+        for (const int y : {rect.bottom + half + row, rect.bottom + half - row})
+            DrawLine({outer, y}, {inner, y});
+    }
 }
 
 void GScreen::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
+    cairo_t* context = BeginDrawing();
     for (const GlyphCode code : text) {
-        DrawGlyph(pen, code, slot);
-        pen.x += GetFont(slot).GetAdvance(code);
+        const GFont::Record& glyph = GetFont(slot).m_glyphs[code];
+        if (context && glyph.mask)
+            cairo_mask_surface(context, glyph.mask.get(), pen.x, ToPixel(pen).y + 1 - glyph.ascent);
+        pen.x += glyph.advance;
     }
 }
 
@@ -251,6 +262,23 @@ void GScreen::DrawString(GPoint upperLeft, std::string_view text, const SystemFo
         cairo_move_to(context, upperLeft.x, ToPixel(upperLeft).y);
         PaintText(context, font, text);
     }
+}
+
+Extents MeasureText(std::string_view text, FontSlot slot)
+{
+    const GFont& font = Screen().GetFont(slot);
+    return {font.GetAscent(), font.GetHeight() - font.GetAscent(), 0, font.GetTextWidth(text)};
+}
+
+void DrawGlyph(GPoint point, Glyph glyph)
+{
+    DrawGlyphAtPen(point + GetMetrics(glyph).ref, glyph);
+}
+
+void DrawGlyphAtPen(GPoint pen, Glyph glyph)
+{
+    const char code = static_cast<char>(glyph.code);
+    CurDevice().DrawText(pen, {&code, 1}, glyph.font);
 }
 
 }  // namespace partora

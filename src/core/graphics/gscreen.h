@@ -3,11 +3,7 @@
 #pragma once
 
 #include "base/service.h"
-#include "core/graphics/color.h"
-#include "core/graphics/gdevice.h"
-#include "core/graphics/gfont.h"
-#include "core/graphics/picture.h"
-#include "core/graphics/system_font.h"
+#include "core/graphics/slur.h"
 #include "core/view_state.h"
 
 namespace partora {
@@ -36,24 +32,19 @@ public:
     float GetZoom() const { return *m_zoom; }
     void SetZoom(float zoom) { *m_zoom = zoom; }
 
-    void SetColor(Color color) { m_color = color; }
+    void SetColor(Color color) override { m_color = color; }
     void SetDrwMode(DrawMode mode) { m_mode = mode; }
 
-    void DrawPixel(GPoint point) { DrawLine(point, point); }
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
-    /// A beam: the line from `from` to `to` and all down to `thickness` below it.
-    void DrawBand(GPoint from, GPoint to, int thickness);
-    /// The right and bottom borders are left out.
-    void DrawRect(const GRect& rect, bool filled);
-    void DrawEllipse(const GRect& rect, bool filled);
+    void DrawBand(GPoint from, GPoint to, int thickness) override;
+    void DrawRect(const GRect& rect, bool filled) override;
+    void DrawEllipse(const GRect& rect, bool filled) override;
+    void DrawSlur(const Slur& slur) override { slur.Trace(*this); }
+    void DrawBrace(const GRect& rect) override;
+    void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
+    void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
+    void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
     void Draw3DFrame(const GRect& rect, bool raised);
-    /// A picture without pixels is shown as a crossed box.
-    void DrawPicture(GPoint lowerLeft, const Picture& picture);
-
-    /// `pen` is the left end of the base line; the glyph's reference offset is the caller's to add.
-    void DrawGlyph(GPoint pen, GlyphCode code, FontSlot slot = FontSlot::Music);
-    void DrawText(GPoint pen, std::string_view text, FontSlot slot);
-    void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font);
 
 private:
     /// The canvas's context with the colour and mode set, and the y flip left to the caller; null without a canvas.
@@ -65,14 +56,29 @@ private:
     DrawMode m_mode = DrawMode::Copy;
 };
 
-inline GScreen& CurDevice()
+inline GScreen& Screen()
 {
     return Use<GScreen>();
 }
 
-inline const GlyphMetrics& GetGlyphMetrics(GlyphCode code, FontSlot slot = FontSlot::Music)
+/// Where symbols draw: the screen, unless a printer has been provided for a scope.
+inline GDevice& CurDevice()
 {
-    return CurDevice().GetFont(slot).GetMetrics(code);
+    GDevice* printer = Provide<GDevice>::Current();
+    return printer ? *printer : Screen();
 }
+
+inline const GlyphMetrics& GetMetrics(Glyph glyph)
+{
+    return Screen().GetFont(glyph.font).GetMetrics(glyph.code);
+}
+
+/// Around the left end of the text's base line.
+Extents MeasureText(std::string_view text, FontSlot slot);
+
+/// With its reference point at `point`.
+void DrawGlyph(GPoint point, Glyph glyph);
+/// With the pen at `pen`, for the glyphs that are placed by another's reference.
+void DrawGlyphAtPen(GPoint pen, Glyph glyph);
 
 }  // namespace partora

@@ -1,7 +1,5 @@
 #include "core/graphics/slur.h"
 
-#include "core/graphics/gscreen.h"
-
 #include <cmath>
 
 namespace partora {
@@ -127,35 +125,34 @@ GPoint Slur::PointAt(double t, double lift) const
             static_cast<int>(m_start.y + Evaluate(t) + (m_up ? lift : -lift))};
 }
 
-void Slur::Draw(Color color) const
+void Slur::Trace(GDevice& device) const
 {
-    CurDevice().SetColor(color);
     switch (m_style) {
-    case Solid: return DrawCrescent();
-    case Dashed: return DrawBroken(4, 2);
-    case Dotted: return DrawBroken(2, 7);
+    case Solid: return DrawCrescent(device);
+    case Dashed: return DrawBroken(device, 4, 2);
+    case Dotted: return DrawBroken(device, 2, 7);
     }
 }
 
-void Slur::DrawCrescent() const
+void Slur::DrawCrescent(GDevice& device) const
 {
     const Sampling sampling = ChooseSampling(m_style, m_length);
     for (const auto& [margin, lift] : {std::pair{0.0, 0.0}, {sampling.thinEnd, 0.75}, {0.2, 1.0}}) {
-        CurDevice().MoveTo(PointAt(margin));
+        device.MoveTo(PointAt(margin));
         for (double t = margin + sampling.step; Within(t, 1 - margin); t += sampling.step)
-            CurDevice().LineTo(PointAt(t, lift));
+            device.LineTo(PointAt(t, lift));
     }
 }
 
-void Slur::DrawBroken(int drawnSteps, int skippedSteps) const
+void Slur::DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const
 {
     const double step = ChooseSampling(m_style, m_length).step;
-    CurDevice().MoveTo(m_start);
+    device.MoveTo(m_start);
     for (int i = 0; Within(i * step, 1); ++i) {
         if (i % (drawnSteps + skippedSteps) < drawnSteps)
-            CurDevice().LineTo(PointAt(i * step));
+            device.LineTo(PointAt(i * step));
         else
-            CurDevice().MoveTo(PointAt(i * step));
+            device.MoveTo(PointAt(i * step));
     }
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/graphics/bezier.h"
-#include "core/graphics/color.h"
 #include "core/graphics/gdevice.h"
 
 namespace partora {
@@ -45,13 +44,14 @@ public:
     double GetStartHeight() const;
     double GetEndHeight() const;
 
-    void Draw(Color color) const;
+    /// Draws it as short straight lines.
+    void Trace(GDevice& device) const;
     bool HitTest(GPoint point) const;
 
 private:
     GPoint PointAt(double t, double lift = 0) const;
-    void DrawCrescent() const;
-    void DrawBroken(int drawnSteps, int skippedSteps) const;
+    void DrawCrescent(GDevice& device) const;
+    void DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const;
 
     GPoint m_start;
     GPoint m_end;

@@ -23,20 +23,9 @@ bool Text::SetText(std::string_view text)
     return true;
 }
 
-int Text::GetVU2Up() const
+Extents Text::GetExtents() const
 {
-    return CurDevice().GetFont(m_font).GetAscent();
-}
-
-int Text::GetVU2Dwn() const
-{
-    const GFont& font = CurDevice().GetFont(m_font);
-    return font.GetHeight() - font.GetAscent();
-}
-
-int Text::GetVU2Rgt() const
-{
-    return CurDevice().GetFont(m_font).GetTextWidth(m_text);
+    return MeasureText(m_text, m_font);
 }
 
 void Text::Draw()
@@ -61,30 +50,11 @@ bool TNumerico::SetText(std::string_view text)
     return SetNumber(ParseDigits(text.substr(0, kMostDigits)).value_or(-1));
 }
 
-int TNumerico::GetVU2Up() const
+Extents TNumerico::GetExtents() const
 {
-    switch (GetFont()) {
-    case FontSlot::Music:
-    case FontSlot::SmallMusic: return -kStaffSpace;
-    case FontSlot::Music2: return kStaffSpace;
-    default: return Text::GetVU2Up();
-    }
-}
-
-int TNumerico::GetVU2Dwn() const
-{
-    switch (GetFont()) {
-    case FontSlot::Music:
-    case FontSlot::SmallMusic: return kStaffSpace;
-    case FontSlot::Music2: return 0;
-    default: return Text::GetVU2Dwn();
-    }
-}
-
-void TNumerico::SetPos(const DrawObject* reference, GPoint point)
-{
-    constexpr GPoint kMusic2Shift{-2, kStaffSpace};
-    Text::SetPos(reference, GetFont() == FontSlot::Music2 ? point + kMusic2Shift : point);
+    const Extents text = Text::GetExtents();
+    const bool musical = GetFont() == FontSlot::Music || GetFont() == FontSlot::SmallMusic;
+    return musical ? Extents{-kStaffSpace, kStaffSpace, 0, text.right} : text;
 }
 
 bool NumTempo::SetShownText(std::string_view text)

@@ -12,17 +12,12 @@ public:
     explicit Text(FontSlot font = FontSlot::None, Kind kind = Kind::Text) : DrawObject(kind), m_font(font) {}
 
     FontSlot GetFont() const { return m_font; }
-    void SetFont(FontSlot font) { m_font = font; }
 
     const std::string& GetText() const { return m_text; }
     /// False when the text is not one that this object can show.
     virtual bool SetText(std::string_view text);
-    void SetChar(GlyphCode code) { m_text.assign(1, static_cast<char>(code)); }
 
-    int GetVU2Up() const override;
-    int GetVU2Dwn() const override;
-    int GetVU2Lft() const override { return 0; }
-    int GetVU2Rgt() const override;
+    Extents GetExtents() const override;
 
     /// A text at (0, 0) has not been placed, and is not drawn.
     void Draw() override;
@@ -44,9 +39,7 @@ public:
     /// The empty text is 0. Anything but digits, or a number too large, is refused and leaves it blank.
     bool SetText(std::string_view text) override;
 
-    int GetVU2Up() const override;
-    int GetVU2Dwn() const override;
-    void SetPos(const DrawObject* reference, GPoint point) override;
+    Extents GetExtents() const override;
 
 protected:
     int m_number = -1;

@@ -1,0 +1,54 @@
+/// The chords file, which the chord-diagram editor writes and the score editor reads: one guitar chord a line.
+#pragma once
+
+#include "base/files.h"
+
+#include <vector>
+
+namespace partora {
+
+constexpr const char* kChordsFileName = "tmed-chords.dat";
+
+/// How a chord is fingered. Strings run from the left of the diagram.
+struct ChordShape {
+    std::string name;
+    std::string frets;         ///< for each string 'x' (muted), 'o' (open) or the row '1' to '5'
+    std::string barre = "00";  ///< its first and last string, from 1
+    int position = 0;          ///< the fret of the top row; 0 at the nut
+    std::string fingers;       ///< one for each string; '9' is the thumb
+
+    bool IsValid() const;
+    bool HasBarre() const { return barre != "00"; }
+    std::string GetTonic() const;
+
+    /// The form that edit commands and the score text carry.
+    std::string FormatText() const;
+    static std::optional<ChordShape> FromText(std::string_view text);
+
+    bool operator==(const ChordShape&) const = default;
+};
+
+struct ChordRecord {
+    ChordShape shape;
+    int variant = 1;
+    std::string comment;
+};
+
+/// None for a deleted, empty or malformed line.
+std::optional<ChordRecord> ParseChordRecord(std::string_view line);
+
+/// The records of a chords file; none when it cannot be read.
+class DitaFile {
+public:
+    explicit DitaFile(const Path& path);
+
+    /// All in file order.
+    std::vector<std::string> GetTonics(int strings) const;
+    std::vector<std::string> GetNames(int strings, std::string_view tonic) const;
+    std::vector<ChordRecord> GetVariants(int strings, std::string_view name) const;
+
+private:
+    std::vector<ChordRecord> m_records;
+};
+
+}  // namespace partora

@@ -1,0 +1,144 @@
+#include "symbols/abbellimento.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+
+#include <cmath>
+
+namespace partora {
+
+using namespace glyph;
+
+void Abbellimento::SetEstremi(GPoint from, GPoint to)
+{
+    if (from.x >= to.x)
+        std::swap(from, to);
+    SetPos(from);
+    *m_reach = to - from;
+}
+
+Alterazione* Abbellimento::SetAlterazione(Kind kind, Side side)
+{
+    const bool mordent = GetKind() == Kind::MInferiore || GetKind() == Kind::MSuperiore;
+    const bool trill = GetKind() == Kind::Trillo;
+    const bool upper = side != Side::Below && !(side == Side::Automatic && m_upper && !trill);
+    std::unique_ptr<Alterazione>& place = upper ? m_upper : m_lower;
+    if (!IsBetween(kind, Kind::DoppioDiesis, Kind::Bequadro) || ReachesNextNote() || place || (trill && !upper) ||
+        (mordent && (m_upper || m_lower)))
+        return nullptr;
+    place = std::make_unique<Alterazione>(kind);
+    place->SetSmall(true);
+    return place.get();
+}
+
+bool Abbellimento::DelAlterazione(const DrawObject* accidental)
+{
+    for (auto* place : {&m_upper, &m_lower}) {
+        if (place->get() == accidental) {
+            place->reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Abbellimento::Equals(const Indicazione& other) const
+{
+    return Indicazione::Equals(other) && static_cast<const Abbellimento&>(other).m_number == m_number;
+}
+
+Glyph Abbellimento::GetGlyph() const
+{
+    switch (GetKind()) {
+    case Kind::MInferiore: return m_number ? kDoubleLowerMordent : kLowerMordent;
+    case Kind::MSuperiore: return m_number ? kDoubleUpperMordent : kUpperMordent;
+    case Kind::GInferiore: return kLowerTurn;
+    case Kind::GSuperiore: return kUpperTurn;
+    case Kind::GSlash: return kSlashedTurn;
+    case Kind::GUp: return kUpwardTurn;
+    default: return kTrill;
+    }
+}
+
+Extents Abbellimento::GetExtents() const
+{
+    const int rise = std::max(m_reach->y, 0);
+    const int fall = std::max(-m_reach->y, 0);
+    if (GetKind() == Kind::Glissato)
+        return {rise + 3, fall + 3, 0, m_reach->x};
+    if (GetKind() == Kind::Tremolo) {
+        const int half = (7 * m_number - 3) / 2;
+        const bool even = m_number % 2 == 0;
+        return {rise + half + (even ? 12 : 8), fall + half - (even ? 13 : 10), 0, m_reach->x};
+    }
+    Extents extents = Indicazione::GetExtents();
+    if (GetKind() == Kind::Trillo)
+        extents.right += Screen().GetFont(FontSlot::Music).GetAdvance(kTrillWave.code) * m_number;
+    return extents;
+}
+
+void Abbellimento::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    if (GetKind() == Kind::Tremolo)
+        return DrawTremolo();
+    if (GetKind() == Kind::Glissato)
+        return DrawGlissando();
+
+    Indicazione::Draw();
+    if (GetKind() == Kind::Trillo) {
+        const GPoint pen = GetShownPos() + GPoint{GetMetrics(kTrill).right + 1, 0};
+        CurDevice().DrawText(pen, std::string(m_number, static_cast<char>(kTrillWave.code)), FontSlot::Music);
+    }
+    for (Alterazione* accidental : {m_lower.get(), m_upper.get()}) {
+        if (accidental)
+            accidental->Draw();
+    }
+}
+
+void Abbellimento::DrawTremolo() const
+{
+    constexpr int kLifts[] = {7, 14, 0, 21, -7, 28, -14};
+    for (int stroke = 0; stroke < std::min<int>(m_number, std::size(kLifts)); ++stroke) {
+        const GPoint start = GetPos() + GetMetrics(kTremolo).ref + GPoint{0, kLifts[stroke]};
+        CurDevice().DrawBand(start, start + *m_reach, 3);
+    }
+}
+
+void Abbellimento::DrawGlissando() const
+{
+    const GPoint reach = *m_reach;
+    if (!m_number || reach.x < 2) {
+        const GPoint start = GetPos() + GetMetrics(kGlissando).ref;
+        return CurDevice().DrawBand(start, start + reach, 2);
+    }
+    const auto point = [&](int x) {
+        const int slope = reach.y * x / reach.x;
+        const int waveLength = reach.x / 2;
+        return GetPos() + GetMetrics(kWavyGlissando).ref +
+               GPoint{x, static_cast<int>(3 * std::sin(6.28 * x / waveLength) + slope)};
+    };
+    for (int x = 0; x < reach.x; ++x)
+        CurDevice().DrawBand(point(x), point(x + 1), 2);
+}
+
+CommandResult Abbellimento::SymCommand(EditCommand& command)
+{
+    const std::optional<Kind> kind = Alterazione::KindOf(command.CommandId);
+    if (!kind)
+        return CommandResult::Unknown;
+    const Alterazione* added = SetAlterazione(*kind, static_cast<Side>(command.ArgV[kArgSide]));
+    command.ArgV[kArgSequenceNumber] = !added ? 0 : added == m_upper.get() ? 1 : 2;
+    return added ? CommandResult::Done : CommandResult::Unknown;
+}
+
+void Abbellimento::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    if (GetKind() == Kind::Tremolo)
+        entry.ArgV[kArgSide] = m_number;
+    else
+        entry.ArgV[GetKind() == Kind::Trillo ? kArgValue : kArgSubVariant] = m_number;
+}
+
+}  // namespace partora

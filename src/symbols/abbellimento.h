@@ -1,0 +1,40 @@
+/// An ornament: a turn, mordent or trill, which may have small accidentals of its own, or a tremolo or glissando,
+/// which reaches to the next note.
+#pragma once
+
+#include "symbols/alterazione.h"
+
+namespace partora {
+
+class Abbellimento : public Indicazione {
+public:
+    /// `number` counts the waves of a trill or the strokes of a tremolo; 1 makes a mordent double, a glissando wavy.
+    explicit Abbellimento(Kind kind, int number = 0) : Indicazione(kind), m_number(std::clamp(number, 0, 10)) {}
+
+    int GetNumber() const { return m_number; }
+    bool ReachesNextNote() const { return GetKind() == Kind::Tremolo || GetKind() == Kind::Glissato; }
+    void SetEstremi(GPoint from, GPoint to);
+
+    Alterazione* GetAlterazione(bool upper) const { return (upper ? m_upper : m_lower).get(); }
+    /// Null when the ornament has no room for it there.
+    Alterazione* SetAlterazione(Kind kind, Side side);
+    bool DelAlterazione(const DrawObject* accidental);
+
+    bool Equals(const Indicazione& other) const override;
+    Glyph GetGlyph() const override;
+    Extents GetExtents() const override;
+    void Draw() override;
+    CommandResult SymCommand(EditCommand& command) override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    void DrawTremolo() const;
+    void DrawGlissando() const;
+
+    int m_number;
+    PerView<GPoint> m_reach;
+    std::unique_ptr<Alterazione> m_upper;
+    std::unique_ptr<Alterazione> m_lower;
+};
+
+}  // namespace partora

@@ -1,0 +1,29 @@
+/// An accidental: of a note, or above or below an ornament.
+#pragma once
+
+#include "symbols/indicazione.h"
+
+namespace partora {
+
+class Alterazione : public Indicazione {
+public:
+    explicit Alterazione(Kind kind, bool bracketed = false) : Indicazione(kind), m_bracketed(bracketed) {}
+
+    /// The kind that an accidental command adds; none for any other command.
+    static std::optional<Kind> KindOf(Cmd command);
+    /// Quarter tones count as 0.
+    static int GetSemitones(Kind kind);
+
+    bool IsBracketed() const { return m_bracketed; }
+    void SetSmall(bool small) { m_small = small; }
+
+    Glyph GetGlyph() const override;
+    Extents GetExtents() const override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    bool m_bracketed;
+    bool m_small = false;
+};
+
+}  // namespace partora

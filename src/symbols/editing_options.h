@@ -1,0 +1,25 @@
+/// The switches of the editor's menus and palettes that symbols read.
+#pragma once
+
+#include "base/service.h"
+
+namespace partora {
+
+enum class NumberFrame { Plain, Brackets, Circled1, Circled2 };
+
+struct EditingOptions {
+    bool AutoBeaming = true;
+    bool seeInvisibleFigures = false;
+    bool showHiddenTexts = false;
+    bool showSpaces = false;
+    bool bracketAccidentals = false;
+    bool romanStringNumbers = false;
+    NumberFrame stringNumberFrame = NumberFrame::Plain;
+};
+
+inline EditingOptions& Options()
+{
+    return Use<EditingOptions>();
+}
+
+}  // namespace partora

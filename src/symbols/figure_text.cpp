@@ -1,0 +1,58 @@
+#include "symbols/figure_text.h"
+
+#include "core/graphics/gscreen.h"
+#include "symbols/editing_options.h"
+#include "symbols/inspector.h"
+
+namespace partora {
+
+bool FigureText::Equals(const Indicazione& other) const
+{
+    return Indicazione::Equals(other) && static_cast<const FigureText&>(other).m_text == m_text;
+}
+
+Extents FigureText::GetExtents() const
+{
+    const Extents text = MeasureText(m_text, FontSlot::Text);
+    return {text.up, text.down, text.right / 2 + 2, text.right / 2 + 1};
+}
+
+void FigureText::Draw()
+{
+    if (m_hidden && !Options().showHiddenTexts)
+        return;
+    const int shift = GetKind() == Kind::TGenerico ? GetWidth() / 2 : 0;
+    CurDevice().SetColor(GetColor());
+    CurDevice().DrawText(GetShownPos() - GPoint{shift, 0}, m_text, FontSlot::Text);
+}
+
+bool FigureText::Inspect()
+{
+    return Use<Inspector>().RunGenericTextDlg(*this);
+}
+
+bool Timpano::Equals(const Indicazione& other) const
+{
+    return FigureText::Equals(other) && static_cast<const Timpano&>(other).m_arrow == m_arrow;
+}
+
+Extents Timpano::GetExtents() const
+{
+    const Extents text = MeasureText(GetText(), FontSlot::Text);
+    return {text.up + 1, 5, m_arrow ? 34 : 5, text.right + 5};
+}
+
+void Timpano::Draw()
+{
+    FigureText::Draw();
+    const GPoint pen = GetShownPos();
+    const Extents extents = GetExtents();
+    CurDevice().DrawRect(GRect::FromExtents(pen, {extents.up, 4, 4, extents.right}), false);
+    if (!m_arrow)
+        return;
+    const GPoint tip = pen + GPoint{-4, extents.up / 2 - 2};
+    for (const GPoint end : {tip - GPoint{30, 0}, pen + GPoint{-14, -2}, pen + GPoint{-14, extents.up - 2}})
+        CurDevice().DrawLine(tip, end);
+}
+
+}  // namespace partora

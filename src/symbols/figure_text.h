@@ -1,0 +1,47 @@
+/// The words attached to a figure.
+#pragma once
+
+#include "symbols/indicazione.h"
+
+namespace partora {
+
+/// A generic text, which is centred on its figure and can be hidden, or an annotation, which starts at it.
+class FigureText : public Indicazione {
+public:
+    FigureText(Kind kind, std::string text, bool hidden = false)
+        : Indicazione(kind), m_text(std::move(text)), m_hidden(hidden)
+    {
+    }
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    bool IsHidden() const { return m_hidden; }
+    void SetHidden(bool hidden) { m_hidden = hidden; }
+
+    bool Equals(const Indicazione& other) const override;
+    Extents GetExtents() const override;
+    void Draw() override;
+    bool Inspect() override;
+
+private:
+    std::string m_text;
+    bool m_hidden;
+};
+
+/// The boxed text over a rest that tells the timpanist to retune.
+class Timpano : public FigureText {
+public:
+    Timpano(std::string text, bool arrow) : FigureText(Kind::Timpano, std::move(text)), m_arrow(arrow) {}
+
+    bool HasArrow() const { return m_arrow; }
+
+    bool Equals(const Indicazione& other) const override;
+    Extents GetExtents() const override;
+    void Draw() override;
+    bool Inspect() override { return DrawObject::Inspect(); }
+
+private:
+    bool m_arrow;
+};
+
+}  // namespace partora

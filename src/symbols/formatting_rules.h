@@ -1,0 +1,70 @@
+/// The questions that layout asks of the formatting rules. The answers here are those for "no rule applies".
+#pragma once
+
+#include "base/service.h"
+#include "core/graphics/gfont.h"
+#include "core/kind.h"
+
+#include <span>
+
+namespace partora {
+
+class Battuta;
+class Figura;
+class Indicazione;
+class Nota;
+
+enum class RuleDirection { Down, Up, Beam12, Beam23 };
+
+struct SignPlacement {
+    GPoint offset;
+    std::optional<bool> onStaff;  ///< whether the sign may stand between the staff lines
+};
+
+/// A symbol that the rule file adds to those built in.
+struct DeclaredSymbol {
+    std::string name;
+    Glyph glyph;
+};
+
+class FormattingRules {
+public:
+    /// In the priority list, this plus the index of a declared symbol stands for that symbol.
+    static constexpr int kFirstDeclaredEntry = 2000;
+
+    virtual ~FormattingRules() = default;
+
+    /// The direction of a stem, or the side of a sign of that kind.
+    virtual RuleDirection RuskaStemDir(Kind, const Figura&) const { return RuleDirection::Down; }
+    virtual bool RuskaGenericPlacement(Glyph, const Figura&) const { return false; }
+    /// In drawing units; for a beamed group, the slope of its beam.
+    virtual float RuskaStemLength(const Figura&, bool /*up*/) const { return 0; }
+    /// Into how many beaming units the measure falls.
+    virtual float RuskaAutoBeaming(const Battuta&, int /*layer*/) const { return 0; }
+    virtual bool RuskaBeamTuplets(const Battuta&, int /*layer*/) const { return false; }
+    virtual GlyphCode RuskaNoteHead(const Nota&) const { return 0; }
+    /// On which sides of the head the stem starts; only the signs count.
+    virtual std::optional<GPoint> RuskaStemStart(const Nota&) const { return std::nullopt; }
+    virtual std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione&, const Nota&) const
+    {
+        return std::nullopt;
+    }
+
+    /// The order in which signs are stacked outwards from a note, as kinds. Slurs pass at `Kind::Legatura`.
+    virtual std::span<const int> RuskaPriorityList() const { return {}; }
+    virtual std::span<const DeclaredSymbol> RuskaSymbols() const { return {}; }
+
+    /// The index of a declared symbol, or -1.
+    int FindSymbol(std::string_view name) const
+    {
+        const auto found = std::ranges::find(RuskaSymbols(), name, &DeclaredSymbol::name);
+        return found == RuskaSymbols().end() ? -1 : static_cast<int>(found - RuskaSymbols().begin());
+    }
+};
+
+inline const FormattingRules& Rules()
+{
+    return Use<FormattingRules>();
+}
+
+}  // namespace partora

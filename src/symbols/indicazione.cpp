@@ -1,0 +1,121 @@
+#include "symbols/indicazione.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+#include "symbols/formatting_rules.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+struct SignInfo {
+    Kind kind;
+    SignSlot slot;
+    Glyph above = {};
+    Glyph below = above;
+    const char* word = nullptr;  ///< written in the text font, at the glyph's reference
+};
+
+// clang-format off
+constexpr SignInfo kSigns[] = {
+    {Kind::Staccato,        SignSlot::Articulation, kStaccato},
+    {Kind::Tenuto,          SignSlot::Articulation, kTenuto},
+    {Kind::Martellato,      SignSlot::Articulation, kMartellatoAbove, kMartellatoBelow},
+    {Kind::Accento,         SignSlot::Articulation, kAccent},
+    {Kind::Sforzato,        SignSlot::Articulation, kSforzatoAbove, kSforzatoBelow},
+    {Kind::MartDolce,       SignSlot::Articulation, kSoftMartellatoAbove, kSoftMartellatoBelow},
+    {Kind::PuntoAllung,     SignSlot::Articulation, kLengtheningDot},
+    {Kind::EspGenerica,     SignSlot::Articulation},
+    {Kind::ConSordBrass,    SignSlot::Mute,         kBrassMuteOn},
+    {Kind::ConSordStrings,  SignSlot::Mute,         kStringMuteOn},
+    {Kind::ConSordText,     SignSlot::Mute,         kMuteOnWord, kMuteOnWord, "Sord."},
+    {Kind::ViaSordBrass,    SignSlot::Mute,         kBrassMuteOff},
+    {Kind::ViaSordStrings,  SignSlot::Mute,         kStringMuteOff},
+    {Kind::ViaSordText,     SignSlot::Mute,         kMuteOffWord, kMuteOffWord, "Via sord."},
+    {Kind::ArmoniciStrings, SignSlot::Harmonic,     kStringHarmonic},
+    {Kind::ArmoniciBrass,   SignSlot::Harmonic,     kBrassHarmonic},
+    {Kind::ArcoGiu,         SignSlot::BowDirection, kDownBow},
+    {Kind::ArcoSu,          SignSlot::BowDirection, kUpBow},
+    {Kind::Punta,           SignSlot::BowPart,      kBowTip},
+    {Kind::Tallone,         SignSlot::BowPart,      kBowFrog},
+    {Kind::Ponticello,      SignSlot::BowPosition,  kBridgeWord, kBridgeWord, "pont."},
+    {Kind::Tastiera,        SignSlot::BowPosition,  kFingerboardWord, kFingerboardWord, "tast."},
+    {Kind::Arco,            SignSlot::Instrument,   kArcoWord, kArcoWord, "Arco"},
+    {Kind::Pizzicato,       SignSlot::Instrument,   kPizzicatoWord, kPizzicatoWord, "Pizz."},
+    {Kind::PedalDown,       SignSlot::Instrument,   kPedalDown},
+    {Kind::PedalUp,         SignSlot::Instrument,   kPedalUp},
+    {Kind::Timpano,         SignSlot::Instrument},
+    {Kind::Occhiali,        SignSlot::Glasses,      kGlasses},
+    {Kind::PrFiato,         SignSlot::Breath,       kBreath},
+    {Kind::Corda,           SignSlot::StringNumber},
+    {Kind::Diteggiato,      SignSlot::Fingering},
+    {Kind::Corona,          SignSlot::Fermata},
+    {Kind::PuntoValore,     SignSlot::Dots},
+    {Kind::Suddivisione,    SignSlot::StemStrokes},
+    {Kind::Arpeggio,        SignSlot::Arpeggio},
+    {Kind::DitaCorde,       SignSlot::ChordDiagram},
+    {Kind::TDinamico,       SignSlot::Dynamic},
+    {Kind::TGenerico,       SignSlot::Text},
+    {Kind::Annotazione,     SignSlot::Annotation},
+};
+// clang-format on
+
+/// Accidentals and ornaments have tables of their own.
+SignInfo GetInfo(Kind kind)
+{
+    if (IsAccidental(kind))
+        return {kind, SignSlot::Accidental};
+    const auto* found = std::ranges::find(kSigns, kind, &SignInfo::kind);
+    return found == std::end(kSigns) ? SignInfo{kind, SignSlot::Ornament} : *found;
+}
+
+}  // namespace
+
+SignSlot GetSlot(Kind kind)
+{
+    return GetInfo(kind).slot;
+}
+
+void Indicazione::SetPlacement(Side side, const Figura& figure)
+{
+    if (side != Side::Automatic)
+        m_above = side != Side::Below;
+    else if (GetKind() == Kind::EspGenerica)
+        m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
+    else
+        m_above = Rules().RuskaStemDir(GetKind(), figure) != RuleDirection::Down;
+}
+
+Glyph Indicazione::GetGlyph() const
+{
+    const SignInfo info = GetInfo(GetKind());
+    return m_above ? info.above : info.below;
+}
+
+Extents Indicazione::GetExtents() const
+{
+    const GlyphMetrics& metrics = GetMetrics(GetGlyph());
+    const char* word = GetInfo(GetKind()).word;
+    if (!word)
+        return metrics.GetExtents();
+    const Extents text = MeasureText(word, FontSlot::Text);
+    return {text.up - 3, text.down - 1, -metrics.ref.x, text.right + metrics.ref.x};
+}
+
+void Indicazione::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    if (const char* word = GetInfo(GetKind()).word)
+        CurDevice().DrawText(GetShownPos() + GetMetrics(GetGlyph()).ref, word, FontSlot::Text);
+    else
+        DrawGlyph(GetShownPos(), GetGlyph());
+}
+
+void Indicazione::FillLogEntry(EditCommand& entry) const
+{
+    FillKindAndColor(entry);
+    entry.ArgV[kArgSide] = m_above;
+}
+
+}  // namespace partora

@@ -1,0 +1,140 @@
+#include "symbols/value_signs.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+constexpr int kArpeggioPitch = 10;
+constexpr int kStringsPerFrame = 7;
+
+constexpr DynamicInfo kDynamics[] = {
+    {"PPPPPP", kDynamicPPPPPP}, {"PPPPP", kDynamicPPPPP},   {"PPPP", kDynamicPPPP}, {"PPP", kDynamicPPP},
+    {"PP", kDynamicPP},         {"P", kDynamicP},           {"MP", kDynamicMP},     {"MF", kDynamicMF},
+    {"F", kDynamicF},           {"FF", kDynamicFF},         {"FFF", kDynamicFFF},   {"FFFF", kDynamicFFFF},
+    {"FFFFF", kDynamicFFFFF},   {"FFFFFF", kDynamicFFFFFF}, {"FPP", kDynamicFPP},   {"FFP", kDynamicFFP},
+    {"FFPP", kDynamicFFPP},     {"SP", kDynamicSP},         {"SF", kDynamicSF},     {"SFF", kDynamicSFF},
+    {"SFFF", kDynamicSFFF},     {"SFFP", kDynamicSFFP},     {"SFFZ", kDynamicSFFZ}, {"SFP", kDynamicSFP},
+    {"SFPP", kDynamicSFPP},     {"SFZ", kDynamicSFZ},       {"FZ", kDynamicFZ},     {"FP", kDynamicFP},
+    {"RF", kDynamicRF},         {"RFZ", kDynamicRFZ},
+};
+
+}  // namespace
+
+Glyph Corona::GetGlyph() const
+{
+    constexpr Glyph kAbove[] = {kFermataAbove, kLongFermataAbove, kShortFermataAbove};
+    constexpr Glyph kBelow[] = {kFermataBelow, kLongFermataBelow, kShortFermataBelow};
+    return (IsAbove() ? kAbove : kBelow)[static_cast<int>(m_type)];
+}
+
+void Corona::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    entry.ArgV[kArgVariant] = static_cast<std::int16_t>(m_type);
+}
+
+void PuntoValore::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    CurDevice().DrawText(GetShownPos(), std::string(m_count, kDot.code), kDot.font);
+}
+
+void PuntoValore::FillLogEntry(EditCommand& entry) const
+{
+    FillKindAndColor(entry);
+    entry.ArgV[kArgSubVariant] = m_count;
+}
+
+bool Suddivisione::Equals(const Indicazione& other) const
+{
+    return Indicazione::Equals(other) && static_cast<const Suddivisione&>(other).m_strokes == m_strokes;
+}
+
+void Suddivisione::Draw()
+{
+    constexpr int kDrops[] = {11, 14, 8, 17, 5};
+    CurDevice().SetColor(GetColor());
+    for (int stroke = 0; stroke < std::min<int>(m_strokes, std::size(kDrops)); ++stroke)
+        DrawGlyphAtPen(GetShownPos() - GPoint{0, kDrops[stroke]}, kStemStroke);
+}
+
+void Arpeggio::SetHeight(int height)
+{
+    m_elements = height / kArpeggioPitch;
+}
+
+Extents Arpeggio::GetExtents() const
+{
+    const GlyphMetrics& wave = GetMetrics(kArpeggioWave);
+    return {kArpeggioPitch * m_elements + 4, -4, wave.left, wave.right};
+}
+
+void Arpeggio::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    for (int i = 0; i < m_elements; ++i) {
+        const bool top = m_direction == ArpeggioDirection::Up && i == m_elements - 1;
+        const bool bottom = m_direction == ArpeggioDirection::Down && i == 0;
+        DrawGlyphAtPen(GetShownPos() + GetMetrics(kArpeggioWave).ref + GPoint{0, kArpeggioPitch * (i - 1)},
+                       top      ? kArpeggioTop
+                       : bottom ? kArpeggioBottom
+                                : kArpeggioWave);
+    }
+}
+
+Glyph Diteggiato::GetGlyph() const
+{
+    const Glyph zero = m_style == 1 ? kCircledFinger : m_style == 2 ? kBoldCircledFinger : kFinger;
+    return Nth(zero, m_finger >= 0 && m_finger <= 5 ? m_finger : 1);
+}
+
+void Diteggiato::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    entry.ArgV[kArgValue] = m_style;
+    entry.ArgV[kArgGlyph] = GetGlyph().code;
+    entry.ArgV[kArgDigit] = m_finger;
+}
+
+Glyph Corda::GetGlyph() const
+{
+    if (m_number < 1 || m_number > kStringsPerFrame)
+        return kFinger;
+    return Nth(m_roman ? kRomanString : kArabicString, kStringsPerFrame * static_cast<int>(m_frame) + m_number - 1);
+}
+
+void Corda::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    entry.ArgV[kArgVariant] = static_cast<std::int16_t>(m_frame);
+    entry.ArgV[kArgSubVariant] = m_roman;
+    entry.ArgV[kArgGlyph] = GetGlyph().code;
+    entry.ArgV[kArgDigit] = m_number;
+}
+
+std::span<const DynamicInfo> GetDynamics()
+{
+    return kDynamics;
+}
+
+bool TDinamico::Equals(const Indicazione& other) const
+{
+    return Indicazione::Equals(other) && static_cast<const TDinamico&>(other).m_dynamic == m_dynamic;
+}
+
+bool EspGenerica::Equals(const Indicazione& other) const
+{
+    return Indicazione::Equals(other) && static_cast<const EspGenerica&>(other).GetName() == GetName();
+}
+
+void EspGenerica::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    entry.ArgV[kArgValue] = Rules().FindSymbol(GetName());
+}
+
+}  // namespace partora

@@ -1,0 +1,143 @@
+/// The attached signs that carry a number or a choice besides their kind.
+#pragma once
+
+#include "symbols/editing_options.h"
+#include "symbols/formatting_rules.h"
+#include "symbols/indicazione.h"
+
+namespace partora {
+
+enum class FermataType { Medium, Long, Short };
+
+/// A fermata.
+class Corona : public Indicazione {
+public:
+    explicit Corona(FermataType type) : Indicazione(Kind::Corona), m_type(type) {}
+
+    FermataType GetType() const { return m_type; }
+    Glyph GetGlyph() const override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    FermataType m_type;
+};
+
+/// One to three augmentation dots.
+class PuntoValore : public Indicazione {
+public:
+    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 1, 3)) {}
+
+    int GetCount() const { return m_count; }
+    Extents GetExtents() const override { return {2, 1, 1, 5 * m_count}; }
+    void Draw() override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    int m_count;
+};
+
+/// The strokes through a stem that have a note repeated.
+class Suddivisione : public Indicazione {
+public:
+    explicit Suddivisione(int strokes) : Indicazione(Kind::Suddivisione), m_strokes(std::clamp(strokes, 0, 8)) {}
+
+    int GetStrokes() const { return m_strokes; }
+    bool Equals(const Indicazione& other) const override;
+    Extents GetExtents() const override { return {-4, 18, 0, 10}; }
+    void Draw() override;
+
+private:
+    int m_strokes;
+};
+
+enum class ArpeggioDirection { None, Up, Down };
+
+class Arpeggio : public Indicazione {
+public:
+    explicit Arpeggio(ArpeggioDirection direction) : Indicazione(Kind::Arpeggio), m_direction(direction) {}
+
+    ArpeggioDirection GetDirection() const { return m_direction; }
+    void SetHeight(int height);
+    Extents GetExtents() const override;
+    void Draw() override;
+
+private:
+    ArpeggioDirection m_direction;
+    int m_elements = 0;
+};
+
+/// A finger number. Style 1 and 2 are circled.
+class Diteggiato : public Indicazione {
+public:
+    Diteggiato(int finger, int style) : Indicazione(Kind::Diteggiato), m_finger(finger), m_style(style) {}
+
+    int GetFinger() const { return m_finger; }
+    int GetStyle() const { return m_style; }
+    Glyph GetGlyph() const override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    int m_finger;
+    int m_style;
+};
+
+/// The number of the string to play on.
+class Corda : public Indicazione {
+public:
+    Corda(int number, bool roman, NumberFrame frame)
+        : Indicazione(Kind::Corda), m_number(number), m_roman(roman), m_frame(frame)
+    {
+    }
+
+    int GetNumber() const { return m_number; }
+    bool IsRoman() const { return m_roman; }
+    NumberFrame GetFrame() const { return m_frame; }
+    bool Equals(const Indicazione& other) const override
+    {
+        return other.GetKind() == GetKind() && other.GetGlyph().code == GetGlyph().code;
+    }
+    Glyph GetGlyph() const override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    int m_number;
+    bool m_roman;
+    NumberFrame m_frame;
+};
+
+struct DynamicInfo {
+    const char* name;
+    Glyph glyph;
+};
+
+/// From the softest to the loudest, then the accents. Files and commands store the index.
+std::span<const DynamicInfo> GetDynamics();
+
+class TDinamico : public Indicazione {
+public:
+    /// `dynamic` must be an index of `GetDynamics`.
+    explicit TDinamico(int dynamic) : Indicazione(Kind::TDinamico), m_dynamic(dynamic) {}
+
+    int GetDinamica() const { return m_dynamic; }
+    bool Equals(const Indicazione& other) const override;
+    Glyph GetGlyph() const override { return GetDynamics()[m_dynamic].glyph; }
+
+private:
+    int m_dynamic;
+};
+
+/// An articulation that the rule file declares. It keeps its name and glyph when other rules are loaded.
+class EspGenerica : public Indicazione {
+public:
+    explicit EspGenerica(DeclaredSymbol symbol) : Indicazione(Kind::EspGenerica), m_symbol(std::move(symbol)) {}
+
+    const std::string& GetName() const { return m_symbol.name; }
+    bool Equals(const Indicazione& other) const override;
+    Glyph GetGlyph() const override { return m_symbol.glyph; }
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    DeclaredSymbol m_symbol;
+};
+
+}  // namespace partora
