@@ -1,0 +1,88 @@
+#include "midi/import/measure_plan.h"
+
+#include "midi/midi_error.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+constexpr int kLargestDenominatorExponent = 6;
+constexpr int kMicrosecondsPerMinute = 60'000'000;
+/// Smaller changes of tempo are expression, and get no mark.
+constexpr int kTempoChangePercent = 20;
+
+}  // namespace
+
+MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::optional<MidiKey> chosenKey)
+    : m_division(song.division)
+{
+    const auto withMeter = std::ranges::find_if(song.tracks, [](const Midi_track& events) {
+        return std::ranges::any_of(events, [](const Midi_struct& event) { return event.Is(Meta::TimeSignature); });
+    });
+    if (withMeter != song.tracks.end())
+        ReadMeters(*withMeter);
+    ReadTempi(song.tracks.front());
+    if (chosenKey) {
+        m_sharps[0] = chosenKey->sharps;
+    } else {
+        ReadKeys(song.tracks.front());
+        ReadKeys(track);
+    }
+}
+
+ImportMeasure MeasurePlan::Measure(Ticks index) const
+{
+    ImportMeasure measure;
+    measure.meter = std::prev(std::ranges::upper_bound(m_meters, index, {}, &MeterChange::index))->meter;
+    measure.sharps = std::prev(m_sharps.upper_bound(index))->second;
+    if (const auto mark = m_beatsPerMinute.find(index); mark != m_beatsPerMinute.end())
+        measure.beatsPerMinute = mark->second;
+    return measure;
+}
+
+void MeasurePlan::ReadMeters(const Midi_track& track)
+{
+    for (const Midi_struct& event : track) {
+        if (!event.Is(Meta::TimeSignature))
+            continue;
+        const std::string_view bytes = event.MetaContents();
+        if (bytes.size() < 2 || bytes[0] == 0 || static_cast<std::uint8_t>(bytes[1]) > kLargestDenominatorExponent)
+            throw MidiError(kMalformedMidi);
+        MeterChange change = MeasureAt(event.time);
+        change.meter = {static_cast<std::uint8_t>(bytes[0]), 1 << bytes[1]};
+        m_meters.push_back(change);
+    }
+}
+
+void MeasurePlan::ReadTempi(const Midi_track& track)
+{
+    MidiTempo accepted = 0;
+    for (const Midi_struct& event : track) {
+        const auto tempo = event.GetTempo();
+        if (tempo == 0)
+            throw MidiError(kMalformedMidi);
+        if (tempo && std::abs(accepted - *tempo) * 100 >= kTempoChangePercent * *tempo) {
+            accepted = *tempo;
+            m_beatsPerMinute.try_emplace(MeasureAt(event.time).index, kMicrosecondsPerMinute / accepted);
+        }
+    }
+}
+
+void MeasurePlan::ReadKeys(const Midi_track& track)
+{
+    for (const Midi_struct& event : track) {
+        if (const auto key = MidiKey::FromEvent(event))
+            m_sharps[MeasureAt(event.time).index] = key->sharps;
+    }
+}
+
+MeasurePlan::MeterChange MeasurePlan::MeasureAt(Ticks time) const
+{
+    const MeterChange& last = *std::prev(std::ranges::upper_bound(m_meters, time, {}, &MeterChange::time));
+    const Ticks length = last.meter.Length(m_division);
+    const Ticks measures = (time - last.time) / length;
+    return {last.time + measures * length, last.index + measures, last.meter};
+}
+
+}  // namespace partora

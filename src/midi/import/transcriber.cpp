@@ -1,0 +1,183 @@
+#include "midi/import/transcriber.h"
+
+#include "midi/import/measure_builder.h"
+#include "midi/import/measure_plan.h"
+#include "midi/import/spelling.h"
+#include "midi/midi_error.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+/// A track is given up after this many releases of keys that were not down.
+constexpr int kStrayReleaseBudget = 12;
+/// A few bytes can ask for years of silence. Measure keys are 16 bits wide, and the whole must fit into memory.
+constexpr std::size_t kMostMeasuresPerPart = 30'000;
+constexpr std::size_t kMostMeasures = 200'000;
+constexpr int kMostParts = 1000;
+
+Midi_song ReadTracks(const Midi_decoder& file)
+{
+    Midi_song song = file.Decode();
+    if (file.GetFormat() == SmfFormat::SingleTrack)
+        song = Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode();
+
+    if (song.division < kFinestValuesPerQuarter) {
+        song.division *= kFinestValuesPerQuarter;
+        for (Midi_track& track : song.tracks) {
+            for (Midi_struct& event : track)
+                event.time *= kFinestValuesPerQuarter;
+        }
+    }
+    return song;
+}
+
+/// Reads what a track plays, and how it is to sound.
+class TrackReader {
+public:
+    explicit TrackReader(const Midi_track& track)
+    {
+        for (const Midi_struct& event : track) {
+            m_end = event.time;
+            if (event.Is(Meta::EndOfTrack) || m_strayReleases == kStrayReleaseBudget)
+                break;
+            if (event.IsNote())
+                ReadNote(event);
+            else
+                ReadSetting(event);
+        }
+    }
+
+    Ticks End() const { return m_end; }
+
+    ImportPart EmptyPart() const
+    {
+        ImportPart part = m_part;
+        part.name = m_instrumentName.value_or(part.name);
+        std::ranges::replace(part.name, '"', ' ');
+        return part;
+    }
+
+    /// A key that is never released is not written.
+    std::deque<Onset> Onsets(Ticks tolerance) const
+    {
+        std::deque<Onset> onsets;
+        for (const Played& note : m_notes) {
+            if (!note.end)
+                continue;
+            if (onsets.empty() || note.start - onsets.back().start > tolerance)
+                onsets.push_back({note.start, *note.end - note.start, {}});
+            std::vector<ImportNote>& chord = onsets.back().notes;
+            if (std::ranges::find(chord, note.key, &ImportNote::key) == chord.end())
+                chord.push_back({note.key});
+        }
+        return onsets;
+    }
+
+private:
+    struct Played {
+        int key;
+        Ticks start;
+        std::optional<Ticks> end;
+    };
+
+    void ReadNote(const Midi_struct& event)
+    {
+        const int key = event.Byte(0);
+        if (key > kMidiDataMax)
+            throw MidiError(kMalformedMidi);
+        std::deque<std::size_t>& sounding = m_sounding[{event.Channel(), key}];
+        if (event.Type() == MidiType::NoteOn) {
+            sounding.push_back(m_notes.size());
+            m_notes.push_back({key, event.time, {}});
+        } else if (sounding.empty()) {
+            ++m_strayReleases;
+        } else {
+            m_notes[sounding.front()].end = event.time;
+            sounding.pop_front();
+        }
+    }
+
+    void ReadSetting(const Midi_struct& event)
+    {
+        if (event.Type() == MidiType::ProgramChange && m_part.program.value_or(0) == 0) {
+            m_part.program = event.Byte(0) & kMidiDataMax;
+            m_part.channel = event.Channel();
+        } else if (event.Is(Controller::Volume) && !m_part.volume) {
+            m_part.volume = event.Byte(1) & kMidiDataMax;
+        } else if (event.Is(Meta::TrackName)) {
+            m_part.name = TextOf(event);
+        } else if (event.Is(Meta::InstrumentName)) {
+            m_instrumentName = TextOf(event);
+        }
+    }
+
+    static std::string TextOf(const Midi_struct& event)
+    {
+        std::string text(event.MetaContents().substr(0, event.MetaContents().find('\0')));
+        std::ranges::replace_if(
+            text, [](unsigned char c) { return c < ' '; }, ' ');
+        return text;
+    }
+
+    ImportPart m_part;
+    std::optional<std::string> m_instrumentName;
+    std::vector<Played> m_notes;
+    std::map<std::pair<int, int>, std::deque<std::size_t>> m_sounding;  ///< By channel and key, the oldest first.
+    int m_strayReleases = 0;
+    Ticks m_end = 0;
+};
+
+}  // namespace
+
+Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey)
+    : m_song(ReadTracks(file)), m_grid(m_song.division, ReadMappingCfg()), m_chosenKey(chosenKey)
+{
+    if (PartCount() > kMostParts)
+        throw MidiError(kMalformedMidi);
+}
+
+ImportPart Transcriber::TranscribeTrack(int track) const
+{
+    const TrackReader reader(m_song.tracks[track]);
+    const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+    ImportPart part = reader.EmptyPart();
+    PendingNotes pending{reader.Onsets(m_grid.Tolerance())};
+
+    for (bool isLast = false; !isLast || !pending.onsets.empty();) {
+        if (part.measures.size() == kMostMeasuresPerPart)
+            throw MidiError(kMalformedMidi);
+        ImportMeasure measure = plan.Measure(std::ssize(part.measures));
+        const Ticks length = measure.meter.Length(m_song.division);
+        isLast = reader.End() <= pending.origin + length || (pending.onsets.empty() && !part.measures.empty());
+        measure.figures = BuildMeasure(pending, length, isLast, m_grid);
+        SpellNotes(measure);
+        part.measures.push_back(std::move(measure));
+    }
+    return part;
+}
+
+std::vector<ImportPart> Transcriber::TranscribeAll() const
+{
+    std::vector<ImportPart> parts;
+    std::size_t longest = 0;
+    for (int track = 1; track <= PartCount(); ++track) {
+        parts.push_back(TranscribeTrack(track));
+        longest = std::max(longest, parts.back().measures.size());
+        if (longest * PartCount() > kMostMeasures)
+            throw MidiError(kMalformedMidi);
+    }
+
+    for (int track = 1; track <= PartCount(); ++track) {
+        const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+        std::vector<ImportMeasure>& measures = parts[track - 1].measures;
+        while (measures.size() < longest) {
+            measures.push_back(plan.Measure(std::ssize(measures)));
+            measures.back().figures = {{Value::Whole, {}}};
+        }
+    }
+    return parts;
+}
+
+}  // namespace partora

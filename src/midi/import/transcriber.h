@@ -1,0 +1,28 @@
+/// Writes out the tracks of a MIDI file. The first track conducts; each of the others becomes a part.
+#pragma once
+
+#include "midi/codec.h"
+#include "midi/import/transcription.h"
+#include "midi/midi_key.h"
+
+namespace partora {
+
+/// Throws a `MidiError` for a file that is malformed, or longer than a score can be.
+class Transcriber {
+public:
+    /// A file of format 0 gives a part for each channel.
+    explicit Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey = {});
+
+    int PartCount() const { return static_cast<int>(m_song.tracks.size()) - 1; }
+    /// Tracks count from 1.
+    ImportPart TranscribeTrack(int track) const;
+    /// All parts, padded with whole rests to the length of the longest.
+    std::vector<ImportPart> TranscribeAll() const;
+
+private:
+    Midi_song m_song;
+    Quantiser m_grid;
+    std::optional<MidiKey> m_chosenKey;
+};
+
+}  // namespace partora

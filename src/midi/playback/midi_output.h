@@ -1,0 +1,47 @@
+/// Where MIDI music is played: the built-in synthesiser, unless a test provides a recorder.
+#pragma once
+
+#include "midi/song.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace partora {
+
+/// The output of one playback, and its clock. One thread uses it.
+class MidiStream {
+public:
+    virtual ~MidiStream() = default;
+
+    /// A channel message, to take effect now.
+    virtual void Send(const Midi_struct& message) = 0;
+    /// Lets a short while of music pass, and takes about as long.
+    virtual void Advance(std::chrono::microseconds duration) = 0;
+    virtual void Pause(bool paused) = 0;
+    /// How long it must still advance after the last message until all is heard.
+    virtual std::chrono::microseconds Tail() const { return {}; }
+};
+
+constexpr int kMaxMidiVolume = 99;
+
+/// The program's own is `Use<MidiOutput>()`.
+class MidiOutput {
+public:
+    virtual ~MidiOutput() = default;
+
+    /// When there is no way to make sound, the stream keeps time in silence; the user is told so the first time.
+    virtual std::unique_ptr<MidiStream> OpenStream();
+
+    int GetVolume() const { return m_volume; }
+    void SetVolume(int volume);
+
+private:
+    std::atomic<int> m_volume = 34;
+    bool m_toldOfSilence = false;
+};
+
+/// From 0 to `kMaxMidiVolume`, for what is playing and what will be.
+void SetMidiVolume(int volume);
+
+}  // namespace partora

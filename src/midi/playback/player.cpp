@@ -1,0 +1,169 @@
+#include "midi/playback/player.h"
+
+#include "midi/midi_error.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+using std::chrono::microseconds;
+
+constexpr microseconds kChunkDuration{500'000};
+/// The longest that a stop or a pause is kept waiting.
+constexpr microseconds kSlice{20'000};
+
+}  // namespace
+
+Ticks ChunkLength(int division, MidiTempo tempo)
+{
+    return std::max<Ticks>(1, division * kChunkDuration.count() / tempo);
+}
+
+Midi_player::Midi_player(const Midi_song& song) : m_events(song.MergeTracks()), m_division(song.division)
+{
+    if (song.tracks.empty())
+        throw MidiError("No events to play !");
+    if (!m_events.empty())
+        m_length = m_events.back().time;
+
+    std::erase_if(m_events, [](const Midi_struct& event) {
+        return event.Type() == MidiType::System && event.GetTempo().value_or(0) == 0;
+    });
+    for (const Midi_struct& event : m_events) {
+        if (const auto tempo = event.GetTempo())
+            m_tempoMap.emplace_back(event.time, *tempo);
+    }
+    m_tempo = m_requestedTempo = TempoAt(0);
+}
+
+void Midi_player::Play(Ticks start)
+{
+    Stop();
+    m_position = start;
+    m_tempo = m_requestedTempo = TempoAt(start);
+    m_next = std::ranges::lower_bound(m_events, start, {}, &Midi_struct::time) - m_events.begin();
+
+    auto stream = Use<MidiOutput>().OpenStream();
+    SetState(PlayerState::Playing);
+    m_thread = std::jthread([this, stream = std::move(stream)]() mutable {
+        Run(*stream);
+        stream.reset();
+        SetState(PlayerState::Stopped);
+    });
+}
+
+void Midi_player::Stop()
+{
+    SetState(PlayerState::Stopped);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+PlayerState Midi_player::PauseResume()
+{
+    const std::scoped_lock lock(m_stateLock);
+    if (m_state != PlayerState::Stopped)
+        m_state = m_state == PlayerState::Playing ? PlayerState::Paused : PlayerState::Playing;
+    m_stateChanged.notify_all();
+    return m_state;
+}
+
+PlayerState Midi_player::GetState() const
+{
+    const std::scoped_lock lock(m_stateLock);
+    return m_state;
+}
+
+void Midi_player::SetState(PlayerState state)
+{
+    const std::scoped_lock lock(m_stateLock);
+    m_state = state;
+    m_stateChanged.notify_all();
+}
+
+void Midi_player::RequestTempo(MidiTempo tempo)
+{
+    m_requestedTempo = std::clamp(tempo, 1, kSlowestTempo);
+}
+
+MidiTempo Midi_player::TempoAt(Ticks time) const
+{
+    const auto later = std::ranges::upper_bound(m_tempoMap, time, {}, &std::pair<Ticks, MidiTempo>::first);
+    return later == m_tempoMap.begin() ? kStandardTempo : std::prev(later)->second;
+}
+
+void Midi_player::Run(MidiStream& stream)
+{
+    if (m_next == m_events.size())
+        return;
+    ResendControllers(stream);
+    while (PlayChunk(stream)) {
+    }
+    RingOut(stream);
+}
+
+void Midi_player::ResendControllers(MidiStream& stream)
+{
+    for (const Midi_struct& event : std::span(m_events).first(m_next)) {
+        if (event.Type() == MidiType::ProgramChange || event.Is(Controller::Volume) || event.Is(Controller::Pan))
+            stream.Send(event);
+    }
+}
+
+bool Midi_player::PlayChunk(MidiStream& stream)
+{
+    m_tempo = m_requestedTempo.load();
+    const Ticks end = m_position + ChunkLength(m_division, m_tempo);
+    for (; m_next < m_events.size() && m_events[m_next].time < end; ++m_next) {
+        const Midi_struct& event = m_events[m_next];
+        if (!PlayUntil(stream, event.time) || EndsBefore(event))
+            return false;
+        if (const auto tempo = event.GetTempo())
+            m_tempo = m_requestedTempo = *tempo;
+        else
+            stream.Send(event);
+        OnEvent(event);
+    }
+    return m_next < m_events.size() && PlayUntil(stream, end);
+}
+
+bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
+{
+    const Ticks ticks = time - m_position;
+    const std::int64_t scaled = ticks * m_tempo + m_leftover;
+    m_leftover = scaled % m_division;
+    for (microseconds left(scaled / m_division); left.count() > 0; left -= kSlice) {
+        if (!WaitWhilePaused(stream))
+            return false;
+        stream.Advance(std::min(left, kSlice));
+    }
+    m_position = time;
+    OnTicksPlayed(ticks);
+    return WaitWhilePaused(stream);
+}
+
+bool Midi_player::WaitWhilePaused(MidiStream& stream)
+{
+    if (GetState() == PlayerState::Paused) {
+        stream.Pause(true);
+        {
+            std::unique_lock lock(m_stateLock);
+            m_stateChanged.wait(lock, [this] { return m_state != PlayerState::Paused; });
+        }
+        stream.Pause(false);
+    }
+    return GetState() != PlayerState::Stopped;
+}
+
+void Midi_player::RingOut(MidiStream& stream)
+{
+    for (int channel = 0; channel < kMidiChannels; ++channel) {
+        stream.Send(Midi_struct::Message(m_position, MidiType::ControlChange, channel,
+                                         {static_cast<int>(Controller::AllNotesOff), 0}));
+    }
+    for (microseconds left = stream.Tail(); left.count() > 0 && WaitWhilePaused(stream); left -= kSlice)
+        stream.Advance(kSlice);
+}
+
+}  // namespace partora

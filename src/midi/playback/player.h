@@ -1,0 +1,77 @@
+/// Plays a song on a thread of its own, in chunks of half a second.
+#pragma once
+
+#include "midi/playback/midi_output.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace partora {
+
+enum class PlayerState { Playing = 0, Stopped = 1, Paused = 2 };
+
+/// The ticks in half a second; at least one.
+Ticks ChunkLength(int division, MidiTempo tempo);
+
+/// Its public functions belong to the thread that made it.
+class Midi_player {
+public:
+    virtual ~Midi_player() = default;
+
+    /// Answers when the playing thread has ended.
+    void Stop();
+    /// Answers the new state. A stopped player stays stopped.
+    PlayerState PauseResume();
+    /// Turns to `Stopped` by itself at the end of the song.
+    PlayerState GetState() const;
+
+    MidiTempo GetTempo() const { return m_tempo; }
+    /// Holds from the next chunk on, until the song's next tempo event.
+    void RequestTempo(MidiTempo tempo);
+
+protected:
+    /// A derived class stops the player in its destructor, since the thread calls its functions.
+    explicit Midi_player(const Midi_song& song);
+
+    /// Starts anew, with the tempo, instruments, volumes and pans that are in force at `start`.
+    void Play(Ticks start);
+
+    Ticks GetPosition() const { return m_position; }
+    Ticks GetLength() const { return m_length; }
+    MidiTempo TempoAt(Ticks time) const;
+    MidiTempo GetRequestedTempo() const { return m_requestedTempo; }
+
+    /// Called on the playing thread.
+    virtual bool EndsBefore(const Midi_struct& /*event*/) { return false; }
+    virtual void OnEvent(const Midi_struct& /*event*/) {}
+    virtual void OnTicksPlayed(Ticks /*ticks*/) {}
+
+private:
+    void Run(MidiStream& stream);
+    void ResendControllers(MidiStream& stream);
+    /// These three answer false when the playing is to end.
+    bool PlayChunk(MidiStream& stream);
+    bool PlayUntil(MidiStream& stream, Ticks time);
+    bool WaitWhilePaused(MidiStream& stream);
+    void RingOut(MidiStream& stream);
+    void SetState(PlayerState state);
+
+    Midi_track m_events;  ///< The channel messages and tempo events of all tracks.
+    std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
+    int m_division;
+    Ticks m_length = 0;
+
+    std::size_t m_next = 0;       ///< In `m_events`.
+    std::int64_t m_leftover = 0;  ///< Of the last division of ticks into microseconds.
+    std::atomic<Ticks> m_position = 0;
+    std::atomic<MidiTempo> m_tempo = kStandardTempo;
+    std::atomic<MidiTempo> m_requestedTempo = kStandardTempo;
+
+    mutable std::mutex m_stateLock;
+    std::condition_variable m_stateChanged;
+    PlayerState m_state = PlayerState::Stopped;
+    std::jthread m_thread;
+};
+
+}  // namespace partora

@@ -1,0 +1,55 @@
+#include "midi/playback/sequencer.h"
+
+#include <algorithm>
+
+namespace partora {
+
+Midi_sequencer::Midi_sequencer(const ScoreSong& score, PlaybackListener listener)
+    : Midi_player(score.song), m_measureStarts(score.measureStarts), m_listener(std::move(listener))
+{
+}
+
+void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
+{
+    Stop();
+    m_stopMeasure = last;
+    m_playedTicks = 0;
+    if (first <= 1)
+        Play(0);
+    else if (first <= std::ssize(m_measureStarts))
+        Play(m_measureStarts[first - 1]);
+}
+
+PlaybackProgress Midi_sequencer::CheckProgress(Ticks elapsed)
+{
+    using enum PlaybackProgress::Pace;
+    if (elapsed <= 0)
+        return {Lost, 0};
+
+    // The timer is meant to run a fifth of its interval ahead of the sound.
+    const Ticks lead = m_playedTicks.fetch_sub(elapsed) - elapsed * 4 / 5;
+    const auto perMille = static_cast<int>(std::abs(lead) * 1000 / elapsed);
+    if (std::abs(lead) > 3 * elapsed)
+        return {Lost, perMille};
+    if (lead > 0)
+        return {Ahead, perMille};
+    return {perMille < 1000 ? Behind : Lost, perMille};
+}
+
+bool Midi_sequencer::EndsBefore(const Midi_struct& event)
+{
+    if (m_stopMeasure < 1 || event.measure <= m_stopMeasure)
+        return false;
+    if (m_listener)
+        m_listener({PlaybackEvent::Type::AllStop, nullptr});
+    return true;
+}
+
+void Midi_sequencer::OnEvent(const Midi_struct& event)
+{
+    using enum PlaybackEvent::Type;
+    if (m_listener && event.IsNote())
+        m_listener({event.Type() == MidiType::NoteOn ? NoteStarts : NoteStops, event.symbol});
+}
+
+}  // namespace partora

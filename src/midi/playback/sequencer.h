@@ -1,0 +1,58 @@
+/// Plays a score, and tells which of its notes sound.
+#pragma once
+
+#include "midi/playback/player.h"
+
+#include <functional>
+
+namespace partora {
+
+/// A score converted for playing: its note events name their measure and symbol.
+struct ScoreSong {
+    Midi_song song;
+    std::vector<Ticks> measureStarts;
+};
+
+struct PlaybackEvent {
+    enum class Type { NoteStarts = 1, NoteStops = 2, AllStop = 6 };
+
+    Type type;
+    /// To be followed on the score's thread only, where it may turn out to be gone.
+    Handle<DrawObject> symbol;
+};
+
+/// Called on the playing thread, so it must only queue the event for its window.
+using PlaybackListener = std::function<void(const PlaybackEvent&)>;
+
+/// How the sound stands against a timer that follows it.
+struct PlaybackProgress {
+    enum class Pace { Ahead = 1, Behind = 2, Lost = 3 };
+
+    Pace pace;
+    int perMille;
+};
+
+class Midi_sequencer : public Midi_player {
+public:
+    /// Throws a `MidiError` when the song has no tracks.
+    explicit Midi_sequencer(const ScoreSong& score, PlaybackListener listener = {});
+    ~Midi_sequencer() override { Stop(); }
+
+    /// Plays from the start of `first` until a note after `last` is due; a `last` below 1 is the end of the score.
+    void Start(MeasurePosition first = 1, MeasurePosition last = -1);
+
+    /// Compares the ticks played since the last check with the `elapsed` ones of the caller's timer.
+    PlaybackProgress CheckProgress(Ticks elapsed);
+
+private:
+    bool EndsBefore(const Midi_struct& event) override;
+    void OnEvent(const Midi_struct& event) override;
+    void OnTicksPlayed(Ticks ticks) override { m_playedTicks += ticks; }
+
+    std::vector<Ticks> m_measureStarts;
+    PlaybackListener m_listener;
+    MeasurePosition m_stopMeasure = -1;
+    std::atomic<Ticks> m_playedTicks = 0;
+};
+
+}  // namespace partora

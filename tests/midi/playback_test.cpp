@@ -1,0 +1,194 @@
+#include "midi/playback/internal_player.h"
+#include "midi/playback/sequencer.h"
+#include "midi_samples.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+#include <complex>
+#include <cstring>
+#include <numbers>
+#include <semaphore>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using namespace std::chrono_literals;
+
+/// Notes every message as "milliseconds:bytes" on a clock of its own, which costs no time. Read it after the playing.
+class RecordedOutput : public MidiOutput {
+public:
+    std::vector<std::string> messages;
+    std::chrono::microseconds now{};
+    /// Called on the playing thread whenever time has passed.
+    std::function<void()> onAdvance = [] {};
+
+    std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(*this); }
+
+private:
+    struct Stream : MidiStream {
+        explicit Stream(RecordedOutput& owner) : output(owner) {}
+
+        void Send(const Midi_struct& message) override
+        {
+            if (!message.Is(Controller::AllNotesOff))
+                output.messages.push_back(Format("%d:%02X %d", int(output.now / 1ms), message.status, message.Byte(0)));
+        }
+        void Advance(std::chrono::microseconds duration) override
+        {
+            output.now += duration;
+            output.onAdvance();
+        }
+        void Pause(bool) override {}
+
+        RecordedOutput& output;
+    };
+
+    Provide<MidiOutput> m_installed{*this};
+};
+
+void AwaitEnd(Midi_player& player)
+{
+    while (player.GetState() != PlayerState::Stopped)
+        std::this_thread::sleep_for(1ms);
+    player.Stop();
+}
+
+/// Three measures of 480 ticks with a note each, the third at twice the speed.
+ScoreSong ThreeMeasures()
+{
+    Midi_track notes = TrackOf({{0, 480, 60}, {480, 960, 62}, {960, 1440, 64}});
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        notes[i].measure = static_cast<int>(i) / 2 + 1;
+    const Midi_track programs{Midi_struct::Message(0, MidiType::ProgramChange, 0, {40}),
+                              Midi_struct::Message(100, MidiType::ProgramChange, 0, {41})};
+    return {{{{TempoEvent(0, 500'000), TempoEvent(960, 250'000)}, programs, notes}}, {0, 480, 960}};
+}
+
+std::vector<std::string> Played(MeasurePosition first, MeasurePosition last)
+{
+    RecordedOutput output;
+    Midi_sequencer sequencer(ThreeMeasures());
+    sequencer.Start(first, last);
+    AwaitEnd(sequencer);
+    return output.messages;
+}
+
+TEST(Playback, StartsAndStopsAtTheMeasuresAsked)
+{
+    EXPECT_THAT(Played(1, 1), ElementsAre("0:C0 40", "0:90 60", "104:C0 41", "500:80 60"));
+    EXPECT_THAT(Played(2, -1),
+                ElementsAre("0:C0 40", "0:C0 41", "0:80 60", "0:90 62", "500:80 62", "500:90 64", "750:80 64"));
+    EXPECT_THAT(Played(4, -1), ElementsAre());
+}
+
+TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
+{
+    using enum PlaybackEvent::Type;
+    RecordedOutput output;
+    std::vector<PlaybackEvent::Type> events;
+    Midi_sequencer sequencer(ThreeMeasures(), [&](const PlaybackEvent& event) { events.push_back(event.type); });
+    sequencer.Start(1, 2);
+    AwaitEnd(sequencer);
+    EXPECT_THAT(events, ElementsAre(NoteStarts, NoteStops, NoteStarts, NoteStops, AllStop));
+
+    const PlaybackProgress ahead = sequencer.CheckProgress(480);
+    EXPECT_EQ(ahead.pace, PlaybackProgress::Pace::Ahead);
+    EXPECT_EQ(ahead.perMille, 1200);
+    EXPECT_EQ(sequencer.CheckProgress(960).pace, PlaybackProgress::Pace::Behind);
+    EXPECT_EQ(sequencer.CheckProgress(100).pace, PlaybackProgress::Pace::Lost);
+}
+
+TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
+{
+    EXPECT_EQ(ChunkLength(480, 500'000), 480);
+    EXPECT_EQ(ChunkLength(480, 400'000), 600);
+    EXPECT_EQ(ChunkLength(1, kSlowestTempo), 1);
+
+    RecordedOutput output;
+    Midi_internal_player player(FileOf({TrackOf({{0, 480}, {480, 960}})}).GetBytes());
+    output.onAdvance = [&] { player.RequestTempo(1'000'000); };
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 60", "500:80 60", "500:90 60", "1500:80 60"));
+}
+
+TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
+{
+    RecordedOutput output;
+    Midi_internal_player player(FileOf({{TempoEvent(0, 0), TempoEvent(0, 400'000)}, TrackOf({{0, 9600}})}).GetBytes());
+    std::binary_semaphore playing(0), slowed(0);
+    std::once_flag once;
+    output.onAdvance = [&] { std::call_once(once, [&] { playing.release(), slowed.acquire(); }); };
+    player.Start(4800);
+    playing.acquire();
+    player.SlowDown();
+    EXPECT_EQ(player.SlowDown(), 10);
+    slowed.release();
+    AwaitEnd(player);
+    EXPECT_EQ(player.GetTempo(), 440'000);
+    EXPECT_EQ(player.GetPosition(), player.GetLength());
+}
+
+TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)
+{
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    RecordedPrompts user;
+    MidiOutput output;
+    const Provide<MidiOutput> installed(output);
+    Midi_internal_player player(FileOf({TrackOf({{0, 480'000}})}).GetBytes());
+    for (int run = 0; run < 2; ++run) {
+        player.Start();
+        EXPECT_EQ(player.PauseResume(), PlayerState::Paused);
+        player.Stop();
+        EXPECT_EQ(player.PauseResume(), PlayerState::Stopped);
+    }
+    EXPECT_THAT(user.captions, ElementsAre("ERROR"));
+}
+
+/// The key from 48 to 84 whose pitch is strongest in the left channel of stereo samples.
+int LoudestKey(std::span<const float> samples)
+{
+    const auto strength = [&](int key) {
+        const double radiansPerFrame = 2 * std::numbers::pi * 440 * std::exp2((key - 69) / 12.0) / 44100;
+        std::complex<double> sum;
+        for (std::size_t i = 0; i < samples.size(); i += 2)
+            sum += std::polar(1.0, radiansPerFrame * static_cast<double>(i) / 2) * double{samples[i]};
+        return std::abs(sum);
+    };
+    int loudest = 48;
+    for (int key = 49; key <= 84; ++key)
+        loudest = strength(key) > strength(loudest) ? key : loudest;
+    return loudest;
+}
+
+TEST(Playback, AScaleIsHeardAtItsPitches)
+{
+    const TemporaryFolder folder;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder / "heard").c_str(), 1);
+    const std::vector scale{60, 62, 64, 65, 67};
+    constexpr int kOcarina = 79;
+    Midi_track track{Midi_struct::Message(0, MidiType::ProgramChange, 0, {kOcarina})};
+    for (int i = 0; i < std::ssize(scale); ++i)
+        std::ranges::copy(TrackOf({{i * 360, i * 360 + 360, scale[i]}}), std::back_inserter(track));
+    Midi_internal_player player(FileOf({track}).GetBytes());
+    player.Start();
+    AwaitEnd(player);
+
+    // Where a busy machine let the device run dry there are zeros, which are no part of the music.
+    const std::string bytes = ReadFile(folder / "heard").value();
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    std::erase(samples, 0.0F);
+    constexpr std::size_t kSamplesPerNote = 2 * 44100 * 3 / 8;
+    ASSERT_GE(samples.size(), scale.size() * kSamplesPerNote);
+    std::vector<int> heard;
+    for (std::size_t i = 0; i < scale.size(); ++i)
+        heard.push_back(LoudestKey(std::span(samples).subspan(i * kSamplesPerNote + kSamplesPerNote / 2, 8192)));
+    EXPECT_EQ(heard, scale);
+}
+
+}  // namespace
+}  // namespace partora

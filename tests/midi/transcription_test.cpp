@@ -1,0 +1,138 @@
+#include "midi/import/transcriber.h"
+#include "midi_samples.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+/// "r2." is a dotted half rest, "4(60 ~64)" a quarter chord whose second note is tied from the figure before.
+std::string Rhythm(const ImportPart& part)
+{
+    constexpr std::array kNames{"128", "64", "32", "16", "16.", "8", "8.", "4", "4.", "4..", "2", "2.", "2..", "1"};
+    std::string text;
+    for (const ImportMeasure& measure : part.measures) {
+        for (const ImportFigure& figure : measure.figures) {
+            std::string keys;
+            for (const ImportNote& note : figure.notes)
+                keys += Format(note.continues ? " ~%d" : " %d", note.key);
+            const char* name = kNames[static_cast<int>(figure.value)];
+            text += figure.IsRest() ? Format("r%s ", name) : Format("%s(%s) ", name, keys.substr(1));
+        }
+        text += "| ";
+    }
+    return text.substr(0, text.size() - 3);
+}
+
+ImportPart Transcribe(const std::vector<PlayedNote>& notes, Midi_track conductor = {}, std::optional<MidiKey> key = {})
+{
+    return Transcriber(FileOf({std::move(conductor), TrackOf(notes)}), key).TranscribeTrack(1);
+}
+
+Midi_struct MeterEvent(Ticks time, int numerator, int exponent)
+{
+    return Midi_struct::MetaEvent(time, Meta::TimeSignature, {numerator, exponent, 24, 8});
+}
+
+TEST(Quantiser, ChoosesTheLikeliestValue)
+{
+    const Quantiser grid(480);
+    const std::pair<Ticks, Ticks> cases[] = {{40, 30},     {45, 60},     {120, 120},   {166, 120}, {167, 180},
+                                             {648, 480},   {649, 720},   {840, 840},   {960, 960}, {1440, 1440},
+                                             {1680, 1680}, {1800, 1920}, {1950, 1920}, {2000, 15}};
+    for (const auto& [played, written] : cases)
+        EXPECT_EQ(grid.Length(grid.Quantise(played, 1920)), written) << played;
+}
+
+TEST(Quantiser, IsTunedByPercentages)
+{
+    EXPECT_THAT(QuantiserTuning::Parse("100\n").factors, ElementsAre(1, 0.8F, 1, 0.54F, 1, 0.52F, 0.9F, 0.9F));
+    EXPECT_THAT(QuantiserTuning::Parse("100\r\n50").factors, ElementsAre(1, 0, 0.5F, 0.54F, 1, 0.52F, 0.9F, 0.9F));
+    EXPECT_EQ(Quantiser(480, QuantiserTuning::Parse("200\n")).Quantise(166, 1920), Value::Dotted16th);
+}
+
+TEST(Transcription, FindsTheRhythm)
+{
+    const std::pair<std::vector<PlayedNote>, std::string> cases[] = {
+        {{{0, 470}, {480, 950}}, "4(60) 4(60) r2"},
+        {{{0, 960}, {30, 960, 64}}, "2(60 64) r2"},
+        {{{0, 60}, {60, 120, 64}, {120, 480, 65}}, "32(60) 32(64) 8.(65) r2 r4"},
+        {{{1800, 2300}}, "r1 | 4(60) r2 r4"},
+        {{{1800, 2280}}, "r2 r4 r8 r16 16(60) | 8.(~60) r2 r4 r16"},
+        {{{0, 480}, {1920, 3840}}, "4(60) r4 r2 | 1(60)"},
+        {{{0, 600}, {600, 960, 62}}, "4(60) 16(~60) 8.(62) r2"},
+        {{{960, 4800}, {960, 4800, 67}}, "r2 2(60 67) | 1(~60 ~67) | 2(~60 ~67) r2"},
+        {{{0, 480}, {240, 720, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
+        {{{0, 480}, {420, 900, 64}}, "4(60) 4(64) r2"},
+        {{{0, 1920}, {480, 960, 64}}, "1(60)"},
+    };
+    for (const auto& [notes, rhythm] : cases)
+        EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
+}
+
+TEST(Transcription, WritesAnAccidentalWheneverAnotherIsInForce)
+{
+    using enum Kind;
+    struct Case {
+        int sharps;
+        std::vector<int> keys;
+        std::vector<std::pair<int, Kind>> written;
+    };
+    const Case cases[] = {
+        {1, {65, 66, 66}, {{1, Bequadro}, {1, Diesis}, {1, None}}},
+        {0, {61, 60, 61, 72}, {{-2, Diesis}, {-2, Bequadro}, {-2, Diesis}, {5, Bequadro}}},
+        {-1, {70, 71, 70, 66}, {{4, None}, {4, Bequadro}, {4, Bemolle}, {1, Diesis}}},
+    };
+    for (const auto& [sharps, keys, expected] : cases) {
+        std::vector<PlayedNote> notes;
+        for (const int key : keys)
+            notes.push_back({std::ssize(notes) * 480, std::ssize(notes) * 480 + 480, key});
+        std::vector<std::pair<int, Kind>> written;
+        const ImportPart part = Transcribe(notes, {}, MidiKey{sharps});
+        for (const ImportFigure& figure : part.measures[0].figures) {
+            if (!figure.IsRest())
+                written.emplace_back(figure.notes[0].step, figure.notes[0].accidental);
+        }
+        EXPECT_EQ(written, expected) << sharps;
+    }
+}
+
+TEST(Transcription, FollowsChangesOfMeterKeyAndTempo)
+{
+    const auto key = [](Ticks time, int sharps) {
+        return Midi_struct::MetaEvent(time, Meta::KeySignature, {sharps, 0});
+    };
+    const Midi_track conductor{TempoEvent(0, 500'000),    key(0, 2),    MeterEvent(0, 2, 2),
+                               TempoEvent(960, 450'000),  key(1920, 0), MeterEvent(1920, 3, 3),
+                               TempoEvent(2640, 400'000), key(3360, -3)};
+    std::vector<std::string> headers;
+    for (const ImportMeasure& measure : Transcribe({{0, 4080}}, conductor).measures) {
+        headers.push_back(Format("%d/%d %d %d", measure.meter.numerator, measure.meter.denominator, measure.sharps,
+                                 measure.beatsPerMinute.value_or(0)));
+    }
+    EXPECT_THAT(headers, ElementsAre("2/4 2 120", "2/4 2 0", "3/8 0 0", "3/8 0 150", "3/8 -3 0"));
+    EXPECT_EQ(Transcribe({{0, 4080}}, conductor, MidiKey{4}).measures.back().sharps, 4);
+}
+
+TEST(Transcription, ATrackWithStrayReleasesStopsEarlyAndIsPadded)
+{
+    Midi_track broken = TrackOf({{0, 1920}, {1920, 3840}});
+    broken.insert(broken.begin() + 2, 12, Midi_struct::Message(1920, MidiType::NoteOff, 0, {10, 0}));
+    const auto parts = Transcriber(FileOf({{}, broken, TrackOf({{0, 3840, 62}})})).TranscribeAll();
+    ASSERT_EQ(parts.size(), 2U);
+    EXPECT_EQ(Rhythm(parts[0]), "1(60) | r1");
+    EXPECT_EQ(Rhythm(parts[1]), "1(62) | 1(~62)");
+}
+
+TEST(Transcription, RefusesWhatNoScoreCanHold)
+{
+    for (const Midi_struct& event : {TempoEvent(0, 0), MeterEvent(0, 0, 2), MeterEvent(0, 4, 200)})
+        EXPECT_EQ(ErrorOf([&] { Transcribe({{0, 480}}, {event}); }), kMalformedMidi);
+    EXPECT_EQ(ErrorOf([] { Transcribe({{0, 480, 200}}); }), kMalformedMidi);
+    EXPECT_EQ(ErrorOf([] { Transcribe({{0, 0xFFFFFFF}}); }), kMalformedMidi);
+}
+
+}  // namespace
+}  // namespace partora
