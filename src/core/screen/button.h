@@ -1,0 +1,46 @@
+/// A button of a palette, with a text or a drawing for its face.
+#pragma once
+
+#include "core/graphics/gfont.h"
+#include "core/screen/scr_object.h"
+
+namespace partora {
+
+class Button : public ScrObject {
+public:
+    static constexpr int kSide = 25;
+
+    /// Draws a face into the button's rectangle.
+    using DrawFace = std::function<void(const GRect&)>;
+    using Click = std::function<void()>;
+
+    Button() : ScrObject(Kind::Button) {}
+
+    void SetTextItem(std::string text, Click click, FontSlot font = FontSlot::Text);
+    void SetDrawItem(DrawFace face, Click click);
+    void SetSize(int width, int height) { m_extents = {.up = height, .right = width}; }
+
+    /// Empty for a drawn face.
+    const std::string& GetText() const { return m_text; }
+    const Click& GetClick() const { return m_click; }
+    bool IsPressed() const { return m_pressed; }
+
+    Extents GetExtents() const override { return m_extents; }
+    void Draw() override;
+
+    bool LeftDown(GPoint point) override;
+    /// True for a click: it was pressed, and is released over itself. Its palette then runs the click.
+    bool LeftUp(GPoint point) override;
+
+private:
+    void DrawLabel() const;
+
+    std::string m_text;
+    FontSlot m_font = FontSlot::None;
+    DrawFace m_face;
+    Click m_click;
+    Extents m_extents{.up = kSide, .right = kSide};
+    bool m_pressed = false;
+};
+
+}  // namespace partora

@@ -1,0 +1,48 @@
+/// A palette: a row or a column of buttons in a small window of its own. Item 0 is its narrow handle.
+#pragma once
+
+#include "core/screen/button.h"
+
+namespace partora {
+
+/// It draws on its own draw area whatever view is current, and its clicks run in the current view.
+class Menu : public ScrObject {
+public:
+    Menu(std::string title, int id, bool horizontal);
+
+    const std::string& GetTitle() const { return m_title; }
+    int GetId() const { return m_id; }
+    bool IsHorizontal() const { return m_horizontal; }
+    void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
+
+    /// Keeps the first `count` items that it has, and adds blank ones.
+    void Init(int count);
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    Button& GetItem(int index) { return m_items.at(index); }
+    /// In the coordinates of its draw area.
+    GRect GetItemRect(int index) const;
+
+    /// Sizes the handle and the palette and places the items. Due after any change of their number or direction.
+    void ComputeSize();
+
+    Extents GetExtents() const override { return m_extents; }
+    void Draw() override;
+
+    bool LeftDown(GPoint point) override;
+    /// The click that this runs may destroy the palette.
+    bool LeftUp(GPoint point) override;
+    /// F1 clicks item 0, and so on up to F10.
+    bool KeyDown(int key) override;
+
+private:
+    ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }
+    Button::Click Release(GPoint point);
+
+    std::string m_title;
+    int m_id;
+    bool m_horizontal;
+    std::vector<Button> m_items;
+    Extents m_extents;
+};
+
+}  // namespace partora

@@ -1,0 +1,62 @@
+#include "core/screen/mouse.h"
+
+#include "core/graphics/gscreen.h"
+
+#include <utility>
+
+namespace partora {
+
+void Mouse::SetBox(int height, int width)
+{
+    ResetMode();
+    m_boxDiagonal = {width, -height};
+    SetMode(Mode::Box);
+}
+
+void Mouse::SetMode(Mode mode)
+{
+    Hide();
+    m_mode = mode;
+    Show();
+}
+
+void Mouse::Hide()
+{
+    if (m_hidden++ == 0)
+        Draw();
+}
+
+void Mouse::Show()
+{
+    if (--m_hidden == 0)
+        Draw();
+}
+
+void Mouse::Update(MouseAction action, GPoint position)
+{
+    Hide();
+    m_previous = std::exchange(m_position, position);
+    if (m_mode == Mode::BandArmed && action == MouseAction::LeftDown) {
+        m_anchor = position;
+        m_mode = Mode::BandOpen;
+    }
+    if (m_mode == Mode::BandOpen) {
+        m_corner = position;
+        if (action == MouseAction::LeftUp)
+            m_mode = Mode::BandArmed;
+    }
+    Show();
+}
+
+void Mouse::Draw() const
+{
+    if (m_mode != Mode::BandOpen && m_mode != Mode::Box)
+        return;
+    GScreen& screen = Screen();
+    screen.SetDrwMode(DrawMode::Xor);
+    screen.SetColor(kLightBevelColor);
+    screen.DrawRect(m_mode == Mode::Box ? GRect(m_position, m_position + m_boxDiagonal) : GetBand(), false);
+    screen.SetDrwMode(DrawMode::Copy);
+}
+
+}  // namespace partora

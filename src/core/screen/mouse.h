@@ -1,0 +1,54 @@
+/// The pointer in the score windows: where it is, and the rubber band or box that follows it.
+#pragma once
+
+#include "base/service.h"
+#include "core/graphics/geometry.h"
+
+namespace partora {
+
+enum class MouseAction { Move, LeftDown, LeftUp };
+
+/// What follows the pointer is drawn in XOR on the current canvas.
+class Mouse {
+public:
+    enum class Mode { None, BandArmed, BandOpen, Box };
+
+    GPoint GetPos() const { return m_position; }
+    GPoint GetPrevPos() const { return m_previous; }
+    bool HasMoved() const { return m_position != m_previous; }
+
+    Mode GetMode() const { return m_mode; }
+    /// The next left press opens a rubber band.
+    void ArmBand() { SetMode(Mode::BandArmed); }
+    /// An outline of that size hangs from the pointer.
+    void SetBox(int height, int width);
+    void ResetMode() { SetMode(Mode::None); }
+    /// The band last dragged.
+    GRect GetBand() const { return {m_anchor, m_corner}; }
+
+    /// These nest. Whatever draws under the band or box does so between the two.
+    void Hide();
+    void Show();
+    bool IsShown() const { return m_hidden == 0; }
+
+    void Update(MouseAction action, GPoint position);
+
+private:
+    void SetMode(Mode mode);
+    void Draw() const;
+
+    GPoint m_position;
+    GPoint m_previous;
+    GPoint m_anchor;
+    GPoint m_corner;
+    GPoint m_boxDiagonal;
+    Mode m_mode = Mode::None;
+    int m_hidden = 0;
+};
+
+inline Mouse& GetMouse()
+{
+    return Use<Mouse>();
+}
+
+}  // namespace partora

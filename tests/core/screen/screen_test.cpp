@@ -1,0 +1,98 @@
+#include "core/graphics/gscreen.h"
+#include "core/screen/menu.h"
+#include "support/recorded_prompts.h"
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+class Palette : public testing::Test {
+protected:
+    Palette()
+    {
+        m_menu.SetDrawArea(&m_area);
+        m_menu.Init(4);
+        for (int i = 0; i < 4; ++i)
+            m_menu.GetItem(i).SetTextItem("x", [this, i] { m_clicks.push_back(i); });
+        m_menu.ComputeSize();
+    }
+
+    GPoint Over(int item) const { return m_menu.GetItemRect(item).Center(); }
+
+    RecordedPrompts m_prompts;
+    Canvas m_area{120, 120};
+    ScrList<Menu> m_list;
+    Menu& m_menu = m_list.InsertEnd(std::make_unique<Menu>("Notes", 78, true));
+    std::vector<int> m_clicks;
+};
+
+TEST_F(Palette, IsAsLongAsItsHandleAndItemsInEitherDirection)
+{
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(97, 29));
+    m_menu.SetHorizontal(false);
+    m_menu.ComputeSize();
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(29, 97));
+    EXPECT_GT(Over(0).y, Over(3).y) << "the handle is on top";
+}
+
+TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
+{
+    const auto drag = [this](const Canvas& area, int from, int to) {
+        m_list.DispatchEvent(area, MouseAction::LeftDown, Over(from));
+        m_list.DispatchEvent(area, MouseAction::LeftUp, Over(to));
+    };
+    drag(m_area, 2, 3);
+    EXPECT_FALSE(m_menu.GetItem(2).IsPressed());
+    drag(Canvas(120, 120), 1, 1);
+    drag(m_area, 3, 3);
+    EXPECT_THAT(m_clicks, ElementsAre(3));
+}
+
+TEST_F(Palette, FunctionKeysClickItsItems)
+{
+    EXPECT_TRUE(m_list.DispatchKey(kKeyF1 - 1));
+    EXPECT_FALSE(m_list.DispatchKey(kKeyF1 - 4));
+    EXPECT_FALSE(m_list.DispatchKey('a'));
+    EXPECT_THAT(m_clicks, ElementsAre(1));
+}
+
+TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
+{
+    const ViewGuard view({.CurViewIndex = 3});
+    m_menu.GetItem(1).SetTextItem("x", [this] {
+        m_list.DeleteAll();
+        m_clicks.push_back(CurView().CurViewIndex);
+    });
+    m_list.DispatchKey(kKeyF1 - 1);
+    EXPECT_THAT(m_clicks, ElementsAre(3));
+}
+
+TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
+{
+    const RecordedPrompts prompts;
+    Canvas canvas(100, 100);
+    const ViewGuard view({.CurCanvas = &canvas});
+    const auto edgeIsDrawn = [&] { return canvas.GetPixel(10, canvas.FlipY(40)) == 0; };
+
+    Mouse mouse;
+    mouse.ArmBand();
+    mouse.Update(MouseAction::LeftDown, {60, 20});
+    mouse.Update(MouseAction::Move, {10, 70});
+    EXPECT_TRUE(edgeIsDrawn());
+
+    mouse.Hide();
+    mouse.Hide();
+    mouse.Show();
+    EXPECT_FALSE(edgeIsDrawn());
+    mouse.Show();
+    EXPECT_TRUE(edgeIsDrawn());
+
+    mouse.Update(MouseAction::LeftUp, {10, 70});
+    mouse.Update(MouseAction::Move, {0, 0});
+    EXPECT_FALSE(edgeIsDrawn());
+    EXPECT_EQ(mouse.GetBand(), GRect({10, 70}, {60, 20}));
+}
+
+}  // namespace
+}  // namespace partora
