@@ -1,0 +1,148 @@
+#include "base/ui/dialog.h"
+
+namespace partora {
+namespace {
+
+/// A frame, since another dialog may close while its child is still in use.
+wxWindow* ActiveFrame()
+{
+    for (wxWindow* window : {wxGetActiveWindow(), wxTheApp->GetTopWindow()}) {
+        while (window && !dynamic_cast<wxFrame*>(window))
+            window = window->GetParent();
+        if (window && !wxTheApp->IsScheduledForDestruction(window))
+            return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent)
+    : wxDialog(parent ? parent : ActiveFrame(), name.id, ToWx(title), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, ToWx(name.name)),
+      m_body(*this)
+{
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_modeless ? Finish(false) : PressCancel(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            PressCancel();
+        else
+            event.Skip();
+    });
+}
+
+wxButton* Dialog::MakeButton(const ControlName& name, std::string_view label, Action action)
+{
+    auto* button = new wxButton(this, name.id, wxControl::EscapeMnemonics(ToWx(label)));
+    button->SetName(ToWx(name.name));
+    button->Bind(wxEVT_BUTTON, [action = Guarded(std::move(action))](wxCommandEvent&) { action(); });
+    return button;
+}
+
+wxButton* Dialog::AddOk(const ControlName& name, std::function<bool()> accept, std::string_view label)
+{
+    m_ok = MakeButton(name, label, [this, accept = std::move(accept)] {
+        if (!accept || accept())
+            Finish(true);
+    });
+    m_ok->SetDefault();
+    return m_ok;
+}
+
+wxButton* Dialog::AddCancel(const ControlName& name, Action revert, std::string_view label)
+{
+    m_cancelAction = [this, revert = std::move(revert)] {
+        if (revert)
+            revert();
+        Finish(false);
+    };
+    return m_cancel = MakeButton(name, label, m_cancelAction);
+}
+
+wxButton* Dialog::AddApply(const ControlName& name, Action apply, std::string_view label)
+{
+    return m_apply = MakeButton(name, label, std::move(apply));
+}
+
+wxButton* Dialog::AddExtra(const ControlName& name, std::string_view label, Action action)
+{
+    return m_extras.emplace_back(MakeButton(name, label, std::move(action)));
+}
+
+void Dialog::PressCancel()
+{
+    if (m_cancelAction)
+        Guarded(m_cancelAction)();
+    else
+        Finish(false);
+}
+
+void Dialog::Arrange()
+{
+    if (!std::exchange(m_arranged, true) && (m_ok || m_cancel || m_apply || !m_extras.empty())) {
+        const int gap = FromDIP(6);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        wxWindow* previous = nullptr;
+        const auto append = [&](wxButton* button) {
+            if (!button)
+                return;
+            row->Add(button, 0, wxLEFT, previous ? gap : 0);
+            button->MoveAfterInTabOrder(GetChildren().GetLast()->GetData());
+            previous = button;
+        };
+        std::ranges::for_each(m_extras, append);
+        row->AddStretchSpacer();
+        // The desktop's order: the affirmative button comes last.
+        for (wxButton* button : {m_cancel, m_apply, m_ok})
+            append(button);
+        GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
+    }
+    GetSizer()->SetSizeHints(this);
+    CentreOnScreen();
+}
+
+bool Dialog::Run()
+{
+    Arrange();
+    return ShowModal() == wxID_OK;
+}
+
+void Dialog::Open()
+{
+    m_modeless = true;
+    Arrange();
+    Show();
+}
+
+void Dialog::Finish(bool accepted)
+{
+    if (m_modeless)
+        Destroy();
+    else if (IsModal())
+        EndModal(accepted ? wxID_OK : wxID_CANCEL);
+}
+
+void Dialog::KeepOpenWhile(std::function<bool()> subjectExists)
+{
+    m_subjectExists = std::move(subjectExists);
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (!m_subjectExists() && m_busy == 0)
+            Finish(false);
+        event.Skip();
+    });
+}
+
+Action Dialog::Guarded(Action action)
+{
+    return [this, action = std::move(action)] {
+        if (m_subjectExists && !m_subjectExists()) {
+            Finish(false);
+            return;
+        }
+        ++m_busy;
+        action();
+        --m_busy;
+    };
+}
+
+}  // namespace partora

@@ -1,0 +1,60 @@
+/// The frame of every dialog: a `Form` above a row of buttons in the platform's order. Enter presses OK and Escape
+/// Cancel. The close box cancels a modal dialog, and leaves what a modeless one has applied.
+///
+///     Dialog dialog("add_part", "New Part");
+///     const TextField name = dialog.Body().Text("input_partname", "Part Name", 24);
+///     dialog.AddOk("ok_button", [&] { return !name.Get().empty(); });
+///     dialog.AddCancel("cancel_button");
+///     if (dialog.Run()) ...
+///
+/// A modeless dialog is made with `new`, shown with `Open`, and deletes itself.
+#pragma once
+
+#include "base/ui/form.h"
+
+namespace partora {
+
+class Dialog : public wxDialog {
+public:
+    /// Without a parent the dialog belongs to the active frame.
+    Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr);
+
+    Form& Body() { return m_body; }
+
+    /// The dialog stays open when `accept` answers false.
+    wxButton* AddOk(const ControlName& name, std::function<bool()> accept = {}, std::string_view label = "OK");
+    wxButton* AddCancel(const ControlName& name, Action revert = {}, std::string_view label = "Cancel");
+    wxButton* AddApply(const ControlName& name, Action apply, std::string_view label = "Apply");
+    /// A button apart from those three, at the other end of their row.
+    wxButton* AddExtra(const ControlName& name, std::string_view label, Action action);
+
+    /// Shows the dialog modally. True when it was accepted.
+    bool Run();
+    /// Shows the dialog beside the other windows.
+    void Open();
+    /// Ends a modal dialog, and destroys a modeless one once the present event is handled.
+    void Finish(bool accepted);
+
+    /// A modeless dialog closes when what it edits is gone, and none of its buttons acts in between.
+    void KeepOpenWhile(std::function<bool()> subjectExists);
+    /// `action`, unless the subject is gone: for the dialog's other handlers that touch it.
+    Action Guarded(Action action);
+
+private:
+    wxButton* MakeButton(const ControlName& name, std::string_view label, Action action);
+    void Arrange();
+    void PressCancel();
+
+    Form m_body;
+    wxButton* m_ok = nullptr;
+    wxButton* m_cancel = nullptr;
+    wxButton* m_apply = nullptr;
+    std::vector<wxButton*> m_extras;
+    bool m_arranged = false;
+    bool m_modeless = false;
+    int m_busy = 0;  ///< Handlers under way; one that shows a box must not come back to a deleted dialog.
+    std::function<bool()> m_subjectExists;
+    Action m_cancelAction;
+};
+
+}  // namespace partora

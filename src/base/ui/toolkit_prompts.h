@@ -1,0 +1,37 @@
+/// The user's side of `Prompts`: the toolkit's boxes and choosers, over the active window.
+#pragma once
+
+#include "base/prompts.h"
+
+#include <memory>
+
+class wxProgressDialog;
+
+namespace partora {
+
+class ToolkitPrompts : public Prompts {
+public:
+    ToolkitPrompts();
+    ~ToolkitPrompts() override;
+
+    void Tell(const std::string& text, const std::string& caption, Icon icon) override;
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override;
+    std::optional<std::string> AskText(const std::string& message, const std::string& caption,
+                                       const std::string& initial) override;
+    std::optional<int> AskChoice(const std::string& message, const std::string& caption,
+                                 const std::vector<std::string>& choices) override;
+    std::optional<Path> AskFileToOpen(const FileRequest& request) override;
+    std::optional<Path> AskFileToSave(const FileRequest& request) override;
+    std::optional<Path> AskFolder(const FileRequest& request) override;
+
+    void BeginBusy() override;
+    void EndBusy() override;
+    void BeginProgress(const std::string& title, const std::string& message, int total) override;
+    void UpdateProgress(int done, const std::string& message) override;
+    void EndProgress() override;
+
+private:
+    std::vector<std::unique_ptr<wxProgressDialog>> m_progress;  ///< Innermost last.
+};
+
+}  // namespace partora

@@ -1,0 +1,80 @@
+#include "base/ui/dialog.h"
+
+#include "base/ui/toolkit_prompts.h"
+#include "support/gui/gui_test.h"
+
+namespace partora {
+namespace {
+
+using Dialogs = GuiTest;
+
+TEST_F(Dialogs, StayOpenUntilTheEntryIsAcceptedAndSpeakLatin1)
+{
+    Dialog dialog("sample", "Sample");
+    Form columns = dialog.Body().Row();
+    Form box = columns.Box("Rock & Roll");
+    const TextField name = box.Text("name", "Name", 20);
+    box.Choice("staves", "Number of Staves", NumberedItems(1, 3)).Set(0);
+    box.Spin("step", "Step", -24, 24);
+    box.Check("hidden", "Hidden");
+    box.Radio("side", "Draw", {"Up", "Down"});
+    columns.Box("Parts").List("parts", {"Flute", "Oboe"}, {16, 4});
+    dialog.AddOk("ok", [&] { return !name.Get().empty(); });
+    dialog.AddCancel("cancel");
+    dialog.AddExtra("help", "Help", [] {});
+
+    InNextDialog([](const WindowDriver& window) {
+        window.Look("sample");
+        window.Click("ok");
+        EXPECT_TRUE(window.IsOpen());
+        window.Type("name", "Fl\xFBte");
+        window.Click("ok");
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(name.Get(), "Fl\xFBte");
+    EXPECT_EQ(name->GetValue(), L"Fl\u00FBte");
+}
+
+TEST_F(Dialogs, CancelRevertsUnlessTheSubjectIsGone)
+{
+    for (const bool exists : {true, false}) {
+        int reverts = 0;
+        auto* dialog = new Dialog("modeless", "Modeless");
+        dialog->AddCancel("cancel", [&] { ++reverts; });
+        dialog->KeepOpenWhile([=] { return exists; });
+        dialog->Open();
+        WindowDriver(*dialog).Click("cancel");
+        Settle();
+        EXPECT_EQ(reverts, exists ? 1 : 0);
+        EXPECT_FALSE(FindTopWindow("modeless"));
+    }
+}
+
+TEST_F(Dialogs, CloseByThemselvesWhenTheSubjectIsGone)
+{
+    bool exists = true;
+    auto* dialog = new Dialog("modeless", "Modeless");
+    dialog->AddCancel("cancel");
+    dialog->KeepOpenWhile([&] { return exists; });
+    dialog->Open();
+    Settle();
+    EXPECT_TRUE(FindTopWindow("modeless"));
+    exists = false;
+    Settle();
+    EXPECT_FALSE(FindTopWindow("modeless"));
+}
+
+TEST_F(Dialogs, PromptsGiveTheAnswerOrNothing)
+{
+    ToolkitPrompts prompts;
+    InNextDialog([](const WindowDriver& window) {
+        window.Select("choices", "B");
+        window.Click("ok");
+    });
+    EXPECT_EQ(prompts.AskChoice("", "Label", {"A", "B"}), 1);
+    InNextDialog([](const WindowDriver& window) { window.Click("cancel"); });
+    EXPECT_EQ(prompts.AskText("Name:", "Rename", "old"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace partora

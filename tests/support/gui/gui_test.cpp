@@ -1,0 +1,255 @@
+#include "support/gui/gui_test.h"
+
+#include "base/ui/wx_text.h"
+
+#include <gtk/gtk.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/spinctrl.h>
+#include <wx/weakref.h>
+#include <wx/wx.h>
+
+#include <deque>
+
+namespace partora {
+namespace {
+
+void StartToolkit()
+{
+    if (wxTheApp)
+        return;
+    wxApp::SetInstance(new wxApp);
+    int count = 0;
+    ASSERT_TRUE(wxEntryStart(count, static_cast<char**>(nullptr))) << "no display";
+    wxTheApp->CallOnInit();
+    wxTheApp->SetExitOnFrameDelete(false);
+    wxInitAllImageHandlers();
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
+            ADD_FAILURE_AT(file.utf8_str(), line) << condition.utf8_string() << ": " << message.utf8_string();
+        });
+    wxEventLoopBase::SetActive(new wxGUIEventLoop);
+}
+
+void Send(wxWindow& control, wxEventType type, int value = 0)
+{
+    wxCommandEvent event(type, control.GetId());
+    event.SetEventObject(&control);
+    event.SetInt(value);
+    control.ProcessWindowEvent(event);
+}
+
+wxEventType SelectionEvent(wxWindow& control)
+{
+    if (dynamic_cast<wxListBox*>(&control))
+        return wxEVT_LISTBOX;
+    if (dynamic_cast<wxComboBox*>(&control))
+        return wxEVT_COMBOBOX;
+    return dynamic_cast<wxRadioBox*>(&control) ? wxEVT_RADIOBOX : wxEVT_CHOICE;
+}
+
+void ExpectNothingClipped(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel() || !child->GetContainingSizer())
+            continue;
+        const wxSize least = child->GetEffectiveMinSize();
+        const std::string name = FromWx(child->GetName() + " " + child->GetLabel());
+        EXPECT_TRUE(child->GetSize().x >= least.x && child->GetSize().y >= least.y) << name << " is too small";
+        EXPECT_TRUE(wxRect(window.GetSize()).Contains(child->GetRect())) << name << " sticks out";
+    }
+    for (wxWindow* child : window.GetChildren()) {
+        if (dynamic_cast<wxStaticBox*>(child))
+            ExpectNothingClipped(*child);
+    }
+}
+
+void SavePicture(wxWindow& window, const Path& file)
+{
+    // Leaves the window manager the time to map the window, and the theme to finish its transitions.
+    for (int frame = 0; frame < 30; ++frame) {
+        wxMilliSleep(20);
+        GuiTest::Settle();
+    }
+    GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr)) << file;
+    g_object_unref(pixels);
+}
+
+}  // namespace
+
+wxWindow& WindowDriver::Control(const std::string& name) const
+{
+    for (wxWindow* child : m_window.GetChildren()) {
+        if (wxWindow* control = child->FindWindow(ToWx(name)))
+            return *control;
+    }
+    throw std::runtime_error("no control named " + name);
+}
+
+wxWindow& WindowDriver::Usable(const std::string& name) const
+{
+    wxWindow& control = Control(name);
+    EXPECT_TRUE(control.IsShown() && control.IsThisEnabled()) << name << " cannot be used";
+    return control;
+}
+
+std::string WindowDriver::Title() const
+{
+    return FromWx(m_window.GetLabel());
+}
+
+void WindowDriver::Click(const std::string& name) const
+{
+    wxWindow& control = Usable(name);
+    if (auto* check = dynamic_cast<wxCheckBox*>(&control)) {
+        check->SetValue(!check->GetValue());
+        Send(control, wxEVT_CHECKBOX, check->GetValue());
+    } else if (auto* option = dynamic_cast<wxRadioButton*>(&control)) {
+        option->SetValue(true);
+        Send(control, wxEVT_RADIOBUTTON, 1);
+    } else {
+        Send(control, wxEVT_BUTTON);
+    }
+}
+
+void WindowDriver::Type(const std::string& name, const std::string& text) const
+{
+    wxWindow& control = Usable(name);
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(&control)) {
+        spin->SetValue(LeadingInt(text));
+        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+        spin->ProcessWindowEvent(event);
+    } else {
+        dynamic_cast<wxTextEntry&>(control).SetValue(ToWx(text));
+    }
+}
+
+void WindowDriver::Select(const std::string& name, const std::string& item) const
+{
+    wxWindow& control = Usable(name);
+    auto& items = dynamic_cast<wxItemContainerImmutable&>(control);
+    const int row = items.FindString(ToWx(item), true);
+    ASSERT_NE(row, wxNOT_FOUND) << name << " has no item " << item;
+    items.SetSelection(row);
+    Send(control, SelectionEvent(control), row);
+}
+
+void WindowDriver::DoubleClick(const std::string& list, int row) const
+{
+    auto& control = dynamic_cast<wxListBox&>(Usable(list));
+    control.SetSelection(row);
+    Send(control, wxEVT_LISTBOX_DCLICK, row);
+}
+
+std::string WindowDriver::Value(const std::string& name) const
+{
+    wxWindow* control = &Control(name);
+    if (auto* text = dynamic_cast<wxTextEntry*>(control))
+        return FromWx(text->GetValue());
+    if (auto* items = dynamic_cast<wxItemContainerImmutable*>(control))
+        return FromWx(items->GetStringSelection());
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(control))
+        return std::to_string(spin->GetValue());
+    if (auto* check = dynamic_cast<wxCheckBox*>(control))
+        return check->GetValue() ? "1" : "0";
+    if (auto* option = dynamic_cast<wxRadioButton*>(control))
+        return option->GetValue() ? "1" : "0";
+    return FromWx(wxControl::GetLabelText(control->GetLabel()));
+}
+
+std::vector<std::string> WindowDriver::Items(const std::string& name) const
+{
+    std::vector<std::string> items;
+    for (const wxString& item : dynamic_cast<wxItemContainerImmutable&>(Control(name)).GetStrings())
+        items.push_back(FromWx(item));
+    return items;
+}
+
+bool WindowDriver::IsEnabled(const std::string& name) const
+{
+    return Control(name).IsThisEnabled();
+}
+
+bool WindowDriver::IsOpen() const
+{
+    return m_window.IsShown() && !wxTheApp->IsScheduledForDestruction(&m_window);
+}
+
+void WindowDriver::Look(const std::string& name) const
+{
+    GuiTest::Settle();
+    if (const char* folder = std::getenv("PARTORA_PICTURES"))
+        SavePicture(m_window, Path(folder) / (name + ".png"));
+    m_window.Layout();
+    ExpectNothingClipped(m_window);
+}
+
+class GuiTest::ModalHook : public wxModalDialogHook {
+public:
+    std::deque<Script> scripts;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (scripts.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle().utf8_string();
+            return wxID_CANCEL;
+        }
+        dialog->CallAfter([dialog, script = std::move(scripts.front())] {
+            EXPECT_NO_THROW(script(WindowDriver(*dialog)));
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        });
+        scripts.pop_front();
+        return wxID_NONE;
+    }
+};
+
+GuiTest::GuiTest()
+{
+    StartToolkit();
+    m_hook = std::make_unique<ModalHook>();
+    m_hook->Register();
+}
+
+GuiTest::~GuiTest()
+{
+    EXPECT_TRUE(m_hook->scripts.empty()) << "an expected dialog did not open";
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (const wxWeakRef<wxWindow>& window : std::vector<wxWeakRef<wxWindow>>(windows.begin(), windows.end())) {
+        if (window)
+            window->Destroy();
+    }
+    Settle();
+}
+
+void GuiTest::InNextDialog(Script script)
+{
+    m_hook->scripts.push_back(std::move(script));
+}
+
+wxWindow* GuiTest::FindTopWindow(const std::string& name)
+{
+    wxWindow* newest = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == ToWx(name) && WindowDriver(*window).IsOpen())
+            newest = window;
+    }
+    return newest;
+}
+
+void GuiTest::Settle()
+{
+    // Idle handlers ask for more work, so one round is not enough.
+    for (int round = 0; round < 3; ++round) {
+        wxEventLoopBase::GetActive()->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,68 @@
+/// Plays the user in front of real windows. For test programs declared with DISPLAY.
+#pragma once
+
+#include "base/files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class wxWindow;
+
+namespace partora {
+
+/// Works the controls of one window by their names. A control that is missing, hidden or disabled fails the test.
+class WindowDriver {
+public:
+    explicit WindowDriver(wxWindow& window) : m_window(window) {}
+
+    wxWindow& Window() const { return m_window; }
+    wxWindow& Control(const std::string& name) const;
+    std::string Title() const;
+
+    /// Presses a button, toggles a check box or ticks a radio button.
+    void Click(const std::string& name) const;
+    void Type(const std::string& name, const std::string& text) const;
+    /// Picks the item of a choice, a list or a radio box.
+    void Select(const std::string& name, const std::string& item) const;
+    void DoubleClick(const std::string& list, int row) const;
+
+    /// What a field or a label shows, the selected item, or "1" and "0" for ticked and not.
+    std::string Value(const std::string& name) const;
+    std::vector<std::string> Items(const std::string& name) const;
+    bool IsEnabled(const std::string& name) const;
+    bool IsOpen() const;
+
+    /// Fails the test when a control is smaller than its content needs or leaves the window. When the environment
+    /// names a folder in PARTORA_PICTURES, also saves the window there as `<name>.png`.
+    void Look(const std::string& name) const;
+
+private:
+    wxWindow& Usable(const std::string& name) const;
+
+    wxWindow& m_window;
+};
+
+/// Starts the toolkit once, turns its assertions into failures, and closes what a test leaves open.
+class GuiTest : public testing::Test {
+public:
+    using Script = std::function<void(const WindowDriver&)>;
+
+    /// What to do in the next modal dialog; calls queue up. A dialog that its script leaves open is cancelled.
+    void InNextDialog(Script script);
+    /// The shown top-level window of that name, newest first; null when there is none.
+    static wxWindow* FindTopWindow(const std::string& name);
+    /// Handles all waiting events, and deletes the windows that asked for it.
+    static void Settle();
+
+protected:
+    GuiTest();
+    ~GuiTest() override;
+
+private:
+    class ModalHook;
+    std::unique_ptr<ModalHook> m_hook;
+};
+
+}  // namespace partora
