@@ -1,0 +1,268 @@
+#include "print/gprint.h"
+
+#include "base/text.h"
+#include "core/graphics/gscreen.h"
+#include "print/postscript.h"
+#include "print/prolog.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace partora {
+namespace {
+
+constexpr double kLineWidth = 0.5;
+/// A point of a desktop font, in drawing units.
+constexpr double kUnitsPerFontPoint = 1.375;
+constexpr double kMusicSignFactor = 3;
+/// Of the height of a line of text, the share above its base line.
+constexpr double kAscentShare = 0.8;
+/// How far the control points of a slur's outer edge lie beyond those of its inner one.
+constexpr double kSlurThickness = 2;
+/// The height of the brace in its font, when that is 95 units large.
+constexpr double kBraceHeight = 124;
+constexpr int kPixelsPerLine = 32;
+
+std::string_view DashPattern(LineStyle style)
+{
+    return style == LineStyle::Dashed ? "[3 3] 0 setdash" : "[1 2] 0 setdash";
+}
+
+/// On white paper.
+int GreyOf(std::uint32_t pixel)
+{
+    const auto channel = [pixel](int shift) { return static_cast<int>(pixel >> shift & 0xFF); };
+    const int ink = (30 * channel(16) + 59 * channel(8) + 11 * channel(0)) / 100;
+    return std::min(ink + 255 - channel(24), 255);
+}
+
+}  // namespace
+
+GPrint::GPrint(const Path& file, PaperSize paper, float scale) : m_file(file), m_paper(paper), m_scale(scale) {}
+
+PaperSize GPrint::GetPageSize() const
+{
+    return {static_cast<int>(static_cast<float>(GetWidth()) * m_scale),
+            static_cast<int>(static_cast<float>(GetHeight()) * m_scale)};
+}
+
+bool GPrint::WriteProlog(const FontSource& fonts)
+{
+    if (!m_file.Write({}))
+        return false;
+    m_buffer = MakeProlog(m_scale, fonts);
+    const PaperSize page = GetPageSize();
+    if (page.width > page.height)
+        PrintLine("%%Orientation: Landscape");
+    PrintLine(Format("<< /PageSize [%d %d] >> setpagedevice", page.width, page.height));
+    return true;
+}
+
+void GPrint::BeginPage(int printedNumber)
+{
+    PrintLine("%%Page:", printedNumber, ++m_pages, "");
+}
+
+void GPrint::EndPage()
+{
+    SetColor(Color::Black);
+    PrintLine("showpage ");
+    Flush();
+}
+
+bool GPrint::Finish()
+{
+    PrintLine("%%Trailer");
+    PrintLine("%%Pages:", m_pages);
+    PrintLine("%%EOF");
+    Flush();
+    return m_file.Commit();
+}
+
+void GPrint::Flush()
+{
+    m_file.Write(m_buffer);
+    m_buffer.clear();
+}
+
+void GPrint::Put(std::string_view word)
+{
+    m_buffer.append(word) += ' ';
+}
+
+void GPrint::Put(int number)
+{
+    char digits[12];
+    Put({digits, std::to_chars(digits, std::end(digits), number).ptr});
+}
+
+void GPrint::Put(double number)
+{
+    constexpr double kLargest = 1e9;
+    number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
+    if (number == std::trunc(number))
+        return Put(static_cast<int>(number));
+    char digits[32];
+    Put({digits,
+         std::to_chars(digits, std::end(digits), std::round(number * 1000) / 1000, std::chars_format::fixed).ptr});
+}
+
+void GPrint::Put(PU length)
+{
+    Put(length.units);
+    Put("PU");
+}
+
+void GPrint::Put(GPoint point)
+{
+    Put(point.x);
+    Put("PU");
+    Put(point.y);
+    Put("PU");
+}
+
+void GPrint::SetColor(Color color)
+{
+    const bool white = color == Color::White;
+    if (std::exchange(m_white, white) != white)
+        PrintLine(white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor");
+}
+
+void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
+{
+    if (style == LineStyle::Solid)
+        PrintLine(from, to, "lnt");
+    else
+        PrintLine(DashPattern(style), from, to, "lnt [] 0 setdash");
+}
+
+void GPrint::DrawBand(GPoint from, GPoint to, int thickness)
+{
+    if (from.x > to.x)
+        std::swap(from, to);
+    // It reaches to the outer edges of the stems at its ends.
+    const PU left{from.x - kLineWidth / 2};
+    const PU right{to.x + kLineWidth / 2};
+    PrintLine("newpath", left, from.y, "PU moveto", right, to.y, "PU lineto", right, to.y - thickness, "PU lineto",
+              left, from.y - thickness, "PU lineto closepath fill");
+}
+
+void GPrint::DrawRect(const GRect& rect, bool filled)
+{
+    // Through the middle of the screen's outermost pixels.
+    const GPoint corner{rect.left, rect.bottom + 1};
+    const GPoint size{rect.right - rect.left - 1, rect.top - rect.bottom - 1};
+    if (filled)
+        PrintLine(corner, size, "rectfill");
+    PrintLine(PU{kLineWidth}, "setlinewidth", corner, size, "rectstroke");
+}
+
+void GPrint::DrawEllipse(const GRect& rect, bool filled)
+{
+    if (rect.right == rect.left || rect.top == rect.bottom)
+        return;
+    PrintLine("newpath", PU{(rect.left + rect.right - 1) / 2.0}, PU{(rect.top + rect.bottom + 1) / 2.0},
+              PU{(rect.right - rect.left) / 2.0}, PU{(rect.top - rect.bottom) / 2.0}, "0 360 ellipse");
+    PrintLine(PU{kLineWidth}, "setlinewidth", filled ? "fill" : "stroke");
+}
+
+void GPrint::DrawSlur(const Slur& slur)
+{
+    const GPoint start = slur.GetStart();
+    const GPoint chord = slur.GetEnd() - start;
+    const Bezier arch = slur.GetArch();
+    const auto putControl = [&](int third, double lift) {
+        const double height = third == 1 ? arch.control1 : arch.control2;
+        Put(PU{start.x + chord.x * third / 3.0});
+        Put(PU{start.y + chord.y * third / 3.0 + std::cos(slur.GetAngle()) * height + lift});
+    };
+
+    PrintLine("newpath", start, "moveto");
+    putControl(1, 0);
+    putControl(2, 0);
+    PrintLine(slur.GetEnd(), "curveto");
+    if (slur.GetLineStyle() != LineStyle::Solid)
+        return PrintLine("1 PU setlinewidth", DashPattern(slur.GetLineStyle()), "stroke [] 0 setdash");
+
+    const double lift = slur.IsUp() ? kSlurThickness : -kSlurThickness;
+    putControl(2, lift);
+    putControl(1, lift);
+    PrintLine(start, "curveto gsave fill grestore 0.2 PU setlinewidth stroke");
+}
+
+void GPrint::DrawBrace(const GRect& rect)
+{
+    const int height = rect.top - rect.bottom;
+    if (height == 0)
+        return;
+    PrintLine("gsave", rect.left - 2, "PU", PU{rect.bottom + height / 2.0}, "translate 1", height / kBraceHeight,
+              "scale");
+    PrintLine("/parfont2 findfont 95 PU scalefont setfont 0 0 moveto (D) show grestore");
+}
+
+void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)
+{
+    DrawFitted(lowerLeft, picture.width, picture.height, picture);
+}
+
+void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
+{
+    if (picture.pixels.empty() || boxWidth <= 0 || boxHeight <= 0)
+        return;
+    const int width = picture.width;
+    const int height = picture.height;
+    const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
+    PrintLine("gsave", lowerLeft, "translate", PU{width * factor}, PU{height * factor}, "scale");
+    PrintLine("/picstr", width, "string def");
+    PrintLine(width, height, "8 [", width, "0 0", -height, 0, height,
+              "] {currentfile picstr readhexstring pop} bind image");
+
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::size_t count = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        const int grey = GreyOf(pixel);
+        m_buffer += {kDigits[grey / 16], kDigits[grey % 16]};
+        if (++count % kPixelsPerLine == 0)
+            m_buffer += '\n';
+    }
+    PrintLine("\ngrestore");
+}
+
+void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
+{
+    if (!text.empty())
+        PrintLine(PostScriptString(text), pen, ShowProcedure(slot));
+}
+
+void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)
+{
+    PrintLine(upperLeft.x, "PU", PU{upperLeft.y - kAscentShare * MeasureText(font, "X").height}, "moveto");
+    for (std::size_t sign; (sign = text.find('\\')) != text.npos; text.remove_prefix(std::min(sign + 2, text.size()))) {
+        ShowWords(text.substr(0, sign), font);
+        if (sign + 1 < text.size())
+            ShowMusicSign(text[sign + 1], font);
+    }
+    ShowWords(text, font);
+    PrintLine("newpath");
+}
+
+void GPrint::ShowWords(std::string_view text, const SystemFont& font)
+{
+    if (text.empty())
+        return;
+    std::string name = '/' + PostScriptFontName(font);
+    if (!name.ends_with("-Reencoded"))
+        name += " /BoxFont textvec ReEncodeSmall /BoxFont";
+    PrintLine(name, "findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint}, "scalefont setfont",
+              PostScriptString(text), "show");
+}
+
+void GPrint::ShowMusicSign(char code, const SystemFont& font)
+{
+    const GlyphMetrics& metrics = GetMetrics({static_cast<GlyphCode>(code), FontSlot::Music});
+    const int lift = metrics.ref.y + metrics.down;
+    PrintLine("/Musica findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint * kMusicSignFactor},
+              "scalefont setfont 0", lift, "PU rmoveto", PostScriptString({&code, 1}), "show 0", -lift, "PU rmoveto");
+}
+
+}  // namespace partora

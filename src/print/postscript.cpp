@@ -1,0 +1,52 @@
+#include "print/postscript.h"
+
+#include "base/text.h"
+
+namespace partora {
+namespace {
+
+bool IsNameCharacter(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+}  // namespace
+
+std::string PostScriptString(std::string_view bytes)
+{
+    std::string literal = "(";
+    for (const unsigned char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\')
+            literal += {'\\', static_cast<char>(c)};
+        else if (c >= ' ' && c <= '~')
+            literal += static_cast<char>(c);
+        else
+            literal += {'\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8),
+                        static_cast<char>('0' + c % 8)};
+    }
+    return literal += ')';
+}
+
+std::string PostScriptFontName(const SystemFont& font)
+{
+    const bool isStandIn = font.face.empty() || font.face == "Liberation Sans";
+    const bool isTimes = font.face == "Times New Roman" || font.face == "Liberation Serif";
+    if ((isStandIn || font.face == "Arial") && !font.bold && !font.italic)
+        return "Helvetica-Reencoded";
+    if (isTimes && !font.italic)
+        return font.bold ? "Times-Bold-Reencoded" : "Times-Reencoded";
+
+    std::string name = isStandIn ? "Helvetica" : isTimes ? "Times" : ReplaceAll(font.face, " ", "-");
+    std::erase_if(name, [](char c) { return !IsNameCharacter(c); });
+    constexpr std::size_t kLongestFace = 100;
+    name.resize(std::min(name.size(), kLongestFace));
+    if (font.bold || font.italic)
+        name += '-';
+    if (font.bold)
+        name += "Bold";
+    if (font.italic)
+        name += isStandIn ? "Oblique" : "Italic";
+    return name;
+}
+
+}  // namespace partora

@@ -1,0 +1,121 @@
+#include "print/staff_printer.h"
+
+#include "base/text.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace partora {
+namespace {
+
+constexpr int kUsualLines = 5;
+constexpr int kMiddleLine = 2 * kStaffSpace;
+constexpr int kTopLine = 4 * kStaffSpace;
+
+constexpr double kGapLength = 0.6;
+constexpr int kAnchorsPerWidth = 24;
+/// On the page of a single part, the second group of this many staves carries the second pair of parts.
+constexpr int kStavesPerPair = 5;
+
+/// A line is cut into 360 segments. After a lead-in of 4 come the 160 bits, a pause of 8, and the bits again.
+constexpr std::string_view kPatternProcedure = R"(% x y width patternline
+/patterndict 8 dict def
+/patternline {
+  patterndict begin
+  360 div /segment exch def /y exch def /x exch def
+  0 1 357 {
+    /i exch def /bit i 4 sub 168 mod def
+    bit 160 lt {
+      bit 0 ge { watermarkbits bit 8 idiv get bit 8 mod 7 sub bitshift 1 and 1 eq } { false } ifelse
+      { 1.4 } { 0.7 } ifelse subinch setlinewidth
+      x i segment mul add y moveto segment 0 rlineto stroke
+    } if
+  } for
+  end
+} bind def)";
+
+}  // namespace
+
+StaffPrinter::StaffPrinter(GPrint& printer, std::optional<Watermark> watermark, bool isFullScore)
+    : m_printer(printer), m_watermark(watermark), m_isFullScore(isFullScore)
+{
+    if (!m_watermark || m_watermark->GetMethod() != Watermark::Method::Pattern)
+        return;
+    std::string bits;
+    for (const std::uint8_t byte : m_watermark->GetPattern())
+        bits += Format("%02x", byte);
+    m_printer.PrintLine("/watermarkbits <" + bits + "> def");
+    m_printer.PrintLine(kPatternProcedure);
+}
+
+void StaffPrinter::BeginPage()
+{
+    m_references = {};
+    m_toggle = m_isFullScore ? -1 : 0;
+}
+
+void StaffPrinter::Print(const StaffLines& staff, int index)
+{
+    m_printer.SetColor(Color::Black);
+    PrintPlain(staff);
+    if (!m_watermark)
+        return;
+    if (m_watermark->GetMethod() == Watermark::Method::Angles)
+        PrintWatermarkAngles(staff, index);
+    else if (staff.count == kUsualLines)
+        PrintWatermarkPattern(staff);
+}
+
+void StaffPrinter::PrintPlain(const StaffLines& staff)
+{
+    m_printer.PrintLine("0.2 PU setlinewidth");
+    for (int line = 0; line < staff.count; ++line) {
+        const GPoint start = staff.origin + GPoint{0, kMiddleLine + (line - staff.count / 2) * kStaffSpace};
+        m_printer.PrintLine(start, "moveto", start + GPoint{staff.width, 0}, "lineto");
+    }
+    m_printer.PrintLine("stroke");
+}
+
+void StaffPrinter::PrintWatermarkPattern(const StaffLines& staff)
+{
+    for (const int height : {kStaffSpace, kTopLine})
+        m_printer.PrintLine(staff.origin + GPoint{0, height}, staff.width, "PU patternline");
+}
+
+void StaffPrinter::PrintWatermarkAngles(const StaffLines& staff, int index)
+{
+    const bool isSecondPair = m_isFullScore ? index == 1 : index / kStavesPerPair == 1;
+    std::optional<int>& reference = m_references[m_isFullScore && isSecondPair];
+    if (!reference || (!m_isFullScore && index % kStavesPerPair == 0))
+        reference = staff.origin.y + kTopLine;
+    if (m_isFullScore && !isSecondPair)
+        m_toggle = (m_toggle + 1) % 2;
+    if (staff.count != kUsualLines)
+        return;
+
+    const int parity = (m_toggle + index + isSecondPair) & 1;
+    m_printer.SetColor(Color::White);
+    m_printer.PrintLine("0.4 PU setlinewidth");
+    PrintGaps(staff, isSecondPair ? Watermark::Distributor : Watermark::Publisher, true, *reference, parity);
+    PrintGaps(staff, isSecondPair ? Watermark::Number : Watermark::Kind, false, *reference, parity);
+    m_printer.PrintLine("stroke");
+    m_printer.SetColor(Color::Black);
+}
+
+void StaffPrinter::PrintGaps(const StaffLines& staff, Watermark::Part part, bool fromLeft, int referenceY, int parity)
+{
+    int place = 0;
+    for (const int angle : m_watermark->BuildWatermarkAngles(part)) {
+        const double inset = double(staff.width) * ++place / kAnchorsPerWidth;
+        const double anchor = fromLeft ? inset : staff.width - inset;
+        const double slant = std::tan(angle * std::numbers::pi / 180);
+        for (int line = (angle + parity) & 1; line < kUsualLines; line += 2) {
+            const int y = staff.origin.y + line * kStaffSpace;
+            const double along = anchor + slant * (referenceY - y);
+            if (along > 0 && along < staff.width)
+                m_printer.PrintLine(PU{staff.origin.x + along}, y, "PU moveto", PU{kGapLength}, "0 rlineto");
+        }
+    }
+}
+
+}  // namespace partora
