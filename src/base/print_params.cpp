@@ -1,0 +1,48 @@
+#include "base/print_params.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+struct Paper {
+    const char* name;
+    PageSize size;
+};
+
+const Paper& GetPaper(PageFormat format)
+{
+    static constexpr Paper kPapers[] = {
+        {"A4", {593, 838}}, {"A3", {838, 1186}}, {"A4R", {838, 593}}, {"A3R", {1186, 838}}};
+    const auto index = static_cast<std::size_t>(format);
+    return kPapers[index < std::size(kPapers) ? index : 0];
+}
+
+}  // namespace
+
+std::string PrintParams::GetPageFormatName() const
+{
+    return GetPaper(pageFormat).name;
+}
+
+PageSize PrintParams::GetPageSize() const
+{
+    const float zoom = std::clamp(magnification, 0.1F, 10.0F);
+    const PageSize paper = GetPaper(pageFormat).size;
+    return {static_cast<int>(paper.width / zoom), static_cast<int>(paper.height / zoom)};
+}
+
+int PrintParams::FitStaffDistance(int page, int staves, bool bySystems) const
+{
+    constexpr int kStaffHeight = 24;
+    const PageBlock& block = GetPageBlock(page);
+    const int room = GetPageSize().height - block.topMargin - block.bottomMargin;
+    const int lines = bySystems ? block.systemsPerPage : block.stavesPerPage;
+    if (lines <= 0 || staves <= 0)
+        return 0;
+    if (bySystems)
+        return (room - kStaffHeight * lines * staves) / ((2 * staves + 1) * lines - 1);
+    return (room / (lines * staves) - kStaffHeight) / 2;
+}
+
+}  // namespace partora

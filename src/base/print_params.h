@@ -1,0 +1,62 @@
+/// The page format of a score, a part or a print record.
+#pragma once
+
+#include <string>
+
+namespace partora {
+
+/// Margins and distances are in drawing units.
+struct PageBlock {
+    int topMargin = 20;
+    int bottomMargin = 30;
+    int leftMargin = 30;
+    int rightMargin = 40;
+    int stavesPerPage = 9;   ///< lines of a part
+    int systemsPerPage = 2;  ///< systems of the full score
+    int staffDistance = 50;  ///< the room kept above and below each staff
+    bool pageNumber = false;
+    bool title = false;
+
+    bool operator==(const PageBlock&) const = default;
+};
+
+/// "R" is landscape.
+enum class PageFormat { A4, A3, A4R, A3R };
+enum class Resolution { Dpi300, Dpi600 };
+
+struct PageSize {
+    int width;
+    int height;
+};
+
+struct PrintParams {
+    std::string fingerprints[3];
+    PageFormat pageFormat = PageFormat::A4;
+    Resolution resolution = Resolution::Dpi600;
+    float magnification = 0.8F;
+    int lineLength = 100;
+    PageBlock first;  ///< page 1, and the computer view
+    PageBlock others;
+
+    PageBlock& GetPageBlock(int page) { return page == 1 ? first : others; }
+    const PageBlock& GetPageBlock(int page) const { return page == 1 ? first : others; }
+    std::string GetPageFormatName() const;
+    std::string GetResolutionName() const { return resolution == Resolution::Dpi600 ? "600" : "300"; }
+    /// In drawing units, at the magnification.
+    PageSize GetPageSize() const;
+    /// The staff distance at which the page is just full, for `staves` staves in each line. 0 when nothing is on it.
+    int FitStaffDistance(int page, int staves, bool bySystems) const;
+
+    bool operator==(const PrintParams&) const = default;
+};
+
+enum class PageNumberPosition { Centre = 0, Right = 1, Alternating = 3 };
+
+/// The choices of one print run.
+struct PrintJobSettings {
+    bool emptyPages = false;
+    std::string firstPageNumber = "1";
+    PageNumberPosition pageNumberPosition = PageNumberPosition::Right;
+};
+
+}  // namespace partora

@@ -1,0 +1,49 @@
+/// A chord: notes of one value on one stem. Each note keeps its head, accidentals, dots and fingering; the stem and
+/// all other signs are the chord's.
+#pragma once
+
+#include "symbols/nota.h"
+
+namespace partora {
+
+class Accordo : public Nota {
+public:
+    explicit Accordo(Kind value);
+
+    /// Whether a sign in that slot stays with its note.
+    static bool BelongsToHead(SignSlot slot);
+
+    /// False for a note of another value, or on a step that is taken.
+    bool CanTake(const Nota& note) const;
+    Nota& AddNota(std::unique_ptr<Nota> note);
+    std::unique_ptr<Figura> RemoveNota(const Figura& note);
+    /// The lowest and the highest note. A chord in a layer is never empty.
+    Nota& GetFirstNota() const { return static_cast<Nota&>(*GetMembers().GetFirst()); }
+    Nota& GetLastNota() const { return static_cast<Nota&>(*GetMembers().GetLast()); }
+    int CountNotesAbove() const;
+    int CountNotesBelow() const;
+
+    bool IsFingeringAbove() const { return m_fingeringAbove; }
+    void SetFingeringSide(bool above) { m_fingeringAbove = above; }
+
+    void PlaceAt(int x) override;
+    void Layout(LayoutPass pass) override;
+    void Draw() override;
+    DrawObject* SelectAt(GPoint point, SelObjType level) override;
+    CommandResult SymCommand(EditCommand& command) override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+
+private:
+    /// From the foot of the stem to its tip.
+    std::vector<Nota*> GetNotesAlongStem() const;
+    void FollowNotes();
+    void ArrangeHeads() override;
+    void PlaceAccidentals() override;
+    void PlaceDots();
+    void PlaceArpeggio();
+    void PlaceFingerings();
+
+    bool m_fingeringAbove = true;
+};
+
+}  // namespace partora

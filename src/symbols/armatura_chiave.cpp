@@ -1,0 +1,61 @@
+#include "symbols/armatura_chiave.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+#include "core/score/battuta.h"
+#include "symbols/transposition.h"
+
+namespace partora {
+namespace {
+
+constexpr int kPitch = 8;
+
+/// In steps above E.
+constexpr int kSharpSteps[] = {8, 5, 9, 6, 3, 7, 4};
+constexpr int kFlatSteps[] = {4, 7, 3, 6, 2, 5, 1};
+
+}  // namespace
+
+void ArmaturaChiave::UpdateAlterazioni(Kind clef, int previousKey)
+{
+    const int fifths = KeyToFifths(m_key);
+    m_cancelled = fifths * KeyToFifths(previousKey) < 0 ? KeyToFifths(previousKey) : 0;
+    m_stepOfE = GetClefInfo(clef).line - GetClefInfo(clef).family;
+    const int count = std::abs(fifths) + CountNaturals();
+    SetBaseExtents({40, 0, count ? 5 : 0, kPitch * (m_cancelled ? count - 1 : count)});
+}
+
+void ArmaturaChiave::PlaceOnStaff(GPoint origin)
+{
+    SetPos(origin + GPoint{0, m_stepOfE * kStaffStep});
+}
+
+void ArmaturaChiave::PlaceAt(int x)
+{
+    const Intestazione& header = GetBattuta()->GetIntestazione(GetStaff());
+    UpdateAlterazioni(header.GetChiave().GetKind(), header.GetTipoArmatura());
+    PlaceOnStaff({x, header.GetPos().y});
+}
+
+int ArmaturaChiave::GetSpacing() const
+{
+    const int justified = Figura::GetSpacing();
+    return justified != 0 ? justified : GetWidth() * 120;
+}
+
+void ArmaturaChiave::Draw()
+{
+    Figura::Draw();
+    int x = 0;
+    const auto drawRun = [&](int fifths, Glyph sign) {
+        for (int i = 0; i < std::abs(fifths); ++i, x += kPitch) {
+            int step = (fifths > 0 ? kSharpSteps : kFlatSteps)[i];
+            step += m_stepOfE + step < -1 ? 7 : m_stepOfE + step > 9 ? -7 : 0;
+            DrawGlyph(GetPos() + GPoint{x, step * kStaffStep}, sign);
+        }
+    };
+    drawRun(m_cancelled, glyph::kNatural);
+    drawRun(KeyToFifths(m_key), KeyToFifths(m_key) > 0 ? glyph::kSharp : glyph::kFlat);
+}
+
+}  // namespace partora

@@ -1,0 +1,36 @@
+/// A key signature: in the header of a staff, or within a layer.
+#pragma once
+
+#include "symbols/spazio.h"
+
+namespace partora {
+
+/// Keys 0 to 14 are major and 15 to 29 minor; within each, none, then one to seven sharps, then one to seven flats.
+constexpr int kKeyCount = 30;
+
+class ArmaturaChiave : public Spazio {
+public:
+    explicit ArmaturaChiave(int key = 0) : Spazio(Kind::ArmaturaChiave), m_key(key) {}
+
+    int GetTipo() const { return m_key; }
+    void SetTipo(int key) { m_key = key; }
+
+    /// Decides what it shows and how wide it is. Naturals cancel the previous key only when sharps turn into flats,
+    /// or flats into sharps.
+    void UpdateAlterazioni(Kind clef, int previousKey);
+    int CountNaturals() const { return std::abs(m_cancelled); }
+    /// For a signature that belongs to no layer: `origin` lies on the bottom line.
+    void PlaceOnStaff(GPoint origin);
+
+    int GetSpacing() const override;
+    void PlaceAt(int x) override;
+    void Draw() override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+
+private:
+    int m_key;
+    int m_cancelled = 0;  ///< in fifths
+    int m_stepOfE = 0;
+};
+
+}  // namespace partora

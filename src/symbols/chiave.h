@@ -1,0 +1,45 @@
+/// A clef: in the header of a staff, or, small, within a layer.
+#pragma once
+
+#include "symbols/spazio.h"
+
+#include <span>
+
+namespace partora {
+
+struct ClefInfo {
+    Kind kind;
+    Glyph normal;
+    Glyph small;
+    int family;  ///< steps from the clef's line down to an E
+    int line;    ///< the staff step that it stands on
+    int smallLine;
+    int offset;  ///< the bottom line's note, in steps from the bottom line of the treble clef
+};
+
+/// In the order of their commands.
+std::span<const ClefInfo> GetClefs();
+/// The treble clef for a kind that is no clef.
+const ClefInfo& GetClefInfo(Kind kind);
+
+class Chiave : public Spazio {
+public:
+    explicit Chiave(Kind kind, bool small = false);
+
+    void SetClef(Kind kind) { SetKind(GetClefInfo(kind).kind); }
+    int GetClefFamily() const { return GetClefInfo(GetKind()).family; }
+    int GetClefLine() const;
+    /// For a clef that belongs to no layer: `origin` lies on the bottom line.
+    void PlaceOnStaff(GPoint origin);
+    Extents MeasureGlyph() const;
+
+    int GetSpacing() const override { return Figura::GetSpacing(); }
+    void PlaceAt(int x) override { PlaceOnStaff({x, GetStaffY(GetStaff())}); }
+    void Draw() override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+
+private:
+    Glyph GetGlyph() const;
+};
+
+}  // namespace partora

@@ -1,0 +1,218 @@
+#include "symbols/figura.h"
+
+#include "core/score/spartito.h"
+#include "symbols/abbellimento.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/value_signs.h"
+
+namespace partora {
+namespace {
+
+/// Unjustified, a quarter note takes 60 units.
+constexpr int kSpacingOfWholeNote = 24000;
+
+std::size_t GetCapacity(SignSlot slot)
+{
+    return slot == SignSlot::Accidental ? 2 : slot == SignSlot::Articulation ? 5 : 1;
+}
+
+}  // namespace
+
+Figura::Figura(Kind kind) : DrawObject(kind) {}
+
+Figura::~Figura()
+{
+    while (!m_spanners.empty())
+        m_spanners.back()->Destroy();
+}
+
+void Figura::SetBattuta(Battuta* measure, int layer)
+{
+    ForSelfAndMembers([&](Figura& figure) {
+        figure.m_measure = measure;
+        figure.m_layer = layer;
+    });
+}
+
+Figura& Figura::Adopt(int index, std::unique_ptr<Figura> member)
+{
+    member->m_container = this;
+    member->SetBattuta(m_measure, m_layer);
+    return m_members.InsertAt(index, std::move(member));
+}
+
+std::unique_ptr<Figura> Figura::Release(const Figura& member)
+{
+    std::unique_ptr<Figura> released = m_members.Take(&member);
+    released->m_container = nullptr;
+    return released;
+}
+
+SelectionPath Figura::GetPath() const
+{
+    SelectionPath path = m_measure ? m_measure->GetPath() : SelectionPath{};
+    path.layer = m_layer + 1;
+    path.staffPosition = std::max(m_staff, 0);
+    for (const Figura* figure = this; figure; figure = figure->m_container)
+        path.figure = {figure->m_number, path.figure[0], path.figure[1]};
+    return path;
+}
+
+std::pair<int, int> Figura::GetStaffRange() const
+{
+    if (m_members.IsEmpty())
+        return {m_staff, m_staff};
+    std::pair<int, int> range = m_members.GetFirst()->GetStaffRange();
+    for (const Figura& member : m_members) {
+        const auto [top, bottom] = member.GetStaffRange();
+        range = {std::min(range.first, top), std::max(range.second, bottom)};
+    }
+    return range;
+}
+
+void Figura::SetStaffStep(int step)
+{
+    constexpr int kFarthestStep = 1000;
+    m_step = std::clamp(step, -kFarthestStep, kFarthestStep);
+}
+
+float Figura::GetDuration() const
+{
+    constexpr float kDotted[] = {1, 1.5F, 1.75F, 1.875F};
+    return TakesNoTime() ? 0 : GetNominalDuration() * kDotted[GetDots()];
+}
+
+float Figura::GetRealDuration(float denominator, float numerator) const
+{
+    const LegatQuadra* tuplet = GetLegatQuadra();
+    return tuplet ? tuplet->ScaleDuration(GetDuration(), denominator, numerator) : GetDuration();
+}
+
+LegatQuadra* Figura::GetLegatQuadra() const
+{
+    return static_cast<LegatQuadra*>(m_tuplet.Get());
+}
+
+void Figura::SetLegatQuadra(LegatQuadra& bracket)
+{
+    if (!m_tuplet)
+        m_tuplet = &bracket;
+}
+
+void Figura::SetStatus(FigureStatus status)
+{
+    ForSelfAndMembers([&](Figura& figure) {
+        figure.m_status = status;
+        if (status == FigureStatus::Hidden || status == FigureStatus::Ghosted)
+            figure.SetColor(kHighlightColor);
+    });
+}
+
+bool Figura::IsVisible() const
+{
+    return (m_status != FigureStatus::Hidden && m_status != FigureStatus::Ghosted) || Options().seeInvisibleFigures;
+}
+
+void Figura::SetSmall(bool small)
+{
+    ForSelfAndMembers([&](Figura& figure) { figure.m_small = small; });
+}
+
+void Figura::ResetAutomaticSpacing()
+{
+    for (Spacing& spacing : m_spacings.slots)
+        spacing.automatic = static_cast<int>(GetDuration() * kSpacingOfWholeNote);
+}
+
+std::vector<Indicazione*> Figura::GetSigns(SignSlot slot) const
+{
+    std::vector<Indicazione*> signs;
+    for (Indicazione& sign : m_signs) {
+        if (sign.GetSlot() == slot)
+            signs.push_back(&sign);
+    }
+    return signs;
+}
+
+Indicazione* Figura::GetSign(SignSlot slot) const
+{
+    const auto found = std::ranges::find(m_signs, slot, &Indicazione::GetSlot);
+    return found == m_signs.end() ? nullptr : &*found;
+}
+
+Indicazione* Figura::FindSign(Kind kind) const
+{
+    const auto found = std::ranges::find(m_signs, kind, &Indicazione::GetKind);
+    return found == m_signs.end() ? nullptr : &*found;
+}
+
+Indicazione* Figura::Attach(std::unique_ptr<Indicazione> sign)
+{
+    const SignSlot slot = sign->GetSlot();
+    if (GetCapacity(slot) == 1)
+        RemoveSigns(slot);
+    const auto present = GetSigns(slot);
+    if (present.size() == GetCapacity(slot) ||
+        std::ranges::any_of(present, [&](auto* other) { return sign->Equals(*other); }))
+        return nullptr;
+
+    // Signs are kept by slot, articulations also by kind, so that files do not depend on the order of entry.
+    const auto order = [](const Indicazione& s) {
+        return std::pair(s.GetSlot(), s.GetSlot() == SignSlot::Articulation ? s.GetKind() : Kind::None);
+    };
+    const auto index =
+        std::ranges::count_if(m_signs, [&](const Indicazione& other) { return order(other) <= order(*sign); });
+    sign->m_owner = this;
+    return &m_signs.InsertAt(static_cast<int>(index), std::move(sign));
+}
+
+void Figura::RemoveSigns(SignSlot slot)
+{
+    m_signs.RemoveIf([&](const Indicazione& sign) { return sign.GetSlot() == slot; });
+}
+
+void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted)
+{
+    for (std::unique_ptr<Indicazione>& sign : other.m_signs.TakeAll())
+        (wanted(sign->GetSlot()) ? *this : other).Attach(std::move(sign));
+    if (!other.m_link.empty())
+        m_link = std::exchange(other.m_link, {});
+}
+
+int Figura::GetDots() const
+{
+    const auto* dots = static_cast<const PuntoValore*>(GetSign(SignSlot::Dots));
+    return dots ? dots->GetCount() : 0;
+}
+
+void Figura::SetDots(int count)
+{
+    ForSelfAndMembers([&](Figura& figure) {
+        figure.RemoveSigns(SignSlot::Dots);
+        if (count > 0)
+            figure.Attach(std::make_unique<PuntoValore>(count));
+        figure.ResetAutomaticSpacing();
+    });
+}
+
+bool Figura::DeleteSym(const DrawObject* symbol)
+{
+    for (Indicazione& sign : m_signs) {
+        if (&sign != symbol) {
+            if (sign.GetSlot() == SignSlot::Ornament && static_cast<Abbellimento&>(sign).DelAlterazione(symbol))
+                return true;
+        } else if (sign.GetSlot() == SignSlot::Dots) {
+            (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
+            return true;
+        } else {
+            const bool takesStringNumber = sign.GetKind() == Kind::Pizzicato;
+            m_signs.Remove(&sign);
+            if (takesStringNumber)
+                RemoveSigns(SignSlot::StringNumber);
+            return true;
+        }
+    }
+    return std::ranges::any_of(m_members, [&](Figura& member) { return member.DeleteSym(symbol); });
+}
+
+}  // namespace partora

@@ -1,0 +1,185 @@
+/// Whatever stands on the time line of a layer: a note, a chord, a beamed group, a rest, a space, a clef.
+#pragma once
+
+#include "core/lista.h"
+#include "symbols/indicazione.h"
+#include "symbols/symbol_visitor.h"
+
+namespace partora {
+
+class Battuta;
+class IntEsteso;
+class LegatQuadra;
+
+/// The room after a figure, or before a layer, in hundredths of a drawing unit.
+struct Spacing {
+    int automatic = 0;     ///< as justified
+    int lineBreaking = 0;  ///< as stretched to fill a line
+    int user = 0;
+
+    int Get() const { return user + (CurView().LineBreakMode ? lineBreaking : automatic); }
+};
+
+constexpr int SpacingToUnits(int hundredths)
+{
+    return (hundredths + 50) / 100;
+}
+
+/// Graced and ghosted figures take no time; hidden and ghosted ones are not drawn.
+enum class FigureStatus { Normal, Graced, Hidden, Ghosted };
+
+/// Layout runs twice: first for heads, stems and the signs under slurs, then for the signs outside them.
+enum class LayoutPass { UnderSlurs, OutsideSlurs };
+
+constexpr int kMiddleLineStep = 4;
+
+class Figura : public DrawObject {
+public:
+    /// Also deletes the spanners that start or end here.
+    ~Figura() override;
+    Figura(const Figura&) = delete;
+    Figura& operator=(const Figura&) = delete;
+
+    bool IsNota() const { return IsNote(GetKind()) || GetKind() == Kind::Accordo; }
+    bool IsPausa() const { return IsRest(GetKind()); }
+    bool IsSpace() const { return GetKind() == Kind::Spazio; }
+
+    Battuta* GetBattuta() const { return m_measure; }
+    int GetLayerIndex() const { return m_layer; }
+    /// Tells it and its members where they stand.
+    void SetBattuta(Battuta* measure, int layer);
+    /// The chord or beamed group that holds it.
+    Figura* GetContainer() const { return m_container; }
+    /// The notes of a chord from the lowest, or the figures of a beamed group; empty for all others.
+    const Lista<Figura>& GetMembers() const { return m_members; }
+    /// Calls `visit` for this figure, then for its members and theirs.
+    template <class Visit>
+    void ForSelfAndMembers(const Visit& visit)
+    {
+        visit(*this);
+        for (Figura& member : m_members)
+            member.ForSelfAndMembers(visit);
+    }
+
+    /// Unique within its layer, except that a chord may share it with one of its notes.
+    std::int16_t GetSeqNumber() const { return m_number; }
+    void SetSeqNumber(int number) { m_number = static_cast<std::int16_t>(number); }
+    SelectionPath GetPath() const;
+
+    /// From 0; -1 for a chord that lies on several staves.
+    int GetStaff() const { return m_staff; }
+    void SetStaff(int staff) { m_staff = staff; }
+    /// The topmost and the bottommost staff that it touches.
+    std::pair<int, int> GetStaffRange() const;
+    /// Half spaces above the bottom line of a five-line staff.
+    int GetStaffStep() const { return m_step; }
+    void SetStaffStep(int step);
+
+    /// In whole notes: as written, with its dots, and as played within a tuplet.
+    virtual float GetNominalDuration() const { return 0; }
+    float GetDuration() const;
+    float GetRealDuration(float denominator, float numerator) const;
+    LegatQuadra* GetLegatQuadra() const;
+    /// A figure that has a tuplet bracket keeps it.
+    void SetLegatQuadra(LegatQuadra& bracket);
+    void ClearLegatQuadra() { m_tuplet = nullptr; }
+
+    FigureStatus GetStatus() const { return m_status; }
+    void SetStatus(FigureStatus status);
+    bool TakesNoTime() const { return m_status == FigureStatus::Graced || m_status == FigureStatus::Ghosted; }
+    bool IsVisible() const;
+    bool IsSmall() const { return m_small; }
+    void SetSmall(bool small);
+
+    /// "TdfCid:" and a component's identifier, or an address; empty for none.
+    const std::string& GetLink() const { return m_link; }
+    void SetLink(std::string link) { m_link = std::move(link); }
+
+    const Lista<Indicazione>& GetSigns() const { return m_signs; }
+    std::vector<Indicazione*> GetSigns(SignSlot slot) const;
+    Indicazione* GetSign(SignSlot slot) const;
+    Indicazione* FindSign(Kind kind) const;
+    /// Takes the place of what was in its slot. Null when it is one accidental or articulation too many, or one that
+    /// the figure has already.
+    Indicazione* Attach(std::unique_ptr<Indicazione> sign);
+    void RemoveSigns(SignSlot slot);
+    /// Takes over the link and those signs of `other` whose slot is `wanted`.
+    void MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted);
+    int GetDots() const;
+    /// For a chord, also on each of its notes. 0 removes them.
+    void SetDots(int count);
+    /// Deletes a sign of this figure or of one of its members.
+    bool DeleteSym(const DrawObject* symbol);
+
+    /// Those that start or end here.
+    const std::vector<IntEsteso*>& GetSpanners() const { return m_spanners; }
+
+    PerLayout<Spacing>& Spacings() { return m_spacings; }
+    const PerLayout<Spacing>& Spacings() const { return m_spacings; }
+    virtual int GetSpacing() const { return m_spacings->Get(); }
+
+    /// Of its own glyphs; `GetExtents` adds all that the layout has stacked around them.
+    const Extents& GetBaseExtents() const { return m_base; }
+    Extents GetExtents() const override { return m_extents; }
+    void GrowExtents(int up, int down);
+
+    /// Puts it at `x` on its staff and resets its extents.
+    virtual void PlaceAt(int x);
+    virtual void Layout(LayoutPass pass);
+    void Draw() override;
+
+    /// What a click at `point` hits of this figure, its members and their signs.
+    virtual DrawObject* SelectAt(GPoint point, SelObjType level);
+    bool IsInRect(const GRect& band) const override;
+
+    CommandResult SymCommand(EditCommand& command) override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+protected:
+    explicit Figura(Kind kind);
+
+    /// The y of the bottom line of a staff of its measure; 0 without a measure.
+    int GetStaffY(int staff) const;
+    void SetBaseExtents(const Extents& extents) { m_extents = m_base = extents; }
+    void ResetAutomaticSpacing();
+    Figura& Adopt(int index, std::unique_ptr<Figura> member);
+    std::unique_ptr<Figura> Release(const Figura& member);
+
+    struct Stacking {
+        GPoint offset = {};
+        int gap = 1;
+        std::optional<int> staffGap = gap;  ///< how far clear of the staff it is pushed, if at all
+    };
+    /// Puts a sign outside what is there already, above or below, and grows the extents.
+    void Stack(DrawObject& sign, bool above, const Stacking& stacking);
+    void PlaceOuterSigns();
+    DrawObject* SelectSign(GPoint point) const;
+    /// Attaches a sign that a command has made, and writes it into the command for the log.
+    CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
+
+    Extents m_base{3, 3, 4, 3};
+    Extents m_extents = m_base;
+
+private:
+    friend class IntEsteso;
+
+    void PlaceDots();
+    void FollowLink();
+
+    Battuta* m_measure = nullptr;
+    Figura* m_container = nullptr;
+    int m_layer = 0;
+    int m_staff = 0;
+    int m_step = 0;
+    std::int16_t m_number = 0;
+    bool m_small = false;
+    FigureStatus m_status = FigureStatus::Normal;
+    PerLayout<Spacing> m_spacings;
+    std::string m_link;
+    Lista<Indicazione> m_signs;
+    Lista<Figura> m_members;
+    std::vector<IntEsteso*> m_spanners;
+    Handle<DrawObject> m_tuplet;
+};
+
+}  // namespace partora

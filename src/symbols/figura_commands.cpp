@@ -1,0 +1,131 @@
+// The edit commands that every figure takes, and its entry in the action log.
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/score/battuta.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/inspector.h"
+#include "symbols/value_signs.h"
+
+namespace partora {
+namespace {
+
+constexpr std::string_view kComponentLink = "TdfCid:";
+
+/// Null, after a report, when the command carries a value that no such sign has.
+std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    const int value = command.ArgV[kArgValue];
+    switch (id) {
+    case Cmd::Glasses: return std::make_unique<Indicazione>(Kind::Occhiali);
+    case Cmd::PedalUp: return std::make_unique<Indicazione>(Kind::PedalUp);
+    case Cmd::PedalDown: return std::make_unique<Indicazione>(Kind::PedalDown);
+    case Cmd::GenericText: return std::make_unique<FigureText>(Kind::TGenerico, command.Text, value != 0);
+    case Cmd::Annotation: return std::make_unique<FigureText>(Kind::Annotazione, command.Text);
+    default: break;
+    }
+    if (IsBetween(id, Cmd::FirstFermata, Cmd::LastFermata))
+        return std::make_unique<Corona>(static_cast<FermataType>(id - Cmd::FirstFermata));
+    if (const auto shape = id == Cmd::ChordDiagram ? ChordShape::FromText(command.Text) : std::nullopt)
+        return std::make_unique<DitaCorde>(*shape);
+    if (id != Cmd::ChordDiagram && value >= 0 && value < std::ssize(GetDynamics()))
+        return std::make_unique<TDinamico>(value);
+    ReportError(ErrorArea::General, "EC_CMD_FAULT", "Figura",
+                id == Cmd::ChordDiagram ? "CmdFiguraDitaCorde()" : "CmdFiguraTDinamico()");
+    return nullptr;
+}
+
+/// The figure after which this one would be inserted again, or into which a note of a chord would go.
+const Figura* FindLogReference(const Figura& figure)
+{
+    const Figura* chord = figure.GetContainer();
+    if (!chord || !chord->IsNota())
+        return figure.GetBattuta()->GetLayer(figure.GetLayerIndex()).GetPreceding(figure);
+    const Lista<Figura>& notes = chord->GetMembers();
+    if (notes.GetCount() == 1)
+        return FindLogReference(*chord);
+    return notes.GetCount() > 2 ? chord : notes.GetAt(1 - notes.IndexOf(&figure));
+}
+
+}  // namespace
+
+CommandResult Figura::SymCommand(EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (id == Cmd::FollowLink) {
+        FollowLink();
+    } else if (id == Cmd::EditLink) {
+        Use<Inspector>().RunLinkDlg(*this);
+    } else if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots)) {
+        SetDots(id - Cmd::OneDot + 1);
+        GetSign(SignSlot::Dots)->FillLogEntry(command);
+        if (m_measure)
+            m_measure->MusicChanged();
+    } else if (IsBetween(id, Cmd::FirstFermata, Cmd::Annotation)) {
+        std::unique_ptr<Indicazione> sign = MakeSign(command);
+        const auto side = static_cast<Side>(command.ArgV[kArgSide]);
+        const bool aboveByDefault = id <= Cmd::Glasses || id == Cmd::ChordDiagram;
+        const bool above = side == Side::Above || (side == Side::Automatic && aboveByDefault);
+        const Indicazione* old = sign && id >= Cmd::FirstDynamic ? GetSign(sign->GetSlot()) : nullptr;
+        if (!sign || (old && old->Equals(*sign) && old->IsAbove() == above))
+            return CommandResult::Refused;
+        if (sign->GetSlot() == SignSlot::Instrument) {
+            for (const SignSlot slot :
+                 {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition})
+                RemoveSigns(slot);
+        }
+        return AttachFor(command, std::move(sign), above ? Side::Above : Side::Below);
+    } else {
+        return CommandResult::Unknown;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult Figura::AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side)
+{
+    sign->SetPlacement(side, *this);
+    Indicazione* attached = Attach(std::move(sign));
+    if (!attached)
+        return CommandResult::Refused;
+    if (command.ArgV[kArgColor] != 0)
+        attached->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+    attached->FillLogEntry(command);
+    return CommandResult::Done;
+}
+
+void Figura::FollowLink()
+{
+    SetColor(Color::Violet);
+    if (m_link.starts_with(kComponentLink)) {
+        const std::string id = m_link.substr(kComponentLink.size());
+        if (!Use<LinkOpener>().OpenComponent(id))
+            MessageBox("Cannot find: " + id);
+    } else if (!m_link.empty()) {
+        Use<LinkOpener>().OpenWithAssociatedProgram(m_link);
+    } else if (m_measure) {
+        Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
+    }
+}
+
+void Figura::FillLogEntry(EditCommand& entry) const
+{
+    entry.Path1 = GetPath();
+    FillKindAndColor(entry);
+    const Figura* reference = FindLogReference(*this);
+    const bool inChord = m_container && m_container->IsNota() && m_container->m_members.GetCount() > 1;
+    entry.ArgV[kArgStep] = std::abs(m_step);
+    entry.ArgV[kArgStepIsPositive] = m_step > 0;
+    entry.ArgV[kArgLayer] = m_layer + 1;
+    entry.ArgV[kArgStemMode] = 0;
+    entry.ArgV[kArgInto] = inChord;
+    entry.ArgV[kArgReference] = reference ? reference->m_number : 0;
+    entry.ArgV[kArgAtStart] = !reference;
+    entry.ArgV[kArgSequenceNumber] = m_number;
+    entry.ArgV[kArgStaff] = m_staff;
+    entry.ArgV[kArgSmall] = m_small;
+    entry.ArgV[kArgChordNumber] = inChord ? m_container->m_number : 0;
+    entry.ArgV[kArgStatus] = static_cast<std::int16_t>(m_status);
+}
+
+}  // namespace partora

@@ -1,0 +1,151 @@
+// Where a figure and its signs lie, how they are drawn, and what a click hits.
+#include "core/graphics/gscreen.h"
+#include "core/score/battuta.h"
+#include "symbols/abbellimento.h"
+#include "symbols/editing_options.h"
+#include "symbols/figure_text.h"
+
+namespace partora {
+namespace {
+
+/// From the inside out.
+constexpr SignSlot kOuterSlots[] = {SignSlot::Fermata,     SignSlot::Dynamic, SignSlot::Text,
+                                    SignSlot::Annotation,  SignSlot::Glasses, SignSlot::Instrument,
+                                    SignSlot::ChordDiagram};
+
+/// Arco and pizzicato are placed by the note, in the order of the formatting rules.
+bool IsPlacedOutside(const Indicazione& sign)
+{
+    if (sign.GetKind() == Kind::TGenerico)
+        return !static_cast<const FigureText&>(sign).IsHidden() || Options().seeInvisibleFigures ||
+               Options().showHiddenTexts;
+    return sign.GetKind() != Kind::Arco && sign.GetKind() != Kind::Pizzicato;
+}
+
+/// Dots stand in a space: beside the head of a note, beside the top hook of a rest.
+int GetDotHeight(Kind kind, int step)
+{
+    const int offLine = step % 2 == 0 ? kStaffStep : 0;
+    switch (kind) {
+    case Kind::PSemibreve: return -kStaffStep;
+    case Kind::PSemiminima:
+    case Kind::PSemicroma: return 12 + offLine;
+    case Kind::PCroma: return 6 + offLine;
+    case Kind::PBiscroma:
+    case Kind::PSemibiscroma: return 18 + offLine;
+    default: return offLine;
+    }
+}
+
+}  // namespace
+
+int Figura::GetStaffY(int staff) const
+{
+    return m_measure ? m_measure->GetIntestazione(staff).GetPos().y : 0;
+}
+
+void Figura::GrowExtents(int up, int down)
+{
+    m_extents.up = std::max(m_extents.up, up);
+    m_extents.down = std::max(m_extents.down, down);
+}
+
+void Figura::PlaceAt(int x)
+{
+    SetPos({x, GetStaffY(m_staff) + m_step * kStaffStep});
+    m_extents = m_base;
+}
+
+void Figura::Layout(LayoutPass pass)
+{
+    PlaceDots();
+    if (pass == LayoutPass::OutsideSlurs)
+        PlaceOuterSigns();
+}
+
+void Figura::PlaceDots()
+{
+    Indicazione* dots = GetSign(SignSlot::Dots);
+    if (!dots)
+        return;
+    const Extents size = dots->GetExtents();
+    const int height = GetDotHeight(GetKind(), m_step);
+    dots->SetPos(this, {m_base.right + size.left + 1, height});
+    m_extents.right = m_base.right + dots->GetWidth() + 1;
+    GrowExtents(height + size.up, size.down - height);
+}
+
+void Figura::PlaceOuterSigns()
+{
+    if (m_signs.IsEmpty())
+        return;
+    for (const SignSlot slot : kOuterSlots) {
+        if (Indicazione* sign = GetSign(slot); sign && IsPlacedOutside(*sign))
+            Stack(*sign, sign->IsAbove(), {});
+    }
+}
+
+void Figura::Stack(DrawObject& sign, bool above, const Stacking& stacking)
+{
+    const Extents size = sign.GetExtents();
+    const auto [topStaff, bottomStaff] = GetStaffRange();
+    const bool pushed = stacking.staffGap && m_measure;
+    int y = GetPos().y + stacking.offset.y;
+    if (above) {
+        y += m_extents.up + size.down + stacking.gap;
+        if (pushed)
+            y = std::max(y, GetStaffY(topStaff) + m_measure->GetStaff(topStaff).GetTopLine() + size.down +
+                                *stacking.staffGap);
+        m_extents.up = y + size.up - GetPos().y;
+    } else {
+        y -= m_extents.down + size.up + stacking.gap;
+        if (pushed)
+            y = std::min(y, GetStaffY(bottomStaff) - m_measure->GetStaff(bottomStaff).GetDrop() - size.up -
+                                *stacking.staffGap);
+        m_extents.down = GetPos().y - y + size.down;
+    }
+    sign.SetPos({GetPos().x + stacking.offset.x, y});
+    m_extents.left = std::max(m_extents.left, size.left);
+    m_extents.right = std::max(m_extents.right, size.right);
+}
+
+void Figura::Draw()
+{
+    for (Indicazione& sign : m_signs)
+        sign.Draw();
+    CurDevice().SetColor(GetColor());
+}
+
+DrawObject* Figura::SelectAt(GPoint point, SelObjType level)
+{
+    const bool wanted = level == SelObjType::Symbol || level == SelObjType::Figure ||
+                        (IsNota() && (level == SelObjType::NoteOrChord || level == SelObjType::SingleNote));
+    if (wanted && GRect::FromExtents(GetPos(), m_base).Contains(point))
+        return this;
+    return level == SelObjType::Symbol ? SelectSign(point) : nullptr;
+}
+
+DrawObject* Figura::SelectSign(GPoint point) const
+{
+    for (Indicazione& sign : m_signs) {
+        if (sign.GetSlot() == SignSlot::Ornament) {
+            for (const bool upper : {true, false}) {
+                Alterazione* accidental = static_cast<Abbellimento&>(sign).GetAlterazione(upper);
+                if (accidental && accidental->IsPointIn(point))
+                    return accidental;
+            }
+        }
+        if (sign.IsPointIn(point))
+            return &sign;
+    }
+    return nullptr;
+}
+
+bool Figura::IsInRect(const GRect& band) const
+{
+    if (GetKind() == Kind::GruppoNote)
+        return std::ranges::any_of(m_members, [&](const Figura& member) { return member.IsInRect(band); });
+    return GRect::FromExtents(GetPos(), {3, 3, 4, 3}).IsInside(band);
+}
+
+}  // namespace partora

@@ -1,0 +1,266 @@
+#include "symbols/gruppo_note.h"
+
+#include "core/graphics/gscreen.h"
+#include "symbols/formatting_rules.h"
+#include "symbols/spazio.h"
+
+#include <numeric>
+
+namespace partora {
+
+bool GruppoNote::IsFiller(const Figura& figure)
+{
+    return IsBetween(figure.GetKind(), Kind::PSemibreve, Kind::PFusa) || figure.IsSpace() || IsClef(figure.GetKind());
+}
+
+bool GruppoNote::CanTake(const Figura& figure) const
+{
+    if (!figure.IsNota())
+        return IsFiller(figure) && !GetMembers().IsEmpty();
+    return CountFlags(static_cast<const Nota&>(figure).GetValue()) > 0 &&
+           (GetMembers().IsEmpty() || figure.IsSmall() == IsSmall());
+}
+
+Figura& GruppoNote::InsertFigura(int index, std::unique_ptr<Figura> figure)
+{
+    if (GetMembers().IsEmpty()) {
+        SetSmall(figure->IsSmall());
+        SetStaff(std::max(figure->GetStaff(), 0));
+    }
+    return Adopt(index, std::move(figure));
+}
+
+std::vector<Nota*> GruppoNote::GetNotes() const
+{
+    std::vector<Nota*> notes;
+    notes.reserve(GetMembers().GetCount());
+    for (Figura& member : GetMembers()) {
+        if (member.IsNota())
+            notes.push_back(&static_cast<Nota&>(member));
+    }
+    return notes;
+}
+
+Nota* GruppoNote::GetFirstNota() const
+{
+    const auto notes = GetNotes();
+    return notes.empty() ? nullptr : notes.front();
+}
+
+Nota* GruppoNote::GetLastNota() const
+{
+    const auto notes = GetNotes();
+    return notes.empty() ? nullptr : notes.back();
+}
+
+int GruppoNote::CountBeams() const
+{
+    int beams = 0;
+    for (const Figura& member : GetMembers())
+        beams = std::max(beams, member.IsNota() ? CountFlags(static_cast<const Nota&>(member).GetValue()) : 0);
+    return beams;
+}
+
+int GruppoNote::CountStaves() const
+{
+    bool used[3] = {};
+    for (const Figura& member : GetMembers()) {
+        if (!member.IsSpace() && member.GetStaff() >= 0)
+            used[member.GetStaff()] = true;
+    }
+    return static_cast<int>(std::ranges::count(used, true));
+}
+
+/// Never empty. Across staves, each staff counts as 23 steps lower than the one above.
+std::vector<int> GruppoNote::GetSteps() const
+{
+    const int stepsPerStaff = CountStaves() > 1 ? 23 : 0;
+    std::vector<int> steps;
+    for (const Figura& member : GetMembers()) {
+        if (!member.IsSpace())
+            steps.push_back(member.GetStaffStep() - stepsPerStaff * member.GetStaff() - kMiddleLineStep);
+    }
+    return steps.empty() ? std::vector{0} : steps;
+}
+
+float GruppoNote::GetMean() const
+{
+    const auto steps = GetSteps();
+    return static_cast<float>(std::reduce(steps.begin(), steps.end())) / std::max<float>(1, GetNotes().size());
+}
+
+float GruppoNote::GetMiddle() const
+{
+    const auto [lowest, highest] = std::ranges::minmax(GetSteps());
+    return static_cast<float>(highest + lowest) / 2;
+}
+
+float GruppoNote::GetDelta() const
+{
+    const auto [lowest, highest] = std::ranges::minmax(GetSteps());
+    return static_cast<float>(std::abs(highest) - std::abs(lowest));
+}
+
+float GruppoNote::GetBeamDistance() const
+{
+    return GetDelta() / static_cast<float>(GetNotes().size() + 1);
+}
+
+int GruppoNote::GetSpacing() const
+{
+    int spacing = 0;
+    for (const Figura& member : GetMembers())
+        spacing += member.GetSpacing();
+    return spacing;
+}
+
+void GruppoNote::PlaceAt(int x)
+{
+    SetPos({x, GetStaffY(GetStaffRange().first)});
+}
+
+void GruppoNote::Layout(LayoutPass pass)
+{
+    if (pass == LayoutPass::UnderSlurs) {
+        PlaceMembers();
+        const std::vector<Nota*> notes = GetNotes();
+        if (!notes.empty()) {
+            *m_beam = FitBeam(notes);
+            ExtendStemsTo(*m_beam, notes);
+        }
+    }
+    for (Figura& member : GetMembers())
+        member.Layout(pass);
+    Measure();
+}
+
+void GruppoNote::PlaceMembers()
+{
+    int previous = 0;
+    int running = 0;
+    for (Figura& member : GetMembers()) {
+        if (member.IsNota() && !IsCrossStaff())
+            static_cast<Nota&>(member).SetStem(m_stems == GroupStems::Up ? Side::Above : Side::Below);
+        const int along =
+            member.IsSpace() ? static_cast<Spazio&>(member).Between(previous, running) : previous = running;
+        member.PlaceAt(GetPos().x + SpacingToUnits(along));
+        running += member.GetSpacing();
+    }
+}
+
+/// Answers the point that the beam must pass through: the tip of the outermost stem, or midway between two staves.
+GPoint GruppoNote::PointStems(const std::vector<Nota*>& notes)
+{
+    const auto tip = [](const Nota* note) { return note->GetStemStart().y + note->GetStemLength(); };
+    if (!IsCrossStaff()) {
+        const Nota* outermost =
+            m_stems == GroupStems::Up ? std::ranges::max(notes, {}, tip) : std::ranges::min(notes, {}, tip);
+        return {outermost->GetStemStart().x, tip(outermost)};
+    }
+    const auto [lowest, highest] = std::ranges::minmax(notes, {}, [](const Nota* note) { return note->GetPos().y; });
+    const int middle = (lowest->GetPos().y + highest->GetPos().y) / 2;
+    for (Nota* note : notes) {
+        note->SetStemLength(note->GetPos().y <= middle ? 1 : -1);
+        note->PlaceAt(note->GetPos().x);
+    }
+    return {(notes.front()->GetPos().x + notes.back()->GetPos().x) / 2, middle};
+}
+
+/// The slope of the formatting rules, unless that would leave a stem too short.
+GruppoNote::BeamLine GruppoNote::FitBeam(const std::vector<Nota*>& notes)
+{
+    constexpr float kSteepest = 100;
+    const int shortest = IsSmall() ? 7 : 15;
+    const GPoint anchor = PointStems(notes);
+    const BeamLine sloped{
+        anchor, std::clamp(Rules().RuskaStemLength(*this, m_stems != GroupStems::Down), -kSteepest, kSteepest)};
+    const bool fits = std::ranges::all_of(notes, [&](const Nota* note) {
+        const GPoint foot = note->GetStemStart();
+        return (sloped.GetY(foot.x) - foot.y) * (note->GetStemLength() > 0 ? 1 : -1) >= shortest;
+    });
+    return fits ? sloped : BeamLine{anchor, 0};
+}
+
+void GruppoNote::ExtendStemsTo(const BeamLine& beam, const std::vector<Nota*>& notes)
+{
+    const int throughBeams = IsCrossStaff() ? 1 : CountBeams() * GetBeamPitch() - (IsSmall() ? 5 : 8);
+    for (Nota* note : notes) {
+        const GPoint foot = note->GetStemStart();
+        const int direction = note->GetStemLength() > 0 ? 1 : -1;
+        note->SetStemLength(direction * std::max(1, direction * (beam.GetY(foot.x) - foot.y) + throughBeams));
+        note->PlaceAt(note->GetPos().x);
+    }
+}
+
+void GruppoNote::Measure()
+{
+    m_base = m_extents = {};
+    for (const Figura& member : GetMembers()) {
+        const GPoint from = member.GetPos() - GetPos();
+        const auto cover = [&](Extents& all, const Extents& one) {
+            all = {std::max(all.up, one.up + from.y), std::max(all.down, one.down - from.y),
+                   std::max(all.left, one.left - from.x), std::max(all.right, one.right + from.x)};
+        };
+        cover(m_base, member.GetBaseExtents());
+        cover(m_extents, member.GetExtents());
+    }
+}
+
+void GruppoNote::Draw()
+{
+    if (!IsVisible())
+        return;
+    for (Figura& member : GetMembers())
+        member.Draw();
+    CurDevice().SetColor(GetColor());
+    if (const std::vector<Nota*> notes = GetNotes(); notes.size() > 1)
+        DrawBeams(notes);
+}
+
+/// Level 0 joins all notes; each further level joins the runs of notes that have it, and gives a lone note a stub.
+void GruppoNote::DrawBeams(const std::vector<Nota*>& notes) const
+{
+    constexpr int kStub = 5;
+    for (int level = 0; level < CountBeams(); ++level) {
+        const auto has = [&](const Nota* note) { return CountFlags(note->GetValue()) > level; };
+        for (auto run = notes.begin(); (run = std::find_if(run, notes.end(), has)) != notes.end();) {
+            const auto end = std::find_if_not(run, notes.end(), has);
+            int from = (*run)->GetStemStart().x;
+            int to = end[-1]->GetStemStart().x;
+            if (end - run == 1)
+                (run == notes.begin() ? to : from) += run == notes.begin() ? kStub : -kStub;
+            DrawBeam(level, from, to, (*run)->GetStemLength() > 0);
+            run = end;
+        }
+    }
+}
+
+void GruppoNote::DrawBeam(int level, int fromX, int toX, bool stemUp) const
+{
+    const int direction = stemUp ? 1 : -1;
+    const int thickness = IsSmall() ? 2 : 3;
+    const int outerEdge =
+        (IsCrossStaff() ? 0 : (CountBeams() - 1) * GetBeamPitch() - thickness) - level * GetBeamPitch();
+    const auto point = [&](int x) { return GPoint{x, m_beam->GetY(x) + direction * outerEdge}; };
+    CurDevice().DrawBand(point(fromX), point(toX), direction * thickness);
+}
+
+DrawObject* GruppoNote::SelectAt(GPoint point, SelObjType level)
+{
+    if (level == SelObjType::Group)
+        return GRect::FromExtents(GetPos(), m_base).Contains(point) ? this : nullptr;
+    for (Figura& member : GetMembers()) {
+        if (DrawObject* hit = member.SelectAt(point, level))
+            return hit;
+    }
+    return nullptr;
+}
+
+CommandResult GruppoNote::SymCommand(EditCommand& command)
+{
+    const bool ofOneFigure = IsBetween(command.CommandId, Cmd::OneDot, Cmd::LastFermata) ||
+                             IsBetween(command.CommandId, Cmd::FirstDynamic, Cmd::LastDynamic);
+    return ofOneFigure ? CommandResult::Refused : CommandResult::Unknown;
+}
+
+}  // namespace partora

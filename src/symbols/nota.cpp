@@ -1,0 +1,81 @@
+#include "symbols/nota.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "symbols/formatting_rules.h"
+#include "symbols/gruppo_note.h"
+#include "symbols/inspector.h"
+#include "symbols/int_esteso.h"
+
+namespace partora {
+
+Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
+{
+    SetStaffStep(step);
+    ResetAutomaticSpacing();
+}
+
+void Nota::SetValue(Kind value)
+{
+    const bool up = IsStemUp();
+    ForSelfAndMembers([&](Figura& figure) {
+        auto& note = static_cast<Nota&>(figure);
+        note.m_value = value;
+        note.m_acciaccatura &= value == Kind::NCroma;
+        if (IsNote(note.GetKind()))
+            note.SetKind(value);
+        note.ResetAutomaticSpacing();
+    });
+    SetStem(up ? Side::Above : Side::Below);
+}
+
+void Nota::SetStem(Side side)
+{
+    constexpr int kSmallStem = 10;
+    const bool up =
+        side == Side::Automatic ? Rules().RuskaStemDir(GetKind(), *this) != RuleDirection::Down : side == Side::Above;
+    const int length = IsSmall() ? kSmallStem : static_cast<int>(Rules().RuskaStemLength(*this, up));
+    SetStemLength(up ? length : -length);
+}
+
+bool Nota::GetFlag() const
+{
+    return CountFlags(m_value) > 0 && !GetContainer();
+}
+
+bool Nota::IsTieStart() const
+{
+    return std::ranges::any_of(GetSpanners(), [&](const IntEsteso* spanner) {
+        return spanner->GetKind() == Kind::LegaturaValore && spanner->GetStartFigure() == this;
+    });
+}
+
+void Nota::SetAutoPlacement()
+{
+    for (Indicazione& sign : GetSigns()) {
+        const SignSlot slot = sign.GetSlot();
+        if (slot == SignSlot::Articulation || slot == SignSlot::Ornament || slot == SignSlot::Mute)
+            sign.SetPlacement(Side::Automatic, *this);
+    }
+}
+
+void Nota::FillLogEntry(EditCommand& entry) const
+{
+    Figura::FillLogEntry(entry);
+    const Figura* chord = GetContainer();
+    const Nota& stemmed = chord && chord->IsNota() ? static_cast<const Nota&>(*chord) : *this;
+    entry.ArgV[kArgStemMode] = stemmed.m_stem > 0;
+    entry.ArgV[kArgHeadKind] = static_cast<std::int16_t>(m_headKind);
+}
+
+bool Nota::Inspect()
+{
+    if (GetContainer() && GetContainer()->GetKind() == Kind::GruppoNote) {
+        const auto& group = static_cast<const GruppoNote&>(*GetContainer());
+        MessageBox(Format("MEAN=%f\nMHL=%f\nDELTA=%f\nBEAMDIS=%f\nSTAFFNUMBER=%d", group.GetMean(), group.GetMiddle(),
+                          group.GetDelta(), group.GetBeamDistance(), group.CountStaves()));
+    }
+    return Use<Inspector>().RunEditNotesDlg(*this);
+}
+
+}  // namespace partora

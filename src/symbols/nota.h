@@ -1,0 +1,126 @@
+/// A note of any value from the breve to the 128th. It stores a staff step, not a pitch.
+#pragma once
+
+#include "symbols/figura.h"
+
+namespace partora {
+
+enum class HeadKind {
+    Classic,
+    Alphanum,
+    AlphanumSquare,
+    AlphanumReverse,
+    CircleX,
+    Cluster,
+    X,
+    Croix,
+    DoubleSharp,
+    Diamond,
+    Triangle,
+    TriangleUp,
+    TriangleDown,
+    TriangleLeft,
+    TriangleRight,
+    TriangleRound,
+    Moon,
+    Plus,
+    Rhythmic,
+    Square,
+};
+constexpr int kHeadKinds = 20;
+
+constexpr bool IsAlphanumeric(HeadKind head)
+{
+    return head >= HeadKind::Alphanum && head <= HeadKind::AlphanumReverse;
+}
+
+/// In whole notes, for the kinds from the breve to the 128th.
+constexpr float GetNoteDuration(Kind value)
+{
+    return 2.0F / static_cast<float>(1 << (ToInt(value) - ToInt(Kind::NBreve)));
+}
+
+/// How many flags or beams a note of that value has.
+constexpr int CountFlags(Kind value)
+{
+    return std::max(0, ToInt(value) - ToInt(Kind::NSemiminima));
+}
+
+class Nota : public Figura {
+public:
+    explicit Nota(Kind value, int step = 0);
+
+    /// For a chord, that of its notes.
+    Kind GetValue() const { return m_value; }
+    /// Keeps all else: its signs, spanners and syllables.
+    void SetValue(Kind value);
+    float GetNominalDuration() const override { return GetNoteDuration(m_value); }
+
+    HeadKind GetHeadKind() const { return m_headKind; }
+    void SetHeadKind(HeadKind kind) { m_headKind = kind; }
+    /// The text of an alphanumeric head.
+    const std::string& GetHeadCode() const { return m_headText; }
+    void SetHeadCode(std::string_view text) { m_headText = text.substr(0, 3); }
+
+    /// Positive upwards; always 0 for a breve or a whole note.
+    int GetStemLength() const { return m_stem; }
+    void SetStemLength(int length) { m_stem = m_value >= Kind::NMinima ? length : 0; }
+    /// Without a stem, whether it would point up.
+    bool IsStemUp() const { return m_stem != 0 ? m_stem > 0 : GetStaffStep() < kMiddleLineStep; }
+    /// With the length that the formatting rules give, and for `Side::Automatic` also their direction.
+    void SetStem(Side side);
+    void RefreshStem() { SetStem(m_stem > 0 ? Side::Above : Side::Below); }
+    /// Where the stem leaves the head.
+    GPoint GetStemStart() const;
+    /// Whether it draws flags of its own: it has a value with flags and is not beamed.
+    bool GetFlag() const;
+
+    bool IsAcciaccatura() const { return m_acciaccatura; }
+    void SetAcciaccatura(bool slashed) { m_acciaccatura = slashed; }
+    bool IsTieStart() const;
+
+    /// Has the formatting rules choose the side of its articulations, ornament and mute.
+    void SetAutoPlacement();
+    /// How far its head, stem and the signs under a slur reach on one side.
+    int GetReachUnderSlur(bool above) const;
+
+    void PlaceAt(int x) override;
+    void Layout(LayoutPass pass) override;
+    void Draw() override;
+    CommandResult SymCommand(EditCommand& command) override;
+    void FillLogEntry(EditCommand& entry) const override;
+    bool Inspect() override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+
+protected:
+    /// What a chord does itself instead of its notes.
+    virtual void ArrangeHeads();
+    virtual void PlaceAccidentals();
+    void StackSigns(LayoutPass pass);
+    void DrawStemAndFlags(GPoint foot) const;
+    void AddStemExtents(Extents& extents) const;
+
+private:
+    friend class Accordo;
+
+    void ChooseHead();
+    Extents GetHeadExtents() const;
+    void StackSign(Indicazione& sign);
+    void PlaceStemStrokes();
+    void DrawHead() const;
+    void DrawLedgerLines() const;
+    void DrawFlags(GPoint tip) const;
+    CommandResult Resize(const EditCommand& command);
+    CommandResult AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign);
+
+    Kind m_value;
+    HeadKind m_headKind = HeadKind::Classic;
+    int m_stem = 0;
+    GPoint m_stemSides;
+    GlyphCode m_headGlyph = 0;
+    bool m_acciaccatura = false;
+    Extents m_underSlur;
+    std::string m_headText;
+};
+
+}  // namespace partora

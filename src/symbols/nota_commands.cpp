@@ -1,0 +1,128 @@
+// The edit commands of a note or chord.
+#include "core/score/battuta.h"
+#include "symbols/abbellimento.h"
+#include "symbols/nota.h"
+#include "symbols/sign_commands.h"
+#include "symbols/value_signs.h"
+
+namespace partora {
+namespace {
+
+std::unique_ptr<Indicazione> MakeStringNumber(const EditCommand& command)
+{
+    const int number = command.CommandId - Cmd::FirstString;
+    if (!command.IsUndo)
+        return std::make_unique<Corda>(number, Options().romanStringNumbers, Options().stringNumberFrame);
+    const auto frame = static_cast<NumberFrame>(std::clamp<int>(command.ArgV[kArgVariant], 0, 3));
+    return std::make_unique<Corda>(number, command.ArgV[kArgSubVariant] != 0, frame);
+}
+
+/// Null when it is no command that gives a note a sign, or names a symbol that is not declared.
+std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    const int value = command.ArgV[kArgValue];
+    if (const auto kind = Alterazione::KindOf(id))
+        return std::make_unique<Alterazione>(*kind, command.IsUndo ? command.ArgV[kArgSubVariant] != 0
+                                                                   : Options().bracketAccidentals);
+    if (IsBetween(id, Cmd::FirstString, Cmd::LastString))
+        return MakeStringNumber(command);
+    if (IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger))
+        return std::make_unique<Diteggiato>(id - Cmd::FirstFinger, value);
+    switch (id) {
+    case Cmd::Tremolo: return std::make_unique<Abbellimento>(Kind::Tremolo, command.ArgV[kArgSide]);
+    case Cmd::Trill: return std::make_unique<Abbellimento>(Kind::Trillo, value);
+    case Cmd::StemStrokes: return std::make_unique<Suddivisione>(command.ArgV[kArgSide]);
+    case Cmd::GenericArticulation: {
+        const auto symbols = Rules().RuskaSymbols();
+        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(symbols[value]) : nullptr;
+    }
+    default: break;
+    }
+    const auto* row = std::ranges::find(kSignCommands, id, &SignCommand::command);
+    if (row == std::end(kSignCommands))
+        return nullptr;
+    if (GetSlot(row->kind) == SignSlot::Ornament)
+        return std::make_unique<Abbellimento>(row->kind, row->variant);
+    return std::make_unique<Indicazione>(row->kind);
+}
+
+bool IsTechnique(SignSlot slot)
+{
+    return slot >= SignSlot::StringNumber && slot <= SignSlot::Instrument;
+}
+
+}  // namespace
+
+CommandResult Nota::SymCommand(EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    const bool ofOneHead = Alterazione::KindOf(id) || IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger);
+    if (!ofOneHead && GetContainer() && GetContainer()->IsNota())
+        return GetContainer()->SymCommand(command);
+    if (ofOneHead && GetKind() == Kind::Accordo)
+        return CommandResult::Refused;
+    if (IsBetween(id, Cmd::MakeSmall, Cmd::Acciaccatura))
+        return Resize(command);
+
+    std::unique_ptr<Indicazione> sign = MakeNoteSign(command);
+    if (!sign)
+        return id == Cmd::GenericArticulation ? CommandResult::Refused : Figura::SymCommand(command);
+    if (IsTechnique(sign->GetSlot()))
+        return AttachTechnique(command, std::move(sign));
+
+    const bool counted = id == Cmd::Tremolo || id == Cmd::StemStrokes;
+    if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
+        return CommandResult::Refused;
+    const bool sideless = counted || sign->GetSlot() == SignSlot::Accidental || sign->GetKind() == Kind::Glissato;
+    return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
+}
+
+/// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two.
+CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign)
+{
+    const auto side = static_cast<Side>(command.ArgV[kArgSide]);
+    const Indicazione* instrument = GetSign(SignSlot::Instrument);
+    const Kind present = instrument ? instrument->GetKind() : Kind::Arco;
+    const Indicazione* old = GetSign(sign->GetSlot());
+    const bool repeated = old && old->Equals(*sign);
+    sign->SetPlacement(side, *this);
+
+    if (sign->GetKind() == Kind::Corda) {
+        if (repeated || (present != Kind::Arco && present != Kind::Pizzicato))
+            return CommandResult::Refused;
+    } else if (repeated && (sign->GetKind() == Kind::Pizzicato || old->IsAbove() == sign->IsAbove())) {
+        return CommandResult::Refused;
+    } else if (sign->GetKind() == Kind::Pizzicato || present != Kind::Arco) {
+        for (const SignSlot slot : {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                    SignSlot::BowPosition, SignSlot::Instrument})
+            RemoveSigns(slot);
+    }
+    return AttachFor(command, std::move(sign), side);
+}
+
+CommandResult Nota::Resize(const EditCommand& command)
+{
+    const bool chord = GetKind() == Kind::Accordo;
+    const bool small = command.CommandId != Cmd::MakeNormal;
+    const bool slashed = command.CommandId == Cmd::Acciaccatura;
+    if (slashed && m_value != Kind::NCroma)
+        return chord ? CommandResult::Refused : CommandResult::Unknown;
+    if (slashed ? m_acciaccatura || !GetFlag() : chord && small == IsSmall())
+        return CommandResult::Refused;
+    if (!small && !chord && (!IsSmall() || GetContainer() || m_value == Kind::NFusa))
+        return CommandResult::Refused;
+
+    SetSmall(small);
+    if (slashed || !small)
+        m_acciaccatura = slashed;
+    if (!chord)
+        SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
+    if (small || chord)
+        RefreshStem();
+    else
+        SetStem(static_cast<Side>(command.ArgV[kArgSide]));
+    return CommandResult::Done;
+}
+
+}  // namespace partora

@@ -1,0 +1,261 @@
+// The head, stem and signs of a note: where they lie and how they are drawn.
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+#include "symbols/abbellimento.h"
+#include "symbols/nota.h"
+#include "symbols/value_signs.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+/// Whether an entry of the rules' priority list stands for this sign.
+bool IsNamedBy(int entry, const Indicazione& sign)
+{
+    const Kind kind = sign.GetKind();
+    if (entry >= FormattingRules::kFirstDeclaredEntry)
+        return kind == Kind::EspGenerica && Rules().FindSymbol(static_cast<const EspGenerica&>(sign).GetName()) ==
+                                                entry - FormattingRules::kFirstDeclaredEntry;
+    switch (static_cast<Kind>(entry)) {
+    case Kind::AnyConSord: return IsBetween(kind, Kind::ConSordBrass, Kind::ConSordText);
+    case Kind::AnyViaSord: return IsBetween(kind, Kind::ViaSordBrass, Kind::ViaSordText);
+    case Kind::AnyArmonici: return sign.GetSlot() == SignSlot::Harmonic;
+    case Kind::AnyMordente: return kind == Kind::MInferiore || kind == Kind::MSuperiore;
+    case Kind::AnyGruppetto:
+        return kind == Kind::GInferiore || kind == Kind::GSuperiore || kind == Kind::GSlash || kind == Kind::GUp;
+    default: return entry == ToInt(kind);
+    }
+}
+
+}  // namespace
+
+void Nota::ChooseHead()
+{
+    if (m_value == Kind::NBreve)
+        m_headGlyph = (IsSmall() ? kSmallBreveHead : kBreveHead).code;
+    else if (!IsAlphanumeric(m_headKind))
+        m_headGlyph = Rules().RuskaNoteHead(*this);
+    m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
+}
+
+Extents Nota::GetHeadExtents() const
+{
+    if (IsAlphanumeric(m_headKind)) {
+        const int half = MeasureText(m_headText, FontSlot::Text).right / 2;
+        return {6, 7, half + 1, half + 3};
+    }
+    if (m_headGlyph != 0)
+        return GetMetrics({m_headGlyph}).GetExtents();
+    return IsSmall() ? Extents{1, 2, 2, 1} : Extents{3, 3, 4, 3};
+}
+
+GPoint Nota::GetStemStart() const
+{
+    if (!GetMembers().IsEmpty()) {
+        const auto& farthest =
+            static_cast<const Nota&>(*(m_stem < 0 ? GetMembers().GetLast() : GetMembers().GetFirst()));
+        return {farthest.GetStemStart().x, GetPos().y};
+    }
+    const Extents head = GetHeadExtents();
+    const auto edge = [](int side, int positive, int negative) {
+        return side > 0 ? positive : side < 0 ? -negative : 0;
+    };
+    return GetPos() + GPoint{edge(m_stemSides.x, head.right, head.left), edge(m_stemSides.y, head.up, head.down)};
+}
+
+void Nota::AddStemExtents(Extents& extents) const
+{
+    constexpr int kBeamRoom = 5;
+    int reach = std::abs(m_stem);
+    if (GetFlag()) {
+        reach += (CountFlags(m_value) - 1) * (IsSmall() ? 4 : 6);
+        if (m_stem > 0)
+            extents.right = std::max(extents.right, IsSmall() ? 6 : 11);
+    } else if (CountFlags(m_value) > 0) {
+        reach += kBeamRoom;
+    }
+    int& side = m_stem > 0 ? extents.up : extents.down;
+    if (m_stem != 0)
+        side = std::max(side, reach);
+}
+
+void Nota::PlaceAt(int x)
+{
+    Figura::PlaceAt(x);
+    ArrangeHeads();
+}
+
+void Nota::ArrangeHeads()
+{
+    ChooseHead();
+    Extents extents = GetHeadExtents();
+    AddStemExtents(extents);
+    SetBaseExtents(extents);
+}
+
+void Nota::Layout(LayoutPass pass)
+{
+    if (pass == LayoutPass::UnderSlurs) {
+        if (IsTraced() && !IsSmall() && !GetContainer())
+            Rules().RuskaStemLength(*this, IsStemUp());
+        m_extents = m_base;
+        StackSigns(pass);
+        m_underSlur = m_extents;
+        return;
+    }
+    PlaceAccidentals();
+    StackSigns(pass);
+    PlaceStemStrokes();
+    Figura::Layout(pass);
+    SetTraced(false);
+}
+
+int Nota::GetReachUnderSlur(bool above) const
+{
+    return above ? m_underSlur.up : m_underSlur.down;
+}
+
+void Nota::PlaceAccidentals()
+{
+    const int gap = IsSmall() ? 2 : 4;
+    int left = m_base.left;
+    const auto accidentals = GetSigns(SignSlot::Accidental);
+    for (auto sign = accidentals.rbegin(); sign != accidentals.rend(); ++sign) {
+        auto& accidental = static_cast<Alterazione&>(**sign);
+        accidental.SetSmall(IsSmall());
+        const Extents size = accidental.GetExtents();
+        accidental.SetPos(this, {-left - size.right - gap, 0});
+        left += size.left + size.right + gap;
+        GrowExtents(size.up, size.down);
+    }
+    m_extents.left = std::max(m_extents.left, left);
+}
+
+void Nota::StackSigns(LayoutPass pass)
+{
+    if (GetSigns().IsEmpty())
+        return;
+    const std::span<const int> order = Rules().RuskaPriorityList();
+    const auto slur = std::ranges::find(order, ToInt(Kind::Legatura));
+    for (const int entry :
+         pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
+        for (Indicazione& sign : GetSigns()) {
+            if (IsNamedBy(entry, sign))
+                StackSign(sign);
+        }
+    }
+}
+
+void Nota::StackSign(Indicazione& sign)
+{
+    const SignPlacement rule = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{});
+    const bool above = sign.IsAbove();
+    switch (sign.GetSlot()) {
+    case SignSlot::Articulation: {
+        // Within the staff it has to come to lie in a space.
+        const bool inside = rule.onStaff.value_or(false);
+        const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
+        const GPoint offset{rule.offset.x, above ? rule.offset.y : -rule.offset.y};
+        return Stack(
+            sign, above,
+            {offset, 4 + toSpace - (sign.GetKind() == Kind::Tenuto), inside ? std::nullopt : std::optional(3)});
+    }
+    case SignSlot::Ornament: {
+        const auto& ornament = static_cast<Abbellimento&>(sign);
+        const GPoint accidentalOffset = rule.offset + GPoint{1, 0};
+        if (Alterazione* inner = ornament.GetAlterazione(!above))
+            Stack(*inner, above, {accidentalOffset, 2});
+        Stack(sign, above, {rule.offset, 2});
+        if (Alterazione* outer = ornament.GetAlterazione(above))
+            Stack(*outer, above, {accidentalOffset, 2, std::nullopt});
+        return;
+    }
+    case SignSlot::Fingering: return Stack(sign, above, {});
+    case SignSlot::Mute:
+    case SignSlot::Harmonic: return Stack(sign, above, {.gap = 2});
+    case SignSlot::StringNumber: return Stack(sign, above, {rule.offset - GPoint{3, 0}});
+    default: return Stack(sign, above, {rule.offset});
+    }
+}
+
+void Nota::PlaceStemStrokes()
+{
+    if (Indicazione* strokes = GetSign(SignSlot::StemStrokes))
+        strokes->SetPos(this, GetMetrics(kStemStroke).ref + (m_stem > 0 ? GPoint{6, 20} : GPoint{}));
+}
+
+void Nota::Draw()
+{
+    if (!IsVisible())
+        return;
+    Figura::Draw();
+    DrawLedgerLines();
+    DrawHead();
+    DrawStemAndFlags(GetStemStart());
+}
+
+void Nota::DrawHead() const
+{
+    GDevice& device = CurDevice();
+    device.SetColor(GetColor());
+    if (!IsAlphanumeric(m_headKind))
+        return DrawGlyph(GetPos(), {m_headGlyph});
+
+    const bool reverse = m_headKind == HeadKind::AlphanumReverse;
+    const Extents head = GetHeadExtents();
+    const GRect box = GRect::FromExtents(GetPos(), head);
+    device.SetColor(reverse ? GetColor() : Color::White);
+    device.DrawRect(box, true);
+    device.SetColor(reverse ? Color::White : GetColor());
+    if (m_headKind == HeadKind::AlphanumSquare)
+        device.DrawRect(box, false);
+    device.DrawText(GetPos() + GPoint{1 - head.left, -4}, m_headText, FontSlot::Text);
+    device.SetColor(GetColor());
+}
+
+void Nota::DrawLedgerLines() const
+{
+    constexpr int kFirstStepAbove = 10;
+    const Extents head = GetHeadExtents();
+    const int overhang = IsSmall() ? 1 : 2;
+    const auto draw = [&](int step) {
+        const GPoint centre = GetPos() + GPoint{0, (step - GetStaffStep()) * kStaffStep};
+        CurDevice().DrawLine(centre - GPoint{head.left + overhang, 0}, centre + GPoint{head.right + overhang, 0});
+    };
+    for (int step = -2; step >= GetStaffStep(); step -= 2)
+        draw(step);
+    for (int step = kFirstStepAbove; step <= GetStaffStep(); step += 2)
+        draw(step);
+}
+
+void Nota::DrawStemAndFlags(GPoint foot) const
+{
+    if (m_stem == 0)
+        return;
+    const GPoint tip = GetStemStart() + GPoint{0, m_stem};
+    CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? 1 : -1});
+    if (GetFlag())
+        DrawFlags(tip);
+}
+
+void Nota::DrawFlags(GPoint tip) const
+{
+    const bool up = m_stem > 0;
+    const int count = CountFlags(m_value);
+    const int pitch = (IsSmall() ? 4 : -6) * (up ? 1 : -1);
+    for (int i = 0; i < count; ++i) {
+        Glyph flag = up ? kFlagUp : kFlagDown;
+        if (IsSmall())
+            flag = up ? kSmallFlagUp : kSmallFlagDown;
+        else if (i < count - 2)
+            flag = up ? kExtraFlagUp : kExtraFlagDown;
+        else if (i == count - 1 && count > 1)
+            flag = up ? kLastFlagUp : kLastFlagDown;
+        DrawGlyph(tip + GPoint{0, i * pitch}, flag);
+    }
+    if (m_acciaccatura)
+        CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3}, tip + (up ? GPoint{4, -3} : GPoint{3, 7}));
+}
+
+}  // namespace partora

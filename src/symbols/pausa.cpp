@@ -1,0 +1,125 @@
+#include "symbols/pausa.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+#include "core/score/battuta.h"
+#include "symbols/figure_text.h"
+#include "symbols/inspector.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+struct RestInfo {
+    float duration;
+    int step;
+    Glyph normal;
+    Glyph small;
+    Glyph measured = normal;  ///< gives the extents and the reference
+    Glyph smallMeasured = small;
+};
+
+/// In the order of their kinds.
+constexpr RestInfo kRests[] = {
+    {0, 5, kFourMeasureRest, kSmallFourMeasureRest},
+    {0, 5, kTwoMeasureRest, kSmallTwoMeasureRest},
+    {1, 6, kRestBlock, kSmallRestBlock, kWholeRest, kSmallWholeRest},
+    {1.0F / 2, 4, kRestBlock, kSmallRestBlock, kHalfRest, kSmallHalfRest},
+    {1.0F / 4, 1, kQuarterRest, kSmallQuarterRest},
+    {1.0F / 8, 2, kEighthRest, kSmallEighthRest},
+    {1.0F / 16, 0, kRest16th, kSmallRest16th},
+    {1.0F / 32, 0, kRest32nd, kSmallRest32nd},
+    {1.0F / 64, 0, kRest64th, kSmallRest64th},
+    {1.0F / 128, 0, kRest128th, kSmallRest128th},
+    {1, 5, kMultiMeasureRest, kMultiMeasureRest},
+};
+
+const RestInfo& GetInfo(Kind kind)
+{
+    return kRests[ToInt(kind) - ToInt(Kind::PQuattroBattute)];
+}
+
+}  // namespace
+
+Pausa::Pausa(Kind value) : Figura(value)
+{
+    SetValue(value);
+}
+
+void Pausa::SetValue(Kind value)
+{
+    SetKind(value);
+    SetStaffStep(GetInfo(value).step);
+    ResetAutomaticSpacing();
+}
+
+float Pausa::GetNominalDuration() const
+{
+    return GetKind() == Kind::PSemibreve && GetBattuta() ? GetBattuta()->GetDuration() : GetInfo(GetKind()).duration;
+}
+
+void Pausa::PlaceAt(int x)
+{
+    m_base = GetMetrics(GetInfo(GetKind()).measured).GetExtents();
+    Figura::PlaceAt(x);
+}
+
+void Pausa::Draw()
+{
+    if (!IsVisible())
+        return;
+    Figura::Draw();
+    const RestInfo& info = GetInfo(GetKind());
+    const GlyphMetrics& metrics = GetMetrics(IsSmall() ? info.smallMeasured : info.measured);
+    if (GetKind() == Kind::PSemibreve || GetKind() == Kind::PMinima)
+        CurDevice().DrawLine(GetPos() - GPoint{metrics.left + 2, 0}, GetPos() + GPoint{metrics.right + 2, 0});
+    DrawGlyphAtPen(GetPos() + metrics.ref, IsSmall() ? info.small : info.normal);
+}
+
+CommandResult Pausa::SymCommand(EditCommand& command)
+{
+    if (command.CommandId == Cmd::MakeSmall || command.CommandId == Cmd::MakeNormal) {
+        const bool wasSmall = IsSmall();
+        SetSmall(command.CommandId == Cmd::MakeSmall);
+        return DoneIf(IsSmall() != wasSmall);
+    }
+    if (command.CommandId != Cmd::Timpani)
+        return Figura::SymCommand(command);
+
+    auto sign = std::make_unique<Timpano>(command.Text, command.ArgV[kArgValue] != 0);
+    const bool above = static_cast<Side>(command.ArgV[kArgSide]) != Side::Below;
+    if (const Indicazione* old = GetSign(SignSlot::Instrument); old && old->Equals(*sign) && old->IsAbove() == above)
+        return CommandResult::Refused;
+    return AttachFor(command, std::move(sign), above ? Side::Above : Side::Below);
+}
+
+bool Pausa::Inspect()
+{
+    return Use<Inspector>().RunEditRestsDlg(*this);
+}
+
+Ripetizione::Ripetizione(Kind kind) : Figura(kind)
+{
+    SetStaffStep(kMiddleLineStep);
+}
+
+Glyph Ripetizione::GetGlyph() const
+{
+    return Nth(kRepeatBeat, ToInt(GetKind()) - ToInt(Kind::RipTempo));
+}
+
+void Ripetizione::PlaceAt(int x)
+{
+    m_base = GetMetrics(GetGlyph()).GetExtents();
+    SetStaffStep(kMiddleLineStep);
+    Figura::PlaceAt(x);
+}
+
+void Ripetizione::Draw()
+{
+    Figura::Draw();
+    DrawGlyph(GetPos(), GetGlyph());
+}
+
+}  // namespace partora

@@ -1,0 +1,36 @@
+/// A rest of any value, and the signs that stand for a repeated beat or measure.
+#pragma once
+
+#include "symbols/figura.h"
+
+namespace partora {
+
+class Pausa : public Figura {
+public:
+    /// On its usual staff step.
+    explicit Pausa(Kind value);
+
+    void SetValue(Kind value);
+    /// A whole rest fills any measure; the rests of several measures have no duration of their own.
+    float GetNominalDuration() const override;
+
+    void PlaceAt(int x) override;
+    void Draw() override;
+    CommandResult SymCommand(EditCommand& command) override;
+    bool Inspect() override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+};
+
+class Ripetizione : public Figura {
+public:
+    explicit Ripetizione(Kind kind);
+
+    void PlaceAt(int x) override;
+    void Draw() override;
+    void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+
+private:
+    Glyph GetGlyph() const;
+};
+
+}  // namespace partora
