@@ -57,13 +57,23 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line)
         {.name = DecodeName(fields[0]), .frets = std::string(fields[3]), .fingers = std::string(fields[5])},
         LeadingInt(fields[2])};
     if (fields[4].size() >= 2) {
-        record.shape.barre = fields[4].substr(0, 2);
+        if (fields[4][0] != '0' && fields[4][1] != '0')
+            record.shape.barre = fields[4].substr(0, 2);
         record.shape.position = LeadingInt(fields[4].substr(2));
     }
     if (const auto quoted = Split(line, '"'); quoted.size() > 1)
         record.comment = quoted[1];
     const bool valid = record.shape.IsValid() && LeadingInt(fields[1]) == std::ssize(record.shape.frets);
     return valid ? std::optional(record) : std::nullopt;
+}
+
+std::string FormatChordRecord(const ChordRecord& record)
+{
+    const ChordShape& shape = record.shape;
+    const std::string barre =
+        shape.HasBarre() || shape.position ? Format("%s%.2d;", shape.barre, shape.position) : "0;";
+    return Format("%-21s %d; %2d;  %-13s %-5s %-13s \"%s\"", shape.name + ";", static_cast<int>(shape.frets.size()),
+                  record.variant, shape.frets + ";", barre, shape.fingers + ";", ReplaceAll(record.comment, "\"", "'"));
 }
 
 DitaFile::DitaFile(const Path& path)

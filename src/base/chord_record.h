@@ -15,7 +15,7 @@ struct ChordShape {
     std::string frets;         ///< for each string 'x' (muted), 'o' (open) or the row '1' to '5'
     std::string barre = "00";  ///< its first and last string, from 1
     int position = 0;          ///< the fret of the top row; 0 at the nut
-    std::string fingers;       ///< one for each string; '9' is the thumb
+    std::string fingers;       ///< one for each string; 'T' and '9' are the thumb, '7' is none
 
     bool IsValid() const;
     bool HasBarre() const { return barre != "00"; }
@@ -36,6 +36,9 @@ struct ChordRecord {
 
 /// None for a deleted, empty or malformed line.
 std::optional<ChordRecord> ParseChordRecord(std::string_view line);
+
+/// The line, without its line end.
+std::string FormatChordRecord(const ChordRecord& record);
 
 /// The records of a chords file; none when it cannot be read.
 class DitaFile {

@@ -16,6 +16,7 @@ struct FileRequest {
     std::string wildcard = "*";  ///< "*.mid", or "MIDI files|*.mid|All files|*"; case does not matter.
     Path folder;
     std::string name;
+    bool mayBeNew = false;  ///< A file to open need not exist yet.
 };
 
 /// Without a provider, messages go to the error stream and every question is declined.

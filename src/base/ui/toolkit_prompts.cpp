@@ -92,7 +92,8 @@ std::optional<int> ToolkitPrompts::AskChoice(const std::string& message, const s
 
 std::optional<Path> ToolkitPrompts::AskFileToOpen(const FileRequest& request)
 {
-    return AskFile(request, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // Only the chooser for saving has a field for a new name.
+    return AskFile(request, request.mayBeNew ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
 }
 
 std::optional<Path> ToolkitPrompts::AskFileToSave(const FileRequest& request)

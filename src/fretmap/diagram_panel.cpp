@@ -1,0 +1,264 @@
+#include "fretmap/diagram_panel.h"
+
+#include <wx/graphics.h>
+
+namespace fretmap {
+
+using namespace partora;
+
+namespace {
+
+constexpr const char* kChangeHint = "Click to change...";
+constexpr const char* kBoardHint = "Left Click to set frets, Right to set \"barr\xE8\"";
+constexpr int kNameTop = 8;
+constexpr int kMarkBottom = 74;
+constexpr int kFingerTop = 286;
+constexpr int kNutHeight = 8;
+constexpr int kBarreHeight = 8;
+const wxSize kDot(22, 30);
+
+wxFont Serif(int pixels)
+{
+    return wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman");
+}
+
+wxFont NameFont()
+{
+    return Serif(32);
+}
+
+wxFont LabelFont()
+{
+    return Serif(21);
+}
+
+wxFont MarkFont()
+{
+    return wxFontInfo(wxSize(0, 19)).Family(wxFONTFAMILY_SWISS).FaceName("Arial");
+}
+
+std::string FingerText(char finger)
+{
+    return std::string(1, finger == '9' ? 'T' : finger);
+}
+
+/// Answers the area to click, which is at least as wide as a dot.
+wxRect DrawCentred(wxDC& dc, const wxString& text, int x, int top)
+{
+    const int width = dc.GetTextExtent(text).x;
+    dc.DrawText(text, x - width / 2, top);
+    const int reach = std::max(width, kDot.x);
+    return {x - reach / 2, top, reach, dc.GetCharHeight()};
+}
+
+}  // namespace
+
+DiagramPanel::DiagramPanel(wxWindow* parent, ChordEditor& editor, Action onEdit)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, {kDiagramWidth, kDiagramHeight},
+              wxBORDER_THEME | wxFULL_REPAINT_ON_RESIZE, "Panel"),
+      m_editor(editor), m_onEdit(std::move(onEdit))
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
+        Bind(press, [this](wxMouseEvent& event) { OnPress(event); });
+    Bind(wxEVT_MOTION, &DiagramPanel::OnMotion, this);
+}
+
+wxPoint DiagramPanel::ToPanel(wxPoint point) const
+{
+    return point + wxPoint((GetClientSize().x - kDiagramWidth) / 2, 0);
+}
+
+void DiagramPanel::Paint()
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    m_spots.clear();
+    if (!m_editor.Chord())
+        return;
+
+    const ChordShape& chord = *m_editor.Chord();
+    dc.SetDeviceOrigin(ToPanel({0, 0}).x, 0);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetTextForeground(*wxBLACK);
+    DrawBoard(dc, chord);
+    DrawName(dc, chord);
+    for (int string = 0; string < CountStrings(chord); ++string)
+        DrawString(dc, chord, string);
+    DrawPosition(dc, chord);
+    DrawBarre(dc, chord);
+}
+
+void DiagramPanel::DrawBoard(wxDC& dc, const ChordShape& chord)
+{
+    for (int row = 0; row <= kRows; ++row)
+        dc.DrawLine(StringX(chord, 0), FretY(row), StringX(chord, CountStrings(chord) - 1), FretY(row));
+    for (int string = 0; string < CountStrings(chord); ++string)
+        dc.DrawLine(StringX(chord, string), FretY(0), StringX(chord, string), FretY(kRows));
+}
+
+void DiagramPanel::DrawName(wxDC& dc, const ChordShape& chord)
+{
+    dc.SetFont(NameFont());
+    const wxRect area = DrawCentred(dc, ToWx(chord.name), kCentreX, kNameTop).Inflate(kStringGap, 0);
+    m_spots.push_back({area, "Click to modify...", [this] { EditName(); }});
+}
+
+void DiagramPanel::DrawString(wxDC& dc, const ChordShape& chord, int string)
+{
+    const int x = StringX(chord, string);
+    if (const std::optional<int> row = RowOf(chord, string)) {
+        dc.DrawEllipse({x - kDot.x / 2, FretY(*row) - (kRowHeight + kDot.y) / 2}, kDot);
+        dc.SetFont(LabelFont());
+        const wxRect area = DrawCentred(dc, ToWx(FingerText(chord.fingers[string])), x, kFingerTop);
+        m_spots.push_back({area, kChangeHint, [this, string] { ChooseFinger(string); }});
+    } else {
+        dc.SetFont(MarkFont());
+        const wxRect area = DrawCentred(dc, chord.frets[string], x, kMarkBottom - dc.GetCharHeight());
+        m_spots.push_back({area, kChangeHint, [this, string] { m_editor.ToggleMuted(string); }});
+    }
+}
+
+void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
+{
+    const int left = StringX(chord, 0);
+    const int right = StringX(chord, CountStrings(chord) - 1);
+    wxRect area(left, kBoardTop - kNutHeight + 1, right - left + 1, kNutHeight);
+    if (chord.position == 0) {
+        dc.DrawRectangle(area);
+    } else {
+        const wxString text = Format("%d fr", chord.position);
+        dc.SetFont(LabelFont());
+        area = wxRect(wxPoint(right + 35, kBoardTop + 2), dc.GetTextExtent(text));
+        dc.DrawText(text, area.GetPosition());
+    }
+    m_spots.push_back({area, kChangeHint, [this] {
+                           m_positionArrows = true;
+                           m_editor.Touch();
+                       }});
+    if (m_positionArrows)
+        DrawPositionArrows(dc, {right + 15, kBoardTop});
+}
+
+void DiagramPanel::DrawPositionArrows(wxDC& dc, wxPoint corner)
+{
+    const wxSize size(16, 14);
+    // Up the neck's picture is towards the nut, so the upper arrow lowers the position.
+    for (const int frets : {-1, 1}) {
+        const wxRect area(corner + wxPoint(0, frets > 0 ? size.y : 0), size);
+        const wxPoint centre = area.GetPosition() + size / 2;
+        const wxPoint arrow[] = {{-5, -3 * frets}, {5, -3 * frets}, {0, 3 * frets}};
+        dc.DrawPolygon(std::size(arrow), arrow, centre.x, centre.y);
+        m_spots.push_back({area, kChangeHint, [this, frets] {
+                               m_positionArrows = true;
+                               m_editor.ShiftPosition(frets);
+                           }});
+    }
+}
+
+void DiagramPanel::DrawBarre(wxDC& dc, const ChordShape& chord)
+{
+    const std::optional<BarrePlace> place = PlaceBarre(chord);
+    if (!place)
+        return;
+    const wxRect area(place->left, place->top, place->width, kBarreHeight);
+    wxGraphicsPath arc = dc.GetGraphicsContext()->CreatePath();
+    const double middle = area.x + area.width / 2.0;
+    arc.MoveToPoint(area.x, area.GetBottom());
+    arc.AddQuadCurveToPoint(middle, area.y - kBarreHeight, area.x + area.width, area.GetBottom());
+    arc.AddQuadCurveToPoint(middle, area.y, area.x, area.GetBottom());
+    dc.GetGraphicsContext()->DrawPath(arc);
+    m_spots.push_back({area, "Click to erase", [this] { m_editor.RemoveBarre(); }});
+}
+
+const DiagramPanel::Spot* DiagramPanel::SpotAt(wxPoint point) const
+{
+    const auto found =
+        std::find_if(m_spots.rbegin(), m_spots.rend(), [&](const Spot& spot) { return spot.area.Contains(point); });
+    return found == m_spots.rend() ? nullptr : &*found;
+}
+
+void DiagramPanel::OnPress(const wxMouseEvent& event)
+{
+    // The spots must be those of the present chord.
+    Update();
+    if (!m_editor.Chord())
+        return;
+    const wxPoint point = event.GetPosition() - ToPanel({0, 0});
+    RemoveEditors();
+    if (const Spot* spot = SpotAt(point)) {
+        Action(spot->click)();
+    } else if (const std::optional<Stop> stop = StopAt(*m_editor.Chord(), point.x, point.y)) {
+        if (event.GetButton() == wxMOUSE_BTN_RIGHT)
+            m_editor.BarreAt(*stop);
+        else
+            m_editor.ToggleStop(*stop);
+    }
+    Edited();
+}
+
+void DiagramPanel::OnMotion(wxMouseEvent& event)
+{
+    const Spot* spot = SpotAt(event.GetPosition() - ToPanel({0, 0}));
+    const wxString hint = spot ? spot->hint : ToWx(m_editor.Chord() ? kBoardHint : "");
+    if (hint != GetToolTipText()) {
+        SetToolTip(hint);
+        SetCursor(spot ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    }
+}
+
+void DiagramPanel::EditName()
+{
+    constexpr int kInset = 10;
+    auto* box = new wxTextCtrl(this, wxID_ANY, ToWx(m_editor.Chord()->name), wxDefaultPosition, wxDefaultSize,
+                               wxBORDER_NONE | wxTE_CENTRE, wxDefaultValidator, "EdName");
+    box->SetFont(NameFont());
+    box->SetSize(ToPanel({kInset, 0}).x, kNameTop / 2, kDiagramWidth - 2 * kInset, box->GetCharHeight() + kNameTop);
+    box->SetFocus();
+    box->SelectAll();
+    TextField(box).OnChange([this, box] {
+        m_editor.SetName(FromWx(box->GetValue()));
+        Edited();
+    });
+    m_inPlaceEditor = box;
+}
+
+void DiagramPanel::ChooseFinger(int string)
+{
+    constexpr int kWidth = 40;
+    const Items fingers = {"1", "2", "3", "4", "T"};
+    const ListField list(new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ToWxArray(fingers), 0,
+                                       wxDefaultValidator, Format("EdF%d", string + 1)));
+    // All five are in view, reaching up from the panel's lower edge.
+    const int height = list->GetBestSize().y;
+    const wxPoint corner = ToPanel({StringX(*m_editor.Chord(), string) - kWidth / 2, GetClientSize().y - height});
+    list->SetSize(corner.x, corner.y, kWidth, height);
+    if (list.Select(FingerText(m_editor.Chord()->fingers[string])))
+        list->SetFocus();
+    list.OnChange([this, list, string] {
+        if (list.Get() >= 0)
+            m_editor.SetFinger(string, list.GetSelectedText().front());
+        Edited();
+    });
+    m_editor.Touch();
+    m_inPlaceEditor = &*list;
+}
+
+void DiagramPanel::RemoveEditors()
+{
+    if (m_inPlaceEditor)
+        std::exchange(m_inPlaceEditor, nullptr)->Destroy();
+    m_positionArrows = false;
+    Refresh();
+}
+
+void DiagramPanel::Edited()
+{
+    Refresh();
+    m_onEdit();
+}
+
+}  // namespace fretmap

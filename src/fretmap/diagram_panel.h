@@ -1,0 +1,48 @@
+/// The drawn chord, which is edited by clicking its parts.
+#pragma once
+
+#include "base/ui/fields.h"
+#include "fretmap/chord_editor.h"
+
+namespace fretmap {
+
+class DiagramPanel : public wxPanel {
+public:
+    DiagramPanel(wxWindow* parent, ChordEditor& editor, partora::Action onEdit);
+
+    /// Closes the in-place editors of the name, a finger and the position.
+    void RemoveEditors();
+    /// Where a point of the drawing lies in the panel.
+    wxPoint ToPanel(wxPoint point) const;
+
+private:
+    /// A part of the drawing that answers a click.
+    struct Spot {
+        wxRect area;
+        wxString hint;
+        partora::Action click;
+    };
+
+    void Paint();
+    void DrawBoard(wxDC& dc, const ChordShape& chord);
+    void DrawName(wxDC& dc, const ChordShape& chord);
+    void DrawString(wxDC& dc, const ChordShape& chord, int string);
+    void DrawPosition(wxDC& dc, const ChordShape& chord);
+    void DrawPositionArrows(wxDC& dc, wxPoint corner);
+    void DrawBarre(wxDC& dc, const ChordShape& chord);
+
+    const Spot* SpotAt(wxPoint point) const;
+    void OnPress(const wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void EditName();
+    void ChooseFinger(int string);
+    void Edited();
+
+    ChordEditor& m_editor;
+    partora::Action m_onEdit;
+    std::vector<Spot> m_spots;  ///< Of the last painting, topmost last.
+    wxWindow* m_inPlaceEditor = nullptr;
+    bool m_positionArrows = false;
+};
+
+}  // namespace fretmap

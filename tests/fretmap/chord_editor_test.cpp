@@ -1,0 +1,144 @@
+#include "fretmap/chord_editor.h"
+
+#include "support/failing_disk.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace fretmap {
+namespace {
+
+using namespace partora;
+using testing::ElementsAre;
+
+constexpr const char* kAmLine = "Am;                   6;  1;  xo221o;       0;    772317;       \"first\"\n";
+
+class ChordEditing : public testing::Test {
+protected:
+    void Open(const std::string& content)
+    {
+        ASSERT_TRUE(WriteFile(path, content));
+        editor.Open(path);
+    }
+
+    void InsertNew(const std::string& name)
+    {
+        editor.NewChord();
+        editor.SetName(name);
+        editor.Insert();
+    }
+
+    TemporaryFolder folder;
+    Path path = folder / "chords.dat";
+    RecordedPrompts prompts;
+    ChordEditor editor;
+};
+
+TEST_F(ChordEditing, AChordDrawnIntoANewFileIsWhatTheScoreEditorReads)
+{
+    editor.Open(path);
+    editor.NewChord();
+    editor.SetName("Am");
+    editor.ToggleMuted(0);
+    for (const auto& [stop, finger] : {std::pair{Stop{2, 2}, '2'}, {{3, 2}, '3'}, {{4, 1}, '1'}}) {
+        editor.ToggleStop(stop);
+        editor.SetFinger(stop.string, finger);
+    }
+    editor.SetComment("first");
+    editor.Insert();
+
+    EXPECT_EQ(ReadFile(path), kAmLine);
+    EXPECT_EQ(DitaFile(path).GetVariants(6, "Am").at(0).shape, editor.Chord());
+    EXPECT_FALSE(editor.CanInsert());
+}
+
+TEST_F(ChordEditing, AVariantTakesTheLowestFreeNumberAndALineOfItsOwn)
+{
+    Open(std::string("DELETED       DELETED       DELETED\r\n") + kAmLine + "Am; 6; 3; 133111; 1605; 134111; \"high");
+    editor.ShiftPosition(3);
+    editor.Insert();
+
+    const auto variants = DitaFile(path).GetVariants(6, "Am");
+    ASSERT_EQ(variants.size(), 3u);
+    EXPECT_EQ(variants[1].comment, "high");
+    EXPECT_THAT(*ReadFile(path), testing::EndsWith("6;  2;  xo221o;       0003; 772317;       \"first\"\n"));
+    EXPECT_EQ(editor.Choice().variant, 2);
+    EXPECT_EQ(editor.Chord()->position, 3);
+}
+
+TEST_F(ChordEditing, OtherSpellingsOfATonicAreChangedFirstAndWrittenOnTheSecondPress)
+{
+    for (const auto& [typed, stored, messages] : {std::tuple{"F#m", "Gbm", 1u}, {"E#", "F", 1u}, {"Cb7", "B7", 0u}}) {
+        Open("");
+        prompts.messages.clear();
+        InsertNew(typed);
+        EXPECT_EQ(ReadFile(path), "");
+        EXPECT_EQ(prompts.messages.size(), messages);
+        editor.Insert();
+        EXPECT_THAT(editor.Choice().names, ElementsAre(stored));
+    }
+}
+
+TEST_F(ChordEditing, NamesThatWouldCorruptTheFileAreRefused)
+{
+    Open("");
+    for (const char* name : {"", "H", "a", "A m", "A\"", "A2345678901234567890"}) {
+        prompts.messages.clear();
+        InsertNew(name);
+        EXPECT_THAT(prompts.messages, ElementsAre("Chord name is not valid")) << name;
+    }
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+TEST_F(ChordEditing, FileFailuresAreReportedAndLoseNothing)
+{
+    Open(kAmLine);
+    {
+        FailingDisk disk;
+        InsertNew("G");
+    }
+    EXPECT_EQ(ReadFile(path), kAmLine);
+    EXPECT_TRUE(editor.CanInsert());
+
+    editor.Open(folder.GetPath());
+    EXPECT_THAT(prompts.messages, ElementsAre("Errors in writing file", "Errors in opening file"));
+    EXPECT_FALSE(editor.IsOpen() || editor.Chord());
+}
+
+TEST_F(ChordEditing, ChangingTheTonicKeepsTheKindOfChord)
+{
+    Open("B?1; 6; 1; x13331; 2600; 712341;\nB?1?0; 6; 1; xx2323; 0; 771324;\n"
+         "E; 6; 1; o221oo; 0; 723177;\nE?0; 6; 1; xx2323; 0; 771324;\nC; 4; 1; ooo3; 0; 7773;\n");
+    EXPECT_THAT(editor.Choice().tonics, ElementsAre("Bb", "E"));
+    editor.ChooseName("Bb\xB0");
+    editor.ChooseTonic("E");
+    EXPECT_EQ(editor.Chord()->name, "E\xB0");
+    editor.ChooseStrings(4);
+    EXPECT_EQ(editor.Chord()->name, "C");
+    editor.ChooseStrings(5);
+    EXPECT_FALSE(editor.Chord());
+}
+
+TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
+{
+    Open("");
+    editor.NewChord();
+    const ChordShape& chord = *editor.Chord();
+    editor.BarreAt({5, 1});
+    EXPECT_FALSE(chord.HasBarre());
+    editor.BarreAt({1, 1});
+    EXPECT_EQ(chord.barre, "26");
+    editor.BarreAt({3, 1});
+    editor.BarreAt({0, 2});
+    EXPECT_EQ(chord.FormatText(), "C 21o1o1 24 0 117171");
+
+    EXPECT_EQ(PlaceBarre(chord)->top, 66);
+    editor.ShiftPosition(3);
+    EXPECT_EQ(PlaceBarre(chord)->top, 74);
+
+    editor.ToggleStop({1, 1});
+    EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
+}
+
+}  // namespace
+}  // namespace fretmap

@@ -1,0 +1,63 @@
+#include "fretmap/chord_form.h"
+
+#include "base/directories.h"
+#include "support/gui/gui_test.h"
+#include "support/recorded_prompts.h"
+
+namespace fretmap {
+namespace {
+
+using namespace partora;
+using ChordForm = GuiTest;
+
+TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(CopyFile(DataDir() / "font" / kChordsFileName, folder / "mine.dat"));
+    RecordedPrompts prompts;
+    prompts.paths = {folder / "mine"};
+
+    const WindowDriver form(*new TForm1);
+    form.Window().Show();
+    auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
+    const auto press = [&](int x, int y, wxEventType button = wxEVT_LEFT_DOWN) {
+        Settle();
+        wxMouseEvent event(button);
+        event.SetPosition(diagram.ToPanel({x, y}));
+        diagram.ProcessWindowEvent(event);
+    };
+    EXPECT_EQ(form.Items("Notes"), Items{"Nothing"});
+    EXPECT_FALSE(form.IsEnabled("BtnNew"));
+
+    form.Click("BtnFil");
+    form.Select("Names", "Cm");
+    form.Select("Notes", "F");
+    EXPECT_EQ(form.Value("Names"), "Fm");
+    form.Look("fretmap");
+
+    form.Select("Notes", "A");
+    press(136, 64);  // the muted string's mark
+    EXPECT_FALSE(form.IsEnabled("BtnIns"));
+    press(232, 20);  // the name
+    form.Type("EdName", "Amine");
+    press(296, 190);  // the last string, third row
+    press(296, 296);  // its finger
+    form.Select("EdF6", "4");
+    form.Look("fretmap-finger");
+    press(200, 140, wxEVT_RIGHT_DOWN);
+    press(232, 80);   // the nut
+    press(318, 105);  // its lower arrow, twice
+    press(318, 105);
+    form.Look("fretmap-position");
+    form.Type("Comment", "by hand");
+    form.Click("BtnIns");
+
+    const auto written = DitaFile(folder / "mine.dat").GetVariants(6, "Amine");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].shape.FormatText(), "Amine oo2213 36 2 772314");
+    EXPECT_EQ(written[0].comment, "by hand");
+    EXPECT_EQ(form.Value("Names"), "Amine");
+}
+
+}  // namespace
+}  // namespace fretmap
