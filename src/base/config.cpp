@@ -1,0 +1,87 @@
+#include "base/config.h"
+
+#include "base/directories.h"
+#include "base/text.h"
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+
+namespace partora {
+
+Config::Config() : Config(ConfigDir() / "settings.ini") {}
+
+Config Config::Installed()
+{
+    return Config(DataDir() / "defaults.ini");
+}
+
+Config::Config(const Path& file) : m_file(file)
+{
+    const wxLogNull skipMalformedLinesQuietly;
+    const std::string bytes = ReadFile(file).value_or("");
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    m_values = std::make_unique<wxFileConfig>(stream);
+    m_values->SetExpandEnvVars(false);
+}
+
+Config::~Config() = default;
+
+std::optional<std::string> Config::Read(const std::string& key) const
+{
+    const wxString name = wxString::FromUTF8(key);
+    return m_values->HasEntry(name) ? std::optional(m_values->Read(name).utf8_string()) : std::nullopt;
+}
+
+int Config::ReadInt(const std::string& key, int fallback) const
+{
+    return ParseInt(Read(key).value_or("")).value_or(fallback);
+}
+
+std::vector<std::string> Config::Subgroups(const std::string& group) const
+{
+    std::vector<std::string> names;
+    if (!m_values->HasGroup(wxString::FromUTF8(group)))
+        return names;
+    m_values->SetPath(wxString::FromUTF8(group));
+    wxString name;
+    long cursor = 0;
+    for (bool more = m_values->GetFirstGroup(name, cursor); more; more = m_values->GetNextGroup(name, cursor))
+        names.push_back(name.utf8_string());
+    m_values->SetPath("/");
+    return names;
+}
+
+void Config::Write(const std::string& key, const std::string& value)
+{
+    m_values->Write(wxString::FromUTF8(key), wxString::FromUTF8(value));
+}
+
+void Config::Delete(const std::string& key)
+{
+    if (Read(key))
+        m_values->DeleteEntry(wxString::FromUTF8(key));
+}
+
+bool Config::Flush()
+{
+    wxStringOutputStream text;
+    return m_values->Save(text, wxConvUTF8) && WriteFile(m_file, text.GetString().utf8_string());
+}
+
+bool ImportOnce(const Path& file, const std::function<void(const Clause&)>& take, const std::function<bool()>& save)
+{
+    const auto text = ReadFile(file);
+    const auto clauses = text ? ParseClauses(*text) : std::nullopt;
+    if (!clauses)
+        return false;
+    for (const Clause& clause : *clauses)
+        take(clause);
+    std::error_code error;
+    if (save())
+        std::filesystem::remove(file, error);
+    return true;
+}
+
+}  // namespace partora

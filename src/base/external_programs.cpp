@@ -1,0 +1,101 @@
+#include "base/external_programs.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <gio/gio.h>
+
+namespace partora {
+namespace {
+
+void Complain(const std::string& text)
+{
+    MessageBox(text, "Error", Icon::Warning);
+}
+
+bool IsWebAddress(std::string_view text)
+{
+    return text.starts_with("http") || text.starts_with("www") || text.starts_with("HTTP") || text.starts_with("WWW");
+}
+
+/// An address that names a site or a folder leads to its "index.html".
+std::string PageOf(std::string address)
+{
+    if (address.find("://") == address.npos)
+        address.insert(0, "http://");
+    const bool hasPath = address.find('/', address.find("://") + 3) != address.npos;
+    if ((hasPath && !GetFileExtension(address).empty()) || address.find_first_of("?#") != address.npos)
+        return address;
+    return address + (address.ends_with('/') ? "index.html" : "/index.html");
+}
+
+std::string Shown(const Arguments& command)
+{
+    std::string text;
+    for (const std::string& word : command)
+        text += (text.empty() ? "" : " ") + word;
+    return Utf8ToLatin1(text);
+}
+
+}  // namespace
+
+std::optional<Arguments> FileAssociations::FindOpenCommand(const std::string& extension)
+{
+    const std::string name = "file." + extension;
+    g_autofree char* type = g_content_type_guess(name.c_str(), nullptr, 0, nullptr);
+    if (g_content_type_is_unknown(type))
+        return std::nullopt;
+    g_autoptr(GAppInfo) program = g_app_info_get_default_for_type(type, false);
+    return program ? Arguments{"xdg-open"} : Arguments{};
+}
+
+void OpenWithAssociatedProgram(const Path& fileOrAddress)
+{
+    const bool onTheWeb = IsWebAddress(fileOrAddress.native());
+    const std::string extension = onTheWeb ? "html" : GetFileExtension(fileOrAddress.native());
+    if (extension.empty())
+        return;
+
+    const auto program = Use<FileAssociations>().FindOpenCommand(extension);
+    if (!program)
+        return Complain("No program associated with the extension:\n" + Utf8ToLatin1(extension));
+    if (program->empty())
+        return Complain("No program is correctly associated with the extension:\n" + Utf8ToLatin1(extension));
+
+    // An absolute name cannot be taken for an option.
+    std::error_code error;
+    Arguments command = *program;
+    command.push_back(onTheWeb ? PageOf(fileOrAddress) : std::filesystem::absolute(fileOrAddress, error).native());
+    if (!StartProgram(command))
+        Complain("Impossible to Execute!\n" + Shown(*program));
+}
+
+void RunExternalProgram(ProgramSlot slot, const Arguments& arguments)
+{
+    // The settings dialog's file chooser stores a bare path, which may have blanks in it.
+    const std::string& line = Use<TdfSettings>().GetProgramCommand(slot);
+    Arguments command = line.starts_with('/') && FileExists(line) ? Arguments{line} : SplitCommandLine(line);
+    if (command.empty())
+        return Complain("Impossible to Execute, set the setting !\n");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (!StartProgram(command))
+        Complain("Impossible to Execute, correct the settings!\n" + Shown(command));
+}
+
+std::string GetFileNamePart(std::string_view file)
+{
+    const std::size_t separator = file.find_last_of("/\\");
+    if (separator != file.npos)
+        return std::string(file.substr(separator + 1));
+    return std::string(file.size() >= 2 && file[1] == ':' ? file.substr(2) : file);
+}
+
+std::string GetFileExtension(std::string_view file)
+{
+    const std::string name = GetFileNamePart(file);
+    const std::size_t dot = name.rfind('.');
+    return dot == name.npos || dot == 0 ? "" : name.substr(dot + 1);
+}
+
+}  // namespace partora

@@ -1,0 +1,28 @@
+/// The two roads to other programs: the desktop's file associations, and the tools that the user configured. Neither
+/// waits for the program; failures are told to the user.
+#pragma once
+
+#include "base/process.h"
+#include "base/settings.h"
+
+namespace partora {
+
+/// Asks the desktop. A test provides its own.
+class FileAssociations {
+public:
+    virtual ~FileAssociations() = default;
+    /// The program, to which a file's name is appended. None for an unknown type, empty when nothing opens that type.
+    virtual std::optional<Arguments> FindOpenCommand(const std::string& extension);
+};
+
+/// Opens a file, or a web address (one that starts with "http" or "www"). A name without extension opens nothing.
+void OpenWithAssociatedProgram(const Path& fileOrAddress);
+
+void RunExternalProgram(ProgramSlot slot, const Arguments& arguments = {});
+
+/// What follows the last separator of either kind, or the drive.
+std::string GetFileNamePart(std::string_view file);
+/// Without the dot, in the case it has. Empty when the name has no dot, or only a leading one.
+std::string GetFileExtension(std::string_view file);
+
+}  // namespace partora

@@ -1,0 +1,78 @@
+#include "base/id_generator.h"
+
+#include "base/config.h"
+#include "base/text.h"
+
+#include <charconv>
+
+namespace partora {
+namespace {
+
+constexpr const char* kObjectKey = "/ids/LastTDFID";
+constexpr const char* kPublisherKey = "/ids/PublisherID";
+
+std::string ComponentKey(int kind)
+{
+    return Format("/ids/LastTDFCID-type%02d", kind);
+}
+
+std::string Base36(unsigned number, std::size_t width)
+{
+    std::array<char, 8> digits;
+    const std::string text(digits.data(), std::to_chars(digits.begin(), digits.end(), number, 36).ptr);
+    return std::string(width - std::min(width, text.size()), '0') + ToUpper(text);
+}
+
+}  // namespace
+
+void IdGenerator::Load(const Path& importFolder)
+{
+    *this = {};
+    if (ImportOnce(importFolder / "tdfids.con", std::bind_front(&IdGenerator::Import, this), [&] { return Save(); }))
+        return;
+
+    const Config config;
+    for (int kind = 0; kind < kIdKindCount; ++kind)
+        m_lastComponent[kind] = config.ReadInt(ComponentKey(kind), 0);
+    m_lastObject = config.ReadInt(kObjectKey, 0);
+    m_publisher = config.Read(kPublisherKey).value_or(m_publisher);
+}
+
+void IdGenerator::Import(const Clause& clause)
+{
+    if (clause.functor == "component") {
+        const int kind = clause.GetInt("type");
+        if (kind >= 0 && kind < kIdKindCount)
+            m_lastComponent[kind] = clause.GetInt("code");
+    } else if (clause.functor == "PublisherID") {
+        m_publisher = clause.GetText("PublisherID");
+    } else if (clause.functor == "LastTdfObjectID") {
+        m_lastObject = clause.GetInt("LastTdfObjectID");
+    }
+}
+
+bool IdGenerator::Save() const
+{
+    Config config;
+    for (int kind = 0; kind < kIdKindCount; ++kind)
+        config.Write(ComponentKey(kind), static_cast<int>(m_lastComponent[kind]));
+    config.Write(kObjectKey, static_cast<int>(m_lastObject));
+    config.Write(kPublisherKey, m_publisher);
+    return config.Flush();
+}
+
+ObjectId IdGenerator::NewObjectId()
+{
+    return {m_publisher, Base36(++m_lastObject, 5)};
+}
+
+ComponentId IdGenerator::NewComponentId(IdKind kind)
+{
+    ComponentId id;
+    id.publisher = m_publisher;
+    id.kind = Format("%02d", kind);
+    id.number = Base36(++m_lastComponent.at(static_cast<int>(kind)), 6);
+    return id;
+}
+
+}  // namespace partora

@@ -1,0 +1,30 @@
+/// Counts the identifiers that this user has given out. The program's one is `Use<IdGenerator>()`.
+#pragma once
+
+#include "base/directories.h"
+#include "base/identifiers.h"
+
+#include <array>
+
+namespace partora {
+
+struct Clause;
+
+class IdGenerator {
+public:
+    /// Reads the configuration, or imports a "tdfids.con" that an earlier version left in `importFolder`.
+    void Load(const Path& importFolder = ProgramDir());
+    bool Save() const;
+
+    ObjectId NewObjectId();
+    ComponentId NewComponentId(IdKind kind);
+
+private:
+    void Import(const Clause& clause);
+
+    std::string m_publisher = "0000";
+    unsigned m_lastObject = 0;
+    std::array<unsigned, kIdKindCount> m_lastComponent{};
+};
+
+}  // namespace partora

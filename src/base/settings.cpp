@@ -1,0 +1,164 @@
+#include "base/settings.h"
+
+#include "base/config.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+struct DirectorySetting {
+    std::string_view variable;
+    const char* key;
+    const char* importedAs;  ///< Null, like `standardName`, for the one that may stay unset.
+    const char* standardName;
+};
+
+constexpr DirectorySetting kDirectories[] = {
+    {kScoreDirVariable, "/paths/tdfpath", "vdspath", "vds"},
+    {kErrorDirVariable, "/paths/errpath", "errpath", "errmsg"},
+    {kMidiDirVariable, "/paths/midipath", "midipath", "midi"},
+    {kFontDirVariable, "/paths/fontpath", "fontpath", "font"},
+    {kImageScoreDirVariable, "/paths/imgscore", nullptr, nullptr},
+};
+
+constexpr std::pair<const char*, int WindowRect::*> kMediaViewKeys[] = {{"/tmmvalues/x", &WindowRect::x},
+                                                                        {"/tmmvalues/y", &WindowRect::y},
+                                                                        {"/tmmvalues/w", &WindowRect::w},
+                                                                        {"/tmmvalues/h", &WindowRect::h}};
+
+std::string CommandKey(int slot)
+{
+    return Format("/applications/%02d", slot);
+}
+
+/// The oldest is number 1.
+std::string RecentKey(std::size_t number)
+{
+    return Format("/recentobj/%02zu", number);
+}
+
+std::string ReadInstalledPath(const Config& installed, const char* key)
+{
+    const std::string stored = installed.Read(key).value_or("");
+    std::string path = ReplaceAll(ReplaceAll(stored, "${DATA}", DataDir().native()), "${USER}", UserDataDir().native());
+    std::error_code error;
+    if (stored.starts_with("${USER}"))
+        std::filesystem::create_directories(path, error);
+    return path;
+}
+
+std::string WithoutLastSeparator(std::string directory)
+{
+    if (directory.size() > 1 && directory.ends_with('/'))
+        directory.pop_back();
+    return directory;
+}
+
+}  // namespace
+
+bool TdfSettings::Load(const Path& importFolder)
+{
+    ReadConfiguration();
+    ImportOnce(importFolder / "setapp.con", std::bind_front(&TdfSettings::Import, this), [&] { return Save(); });
+    return std::ranges::all_of(kDirectories, [](const DirectorySetting& directory) {
+        return !directory.standardName || GetDirVariable(directory.variable);
+    });
+}
+
+void TdfSettings::ReadConfiguration()
+{
+    *this = {};
+    const Config config;
+    const Config installed = Config::Installed();
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        m_commands[slot] = config.Read(CommandKey(slot)).value_or("");
+    for (std::size_t number = 1; number <= kRecentObjectLimit; ++number) {
+        if (const std::string path = config.Read(RecentKey(number)).value_or(""); !path.empty())
+            AddRecentObject(path);
+    }
+    for (const DirectorySetting& directory : kDirectories) {
+        const std::string own = config.Read(directory.key).value_or("");
+        SetDirVariable(directory.variable, own.empty() ? ReadInstalledPath(installed, directory.key) : own);
+    }
+    language = config.Read("/language").value_or(language);
+    autosave = config.ReadInt("/timesave", 0) != 0;
+    autosaveMinutes = config.ReadInt("/savetime", 0);
+    for (const auto& [key, member] : kMediaViewKeys)
+        m_mediaView.*member = config.ReadInt(key, -1);
+}
+
+void TdfSettings::Import(const Clause& clause)
+{
+    if (clause.functor == "application") {
+        const int slot = clause.GetInt("appID");
+        if (slot >= 0 && slot < kProgramSlotCount)
+            m_commands[slot] = Latin1ToUtf8(clause.GetText("cmdline"));
+    } else if (clause.functor == "dezedezevuz") {
+        for (const DirectorySetting& directory : kDirectories) {
+            if (directory.importedAs && !clause.GetText(directory.importedAs).empty())
+                SetDirVariable(directory.variable, PathFromText(clause.GetText(directory.importedAs)));
+        }
+    }
+}
+
+bool TdfSettings::Save() const
+{
+    Config config;
+    const Config installed = Config::Installed();
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        config.Write(CommandKey(slot), m_commands[slot]);
+    for (std::size_t number = 1; number <= m_recent.size(); ++number)
+        config.Write(RecentKey(number), m_recent[m_recent.size() - number].native());
+    for (const DirectorySetting& directory : kDirectories) {
+        const std::string path = WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path()));
+        if (path == ReadInstalledPath(installed, directory.key))
+            config.Delete(directory.key);
+        else
+            config.Write(directory.key, path);
+    }
+    config.Write("/timesave", autosave);
+    config.Write("/savetime", autosaveMinutes);
+    config.Write("/defaultdezedezevuz", defaultEditor);
+    config.Write("/language", language);
+    for (const auto& [key, member] : kMediaViewKeys)
+        config.Write(key, m_mediaView.*member);
+    return config.Flush();
+}
+
+void TdfSettings::SetDirectory(std::string_view variable, const Path& directory) const
+{
+    if (SetDirVariable(variable, directory))
+        Save();
+}
+
+void TdfSettings::SetDirectoriesBelow(const Path& root) const
+{
+    for (const DirectorySetting& directory : kDirectories) {
+        if (directory.standardName)
+            SetDirVariable(directory.variable, root / directory.standardName);
+    }
+    Save();
+}
+
+void TdfSettings::SetProgramCommand(ProgramSlot slot, const std::string& command)
+{
+    m_commands.at(static_cast<int>(slot)) = command;
+}
+
+void TdfSettings::AddRecentObject(Path path)
+{
+    std::erase(m_recent, path);
+    m_recent.insert(m_recent.begin(), std::move(path));
+    m_recent.resize(std::min(m_recent.size(), kRecentObjectLimit));
+}
+
+std::optional<WindowRect> TdfSettings::GetTmmValues() const
+{
+    const bool complete =
+        std::ranges::none_of(kMediaViewKeys, [&](const auto& key) { return m_mediaView.*key.second == -1; });
+    return complete ? std::optional(m_mediaView) : std::nullopt;
+}
+
+}  // namespace partora

@@ -1,0 +1,120 @@
+#include "base/workspace.h"
+
+#include "base/config.h"
+#include "base/text.h"
+
+namespace partora {
+namespace {
+
+constexpr int kFirstMenu = 78;
+constexpr int kLastMenu = 100;
+constexpr const char* kMediaViewKey = "/windows/TDFEditor/MMView";
+
+constexpr std::pair<const char*, int WindowRect::*> kRectKeys[] = {
+    {"x", &WindowRect::x}, {"y", &WindowRect::y}, {"w", &WindowRect::w}, {"h", &WindowRect::h}};
+
+std::string MenuKey(int id, const char* value)
+{
+    return Format("/menus/%d/%s", id, value);
+}
+
+std::string WindowKey(const std::string& name, const char* value)
+{
+    return Format("/windows/%s/%s", name, value);
+}
+
+int OnScreen(int coordinate, int extent)
+{
+    return coordinate < -1 || coordinate >= extent ? 100 : coordinate;
+}
+
+}  // namespace
+
+WorkSpace::WorkSpace()
+    : m_windows{{kMainWindowName, {50, 50, 250, 700}},
+                {kScoreWindowName, {-1, -1, 1000, 800}},
+                {kSyncWindowName, {-1, -1, 1000, 100}}}
+{
+    for (int id = kFirstMenu; id <= kLastMenu; ++id)
+        m_menus[id] = {};
+}
+
+void WorkSpace::Load(const Path& importFolder)
+{
+    ReadConfiguration();
+    ImportOnce(importFolder / "workspcw.con", std::bind_front(&WorkSpace::Import, this), [&] { return Save(); });
+}
+
+void WorkSpace::ReadConfiguration()
+{
+    *this = {};
+    const Config config;
+    for (auto& [id, menu] : m_menus) {
+        menu = {config.ReadInt(MenuKey(id, "x"), -1), config.ReadInt(MenuKey(id, "y"), -1),
+                config.ReadInt(MenuKey(id, "horiz"), 1) != 0};
+    }
+    for (const std::string& name : config.Subgroups("/windows")) {
+        for (const auto& [key, member] : kRectKeys)
+            m_windows[name].*member = config.ReadInt(WindowKey(name, key), -1);
+    }
+    m_mediaView = config.ReadInt(kMediaViewKey, Config::Installed().ReadInt(kMediaViewKey, 1)) != 0;
+}
+
+void WorkSpace::Import(const Clause& clause)
+{
+    if (clause.functor == "menu") {
+        m_menus[clause.GetInt("itemID")] = {clause.GetInt("x"), clause.GetInt("y"), clause.GetInt("orizzontal") != 0};
+    } else if (clause.functor == "window" && IsPlainName(clause.GetText("name"))) {
+        for (const auto& [key, member] : kRectKeys)
+            m_windows[Latin1ToUtf8(clause.GetText("name"))].*member = clause.GetInt(key);
+    }
+}
+
+bool WorkSpace::Save() const
+{
+    Config config;
+    for (const auto& [id, menu] : m_menus) {
+        config.Write(MenuKey(id, "x"), menu.x);
+        config.Write(MenuKey(id, "y"), menu.y);
+        config.Write(MenuKey(id, "horiz"), menu.horizontal);
+    }
+    for (const auto& [name, rect] : m_windows) {
+        for (const auto& [key, member] : kRectKeys)
+            config.Write(WindowKey(name, key), rect.*member);
+    }
+    config.Write(kMediaViewKey, m_mediaView);
+    return config.Flush();
+}
+
+std::optional<WindowRect> WorkSpace::GetWindowRect(const std::string& name) const
+{
+    return m_windows.contains(name) ? std::optional(m_windows.at(name)) : std::nullopt;
+}
+
+void WorkSpace::SetWindowRect(const std::string& name, const WindowRect& rect)
+{
+    if (m_windows.contains(name))
+        m_windows[name] = rect;
+}
+
+std::optional<MenuPosition> WorkSpace::GetMenuPosition(int id, int screenWidth, int screenHeight) const
+{
+    if (!m_menus.contains(id))
+        return std::nullopt;
+    const MenuPosition& saved = m_menus.at(id);
+    return MenuPosition{OnScreen(saved.x, screenWidth), OnScreen(saved.y, screenHeight), saved.horizontal};
+}
+
+void WorkSpace::SetMenuPosition(int id, const MenuPosition& position)
+{
+    if (m_menus.contains(id))
+        m_menus[id] = position;
+}
+
+void WorkSpace::SetMMView(bool on)
+{
+    m_mediaView = on;
+    Save();
+}
+
+}  // namespace partora

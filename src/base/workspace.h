@@ -1,0 +1,52 @@
+/// Where the user left the windows and the floating palettes. The program's one is `Use<WorkSpace>()`.
+#pragma once
+
+#include "base/settings.h"
+
+#include <map>
+
+namespace partora {
+
+constexpr const char* kMainWindowName = "TDFEditor";
+constexpr const char* kScoreWindowName = "DezedEzevuz";
+constexpr const char* kSyncWindowName = "AudioSyncEditor";
+
+/// At -1 a palette takes its own default place.
+struct MenuPosition {
+    int x = -1, y = -1;
+    bool horizontal = true;
+    bool operator==(const MenuPosition&) const = default;
+};
+
+/// Changes reach the configuration only with `Save`. Names and identifiers that it does not know are ignored.
+class WorkSpace {
+public:
+    /// Knows the three standard windows and the palettes 78 to 100, at their default places.
+    WorkSpace();
+
+    /// Reads the configuration, then imports a "workspcw.con" that an earlier version left in `importFolder`.
+    void Load(const Path& importFolder = ProgramDir());
+    bool Save() const;
+
+    std::optional<WindowRect> GetWindowRect(const std::string& name) const;
+    void SetWindowRect(const std::string& name, const WindowRect& rect);
+
+    /// A coordinate that lies off a screen of that size is answered as 100.
+    std::optional<MenuPosition> GetMenuPosition(int id, int screenWidth, int screenHeight) const;
+    void SetMenuPosition(int id, const MenuPosition& position);
+
+    /// Whether the main window shows its media view.
+    bool GetMMView() const { return m_mediaView; }
+    /// Also saves.
+    void SetMMView(bool on);
+
+private:
+    void ReadConfiguration();
+    void Import(const Clause& clause);
+
+    std::map<int, MenuPosition> m_menus;
+    std::map<std::string, WindowRect> m_windows;
+    bool m_mediaView = true;
+};
+
+}  // namespace partora

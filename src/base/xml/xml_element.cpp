@@ -1,0 +1,115 @@
+#include "base/xml/xml_element.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+/// Far more than any of our formats has; it bounds the recursion over a tree.
+constexpr std::size_t kDepthLimit = 64;
+
+class TreeBuilder : public XmlHandler {
+public:
+    explicit TreeBuilder(const std::function<bool(const std::string&)>& wanted) : m_wanted(wanted) {}
+
+    XmlElement TakeRoot() { return std::move(m_root); }
+
+    void StartElement(const std::string& name, const XmlAttributes& attributes) override
+    {
+        if (m_open.size() == 1 && m_wanted && !m_wanted(name))
+            throw XmlStop{};
+        if (m_open.size() == kDepthLimit)
+            throw XmlStop{"elements are nested too deeply"};
+        XmlElement& element = m_open.empty() ? m_root : m_open.back()->children.emplace_back();
+        element.name = name;
+        element.attributes = attributes;
+        m_open.push_back(&element);
+    }
+
+    void EndElement(const std::string&) override { m_open.pop_back(); }
+
+    void Characters(const std::string& text) override
+    {
+        if (!m_open.empty())
+            m_open.back()->text += text;
+    }
+
+private:
+    const std::function<bool(const std::string&)>& m_wanted;
+    XmlElement m_root;
+    std::vector<XmlElement*> m_open;
+};
+
+}  // namespace
+
+std::string XmlEscape(std::string_view text)
+{
+    std::string escaped;
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"': escaped += "&quot;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '\'': escaped += "&apos;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default:
+            if (c >= 0x7F || c == '\t' || c == '\n' || c == '\r')
+                escaped += Format("&#x%x;", c);
+            else if (c >= ' ')
+                escaped += static_cast<char>(c);
+        }
+    }
+    return escaped;
+}
+
+const XmlElement* XmlElement::FindChild(std::string_view childName) const
+{
+    const auto found = std::ranges::find(children, childName, &XmlElement::name);
+    return found == children.end() ? nullptr : &*found;
+}
+
+const XmlElement& XmlElement::Child(std::string_view childName) const
+{
+    static const XmlElement missing;
+    const XmlElement* child = FindChild(childName);
+    return child ? *child : missing;
+}
+
+XmlElement& XmlElement::Add(std::string childName, std::string childText)
+{
+    return children.emplace_back(XmlElement{std::move(childName), std::move(childText)});
+}
+
+XmlElement& XmlElement::Set(std::string attribute, std::string value)
+{
+    attributes.entries.emplace_back(std::move(attribute), std::move(value));
+    return *this;
+}
+
+std::string XmlElement::ToString(int depth) const
+{
+    const std::string indent(depth, '\t');
+    std::string written = indent + "<" + name;
+    for (const auto& [attribute, value] : attributes.entries)
+        written += " " + attribute + "=\"" + XmlEscape(value) + "\"";
+    if (children.empty())
+        return written + (text.empty() ? "/>\n" : ">" + XmlEscape(text) + "</" + name + ">\n");
+
+    written += ">\n";
+    for (const XmlElement& child : children)
+        written += child.ToString(depth + 1);
+    return written + indent + "</" + name + ">\n";
+}
+
+std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
+                                                const std::function<bool(const std::string&)>& wanted)
+{
+    TreeBuilder builder(wanted);
+    if (auto error = ParseXml(bytes, builder))
+        return *error;
+    return builder.TakeRoot();
+}
+
+}  // namespace partora

@@ -1,0 +1,40 @@
+/// A small document held whole, to be read at leisure or built up and written.
+#pragma once
+
+#include "base/xml/xml_parser.h"
+
+#include <functional>
+#include <variant>
+
+namespace partora {
+
+constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+/// Makes a Latin-1 text safe as content or as an attribute's value, in pure ASCII. Control characters that XML cannot
+/// carry are dropped.
+std::string XmlEscape(std::string_view text);
+
+struct XmlElement {
+    std::string name;
+    std::string text;  ///< All of its own text, also that between its children.
+    XmlAttributes attributes;
+    std::vector<XmlElement> children;
+
+    /// The first of that name; null when there is none.
+    const XmlElement* FindChild(std::string_view childName) const;
+    /// The same, but an empty element when there is none.
+    const XmlElement& Child(std::string_view childName) const;
+
+    /// The reference holds until the next child is added.
+    XmlElement& Add(std::string childName, std::string childText = {});
+    XmlElement& Set(std::string attribute, std::string value);
+
+    /// One element a line, indented by tabs.
+    std::string ToString(int depth = 0) const;
+};
+
+/// With `wanted`, reading ends at the first child of the root whose name it refuses.
+std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
+                                                const std::function<bool(const std::string&)>& wanted = {});
+
+}  // namespace partora

@@ -1,0 +1,133 @@
+#include "base/xml/xml_parser.h"
+
+#include <algorithm>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/sax/AttributeList.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+namespace partora {
+namespace {
+
+using namespace xercesc;
+
+struct Platform {
+    Platform() { XMLPlatformUtils::Initialize(); }
+    ~Platform() { XMLPlatformUtils::Terminate(); }
+};
+
+XmlError ErrorOf(XMLFileLoc line, const XMLCh* message)
+{
+    XmlError error{static_cast<int>(line), {}};
+    for (const char16_t c : std::u16string_view(message ? message : u""))
+        error.message += c <= 0xFF ? static_cast<char>(c) : '?';
+    return error;
+}
+
+class Adapter : public HandlerBase {
+public:
+    explicit Adapter(XmlHandler& handler) : m_handler(handler) {}
+
+    int Line() const { return m_locator ? static_cast<int>(m_locator->getLineNumber()) : 0; }
+
+    void setDocumentLocator(const Locator* locator) override { m_locator = locator; }
+
+    void startElement(const XMLCh* name, AttributeList& attributes) override
+    {
+        m_attributes.entries.resize(attributes.getLength());
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+            Transcode(attributes.getName(i), m_attributes.entries[i].first);
+            Transcode(attributes.getValue(i), m_attributes.entries[i].second);
+        }
+        Transcode(name, m_text);
+        Deliver([&] { m_handler.StartElement(m_text, m_attributes); });
+    }
+
+    void endElement(const XMLCh* name) override
+    {
+        Transcode(name, m_text);
+        Deliver([&] { m_handler.EndElement(m_text); });
+    }
+
+    void characters(const XMLCh* text, XMLSize_t length) override
+    {
+        Transcode({text, length}, m_text);
+        Deliver([&] { m_handler.Characters(m_text); });
+    }
+
+    void error(const SAXParseException& problem) override { throw problem; }
+
+private:
+    /// Fills a string that is reused from call to call.
+    void Transcode(std::u16string_view text, std::string& latin1) const
+    {
+        if (std::ranges::any_of(text, [](char16_t c) { return c > 0xFF; }))
+            throw XmlError{Line(), "a character is not one of Latin-1"};
+        latin1.assign(text.begin(), text.end());
+    }
+
+    /// The line is only known while the parser still has the document open.
+    template <class Call>
+    void Deliver(Call call)
+    {
+        try {
+            call();
+        } catch (const XmlStop& stop) {
+            throw XmlError{Line(), stop.message};
+        }
+    }
+
+    XmlHandler& m_handler;
+    const Locator* m_locator = nullptr;
+    std::string m_text;
+    XmlAttributes m_attributes;
+};
+
+}  // namespace
+
+const std::string* XmlAttributes::Find(std::string_view name) const
+{
+    const auto found = std::ranges::find(entries, name, &Entry::first);
+    return found == entries.end() ? nullptr : &found->second;
+}
+
+const std::string& XmlAttributes::Get(std::string_view name) const
+{
+    static const std::string missing;
+    const std::string* value = Find(name);
+    return value ? *value : missing;
+}
+
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
+{
+    static const Platform platform;
+
+    // This scanner only checks that the document is well formed: it skips a DOCTYPE and so knows no entity of it.
+    SAXParser parser;
+    parser.useScanner(XMLUni::fgWFXMLScanner);
+    parser.setDisableDefaultEntityResolution(true);
+    Adapter adapter(handler);
+    parser.setDocumentHandler(&adapter);
+    parser.setErrorHandler(&adapter);
+
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), u"");
+    source.setCopyBufToStream(false);
+    try {
+        parser.parse(source);
+        return std::nullopt;
+    } catch (const XmlError& stop) {
+        return stop.message.empty() ? std::nullopt : std::optional(stop);
+    } catch (const SAXParseException& problem) {
+        return ErrorOf(problem.getLineNumber(), problem.getMessage());
+    } catch (const XMLException& problem) {
+        return ErrorOf(0, problem.getMessage());
+    } catch (const OutOfMemoryException& problem) {
+        return ErrorOf(0, problem.getMessage());
+    }
+}
+
+}  // namespace partora

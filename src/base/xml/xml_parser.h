@@ -1,0 +1,47 @@
+/// The one way to read XML. Nothing but the given bytes is read: no DTD, no external entity.
+/// Texts arrive as Latin-1; any other character is an error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace partora {
+
+class XmlAttributes {
+public:
+    using Entry = std::pair<std::string, std::string>;
+
+    /// Null when the attribute is missing.
+    const std::string* Find(std::string_view name) const;
+    /// Empty when the attribute is missing.
+    const std::string& Get(std::string_view name) const;
+
+    std::vector<Entry> entries;  ///< Name and value, in the document's order.
+};
+
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+
+    virtual void StartElement(const std::string& name, const XmlAttributes& attributes) = 0;
+    virtual void EndElement(const std::string& name) = 0;
+    /// An element's text may come in several pieces.
+    virtual void Characters(const std::string& text) = 0;
+};
+
+struct XmlError {
+    int line = 0;
+    std::string message;
+};
+
+/// Thrown by a handler to end the parse. With a message it is the document's error; without, the handler has enough.
+struct XmlStop {
+    std::string message;
+};
+
+/// Answers the first error; none when there was none.
+std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler);
+
+}  // namespace partora

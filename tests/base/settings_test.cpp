@@ -1,0 +1,142 @@
+#include "base/config.h"
+#include "base/external_programs.h"
+#include "base/id_generator.h"
+#include "base/workspace.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+class Settings : public testing::Test {
+protected:
+    Settings() { std::filesystem::remove_all(ConfigDir()); }
+
+    TemporaryFolder programFolder;
+    TdfSettings settings;
+};
+
+TEST_F(Settings, AFirstStartHasAllItNeeds)
+{
+    EXPECT_TRUE(settings.Load());
+    EXPECT_TRUE(DirExists(TdfSettings::GetTdfPath()));
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), DataDir() / "font/");
+
+    WorkSpace workspace;
+    workspace.Load();
+    EXPECT_FALSE(workspace.GetMMView());
+    EXPECT_EQ(workspace.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
+}
+
+TEST_F(Settings, ComeBackAtTheNextStart)
+{
+    settings.Load();
+    for (const char* path : {"P", "Q", "R", "S", "T", "Über $HOME", "R"})
+        settings.AddRecentObject(path);
+    settings.SetProgramCommand(ProgramSlot::Browser, "\"/opt/my browser\" -n");
+    settings.autosave = true;
+    settings.SetDirectoriesBelow("/d");
+
+    TdfSettings next;
+    SetDirVariable(kFontDirVariable, {});
+    next.Load();
+    EXPECT_THAT(next.GetRecentObjects(), ElementsAre("R", "Über $HOME", "T", "S", "Q"));
+    EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), "\"/opt/my browser\" -n");
+    EXPECT_TRUE(next.autosave);
+    EXPECT_FALSE(next.GetTmmValues());
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/d/font/");
+
+    next.SetDirectory(kFontDirVariable, DataDir() / "font");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), std::nullopt);
+}
+
+TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
+{
+    const Path file = programFolder / "setapp.con";
+    ASSERT_TRUE(WriteFile(file, R"(application(appID = 3, cmdline = "fretmap"). dezedezevuz(fontpath = "/f").)"));
+    settings.Load(programFolder.GetPath());
+    EXPECT_FALSE(FileExists(file));
+
+    ASSERT_TRUE(WriteFile(file, "application(appID ="));
+    settings.Load(programFolder.GetPath());
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot::FretEditor), "fretmap");
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/f/");
+}
+
+TEST_F(Settings, TheWorkspaceKeepsKnownWindowsAndBringsPalettesOnScreen)
+{
+    ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).)"));
+    WorkSpace workspace;
+    workspace.Load(programFolder.GetPath());
+    workspace.SetWindowRect("Lyric Editor", {1, 1, 1, 1});
+    workspace.SetMenuPosition(80, {5000, 20, false});
+    workspace.SetMMView(true);
+
+    WorkSpace next;
+    next.Load();
+    EXPECT_EQ(next.GetWindowRect("Extra"), (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(next.GetWindowRect("Lyric Editor"), std::nullopt);
+    EXPECT_EQ(next.GetMenuPosition(80, 1280, 1024), (MenuPosition{100, 20, false}));
+    EXPECT_EQ(next.GetMenuPosition(81, 1280, 1024), MenuPosition{});
+    EXPECT_TRUE(next.GetMMView());
+}
+
+TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
+{
+    ASSERT_TRUE(WriteFile(programFolder / "tdfids.con", R"(component(type = "11", code = "9").
+        component(type = "27", code = "1"). LastTdfObjectID(LastTdfObjectID = "34").)"));
+    IdGenerator ids;
+    ids.Load(programFolder.GetPath());
+    EXPECT_EQ(ids.NewObjectId().number, "0000Z");
+    ids.Save();
+
+    IdGenerator next;
+    next.Load(programFolder.GetPath());
+    EXPECT_EQ(next.NewObjectId().GetText(), "000000010");
+    EXPECT_EQ(next.NewComponentId(IdKind::Audio), ComponentId("00001100000Axx"));
+    EXPECT_FALSE(ComponentId("ABCD").IsValid());
+    EXPECT_FALSE(ComponentId().IsValid());
+}
+
+struct Desktop : Launcher, FileAssociations {
+    bool Start(const Arguments& arguments, PathSearch) override
+    {
+        started.push_back(arguments);
+        return arguments[0] != "absent";
+    }
+
+    std::optional<Arguments> FindOpenCommand(const std::string& extension) override
+    {
+        return extension == "zzz" ? std::nullopt : std::optional(Arguments{extension + "-viewer"});
+    }
+
+    std::vector<Arguments> started;
+    Provide<Launcher> launcher{*this};
+    Provide<FileAssociations> associations{*this};
+};
+
+TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
+{
+    Desktop desktop;
+    RecordedPrompts prompts;
+    for (const char* name : {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz"})
+        OpenWithAssociatedProgram(name);
+    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
+                                             Arguments{"html-viewer", "http://www.x.test/index.html"},
+                                             Arguments{"html-viewer", "http://x.test/p.htm"}));
+
+    const Provide<TdfSettings> installed(settings);
+    RunExternalProgram(ProgramSlot::Browser);
+    settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
+    RunExternalProgram(ProgramSlot::Browser);
+    EXPECT_THAT(prompts.messages, ElementsAre("No program associated with the extension:\nzzz",
+                                              "Impossible to Execute, set the setting !\n",
+                                              "Impossible to Execute, correct the settings!\nabsent -n"));
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,47 @@
+#include "base/files.h"
+#include "base/xml/xml_element.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+TEST(Xml, EveryLatin1CharacterComesBackFromTextsAndAttributes)
+{
+    std::string all = "\t\n\r";
+    for (int c = ' '; c <= 0xFF; ++c)
+        all += static_cast<char>(c);
+    XmlElement root{"root"};
+    root.Add("child", "\x01" + all).Set("A", all);
+
+    const auto read = std::get<XmlElement>(ParseXmlTree(root.ToString()));
+    EXPECT_EQ(read.Child("child").text, all);
+    EXPECT_EQ(read.Child("child").attributes.Get("A"), all);
+    EXPECT_EQ(XmlEscape("<\xe8'"), "&lt;&#xe8;&apos;");
+}
+
+TEST(Xml, NamesTheLineOfAnError)
+{
+    EXPECT_EQ(std::get<XmlError>(ParseXmlTree("<a>\n<b>\n</a>")).line, 3);
+
+    EXPECT_EQ(std::get<XmlError>(ParseXmlTree("<a>\n<b c=\"&#x20ac;\"/></a>")).line, 2);
+
+    std::string deep;
+    for (int level = 0; level < 100'000; ++level)
+        deep += "<a>\n";
+    EXPECT_EQ(std::get<XmlError>(ParseXmlTree(deep)).line, 65);
+}
+
+TEST(Xml, ReadsNoOtherFileAndExpandsNoEntity)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "secret", "secret"));
+    for (const std::string& entity : {"SYSTEM \"" + (folder / "secret").native() + "\"", std::string("\"laugh\"")}) {
+        const auto read = ParseXmlTree("<!DOCTYPE a [<!ENTITY e " + entity + ">]><a>&e;</a>");
+        EXPECT_TRUE(std::holds_alternative<XmlError>(read)) << entity;
+    }
+    EXPECT_EQ(std::get<XmlElement>(ParseXmlTree("<!DOCTYPE a SYSTEM \"absent.dtd\"><a>x</a>")).text, "x");
+}
+
+}  // namespace
+}  // namespace partora
