@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
+#include "print/glyph_names.h"
 
 namespace partora {
 namespace {
@@ -20,7 +21,7 @@ constexpr const char* kUnits = " /PU {\n"
                                "/subinch {0.24 mul} def \n"
                                "/subinchx {0.24 mul} def \n";
 
-constexpr std::string_view kEncodings = R"(
+constexpr std::string_view kReencoder = R"(
 % base-font-name new-font-name [code name ...] ReEncodeSmall
 /reencsmalldict 12 dict def
 /ReEncodeSmall {
@@ -34,34 +35,9 @@ constexpr std::string_view kEncodings = R"(
   newname newfont definefont pop
   end
 } def
-/scandvec [
-  10#123 /braceleft 10#124 /bar 10#125 /braceright 10#126 /asciitilde 10#130 /quotesinglbase
-  10#131 /florin 10#132 /quotedblbase 10#133 /ellipsis 10#134 /dagger 10#135 /daggerdbl
-  10#136 /circumflex 10#137 /perthousand 10#138 /Scaron 10#139 /guilsinglleft 10#145 /quoteleft
-  10#146 /quoteright 10#147 /quotedblleft 10#148 /quotedblright 10#149 /bullet 10#150 /endash
-  10#151 /emdash 10#152 /tilde 10#153 /trademark 10#154 /scaron 10#155 /guilsinglright
-  10#156 /oe 10#159 /Ydieresis 10#160 /nbspace 10#161 /exclamdown 10#162 /cent
-  10#163 /sterling 10#164 /currency 10#165 /yen 10#166 /brokenbar 10#167 /section
-  10#168 /dieresis 10#169 /copyright 10#170 /ordfeminine 10#171 /guillemotleft 10#172 /logicalnot
-  10#173 /minus 10#174 /registered 10#175 /macron 10#176 /degree 10#177 /plusminus
-  10#178 /twosuperior 10#179 /threesuperior 10#180 /acute 10#181 /mu1 10#182 /paragraph
-  10#183 /periodcentered 10#184 /cedilla 10#185 /onesuperior 10#186 /ordmasculine 10#187 /guillemotright
-  10#188 /onequarter 10#189 /onehalf 10#190 /threequarters 10#191 /questiondown 10#192 /Agrave
-  10#193 /Aacute 10#194 /Acircumflex 10#195 /Atilde 10#196 /Adieresis 10#197 /Aring
-  10#198 /AE 10#199 /Ccedilla 10#200 /Egrave 10#201 /Eacute 10#202 /Ecircumflex
-  10#203 /Edieresis 10#204 /Igrave 10#205 /Iacute 10#206 /Icircumflex 10#207 /Idieresis
-  10#208 /Eth 10#209 /Ntilde 10#210 /Ograve 10#211 /Oacute 10#212 /Ocircumflex
-  10#213 /Otilde 10#214 /Odieresis 10#215 /multiply 10#216 /Oslash 10#217 /Ugrave
-  10#218 /Uacute 10#219 /Ucircumflex 10#220 /Udieresis 10#221 /Yacute 10#222 /Thorn
-  10#223 /germandbls 10#224 /agrave 10#226 /acircumflex 10#227 /atilde 10#228 /adieresis
-  10#229 /aring 10#230 /ae 10#231 /ccedilla 10#232 /egrave 10#233 /eacute
-  10#234 /ecircumflex 10#235 /edieresis 10#236 /igrave 10#237 /iacute 10#238 /icircumflex
-  10#239 /idieresis 10#240 /eth 10#241 /ntilde 10#242 /ograve 10#243 /oacute
-  10#244 /ocircumflex 10#245 /otilde 10#246 /odieresis 10#247 /divide 10#248 /oslash
-  10#249 /ugrave 10#250 /uacute 10#251 /ucircumflex 10#252 /udieresis 10#253 /yacute
-  10#254 /thorn 10#255 /ydieresis
-] def
-%EndFont
+)";
+
+constexpr std::string_view kReencodedFonts = R"(%EndFont
 /textvec [ scandvec aload pop 10#39 /quotesingle 10#160 /space 10#181 /mu 10#225 /aacute ] def
 /Helvetica /Helvetica-Reencoded textvec ReEncodeSmall
 /Times-Roman /Times-Reencoded textvec ReEncodeSmall
@@ -108,6 +84,18 @@ constexpr PrinterFont kFonts[] = {
     {"pedalsfont1", 65, "setpedalsfont1", "shgn5"},
 };
 
+std::string MakeEncoding()
+{
+    std::string encoding = "/scandvec [\n";
+    int code = kFirstNamedCode;
+    for (const std::string_view name : kGlyphNames) {
+        if (!name.empty())
+            encoding += Format("10#%d /%s\n", code, std::string(name));
+        ++code;
+    }
+    return encoding + "] def\n";
+}
+
 std::string EmbedFont(const std::string& name, const FontSource& fonts)
 {
     const auto program = fonts(name);
@@ -134,7 +122,7 @@ std::string EmbedFonts(const FontSource& fonts)
 std::string MakeProlog(float scale, const FontSource& fonts)
 {
     std::string prolog = std::string(kComments) + Format(kUnits, scale) + EmbedFonts(fonts);
-    prolog += kEncodings;
+    prolog.append(kReencoder).append(MakeEncoding()).append(kReencodedFonts);
     for (const PrinterFont& font : kFonts) {
         prolog += Format("/%s { /%s findfont %d PU scalefont setfont } def\n", font.select, font.name, font.size);
         prolog += Format("/%s { %s moveto show } def\n", font.show, font.select);

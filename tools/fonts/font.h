@@ -1,0 +1,36 @@
+/// One of our fonts while it is being made, and the three files that it becomes.
+#pragma once
+
+#include "bitmap.h"
+#include "core/graphics/gfont.h"
+
+#include <map>
+
+namespace partora::fonts {
+
+/// The bitmap and the outline are counted from the pen.
+struct FontGlyph {
+    std::string name;
+    GlyphMetrics metrics;
+    Bitmap bitmap;
+    Shape outline;
+    int advance = 0;
+};
+
+struct Font {
+    std::string fileStem;
+    std::string postScriptName;  ///< Empty for a font that is never printed.
+    double printSize = 66;       ///< The drawing units in an em, as the print file scales it.
+    std::map<int, FontGlyph> glyphs{{' ', {.name = "Blank", .advance = 4}}};
+
+    void Add(int code, std::string name, const Shape& shape);
+    /// It stands on the pen's row, after one blank column.
+    void AddLetter(int code, Bitmap pixels, const Shape& outline);
+};
+
+/// The bitmaps, their metrics, and the outlines as a Type 1 font.
+std::string MakeFon(const Font& font);
+std::string MakeTbl(const Font& font);
+std::string MakePfa(const Font& font);
+
+}  // namespace partora::fonts
