@@ -233,7 +233,7 @@ void DiagramPanel::ChooseFinger(int string)
     const ListField list(new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ToWxArray(fingers), 0,
                                        wxDefaultValidator, Format("EdF%d", string + 1)));
     // All five are in view, reaching up from the panel's lower edge.
-    const int height = list->GetBestSize().y;
+    const int height = list.Count() * list->GetCharHeight() * 3 / 2;
     const wxPoint corner = ToPanel({StringX(*m_editor.Chord(), string) - kWidth / 2, GetClientSize().y - height});
     list->SetSize(corner.x, corner.y, kWidth, height);
     if (list.Select(FingerText(m_editor.Chord()->fingers[string])))
