@@ -1,0 +1,63 @@
+#include "midi/ui/midi_orch_dlg.h"
+
+#include "support/gui/gui_test.h"
+
+#include <wx/listctrl.h>
+
+namespace partora {
+namespace {
+
+using MixerTest = GuiTest;
+
+wxListCtrl& Table(const WindowDriver& mixer)
+{
+    return dynamic_cast<wxListCtrl&>(mixer.Control("list"));
+}
+
+void RightClick(wxListCtrl& table, long row, int column)
+{
+    wxRect cell;
+    table.GetSubItemRect(row, column, cell);
+    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, table.GetId());
+    click.m_itemIndex = row;
+    click.m_pointDrag = cell.GetPosition();
+    table.ProcessWindowEvent(click);
+}
+
+Orchestration EighteenParts()
+{
+    Orchestration orchestration{std::vector<Orchestration::Row>(18), {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}};
+    orchestration.rows[0] = {"Violin", 40, 3, 90};
+    return orchestration;
+}
+
+TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
+{
+    InNextDialog([](const WindowDriver& mixer) {
+        EXPECT_EQ(Table(mixer).GetItemText(0, 3), "Violin (41)");
+        RightClick(Table(mixer), 1, 3);
+        mixer.Select("instrument", "Lead 1 (square) (81)");
+        RightClick(Table(mixer), 1, 4);
+        mixer.Select("channel", "Ch. 9");
+        mixer.Click("page");
+        EXPECT_FALSE(mixer.IsEnabled("solo3"));
+        mixer.Click("solo2");
+        mixer.Click("page");
+        mixer.Click("mute2");
+        EXPECT_EQ(Table(mixer).GetItemText(17, 1), "Solo");
+        RightClick(Table(mixer), 2, 3);
+        mixer.Look("midi_orchestration");
+        mixer.Click("ok");
+    });
+    const auto rows = MidiOrchDlg().Edit(EighteenParts()).value().rows;
+    EXPECT_EQ(rows[1].program, 80);
+    EXPECT_EQ(rows[1].channel, 9);
+    EXPECT_TRUE(rows[0].mute && !rows[1].mute && rows[16].mute && !rows[17].mute && rows[17].solo);
+    EXPECT_EQ(rows[0].volume, 90);
+
+    InNextDialog([](const WindowDriver& mixer) { mixer.Click("cancel"); });
+    EXPECT_FALSE(MidiOrchDlg().Edit(EighteenParts()));
+}
+
+}  // namespace
+}  // namespace partora
