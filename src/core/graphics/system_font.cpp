@@ -4,6 +4,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 

@@ -4,6 +4,7 @@
 #include "midi/pitch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -54,7 +55,8 @@ void SpellNotes(ImportMeasure& measure)
             note.step = SpelledStep(note.key, measure.sharps);
         if (figure.IsChord()) {
             std::ranges::stable_sort(notes, {}, &ImportNote::step);
-            notes.erase(std::ranges::unique(notes, {}, &ImportNote::step).begin(), notes.end());
+            const auto onOneStep = [](const ImportNote& a, const ImportNote& b) { return a.step == b.step; };
+            notes.erase(std::unique(notes.begin(), notes.end(), onOneStep), notes.end());
         }
         for (ImportNote& note : notes)
             note.accidental = inForce.SignFor(note);

@@ -3,6 +3,7 @@
 #include "midi/midi_error.h"
 
 #include <algorithm>
+#include <span>
 
 namespace partora {
 namespace {
