@@ -1,0 +1,67 @@
+#include "package/audio_component.h"
+
+#include "base/external_programs.h"
+#include "base/service.h"
+#include "base/text.h"
+#include "package/component_viewer.h"
+#include "package/package.h"
+
+namespace partora {
+
+bool AudioKF::Open()
+{
+    if (!Prepare("Open"))
+        return false;
+    return (SuitsPlayer() && Use<ComponentViewer>().PlayAudio(*this, GetComponentFile())) || OpenInOtherProgram("Open");
+}
+
+Path AudioKF::GetComponentFile() const
+{
+    if (GetOwner().IsPacked() && SuitsPlayer())
+        return SafeJoin(GetOwner().GetWorkDir(), fileName).value_or(Path());
+    return ExtKF::GetComponentFile();
+}
+
+std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStream() const
+{
+    if (auto stream = GetOwner().OpenFile(*this, fileName))
+        return stream;
+    if (!ProbeAudioStream())
+        throw AudioStreamError("Null macro object in AudioKF::GetDecryptedAudioStream()!");
+    throw AudioStreamError("No stream found in AudioKF::CheckAudioStream()!");
+}
+
+std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStreamByFileName(const Package& package, std::string_view file)
+{
+    return GetAudioComponentByFileName(package, file).GetAudioStream();
+}
+
+AudioKF& AudioKF::GetAudioComponentByFileName(const Package& package, std::string_view file)
+{
+    ExtKF* audio = package.FindComponentByFile(kKind, GetFileNamePart(file));
+    if (!audio)
+        throw AudioStreamError("Audio component not found in AudioKF::GetAudioComponentByFileName()!");
+    return static_cast<AudioKF&>(*audio);
+}
+
+bool AudioKF::ProbeAudioStream() const
+{
+    if (!GetOwner().IsPacked())
+        return true;
+    const ComponentGroup* group = GetOwner().GetGroupRecord()->FindComponentGroup(componentId);
+    if (group)
+        GetOwner().OpenEntryStream(group->packName, fileName);
+    return group != nullptr;
+}
+
+bool AudioKF::HasExtension(std::string_view text) const
+{
+    return ToLower(fileName).find(text) != std::string::npos;
+}
+
+bool AudioKF::SuitsPlayer() const
+{
+    return EndsWithNoCase(fileName, "mp3") || EndsWithNoCase(fileName, "wav") || EndsWithNoCase(fileName, "mid");
+}
+
+}  // namespace partora

@@ -1,0 +1,68 @@
+/// The description of a musical work in one language.
+#pragma once
+
+#include "package/identification.h"
+
+#include <vector>
+
+namespace partora {
+
+enum class InstrumentTonality { None = -1, A = 0, B = 1, C = 2, G = 3 };
+constexpr std::array<std::string_view, 4> kInstrumentTonalityNames = {"A", "B", "C", "G"};
+
+struct Performer {
+    std::string name;
+    std::string role;
+};
+
+class TDFClassificationR : public TDFTreeItemData {
+public:
+    static constexpr ItemKind kKind = ItemKind::Classification;
+
+    std::string author;
+    std::string uniqueShortName;
+    std::string originalLanguage;
+    std::string language;
+    DateValue compositionDate;
+    int epochStart = 0;
+    int epochEnd = 0;
+    std::string compositionLocation;
+    std::string nationality;
+    std::string dedicatedTo;
+    std::string commitment;
+    std::string firstExecution;
+    std::string title;
+    std::string parallelTitle;
+    std::string act;
+    std::string movement;
+    std::string ensemble;
+    std::string genre;
+    std::string style;
+    std::string purpose;
+    std::string extractedFrom;
+    std::string sequenceNumber;
+    std::string alphanumericNumbering;
+    int duration = 0;
+    std::string criticalReview;
+    std::string reviewer;
+    DateValue reviewDate;
+    std::string pieceTonality;
+    std::string instrument;
+    InstrumentTonality instrumentTonality = InstrumentTonality::None;
+    std::string textualDescription;
+    std::vector<Performer> performers;
+
+    TDFClassificationR() : TDFTreeItemData(kKind) {}
+    /// The fields that the dialog requires start as "-".
+    explicit TDFClassificationR(std::string description);
+    /// A record that is named after its language.
+    static TDFClassificationR ForLanguage(const std::string& language);
+
+    /// One field for the record page, by a key of any case.
+    std::string GetFieldText(std::string_view key) const;
+};
+
+/// "1800-1850", with "?" for a year that is 0; empty when both are.
+std::string EpochText(int start, int end);
+
+}  // namespace partora

@@ -1,0 +1,72 @@
+#include "package/component.h"
+
+#include "base/external_programs.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "package/package.h"
+
+namespace partora {
+
+TDFRefModel::TDFRefModel(ItemKind kind, std::string itemName, std::string descriptorName)
+    : TDFTreeItemData(kind, std::move(itemName))
+{
+    secondText = std::move(descriptorName);
+}
+
+void TDFRefModel::AttachToPackage(Package& package)
+{
+    TDFTreeItemData::AttachToPackage(package);
+    packageId = identification.objectId = package.GetObjectId();
+}
+
+bool TDFRefModel::CheckAvailability()
+{
+    return available = GetOwner().LocateFile(*this, GetMainFile());
+}
+
+std::vector<std::string> TDFRefModel::GetFiles() const
+{
+    return {secondText};
+}
+
+Path TDFRefModel::GetComponentFile() const
+{
+    return GetOwner().ProvideFile(*this, GetMainFile());
+}
+
+bool TDFRefModel::Prepare(const std::string& caption)
+{
+    if (!available) {
+        MessageBox("Sorry! the component:\n" + name + "\nis not available.", caption, Icon::Warning);
+        return false;
+    }
+    return GetOwner().LoadComponentIfNeeded(*this);
+}
+
+bool TDFRefModel::OpenInOtherProgram(const std::string& caption)
+{
+    if (!Prepare(caption))
+        return false;
+    const Path file = GetOwner().ProvideFile(*this, GetMainFile());
+    if (!file.empty())
+        OpenWithAssociatedProgram(file);
+    return !file.empty();
+}
+
+std::vector<std::string> ExtKF::GetFiles() const
+{
+    return fileName.empty() ? std::vector{secondText} : std::vector{secondText, fileName};
+}
+
+std::string DescriptorNameFor(std::string_view fileName, std::string_view extension)
+{
+    return ReplaceAll(fileName, ".", "-").append(extension);
+}
+
+std::string BaseNameOf(std::string_view fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return std::string(fileName.substr(0, dot == fileName.npos ? 0 : dot));
+}
+
+}  // namespace partora

@@ -1,0 +1,73 @@
+/// The items that have files: every component has a descriptor, and most have a content file beside it.
+#pragma once
+
+#include "base/files.h"
+#include "package/classification.h"
+
+#include <deque>
+
+namespace partora {
+
+struct WatermarkInfo {
+    std::string code = "watermark";
+    std::string algorithm = "watermark type";
+    std::string parameter = "watermark parameters";
+};
+
+/// A descriptor name that stands for "none yet".
+constexpr const char* kNoDescriptor = "-";
+
+class TDFRefModel : public TDFTreeItemData {
+public:
+    ComponentId componentId;
+    ObjectId packageId;
+    TDFIdentificationR identification;
+    /// One for each language. Adding one leaves references to the others valid.
+    std::deque<TDFClassificationR> classifications{TDFClassificationR("Italian")};
+    WatermarkInfo watermark;
+    std::string checksum;
+    int size = 0;
+    /// Only the header's line on it has been read. Such a component's descriptor is never overwritten.
+    bool descriptorPending = false;
+
+    /// Also takes over the package's identifier.
+    void AttachToPackage(Package& package) override;
+    bool CheckAvailability() override;
+
+    /// The counter that a new component of this sort draws its identifier from.
+    virtual IdKind GetIdKind() const = 0;
+    /// The file that has to be there for it to be opened.
+    virtual const std::string& GetMainFile() const { return secondText; }
+    /// The names of all its files, relative to the package.
+    virtual std::vector<std::string> GetFiles() const;
+
+    /// Its main file on the disk, extracted into the temporary folder when the package is packed. Empty when it
+    /// cannot be had.
+    virtual Path GetComponentFile() const;
+
+protected:
+    TDFRefModel(ItemKind kind, std::string itemName, std::string descriptorName = kNoDescriptor);
+
+    /// Reads a pending descriptor. False, and the user is told, when the component is not available.
+    bool Prepare(const std::string& caption);
+    bool OpenInOtherProgram(const std::string& caption);
+};
+
+/// A component whose content is one file of its own.
+class ExtKF : public TDFRefModel {
+public:
+    std::string fileName;
+
+    const std::string& GetMainFile() const override { return fileName.empty() ? secondText : fileName; }
+    std::vector<std::string> GetFiles() const override;
+
+protected:
+    using TDFRefModel::TDFRefModel;
+};
+
+/// "song.mp3" and ".akf" give "song-mp3.akf".
+std::string DescriptorNameFor(std::string_view fileName, std::string_view extension);
+/// The name up to its last dot; empty when it has none.
+std::string BaseNameOf(std::string_view fileName);
+
+}  // namespace partora

@@ -1,0 +1,136 @@
+#include "package/component_groups.h"
+
+#include "base/text.h"
+#include "package/package.h"
+#include "package/performance_component.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+struct GroupRule {
+    ItemKind kind;
+    GroupType type;
+    const char* pack;  ///< One that starts with "-" follows the descriptor's base name.
+};
+
+constexpr GroupRule kGroupRules[] = {
+    {ItemKind::SymbolicScore, GroupType::Symbolic, kSymbolicPack},
+    {ItemKind::ImageScore, GroupType::ImageScore, "imagescore.tmo"},
+    {ItemKind::OtherScore, GroupType::OtherScore, "-sco.tmo"},
+    {ItemKind::Audio, GroupType::Audio, "-aud.tmo"},
+    {ItemKind::Video, GroupType::Video, "-vid.tmo"},
+    {ItemKind::Document, GroupType::Document, "-doc.tmo"},
+    {ItemKind::Image, GroupType::Image, "-img.tmo"},
+};
+
+std::optional<GroupType> GroupTypeOf(const ComponentId& id)
+{
+    constexpr auto kFurtherImageScore = IdKind{17};
+    const int kind = LeadingInt(id.kind);
+    if (kind < 0 || kind >= kIdKindCount)
+        return std::nullopt;
+    if (IdKind{kind} == kFurtherImageScore)
+        return GroupType::ImageScore;
+    switch (IdKind{kind}) {
+    case IdKind::ImagePart:
+    case IdKind::ImageMainScore: return GroupType::ImageScore;
+    case IdKind::Performance:
+    case IdKind::Audio: return GroupType::Audio;
+    case IdKind::Document: return GroupType::Document;
+    case IdKind::Video: return GroupType::Video;
+    case IdKind::Image: return GroupType::Image;
+    case IdKind::OtherScore: return GroupType::OtherScore;
+    default: return GroupType::Symbolic;
+    }
+}
+
+std::string PackNameOf(const TDFRefModel& component, const GroupRule& rule)
+{
+    if (rule.pack[0] != '-')
+        return rule.pack;
+    const std::string base = BaseNameOf(component.secondText);
+    return (base.empty() ? component.componentId.ToString() : base) + rule.pack;
+}
+
+}  // namespace
+
+std::string GroupTypeName(GroupType type)
+{
+    constexpr std::array<std::string_view, 7> kNames = {"Audio",      "Document", "Image", "ImageScore",
+                                                        "OtherScore", "Symbolic", "Video"};
+    return NameOf(type, kNames);
+}
+
+ComponentGroup::ComponentGroup(const ComponentId& first, GroupType groupType, std::string pack)
+    : type(groupType), name(GroupTypeName(type) + "-" + first.ToString()), packName(std::move(pack)), ids{first}
+{
+}
+
+bool ComponentGroup::Holds(const ComponentId& id) const
+{
+    return std::ranges::find(ids, id) != ids.end();
+}
+
+bool ComponentGroup::AddId(const ComponentId& id)
+{
+    const bool isNew = !Holds(id);
+    if (isNew)
+        ids.push_back(id);
+    return isNew;
+}
+
+const ComponentGroup* GroupRecord::FindComponentGroup(const ComponentId& id) const
+{
+    const auto type = GroupTypeOf(id);
+    if (!type)
+        return nullptr;
+    const bool shared = type == GroupType::Symbolic || type == GroupType::ImageScore;
+    auto found = std::ranges::find_if(
+        m_groups, [&](const ComponentGroup& group) { return group.type == type && (shared || group.Holds(id)); });
+    if (found == m_groups.end() && !shared)
+        found = std::ranges::find_if(m_groups, [&](const ComponentGroup& group) { return group.Holds(id); });
+    return found == m_groups.end() ? nullptr : &*found;
+}
+
+void GroupRecord::AddComponentToGroup(const TDFRefModel& component)
+{
+    const auto* rule = std::ranges::find(kGroupRules, component.GetKind(), &GroupRule::kind);
+    if (ComponentGroup* group = Find(component.componentId)) {
+        group->AddId(component.componentId);
+    } else if (rule != std::end(kGroupRules)) {
+        m_groups.emplace_back(component.componentId, rule->type, PackNameOf(component, *rule));
+    } else if (const auto* performance = dynamic_cast<const ExecKF*>(&component)) {
+        const ExtKF* audio = GetOwner().FindComponentByFile(ItemKind::Audio, performance->GetAudioFile());
+        if (!audio)
+            return;
+        AddComponentToGroup(*audio);
+        if (ComponentGroup* audioGroup = Find(audio->componentId))
+            audioGroup->AddId(component.componentId);
+    }
+}
+
+void GroupRecord::RemoveComponentFromGroup(const TDFRefModel& component)
+{
+    if (component.GetKind() == ItemKind::SymbolicScore || component.GetKind() == ItemKind::ImageScore)
+        return;
+    if (ComponentGroup* group = Find(component.componentId))
+        std::erase(group->ids, component.componentId);
+    m_groups.remove_if([](const ComponentGroup& group) { return group.ids.empty(); });
+}
+
+void GroupRecord::UpdateLink(const ComponentId& oldId, const ComponentId& newId)
+{
+    for (ComponentGroup& group : m_groups)
+        std::ranges::replace(group.ids, oldId, newId);
+}
+
+void GroupRecord::Rebuild()
+{
+    m_groups.clear();
+    for (const TDFRefModel* component : GetOwner().GetItems<TDFRefModel>())
+        AddComponentToGroup(*component);
+}
+
+}  // namespace partora

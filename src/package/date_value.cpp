@@ -1,0 +1,38 @@
+#include "package/date_value.h"
+
+#include "base/text.h"
+
+#include <chrono>
+
+namespace partora {
+namespace {
+
+constexpr int kLastYear = 32767;
+
+int DaysOf(int month, int year)
+{
+    using namespace std::chrono;
+    return month == 0 ? 0 : static_cast<unsigned>((std::chrono::year(year) / month / last).day());
+}
+
+}  // namespace
+
+void DateValue::SetDate(int newMonth, int newDay, int newYear)
+{
+    const bool exists = std::abs(static_cast<long>(newYear)) <= kLastYear && newMonth >= 0 && newMonth <= 12 &&
+                        newDay >= 0 && newDay <= DaysOf(newMonth, newYear);
+    *this = exists ? DateValue{newDay, newMonth, newYear} : DateValue{};
+}
+
+std::optional<std::string> DateValue::GetFieldText(const std::string& key, const std::string& prefix) const
+{
+    if (key == prefix + "-YMD")
+        return Format("%4d/%02d/%02d", year, month, day);
+    if (key == prefix + "-DMY")
+        return Format("%02d/%02d/%04d", day, month, year);
+    if (key == prefix + "-MDY")
+        return Format("%02d/%02d/%04d", month, day, year);
+    return std::nullopt;
+}
+
+}  // namespace partora

@@ -1,0 +1,66 @@
+/// What a package is a list of: records, which describe it, and components, which have files.
+#pragma once
+
+#include "base/handle.h"
+#include "base/identifiers.h"
+
+namespace partora {
+
+class Package;
+
+/// Also the number of the tree's category, except for `Extra`, which is shown with the symbolic scores.
+enum class ItemKind {
+    Identification = 0,
+    Classification = 1,
+    Groups = 2,
+    Print = 3,
+    SymbolicScore = 4,
+    ImageScore = 5,
+    OtherScore = 6,
+    Audio = 7,
+    Video = 8,
+    Lyrics = 9,
+    Performance = 10,
+    Document = 11,
+    Image = 12,
+    Extra = 13,
+};
+constexpr int kCategoryCount = 13;
+
+class TDFTreeItemData : public Watchable {
+public:
+    std::string name;        ///< What the tree shows.
+    std::string secondText;  ///< A component's descriptor file in the package.
+    bool visible = true;
+    bool autoload = false;
+    bool available = true;  ///< The answer of the last `CheckAvailability`.
+
+    virtual ~TDFTreeItemData() = default;
+
+    ItemKind GetKind() const { return m_kind; }
+    ItemKind GetCategory() const { return m_kind == ItemKind::Extra ? ItemKind::SymbolicScore : m_kind; }
+    bool IsComponent() const { return m_kind >= ItemKind::SymbolicScore; }
+
+    /// Only an item that has been attached to a package has one.
+    Package& GetOwner() const { return *m_owner; }
+    virtual void AttachToPackage(Package& package) { m_owner = &package; }
+
+    virtual bool CheckAvailability() { return available; }
+    /// Shows or plays it. False when nothing could be opened.
+    virtual bool Open() { return true; }
+    /// Hands it to another program.
+    virtual bool Edit() { return true; }
+    /// Tells it that a component has a new identifier.
+    virtual void UpdateLink(const ComponentId& /*oldId*/, const ComponentId& /*newId*/) {}
+
+protected:
+    explicit TDFTreeItemData(ItemKind kind, std::string itemName = {}) : name(std::move(itemName)), m_kind(kind) {}
+    TDFTreeItemData(const TDFTreeItemData&) = default;
+    TDFTreeItemData& operator=(const TDFTreeItemData&) = default;
+
+private:
+    ItemKind m_kind;
+    Package* m_owner = nullptr;
+};
+
+}  // namespace partora

@@ -1,0 +1,79 @@
+#include "package/media_components.h"
+
+#include "base/process.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "package/component_viewer.h"
+#include "package/file_types.h"
+#include "package/package.h"
+
+namespace partora {
+namespace {
+
+bool RunIfUserAgrees(const Path& program)
+{
+    if (!AskYesNo("Warning: do you want to execute the .exe file?", "Message"))
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add, error);
+    if (StartProgram({program.native()}, PathSearch::No))
+        return true;
+    MessageBox("Impossible to Execute!\n" + PathToText(program), "Error", Icon::Warning);
+    return false;
+}
+
+}  // namespace
+
+bool BitmapKF::Open()
+{
+    if (!Prepare("Open"))
+        return false;
+    Use<ComponentViewer>().ShowImage(*this);
+    return true;
+}
+
+bool VideoKF::Open()
+{
+    if (!Prepare("Open") || IsPresentationFile(fileName))
+        return false;
+    const Path file = GetComponentFile();
+    return !file.empty() && (Use<ComponentViewer>().PlayVideo(name, file) || OpenInOtherProgram("Open"));
+}
+
+bool DocKF::Open()
+{
+    if (!Prepare("Open") || IsPresentationFile(fileName))
+        return false;
+    const Path file = GetComponentFile();
+    if (file.empty())
+        return false;
+    if (EndsWithNoCase(fileName, ".exe"))
+        return RunIfUserAgrees(file);
+
+    for (const std::string& companion : GetFiles()) {
+        if (companion != fileName && companion != secondText)
+            GetOwner().ProvideFile(*this, companion);
+    }
+    Use<ComponentViewer>().ShowDocument(name, file);
+    return true;
+}
+
+std::vector<std::string> DocKF::GetFiles() const
+{
+    std::vector<std::string> files = ExtKF::GetFiles();
+    if (const std::string prefix = CompanionFolderOf(fileName); !prefix.empty()) {
+        for (const std::string& file : GetOwner().ListFiles(*this)) {
+            if (file.starts_with(prefix) && !IsPlainName(file))
+                files.push_back(file);
+        }
+    }
+    return files;
+}
+
+std::string CompanionFolderOf(std::string_view fileName)
+{
+    return EndsWithNoCase(fileName, ".htm") || EndsWithNoCase(fileName, ".html") ? BaseNameOf(fileName) + "_file" : "";
+}
+
+}  // namespace partora

@@ -1,0 +1,44 @@
+/// A ".tmo" pack: several files of a package in one, each as its size, its name and its bytes.
+#pragma once
+
+#include "package/entry_stream.h"
+
+#include <vector>
+
+namespace partora {
+
+struct PackEntry {
+    std::string name;  ///< With "/" between folders, and without the ".gz" that marks a compressed entry.
+    FileSlice data;
+};
+
+/// None when the pack cannot be opened, is cut short, or holds a name that would leave the package.
+std::optional<std::vector<PackEntry>> ReadPackDirectory(const Path& pack);
+/// Names match in any case and with either separator. A compressed entry goes before a plain one.
+std::optional<PackEntry> FindPackEntry(const Path& pack, std::string_view name);
+
+/// Writes a pack whole or not at all, in constant memory.
+class PackWriter {
+public:
+    explicit PackWriter(const Path& pack) : m_file(pack) {}
+
+    /// Compresses everything but sound, film and pictures. False on any failure, and for more than 4 GB.
+    [[nodiscard]] bool Add(const std::string& name, TDFDecryptStream& content);
+    [[nodiscard]] bool Add(const std::string& name, std::string_view content);
+    [[nodiscard]] bool Commit() { return m_file.Commit(); }
+
+private:
+    using Sink = std::function<bool(std::string_view)>;
+    /// Hands all its bytes to a sink, as often as it is called.
+    using Source = std::function<bool(const Sink&)>;
+
+    bool AddCompressed(const std::string& name, const Source& source);
+    bool AddStored(const std::string& name, std::uint64_t size, const Source& source);
+
+    SafeFileWriter m_file;
+};
+
+/// A name that stays inside the folder it is joined to: not empty, not absolute, without "..".
+bool IsPackageFileName(std::string_view name);
+
+}  // namespace partora

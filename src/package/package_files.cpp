@@ -1,0 +1,186 @@
+// How a package reaches its files: in its folder, in its packs, or on its server.
+#include "base/directories.h"
+#include "base/text.h"
+#include "package/pack_file.h"
+#include "package/package.h"
+#include "package/score_components.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsScratchName(std::string_view name)
+{
+    return name == kStagingFolder || name == kCommittedFolder || name.starts_with(".writing-");
+}
+
+}  // namespace
+
+Path Package::GetWorkDir() const
+{
+    return IsPacked() ? GetTempDir() : GetFolder();
+}
+
+std::string Package::GetPackName(const TDFRefModel& component) const
+{
+    const ComponentGroup* group = GetGroupRecord()->FindComponentGroup(component.componentId);
+    return group ? group->packName : kSymbolicPack;
+}
+
+std::optional<Path> Package::FindInFolder(std::string_view name) const
+{
+    const auto path = SafeJoin(GetFolder(), name);
+    return IsOpen() && path && FileExists(*path) ? path : std::nullopt;
+}
+
+std::unique_ptr<TDFDecryptStream> Package::OpenEntryStream(std::string_view pack, std::string_view entry) const
+{
+    Fetch(pack);
+    const auto path = FindInFolder(pack);
+    const auto found = path ? FindPackEntry(*path, entry) : std::nullopt;
+    return found ? TDFDecryptStream::Open(*path, found->data) : nullptr;
+}
+
+std::unique_ptr<TDFDecryptStream> Package::OpenFile(const TDFRefModel& component, std::string_view name) const
+{
+    if (!IsPacked())
+        Fetch(name);
+    if (const auto path = FindInFolder(name))
+        return TDFDecryptStream::Open(*path);
+    if (auto entry = OpenEntryStream(GetPackName(component), name))
+        return entry;
+    if (component.GetKind() != ItemKind::Performance)
+        return nullptr;
+
+    // A performance's recording, and with it its group, may only be known from the SYNC file itself.
+    for (const ComponentGroup& group : GetGroupRecord()->GetGroups()) {
+        if (auto entry = group.type == GroupType::Audio ? OpenEntryStream(group.packName, name) : nullptr)
+            return entry;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> Package::ReadComponentFile(const TDFRefModel& component, std::string_view name) const
+{
+    const auto stream = OpenFile(component, name);
+    return stream ? stream->ReadAll() : std::nullopt;
+}
+
+Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) const
+{
+    const auto stream = OpenFile(component, name);
+    if (const auto inFolder = FindInFolder(name); inFolder && !IsPacked())
+        return *inFolder;
+    const auto copy = SafeJoin(GetTempDir(), name);
+    return stream && copy && EnsurePath(copy->parent_path()) && ExtractStreamToFile(*stream, *copy) ? *copy : Path();
+}
+
+bool Package::LocateFile(const TDFRefModel& component, std::string_view name)
+{
+    if (IsRemote() || FindInFolder(name))
+        return true;
+    const bool inPack = OpenFile(component, name) != nullptr;
+    m_state.packed = m_state.packed || inPack;
+    return inPack;
+}
+
+std::vector<std::string> Package::ListFiles(const TDFRefModel& component) const
+{
+    if (!IsPacked())
+        return ListFolder(GetFolder());
+    Fetch(GetPackName(component));
+    const auto pack = FindInFolder(GetPackName(component));
+    std::vector<std::string> names;
+    if (const auto entries = pack ? ReadPackDirectory(*pack) : std::nullopt)
+        std::ranges::transform(*entries, std::back_inserter(names), &PackEntry::name);
+    return names;
+}
+
+std::optional<std::string> Package::ReadFontFile(const std::string& name) const
+{
+    if (!IsPlainName(name))
+        return std::nullopt;
+    const auto extras = GetItems<SymKFExtra>();
+    const auto extra = std::ranges::find_if(extras, [&](auto* item) { return EqualsNoCase(item->secondText, name); });
+    if (auto own = extra != extras.end() ? ReadComponentFile(**extra, name) : std::nullopt)
+        return own;
+
+    const bool leaving = std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, name); });
+    if (const auto unlisted = FindInFolder(name); unlisted && !leaving)
+        return ReadFile(*unlisted);
+    if (const auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
+        return entry->ReadAll();
+    const auto fonts = GetDirVariable(kFontDirVariable);
+    const auto installed = fonts ? SafeJoin(*fonts, name) : std::nullopt;
+    return installed ? ReadFile(*installed) : std::nullopt;
+}
+
+std::optional<Path> Package::PlaceInFolder(std::string_view name)
+{
+    if (!IsWritable() || IsReservedName(name) || !PrepareFolder())
+        return std::nullopt;
+    const auto path = SafeJoin(GetFolder(), name);
+    return path && EnsurePath(path->parent_path()) ? path : std::nullopt;
+}
+
+bool Package::WriteComponentFile(std::string_view name, std::string_view bytes)
+{
+    const auto path = PlaceInFolder(name);
+    return path && WriteFile(*path, bytes);
+}
+
+bool Package::ImportFile(const Path& source, std::string_view name)
+{
+    const auto path = PlaceInFolder(name);
+    return path && CopyFileWithProgress(source, *path);
+}
+
+TDFRefModel* Package::FindUserOfFile(std::string_view name, const TDFRefModel* except) const
+{
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (component != except &&
+            (EqualsNoCase(component->secondText, name) || EqualsNoCase(component->GetMainFile(), name)))
+            return component;
+    }
+    return nullptr;
+}
+
+bool Package::IsReservedName(std::string_view name)
+{
+    return EndsWithNoCase(name, ".tdf") || EndsWithNoCase(name, ".hkf") || EndsWithNoCase(name, ".tmo") ||
+           IsScratchName(name.substr(0, name.find_first_of("/\\")));
+}
+
+bool Package::ScheduleRemoval(const std::string& name)
+{
+    const bool exists = FindInFolder(name).has_value();
+    if (exists)
+        m_state.removals.insert(name);
+    return exists;
+}
+
+bool EnsurePath(const Path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return DirExists(folder);
+}
+
+std::vector<std::string> ListFolder(const Path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (IsScratchName(entry->path().filename().native()))
+            entry.disable_recursion_pending();
+        else if (FileExists(entry->path()))
+            names.push_back(PathToText(entry->path().lexically_relative(folder)));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+}  // namespace partora

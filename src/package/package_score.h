@@ -1,0 +1,52 @@
+/// The symbolic score as its package sees it: something that is read from, and written to, the texts of its files.
+#pragma once
+
+#include "base/files.h"
+
+#include <memory>
+
+namespace partora {
+
+class LyrKF;
+class Package;
+class Partitura;
+
+/// Owns the score. An operation that fails has told the user why.
+class PackageScore {
+public:
+    virtual ~PackageScore() = default;
+
+    /// Reads a part's whole file as the next part, and with it the lyrics that the part names in `package`.
+    virtual bool LoadPart(const std::string& fileName, std::string_view text, const Package& package) = 0;
+    /// Comes after all the parts, and finishes the score.
+    virtual bool LoadMainScore(const std::string& fileName, std::string_view text) = 0;
+    /// In place of loading: makes the score of a new package, with one part.
+    virtual void CreateNew(const std::string& partName) = 0;
+
+    virtual int GetPartCount() const = 0;
+    /// What follows the descriptor in the file of a part (from 1) or of the main score (0), closing tag included.
+    virtual std::optional<std::string> WriteBody(int part) const = 0;
+
+    /// Whether a part is bound to these lyrics. Only then are they in memory.
+    virtual bool HoldsLyric(const LyrKF&) const = 0;
+    /// The whole lyric file.
+    virtual std::optional<std::string> WriteLyric(const LyrKF&) const = 0;
+    virtual void UnlinkLyric(const LyrKF&) = 0;
+
+    virtual Partitura* GetPartitura() = 0;
+};
+
+/// What packages need of the score engine. Without a provider they have no score in memory, and its files are left as
+/// they are.
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    /// An empty score, apart from the one that is being edited: a load that fails must leave that one alone.
+    virtual std::unique_ptr<PackageScore> MakeScore() { return nullptr; }
+    /// Reloads the music fonts and the formatting rules, taking each file from `package.ReadFontFile`.
+    virtual bool LoadFontsAndRules(const Package& /*package*/) { return true; }
+    virtual bool ExportLyricHtml(std::string_view /*lyricFile*/, const Path& /*page*/) { return false; }
+};
+
+}  // namespace partora

@@ -1,0 +1,45 @@
+#include "package/score_components.h"
+
+#include "base/directories.h"
+#include "base/service.h"
+#include "package/component_viewer.h"
+#include "package/package.h"
+
+namespace partora {
+
+bool SymKFMainScore::Open()
+{
+    return Prepare("Open") && Use<ComponentViewer>().OpenScore(GetOwner().GetPartNumber(*this));
+}
+
+bool LyrKF::Open()
+{
+    if (!Prepare("Open"))
+        return false;
+    const PackageScore* score = GetOwner().GetScore();
+    const auto words =
+        score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : GetOwner().ReadComponentFile(*this, secondText);
+    const Path page = GetTempDir() / "lyric.htm";
+    if (!words || !Use<ScoreStore>().ExportLyricHtml(*words, page))
+        return false;
+    Use<ComponentViewer>().ShowDocument(name, page);
+    return true;
+}
+
+std::vector<std::string> LyrKF::GetFiles() const
+{
+    return textFile.empty() ? std::vector{secondText} : std::vector{secondText, textFile};
+}
+
+IdKind SymKFExtra::GetIdKind() const
+{
+    switch (subKind) {
+    case ExtraKind::Rules: return IdKind::Rules;
+    case ExtraKind::ScreenFont: return IdKind::ScreenFont;
+    case ExtraKind::FontTable: return IdKind::FontTable;
+    case ExtraKind::PostScriptFont: return IdKind::PostScriptFont;
+    default: return IdKind::FontSource;
+    }
+}
+
+}  // namespace partora

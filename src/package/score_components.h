@@ -1,0 +1,71 @@
+/// The components that make up the symbolic score: main score, parts, lyrics, and its own fonts and rules.
+#pragma once
+
+#include "package/component.h"
+
+namespace partora {
+
+constexpr const char* kMainScoreName = "Main Score";
+
+/// Its file holds the descriptor and then what belongs to the whole score.
+class SymKFMainScore : public TDFRefModel {
+public:
+    static constexpr ItemKind kKind = ItemKind::SymbolicScore;
+
+    explicit SymKFMainScore(std::string file = kNoDescriptor) : TDFRefModel(kKind, kMainScoreName, std::move(file)) {}
+
+    virtual bool IsMainScore() const { return true; }
+    IdKind GetIdKind() const override { return IsMainScore() ? IdKind::MainScore : IdKind::Part; }
+    bool Open() override;
+};
+
+class SymKFPart : public SymKFMainScore {
+public:
+    explicit SymKFPart(std::string itemName = {}, std::string file = kNoDescriptor) : SymKFMainScore(std::move(file))
+    {
+        name = std::move(itemName);
+    }
+
+    bool IsMainScore() const override { return false; }
+};
+
+/// The words of one part in one language. Its second text names the lyric file.
+class LyrKF : public TDFRefModel {
+public:
+    static constexpr ItemKind kKind = ItemKind::Lyrics;
+
+    int partNumber = 0;  ///< 0 until it belongs to a part.
+    std::string language;
+    std::string author;
+    int dimension = 0;
+    std::string textFile;  ///< A plain text that the user attached to it; may be empty.
+
+    explicit LyrKF(std::string itemName = {}) : TDFRefModel(kKind, std::move(itemName)) {}
+
+    IdKind GetIdKind() const override { return IdKind::Lyrics; }
+    /// Shows the words as a page.
+    bool Open() override;
+    std::vector<std::string> GetFiles() const override;
+};
+
+/// The four font files of one base name are a set.
+enum class ExtraKind { None = 0, Rules = 1, ScreenFont = 2, FontTable = 3, PostScriptFont = 4, FontSource = 5 };
+
+/// A rule or font file that the package uses in place of the installed one. Its second text names the file.
+class SymKFExtra : public TDFRefModel {
+public:
+    static constexpr ItemKind kKind = ItemKind::Extra;
+
+    ExtraKind subKind;
+
+    explicit SymKFExtra(const std::string& file = {}, ExtraKind kind = ExtraKind::None)
+        : TDFRefModel(kKind, file, file), subKind(kind)
+    {
+    }
+
+    bool IsFontFile() const { return subKind >= ExtraKind::ScreenFont; }
+    IdKind GetIdKind() const override;
+    bool Open() override { return OpenInOtherProgram("Open"); }
+};
+
+}  // namespace partora

@@ -1,0 +1,126 @@
+#include "package/slide_show.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace partora {
+namespace {
+
+enum Field { Number, Zero, Time, Flag, Id, WindowW, WindowH, ImageW, ImageH, Style, Red, Green, Blue, FieldCount };
+
+std::optional<Slide> ParseSlide(std::string_view line)
+{
+    const auto words = SplitWords(line);
+    if (words.size() < FieldCount)
+        return std::nullopt;
+    std::array<int, FieldCount> value{};
+    for (int field = 0; field < FieldCount; ++field) {
+        const auto number = ParseInt(words[field]);
+        if (!number && field != Flag && field != Id)
+            return std::nullopt;
+        value[field] = number.value_or(0);
+    }
+
+    Slide slide;
+    slide.componentId.Parse(words[Id]);
+    slide.time = value[Time];
+    slide.sync = words[Flag] == "F" ? SlideSync::Anchored : words[Flag] == "C" ? SlideSync::Computed : SlideSync::Never;
+    slide.window = {value[WindowW], value[WindowH]};
+    slide.image = {value[ImageW], value[ImageH]};
+    slide.fading = static_cast<Fading>(value[Style]);
+    const auto byte = [&](Field field) { return static_cast<std::uint8_t>(value[field]); };
+    slide.colour = {byte(Red), byte(Green), byte(Blue)};
+    return slide;
+}
+
+}  // namespace
+
+const char* FadingName(Fading fading)
+{
+    switch (fading) {
+    case Fading::Left: return "Left";
+    case Fading::Right: return "Right";
+    case Fading::Xor: return "Xor";
+    case Fading::Over: return "Over";
+    default: return "None";
+    }
+}
+
+SyncHeader SyncHeader::Parse(std::string_view file)
+{
+    const std::string_view line = file.substr(0, file.find('\n'));
+    const auto words = SplitWords(line);
+    if (words.size() < 2)
+        return {};
+    if (words[0] != "SYNC")
+        return ParseInt(words[1]) ? SyncHeader{"", std::string(words[0]), LeadingInt(words[1])} : SyncHeader{};
+
+    const auto quoted = Split(line, '"');
+    if (quoted.size() < 3)
+        return {std::string(words[1])};
+    return {std::string(words[1]), std::string(quoted[1]), LeadingInt(quoted[2])};
+}
+
+bool SlideShow::AddSlide(const Slide& slide)
+{
+    if (slides.size() >= kSlideLimit) {
+        MessageBox("The Slide cannot be Set Up\n Too many slides", "", Icon::Information);
+        return false;
+    }
+    slides.push_back(slide);
+    return true;
+}
+
+void SlideShow::RelinkSlides(const ComponentId& oldId, const ComponentId& newId)
+{
+    for (Slide& slide : slides) {
+        if (slide.componentId == oldId)
+            slide.componentId = newId;
+    }
+}
+
+int SlideShow::SlideIndexAt(int position) const
+{
+    const auto next = std::ranges::find_if(slides, [&](const Slide& slide) {
+        return static_cast<unsigned>(slide.time) > static_cast<unsigned>(position);
+    });
+    return slides.empty() ? -1 : std::max(0, static_cast<int>(next - slides.begin()) - 1);
+}
+
+std::string SlideShow::WriteSync() const
+{
+    std::string text = Format("SYNC %s \"%s\" %zu\r\n0 0 0 \r\n", kSyncKind,
+                              audioFile.empty() ? "NoAudioFile" : audioFile.c_str(), slides.size());
+    int number = 0;
+    for (const Slide& slide : slides) {
+        text += Format("%d 0 %d %s %s %d %d %d %d %d %d %d %d\r\n", ++number, slide.time,
+                       slide.sync == SlideSync::Anchored ? "F" : "C", slide.componentId.ToString(), slide.window.width,
+                       slide.window.height, slide.image.width, slide.image.height, slide.fading, slide.colour.red,
+                       slide.colour.green, slide.colour.blue);
+    }
+    return text;
+}
+
+bool SlideShow::ReadSync(std::string_view file)
+{
+    const SyncHeader header = SyncHeader::Parse(file);
+    if (header.kind.empty() || header.count <= 0)
+        return false;
+    audioFile = header.audioFile;
+
+    constexpr std::size_t kLineOfZeros = 1;
+    const auto lines = SplitLines(file);
+    for (std::size_t line = kLineOfZeros; line <= kLineOfZeros + header.count; ++line) {
+        const auto slide = line < lines.size() ? ParseSlide(lines[line]) : std::nullopt;
+        if (!slide && line != kLineOfZeros)
+            return false;
+        if (slide && !AddSlide(*slide))
+            break;
+    }
+    return true;
+}
+
+}  // namespace partora

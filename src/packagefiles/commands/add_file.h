@@ -1,0 +1,28 @@
+/// Files from outside become components. Each is copied into the package first: what cannot be copied is reported and
+/// not added, and no other component's file is overwritten unasked.
+#pragma once
+
+#include "package/package.h"
+
+namespace partora {
+
+/// Takes files that were dropped on the main window, in the order of their names. False when the package refuses all.
+bool DropFiles(Package& package, std::vector<Path> files);
+
+/// Adds a recording, film, picture, document or other score. Null when nothing was added.
+ExtKF* AddFile(Package& package, ItemKind kind, const Path& file);
+/// These two also reload the score's fonts and rules. One file of a font brings its whole set.
+void AddRuleFile(Package& package, const Path& file);
+void AddSymbolFontFiles(Package& package, const Path& file);
+
+/// Lets the user choose another file for a component, which need not be in the package's list yet.
+bool BrowseComponentFile(TDFRefModel& component);
+
+/// The component that a file of this name and type already is.
+ExtKF* FindItemByFile(const Package& package, const Path& file);
+/// False, and the user is told, when it is no safe name or belongs to a component other than `except`.
+bool CanTakeFileName(const Package& package, const std::string& name, const TDFRefModel* except = nullptr);
+/// Copies the file under its own name, a web page with its companion folder. Tells the user when it fails.
+bool CopyIntoPackage(Package& package, const Path& file);
+
+}  // namespace partora

@@ -1,0 +1,88 @@
+#include "packagefiles/commands/file_commands.h"
+
+#include "base/prompts.h"
+#include "base/settings.h"
+
+namespace partora {
+namespace {
+
+constexpr const char* kModifiedText = "The REVARIZEVE object has been modified !";
+
+bool LoadOrComplain(TalvoFile& package, const Path& location)
+{
+    const bool loaded = package.Load(location);
+    if (!loaded)
+        MessageBox("Object not found", "Error!", Icon::Warning);
+    return loaded;
+}
+
+}  // namespace
+
+bool RequireOpenPackage(const Package& package)
+{
+    if (!package.IsOpen())
+        MessageBox("Open a TALVOOBJECT before!", "Warning!", Icon::Warning);
+    return package.IsOpen();
+}
+
+bool ConfirmDiscard(const Package& package)
+{
+    return !package.IsModified() || AskYesNo("Close it and discard changes ?", kModifiedText);
+}
+
+std::optional<std::string> AskPackageName(const std::string& caption)
+{
+    return Use<Prompts>().AskText("Insert REVARIZEVE Object Name:", caption, "");
+}
+
+std::optional<std::string> AskNewPackageName()
+{
+    while (auto name = AskPackageName("New")) {
+        if (!IsPlainName(*name) || ListFolder(TalvoFile::FolderFor(*name)).empty())
+            return name;
+        const Answer answer = AskYesNoCancel("This object already exists! Do you want to overwrite it?", "Message");
+        if (answer != Answer::No)
+            return answer == Answer::Yes ? name : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool OpenPackage(TalvoFile& package, const Path& location)
+{
+    if (!LoadOrComplain(package, location))
+        return false;
+    Use<TdfSettings>().AddRecentObject(location);
+    Use<TdfSettings>().Save();
+    return true;
+}
+
+bool ImportPackage(TalvoFile& package)
+{
+    if (package.IsModified() && !AskYesNo(kModifiedText, "Import from DB in any way?"))
+        return false;
+    const auto folder = Use<Prompts>().AskFolder(
+        {.title = "Import REVARIZEVE Object from the DataBase", .folder = TdfSettings::GetTdfPath() / "import"});
+    if (!folder || !LoadOrComplain(package, *folder))
+        return false;
+    package.SaveAs(std::string(package.GetName()));
+    return true;
+}
+
+bool ExportPackage(TalvoFile& package)
+{
+    if (!RequireOpenPackage(package) || package.IsHeaderOnly())
+        return false;
+    const Path folder = TdfSettings::GetTdfPath() / "export" / PathFromText(package.GetFileName());
+    if (!AskYesNo("Do you want to export the REVARIZEVE object to:\n   " + PathToText(folder), "Export to DataBase"))
+        return false;
+    if (!DirExists(folder)) {
+        if (!EnsurePath(folder)) {
+            MessageBox("Cannot create destination directory\n" + PathToText(folder), "Error!", Icon::Warning);
+            return false;
+        }
+        MessageBox("Created export directory: " + PathToText(folder));
+    }
+    return (!package.IsWritable() || package.Save(Report::Yes)) && package.CopyTo(folder);
+}
+
+}  // namespace partora

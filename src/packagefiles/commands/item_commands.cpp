@@ -1,0 +1,221 @@
+#include "packagefiles/commands/item_commands.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "package/performance_component.h"
+#include "package/print_record.h"
+#include "package/score_components.h"
+#include "packagefiles/commands/add_file.h"
+#include "packagefiles/commands/file_commands.h"
+#include "packagefiles/header_xml.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+constexpr std::pair<ItemKind, const char*> kNewComponentCaptions[] = {
+    {ItemKind::OtherScore, "New Score"}, {ItemKind::Audio, "New Audio"},       {ItemKind::Video, "New Video"},
+    {ItemKind::Lyrics, "New Lyric"},     {ItemKind::Document, "New Document"}, {ItemKind::Image, "New Image"},
+};
+
+std::optional<std::string> AskDescription(const std::string& caption)
+{
+    return Use<Prompts>().AskText("Insert Description:", caption, "");
+}
+
+TDFTreeItemData* NewClassification(Package& package)
+{
+    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "");
+    if (!language)
+        return nullptr;
+    auto record = std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage(*language));
+    record->AttachToPackage(package);
+    return Use<ItemDialogs>().EditClassification(*record) ? &package.Add(std::move(record)) : nullptr;
+}
+
+TDFTreeItemData* NewPrintRecord(Package& package)
+{
+    auto record = std::make_unique<TDFPrintR>("Opening");
+    record->AttachToPackage(package);
+    record->componentId = package.NewComponentId(IdKind::PrintRecord);
+    if (!Use<ItemDialogs>().EditNewPrint(*record))
+        return nullptr;
+    TDFPrintR& added = package.Add(std::move(record));
+    Use<ItemDialogs>().EditPrintRecord(added);
+    package.SetModified();
+    return &added;
+}
+
+TDFTreeItemData* NewSlideShow(Package& package)
+{
+    const auto description = AskDescription("New Performance");
+    if (!description)
+        return nullptr;
+    auto performance = std::make_unique<ExecKF>(*description);
+    performance->secondText = *description + ".ett";
+    performance->slideShow.emplace();
+    if (!CanTakeFileName(package, performance->secondText))
+        return nullptr;
+    ExecKF& added = package.Add(std::move(performance));
+    Use<ItemDialogs>().OpenSlideShowDialog(added);
+    return &added;
+}
+
+TDFTreeItemData* NewComponent(Package& package, ItemKind kind, const std::string& caption)
+{
+    const auto description = AskDescription(caption);
+    if (!description)
+        return nullptr;
+    auto component = MakeComponent(kind);
+    component->name = *description;
+    component->AttachToPackage(package);
+    component->componentId = package.NewComponentId(component->GetIdKind());
+    if (Use<ItemDialogs>().EditComponent(*component))
+        return &package.Add(std::move(component));
+    for (const std::string& file : component->GetFiles())
+        package.ScheduleRemoval(file);
+    return nullptr;
+}
+
+bool GoesWith(const TDFTreeItemData& other, const TDFTreeItemData& removed)
+{
+    if (const auto* performance = dynamic_cast<const ExecKF*>(&other);
+        performance && removed.GetKind() == ItemKind::Audio) {
+        const std::string& recording = static_cast<const ExtKF&>(removed).fileName;
+        return !recording.empty() && performance->GetAudioFile() == recording;
+    }
+    if (other.GetKind() != removed.GetKind())
+        return false;
+    if (const auto* font = dynamic_cast<const SymKFExtra*>(&removed); font && font->IsFontFile())
+        return static_cast<const SymKFExtra&>(other).IsFontFile() &&
+               BaseNameOf(other.secondText) == BaseNameOf(font->secondText);
+    return removed.GetKind() == ItemKind::ImageScore && removed.GetOwner().GetPartNumber(removed) == 0;
+}
+
+bool IsFixedRecord(const TDFTreeItemData& item)
+{
+    return item.GetKind() == ItemKind::Identification || item.GetKind() == ItemKind::Groups;
+}
+
+bool KeepsItsPlace(const TDFTreeItemData& item)
+{
+    return item.GetCategory() == ItemKind::SymbolicScore ||
+           (item.GetKind() == ItemKind::ImageScore && item.GetOwner().GetPartNumber(item) == 0);
+}
+
+}  // namespace
+
+bool RequireWritable(const Package& package, const std::string& headerOnlyText)
+{
+    if (RequireOpenPackage(package) && !package.IsWritable())
+        MessageBox(package.IsHeaderOnly() ? headerOnlyText : "A Protected TALVOObject cannot be modified");
+    return package.IsWritable();
+}
+
+TDFTreeItemData* NewItem(Package& package, ItemKind category)
+{
+    if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
+        return nullptr;
+    for (const auto& [kind, caption] : kNewComponentCaptions) {
+        if (kind == category)
+            return NewComponent(package, kind, caption);
+    }
+    switch (category) {
+    case ItemKind::Classification: return NewClassification(package);
+    case ItemKind::Print: return NewPrintRecord(package);
+    case ItemKind::Performance: return NewSlideShow(package);
+    default: return nullptr;
+    }
+}
+
+bool RemoveItem(TDFTreeItemData& item)
+{
+    Package& package = item.GetOwner();
+    const ItemKind kind = item.GetKind();
+    if (!RequireWritable(package, "Clear Header, sorry I can't delete the object") || IsFixedRecord(item) ||
+        kind == ItemKind::SymbolicScore)
+        return false;
+
+    for (TDFTreeItemData* other : package.GetItems()) {
+        if (other != &item && GoesWith(*other, item))
+            package.Remove(*other);
+    }
+    package.Remove(item);
+    if (kind != ItemKind::Extra)
+        package.GetIdentification()->IncrementVersion();
+    return true;
+}
+
+bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items)
+{
+    bool removed = false;
+    for (const Handle<TDFTreeItemData>& item : items) {
+        if (item && !item->GetOwner().IsWritable())
+            return RemoveItem(*item);
+        removed = (item && RemoveItem(*item)) || removed;
+    }
+    return removed;
+}
+
+bool CanRename(const TDFTreeItemData& item)
+{
+    return !IsFixedRecord(item) && item.GetOwner().IsWritable();
+}
+
+bool RenameItem(TDFTreeItemData& item, const std::string& name)
+{
+    if (!CanRename(item) || name.empty())
+        return false;
+    item.name = name;
+    item.GetOwner().SetModified();
+    return true;
+}
+
+bool MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden)
+{
+    Package& package = item.GetOwner();
+    std::vector<TDFTreeItemData*> siblings = package.GetItemsOfKind(item.GetKind());
+    std::erase_if(siblings, [&](const auto* other) { return other != &item && !other->visible && !showHidden; });
+    if (direction == MoveDirection::Up)
+        std::ranges::reverse(siblings);
+    const auto next = std::ranges::find(siblings, &item) + 1;
+    if (next == siblings.end() || KeepsItsPlace(item) || KeepsItsPlace(**next) || !RequireWritable(package))
+        return false;
+    package.Exchange(item, **next);
+    return true;
+}
+
+void ToggleAutoLoad(TDFTreeItemData& item)
+{
+    const bool marked = !item.autoload;
+    for (TDFTreeItemData* other : item.GetOwner().GetItems())
+        other->autoload = false;
+    item.autoload = marked;
+    item.GetOwner().SetModified();
+}
+
+bool HideShow(TDFTreeItemData& item)
+{
+    if (!RequireWritable(item.GetOwner()))
+        return false;
+    item.visible = !item.visible;
+    item.GetOwner().SetModified();
+    return true;
+}
+
+bool HideShowCategory(Package& package, ItemKind category, bool showHidden)
+{
+    std::vector<TDFTreeItemData*> items = package.GetItems();
+    std::erase_if(items, [&](const TDFTreeItemData* item) { return item->GetCategory() != category; });
+    const auto shown = std::ranges::count_if(items, &TDFTreeItemData::visible);
+    const bool mixed = shown > 0 && shown < std::ssize(items);
+    if (items.empty() || (showHidden && mixed) || !RequireWritable(package))
+        return false;
+    for (TDFTreeItemData* item : items)
+        item->visible = showHidden && shown == 0;
+    package.SetModified();
+    return true;
+}
+
+}  // namespace partora

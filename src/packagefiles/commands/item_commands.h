@@ -1,0 +1,52 @@
+/// What the tree's commands do to the items of the package. Each refuses a package that could not be saved afterwards,
+/// and marks the package modified when it changed something. The tree follows through `PackageObserver`.
+#pragma once
+
+#include "package/package.h"
+
+namespace partora {
+
+class TDFPrintR;
+
+/// The dialogs that the making of an item leads through. Each answers whether the user confirmed it.
+class ItemDialogs {
+public:
+    virtual ~ItemDialogs() = default;
+
+    virtual bool EditClassification(TDFClassificationR&) { return false; }
+    virtual bool EditNewPrint(TDFPrintR&) { return false; }
+    virtual bool EditPrintRecord(TDFPrintR&) { return false; }
+    /// The information dialog, whose "Close" confirms. Its "Browse" is `BrowseComponentFile`.
+    virtual bool EditComponent(TDFRefModel&) { return false; }
+    /// Modeless.
+    virtual void OpenSlideShowDialog(ExecKF&) {}
+};
+
+/// False, and the user is told, unless the package is writable. `headerOnlyText` is for a header-only one.
+bool RequireWritable(const Package& package,
+                     const std::string& headerOnlyText = "A Protected TALVOObject cannot be modified");
+
+/// "New..." on a category. Null when nothing was added.
+TDFTreeItemData* NewItem(Package& package, ItemKind category);
+
+/// Takes with it what depends on it: a recording's performances, a font's set, the parts of an image main score.
+/// Refuses symbolic scores and the identification and group records.
+bool RemoveItem(TDFTreeItemData& item);
+/// Skips the items that went with an earlier one.
+bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items);
+
+bool CanRename(const TDFTreeItemData& item);
+/// Refuses an empty name.
+bool RenameItem(TDFTreeItemData& item, const std::string& name);
+
+enum class MoveDirection { Up, Down };
+/// Exchanges it with the nearest item of its kind that the tree shows. Main scores and symbolic parts stay.
+bool MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden);
+
+/// At most one item has the mark.
+void ToggleAutoLoad(TDFTreeItemData& item);
+bool HideShow(TDFTreeItemData& item);
+/// Hides all its items. While hidden items are shown it turns them over instead, unless they differ.
+bool HideShowCategory(Package& package, ItemKind category, bool showHidden);
+
+}  // namespace partora

@@ -1,0 +1,191 @@
+#include "packagefiles/descriptor_xml.h"
+
+#include "base/text.h"
+#include "package/image_score_component.h"
+#include "package/media_components.h"
+#include "package/package.h"
+#include "package/score_components.h"
+#include "packagefiles/record_xml.h"
+#include "packagefiles/xml_fields.h"
+
+namespace partora {
+namespace {
+
+template <std::size_t N>
+using Names = std::array<std::string_view, N>;
+
+constexpr Names<3> kAudioTypeNames = {"MP3", "WAVE", "MIDI"};
+constexpr Names<2> kVideoTypeNames = {"AVI", "MPEG"};
+constexpr Names<5> kBitmapTypeNames = {"BMP", "GIF", "JPG", "TGA", "TIF"};
+constexpr Names<8> kDocumentTypeNames = {"DOC", "HTML", "PDF", "TXT", "XML", "PS", "EPS", "XSL"};
+constexpr Names<3> kPageFormatNames = {"GIF", "TIFF", "PNG"};
+constexpr Names<3> kPageTypeNames = {"BW", "GRAYSCALE", "COLOR"};
+
+/// Null for a component without a descriptor file.
+const char* RootOf(const TDFRefModel& component)
+{
+    switch (component.GetKind()) {
+    case ItemKind::SymbolicScore: return component.GetIdKind() == IdKind::MainScore ? "SKF_Main" : "SKF_Part";
+    case ItemKind::ImageScore: return "IKF";
+    case ItemKind::OtherScore: return "XKF";
+    case ItemKind::Audio: return "AKF";
+    case ItemKind::Video: return "VKF";
+    case ItemKind::Document: return "DKF";
+    case ItemKind::Image: return "BKF";
+    default: return nullptr;
+    }
+}
+
+/// A `dynamic_cast` that keeps the constness.
+template <class To, class From>
+auto* As(From& component)
+{
+    return dynamic_cast<std::conditional_t<std::is_const_v<From>, const To, To>*>(&component);
+}
+
+void RecordingFields(const auto& field, auto& recording)
+{
+    field("Filename@SAMPLES.RATE", recording.sampleRate);
+    field.Optional("Duration", recording.duration);
+    field.Optional("Director", recording.director);
+    field.Optional("Recording_place", recording.place);
+    field.Optional("Recording_place@CONDITION", recording.condition);
+}
+
+void FieldsOfKind(const auto& field, auto& component)
+{
+    if (auto* audio = As<AudioKF>(component)) {
+        field("Filename@TYPE", audio->audioType, kAudioTypeNames);
+        RecordingFields(field, audio->recording);
+    } else if (auto* video = As<VideoKF>(component)) {
+        field("Filename@TYPE", video->videoType, kVideoTypeNames);
+        RecordingFields(field, video->recording);
+    } else if (auto* image = As<BitmapKF>(component)) {
+        field("Filename@TYPE", image->imageType, kBitmapTypeNames);
+        field.Optional("Recording_place", image->recordingPlace);
+        field.Optional("Recording_place@CONDITION", image->recordingCondition);
+    } else if (auto* document = As<DocKF>(component)) {
+        field("Filename@TYPE", document->documentType, kDocumentTypeNames);
+        field.Optional("Page.dimension", document->pageDimension);
+        field.Optional("Language", document->language);
+        field.Optional("Author", document->author);
+    } else if (auto* lyric = As<LyrKF>(component)) {
+        field("Part_number", lyric->partNumber);
+        field.Optional("Page.dimension", lyric->dimension);
+        field.Optional("Language", lyric->language);
+        field.Optional("Author", lyric->author);
+    } else if (auto* pages = As<ImgKF>(component)) {
+        field("Pages@FORMAT", pages->imageFormat, kPageFormatNames);
+        field("Pages@TYPE", pages->imageType, kPageTypeNames);
+        field("Pages@RESOLUTION", pages->resolution);
+    }
+}
+
+void CommonFields(const auto& field, auto& component)
+{
+    field("SCOREID", component.packageId);
+    field("Textual_description", component.name);
+    field.Optional("Dimension", component.size);
+    field.Optional("Checksum", component.checksum);
+    field("Watermark/WM.Code", component.watermark.code);
+    field("Watermark/WM.Algorithm", component.watermark.algorithm);
+    field.Optional("Watermark/WM.Parameter", component.watermark.parameter);
+}
+
+bool IsBeforeScoreBody(const std::string& element)
+{
+    return element != "score" && element != "Font_FON";
+}
+
+}  // namespace
+
+Fault FaultOf(const XmlError& error)
+{
+    return Format("line %d: %s", error.line, error.message);
+}
+
+Fault CheckFileName(const std::string& name)
+{
+    if (IsPlainName(name) && !Package::IsReservedName(name))
+        return std::nullopt;
+    return "\"" + name + "\" cannot be the name of a component's file";
+}
+
+bool HasDescriptorFile(const TDFRefModel& component)
+{
+    return RootOf(component) != nullptr;
+}
+
+void WriteDescription(const TDFRefModel& component, XmlElement& parent)
+{
+    parent.children.push_back(WriteRecord(component.identification));
+    for (const TDFClassificationR& record : component.classifications)
+        parent.children.push_back(WriteRecord(record));
+    CommonFields(FieldWriter(parent), component);
+    FieldsOfKind(FieldWriter(parent), component);
+}
+
+void ReadDescription(const XmlElement& parent, TDFRefModel& component)
+{
+    ReadRecord(parent.Child(kIdentificationElement), component.identification);
+    if (parent.FindChild(kClassificationElement))
+        component.classifications.clear();
+    for (const XmlElement& child : parent.children) {
+        if (child.name == kClassificationElement)
+            ReadRecord(child, component.classifications.emplace_back());
+    }
+    CommonFields(FieldReader(parent), component);
+    FieldsOfKind(FieldReader(parent), component);
+}
+
+std::string WriteDescriptor(const TDFRefModel& component)
+{
+    XmlElement root{RootOf(component)};
+    root.Add("TDFCID", component.componentId.ToString());
+    if (const auto* file = As<ExtKF>(component))
+        root.Add("Filename", file->fileName);
+    WriteDescription(component, root);
+
+    std::string text = std::string(kXmlDeclaration) + "\n<" + root.name + ">\n";
+    for (const XmlElement& child : root.children)
+        text += child.ToString(1);
+    return component.GetKind() == ItemKind::SymbolicScore ? text : text + "</" + root.name + ">\n";
+}
+
+Fault ReadDescriptor(std::string_view file, TDFRefModel& component)
+{
+    const auto parsed = ParseXmlTree(file, IsBeforeScoreBody);
+    if (const auto* error = std::get_if<XmlError>(&parsed))
+        return FaultOf(*error);
+    const auto& root = std::get<XmlElement>(parsed);
+    const std::string expected = RootOf(component);
+    if (root.name != expected && root.name != expected + "_Restricted")
+        return "its root is " + root.name + " instead of " + expected;
+
+    if (auto* content = As<ExtKF>(component)) {
+        const std::string& name = root.Child("Filename").text;
+        if (const Fault fault = name.empty() ? std::nullopt : CheckFileName(name))
+            return fault;
+        content->fileName = name;
+    }
+    ReadDescription(root, component);
+    return std::nullopt;
+}
+
+std::string WriteClassificationFile(const TDFClassificationR& record)
+{
+    return std::string(kXmlDeclaration) + "\n" + WriteRecord(record).ToString();
+}
+
+Fault ReadClassificationFile(std::string_view file, TDFClassificationR& record)
+{
+    const auto parsed = ParseXmlTree(file);
+    if (const auto* error = std::get_if<XmlError>(&parsed))
+        return FaultOf(*error);
+    if (std::get<XmlElement>(parsed).name != kClassificationElement)
+        return "it is no classification record";
+    ReadRecord(std::get<XmlElement>(parsed), record);
+    return std::nullopt;
+}
+
+}  // namespace partora

@@ -1,0 +1,208 @@
+#include "packagefiles/header_xml.h"
+
+#include "base/text.h"
+#include "package/image_score_component.h"
+#include "package/media_components.h"
+#include "package/performance_component.h"
+#include "package/score_components.h"
+#include "packagefiles/record_xml.h"
+#include "packagefiles/xml_fields.h"
+
+namespace partora {
+namespace {
+
+constexpr const char* kRootElement = "TDF";
+constexpr const char* kGroupsElement = "Groups";
+constexpr std::array<std::string_view, 3> kConditionNames = {"FULL", "PACKED", "HEADER"};
+constexpr std::array<std::string_view, 6> kExtraKindNames = {"OTHER", "RULES", "FON", "TBL", "PFA", "FOG"};
+
+struct ComponentElement {
+    ItemKind kind;
+    std::string_view name;
+    std::unique_ptr<TDFRefModel> (*make)();
+};
+
+template <class Component>
+constexpr ComponentElement ElementFor(std::string_view name)
+{
+    return {Component::kKind, name, []() -> std::unique_ptr<TDFRefModel> { return std::make_unique<Component>(); }};
+}
+
+constexpr ComponentElement kComponentElements[] = {
+    ElementFor<SymKFPart>("Symbolic"), ElementFor<ImgKF>("ImageScore"),
+    ElementFor<ScoreKF>("OtherScore"), ElementFor<AudioKF>("Audio"),
+    ElementFor<VideoKF>("Video"),      ElementFor<LyrKF>("Lyrics"),
+    ElementFor<ExecKF>("Performance"), ElementFor<DocKF>("Document"),
+    ElementFor<BitmapKF>("Image"),     ElementFor<SymKFExtra>("SymbolicExtra"),
+};
+
+const ComponentElement& ElementOf(ItemKind kind)
+{
+    return *std::ranges::find(kComponentElements, kind, &ComponentElement::kind);
+}
+
+/// The header repeats the content's name, so that a component can be found by it before its descriptor is read.
+std::string ContentOf(const TDFRefModel& component)
+{
+    if (const auto* performance = dynamic_cast<const ExecKF*>(&component))
+        return performance->GetAudioFile();
+    if (const auto* file = dynamic_cast<const ExtKF*>(&component))
+        return file->fileName;
+    if (const auto* lyric = dynamic_cast<const LyrKF*>(&component))
+        return lyric->textFile;
+    if (const auto* pages = dynamic_cast<const ImgKF*>(&component))
+        return pages->pagePrefix;
+    return {};
+}
+
+void SetContent(TDFRefModel& component, const std::string& content)
+{
+    if (auto* file = dynamic_cast<ExtKF*>(&component))
+        file->fileName = content;
+    else if (auto* lyric = dynamic_cast<LyrKF*>(&component))
+        lyric->textFile = content;
+    else if (auto* pages = dynamic_cast<ImgKF*>(&component))
+        pages->pagePrefix = content;
+}
+
+void ComponentFields(const auto& field, auto& component)
+{
+    field("TDFCID", component.componentId);
+    field("Filename", component.secondText);
+    field("Textual_description", component.name);
+}
+
+XmlElement WriteComponent(const TDFRefModel& component)
+{
+    XmlElement element{std::string(ElementOf(component.GetKind()).name)};
+    const FieldWriter field(element);
+    ComponentFields(field, component);
+    field.Optional("Content", ContentOf(component));
+    if (component.GetKind() == ItemKind::SymbolicScore || component.GetKind() == ItemKind::ImageScore)
+        field("@PART", component.GetOwner().GetPartNumber(component));
+    if (const auto* extra = dynamic_cast<const SymKFExtra*>(&component))
+        field("@TYPE", extra->subKind, kExtraKindNames);
+    if (!HasDescriptorFile(component))
+        WriteDescription(component, element);
+    return element;
+}
+
+XmlElement WriteItem(const TDFTreeItemData& item)
+{
+    switch (item.GetKind()) {
+    case ItemKind::Identification: return WriteRecord(static_cast<const TDFIdentificationR&>(item));
+    case ItemKind::Classification: return WriteRecord(static_cast<const TDFClassificationR&>(item));
+    case ItemKind::Print: return WriteRecord(static_cast<const TDFPrintR&>(item));
+    case ItemKind::Groups: return {kGroupsElement};
+    default: return WriteComponent(static_cast<const TDFRefModel&>(item));
+    }
+}
+
+std::unique_ptr<TDFRefModel> ReadComponent(const XmlElement& element, ItemKind kind)
+{
+    const bool isMain = element.attributes.Get("PART") == "0";
+    auto component =
+        kind == ItemKind::SymbolicScore && isMain ? std::make_unique<SymKFMainScore>() : MakeComponent(kind);
+    const FieldReader field(element);
+    ComponentFields(field, *component);
+    SetContent(*component, element.Child("Content").text);
+    if (auto* pages = dynamic_cast<ImgKF*>(component.get()))
+        pages->isMainScore = isMain;
+    if (auto* extra = dynamic_cast<SymKFExtra*>(component.get()))
+        field("@TYPE", extra->subKind, kExtraKindNames);
+    if (!HasDescriptorFile(*component))
+        ReadDescription(element, *component);
+    component->descriptorPending = HasDescriptorFile(*component) || kind == ItemKind::Performance;
+    return component;
+}
+
+template <class Record>
+std::unique_ptr<Record> ReadNewRecord(const XmlElement& element)
+{
+    auto record = std::make_unique<Record>();
+    ReadRecord(element, *record);
+    return record;
+}
+
+/// Null for an element that this version does not know.
+std::unique_ptr<TDFTreeItemData> ReadItem(const XmlElement& element)
+{
+    if (element.name == kIdentificationElement)
+        return ReadNewRecord<TDFIdentificationR>(element);
+    if (element.name == kClassificationElement)
+        return ReadNewRecord<TDFClassificationR>(element);
+    if (element.name == kPrintElement)
+        return ReadNewRecord<TDFPrintR>(element);
+    if (element.name == kGroupsElement)
+        return std::make_unique<GroupRecord>();
+    const auto* known = std::ranges::find(kComponentElements, element.name, &ComponentElement::name);
+    return known == std::end(kComponentElements) ? nullptr : ReadComponent(element, known->kind);
+}
+
+Fault CheckComponents(const PackageHeader& header)
+{
+    std::set<std::string> descriptors;
+    int mainScores = 0, parts = 0;
+    for (const auto& item : header.items) {
+        const auto* component = dynamic_cast<const TDFRefModel*>(item.get());
+        if (!component)
+            continue;
+        if (const Fault fault = CheckFileName(component->secondText))
+            return fault;
+        if (!descriptors.insert(ToLower(component->secondText)).second)
+            return "two components have the file " + component->secondText;
+        // What a performance names is only looked up among the recordings.
+        const bool hasContent = item->GetKind() != ItemKind::Performance && !ContentOf(*component).empty();
+        if (const Fault fault = hasContent ? CheckFileName(ContentOf(*component)) : std::nullopt)
+            return fault;
+        mainScores += component->GetIdKind() == IdKind::MainScore;
+        parts += component->GetIdKind() == IdKind::Part;
+    }
+    return mainScores == 1 || mainScores + parts == 0 ? std::nullopt : Fault("it must have one main score");
+}
+
+}  // namespace
+
+std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind)
+{
+    return ElementOf(kind).make();
+}
+
+std::string WriteHeader(const Package& package, PackageCondition condition)
+{
+    XmlElement root{kRootElement};
+    FieldWriter{root}("@CONDITION", condition, kConditionNames);
+    for (const TDFTreeItemData* item : package.GetItems()) {
+        const FieldWriter field(root.children.emplace_back(WriteItem(*item)));
+        field.Optional("@HIDDEN", !item->visible);
+        field.Optional("@AUTOLOAD", item->autoload);
+    }
+    return std::string(kXmlDeclaration) + "\n" + root.ToString();
+}
+
+Fault ReadHeader(std::string_view file, PackageHeader& header)
+{
+    const auto parsed = ParseXmlTree(file);
+    if (const auto* error = std::get_if<XmlError>(&parsed))
+        return FaultOf(*error);
+    const auto& root = std::get<XmlElement>(parsed);
+    if (root.name != kRootElement)
+        return "it is not the header of an object";
+    FieldReader{root}("@CONDITION", header.condition, kConditionNames);
+
+    for (const XmlElement& element : root.children) {
+        if (auto item = ReadItem(element)) {
+            item->visible = element.attributes.Get("HIDDEN") != "TRUE";
+            item->autoload = element.attributes.Get("AUTOLOAD") == "TRUE";
+            header.items.push_back(std::move(item));
+        }
+    }
+    const auto count = [&](ItemKind kind) { return std::ranges::count(header.items, kind, &TDFTreeItemData::GetKind); };
+    if (count(ItemKind::Groups) == 0)
+        header.items.push_back(std::make_unique<GroupRecord>());
+    if (count(ItemKind::Identification) != 1 || count(ItemKind::Groups) != 1)
+        return "it must have one identification record and one group record";
+    return CheckComponents(header);
+}
+
+}  // namespace partora

@@ -1,0 +1,23 @@
+/// A package's header: its records, and a line on each component. See docs/package-format.md.
+#pragma once
+
+#include "package/package.h"
+#include "packagefiles/descriptor_xml.h"
+
+namespace partora {
+
+enum class PackageCondition { Full, Packed, Header };
+
+struct PackageHeader {
+    PackageCondition condition = PackageCondition::Full;
+    /// They have no owner yet. There is one identification and one group record, and every file name is safe.
+    std::vector<std::unique_ptr<TDFTreeItemData>> items;
+};
+
+std::string WriteHeader(const Package& package, PackageCondition condition);
+Fault ReadHeader(std::string_view file, PackageHeader& header);
+
+/// An empty component. A symbolic score is a part.
+std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind);
+
+}  // namespace partora

@@ -1,0 +1,177 @@
+#include "packagefiles/record_xml.h"
+
+#include "packagefiles/xml_fields.h"
+
+namespace partora {
+namespace {
+
+template <std::size_t N>
+using Names = std::array<std::string_view, N>;
+
+constexpr Names<4> kStatusNames = {"PUBLISHED", "UNPUBLISHED", "MASTER", "INTERNET"};
+constexpr Names<5> kPrintTypeNames = {"SYMBOLIC", "IMAGESCORE", "LYRICS", "BRAILLE", "DOCUMENTS"};
+constexpr Names<4> kPageFormatNames = {"A4", "A3", "A4R", "A3R"};
+constexpr Names<2> kResolutionNames = {"300", "600"};
+constexpr const char* kStatusPath = "Publisher@PUBLISHING_STATUS";
+
+void IdentificationFields(const auto& field, auto& record)
+{
+    field("TDFID", record.objectId);
+    field("Publisher", record.publisher);
+    field(kStatusPath, record.publishingStatus, kStatusNames);
+    field("Publisher@PUBLISHING_LOCATION", record.publishingLocation);
+    field("Music_Geographic_Area", record.musicGeographicArea);
+    field.Optional("Catalog_ID", record.catalogId);
+    field.Optional("Second_publisher", record.secondPublisher);
+    field.Optional("URI", record.uri);
+    field.Optional("LocalDistributor/LD_ID", record.localDistributorId);
+    field.Optional("LocalDistributor/LD_NAME", record.localDistributorName);
+    field("Preparation_date", record.preparationDate);
+    field("Preparation_date@MAJOR_VERSION", record.majorVersion);
+    field("Preparation_date@MINOR_VERSION", record.minorVersion);
+    field.Optional("Responsible_Name", record.responsibleName);
+    field("Quality_Level", record.qualityLevel);
+}
+
+void IsxxFields(const auto& field, auto& code)
+{
+    field("@TYPE", code.type, kIsxxTypeNames);
+    field("@CODE", code.code);
+}
+
+void ClassificationFields(const auto& field, auto& record)
+{
+    field("@Description", record.name);
+    field("@xml:lang", record.language);
+    field.Optional("Author", record.author);
+    field.Optional("Unique_Short_Name", record.uniqueShortName);
+    field.Optional("Original_language", record.originalLanguage);
+    field.Optional("Composition_date", record.compositionDate);
+    field.Optional("Epoque/Start_year", record.epochStart);
+    field.Optional("Epoque/End_year", record.epochEnd);
+    field.Optional("Composition_location", record.compositionLocation);
+    field.Optional("Nationality", record.nationality);
+    field.Optional("Dedicated_to", record.dedicatedTo);
+    field.Optional("Commitment", record.commitment);
+    field.Optional("First_execution", record.firstExecution);
+    field.Optional("Title", record.title);
+    field.Optional("Parallel_Title", record.parallelTitle);
+    field.Optional("Act", record.act);
+    field.Optional("Movement", record.movement);
+    field.Optional("Ensemble", record.ensemble);
+    field.Optional("Genre", record.genre);
+    field.Optional("Style", record.style);
+    field.Optional("Purpose", record.purpose);
+    field.Optional("Extracted_from", record.extractedFrom);
+    field.Optional("Sequence_Number", record.sequenceNumber);
+    field.Optional("Alphanumeric_number", record.alphanumericNumbering);
+    field.Optional("Duration", record.duration);
+    field.Optional("Criticalreview/Review_Description", record.criticalReview);
+    field.Optional("Criticalreview@REVIEWER", record.reviewer);
+    field.Optional("Criticalreview@DATE", record.reviewDate);
+    field.Optional("Piece_tonality", record.pieceTonality);
+    field.Optional("Instrument", record.instrument);
+    field("Instrument@TONALITY", record.instrumentTonality, kInstrumentTonalityNames);
+    field.Optional("Textual_description", record.textualDescription);
+}
+
+void PageFields(const auto& field, const std::string& page, auto& block)
+{
+    field(page + "@InsPageNum", block.pageNumber);
+    field(page + "@InsTitle", block.title);
+    field(page + "/Top_margin", block.topMargin);
+    field(page + "/Bottom_margin", block.bottomMargin);
+    field(page + "/Left_margin", block.leftMargin);
+    field(page + "/Right_margin", block.rightMargin);
+    field(page + "/NumberOfStaff", block.stavesPerPage);
+    field(page + "/NumberOfSystems", block.systemsPerPage);
+    field(page + "/DistanceBetweenStaff", block.staffDistance);
+}
+
+void PrintFields(const auto& field, auto& record)
+{
+    field("@TYPE", record.printType, kPrintTypeNames);
+    field("@PART", record.isPart);
+    field("@PART_NUMBER", record.partNumber);
+    field("TDFCID", record.componentId);
+    field("Printing.description", record.name);
+    field("Page_format", record.params.pageFormat, kPageFormatNames);
+    field("Resolution", record.params.resolution, kResolutionNames);
+    field("Magnification", record.params.magnification);
+    field("Line_Lenght", record.params.lineLength);
+    PageFields(field, "First_page", record.params.first);
+    PageFields(field, "Other_pages", record.params.others);
+}
+
+}  // namespace
+
+XmlElement WriteRecord(const TDFIdentificationR& record)
+{
+    XmlElement element{kIdentificationElement};
+    const FieldWriter field(element);
+    TDFIdentificationR stored = record;
+    stored.qualityLevel &= 0xFFFF;
+    IdentificationFields(field, stored);
+    if (NameOf(record.publishingStatus, kStatusNames).empty())
+        field(kStatusPath, std::string("OTHER"));
+    for (const IsxxCode& code : record.isxx) {
+        if (code.type != IsxxType::None)
+            IsxxFields(FieldWriter(element.Add("ISxx")), code);
+    }
+    return element;
+}
+
+void ReadRecord(const XmlElement& element, TDFIdentificationR& record)
+{
+    IdentificationFields(FieldReader(element), record);
+    auto code = record.isxx.begin();
+    for (const XmlElement& child : element.children) {
+        if (child.name == "ISxx" && code != record.isxx.end())
+            IsxxFields(FieldReader(child), *code++);
+    }
+}
+
+XmlElement WriteRecord(const TDFClassificationR& record)
+{
+    XmlElement element{kClassificationElement};
+    ClassificationFields(FieldWriter(element), record);
+    if (!record.performers.empty()) {
+        XmlElement& list = element.Add("Performers");
+        for (const Performer& performer : record.performers)
+            list.Add("Performer", performer.name).Set("ROLE", performer.role);
+    }
+    return element;
+}
+
+void ReadRecord(const XmlElement& element, TDFClassificationR& record)
+{
+    ClassificationFields(FieldReader(element), record);
+    record.performers.clear();
+    for (const XmlElement& performer : element.Child("Performers").children)
+        record.performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+}
+
+XmlElement WriteRecord(const TDFPrintR& record)
+{
+    XmlElement element{kPrintElement};
+    PrintFields(FieldWriter(element), record);
+    for (const std::string& text : record.params.fingerprints)
+        element.Add("Fingerprint", text);
+    for (const ComponentId& id : record.components)
+        element.Add("Printed_component", id.ToString());
+    return element;
+}
+
+void ReadRecord(const XmlElement& element, TDFPrintR& record)
+{
+    PrintFields(FieldReader(element), record);
+    auto* fingerprint = std::begin(record.params.fingerprints);
+    for (const XmlElement& child : element.children) {
+        if (child.name == "Fingerprint" && fingerprint != std::end(record.params.fingerprints))
+            *fingerprint++ = child.text;
+        else if (child.name == "Printed_component")
+            record.components.emplace_back(child.text);
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,300 @@
+// Making, loading and closing a package.
+#include "packagefiles/talvo_file.h"
+
+#include "base/id_generator.h"
+#include "base/prompts.h"
+#include "base/settings.h"
+#include "base/text.h"
+#include "package/pack_file.h"
+#include "package/performance_component.h"
+#include "package/score_components.h"
+#include "packagefiles/download.h"
+#include "packagefiles/folder_update.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFirstPartName = "Single Part";
+constexpr const char* kUnreadable = "the file is missing or cannot be read";
+
+bool IsHeaderName(std::string_view name)
+{
+    return EndsWithNoCase(name, ".tdf") || EndsWithNoCase(name, ".hkf");
+}
+
+std::string WithoutHeaderExtension(const std::string& name)
+{
+    return IsHeaderName(name) ? BaseNameOf(name) : name;
+}
+
+/// The address of the package's folder, given that or the address of its header.
+std::string FolderAddressOf(std::string address)
+{
+    while (address.ends_with('/'))
+        address.pop_back();
+    const std::string parent = address.substr(0, address.rfind('/'));
+    return EndsWithNoCase(parent, ".tdf") || EndsWithNoCase(address, ".hkf") ? parent : address;
+}
+
+}  // namespace
+
+Path TalvoFile::FolderFor(const std::string& name)
+{
+    return TdfSettings::GetTdfPath() / PathFromText(name + ".tdf");
+}
+
+bool TalvoFile::CreateNew(const std::string& name)
+{
+    if (!IsPlainName(name) || !EnsurePath(FolderFor(name)) || !FinishPendingUpdate(FolderFor(name))) {
+        MessageBox("Cannot create the object \"" + name + "\"", "Error!", Icon::Warning);
+        return false;
+    }
+    TalvoFile created;
+    State& state = created.m_state;
+    state.name = name;
+    state.folder = fs::absolute(FolderFor(name));
+    state.modified = true;
+    for (const std::string& file : ListFolder(state.folder))
+        state.removals.insert(file);
+
+    auto identification = std::make_unique<TDFIdentificationR>();
+    identification->objectId = Use<IdGenerator>().NewObjectId();
+    state.items.push_back(std::move(identification));
+    state.items.push_back(std::make_unique<GroupRecord>());
+    state.items.push_back(std::make_unique<SymKFMainScore>("main.skf"));
+    state.items.push_back(std::make_unique<SymKFPart>(kFirstPartName, "1.singlepart.skf"));
+    for (TDFRefModel* score : created.GetItems<TDFRefModel>())
+        score->componentId = created.NewComponentId(score->GetIdKind());
+
+    if (!Use<ScoreStore>().LoadFontsAndRules(created))
+        return false;
+    if ((state.score = Use<ScoreStore>().MakeScore()))
+        state.score->CreateNew(kFirstPartName);
+    Adopt(created);
+    return true;
+}
+
+void TalvoFile::Close()
+{
+    if (IsOpen())
+        Use<PackageObserver>().OnPackageClosing();
+    m_state.score.reset();
+    m_state = {};
+}
+
+void TalvoFile::Adopt(TalvoFile& other)
+{
+    Close();
+    m_state = std::exchange(other.m_state, {});
+    for (const auto& item : m_state.items)
+        item->AttachToPackage(*this);
+    GetGroupRecord()->Rebuild();
+}
+
+bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
+{
+    const BusyCursor busy;
+    TalvoFile loaded;
+    const auto headerName = loaded.FindHeader(location, preference);
+    if (!headerName || !loaded.ReadPackage(*headerName))
+        return false;
+    if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
+        Use<ScoreStore>().LoadFontsAndRules(*this);
+        return false;
+    }
+    Adopt(loaded);
+    return true;
+}
+
+/// Settles the package's name and folder on the way.
+std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHeaderOnly preference)
+{
+    std::vector<std::string> candidates;
+    std::string name;
+    if (IsHttpAddress(location.native())) {
+        m_state.baseAddress = FolderAddressOf(location);
+        m_state.downloads = std::make_shared<TemporaryFolder>(GetTempDir());
+        m_state.folder = m_state.downloads->GetPath();
+        name = LastStepOf(m_state.baseAddress);
+        if (location.native().starts_with(m_state.baseAddress + "/"))
+            candidates.push_back(LastStepOf(location));
+    } else {
+        std::error_code error;
+        m_state.folder = fs::canonical(location, error);
+        if (FileExists(m_state.folder)) {
+            candidates.push_back(PathToText(m_state.folder.filename()));
+            m_state.folder = m_state.folder.parent_path();
+        }
+        if (error || !std::ranges::all_of(candidates, IsHeaderName))
+            return std::nullopt;
+        name = PathToText(m_state.folder.filename());
+        if (!FinishPendingUpdate(m_state.folder)) {
+            Refuse(name, "its last save was cut short and cannot be finished");
+            return std::nullopt;
+        }
+    }
+
+    const bool headerFirst = preference == PreferHeaderOnly::Yes;
+    for (const char* extension : {headerFirst ? ".hkf" : ".tdf", headerFirst ? ".tdf" : ".hkf"})
+        candidates.push_back(WithoutHeaderExtension(name) + extension);
+    // The folder may have been renamed.
+    std::error_code error;
+    for (fs::directory_iterator entry(m_state.folder, error), end; !error && entry != end; entry.increment(error))
+        candidates.push_back(PathToText(entry->path().filename()));
+
+    for (const std::string& candidate : candidates) {
+        if (!IsHeaderName(candidate) || !IsPlainName(candidate))
+            continue;
+        m_state.name = BaseNameOf(candidate);
+        Fetch(candidate);
+        if (FindInFolder(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool TalvoFile::ReadPackage(const std::string& headerName)
+{
+    PackageHeader header;
+    const auto text = ReadFile(FindInFolder(headerName).value_or(Path()));
+    if (const Fault fault = text ? ReadHeader(*text, header) : kUnreadable)
+        return Refuse(headerName, *fault);
+    m_state.headerOnly = header.condition == PackageCondition::Header;
+    m_state.packed = header.condition == PackageCondition::Packed;
+    m_state.items = std::move(header.items);
+    for (const auto& item : m_state.items)
+        item->AttachToPackage(*this);
+
+    const auto components = GetItems<TDFRefModel>();
+    for (TDFRefModel* component : components) {
+        if (!component->componentId.IsValid() || FindComponentById(component->componentId) != component)
+            component->componentId = NewComponentId(component->GetIdKind());
+    }
+    GetGroupRecord()->Rebuild();
+    if (!CheckPacks())
+        return false;
+
+    for (TDFRefModel* component : components) {
+        const bool onDemand = IsHeaderOnly() || IsRemote() || component->GetKind() == ItemKind::SymbolicScore;
+        if (!onDemand && !LoadComponentIfNeeded(*component))
+            return false;
+        component->CheckAvailability();
+    }
+    for (ExecKF* performance : GetItems<ExecKF>())
+        performance->ResolveSlides();
+    return true;
+}
+
+bool TalvoFile::CheckPacks() const
+{
+    return std::ranges::all_of(GetGroupRecord()->GetGroups(), [&](const ComponentGroup& group) {
+        const auto pack = FindInFolder(group.packName);
+        return !IsPacked() || !pack || ReadPackDirectory(*pack) || Refuse(group.packName, "the pack is damaged");
+    });
+}
+
+bool TalvoFile::LoadComponentIfNeeded(TDFRefModel& component)
+{
+    if (!component.descriptorPending)
+        return true;
+    return component.GetKind() == ItemKind::SymbolicScore ? ReadScore() : ReadComponent(component);
+}
+
+bool TalvoFile::ReadComponent(TDFRefModel& component)
+{
+    const auto stream = OpenFile(component, component.secondText);
+    const auto text = stream ? stream->ReadAll() : std::nullopt;
+    // Where the file is simply gone there is nothing to protect, and the header's line has to do.
+    const bool gone = !stream && !IsHeaderOnly() && !IsRemote() && !FindInFolder(component.secondText);
+    if (!text && !gone)
+        return Refuse(component.secondText, kUnreadable);
+
+    if (auto* performance = dynamic_cast<ExecKF*>(&component); performance && text) {
+        performance->ReadSync(*text);
+        performance->ResolveSlides();
+    } else if (text) {
+        const std::string nameInHeader = component.name;
+        if (const Fault fault = ReadDescriptor(*text, component))
+            return Refuse(component.secondText, *fault);
+        component.name = nameInHeader;
+    }
+    component.descriptorPending = false;
+    return true;
+}
+
+/// The rules come first, since the files leave the stems to them; the main score last, since it refers to the parts.
+bool TalvoFile::ReadScore()
+{
+    if (!Use<ScoreStore>().LoadFontsAndRules(*this))
+        return false;
+    std::vector<SymKFMainScore*> files = GetItems<SymKFMainScore>();
+    auto score = files.empty() ? nullptr : Use<ScoreStore>().MakeScore();
+    if (!score)
+        return true;
+
+    std::ranges::stable_partition(files, [](const SymKFMainScore* file) { return !file->IsMainScore(); });
+    for (SymKFMainScore* file : files) {
+        const auto text = ReadComponentFile(*file, file->secondText);
+        const std::string nameInHeader = file->name;
+        if (const Fault fault = text ? ReadDescriptor(*text, *file) : kUnreadable)
+            return Refuse(file->secondText, *fault);
+        file->name = nameInHeader;
+        if (!(file->IsMainScore() ? score->LoadMainScore(file->secondText, *text)
+                                  : score->LoadPart(file->secondText, *text, *this)))
+            return false;
+    }
+    if (score->GetPartCount() + 1 != std::ssize(files))
+        return Refuse(GetFileName(), "each part's file must hold one part");
+    for (SymKFMainScore* file : files)
+        file->descriptorPending = false;
+    m_state.score = std::move(score);
+    return true;
+}
+
+bool TalvoFile::Refuse(const std::string& file, const std::string& fault) const
+{
+    MessageBox("Cannot load " + file + ":\n" + fault, "Error!", Icon::Warning);
+    return false;
+}
+
+void TalvoFile::Fetch(std::string_view name) const
+{
+    const auto target = IsRemote() ? SafeJoin(GetFolder(), name) : std::nullopt;
+    if (target && !FileExists(*target) && EnsurePath(target->parent_path()))
+        std::ignore = Download(GetBaseAddress(), name, *target);
+}
+
+bool TalvoFile::PrepareFolder()
+{
+    return EnsurePath(GetFolder()) && FinishPendingUpdate(GetFolder());
+}
+
+bool TalvoFile::AutoLoad()
+{
+    const auto items = GetItems();
+    const auto marked = std::ranges::find_if(items, &TDFTreeItemData::autoload);
+    if (marked != items.end())
+        (*marked)->Open();
+    return marked != items.end();
+}
+
+void CleanTempDir()
+{
+    constexpr int kStartsBetweenCleanings = 10;
+    constexpr const char* kMarker = ".starts-left";
+    int startsLeft = LeadingInt(ReadFile(GetTempDir() / kMarker).value_or(""));
+    if (startsLeft <= 1) {
+        std::error_code error;
+        fs::remove_all(GetTempDir(), error);
+        startsLeft = kStartsBetweenCleanings;
+    } else {
+        --startsLeft;
+    }
+    std::ignore = WriteFile(GetTempDir() / kMarker, std::to_string(startsLeft));
+}
+
+}  // namespace partora

@@ -1,0 +1,81 @@
+/// The open package, and its comings and goings on the disk. An operation that fails tells the user why and leaves
+/// the open package as it was; on the disk a package is at every moment wholly the old one or wholly the new one.
+#pragma once
+
+#include "packagefiles/header_xml.h"
+
+#include <map>
+
+namespace partora {
+
+class FolderUpdate;
+
+/// Whether a folder's header-only file (".hkf") goes before its full header. Either serves when the other is missing.
+enum class PreferHeaderOnly { No, Yes };
+/// Whether a save that succeeds says so.
+enum class Report { No, Yes };
+
+class TalvoFile : public Package {
+public:
+    /// Takes a package's folder, the header in it, or a web address. Only when there is no package at all is the user
+    /// told nothing.
+    bool Load(const Path& location, PreferHeaderOnly preference = PreferHeaderOnly::No);
+    /// A package with a main score and one part, in the storage directory. One of that name that lies there is
+    /// replaced by the first save.
+    bool CreateNew(const std::string& name);
+    void Close();
+
+    /// Writes the scores, lyrics, descriptors and header, and deletes the files of removed components.
+    bool Save(Report report);
+    /// These three write a copy, which becomes the open package. Without a folder it goes into the storage directory,
+    /// and the user is asked before another package there is replaced.
+    bool SaveAs(const std::string& name, const Path& folder = {});
+    bool Pack(const std::string& name, const Path& folder = {});
+    bool Unpack(const std::string& name, const Path& folder = {});
+    /// Writes a copy; the open package stays where it is.
+    bool CopyTo(const Path& folder);
+
+    bool LoadComponentIfNeeded(TDFRefModel& component) override;
+    /// Opens the item that is marked for it. False when none is.
+    bool AutoLoad();
+
+    /// Where a package of that name lies in the storage directory.
+    static Path FolderFor(const std::string& name);
+
+private:
+    /// The files that are written from memory, by name.
+    using Texts = std::map<std::string, std::string>;
+    /// Every file of a package, by name, with the component that it belongs to.
+    using FileList = std::map<std::string, const TDFRefModel*>;
+
+    void Fetch(std::string_view name) const override;
+    bool PrepareFolder() override;
+
+    std::optional<std::string> FindHeader(const Path& location, PreferHeaderOnly preference);
+    bool ReadPackage(const std::string& headerName);
+    bool CheckPacks() const;
+    bool ReadComponent(TDFRefModel& component);
+    bool ReadScore();
+    bool Refuse(const std::string& file, const std::string& fault) const;
+    void Adopt(TalvoFile& other);
+
+    bool BecomeCopy(const std::string& name, const Path& folder, PackageCondition form, bool newIdentity);
+    bool WritePackage(const std::string& name, const Path& folder, PackageCondition form);
+    bool WriteFiles(const std::string& name, const Path& folder, PackageCondition form);
+    void MatchPartItemsToScore();
+    std::optional<Texts> RenderTexts() const;
+    bool RenderText(const TDFRefModel& component, Texts& texts) const;
+    FileList ListComponentFiles() const;
+    std::vector<std::string> ListLooseFiles(const FileList& files) const;
+    std::vector<std::string> ListDueRemovals() const;
+    bool StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const;
+    bool StagePacks(FolderUpdate& update, const FileList& files, const Texts& texts) const;
+    bool MayBeMissing(const TDFRefModel& component, const std::string& file) const;
+
+    bool m_writing = false;  ///< Progress and message boxes let the autosave timer through.
+};
+
+/// Empties the program's temporary folder at every tenth start.
+void CleanTempDir();
+
+}  // namespace partora

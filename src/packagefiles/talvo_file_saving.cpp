@@ -1,0 +1,343 @@
+// Saving, copying, packing and unpacking are one operation: writing the package into a folder in one of two forms.
+#include "base/id_generator.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "package/file_types.h"
+#include "package/pack_file.h"
+#include "package/performance_component.h"
+#include "package/score_components.h"
+#include "packagefiles/folder_update.h"
+#include "packagefiles/talvo_file.h"
+
+#include <algorithm>
+
+namespace partora {
+namespace {
+
+bool Complain(const std::string& text)
+{
+    MessageBox(text, "Error!", Icon::Warning);
+    return false;
+}
+
+bool IsSameFolder(const Path& a, const Path& b)
+{
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+std::string EmptyLyricFile(const LyrKF& lyric)
+{
+    XmlElement root{"LKF"};
+    root.Set("SCOREID", std::to_string(lyric.partNumber));
+    root.Add("TDFCID", lyric.componentId.ToString());
+    root.Add("language", lyric.language);
+    return std::string(kXmlDeclaration) + "\n" + root.ToString();
+}
+
+bool IsFontOrRuleFile(const std::string& name)
+{
+    return KindOf(ClassifyFileType(ToLower(name))) == ItemKind::Extra;
+}
+
+bool StageCopy(FolderUpdate& update, const std::string& name, TDFDecryptStream& content)
+{
+    const auto staged = update.Stage(name);
+    return staged && ExtractStreamToFile(content, *staged, "Copying file");
+}
+
+}  // namespace
+
+bool TalvoFile::Save(Report report)
+{
+    if (!IsWritable()) {
+        if (IsOpen() && report == Report::Yes)
+            Complain(IsHeaderOnly() ? "Clear Header, sorry I can't save objects"
+                     : IsPacked()   ? "A packed object cannot be saved.\nUse \"Unpack As...\" to keep the changes."
+                                    : "A remote object cannot be saved.\nUse \"Save As...\" to keep the changes.");
+        return false;
+    }
+    const std::vector<std::string> removed = ListDueRemovals();
+    if (!WritePackage(GetName(), GetFolder(), PackageCondition::Full))
+        return false;
+    m_state.removals.clear();
+    m_state.modified = false;
+
+    if (report == Report::Yes) {
+        std::string gone;
+        for (const std::string& file : removed)
+            gone += FindInFolder(file) ? "" : "\n" + file;
+        MessageBox("Object saved in " + PathToText(GetFolder()) + (gone.empty() ? "" : "\n\nFiles removed:" + gone));
+    }
+    return true;
+}
+
+bool TalvoFile::SaveAs(const std::string& name, const Path& folder)
+{
+    return BecomeCopy(name, folder, IsPacked() ? PackageCondition::Packed : PackageCondition::Full, name != GetName());
+}
+
+bool TalvoFile::Pack(const std::string& name, const Path& folder)
+{
+    const Progress progress("Packing Object...", name, 1);
+    return BecomeCopy(name, folder, PackageCondition::Packed, false);
+}
+
+bool TalvoFile::Unpack(const std::string& name, const Path& folder)
+{
+    const Progress progress("Unpacking Object...", name, 1);
+    return BecomeCopy(name, folder, PackageCondition::Full, false);
+}
+
+bool TalvoFile::CopyTo(const Path& folder)
+{
+    return IsOpen() && !IsHeaderOnly() &&
+           WritePackage(GetName(), folder, IsPacked() ? PackageCondition::Packed : PackageCondition::Full);
+}
+
+bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, PackageCondition form, bool newIdentity)
+{
+    if (!IsOpen())
+        return false;
+    if (IsHeaderOnly())
+        return Complain("Clear Header, sorry I can't save objects");
+    if (!IsPlainName(name))
+        return Complain("\"" + name + "\" cannot be the name of an object");
+    const Path folder = std::filesystem::absolute(givenFolder.empty() ? FolderFor(name) : givenFolder);
+    if (givenFolder.empty() && !ListFolder(folder).empty() && !IsSameFolder(folder, GetFolder()) &&
+        !AskYesNo("This object already exists! Do you want to overwrite it?", "Message"))
+        return false;
+
+    const auto identify = [&](const ObjectId& id) {
+        GetIdentification()->objectId = id;
+        for (TDFRefModel* component : GetItems<TDFRefModel>())
+            component->AttachToPackage(*this);
+    };
+    const ObjectId oldId = GetObjectId();
+    if (newIdentity) {
+        identify(Use<IdGenerator>().NewObjectId());
+        Use<IdGenerator>().Save();
+    }
+    if (!WritePackage(name, folder, form)) {
+        if (newIdentity)
+            identify(oldId);
+        return false;
+    }
+
+    m_state.name = name;
+    m_state.folder = folder;
+    m_state.packed = form == PackageCondition::Packed;
+    m_state.baseAddress.clear();
+    m_state.removals.clear();
+    m_state.modified = false;
+    return true;
+}
+
+bool TalvoFile::WritePackage(const std::string& name, const Path& folder, PackageCondition form)
+{
+    if (std::exchange(m_writing, true))
+        return false;
+    const BusyCursor busy;
+    MatchPartItemsToScore();
+    TDFIdentificationR& identification = *GetIdentification();
+    const TDFIdentificationR before = identification;
+    if (identification.IsModified())
+        identification.IncrementVersion();
+
+    const bool written = WriteFiles(name, folder, form);
+    if (!written) {
+        identification = before;
+        Complain("The object could not be saved in " + PathToText(folder));
+    }
+    m_writing = false;
+    return written;
+}
+
+bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageCondition form)
+{
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (!LoadComponentIfNeeded(*component))
+            return false;
+    }
+    // The packs that the files are read from are named after the groups, which only an unpacked package may change.
+    if (!IsPacked())
+        GetGroupRecord()->Rebuild();
+    const auto texts = RenderTexts();
+    if (!texts)
+        return false;
+
+    FolderUpdate update(folder);
+    const bool inPlace = IsSameFolder(folder, GetFolder());
+    const bool keepsForm = IsPacked() == (form == PackageCondition::Packed);
+    const FileList files = inPlace && keepsForm && !IsPacked() ? FileList() : ListComponentFiles();
+    if (!(form == PackageCondition::Packed ? StagePacks(update, files, *texts)
+                                           : StagePlainFiles(update, files, *texts)))
+        return false;
+
+    if (inPlace) {
+        for (const std::string& file : ListDueRemovals())
+            update.Remove(file);
+        for (const auto& [file, component] : files)
+            update.Remove(IsPacked() ? GetPackName(*component) : file);
+        update.Remove(GetFileName());
+    } else {
+        for (const std::string& file : ListFolder(folder))
+            update.Remove(file);
+        for (const std::string& file :
+             form == PackageCondition::Full ? ListLooseFiles(files) : std::vector<std::string>()) {
+            const auto content = TDFDecryptStream::Open(*FindInFolder(file));
+            if (!content || !StageCopy(update, file, *content))
+                return false;
+        }
+    }
+    return update.Write(name + ".tdf", WriteHeader(*this, form)) && update.Commit();
+}
+
+/// Commands that add or drop parts tell the package, but a part without an item would silently not be saved.
+void TalvoFile::MatchPartItemsToScore()
+{
+    if (!GetScore())
+        return;
+    const int parts = GetScore()->GetPartCount();
+    while (GetSymbolicScore(parts + 1))
+        RemovePartItem(parts + 1);
+    for (int part = 1; part <= parts; ++part) {
+        if (!GetSymbolicScore(part))
+            InsertPartItem(part, Format("Part %d", part));
+    }
+}
+
+std::optional<TalvoFile::Texts> TalvoFile::RenderTexts() const
+{
+    Texts texts;
+    for (const TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (!component->descriptorPending && !RenderText(*component, texts))
+            return std::nullopt;
+    }
+    return texts;
+}
+
+bool TalvoFile::RenderText(const TDFRefModel& component, Texts& texts) const
+{
+    const auto put = [&](const std::string& head, const std::optional<std::string>& body) {
+        texts[component.secondText] = head + body.value_or("");
+        return body.has_value();
+    };
+    const PackageScore* score = GetScore();
+    if (component.GetKind() == ItemKind::SymbolicScore)
+        return !score || put(WriteDescriptor(component), score->WriteBody(GetPartNumber(component)));
+    if (HasDescriptorFile(component))
+        return put(WriteDescriptor(component), "");
+    if (const auto* performance = dynamic_cast<const ExecKF*>(&component); performance && performance->slideShow)
+        return put("", performance->slideShow->WriteSync());
+    if (const auto* lyric = dynamic_cast<const LyrKF*>(&component)) {
+        if (score && score->HoldsLyric(*lyric))
+            return put("", score->WriteLyric(*lyric));
+        const bool neverWritten =
+            !IsRemote() && lyric->available && !FindInFolder(lyric->secondText) && !OpenFile(*lyric, lyric->secondText);
+        return !neverWritten || put("", EmptyLyricFile(*lyric));
+    }
+    return true;
+}
+
+TalvoFile::FileList TalvoFile::ListComponentFiles() const
+{
+    FileList files;
+    std::set<std::string> seen;
+    const auto add = [&](const std::vector<std::string>& names, const TDFRefModel* component) {
+        for (const std::string& name : names) {
+            if (!IsReservedName(name) && seen.insert(ToLower(name)).second)
+                files[name] = component;
+        }
+    };
+    const auto components = GetItems<TDFRefModel>();
+    for (const TDFRefModel* component : components)
+        add(component->GetFiles(), component);
+
+    // A pack may hold more than its components name, and the score uses fonts and rules that merely lie in the folder.
+    if (IsPacked()) {
+        for (const TDFRefModel* component : components)
+            add(ListFiles(*component), component);
+    } else if (GetSymbolicScore(0)) {
+        std::vector<std::string> loose = ListLooseFiles(files);
+        std::erase_if(loose, std::not_fn(IsFontOrRuleFile));
+        add(loose, GetSymbolicScore(0));
+    }
+    return files;
+}
+
+/// What lies in the folder without belonging to a component: logs, exports, the user's own notes.
+std::vector<std::string> TalvoFile::ListLooseFiles(const FileList& files) const
+{
+    std::set<std::string> taken;
+    for (const auto& [file, component] : files)
+        taken.insert(ToLower(file));
+    for (const std::string& file : m_state.removals)
+        taken.insert(ToLower(file));
+    std::vector<std::string> loose = ListFolder(GetFolder());
+    std::erase_if(loose, [&](const std::string& file) {
+        return IsReservedName(file) || taken.contains(ToLower(file)) || !FindInFolder(file);
+    });
+    return loose;
+}
+
+std::vector<std::string> TalvoFile::ListDueRemovals() const
+{
+    if (m_state.removals.empty())
+        return {};
+    std::set<std::string> used;
+    for (const TDFRefModel* component : GetItems<TDFRefModel>()) {
+        for (const std::string& file : component->GetFiles())
+            used.insert(ToLower(file));
+    }
+    std::vector<std::string> due;
+    std::ranges::copy_if(m_state.removals, std::back_inserter(due),
+                         [&](const std::string& file) { return !used.contains(ToLower(file)); });
+    return due;
+}
+
+/// A file that was gone before may be absent from the copy. One that just cannot be read or fetched may not.
+bool TalvoFile::MayBeMissing(const TDFRefModel& component, const std::string& file) const
+{
+    if (IsRemote() || FindInFolder(file))
+        return false;
+    return !IsPacked() || !component.available || file != component.GetMainFile();
+}
+
+bool TalvoFile::StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const
+{
+    for (const auto& [name, component] : files) {
+        if (texts.contains(name))
+            continue;
+        const auto content = OpenFile(*component, name);
+        if (!(content ? StageCopy(update, name, *content) : MayBeMissing(*component, name)))
+            return false;
+    }
+    return std::ranges::all_of(texts, [&](const auto& text) { return update.Write(text.first, text.second); });
+}
+
+bool TalvoFile::StagePacks(FolderUpdate& update, const FileList& files, const Texts& texts) const
+{
+    std::map<std::string, std::vector<const FileList::value_type*>> packs;
+    for (const auto& file : files)
+        packs[GetPackName(*file.second)].push_back(&file);
+
+    for (const auto& [packName, members] : packs) {
+        const auto staged = update.Stage(packName);
+        if (!staged || FileExists(*staged))
+            return false;
+        PackWriter pack(*staged);
+        const auto add = [&](const FileList::value_type* member) {
+            const auto& [name, component] = *member;
+            if (texts.contains(name))
+                return pack.Add(name, texts.at(name));
+            const auto content = OpenFile(*component, name);
+            return content ? pack.Add(name, *content) : MayBeMissing(*component, name);
+        };
+        if (!std::ranges::all_of(members, add) || !pack.Commit())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace partora
