@@ -67,9 +67,22 @@ macro(partora_read_arguments flags)
     endif()
 endmacro()
 
+# A module keeps the static libraries that it links to itself, and finds the shared ones beside it.
+function(partora_install_module name)
+    target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH $ORIGIN)
+    install(TARGETS ${name} DESTINATION lib)
+endfunction()
+
+# A static library, or with SHARED an installed lib/lib<name>.so.
 function(partora_library name)
-    partora_read_arguments("" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    partora_read_arguments(SHARED ${ARGN})
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${ARG_SOURCES})
+        partora_install_module(${name})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     partora_configure(${name} ${pch} ${ARG_DEPENDS})
 endfunction()
 
@@ -90,7 +103,7 @@ function(partora_plugin name)
     add_library(${name} MODULE ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES PREFIX "")
     partora_configure(${name} ${pch} ${ARG_DEPENDS})
-    install(TARGETS ${name} DESTINATION lib)
+    partora_install_module(${name})
 endfunction()
 
 if(BUILD_TESTING)
@@ -107,13 +120,17 @@ function(partora_test_library name)
 endfunction()
 
 # A GoogleTest program in tests/bin/. Each case is a test of its own, except that the cases of a WHOLE program
-# share one process, and those of a DISPLAY program also a private X server.
+# share one process, and those of a DISPLAY program also a private X server. Each case of a NETWORK program has a
+# network to itself.
 function(partora_test name)
-    partora_read_arguments("DISPLAY;WHOLE" ${ARGN})
+    partora_read_arguments("DISPLAY;WHOLE;NETWORK" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/bin)
     partora_configure(${name} pch_test ${ARG_DEPENDS} test_support)
     add_dependencies(${name} data)
+    if(ARG_NETWORK)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-network)
+    endif()
     if(ARG_DISPLAY)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display $<TARGET_FILE:${name}>)
     elseif(ARG_WHOLE)

@@ -1,0 +1,128 @@
+// A group's context: the files that the administrator sends to every joiner before admitting it.
+#include "kolm/cscw_core.h"
+
+#include <algorithm>
+
+namespace kolm {
+
+bool CscwCore::SendContext(const std::string& joiner)
+{
+    m_peers.SendToPeer(joiner, "CSS " + m_groupState.GetLocalUser());
+    bool sent = true;
+    for (const std::string& path : ContextList(m_groupState.context)) {
+        m_pendingFile = path;
+        const Unlocked released(m_lock);
+        sent = m_peers.SendFile(joiner, path) && Sleep(m_peers.UntilDisconnected(), m_peers.GetTimings().filePause);
+        if (!sent)
+            break;
+    }
+    m_pendingFile.reset();
+
+    // The user may have left the group meanwhile.
+    return sent && m_groupState.IsAdministrator() && m_peers.SendToPeer(joiner, "CSE");
+}
+
+bool CscwCore::AddToContext(const std::string& path)
+{
+    if (!IsReadableFile(path))
+        return false;
+    const std::lock_guard guard(m_lock);
+    m_groupState.context.push_back(path);
+    m_groupState.SendToGroup("ACS " + path);
+    bool reachedAll = true;
+    for (const std::string& member : m_groupState.Nicknames()) {
+        const Unlocked released(m_lock);
+        if (member != m_peers.GetOwnNickname() && !m_peers.SendFile(member, path))
+            reachedAll = false;
+    }
+    Raise({.name = "OnAddToContext", .user = m_groupState.GetLocalUser(), .text = path});
+    return reachedAll;
+}
+
+bool CscwCore::RemoveFromContext(const std::string& path)
+{
+    const std::lock_guard guard(m_lock);
+    const bool removed = EraseFromContext(path);
+    m_groupState.SendToGroup("RCE " + path);
+    return removed;
+}
+
+bool CscwCore::EraseFromContext(const std::string& path)
+{
+    ContextList& context = m_groupState.context;
+    const auto found = std::ranges::find(context, path);
+    if (found == context.end())
+        return false;
+    context.erase(found);
+    return true;
+}
+
+void CscwCore::ReceiveContextStart(LayerEvent& event)
+{
+    m_contextOwner = {event.user, event.text};
+}
+
+void CscwCore::ReceiveContextEnd(LayerEvent&)
+{
+    m_contextOwner.reset();
+}
+
+void CscwCore::ReceiveFileAdded(LayerEvent& event)
+{
+    if (event.user != m_peers.GetOwnNickname())
+        m_receiveNextFile = true;
+}
+
+void CscwCore::ReceiveFileRemoved(LayerEvent& event)
+{
+    EraseFromContext(event.text);
+    event.name = "OnRemoveFromContext";
+}
+
+/// A joiner has no user name yet, so the transfer of a context keeps its nickname.
+void CscwCore::NameUserOf(LayerEvent& transfer) const
+{
+    if (transfer.text != m_pendingFile)
+        transfer.user = m_groupState.NameOf(transfer.user);
+}
+
+void CscwCore::OnFileTransferRequest(LayerEvent& event)
+{
+    NameUserOf(event);
+}
+
+void CscwCore::OnFileTransferRefused(LayerEvent& event)
+{
+    NameUserOf(event);
+}
+
+void CscwCore::OnFileTransferStart(LayerEvent& event)
+{
+    if (!IsReceivingFiles())
+        NameUserOf(event);
+}
+
+void CscwCore::OnFileTransferComplete(LayerEvent& event)
+{
+    if (!IsReceivingFiles())
+        NameUserOf(event);
+}
+
+void CscwCore::OnFileTransferAbort(LayerEvent& event)
+{
+    if (!IsReceivingFiles())
+        NameUserOf(event);
+}
+
+void CscwCore::OnFileReceived(LayerEvent& event)
+{
+    if (!IsReceivingFiles())
+        return NameUserOf(event);
+    m_groupState.context.push_back(event.text);
+    m_receiveNextFile = false;
+    event.name = "OnAddToContext";
+    event.user = m_contextOwner ? m_contextOwner->name : "";
+    event.source = EventSource::Cscw;
+}
+
+}  // namespace kolm

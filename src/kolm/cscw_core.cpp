@@ -1,0 +1,207 @@
+#include "kolm/cscw_core.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <random>
+
+namespace kolm {
+
+CscwCore::CscwCore(EventHandler& above, const Timings& timings) : EventHandler(&above), m_peers(*this, timings)
+{
+    m_peers.SetClient(*this);
+}
+
+CscwCore::~CscwCore()
+{
+    m_peers.DoDisconnect();
+}
+
+bool CscwCore::Login(const std::string& userName)
+{
+    if (m_loggedIn) {
+        SendInfo("You are already logged in...");
+        return false;
+    }
+    {
+        const std::lock_guard guard(m_lock);
+        m_groupState.Login(userName);
+    }
+    m_loggedIn = m_peers.SelectNetworkInterface(/*skipLocalhost=*/true) || m_peers.IsConnected();
+    return m_loggedIn;
+}
+
+void CscwCore::Logout()
+{
+    {
+        const std::lock_guard guard(m_lock);
+        m_groupState.Logout();
+    }
+    m_peers.DoDisconnect();
+    m_loggedIn = false;
+
+    const std::lock_guard guard(m_lock);
+    m_groups.Clear();
+    ForgetJoin();
+}
+
+bool CscwCore::CreateGroup(const std::string& name, const ContextList& files)
+{
+    const std::lock_guard guard(m_lock);
+    if (!std::ranges::all_of(files, IsReadableFile))
+        return false;
+    if (m_groups.Find(name)) {
+        SendInfo("Errore - Gruppo gia' presente nella lista.");
+        return false;
+    }
+    m_groupState.context = files;
+    m_groupState.CreateGroup(name);
+    return true;
+}
+
+bool CscwCore::JoinGroup(const std::string& name)
+{
+    const std::lock_guard guard(m_lock);
+    const GroupEntry* group = m_groups.Find(name);
+    if (!group)
+        SendInfo("No groups available.");
+    return group && m_groupState.JoinGroup(*group);
+}
+
+void CscwCore::LeaveGroup()
+{
+    const std::lock_guard guard(m_lock);
+    ForgetJoin();
+    m_groupState.LeaveGroup();
+}
+
+void CscwCore::ForgetJoin()
+{
+    m_groupState.StopJoining();
+    m_contextOwner.reset();
+    m_receiveNextFile = false;
+}
+
+void CscwCore::RefreshGroups()
+{
+    const std::lock_guard guard(m_lock);
+    m_groups.Clear();
+    m_peers.SendToAll("REF");
+}
+
+void CscwCore::SendExtMessage(const std::string& text)
+{
+    const std::lock_guard guard(m_lock);
+    m_groupState.SendToGroup("EXT " + text);
+}
+
+void CscwCore::SendExtCommand(const std::string& text)
+{
+    const auto [command, delay] = SplitAt(text, kFieldSeparator);
+    const Stamp when = WrappingSum(m_peers.GetTime(), ParseStamp(delay));
+    const std::lock_guard guard(m_lock);
+    m_groupState.SendToGroup("EXC " + command + kFieldSeparator + std::to_string(when));
+}
+
+void CscwCore::RequestValidation(const std::string& message, const std::string& argument)
+{
+    const std::lock_guard guard(m_lock);
+    // This peer hears of its request first, so that no vote can arrive before there is something to count it in.
+    std::vector<std::string> voters = m_groupState.Nicknames();
+    std::ranges::stable_partition(voters, [&](const std::string& voter) { return voter == m_peers.GetOwnNickname(); });
+    m_peers.SendToList(voters, "VAL " + message + kFieldSeparator + argument);
+}
+
+void CscwCore::SendValidationAnswer(Stamp request, const std::string& requester, bool approve)
+{
+    m_peers.SendToPeer(requester, (approve ? "ACK " : "NAC ") + std::to_string(request));
+}
+
+bool CscwCore::GroupExists(const std::string& name) const
+{
+    const std::lock_guard guard(m_lock);
+    return m_groups.Find(name) != nullptr;
+}
+
+std::vector<std::string> CscwCore::GetGroupNames() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_groups.GetNames();
+}
+
+std::vector<std::string> CscwCore::GetUserNames() const
+{
+    const std::lock_guard guard(m_lock);
+    std::vector<std::string> names;
+    std::ranges::transform(m_groupState.users, std::back_inserter(names), &UserEntry::name);
+    return names;
+}
+
+std::string CscwCore::GetLocalUser() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_groupState.GetLocalUser();
+}
+
+void CscwCore::Raise(LayerEvent event)
+{
+    event.source = EventSource::Cscw;
+    PostEvent(std::move(event));
+}
+
+void CscwCore::SendInfo(std::string text)
+{
+    Raise({.name = "OnInfoMessage", .text = std::move(text), .time = m_peers.GetTime(), .kind = EventKind::Info});
+}
+
+void CscwCore::ProcessCommand(LayerCommand& command)
+{
+    if (command.name != "SetNetworkInterface")
+        return;
+    if (!m_peers.DoConnect(command.text) && !m_peers.IsConnected())
+        m_loggedIn = false;
+    command.handled = true;
+}
+
+void CscwCore::ProcessEvent(LayerEvent& event)
+{
+    // Diagnostics only pass through, and the threads that raise them must not be kept waiting.
+    if (event.kind != EventKind::Event)
+        return;
+    const std::lock_guard guard(m_lock);
+    PeerListener::Dispatch(event);
+}
+
+std::string CscwCore::MakeNickname(const std::string&)
+{
+    std::random_device random;
+    return partora::Format("%08x%08x", random(), random());
+}
+
+bool CscwCore::AcceptFile(const std::string& nickname, const std::string&)
+{
+    const std::lock_guard guard(m_lock);
+    return !m_contextOwner || m_contextOwner->nickname == nickname;
+}
+
+void CscwCore::OnAddPeer(LayerEvent& event)
+{
+    SendInfo("AddPeer: " + event.user);
+    m_peers.SendToPeer(event.user, "REF");
+    m_groupState.AnnounceGroupTo(event.user);
+}
+
+void CscwCore::OnRemovePeer(LayerEvent& event)
+{
+    const std::string& nickname = event.user;
+    const std::string userName = m_groupState.RemoveMember(nickname);
+    SendInfo("RemovePeer " + nickname);
+    if (!userName.empty())
+        Raise({.name = "OnUserRemoved", .user = nickname, .text = userName});
+    if (const std::string group = m_groups.RemoveAdministeredBy(nickname); !group.empty())
+        Raise({.name = "OnGroupRemoved", .user = nickname, .text = group});
+    if (m_contextOwner && m_contextOwner->nickname == nickname)
+        m_contextOwner.reset();
+}
+
+}  // namespace kolm

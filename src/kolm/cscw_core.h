@@ -1,0 +1,114 @@
+/// The engine of cooperative work: it turns the messages of peers into groups, members and events, and the user's
+/// commands into messages. Everything runs in the thread that calls, under one lock.
+#pragma once
+
+#include "kolm/group_state.h"
+#include "kolm/p2p/listeners.h"
+#include "kolm/p2p/peer_manager.h"
+
+namespace kolm {
+
+class CscwCore : public EventHandler, public CommandHandler, private PeerListener, private PeerManagerClient {
+public:
+    CscwCore(EventHandler& above, const Timings& timings);
+    ~CscwCore() override;
+
+    /// These two start and stop the network: one thread at a time, and never from within an event.
+    bool Login(const std::string& userName);
+    void Logout();
+
+    /// False when a file cannot be read or the name is taken.
+    bool CreateGroup(const std::string& name, const ContextList& files);
+    bool JoinGroup(const std::string& name);
+    void LeaveGroup();
+    /// Forgets the announced groups and asks for them anew.
+    void RefreshGroups();
+
+    /// The text is message and argument, joined by the field separator.
+    void SendExtMessage(const std::string& text);
+    /// The text is command and delay in microseconds, joined by the field separator.
+    void SendExtCommand(const std::string& text);
+    void RequestValidation(const std::string& message, const std::string& argument);
+    void SendValidationAnswer(Stamp request, const std::string& requester, bool approve);
+
+    /// Returns when the other members have been sent the file; false when it is unreadable or one did not get it.
+    /// Not from within an event.
+    bool AddToContext(const std::string& path);
+    bool RemoveFromContext(const std::string& path);
+
+    bool GroupExists(const std::string& name) const;
+    std::vector<std::string> GetGroupNames() const;
+    std::vector<std::string> GetUserNames() const;
+    std::string GetLocalUser() const;
+    PeerManager& Peers() { return m_peers; }
+
+    /// Hands an event of this layer up.
+    void Raise(LayerEvent event);
+    void SendInfo(std::string text);
+
+private:
+    /// Whose word counts for a code of the group protocol.
+    enum class Sender { Anyone, Member, Administrator };
+
+    /// The peer whose context is arriving.
+    using ContextOwner = UserEntry;
+
+    void ProcessCommand(LayerCommand& command) override;
+    void ProcessEvent(LayerEvent& event) override;
+
+    std::string MakeNickname(const std::string& previous) override;
+    bool AcceptFile(const std::string& nickname, const std::string& fileName) override;
+
+    void OnAddPeer(LayerEvent& event) override;
+    void OnRemovePeer(LayerEvent& event) override;
+    void ForgetJoin();
+
+    // The group protocol (group_protocol.cpp). A receiver that renames its event sends it up under that name.
+    void OnMsgRcv(LayerEvent& event) override;
+    bool Is(const std::string& nickname, Sender sender) const;
+    void ReceiveAnnouncement(LayerEvent& event);
+    void ReceiveGroupRemoved(LayerEvent& event);
+    void ReceiveNewAdministrator(LayerEvent& event);
+    void ReceiveJoinRequest(LayerEvent& event);
+    void ReceiveRefusal(LayerEvent& event);
+    void ReceiveUserList(LayerEvent& event);
+    void ReceiveNewUser(LayerEvent& event);
+    void ReceiveLeave(LayerEvent& event);
+    void ReceiveRefresh(LayerEvent& event);
+    void ReceiveMessage(LayerEvent& event);
+    void ReceiveCommand(LayerEvent& event);
+    void ReceiveValidationRequest(LayerEvent& event);
+    void ReceiveVote(LayerEvent& event);
+    void ReceiveLogRequest(LayerEvent& event);
+    void ReceiveLog(LayerEvent& event);
+    void ReceiveTimeRequest(LayerEvent& event);
+
+    // The group's files (context_transfer.cpp).
+    bool SendContext(const std::string& joiner);
+    void ReceiveContextStart(LayerEvent& event);
+    void ReceiveContextEnd(LayerEvent& event);
+    void ReceiveFileAdded(LayerEvent& event);
+    void ReceiveFileRemoved(LayerEvent& event);
+    void OnFileTransferRequest(LayerEvent& event) override;
+    void OnFileTransferRefused(LayerEvent& event) override;
+    void OnFileTransferStart(LayerEvent& event) override;
+    void OnFileTransferComplete(LayerEvent& event) override;
+    void OnFileTransferAbort(LayerEvent& event) override;
+    void OnFileReceived(LayerEvent& event) override;
+    bool IsReceivingFiles() const { return m_contextOwner || m_receiveNextFile; }
+    void NameUserOf(LayerEvent& transfer) const;
+    bool EraseFromContext(const std::string& path);
+
+    mutable Mutex m_lock;
+    bool m_loggedIn = false;
+    GroupTable m_groups;
+    GroupState m_groupState{*this};
+    /// The file of the context that is on its way to a joiner.
+    std::optional<std::string> m_pendingFile;
+    std::optional<ContextOwner> m_contextOwner;
+    /// A member has said that the next file belongs to the context.
+    bool m_receiveNextFile = false;
+    PeerManager m_peers;
+};
+
+}  // namespace kolm

@@ -1,0 +1,77 @@
+#include "kolm/cscw_layer.h"
+
+#include "base/text.h"
+
+namespace kolm {
+namespace {
+
+std::array<std::string, 3> ThreeFields(std::string_view text)
+{
+    const auto [first, rest] = SplitAt(text, kFieldSeparator);
+    const auto [second, third] = SplitAt(rest, kFieldSeparator);
+    return {first, second, third};
+}
+
+std::string Addressed(const std::string& target, const std::string& text)
+{
+    return target.empty() ? text : kTargetMark + target + ' ' + text;
+}
+
+}  // namespace
+
+cscwLayer::cscwLayer(EventHandler& client, const Timings& timings) : EventHandler(&client), m_core(*this, timings)
+{
+    SetLayerBelow(m_core);
+}
+
+void cscwLayer::AddTargetToMessage(LayerCommand& command)
+{
+    const auto [message, argument, target] = ThreeFields(command.text);
+    command.text = Addressed(target, message) + kFieldSeparator + Addressed(target, argument);
+}
+
+void cscwLayer::AddTargetToCommand(LayerCommand& command)
+{
+    const auto [text, target, delay] = ThreeFields(command.text);
+    command.text = Addressed(target, text) + kFieldSeparator + delay;
+}
+
+void cscwLayer::ProcessCommand(LayerCommand& command)
+{
+    const std::string& name = command.name;
+    if (name == "Login")
+        m_core.Login(SplitAt(command.text, kFieldSeparator).second);
+    else if (name == "Logout")
+        m_core.Logout();
+    else if (name == "LeaveGroup")
+        m_core.LeaveGroup();
+    else if (name == "JoinGroup")
+        m_core.JoinGroup(command.text);
+    else if (name == "CreateGroup")
+        m_core.CreateGroup(command.text, command.payload);
+    else if (name == "SendValidationAnswer")
+        m_core.SendValidationAnswer(command.context, command.user, partora::LeadingInt(command.text) == 1);
+    else if (name == "SendExtMessage")
+        m_core.SendExtMessage(command.text);
+    else if (name == "SendExtCommand")
+        m_core.SendExtCommand(command.text);
+    else
+        return;
+    command.handled = true;
+}
+
+void cscwLayer::FilterByTarget(LayerEvent& event) const
+{
+    event.text = SplitAt(event.text, kFieldSeparator).first;
+    if (!event.text.starts_with(kTargetMark))
+        return;
+    event.text.erase(0, 1);
+    const auto [addressed, bare] = SplitAt(event.text, ' ');
+    const std::string own = m_target.Get();
+    if (addressed == own || addressed.empty())
+        event.text = bare;
+    else if (!own.empty())
+        event.handled = true;
+}
+
+}  // namespace kolm

@@ -1,0 +1,37 @@
+/// The facade over the core. It carries out commands, and adds targets: an object may go by a name such as "violin",
+/// and then hears only what is meant for that name or for all.
+#pragma once
+
+#include "kolm/cscw_core.h"
+#include "kolm/cscw_listener.h"
+
+namespace kolm {
+
+/// Stands before the target's name, which a blank ends.
+constexpr char kTargetMark = '\xB1';
+
+class cscwLayer : public EventHandler, public CommandHandler, private CscwListener {
+public:
+    explicit cscwLayer(EventHandler& client, const Timings& timings = {});
+
+    /// An object without a target hears everything, with the target in front.
+    void SetTarget(std::string target) { m_target.Set(std::move(target)); }
+    /// From the fields message, argument and target.
+    static void AddTargetToMessage(LayerCommand& command);
+    /// From the fields command, target and delay.
+    static void AddTargetToCommand(LayerCommand& command);
+
+    CscwCore& Core() { return m_core; }
+
+private:
+    void ProcessCommand(LayerCommand& command) override;
+    void ProcessEvent(LayerEvent& event) override { CscwListener::Dispatch(event); }
+    void OnExtMessage(LayerEvent& event) override { FilterByTarget(event); }
+    void OnExtCommand(LayerEvent& event) override { FilterByTarget(event); }
+    void FilterByTarget(LayerEvent& event) const;
+
+    GuardedValue<std::string> m_target;
+    CscwCore m_core;
+};
+
+}  // namespace kolm

@@ -1,0 +1,203 @@
+// What the core does on each message of another peer. docs/kolm-protocol.md lists the codes and their fields.
+#include "base/text.h"
+#include "kolm/cscw_core.h"
+
+#include <algorithm>
+
+namespace kolm {
+namespace {
+
+std::string FirstField(std::string_view text)
+{
+    return SplitAt(text, kFieldSeparator).first;
+}
+
+}  // namespace
+
+void CscwCore::OnMsgRcv(LayerEvent& event)
+{
+    struct Receiver {
+        std::string_view code;
+        Sender sender;
+        void (CscwCore::*receive)(LayerEvent&);
+    };
+    // "RWG" and "ADC" concern any group, so their receivers check the sender against the message.
+    static constexpr Receiver kReceivers[] = {
+        {"EXC", Sender::Member, &CscwCore::ReceiveCommand},
+        {"EXT", Sender::Member, &CscwCore::ReceiveMessage},
+        {"VAL", Sender::Member, &CscwCore::ReceiveValidationRequest},
+        {"ACK", Sender::Anyone, &CscwCore::ReceiveVote},
+        {"NAC", Sender::Anyone, &CscwCore::ReceiveVote},
+        {"WKG", Sender::Anyone, &CscwCore::ReceiveAnnouncement},
+        {"RWG", Sender::Anyone, &CscwCore::ReceiveGroupRemoved},
+        {"ADC", Sender::Anyone, &CscwCore::ReceiveNewAdministrator},
+        {"NJO", Sender::Administrator, &CscwCore::ReceiveRefusal},
+        {"USR", Sender::Administrator, &CscwCore::ReceiveUserList},
+        {"ADD", Sender::Administrator, &CscwCore::ReceiveNewUser},
+        {"LEA", Sender::Anyone, &CscwCore::ReceiveLeave},
+        {"JOI", Sender::Anyone, &CscwCore::ReceiveJoinRequest},
+        {"REF", Sender::Anyone, &CscwCore::ReceiveRefresh},
+        {"COM", Sender::Administrator, &CscwCore::ReceiveLog},
+        {"ACL", Sender::Member, &CscwCore::ReceiveLogRequest},
+        {"CSS", Sender::Administrator, &CscwCore::ReceiveContextStart},
+        {"CSE", Sender::Administrator, &CscwCore::ReceiveContextEnd},
+        {"ACS", Sender::Member, &CscwCore::ReceiveFileAdded},
+        {"RCE", Sender::Member, &CscwCore::ReceiveFileRemoved},
+        {"GST", Sender::Anyone, &CscwCore::ReceiveTimeRequest},
+    };
+
+    event.source = EventSource::Cscw;
+    std::tie(event.name, event.text) = SplitAt(event.text, ' ');
+    const Receiver* receiver = std::ranges::find(kReceivers, event.name, &Receiver::code);
+    if (receiver == std::end(kReceivers)) {
+        // An unknown code goes up under its own name, which must not be able to pass for that of an event.
+        constexpr std::size_t kCodeLength = 3;
+        event.handled = event.name.size() != kCodeLength;
+    } else if (Is(event.user, receiver->sender)) {
+        (this->*receiver->receive)(event);
+    } else {
+        event.handled = true;
+    }
+}
+
+bool CscwCore::Is(const std::string& nickname, Sender sender) const
+{
+    switch (sender) {
+    case Sender::Member: return m_groupState.HasMember(nickname);
+    case Sender::Administrator: return m_groupState.IsAdmin(nickname);
+    case Sender::Anyone: break;
+    }
+    return true;
+}
+
+void CscwCore::ReceiveAnnouncement(LayerEvent& event)
+{
+    const auto [group, count] = SplitAt(event.text, kFieldSeparator);
+    if (group.empty() || count.empty() || m_groups.Find(group))
+        return;
+    m_groups.Add({event.user, group, partora::LeadingInt(count)});
+    event.name = "OnGroupCreated";
+    if (event.user == m_peers.GetOwnNickname())
+        JoinGroup(group);
+}
+
+void CscwCore::ReceiveGroupRemoved(LayerEvent& event)
+{
+    const GroupEntry* group = m_groups.Find(event.text);
+    if (!group || group->admin != event.user)
+        return;
+    m_groups.Remove(event.text);
+    event.name = "OnGroupRemoved";
+}
+
+void CscwCore::ReceiveNewAdministrator(LayerEvent& event)
+{
+    const std::vector<std::string_view> words = partora::Split(event.text, ' ');
+    if (words.size() >= 2 && words[1] == event.user)
+        m_groups.SetAdmin(std::string(words[0]), event.user);
+}
+
+void CscwCore::ReceiveJoinRequest(LayerEvent& event)
+{
+    if (!m_groupState.IsAdministrator())
+        return;
+    const UserEntry joiner{event.user, event.text};
+    if (joiner.nickname == m_peers.GetOwnNickname()) {
+        if (!m_groupState.context.empty())
+            event.name = "OnAddToContext";
+    } else if (!SendContext(joiner.nickname)) {
+        return m_groupState.Refuse(joiner.nickname, kContextFailed);
+    }
+    m_groupState.AdmitUser(joiner);
+}
+
+void CscwCore::ReceiveRefusal(LayerEvent& event)
+{
+    if (event.text == kContextFailed)
+        m_contextOwner.reset();
+    m_groupState.StopJoining();
+    event.name = "OnJoinError";
+}
+
+void CscwCore::ReceiveUserList(LayerEvent& event)
+{
+    event.handled = true;
+    if (event.text.empty())
+        return;
+    m_groupState.SetUsersFromText(event.text);
+    for (const UserEntry& user : std::vector(m_groupState.users))
+        Raise({.name = "OnUserAdded", .user = user.nickname, .text = user.name});
+}
+
+void CscwCore::ReceiveNewUser(LayerEvent& event)
+{
+    const auto [nickname, userName] = SplitAt(event.text, kFieldSeparator);
+    if (nickname.empty() || userName.empty())
+        return;
+    event.name = "OnUserAdded";
+    event.user = nickname;
+    event.text = userName;
+    m_groupState.OnUserJoined({nickname, userName});
+}
+
+void CscwCore::ReceiveLeave(LayerEvent& event)
+{
+    event.name = "OnUserRemoved";
+    event.text = m_groupState.RemoveMember(event.user);
+}
+
+void CscwCore::ReceiveRefresh(LayerEvent& event)
+{
+    m_groupState.AnnounceGroupTo(event.user);
+}
+
+void CscwCore::ReceiveMessage(LayerEvent& event)
+{
+    m_groupState.RecordMessage(event);
+    event.name = "OnExtMessage";
+    event.text = FirstField(event.text);
+}
+
+void CscwCore::ReceiveCommand(LayerEvent& event)
+{
+    const auto [command, when] = SplitAt(event.text, kFieldSeparator);
+    if (when.empty())
+        return;
+    event.name = "OnExtCommand";
+    event.text = command;
+    event.when = ParseStamp(when);
+}
+
+void CscwCore::ReceiveValidationRequest(LayerEvent& event)
+{
+    m_groupState.OnValidationRequest(event);
+    event.name = "OnValidationRequest";
+    event.text = FirstField(event.text);
+}
+
+void CscwCore::ReceiveVote(LayerEvent& event)
+{
+    m_groupState.OnValidationAnswer(event,
+                                    event.name == "ACK" ? Validation::Vote::Accepted : Validation::Vote::Refused);
+}
+
+void CscwCore::ReceiveLogRequest(LayerEvent& event)
+{
+    m_groupState.OnMessageLogRequest(event);
+}
+
+void CscwCore::ReceiveLog(LayerEvent& event)
+{
+    m_groupState.OnMessageLog(event.text);
+    event.handled = true;
+}
+
+void CscwCore::ReceiveTimeRequest(LayerEvent& event)
+{
+    event.name = "OnInfoMessage";
+    event.kind = EventKind::Info;
+    event.user = m_groupState.NameOf(event.user);
+    event.text = std::to_string(m_peers.GetTime());
+}
+
+}  // namespace kolm

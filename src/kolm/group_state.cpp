@@ -1,0 +1,210 @@
+#include "kolm/group_state.h"
+
+#include "base/text.h"
+#include "kolm/cscw_core.h"
+
+#include <algorithm>
+
+namespace kolm {
+
+void GroupState::Login(const std::string& userName)
+{
+    ClearMessages();
+    Clear();
+    m_localUser = userName;
+}
+
+void GroupState::Logout()
+{
+    if (IsMember())
+        LeaveGroup();
+    ClearMessages();
+    m_localUser.clear();
+}
+
+void GroupState::ClearMessages()
+{
+    m_messageLog.clear();
+    m_joiningBuffer.clear();
+    m_pendingValidations.clear();
+}
+
+bool GroupState::IsAdministrator() const
+{
+    return !name.empty() && IsAdmin(m_core.Peers().GetOwnNickname());
+}
+
+void GroupState::CreateGroup(const std::string& groupName)
+{
+    name = groupName;
+    admin = m_core.Peers().GetOwnNickname();
+    if (IsAdministrator())
+        m_core.Peers().SendToAll(Announcement());
+}
+
+std::string GroupState::Announcement() const
+{
+    return "WKG " + name + kFieldSeparator + std::to_string(static_cast<unsigned>(count));
+}
+
+void GroupState::AnnounceGroupTo(const std::string& nickname)
+{
+    if (IsAdministrator())
+        m_core.Peers().SendToPeer(nickname, Announcement());
+}
+
+bool GroupState::JoinGroup(const GroupEntry& group)
+{
+    if (IsMember()) {
+        m_core.SendInfo(group.name == name ? "You are already member of the group " + name + "."
+                                           : "It is impossible to join more groups at the same time.");
+        return false;
+    }
+    static_cast<GroupEntry&>(*this) = group;
+    m_joining = true;
+    m_core.Peers().SendToPeer(admin, "JOI " + m_localUser);
+    return true;
+}
+
+void GroupState::AdmitUser(const UserEntry& joiner)
+{
+    const bool blank = joiner.name.find_first_not_of(' ') == std::string::npos;
+    const bool forgesMembers = joiner.name.find_first_of({kFieldSeparator, kItemSeparator}) != std::string::npos;
+    if (blank || forgesMembers)
+        return Refuse(joiner.nickname, kNameEmpty);
+    if (IsTaken(joiner.name))
+        return Refuse(joiner.nickname, kNameTaken);
+
+    // The group would never hear of the departure of a joiner that is gone already.
+    if (!m_core.Peers().SendToPeer(joiner.nickname, users.empty() ? "USR" : "USR " + UserListText()))
+        return;
+    const std::string news = "ADD " + joiner.nickname + kFieldSeparator + joiner.name;
+    SendToGroup(news);
+    m_core.Peers().SendToPeer(joiner.nickname, news);
+}
+
+void GroupState::Refuse(const std::string& nickname, std::string_view reason)
+{
+    m_core.Peers().SendToPeer(nickname, "NJO " + std::string(reason));
+}
+
+void GroupState::OnUserJoined(const UserEntry& user)
+{
+    if (admin.empty())
+        return m_core.SendInfo("The group '" + name + "' it is meaningless, no Admin defined.");
+    m_core.SendInfo("User '" + user.name + "' joined the group '" + name + "'");
+    users.push_back(user);
+    if (user.name == m_localUser) {
+        const std::string key = m_joiningBuffer.empty() ? "" : std::to_string(m_joiningBuffer.back().stamp);
+        m_core.Peers().SendToPeer(admin, "ACL " + key);
+    }
+}
+
+void GroupState::LeaveGroup()
+{
+    if (!IsMember())
+        return m_core.SendInfo("You aren't member of any group.");
+    SendToGroup("LEA");
+    if (IsAdministrator() && users.size() == 1)
+        m_core.Peers().SendToAll("RWG " + name);
+    m_core.Raise({.name = "OnGroupLeft", .user = m_localUser});
+    m_messageLog.clear();
+    m_pendingValidations.clear();
+    Clear();
+    m_core.SendInfo("Leaving the current group...");
+}
+
+std::string GroupState::RemoveMember(const std::string& nickname)
+{
+    const std::string userName = NameOf(nickname);
+    if (userName.empty())
+        return {};
+    RemoveUser(nickname);
+    for (Validation& validation : m_pendingValidations)
+        validation.DropVoter(nickname);
+    if (IsAdmin(nickname))
+        ElectAdministrator();
+    EvaluateValidations();
+    if (nickname != m_core.Peers().GetOwnNickname())
+        m_core.SendInfo("User '" + userName + "' left the group '" + name + "'.");
+    return userName;
+}
+
+/// Every member picks the first of the same list, so they agree without a word.
+void GroupState::ElectAdministrator()
+{
+    if (users.empty())
+        return;
+    m_core.SendInfo("The administrator left...");
+    admin = users.front().nickname;
+    if (!IsAdministrator())
+        return m_core.SendInfo("New administrator: " + admin + " - " + users.front().name);
+    m_core.SendInfo("You are the new administrator!");
+    m_core.Peers().SendToAll("ADC " + name + ' ' + admin);
+}
+
+void GroupState::SendToGroup(const std::string& text, std::optional<Stamp> stamp)
+{
+    m_core.Peers().SendToList(Nicknames(), text, stamp);
+}
+
+void GroupState::RecordMessage(const LayerEvent& message)
+{
+    (m_joining ? m_joiningBuffer : m_messageLog).push_front(MessageEntry::FromText(message.time, message.text));
+}
+
+void GroupState::OnMessageLogRequest(const LayerEvent& request)
+{
+    const std::string code = "COM ";
+    const std::size_t room = MessageFrame::kMaxText - code.size();
+    m_core.Peers().SendToPeer(request.user, code + LogText(m_messageLog, ParseStamp(request.text), room));
+}
+
+void GroupState::OnMessageLog(const std::string& text)
+{
+    if (!text.empty()) {
+        const std::vector<std::string_view> newestFirst = partora::Split(text, kItemSeparator);
+        for (auto item = newestFirst.rbegin(); item != newestFirst.rend(); ++item) {
+            const auto [stamp, fields] = SplitAt(*item, kFieldSeparator);
+            const MessageEntry& entry = m_messageLog.emplace_front(MessageEntry::FromText(ParseStamp(stamp), fields));
+            m_core.Raise({.name = "OnExtMessage", .text = entry.message, .time = entry.stamp});
+        }
+    }
+    // These went up once already, as they arrived.
+    for (const MessageEntry& entry : std::exchange(m_joiningBuffer, {}))
+        m_core.Raise({.name = "OnExtMessage", .text = entry.Text(), .time = entry.stamp});
+    m_joining = false;
+}
+
+void GroupState::OnValidationRequest(const LayerEvent& request)
+{
+    if (request.user != m_core.Peers().GetOwnNickname())
+        return;
+    Validation& validation = m_pendingValidations.emplace_back(Validation{request.time, request.text});
+    for (const UserEntry& user : users)
+        validation.votes[user.nickname] = Validation::Vote::None;
+}
+
+void GroupState::OnValidationAnswer(const LayerEvent& answer, Validation::Vote vote)
+{
+    for (Validation& validation : m_pendingValidations) {
+        if (validation.stamp == ParseStamp(answer.text))
+            validation.Answer(answer.user, vote);
+    }
+    EvaluateValidations();
+}
+
+void GroupState::EvaluateValidations()
+{
+    for (;;) {
+        const auto decided = std::ranges::find_if(m_pendingValidations, &Validation::IsDecided);
+        if (decided == m_pendingValidations.end())
+            return;
+        const Validation validation = std::move(*decided);
+        m_pendingValidations.erase(decided);
+        if (validation.IsApproved())
+            SendToGroup("EXT " + validation.text, validation.stamp);
+    }
+}
+
+}  // namespace kolm

@@ -1,0 +1,145 @@
+#include "kolm/kolm_client.h"
+
+#include "platform/maxhost/scheduler.h"
+
+namespace kolm {
+
+using namespace maxhost;
+
+KolmClient::KolmClient(Object& object, Outlets outlets) : m_object(object), m_outlets(outlets)
+{
+    SetLayerBelow(m_layer);
+    m_commands.Start([this](LayerCommand& command) { SendCommand(std::move(command)); });
+    m_events.Start([this](LayerEvent& event) {
+        PeerListener::Dispatch(event);
+        ReportListener::Dispatch(event);
+        CscwListener::Dispatch(event);
+    });
+}
+
+KolmClient::~KolmClient()
+{
+    m_commands.Stop();
+    m_events.Stop();
+    m_layer.Core().Peers().DoDisconnect();
+}
+
+void KolmClient::Login(const Membership& membership)
+{
+    m_membership.Set(membership);
+    m_commands.Append({"Login", "KOLM" + (kFieldSeparator + membership.user)});
+}
+
+void KolmClient::Logout()
+{
+    // The user's name still heads the lines that report the leaving.
+    m_membership.Set({m_membership.Get().user});
+    m_commands.Append({"Logout"});
+}
+
+void KolmClient::SendExtMessage(const std::string& message, const std::string& argument, const std::string& target)
+{
+    m_commands.Append({"SendExtMessage", message + kFieldSeparator + argument + kFieldSeparator + target});
+}
+
+void KolmClient::SendExtCommand(const std::string& command, std::chrono::microseconds delay, const std::string& target)
+{
+    m_commands.Append(
+        {"SendExtCommand", command + kFieldSeparator + target + kFieldSeparator + std::to_string(delay.count())});
+}
+
+void KolmClient::ProcessCommand(LayerCommand& command)
+{
+    if (command.name == "Login" || command.name == "Logout") {
+        m_wantsNetwork = command.name == "Login";
+    } else if (command.name == "SetNetworkInterface") {
+        command.handled = !m_wantsNetwork;
+    } else if (command.name == "JoinGroup" || command.name == "CreateGroup") {
+        const auto [group, target] = SplitAt(command.text, kFieldSeparator);
+        m_layer.SetTarget(target);
+        command.text = group;
+    } else if (command.name == "SendExtMessage") {
+        cscwLayer::AddTargetToMessage(command);
+    } else if (command.name == "SendExtCommand") {
+        cscwLayer::AddTargetToCommand(command);
+    }
+}
+
+void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
+{
+    m_commands.Append({"SetNetworkInterface", event.candidates.begin()->first});
+}
+
+void KolmClient::OnPeerConnected(LayerEvent&)
+{
+    const Membership wanted = m_membership.Get();
+    const char* const command = m_layer.Core().GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
+    m_commands.Append({command, wanted.group + kFieldSeparator + wanted.target});
+    Print("Connected.");
+}
+
+void KolmClient::OnPeerDisconnected(LayerEvent&)
+{
+    m_userCount = 0;
+    OutputStatus();
+    Print("Disconnected.");
+}
+
+void KolmClient::OnUserAdded(LayerEvent& event)
+{
+    ++m_userCount;
+    OutputStatus();
+    Print("Aggiunto utente: " + event.text);
+}
+
+void KolmClient::OnUserRemoved(LayerEvent& event)
+{
+    // Without a name the peer was not counted: it never was a member, or its departure had been noticed already.
+    if (event.text.empty())
+        return;
+    --m_userCount;
+    if (event.text != m_layer.Core().GetLocalUser())
+        OutputStatus();
+    Print("Rimosso utente: " + event.text);
+}
+
+void KolmClient::OnGroupCreated(LayerEvent& event)
+{
+    Print("Creato gruppo: " + SplitAt(event.text, kFieldSeparator).first);
+}
+
+void KolmClient::OnExtMessage(LayerEvent& event)
+{
+    Deliver(m_outlets.messages, event.text, {});
+}
+
+void KolmClient::OnExtCommand(LayerEvent& event)
+{
+    const std::chrono::microseconds left(WrappingDifference(event.when, m_layer.Core().Peers().GetTime()));
+    Deliver(m_outlets.commands, event.text, std::chrono::duration_cast<Milliseconds>(left));
+}
+
+void KolmClient::Print(const std::string& line)
+{
+    defer_low(m_object, [text = m_membership.Get().user + ") " + line] { post("%s", text.c_str()); });
+}
+
+void KolmClient::OutputStatus()
+{
+    defer_low(m_object, [this] { outlet_int(m_outlets.status, m_userCount); });
+}
+
+void KolmClient::Deliver(Outlet& outlet, const std::string& text, Milliseconds delay)
+{
+    const auto output = [&outlet, atoms = atombuf_text(text)] {
+        if (atoms.empty())
+            return;
+        if (Symbol* const* selector = std::get_if<Symbol*>(&atoms.front()))
+            outlet_anything(outlet, *selector, Atoms(atoms.begin() + 1, atoms.end()));
+        else
+            outlet_list(outlet, atoms);
+    };
+    schedule_delay(m_object, output, delay);
+}
+
+}  // namespace kolm

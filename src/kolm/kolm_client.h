@@ -1,0 +1,76 @@
+/// The top layer of one object's stack. Requests and events each have a queue with a thread, so the host's thread
+/// never waits for the network; what goes back to the host goes through its deferred calls.
+#pragma once
+
+#include "kolm/cscw_layer.h"
+#include "platform/maxhost/object.h"
+
+namespace kolm {
+
+/// Whom an object's user wants to be, where.
+struct Membership {
+    std::string user;
+    std::string group;
+    std::string target;
+};
+
+struct Outlets {
+    maxhost::Outlet& status;
+    maxhost::Outlet& messages;
+    maxhost::Outlet& commands;
+};
+
+class KolmClient final : public EventHandler,
+                         public CommandHandler,
+                         private PeerListener,
+                         private ReportListener,
+                         private CscwListener {
+public:
+    KolmClient(maxhost::Object& object, Outlets outlets);
+    ~KolmClient() override;
+
+    /// Once the network is up, the client joins the group, or creates it if nobody has announced it.
+    void Login(const Membership& membership);
+    void Logout();
+    /// An empty target addresses everybody.
+    void SendExtMessage(const std::string& message, const std::string& argument, const std::string& target);
+    void SendExtCommand(const std::string& command, std::chrono::microseconds delay, const std::string& target);
+
+    std::string GetTarget() const { return m_membership.Get().target; }
+
+private:
+    void ProcessCommand(LayerCommand& command) override;
+    void ProcessEvent(LayerEvent& event) override { m_events.Append(event); }
+
+    void OnSelectNetworkIntrface(LayerEvent& event) override;
+    void OnPeerConnected(LayerEvent& event) override;
+    void OnPeerDisconnected(LayerEvent& event) override;
+    void OnUserAdded(LayerEvent& event) override;
+    void OnUserRemoved(LayerEvent& event) override;
+    void OnGroupCreated(LayerEvent& event) override;
+    void OnGroupRemoved(LayerEvent& event) override { Print("Rimosso gruppo: " + event.text); }
+    void OnExtMessage(LayerEvent& event) override;
+    void OnExtCommand(LayerEvent& event) override;
+    void OnCommunicationError(LayerEvent& event) override { Print("CommunicationError: " + event.text); }
+    void OnConnectionError(LayerEvent& event) override { Print("ConnectionError: " + event.text); }
+    void OnDebugMessage(LayerEvent& event) override { Print(event.text); }
+    void OnInfoMessage(LayerEvent& event) override { Print("INFO: " + event.text); }
+    void OnFatalError(LayerEvent& event) override { Print("OnFatalError: " + event.text); }
+
+    void Print(const std::string& line);
+    void OutputStatus();
+    void Deliver(maxhost::Outlet& outlet, const std::string& text, Milliseconds delay);
+
+    maxhost::Object& m_object;
+    Outlets m_outlets;
+    GuardedValue<Membership> m_membership;
+    std::atomic<long> m_userCount = 0;
+    /// Of the command thread: no "Logout" has followed the last "Login".
+    bool m_wantsNetwork = false;
+    CommandQueue m_commands;
+    EventQueue m_events;
+    /// Last, since it still raises events while it is destroyed.
+    cscwLayer m_layer{*this};
+};
+
+}  // namespace kolm

@@ -1,0 +1,39 @@
+/// Time as peers count it: microseconds in 32 bits, which wrap after about 71 minutes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+namespace kolm {
+
+using Stamp = std::int32_t;
+
+constexpr Stamp WrappingSum(Stamp a, Stamp b)
+{
+    return static_cast<Stamp>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+constexpr Stamp WrappingDifference(Stamp a, Stamp b)
+{
+    return static_cast<Stamp>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+/// The low 32 bits of the number that the text starts with, less its fraction; 0 when there is none.
+Stamp ParseStamp(std::string_view text);
+
+struct HiResTimer {
+    /// The machine's monotonic clock.
+    static Stamp Now();
+};
+
+/// The time since it was made.
+class RunningTime {
+public:
+    Stamp Elapsed() const { return WrappingDifference(HiResTimer::Now(), m_start); }
+
+private:
+    Stamp m_start = HiResTimer::Now();
+};
+
+}  // namespace kolm

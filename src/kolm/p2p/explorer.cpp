@@ -1,0 +1,100 @@
+#include "kolm/p2p/explorer.h"
+
+#include "kolm/p2p/peer_manager.h"
+
+namespace kolm {
+
+void Explorer::Start(P2PSocket transponder, P2PSocket tempester)
+{
+    m_transponder = std::move(transponder);
+    m_tempester = std::move(tempester);
+    m_receiver = std::jthread([this](std::stop_token stop) { ReceivePulses(stop); });
+    m_sender = std::jthread([this](std::stop_token stop) { SendPulses(stop); });
+}
+
+void Explorer::Stop()
+{
+    m_receiver = {};
+    m_sender = {};
+    SendDisconnect();
+    m_tempester.Close();
+    m_transponder.Close();
+}
+
+void Explorer::SendPulses(const std::stop_token& stop)
+{
+    const PeerAddress own = m_manager.GetOwnAddress();
+    const Timings& timings = m_manager.GetTimings();
+    m_manager.ReportDebug("PulseSender, connecting on port " + std::to_string(own.At(Port::Tempester).port));
+    do {
+        const std::string pulse = MakePulse(Pulse::Word::Sensing);
+        for (int offset = 0; offset < kPortOffsets; ++offset) {
+            if (offset == own.offset)
+                continue;
+            Broadcast(pulse, offset, "PulseSender");
+            if (!Sleep(stop, timings.pulseGap))
+                return;
+        }
+        // Last, so that by the time a peer counts itself connected it has met the others.
+        Broadcast(pulse, own.offset, "PulseSender");
+        m_manager.CheckPeers();
+    } while (Sleep(stop, timings.pulsePause));
+}
+
+void Explorer::ReceivePulses(const std::stop_token& stop)
+{
+    const Endpoint own = m_manager.GetOwnAddress().At(Port::Transponder);
+    m_manager.ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
+    while (!stop.stop_requested()) {
+        Datagram datagram;
+        if (const SocketError error = m_transponder.RecvFrom(datagram, Pulse::kSize, Deadline(stop))) {
+            if (error == kTooLong)
+                continue;
+            m_manager.ReportCommunicationError("PulseReceiver, sock.recvfrom err: ", error);
+            Sleep(stop, m_manager.GetTimings().backOff);
+        } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {
+            Hear(*pulse, datagram.source);
+        }
+    }
+}
+
+void Explorer::Hear(const Pulse& pulse, Endpoint source)
+{
+    const auto sender =
+        PeerAddress::Of(source, pulse.word == Pulse::Word::HereIAm ? Port::Transponder : Port::Tempester);
+    if (!sender || !m_manager.GetInterface().Reaches(source.ip))
+        return;
+    if (pulse.word == Pulse::Word::Goodbye)
+        return m_manager.RemovePeer(*sender);
+
+    // Above this layer an empty nickname means nobody.
+    if (pulse.nickname.empty())
+        return;
+    m_manager.AddPeer(*sender, pulse.nickname);
+    if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
+        m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm)) != kSocketOk)
+        m_manager.ReportDebug("PulseReceiver: error on sending echo!");
+}
+
+void Explorer::SendDisconnect()
+{
+    const std::string pulse = MakePulse(Pulse::Word::Goodbye);
+    for (int offset = 0; offset < kPortOffsets; ++offset) {
+        Broadcast(pulse, offset, "Explorer SendDisconnect");
+        std::this_thread::sleep_for(m_manager.GetTimings().pulseGap);
+    }
+}
+
+std::string Explorer::MakePulse(Pulse::Word word) const
+{
+    return Pulse{word, m_manager.GetRunningTime(), m_manager.GetOwnNickname()}.Encode();
+}
+
+void Explorer::Broadcast(std::string_view pulse, int offset, const std::string& reporter)
+{
+    const PeerAddress everyHost{m_manager.GetInterface().Broadcast(), offset};
+    if (const SocketError error = m_tempester.SendTo(everyHost.At(Port::Transponder), pulse))
+        m_manager.ReportCommunicationError(reporter + ", sock.sendto err: ", error);
+}
+
+}  // namespace kolm

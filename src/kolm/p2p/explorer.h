@@ -1,0 +1,36 @@
+/// Discovery without a server: every peer broadcasts a pulse each cycle, answers those of others, and says goodbye.
+#pragma once
+
+#include "kolm/p2p/wire.h"
+
+#include <thread>
+
+namespace kolm {
+
+class PeerManager;
+
+class Explorer {
+public:
+    explicit Explorer(PeerManager& manager) : m_manager(manager) {}
+
+    void Start(P2PSocket transponder, P2PSocket tempester);
+    /// Ends both threads and broadcasts the farewell.
+    void Stop();
+
+private:
+    void SendPulses(const std::stop_token& stop);
+    void ReceivePulses(const std::stop_token& stop);
+    void Hear(const Pulse& pulse, Endpoint source);
+    void SendDisconnect();
+
+    std::string MakePulse(Pulse::Word word) const;
+    void Broadcast(std::string_view pulse, int offset, const std::string& reporter);
+
+    PeerManager& m_manager;
+    P2PSocket m_transponder;
+    P2PSocket m_tempester;
+    std::jthread m_receiver;
+    std::jthread m_sender;
+};
+
+}  // namespace kolm

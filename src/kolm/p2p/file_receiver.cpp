@@ -1,0 +1,153 @@
+#include "kolm/p2p/file_receiver.h"
+
+#include "base/files.h"
+#include "kolm/p2p/peer_manager.h"
+
+namespace kolm {
+namespace {
+
+/// Peers take this name for a refusal, so no file travels under it.
+constexpr std::string_view kRefusal = "cancel";
+
+/// None when a symbolic link stands there: a peer must not write through it.
+std::optional<partora::Path> PlaceFor(const std::string& directory, const std::string& name)
+{
+    const auto path = partora::SafeJoinPlain(partora::PathFromText(directory), name);
+    std::error_code ignored;
+    return path && !std::filesystem::is_symlink(*path, ignored) ? path : std::nullopt;
+}
+
+}  // namespace
+
+void FileReceiver::Start(P2PSocket requests)
+{
+    m_requests = std::move(requests);
+    m_transferNumber = m_manager.NewTransferNumber();
+    m_manager.ReportDebug("FileReceiver::AnalyzeRequest(): Effettuato bind() socket UDP");
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void FileReceiver::Stop()
+{
+    m_thread = {};
+    m_requests.Close();
+    m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura AnalyzeRequestSocket");
+}
+
+void FileReceiver::Run(const std::stop_token& stop)
+{
+    OfferReader reader;
+    while (!stop.stop_requested()) {
+        m_manager.ReportDebug("FileReceiver::run(): FileReceiver waiting for connections...");
+        if (const std::optional<FileOffer> offer = AnalyzeRequest(reader, stop))
+            Fetch(*offer, stop);
+    }
+}
+
+std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const std::stop_token& stop)
+{
+    const std::string debug = "FileReceiver::AnalyzeRequest(): ";
+    const auto fail = [this](const std::string& what) {
+        m_manager.ReportCommunicationError("FileReceiver::AnalyzeRequest(), error on: Ricezione " + what + " fallita");
+        return std::nullopt;
+    };
+    for (;;) {
+        // One byte more than a name may have, so that the reader sees when it is too long.
+        Datagram datagram;
+        const SocketError error = m_requests.RecvFrom(datagram, FileOffer::kMaxName + 1, Deadline(stop));
+        if (error && error != kTooLong)
+            return Sleep(stop, m_manager.GetTimings().backOff) ? fail("porta") : std::nullopt;
+
+        const FileOffer& offer = reader.Offer();
+        switch (reader.Read(datagram)) {
+        case OfferReader::Step::BadPort: return fail("porta");
+        case OfferReader::Step::BadName: return fail("nome file");
+        case OfferReader::Step::Port:
+            m_manager.ReportDebug(
+                debug + "Ricevuta porta di connessione: " + std::to_string(offer.from.At(Port::ListenFile).port));
+            break;
+        case OfferReader::Step::Name:
+            m_manager.ReportDebug(debug + "Ricevuto nome file: " + offer.name);
+            return IsWanted(offer, stop) ? std::optional(offer) : std::nullopt;
+        }
+    }
+}
+
+bool FileReceiver::IsWanted(const FileOffer& offer, const std::stop_token& stop)
+{
+    const std::string nickname = m_manager.GetNicknameOf(offer.from);
+    if (nickname.empty())
+        return false;
+    // The offer may have overtaken the message that says what the file is for.
+    m_manager.AwaitArrivedMessages(stop);
+    m_manager.Raise({.name = "OnFileTransferRequest", .user = nickname, .text = offer.name});
+    return m_manager.AskAcceptFile(nickname, offer.name) && offer.name != kRefusal;
+}
+
+void FileReceiver::Fetch(const FileOffer& offer, const std::stop_token& stop)
+{
+    const std::string directory = GetSharedDirectory();
+    const std::string path = directory + '/' + offer.name;
+    const std::string nickname = m_manager.GetNicknameOf(offer.from);
+
+    // The sender goes on when the connection closes, which is after the layers above have seen the file.
+    P2PSocket connection = ReplyRequest(offer.from, stop);
+    m_manager.Raise({.name = "OnFileTransferStart", .user = nickname, .text = path, .number = m_transferNumber});
+    if (ReceivingFile(connection, directory, offer.name, stop)) {
+        m_manager.Raise({.name = "OnFileTransferComplete", .user = nickname, .text = path});
+        m_manager.Raise({.name = "OnFileReceived", .user = offer.from.ToString(), .text = path});
+    } else {
+        connection.ResetOnClose();
+        m_manager.Raise({.name = "OnFileTransferAbort", .user = nickname, .text = path});
+    }
+    m_manager.ReportDebug("FileReceiver::CloseEnableAcceptSocket(): Chiusura ReceiveFileSocket");
+}
+
+P2PSocket FileReceiver::ReplyRequest(PeerAddress peer, const std::stop_token& stop)
+{
+    P2PSocket connection;
+    if (connection.OpenTcpFrom(m_manager.GetOwnAddress().ip)) {
+        m_manager.ReportCommunicationError("ReplyRequest: socket() fallita");
+        return {};
+    }
+    if (const SocketError error =
+            connection.AConnect(peer.At(Port::ListenFile), {stop, m_manager.GetTimings().exchange})) {
+        m_manager.ReportCommunicationError(
+            "FileReceiver::ReplyRequest(), error on: La connessione con il peer non \xE8 riuscita. Error:", error);
+        return {};
+    }
+    m_manager.ReportDebug("FileReceiver::ReplyRequest(): Creata socket TCP per il trasferimento");
+    return connection;
+}
+
+bool FileReceiver::ReceivingFile(P2PSocket& connection, const std::string& directory, const std::string& name,
+                                 const std::stop_token& stop)
+{
+    const std::string debug = "FileReceiver::ReceivingFile(): ";
+    const auto patience = [&] { return Deadline(stop, m_manager.GetTimings().offer); };
+    const auto fail = [this](const char* text) {
+        m_manager.ReportCommunicationError(text);
+        return false;
+    };
+    const char* const failure = "ReceivingFile: Ricezione file fallita";
+
+    m_manager.ReportDebug(debug + "Sto ricevendo il file");
+    std::string piece;
+    if (connection.Recv(piece, kInt32Size, patience()) || DecodeInt32(piece) < 0)
+        return fail("FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita");
+    const std::size_t length = DecodeInt32(piece);
+    m_manager.ReportDebug(debug + "Ricezione lunghezza file OK");
+
+    const std::optional<partora::Path> path = PlaceFor(directory, name);
+    if (!path)
+        return fail(failure);
+    partora::SafeFileWriter file(*path);
+    m_manager.ReportDebug(debug + "ReceivingFile: File aperto per la scrittura");
+    for (std::size_t left = length; left > 0; left -= piece.size()) {
+        if (connection.Recv(piece, std::min(left, kFilePiece), patience()) || !file.Write(piece))
+            return fail(failure);
+    }
+    return file.Commit() || fail(failure);
+}
+
+}  // namespace kolm

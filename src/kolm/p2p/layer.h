@@ -1,0 +1,90 @@
+/// The object is a stack of layers. Commands travel down it and events up, until a layer marks them handled.
+#pragma once
+
+#include "kolm/p2p/clock.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kolm {
+
+struct LayerCommand {
+    std::string name;
+    /// The arguments, joined by the field separator.
+    std::string text;
+    /// For "SendValidationAnswer": the requester's nickname and the request's stamp.
+    std::string user;
+    Stamp context = 0;
+    /// For "CreateGroup": the group's files.
+    std::vector<std::string> payload;
+    bool handled = false;
+};
+
+enum class EventKind { Event, Error, Debug, Info };
+enum class EventSource { P2P, Cscw };
+
+struct LayerEvent {
+    std::string name;
+    /// A user's name or a peer's nickname.
+    std::string user;
+    std::string text;
+    /// For a received message the sender's stamp.
+    Stamp time = 0;
+    EventKind kind = EventKind::Event;
+    EventSource source = EventSource::P2P;
+    /// For "OnExtCommand": when to execute it, on the synchronised clock.
+    Stamp when = 0;
+    /// For "OnFileTransferStart": tells the transfer from others.
+    int number = 0;
+    /// For "OnSelectNetworkIntrface": the host name of each address to choose from.
+    std::map<std::string, std::string> candidates;
+    bool handled = false;
+};
+
+class CommandHandler {
+public:
+    virtual ~CommandHandler() = default;
+
+    /// Processes the command in the caller's thread and, unless that handled it, hands it down.
+    void SendCommand(LayerCommand command)
+    {
+        for (CommandHandler* layer = this; layer && !command.handled; layer = layer->m_below)
+            layer->ProcessCommand(command);
+    }
+
+protected:
+    void SetLayerBelow(CommandHandler& below) { m_below = &below; }
+
+private:
+    virtual void ProcessCommand(LayerCommand& command) = 0;
+
+    CommandHandler* m_below = nullptr;
+};
+
+class EventHandler {
+public:
+    explicit EventHandler(EventHandler* above = nullptr) : m_above(above) {}
+    virtual ~EventHandler() = default;
+
+    /// Processes the event in the caller's thread and, unless that handled it, hands it up.
+    void SendEvent(LayerEvent event)
+    {
+        for (EventHandler* layer = this; layer && !event.handled; layer = layer->m_above)
+            layer->ProcessEvent(event);
+    }
+
+    /// Raises an event of this layer's own, which only the layers above process.
+    void PostEvent(LayerEvent event)
+    {
+        if (m_above)
+            m_above->SendEvent(std::move(event));
+    }
+
+private:
+    virtual void ProcessEvent(LayerEvent& event) = 0;
+
+    EventHandler* m_above;
+};
+
+}  // namespace kolm

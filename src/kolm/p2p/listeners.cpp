@@ -1,0 +1,36 @@
+#include "kolm/p2p/listeners.h"
+
+namespace kolm {
+
+void PeerListener::Dispatch(LayerEvent& event)
+{
+    static constexpr Route<PeerListener> kRoutes[] = {
+        {"OnMsgRcv", &PeerListener::OnMsgRcv},
+        {"OnFileTransferRequest", &PeerListener::OnFileTransferRequest},
+        {"OnFileTransferRefused", &PeerListener::OnFileTransferRefused},
+        {"OnFileTransferStart", &PeerListener::OnFileTransferStart},
+        {"OnFileTransferComplete", &PeerListener::OnFileTransferComplete},
+        {"OnFileReceived", &PeerListener::OnFileReceived},
+        {"OnFileTransferAbort", &PeerListener::OnFileTransferAbort},
+        {"OnAddPeer", &PeerListener::OnAddPeer},
+        {"OnRemovePeer", &PeerListener::OnRemovePeer},
+        {"OnPeerConnected", &PeerListener::OnPeerConnected},
+        {"OnPeerDisconnected", &PeerListener::OnPeerDisconnected},
+        {"OnSelectNetworkIntrface", &PeerListener::OnSelectNetworkIntrface},
+    };
+    Follow<PeerListener>(kRoutes, *this, event);
+}
+
+void ReportListener::Dispatch(LayerEvent& event)
+{
+    static constexpr Route<ReportListener> kRoutes[] = {
+        {"OnCommunicationError", &ReportListener::OnCommunicationError},
+        {"OnConnectionError", &ReportListener::OnConnectionError},
+        {"OnDebugMessage", &ReportListener::OnDebugMessage},
+        {"OnInfoMessage", &ReportListener::OnInfoMessage},
+        {"OnFatalError", &ReportListener::OnFatalError},
+    };
+    Follow<ReportListener>(kRoutes, *this, event);
+}
+
+}  // namespace kolm

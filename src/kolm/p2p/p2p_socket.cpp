@@ -1,0 +1,267 @@
+#include "kolm/p2p/p2p_socket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace kolm {
+namespace {
+
+constexpr int kOn = 1;
+constexpr int kSocketFlags = SOCK_NONBLOCK | SOCK_CLOEXEC;
+
+constexpr std::pair<int, int> kErrorCodes[] = {
+    {0, kSocketOk},
+    {EAGAIN, kWouldBlock},
+    {EINPROGRESS, kWouldBlock},
+    {EBADF, kNotASocket},
+    {ENOTSOCK, kNotASocket},
+    {EMSGSIZE, kTooLong},
+    {EADDRINUSE, kAddressInUse},
+    {ECONNRESET, kConnectionReset},
+    {EPIPE, kConnectionReset},
+    {ETIMEDOUT, kTimedOut},
+    {ECONNREFUSED, kRefused},
+    {EACCES, 10013},
+    {EINVAL, 10022},
+    {EMFILE, 10024},
+    {EADDRNOTAVAIL, 10049},
+    {ENETDOWN, 10050},
+    {ENETUNREACH, 10051},
+    {ECONNABORTED, 10053},
+    {ENOBUFS, 10055},
+    {ENOTCONN, 10057},
+    {EHOSTUNREACH, 10065},
+};
+
+/// An error without a counterpart keeps the system's number.
+SocketError FromErrno(int error)
+{
+    for (const auto& [system, code] : kErrorCodes) {
+        if (system == error)
+            return static_cast<SocketError>(code);
+    }
+    return static_cast<SocketError>(error);
+}
+
+SocketError Check(ssize_t result)
+{
+    return result < 0 ? FromErrno(errno) : kSocketOk;
+}
+
+SocketError Check(WaitResult result)
+{
+    return result == WaitResult::Ready ? kSocketOk : result == WaitResult::Stopped ? kStopped : kTimedOut;
+}
+
+class SocketAddress {
+public:
+    explicit SocketAddress(Endpoint endpoint = {}) : m_address{AF_INET, htons(endpoint.port), {htonl(endpoint.ip)}} {}
+
+    sockaddr* Get() { return reinterpret_cast<sockaddr*>(&m_address); }
+    Endpoint ToEndpoint() const { return {ntohl(m_address.sin_addr.s_addr), ntohs(m_address.sin_port)}; }
+
+    socklen_t size = sizeof(sockaddr_in);
+
+private:
+    sockaddr_in m_address;
+};
+
+}  // namespace
+
+P2PSocket& P2PSocket::operator=(P2PSocket&& other) noexcept
+{
+    Close();
+    m_descriptor = std::exchange(other.m_descriptor, -1);
+    return *this;
+}
+
+template <class Value>
+SocketError P2PSocket::SetOption(int level, int option, Value value)
+{
+    return Check(setsockopt(m_descriptor, level, option, &value, sizeof value));
+}
+
+template <class Call>
+SocketError P2PSocket::Retry(short events, const Deadline& deadline, Call call)
+{
+    while (!deadline.stop.stop_requested()) {
+        if (const SocketError error = Check(call()); error != kWouldBlock)
+            return error;
+        if (const SocketError error = Check(WaitFor(m_descriptor, events, deadline)))
+            return error;
+    }
+    return kStopped;
+}
+
+SocketError P2PSocket::Open(int type)
+{
+    Close();
+    m_descriptor = socket(AF_INET, type | kSocketFlags, 0);
+    return Check(m_descriptor);
+}
+
+SocketError P2PSocket::OpenUdp()
+{
+    return Open(SOCK_DGRAM);
+}
+
+SocketError P2PSocket::OpenTcp()
+{
+    const SocketError error = Open(SOCK_STREAM);
+    return error ? error : SetOption(SOL_SOCKET, SO_REUSEADDR, kOn);
+}
+
+SocketError P2PSocket::OpenTcpFrom(IPv4 local)
+{
+    if (const SocketError error = Open(SOCK_STREAM))
+        return error;
+    // Leaving the port to `connect` lets connections to different peers share one.
+    SetOption(IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, kOn);
+    return Bind({local});
+}
+
+void P2PSocket::Close()
+{
+    if (m_descriptor >= 0)
+        close(std::exchange(m_descriptor, -1));
+}
+
+SocketError P2PSocket::Bind(Endpoint local)
+{
+    SocketAddress address(local);
+    return Check(bind(m_descriptor, address.Get(), address.size));
+}
+
+SocketError P2PSocket::Listen()
+{
+    return Check(listen(m_descriptor, SOMAXCONN));
+}
+
+SocketError P2PSocket::EnableBroadcast()
+{
+    return SetOption(SOL_SOCKET, SO_BROADCAST, kOn);
+}
+
+SocketError P2PSocket::SetNoDelay()
+{
+    return SetOption(IPPROTO_TCP, TCP_NODELAY, kOn);
+}
+
+SocketError P2PSocket::SetRecvBufferSize(int bytes)
+{
+    return SetOption(SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
+SocketError P2PSocket::ResetOnClose()
+{
+    return SetOption(SOL_SOCKET, SO_LINGER, linger{.l_onoff = kOn, .l_linger = 0});
+}
+
+SocketError P2PSocket::ShutdownSend()
+{
+    return Check(shutdown(m_descriptor, SHUT_WR));
+}
+
+SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
+{
+    return Check(WaitFor(m_descriptor, POLLIN, deadline));
+}
+
+SocketError P2PSocket::Accept(P2PSocket& connection, IPv4& source, const Deadline& deadline)
+{
+    connection.Close();
+    SocketAddress address;
+    const SocketError error = Retry(POLLIN, deadline, [&] {
+        return connection.m_descriptor = accept4(m_descriptor, address.Get(), &address.size, kSocketFlags);
+    });
+    source = address.ToEndpoint().ip;
+    return error;
+}
+
+SocketError P2PSocket::AConnect(Endpoint remote, const Deadline& deadline)
+{
+    SocketAddress address(remote);
+    if (const SocketError error = Check(connect(m_descriptor, address.Get(), address.size)); error != kWouldBlock)
+        return error;
+    if (const SocketError error = Check(WaitFor(m_descriptor, POLLOUT, deadline)))
+        return error;
+
+    // A refused connection counts as writable too.
+    int outcome = 0;
+    socklen_t size = sizeof outcome;
+    const SocketError error = Check(getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &outcome, &size));
+    return error ? error : FromErrno(outcome);
+}
+
+SocketError P2PSocket::Send(std::string_view bytes, const Deadline& deadline)
+{
+    while (!bytes.empty()) {
+        ssize_t sent = 0;
+        const auto sendSome = [&] { return sent = send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL); };
+        if (const SocketError error = Retry(POLLOUT, deadline, sendSome))
+            return error;
+        bytes.remove_prefix(sent);
+    }
+    return kSocketOk;
+}
+
+SocketError P2PSocket::RecvSome(std::string& bytes, std::size_t count, const Deadline& deadline)
+{
+    char piece[16 * 1024];
+    ssize_t received = 0;
+    const SocketError error =
+        Retry(POLLIN, deadline, [&] { return received = recv(m_descriptor, piece, std::min(count, sizeof piece), 0); });
+    if (!error)
+        bytes.append(piece, received);
+    return error;
+}
+
+SocketError P2PSocket::Recv(std::string& bytes, std::size_t count, const Deadline& deadline)
+{
+    bytes.clear();
+    while (bytes.size() < count) {
+        const std::size_t before = bytes.size();
+        if (const SocketError error = RecvSome(bytes, count - before, deadline))
+            return error;
+        if (bytes.size() == before)
+            return kConnectionReset;
+    }
+    return kSocketOk;
+}
+
+SocketError P2PSocket::RecvToEnd(std::string& bytes, std::size_t limit, const Deadline& deadline)
+{
+    bytes.clear();
+    while (bytes.size() <= limit) {
+        const std::size_t before = bytes.size();
+        if (const SocketError error = RecvSome(bytes, limit + 1 - before, deadline))
+            return error;
+        if (bytes.size() == before)
+            return kSocketOk;
+    }
+    return kTooLong;
+}
+
+SocketError P2PSocket::SendTo(Endpoint remote, std::string_view bytes)
+{
+    SocketAddress address(remote);
+    return Check(sendto(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL, address.Get(), address.size));
+}
+
+SocketError P2PSocket::RecvFrom(Datagram& datagram, std::size_t limit, const Deadline& deadline)
+{
+    std::string bytes(limit, '\0');
+    SocketAddress address;
+    ssize_t length = 0;
+    const auto receive = [&] {
+        return length = recvfrom(m_descriptor, bytes.data(), limit, MSG_TRUNC, address.Get(), &address.size);
+    };
+    if (const SocketError error = Retry(POLLIN, deadline, receive))
+        return error;
+    datagram = {address.ToEndpoint(), bytes.substr(0, length)};
+    return static_cast<std::size_t>(length) > limit ? kTooLong : kSocketOk;
+}
+
+}  // namespace kolm

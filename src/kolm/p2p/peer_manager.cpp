@@ -1,0 +1,250 @@
+#include "kolm/p2p/peer_manager.h"
+
+#include "base/files.h"
+
+#include <algorithm>
+
+namespace kolm {
+namespace {
+
+constexpr std::size_t kMaxNickname = 15;
+
+std::optional<std::ifstream> OpenFile(const std::string& path)
+{
+    const partora::Path onDisk = partora::PathFromText(path);
+    if (!partora::FileExists(onDisk))
+        return std::nullopt;
+    std::ifstream file(onDisk, std::ios::binary);
+    return file ? std::optional(std::move(file)) : std::nullopt;
+}
+
+}  // namespace
+
+bool IsReadableFile(const std::string& path)
+{
+    return OpenFile(path).has_value();
+}
+
+PeerManager::PeerManager(EventHandler& above, const Timings& timings) : m_above(above), m_timings(timings) {}
+
+PeerManager::~PeerManager()
+{
+    DoDisconnect();
+}
+
+bool PeerManager::SelectNetworkInterface(bool skipLocalhost)
+{
+    if (m_connected)
+        return false;
+    const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
+    if (interfaces.empty()) {
+        ReportConnectionError("Error: No network adapter present!");
+        return false;
+    }
+
+    std::map<std::string, std::string> candidates;
+    for (const InterfaceRecord& interface : interfaces) {
+        const std::string host = HostNameOf(interface.address);
+        if (!skipLocalhost || host != "localhost")
+            candidates[IpToString(interface.address)] = host;
+    }
+    if (candidates.size() <= 1)
+        return !candidates.empty() && DoConnect(candidates.begin()->first);
+    Raise({.name = "OnSelectNetworkIntrface", .candidates = std::move(candidates)});
+    return true;
+}
+
+bool PeerManager::DoConnect(const std::string& dottedAddress)
+{
+    if (m_connected)
+        return false;
+    const std::vector<InterfaceRecord> interfaces = GetInterfaceList();
+    const auto chosen = std::ranges::find(
+        interfaces, dottedAddress, [](const InterfaceRecord& interface) { return IpToString(interface.address); });
+    if (chosen == interfaces.end()) {
+        ReportFatalError("PeerManager::DoConnect() it is impossible to select a network interface!");
+        return false;
+    }
+    m_interface.Set(*chosen);
+    std::optional<PortBlock> ports = create_offset();
+    if (!ports) {
+        ReportFatalError("PeerManager, create_offset() failed");
+        return false;
+    }
+
+    m_session.Set({});
+    MakeUniqueNickname();
+    m_synchro.Start(std::move(ports->synchro));
+    m_communicator.Start(std::move(ports->communicator));
+    m_explorer.Start(std::move(ports->transponder), std::move(ports->tempester));
+    m_fileReceiver.Start(std::move(ports->fileTransfer));
+    m_connected = true;
+    return true;
+}
+
+std::optional<PortBlock> PeerManager::create_offset()
+{
+    for (int offset = 0; offset < kPortOffsets; ++offset) {
+        PortBlock ports;
+        if (const SocketError error = ports.Open()) {
+            ReportConnectionError("PeerManager, sock.open err: " + std::to_string(error));
+            break;
+        }
+        if (ports.Bind({GetInterface().address, offset})) {
+            m_portOffset = offset;
+            ReportDebug("PeerManager, port offset: " + std::to_string(offset));
+            return ports;
+        }
+    }
+    return std::nullopt;
+}
+
+void PeerManager::MakeUniqueNickname()
+{
+    if (!m_client)
+        return m_nickname.Set("unknown_nickname");
+    std::string nickname;
+    while (nickname.empty() || m_peers.FindAddressByNickname(nickname))
+        nickname = m_client->MakeNickname(nickname).substr(0, kMaxNickname);
+    m_nickname.Set(nickname);
+}
+
+void PeerManager::DoDisconnect()
+{
+    if (!std::exchange(m_connected, false))
+        return;
+    m_session.Get().request_stop();
+    m_fileReceiver.Stop();
+    m_synchro.Stop();
+    m_explorer.Stop();
+    m_communicator.Stop();
+
+    const std::string nickname = GetNicknameOf(GetOwnAddress());
+    m_peers.Clear();
+    Raise({.name = "OnPeerDisconnected", .user = nickname, .text = nickname});
+}
+
+bool PeerManager::SendToPeer(const std::string& nickname, const std::string& text)
+{
+    const std::optional<PeerAddress> address = m_peers.FindAddressByNickname(nickname);
+    return address && m_communicator.Send(text, *address, GetTime());
+}
+
+void PeerManager::SendToAll(const std::string& text)
+{
+    const Stamp now = GetTime();
+    for (const PeerAddress address : GetPeerAddresses())
+        m_communicator.Send(text, address, now);
+}
+
+void PeerManager::SendToList(const std::vector<std::string>& nicknames, const std::string& text,
+                             std::optional<Stamp> stamp)
+{
+    const Stamp time = stamp.value_or(GetTime());
+    for (const std::string& nickname : nicknames) {
+        if (const std::optional<PeerAddress> address = m_peers.FindAddressByNickname(nickname))
+            m_communicator.Send(text, *address, time);
+    }
+}
+
+bool PeerManager::SendFile(const std::string& nickname, const std::string& path)
+{
+    std::optional<std::ifstream> file = OpenFile(path);
+    if (!file) {
+        ReportDebug("The file '" + path + "' doesn't exist!");
+        return false;
+    }
+    return m_fileSender.GivingFile(m_peers.FindAddressByNickname(nickname), path, *file);
+}
+
+bool PeerManager::CheckSharedDirectory(std::string path)
+{
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    const partora::Path directory = partora::PathFromText(path);
+    if (std::error_code ignored; !std::filesystem::exists(directory, ignored)) {
+        ReportDebug("The directory '" + path + "' doesn't exist.");
+        if (!m_client || m_client->ConfirmCreateDirectory(path)) {
+            ReportDebug("Creating the directory '" + path + "'...");
+            partora::EnsureDir(directory);
+        }
+    } else if (!partora::DirExists(directory)) {
+        ReportDebug("The path you chosen already exist but it isn't a directory!");
+        return false;
+    }
+    m_fileReceiver.SetSharedDirectory(std::move(path));
+    return true;
+}
+
+void PeerManager::AddPeer(PeerAddress address, const std::string& nickname)
+{
+    if (!m_peers.AddOrRefresh(address, nickname))
+        return;
+    const bool own = address == GetOwnAddress();
+    Raise({.name = own ? "OnPeerConnected" : "OnAddPeer", .user = nickname, .text = nickname});
+    if (!own)
+        m_synchro.Server().SynchroWithPeer(address);
+}
+
+void PeerManager::RemovePeer(PeerAddress address)
+{
+    if (address != GetOwnAddress())
+        Raise({.name = "OnRemovePeer", .user = m_peers.Remove(address)});
+}
+
+void PeerManager::CheckPeers()
+{
+    for (const PeerAddress address : m_peers.AgeAll())
+        RemovePeer(address);
+}
+
+void PeerManager::ReportMessage(PeerAddress sender, const std::string& text, Stamp stamp)
+{
+    const std::string nickname = GetNicknameOf(sender);
+    if (!nickname.empty())
+        m_above.SendEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
+}
+
+void PeerManager::AwaitArrivedMessages(const std::stop_token& stop) const
+{
+    m_communicator.AwaitArrived({stop, m_timings.exchange});
+}
+
+bool PeerManager::AskAcceptFile(const std::string& nickname, const std::string& fileName)
+{
+    return m_client && m_client->AcceptFile(nickname, fileName);
+}
+
+void PeerManager::Raise(LayerEvent event)
+{
+    event.time = GetRunningTime();
+    m_above.SendEvent(std::move(event));
+}
+
+void PeerManager::ReportDebug(std::string text)
+{
+    Raise({.name = "OnDebugMessage", .text = std::move(text), .kind = EventKind::Debug});
+}
+
+void PeerManager::ReportConnectionError(std::string text)
+{
+    Raise({.name = "OnConnectionError", .text = std::move(text), .kind = EventKind::Error});
+}
+
+void PeerManager::ReportCommunicationError(std::string text)
+{
+    Raise({.name = "OnCommunicationError", .text = std::move(text), .kind = EventKind::Error});
+}
+
+void PeerManager::ReportCommunicationError(const std::string& text, SocketError error)
+{
+    if (error != kStopped)
+        ReportCommunicationError(text + std::to_string(error));
+}
+
+void PeerManager::ReportFatalError(std::string text)
+{
+    Raise({.name = "OnFatalError", .text = std::move(text), .kind = EventKind::Error});
+}
+
+}  // namespace kolm

@@ -1,0 +1,121 @@
+/// One peer of the local network, and the bottom layer of the stack. It owns the services (discovery, messages,
+/// clock, files) and reports what happens in them as events, in the thread in which it happens. The layers above know
+/// peers only by their nicknames.
+#pragma once
+
+#include "kolm/p2p/explorer.h"
+#include "kolm/p2p/file_receiver.h"
+#include "kolm/p2p/file_sender.h"
+#include "kolm/p2p/peer_comunicator.h"
+#include "kolm/p2p/peer_synchro.h"
+#include "kolm/p2p/peer_table.h"
+#include "kolm/p2p/port_block.h"
+#include "kolm/p2p/timings.h"
+
+namespace kolm {
+
+/// The decisions that the peer manager leaves to the layer above.
+class PeerManagerClient {
+public:
+    virtual ~PeerManagerClient() = default;
+    /// Asked again, with its last answer, while that is empty or taken.
+    virtual std::string MakeNickname(const std::string& previous) = 0;
+    virtual bool AcceptFile(const std::string& nickname, const std::string& fileName) = 0;
+    virtual bool ConfirmCreateDirectory(const std::string& /*path*/) { return true; }
+};
+
+/// Whether the path names a file that could be sent.
+bool IsReadableFile(const std::string& path);
+
+class PeerManager {
+public:
+    explicit PeerManager(EventHandler& above, const Timings& timings = {});
+    ~PeerManager();
+
+    /// Without a client the peer is "unknown_nickname" and takes no files.
+    void SetClient(PeerManagerClient& client) { m_client = &client; }
+
+    // Connecting. One thread at a time, and never from within an event.
+
+    /// Connects when there is one interface to choose. With several it raises "OnSelectNetworkIntrface" and leaves
+    /// `DoConnect` to the layer above.
+    bool SelectNetworkInterface(bool skipLocalhost);
+    /// The network is known to work only when "OnPeerConnected" follows.
+    bool DoConnect(const std::string& dottedAddress);
+    /// Waits for the services' threads, so the caller must hold no lock that their events need.
+    void DoDisconnect();
+    bool IsConnected() const { return m_connected; }
+
+    // Sending, from any thread.
+
+    bool SendToPeer(const std::string& nickname, const std::string& text);
+    /// To every known peer, this one included.
+    void SendToAll(const std::string& text);
+    /// All copies bear one stamp: the given one, or the present time.
+    void SendToList(const std::vector<std::string>& nicknames, const std::string& text,
+                    std::optional<Stamp> stamp = {});
+    /// Returns when the transfer has ended; true when the peer has the whole file.
+    bool SendFile(const std::string& nickname, const std::string& path);
+
+    /// Makes this the directory of received files, creating it if need be. False when it is something else.
+    bool CheckSharedDirectory(std::string path);
+    std::string GetSharedDirectory() const { return m_fileReceiver.GetSharedDirectory(); }
+
+    /// The synchronised clock.
+    Stamp GetTime() const { return m_synchro.GetTime(); }
+    void SetSynchroInterval(Milliseconds interval) { m_synchro.Server().SetInterval(interval); }
+    Stamp GetRunningTime() const { return m_runningTime.Elapsed(); }
+    const Timings& GetTimings() const { return m_timings; }
+
+    PeerAddress GetOwnAddress() const { return {GetInterface().address, m_portOffset}; }
+    InterfaceRecord GetInterface() const { return m_interface.Get(); }
+    std::string GetOwnNickname() const { return m_nickname.Get(); }
+    std::string GetNicknameOf(PeerAddress address) const { return m_peers.GetNickname(address); }
+    std::vector<PeerAddress> GetPeerAddresses() const { return m_peers.GetAddresses(); }
+    /// Cuts waits short when the peer disconnects.
+    std::stop_token UntilDisconnected() const { return m_session.Get().get_token(); }
+
+    // For the services.
+
+    void AddPeer(PeerAddress address, const std::string& nickname);
+    void RemovePeer(PeerAddress address);
+    /// Ends a pulse cycle, and removes the peers that have fallen silent.
+    void CheckPeers();
+    void ReportMessage(PeerAddress sender, const std::string& text, Stamp stamp);
+    void AwaitArrivedMessages(const std::stop_token& stop) const;
+    bool AskAcceptFile(const std::string& nickname, const std::string& fileName);
+    int NewTransferNumber() { return ++m_transfers; }
+
+    /// Stamps the event with the running time and hands it up.
+    void Raise(LayerEvent event);
+    void ReportDebug(std::string text);
+    void ReportConnectionError(std::string text);
+    void ReportCommunicationError(std::string text);
+    /// Appends the error's number. Being stopped is not reported.
+    void ReportCommunicationError(const std::string& text, SocketError error);
+
+private:
+    std::optional<PortBlock> create_offset();
+    void MakeUniqueNickname();
+    void ReportFatalError(std::string text);
+
+    EventHandler& m_above;
+    const Timings m_timings;
+    const RunningTime m_runningTime;
+    PeerManagerClient* m_client = nullptr;
+    bool m_connected = false;
+    GuardedValue<std::stop_source> m_session{std::stop_source()};
+    GuardedValue<InterfaceRecord> m_interface;
+    std::atomic<int> m_portOffset = 0;
+    GuardedValue<std::string> m_nickname;
+    std::atomic<int> m_transfers = 0;
+    PeerTable m_peers;
+
+    PeerComunicator m_communicator{*this};
+    FileSender m_fileSender{*this};
+    FileReceiver m_fileReceiver{*this};
+    Explorer m_explorer{*this};
+    PeerSynchro m_synchro{*this, m_fileSender};
+};
+
+}  // namespace kolm

@@ -1,0 +1,231 @@
+#include "kolm/p2p/peer_synchro.h"
+
+#include "base/text.h"
+#include "kolm/p2p/peer_manager.h"
+
+#include <algorithm>
+
+namespace kolm {
+namespace {
+
+using Word = SynchroFrame::Word;
+
+constexpr Stamp kFailedExchange = -1;
+/// In microseconds: each further attempt settles for that much less.
+constexpr int kTolerancePerAttempt = 30;
+
+constexpr const char* kServerStep = "P2PLib, SynchroServer::SendSynchroMsg(), error on method: ";
+constexpr const char* kClientStep = "P2PLib, SynchroClient::WaitForSynchro(), error on method: ";
+
+/// Either end of one exchange; it reports the steps that fail.
+class Exchange {
+public:
+    Exchange(PeerManager& manager, P2PSocket& socket, const char* prefix, const std::stop_token& stop)
+        : m_manager(manager), m_socket(socket), m_prefix(prefix), m_deadline(stop, manager.GetTimings().exchange)
+    {
+    }
+
+    bool Check(const char* step, SocketError error, const std::string& detail = {})
+    {
+        if (error && error != kStopped)
+            m_manager.ReportConnectionError(m_prefix + step + std::to_string(error) + detail);
+        return !error;
+    }
+
+    bool Connect(PeerAddress peer)
+    {
+        return Check("connect() ", m_socket.AConnect(peer.At(Port::Synchro), m_deadline), ", IP: " + peer.ToString());
+    }
+
+    bool Send(const SynchroFrame& frame) { return Check("send() ", m_socket.Send(frame.Encode(), m_deadline)); }
+
+    std::optional<SynchroFrame> Expect(Word word)
+    {
+        std::string bytes;
+        if (!Check("recv() ", m_socket.Recv(bytes, SynchroFrame::kSize, m_deadline)))
+            return std::nullopt;
+        const std::optional<SynchroFrame> frame = SynchroFrame::Parse(bytes);
+        return frame && frame->word == word ? frame : std::nullopt;
+    }
+
+private:
+    PeerManager& m_manager;
+    P2PSocket& m_socket;
+    std::string m_prefix;
+    Deadline m_deadline;
+};
+
+Stamp Since(Stamp start)
+{
+    return WrappingDifference(HiResTimer::Now(), start);
+}
+
+}  // namespace
+
+SynchroServer::SynchroServer(PeerManager& manager, const SharedClock& clock)
+    : m_manager(manager), m_clock(clock), m_interval(manager.GetTimings().synchroInterval)
+{
+}
+
+void SynchroServer::Start()
+{
+    m_requests.clear();
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void SynchroServer::Stop()
+{
+    m_thread = {};
+}
+
+void SynchroServer::SynchroWithPeer(PeerAddress peer)
+{
+    const std::lock_guard guard(m_lock);
+    if (std::ranges::find(m_requests, peer) == m_requests.end())
+        m_requests.push_back(peer);
+    m_requested.notify_one();
+}
+
+void SynchroServer::Run(const std::stop_token& stop)
+{
+    while (!stop.stop_requested()) {
+        const auto nextPass = Deadline::Clock::now() + GetInterval();
+        while (const std::optional<PeerAddress> peer = TakeRequest(stop, nextPass)) {
+            if (*peer != m_manager.GetOwnAddress() && !m_manager.GetNicknameOf(*peer).empty())
+                ComputeOffset(*peer, stop);
+        }
+        for (const PeerAddress peer : m_manager.GetPeerAddresses())
+            SynchroWithPeer(peer);
+    }
+}
+
+std::optional<PeerAddress> SynchroServer::TakeRequest(const std::stop_token& stop, Deadline::Clock::time_point until)
+{
+    std::unique_lock guard(m_lock);
+    if (!m_requested.wait_until(guard, stop, until, [this] { return !m_requests.empty(); }) || stop.stop_requested())
+        return std::nullopt;
+    const PeerAddress peer = m_requests.front();
+    m_requests.pop_front();
+    return peer;
+}
+
+void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
+{
+    const Timings& timings = m_manager.GetTimings();
+    // On a very slow link the tolerance would take hours to catch up, while the other peers wait.
+    const Deadline giveUp(stop, timings.exchange);
+    std::string log;
+    for (int attempt = 1;; ++attempt) {
+        const Stamp difference = SendSynchroMsg(peer, stop).value_or(kFailedExchange);
+        const int limit = attempt * kTolerancePerAttempt;
+        log += partora::Format("%d(%d), ", difference, limit);
+        const bool settled = -limit <= difference && difference <= limit;
+        if (settled || giveUp.HasPassed() || !Sleep(stop, timings.synchroRetry))
+            return m_manager.ReportDebug(log + "--> valore finale: " + std::to_string(difference));
+    }
+}
+
+std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)
+{
+    P2PSocket socket;
+    Exchange exchange(m_manager, socket, kServerStep, stop);
+    if (!exchange.Check("socket() ", socket.OpenTcpFrom(m_manager.GetOwnAddress().ip)) ||
+        !exchange.Check("sock.SetNoDelay err: ", socket.SetNoDelay()))
+        return std::nullopt;
+
+    const Stamp connecting = HiResTimer::Now();
+    if (!exchange.Connect(peer))
+        return std::nullopt;
+    const Stamp handshake = Since(connecting);
+
+    const auto round = exchange.Send({Word::Start, HiResTimer::Now()}) ? exchange.Expect(Word::Round) : std::nullopt;
+    if (!round)
+        return std::nullopt;
+    const Stamp oneWay = Since(round->first) / 2;
+
+    // The first answer includes any time that the peer spent on somebody else; the handshake does not. Too long a
+    // delay would put the peer's clock ahead of all others, and no clock is ever set back.
+    const Stamp arrival = WrappingSum(m_clock.GetTime(), std::min(oneWay, handshake / 2));
+    const auto check =
+        exchange.Send({Word::End, arrival, HiResTimer::Now()}) ? exchange.Expect(Word::Check) : std::nullopt;
+    if (!check)
+        return std::nullopt;
+    return WrappingDifference(oneWay, Since(check->first));
+}
+
+SynchroClient::SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender)
+    : m_manager(manager), m_clock(clock), m_fileSender(fileSender)
+{
+}
+
+void SynchroClient::Start(P2PSocket listener)
+{
+    m_listener = std::move(listener);
+    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void SynchroClient::Stop()
+{
+    m_thread = {};
+    m_listener.Close();
+}
+
+void SynchroClient::Run(const std::stop_token& stop)
+{
+    const Timings& timings = m_manager.GetTimings();
+    SocketError lastError = kSocketOk;
+    while (!stop.stop_requested()) {
+        P2PSocket connection;
+        IPv4 source = kAnyAddress;
+        const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
+        const bool repeated = std::exchange(lastError, error) == error;
+        if (error) {
+            if (!repeated)
+                Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
+            Sleep(stop, timings.backOff);
+        } else if (m_fileSender.IsExpecting(source) && connection.AwaitInput({stop, timings.silence}) == kTimedOut) {
+            m_fileSender.Connected(source, std::move(connection));
+        } else if (m_manager.GetInterface().Reaches(source)) {
+            WaitForSynchro(connection, stop);
+        }
+    }
+}
+
+void SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token& stop)
+{
+    Exchange exchange(m_manager, connection, kClientStep, stop);
+    if (!exchange.Check("sock.SetNoDelay err: ", connection.SetNoDelay()))
+        return;
+    const auto start = exchange.Expect(Word::Start);
+    if (!start || !exchange.Send({Word::Round, start->first}))
+        return;
+    const auto end = exchange.Expect(Word::End);
+    const Stamp arrival = HiResTimer::Now();
+    if (end && exchange.Send({Word::Check, end->second}))
+        m_clock.RaiseOffset(WrappingDifference(end->first, arrival));
+}
+
+PeerSynchro::PeerSynchro(PeerManager& manager, FileSender& fileSender)
+    : m_manager(manager), m_server(manager, m_clock), m_client(manager, m_clock, fileSender)
+{
+}
+
+void PeerSynchro::Start(P2PSocket listener)
+{
+    m_clock.SetOffset(WrappingDifference(0, HiResTimer::Now()));
+    m_manager.ReportDebug("PeerSynchro::ServerStart...");
+    m_server.Start();
+    m_manager.ReportDebug("PeerSynchro::ClientStart...");
+    m_client.Start(std::move(listener));
+}
+
+void PeerSynchro::Stop()
+{
+    m_server.Stop();
+    m_manager.ReportDebug("PeerSynchro::ServerStop...");
+    m_client.Stop();
+    m_manager.ReportDebug("PeerSynchro::ClientStop...");
+    m_clock.SetOffset(0);
+}
+
+}  // namespace kolm

@@ -1,0 +1,95 @@
+/// The clock that the peers share. It starts at 0 on connecting and only ever jumps forward: every peer pushes its
+/// reading to the others and adopts a later one, so all end up on that of the peer that has been connected longest.
+#pragma once
+
+#include "kolm/p2p/wire.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+namespace kolm {
+
+class FileSender;
+class PeerManager;
+
+/// The machine's timer plus an offset. Any thread may read it.
+class SharedClock {
+public:
+    Stamp GetTime() const { return WrappingSum(HiResTimer::Now(), m_offset); }
+    void SetOffset(Stamp offset) { m_offset = offset; }
+    void RaiseOffset(Stamp offset) { m_offset = std::max(m_offset.load(), offset); }
+
+private:
+    std::atomic<Stamp> m_offset = 0;
+};
+
+/// Pushes this peer's clock to every other peer at intervals, and to a newcomer at once.
+class SynchroServer {
+public:
+    SynchroServer(PeerManager& manager, const SharedClock& clock);
+
+    void Start();
+    void Stop();
+    /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
+    void SynchroWithPeer(PeerAddress peer);
+
+    /// Takes effect after the pause that is running.
+    void SetInterval(Milliseconds interval) { m_interval = interval; }
+    Milliseconds GetInterval() const { return m_interval; }
+
+private:
+    void Run(const std::stop_token& stop);
+    std::optional<PeerAddress> TakeRequest(const std::stop_token& stop, Deadline::Clock::time_point until);
+    void ComputeOffset(PeerAddress peer, const std::stop_token& stop);
+    /// One exchange. Answers by how much its two measurements of the delay differ.
+    std::optional<Stamp> SendSynchroMsg(PeerAddress peer, const std::stop_token& stop);
+
+    PeerManager& m_manager;
+    const SharedClock& m_clock;
+    std::atomic<Milliseconds> m_interval;
+    std::mutex m_lock;
+    std::condition_variable_any m_requested;
+    std::deque<PeerAddress> m_requests;
+    std::jthread m_thread;
+};
+
+/// Answers the servers of other peers. Its port is also the one at which an offered file waits: a server speaks
+/// first, whereas a peer that comes for the file stays silent and is passed on to the `FileSender`.
+class SynchroClient {
+public:
+    SynchroClient(PeerManager& manager, SharedClock& clock, FileSender& fileSender);
+
+    void Start(P2PSocket listener);
+    void Stop();
+
+private:
+    void Run(const std::stop_token& stop);
+    void WaitForSynchro(P2PSocket& connection, const std::stop_token& stop);
+
+    PeerManager& m_manager;
+    SharedClock& m_clock;
+    FileSender& m_fileSender;
+    P2PSocket m_listener;
+    std::jthread m_thread;
+};
+
+class PeerSynchro {
+public:
+    PeerSynchro(PeerManager& manager, FileSender& fileSender);
+
+    void Start(P2PSocket listener);
+    void Stop();
+
+    Stamp GetTime() const { return m_clock.GetTime(); }
+    SynchroServer& Server() { return m_server; }
+
+private:
+    PeerManager& m_manager;
+    SharedClock m_clock;
+    SynchroServer m_server;
+    SynchroClient m_client;
+};
+
+}  // namespace kolm

@@ -1,0 +1,26 @@
+#include "kolm/p2p/port_block.h"
+
+namespace kolm {
+
+SocketError PortBlock::Open()
+{
+    constexpr int kPulseBuffer = 16384;
+    for (const SocketError error :
+         {transponder.OpenUdp(), transponder.SetRecvBufferSize(kPulseBuffer), tempester.OpenUdp(),
+          tempester.EnableBroadcast(), communicator.OpenTcp(), fileTransfer.OpenUdp(), synchro.OpenTcp()}) {
+        if (error)
+            return error;
+    }
+    return kSocketOk;
+}
+
+bool PortBlock::Bind(PeerAddress own)
+{
+    // A socket that is bound to the interface's address would hear no broadcasts.
+    const PeerAddress anywhere{kAnyAddress, own.offset};
+    return !transponder.Bind(anywhere.At(Port::Transponder)) && !tempester.Bind(own.At(Port::Tempester)) &&
+           !fileTransfer.Bind(own.At(Port::FileTransfer)) && !communicator.Bind(own.At(Port::Communicator)) &&
+           !communicator.Listen() && !synchro.Bind(own.At(Port::Synchro)) && !synchro.Listen();
+}
+
+}  // namespace kolm

@@ -1,0 +1,28 @@
+/// How long a peer pauses and waits. Tests shorten these.
+#pragma once
+
+#include "kolm/p2p/threads.h"
+
+namespace kolm {
+
+struct Timings {
+    /// Between the pulses of one cycle, and between cycles.
+    Milliseconds pulseGap{10};
+    Milliseconds pulsePause{1000};
+    /// Between passes of the clock server, and between its exchanges with one peer.
+    Milliseconds synchroInterval{60'000};
+    Milliseconds synchroRetry{50};
+    Milliseconds connect{1000};
+    /// For a whole message to arrive, or a whole clock exchange.
+    Milliseconds exchange{3000};
+    /// A connection to the clock port that says nothing for this long has come for the file on offer.
+    Milliseconds silence{250};
+    /// For a peer to take up a file offer, and for each piece of the file.
+    Milliseconds offer{25'000};
+    /// After each file of a context.
+    Milliseconds filePause{100};
+    /// After a failure that would only repeat itself at once.
+    Milliseconds backOff{1000};
+};
+
+}  // namespace kolm

@@ -1,0 +1,151 @@
+#include "kolm/tables.h"
+
+#include "base/text.h"
+#include "kolm/p2p/wire.h"
+
+#include <algorithm>
+
+namespace kolm {
+
+using std::ranges::find;
+
+void GroupTable::Remove(const std::string& name)
+{
+    std::erase_if(m_entries, [&](const GroupEntry& entry) { return entry.name == name; });
+}
+
+std::string GroupTable::RemoveAdministeredBy(const std::string& nickname)
+{
+    const auto found = find(m_entries, nickname, &GroupEntry::admin);
+    if (found == m_entries.end())
+        return {};
+    const std::string name = found->name;
+    m_entries.erase(found);
+    return name;
+}
+
+void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
+{
+    if (const auto found = find(m_entries, name, &GroupEntry::name); found != m_entries.end())
+        found->admin = admin;
+}
+
+const GroupEntry* GroupTable::Find(const std::string& name) const
+{
+    const auto found = find(m_entries, name, &GroupEntry::name);
+    return found == m_entries.end() ? nullptr : &*found;
+}
+
+std::vector<std::string> GroupTable::GetNames() const
+{
+    std::vector<std::string> names;
+    std::ranges::transform(m_entries, std::back_inserter(names), &GroupEntry::name);
+    return names;
+}
+
+bool Group::HasMember(const std::string& nickname) const
+{
+    return find(users, nickname, &UserEntry::nickname) != users.end();
+}
+
+bool Group::IsTaken(const std::string& text) const
+{
+    return HasMember(text) || find(users, text, &UserEntry::name) != users.end();
+}
+
+std::string Group::NameOf(const std::string& nickname) const
+{
+    const auto found = find(users, nickname, &UserEntry::nickname);
+    return found == users.end() ? "" : found->name;
+}
+
+std::vector<std::string> Group::Nicknames() const
+{
+    std::vector<std::string> nicknames;
+    std::ranges::transform(users, std::back_inserter(nicknames), &UserEntry::nickname);
+    return nicknames;
+}
+
+void Group::RemoveUser(const std::string& nickname)
+{
+    const auto found = find(users, nickname, &UserEntry::nickname);
+    if (found == users.end())
+        return;
+    users.erase(found);
+    if (users.empty())
+        admin.clear();
+}
+
+void Group::Clear()
+{
+    users.clear();
+    name.clear();
+    admin.clear();
+}
+
+std::string Group::UserListText() const
+{
+    std::string text;
+    for (const UserEntry& user : users) {
+        if (!text.empty())
+            text += kItemSeparator;
+        text += user.nickname + kFieldSeparator + user.name;
+    }
+    return text;
+}
+
+void Group::SetUsersFromText(std::string_view text)
+{
+    users.clear();
+    for (const std::string_view item : partora::Split(text, kItemSeparator)) {
+        const auto [nickname, userName] = SplitAt(item, kFieldSeparator);
+        if (!nickname.empty() && !userName.empty())
+            users.push_back({nickname, userName});
+    }
+}
+
+MessageEntry MessageEntry::FromText(Stamp stamp, std::string_view text)
+{
+    const auto [message, rest] = SplitAt(text, kFieldSeparator);
+    return {stamp, message, SplitAt(rest, kFieldSeparator).first};
+}
+
+std::string MessageEntry::Text() const
+{
+    return message + kFieldSeparator + argument;
+}
+
+std::string LogText(const MessageList& log, Stamp key, std::size_t limit)
+{
+    std::string text;
+    for (const MessageEntry& entry : log) {
+        std::string item = std::to_string(entry.stamp) + kFieldSeparator + entry.Text();
+        if (!text.empty())
+            item.insert(0, 1, kItemSeparator);
+        if ((key != 0 && entry.stamp == key) || text.size() + item.size() > limit)
+            break;
+        text += item;
+    }
+    return text;
+}
+
+void Validation::Answer(const std::string& nickname, Vote vote)
+{
+    if (const auto found = votes.find(nickname); found != votes.end()) {
+        found->second = vote;
+        ++answers;
+    }
+}
+
+void Validation::DropVoter(const std::string& nickname)
+{
+    if (const auto dropped = votes.extract(nickname); dropped && dropped.mapped() != Vote::None)
+        --answers;
+}
+
+bool Validation::IsApproved() const
+{
+    return std::ranges::all_of(votes, [](const auto& vote) { return vote.second == Vote::Accepted; });
+}
+
+}  // namespace kolm

@@ -1,0 +1,102 @@
+/// What a peer knows of the groups on the network, of its own group's members, and of their messages.
+/// None of these locks: the core's lock guards them all.
+#pragma once
+
+#include "kolm/p2p/clock.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kolm {
+
+struct GroupEntry {
+    /// The administrator's nickname.
+    std::string admin;
+    std::string name;
+    /// A number that is announced with the group and handed on unchanged.
+    int count = 0;
+};
+
+/// The announced groups, in the order of their announcement.
+class GroupTable {
+public:
+    void Add(GroupEntry entry) { m_entries.push_back(std::move(entry)); }
+    void Remove(const std::string& name);
+    /// Answers the name of the group that it removed; empty when there was none.
+    std::string RemoveAdministeredBy(const std::string& nickname);
+    void SetAdmin(const std::string& name, const std::string& admin);
+    void Clear() { m_entries.clear(); }
+
+    const GroupEntry* Find(const std::string& name) const;
+    std::vector<std::string> GetNames() const;
+
+private:
+    std::vector<GroupEntry> m_entries;
+};
+
+struct UserEntry {
+    std::string nickname;
+    std::string name;
+};
+
+/// The group that this peer is in. All members hold the users in the same order, that of their admission.
+struct Group : GroupEntry {
+    bool IsAdmin(const std::string& nickname) const { return nickname == admin; }
+    bool HasMember(const std::string& nickname) const;
+    /// Whether a member goes by it, as nickname or as user name.
+    bool IsTaken(const std::string& text) const;
+    /// Empty for a peer that is not a member.
+    std::string NameOf(const std::string& nickname) const;
+    std::vector<std::string> Nicknames() const;
+
+    /// The last member takes the administrator's role with it.
+    void RemoveUser(const std::string& nickname);
+    /// Keeps `count`.
+    void Clear();
+
+    std::string UserListText() const;
+    /// Items that lack a nickname or a name are left out.
+    void SetUsersFromText(std::string_view text);
+
+    std::vector<UserEntry> users;
+};
+
+struct MessageEntry {
+    /// Also its identity.
+    Stamp stamp = 0;
+    std::string message;
+    std::string argument;
+
+    /// From message and argument, joined by the field separator.
+    static MessageEntry FromText(Stamp stamp, std::string_view text);
+    std::string Text() const;
+};
+
+/// The newest comes first.
+using MessageList = std::deque<MessageEntry>;
+
+/// The entries newer than the one stamped `key` (0 for all), as many of them as fit whole into `limit` bytes.
+std::string LogText(const MessageList& log, Stamp key, std::size_t limit);
+
+/// A message that goes out only if every member approves.
+struct Validation {
+    enum class Vote { None, Accepted, Refused };
+
+    /// A voter who answers twice counts twice.
+    void Answer(const std::string& nickname, Vote vote);
+    void DropVoter(const std::string& nickname);
+    bool IsDecided() const { return answers >= std::ssize(votes); }
+    bool IsApproved() const;
+
+    Stamp stamp = 0;
+    std::string text;
+    std::map<std::string, Vote> votes;
+    int answers = 0;
+};
+
+/// The paths of the files that belong to a group.
+using ContextList = std::vector<std::string>;
+
+}  // namespace kolm

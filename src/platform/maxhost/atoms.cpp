@@ -1,0 +1,47 @@
+#include "platform/maxhost/atoms.h"
+
+#include "base/text.h"
+
+#include <map>
+#include <mutex>
+
+namespace maxhost {
+
+Symbol* gensym(std::string_view name)
+{
+    static std::mutex lock;
+    static std::map<std::string, Symbol, std::less<>> symbols;
+
+    const std::lock_guard guard(lock);
+    auto found = symbols.find(name);
+    if (found == symbols.end())
+        found = symbols.emplace(name, Symbol{std::string(name)}).first;
+    return &found->second;
+}
+
+Atoms atombuf_text(std::string_view text)
+{
+    Atoms atoms;
+    for (const std::string_view word : partora::SplitWords(text)) {
+        if (const auto whole = partora::ParseInt(word))
+            atoms.emplace_back(long{*whole});
+        else if (const auto real = partora::ParseReal(word))
+            atoms.emplace_back(*real);
+        else
+            atoms.emplace_back(gensym(word));
+    }
+    return atoms;
+}
+
+std::string AtomToText(const Atom& atom)
+{
+    if (const long* whole = std::get_if<long>(&atom))
+        return std::to_string(*whole);
+    if (const double* real = std::get_if<double>(&atom))
+        return partora::Format("%f", *real);
+    if (Symbol* const* symbol = std::get_if<Symbol*>(&atom))
+        return (*symbol)->name;
+    return {};
+}
+
+}  // namespace maxhost

@@ -1,0 +1,36 @@
+/// What the messages of a patch are made of. Texts are Latin-1.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace maxhost {
+
+class Object;
+struct Symbol;
+
+using Atom = std::variant<long, double, Symbol*, Object*>;
+using Atoms = std::vector<Atom>;
+
+/// A list of messages, as a patcher file or a preset holds them.
+using Binbuf = std::vector<Atoms>;
+
+/// There is one for each text and it is never freed, so symbols compare by address.
+struct Symbol {
+    std::string name;
+    /// Set on "_preset" while a preset is being stored.
+    Binbuf* bound = nullptr;
+};
+
+/// Any thread may call it.
+Symbol* gensym(std::string_view name);
+
+/// The words of a text as whole numbers, real numbers and symbols. Any thread may call it.
+Atoms atombuf_text(std::string_view text);
+
+/// A real number has six decimals.
+std::string AtomToText(const Atom& atom);
+
+}  // namespace maxhost

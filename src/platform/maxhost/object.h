@@ -1,0 +1,111 @@
+/// An object of a patch: the class that an external registers, its messages, its inlets and its outlets.
+#pragma once
+
+#include "platform/maxhost/atoms.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace maxhost {
+
+class Box;
+class Patcher;
+
+struct Message {
+    Symbol* selector;
+    Atoms atoms;
+
+    /// For the arguments whose type the handler declared.
+    long LongAt(std::size_t index) const { return std::get<long>(atoms[index]); }
+    Symbol* SymbolAt(std::size_t index) const { return std::get<Symbol*>(atoms[index]); }
+};
+
+/// A missing optional argument arrives as 0 or as the empty symbol. `Any` stands alone and takes all atoms unchecked.
+enum class ArgType { Long, Symbol, OptionalLong, OptionalSymbol, Any };
+
+using Handler = std::function<void(Object&, const Message&)>;
+/// May refuse its arguments by answering null.
+using NewFunction = std::unique_ptr<Object> (*)(const Atoms& arguments);
+/// Makes the box that the user picked from the palette.
+using MenuFunction = std::unique_ptr<Object> (*)(Patcher& patcher, int x, int y);
+
+struct Class {
+    struct Method {
+        std::vector<ArgType> types;
+        Handler handler;
+    };
+
+    std::string name;
+    NewFunction create;
+    MenuFunction menu;
+    /// "anything" takes the messages that have no method of their own.
+    std::map<std::string, Method> methods;
+};
+
+/// Registers the class of the external that is being loaded, under the name of its file.
+Class& setup(NewFunction create, MenuFunction menu = nullptr);
+
+/// `handler` is called with the object, as the `Record` that the class creates, and the message.
+template <class Record, class Function>
+void addmess(Class& objectClass, const std::string& name, std::vector<ArgType> types, Function handler)
+{
+    objectClass.methods[name] = {std::move(types), [handler](Object& object, const Message& message) {
+                                     std::invoke(handler, static_cast<Record&>(object), message);
+                                 }};
+}
+
+/// Holds the patch cords that leave it.
+struct Outlet {
+    std::vector<std::function<void(const Message&)>> cords;
+};
+
+enum class Side { Inlet, Outlet };
+
+/// Destroying an object drops the deferred calls that still wait for it.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    /// The hint for an inlet or outlet, counted from the left; empty when it has none.
+    virtual std::string Assist(Side side, int index) const;
+
+    /// Calls the message's method. A message that fits none is reported on the console.
+    void Send(int inlet, const Message& message);
+
+    const std::string& ClassName() const { return m_class->name; }
+    int InletCount() const { return m_inletCount; }
+    int OutletCount() const { return static_cast<int>(m_outlets.size()); }
+    Outlet& OutletAt(int index) { return m_outlets.at(index); }
+
+private:
+    friend class Host;
+    friend void proxy_new(Object&, int);
+    friend int proxy_getinlet(const Object&);
+    friend Outlet& outlet_new(Object&);
+
+    const Class* m_class = nullptr;
+    int m_inletCount = 1;
+    int m_currentInlet = 0;
+    std::deque<Outlet> m_outlets;
+};
+
+/// Gives the object a further inlet, which lives as long as it does.
+void proxy_new(Object& object, int inlet);
+/// The inlet by which the message being handled came in; 0 is the leftmost.
+int proxy_getinlet(const Object& object);
+
+/// The new outlet lands left of those made before.
+Outlet& outlet_new(Object& object);
+void outlet_anything(Outlet& outlet, Symbol* selector, Atoms atoms);
+void outlet_list(Outlet& outlet, Atoms atoms);
+void outlet_int(Outlet& outlet, long value);
+
+/// Writes one line to the console.
+[[gnu::format(printf, 1, 2)]] void post(const char* format, ...);
+
+}  // namespace maxhost

@@ -1,0 +1,220 @@
+// Groups of several peers, driven through the facade.
+#include "base/files.h"
+#include "kolm/cscw_layer.h"
+#include "kolm/network_fixture.h"
+
+namespace kolm {
+namespace {
+
+using partora::PathToText;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct User {
+    explicit User(const std::string& userName) : name(userName)
+    {
+        core.Peers().CheckSharedDirectory(PathToText(folder.GetPath()));
+        layer.SendCommand({"Login", "KOLM\xB7" + name});
+        EXPECT_TRUE(events.Await("OnPeerConnected"));
+    }
+
+    void Create(const ContextList& files = {})
+    {
+        layer.SendCommand({.name = "CreateGroup", .text = "quartet", .payload = files});
+        AwaitAdmission();
+    }
+
+    void AskToJoin()
+    {
+        EXPECT_TRUE(events.Await("OnGroupCreated"));
+        layer.SendCommand({"JoinGroup", "quartet"});
+    }
+
+    void Join(const User& administrator)
+    {
+        const std::size_t requests = administrator.events.Named("ACL").size();
+        AskToJoin();
+        EXPECT_TRUE(administrator.events.Await("ACL", requests + 1));
+        AwaitAdmission();
+    }
+
+    void AwaitAdmission()
+    {
+        EXPECT_TRUE(events.Await("OnUserAdded", name));
+        // A creator asks itself for the log: one round for the request, one for the answer.
+        Settle();
+        Settle();
+    }
+
+    /// Returns when all that has been sent to this peer so far is processed.
+    void Settle()
+    {
+        const std::size_t seen = events.Named("SYN").size();
+        core.Peers().SendToPeer(Nickname(), "SYN");
+        EXPECT_TRUE(events.Await("SYN", seen + 1));
+    }
+
+    void Vote(std::size_t request, bool approve)
+    {
+        ASSERT_TRUE(events.Await("OnValidationRequest", request + 1));
+        const LayerEvent asked = events.Named("OnValidationRequest")[request];
+        layer.SendCommand({"SendValidationAnswer", approve ? "1" : "0", asked.user, asked.time});
+    }
+
+    std::string Nickname() { return core.Peers().GetOwnNickname(); }
+
+    std::string name;
+    partora::TemporaryFolder folder;
+    EventLog events;
+    cscwLayer layer{events, kQuick};
+    CscwCore& core = layer.Core();
+};
+
+using Groups = NetworkTest;
+
+TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob"), twin("alice"), blank("  "), forger("x\xA6y\xB7z");
+    bob.Join(alice);
+    EXPECT_THAT(bob.events.TextsOf("OnUserAdded"), ElementsAre("alice", "bob"));
+    for (const auto& [user, reason] : {std::pair{&twin, "1"}, {&blank, "2"}, {&forger, "2"}}) {
+        user->AskToJoin();
+        EXPECT_TRUE(user->events.Await("OnJoinError", reason)) << user->name;
+    }
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice", "bob"));
+
+    EXPECT_FALSE(bob.core.JoinGroup("quartet") || bob.core.JoinGroup("trio") || bob.core.CreateGroup("quartet", {}) ||
+                 bob.core.Login("again"));
+    EXPECT_THAT(bob.events.TextsOf("OnInfoMessage"),
+                testing::IsSupersetOf({"You are already member of the group quartet.", "No groups available.",
+                                       "Errore - Gruppo gia' presente nella lista.", "You are already logged in..."}));
+
+    twin.core.RefreshGroups();
+    EXPECT_TRUE(twin.events.Await("OnGroupCreated", 2));
+    bob.layer.SendCommand({"LeaveGroup"});
+    ASSERT_TRUE(alice.events.Await("OnUserRemoved", "bob"));
+    alice.layer.SendCommand({"LeaveGroup"});
+    EXPECT_TRUE(twin.events.Await("OnGroupRemoved", "quartet"));
+    EXPECT_THAT(twin.core.GetGroupNames(), IsEmpty());
+}
+
+TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
+{
+    User alice("alice");
+    alice.Create();
+    alice.core.SendExtMessage("first\xB7"
+                              "1");
+    User bob("bob"), carol("carol"), dave("dave");
+    bob.Join(alice);
+    carol.Join(alice);
+    carol.core.SendExtMessage("second\xB7"
+                              "2");
+    ASSERT_TRUE(bob.events.Await("OnExtMessage", "second") && dave.events.Await("OnGroupCreated"));
+
+    alice.core.LeaveGroup();
+    EXPECT_TRUE(bob.events.Await("OnInfoMessage", "You are the new administrator!"));
+    EXPECT_TRUE(carol.events.Await("OnInfoMessage", "New administrator: " + bob.Nickname() + " - bob"));
+    ASSERT_TRUE(dave.events.Await("ADC"));
+    dave.Join(bob);
+    EXPECT_THAT(dave.core.GetUserNames(), ElementsAre("bob", "carol", "dave"));
+    EXPECT_THAT(dave.events.TextsOf("OnExtMessage"), ElementsAre("first", "second"));
+
+    // An administrator that vanishes without leaving is replaced too.
+    bob.core.Peers().DoDisconnect();
+    EXPECT_TRUE(carol.events.Await("OnInfoMessage", "You are the new administrator!"));
+    EXPECT_TRUE(dave.events.Await("OnUserRemoved", "bob"));
+}
+
+TEST_F(Groups, IgnoreWhatAnOutsiderSays)
+{
+    User alice("alice");
+    alice.Create();
+    alice.core.SendExtMessage("secret\xB7");
+    RawPeer outsider;
+    ASSERT_TRUE(alice.events.Await("OnAddPeer"));
+    for (const std::string& text :
+         {"USR raw\xB7mallory"s, "ADD raw\xB7mallory"s, "NJO 1"s, "COM 1\xB7x\xB7y"s, "RWG quartet"s, "EXT x\xB7y"s,
+          "EXC x\xB7"
+          "1"s,
+          "VAL x\xB7y"s, "ACL "s, "RCE x"s, "ADC quartet nobody"s, "OnExtMessage x"s, "WKG cut"s, "REF"s})
+        outsider.Say(text);
+    ASSERT_TRUE(alice.events.Await("REF"));
+
+    for (const char* name :
+         {"OnJoinError", "OnGroupRemoved", "OnExtCommand", "OnValidationRequest", "OnRemoveFromContext"})
+        EXPECT_THAT(alice.events.TextsOf(name), IsEmpty()) << name;
+    EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), ElementsAre("secret"));
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice"));
+    EXPECT_THAT(alice.core.GetGroupNames(), ElementsAre("quartet"));
+    for (const char* text : {"REF",
+                             "WKG quartet\xB7"
+                             "0",
+                             "WKG quartet\xB7"
+                             "0"})
+        EXPECT_EQ(MessageFrame::Parse(outsider.NextFrame())->text, text);
+
+    // The table still names her as the administrator.
+    alice.core.LeaveGroup();
+    EXPECT_TRUE(alice.events.Await("OnGroupRemoved", "quartet"));
+}
+
+TEST_F(Groups, SendTheirFilesBeforeAdmitting)
+{
+    User alice("alice");
+    std::string binary;
+    for (int i = 0; i < 300'001; ++i)
+        binary += static_cast<char>(i * 7);
+    const std::map<std::string, std::string> files{{"binary", binary}, {"empty", ""}, {"later", "la"}};
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(partora::WriteFile(alice.folder / name, bytes));
+    const auto pathOf = [](User& user, const char* name) { return PathToText(user.folder / name); };
+    EXPECT_FALSE(alice.core.CreateGroup("quartet", {pathOf(alice, "absent")}));
+    alice.Create({pathOf(alice, "binary"), pathOf(alice, "empty")});
+
+    User bob("bob");
+    bob.Join(alice);
+    EXPECT_THAT(bob.events.TextsOf("OnAddToContext"), ElementsAre(pathOf(bob, "binary"), pathOf(bob, "empty")));
+    EXPECT_EQ(bob.events.Named("OnAddToContext").at(0).user, "alice");
+    EXPECT_TRUE(alice.core.AddToContext(pathOf(alice, "later")));
+    EXPECT_EQ(bob.events.TextsOf("OnAddToContext").back(), pathOf(bob, "later"));
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(partora::ReadFile(bob.folder / name) == bytes) << name;
+
+    std::filesystem::remove(alice.folder / "empty");
+    User carol("carol");
+    carol.AskToJoin();
+    ASSERT_TRUE(carol.events.Await("OnJoinError", "3"));
+    EXPECT_FALSE(partora::FileExists(carol.folder / "later"));
+    EXPECT_TRUE(alice.core.RemoveFromContext(pathOf(alice, "empty")));
+    EXPECT_TRUE(bob.events.Await("OnRemoveFromContext"));
+    carol.Join(alice);
+    EXPECT_THAT(carol.core.GetUserNames(), ElementsAre("alice", "bob", "carol"));
+}
+
+TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob"), carol("carol");
+    bob.Join(alice);
+    carol.Join(alice);
+    for (const char* message : {"refused", "approved", "abandoned"})
+        bob.core.RequestValidation(message, "x");
+    for (const std::size_t request : {0, 1, 2}) {
+        alice.Vote(request, true);
+        bob.Vote(request, true);
+    }
+    carol.Vote(0, false);
+    carol.Vote(1, true);
+    ASSERT_TRUE(alice.events.Await("OnExtMessage"));
+    EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), ElementsAre("approved"));
+    EXPECT_EQ(alice.events.Named("OnExtMessage")[0].time, alice.events.Named("OnValidationRequest")[1].time);
+
+    carol.core.LeaveGroup();
+    EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
+}
+
+}  // namespace
+}  // namespace kolm

@@ -1,0 +1,159 @@
+/// What the network tests share: a record of a layer's events, and a peer played by hand.
+#pragma once
+
+#include "kolm/p2p/peer_manager.h"
+#include "kolm/private_network.h"
+
+#include <gmock/gmock.h>
+
+namespace kolm {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using Texts = std::vector<std::string>;
+
+/// Long enough for a loaded machine; a test that passes never waits it out.
+constexpr Milliseconds kPatience = 30s;
+
+inline Deadline Patiently()
+{
+    return {{}, kPatience};
+}
+
+constexpr Timings kQuick{.pulseGap = 1ms, .pulsePause = 200ms, .filePause = 1ms};
+
+inline bool Eventually(const std::function<bool()>& condition)
+{
+    for (const Deadline deadline = Patiently(); !deadline.HasPassed(); Sleep({}, 2ms)) {
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
+class NetworkTest : public testing::Test {
+    void SetUp() override { ASSERT_TRUE(IsPrivateNetwork()) << "Run it through scripts/with-network"; }
+};
+
+class EventLog : public EventHandler {
+public:
+    std::vector<LayerEvent> Named(const std::string& name) const
+    {
+        const std::lock_guard guard(m_lock);
+        std::vector<LayerEvent> events;
+        std::ranges::copy_if(m_events, std::back_inserter(events), [&](const auto& e) { return e.name == name; });
+        return events;
+    }
+
+    Texts TextsOf(const std::string& name) const
+    {
+        Texts texts;
+        std::ranges::transform(Named(name), std::back_inserter(texts), &LayerEvent::text);
+        return texts;
+    }
+
+    bool Await(const std::string& name, std::size_t count = 1) const
+    {
+        return Eventually([&] { return Named(name).size() >= count; });
+    }
+
+    bool Await(const std::string& name, const std::string& text) const
+    {
+        return Eventually([&] { return std::ranges::count(TextsOf(name), text) > 0; });
+    }
+
+private:
+    void ProcessEvent(LayerEvent& event) override
+    {
+        const std::lock_guard guard(m_lock);
+        m_events.push_back(event);
+    }
+
+    mutable std::mutex m_lock;
+    std::vector<LayerEvent> m_events;
+};
+
+inline P2PSocket UdpAt(std::uint16_t port, IPv4 ip = kTestHost)
+{
+    P2PSocket socket;
+    socket.OpenUdp();
+    EXPECT_EQ(socket.Bind({ip, port}), kSocketOk);
+    return socket;
+}
+
+inline P2PSocket ListenerAt(std::uint16_t port)
+{
+    P2PSocket socket;
+    socket.OpenTcp();
+    EXPECT_EQ(socket.Bind({kTestHost, port}), kSocketOk);
+    socket.Listen();
+    return socket;
+}
+
+inline P2PSocket ConnectTo(std::uint16_t port)
+{
+    P2PSocket socket;
+    socket.OpenTcpFrom(kTestHost);
+    EXPECT_EQ(socket.AConnect({kTestHost, port}, Patiently()), kSocketOk);
+    return socket;
+}
+
+inline P2PSocket AcceptFrom(P2PSocket& listener)
+{
+    P2PSocket connection;
+    IPv4 source;
+    EXPECT_EQ(listener.Accept(connection, source, Patiently()), kSocketOk);
+    return connection;
+}
+
+inline std::string NextDatagram(P2PSocket& socket)
+{
+    Datagram datagram;
+    EXPECT_EQ(socket.RecvFrom(datagram, 1000, Patiently()), kSocketOk);
+    return datagram.bytes;
+}
+
+inline std::string RawPulse(const std::string& word, std::string nickname)
+{
+    nickname.resize(16);
+    return word + "\0\0\0\0"s + nickname;
+}
+
+/// A peer at offset 7 that keeps itself known to the peer at offset 0 and does nothing else of its own accord.
+class RawPeer {
+public:
+    static constexpr const char* kNickname = "raw";
+
+    void Say(const std::string& text)
+    {
+        ConnectTo(26000).Send("7\xB7"
+                              "42\xA6" +
+                                  text,
+                              Patiently());
+    }
+
+    std::string NextFrame()
+    {
+        std::string frame;
+        AcceptFrom(m_messages).RecvToEnd(frame, MessageFrame::kMaxSize, Patiently());
+        return frame;
+    }
+
+    /// The two datagrams of an offer.
+    void Offer(const std::string& name)
+    {
+        offers.SendTo({kTestHost, 27000}, "\x71\x4F");
+        offers.SendTo({kTestHost, 27000}, name);
+    }
+
+    P2PSocket offers = UdpAt(27007);
+
+private:
+    P2PSocket m_messages = ListenerAt(26007);
+    std::jthread m_pulses{[socket = UdpAt(25007)](std::stop_token stop) mutable {
+        while (Sleep(stop, 20ms))
+            socket.SendTo({kTestHost, 24000}, RawPulse("sensing ", kNickname));
+    }};
+};
+
+}  // namespace kolm

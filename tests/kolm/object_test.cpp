@@ -1,0 +1,120 @@
+// The module, loaded into the host and running at its real pace.
+#include "kolm/network_fixture.h"
+#include "support/patched_object.h"
+
+namespace kolm {
+namespace {
+
+using maxhost::PatchedObject;
+using testing::ElementsAre;
+
+enum { kCommands, kMessages, kStatus };
+
+class KolmObject : public NetworkTest {
+protected:
+    KolmObject() { EXPECT_TRUE(host.Load(KOLM_MODULE)); }
+
+    PatchedObject Joining(const std::string& arguments)
+    {
+        PatchedObject object(host.New("kolm"));
+        object.Send(kStatus, "join " + arguments);
+        return object;
+    }
+
+    bool Prints(const std::string& line)
+    {
+        return host.RunUntil([&] { return std::ranges::count(host.Console(), line) > 0; }, kPatience);
+    }
+
+    bool Outputs(const PatchedObject& object, int outlet, const std::string& line)
+    {
+        return host.RunUntil([&] { return object.Last(outlet) == line; }, kPatience);
+    }
+
+    maxhost::Host host;
+};
+
+TEST_F(KolmObject, SaysWhatIsWrongWithAMessage)
+{
+    EXPECT_THAT(host.Console(), ElementsAre(testing::StartsWith("kolm loaded. ver. ")));
+    PatchedObject object(host.New("kolm"));
+    EXPECT_EQ(object.Get().Assist(maxhost::Side::Outlet, 1), "Messages");
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {kCommands, "join alice quartet", "kolm: wrong inlet command"},
+        {kMessages, "leave", "kolm: wrong inlet command"},
+        {kStatus, "join alice", "kolm: bad arguments for message \"join\""},
+        {kMessages, "ALL hello", "kolm: too few arguments"},
+        {kCommands, "ALL x y z", "kolm: too much arguments"},
+        {kStatus, "%s x y", "kolm: wrong inlet for %s command"},
+        {kStatus, "join x\xA6y quartet", "kolm: reserved character in x\xA6y"},
+        {kMessages, "ALL \xB1violin x", "kolm: reserved character in \xB1violin"},
+        {kCommands, "ALL 1 x\xB7y", "kolm: reserved character in x\xB7y"},
+        {kCommands, "ALL 2147484 start", "kolm: delay longer than 2147483 ms"},
+    };
+    for (const auto& [inlet, text, complaint] : cases) {
+        host.Console().clear();
+        object.Send(inlet, text);
+        EXPECT_THAT(host.Console(), ElementsAre(complaint));
+    }
+}
+
+TEST_F(KolmObject, PlaysInAQuartet)
+{
+    PatchedObject alice = Joining("alice quartet");
+    for (const char* line : {"alice) Connected.", "alice) Creato gruppo: quartet", "alice) Aggiunto utente: alice"})
+        ASSERT_TRUE(Prints(line)) << line;
+    PatchedObject bob = Joining("bob quartet violin");
+    ASSERT_TRUE(Outputs(alice, kStatus, "int 2") && Outputs(bob, kStatus, "int 2"));
+    PatchedObject carol = Joining("%n%s quartet cello");
+    ASSERT_TRUE(Outputs(carol, kStatus, "int 3") && Prints("bob) Aggiunto utente: %n%s"));
+
+    // Once alice has this command she has sent the log, so nothing that she says is repeated.
+    carol.Send(kCommands, "ALL -3 ready");
+    ASSERT_TRUE(Outputs(alice, kCommands, "ready"));
+    for (const char* text : {"violin hello world", "ALL \"\" x", "ALL 12 \"\"", "ALL Espa\xF1ol x"})
+        alice.Send(kMessages, text);
+    for (const PatchedObject* member : {&alice, &bob, &carol})
+        ASSERT_TRUE(Outputs(*member, kMessages, "Espa\xF1ol"));
+    EXPECT_THAT(alice.Take(kMessages), ElementsAre("violin hello", "list 12", "Espa\xF1ol"));
+    EXPECT_THAT(bob.Take(kMessages), ElementsAre("hello", "list 12", "Espa\xF1ol"));
+    EXPECT_THAT(carol.Take(kMessages), ElementsAre("list 12", "Espa\xF1ol"));
+
+    for (const char* text : {"ALL 2000000 never", "ALL start 500", "ALL 500 start", "SELF 0 tune"})
+        bob.Send(kCommands, text);
+    for (const PatchedObject* member : {&alice, &bob, &carol})
+        ASSERT_TRUE(Outputs(*member, kCommands, "start"));
+    EXPECT_THAT(alice.Take(kCommands), ElementsAre("ready", "violin tune", "start"));
+    EXPECT_THAT(carol.Take(kCommands), ElementsAre("ready", "start"));
+
+    alice.Send(kStatus, "leave");
+    EXPECT_TRUE(Prints("bob) INFO: You are the new administrator!"));
+    EXPECT_TRUE(Prints("alice) Disconnected.") && Outputs(alice, kStatus, "int 0") && Outputs(bob, kStatus, "int 2"));
+    alice.Send(kStatus, "join dave quartet violin");
+    ASSERT_TRUE(Outputs(alice, kMessages, "Espa\xF1ol") && Outputs(bob, kStatus, "int 3"));
+    EXPECT_THAT(alice.Take(kMessages), ElementsAre("hello", "list 12", "Espa\xF1ol"));
+
+    // What is still scheduled for a freed object must not reach it.
+    bob.Send(kCommands, "ALL 300 late");
+    bob.Send(kMessages, "ALL sent x");
+    ASSERT_TRUE(Outputs(carol, kMessages, "sent"));
+    carol.Free();
+    EXPECT_TRUE(Outputs(bob, kCommands, "late") && Outputs(bob, kStatus, "int 2"));
+}
+
+TEST_F(KolmObject, TakesTheFirstOfTwoInterfacesAndCanRetryAFailedJoin)
+{
+    ASSERT_EQ(std::system("ip address add 10.78.0.1/24 dev veth1"), 0);
+    std::vector<P2PSocket> occupied;
+    for (int offset = 0; offset < kPortOffsets; ++offset)
+        occupied.push_back(ListenerAt(26000 + offset));
+    PatchedObject alice = Joining("alice quartet");
+    EXPECT_TRUE(Prints("alice) OnFatalError: PeerManager, create_offset() failed"));
+
+    occupied.pop_back();
+    alice.Send(kStatus, "join alice quartet");
+    EXPECT_TRUE(Prints("alice) PeerManager, port offset: 9") && Outputs(alice, kStatus, "int 1"));
+    EXPECT_EQ(std::system("ip address delete 10.78.0.1/24 dev veth1"), 0);
+}
+
+}  // namespace
+}  // namespace kolm

@@ -1,0 +1,236 @@
+// One peer against others of its kind, and against sockets played by hand.
+#include "base/files.h"
+#include "kolm/network_fixture.h"
+
+namespace kolm {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class TestPeer : public PeerManagerClient {
+public:
+    explicit TestPeer(std::string nickname, const Timings& timings = kQuick)
+        : m_nickname(std::move(nickname)), manager(events, timings)
+    {
+        manager.SetClient(*this);
+        manager.CheckSharedDirectory(partora::PathToText(folder / "shared") + "//");
+        manager.SelectNetworkInterface(true);
+    }
+
+    bool AwaitRawPeer() const { return events.Await("OnAddPeer", RawPeer::kNickname); }
+
+private:
+    std::string MakeNickname(const std::string&) override { return m_nickname; }
+    bool AcceptFile(const std::string&, const std::string& name) override { return name != "unwanted"; }
+
+    std::string m_nickname;
+
+public:
+    partora::TemporaryFolder folder;
+    EventLog events;
+    PeerManager manager;
+};
+
+using Peer = NetworkTest;
+
+TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
+{
+    TestPeer peer("a nickname that is too long");
+    P2PSocket answers = UdpAt(24002);
+    P2PSocket pulses = UdpAt(25002);
+    const Endpoint target{kTestHost, 24000};
+
+    // A foreign port, a foreign network, and no pulse at all.
+    for (int i = 0; i < 3; ++i) {
+        UdpAt(25010).SendTo(target, RawPulse("sensing ", "port"));
+        UdpAt(25003, 0x7F000001).SendTo({0x7F000001, 24000}, RawPulse("sensing ", "net"));
+        pulses.SendTo(target, RawPulse("sensing ", "long") + "!");
+    }
+    for (int i = 0; i < 5; ++i) {
+        pulses.SendTo(target, RawPulse("sensing ", "sixteen letters."));
+        const std::string answer = NextDatagram(answers);
+        EXPECT_EQ(answer.substr(0, 8), "hereIam ");
+        EXPECT_EQ(answer.substr(12), "a nickname that\0"s);
+    }
+    EXPECT_THAT(peer.events.TextsOf("OnAddPeer"), ElementsAre("sixteen letters."));
+    ASSERT_TRUE(peer.events.Await("OnRemovePeer"));
+
+    UdpAt(24005).SendTo(target, RawPulse("hereIam ", "five"));
+    ASSERT_TRUE(Eventually([&] { return peer.manager.GetNicknameOf({kTestHost, 5}) == "five"; }));
+    UdpAt(25005).SendTo(target, RawPulse("goodbye ", "five"));
+    ASSERT_TRUE(peer.events.Await("OnRemovePeer", 2));
+    EXPECT_EQ(peer.events.Named("OnRemovePeer")[0].user, "sixteen letters.");
+    EXPECT_EQ(peer.events.Named("OnRemovePeer")[1].user, "five");
+    EXPECT_THAT(peer.events.TextsOf("OnPeerConnected"), ElementsAre("a nickname that"));
+}
+
+TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
+{
+    std::optional<TestPeer> peers[kPortOffsets];
+    {
+        std::vector<std::jthread> connecting;
+        for (auto& peer : peers)
+            connecting.emplace_back([&peer] { peer.emplace("peer"); });
+    }
+    std::vector<int> offsets;
+    for (const auto& peer : peers) {
+        offsets.push_back(peer->manager.GetOwnAddress().offset);
+        EXPECT_THAT(peer->events.TextsOf("OnDebugMessage"),
+                    Contains("PeerManager, port offset: " + std::to_string(offsets.back())));
+    }
+    EXPECT_THAT(offsets, testing::UnorderedElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+
+    TestPeer eleventh("late");
+    EXPECT_THAT(eleventh.events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
+
+    // The ports of a peer that leaves are free at once, whatever connections it had.
+    ASSERT_TRUE(peers[3]->events.Await("OnAddPeer", 9));
+    peers[3].reset();
+    EXPECT_TRUE(eleventh.manager.SelectNetworkInterface(true));
+    EXPECT_EQ(eleventh.manager.GetOwnAddress().offset, offsets[3]);
+}
+
+TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
+{
+    Timings timings = kQuick;
+    timings.exchange = 1s;
+    TestPeer peer("a", timings);
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    peer.manager.SendToList({"nobody", "raw"}, "ABC", -1500000);
+    EXPECT_EQ(raw.NextFrame(), "0\xB7-1500000\xA6"
+                               "ABC");
+
+    const P2PSocket silent = ConnectTo(26000);
+    ConnectTo(26000).ResetOnClose();
+    ConnectTo(26000).Send("rubbish", Patiently());
+    ConnectTo(26000).Send("8\xB7"
+                          "1\xA6"
+                          "from a stranger",
+                          Patiently());
+    raw.Say(std::string(MessageFrame::kMaxSize, 'x'));
+    raw.Say("still there?");
+    ASSERT_TRUE(peer.events.Await("OnMsgRcv"));
+    const LayerEvent message = peer.events.Named("OnMsgRcv").front();
+    EXPECT_EQ(std::tie(message.user, message.text, message.time), std::make_tuple("raw", "still there?", 42));
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
+                ElementsAre("PeerComunicator, sock.recv err: 10060", "PeerComunicator, sock.recv err: 10054",
+                            "PeerComunicator, sock.recv err: 10040"));
+}
+
+TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
+{
+    TestPeer a("a"), b("b");
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && a.events.Await("OnPeerConnected") && b.events.Await("OnAddPeer"));
+    const std::string text(200'000, 'x');
+    a.manager.SendToAll(text);
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", text) && b.events.Await("OnMsgRcv", text));
+
+    a.manager.AddPeer({kTestHost, 5}, "deaf");
+    EXPECT_FALSE(a.manager.SendToPeer("deaf", "hello"));
+    EXPECT_THAT(a.events.TextsOf("OnCommunicationError"),
+                ElementsAre("PeerComunicator, sock.AConnect error: 10061, vIP: 10.77.0.1:5"));
+    EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
+}
+
+/// Pushes a clock reading to the peer at offset 0, by hand.
+void PushClock(Stamp reading)
+{
+    P2PSocket server = ConnectTo(29000);
+    std::string answer;
+    server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+    server.Recv(answer, 18, Patiently());
+    EXPECT_EQ(answer, "roundsync \1\2\3\4\0\0\0\0"s);
+    server.Send("end__sync " + EncodeInt32(reading) + "\5\6\7\10", Patiently());
+    server.RecvToEnd(answer, 18, Patiently());
+    EXPECT_EQ(answer, "checksync \5\6\7\10\0\0\0\0"s);
+}
+
+TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
+{
+    constexpr Stamp kSecond = 1'000'000;
+    Timings timings = kQuick;
+    timings.exchange = 1s;
+    TestPeer early("early", timings);
+    early.manager.SetSynchroInterval(100ms);
+    PushClock(5 * kSecond);
+    PushClock(0);
+    const Stamp pushedAt = HiResTimer::Now();
+    const Stamp pushed = early.manager.GetTime();
+    EXPECT_GE(pushed, 5 * kSecond);
+
+    const P2PSocket neverAnswers = ListenerAt(29007);
+    const RawPeer raw;
+    ASSERT_TRUE(early.AwaitRawPeer());
+    TestPeer late("late", timings);
+    EXPECT_TRUE(Eventually([&] { return std::abs(early.manager.GetTime() - late.manager.GetTime()) < 5000; }));
+    EXPECT_NEAR(early.manager.GetTime() - pushed, WrappingDifference(HiResTimer::Now(), pushedAt), kSecond);
+    EXPECT_TRUE(early.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    EXPECT_TRUE(early.events.Await("OnConnectionError",
+                                   "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10060"));
+}
+
+TEST_F(Peer, OffersAFileAtThePortOfItsClock)
+{
+    TestPeer peer("a");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "tune.mid", "MThd"));
+    const std::string path = partora::PathToText(peer.folder / "tune.mid");
+
+    for (const bool stored : {true, false}) {
+        const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path), stored); });
+        EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
+        EXPECT_EQ(NextDatagram(raw.offers), "tune.mid");
+        PushClock(0);
+        P2PSocket connection = ConnectTo(29000);
+        std::string bytes;
+        connection.Recv(bytes, 8, Patiently());
+        EXPECT_EQ(bytes, "\4\0\0\0MThd"s);
+        if (!stored)
+            connection.ResetOnClose();
+    }
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
+
+    // Disconnecting ends the wait for a peer that never comes.
+    const std::jthread sender([&] { EXPECT_FALSE(peer.manager.SendFile("raw", path)); });
+    NextDatagram(raw.offers);
+    peer.manager.DoDisconnect();
+    EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
+}
+
+TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
+{
+    TestPeer peer("a");
+    const partora::Path shared = peer.folder / "shared";
+    ASSERT_TRUE(partora::WriteFile(shared / "kept", "old"));
+    std::filesystem::create_symlink("kept", shared / "link");
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    P2PSocket files = ListenerAt(29007);
+
+    P2PSocket stranger = UdpAt(40000);
+    stranger.SendTo({kTestHost, 27000}, FileOffer::EncodePort(29008));
+    stranger.SendTo({kTestHost, 27000}, "stranger");
+    raw.Offer("unwanted");
+    raw.Offer("cancel");
+    for (const auto& [name, bytes] :
+         {std::pair{"kept", "\11\0\0\0cut"s}, {"link", "\3\0\0\0new"s}, {"../up", "\3\0\0\0new"s}}) {
+        raw.Offer(name);
+        AcceptFrom(files).Send(bytes, Patiently());
+    }
+
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    EXPECT_EQ(peer.events.Named("OnFileReceived").front().user, "10.77.0.1:7");
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferRequest"), ElementsAre("unwanted", "cancel", "kept", "link", "up"));
+    EXPECT_EQ(peer.events.Named("OnFileTransferAbort").size(), 2U);
+    EXPECT_EQ(partora::ReadFile(shared / "kept"), "old");
+    EXPECT_EQ(partora::ReadFile(shared / "up"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 3);
+}
+
+}  // namespace
+}  // namespace kolm

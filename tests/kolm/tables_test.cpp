@@ -1,0 +1,58 @@
+#include "kolm/p2p/peer_table.h"
+#include "kolm/tables.h"
+
+#include <gmock/gmock.h>
+
+namespace kolm {
+namespace {
+
+constexpr PeerAddress kPeer{0xC0A80005, 7};
+
+TEST(PeerTable, APeerBecomesPresentOnItsThirdPulseOnly)
+{
+    PeerTable table;
+    std::vector<bool> present;
+    for (const char* nickname : {"a", "a", "other", "a", "other", "a", "a"})
+        present.push_back(table.AddOrRefresh(kPeer, nickname));
+    EXPECT_THAT(present, testing::ElementsAre(false, false, false, true, false, false, false));
+}
+
+TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
+{
+    PeerTable table;
+    table.AddOrRefresh(kPeer, "a");
+    ASSERT_TRUE(table.AgeAll().empty());
+    for (int silent = 1; silent < 10; ++silent)
+        EXPECT_TRUE(table.AgeAll().empty()) << silent;
+    EXPECT_EQ(table.AgeAll(), std::vector{kPeer});
+}
+
+TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)
+{
+    const MessageList log{{3, "z", "w"}, {2, "y", ""}, {1, "x", "v"}};
+    const std::string newest = "3\xB7z\xB7w";
+    const std::string all = newest + "\xA6"
+                                     "2\xB7y\xB7\xA6"
+                                     "1\xB7x\xB7v";
+    EXPECT_EQ(LogText(log, 0, all.size()), all);
+    EXPECT_EQ(LogText(log, 99, 100), all);
+    EXPECT_EQ(LogText(log, 2, 100), newest);
+    EXPECT_EQ(LogText(log, 3, 100), "");
+    EXPECT_EQ(LogText(log, 0, newest.size() + 4), newest);
+}
+
+TEST(Validation, AVoterWhoLeavesTakesItsAnswerAlong)
+{
+    using Vote = Validation::Vote;
+    Validation validation{.votes = {{"a", Vote::None}, {"b", Vote::None}, {"c", Vote::None}}};
+    validation.Answer("a", Vote::Accepted);
+    validation.Answer("b", Vote::Refused);
+    validation.Answer("stranger", Vote::Accepted);
+    validation.DropVoter("b");
+    EXPECT_FALSE(validation.IsDecided());
+    validation.DropVoter("c");
+    EXPECT_TRUE(validation.IsDecided() && validation.IsApproved());
+}
+
+}  // namespace
+}  // namespace kolm
