@@ -1,0 +1,178 @@
+#include "analysis/harmony/harmony_event.h"
+
+#include "base/service.h"
+
+namespace partora::analysis {
+
+namespace {
+
+bool Includes(const PitchClasses& whole, const PitchClasses& part)
+{
+    return (part & ~whole).none();
+}
+
+const std::vector<Chord>& CurrentChords()
+{
+    return Use<ChordTable>().GetChords();
+}
+
+}  // namespace
+
+void HarmonyEvent::AddNote(const Note& note)
+{
+    if (note.pitch.Sounds() && note.pitch.letter != Letter::Placeholder)
+        m_notes.push_back(note);
+}
+
+void HarmonyEvent::AddAll(const HarmonyEvent& next)
+{
+    m_notes.insert(m_notes.end(), next.m_notes.begin(), next.m_notes.end());
+    duration += next.duration;
+}
+
+std::optional<Pitch> HarmonyEvent::Bass() const
+{
+    if (m_notes.empty())
+        return std::nullopt;
+    PitchClasses chordTones;
+    for (const Note& note : m_notes) {
+        if (!note.passing)
+            chordTones.set(note.pitch.Position());
+    }
+    Pitch bass = m_notes[0].pitch;
+    for (const Note& note : m_notes) {
+        if (chordTones[note.pitch.Position()])
+            bass = std::min(bass, note.pitch);
+    }
+    return bass;
+}
+
+HarmonyEvent::Shape HarmonyEvent::GetShape() const
+{
+    const FifthsInterval ontoC = IntervalBetween(Bass().value_or(kMiddleC), kMiddleC);
+    Shape shape;
+    for (const Note& note : m_notes) {
+        const int position = shape.positions.emplace_back(Transpose(note.pitch, ontoC).Position());
+        shape.all.set(position);
+        if (!note.passing)
+            shape.chordTones.set(position);
+    }
+    return shape;
+}
+
+const Chord* HarmonyEvent::ExactMatch() const
+{
+    const PitchClasses tones = GetShape().chordTones;
+    for (const Chord& chord : CurrentChords()) {
+        if (tones.any() && chord.noteCount == tones.count() && Includes(chord.pitchClasses, tones))
+            return &chord;
+    }
+    return nullptr;
+}
+
+const Chord* HarmonyEvent::SubsetMatch() const
+{
+    if (m_notes.empty())
+        return nullptr;
+    const PitchClasses tones = GetShape().chordTones;
+    const Chord* smallest = nullptr;
+    for (const Chord& chord : CurrentChords()) {
+        if (Includes(chord.pitchClasses, tones) && (!smallest || chord.noteCount < smallest->noteCount))
+            smallest = &chord;
+    }
+    return smallest;
+}
+
+const Chord* HarmonyEvent::WeightedMatch() const
+{
+    const Shape shape = GetShape();
+    Fraction total;
+    for (const Note& note : m_notes)
+        total += note.duration;
+
+    const Chord* best = nullptr;
+    Fraction leastForeign = total / 6;
+    for (const Chord& chord : CurrentChords()) {
+        if (!Includes(chord.pitchClasses, shape.chordTones) || !Includes(shape.all, chord.pitchClasses))
+            continue;
+        Fraction foreign;
+        for (std::size_t i = 0; i < m_notes.size(); ++i) {
+            if (!chord.pitchClasses[shape.positions[i]])
+                foreign += m_notes[i].duration;
+        }
+        if (foreign < leastForeign) {
+            leastForeign = foreign;
+            best = &chord;
+        }
+    }
+    return best;
+}
+
+const Chord* HarmonyEvent::Recognize() const
+{
+    for (const auto match : {&HarmonyEvent::ExactMatch, &HarmonyEvent::SubsetMatch, &HarmonyEvent::WeightedMatch}) {
+        if (const Chord* chord = (this->*match)())
+            return chord;
+    }
+    return nullptr;
+}
+
+void HarmonyEvent::MarkChordTones()
+{
+    const Chord* chord = WeightedMatch();
+    if (!chord)
+        return;
+    const Shape shape = GetShape();
+    for (std::size_t i = 0; i < m_notes.size(); ++i) {
+        if (chord->pitchClasses[shape.positions[i]])
+            m_notes[i].passing = false;
+    }
+}
+
+HarmonyEvent HarmonyEvent::WithoutMarks() const
+{
+    HarmonyEvent unmarked = *this;
+    for (Note& note : unmarked.m_notes)
+        note.passing = false;
+    return unmarked;
+}
+
+void HarmonyEvent::Unmark()
+{
+    if (HarmonyEvent unmarked = WithoutMarks(); unmarked.Recognize())
+        *this = std::move(unmarked);
+}
+
+bool HarmonyEvent::CanMerge(const HarmonyEvent& next) const
+{
+    // The notes of an event that is exactly a chord are all chord tones, however their voices go on.
+    const auto settled = [](const HarmonyEvent& event) {
+        const HarmonyEvent unmarked = event.WithoutMarks();
+        return unmarked.ExactMatch() ? unmarked : event;
+    };
+    HarmonyEvent merged = settled(*this);
+    merged.AddAll(settled(next));
+    return merged.Recognize() != nullptr;
+}
+
+std::string HarmonyEvent::Name() const
+{
+    const Chord* chord = Recognize();
+    return chord ? chord->name : "?";
+}
+
+SymbolSet HarmonyEvent::TonalitySet() const
+{
+    SymbolSet set(TonalityAlphabet());
+    set.mark = mark;
+    set.onset = onset;
+    set.duration = duration;
+    if (const Chord* chord = Recognize()) {
+        const FifthsInterval fromC = IntervalBetween(kMiddleC, *Bass());
+        for (const auto& [tonic, mode] : chord->tonalities)
+            set.AddByName(PitchClassText(Transpose(tonic, fromC)) + " " + mode);
+    }
+    return set;
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,109 @@
+#include "analysis/harmony/spelling.h"
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr std::size_t kWindow = 6;
+/// A window decides its fourth and fifth pitch, which have context on both sides; the first also those before.
+constexpr std::size_t kFirstDecided = 3;
+constexpr std::size_t kDecidedPerWindow = 2;
+
+using Pitches = std::vector<Pitch>;
+
+/// From the sharpest to the flattest.
+Pitches Spellings(Pitch pitch)
+{
+    while (const auto sharper = Respell(pitch, Towards::Sharps))
+        pitch = *sharper;
+    Pitches spellings{pitch};
+    while (const auto flatter = Respell(spellings.back(), Towards::Flats))
+        spellings.push_back(*flatter);
+    return spellings;
+}
+
+/// The lower the better.
+struct Ranking {
+    int halfCost = 0;  ///< The weights of all intervals: those of neighbours in full, the others by half.
+    int accidentals = 0;
+    int changes = 0;
+
+    auto Order() const { return std::tuple(halfCost / 2, accidentals, changes); }
+};
+
+/// Tries every spelling of a window, giving up on those that are already worse than the best.
+class SpellingSearch {
+public:
+    explicit SpellingSearch(std::span<const Pitch> written) : m_written(written), m_best(written.begin(), written.end())
+    {
+        Continue({});
+    }
+
+    /// As written, when every spelling has an impossible interval.
+    const Pitches& GetBest() const { return m_best; }
+
+private:
+    void Continue(Ranking ranking)
+    {
+        if (ranking.Order() >= m_bestRanking.Order())
+            return;
+        if (m_candidate.size() == m_written.size()) {
+            m_best = m_candidate;
+            m_bestRanking = ranking;
+            return;
+        }
+        for (const Pitch spelling : Spellings(m_written[m_candidate.size()])) {
+            const Ranking extended = Extend(ranking, spelling);
+            m_candidate.push_back(spelling);
+            Continue(extended);
+            m_candidate.pop_back();
+        }
+    }
+
+    Ranking Extend(Ranking ranking, Pitch next) const
+    {
+        for (const Pitch& earlier : m_candidate)
+            ranking.halfCost += IntervalWeight(earlier, next) * (&earlier == &m_candidate.back() ? 2 : 1);
+        ranking.accidentals += std::abs(static_cast<int>(next.accidental) - static_cast<int>(Accidental::Natural));
+        ranking.changes += next != m_written[m_candidate.size()] ? 1 : 0;
+        return ranking;
+    }
+
+    std::span<const Pitch> m_written;
+    Pitches m_candidate;
+    Pitches m_best;
+    Ranking m_bestRanking{kImpossibleWeight};
+};
+
+Pitches Respelled(const Pitches& written)
+{
+    Pitches spelled = written;
+    for (std::size_t start = 0; start + kFirstDecided + kDecidedPerWindow <= written.size();
+         start += kDecidedPerWindow) {
+        const SpellingSearch search({&written[start], std::min(kWindow, written.size() - start)});
+        for (std::size_t i = start == 0 ? 0 : kFirstDecided; i < kFirstDecided + kDecidedPerWindow; ++i)
+            spelled[start + i] = search.GetBest()[i];
+    }
+    return spelled;
+}
+
+}  // namespace
+
+void RespellVoice(an_voice& voice)
+{
+    Pitches distinct;
+    std::vector<std::size_t> places;
+    for (const AnNote& note : voice.GetNotes()) {
+        if (note.pitch.Sounds() && (distinct.empty() || distinct.back() != note.pitch))
+            distinct.push_back(note.pitch);
+        places.push_back(distinct.size() - 1);
+    }
+
+    const Pitches spelled = Respelled(distinct);
+    for (int index = 0; index < voice.GetLength(); ++index) {
+        if (voice.GetNotes()[index].pitch.Sounds())
+            voice.SetPitch(index, spelled[places[index]]);
+    }
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,57 @@
+#include "analysis/rules/rewriting.h"
+
+namespace partora::analysis {
+
+namespace {
+
+/// Intervals are taken upwards and within the octave, so a falling sixth is a rising third.
+bool StartsWith(std::span<const AnNote> notes, const std::vector<AnNote>& condition)
+{
+    if (condition.empty() || notes.size() < condition.size())
+        return false;
+    for (std::size_t i = 0; i < condition.size(); ++i) {
+        if (notes[i].text != condition[i].text)
+            return false;
+        if (i > 0 && ClassifyInterval(notes[i - 1].pitch, notes[i].pitch) !=
+                         ClassifyInterval(condition[i - 1].pitch, condition[i].pitch))
+            return false;
+    }
+    return true;
+}
+
+void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, an_voice& output)
+{
+    for (int index = 0; index < voice.GetLength(); ++index) {
+        const std::span<const AnNote> notes = voice.GetNotes().subspan(index);
+        if (!StartsWith(notes, rule.upper))
+            continue;
+        const FifthsInterval degree = IntervalBetween(rule.upper[0].pitch, notes[0].pitch);
+        for (AnNote result : rule.lower) {
+            result.pitch = Transpose(result.pitch, degree);
+            output.InsertNoteAt(std::move(result), voice.TimeAt(index));
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<an_part> ApplyRules(const an_rewritrule& rules, const an_score& score)
+{
+    auto part = std::make_unique<an_part>();
+    an_voice& output = part->Add<an_voice>();
+    const std::vector<an_voice*> voices = score.GetVoices();
+    if (voices.empty())
+        return part;
+
+    output.CopyMeasures(*voices[0]);
+    output.AppendRest(voices[0]->TimeAt(voices[0]->GetLength()));
+    const std::vector<RuleSet::Rule> all = rules.GetRules();
+    for (const an_voice* voice : voices) {
+        for (const RuleSet::Rule& rule : all)
+            ApplyRule(rule, *voice, output);
+    }
+    output.Rebar();
+    return part;
+}
+
+}  // namespace partora::analysis

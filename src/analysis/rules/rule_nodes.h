@@ -1,0 +1,120 @@
+/// The two kinds of rule set that users define: rewriting rules, which reduce a melody, and chord sets, the "harmony
+/// rules". Their nodes keep everything in attributes, so they come back whole from the database.
+#pragma once
+
+#include "analysis/tree/an_node.h"
+#include "analysis/values/an_note.h"
+
+#include <span>
+
+namespace partora::analysis {
+
+/// One note.
+class an_figurecontainer : public TypedNode<an_figurecontainer> {
+public:
+    static constexpr std::string_view kTypeName = "an_figurecontainer";
+    using TypedNode::TypedNode;
+
+    AnNote GetNote() const;
+    void SetNote(const AnNote& note);
+
+    std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
+    void SetContent(std::string_view text) override { SetAttribute("Figure", text); }
+};
+
+/// A tonality in which a chord belongs.
+class an_tonalitycontainer : public TypedNode<an_tonalitycontainer> {
+public:
+    static constexpr std::string_view kTypeName = "an_tonalitycontainer";
+    using TypedNode::TypedNode;
+
+    Pitch GetTonic() const { return ParseNote(GetAttribute("Figure").value_or("")).pitch; }
+    void SetFigure(std::string_view tonic) { SetAttribute("Figure", tonic); }
+    std::string GetMode() const { return GetAttribute("Mode").value_or(""); }
+    void SetMode(std::string_view mode) { SetAttribute("Mode", mode); }
+};
+
+/// A node whose figure containers are a sequence of notes.
+class NoteSequence : public an_node {
+public:
+    using an_node::an_node;
+
+    std::vector<AnNote> GetNotes() const;
+    void AddNote(const AnNote& note);
+};
+
+class an_rulecondition : public TypedNode<an_rulecondition, NoteSequence> {
+public:
+    static constexpr std::string_view kTypeName = "an_rulecondition";
+    using TypedNode::TypedNode;
+};
+
+class an_ruleresult : public TypedNode<an_ruleresult, NoteSequence> {
+public:
+    static constexpr std::string_view kTypeName = "an_ruleresult";
+    using TypedNode::TypedNode;
+};
+
+/// Where a melody has the shape of the condition, the result stands for it.
+class an_singlerule : public TypedNode<an_singlerule> {
+public:
+    static constexpr std::string_view kTypeName = "an_singlerule";
+    using TypedNode::TypedNode;
+
+    std::vector<AnNote> GetCondition() const;
+    std::vector<AnNote> GetResult() const;
+};
+
+/// A chord with its bass on C. Its result is a note whose text names it.
+class an_chordtemplate : public TypedNode<an_chordtemplate, NoteSequence> {
+public:
+    static constexpr std::string_view kTypeName = "an_chordtemplate";
+    using TypedNode::TypedNode;
+
+    std::vector<AnNote> GetResult() const;
+    std::string GetLabel() const;
+    void SetCipher(std::string_view cipher) { SetAttribute("Cipher", cipher); }
+};
+
+/// A named set. The user writes and reads it as a score of two parts with a measure for each rule: the condition or
+/// the chord above, the result below.
+class RuleSet : public an_node {
+public:
+    struct Rule {
+        std::vector<AnNote> upper;
+        std::vector<AnNote> lower;
+    };
+
+    using an_node::an_node;
+
+    std::string GetName() const override { return GetAttribute("name").value_or(""); }
+    void SetName(std::string_view name) { SetAttribute("name", name); }
+
+    /// The type of the root under which the database keeps all sets of its kind.
+    virtual std::string_view GetRootType() const = 0;
+    virtual std::vector<Rule> GetRules() const = 0;
+    virtual void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) = 0;
+};
+
+class an_rewritrule : public TypedNode<an_rewritrule, RuleSet> {
+public:
+    static constexpr std::string_view kTypeName = "an_rewritrule";
+    using TypedNode::TypedNode;
+
+    std::string_view GetRootType() const override { return "rewritingrules"; }
+    std::vector<Rule> GetRules() const override;
+    void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+};
+
+class an_chordset : public TypedNode<an_chordset, RuleSet> {
+public:
+    static constexpr std::string_view kTypeName = "an_chordset";
+    using TypedNode::TypedNode;
+
+    std::string_view GetRootType() const override { return "chordsets"; }
+    std::vector<Rule> GetRules() const override;
+    /// Takes only the first chord of `upper`.
+    void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+};
+
+}  // namespace partora::analysis

@@ -1,0 +1,97 @@
+#include "analysis/search/motive_part.h"
+
+#include "analysis/search/motive_search.h"
+
+#include <list>
+#include <set>
+
+namespace partora::analysis {
+
+namespace {
+
+struct TimedOccurrence {
+    const Occurrence* occurrence;
+    Fraction begin;
+    Fraction end;
+
+    bool Contains(const TimedOccurrence& other) const { return begin <= other.begin && other.end <= end; }
+    bool Overlaps(const TimedOccurrence& other) const { return begin < other.end && other.begin < end; }
+    Fraction Length() const { return end - begin; }
+};
+
+using TimeLine = std::list<TimedOccurrence>;
+
+/// Removes the later occurrences that give way to `current`. False as soon as it has to give way itself.
+bool Prevails(TimeLine& line, TimeLine::iterator current)
+{
+    for (auto other = std::next(current); other != line.end();) {
+        if (current->Contains(*other) || (current->Overlaps(*other) && other->Length() < current->Length()))
+            other = line.erase(other);
+        else if (other->Contains(*current) || current->Overlaps(*other))
+            return false;
+        else
+            ++other;
+    }
+    return true;
+}
+
+TimeLine WithoutOverlaps(const OccurrenceList& occurrences)
+{
+    TimeLine line;
+    for (const Occurrence& each : occurrences)
+        line.push_back({&each, each.owner->TimeAt(each.start), each.owner->TimeAt(each.End())});
+    for (auto current = line.begin(); current != line.end();)
+        current = Prevails(line, current) ? std::next(current) : line.erase(current);
+    line.sort([](const TimedOccurrence& a, const TimedOccurrence& b) { return a.begin < b.begin; });
+    return line;
+}
+
+void FillVoice(an_voice& voice, const TimeLine& line)
+{
+    for (const TimedOccurrence& timed : line) {
+        if (const Fraction gap = timed.begin - voice.TimeAt(voice.GetLength()); gap > 0)
+            voice.AppendRest(gap);
+        for (const AnNote& note : timed.occurrence->GetNotes()) {
+            if (!note.duration.IsZero())
+                voice.AppendNote(note);
+        }
+    }
+    voice.Rebar();
+}
+
+}  // namespace
+
+std::string MotiveLabel(int index)
+{
+    constexpr int kLetters = 26;
+    const char last = static_cast<char>('A' + index % kLetters);
+    return index < kLetters ? std::string(1, last) : MotiveLabel(index / kLetters) + last;
+}
+
+MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
+{
+    MotiveLayout layout;
+    const std::vector<an_voice*> voices = score.GetVoices();
+    std::set<std::pair<const an_voice*, int>> labelled;
+    int motiveIndex = 0;
+    for (const Occurrence& motive : FindMotives(score, kinds)) {
+        const std::string label = MotiveLabel(motiveIndex++);
+        int number = 0;
+        for (const Occurrence& occurrence : FindOccurrences(voices, motive.GetNotes(), kinds.first(1))) {
+            ++number;
+            layout.occurrences.push_back(occurrence);
+            if (labelled.insert({occurrence.owner, occurrence.start}).second)
+                layout.labels.push_back({occurrence.owner, occurrence.start, label + std::to_string(number)});
+        }
+    }
+
+    layout.part = std::make_unique<an_part>();
+    layout.part->SetKeySignature(score.GetKeySignature());
+    an_voice& voice = layout.part->Add<an_voice>();
+    if (const an_voice* grid = score.GetFirstVoice(0))
+        voice.CopyMeasures(*grid);
+    FillVoice(voice, WithoutOverlaps(layout.occurrences));
+    return layout;
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,96 @@
+/// A representation of a voice under one search criterion: only its pitches, only its intervals, only its outline,
+/// and so on. A query is found by looking for its representation within the voice's of the same kind.
+#pragma once
+
+#include "analysis/values/an_note.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace partora::analysis {
+
+enum class CriterionKind {
+    Voice,
+    Notes,
+    Interval,
+    ApproxInterval,
+    Outline,
+    Rhythm,
+    RhythmInterval,
+    RhythmApproxInterval,
+    RelativeRhythm,
+    IntervalOrn,
+    FiguredBass,
+};
+
+/// In the order in which a voice has them, and results list them.
+inline constexpr std::array kCriterionKinds = {
+    CriterionKind::Voice,          CriterionKind::Notes,
+    CriterionKind::Interval,       CriterionKind::ApproxInterval,
+    CriterionKind::Outline,        CriterionKind::Rhythm,
+    CriterionKind::RhythmInterval, CriterionKind::RhythmApproxInterval,
+    CriterionKind::RelativeRhythm, CriterionKind::IntervalOrn,
+    CriterionKind::FiguredBass,
+};
+
+/// The kinds that take part in a search.
+using KindFilter = std::span<const CriterionKind>;
+bool Passes(KindFilter filter, CriterionKind kind);
+
+/// What the database calls it, and what the user reads.
+std::string_view GetKey(CriterionKind kind);
+std::string_view GetName(CriterionKind kind);
+
+/// What a criterion keeps of a note, or of the step from one note to the next.
+struct Element {
+    Interval interval;
+    Pitch pitch;
+    int numerator = 0;  ///< A duration or a ratio of two, compared term by term.
+    int denominator = 1;
+    int index = 0;  ///< Where the note stands, for the one criterion that compares whole notes.
+    int measure = 0;
+    std::string text;
+
+    bool operator==(const Element&) const = default;
+};
+
+/// The elements looked for. They may lie in two places, so that the tail of a voice is a query without being copied.
+struct Pattern {
+    std::span<const Element> head;
+    std::span<const Element> tail;
+
+    int GetLength() const { return static_cast<int>(head.size() + tail.size()); }
+    const Element& operator[](std::size_t i) const { return i < head.size() ? head[i] : tail[i - head.size()]; }
+};
+
+/// The first `n` elements of a pattern match at `start` for every `n` from `shortest` to `longest`. The inexact
+/// criteria leave what is identical to the exact one, so there a match may need more than one element.
+struct Match {
+    int start;
+    int shortest;
+    int longest;
+    int notes;  ///< How many the longest match spans.
+};
+
+class SearchCriterion {
+public:
+    SearchCriterion(CriterionKind kind, std::span<const AnNote> notes);
+
+    CriterionKind GetKind() const { return m_kind; }
+    std::span<const Element> GetElements() const { return m_elements; }
+
+    /// What the database stores and searches: the text of each element and a semicolon. A negative count means all.
+    std::string GetText(int first = 0, int count = -1) const;
+
+    /// Every place where at least the first `minimum` elements of the pattern are found, in ascending order.
+    std::vector<Match> FindBeginnings(const Pattern& pattern, int minimum) const;
+    /// Every place where the whole query is found; they may overlap. An empty query is found nowhere.
+    std::vector<Match> FindAll(const SearchCriterion& query) const;
+
+private:
+    CriterionKind m_kind;
+    std::vector<Element> m_elements;
+};
+
+}  // namespace partora::analysis

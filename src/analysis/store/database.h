@@ -1,0 +1,42 @@
+/// A connection to the MariaDB server that "talvodb.ini" names. Texts pass as Latin-1 bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct st_mysql;
+
+namespace partora::analysis {
+
+class Database {
+public:
+    using Row = std::vector<std::string>;
+
+    Database();
+
+    /// False also when the database could not be selected.
+    bool IsConnected() const { return m_connected; }
+    /// After the first statement that fails, none is sent any more.
+    bool HasFailed() const { return m_failed; }
+
+    /// The text as a string literal. Every text in a statement goes through here.
+    std::string Quote(std::string_view text) const;
+    /// No rows when it fails. A null cell is empty.
+    std::vector<Row> Query(const std::string& statement);
+    /// The key of the new row; 0 when it fails.
+    std::uint64_t Insert(const std::string& statement);
+
+    /// All of `work` takes effect, or none: none when one of its statements fails.
+    [[nodiscard]] bool InTransaction(const std::function<void()>& work);
+
+private:
+    std::unique_ptr<st_mysql, void (*)(st_mysql*)> m_handle;
+    bool m_connected = false;
+    bool m_failed = false;
+};
+
+}  // namespace partora::analysis

@@ -1,0 +1,72 @@
+#include "analysis/tree/an_measure.h"
+
+#include "analysis/tree/an_textcontainer.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr std::string_view kBeginAt = "BeginAt";
+constexpr std::string_view kNFigures = "NFigures";
+
+RawRatio ParseTimeSignature(std::string_view text)
+{
+    const std::vector<std::string_view> terms = Split(text, '/');
+    return {terms[0].empty() ? 1 : LeadingInt(terms[0]), terms.size() > 1 ? LeadingInt(terms[1]) : 1};
+}
+
+}  // namespace
+
+void an_measure::SetTimeSignature(RawRatio signature)
+{
+    m_timeSignature = {signature.numerator, std::max(signature.denominator, 1)};
+    SetSignature(kTimeSignature, Format("%i/%i", m_timeSignature.numerator, m_timeSignature.denominator));
+}
+
+void an_measure::SetKeySignature(AnKeySignature key)
+{
+    m_key = key;
+    SetSignature(kKeySignature, key.GetName());
+}
+
+void an_measure::SetSignature(std::string_view kind, std::string_view text)
+{
+    SetAttribute(kind, text);
+    an_node& root = GetRoot();
+    const bool listed = std::ranges::any_of(root.GetChildren(), [&](const auto& child) {
+        return child->GetAttribute("value") == text && child->GetTagName() == kind;
+    });
+    if (!listed)
+        root.Add<an_textcontainer>(kind).SetAttribute("value", text);
+}
+
+void an_measure::SetBeginAt(int index)
+{
+    m_firstNote = index;
+    SetAttribute(kBeginAt, std::to_string(index));
+}
+
+void an_measure::SetNFigures(int count)
+{
+    m_noteCount = count;
+    SetAttribute(kNFigures, std::to_string(count));
+}
+
+void an_measure::ApplyAttribute(std::string_view key, std::string_view value)
+{
+    if (key == kTimeSignature)
+        SetTimeSignature(ParseTimeSignature(value));
+    else if (key == kKeySignature)
+        SetKeySignature(AnKeySignature::FromName(value));
+    else if (key == kBeginAt)
+        SetBeginAt(LeadingInt(value));
+    else if (key == kNFigures)
+        SetNFigures(LeadingInt(value));
+    else
+        SetAttribute(key, value);
+}
+
+}  // namespace partora::analysis

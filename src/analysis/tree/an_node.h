@@ -1,0 +1,124 @@
+/// The base of every analysis object. Nodes form a tree and carry ordered attributes, which is all that the database
+/// keeps of them besides their type and content.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace partora::analysis {
+
+/// A node's row in the database.
+enum class ContainerId : std::uint64_t { None = 0 };
+
+struct Attribute {
+    std::string key;
+    std::string value;
+};
+
+class an_node {
+public:
+    explicit an_node(int number = 0) : m_number(number) {}
+    virtual ~an_node() = default;
+    an_node(const an_node&) = delete;
+    an_node& operator=(const an_node&) = delete;
+
+    /// What `CreateNode` makes it from: the name of its class, or the tag of a text container.
+    virtual std::string GetTagName() const = 0;
+    virtual std::string GetName() const { return {}; }
+    /// The names from the root down, each after a blank.
+    std::string GetPathName() const;
+    int GetNumber() const { return m_number; }
+
+    ContainerId GetContainerId() const { return m_containerId; }
+    void SetContainerId(ContainerId id) { m_containerId = id; }
+
+    virtual std::string GetContent() const { return {}; }
+    virtual void SetContent(std::string_view /*text*/) {}
+
+    const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
+    std::optional<std::string> GetAttribute(std::string_view key) const;
+    /// An attribute that exists keeps its place.
+    void SetAttribute(std::string_view key, std::string_view value);
+    /// Sets an attribute that comes from the database, and whatever the class derives from it.
+    virtual void ApplyAttribute(std::string_view key, std::string_view value) { SetAttribute(key, value); }
+
+    an_node* GetParent() const { return m_parent; }
+    an_node& GetRoot();
+    const std::vector<std::unique_ptr<an_node>>& GetChildren() const { return m_children; }
+    an_node& AddChild(std::unique_ptr<an_node> child);
+
+    template <class Node, class... Arguments>
+    Node& Add(Arguments&&... arguments)
+    {
+        return static_cast<Node&>(AddChild(std::make_unique<Node>(std::forward<Arguments>(arguments)...)));
+    }
+
+    template <class Node>
+    std::vector<Node*> ChildrenOf() const
+    {
+        std::vector<Node*> found;
+        for (const auto& child : m_children) {
+            if (auto* node = dynamic_cast<Node*>(child.get()))
+                found.push_back(node);
+        }
+        return found;
+    }
+
+    /// The child of that class with that index among its like; null when there is none.
+    template <class Node>
+    Node* GetChild(int index = 0) const
+    {
+        for (const auto& child : m_children) {
+            if (auto* node = dynamic_cast<Node*>(child.get()); node && index-- == 0)
+                return node;
+        }
+        return nullptr;
+    }
+
+    /// Parents before their children.
+    template <class Node>
+    std::vector<Node*> CollectDescendants() const
+    {
+        std::vector<Node*> found;
+        for (const auto& child : m_children) {
+            if (auto* node = dynamic_cast<Node*>(child.get()))
+                found.push_back(node);
+            for (Node* below : child->CollectDescendants<Node>())
+                found.push_back(below);
+        }
+        return found;
+    }
+
+    /// Has every node derive what searches need, children first.
+    void PrepareTree();
+    /// The subtree as nested tags, for reading; nothing is escaped.
+    std::string WriteTag() const;
+
+protected:
+    virtual void Prepare() {}
+    virtual void OnChildAdded(an_node& /*child*/) {}
+
+private:
+    an_node* m_parent = nullptr;
+    int m_number;
+    ContainerId m_containerId = ContainerId::None;
+    std::vector<Attribute> m_attributes;
+    std::vector<std::unique_ptr<an_node>> m_children;
+};
+
+/// Base of a class that is stored under its `kTypeName`.
+template <class Node, class Base = an_node>
+class TypedNode : public Base {
+public:
+    using Base::Base;
+    std::string GetTagName() const override { return std::string(Node::kTypeName); }
+};
+
+/// A name that no class has makes a text container with that tag.
+std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number);
+
+}  // namespace partora::analysis

@@ -1,0 +1,97 @@
+#include "analysis/tree/an_part.h"
+
+#include "analysis/tree/an_score.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace partora::analysis {
+
+namespace {
+
+struct ClefCode {
+    Kind kind;
+    std::string_view code;
+    std::string_view bottomLine;
+};
+
+/// A code that is stored stands for the first clef that has it; a clef that is not listed counts as the first.
+constexpr ClefCode kClefCodes[] = {
+    {Kind::CViolino, "G2", "E4"},      {Kind::CBasso, "F4", "G2"},          {Kind::CSoprano, "C1", "C4"},
+    {Kind::CMezzoSoprano, "C2", "A3"}, {Kind::CContralto, "C3", "F3"},      {Kind::CTenore, "C4", "D3"},
+    {Kind::CBaritono, "F3", "B2"},     {Kind::CViolino8, "G2Octava", "E3"}, {Kind::CBasso8, "F4Octava", "G1"},
+    {Kind::CTenore8, "C4", "D2"},      {Kind::CViolino8Sopra, "G2", "E5"},  {Kind::CBasso8Sopra, "F4", "G3"},
+    {Kind::CBassoOld, "F4", "G2"},
+};
+
+const ClefCode& ClefCodeOf(Kind clef)
+{
+    const auto found = std::ranges::find(kClefCodes, clef, &ClefCode::kind);
+    return found == std::end(kClefCodes) ? kClefCodes[0] : *found;
+}
+
+}  // namespace
+
+int ClefOffset(Kind clef)
+{
+    return ParseNote(ClefCodeOf(clef).bottomLine).pitch.Step();
+}
+
+void an_part::SetInstrument(std::string_view name)
+{
+    SetAttribute(kInstrumentKey, name.empty() ? Format("Instrument %i", GetNumber()) : name);
+}
+
+void an_part::SetClef(Kind clef)
+{
+    m_clef = ClefCodeOf(clef).kind;
+    SetAttribute(kClefKey, ClefCodeOf(clef).code);
+}
+
+FifthsInterval an_part::KeyDifference() const
+{
+    const auto* score = dynamic_cast<const an_score*>(GetParent());
+    return {score ? score->GetKeySignature().GetIndex() - m_key.GetIndex() : 0};
+}
+
+Accidental an_part::EffectiveAccidental(const AnNote& note, AnKeySignature key) const
+{
+    const AnNote* deciding = nullptr;
+    for (const an_voice* voice : GetVoices()) {
+        const an_measure* measure = voice->GetMeasure(note.measure);
+        for (const AnNote& earlier : measure ? voice->GetNotes(*measure) : std::span<const AnNote>()) {
+            if (earlier.onset < note.onset && earlier.pitch.letter == note.pitch.letter)
+                deciding = &earlier;
+        }
+    }
+    if (!deciding)
+        return key.AccidentalOf(note.pitch.letter);
+    const Accidental accidental = deciding->pitch.accidental;
+    return accidental != Accidental::Unset ? accidental : EffectiveAccidental(*deciding, key);
+}
+
+void an_part::CompleteAccidentals()
+{
+    for (an_voice* voice : GetVoices()) {
+        for (int index = 0; index < voice->GetLength(); ++index) {
+            const AnNote& note = voice->GetNotes()[index];
+            if (!note.pitch.Sounds() || note.pitch.accidental != Accidental::Unset)
+                continue;
+            Pitch pitch = note.pitch;
+            pitch.accidental = EffectiveAccidental(note, voice->GetMeasure(note.measure)->GetKeySignature());
+            voice->SetPitch(index, pitch);
+        }
+    }
+}
+
+void an_part::ApplyAttribute(std::string_view key, std::string_view value)
+{
+    SetAttribute(key, value);
+    const auto clef = std::ranges::find(kClefCodes, value, &ClefCode::code);
+    if (key == kInstrumentKey)
+        SetInstrument(value);
+    else if (key == kClefKey && clef != std::end(kClefCodes))
+        SetClef(clef->kind);
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,53 @@
+/// One instrument of the analysed score: its name, clef and key, and its voices.
+#pragma once
+
+#include "analysis/tree/an_voice.h"
+#include "core/kind.h"
+
+namespace partora::analysis {
+
+/// The voices of a part of this name also have their figures searched, and go into the normal form.
+constexpr std::string_view kFiguredBassName = "Figured Bass";
+
+/// The note on the bottom line under that clef, in steps above middle C.
+int ClefOffset(Kind clef);
+
+class an_part : public TypedNode<an_part> {
+public:
+    static constexpr std::string_view kTypeName = "an_part";
+
+    using TypedNode::TypedNode;
+
+    std::string GetName() const override { return GetAttribute(kInstrumentKey).value_or(""); }
+    /// A part without a name is called after its number.
+    void SetInstrument(std::string_view name);
+
+    Kind GetClef() const { return m_clef; }
+    void SetClef(Kind clef);
+
+    /// As written, also after the notes have been transposed into the key of the score.
+    AnKeySignature GetKeySignature() const { return m_key; }
+    void SetKeySignature(AnKeySignature key) { m_key = key; }
+    /// From the written key to that of the score; nothing for a part that belongs to none.
+    FifthsInterval KeyDifference() const;
+
+    std::vector<an_voice*> GetVoices() const { return ChildrenOf<an_voice>(); }
+    an_voice* GetVoice(int index) const { return GetChild<an_voice>(index); }
+
+    /// The accidental that a note without a sign has: that of the last earlier note of its measure with its letter,
+    /// in any octave, or else that of the key. The second voice decides over the first.
+    Accidental EffectiveAccidental(const AnNote& note, AnKeySignature key) const;
+    /// Gives that accidental to every note that has none.
+    void CompleteAccidentals();
+
+    void ApplyAttribute(std::string_view key, std::string_view value) override;
+
+private:
+    static constexpr std::string_view kInstrumentKey = "Instrument";
+    static constexpr std::string_view kClefKey = "Key";
+
+    Kind m_clef = Kind::CViolino;
+    AnKeySignature m_key;
+};
+
+}  // namespace partora::analysis

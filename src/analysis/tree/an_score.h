@@ -1,0 +1,38 @@
+/// The root of the analysis of a score: its parts, and the key that most of them share.
+#pragma once
+
+#include "analysis/tree/an_part.h"
+
+#include <algorithm>
+#include <array>
+
+namespace partora::analysis {
+
+class an_score : public TypedNode<an_score> {
+public:
+    static constexpr std::string_view kTypeName = "an_score";
+
+    using TypedNode::TypedNode;
+
+    std::vector<an_part*> GetParts() const { return ChildrenOf<an_part>(); }
+    an_part* GetPart(int index) const { return GetChild<an_part>(index); }
+    /// Part by part.
+    std::vector<an_voice*> GetVoices() const { return CollectDescendants<an_voice>(); }
+    /// The first voice of a part; null when either is missing.
+    an_voice* GetFirstVoice(int part) const { return GetPart(part) ? GetPart(part)->GetVoice(0) : nullptr; }
+
+    AnKeySignature GetKeySignature() const { return m_key; }
+    /// Among keys that are equally frequent, the one with more flats wins.
+    void ComputeKeySignature()
+    {
+        std::array<int, AnKeySignature::kCount> votes{};
+        for (const an_part* part : GetParts())
+            ++votes[part->GetKeySignature().GetIndex()];
+        m_key = AnKeySignature::FromIndex(static_cast<int>(std::ranges::max_element(votes) - votes.begin()));
+    }
+
+private:
+    AnKeySignature m_key;
+};
+
+}  // namespace partora::analysis

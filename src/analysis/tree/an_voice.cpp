@@ -1,0 +1,157 @@
+#include "analysis/tree/an_voice.h"
+
+#include "analysis/tree/an_part.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace partora::analysis {
+
+namespace {
+
+bool RocksBetweenTwoLetters(std::span<const AnNote> notes)
+{
+    const std::size_t wholePairs = (notes.size() - 1) / 2;
+    for (std::size_t i = 2; i < 2 * wholePairs; ++i) {
+        if (notes[i].pitch.Sounds() && notes[i].pitch.letter != notes[i % 2].pitch.letter)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string an_voice::GetName() const
+{
+    return GetParent() ? Format("%s, Voice %i", GetParent()->GetName(), GetNumber()) : Format("Voice %i", GetNumber());
+}
+
+an_part* an_voice::GetPart() const
+{
+    return dynamic_cast<an_part*>(GetParent());
+}
+
+std::string an_voice::GetContent() const
+{
+    std::string text;
+    for (const AnNote& note : m_notes)
+        text += NoteText(note) + ";";
+    return text;
+}
+
+void an_voice::SetContent(std::string_view text)
+{
+    text = text.substr(0, text.find_last_not_of(';') + 1);
+    if (text.empty())
+        return;
+    for (const std::string_view piece : Split(text, ';'))
+        AppendNote(ParseNote(piece));
+    CheckMeasureFill();
+    Rebar();
+}
+
+std::span<const AnNote> an_voice::GetNotes(const an_measure& measure) const
+{
+    const int first = std::clamp(measure.GetBeginAt(), 0, GetLength());
+    return GetNotes().subspan(first, std::clamp(measure.GetNFigures(), 0, GetLength() - first));
+}
+
+void an_voice::AppendNote(AnNote note, Handle<Figura> source)
+{
+    note.measure = static_cast<int>(m_measures.size()) - 1;
+    m_notes.push_back(std::move(note));
+    m_sources.push_back(std::move(source));
+}
+
+void an_voice::ProlongLastNote(Fraction duration)
+{
+    for (int index = GetLength() - 1; index >= 0; --index) {
+        if (!m_notes[index].duration.IsZero())
+            return SetDuration(index, m_notes[index].duration + duration);
+    }
+}
+
+void an_voice::TransposeVoice(FifthsInterval by)
+{
+    if (by.fifths == 0)
+        return;
+    for (AnNote& note : m_notes)
+        note.pitch = Transpose(note.pitch, by);
+    for (an_measure* measure : m_measures) {
+        AnKeySignature key = measure->GetKeySignature();
+        key.Transpose(by.fifths);
+        measure->SetKeySignature(key);
+    }
+}
+
+Figura* an_voice::FigureOfNote(int index) const
+{
+    return index >= 0 && index < GetLength() ? m_sources[index].Get() : nullptr;
+}
+
+an_measure* an_voice::GetMeasure(int index) const
+{
+    return index >= 0 && index < std::ssize(m_measures) ? m_measures[index] : nullptr;
+}
+
+an_measure& an_voice::AddMeasure(RawRatio timeSignature)
+{
+    an_measure& measure = Add<an_measure>(static_cast<int>(m_measures.size()));
+    measure.SetTimeSignature(timeSignature);
+    if (const an_part* part = GetPart())
+        measure.SetKeySignature(part->GetKeySignature());
+    measure.SetBeginAt(GetLength());
+    return measure;
+}
+
+void an_voice::OnChildAdded(an_node& child)
+{
+    if (auto* measure = dynamic_cast<an_measure*>(&child))
+        m_measures.push_back(measure);
+}
+
+void an_voice::Prepare()
+{
+    const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;
+    m_representations.clear();
+    for (const CriterionKind kind : kCriterionKinds) {
+        if (kind != CriterionKind::FiguredBass || figured)
+            m_representations.emplace_back(kind, m_notes);
+    }
+}
+
+const SearchCriterion* an_voice::FindRepresentation(CriterionKind kind) const
+{
+    const auto found = std::ranges::find(m_representations, kind, &SearchCriterion::GetKind);
+    return found == m_representations.end() ? nullptr : &*found;
+}
+
+bool an_voice::IsValidSegment(int start, int length) const
+{
+    if (length <= 1)
+        return m_notes[start].pitch.Sounds();
+
+    const std::span<const AnNote> notes = GetNotes().subspan(start, length);
+    const auto anyInnerNote = [&](auto differs) {
+        return std::ranges::any_of(notes.subspan(1, notes.size() - 2),
+                                   [&](const AnNote& note) { return note.pitch.Sounds() && differs(note); });
+    };
+    return anyInnerNote([&](const AnNote& note) { return note.pitch.letter != notes[0].pitch.letter; }) &&
+           anyInnerNote([&](const AnNote& note) { return note.duration != notes[0].duration; }) &&
+           (length < 4 || !RocksBetweenTwoLetters(notes));
+}
+
+std::string an_voice::DescribePosition(int index) const
+{
+    return index >= 0 && index < GetLength() ? Format(" Measure %i", m_notes[index].measure + 1) : "";
+}
+
+std::unique_ptr<an_voice> NewQueryVoice(std::string_view text)
+{
+    auto voice = std::make_unique<an_voice>();
+    voice->SetContent(text);
+    voice->PrepareTree();
+    return voice;
+}
+
+}  // namespace partora::analysis

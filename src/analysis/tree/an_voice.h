@@ -1,0 +1,90 @@
+/// One voice of a part, or a query: a flat sequence of notes over a grid of measures. Tied notes are one note, and
+/// tuplets are folded into the durations.
+#pragma once
+
+#include "analysis/search/search_criterion.h"
+#include "analysis/tree/an_measure.h"
+#include "base/handle.h"
+
+namespace partora {
+class Figura;
+}
+
+namespace partora::analysis {
+
+class an_part;
+
+class an_voice : public TypedNode<an_voice> {
+public:
+    static constexpr std::string_view kTypeName = "an_voice";
+
+    using TypedNode::TypedNode;
+
+    std::string GetName() const override;
+    an_part* GetPart() const;
+
+    /// The notes in their text form, each followed by a semicolon.
+    std::string GetContent() const override;
+    void SetContent(std::string_view text) override;
+
+    std::span<const AnNote> GetNotes() const { return m_notes; }
+    /// Those that start in the measure.
+    std::span<const AnNote> GetNotes(const an_measure& measure) const;
+    int GetLength() const { return static_cast<int>(m_notes.size()); }
+    /// The note belongs to the last measure until the next `Rebar`.
+    void AppendNote(AnNote note, Handle<Figura> source = {});
+    void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
+    void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
+    /// Adds to the duration of the last note that has one, as a tie does.
+    void ProlongLastNote(Fraction duration);
+    void TransposeVoice(FifthsInterval by);
+    /// Null for a note that was not read from a score, and for one that has since been deleted there.
+    Figura* FigureOfNote(int index) const;
+
+    const std::vector<an_measure*>& GetMeasures() const { return m_measures; }
+    an_measure* GetMeasure(int index) const;
+    an_measure& AddMeasure(RawRatio timeSignature);
+    /// Takes over the time signatures and lengths of the other voice's measures.
+    void CopyMeasures(const an_voice& other);
+    /// Gives each measure the length of what it holds, at most that of its time signature.
+    void CheckMeasureFill();
+    /// Deals the notes out to the measures by their durations, and so gives each its measure and onset.
+    void Rebar();
+
+    /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
+    Fraction TimeAt(int index) const;
+    /// Writes the note over what sounds at that time, or into a chord with what starts there. Later notes stay where
+    /// they are in time.
+    void InsertNoteAt(AnNote note, Fraction time);
+
+    /// Empty until the voice is prepared.
+    const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
+    const SearchCriterion* FindRepresentation(CriterionKind kind) const;
+    /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
+    /// without only rocking between two letters.
+    bool IsValidSegment(int start, int length) const;
+    std::string DescribePosition(int index) const;
+
+private:
+    void Prepare() override;
+    void OnChildAdded(an_node& child) override;
+
+    /// The index of the note that sounds at that time; the length of the voice when none does.
+    int NoteAtTime(Fraction time) const;
+    void InsertAtStartOf(int index, AnNote note);
+    void Overwrite(int index, AnNote note);
+    void InsertNoteAtIndex(AnNote note, int index);
+    void SetDuration(int index, Fraction duration);
+    void ForgetTimesAfter(int index);
+
+    std::vector<AnNote> m_notes;
+    std::vector<Handle<Figura>> m_sources;        ///< One for each note.
+    mutable std::vector<Fraction> m_times = {0};  ///< The start of each note, as far as anyone has asked.
+    std::vector<an_measure*> m_measures;
+    std::vector<SearchCriterion> m_representations;
+};
+
+/// A prepared voice without a part, made from the text form.
+std::unique_ptr<an_voice> NewQueryVoice(std::string_view text);
+
+}  // namespace partora::analysis

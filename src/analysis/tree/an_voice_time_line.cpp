@@ -1,0 +1,138 @@
+// Keeps the notes of a voice and its measures in step.
+#include "analysis/tree/an_voice.h"
+
+#include <algorithm>
+
+namespace partora::analysis {
+
+namespace {
+
+Fraction Excess(Fraction content, Fraction length)
+{
+    return content > length ? content - length : 0;
+}
+
+Fraction TimeTaken(const AnNote& note)
+{
+    return std::max(note.duration, Fraction());
+}
+
+}  // namespace
+
+void an_voice::CopyMeasures(const an_voice& other)
+{
+    for (const an_measure* measure : other.m_measures)
+        AddMeasure(measure->GetTimeSignature()).SetLength(measure->GetLength());
+}
+
+void an_voice::CheckMeasureFill()
+{
+    Fraction carry;
+    for (an_measure* measure : m_measures) {
+        Fraction content = carry;
+        for (const AnNote& note : GetNotes(*measure))
+            content += TimeTaken(note);
+        measure->SetLength(std::min(content, measure->GetTimeSignature().Length()));
+        carry = Excess(content, measure->GetLength());
+    }
+}
+
+void an_voice::Rebar()
+{
+    Fraction position;
+    int next = 0;
+    for (an_measure* measure : m_measures) {
+        measure->SetOverhang(position);
+        measure->SetBeginAt(next);
+        for (; next < GetLength() && position < measure->GetLength(); ++next) {
+            m_notes[next].measure = measure->GetNumber();
+            m_notes[next].onset = position;
+            position += TimeTaken(m_notes[next]);
+        }
+        measure->SetNFigures(next - measure->GetBeginAt());
+        position = Excess(position, measure->GetLength());
+    }
+    for (; next < GetLength(); ++next)
+        m_notes[next].measure = -1;
+}
+
+Fraction an_voice::TimeAt(int index) const
+{
+    index = std::clamp(index, 0, GetLength());
+    while (std::ssize(m_times) <= index)
+        m_times.push_back(m_times.back() + TimeTaken(m_notes[m_times.size() - 1]));
+    return m_times[index];
+}
+
+int an_voice::NoteAtTime(Fraction time) const
+{
+    int known = static_cast<int>(m_times.size()) - 1;
+    while (known < GetLength() && TimeAt(known) <= time)
+        TimeAt(++known);
+    return static_cast<int>(std::ranges::upper_bound(m_times, time) - m_times.begin()) - 1;
+}
+
+void an_voice::InsertNoteAt(AnNote note, Fraction time)
+{
+    const int index = NoteAtTime(time);
+    const Fraction elapsed = time - TimeAt(index);
+    if (index == GetLength()) {
+        if (!elapsed.IsZero())
+            AppendRest(elapsed);
+        AppendNote(std::move(note));
+    } else if (elapsed.IsZero()) {
+        InsertAtStartOf(index, std::move(note));
+    } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
+        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, index + 1);
+        SetDuration(index, elapsed);
+        Overwrite(index + 1, std::move(note));
+    }
+}
+
+void an_voice::InsertAtStartOf(int index, AnNote note)
+{
+    const AnNote& there = m_notes[index];
+    if (note.pitch.IsRest())
+        return;
+    if (there.pitch.IsRest()) {
+        Overwrite(index, std::move(note));
+    } else if (note.pitch < there.pitch) {
+        note.duration = 0;
+        InsertNoteAtIndex(std::move(note), index);
+    } else {
+        note.duration = there.duration;
+        SetDuration(index, 0);
+        InsertNoteAtIndex(std::move(note), index + 1);
+    }
+}
+
+/// Puts the note in the place of a rest, cut to its length or followed by what is left of it.
+void an_voice::Overwrite(int index, AnNote note)
+{
+    const Fraction room = m_notes[index].duration;
+    const Fraction duration = std::min(TimeTaken(note), room);
+    m_notes[index] = std::move(note);
+    SetDuration(index, duration);
+    if (duration < room)
+        InsertNoteAtIndex({kRest, room - duration}, index + 1);
+}
+
+void an_voice::InsertNoteAtIndex(AnNote note, int index)
+{
+    m_notes.insert(m_notes.begin() + index, std::move(note));
+    m_sources.emplace(m_sources.begin() + index);
+    ForgetTimesAfter(index);
+}
+
+void an_voice::SetDuration(int index, Fraction duration)
+{
+    m_notes[index].duration = duration;
+    ForgetTimesAfter(index);
+}
+
+void an_voice::ForgetTimesAfter(int index)
+{
+    m_times.resize(std::min<std::size_t>(m_times.size(), index + 1));
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,107 @@
+#include "analysis/values/fraction.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+namespace partora::analysis {
+
+namespace {
+
+bool Fits(std::int64_t numerator, std::int64_t denominator)
+{
+    constexpr std::int64_t kLargestTerm = INT32_MAX;
+    return std::abs(numerator) <= kLargestTerm && std::abs(denominator) <= kLargestTerm;
+}
+
+std::int64_t Product(std::int32_t a, std::int32_t b)
+{
+    return std::int64_t{a} * b;
+}
+
+}  // namespace
+
+Fraction::Fraction(std::int64_t numerator, std::int64_t denominator)
+{
+    if ((numerator > 0 && denominator > 0) || !Fits(numerator, denominator)) {
+        const std::int64_t divisor = std::gcd(numerator, denominator);
+        numerator /= divisor;
+        denominator /= divisor;
+    }
+    // No music gets here, but a typed query may: lose precision rather than overflow.
+    while (!Fits(numerator, denominator)) {
+        numerator /= 2;
+        denominator = std::abs(denominator) > 1 ? denominator / 2 : denominator;
+    }
+    m_numerator = static_cast<std::int32_t>(numerator);
+    m_denominator = static_cast<std::int32_t>(denominator);
+}
+
+Fraction Fraction::FromFloat(float value)
+{
+    constexpr double kTolerance = 0.0001;
+    constexpr int kLargestDenominator = 10'000;  // within the tolerance, every value has a fraction by then
+    for (int denominator = 1; denominator <= kLargestDenominator; ++denominator) {
+        const double scaled = static_cast<double>(value) * denominator;
+        if (std::abs(scaled - std::round(scaled)) <= kTolerance)
+            return {std::llround(scaled), denominator};
+    }
+    return {};
+}
+
+bool Fraction::IsMultipleOf(Fraction unit) const
+{
+    const std::int64_t divisor = Product(unit.m_numerator, m_denominator);
+    return divisor != 0 && Product(m_numerator, unit.m_denominator) % divisor == 0;
+}
+
+Fraction operator+(Fraction a, Fraction b)
+{
+    return {Product(a.m_numerator, b.m_denominator) + Product(b.m_numerator, a.m_denominator),
+            Product(a.m_denominator, b.m_denominator)};
+}
+
+Fraction operator-(Fraction a, Fraction b)
+{
+    return {Product(a.m_numerator, b.m_denominator) - Product(b.m_numerator, a.m_denominator),
+            Product(a.m_denominator, b.m_denominator)};
+}
+
+Fraction operator*(Fraction a, Fraction b)
+{
+    return {Product(a.m_numerator, b.m_numerator), Product(a.m_denominator, b.m_denominator)};
+}
+
+Fraction operator/(Fraction a, Fraction b)
+{
+    return {Product(a.m_numerator, b.m_denominator), Product(a.m_denominator, b.m_numerator)};
+}
+
+DurationSplit SplitPowerOfTwo(Fraction duration)
+{
+    const Fraction shortest(1, 1 << 30);
+    if (duration.Denominator() <= 0 || duration < shortest)
+        return {};
+    Fraction head = 8;
+    while (head > duration)
+        head = head / 2;
+    return {head, duration - head};
+}
+
+DurationSplit SplitDotted(Fraction duration)
+{
+    const DurationSplit split = SplitPowerOfTwo(duration);
+    return !split.rest.IsZero() && split.rest == split.head / 2 ? DurationSplit{duration, {}} : split;
+}
+
+TupletSplit SplitTuplet(Fraction duration)
+{
+    if (duration <= 0)
+        return {0, 1};
+    const Fraction written(duration.Numerator(), std::bit_floor(static_cast<unsigned>(duration.Denominator())));
+    return {written, duration / written};
+}
+
+}  // namespace partora::analysis

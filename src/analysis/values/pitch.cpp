@@ -1,0 +1,150 @@
+#include "analysis/values/pitch.h"
+
+#include <algorithm>
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr int kLetters = 7;
+constexpr int kPositions = 35;
+constexpr int kPositionOfC = 15;
+constexpr int kEnharmonicFifths = 12;
+
+constexpr Letter kLineOfFifths[] = {Letter::F, Letter::C, Letter::G, Letter::D, Letter::A, Letter::E, Letter::B};
+
+Pitch Spell(int position, int octave)
+{
+    return {static_cast<std::int16_t>(octave), kLineOfFifths[position % kLetters],
+            static_cast<Accidental>(1 + position / kLetters)};
+}
+
+struct IntervalInfo {
+    IntervalNumber number = IntervalNumber::None;
+    Quality quality = Quality::None;
+    int weight = kImpossibleWeight;
+};
+
+/// The interval from C up to a note, by its letter and accidental.
+const IntervalInfo& GetIntervalInfo(Pitch lower, Pitch upper)
+{
+    using enum IntervalNumber;
+    constexpr Quality dd = Quality::DoublyDiminished, d = Quality::Diminished, m = Quality::Minor, P = Quality::Perfect,
+                      M = Quality::Major, A = Quality::Augmented, AA = Quality::DoublyAugmented;
+    // clang-format off
+    static constexpr IntervalInfo kAboveC[kLetters][5] = {
+        // double flat    flat                      natural          sharp                    double sharp
+        {{},              {DiminishedOctave, d, 2}, {Unison, P, 0},  {AugmentedUnison, P, 1}, {}},
+        {{Second, d, 2},  {Second, m, 0},           {Second, M, 0},  {Second, A, 1},          {}},
+        {{Third, d, 1},   {Third, m, 0},            {Third, M, 0},   {Third, A, 2},           {}},
+        {{Fourth, dd},    {Fourth, d, 1},           {Fourth, P, 0},  {Fourth, A, 0},          {Fourth, AA}},
+        {{Fifth, dd},     {Fifth, d, 0},            {Fifth, P, 0},   {Fifth, A, 1},           {Fifth, AA}},
+        {{Sixth, d, 2},   {Sixth, m, 0},            {Sixth, M, 0},   {Sixth, A, 1},           {Sixth, AA}},
+        {{Seventh, d, 1}, {Seventh, m, 0},          {Seventh, M, 0}, {Seventh, A, 2},         {}},
+    };
+    // clang-format on
+    static constexpr IntervalInfo kImpossible;
+
+    const int position = upper.Position() - lower.Position() + kPositionOfC;
+    if (position < 0 || position >= kPositions)
+        return kImpossible;
+    const Pitch aboveC = Spell(position, 0);
+    return kAboveC[static_cast<int>(aboveC.letter) - 1][static_cast<int>(aboveC.accidental) - 1];
+}
+
+}  // namespace
+
+Pitch Pitch::FromStep(int step, Accidental accidental)
+{
+    const int letter = (step % kLetters + kLetters) % kLetters;
+    return {static_cast<std::int16_t>(kMiddleC.octave + (step - letter) / kLetters), static_cast<Letter>(letter + 1),
+            accidental};
+}
+
+int Pitch::Step() const
+{
+    return (octave - kMiddleC.octave) * kLetters + static_cast<int>(letter) - 1;
+}
+
+int Pitch::Position() const
+{
+    constexpr int kFifthsFromF[] = {1, 1, 3, 5, 0, 2, 4, 6, 1, 1};
+    if (letter == Letter::None || accidental == Accidental::Unset)
+        return 0;
+    return kLetters * (static_cast<int>(accidental) - 1) + kFifthsFromF[static_cast<int>(letter)];
+}
+
+int OctavesBetween(Pitch from, Pitch to)
+{
+    const auto [lower, higher] = std::minmax(from, to);
+    const int octaves = higher.octave - lower.octave - (lower.letter > higher.letter ? 1 : 0);
+    return from > to ? -octaves : octaves;
+}
+
+FifthsInterval IntervalBetween(Pitch from, Pitch to)
+{
+    if (!from.Sounds() || !to.Sounds())
+        return {};
+    return {to.Position() - from.Position(), OctavesBetween(from, to)};
+}
+
+Pitch Transpose(Pitch pitch, FifthsInterval by)
+{
+    constexpr int kFlattest = 2;
+    constexpr int kSharpest = 32;
+    if (!pitch.Sounds() || by.fifths == 0)
+        return pitch;
+
+    int position = pitch.Position() + by.fifths;
+    while (position < kFlattest)
+        position += kEnharmonicFifths;
+    while (position > kSharpest)
+        position -= kEnharmonicFifths;
+
+    Pitch moved = Spell(position, pitch.octave);
+    if (moved.octave != 0)
+        moved.octave = static_cast<std::int16_t>(moved.octave + by.octaves - (moved.letter > pitch.letter ? 1 : 0));
+    return moved;
+}
+
+std::optional<Pitch> Respell(Pitch pitch, Towards towards)
+{
+    constexpr int kFlattest = 4;
+    constexpr int kSharpest = 30;
+    const int position = pitch.Position() - kEnharmonicFifths * static_cast<int>(towards);
+    if (position < kFlattest || position > kSharpest)
+        return std::nullopt;
+
+    Pitch respelled = Spell(position, pitch.octave);
+    if (towards == Towards::Sharps && respelled.letter > pitch.letter)
+        --respelled.octave;
+    if (towards == Towards::Flats && respelled.letter < pitch.letter)
+        ++respelled.octave;
+    return respelled;
+}
+
+Interval ClassifyInterval(Pitch lower, Pitch upper)
+{
+    if (lower.IsRest() || upper.IsRest())
+        return {IntervalNumber::None, Quality::Perfect};
+    const IntervalInfo& info = GetIntervalInfo(lower, upper);
+    return {info.number, info.quality};
+}
+
+void SetInterval(Interval& interval, Pitch from, Pitch to)
+{
+    if (from.letter == Letter::None || to.letter == Letter::None)
+        return;
+    interval = ClassifyInterval(std::min(from, to), std::max(from, to));
+    if (from == to || from.IsRest() || to.IsRest())
+        interval.direction = Direction::Same;
+    else
+        interval.direction = from < to ? Direction::Rising : Direction::Falling;
+}
+
+int IntervalWeight(Pitch from, Pitch to)
+{
+    return GetIntervalInfo(from, to).weight;
+}
+
+}  // namespace partora::analysis
