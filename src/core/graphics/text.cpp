@@ -57,19 +57,4 @@ Extents TNumerico::GetExtents() const
     return musical ? Extents{-kStaffSpace, kStaffSpace, 0, text.right} : text;
 }
 
-bool NumTempo::SetShownText(std::string_view text)
-{
-    text = text.substr(0, kMostDigits);
-    const bool valid = std::ranges::all_of(text, [](char c) { return IsDigit(c) || c == kPlusSign; });
-    Text::SetText(valid ? text : "");
-    return valid;
-}
-
-bool NumTempo::SetValueText(std::string_view text)
-{
-    const std::optional<int> value = ParseDigits(text);
-    m_number = value.value_or(m_number);
-    return value.has_value();
-}
-
 }  // namespace partora

@@ -41,21 +41,8 @@ public:
 
     Extents GetExtents() const override;
 
-protected:
+private:
     int m_number = -1;
-};
-
-/// The upper or lower numeral of a time signature. What it shows ("3+2") and what it counts (5) are set apart.
-class NumTempo : public TNumerico {
-public:
-    static constexpr char kPlusSign = '\xC6';
-
-    using TNumerico::TNumerico;
-
-    /// Takes digits and the music font's plus sign; anything else leaves it blank.
-    bool SetShownText(std::string_view text);
-    /// Takes digits; anything else changes nothing.
-    bool SetValueText(std::string_view text);
 };
 
 }  // namespace partora

@@ -1,0 +1,170 @@
+#include "core/score/battuta.h"
+
+#include "core/score/spartito.h"
+#include "symbols/editing_options.h"
+#include "symbols/inspector.h"
+
+#include <cmath>
+
+namespace partora {
+
+Battuta::Battuta(int staves) : DrawObject(Kind::Battuta)
+{
+    constexpr Kind kClefs[] = {Kind::CViolino, Kind::CBasso, Kind::CMezzoSoprano};
+    for (int staff = 0; staff < std::clamp(staves, 1, kMostStaves); ++staff)
+        m_headers.InsertEnd(std::make_unique<Intestazione>()).Copy({kClefs[staff]});
+    GetLayer(1);
+}
+
+Battuta::~Battuta() = default;
+
+SelectionPath Battuta::GetPath() const
+{
+    return {static_cast<std::int16_t>(m_part ? m_part->GetNumero() : 0), PathContainer::Measures, m_key};
+}
+
+Intestazione& Battuta::GetIntestazione(int staff) const
+{
+    Intestazione* header = m_headers.GetAt(staff);
+    return header ? *header : *m_headers.GetLast();
+}
+
+Pentagramma Battuta::GetStaff(int staff) const
+{
+    return m_part ? m_part->GetStaff(staff) : Pentagramma();
+}
+
+StaffContext Battuta::GetEndContext(int staff) const
+{
+    StaffContext context = GetIntestazione(staff).GetContext();
+    for (const Layer& layer : m_layers) {
+        for (Figura& top : layer.GetFigures()) {
+            top.ForSelfAndMembers([&](const Figura& figure) {
+                if (figure.GetStaff() == staff && IsClef(figure.GetKind()))
+                    context.clef = figure.GetKind();
+                if (figure.GetStaff() == staff && figure.GetKind() == Kind::ArmaturaChiave)
+                    context.key = static_cast<const ArmaturaChiave&>(figure).GetTipo();
+            });
+        }
+    }
+    return context;
+}
+
+bool Battuta::SameHeader(const Battuta& other) const
+{
+    const StaffContext mine = GetIntestazione(0).GetContext();
+    const StaffContext theirs = other.GetIntestazione(0).GetContext();
+    return mine.clef == theirs.clef && mine.key == theirs.key && mine.meter.HasValuesOf(theirs.meter);
+}
+
+std::string Battuta::GetSignText(MeasureSlot slot) const
+{
+    const auto* sign = static_cast<const Text*>(GetSign(slot));
+    return sign ? sign->GetText() : "";
+}
+
+Layer& Battuta::GetLayer(int index)
+{
+    while (m_layers.GetCount() <= index)
+        m_layers.InsertEnd(std::make_unique<Layer>(*this, m_layers.GetCount()));
+    return *m_layers.GetAt(index);
+}
+
+int Battuta::CountLayers() const
+{
+    return static_cast<int>(std::ranges::count(m_layers, false, &Layer::IsEmpty));
+}
+
+bool Battuta::SecondLayerUsed() const
+{
+    return !std::ranges::all_of(m_layers.GetAt(1)->GetFigures(), &Figura::IsSpace);
+}
+
+std::vector<Figura*> Battuta::GetNested() const
+{
+    std::vector<Figura*> figures = m_layers.GetFirst()->GetNested();
+    for (const Layer& layer : m_layers) {
+        if (layer.GetIndex() > 0 && !layer.IsEmpty())
+            std::ranges::copy(layer.GetNested(), std::back_inserter(figures));
+    }
+    return figures;
+}
+
+std::vector<float> Battuta::GetTimeDifferences()
+{
+    std::vector<float> differences;
+    for (Layer& layer : m_layers) {
+        layer.SpreadTuplets();
+        const bool counts = !layer.IsEmpty() || (layer.GetIndex() == 0 && CountLayers() == 0);
+        const float excess = layer.SumDurations() - GetDuration();
+        differences.push_back(
+            counts && std::abs(excess) >= kTimeTolerance ? excess * static_cast<float>(GetMeter().denominator) : 0);
+    }
+    return differences;
+}
+
+bool Battuta::CheckTime()
+{
+    const std::vector<float> differences = GetTimeDifferences();
+    return !GetLayer(0).IsEmpty() && std::ranges::count(differences, 0.0F) == std::ssize(differences);
+}
+
+void Battuta::UpdateLayers()
+{
+    const std::vector<float> differences = GetTimeDifferences();
+    for (Layer& layer : m_layers) {
+        if (differences[layer.GetIndex()] != 0)
+            layer.DissolveGroups();
+        else if (!layer.IsEmpty())
+            layer.AutoBeam();
+    }
+    InvalidateJustification();
+}
+
+void Battuta::MusicChanged()
+{
+    InvalidateJustification();
+    if (Options().AutoBeaming)
+        UpdateLayers();
+}
+
+void Battuta::InvalidateJustification()
+{
+    for (Justification& state : justification.slots)
+        state.done = false;
+}
+
+void Battuta::DissolveGroups()
+{
+    for (Layer& layer : m_layers)
+        layer.DissolveGroups();
+    InvalidateJustification();
+}
+
+void Battuta::RefreshStems()
+{
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures()) {
+            if (figure.IsNota())
+                static_cast<Nota&>(figure).RefreshStem();
+        }
+    }
+}
+
+void Battuta::ApplyRuskaStems()
+{
+    for (Figura* figure : GetNested()) {
+        if (!figure->IsNota())
+            continue;
+        static_cast<Nota*>(figure)->SetStem(Side::Automatic);
+        static_cast<Nota*>(figure)->SetAutoPlacement();
+    }
+    InvalidateJustification();
+}
+
+bool Battuta::Inspect()
+{
+    return Use<Inspector>().RunEditMeasureDlg(*this);
+}
+
+}  // namespace partora

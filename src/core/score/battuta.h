@@ -1,0 +1,170 @@
+/// A measure of one part: a header for each staff, up to twelve layers, its bar line and its own signs.
+#pragma once
+
+#include "core/score/layer.h"
+#include "core/score/pentagramma.h"
+#include "symbols/barra.h"
+#include "symbols/intestazione.h"
+#include "symbols/measure_signs.h"
+#include "symbols/transposition.h"
+
+namespace partora {
+
+class Spartito;
+
+/// In whole notes. Tuplets do not add up exactly.
+constexpr float kTimeTolerance = 0.001F;
+
+enum class JustificationType { Logarithmic, Linear, NotSet };
+
+struct Justification {
+    JustificationType type = JustificationType::NotSet;
+    double value = 0;
+    bool done = false;  ///< until the music of the measure changes
+};
+
+/// A measure has room for one sign in each.
+enum class MeasureSlot { Count, Scansion, Label, Jump, SegnoOrCoda, TempoMark };
+
+/// What the transposition dialog asks for.
+struct Transposition {
+    std::optional<Kind> clef;
+    int stepShift = 0;
+    std::optional<Interval> interval;
+    bool preferSharps = false;
+    int staff = 0;  ///< from 1; 0 for all
+};
+
+/// The numbers by which lecterns turn pages.
+struct PageTurnNumbers {
+    int line = 0;
+    int lectern = 0;
+    int third = 0;
+};
+
+class Battuta : public DrawObject {
+public:
+    /// With a treble clef (below it a bass and a mezzo-soprano clef), 4/4 and a single bar line.
+    explicit Battuta(int staves = 1);
+    ~Battuta() override;
+
+    Spartito* GetSpartito() const { return m_part; }
+    MeasureKey Key() const { return m_key; }
+    MeasurePosition Position() const { return m_position; }
+    SelectionPath GetPath() const;
+
+    int GetNumPentagrammi() const { return m_headers.GetCount(); }
+    /// A staff that does not exist stands for the last.
+    Intestazione& GetIntestazione(int staff) const;
+    Pentagramma GetStaff(int staff) const;
+    const Meter& GetMeter() const { return GetIntestazione(0).GetMeter(); }
+    float GetDuration() const { return GetMeter().GetDuration(); }
+    /// After the clefs and key signatures within the measure.
+    StaffContext GetEndContext(int staff) const;
+    bool SameHeader(const Battuta& other) const;
+
+    Barra& GetBarra() { return m_bar; }
+    const Barra& GetBarra() const { return m_bar; }
+    void ChangeBarra(const Barra& bar) { m_bar = bar; }
+
+    DrawObject* GetSign(MeasureSlot slot) const { return m_signs[static_cast<int>(slot)].get(); }
+    void SetSign(MeasureSlot slot, std::unique_ptr<DrawObject> sign)
+    {
+        m_signs[static_cast<int>(slot)] = std::move(sign);
+    }
+    /// Empty when there is no such sign. Not for the scansion or the tempo mark.
+    std::string GetSignText(MeasureSlot slot) const;
+    const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+
+    PerLayout<bool> lineBreak;  ///< the line ends with this measure
+    PerLayout<Justification> justification;
+    PageTurnNumbers pageTurn;
+
+    /// Those made so far: at least two.
+    const Lista<Layer>& GetLayers() const { return m_layers; }
+    /// Makes it on first use. The index must be below `kMostLayers`.
+    Layer& GetLayer(int index);
+    int CountLayers() const;
+    bool SecondLayerUsed() const;
+    /// Every figure of `Layer::GetNested`, layer by layer.
+    std::vector<Figura*> GetNested() const;
+
+    /// For each layer, how many beats it is too long; 0 when it fills the measure or is empty.
+    std::vector<float> GetTimeDifferences();
+    /// The first layer must fill the measure, and every other fill it or be empty.
+    bool CheckTime();
+    /// Beams the layers that fill the measure, and takes the beams from those that do not.
+    void UpdateLayers();
+    /// Has the measure justified again, and beamed again if that is automatic.
+    void MusicChanged();
+    void InvalidateJustification();
+    void DissolveGroups();
+    /// Gives every stem its length by the formatting rules; `ApplyRuskaStems` also its direction.
+    void RefreshStems();
+    void ApplyRuskaStems();
+
+    CommandResult SymCommand(EditCommand& command) override;
+    /// Deletes a figure, a sign of a figure, or a sign of the measure.
+    bool DeleteSym(DrawObject& symbol);
+    void ClearLayers();
+    /// Gives a note, chord or rest another value of its own family.
+    bool ReplaceFigura(Figura& figure, Kind value);
+    bool Inspect() override;
+
+    /// False when a clef or key signature within the measure takes over, so that a range ends here.
+    bool Transpose(const Transposition& how);
+    void MarkLinkedFigures(bool marked);
+    void ColourLayer(bool coloured, int layer);
+    /// Moves the figures of a layer of `other` to the end of one of this measure, and onto `staff` if one is given.
+    void TakeLayer(Battuta& other, int source, int target, std::optional<int> staff = std::nullopt);
+    void SwapLayers(int first, int second);
+
+    /// Decides what its headers show, and whether it shows its number, tempo mark and rehearsal letter.
+    void SetBattuta(LineKind place, const Battuta* previous, bool leadsSystem);
+    LineKind GetLineKind() const { return m_frame->place; }
+    int GetHeaderWidth() const;
+    /// What it needs after its header, at the current spacing.
+    int GetContentWidth() const;
+    /// `origin` lies on the bottom line of the first staff, at the bar line before it.
+    void Place(GPoint origin, int headerWidth, int width, int staffDistance);
+    void LayoutFigures(LayoutPass pass);
+    Extents GetExtents() const override { return m_frame->extents; }
+    void Draw() override;
+    void Highlight() override;
+
+    DrawObject* SelectAt(GPoint point, SelObjType level);
+    int GetStaffAt(int y) const;
+    /// Writes into an insertion command where a click puts the new figure. False when there is nothing to put it into.
+    bool LocateInsertion(GPoint point, EditCommand& command);
+
+private:
+    friend class ListaBattute;
+
+    struct Frame {
+        LineKind place = LineKind::Inside;
+        bool leadsSystem = true;
+        int headerWidth = 0;
+        Extents extents{50, 50};
+    };
+
+    bool IsSignShown(MeasureSlot slot) const;
+    void PlaceSigns();
+    CommandResult InsertFigure(EditCommand& command);
+    CommandResult Beam(EditCommand& command);
+    CommandResult ChangeSpacing(const EditCommand& command);
+    CommandResult SetSignFor(const EditCommand& command);
+    bool TransposeKey(int staff, Interval interval, bool preferSharps);
+    bool ChangeClef(int staff, Kind clef);
+
+    Spartito* m_part = nullptr;
+    MeasureKey m_key = MeasureKey::None;
+    MeasurePosition m_position = 1;
+    Lista<Intestazione> m_headers;
+    Lista<Layer> m_layers;
+    Barra m_bar;
+    std::array<std::unique_ptr<DrawObject>, 6> m_signs;
+    std::unique_ptr<Battuta> m_multiRest;
+    PerView<Frame> m_frame;
+};
+
+}  // namespace partora

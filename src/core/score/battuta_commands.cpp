@@ -1,0 +1,299 @@
+// The edit commands of a measure.
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/score/spartito.h"
+#include "symbols/pausa.h"
+
+namespace partora {
+namespace {
+
+constexpr std::size_t kMostFigures = 64;
+
+Kind operator+(Kind first, int place)
+{
+    return static_cast<Kind>(ToInt(first) + place);
+}
+
+int GetStep(const EditCommand& command)
+{
+    return command.ArgV[kArgStepIsPositive] ? command.ArgV[kArgStep] : -command.ArgV[kArgStep];
+}
+
+std::unique_ptr<Figura> MakeNote(const EditCommand& command)
+{
+    auto note = std::make_unique<Nota>(Kind::NBreve + (command.CommandId - Cmd::FirstNote), GetStep(command));
+    note->SetHeadKind(static_cast<HeadKind>(std::clamp<int>(command.ArgV[kArgHeadKind], 0, kHeadKinds - 1)));
+    std::string text;
+    if (IsAlphanumeric(note->GetHeadKind()) && !GetTextFromUser("Head value (max 2 chars):", text, 10, "Head type"))
+        return nullptr;
+    note->SetHeadCode(text.substr(0, 2));
+    return note;
+}
+
+std::unique_ptr<Figura> MakeSpace(const EditCommand& command)
+{
+    const auto code = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);
+    if (IsBetween(code, Cmd::FirstClef, Cmd::LastClef))
+        return std::make_unique<Chiave>(GetClefs()[code - Cmd::FirstClef].kind, true);
+    if (IsBetween(code, Cmd::FirstKey, Cmd::LastKey))
+        return std::make_unique<ArmaturaChiave>(code - Cmd::FirstKey);
+    return command.ArgV[kArgSpaceCode] == 0 ? std::make_unique<Spazio>(command.ArgV[kArgSpaceSize]) : nullptr;
+}
+
+std::unique_ptr<Figura> MakeFigure(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (id <= Cmd::LastNote)
+        return MakeNote(command);
+    if (id == Cmd::Space)
+        return MakeSpace(command);
+    if (id >= Cmd::RepeatBeat)
+        return std::make_unique<Ripetizione>(Kind::RipTempo + (id - Cmd::RepeatBeat));
+    auto rest = std::make_unique<Pausa>(Kind::PQuattroBattute + (id - Cmd::FirstRest));
+    if (static_cast<Side>(command.ArgV[kArgStemMode]) != Side::Automatic)
+        rest->SetStaffStep(GetStep(command));
+    return rest;
+}
+
+Figura* Refuse(const char* code, const Figura& figure)
+{
+    const char* method = figure.IsNota()                  ? "InsNota()"
+                         : figure.IsPausa()               ? "InsPausa()"
+                         : IsRepeatSign(figure.GetKind()) ? "InsRipetizione()"
+                                                          : "InsSpazio()";
+    ReportError(ErrorArea::Musical, code, "Layer", method);
+    return nullptr;
+}
+
+Figura* PutInto(Layer& layer, std::unique_ptr<Figura> figure, Figura* target, const EditCommand& command)
+{
+    if (!target || (figure->IsPausa() && !target->IsSpace()))
+        return Refuse("EC_FIG_NOTFOUND", *figure);
+    if (figure->IsPausa())
+        return &layer.Replace(*target, std::move(figure));
+    std::unique_ptr<Nota> note(static_cast<Nota*>(figure.release()));
+    Nota* added = layer.InsInAccordo(std::move(note), *target, static_cast<Side>(command.ArgV[kArgStemMode]),
+                                     command.ArgV[kArgChordNumber]);
+    if (!added)
+        ReportError(ErrorArea::Musical, "EC_ACCORDO_NON_PERMESSO", "Layer", "InsInAccordo()");
+    return added;
+}
+
+Figura* PutAfter(Layer& layer, std::unique_ptr<Figura> figure, const Figura* reference, const EditCommand& command)
+{
+    const bool atStart = command.ArgV[kArgAtStart] != 0;
+    if (!atStart && !reference)
+        return Refuse("EC_FIG_NOTFOUND", *figure);
+    Figura& placed = layer.InsertAfterNested(atStart ? nullptr : reference, std::move(figure));
+    if (placed.IsNota())
+        static_cast<Nota&>(placed).SetStem(static_cast<Side>(command.ArgV[kArgStemMode]));
+    return &placed;
+}
+
+bool IsLayerNumber(int number)
+{
+    return number >= 1 && number <= kMostLayers;
+}
+
+}  // namespace
+
+CommandResult Battuta::SymCommand(EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::FirstNote, Cmd::RepeatHalfMeasure))
+        return InsertFigure(command);
+    if (IsBetween(id, Cmd::MeasureCount, Cmd::TempoMark))
+        return SetSignFor(command);
+    if (const std::optional<Barra> bar = Barra::FromCommand(command)) {
+        m_bar = *bar;
+        return CommandResult::Done;
+    }
+    if (IsBetween(id, Cmd::FirstKey, Cmd::TimeSignature)) {
+        if (id == Cmd::TimeSignature && !Meter::FromText(command.Text))
+            return CommandResult::Refused;
+        for (Intestazione& header : m_headers)
+            header.SymCommand(command);
+        InvalidateJustification();
+        return CommandResult::Done;
+    }
+    switch (id) {
+    case Cmd::Beam:
+    case Cmd::Unbeam: return Beam(command);
+    case Cmd::UnbeamMeasure: DissolveGroups(); return CommandResult::Done;
+    case Cmd::ClearMeasure: ClearLayers(); return CommandResult::Done;
+    case Cmd::Wider:
+    case Cmd::Narrower: return ChangeSpacing(command);
+    default: return GetIntestazione(command.Path1.staffPosition).SymCommand(command);
+    }
+}
+
+CommandResult Battuta::InsertFigure(EditCommand& command)
+{
+    const int staff = command.ArgV[kArgStaff];
+    const bool addressable = IsLayerNumber(command.ArgV[kArgLayer]) && staff >= 0 && staff < GetNumPentagrammi();
+    std::unique_ptr<Figura> figure = addressable ? MakeFigure(command) : nullptr;
+    if (!figure)
+        return CommandResult::Refused;
+
+    const bool timed = figure->IsNota() || figure->IsPausa();
+    figure->SetStaff(staff);
+    figure->SetSeqNumber(command.ArgV[kArgSequenceNumber]);
+    if (command.ArgV[kArgColor] != 0)
+        figure->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+    if (timed && command.ArgV[kArgSmall] == 1) {
+        figure->SetSmall(true);
+        figure->SetStatus(figure->IsNota() ? FigureStatus::Graced : FigureStatus::Normal);
+    }
+
+    Layer& layer = GetLayer(command.ArgV[kArgLayer] - 1);
+    Figura* reference = layer.FindFiguraNested(command.ArgV[kArgReference]);
+    const bool full =
+        std::ranges::any_of(m_layers, [](const Layer& one) { return one.GetNested().size() >= kMostFigures; });
+    const Figura* placed = timed && command.ArgV[kArgInto] ? PutInto(layer, std::move(figure), reference, command)
+                           : full                          ? Refuse("EC_BATFULL", *figure)
+                                                           : PutAfter(layer, std::move(figure), reference, command);
+    if (!placed)
+        return CommandResult::Refused;
+
+    if (command.CommandId == Cmd::GenericRest || command.CommandId == Cmd::RepeatMeasure)
+        SetSign(MeasureSlot::Count,
+                std::make_unique<Riferimento>(placed->IsPausa() ? Kind::NumPausa : Kind::TNumerico, command.Text));
+    placed->FillLogEntry(command);
+    if (timed && command.IsUndo)
+        UpdateLayers();
+    timed ? MusicChanged() : InvalidateJustification();
+    return CommandResult::Done;
+}
+
+CommandResult Battuta::SetSignFor(const EditCommand& command)
+{
+    const auto setText = [&](MeasureSlot slot, Kind kind) {
+        SetSign(slot, std::make_unique<Riferimento>(kind, command.Text));
+    };
+    switch (command.CommandId) {
+    case Cmd::MeasureCount: setText(MeasureSlot::Count, Kind::NumUguale); break;
+    case Cmd::JumpText: setText(MeasureSlot::Jump, Kind::TSalto); break;
+    case Cmd::Segno: setText(MeasureSlot::SegnoOrCoda, Kind::Segno); break;
+    case Cmd::Coda: setText(MeasureSlot::SegnoOrCoda, Kind::Coda); break;
+    case Cmd::Label: setText(MeasureSlot::Label, Kind::Lettera); break;
+    case Cmd::Scansion: SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(command.ArgV[kArgValue])); break;
+    case Cmd::TempoMark: {
+        const Metronomo metronome{static_cast<Kind>(command.ArgV[0]), command.ArgV[1] != 0, command.ArgV[2]};
+        if (command.ArgV[0] != 0 && command.ArgV[2] != 0 && !metronome.IsValid()) {
+            ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", "InsMovimento()");
+            return CommandResult::Refused;
+        }
+        SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(command.Text, metronome));
+        break;
+    }
+    default: return CommandResult::Unknown;
+    }
+    return CommandResult::Done;
+}
+
+/// Beaming takes its layer, its first and last figure and its stems from the first four arguments.
+CommandResult Battuta::Beam(EditCommand& command)
+{
+    const int layerNumber = command.CommandId == Cmd::Beam ? command.ArgV[0] : command.Path1.layer;
+    if (!IsLayerNumber(layerNumber))
+        return CommandResult::Refused;
+    Layer& layer = GetLayer(layerNumber - 1);
+    InvalidateJustification();
+
+    if (command.CommandId == Cmd::Unbeam) {
+        const Figura* group = layer.FindFiguraNum(command.Path1.figure[0]);
+        if (!group || group->GetKind() != Kind::GruppoNote)
+            return CommandResult::Refused;
+        layer.DissolveGroup(*group);
+        return CommandResult::Done;
+    }
+
+    Figura* first = layer.FindFiguraNum(command.ArgV[1]);
+    Figura* last = layer.FindFiguraNum(command.ArgV[2]);
+    if (!first || !last)
+        return CommandResult::Refused;
+    // One end may be a group, which the new one takes in.
+    const bool fromGroup = first->GetKind() == Kind::GruppoNote;
+    if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
+        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last)) {
+        const Figura& group = *(fromGroup ? first : last);
+        (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
+        layer.DissolveGroup(group);
+    }
+    constexpr std::optional<GroupStems> kModes[] = {GroupStems::Down, GroupStems::Up, std::nullopt, GroupStems::Staff12,
+                                                    GroupStems::Staff23};
+    const GruppoNote* group = layer.Note2GruppoNote(*first, *last, kModes[std::clamp<int>(command.ArgV[3], 0, 4)]);
+    if (!group) {
+        ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
+        return CommandResult::Refused;
+    }
+    command.ArgV[kArgSequenceNumber] = group->GetSeqNumber();
+    return CommandResult::Done;
+}
+
+CommandResult Battuta::ChangeSpacing(const EditCommand& command)
+{
+    constexpr int kStep = 300;
+    if (!IsLayerNumber(command.ArgV[kArgLayer]))
+        return CommandResult::Refused;
+    Layer& layer = GetLayer(command.ArgV[kArgLayer] - 1);
+    Figura* figure = command.ArgV[kArgAtStart] ? nullptr : layer.FindFiguraNested(command.ArgV[kArgReference]);
+    if (!figure && !command.ArgV[kArgAtStart])
+        return CommandResult::Refused;
+    while (figure && figure->IsSpace())
+        figure = layer.GetPreceding(*figure);
+    (figure ? figure->Spacings() : layer.Offsets())->user += command.CommandId == Cmd::Wider ? kStep : -kStep;
+    return CommandResult::Done;
+}
+
+bool Battuta::DeleteSym(DrawObject& symbol)
+{
+    for (std::unique_ptr<DrawObject>& sign : m_signs) {
+        if (sign.get() == &symbol) {
+            sign.reset();
+            return true;
+        }
+    }
+    if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && figure->GetBattuta() == this) {
+        if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)
+            SetSign(MeasureSlot::Count, nullptr);
+        GetLayer(figure->GetLayerIndex()).RemoveFigure(*figure);
+        MusicChanged();
+        return true;
+    }
+    const bool dots = symbol.GetKind() == Kind::PuntoValore;
+    if (std::ranges::none_of(GetNested(), [&](Figura* figure) { return figure->DeleteSym(&symbol); }))
+        return false;
+    dots ? MusicChanged() : InvalidateJustification();
+    return true;
+}
+
+void Battuta::ClearLayers()
+{
+    if (m_part)
+        m_part->GetLyrics().CancSilBattuta(*this);
+    for (Layer& layer : m_layers)
+        layer.TakeAll();
+    if (GetSign(MeasureSlot::Count) && GetSign(MeasureSlot::Count)->GetKind() != Kind::NumUguale)
+        SetSign(MeasureSlot::Count, nullptr);
+    InvalidateJustification();
+}
+
+bool Battuta::ReplaceFigura(Figura& figure, Kind value)
+{
+    if (figure.GetContainer() && figure.GetContainer()->IsNota())
+        return ReplaceFigura(*figure.GetContainer(), value);
+    const bool note = figure.IsNota() && IsBetween(value, Kind::NBreve, Kind::NFusa);
+    if (!note && !(figure.IsPausa() && IsBetween(value, Kind::PQuattroBattute, Kind::PGenerica)))
+        return false;
+    if (figure.GetContainer())
+        GetLayer(figure.GetLayerIndex()).DissolveGroup(*figure.GetContainer());
+    if (note)
+        static_cast<Nota&>(figure).SetValue(value);
+    else
+        static_cast<Pausa&>(figure).SetValue(value);
+    MusicChanged();
+    return true;
+}
+
+}  // namespace partora

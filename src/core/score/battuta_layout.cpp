@@ -1,0 +1,212 @@
+// How wide a measure is, where its contents lie, and what a click in it means.
+#include "core/graphics/gscreen.h"
+#include "core/score/spartito.h"
+
+namespace partora {
+namespace {
+
+constexpr int kBeforeFirstFigure = 15;
+
+constexpr MeasureSlot kSlots[] = {MeasureSlot::Count,       MeasureSlot::Scansion, MeasureSlot::Jump,
+                                  MeasureSlot::SegnoOrCoda, MeasureSlot::Label,    MeasureSlot::TempoMark};
+
+/// A return arrow, shown on the screen only.
+void DrawLineBreakMark(GPoint corner)
+{
+    GScreen& screen = Screen();
+    screen.SetColor(Color::Blue);
+    screen.MoveTo(corner + GPoint{12, 14});
+    for (const GPoint point : {GPoint{12, 5}, {1, 5}, {5, 9}, {1, 5}, {5, 1}})
+        screen.LineTo(corner + point);
+}
+
+int GetPercent(int x, int from, int to)
+{
+    return from == to ? 0 : std::clamp(100 * (x - from) / (to - from), -1000, 1000);
+}
+
+}  // namespace
+
+void Battuta::SetBattuta(LineKind place, const Battuta* previous, bool leadsSystem)
+{
+    m_frame->place = place;
+    m_frame->leadsSystem = leadsSystem;
+    for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
+        GetIntestazione(staff).Update(place, previous ? std::optional(previous->GetEndContext(staff)) : std::nullopt);
+}
+
+int Battuta::GetHeaderWidth() const
+{
+    return std::ranges::max_element(m_headers, {}, &Intestazione::GetWidth)->GetWidth();
+}
+
+int Battuta::GetContentWidth() const
+{
+    int widest = 0;
+    for (const Layer& layer : m_layers)
+        widest = std::max(widest, layer.IsEmpty() ? 0 : layer.GetWidth());
+    return kBeforeFirstFigure + SpacingToUnits(widest) + m_bar.GetVU2Rgt();
+}
+
+void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance)
+{
+    SetPos(origin);
+    int y = origin.y;
+    for (int staff = 0; staff < GetNumPentagrammi(); ++staff) {
+        if (staff > 0)
+            y -= GetStaff(staff - 1).GetDrop() + 2 * staffDistance + GetStaff(staff).GetTopLine();
+        GetIntestazione(staff).Place({origin.x, y});
+    }
+    const int top = GetStaff(0).GetTopLine();
+    const int depth = origin.y - y + GetStaff(GetNumPentagrammi() - 1).GetDrop();
+    m_frame->headerWidth = headerWidth;
+    m_frame->extents = {top + staffDistance, depth + staffDistance - 1, 0, width};
+
+    for (Layer& layer : m_layers)
+        layer.Place(origin.x + headerWidth + kBeforeFirstFigure);
+    m_bar.SetPos(this, {width - m_bar.GetVU2Rgt(), 0});
+    m_bar.SetExtent(top, depth);
+    PlaceSigns();
+}
+
+bool Battuta::IsSignShown(MeasureSlot slot) const
+{
+    return GetSign(slot) && (m_frame->leadsSystem || (slot != MeasureSlot::Label && slot != MeasureSlot::TempoMark));
+}
+
+void Battuta::PlaceSigns()
+{
+    constexpr int kCountHeight = 28;
+    if (DrawObject* count = GetSign(MeasureSlot::Count)) {
+        int x = GetWidth() / 2;
+        for (const Figura* figure : GetNested()) {
+            if (figure->GetKind() == (count->GetKind() == Kind::NumPausa ? Kind::PGenerica : Kind::RipBattuta) &&
+                count->GetKind() != Kind::NumUguale)
+                x = figure->GetRect().Center().x - GetPos().x - count->GetWidth() / 2;
+        }
+        count->SetPos(this, {x, kCountHeight});
+    }
+    if (DrawObject* jump = GetSign(MeasureSlot::Jump))
+        jump->SetPos(this, {GetWidth() - jump->GetWidth(), -jump->GetHeight()});
+
+    int y = 48;
+    for (const MeasureSlot slot :
+         {MeasureSlot::TempoMark, MeasureSlot::Scansion, MeasureSlot::SegnoOrCoda, MeasureSlot::Label}) {
+        if (IsSignShown(slot)) {
+            GetSign(slot)->SetPos(this, {0, y});
+            y += GetSign(slot)->GetVU2Up() + kStaffSpace;
+        }
+    }
+}
+
+void Battuta::LayoutFigures(LayoutPass pass)
+{
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures())
+            figure.Layout(pass);
+    }
+}
+
+void Battuta::Draw()
+{
+    for (Intestazione& header : m_headers)
+        header.Draw();
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures())
+            figure.Draw();
+    }
+    m_bar.Draw();
+    for (const Intestazione& header : m_headers)
+        m_bar.DrawSign(header.GetPos().y);
+    for (const MeasureSlot slot : kSlots) {
+        if (IsSignShown(slot))
+            GetSign(slot)->Draw();
+    }
+    if (m_frame->leadsSystem && m_frame->place != LineKind::Inside && m_position > 1) {
+        CurDevice().SetColor(kForeColor);
+        CurDevice().DrawText(GetPos() + GPoint{0, 36}, std::to_string(m_position), FontSlot::Text);
+    }
+    if (*lineBreak)
+        DrawLineBreakMark(GetPos() + GPoint{GetWidth() - 20, -20});
+}
+
+void Battuta::Highlight()
+{
+    Screen().SetColor(kMeasureHighlightColor);
+    Screen().DrawRect(GetRect(), false);
+}
+
+DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)
+{
+    const GRect rect = GetRect();
+    if (level == SelObjType::MeasureByX && !CurView().PartWindowActive())
+        return point.x >= rect.left && point.x <= rect.right ? this : nullptr;
+    if (level == SelObjType::Measure || level == SelObjType::MeasureByX)
+        return rect.Contains(point) ? this : nullptr;
+
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures()) {
+            if (DrawObject* hit = figure.SelectAt(point, level))
+                return hit;
+        }
+    }
+    for (const MeasureSlot slot : kSlots) {
+        if (level == SelObjType::Symbol && IsSignShown(slot) && GetSign(slot)->IsPointIn(point))
+            return GetSign(slot);
+    }
+    return nullptr;
+}
+
+int Battuta::GetStaffAt(int y) const
+{
+    const auto distance = [&](const Intestazione& header) {
+        return std::abs(header.GetPos().y + kMiddleLineStep * kStaffStep - y);
+    };
+    return m_headers.IndexOf(&*std::ranges::min_element(m_headers, {}, distance));
+}
+
+/// The command's `kArgInto` comes in as 0 (between figures), 1 (into the nearest) or 2 (into one that is clicked).
+bool Battuta::LocateInsertion(GPoint point, EditCommand& command)
+{
+    auto& args = command.ArgV;
+    if (args[kArgLayer] < 1 || args[kArgLayer] > kMostLayers)
+        return false;
+    args[kArgStaff] = GetStaffAt(point.y);
+    const int height = point.y - GetIntestazione(args[kArgStaff]).GetPos().y;
+    const int step = (height + 1) / kStaffStep - (height < -1 && (height + 1) % kStaffStep != 0);
+    args[kArgStep] = std::abs(step);
+    args[kArgStepIsPositive] = step > 0;
+
+    const std::vector<Figura*> figures = GetLayer(args[kArgLayer] - 1).GetNested();
+    if (args[kArgInto] == 2) {
+        args[kArgInto] = std::ranges::any_of(figures, [&](const Figura* figure) {
+            const int x = point.x - figure->GetPos().x;
+            return x > -figure->GetBaseExtents().left && x < figure->GetBaseExtents().right;
+        });
+    }
+    args[kArgAtStart] = 0;
+    if (args[kArgInto]) {
+        const auto nearest = std::ranges::min_element(figures.rbegin(), figures.rend(), {}, [&](const Figura* figure) {
+            return std::abs(figure->GetPos().x - point.x);
+        });
+        args[kArgReference] = figures.empty() ? 0 : (*nearest)->GetSeqNumber();
+        return !figures.empty();
+    }
+
+    const auto next = std::ranges::find_if(
+        figures, [&](const Figura* figure) { return !figure->IsSpace() && figure->GetPos().x > point.x; });
+    args[kArgAtStart] = next == figures.begin();
+    args[kArgReference] = next == figures.begin() ? 0 : next[-1]->GetSeqNumber();
+    if (command.CommandId == Cmd::Space) {
+        int previousX = GetPos().x + m_frame->headerWidth;
+        for (auto figure = figures.begin(); figure != next; ++figure)
+            previousX = (*figure)->IsSpace() ? previousX : (*figure)->GetPos().x;
+        args[kArgSpaceSize] =
+            figures.empty()
+                ? 0
+                : GetPercent(point.x, previousX, (next == figures.end() ? m_bar.GetPos() : (*next)->GetPos()).x);
+    }
+    return true;
+}
+
+}  // namespace partora

@@ -1,0 +1,167 @@
+#include "core/score/griglia_giust.h"
+
+#include <cmath>
+
+namespace partora {
+namespace {
+
+constexpr int kHundredths = 100;
+constexpr int kPerHalving = 720;
+/// No file can make a row wider than this.
+constexpr double kWidestRow = 1'000'000;
+
+template <class A, class B>
+bool ComesBefore(const A& a, const B& b)
+{
+    return std::abs(a.time - b.time) >= kTimeTolerance ? a.time < b.time : a.graceRank < b.graceRank;
+}
+
+}  // namespace
+
+GrigliaGiust::GrigliaGiust(std::span<Battuta* const> measures)
+{
+    for (Battuta* measure : measures)
+        Fill(*measure);
+    Align();
+    ChooseGoverningDurations();
+}
+
+void GrigliaGiust::Fill(Battuta& measure)
+{
+    const Meter& meter = measure.GetMeter();
+    for (Layer& layer : measure.GetLayers()) {
+        if (layer.IsEmpty())
+            continue;
+        layer.SpreadTuplets();
+        std::vector<Cell>& cells = m_voices.emplace_back(Voice{&layer, {}}).cells;
+        float time = 0;
+        for (Figura* figure : layer.GetNested()) {
+            if (figure->IsSpace())
+                continue;
+            const float duration =
+                figure->GetRealDuration(static_cast<float>(meter.denominator), static_cast<float>(meter.numerator));
+            cells.push_back({figure, figure->GetExtents(), time, duration});
+            time += duration;
+        }
+        int rank = 0;
+        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
+            cell->graceRank = rank = cell->duration > 0 ? 0 : rank - 1;
+    }
+}
+
+void GrigliaGiust::Align()
+{
+    const auto findRow = [&](const Cell& cell) {
+        return std::ranges::partition_point(m_rows, [&](const Row& row) { return ComesBefore(row, cell); });
+    };
+    for (const Voice& voice : m_voices) {
+        for (const Cell& cell : voice.cells) {
+            if (const auto row = findRow(cell); row == m_rows.end() || ComesBefore(cell, *row))
+                m_rows.insert(row, {cell.time, cell.graceRank});
+        }
+    }
+    for (Voice& voice : m_voices) {
+        for (Cell& cell : voice.cells) {
+            cell.row = std::min<std::size_t>(findRow(cell) - m_rows.begin(), m_rows.size() - 1);
+            const int least = cell.graceRank ? (cell.extents.left + cell.extents.right) * 120
+                                             : (cell.extents.right + 7) * kHundredths;
+            m_rows[cell.row].leastWidth = std::max(m_rows[cell.row].leastWidth, least);
+        }
+    }
+}
+
+void GrigliaGiust::ChooseGoverningDurations()
+{
+    for (const Voice& voice : m_voices) {
+        for (const Cell& cell : voice.cells) {
+            if (cell.duration > 0)
+                m_shortest = std::min(m_shortest, cell.duration);
+            for (std::size_t r = cell.row;
+                 r < m_rows.size() && m_rows[r].time < cell.time + cell.duration - kTimeTolerance; ++r) {
+                if (m_rows[r].graceRank == 0 && (m_rows[r].duration == 0 || cell.duration < m_rows[r].duration))
+                    m_rows[r].duration = cell.duration;
+            }
+        }
+    }
+    for (std::size_t r = 0; r + 1 < m_rows.size(); ++r) {
+        if (m_rows[r].duration > 0)
+            m_rows[r].share = std::min(1.0F, (m_rows[r + 1].time - m_rows[r].time) / m_rows[r].duration);
+    }
+}
+
+void GrigliaGiust::Space(JustificationType type, double value)
+{
+    for (Row& row : m_rows) {
+        double width = 0;
+        if (row.duration > 0 && type == JustificationType::Linear)
+            width = row.share * row.duration * value / (8 * m_shortest);
+        else if (row.duration > 0)
+            width = (std::log2(row.duration / m_shortest) + value) * row.share * kPerHalving;
+        row.width = std::max(row.leastWidth, static_cast<int>(std::clamp(width, 0.0, kWidestRow)));
+    }
+    AvoidCollisions();
+}
+
+void GrigliaGiust::AvoidCollisions()
+{
+    for (const Voice& voice : m_voices) {
+        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
+            const Cell& left = voice.cells[i - 1];
+            const Cell& right = voice.cells[i];
+            const int lacking =
+                (left.extents.right + 1 + right.extents.left) * kHundredths - SumWidths(left.row, right.row);
+            if (lacking <= 0)
+                continue;
+            float shares = 0;
+            for (std::size_t r = left.row; r < right.row; ++r)
+                shares += m_rows[r].share;
+            for (std::size_t r = left.row; r < right.row && shares > 0; ++r)
+                m_rows[r].width += static_cast<int>(static_cast<float>(lacking) * m_rows[r].share / shares);
+        }
+    }
+}
+
+int GrigliaGiust::SumWidths(std::size_t from, std::size_t to) const
+{
+    int sum = 0;
+    for (std::size_t r = from; r < to; ++r)
+        sum += m_rows[r].width;
+    return sum;
+}
+
+/// Advances are differences of rounded places, so that no voice drifts away from the others.
+void GrigliaGiust::Store(int Spacing::*member) const
+{
+    int overhang = 0;
+    for (const Voice& voice : m_voices)
+        overhang = std::max(overhang, voice.cells.empty() ? 0 : (voice.cells.front().extents.left - 2) * kHundredths);
+
+    std::vector<int> places{0};
+    int sum = overhang;
+    for (const Row& row : m_rows) {
+        places.back() = SpacingToUnits(sum) * kHundredths;
+        sum += row.width;
+        places.push_back(SpacingToUnits(sum) * kHundredths);
+    }
+    for (const Voice& voice : m_voices) {
+        (*voice.layer->Offsets()).*member = voice.cells.empty() ? 0 : places[voice.cells.front().row];
+        for (std::size_t i = 0; i < voice.cells.size(); ++i) {
+            const int next = i + 1 < voice.cells.size() ? places[voice.cells[i + 1].row] : places.back();
+            (*voice.cells[i].figure->Spacings()).*member = next - places[voice.cells[i].row];
+        }
+    }
+}
+
+std::vector<float> GrigliaGiust::GetRowTimes() const
+{
+    std::vector<float> times;
+    std::ranges::transform(m_rows, std::back_inserter(times), &Row::time);
+    return times;
+}
+
+int GrigliaGiust::GetWidth() const
+{
+    return SumWidths(0, m_rows.size());
+}
+
+}  // namespace partora

@@ -1,0 +1,22 @@
+/// Spacing a column: the measures that stand above each other, one of each part.
+#pragma once
+
+#include "core/score/battuta.h"
+
+#include <span>
+
+namespace partora {
+
+/// For the layout of the current view. Spacing that the user gave a measure justified before is dropped.
+void JustifyColumn(std::span<Battuta* const> column, JustificationType type, double value);
+/// Does it for a column whose music has changed, as it was last done, and keeps the user's spacing.
+void EnsureJustified(std::span<Battuta* const> column);
+/// What the widest measure needs after its header, as justified.
+int GetNaturalWidth(std::span<Battuta* const> column);
+/// Stretches the spacing for line breaking until the column fills `width` after its header.
+void FitColumn(std::span<Battuta* const> column, int width);
+
+/// Each width grows in proportion until they add up to `total`; what rounding leaves goes to the first.
+std::vector<int> ShareOut(std::vector<int> widths, int total);
+
+}  // namespace partora

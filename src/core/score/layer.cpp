@@ -1,0 +1,273 @@
+#include "core/score/layer.h"
+
+#include "core/score/spartito.h"
+#include "symbols/formatting_rules.h"
+
+namespace partora {
+namespace {
+
+bool IsGroup(const Figura* figure)
+{
+    return figure && figure->GetKind() == Kind::GruppoNote;
+}
+
+template <class Figures>
+Figura* FindNumber(const Figures& figures, int number)
+{
+    const auto found = std::ranges::find(figures, number, &Figura::GetSeqNumber);
+    return found == figures.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::vector<Figura*> Layer::GetNested() const
+{
+    std::vector<Figura*> nested;
+    nested.reserve(4 * m_figures.GetCount());
+    for (Figura& figure : m_figures) {
+        if (!IsGroup(&figure)) {
+            nested.push_back(&figure);
+            continue;
+        }
+        for (Figura& member : figure.GetMembers())
+            nested.push_back(&member);
+    }
+    return nested;
+}
+
+Figura* Layer::GetPreceding(const Figura& figure) const
+{
+    const auto nested = GetNested();
+    const auto found = std::ranges::find(nested, IsGroup(&figure) ? figure.GetMembers().GetFirst() : &figure);
+    return found == nested.end() || found == nested.begin() ? nullptr : found[-1];
+}
+
+Figura* Layer::GetFollowing(const Figura& figure) const
+{
+    const auto nested = GetNested();
+    const bool inChord = figure.GetContainer() && figure.GetContainer()->IsNota();
+    const auto found = std::ranges::find(nested, inChord ? figure.GetContainer() : &figure);
+    return nested.end() - found > 1 ? found[1] : nullptr;
+}
+
+Figura* Layer::FindFiguraNum(int number) const
+{
+    return FindNumber(m_figures, number);
+}
+
+Figura* Layer::FindFiguraNested(int number) const
+{
+    for (Figura& figure : m_figures) {
+        if (Figura* found = IsGroup(&figure)                  ? FindNumber(figure.GetMembers(), number)
+                            : figure.GetSeqNumber() == number ? &figure
+                                                              : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+Figura* Layer::FindFiguraAll(int number) const
+{
+    for (const Figura* figure : GetNested()) {
+        if (Figura* note = FindNumber(figure->GetMembers(), number))
+            return note;
+    }
+    return FindFiguraNested(number);
+}
+
+Figura* Layer::FindByPath(const SelectionPath& path) const
+{
+    const int depth = path.figure[2] ? 2 : path.figure[1] ? 1 : 0;
+    const int number = path.figure[depth];
+    const Figura* chord = depth > 0 ? FindFiguraNested(path.figure[depth - 1]) : nullptr;
+    for (Figura* found :
+         {chord ? FindNumber(chord->GetMembers(), number) : nullptr, FindFiguraNested(number), FindFiguraNum(number)}) {
+        if (found)
+            return found;
+    }
+    return FindFiguraAll(number);
+}
+
+void Layer::Admit(Figura& figure)
+{
+    figure.SetBattuta(&m_measure, m_index);
+    const auto isTaken = [&](int number) {
+        return number < m_nextNumber && (FindFiguraNum(number) || FindFiguraAll(number));
+    };
+    std::vector<Figura*> unnumbered;
+    int highest = 0;
+    figure.ForSelfAndMembers([&](Figura& one) {
+        one.SetStaff(std::min(one.GetStaff(), m_measure.GetNumPentagrammi() - 1));
+        if (one.GetSeqNumber() <= 0 || isTaken(one.GetSeqNumber()))
+            unnumbered.push_back(&one);
+        highest = std::max<int>(highest, one.GetSeqNumber());
+    });
+    m_nextNumber = std::max(m_nextNumber, highest + 1);
+
+    // Only once the numbers have run out are free ones used again.
+    int reused = 0;
+    for (Figura* one : unnumbered) {
+        while (m_nextNumber > INT16_MAX && isTaken(++reused)) {
+        }
+        one->SetSeqNumber(m_nextNumber > INT16_MAX ? reused : m_nextNumber++);
+    }
+}
+
+Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
+{
+    Admit(*figure);
+    return m_figures.InsertEnd(std::move(figure));
+}
+
+Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure)
+{
+    Admit(*figure);
+    if (auto* group = static_cast<GruppoNote*>(after ? after->GetContainer() : nullptr)) {
+        if (after == group->GetMembers().GetLast())
+            after = group;
+        else if (GruppoNote::IsFiller(*figure) && !IsClef(figure->GetKind()))
+            return group->InsertFigura(group->GetMembers().IndexOf(after) + 1, std::move(figure));
+        else
+            DissolveGroup(*group);
+    }
+    return m_figures.InsertAfter(std::move(figure), after);
+}
+
+std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> figure)
+{
+    figure->SetBattuta(&m_measure, m_index);
+    figure->Spacings() = old.Spacings();
+    if (Spartito* part = m_measure.GetSpartito())
+        part->MoveEnds(old, *figure);
+
+    auto* group = static_cast<GruppoNote*>(old.GetContainer());
+    if (!group)
+        return m_figures.Replace(&old, std::move(figure));
+    group->InsertFigura(group->GetMembers().IndexOf(&old), std::move(figure));
+    return group->RemoveFigura(old);
+}
+
+Figura& Layer::Replace(Figura& old, std::unique_ptr<Figura> figure)
+{
+    if (IsGroup(old.GetContainer()))
+        DissolveGroup(*old.GetContainer());
+    Figura& replacement = *figure;
+    Admit(replacement);
+    Exchange(old, std::move(figure));
+    return replacement;
+}
+
+Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem, int chordNumber)
+{
+    if (target.IsSpace()) {
+        auto& placed = static_cast<Nota&>(Replace(target, std::move(note)));
+        placed.SetStem(stem);
+        return &placed;
+    }
+
+    auto* chord = target.GetKind() == Kind::Accordo ? static_cast<Accordo*>(&target) : nullptr;
+    const bool sameHead = target.GetStaff() == note->GetStaff() && target.GetStaffStep() == note->GetStaffStep();
+    if (chord ? !chord->CanTake(*note) : target.GetKind() != note->GetKind() || sameHead)
+        return nullptr;
+
+    Admit(*note);
+    if (!chord) {
+        auto made = std::make_unique<Accordo>(note->GetValue());
+        chord = made.get();
+        const bool numberIsFree =
+            chordNumber > 0 && chordNumber < m_nextNumber && !FindFiguraAll(chordNumber) && !FindFiguraNum(chordNumber);
+        chord->SetSeqNumber(numberIsFree ? chordNumber : target.GetSeqNumber());
+        chord->SetColor(target.GetColor());
+        chord->SetSmall(target.IsSmall());
+        chord->SetStatus(target.GetStatus());
+        chord->SetDots(target.GetDots());
+        chord->SetAcciaccatura(static_cast<Nota&>(target).IsAcciaccatura());
+        chord->MoveAttachedFrom(target, std::not_fn(Accordo::BelongsToHead));
+        chord->AddNota(std::unique_ptr<Nota>(static_cast<Nota*>(Exchange(target, std::move(made)).release())));
+    }
+    Nota& added = chord->AddNota(std::move(note));
+    chord->SetStem(stem);
+    return &added;
+}
+
+void Layer::RemoveChordNote(Accordo& chord, Figura& note)
+{
+    if (chord.GetMembers().GetCount() == 1)
+        return RemoveFigure(chord);
+    chord.RemoveNota(note);
+    if (chord.GetMembers().GetCount() > 1)
+        return;
+
+    std::unique_ptr<Figura> last = chord.RemoveNota(chord.GetFirstNota());
+    auto& single = static_cast<Nota&>(*last);
+    single.MoveAttachedFrom(chord, [](SignSlot slot) { return slot != SignSlot::Dots && slot != SignSlot::Arpeggio; });
+    single.SetAcciaccatura(chord.IsAcciaccatura());
+    Exchange(chord, std::move(last));
+    single.SetStem(Side::Automatic);
+}
+
+void Layer::RemoveFigure(Figura& figure)
+{
+    Figura* container = figure.GetContainer();
+    if (container && container->IsNota())
+        return RemoveChordNote(static_cast<Accordo&>(*container), figure);
+    if (container && GruppoNote::IsFiller(figure)) {
+        static_cast<GruppoNote*>(container)->RemoveFigura(figure);
+        return;
+    }
+    if (container)
+        DissolveGroup(*container);
+    m_figures.Remove(&figure);
+}
+
+GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
+{
+    int begin = m_figures.IndexOf(&first);
+    const int limit = begin < 0 ? 0 : m_figures.IndexOf(&last) + 1;
+    while (begin < limit && begin >= 0 && GruppoNote::IsFiller(*m_figures.GetAt(begin)))
+        ++begin;
+
+    int end = begin;
+    int notes = 0;
+    for (; end < limit && begin >= 0; ++end) {
+        const Figura& figure = *m_figures.GetAt(end);
+        const bool beamable = figure.IsNota() && static_cast<const Nota&>(figure).GetFlag() &&
+                              figure.IsSmall() == m_figures.GetAt(begin)->IsSmall();
+        if (!beamable && !GruppoNote::IsFiller(figure))
+            break;
+        notes += beamable;
+    }
+    if (notes < 2)
+        return nullptr;
+
+    auto made = std::make_unique<GruppoNote>();
+    Admit(*made);
+    GruppoNote& group = m_figures.InsertAt(begin, std::move(made));
+    for (int i = begin; i < end; ++i)
+        group.AddFigura(m_figures.Take(m_figures.GetAt(begin + 1)));
+
+    constexpr GroupStems kByRule[] = {GroupStems::Down, GroupStems::Up, GroupStems::Staff12, GroupStems::Staff23};
+    group.SetStemDir(stems ? *stems : kByRule[static_cast<int>(Rules().RuskaStemDir(Kind::GruppoNote, group))]);
+    return &group;
+}
+
+void Layer::DissolveGroup(const Figura& group)
+{
+    const int index = m_figures.IndexOf(&group);
+    const std::unique_ptr<Figura> taken = m_figures.Take(&group);
+    while (const Figura* last = taken->GetMembers().GetLast()) {
+        Figura& member = m_figures.InsertAt(index, static_cast<GruppoNote&>(*taken).RemoveFigura(*last));
+        if (member.IsNota())
+            static_cast<Nota&>(member).SetStem(Side::Automatic);
+    }
+}
+
+void Layer::DissolveGroups()
+{
+    for (int index = m_figures.GetCount() - 1; index >= 0; --index) {
+        if (IsGroup(m_figures.GetAt(index)))
+            DissolveGroup(*m_figures.GetAt(index));
+    }
+}
+
+}  // namespace partora

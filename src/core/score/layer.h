@@ -1,0 +1,75 @@
+/// One voice of a measure: its figures in time order.
+#pragma once
+
+#include "symbols/accordo.h"
+#include "symbols/gruppo_note.h"
+
+namespace partora {
+
+constexpr int kMostLayers = 12;
+constexpr int kLayersPerStaff = 4;
+
+class Layer {
+public:
+    Layer(Battuta& measure, int index) : m_measure(measure), m_index(index) {}
+
+    int GetIndex() const { return m_index; }
+    bool IsEmpty() const { return m_figures.IsEmpty(); }
+    /// At the top level, where a beamed group is one figure.
+    const Lista<Figura>& GetFigures() const { return m_figures; }
+    /// In playing order: each beamed group replaced by its members, a chord as one figure.
+    std::vector<Figura*> GetNested() const;
+    Figura* GetPreceding(const Figura& figure) const;
+    Figura* GetFollowing(const Figura& figure) const;
+
+    Figura* FindFiguraNum(int number) const;
+    Figura* FindFiguraNested(int number) const;
+    /// Also among the notes of chords, which come before their chord.
+    Figura* FindFiguraAll(int number) const;
+    /// Goes by the innermost numbers, so a path stays good when the beaming changes.
+    Figura* FindByPath(const SelectionPath& path) const;
+
+    /// Each of these numbers what has no number, or one that is taken.
+    Figura& AddFigura(std::unique_ptr<Figura> figure);
+    /// After a figure of `GetNested`, or at the start for null. A note breaks up the beamed group that it enters.
+    Figura& InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure);
+    /// Makes a chord of `target` and the note, or adds to one, or replaces a space. Null when they do not go together.
+    Nota* InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem, int chordNumber);
+    /// The new figure takes over the spanners and syllables of the old one.
+    Figura& Replace(Figura& old, std::unique_ptr<Figura> figure);
+    /// Deletes a figure at any depth. A chord left with one note gives way to it.
+    void RemoveFigure(Figura& figure);
+    std::vector<std::unique_ptr<Figura>> TakeAll() { return m_figures.TakeAll(); }
+
+    /// Beams the top-level figures from `first` to `last`, as far as they can be. Null for fewer than two notes.
+    GruppoNote* Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems = std::nullopt);
+    void DissolveGroup(const Figura& group);
+    void DissolveGroups();
+    /// Gives the figures between the ends of each tuplet bracket that bracket.
+    void SpreadTuplets();
+    /// In whole notes, as played.
+    float SumDurations() const;
+    void AutoBeam();
+
+    /// Where it starts after the measure's header.
+    PerLayout<Spacing>& Offsets() { return m_offsets; }
+    const PerLayout<Spacing>& Offsets() const { return m_offsets; }
+    /// In hundredths of a drawing unit, with its offset.
+    int GetWidth() const;
+    void Place(int x);
+
+private:
+    void Admit(Figura& figure);
+    std::unique_ptr<Figura> Exchange(Figura& old, std::unique_ptr<Figura> figure);
+    void RemoveChordNote(Accordo& chord, Figura& note);
+    int GetGraceShift(int index) const;
+    void SpanOrnaments() const;
+
+    Battuta& m_measure;
+    int m_index;
+    int m_nextNumber = 1;
+    Lista<Figura> m_figures;
+    PerLayout<Spacing> m_offsets;
+};
+
+}  // namespace partora

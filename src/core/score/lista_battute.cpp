@@ -1,0 +1,127 @@
+#include "core/score/lista_battute.h"
+
+#include "core/score/spartito.h"
+#include "symbols/pausa.h"
+
+namespace partora {
+namespace {
+
+bool HasNotes(const Battuta& measure)
+{
+    return std::ranges::any_of(measure.GetNested(), &Figura::IsNota);
+}
+
+bool HasPlainBar(const Battuta& measure)
+{
+    return measure.GetBarra().GetKind() == Kind::BSingola;
+}
+
+}  // namespace
+
+Battuta* ListaBattute::FindBattuta(MeasureKey key) const
+{
+    const auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? nullptr : found->second;
+}
+
+MeasureKey ListaBattute::NewKey(MeasureKey wanted)
+{
+    for (int tries = 0; tries <= UINT16_MAX && (wanted == MeasureKey::None || m_byKey.contains(wanted)); ++tries)
+        wanted = static_cast<MeasureKey>(m_nextKey++);
+    if (ToInt(wanted) >= m_nextKey)
+        m_nextKey = ToInt(wanted) + 1;
+    return wanted;
+}
+
+void ListaBattute::Renumber(MeasurePosition from)
+{
+    for (; from <= GetCount(); ++from)
+        At(from)->m_position = from;
+}
+
+Battuta& ListaBattute::InsertBattuta(MeasurePosition position, std::unique_ptr<Battuta> measure, MeasureKey key)
+{
+    position = std::clamp(position, 1, GetCount() + 1);
+    measure->m_part = &m_part;
+    measure->m_key = NewKey(key);
+    m_byKey[measure->m_key] = measure.get();
+    Battuta& inserted = m_measures.InsertAt(position - 1, std::move(measure));
+    Renumber(position);
+    return inserted;
+}
+
+Battuta& ListaBattute::AddBattuta(MeasurePosition position)
+{
+    auto measure = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+    Battuta* before = At(position - 1);
+    for (int staff = 0; staff < measure->GetNumPentagrammi() && GetCount() > 0; ++staff)
+        measure->GetIntestazione(staff).Copy(before ? before->GetEndContext(staff)
+                                                    : At(1)->GetIntestazione(staff).GetContext());
+    if (position > GetCount()) {
+        measure->ChangeBarra(Barra(Kind::BFinale));
+        if (before && before->GetBarra().GetKind() == Kind::BFinale)
+            before->ChangeBarra(Barra());
+    }
+    return InsertBattuta(position, std::move(measure));
+}
+
+void ListaBattute::DeleteBattuta(Battuta& measure)
+{
+    const MeasurePosition position = measure.Position();
+    m_part.GetLyrics().CancSilBattuta(measure);
+    if (position == GetCount() && position > 1)
+        At(position - 1)->ChangeBarra(Barra(Kind::BFinale));
+    m_byKey.erase(measure.Key());
+    m_measures.Remove(&measure);
+    Renumber(position);
+    if (GetCount() == 0) {
+        DeleteAllBattute();
+        AddBattuta(1);
+    }
+}
+
+void ListaBattute::DeleteAllBattute()
+{
+    m_byKey.clear();
+    m_measures.DeleteAll();
+    m_nextKey = 1;
+}
+
+int ListaBattute::CountRun(const Battuta& first) const
+{
+    if (HasNotes(first))
+        return 1;
+    const Battuta* last = &first;
+    for (const Battuta* next; HasPlainBar(*last) && (next = At(last->Position() + 1)); last = next) {
+        if (HasNotes(*next) || !first.SameHeader(*next) || first.GetMeter().Differs(next->GetMeter()) ||
+            next->GetMovimento())
+            break;
+    }
+    return last->Position() - first.Position() + 1;
+}
+
+std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) const
+{
+    Battuta* first = At(position);
+    const int count = first && m_compressed ? CountRun(*first) : 1;
+    if (count == 1)
+        return {first, 1};
+
+    if (!first->m_multiRest) {
+        first->m_multiRest = std::make_unique<Battuta>(first->GetNumPentagrammi());
+        first->m_multiRest->GetLayer(1).AddFigura(std::make_unique<Pausa>(Kind::PGenerica));
+    }
+    Battuta& rest = *first->m_multiRest;
+    rest.m_part = first->m_part;
+    rest.m_key = first->m_key;
+    rest.m_position = position;
+    for (int staff = 0; staff < rest.GetNumPentagrammi(); ++staff)
+        rest.GetIntestazione(staff).Copy(first->GetIntestazione(staff).GetContext());
+    const Movimento* tempo = first->GetMovimento();
+    rest.SetSign(MeasureSlot::TempoMark, tempo ? std::make_unique<Movimento>(*tempo) : nullptr);
+    rest.SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(count)));
+    rest.ChangeBarra(At(position + count - 1)->GetBarra());
+    return {&rest, count};
+}
+
+}  // namespace partora

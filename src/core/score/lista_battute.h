@@ -1,0 +1,53 @@
+/// The measures of a part, in order. Never empty, except while a reader fills it.
+#pragma once
+
+#include "core/score/battuta.h"
+
+#include <unordered_map>
+
+namespace partora {
+
+class ListaBattute {
+public:
+    explicit ListaBattute(Spartito& part) : m_part(part) {}
+
+    auto begin() const { return m_measures.begin(); }
+    auto end() const { return m_measures.end(); }
+    int GetCount() const { return m_measures.GetCount(); }
+
+    /// Both in constant time; null when there is none.
+    Battuta* FindBattuta(MeasureKey key) const;
+    Battuta* At(MeasurePosition position) const { return m_measures.GetAt(position - 1); }
+
+    /// Gives it `key`, or the next free key when that is none or taken.
+    Battuta& InsertBattuta(MeasurePosition position, std::unique_ptr<Battuta> measure,
+                           MeasureKey key = MeasureKey::None);
+    Battuta& Append(std::unique_ptr<Battuta> measure, MeasureKey key = MeasureKey::None)
+    {
+        return InsertBattuta(GetCount() + 1, std::move(measure), key);
+    }
+    /// An empty measure that goes on from the one before it. At the end it takes over the final bar line.
+    Battuta& AddBattuta(MeasurePosition position);
+    /// The last one left is replaced by a new first measure.
+    void DeleteBattuta(Battuta& measure);
+    void DeleteAllBattute();
+
+    /// Whether a part view folds runs of empty measures into multi-measure rests.
+    void CompressBatt(bool compress) { m_compressed = compress; }
+    bool IsCompressed() const { return m_compressed; }
+    /// What a part view shows at that position, and for how many measures it stands.
+    std::pair<Battuta*, int> ShownBattuta(MeasurePosition position) const;
+
+private:
+    MeasureKey NewKey(MeasureKey wanted);
+    void Renumber(MeasurePosition from);
+    int CountRun(const Battuta& first) const;
+
+    Spartito& m_part;
+    Lista<Battuta> m_measures;
+    std::unordered_map<MeasureKey, Battuta*> m_byKey;
+    std::uint16_t m_nextKey = 1;
+    bool m_compressed = false;
+};
+
+}  // namespace partora

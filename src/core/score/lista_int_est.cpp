@@ -1,0 +1,178 @@
+#include "core/score/lista_int_est.h"
+
+#include "core/error_manager.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
+
+namespace partora {
+namespace {
+
+struct LineCommand {
+    Cmd command;
+    Kind kind;
+    bool above;
+    int variant = 0;
+};
+
+constexpr LineCommand kLineCommands[] = {
+    {Cmd::Crescendo, Kind::Forcella, false, LineSpanner::kCrescendo},
+    {Cmd::Diminuendo, Kind::Forcella, false, LineSpanner::kDiminuendo},
+    {Cmd::Arrow, Kind::Freccia, true},
+    {Cmd::Wave, Kind::Onda, true},
+    {Cmd::RefrainChange, Kind::CambioRit, true},
+    {Cmd::Octave8va, Kind::ModifOttava, true, 0},
+    {Cmd::Octave8vb, Kind::ModifOttava, false, 1},
+    {Cmd::Octave15ma, Kind::ModifOttava, true, 2},
+    {Cmd::Octave15mb, Kind::ModifOttava, false, 3},
+    {Cmd::TrillLine, Kind::TrilloOnda, true},
+    {Cmd::Bend, Kind::Bend, true},
+    {Cmd::PedalLine, Kind::PedaleFinoA, false},
+};
+
+bool HasStemUp(const Figura& figure)
+{
+    if (figure.GetContainer() && figure.GetContainer()->GetKind() == Kind::GruppoNote && figure.IsNota())
+        return static_cast<const GruppoNote*>(figure.GetContainer())->GetStemDir() == GroupStems::Up;
+    return figure.IsNota() && static_cast<const Nota&>(figure).IsStemUp();
+}
+
+/// In two voices everything goes to the outside; otherwise a slur keeps away from the stems and a bracket goes to them.
+bool ChooseSide(const Figura& start, const Figura& end, bool towardsStems)
+{
+    if (start.GetBattuta()->SecondLayerUsed() && start.GetLayerIndex() < 2)
+        return start.GetLayerIndex() == 0;
+    return Slur::ChooseDirection(HasStemUp(start), HasStemUp(end)) != towardsStems;
+}
+
+/// On its usual side.
+std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command, const Figura& start, const Figura& end)
+{
+    std::unique_ptr<IntEsteso> spanner;
+    if (const auto* row = std::ranges::find(kLineCommands, command.CommandId, &LineCommand::command);
+        row != std::end(kLineCommands)) {
+        spanner = std::make_unique<LineSpanner>(row->kind,
+                                                row->kind == Kind::CambioRit ? command.ArgV[kArgValue] : row->variant);
+        spanner->SetAbove(row->above);
+    } else if (command.CommandId == Cmd::Tuplet) {
+        // The log says whether the line is left out, the palette whether it is drawn.
+        spanner = std::make_unique<LegatQuadra>(command.ArgV[kArgValue],
+                                                (command.ArgV[kArgTupletLine] != 0) != command.IsUndo);
+        spanner->SetAbove(ChooseSide(start, end, true));
+    } else {
+        spanner = std::make_unique<Legatura>(command.CommandId == Cmd::Tie ? Kind::LegaturaValore : Kind::Legatura);
+        spanner->SetAbove(ChooseSide(start, end, false));
+    }
+    return spanner;
+}
+
+std::vector<Figura*> GetHeads(Figura& figure)
+{
+    std::vector<Figura*> heads;
+    figure.ForSelfAndMembers([&](Figura& one) {
+        if (IsNote(one.GetKind()))
+            heads.push_back(&one);
+    });
+    return heads;
+}
+
+IntEsteso* Refuse()
+{
+    ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "ListaIntEst", "Add()");
+    return nullptr;
+}
+
+}  // namespace
+
+IntEsteso* ListaIntEst::FindByNumber(int id) const
+{
+    const auto found = std::ranges::find(m_spanners, id, &IntEsteso::GetId);
+    return found == m_spanners.end() ? nullptr : &*found;
+}
+
+IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id)
+{
+    if (!spanner->CanJoin(start, end))
+        return Refuse();
+    const bool free = id > 0 && id <= INT16_MAX && (id >= m_nextId || !FindByNumber(id));
+    spanner->m_id = free ? id : m_nextId;
+    m_nextId = std::max(m_nextId, spanner->m_id + 1);
+    spanner->m_list = this;
+    spanner->SetEstremi(&start, &end);
+    return &m_spanners.InsertEnd(std::move(spanner));
+}
+
+IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Figura& end)
+{
+    std::unique_ptr<IntEsteso> spanner = MakeSpanner(command, start, end);
+    if (const auto side = static_cast<Side>(command.ArgV[kArgSpannerSide]); side != Side::Automatic)
+        spanner->SetAbove(side == Side::Above);
+    const Kind kind = spanner->GetKind();
+    if (kind == Kind::Legatura || kind == Kind::Forcella || kind == Kind::Bend || command.IsUndo)
+        spanner->SetLineStyle(static_cast<LineStyle>(std::clamp<int>(command.ArgV[kArgLineStyle], 0, 2)));
+    if (command.ArgV[kArgColor] != 0)
+        spanner->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+    return Add(std::move(spanner), start, end, command.IsUndo ? command.ArgV[kArgSequenceNumber] : 0);
+}
+
+IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura& end)
+{
+    std::vector<std::pair<Figura*, Figura*>> pairs;
+    for (Figura* from : GetHeads(start)) {
+        for (Figura* to : GetHeads(end)) {
+            if (from->GetStaff() == to->GetStaff() && from->GetStaffStep() == to->GetStaffStep() &&
+                !static_cast<Nota*>(from)->IsTieStart())
+                pairs.emplace_back(from, to);
+        }
+    }
+    if (pairs.empty())
+        return Refuse();
+
+    const bool ofChord = start.GetKind() == Kind::Accordo || end.GetKind() == Kind::Accordo;
+    const bool automatic = static_cast<Side>(command.ArgV[kArgSpannerSide]) == Side::Automatic;
+    IntEsteso* tie = nullptr;
+    for (const auto& pair : pairs) {
+        tie = AddSpanner(command, *pair.first, *pair.second);
+        const bool high = pair.first->GetStaffStep() >= kMiddleLineStep;
+        if (pairs.size() > 1)
+            tie->SetAbove(pair == pairs.back() || (pair != pairs.front() && high));
+        else if (ofChord && automatic)
+            tie->SetAbove(high);
+    }
+    return tie;
+}
+
+bool ListaIntEst::DeleteSpanner(const DrawObject* spanner)
+{
+    return m_spanners.Take(dynamic_cast<const IntEsteso*>(spanner)) != nullptr;
+}
+
+void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
+{
+    for (std::unique_ptr<IntEsteso>& spanner : other.m_spanners.TakeAll()) {
+        Figura& start = *spanner->GetStartFigure();
+        Figura& end = *spanner->GetEndFigure();
+        const int moved = (start.GetBattuta()->GetSpartito() == &part) + (end.GetBattuta()->GetSpartito() == &part);
+        if (moved == 2)
+            Add(std::move(spanner), start, end);
+        else if (moved == 0)
+            other.m_spanners.InsertEnd(std::move(spanner));
+    }
+}
+
+void ListaIntEst::DrawAll() const
+{
+    for (const Handle<IntEsteso>& spanner : *m_shown) {
+        if (spanner)
+            spanner->Draw();
+    }
+}
+
+IntEsteso* ListaIntEst::SelectAt(GPoint point) const
+{
+    const auto found =
+        std::ranges::find_if(*m_shown, [&](const auto& spanner) { return spanner && spanner->IsPointIn(point); });
+    return found == m_shown->end() ? nullptr : found->Get();
+}
+
+}  // namespace partora

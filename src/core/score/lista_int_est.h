@@ -1,0 +1,52 @@
+/// The spanners of a part. They are kept apart from the measures, since each joins two figures anywhere in it.
+#pragma once
+
+#include "core/score/system.h"
+#include "symbols/int_esteso.h"
+
+#include <span>
+
+namespace partora {
+
+class ListaIntEst {
+public:
+    auto begin() const { return m_spanners.begin(); }
+    auto end() const { return m_spanners.end(); }
+    int GetCount() const { return m_spanners.GetCount(); }
+    IntEsteso* FindByNumber(int id) const;
+
+    /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
+    IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
+    /// Makes the spanner of a command. `start` must come before `end`.
+    IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);
+    /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie.
+    IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
+    bool DeleteSpanner(const DrawObject* spanner);
+    void DeleteAll() { m_spanners.DeleteAll(); }
+    /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
+    void TakeFrom(ListaIntEst& other, const Spartito& part);
+
+    /// Finds the spanners that touch the page and cuts them into segments.
+    void CutIntoSegments(std::span<const System> systems);
+    /// Stacks the segments outwards from the figures that they pass.
+    void Place(std::span<const System> systems, bool slurLike);
+    void DrawAll() const;
+    IntEsteso* SelectAt(GPoint point) const;
+
+private:
+    /// Which segment lies in which system.
+    struct Piece {
+        Handle<IntEsteso> spanner;
+        std::size_t segment;
+        std::size_t system;
+    };
+
+    void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+
+    Lista<IntEsteso> m_spanners;
+    int m_nextId = 1;
+    PerView<std::vector<Handle<IntEsteso>>> m_shown;
+    std::vector<Piece> m_pieces;  ///< of the layout under way
+};
+
+}  // namespace partora

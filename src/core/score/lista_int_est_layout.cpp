@@ -1,0 +1,134 @@
+// Where the spanners of a page lie. Only what touches the page is looked at.
+#include "core/score/lista_int_est.h"
+
+namespace partora {
+namespace {
+
+constexpr int kGap = 2;
+constexpr int kLeadIn = 20;
+
+int GetStartX(const IntEsteso& spanner)
+{
+    const Figura& figure = *spanner.GetStartFigure();
+    return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? figure.GetBaseExtents().right + 2 : 0);
+}
+
+int GetEndX(const IntEsteso& spanner)
+{
+    return spanner.GetEndFigure()->GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? -6 : 1);
+}
+
+/// Where a spanner that comes from the system before takes up again.
+int GetLeadInX(const Battuta& first)
+{
+    const Figura* figure = first.GetLayers().GetFirst()->GetFigures().GetFirst();
+    return figure ? figure->GetPos().x - kLeadIn : first.GetPos().x + first.GetHeaderWidth();
+}
+
+/// The staff whose edge it keeps clear of.
+int GetStaffOf(const IntEsteso& spanner)
+{
+    const auto start = spanner.GetStartFigure()->GetStaffRange();
+    const auto end = spanner.GetEndFigure()->GetStaffRange();
+    return spanner.IsAbove() ? std::min(start.first, end.first) : std::max(start.second, end.second);
+}
+
+bool Overlap(const Segm& a, const Segm& b)
+{
+    return a.pos.x < b.pos.x + b.width - 1 && b.pos.x < a.pos.x + a.width - 1;
+}
+
+/// The highest (or lowest) point of the staff and of its figures along the segment, whose stems are counted on the way.
+int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*>& measures)
+{
+    const int staff = GetStaffOf(spanner);
+    const Pentagramma lines = measures.front()->GetStaff(staff);
+    int edge = measures.front()->GetIntestazione(staff).GetPos().y +
+               (spanner.IsAbove() ? lines.GetTopLine() : -lines.GetDrop());
+    for (const Battuta* measure : measures) {
+        if (measure->GetRect().right < segment.pos.x || measure->GetRect().left > segment.pos.x + segment.width)
+            continue;
+        for (const Figura* figure : measure->GetNested()) {
+            const auto [top, bottom] = figure->GetStaffRange();
+            const int x = figure->GetPos().x - segment.pos.x;
+            if (x < 0 || x > segment.width || staff < top || staff > bottom)
+                continue;
+            edge = spanner.IsAbove() ? std::max(edge, figure->GetRect().top) : std::min(edge, figure->GetRect().bottom);
+            const bool inner = figure != spanner.GetStartFigure() && figure != spanner.GetEndFigure() &&
+                               figure->GetLayerIndex() == spanner.GetStartFigure()->GetLayerIndex();
+            const int stem = inner && figure->IsNota() ? static_cast<const Nota*>(figure)->GetStemLength() : 0;
+            segment.upStems += stem > 0;
+            segment.downStems += stem < 0;
+        }
+    }
+    return edge;
+}
+
+}  // namespace
+
+void ListaIntEst::CutIntoSegments(std::span<const System> systems)
+{
+    std::vector<IntEsteso*> touching;
+    for (const System& system : systems) {
+        for (const Battuta* measure : system.GetMeasures()) {
+            for (Figura* figure : measure->GetNested())
+                figure->ForSelfAndMembers(
+                    [&](const Figura& one) { std::ranges::copy(one.GetSpanners(), std::back_inserter(touching)); });
+        }
+    }
+    std::ranges::sort(touching, {},
+                      [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+
+    m_shown->assign(touching.begin(), touching.end());
+    m_pieces.clear();
+    for (IntEsteso* spanner : touching)
+        CutIntoSegments(*spanner, systems);
+}
+
+void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> systems)
+{
+    const Battuta* start = spanner.GetStartFigure()->GetBattuta();
+    const Battuta* end = spanner.GetEndFigure()->GetBattuta();
+    spanner.Segments().clear();
+    for (std::size_t line = 0; line < systems.size(); ++line) {
+        const std::vector<Battuta*> measures = systems[line].GetMeasures();
+        if (measures.empty() || start->Position() > measures.back()->Position() ||
+            end->Position() < measures.front()->Position())
+            continue;
+        Segm segment{.starts = std::ranges::count(measures, start) > 0, .ends = std::ranges::count(measures, end) > 0};
+        segment.pos.x = segment.starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
+        segment.width = (segment.ends ? GetEndX(spanner) : measures.back()->GetBarra().GetPos().x) - segment.pos.x;
+        segment.height = std::clamp(spanner.GetSegmHeight(segment.width), 3, 200);
+        m_pieces.push_back({&spanner, spanner.Segments().size(), line});
+        spanner.Segments().push_back(segment);
+    }
+}
+
+void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
+{
+    for (auto piece = m_pieces.begin(); piece != m_pieces.end(); ++piece) {
+        IntEsteso& spanner = *piece->spanner;
+        if (spanner.IsSlurLike() != slurLike || spanner.GetKind() == Kind::LegaturaValore)
+            continue;
+        Segm& segment = spanner.Segments()[piece->segment];
+        int edge = FindEdge(spanner, segment, systems[piece->system].GetMeasures());
+        for (auto inner = m_pieces.begin(); inner != m_pieces.end(); ++inner) {
+            IntEsteso& other = *inner->spanner;
+            const bool placed = other.IsSlurLike() == slurLike ? inner < piece : other.IsSlurLike();
+            const bool curved = other.GetKind() == Kind::Legatura || other.GetKind() == Kind::LegaturaValore;
+            const Segm& under = other.Segments()[inner->segment];
+            if (placed && !curved && inner->system == piece->system && other.IsAbove() == spanner.IsAbove() &&
+                Overlap(segment, under) && GetStaffOf(other) == GetStaffOf(spanner))
+                edge = spanner.IsAbove() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
+        }
+        const int depth = spanner.GetKind() == Kind::Legatura ? 0 : segment.height;
+        segment.pos.y = spanner.IsAbove() ? edge + kGap : edge - kGap - depth;
+    }
+    for (const Handle<IntEsteso>& spanner : *m_shown) {
+        if (slurLike && !spanner->Segments().empty())
+            spanner->UpdateFigExtents();
+    }
+}
+
+}  // namespace partora

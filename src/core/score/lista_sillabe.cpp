@@ -1,0 +1,286 @@
+#include "core/score/lista_sillabe.h"
+
+#include "base/prompts.h"
+#include "core/score/lyric_tokens.h"
+#include "core/score/spartito.h"
+
+namespace partora {
+namespace {
+
+/// What would show a collapsed extension in plain text.
+std::string SpellOut(const Sillaba& syllable)
+{
+    std::string text = syllable.text;
+    for (int i = 0; i < std::min(syllable.span, 64); ++i)
+        text += (i == 0 ? "" : "  ") + std::string(1, syllable.hyphenated ? '-' : '_');
+    return text;
+}
+
+void Collapse(Sillaba& syllable)
+{
+    syllable.text = SpellOut(syllable);
+    syllable.end = syllable.start;
+    syllable.hyphenated = syllable.elided = false;
+    syllable.span = 0;
+}
+
+Sillaba ReadSyllable(const LyricToken& token)
+{
+    Sillaba syllable{
+        .text = token.text, .separator = token.separator ? token.separator : '0', .separatorCount = token.count};
+    if (syllable.text.starts_with('[') || syllable.text.starts_with('%')) {
+        syllable.opening = syllable.text.front();
+        syllable.text.erase(0, 1);
+    }
+    syllable.closes = syllable.text.ends_with(']');
+    syllable.text.resize(syllable.text.size() - syllable.closes);
+    syllable.elided = token.separator == '/';
+    syllable.hyphenated = syllable.elided || token.separator == '-' || token.separator == '@';
+    syllable.span = syllable.hyphenated || token.separator == '_' ? token.count : 0;
+    return syllable;
+}
+
+/// Follows the refrains of a token text: where the next syllable goes, and on which verse line.
+class VerseCursor {
+public:
+    std::size_t note = 0;
+    int line = 1;
+
+    /// False, after a message, when the text asks for too much.
+    bool Open(char opening)
+    {
+        constexpr std::size_t kDeepest = 5;
+        if (opening == '[')
+            m_open.emplace_back(note, line);
+        if (opening == '%') {
+            note = m_open.empty() ? 0 : m_open.back().first;
+            ++line;
+        }
+        if (m_open.size() <= kDeepest && line <= kVerseLines)
+            return true;
+        MessageBox(line > kVerseLines ? "ERROR: too many lyric lines" : "ERROR: too many nested refrain operators");
+        return false;
+    }
+
+    void Close()
+    {
+        line = m_open.empty() ? 1 : m_open.back().second;
+        m_open.resize(m_open.size() - !m_open.empty());
+    }
+
+private:
+    std::vector<std::pair<std::size_t, int>> m_open;
+};
+
+std::vector<Figura*> GetSungNotes(const Spartito& part)
+{
+    std::vector<Figura*> notes;
+    for (Battuta& measure : part.GetMeasures())
+        std::ranges::copy_if(measure.GetLayer(0).GetNested(), std::back_inserter(notes),
+                             [](const Figura* figure) { return figure->IsNota() && !figure->TakesNoTime(); });
+    return notes;
+}
+
+}  // namespace
+
+void ListaSillabe::Index(std::size_t index) const
+{
+    const Sillaba& syllable = m_syllables[index];
+    if (!syllable.IsBound())
+        return;
+    m_byFigure.emplace(syllable.start.Get(), index);
+    m_covered.emplace(syllable.start.Get(), syllable.line);
+    if (!syllable.IsExtended())
+        return;
+    m_byFigure.emplace(syllable.end.Get(), index);
+    if (!syllable.hyphenated)
+        m_covered.emplace(syllable.end.Get(), syllable.line);
+}
+
+void ListaSillabe::Reindex() const
+{
+    if (std::exchange(m_indexed, true))
+        return;
+    m_byFigure.clear();
+    m_covered.clear();
+    for (std::size_t index = 0; index < m_syllables.size(); ++index)
+        Index(index);
+}
+
+void ListaSillabe::Add(Sillaba syllable)
+{
+    Reindex();
+    syllable.line = std::clamp(syllable.line, 1, kVerseLines);
+    if (syllable.IsBound() && m_covered.contains({syllable.start.Get(), syllable.line}))
+        return;
+    m_syllables.push_back(std::move(syllable));
+    Index(m_syllables.size() - 1);
+}
+
+void ListaSillabe::DeleteAll()
+{
+    m_syllables.clear();
+    m_indexed = false;
+}
+
+bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
+{
+    const auto fail = [&](const char* message, const char* caption) {
+        MessageBox(message, caption);
+        DeleteAll();
+        return false;
+    };
+    DeleteAll();
+    const std::vector<Figura*> notes = GetSungNotes(part);
+    if (!notes.empty() && notes.front()->GetStaffRange().first != 0)
+        return fail("Only first staff can be linked with Lyric", "Error");
+
+    LyricScanner scanner(text);
+    VerseCursor cursor;
+    for (LyricToken token; (token = scanner.ScanToken()).type != LyricToken::Type::End;) {
+        if (token.type == LyricToken::Type::Blank) {
+            Add({.text = token.text, .separator = '\0'});
+            continue;
+        }
+        Sillaba syllable = ReadSyllable(token);
+        if (!cursor.Open(syllable.opening))
+            break;
+        if (cursor.note >= notes.size())
+            return fail("Not enought notes for the lyric", "Warning");
+        syllable.line = cursor.line;
+        syllable.start = notes[cursor.note];
+        syllable.end = notes[std::min(cursor.note + syllable.span, notes.size() - 1)];
+        cursor.note += syllable.span + !syllable.hyphenated;
+        if (syllable.closes)
+            cursor.Close();
+        Add(std::move(syllable));
+    }
+    return true;
+}
+
+std::string ListaSillabe::GetTokenText() const
+{
+    std::string text;
+    for (const Sillaba& syllable : m_syllables) {
+        const char separator = syllable.separator;
+        const bool closesAfterRun = syllable.closes && (separator == '-' || separator == '_' || separator == '@');
+        if (syllable.opening != ' ')
+            text += syllable.opening;
+        text += syllable.text + (syllable.closes && !closesAfterRun ? "]" : "");
+        if (separator != 'N' && separator != '0' && separator != 'e' && syllable.text != "$")
+            text.append(std::clamp(syllable.separatorCount, 0, 1000), separator);
+        text += closesAfterRun ? "]" : "";
+    }
+    return text;
+}
+
+void ListaSillabe::MoveEnds(const Figura& from, Figura& to)
+{
+    Reindex();
+    const auto [first, last] = m_byFigure.equal_range(&from);
+    for (auto entry = first; entry != last; ++entry) {
+        for (Handle<Figura>* end : {&m_syllables[entry->second].start, &m_syllables[entry->second].end})
+            *end = *end == &from ? &to : *end;
+        m_indexed = false;
+    }
+}
+
+void ListaSillabe::CancSilFig(const Figura& figure)
+{
+    Reindex();
+    if (!m_byFigure.contains(&figure))
+        return;
+    m_indexed = false;
+    for (std::size_t index = 0; index < m_syllables.size(); ++index) {
+        const std::size_t count = m_syllables.size();
+        if (m_syllables[index].IsBound() && (m_syllables[index].start == &figure || m_syllables[index].end == &figure))
+            Repair(index, figure);
+        if (m_syllables.size() < count)
+            return CancSilFig(figure);
+    }
+}
+
+void ListaSillabe::CancSilBattuta(const Battuta& measure)
+{
+    std::vector<Figura*> figures = measure.GetNested();
+    if (measure.Position() > 1)
+        std::ranges::reverse(figures);
+    for (const Figura* figure : figures)
+        CancSilFig(*figure);
+}
+
+/// The nearest bound syllable of the same verse, before or after.
+std::optional<std::size_t> ListaSillabe::FindNeighbour(std::size_t index, int direction) const
+{
+    for (std::size_t other = index + direction; other < m_syllables.size(); other += direction) {
+        if (m_syllables[other].IsBound() && m_syllables[other].line == m_syllables[index].line)
+            return other;
+    }
+    return std::nullopt;
+}
+
+/// The first takes the text and the extension of the second, which goes.
+void ListaSillabe::Merge(std::size_t first, std::size_t second, char joint)
+{
+    Sillaba merged = m_syllables[second];
+    const Sillaba& head = m_syllables[first];
+    merged.text = head.text + joint + merged.text;
+    merged.end = merged.IsExtended() ? merged.end : head.start;
+    merged.start = head.start;
+    merged.opening = head.opening;
+    m_syllables[first] = merged;
+    m_syllables.erase(m_syllables.begin() + static_cast<std::ptrdiff_t>(second));
+}
+
+void ListaSillabe::ShortenExtension(std::size_t index)
+{
+    Sillaba& syllable = m_syllables[index];
+    const std::optional<std::size_t> next = FindNeighbour(index, +1);
+    Sillaba* follower = next && m_syllables[*next].start == syllable.end ? &m_syllables[*next] : nullptr;
+    Figura* before = Spartito::GetNeighbourFigura(*syllable.end, -1);
+    if (before && syllable.start != before) {
+        syllable.end = before;
+        if (follower) {
+            follower->end = follower->IsExtended() ? follower->end : before;
+            follower->start = before;
+        }
+    } else if (!follower) {
+        Collapse(syllable);
+    } else {
+        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable);
+        Merge(index, *next, syllable.elided ? '/' : ' ');
+    }
+}
+
+void ListaSillabe::Repair(std::size_t index, const Figura& figure)
+{
+    Sillaba& syllable = m_syllables[index];
+    if (syllable.start != &figure)
+        return ShortenExtension(index);
+
+    const bool extended = syllable.IsExtended();
+    if (Figura* before = Spartito::GetNeighbourFigura(figure, -1)) {
+        const std::optional<std::size_t> previous = FindNeighbour(index, -1);
+        if (previous && m_syllables[*previous].end == before) {
+            if (!m_syllables[*previous].IsExtended())
+                return Merge(*previous, index, ' ');
+            ShortenExtension(*previous);
+        }
+        syllable.start = before;
+        syllable.end = extended ? syllable.end : before;
+        return;
+    }
+
+    Figura* after = Spartito::GetNeighbourFigura(figure, +1);
+    const std::optional<std::size_t> next = FindNeighbour(index, +1);
+    const bool elided = syllable.elided;
+    syllable.start = after;
+    if (extended && syllable.end != after)
+        return;
+    syllable.span = elided ? 0 : syllable.span;
+    Collapse(syllable);
+    if (after && next && m_syllables[*next].start == after)
+        Merge(index, *next, elided ? '/' : ' ');
+}
+
+}  // namespace partora

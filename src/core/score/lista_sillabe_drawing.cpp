@@ -1,0 +1,107 @@
+// The lyrics under the first staff: each syllable under its figure, with hyphens or an extender line to its end.
+#include "base/text.h"
+#include "core/graphics/gscreen.h"
+#include "core/score/lista_sillabe.h"
+
+namespace partora {
+namespace {
+
+constexpr double kLineUnit = 30;
+
+int MeasureWidth(std::string_view text)
+{
+    return MeasureText(text, FontSlot::Text).right;
+}
+
+/// A syllable that is held starts at its note; any other is centred under it.
+int GetTextX(const Sillaba& syllable)
+{
+    const bool held = syllable.IsExtended() && !syllable.elided;
+    return syllable.start->GetPos().x -
+           (held ? syllable.start->GetBaseExtents().left : MeasureWidth(syllable.text) / 2);
+}
+
+/// Each "+" becomes an arc between two words sung on one note.
+void DrawWords(GPoint pen, std::string_view text)
+{
+    const auto words = Split(text, '+');
+    for (const std::string_view& word : words) {
+        CurDevice().DrawText(pen, word, FontSlot::Text);
+        const GPoint end = pen + GPoint{MeasureWidth(word), 0};
+        pen = end + GPoint{MeasureWidth("+"), 0};
+        if (&word != &words.back())
+            CurDevice().DrawSlur(Slur(end, pen, false));
+    }
+}
+
+void DrawHyphens(GPoint from, int room)
+{
+    constexpr int kPitch = 28;
+    const int count = room > 0 ? std::max(1, room / kPitch) : 0;
+    const int length = room >= kPitch || (room - 4) / 2 > 5 ? 4 : 2;
+    for (int i = 0; i < count; ++i) {
+        const int gap = std::max(1, (room - count * length) / (2 * count));
+        const GPoint start = from + GPoint{i * (length + 2 * gap) + gap, 3};
+        CurDevice().DrawLine(start, start + GPoint{length - 1, 0});
+    }
+}
+
+}  // namespace
+
+void ListaSillabe::Draw(std::span<const System> systems) const
+{
+    if (IsEmpty())
+        return;
+    Reindex();
+    std::set<std::size_t> shown;
+    for (const System& system : systems) {
+        for (const Battuta* measure : system.GetMeasures()) {
+            for (const Figura* figure : measure->GetNested()) {
+                for (auto [entry, last] = m_byFigure.equal_range(figure); entry != last; ++entry)
+                    shown.insert(entry->second);
+            }
+        }
+    }
+    CurDevice().SetColor(kForeColor);
+    for (const std::size_t index : shown) {
+        if (m_syllables[index].IsBound())
+            DrawSyllable(index, systems);
+    }
+}
+
+void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> systems) const
+{
+    const Sillaba& syllable = m_syllables[index];
+    const std::optional<std::size_t> next = FindNeighbour(index, +1);
+    const bool followed = next && m_syllables[*next].start == syllable.end;
+    const MeasurePosition first = syllable.start->GetBattuta()->Position();
+    const MeasurePosition last = syllable.end->GetBattuta()->Position();
+    const int drop =
+        static_cast<int>(std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4));
+
+    for (const System& system : systems) {
+        const std::vector<Battuta*> measures = system.GetMeasures();
+        if (measures.empty() || first > measures.back()->Position() || last < measures.front()->Position())
+            continue;
+        GPoint pen{measures.front()->GetPos().x + measures.front()->GetHeaderWidth(), system.origin.y - drop};
+        if (first >= measures.front()->Position()) {
+            pen.x = GetTextX(syllable);
+            if (syllable.text != "$")
+                DrawWords(pen, syllable.text);
+            pen.x += MeasureWidth(syllable.text) + 1;
+        }
+        if (!syllable.IsExtended() || syllable.separator == '@')
+            continue;
+
+        int endX = measures.back()->GetBarra().GetPos().x;
+        if (last <= measures.back()->Position())
+            endX = followed ? GetTextX(m_syllables[*next])
+                            : syllable.end->GetPos().x + syllable.end->GetBaseExtents().right;
+        if (syllable.hyphenated)
+            DrawHyphens(pen, endX - pen.x);
+        else if (endX > pen.x)
+            CurDevice().DrawLine(pen, {endX, pen.y});
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,31 @@
+/// The parts of the score, from the top.
+#pragma once
+
+#include "core/score/spartito.h"
+
+namespace partora {
+
+class ListaSpartiti : private Lista<Spartito> {
+public:
+    using Lista::begin;
+    using Lista::end;
+    using Lista::GetAt;
+    using Lista::GetCount;
+    using Lista::GetFirst;
+    using Lista::GetLast;
+    using Lista::IndexOf;
+    using Lista::IsEmpty;
+    using Lista::Take;
+
+    Spartito* GetSpartito(int number) const;
+    /// The part keeps its number, unless it has none or that is taken.
+    Spartito& InsertPart(int index, std::unique_ptr<Spartito> part);
+    Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }
+    /// Of the longest part.
+    int GetNumBattute() const;
+
+private:
+    int m_nextNumber = 1;
+};
+
+}  // namespace partora

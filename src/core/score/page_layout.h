@@ -1,0 +1,16 @@
+/// Breaking the score into the systems of the page that the current view shows, and drawing that page. The cost is
+/// that of the page, however long the score is.
+#pragma once
+
+#include "core/score/score_content.h"
+
+namespace partora {
+
+/// The size that the view needs: in the print view the paper's, else at least the window's.
+PageSize MeasurePage(ScoreContent& score, PageSize window);
+/// From the first measure of the view's range, whose end it sets. A line always takes at least one measure.
+void LayoutPage(ScoreContent& score, PageSize page);
+/// On the current device.
+void DrawPage(ScoreContent& score);
+
+}  // namespace partora

@@ -1,0 +1,88 @@
+#include "core/score/parentesi.h"
+
+#include "core/graphics/gscreen.h"
+#include "core/score/lista_spartiti.h"
+
+namespace partora {
+
+std::vector<GRect> Parentesi::GetRects() const
+{
+    std::vector<GRect> rects;
+    for (std::size_t i = 0; upper && lower && i < std::min(upper->Systems().size(), lower->Systems().size()); ++i) {
+        const GRect top = upper->GetStavesRect(upper->Systems()[i]);
+        const GRect bottom = lower->GetStavesRect(lower->Systems()[i]);
+        const int x = bottom.left - level * kPitch;
+        rects.emplace_back(GPoint{x, top.top + level * kStaffStep},
+                           GPoint{x + kWidth, bottom.bottom - level * kStaffStep});
+    }
+    return rects;
+}
+
+bool Parentesi::IsPointIn(GPoint point) const
+{
+    return std::ranges::any_of(GetRects(), [&](const GRect& rect) { return rect.Contains(point); });
+}
+
+void Parentesi::Draw()
+{
+    GDevice& device = CurDevice();
+    device.SetColor(GetColor());
+    for (const GRect& rect : GetRects()) {
+        if (GetKind() == Kind::ParGraffa) {
+            device.DrawBrace(rect);
+            continue;
+        }
+        for (const int x : {rect.left, rect.left + 1}) {
+            device.MoveTo({rect.left + 10, rect.top + 4});
+            for (const GPoint point : {GPoint{x, rect.top}, {x, rect.bottom}, {rect.left + 10, rect.bottom - 4}})
+                device.LineTo(point);
+        }
+    }
+}
+
+Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower)
+{
+    Parentesi& bracket = m_brackets.InsertEnd(std::make_unique<Parentesi>(kind, upper, lower));
+    bracket.number = m_nextNumber++;
+    return bracket;
+}
+
+bool ListaParentesi::RemoveBracket(const DrawObject* bracket)
+{
+    return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket)) != nullptr;
+}
+
+void ListaParentesi::DeleteForPart(const Spartito& part)
+{
+    m_brackets.RemoveIf([&](const Parentesi& bracket) { return bracket.upper == &part || bracket.lower == &part; });
+}
+
+int ListaParentesi::Nest(const ListaSpartiti& parts)
+{
+    struct Reach {
+        Parentesi* bracket;
+        int first;
+        int last;
+    };
+    std::vector<Reach> reaches;
+    for (Parentesi& bracket : m_brackets) {
+        const int upper = parts.IndexOf(bracket.upper.Get());
+        const int lower = parts.IndexOf(bracket.lower.Get());
+        reaches.push_back({&bracket, std::min(upper, lower), std::max(upper, lower)});
+    }
+    std::ranges::stable_sort(reaches, {}, [](const Reach& reach) { return reach.last - reach.first; });
+
+    int highest = 0;
+    for (auto outer = reaches.begin(); outer != reaches.end(); ++outer) {
+        int level = 1;
+        for (auto inner = reaches.begin(); inner != outer; ++inner) {
+            if (inner->first <= outer->last && outer->first <= inner->last)
+                level = std::max(level, inner->bracket->level + 1);
+        }
+        outer->bracket->level = level;
+        highest = std::max(highest, level);
+    }
+    return highest * Parentesi::kPitch;
+}
+
+}  // namespace partora

@@ -1,0 +1,49 @@
+/// The braces and square brackets that join parts at the left of every system.
+#pragma once
+
+#include "core/score/spartito.h"
+
+namespace partora {
+
+class ListaSpartiti;
+
+class Parentesi : public DrawObject {
+public:
+    static constexpr int kWidth = 7;
+    /// From one level of nesting to the next.
+    static constexpr int kPitch = kWidth + 2;
+
+    /// `Kind::ParGraffa` or `Kind::ParQuadra`.
+    Parentesi(Kind kind, Spartito& upper, Spartito& lower) : DrawObject(kind), upper(&upper), lower(&lower) {}
+
+    Handle<Spartito> upper;
+    Handle<Spartito> lower;
+    int number = 0;
+    int level = 1;  ///< one more than the highest that it contains
+
+    /// One for each system that both its parts have in the current view.
+    std::vector<GRect> GetRects() const;
+
+    Extents GetExtents() const override { return {}; }
+    bool IsPointIn(GPoint point) const override;
+    void Draw() override;
+};
+
+class ListaParentesi {
+public:
+    auto begin() const { return m_brackets.begin(); }
+    auto end() const { return m_brackets.end(); }
+
+    Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower);
+    bool RemoveBracket(const DrawObject* bracket);
+    void DeleteForPart(const Spartito& part);
+
+    /// Works out the levels, and answers the room that the brackets need.
+    int Nest(const ListaSpartiti& parts);
+
+private:
+    Lista<Parentesi> m_brackets;
+    int m_nextNumber = 1;
+};
+
+}  // namespace partora

@@ -1,0 +1,256 @@
+#include "core/score/partitura.h"
+
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/graphics/canvas.h"
+#include "core/graphics/gscreen.h"
+#include "core/score/page_layout.h"
+#include "core/score/score_operations.h"
+
+namespace partora {
+namespace {
+
+int CountViewedMeasures()
+{
+    const Spartito* part = CurScore().GetViewedPart();
+    return part ? part->GetNumBattute() : CurScore().parts.GetNumBattute();
+}
+
+/// A path that the user chose is taken as it is.
+std::optional<Path> Locate(const std::string& name)
+{
+    if (const Path path = PathFromText(name); path.is_absolute())
+        return path;
+    const std::optional<Path> folder = GetDirVariable(kScoreDirVariable);
+    return folder ? SafeJoin(*folder, CurSession().scoreDir + name) : std::nullopt;
+}
+
+void ShowName(const std::string& name)
+{
+    Use<ScoreViews>().SetTitle(CurView().PartWindowActive() ? "Davavorir" : "Davavorir - " + name);
+}
+
+std::vector<Spartito*> GetPartsAt(std::span<const std::int16_t> indices)
+{
+    std::vector<Spartito*> parts;
+    for (const int index : indices) {
+        if (Spartito* part = CurScore().parts.GetAt(index))
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+}  // namespace
+
+void Partitura::Redraw()
+{
+    const PageSize page =
+        MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
+    if (Canvas* canvas = CurView().CurCanvas.Get())
+        canvas->Resize(page.width + Canvas::kMargin, page.height + Canvas::kMargin);
+    LayoutPage(CurScore(), page);
+    Draw();
+}
+
+void Partitura::Draw()
+{
+    if (!CurView().CurCanvas)
+        return;
+    CurView().CurCanvas->Clear();
+    if (CurView().IsPrintView()) {
+        const PrintParams& format = CurScore().GetViewedSetup().print;
+        const PageBlock& margins = format.GetPageBlock(CurScore().range->page);
+        const PageSize paper = format.GetPageSize();
+        Screen().SetColor(Color::LightGrey);
+        Screen().DrawRect({{margins.leftMargin, margins.bottomMargin},
+                           {paper.width - margins.rightMargin + 1, paper.height - margins.topMargin}},
+                          false);
+    }
+    DrawPage(CurScore());
+}
+
+void Partitura::DrawLedgerPreview(GPoint point) const
+{
+    if (const Selection hit = HitTest(point, SelObjType::Measure))
+        Pentagramma::DrawLedgerLines(hit.measure->GetIntestazione(hit.path.staffPosition).GetPos().y, point);
+}
+
+void Partitura::Refresh()
+{
+    Redraw();
+    Use<ScoreViews>().RefreshViews(CurView().CurPartView);
+}
+
+bool Partitura::GotoMeasure(MeasurePosition position)
+{
+    ViewRange& range = *CurScore().range;
+    const MeasurePosition before =
+        std::exchange(range.first, std::clamp(position, 1, std::max(1, CountViewedMeasures())));
+    if (range.first != before)
+        range.earlierPages.clear();
+    Redraw();
+    return range.first != before;
+}
+
+bool Partitura::GotoTop()
+{
+    CurScore().range->page = 1;
+    return GotoMeasure(1);
+}
+
+bool Partitura::ShowMeasure(MeasurePosition position)
+{
+    const ViewRange& range = *CurScore().range;
+    return (position < range.first || position >= range.end) && GotoMeasure(position);
+}
+
+bool Partitura::IsAtEnd() const
+{
+    return CurScore().range->end > CountViewedMeasures();
+}
+
+bool Partitura::PageForward()
+{
+    ViewRange& range = *CurScore().range;
+    if (IsAtEnd() || range.end <= range.first)
+        return false;
+    range.earlierPages.push_back(std::exchange(range.first, range.end));
+    ++range.page;
+    Redraw();
+    return true;
+}
+
+/// A page that was never shown is taken to hold as many measures as this one.
+bool Partitura::PageBack()
+{
+    ViewRange& range = *CurScore().range;
+    if (range.first == 1)
+        return false;
+    if (range.earlierPages.empty())
+        range.earlierPages.push_back(std::max(1, range.first - std::max(1, range.end - range.first)));
+    range.first = range.earlierPages.back();
+    range.earlierPages.pop_back();
+    range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
+    Redraw();
+    return true;
+}
+
+void Partitura::Adopt(ScoreContent content)
+{
+    for (int place = CurScore().parts.GetCount(); place > 0; --place)
+        Use<ScorePackage>().NotifyPartRemoved(place);
+    content.CompleteAfterLoading();
+    CurScore() = std::move(content);
+    for (int place = 1; place <= CurScore().parts.GetCount(); ++place) {
+        const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
+        Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
+    }
+    CurSession().compileState = ScoreSession::CompileState::Changed;
+    Use<ScorePackage>().NotifyModified();
+    Use<ActionLog>().Clear();
+    ClearCommand();
+}
+
+void Partitura::Reset()
+{
+    Adopt({});
+    CurSession() = {};
+}
+
+bool Partitura::Load(const std::string& name)
+{
+    const std::optional<Path> path = Locate(name);
+    if (!path || !FileExists(*path)) {
+        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
+        return false;
+    }
+    std::optional<ScoreContent> content = Use<ScoreFiles>().ReadScoreText(*path);
+    if (!content)
+        return false;
+    Adopt(std::move(*content));
+    CurSession().fileName = name;
+    ShowName(name);
+    return true;
+}
+
+bool Partitura::Save() const
+{
+    const std::optional<Path> path = Locate(CurSession().fileName);
+    if (path && EnsureDir(path->parent_path()) && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
+        return true;
+    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "Save()");
+    return false;
+}
+
+bool Partitura::SaveAs(const std::string& name)
+{
+    const std::optional<Path> path = Locate(name);
+    if (path && FileExists(*path) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
+        return false;
+    const std::string before = std::exchange(CurSession().fileName, name);
+    if (!Save()) {
+        CurSession().fileName = before;
+        return false;
+    }
+    ShowName(name);
+    InfoBox("Score saved in " + name);
+    return true;
+}
+
+bool Partitura::ImportMidi()
+{
+    const EditCommand command = m_command;
+    std::optional<ScoreContent> content =
+        Use<ScoreFiles>().ImportMidi(PathFromText(command.Text), command.ArgV[0], command.ArgV[1]);
+    if (!content)
+        return false;
+    Adopt(std::move(*content));
+    ShowName(command.Text);
+    return true;
+}
+
+bool Partitura::DoCommandImmediate()
+{
+    const EditCommand command = m_command;
+    m_command.SelectionType = SelectionType::None;
+    if (IsBetween(command.CommandId, Cmd::Compile, Cmd::JumpExecution) || command.CommandId == Cmd::Slower ||
+        command.CommandId == Cmd::Faster) {
+        Use<ScoreViews>().ControlExecution(command);
+        return true;
+    }
+
+    bool changed = true;
+    switch (command.CommandId) {
+    case Cmd::JoinParts: changed = JoinParts(GetPartsAt({command.ArgV.data(), 3})); break;
+    case Cmd::MergeParts: {
+        const std::vector<Spartito*> parts = GetPartsAt({command.ArgV.data(), 2});
+        changed = parts.size() == 2 && MergeParts(*parts[0], *parts[1]);
+        break;
+    }
+    case Cmd::NewScore: Reset(); break;
+    case Cmd::Load: changed = Load(command.Text); break;
+    case Cmd::ImportMidi: changed = ImportMidi(); break;
+    case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
+    case Cmd::Transpose:
+        if (const auto choice = Use<ScoreDialogs>().RunTransposeDialog())
+            TransposeRange(choice->first, choice->second);
+        break;
+    case Cmd::Save: return SaveAs(command.Text);
+    case Cmd::Commit: return Save() && (Use<ActionLog>().Clear(), true);
+    case Cmd::ExportMidi: return Use<ScoreFiles>().ExportMidi(CurScore());
+    case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;
+    default:
+        ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "DoCommandImmediate()");
+        return false;
+    }
+    if (!changed) {
+        ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
+        return false;
+    }
+    Use<ScorePackage>().NotifyModified();
+    Refresh();
+    return true;
+}
+
+}  // namespace partora

@@ -1,0 +1,114 @@
+/// The score as one window sees it: the command that is armed, what a click does with it, and the page that is shown.
+/// The music itself is `CurScore()`, which all windows share. Everything acts in the current view.
+#pragma once
+
+#include "core/score/score_services.h"
+
+namespace partora {
+
+/// What a click or a path names. Whatever does not apply is null.
+struct Selection {
+    Spartito* part = nullptr;
+    Battuta* measure = nullptr;
+    DrawObject* object = nullptr;
+    SelectionPath path;
+
+    explicit operator bool() const { return part || object; }
+};
+
+/// What the windows of a score share besides its music.
+struct ScoreSession {
+    enum class CompileState { Changed, Compiled, Initialised, Positioned };
+
+    CompileState compileState = CompileState::Changed;
+    /// Of the score text, within the score-text directory.
+    std::string fileName;
+    std::string scoreDir;
+
+    Handle<Battuta> copiedMeasure;
+    bool copiedColumn = false;
+    bool partOnClipboard = false;
+    std::unique_ptr<Casella> copiedBox;
+};
+
+inline ScoreSession& CurSession()
+{
+    return Use<ScoreSession>();
+}
+
+class Partitura {
+public:
+    /// The window's client size. The canvas is made that large, or larger where the page needs it.
+    void SetArea(PageSize window) { m_window = window; }
+    /// Lays the page out and draws it on the cleared canvas.
+    void Redraw();
+    /// Draws it again as it was laid out.
+    void Draw();
+    /// Shows, or takes away again, the ledger lines that a note at the point would have.
+    void DrawLedgerPreview(GPoint point) const;
+
+    /// Each of these redraws, and answers whether anything moved.
+    bool GotoMeasure(MeasurePosition position);
+    bool GotoTop();
+    bool GotoLast() { return GotoMeasure(CurScore().parts.GetNumBattute() - 1); }
+    bool ShowMeasure(MeasurePosition position);
+    bool Scroll(int measures) { return GotoMeasure(CurScore().range->first + measures); }
+    bool PageForward();
+    bool PageBack();
+    bool IsAtEnd() const;
+
+    /// An empty score of one part.
+    void Reset();
+    /// Takes the place of the open score.
+    void Adopt(ScoreContent content);
+    /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
+    bool Load(const std::string& name);
+    bool Save() const;
+
+    /// The command stays armed for further clicks.
+    void SetCommand(EditCommand command);
+    void ClearCommand();
+    const EditCommand& GetCommand() const { return m_command; }
+    /// Whether a two-click command has had its first click.
+    bool AwaitsSecondClick() const { return m_firstClick.has_value(); }
+    /// The next click puts the box there.
+    void SetPlacementObject(Casella& box) { m_placed = &box; }
+
+    /// Each answers whether the armed command was carried out; a failure has been reported by then.
+    bool DoCommandImmediate();
+    bool DoCommand(GPoint click);
+    bool DoCommandRectSel(const GRect& band);
+    /// Carries out a command that names its target by its paths: one from a log, or from another lectern.
+    bool DoNetSymCmd(EditCommand& command);
+    /// Deletes it as a click would, and logs that as `deletion`.
+    bool DeleteSym(const Selection& target, EditCommand& deletion);
+
+    static Selection HitTest(GPoint point, SelObjType level);
+    static Selection FindByPath(const SelectionPath& path, SelObjType level);
+    /// Of a figure, a sign of a figure, or a spanner.
+    static Selection Select(DrawObject& symbol);
+
+private:
+    bool TwoSel(GPoint click);
+    bool InsertAtPoint(GPoint click);
+    bool ImmediateSel(GPoint click);
+    bool PlaceAtPoint(GPoint click);
+    bool ChangeClefOrKey(const Selection& target, GPoint click);
+    bool AddBox(std::unique_ptr<Casella> box);
+    bool BoxCommand(GPoint click);
+    bool DoCommandGruppo(const GRect& band);
+    bool SaveAs(const std::string& name);
+    bool ImportMidi();
+
+    bool Execute(const Selection& target, EditCommand& command);
+    bool ExecuteOnPart(Spartito& part, EditCommand& command);
+    bool ExecuteOnColumn(const Battuta& measure, EditCommand& command);
+    void Refresh();
+
+    PageSize m_window{1000, 900};
+    EditCommand m_command;
+    std::optional<SelectionPath> m_firstClick;
+    Handle<Casella> m_placed;
+};
+
+}  // namespace partora

@@ -1,0 +1,322 @@
+// From a click to the target of the armed command.
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/score/partitura.h"
+#include "symbols/abbellimento.h"
+
+namespace partora {
+namespace {
+
+bool Fail(ErrorArea area, const char* code, const char* method)
+{
+    ReportError(area, code, "Partitura", method);
+    return false;
+}
+
+Selection SelectIn(Spartito& part, GPoint point, SelObjType level)
+{
+    if (level == SelObjType::Part)
+        return part.FindSystemAt(point)
+                   ? Selection{&part, nullptr, nullptr, {static_cast<std::int16_t>(part.GetNumero())}}
+                   : Selection{};
+    const auto [object, measure] = part.SelectAt(point, level);
+    if (!object)
+        return {};
+    if (Selection selection = Partitura::Select(*object); selection.part)
+        return selection;
+    Selection selection{&part, measure, object, measure->GetPath()};
+    selection.path.staffPosition = measure->GetStaffAt(point.y);
+    selection.path.symbol = object == measure ? 0 : ToInt(object->GetKind());
+    return selection;
+}
+
+DrawObject* FindMeasureSign(const Battuta& measure, int kind)
+{
+    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::TempoMark); ++slot) {
+        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
+            return sign;
+    }
+    return nullptr;
+}
+
+/// The parts in which a click at that place counts: in the full score all that have the clicked system.
+std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
+{
+    const Selection hit = Partitura::HitTest(click, SelObjType::Measure);
+    if (!hit || level != SelObjType::MeasureByX)
+        return hit ? std::vector{hit.measure} : std::vector<Battuta*>();
+    std::vector<Battuta*> column;
+    for (const Spartito* part : CurScore().GetViewedParts()) {
+        if (Battuta* measure = part->GetMeasures().At(hit.measure->Position()))
+            column.push_back(measure);
+    }
+    return column;
+}
+
+}  // namespace
+
+Selection Partitura::Select(DrawObject& symbol)
+{
+    if (const auto* spanner = dynamic_cast<IntEsteso*>(&symbol)) {
+        Spartito* part = spanner->GetStartFigure()->GetBattuta()->GetSpartito();
+        return {part,
+                nullptr,
+                &symbol,
+                {.part = static_cast<std::int16_t>(part->GetNumero()),
+                 .container = PathContainer::Spanners,
+                 .symbol = static_cast<std::int16_t>(spanner->GetId())}};
+    }
+    const auto* sign = dynamic_cast<Indicazione*>(&symbol);
+    const Figura* figure = sign ? sign->GetOwner() : dynamic_cast<Figura*>(&symbol);
+    if (!figure || !figure->GetBattuta())
+        return {};
+    Selection selection{figure->GetBattuta()->GetSpartito(), figure->GetBattuta(), &symbol, figure->GetPath()};
+    selection.path.symbol = sign ? ToInt(sign->GetKind()) : 0;
+    return selection;
+}
+
+Selection Partitura::HitTest(GPoint point, SelObjType level)
+{
+    ScoreContent& score = CurScore();
+    const bool anySymbol = level == SelObjType::Symbol;
+    if (Casella* box = anySymbol && CurView().IsPrintView()
+                           ? score.GetViewedSetup().pages.FindCasella(point, score.range->page)
+                           : nullptr)
+        return {.object = box};
+    for (Spartito* part : score.GetViewedParts()) {
+        if (Selection selection = SelectIn(*part, point, level == SelObjType::MeasureByX ? SelObjType::Measure : level))
+            return selection;
+    }
+    for (Parentesi& bracket : score.brackets) {
+        if (anySymbol && !CurView().PartWindowActive() && bracket.IsPointIn(point))
+            return {
+                .object = &bracket,
+                .path = {.container = PathContainer::Brackets, .symbol = static_cast<std::int16_t>(bracket.number)}};
+    }
+    return anySymbol ? HitTest(point, SelObjType::Measure) : Selection{};
+}
+
+Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
+{
+    if (path.container == PathContainer::Brackets) {
+        const auto found = std::ranges::find(CurScore().brackets, path.symbol, &Parentesi::number);
+        return {.object = found == CurScore().brackets.end() ? nullptr : &*found, .path = path};
+    }
+    Selection found{CurScore().parts.GetSpartito(path.part), nullptr, nullptr, path};
+    if (!found.part || level == SelObjType::Part)
+        return found;
+
+    found.measure = found.part->GetMeasures().FindBattuta(path.measure);
+    if (path.container == PathContainer::Spanners) {
+        found.object = found.part->GetSpanners().FindByNumber(path.symbol);
+    } else if (level == SelObjType::Measure || level == SelObjType::MeasureByX) {
+        found.object = found.measure;
+    } else if (Figura* figure = found.part->FindFigura(path, level)) {
+        found.object = figure;
+        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
+            found.object = figure->FindSign(static_cast<Kind>(path.symbol));
+    } else if (found.measure) {
+        found.object = FindMeasureSign(*found.measure, path.symbol);
+    }
+    return found.object ? found : Selection{};
+}
+
+void Partitura::SetCommand(EditCommand command)
+{
+    m_command = std::move(command);
+    m_command.Text.resize(std::min(m_command.Text.size(), EditCommand::kMaxText));
+    m_firstClick.reset();
+    m_placed = nullptr;
+}
+
+void Partitura::ClearCommand()
+{
+    SetCommand({m_command.CommandId});
+}
+
+bool Partitura::DoCommand(GPoint click)
+{
+    if (m_command.CommandId != Cmd::TraceRules && CurView().RuskaDebugMode == RuskaDebugMode::Armed)
+        CurView().RuskaDebugMode = RuskaDebugMode::Running;
+
+    bool done = false;
+    switch (m_placed ? SelectionType::Placement : m_command.SelectionType) {
+    case SelectionType::None:
+    case SelectionType::Rectangle: return false;
+    case SelectionType::Immediate:
+    case SelectionType::Unclicked: return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
+    case SelectionType::TwoClicks: return TwoSel(click);
+    case SelectionType::Insertion: done = InsertAtPoint(click); break;
+    case SelectionType::Symbol: done = ImmediateSel(click); break;
+    case SelectionType::Placement: done = PlaceAtPoint(click); break;
+    }
+    if (!done)
+        return Fail(ErrorArea::General, "EC_CMD_FAULT", "DoCommand()");
+    Refresh();
+    return true;
+}
+
+bool Partitura::TwoSel(GPoint click)
+{
+    const Selection hit = HitTest(click, m_command.SelObjType);
+    if (!hit)
+        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "TwoSel()");
+    if (!m_firstClick) {
+        m_firstClick = hit.path;
+        if (hit.object)
+            hit.object->Highlight();
+        return false;
+    }
+
+    EditCommand command = m_command;
+    command.Path1 = *std::exchange(m_firstClick, std::nullopt);
+    command.Path2 = hit.path;
+    const bool done = DoNetSymCmd(command);
+    Refresh();
+    return done || Fail(ErrorArea::General, "EC_CMD_FAULT", "TwoSel()");
+}
+
+bool Partitura::InsertAtPoint(GPoint click)
+{
+    bool done = false;
+    for (Battuta* measure : GetColumnAt(click, m_command.SelObjType)) {
+        EditCommand command = m_command;
+        command.Path1 = measure->GetPath();
+        if (measure->LocateInsertion(click, command))
+            done |= Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+    }
+    return done;
+}
+
+bool Partitura::PlaceAtPoint(GPoint click)
+{
+    const Handle<Casella> box = std::exchange(m_placed, nullptr);
+    if (box) {
+        box->MoveTo(click);
+        Use<ScorePackage>().NotifyModified();
+    }
+    return true;
+}
+
+bool Partitura::ImmediateSel(GPoint click)
+{
+    const Cmd id = m_command.CommandId;
+    if (id == Cmd::AddTextBox || IsBetween(id, Cmd::CutBox, Cmd::PasteBox))
+        return BoxCommand(click);
+
+    Selection target = HitTest(click, m_command.SelObjType);
+    if (!target && Alterazione::KindOf(id))
+        target = HitTest(click, SelObjType::Symbol);
+    if (!target)
+        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ImmediateSel()");
+    if (IsBetween(id, Cmd::FirstClef, Cmd::LastKey) && target.measure)
+        return ChangeClefOrKey(target, click);
+
+    EditCommand command = m_command;
+    command.Path1 = target.path;
+    if ((id == Cmd::AddPart || id == Cmd::PastePart) && target.part && target.part->FindSystemAt(click))
+        command.ArgV[0] = click.y > target.part->FindSystemAt(click)->origin.y;
+    if (id == Cmd::DeleteFigureColumn && target.measure) {
+        command.ArgV[kArgLayer] = command.ArgV[kArgInto] = 1;
+        if (!target.measure->LocateInsertion(click, command))
+            return false;
+    }
+    return Execute(target, command);
+}
+
+/// Before the first figure it changes the header; after it, a sign goes into the layer and the measures after follow.
+bool Partitura::ChangeClefOrKey(const Selection& target, GPoint click)
+{
+    EditCommand command = m_command;
+    command.Path1 = target.path;
+    const Figura* first = target.measure->GetLayer(0).GetFigures().GetFirst();
+    if (!first || click.x <= first->GetPos().x)
+        return Execute(target, command);
+
+    EditCommand insertion{Cmd::Space, SelectionType::Insertion, SelObjType::MeasureByX, target.path};
+    insertion.ArgV[kArgLayer] = command.CommandId <= Cmd::LastClef ? std::max<int>(command.ArgV[kArgLayer], 1) : 1;
+    insertion.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(command.CommandId);
+    if (!target.measure->LocateInsertion(click, insertion) || !Execute(target, insertion))
+        return false;
+    if (Battuta* next = target.part->GetMeasures().At(target.measure->Position() + 1))
+        target.part->ChangeHeaders(*next, command);
+    return true;
+}
+
+bool Partitura::AddBox(std::unique_ptr<Casella> box)
+{
+    CurScore().GetViewedSetup().pages.AddCasella(std::move(box), CurScore().range->page);
+    Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+bool Partitura::BoxCommand(GPoint click)
+{
+    if (!CurView().IsPrintView())
+        return false;
+    std::unique_ptr<Casella>& copied = CurSession().copiedBox;
+    const Cmd id = m_command.CommandId;
+    if (id == Cmd::AddTextBox || (id == Cmd::PasteBox && copied)) {
+        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : std::make_unique<CasellaTxt>();
+        box->MoveTo(click - GPoint{0, box->height == Casella::kInitialSize ? 0 : box->height});
+        return (id == Cmd::PasteBox || box->Inspect()) && AddBox(std::move(box));
+    }
+
+    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    const Casella* box = id == Cmd::PasteBox ? nullptr : pages.FindCasella(click, CurScore().range->page);
+    if (box)
+        copied = id == Cmd::CutBox ? pages.RemoveCasella(box) : box->Clone();
+    if (box && id == Cmd::CutBox)
+        Use<ScorePackage>().NotifyModified();
+    return box != nullptr;
+}
+
+bool Partitura::DoCommandRectSel(const GRect& band)
+{
+    constexpr int kSmallestPicture = 6;
+    const Cmd id = m_command.SelectionType == SelectionType::Rectangle ? m_command.CommandId : Cmd::Nothing;
+    bool done = false;
+    if (id == Cmd::CopyPicture) {
+        Use<ScoreViews>().CopyRectToClipboard(band);
+    } else if (id == Cmd::Beam) {
+        done = DoCommandGruppo(band) || Fail(ErrorArea::General, "EC_CMD_FAULT", "DoCommandRectSel()");
+    } else if (id == Cmd::AddImageBox && std::min(band.Width(), band.Height()) < kSmallestPicture) {
+        InfoBox("Please drag mouse for defining image size!");
+    } else if (id == Cmd::AddImageBox && CurView().IsPrintView()) {
+        auto box = std::make_unique<CasellaImg>();
+        box->MoveTo({band.left, band.bottom});
+        box->width = band.Width();
+        box->height = band.Height();
+        done = box->Inspect() && AddBox(std::move(box));
+    }
+    if (done)
+        Refresh();
+    return done;
+}
+
+bool Partitura::DoCommandGruppo(const GRect& band)
+{
+    std::vector<const Figura*> taken;
+    for (const Spartito* part : CurScore().GetViewedParts()) {
+        for (const System& system : part->Systems()) {
+            for (const Battuta* measure : system.GetMeasures()) {
+                const Layer* layer = measure->GetLayers().GetAt(m_command.ArgV[0] - 1);
+                for (int i = 0; layer && i < layer->GetFigures().GetCount(); ++i) {
+                    if (layer->GetFigures().GetAt(i)->IsInRect(band))
+                        taken.push_back(layer->GetFigures().GetAt(i));
+                }
+            }
+        }
+    }
+    if (taken.empty() || taken.front()->GetBattuta() != taken.back()->GetBattuta())
+        return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()");
+
+    EditCommand command = m_command;
+    command.Path1 = taken.front()->GetPath();
+    command.Path2 = taken.back()->GetPath();
+    command.ArgV[1] = taken.front()->GetSeqNumber();
+    command.ArgV[2] = taken.back()->GetSeqNumber();
+    return DoNetSymCmd(command);
+}
+
+}  // namespace partora

@@ -1,0 +1,258 @@
+// Who carries out which command, once its target is known.
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/score/partitura.h"
+#include "core/score/score_operations.h"
+
+namespace partora {
+namespace {
+
+enum class Addressee { Part, PartByMeasure, Column, Measure, Symbol };
+
+Addressee GetAddressee(Cmd id)
+{
+    using enum Cmd;
+    if (IsBetween(id, AddBrace, PartProperties) || IsBetween(id, NewLyric, SelectLyric) ||
+        IsBetween(id, MoveLayer, DeleteLyric))
+        return Addressee::Part;
+    if (id == AddMeasure || id == DeleteMeasure || id == ClearMeasure || IsBetween(id, FirstClef, TimeSignature))
+        return Addressee::PartByMeasure;
+    if (id == DeleteFigureColumn || IsBetween(id, AddMeasureColumn, DeleteMeasureColumn) ||
+        IsBetween(id, SingleBar, RepeatSignBar) || id == Label || id == TempoMark)
+        return Addressee::Column;
+    if (IsBetween(id, CopyMeasureColumn, CheckMeasure) || IsBetween(id, Beam, Narrower) || id >= CopySingleMeasure)
+        return Addressee::Measure;
+    return Addressee::Symbol;
+}
+
+/// Whether a command that was carried out has changed the score.
+bool Modifies(Cmd id)
+{
+    return id != Cmd::TraceRules && id != Cmd::CopyPart && id != Cmd::CopyMeasureColumn &&
+           id != Cmd::CopySingleMeasure && id != Cmd::CheckMeasure && id != Cmd::FollowLink;
+}
+
+bool Notify(const EditCommand& command)
+{
+    if (Modifies(command.CommandId)) {
+        CurSession().compileState = ScoreSession::CompileState::Changed;
+        Use<ScorePackage>().NotifyModified();
+    }
+    Use<ActionLog>().NotifyCommand(command);
+    return true;
+}
+
+std::vector<Battuta*> GetColumn(MeasurePosition position)
+{
+    std::vector<Battuta*> column;
+    for (const Spartito& part : CurScore().parts) {
+        if (Battuta* measure = part.GetMeasures().At(position))
+            column.push_back(measure);
+    }
+    return column;
+}
+
+bool CopyMeasure(Battuta& measure, bool column)
+{
+    const bool tall = std::ranges::any_of(column ? GetColumn(measure.Position()) : std::vector{&measure},
+                                          [](const Battuta* one) { return one->GetNumPentagrammi() > 1; });
+    if (tall)
+        InfoBox(column ? "Sorry, I cannot copy multistaff measures" : "Sorry, I cannot copy a multistaff measure");
+    CurSession().copiedMeasure = tall ? nullptr : &measure;
+    CurSession().copiedColumn = column;
+    return !tall;
+}
+
+/// A column goes in before the target; a single measure takes its place.
+bool PasteMeasure(Battuta& target, bool column)
+{
+    Battuta* source = CurSession().copiedMeasure.Get();
+    if (!source || CurSession().copiedColumn != column) {
+        InfoBox(column ? "Warning! Use Copy Measure Column first" : "Warning! Use Copy Single Measure first");
+        return false;
+    }
+    const MeasurePosition position = target.Position();
+    if (column) {
+        const std::vector<Battuta*> sources = GetColumn(source->Position());
+        return std::ssize(sources) == CurScore().parts.GetCount() &&
+               std::ranges::all_of(sources, [&](const Battuta* one) {
+                   return Use<ScoreFiles>().PasteMeasure(*one, *one->GetSpartito(), position);
+               });
+    }
+    Spartito& part = *target.GetSpartito();
+    if (part.GetNumPentagrammi() > 1 || !Use<ScoreFiles>().PasteMeasure(*source, part, position))
+        return false;
+    part.GetMeasures().DeleteBattuta(target);
+    return true;
+}
+
+bool ExecuteOnMeasure(Battuta& measure, EditCommand& command)
+{
+    switch (const Cmd id = command.CommandId) {
+    case Cmd::CopyMeasureColumn:
+    case Cmd::CopySingleMeasure: return CopyMeasure(measure, id == Cmd::CopyMeasureColumn);
+    case Cmd::PasteMeasureColumn:
+    case Cmd::PasteSingleMeasure: return PasteMeasure(measure, id == Cmd::PasteMeasureColumn);
+    case Cmd::CheckMeasure:
+        InfoBox(measure.CheckTime() ? "Measure is time consistent" : "Measure is NOT time consistent");
+        return true;
+    default: return measure.SymCommand(command) == CommandResult::Done;
+    }
+}
+
+bool AddBracket(Spartito& first, Spartito& second, EditCommand& command)
+{
+    const bool downwards = CurScore().parts.IndexOf(&first) <= CurScore().parts.IndexOf(&second);
+    const Kind kind = command.CommandId == Cmd::AddBrace ? Kind::ParGraffa : Kind::ParQuadra;
+    command.ArgV[kArgSequenceNumber] =
+        CurScore().brackets.Add(kind, downwards ? first : second, downwards ? second : first).number;
+    return true;
+}
+
+bool MoveLayer(Spartito& part)
+{
+    const auto layers = Use<ScoreDialogs>().RunMoveLayerDialog(kLayersPerStaff * part.GetNumPentagrammi());
+    if (!layers || layers->first == layers->second)
+        return false;
+    for (Battuta& measure : part.GetMeasures())
+        measure.SwapLayers(layers->first, layers->second);
+    return true;
+}
+
+/// The figures of the first two layers that stand at that place in playing order.
+bool DeleteFigurePair(Battuta& measure, std::size_t place)
+{
+    bool done = false;
+    for (const int layer : {0, 1}) {
+        const std::vector<Figura*> figures = measure.GetLayer(layer).GetNested();
+        EditCommand deletion;
+        done |= place < figures.size() && measure.GetSpartito()->DeleteSym(*figures[place], &measure, deletion);
+    }
+    return done;
+}
+
+}  // namespace
+
+bool Partitura::DoNetSymCmd(EditCommand& command)
+{
+    const Addressee addressee = GetAddressee(command.CommandId);
+    const SelObjType level = addressee == Addressee::Part     ? SelObjType::Part
+                             : addressee == Addressee::Symbol ? command.SelObjType
+                                                              : SelObjType::Measure;
+    const Selection target = FindByPath(command.Path1, level);
+    if (!target)
+        ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", CurView().PartWindowActive() ? "ParteL" : "ParteM",
+                    "DoNetSymCmd()");
+    return target && Execute(target, command);
+}
+
+bool Partitura::Execute(const Selection& target, EditCommand& command)
+{
+    switch (GetAddressee(command.CommandId)) {
+    case Addressee::Part: return target.part && ExecuteOnPart(*target.part, command) && Notify(command);
+    case Addressee::PartByMeasure:
+        return target.part && target.part->SymCommand(command) == CommandResult::Done && Notify(command);
+    case Addressee::Column: return target.measure && ExecuteOnColumn(*target.measure, command);
+    case Addressee::Measure: return target.measure && ExecuteOnMeasure(*target.measure, command) && Notify(command);
+    case Addressee::Symbol: break;
+    }
+    if (!target.object)
+        return false;
+    if (command.CommandId == Cmd::Delete)
+        return DeleteSym(target, command);
+
+    const Handle<Battuta> measure = target.measure;
+    if (command.CommandId == Cmd::TraceRules) {
+        if (auto* figure = dynamic_cast<Figura*>(target.object))
+            figure->ForSelfAndMembers([](const Figura& one) { one.SetTraced(true); });
+        target.object->SetTraced(true);
+    } else if (command.CommandId == Cmd::Inspect) {
+        if (target.object->Inspect())
+            Use<ScorePackage>().NotifyModified();
+    } else if (target.object->SymCommand(command) != CommandResult::Done || !Notify(command)) {
+        return false;
+    }
+    if (measure)
+        measure->InvalidateJustification();
+    return true;
+}
+
+bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
+{
+    ScoreContent& score = CurScore();
+    Spartito* second = score.parts.GetSpartito(command.Path2.part);
+    const int beside = score.parts.IndexOf(&part) + (command.ArgV[0] == 1 ? 0 : 1);
+    switch (const Cmd id = command.CommandId) {
+    case Cmd::AddBrace:
+    case Cmd::AddBracket: return second && AddBracket(part, *second, command);
+    case Cmd::MovePart: return second && (MovePart(part, *second), true);
+    case Cmd::AddPart: AddPart(beside, command.ArgV[1], command.Text); return true;
+    case Cmd::PastePart: return PastePart(beside) != nullptr;
+    case Cmd::CopyPart:
+    case Cmd::CutPart:
+        if (!(CurSession().partOnClipboard = Use<ScoreFiles>().WriteClipboard(part)))
+            return false;
+        if (id == Cmd::CutPart)
+            score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});
+        return true;
+    case Cmd::HidePart: return HidePart(part);
+    case Cmd::SplitPart: return SplitPartByLayer(part);
+    case Cmd::DisjoinStaves: return DisjoinStaves(part);
+    case Cmd::PartProperties: Use<ScoreDialogs>().RunViewLayerDlg(part); return true;
+    case Cmd::MoveLayer: return MoveLayer(part);
+    case Cmd::RenamePart: part.SetNome(command.Text); return true;
+    default:
+        if (IsBetween(id, Cmd::NewLyric, Cmd::SelectLyric) || id == Cmd::OpenLyricEditor)
+            return Use<ScoreViews>().LyricCommand(id, part);
+        return part.SymCommand(command) == CommandResult::Done;
+    }
+}
+
+/// Each part's measure gets a copy of the command, which is logged by itself.
+bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (id == Cmd::TempoMark && CurView().PartWindowActive())
+        return false;
+    if (id == Cmd::Label && std::ranges::count(CurScore().GetLabels(), command.Text.c_str()[0], &Label::letter) > 0) {
+        InfoBoxTitled("Label already present!", "Error!");
+        return true;
+    }
+
+    const std::vector<Figura*> figures = measure.GetLayers().GetFirst()->GetNested();
+    const std::size_t place =
+        std::ranges::find(figures, command.ArgV[kArgReference], &Figura::GetSeqNumber) - figures.begin();
+    const bool everyPart = id == Cmd::Label || id == Cmd::TempoMark || command.SelObjType == SelObjType::MeasureByX;
+    bool done = false;
+    for (Battuta* one : GetColumn(measure.Position())) {
+        if (!everyPart && one->GetSpartito()->GetNumero() != command.Path1.part)
+            continue;
+        EditCommand copy = command;
+        copy.Path1 = one->GetPath();
+        const bool took = id == Cmd::DeleteFigureColumn    ? DeleteFigurePair(*one, place)
+                          : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
+                                                           : one->SymCommand(copy) == CommandResult::Done;
+        done |= took && Notify(copy);
+    }
+    return done;
+}
+
+bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
+{
+    const Kind kind = target.object->GetKind();
+    deletion.Path1 = target.path;
+    deletion.ArgV[kArgKind] = ToInt(kind);
+    if (kind == Kind::Lettera || kind == Kind::Movimento) {
+        for (Battuta* measure : GetColumn(target.measure->Position()))
+            measure->SetSign(kind == Kind::Lettera ? MeasureSlot::Label : MeasureSlot::TempoMark, nullptr);
+        return Notify(deletion);
+    }
+    const bool deleted = target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
+                                     : CurScore().brackets.RemoveBracket(target.object) ||
+                                           CurScore().GetViewedSetup().pages.RemoveCasella(target.object);
+    if (!deleted)
+        ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");
+    return deleted && Notify(deletion);
+}
+
+}  // namespace partora

@@ -1,0 +1,64 @@
+#include "core/score/score_content.h"
+
+namespace partora {
+
+std::vector<Spartito*> ScoreContent::GetViewedParts() const
+{
+    std::vector<Spartito*> viewed;
+    for (Spartito& part : parts) {
+        if (CurView().CurPartView == 0 ? part.shown : &part == GetViewedPart())
+            viewed.push_back(&part);
+    }
+    return viewed;
+}
+
+std::vector<Label> ScoreContent::GetLabels() const
+{
+    std::vector<Label> labels;
+    for (int position = 1; !parts.IsEmpty() && position <= parts.GetFirst()->GetNumBattute(); ++position) {
+        if (const std::string text = parts.GetFirst()->GetMeasures().At(position)->GetSignText(MeasureSlot::Label);
+            !text.empty())
+            labels.push_back({text.front(), position});
+    }
+    return labels;
+}
+
+Spartito& ScoreContent::AddNewSpartito(int index, int staves, const std::string& name)
+{
+    auto part = std::make_unique<Spartito>(staves, name);
+    if (const Spartito* model = parts.GetFirst()) {
+        part->GetMeasures().DeleteAllBattute();
+        for (const Battuta& theirs : model->GetMeasures()) {
+            Battuta& measure =
+                part->GetMeasures().Append(std::make_unique<Battuta>(part->GetNumPentagrammi()), theirs.Key());
+            for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff)
+                measure.GetIntestazione(staff).SetMeter(theirs.GetMeter());
+            measure.ChangeBarra(theirs.GetBarra());
+        }
+    }
+    if (part->GetNumPentagrammi() > 1)
+        brackets.Add(Kind::ParGraffa, *part, *part);
+    return parts.InsertPart(index, std::move(part));
+}
+
+void ScoreContent::RemovePart(const Spartito& part)
+{
+    brackets.DeleteForPart(part);
+    parts.Take(&part);
+}
+
+void ScoreContent::CompleteAfterLoading()
+{
+    if (parts.IsEmpty())
+        AddNewSpartito(0, 1, "");
+    for (Spartito& part : parts) {
+        if (part.GetNumBattute() == 0)
+            part.GetMeasures().AddBattuta(1);
+        for (Battuta& measure : part.GetMeasures()) {
+            std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
+            measure.RefreshStems();
+        }
+    }
+}
+
+}  // namespace partora

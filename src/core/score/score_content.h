@@ -1,0 +1,55 @@
+/// The music of the open score, which all its windows share. A loader builds one aside and moves it into place whole.
+#pragma once
+
+#include "base/service.h"
+#include "core/score/lista_spartiti.h"
+#include "core/score/parentesi.h"
+
+namespace partora {
+
+/// What one view shows.
+struct ViewRange {
+    MeasurePosition first = 1;
+    MeasurePosition end = 1;  ///< after the last measure shown
+    int page = 1;
+    std::vector<MeasurePosition> earlierPages;  ///< where the pages started that were turned to get here
+};
+
+struct Label {
+    char letter;
+    MeasurePosition measure;
+};
+
+constexpr int kDynamicLevels = 10;
+
+struct ScoreContent {
+    ListaSpartiti parts;
+    ListaParentesi brackets;
+    PageSetup setup;
+    /// From "PPPP" to "FFFF".
+    std::array<int, kDynamicLevels> dynamicVolumes{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    PerView<ViewRange> range;
+
+    /// Null while the current view shows the full score.
+    Spartito* GetViewedPart() const { return parts.GetAt(CurView().CurPartView - 1); }
+    /// The one part of a part view, or all that are not hidden.
+    std::vector<Spartito*> GetViewedParts() const;
+    PageSetup& GetViewedSetup() { return GetViewedPart() ? GetViewedPart()->setup : setup; }
+    int GetDynamicVolume(int level) const { return level >= 0 && level < kDynamicLevels ? dynamicVolumes[level] : 100; }
+    /// The rehearsal letters of the first part.
+    std::vector<Label> GetLabels() const;
+
+    /// With the measures and meters of the first part, and a brace if it has several staves.
+    Spartito& AddNewSpartito(int index, int staves, const std::string& name);
+    /// With its brackets.
+    void RemovePart(const Spartito& part);
+    /// Gives what files leave out: a first part, a first measure, the lengths of stems.
+    void CompleteAfterLoading();
+};
+
+inline ScoreContent& CurScore()
+{
+    return Use<ScoreContent>();
+}
+
+}  // namespace partora

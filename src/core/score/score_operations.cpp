@@ -1,0 +1,270 @@
+#include "core/score/score_operations.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "core/score/justification.h"
+
+namespace partora {
+namespace {
+
+int GetPlace(const Spartito& part)
+{
+    return CurScore().parts.IndexOf(&part) + 1;
+}
+
+std::vector<Spartito*> GetParts(const MeasureRange& range)
+{
+    const int place = CurView().CurPartView != 0 ? CurView().CurPartView : range.part;
+    std::vector<Spartito*> parts;
+    for (Spartito& part : CurScore().parts) {
+        if (place == 0 || place == GetPlace(part))
+            parts.push_back(&part);
+    }
+    return parts;
+}
+
+MeasurePosition GetLast(const MeasureRange& range)
+{
+    return range.last == 0 ? CurScore().parts.GetNumBattute() : std::min(range.last, CurScore().parts.GetNumBattute());
+}
+
+/// Under a progress box.
+void ForEachColumn(const MeasureRange& range, const char* title,
+                   const std::function<void(const std::vector<Battuta*>&)>& change)
+{
+    const std::vector<Spartito*> parts = GetParts(range);
+    Progress progress(title, "Measure 0", GetLast(range) - range.first + 1);
+    for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
+        std::vector<Battuta*> column;
+        for (const Spartito* part : parts) {
+            if (Battuta* measure = part->GetMeasures().At(position))
+                column.push_back(measure);
+        }
+        change(column);
+        if (position % 10 == 0)
+            progress.Update(position - range.first + 1, Format("Measure %d", position));
+    }
+    Use<ScorePackage>().NotifyModified();
+}
+
+void CopySigns(Battuta& to, const Battuta& from)
+{
+    to.ChangeBarra(from.GetBarra());
+    for (const MeasureSlot slot :
+         {MeasureSlot::Count, MeasureSlot::Label, MeasureSlot::Jump, MeasureSlot::SegnoOrCoda}) {
+        if (from.GetSign(slot) && !to.GetSign(slot))
+            to.SetSign(slot, std::make_unique<Riferimento>(*static_cast<Riferimento*>(from.GetSign(slot))));
+    }
+    if (from.GetMovimento() && !to.GetMovimento())
+        to.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(*from.GetMovimento()));
+}
+
+Spartito& AppendPart(int staves, const std::string& name)
+{
+    return AddPart(CurScore().parts.GetCount(), staves, name);
+}
+
+bool UsesLayersFrom(const Spartito& part, int first)
+{
+    return std::ranges::any_of(part.GetMeasures(), [&](const Battuta& measure) {
+        return std::ranges::any_of(measure.GetLayers(),
+                                   [&](const Layer& layer) { return layer.GetIndex() >= first && !layer.IsEmpty(); });
+    });
+}
+
+bool Decline(const char* text)
+{
+    InfoBoxTitled(text, "Information");
+    return false;
+}
+
+}  // namespace
+
+void Justify(const MeasureRange& range, JustificationType type, double value)
+{
+    ForEachColumn(range, "Justifying...", [&](const auto& column) { JustifyColumn(column, type, value); });
+}
+
+void TransposeRange(const MeasureRange& range, const Transposition& how)
+{
+    for (const Spartito* part : GetParts(range)) {
+        for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
+            if (Battuta* measure = part->GetMeasures().At(position); measure && !measure->Transpose(how))
+                break;
+        }
+    }
+    Use<ScorePackage>().NotifyModified();
+}
+
+void AutoBeam(const MeasureRange& range, bool beam)
+{
+    ForEachColumn(range, "Beaming...", [&](const auto& column) {
+        std::ranges::for_each(column, beam ? &Battuta::UpdateLayers : &Battuta::DissolveGroups);
+    });
+}
+
+void AutoStems(const MeasureRange& range)
+{
+    ForEachColumn(range, "Deciding Up/Down...",
+                  [](const auto& column) { std::ranges::for_each(column, &Battuta::ApplyRuskaStems); });
+}
+
+Spartito& AddPart(int index, int staves, const std::string& name)
+{
+    Spartito& part = CurScore().AddNewSpartito(index, staves, name);
+    Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
+    return part;
+}
+
+void DeletePart(const Spartito& part)
+{
+    const int place = GetPlace(part);
+    CurScore().RemovePart(part);
+    Use<ScorePackage>().NotifyPartRemoved(place);
+}
+
+Spartito* PastePart(int index)
+{
+    std::unique_ptr<Spartito> read = Use<ScoreFiles>().ReadClipboard();
+    if (!read)
+        return nullptr;
+    read->SetNumero(0);
+    Spartito& part = CurScore().parts.InsertPart(index, std::move(read));
+    if (part.GetNumPentagrammi() > 1)
+        CurScore().brackets.Add(Kind::ParGraffa, part, part);
+    CurScore().CompleteAfterLoading();
+    Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
+    return &part;
+}
+
+void MovePart(Spartito& part, const Spartito& above)
+{
+    ScoreContent& score = CurScore();
+    const int from = GetPlace(part);
+    if (&part == &above)
+        return;
+
+    // A bracket that ends at the part lets go of it; the part's own brace goes along.
+    std::vector<const Parentesi*> emptied;
+    for (Parentesi& bracket : score.brackets) {
+        if (bracket.upper == bracket.lower || (bracket.upper != &part && bracket.lower != &part))
+            continue;
+        (bracket.upper == &part ? bracket.upper : bracket.lower) =
+            score.parts.GetAt(bracket.upper == &part ? from : from - 2);
+        if (bracket.upper == bracket.lower || !bracket.upper || !bracket.lower)
+            emptied.push_back(&bracket);
+    }
+    for (const Parentesi* bracket : emptied)
+        score.brackets.RemoveBracket(bracket);
+
+    std::unique_ptr<Spartito> taken = score.parts.Take(&part);
+    score.parts.InsertPart(GetPlace(above), std::move(taken));
+    Use<ScorePackage>().NotifyPartMoved(from, GetPlace(part));
+}
+
+bool HidePart(Spartito& part)
+{
+    if (std::ranges::count(CurScore().parts, true, &Spartito::shown) < 2)
+        return false;
+    part.shown = false;
+    Use<ScorePackage>().NotifyPartShown(GetPlace(part), false);
+    return true;
+}
+
+void ShowAllParts()
+{
+    for (Spartito& part : CurScore().parts) {
+        part.shown = true;
+        Use<ScorePackage>().NotifyPartShown(GetPlace(part), true);
+    }
+}
+
+bool JoinParts(const std::vector<Spartito*>& parts)
+{
+    const auto fits = [&](const Spartito* part) {
+        return std::ranges::count(parts, part) == 1 && part->GetNumPentagrammi() == 1 &&
+               !UsesLayersFrom(*part, kLayersPerStaff);
+    };
+    if (parts.empty() || std::ssize(parts) > kMostStaves || !std::ranges::all_of(parts, fits))
+        return false;
+
+    Spartito& joined = AppendPart(static_cast<int>(parts.size()), parts.front()->GetNome());
+    joined.midi = parts.front()->midi;
+    for (int staff = 0; staff < std::ssize(parts); ++staff) {
+        joined.SetStaffLines(staff, parts[staff]->GetStaff(0).GetLines());
+        joined.TakeFrom(*parts[staff], [&](Battuta& mine, Battuta& theirs) {
+            CopySigns(mine, theirs);
+            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(0).GetContext());
+            for (int layer = 0; layer < kLayersPerStaff; ++layer)
+                mine.TakeLayer(theirs, layer, kLayersPerStaff * staff + layer, staff);
+        });
+        DeletePart(*parts[staff]);
+    }
+    return true;
+}
+
+bool CanMerge(const Spartito& first, const Spartito& second)
+{
+    return first.GetNumPentagrammi() == 1 && second.GetNumPentagrammi() == 1 && !UsesLayersFrom(first, 2) &&
+           !UsesLayersFrom(second, 2) &&
+           std::ranges::equal(first.GetMeasures(), second.GetMeasures(), &Battuta::SameHeader);
+}
+
+bool MergeParts(const Spartito& first, const Spartito& second)
+{
+    ScoreFiles& files = Use<ScoreFiles>();
+    const std::unique_ptr<Spartito> further =
+        CanMerge(first, second) && files.WriteClipboard(second) ? files.ReadClipboard() : nullptr;
+    Spartito* merged = further && files.WriteClipboard(first) ? PastePart(CurScore().parts.GetCount()) : nullptr;
+    if (!merged)
+        return false;
+    merged->TakeFrom(*further, [](Battuta& mine, Battuta& theirs) {
+        mine.TakeLayer(theirs, 0, 2);
+        mine.TakeLayer(theirs, 1, 3);
+        mine.RefreshStems();
+    });
+    return true;
+}
+
+bool SplitPartByLayer(Spartito& part)
+{
+    if (!part.HasSeveralLayers())
+        return Decline("Impossible to split\nonly one layer is present");
+    const std::vector<int> layers = Use<ScoreDialogs>().ChooseLayers(kLayersPerStaff * part.GetNumPentagrammi());
+    if (layers.empty())
+        return false;
+    AppendPart(part.GetNumPentagrammi(), "").TakeFrom(part, [&](Battuta& mine, Battuta& theirs) {
+        CopySigns(mine, theirs);
+        for (int staff = 0; staff < mine.GetNumPentagrammi(); ++staff)
+            mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(staff).GetContext());
+        for (int target = 0; target < std::ssize(layers); ++target)
+            mine.TakeLayer(theirs, layers[target], target);
+    });
+    return true;
+}
+
+bool DisjoinStaves(Spartito& part)
+{
+    if (part.GetNumPentagrammi() < 2)
+        return Decline("Impossible to disjoin\nonly one staff is present");
+    if (!part.LayersOnOneStaff())
+        return Decline("Impossible to disjoin\nlayers through staves");
+
+    for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
+        Spartito& single = AppendPart(1, part.GetNome());
+        single.midi = part.midi;
+        single.SetStaffLines(0, part.GetStaff(staff).GetLines());
+        single.TakeFrom(part, [&](Battuta& mine, Battuta& theirs) {
+            CopySigns(mine, theirs);
+            mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
+            for (const Layer& layer : theirs.GetLayers()) {
+                if (!layer.IsEmpty() && layer.GetFigures().GetFirst()->GetStaffRange().first == staff)
+                    mine.TakeLayer(theirs, layer.GetIndex(), mine.CountLayers(), 0);
+            }
+        });
+    }
+    DeletePart(part);
+    return true;
+}
+
+}  // namespace partora

@@ -1,0 +1,95 @@
+/// What the score asks of the folders built after it: windows, dialogs, file formats, the package, the action log.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/score_content.h"
+
+namespace partora {
+
+class ScoreViews {
+public:
+    virtual ~ScoreViews() = default;
+
+    /// Redraws the other views that show the part at that place, from 1; all of them for 0.
+    virtual void RefreshViews(int /*part*/) {}
+    virtual void SetTitle(const std::string&) {}
+    virtual void CopyRectToClipboard(const GRect&) {}
+    /// The commands from `Compile` to `JumpExecution`, and `Slower` and `Faster`.
+    virtual void ControlExecution(const EditCommand&) {}
+    /// `NewLyric`, `EditLyric`, `HideLyric`, `SelectLyric` and `OpenLyricEditor`.
+    virtual bool LyricCommand(Cmd, Spartito&) { return false; }
+};
+
+class ActionLog {
+public:
+    virtual ~ActionLog() = default;
+
+    /// After each command that was carried out, with what its target wrote into it.
+    virtual void NotifyCommand(const EditCommand&) {}
+    /// For each sign and spanner that goes with a deleted figure, before the deletion itself.
+    virtual void AddSymEntry(const EditCommand&) {}
+    /// When another score is started or loaded, and when the edits are committed.
+    virtual void Clear() {}
+};
+
+/// Measures from `first` to `last` of the part at a place, or of all parts for 0. A `last` of 0 is the end.
+struct MeasureRange {
+    MeasurePosition first = 1;
+    MeasurePosition last = 0;
+    int part = 0;
+};
+
+/// Each answers false or nothing when the user cancels.
+class ScoreDialogs {
+public:
+    virtual ~ScoreDialogs() = default;
+
+    /// Calls `Justify` itself.
+    virtual void RunJustifyDialog() {}
+    virtual std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() { return std::nullopt; }
+    /// Two layer indices below `layers`.
+    virtual std::optional<std::pair<int, int>> RunMoveLayerDialog(int /*layers*/) { return std::nullopt; }
+    virtual std::vector<int> ChooseLayers(int /*layers*/) { return {}; }
+    virtual void RunViewLayerDlg(Spartito&) {}
+    virtual bool EditTextBox(CasellaTxt&) { return false; }
+    /// Adds the chosen file to the package.
+    virtual bool EditImageBox(CasellaImg&) { return false; }
+};
+
+/// A reader that fails has told the user why.
+class ScoreFiles {
+public:
+    virtual ~ScoreFiles() = default;
+
+    virtual std::optional<ScoreContent> ReadScoreText(const Path&) { return std::nullopt; }
+    virtual bool WriteScoreText(const ScoreContent&, const Path&) { return false; }
+    /// A copy of a measure, with the spanners that lie wholly in it, goes in at `position` of `target`.
+    virtual bool PasteMeasure(const Battuta& /*source*/, Spartito& /*target*/, MeasurePosition) { return false; }
+
+    virtual bool WriteClipboard(const Spartito&) { return false; }
+    virtual std::unique_ptr<Spartito> ReadClipboard() { return nullptr; }
+
+    /// Track 0 means all; `key` is a key code.
+    virtual std::optional<ScoreContent> ImportMidi(const Path&, int /*track*/, int /*key*/) { return std::nullopt; }
+    /// Asks for the file and the format.
+    virtual bool ExportMidi(ScoreContent&) { return false; }
+};
+
+/// Places count from 1.
+class ScorePackage {
+public:
+    virtual ~ScorePackage() = default;
+
+    virtual void NotifyPartInserted(int /*place*/, const std::string& /*name*/) {}
+    virtual void NotifyPartRemoved(int /*place*/) {}
+    virtual void NotifyPartMoved(int /*from*/, int /*to*/) {}
+    virtual void NotifyPartShown(int /*place*/, bool /*shown*/) {}
+    virtual void NotifyModified() {}
+    /// Scaled to fit into that size.
+    virtual std::optional<Picture> LoadPicture(const std::string& /*name*/, int /*width*/, int /*height*/)
+    {
+        return std::nullopt;
+    }
+};
+
+}  // namespace partora

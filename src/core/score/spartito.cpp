@@ -1,0 +1,154 @@
+#include "core/score/spartito.h"
+
+namespace partora {
+
+Spartito::Spartito(int staves, std::string name)
+    : m_name(std::move(name)), m_staves(staves >= 1 && staves <= kMostStaves ? staves : 1)
+{
+    m_measures.AddBattuta(1);
+}
+
+Spartito::~Spartito()
+{
+    m_spanners.DeleteAll();
+}
+
+void Spartito::SetStaffLines(int staff, int lines)
+{
+    if (staff >= 0 && staff < GetNumPentagrammi())
+        m_staves[staff] = Pentagramma(lines);
+}
+
+Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
+{
+    const Figura* from = figure.GetContainer() && figure.GetContainer()->IsNota() ? figure.GetContainer() : &figure;
+    const ListaBattute& measures = figure.GetBattuta()->GetSpartito()->m_measures;
+    for (const Battuta* measure = figure.GetBattuta(); measure;
+         measure = measures.At(measure->Position() + direction)) {
+        const Layer* layer = measure->GetLayers().GetAt(figure.GetLayerIndex());
+        std::vector<Figura*> figures = layer ? layer->GetNested() : std::vector<Figura*>();
+        if (direction < 0)
+            std::ranges::reverse(figures);
+        for (Figura* next : figures) {
+            if (!from && !next->IsSpace())
+                return next;
+            from = next == from ? nullptr : from;
+        }
+    }
+    return nullptr;
+}
+
+Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
+{
+    const Battuta* measure = m_measures.FindBattuta(path.measure);
+    const Layer* layer = measure ? measure->GetLayers().GetAt(path.layer - 1) : nullptr;
+    Figura* figure = layer ? layer->FindByPath(path) : nullptr;
+    const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
+    return inChord && (level == SelObjType::Figure || level == SelObjType::NoteOrChord) ? figure->GetContainer()
+                                                                                        : figure;
+}
+
+void Spartito::MoveEnds(Figura& from, Figura& to)
+{
+    const std::vector<IntEsteso*> spanners = from.GetSpanners();
+    for (IntEsteso* spanner : spanners) {
+        if (spanner->GetKind() != Kind::LegaturaValore || to.GetKind() != Kind::Accordo)
+            spanner->MoveEnd(from, to);
+    }
+    m_lyrics.MoveEnds(from, to);
+}
+
+bool Spartito::HasSeveralLayers() const
+{
+    return std::ranges::any_of(m_measures, [](const Battuta& measure) { return measure.CountLayers() > 1; });
+}
+
+bool Spartito::LayersOnOneStaff() const
+{
+    for (const Battuta& measure : m_measures) {
+        for (const Layer& layer : measure.GetLayers()) {
+            for (const Figura& figure : layer.GetFigures()) {
+                const int staff = layer.GetFigures().GetFirst()->GetStaffRange().first;
+                if (figure.GetStaffRange() != std::pair(staff, staff))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Spartito::TakeFrom(Spartito& other, const std::function<void(Battuta&, Battuta&)>& take)
+{
+    for (Battuta& theirs : other.m_measures) {
+        Battuta& mine = theirs.Position() > GetNumBattute() ? m_measures.AddBattuta(theirs.Position())
+                                                            : *m_measures.At(theirs.Position());
+        take(mine, theirs);
+    }
+    m_spanners.TakeFrom(other.m_spanners, *this);
+
+    const auto isMine = [&](const Sillaba& syllable) {
+        return syllable.IsBound() && syllable.start->GetBattuta()->GetSpartito() == this;
+    };
+    if (std::ranges::none_of(other.m_lyrics.GetSyllables(), isMine))
+        return;
+    if (m_lyrics.IsEmpty())
+        m_lyrics = other.m_lyrics;
+    other.m_lyrics.DeleteAll();
+}
+
+int Spartito::GetStaffDepth(int staff, int staffDistance) const
+{
+    int depth = 0;
+    for (int above = 0; above < staff; ++above)
+        depth += GetStaff(above).GetDrop() + 2 * staffDistance + GetStaff(above + 1).GetTopLine();
+    return depth;
+}
+
+GRect Spartito::GetStavesRect(const System& system) const
+{
+    const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system.staffDistance) + m_staves.back().GetDrop();
+    return GRect::FromExtents(system.origin, {m_staves.front().GetTopLine(), depth, 0, system.length});
+}
+
+void Spartito::FinishLayout()
+{
+    m_spanners.CutIntoSegments(Systems());
+    m_spanners.Place(Systems(), true);
+    for (const System& system : Systems()) {
+        for (Battuta* measure : system.GetMeasures())
+            measure->LayoutFigures(LayoutPass::OutsideSlurs);
+    }
+    m_spanners.Place(Systems(), false);
+}
+
+void Spartito::Draw() const
+{
+    for (const System& system : Systems()) {
+        for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
+            m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system.staffDistance)}, system.length);
+        std::ranges::for_each(system.GetMeasures(), &Battuta::Draw);
+    }
+    m_spanners.DrawAll();
+    m_lyrics.Draw(Systems());
+}
+
+const System* Spartito::FindSystemAt(GPoint point) const
+{
+    const auto found = std::ranges::find_if(Systems(), [&](const System& system) {
+        return GetStavesRect(system).Inflate(0, system.staffDistance).Contains(point);
+    });
+    return found == Systems().end() ? nullptr : &*found;
+}
+
+std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType level) const
+{
+    for (const System& system : Systems()) {
+        for (Battuta* measure : system.GetMeasures()) {
+            if (DrawObject* hit = measure->SelectAt(point, level))
+                return {hit, measure};
+        }
+    }
+    return {level == SelObjType::Symbol ? m_spanners.SelectAt(point) : nullptr, nullptr};
+}
+
+}  // namespace partora

@@ -1,0 +1,97 @@
+/// A part: one instrument's line of the score, on one to three staves.
+#pragma once
+
+#include "base/print_params.h"
+#include "core/score/lista_battute.h"
+#include "core/score/lista_int_est.h"
+#include "core/score/lista_sillabe.h"
+#include "core/score/midi_info.h"
+#include "core/score/pagina.h"
+
+namespace partora {
+
+/// The formats and page boxes of the full score, or of one part shown alone.
+struct PageSetup {
+    PrintParams screen;  ///< only the margins of its first block count
+    PrintParams print;
+    ListaPagine pages;
+};
+
+class Spartito : public Watchable {
+public:
+    /// With one empty measure; a reader starts with `GetMeasures().DeleteAllBattute()`.
+    explicit Spartito(int staves = 1, std::string name = {});
+    ~Spartito();
+    Spartito(const Spartito&) = delete;
+    Spartito& operator=(const Spartito&) = delete;
+
+    MidiInfo midi;
+    PageSetup setup;
+    bool shown = true;  ///< in the full score
+
+    /// Unique in the score; 0 until it is in one.
+    int GetNumero() const { return m_number; }
+    void SetNumero(int number) { m_number = number; }
+    const std::string& GetNome() const { return m_name; }
+    void SetNome(std::string name) { m_name = std::move(name); }
+
+    int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
+    Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
+    void SetStaffLines(int staff, int lines);
+
+    ListaBattute& GetMeasures() { return m_measures; }
+    const ListaBattute& GetMeasures() const { return m_measures; }
+    int GetNumBattute() const { return m_measures.GetCount(); }
+    ListaIntEst& GetSpanners() { return m_spanners; }
+    const ListaIntEst& GetSpanners() const { return m_spanners; }
+    ListaSillabe& GetLyrics() { return m_lyrics; }
+    const ListaSillabe& GetLyrics() const { return m_lyrics; }
+
+    /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
+    static Figura* GetNeighbourFigura(const Figura& figure, int direction);
+    /// At `SelObjType::Figure` and `NoteOrChord` a note of a chord stands for the chord.
+    Figura* FindFigura(const SelectionPath& path, SelObjType level) const;
+    /// Hands the spanners and syllables of a figure to the one that takes its place. Ties stay with their note.
+    void MoveEnds(Figura& from, Figura& to);
+
+    /// Commands on its measures and spanners, addressed by the command's paths.
+    CommandResult SymCommand(EditCommand& command);
+    /// Deletes a spanner, or anything in `measure`. What hangs on a figure goes into the action log first.
+    bool DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion);
+    /// Gives a clef or key command to the measures from `first` on, as long as they have what `first` had.
+    CommandResult ChangeHeaders(Battuta& first, EditCommand& command);
+
+    bool HasSeveralLayers() const;
+    bool LayersOnOneStaff() const;
+    /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
+    void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
+
+    /// Of the current view.
+    std::vector<System>& Systems() { return *m_systems; }
+    const std::vector<System>& Systems() const { return *m_systems; }
+    /// How far the bottom line of a staff lies below that of the first.
+    int GetStaffDepth(int staff, int staffDistance) const;
+    /// From the top line of its first staff to the bottom line of its last.
+    GRect GetStavesRect(const System& system) const;
+    /// Places the spanners and the signs outside them, once the measures of the page have their places.
+    void FinishLayout();
+    void Draw() const;
+    /// The system whose staves, or the room around them, hold the point.
+    const System* FindSystemAt(GPoint point) const;
+    /// What a click hits, and in which measure; a spanner is in none.
+    std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
+
+private:
+    CommandResult AddSpanner(EditCommand& command);
+    CommandResult ChangeMeasures(EditCommand& command, Battuta& measure);
+
+    int m_number = 0;
+    std::string m_name;
+    std::vector<Pentagramma> m_staves;
+    ListaBattute m_measures{*this};
+    ListaIntEst m_spanners;
+    ListaSillabe m_lyrics;
+    PerView<std::vector<System>> m_systems;
+};
+
+}  // namespace partora

@@ -1,0 +1,133 @@
+// The edit commands of a part.
+#include "core/score/score_services.h"
+#include "core/score/spartito.h"
+
+namespace partora {
+namespace {
+
+/// By measure; within one, by the order in their layer, or else by where they stand.
+bool ComesBefore(const Figura& a, const Figura& b)
+{
+    if (a.GetBattuta() != b.GetBattuta())
+        return a.GetBattuta()->Position() < b.GetBattuta()->Position();
+    if (a.GetLayerIndex() != b.GetLayerIndex())
+        return a.GetPos().x <= b.GetPos().x;
+    const std::vector<Figura*> figures = a.GetBattuta()->GetLayer(a.GetLayerIndex()).GetNested();
+    return std::ranges::find(figures, &a) <= std::ranges::find(figures, &b);
+}
+
+void LogAttached(const Figura& figure, const EditCommand& deletion)
+{
+    const auto log = [&](const DrawObject& symbol) {
+        EditCommand entry = deletion;
+        symbol.FillLogEntry(entry);
+        Use<ActionLog>().AddSymEntry(entry);
+    };
+    for (const IntEsteso* spanner : figure.GetSpanners())
+        log(*spanner);
+    for (const Indicazione& sign : figure.GetSigns()) {
+        if (sign.GetSlot() < SignSlot::Dynamic)
+            log(sign);
+    }
+}
+
+}  // namespace
+
+CommandResult Spartito::SymCommand(EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::Slur, Cmd::PedalLine))
+        return id == Cmd::Syllable ? CommandResult::Refused : AddSpanner(command);
+    if (id == Cmd::DeleteLyric) {
+        m_lyrics.DeleteAll();
+        return CommandResult::Done;
+    }
+    Battuta* measure = m_measures.FindBattuta(command.Path1.measure);
+    return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
+}
+
+CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
+{
+    switch (command.CommandId) {
+    case Cmd::AddMeasure:
+    case Cmd::AddMeasureColumn: {
+        const bool after = command.ArgV[1] != 0;
+        const Battuta& added = m_measures.AddBattuta(measure.Position() + after);
+        command.ArgV[kArgSequenceNumber] = ToInt(added.Key());
+        command.ArgV[kArgSequenceNumber + 1] = added.Position();
+        return CommandResult::Done;
+    }
+    case Cmd::DeleteMeasure:
+    case Cmd::DeleteMeasureColumn: m_measures.DeleteBattuta(measure); return CommandResult::Done;
+    case Cmd::ClearMeasure: return measure.SymCommand(command);
+    default:
+        return IsBetween(command.CommandId, Cmd::FirstClef, Cmd::TimeSignature) ? ChangeHeaders(measure, command)
+                                                                                : CommandResult::Unknown;
+    }
+}
+
+CommandResult Spartito::ChangeHeaders(Battuta& first, EditCommand& command)
+{
+    const int staff = command.Path1.staffPosition;
+    const StaffContext before = first.GetIntestazione(staff).GetContext();
+    const auto goesOn = [&](const Battuta& measure) {
+        const StaffContext context = measure.GetIntestazione(staff).GetContext();
+        if (command.CommandId == Cmd::TimeSignature)
+            return context.meter.HasValuesOf(before.meter);
+        return context.clef == before.clef && (command.CommandId <= Cmd::LastClef || context.key == before.key);
+    };
+    for (Battuta* measure = &first; measure && goesOn(*measure); measure = m_measures.At(measure->Position() + 1)) {
+        if (measure->SymCommand(command) != CommandResult::Done)
+            return DoneIf(measure != &first);
+    }
+    if (command.CommandId == Cmd::TimeSignature)
+        first.DissolveGroups();
+    return CommandResult::Done;
+}
+
+CommandResult Spartito::AddSpanner(EditCommand& command)
+{
+    const bool tie = command.CommandId == Cmd::Tie;
+    const SelObjType level = tie && command.IsUndo ? SelObjType::SingleNote : SelObjType::Figure;
+    Figura* start = FindFigura(command.Path1, level);
+    Figura* end = nullptr;
+    if (tie && !command.IsUndo)
+        end = start ? GetNeighbourFigura(*start, +1) : nullptr;
+    else if (command.Path2.part == command.Path1.part)
+        end = FindFigura(command.Path2, level);
+    if (!start || !end)
+        return CommandResult::Refused;
+    if (!tie && !ComesBefore(*start, *end))
+        std::swap(start, end);
+
+    const IntEsteso* spanner =
+        tie ? m_spanners.AddTie(command, *start, *end) : m_spanners.AddSpanner(command, *start, *end);
+    if (!spanner)
+        return CommandResult::Refused;
+    spanner->FillLogEntry(command);
+    if (spanner->GetKind() == Kind::LegatQuadra) {
+        start->GetBattuta()->MusicChanged();
+        end->GetBattuta()->MusicChanged();
+    }
+    return CommandResult::Done;
+}
+
+bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
+{
+    symbol.FillLogEntry(deletion);
+    if (auto* spanner = dynamic_cast<IntEsteso*>(&symbol)) {
+        const std::array ends{spanner->GetStartFigure()->GetBattuta(), spanner->GetEndFigure()->GetBattuta()};
+        const bool tuplet = spanner->GetKind() == Kind::LegatQuadra;
+        spanner->Destroy();
+        if (tuplet)
+            std::ranges::for_each(ends, &Battuta::MusicChanged);
+        return true;
+    }
+    if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && measure) {
+        LogAttached(*figure, deletion);
+        figure->ForSelfAndMembers([&](const Figura& one) { m_lyrics.CancSilFig(one); });
+    }
+    return measure && measure->DeleteSym(symbol);
+}
+
+}  // namespace partora

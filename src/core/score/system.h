@@ -1,0 +1,26 @@
+/// One line of a part on the page that a view shows.
+#pragma once
+
+#include "core/score/battuta.h"
+
+namespace partora {
+
+struct System {
+    GPoint origin;  ///< the left end of the bottom line of its first staff
+    int length = 0;
+    int staffDistance = 0;
+    std::vector<Handle<Battuta>> measures;
+
+    /// Those that have not been deleted since the layout.
+    std::vector<Battuta*> GetMeasures() const
+    {
+        std::vector<Battuta*> living;
+        for (const Handle<Battuta>& measure : measures) {
+            if (measure)
+                living.push_back(measure.Get());
+        }
+        return living;
+    }
+};
+
+}  // namespace partora

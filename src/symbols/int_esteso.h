@@ -1,0 +1,82 @@
+/// A spanner: a symbol that runs from one figure to another, in one segment for each system that it crosses. It lives
+/// in its part's spanner list, and no longer than either of its figures.
+#pragma once
+
+#include "core/graphics/gdevice.h"
+#include "symbols/figura.h"
+
+namespace partora {
+
+class ListaIntEst;
+
+struct Segm {
+    GPoint pos;  ///< lower left
+    int width = 0;
+    int height = 0;
+    bool starts = false;  ///< at the start figure, rather than going on from an earlier system
+    bool ends = false;
+    int upStems = 0;  ///< of the figures between its ends
+    int downStems = 0;
+};
+
+class IntEsteso : public DrawObject {
+public:
+    ~IntEsteso() override;
+    IntEsteso(const IntEsteso&) = delete;
+    IntEsteso& operator=(const IntEsteso&) = delete;
+
+    Figura* GetStartFigure() const { return m_start; }
+    Figura* GetEndFigure() const { return m_end; }
+    bool CanJoin(const Figura& start, const Figura& end) const;
+    /// Moves the end or ends that are at `from`. If that would make both ends one, the spanner is deleted.
+    void MoveEnd(const Figura& from, Figura& to);
+    /// Deletes it from its list.
+    void Destroy();
+
+    /// Unique within its part.
+    int GetId() const { return m_id; }
+    bool IsAbove() const { return m_above; }
+    void SetAbove(bool above) { m_above = above; }
+    LineStyle GetLineStyle() const { return m_style; }
+    void SetLineStyle(LineStyle style) { m_style = style; }
+    PerLayout<Displacement>& EndDisplacements() { return m_endDisplacements; }
+    const PerLayout<Displacement>& EndDisplacements() const { return m_endDisplacements; }
+
+    /// Slurs, tuplet brackets and bends lie nearest to the notes and are placed first.
+    bool IsSlurLike() const;
+    /// Those of the current view.
+    std::vector<Segm>& Segments() { return *m_segments; }
+    virtual int GetSegmHeight(int width) const = 0;
+    /// Makes room for it around its figures.
+    virtual void UpdateFigExtents() {}
+
+    Extents GetExtents() const override { return {}; }
+    void Draw() override;
+    bool IsPointIn(GPoint point) const override;
+    void FillLogEntry(EditCommand& entry) const override;
+    bool Inspect() override;
+
+protected:
+    explicit IntEsteso(Kind kind) : DrawObject(kind) {}
+
+    /// `segment` has the user's displacements applied.
+    virtual void DrawSegm(const Segm& segment) const = 0;
+    virtual bool HitsSegm(const Segm& segment, GPoint point) const;
+
+private:
+    friend class ListaIntEst;
+
+    void SetEstremi(Figura* start, Figura* end);
+    Segm Displace(Segm segment) const;
+
+    ListaIntEst* m_list = nullptr;
+    Figura* m_start = nullptr;
+    Figura* m_end = nullptr;
+    int m_id = 0;
+    bool m_above = true;
+    LineStyle m_style = LineStyle::Solid;
+    PerLayout<Displacement> m_endDisplacements;
+    PerView<std::vector<Segm>> m_segments;
+};
+
+}  // namespace partora

@@ -1,0 +1,82 @@
+#include "symbols/intestazione.h"
+
+namespace partora {
+namespace {
+
+constexpr int kBeforeClef = 10;
+constexpr int kBeforeKey = 5;
+constexpr int kBeforeTime = 10;
+
+}  // namespace
+
+void Intestazione::Copy(const StaffContext& context)
+{
+    m_clef.SetClef(context.clef);
+    m_clef.SetSmall(false);
+    SetTipoArmatura(context.key);
+    SetMeter(context.meter);
+}
+
+void Intestazione::Update(LineKind place, const std::optional<StaffContext>& previous)
+{
+    Shown& shown = *m_shown;
+    shown.clef = place != LineKind::Inside || (previous && previous->clef != m_clef.GetKind());
+    shown.key = place != LineKind::Inside || (previous && previous->key != GetTipoArmatura());
+    shown.time = place == LineKind::PartStart || (previous && previous->meter.Differs(GetMeter()));
+    if (m_timeDisplay != TimeDisplay::Automatic)
+        shown.time = m_timeDisplay == TimeDisplay::Shown;
+
+    m_key.UpdateAlterazioni(m_clef.GetKind(), previous ? previous->key : GetTipoArmatura());
+    const Extents clef = shown.clef ? m_clef.MeasureGlyph() : Extents{};
+    shown.width = (shown.clef ? kBeforeClef + clef.left + clef.right : 0) +
+                  (shown.key ? kBeforeKey + m_key.GetWidth() : 0) + (shown.time ? kBeforeTime + m_time.GetWidth() : 0);
+}
+
+void Intestazione::Place(GPoint origin)
+{
+    SetPos(origin);
+    if (m_shown->clef) {
+        m_clef.PlaceOnStaff(origin + GPoint{kBeforeClef + m_clef.MeasureGlyph().left, 0});
+        origin.x += kBeforeClef + m_clef.GetWidth();
+    }
+    if (m_shown->key) {
+        m_key.PlaceOnStaff(origin + GPoint{kBeforeKey + m_key.GetVU2Lft(), 0});
+        origin.x += kBeforeKey + m_key.GetWidth();
+    }
+    m_time.SetPos(origin + GPoint{kBeforeTime, 0});
+}
+
+void Intestazione::Draw()
+{
+    if (m_shown->clef)
+        m_clef.Draw();
+    if (m_shown->key)
+        m_key.Draw();
+    if (m_shown->time)
+        m_time.Draw();
+}
+
+CommandResult Intestazione::SymCommand(EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    StaffContext context = GetContext();
+    if (IsBetween(id, Cmd::FirstClef, Cmd::LastClef)) {
+        const Kind clef = GetClefs()[id - Cmd::FirstClef].kind;
+        if (std::exchange(context.clef, clef) == clef)
+            return CommandResult::Refused;
+        Copy(context);
+    } else if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey)) {
+        SetTipoArmatura(id - Cmd::FirstKey);
+        return DoneIf(context.key != GetTipoArmatura());
+    } else if (id == Cmd::TimeSignature) {
+        const std::optional<Meter> meter = Meter::FromText(command.Text);
+        if (!meter || m_time.Equals(*meter))
+            return CommandResult::Refused;
+        SetMeter(*meter);
+    } else {
+        return CommandResult::Unknown;
+    }
+    return CommandResult::Done;
+}
+
+}  // namespace partora

@@ -1,0 +1,60 @@
+/// The header of one staff of a measure: its clef, key and meter, and which of them the measure shows.
+#pragma once
+
+#include "symbols/armatura_chiave.h"
+#include "symbols/chiave.h"
+#include "symbols/tempo.h"
+
+namespace partora {
+
+/// What is in force on a staff at some point.
+struct StaffContext {
+    Kind clef = Kind::CViolino;
+    int key = 0;
+    Meter meter;
+};
+
+/// Where a measure stands on the page.
+enum class LineKind { PartStart = 0, LineStart = 2, Inside = 4, PageStart = 5 };
+
+enum class TimeDisplay { Automatic, Hidden, Shown };
+
+class Intestazione : public DrawObject {
+public:
+    Chiave& GetChiave() { return m_clef; }
+    const Chiave& GetChiave() const { return m_clef; }
+    int GetTipoArmatura() const { return m_key.GetTipo(); }
+    void SetTipoArmatura(int key) { m_key.SetTipo(key); }
+    const Meter& GetMeter() const { return m_time.GetMeter(); }
+    void SetMeter(const Meter& meter) { m_time.SetMeter(meter); }
+    TimeDisplay GetTimeDisplay() const { return m_timeDisplay; }
+    void SetTimeDisplay(TimeDisplay display) { m_timeDisplay = display; }
+
+    StaffContext GetContext() const { return {m_clef.GetKind(), GetTipoArmatura(), GetMeter()}; }
+    void Copy(const StaffContext& context);
+
+    /// Shows what the place in the line calls for, and what differs from the end of the measure before.
+    void Update(LineKind place, const std::optional<StaffContext>& previous);
+    /// `origin` lies on the bottom line.
+    void Place(GPoint origin);
+
+    Extents GetExtents() const override { return {36, 12, 0, m_shown->width}; }
+    void Draw() override;
+    CommandResult SymCommand(EditCommand& command) override;
+
+private:
+    struct Shown {
+        bool clef = false;
+        bool key = false;
+        bool time = false;
+        int width = 0;
+    };
+
+    Chiave m_clef{Kind::CViolino};
+    ArmaturaChiave m_key;
+    Tempo m_time;
+    TimeDisplay m_timeDisplay = TimeDisplay::Automatic;
+    PerView<Shown> m_shown;
+};
+
+}  // namespace partora

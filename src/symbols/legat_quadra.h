@@ -1,0 +1,34 @@
+/// A tuplet bracket, which also says how much shorter or longer its figures are played.
+#pragma once
+
+#include "symbols/int_esteso.h"
+
+namespace partora {
+
+class LegatQuadra : public IntEsteso {
+public:
+    LegatQuadra(int number, bool withLine)
+        : IntEsteso(Kind::LegatQuadra), m_number(std::max(number, 0)), m_withLine(withLine)
+    {
+    }
+
+    int GetTupleNumber() const { return m_number; }
+    void SetTupleNumber(int number) { m_number = std::max(number, 0); }
+    /// Without it only the number is drawn.
+    bool HasLine() const { return m_withLine; }
+    void SetLine(bool withLine) { m_withLine = withLine; }
+
+    float ScaleDuration(float duration, float denominator, float numerator) const;
+
+    int GetSegmHeight(int width) const override;
+    void UpdateFigExtents() override;
+    void FillLogEntry(EditCommand& entry) const override;
+
+private:
+    void DrawSegm(const Segm& segment) const override;
+
+    int m_number;
+    bool m_withLine;
+};
+
+}  // namespace partora

@@ -1,0 +1,95 @@
+#include "symbols/legatura.h"
+
+#include "core/graphics/gscreen.h"
+#include "symbols/nota.h"
+
+namespace partora {
+namespace {
+
+/// Of a chord, the note nearest to the slur.
+const Figura& GetNearestHead(const Figura& figure, bool above)
+{
+    const Figura* note = above ? figure.GetMembers().GetLast() : figure.GetMembers().GetFirst();
+    return note ? *note : figure;
+}
+
+}  // namespace
+
+bool Legatura::LeavesAbove(bool atStart) const
+{
+    return IsAbove() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);
+}
+
+/// Beyond the stem and the signs under the slur; but beside the head when that stem is the only one in the way.
+int Legatura::GetEndY(const Segm& segment, bool atStart) const
+{
+    const Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
+    if (GetKind() == Kind::LegaturaValore)
+        return figure.GetPos().y + (IsAbove() ? 2 : -2);
+
+    const bool above = LeavesAbove(atStart);
+    const int direction = above ? 1 : -1;
+    const int besideHead = GetNearestHead(figure, above).GetPos().y + 7 * direction;
+    if (!figure.IsNota())
+        return besideHead;
+
+    const auto& note = static_cast<const Nota&>(figure);
+    const int reach = note.GetReachUnderSlur(above);
+    const bool bare = reach == (above ? note.GetBaseExtents().up : note.GetBaseExtents().down);
+    const bool stemsBetween = (above ? segment.upStems : segment.downStems) > 0;
+    if (bare && !stemsBetween && note.GetStemLength() * direction >= 0)
+        return besideHead;
+    return note.GetPos().y + (reach + 3) * direction;
+}
+
+/// Where a segment that has only one of the two figures meets the edge of its system.
+int Legatura::GetOpenEndY(const Figura& anchored) const
+{
+    constexpr int kClearance = 17;
+    const Figura& head = GetNearestHead(anchored, IsAbove());
+    const int start = GetNearestHead(*GetStartFigure(), IsAbove()).GetStaffStep();
+    const int end = GetNearestHead(*GetEndFigure(), IsAbove()).GetStaffStep();
+    const int step = IsAbove() ? std::max(start, end) : std::min(start, end);
+    return head.GetPos().y + (step - head.GetStaffStep()) * kStaffStep + (IsAbove() ? kClearance : -kClearance);
+}
+
+Slur Legatura::ComputeEnds(const Segm& segment) const
+{
+    const bool tie = GetKind() == Kind::LegaturaValore;
+    const auto getY = [&](bool atStart) {
+        if (atStart ? segment.starts : segment.ends)
+            return GetEndY(segment, atStart);
+        return tie ? GetEndY(segment, !atStart) : GetOpenEndY(*(atStart ? GetEndFigure() : GetStartFigure()));
+    };
+    GPoint from = segment.pos;
+    GPoint to = from + GPoint{segment.width, 0};
+    if (segment.starts || segment.ends) {
+        from.y = getY(true) + GetCurOffset().y;
+        to.y = getY(false) + EndDisplacements()->ToUnits().y;
+    }
+    Slur slur(from, to, IsAbove(), GetLineStyle());
+    if (m_shape)
+        slur.SetUserShape(*m_shape);
+    return slur;
+}
+
+void Legatura::DrawSegm(const Segm& segment) const
+{
+    CurDevice().DrawSlur(ComputeEnds(segment));
+}
+
+void Legatura::UpdateFigExtents()
+{
+    for (const bool atStart : {true, false}) {
+        const Segm& segment = atStart ? Segments().front() : Segments().back();
+        if (GetKind() == Kind::LegaturaValore || !(atStart ? segment.starts : segment.ends))
+            continue;
+        const Slur slur = ComputeEnds(segment);
+        const int room = static_cast<int>(atStart ? slur.GetStartHeight() : slur.GetEndHeight()) + 4;
+        Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
+        const bool above = LeavesAbove(atStart);
+        figure.GrowExtents(above ? figure.GetVU2Up() + room : 0, above ? 0 : figure.GetVU2Dwn() + room);
+    }
+}
+
+}  // namespace partora

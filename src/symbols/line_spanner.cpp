@@ -1,0 +1,144 @@
+#include "symbols/line_spanner.h"
+
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+int GetGlyphHeight(Glyph glyph)
+{
+    return GetMetrics(glyph).up + GetMetrics(glyph).down;
+}
+
+void DrawWaves(GPoint origin, int first, int last)
+{
+    constexpr double kPitch = 9.6;
+    for (int i = first; i <= last; ++i)
+        DrawGlyphAtPen(origin + GPoint{static_cast<int>((i - 0.75) * kPitch), 0}, kLineWave);
+}
+
+void DrawArrow(const Segm& segment)
+{
+    const GPoint tail = segment.pos + GPoint{0, segment.height / 2};
+    const GPoint tip = tail + GPoint{segment.width, 0};
+    const int barbX = tip.x - std::min(segment.width * 2 / 3, 20);
+    for (const GPoint end : {tail, GPoint{barbX, segment.pos.y}, GPoint{barbX, segment.pos.y + segment.height}})
+        CurDevice().DrawLine(tip, end);
+}
+
+}  // namespace
+
+Glyph LineSpanner::GetOctaveGlyph() const
+{
+    constexpr Glyph kGlyphs[] = {kOctave8va, kOctave8vb, kOctave15ma, kOctave15mb};
+    return kGlyphs[std::clamp(m_variant, 0, 3)];
+}
+
+int LineSpanner::GetSegmHeight(int width) const
+{
+    switch (GetKind()) {
+    case Kind::Forcella: return GetMetrics(kHairpin).down + 12 - GetMetrics(kHairpin).up;
+    case Kind::ModifOttava: return GetGlyphHeight(GetOctaveGlyph());
+    case Kind::PedaleFinoA: return 24;
+    case Kind::Onda: return GetGlyphHeight(kLineWave);
+    case Kind::TrilloOnda: return GetGlyphHeight(kTrill);
+    case Kind::Freccia: return width / 12 * 2;
+    case Kind::CambioRit: return Screen().GetFont(FontSlot::Text).GetHeight();
+    default: return GetMetrics(kTupletBracket).left + GetMetrics(kTupletBracket).right;
+    }
+}
+
+void LineSpanner::DrawSegm(const Segm& segment) const
+{
+    const int lengths = segment.width / 12;
+    switch (GetKind()) {
+    case Kind::Forcella: return DrawHairpin(segment);
+    case Kind::ModifOttava: return DrawOctaveLine(segment);
+    case Kind::PedaleFinoA: return DrawPedalLine(segment);
+    case Kind::Onda: return DrawWaves(segment.pos + GetMetrics(kLineWave).ref, 0, static_cast<int>(lengths * 1.23 + 1));
+    case Kind::TrilloOnda:
+        DrawGlyph(segment.pos + GetMetrics(kTrillLineSign).ref +
+                      GPoint{GetMetrics(kTrill).left, GetMetrics(kTrill).down},
+                  kTrill);
+        return DrawWaves(segment.pos + GetMetrics(kTrillLineWave).ref, 1, static_cast<int>(lengths * 1.24 + 1));
+    case Kind::Freccia: return DrawArrow(segment);
+    case Kind::CambioRit: return DrawRefrainChange(segment);
+    default: return DrawBend(segment);
+    }
+}
+
+/// A segment that lacks the hairpin's point starts half open.
+void LineSpanner::DrawHairpin(const Segm& segment) const
+{
+    const bool crescendo = m_variant == kCrescendo;
+    const int narrowX = segment.pos.x + (crescendo ? 0 : segment.width);
+    const int wideX = segment.pos.x + (crescendo ? segment.width : 0);
+    const int opening = segment.height;
+    const int inset = (crescendo ? segment.starts : segment.ends) ? opening / 2 : opening / 4;
+    const int y = segment.pos.y;
+    CurDevice().DrawLine({narrowX, y + opening - inset}, {wideX, y + opening}, GetLineStyle());
+    CurDevice().DrawLine({narrowX, y + inset}, {wideX, y}, GetLineStyle());
+}
+
+void LineSpanner::DrawOctaveLine(const Segm& segment) const
+{
+    constexpr int kDashPitch = 9;
+    const GlyphMetrics& sign = GetMetrics(GetOctaveGlyph());
+    const int signWidth = sign.left + sign.right;
+    DrawGlyph(segment.pos + GPoint{signWidth / 2, sign.down}, GetOctaveGlyph());
+
+    const GPoint start = segment.pos + GetMetrics(IsAbove() ? kOctaveLineAbove : kOctaveLineBelow).ref +
+                         GPoint{0, IsAbove() ? segment.height : -segment.height};
+    const GPoint end = start + GPoint{std::max(segment.width, signWidth + kDashPitch), 0};
+    for (int x = start.x + signWidth; x + kDashPitch <= end.x; x += kDashPitch)
+        CurDevice().DrawLine({x, start.y}, {x + 5, start.y});
+    CurDevice().DrawLine(end, end - GPoint{kDashPitch, 0});
+    CurDevice().DrawLine(end, end + GPoint{0, IsAbove() ? -kDashPitch : kDashPitch});
+}
+
+void LineSpanner::DrawPedalLine(const Segm& segment) const
+{
+    constexpr int kSignWidth = 26;
+    const GPoint start = segment.pos + GetMetrics(IsAbove() ? kPedalLineAbove : kPedalLineBelow).ref;
+    const GPoint end = start + GPoint{std::max(segment.width, kSignWidth), 0};
+    DrawGlyphAtPen(start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
+    CurDevice().DrawLine(start + GPoint{kSignWidth, 0}, end);
+    DrawGlyph(end, kPedalRelease);
+}
+
+void LineSpanner::DrawRefrainChange(const Segm& segment) const
+{
+    const GPoint foot = segment.pos + GetMetrics(kRefrainLine).ref;
+    const GPoint top = foot + GPoint{0, segment.height};
+    if (segment.starts) {
+        CurDevice().DrawText(segment.pos + GetMetrics(kRefrainText).ref,
+                             static_cast<char>(m_variant) + std::string(" ."), FontSlot::Text);
+        CurDevice().DrawLine(foot, top);
+    }
+    CurDevice().DrawLine(top, top + GPoint{segment.width, 0});
+}
+
+void LineSpanner::DrawBend(const Segm& segment) const
+{
+    const GlyphMetrics& bracket = GetMetrics(kTupletBracket);
+    const GPoint hook{0, IsAbove() ? -bracket.left : bracket.left};
+    const GPoint left =
+        segment.pos + GPoint{-GetStartFigure()->GetBaseExtents().left, IsAbove() ? bracket.left : bracket.right};
+    const GPoint right{segment.pos.x + segment.width - 2, left.y};
+    CurDevice().MoveTo(left + hook);
+    for (const GPoint point : {left, right, right + hook})
+        CurDevice().LineTo(point, GetLineStyle());
+}
+
+void LineSpanner::FillLogEntry(EditCommand& entry) const
+{
+    IntEsteso::FillLogEntry(entry);
+    entry.ArgV[GetKind() == Kind::Forcella    ? kArgSubVariant
+               : GetKind() == Kind::CambioRit ? kArgValue
+                                              : kArgVariant] = m_variant;
+}
+
+}  // namespace partora

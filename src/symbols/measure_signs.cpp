@@ -1,0 +1,145 @@
+#include "symbols/measure_signs.h"
+
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "core/graphics/gscreen.h"
+#include "symbols/inspector.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+
+/// The room that the beat note of a metronome mark takes.
+constexpr int kBeatWidth = 16;
+
+struct ReferenceInfo {
+    Kind kind;
+    FontSlot font;
+    Glyph glyph = {};  ///< what is drawn in the music font; for a text, what gives the reference
+};
+
+constexpr ReferenceInfo kReferences[] = {
+    {Kind::Coda, FontSlot::Music, kCoda},   {Kind::Segno, FontSlot::Music, kSegno},
+    {Kind::Lettera, FontSlot::Big, kLabel}, {Kind::TSalto, FontSlot::Text, kJumpText},
+    {Kind::NumPausa, FontSlot::Big},        {Kind::NumUguale, FontSlot::Text},
+    {Kind::TNumerico, FontSlot::Music},
+};
+
+const ReferenceInfo& GetInfo(Kind kind)
+{
+    return *std::ranges::find(kReferences, kind, &ReferenceInfo::kind);
+}
+
+}  // namespace
+
+Riferimento::Riferimento(Kind kind, std::string_view text) : Text(GetInfo(kind).font, kind)
+{
+    SetText(kind == Kind::Coda || kind == Kind::Segno ? std::string(1, GetInfo(kind).glyph.code) : std::string(text));
+}
+
+Extents Riferimento::GetExtents() const
+{
+    if (GetFont() != FontSlot::Music)
+        return Text::GetExtents();
+    const GlyphMetrics& first = GetMetrics({static_cast<GlyphCode>(GetText().c_str()[0])});
+    return {first.up, first.down, 0, Text::GetExtents().right};
+}
+
+void Riferimento::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    CurDevice().DrawText(GetShownPos() + GetMetrics(GetInfo(GetKind()).glyph).ref, GetText(), GetFont());
+}
+
+Extents Scansione::GetExtents() const
+{
+    const GlyphMetrics& bar = GetMetrics(kScansion);
+    return {bar.ref.y + bar.up, 2 * bar.down, bar.down, m_beats + bar.right * (m_beats - 1)};
+}
+
+void Scansione::Draw()
+{
+    const GlyphMetrics& bar = GetMetrics(kScansion);
+    CurDevice().SetColor(GetColor());
+    for (int beat = 0; beat < m_beats; ++beat)
+        CurDevice().DrawRect(
+            GRect::FromExtents(GetShownPos() + bar.ref + GPoint{beat * bar.right, 0}, {bar.up, bar.up, 0, bar.left}),
+            true);
+}
+
+Movimento::Movimento(std::string text, std::optional<Metronomo> metronome) : DrawObject(Kind::Movimento)
+{
+    SetMovimento(std::move(text), metronome);
+}
+
+void Movimento::SetMovimento(std::string text, std::optional<Metronomo> metronome)
+{
+    m_text = std::move(text);
+    m_metronome = metronome && metronome->IsValid() ? metronome : std::nullopt;
+}
+
+std::string Movimento::ToDialogText() const
+{
+    if (!m_metronome)
+        return m_text + "*";
+    return Format("%s*%d%d%d", m_text, ToInt(m_metronome->beat) - ToInt(Kind::NBreve), m_metronome->dotted,
+                  m_metronome->perMinute);
+}
+
+void Movimento::SetDialogText(std::string_view text)
+{
+    const std::size_t star = text.rfind('*');
+    const std::string_view tail = star == text.npos ? "" : text.substr(star + 1);
+    m_text = text.substr(0, star);
+    if (tail.size() < 3)
+        return;
+    const Kind beat =
+        tail[0] >= '0' && tail[0] <= '8' ? static_cast<Kind>(ToInt(Kind::NBreve) + tail[0] - '0') : Kind::NSemiminima;
+    if (const Metronomo metronome{beat, tail[1] == '1', LeadingInt(tail.substr(2))}; metronome.IsValid())
+        m_metronome = metronome;
+}
+
+std::string Movimento::GetLead() const
+{
+    return m_metronome ? m_text + (m_text.empty() ? "(" : " (") : m_text;
+}
+
+std::string Movimento::GetTail() const
+{
+    return m_metronome ? Format("= %d)", m_metronome->perMinute) : "";
+}
+
+Extents Movimento::GetExtents() const
+{
+    Extents extents = MeasureText(GetLead() + GetTail(), FontSlot::Text);
+    extents.right += m_metronome ? kBeatWidth : 0;
+    return extents;
+}
+
+void Movimento::Draw()
+{
+    CurDevice().SetColor(GetColor());
+    CurDevice().DrawText(GetShownPos(), GetLead(), FontSlot::Text);
+    if (!m_metronome)
+        return;
+
+    const GPoint afterLead = GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right, 0};
+    Nota beat(m_metronome->beat);
+    beat.SetColor(GetColor());
+    beat.SetSmall(true);
+    beat.SetStem(Side::Above);
+    beat.SetDots(m_metronome->dotted);
+    beat.PlaceAt(0);
+    beat.SetPos(afterLead + GPoint{5, 1});
+    beat.Layout(LayoutPass::OutsideSlurs);
+    beat.Draw();
+    CurDevice().DrawText(afterLead + GPoint{kBeatWidth, 0}, GetTail(), FontSlot::Text);
+}
+
+bool Movimento::Inspect()
+{
+    return Use<Inspector>().RunMetronomeDlg(*this);
+}
+
+}  // namespace partora

@@ -1,0 +1,71 @@
+/// The signs that belong to a measure as a whole.
+#pragma once
+
+#include "core/graphics/text.h"
+#include "symbols/nota.h"
+
+namespace partora {
+
+/// A segno, a coda, a rehearsal letter, a jump text, or the count over a measure.
+class Riferimento : public Text {
+public:
+    explicit Riferimento(Kind kind, std::string_view text = {});
+
+    Extents GetExtents() const override;
+    void Draw() override;
+};
+
+/// One bar for each beat that the conductor gives.
+class Scansione : public DrawObject {
+public:
+    explicit Scansione(int beats) : DrawObject(Kind::Scansione), m_beats(std::clamp(beats, 0, 99)) {}
+
+    int GetBeats() const { return m_beats; }
+    Extents GetExtents() const override;
+    void Draw() override;
+
+private:
+    int m_beats;
+};
+
+struct Metronomo {
+    Kind beat = Kind::NSemiminima;
+    bool dotted = false;
+    int perMinute = 60;
+
+    bool IsValid() const { return IsBetween(beat, Kind::NBreve, Kind::NFusa) && perMinute > 0; }
+    /// In whole notes.
+    float GetBeatDuration() const { return GetNoteDuration(beat) * (dotted ? 1.5F : 1); }
+    float GetWholeMillis() const { return 60'000 / GetBeatDuration() / static_cast<float>(perMinute); }
+};
+
+/// A tempo mark: a text, and a metronome mark or none.
+class Movimento : public DrawObject {
+public:
+    Movimento(std::string text, std::optional<Metronomo> metronome);
+
+    const std::string& GetText() const { return m_text; }
+    const std::optional<Metronomo>& GetMetronomo() const { return m_metronome; }
+    /// A metronome mark that is not valid counts as none.
+    void SetMovimento(std::string text, std::optional<Metronomo> metronome);
+    /// 0 without a metronome mark.
+    float GetWholeMillis() const { return m_metronome ? m_metronome->GetWholeMillis() : 0; }
+
+    /// The form that the metronome dialog edits: "Allegro*30120" is the text, the beat, its dot and the number.
+    std::string ToDialogText() const;
+    /// Without a whole tail after the last "*", only the text changes.
+    void SetDialogText(std::string_view text);
+
+    Extents GetExtents() const override;
+    void Draw() override;
+    bool Inspect() override;
+
+private:
+    std::string GetLead() const;
+    std::string GetTail() const;
+
+    std::string m_text;
+    std::optional<Metronomo> m_metronome;
+};
+
+}  // namespace partora

@@ -1,0 +1,56 @@
+/// A time signature.
+#pragma once
+
+#include "core/graphics/draw_object.h"
+
+#include <optional>
+
+namespace partora {
+
+struct Meter {
+    /// In the text of a compound meter, parts what is shown from what is counted.
+    static constexpr char kCompoundSeparator = '\xB5';
+
+    int numerator = 4;
+    int denominator = 4;
+    bool symbol = false;  ///< common or cut time
+    std::string shown;    ///< such as "3+2/8", with the music font's plus sign; empty when it shows its values
+
+    /// From "c", "C", "3/4", or a shown text, the separator and "5/8". None for anything else, and for a zero.
+    static std::optional<Meter> FromText(std::string_view text);
+    std::string ToText() const;
+
+    /// In whole notes.
+    float GetDuration() const { return static_cast<float>(numerator) / static_cast<float>(denominator); }
+    bool Differs(const Meter& other) const { return !HasValuesOf(other) || symbol != other.symbol; }
+    bool HasValuesOf(const Meter& other) const
+    {
+        return numerator == other.numerator && denominator == other.denominator;
+    }
+    bool operator==(const Meter&) const = default;
+};
+
+class Tempo : public DrawObject {
+public:
+    enum class TextForm { Invalid, Plain, Compound };
+
+    Tempo() : DrawObject(Kind::Tempo) {}
+
+    /// Whether a typed text has the form of a meter. Its values may still be refused.
+    static TextForm CheckText(std::string_view text);
+
+    const Meter& GetMeter() const { return m_meter; }
+    void SetMeter(const Meter& meter) { m_meter = meter; }
+    /// "4/4" equals the common-time symbol, but "c" does not equal the numerals.
+    bool Equals(const Meter& meter) const;
+
+    Extents GetExtents() const override;
+    void Draw() override;
+
+private:
+    std::pair<std::string, std::string> GetNumerals() const;
+
+    Meter m_meter;
+};
+
+}  // namespace partora
