@@ -1,0 +1,26 @@
+// Reads the input as the descriptor of every kind of component, and as the other small files of a package.
+#include "package/image_score_component.h"
+#include "package/performance_component.h"
+#include "packagefiles/header_xml.h"
+
+using namespace partora;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    for (const ItemKind kind : {ItemKind::SymbolicScore, ItemKind::ImageScore, ItemKind::OtherScore, ItemKind::Audio,
+                                ItemKind::Video, ItemKind::Document, ItemKind::Image}) {
+        const auto component = MakeComponent(kind);
+        const bool whole = !ReadDescriptor(file, *component) && kind != ItemKind::SymbolicScore;
+        if (whole && ReadDescriptor(WriteDescriptor(*component), *MakeComponent(kind)))
+            std::abort();
+    }
+    TDFClassificationR record;
+    ReadClassificationFile(file, record);
+    ParseImageIndex(file);
+    ExecKF performance;
+    performance.ReadSync(file);
+    if (performance.slideShow)
+        performance.slideShow->WriteSync();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "package/performance_component.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+const std::string kSlideLine = "1 0 500 F 000013000001 600 600 400 400 0 255 255 255\r\n";
+
+TEST(SlideShow, IsWrittenAndReadBackEqual)
+{
+    const SlideShow show{"a.wav",
+                         {{ComponentId("000013000001"),
+                           500,
+                           SlideSync::Anchored,
+                           {600, 600},
+                           {400, 400},
+                           Fading::None,
+                           {255, 255, 255}}}};
+    EXPECT_EQ(show.WriteSync(), "SYNC slideshow \"a.wav\" 1\r\n0 0 0 \r\n" + kSlideLine);
+
+    SlideShow read;
+    EXPECT_TRUE(read.ReadSync(show.WriteSync()));
+    EXPECT_EQ(read.slides, show.slides);
+    EXPECT_EQ(SlideShow().WriteSync(), "SYNC slideshow \"NoAudioFile\" 0\r\n0 0 0 \r\n");
+}
+
+TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
+{
+    struct Case {
+        int count, lines;
+        bool whole;
+        std::size_t slides, boxes;
+    };
+    for (const auto& [count, lines, whole, slides, boxes] :
+         {Case{2, 3, true, 2, 0}, Case{3, 2, false, 2, 0}, Case{0, 1, false, 0, 0}, Case{150, 150, true, 100, 1}}) {
+        RecordedPrompts prompts;
+        std::string text = "SYNC slideshow \"a.wav\" " + std::to_string(count) + "\n0 0 0 \n";
+        for (int line = 0; line < lines; ++line)
+            text += kSlideLine;
+        SlideShow show;
+        EXPECT_EQ(show.ReadSync(text), whole) << count;
+        EXPECT_EQ(show.slides.size(), slides);
+        EXPECT_EQ(prompts.messages.size(), boxes);
+    }
+}
+
+TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
+{
+    SlideShow show;
+    EXPECT_EQ(show.SlideIndexAt(0), -1);
+    show.slides = {{.time = 10}, {.time = 20}, {.time = 20}, {.time = 30}};
+    for (const auto& [position, index] : {std::pair{0, 0}, {19, 0}, {20, 2}, {99, 3}})
+        EXPECT_EQ(show.SlideIndexAt(position), index) << position;
+}
+
+TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
+{
+    for (const auto& [line, kind] : {std::pair{"SYNC sym \"take 1.wav\" 120\r\n", SyncedScore::Symbolic},
+                                     {"SYNC img \"take 1.wav\" 120", SyncedScore::Image}}) {
+        ExecKF performance;
+        performance.ReadSync(line);
+        EXPECT_EQ(performance.fileName, "take 1.wav");
+        EXPECT_EQ(performance.scoreKind, kind);
+        EXPECT_FALSE(performance.IsSlideShow());
+    }
+    EXPECT_EQ(SyncHeader::Parse("take1.wav 12\r\n").audioFile, "take1.wav");
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,305 @@
+#include "base/external_programs.h"
+#include "package/component_viewer.h"
+#include "package/image_score_component.h"
+#include "package/performance_component.h"
+#include "packagefiles/commands/component_library.h"
+#include "packagefiles/commands/item_commands.h"
+#include "packagefiles/commands/score_image_import.h"
+#include "packagefiles/package_fixture.h"
+#include "packagefiles/record_page.h"
+#include "support/failing_disk.h"
+
+namespace partora {
+namespace {
+
+using namespace std::string_literals;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+/// A user who presses "Browse" and then closes each dialog.
+struct BrowsingUser : ItemDialogs {
+    bool confirms = true;
+    Provide<ItemDialogs> installed{*this};
+
+    bool EditClassification(TDFClassificationR&) override { return confirms; }
+    bool EditComponent(TDFRefModel& component) override { return BrowseComponentFile(component) && confirms; }
+};
+
+class Commands : public PackageTest {
+protected:
+    /// As much of a picture as tells its size.
+    Path Page(const std::string& name, char width)
+    {
+        return Outside(name, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0"s + width + "\0\0\1\0"s);
+    }
+
+    BrowsingUser user;
+};
+
+TEST_F(Commands, ADroppedFileBecomesAComponentAndTheNextSaveANewVersion)
+{
+    const AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
+    EXPECT_EQ(audio.secondText, "song-mp3.AKF");
+    EXPECT_EQ(audio.componentId.ToString(), "000011000001");
+    EXPECT_EQ(ReadFile(demo / "song.mp3"), "sound");
+    const VideoKF& video = Drop<VideoKF>("clip.mpg");
+    EXPECT_EQ(video.componentId.kind, "11");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(video.componentId)->packName, "clip-mpg-vid.tmo");
+
+    ASSERT_TRUE(package.Save(Report::No) && package.Save(Report::No));
+    EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION"), "1.1");
+}
+
+TEST_F(Commands, DroppingDestroysNothingUnasked)
+{
+    Drop<AudioKF>("a.b.mp3", "first");
+    Drop<AudioKF>("a-b.mp3", "second");
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string saved = ContentsOf(demo);
+    ASSERT_EQ(saved, ContentsOf(package));
+
+    prompts.answers = {Answer::No, Answer::Yes};
+    for (const Path& file :
+         {Outside("A.B.MP3"), demo / "a.b.mp3", Outside("main.skf"), Outside("Demo.tdf"), root / "absent.wav"})
+        DropFiles(package, {file});
+    {
+        const Path large = Outside("large.pdf");
+        const FailingDisk full;
+        DropFiles(package, {large});
+    }
+    EXPECT_EQ(prompts.messages.size(), 6);
+    EXPECT_EQ(ContentsOf(package), saved);
+    EXPECT_EQ(ContentsOf(demo), saved);
+
+    prompts.answers = {Answer::Yes};
+    DropFiles(package, {Outside("a.b.mp3", "third")});
+    EXPECT_EQ(ReadFile(demo / "a.b.mp3"), "third");
+}
+
+TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
+{
+    prompts.texts = {"Intro", "Again", "Cancelled"};
+    prompts.paths = {Outside("take.wav", "first"), Outside("other/take.wav", "second"), Outside("spare.wav")};
+    const auto* intro = dynamic_cast<AudioKF*>(NewItem(package, ItemKind::Audio));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->secondText, "take-wav.akf");
+    EXPECT_EQ(intro->audioType, AudioType::Wave);
+
+    EXPECT_EQ(NewItem(package, ItemKind::Audio), nullptr);
+    EXPECT_EQ(prompts.messages.back(), "This file is already linked to: Intro\n I can't add it to the object!");
+    user.confirms = false;
+    EXPECT_EQ(NewItem(package, ItemKind::Audio), nullptr);
+
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(ReadFile(demo / "take.wav"), "first");
+    EXPECT_FALSE(FileExists(demo / "spare.wav"));
+}
+
+TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
+{
+    prompts.texts = {"FR", "Words", "../Show", "Show"};
+    prompts.paths = {Outside("words.txt")};
+    for (const ItemKind kind :
+         {ItemKind::Classification, ItemKind::Lyrics, ItemKind::Performance, ItemKind::Performance})
+        NewItem(package, kind);
+    ASSERT_TRUE(package.Pack("Small") && package.Load(package.GetFolder()));
+
+    EXPECT_EQ(package.FindClassification("FR")->language, "FR");
+    EXPECT_THAT(NamesOf(ItemKind::Performance), ElementsAre("Show"));
+    EXPECT_TRUE(package.GetItems<ExecKF>()[0]->IsSlideShow());
+    const LyrKF& lyric = *package.GetItems<LyrKF>().at(0);
+    EXPECT_TRUE(lyric.available);
+    EXPECT_EQ(package.ReadComponentFile(lyric, "words.txt"), "bytes");
+    EXPECT_FALSE(DropFiles(package, {Outside("late.wav")}));
+}
+
+TEST_F(Commands, RemovedFilesGoAtTheNextSaveUnlessTheyCameBack)
+{
+    AudioKF& audio = Drop<AudioKF>("song.mp3");
+    ExecKF* performance = package.StorePerformance("take.ett", "SYNC sym \"song.mp3\" 1\r\n");
+    BitmapKF& image = Drop<BitmapKF>("cover.png");
+    ASSERT_TRUE(package.Save(Report::No));
+
+    EXPECT_TRUE(RemoveItems({&audio, performance, &image, package.GetSymbolicScore(1), package.GetIdentification()}));
+    EXPECT_EQ(package.GetItems().size(), 4);
+    EXPECT_EQ(package.GetGroupRecord()->GetGroups().size(), 1);
+    EXPECT_THAT(ListFolder(demo), Contains("take.ett"));
+    Drop<BitmapKF>("cover.png");
+
+    ASSERT_TRUE(package.Save(Report::Yes));
+    EXPECT_THAT(ListFolder(demo),
+                ElementsAre("1.singlepart.skf", "Demo.tdf", "cover-png.bkf", "cover.png", "main.skf"));
+    EXPECT_THAT(prompts.messages.back(), testing::EndsWith("removed:\nsong-mp3.AKF\nsong.mp3\ntake.ett"));
+}
+
+TEST_F(Commands, AFontComesAndGoesAsASet)
+{
+    DropFiles(package, {Outside("jazz.fog"), Outside("jazz.FON")});
+    EXPECT_THAT(prompts.messages, Contains("Not all files (*.fon, *.pfa, *.tbl) are in the directory!"));
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre());
+
+    Outside("jazz.pfa");
+    DropFiles(package, {root / "outside/jazz.fog", Outside("jazz.tbl", "table"), Outside("RUSKA.TXT", "rules")});
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre("RUSKA.TXT", "jazz.fog", "jazz.FON", "jazz.tbl", "jazz.pfa"));
+    EXPECT_EQ(package.ReadFontFile("jazz.tbl"), "table");
+    EXPECT_EQ(store.rules, "rules");
+
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    RemoveItem(*package.GetItems().back());
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre("RUSKA.TXT"));
+    EXPECT_EQ(package.ReadFontFile("jazz.tbl"), std::nullopt);
+    EXPECT_TRUE(package.IsModified());
+}
+
+TEST_F(Commands, OrderAndFlagsCountAsChanges)
+{
+    DocKF &a = Drop<DocKF>("a.txt"), &b = Drop<DocKF>("b.txt"), &c = Drop<DocKF>("c.txt");
+    const std::function<void()> changes[] = {
+        [&] { HideShow(b); },        [&] { MoveItem(a, MoveDirection::Down, false); },
+        [&] { ToggleAutoLoad(a); },  [&] { ToggleAutoLoad(c); },
+        [&] { RenameItem(c, "C"); }, [&] { HideShowCategory(package, ItemKind::SymbolicScore, false); },
+    };
+    for (const auto& change : changes) {
+        ASSERT_TRUE(package.Save(Report::No));
+        change();
+        EXPECT_TRUE(package.IsModified());
+    }
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("C", "b.txt", "a.txt"));
+    EXPECT_TRUE(c.autoload && !a.autoload);
+    EXPECT_FALSE(MoveItem(c, MoveDirection::Up, true) || RenameItem(c, "") ||
+                 HideShowCategory(package, ItemKind::Document, true));
+}
+
+TEST_F(Commands, PartItemsFollowTheScoreAndKeepTheirNumbersWhenHidden)
+{
+    package.InsertPartItem(2, "Viola");
+    package.InsertPartItem(1, "Violin");
+    package.InsertPartItem(1, "Violin");
+    EXPECT_NE(package.GetSymbolicScore(1)->secondText, package.GetSymbolicScore(2)->secondText);
+    package.RemovePartItem(2);
+    package.MovePartItem(1, 3);
+    EXPECT_THAT(NamesOf(ItemKind::SymbolicScore), ElementsAre("Main Score", "Single Part", "Viola", "Violin"));
+    package.MovePartItem(3, 1);
+    EXPECT_THAT(NamesOf(ItemKind::SymbolicScore), ElementsAre("Main Score", "Single Part", "Violin", "Viola"));
+
+    HideShow(*package.GetSymbolicScore(1));
+    EXPECT_EQ(package.GetPartNumber(*package.GetItems().back()), 3);
+}
+
+TEST_F(Commands, AComponentTravelsThroughTheLibrary)
+{
+    AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
+    audio.recording.director = "Anna";
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    EXPECT_TRUE(SaveComponentToLibrary(audio) && SaveComponentToLibrary(work));
+    {
+        const FailingDisk full;
+        EXPECT_FALSE(SaveComponentToLibrary(audio));
+        EXPECT_EQ(prompts.messages.back(), "Cannot open file");
+    }
+
+    ASSERT_TRUE(package.CreateNew("Second"));
+    prompts.choices = {0, 0, 0};
+    const auto* added = dynamic_cast<AudioKF*>(AddFromDescriptor(package, ItemKind::Audio));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->recording.director, "Anna");
+    EXPECT_EQ(added->packageId, package.GetObjectId());
+    EXPECT_EQ(added->GetAudioStream()->ReadAll(), "sound");
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
+    EXPECT_EQ(prompts.messages.back(), "This file is already linked to: song.mp3 \nI can't add it to the object!");
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->name, "FR");
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Video), nullptr);
+    EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
+}
+
+TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
+{
+    Page("score/c/p10.png", 30);
+    Page("score/c/p2.png", 20);
+    Page("score/a/p.png", 1);
+    Outside("score/a/a_index.txt", "# W=800.5 H=600\nmeasure 1\n");
+    Page("score/b/p.png", 2);
+    Outside("score/b/index.txt", "# W=1 H=1\n# W=1 H=1\n");
+    prompts.paths = {root / "outside/score"};
+    prompts.choices = {3};
+    ImportScoreImages(package);
+    EXPECT_THAT(prompts.messages.back(), testing::EndsWith("Measure incorrect"));
+    EXPECT_TRUE(ImportScoreImageFolder(package, root / "outside/score/a"));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "a", "b"));
+    EXPECT_FALSE(MoveItem(*package.GetImageScore(1), MoveDirection::Up, false));
+
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Small") && package.Load(package.GetFolder()));
+    const ImgKF& main = *package.GetImageScore(0);
+    EXPECT_EQ(WriteImageIndex(main.ReadPages()), "# width=20 height=256\n# width=30 height=256\n");
+    EXPECT_EQ(ReadFile(package.ProvideFile(main, "Image\\main2.png")), ReadFile(root / "outside/score/c/p10.png"));
+    EXPECT_EQ(WriteImageIndex(package.GetImageScore(1)->ReadPages()), "# width=800 height=600\nmeasure 1\n");
+
+    ASSERT_TRUE(package.Load(demo) && RemoveItem(*package.GetImageScore(0)) && package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
+}
+
+struct Screen : ComponentViewer, Launcher, FileAssociations {
+    std::vector<std::string> shown;
+    Provide<ComponentViewer> viewer{*this};
+    Provide<Launcher> launcher{*this};
+    Provide<FileAssociations> associations{*this};
+
+    bool PlayAudio(AudioKF& audio, const Path&) override
+    {
+        shown.push_back("player: " + audio.GetAudioStream()->ReadAll().value());
+        return audio.IsMp3();
+    }
+
+    void ShowDocument(const std::string&, const Path& file) override
+    {
+        shown.push_back("page with " + ReadFile(file.parent_path() / "page_file/logo.gif").value());
+    }
+
+    std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"other"}; }
+
+    bool Start(const Arguments& arguments, PathSearch) override
+    {
+        shown.push_back("program: " + ReadFile(arguments.back()).value());
+        return true;
+    }
+};
+
+TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
+{
+    Outside("page_file/logo.gif", "logo");
+    for (const char* name : {"Song.MP3", "odd.wav", "clip.avi", "page.htm", "run.exe", "show.spl"})
+        Drop<ExtKF>(name, name);
+    for (const bool packed : {false, true}) {
+        ASSERT_TRUE(!packed || package.Pack("Small"));
+        Screen screen;
+        for (ExtKF* component : package.GetItems<ExtKF>())
+            component->Open();
+        EXPECT_THAT(screen.shown, ElementsAre("player: Song.MP3", "player: odd.wav", "program: odd.wav",
+                                              "program: clip.avi", "page with logo"));
+        EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
+    }
+}
+
+TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
+{
+    auto work = TDFClassificationR::ForLanguage("ITA");
+    work.title = "<b>{{TDFID}}";
+    work.performers = {{"Anna", "Soprano"}, {"Bo", ""}};
+    EXPECT_EQ(FillRecordTemplate(
+                  "{{#language ENG}}Hello{{/language}}{{#language ITA}}{{title}} {{VERSION}}{{/language}}"
+                  "{{#if GENRE}}Genre{{/if}}{{#performers}} {{NAME}}{{#if ROLE}}:{{ROLE}}{{/if}}{{/performers}}",
+                  *package.GetIdentification(), &work),
+              "&lt;b&gt;{{TDFID}} 0.1 Anna:Soprano Bo");
+
+    work.title = "Aida";
+    for (const TDFClassificationR* record : {&work, static_cast<TDFClassificationR*>(nullptr)}) {
+        const std::string page = ReadFile(WriteRecordHtml(package, record).value()).value();
+        EXPECT_EQ(page.find("Aida") != page.npos, record != nullptr);
+        EXPECT_THAT(page, testing::AllOf(HasSubstr("000000001"), Not(HasSubstr("{{")), Not(HasSubstr(kWrongField))));
+    }
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,207 @@
+#include "packagefiles/commands/item_commands.h"
+#include "packagefiles/package_fixture.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Loading : public PackageTest {
+protected:
+    Loading()
+    {
+        Drop<AudioKF>("my song.mp3", "sound").recording.director = "Anna";
+        EXPECT_TRUE(package.Save(Report::No));
+    }
+
+    static void Edit(const Path& file, std::string_view from, std::string_view to)
+    {
+        const std::string text = ReadFile(file).value();
+        ASSERT_NE(text.find(from), text.npos);
+        ASSERT_TRUE(WriteFile(file, ReplaceAll(text, from, to)));
+    }
+};
+
+TEST_F(Loading, ADamagedOrHostilePackageIsRefusedAndTheOpenOneStays)
+{
+    struct Case {
+        const char *file, *from, *to, *message;
+    };
+    const Case cases[] = {
+        {"Demo.tdf", "</TDF>", "", "Demo.tdf:\nline"},
+        {"Demo.tdf", "Identification>", "Other>", "one identification record"},
+        {"Demo.tdf", "my song-mp3.AKF", "../x", "\"../x\""},
+        {"Demo.tdf", "my song-mp3.AKF", "MAIN.skf", "two components"},
+        {"Demo.tdf", "<Content>my", "<Content>/etc/my", "\"/etc/my song.mp3\""},
+        {"Demo.tdf", "PART=\"1\"", "PART=\"0\"", "one main score"},
+        {"Demo.tdf", "1.singlepart.skf", "gone.skf", "gone.skf"},
+        {"my song-mp3.AKF", ">my song.mp3</Filename>", ">..\\x</Filename>", "\"..\\x\""},
+        {"my song-mp3.AKF", ">my song.mp3</Filename>", ">Demo.tdf</Filename>", "\"Demo.tdf\""},
+        {"my song-mp3.AKF", "AKF>", "VKF>", "instead of AKF"},
+        {"main.skf", "<TDFCID>", "<TDFCID", "main.skf:\nline"},
+    };
+    ASSERT_TRUE(package.CreateNew("Mine"));
+    Drop<SymKFExtra>("ruska.txt", "my rules");
+    const std::string mine = ContentsOf(package);
+
+    for (const auto& [file, from, to, message] : cases) {
+        const TemporaryFolder copy;
+        std::filesystem::copy(demo, copy / "Demo.tdf");
+        Edit(copy / "Demo.tdf" / file, from, to);
+        prompts.messages.clear();
+        EXPECT_FALSE(package.Load(copy / "Demo.tdf")) << to;
+        EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr(message)));
+        EXPECT_EQ(ContentsOf(package), mine);
+        EXPECT_EQ(store.rules, "my rules");
+    }
+    EXPECT_FALSE(package.Load(root / "outside"));
+    EXPECT_TRUE(package.IsModified());
+}
+
+TEST_F(Loading, ADamagedPackIsNamed)
+{
+    ASSERT_TRUE(package.Pack("Demo"));
+    std::filesystem::resize_file(demo / "my song-mp3-aud.tmo", 40);
+    EXPECT_FALSE(package.Load(demo));
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot load my song-mp3-aud.tmo:\nthe pack is damaged"));
+}
+
+TEST_F(Loading, LinksAndAForgedSaveReachNothingOutside)
+{
+    const Path precious = Outside("precious", "mine");
+    std::filesystem::remove(demo / "my song.mp3");
+    std::filesystem::create_symlink(precious, demo / "my song.mp3");
+    ASSERT_TRUE(EnsurePath(demo / ".saved/files") && WriteFile(demo / ".saved/removals", "../../outside/precious"));
+
+    ASSERT_TRUE(package.Load(demo));
+    AudioKF& audio = *package.GetItems<AudioKF>().at(0);
+    EXPECT_FALSE(audio.Open());
+    EXPECT_THAT(prompts.messages, ElementsAre("Sorry! the component:\nmy song.mp3\nis not available."));
+    EXPECT_THROW(audio.GetAudioStream(), AudioStreamError);
+    EXPECT_TRUE(RemoveItem(audio) && package.Save(Report::No));
+
+    std::filesystem::create_directory(demo / ".saved");
+    std::filesystem::create_directory_symlink(precious.parent_path(), demo / ".saved/files");
+    EXPECT_FALSE(package.Load(demo));
+    EXPECT_EQ(ReadFile(precious), "mine");
+}
+
+TEST_F(Loading, ARenamedFolderALostDescriptorAndABadIdentifierDoNoHarm)
+{
+    std::filesystem::remove(demo / "my song-mp3.AKF");
+    Edit(demo / "Demo.tdf", "000011000001", "?");
+    std::filesystem::rename(demo, root / "Backup");
+
+    ASSERT_TRUE(package.Load(root / "Backup"));
+    const AudioKF& audio = *package.GetItems<AudioKF>().at(0);
+    EXPECT_EQ(audio.componentId.ToString(), "000011000002");
+    EXPECT_EQ(audio.GetAudioStream()->ReadAll(), "sound");
+}
+
+TEST_F(Loading, AHeaderOnlyPackageReadsItsComponentsWhenAskedAndRefusesChanges)
+{
+    ASSERT_TRUE(CopyFile(demo / "Demo.tdf", demo / "Demo.hkf"));
+    Edit(demo / "Demo.hkf", "FULL", "HEADER");
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_FALSE(package.IsHeaderOnly());
+
+    ASSERT_TRUE(package.Load(demo, PreferHeaderOnly::Yes));
+    AudioKF& audio = *package.GetItems<AudioKF>().at(0);
+    EXPECT_EQ(audio.recording.director, "");
+    EXPECT_EQ(package.GetScore(), nullptr);
+    EXPECT_TRUE(package.LoadComponentIfNeeded(audio) && package.LoadComponentIfNeeded(*package.GetSymbolicScore(1)));
+    EXPECT_EQ(audio.recording.director, "Anna");
+    EXPECT_EQ(ScoreOf(package).GetPartCount(), 1);
+
+    EXPECT_FALSE(RemoveItem(audio) || DropFiles(package, {Outside("a.wav")}) || package.Save(Report::No));
+    EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't delete the object",
+                                              "A Protected TALVOObject cannot be modified"));
+}
+
+/// Serves a folder on loopback.
+class WebServer {
+public:
+    explicit WebServer(Path folder) : m_folder(std::move(folder))
+    {
+        setenv("no_proxy", "127.0.0.1", 1);
+        sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+        socklen_t size = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        EXPECT_TRUE(bind(m_socket, generic, size) == 0 && listen(m_socket, 4) == 0 &&
+                    getsockname(m_socket, generic, &size) == 0);
+        m_address = Format("http://127.0.0.1:%d", ntohs(address.sin_port));
+        m_thread = std::thread([this] {
+            for (int client; (client = accept(m_socket, nullptr, nullptr)) >= 0; close(client))
+                Reply(client);
+        });
+    }
+
+    ~WebServer()
+    {
+        shutdown(m_socket, SHUT_RDWR);
+        m_thread.join();
+        close(m_socket);
+    }
+
+    const std::string& GetAddress() const { return m_address; }
+
+private:
+    void Reply(int client) const
+    {
+        std::string request;
+        for (char c; !request.ends_with("\r\n\r\n") && read(client, &c, 1) == 1;)
+            request += c;
+        const auto body = ReadFile(m_folder.native() + ReplaceAll(SplitWords(request).at(1), "%20", " "));
+        const std::string reply = body ? "HTTP/1.0 200 OK\r\n\r\n" + *body : "HTTP/1.0 404 Not Found\r\n\r\nSorry";
+        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+    }
+
+    Path m_folder;
+    int m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    std::string m_address;
+    std::thread m_thread;
+};
+
+TEST_F(Loading, ARemotePackageFetchesItsComponentsOnDemand)
+{
+    const std::string contents = ContentsOf(package);
+    ASSERT_TRUE(package.Pack("Small"));
+    const WebServer server(root / "vds");
+    EXPECT_FALSE(package.Load(server.GetAddress() + "/None.tdf"));
+
+    for (const auto& [path, recording] :
+         {std::pair{"/Demo.tdf/", "my song.mp3"}, {"/Small.tdf/Small.tdf", "my song-mp3-aud.tmo"}}) {
+        ASSERT_TRUE(package.Load(server.GetAddress() + path)) << path;
+        EXPECT_TRUE(package.GetBaseAddress().ends_with(".tdf"));
+        EXPECT_FALSE(FileExists(package.GetFolder() / recording));
+        EXPECT_EQ(package.GetItems<AudioKF>().at(0)->GetAudioStream()->ReadAll(), "sound");
+        EXPECT_TRUE(FileExists(package.GetFolder() / recording));
+
+        EXPECT_FALSE(package.Save(Report::No));
+        ASSERT_TRUE(package.Unpack("Demo", root / "local"));
+        EXPECT_EQ(ContentsOf(root / "local"), contents);
+    }
+
+    ASSERT_TRUE(package.Load(server.GetAddress() + "/Demo.tdf"));
+    std::filesystem::remove(demo / "my song.mp3");
+    EXPECT_FALSE(package.SaveAs("Incomplete"));
+}
+
+TEST(TemporaryFiles, GoAtEveryTenthStart)
+{
+    std::filesystem::remove_all(GetTempDir());
+    CleanTempDir();
+    ASSERT_TRUE(WriteFile(GetTempDir() / "extracted", ""));
+    for (int start = 1; start <= 10; ++start) {
+        CleanTempDir();
+        EXPECT_EQ(FileExists(GetTempDir() / "extracted"), start < 10) << start;
+    }
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,230 @@
+#include "package/performance_component.h"
+#include "package/print_record.h"
+#include "packagefiles/commands/file_commands.h"
+#include "packagefiles/commands/item_commands.h"
+#include "packagefiles/package_fixture.h"
+#include "support/failing_disk.h"
+
+namespace partora {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class Saving : public PackageTest {
+protected:
+    void FillPackage()
+    {
+        ScoreOf(package).parts = {"do", "re"};
+        package.InsertPartItem(2, "Viola");
+        ScoreOf(package).lyric = &package.NewLyricComponent("", 1, "ITA", "Words");
+        ScoreOf(package).words = "la la";
+        Drop<AudioKF>("song.mp3", "sound").recording = {90, 44100, "Mah\xe8r", "Hall", "<dry>"};
+        Outside("page_file/logo.gif", "logo");
+        Drop<DocKF>("page.html").author = "Anna";
+        Drop<SymKFExtra>("ruska.txt", "own rules");
+
+        auto show = std::make_unique<ExecKF>("Show");
+        show->secondText = "Show.ett";
+        show->slideShow = {"song.mp3", {{Drop<BitmapKF>("cover.png", "picture").componentId, 500}}};
+        package.Add(std::move(show));
+        package.StorePerformance("beat.ett", "SYNC sym \"noaudio\" 1\r\n");
+    }
+};
+
+TEST_F(Saving, RecordsAndFlagsComeBack)
+{
+    TDFIdentificationR& identification = *package.GetIdentification();
+    identification.publisher = "";
+    identification.isxx[0] = {IsxxType::Isrc, "IT-1"};
+    identification.publishingStatus = PublishingStatus::Master;
+    identification.preparationDate.SetDate(2, 29, 2000);
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    work.criticalReview = "Tr\xe8s \"bien\"\n& <vif>";
+    work.performers = {{"Anna-Maria", "Soprano"}};
+    work.instrumentTonality = InstrumentTonality::G;
+    work.visible = false;
+    auto& print = package.Add(std::make_unique<TDFPrintR>("Opening"));
+    print.params = {{"a", "", "c"}, PageFormat::A3R, Resolution::Dpi300, 1.1F, 90, {1, 2, 3, 4, 5, 6, 7, true}};
+    package.GetSymbolicScore(1)->autoload = true;
+    package.GetSymbolicScore(1)->watermark.parameter = "";
+    ASSERT_TRUE(package.Save(Report::No));
+
+    TalvoFile read;
+    ASSERT_TRUE(read.Load(demo / "Demo.tdf"));
+    EXPECT_EQ(ContentsOf(read), ContentsOf(package));
+    EXPECT_EQ(read.GetIdentification()->publisher, "");
+    EXPECT_EQ(read.GetIdentification()->GetFieldText("DATEOFPREPARATION-DMY"), "29/02/2000");
+    EXPECT_EQ(read.FindClassification("ENG")->criticalReview, work.criticalReview);
+    EXPECT_EQ(read.FindClassification("FR")->performers.at(0).name, "Anna-Maria");
+    EXPECT_FALSE(read.FindClassification("FR")->visible);
+    EXPECT_EQ(read.GetItems<TDFPrintR>().at(0)->params, print.params);
+    EXPECT_TRUE(read.GetSymbolicScore(1)->autoload);
+    EXPECT_EQ(read.GetSymbolicScore(1)->watermark.parameter, "");
+    EXPECT_FALSE(read.IsModified());
+}
+
+TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
+{
+    FillPackage();
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string contents = ContentsOf(package);
+    ASSERT_THAT(contents, HasSubstr("page_file/logo.gif: logo"));
+    EXPECT_EQ(ContentsOf(demo), contents);
+
+    ASSERT_TRUE(package.Pack("Small"));
+    EXPECT_THAT(ListFolder(package.GetFolder()),
+                ElementsAre("Small.tdf", "cover-png-img.tmo", "page-html-doc.tmo", "song-mp3-aud.tmo", "symbolic.tmo"));
+    store.rules = "";
+    ASSERT_TRUE(package.Load(root / "vds/Small.tdf"));
+    EXPECT_TRUE(package.IsPacked());
+    EXPECT_EQ(store.rules, "own rules");
+    EXPECT_EQ(ContentsOf(package), contents);
+    EXPECT_EQ(AudioKF::GetAudioStreamByFileName(package, "C:\\any\\song.mp3")->ReadAll(), "sound");
+    for (ExecKF* performance : package.GetItems<ExecKF>())
+        EXPECT_TRUE(performance->PrepareForExecution()) << performance->name;
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / package.GetItems<ExecKF>()[0]->slideShow->slides.at(0).file), "picture");
+    EXPECT_THAT(prompts.messages, ElementsAre());
+
+    ASSERT_TRUE(package.Unpack("Demo", root / "again"));
+    ASSERT_EQ(ListFolder(root / "again"), ListFolder(demo));
+    for (const std::string& file : ListFolder(demo))
+        EXPECT_EQ(ReadFile(root / "again" / file), ReadFile(demo / file)) << file;
+}
+
+TEST_F(Saving, AFailureAtAnyStepLeavesThePackageWhollyOldOrWhollyNew)
+{
+    struct Operation {
+        const char* name;
+        const char* target;
+        bool startsPacked;
+        std::function<bool()> run;
+    };
+    const Operation operations[] = {
+        {"save", "Demo", false, [&] { return package.Save(Report::No); }},
+        {"save as", "Copy", false, [&] { return package.SaveAs("Demo", root / "vds/Copy.tdf"); }},
+        {"pack in place", "Demo", false, [&] { return package.Pack("Demo"); }},
+        {"pack over another", "Other", false, [&] { return package.Pack("Other", root / "vds/Other.tdf"); }},
+        {"unpack in place", "Demo", true, [&] { return package.Unpack("Demo"); }},
+    };
+    Drop<AudioKF>("song.mp3");
+    Drop<BitmapKF>("old.png");
+    ASSERT_TRUE(package.Save(Report::No) && package.CopyTo(root / "vds/Other.tdf") &&
+                package.Pack("Demo", root / "packed"));
+    std::filesystem::rename(root / "vds", root / "start");
+
+    for (const auto& [name, target, startsPacked, run] : operations) {
+        const Path folder = TalvoFile::FolderFor(target);
+        std::string after;
+        for (int goodSteps = -1, done = false; !done; ++goodSteps) {
+            SCOPED_TRACE(Format("%s, %d good steps", name, goodSteps));
+            std::filesystem::remove_all(root / "vds");
+            std::filesystem::copy(root / "start", root / "vds", std::filesystem::copy_options::recursive);
+            if (startsPacked) {
+                std::filesystem::remove_all(demo);
+                std::filesystem::copy(root / "packed", demo);
+            }
+            const std::string before = ContentsOf(folder);
+            ASSERT_TRUE(package.Load(demo));
+            ScoreOf(package).parts[0] = "edited";
+            package.Remove(*package.GetItems<BitmapKF>().at(0));
+            if (goodSteps < 0) {
+                ASSERT_TRUE(run());
+                after = ContentsOf(package);
+                continue;
+            }
+
+            prompts.messages.clear();
+            {
+                const FailingDisk disk(goodSteps);
+                done = run();
+                ASSERT_NE(done, disk.HasFailed());
+            }
+            EXPECT_EQ(package.IsModified(), !done);
+            EXPECT_EQ(prompts.messages.size(), done ? 0 : 1);
+            EXPECT_THAT(ContentsOf(folder), testing::AnyOf(done ? after : before, after));
+        }
+    }
+}
+
+TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string saved = ContentsOf(package);
+    ASSERT_TRUE(EnsurePath(demo / ".saving/files") && WriteFile(demo / ".saving/files/stale.txt", "half"));
+    ASSERT_TRUE(WriteFile(demo / ".saving/files/Demo.tdf", "half"));
+
+    EXPECT_EQ(ContentsOf(demo), saved);
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
+}
+
+TEST_F(Saving, APartThatNobodyAnnouncedIsSavedToo)
+{
+    ScoreOf(package).parts = {"do", "re"};
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    EXPECT_THAT(ScoreOf(package).parts, ElementsAre("do", "re"));
+}
+
+TEST_F(Saving, APackedPackageSaysThatItCannotBeSavedAndKeepsItsEdits)
+{
+    ASSERT_TRUE(package.Pack("Small"));
+    ScoreOf(package).parts[0] = "edited";
+    package.SetModified();
+    EXPECT_FALSE(package.Save(Report::Yes));
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("cannot be saved")));
+    EXPECT_FALSE(ConfirmDiscard(package));
+
+    ASSERT_TRUE(package.Unpack("Large"));
+    EXPECT_THAT(ContentsOf(root / "vds/Large.tdf"), HasSubstr("edited"));
+}
+
+TEST_F(Saving, NoOtherPackageIsReplacedUnasked)
+{
+    Drop<AudioKF>("song.mp3");
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string saved = ContentsOf(demo);
+
+    ASSERT_TRUE(package.CreateNew("Second"));
+    EXPECT_FALSE(package.SaveAs("Demo"));
+    EXPECT_FALSE(package.SaveAs("../Demo"));
+    EXPECT_FALSE(package.CreateNew("../Demo"));
+    prompts.texts = {"Demo", "Demo"};
+    prompts.answers = {Answer::No, Answer::Yes};
+    ASSERT_TRUE(package.CreateNew(AskNewPackageName().value()));
+    EXPECT_EQ(ContentsOf(demo), saved);
+
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo), Not(Contains("song.mp3")));
+}
+
+TEST_F(Saving, ACopyHasItsOwnIdentityAndTheUsersLooseFiles)
+{
+    ASSERT_TRUE(WriteFile(demo / "notes.txt", "mine"));
+    const ObjectId first = package.GetObjectId();
+    ASSERT_TRUE(package.SaveAs("Copy"));
+    EXPECT_NE(package.GetObjectId(), first);
+    EXPECT_EQ(ReadFile(root / "vds/Copy.tdf/notes.txt"), "mine");
+}
+
+TEST_F(Saving, ExportLeavesThePackageWhereItIsAndImportBringsItHome)
+{
+    Drop<AudioKF>("song.mp3");
+    prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(ExportPackage(package));
+    EXPECT_EQ(package.GetFolder(), demo);
+    const std::string contents = ContentsOf(demo);
+
+    package.Close();
+    EXPECT_FALSE(package.Save(Report::No));
+    std::filesystem::remove_all(demo);
+    prompts.paths = {root / "vds/export/Demo.tdf"};
+    ASSERT_TRUE(ImportPackage(package));
+    EXPECT_EQ(package.GetFolder(), demo);
+    EXPECT_EQ(ContentsOf(demo), contents);
+}
+
+}  // namespace
+}  // namespace partora
