@@ -146,7 +146,7 @@ std::string WriteDescriptor(const TDFRefModel& component)
         root.Add("Filename", file->fileName);
     WriteDescription(component, root);
 
-    std::string text = std::string(kXmlDeclaration) + "\n<" + root.name + ">\n";
+    std::string text = Format("%s\n<%s>\n", kXmlDeclaration, root.name);
     for (const XmlElement& child : root.children)
         text += child.ToString(1);
     return component.GetKind() == ItemKind::SymbolicScore ? text : text + "</" + root.name + ">\n";
@@ -174,7 +174,7 @@ Fault ReadDescriptor(std::string_view file, TDFRefModel& component)
 
 std::string WriteClassificationFile(const TDFClassificationR& record)
 {
-    return std::string(kXmlDeclaration) + "\n" + WriteRecord(record).ToString();
+    return WriteRecord(record).ToDocument();
 }
 
 Fault ReadClassificationFile(std::string_view file, TDFClassificationR& record)

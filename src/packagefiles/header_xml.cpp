@@ -177,7 +177,7 @@ std::string WriteHeader(const Package& package, PackageCondition condition)
         field.Optional("@HIDDEN", !item->visible);
         field.Optional("@AUTOLOAD", item->autoload);
     }
-    return std::string(kXmlDeclaration) + "\n" + root.ToString();
+    return root.ToDocument();
 }
 
 Fault ReadHeader(std::string_view file, PackageHeader& header)

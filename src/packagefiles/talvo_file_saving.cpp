@@ -32,7 +32,7 @@ std::string EmptyLyricFile(const LyrKF& lyric)
     root.Set("SCOREID", std::to_string(lyric.partNumber));
     root.Add("TDFCID", lyric.componentId.ToString());
     root.Add("language", lyric.language);
-    return std::string(kXmlDeclaration) + "\n" + root.ToString();
+    return root.ToDocument();
 }
 
 bool IsFontOrRuleFile(const std::string& name)
@@ -130,6 +130,8 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     m_state.baseAddress.clear();
     m_state.removals.clear();
     m_state.modified = false;
+    for (TDFRefModel* component : GetItems<TDFRefModel>())
+        component->CheckAvailability();
     return true;
 }
 

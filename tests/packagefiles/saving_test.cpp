@@ -161,6 +161,14 @@ TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
     EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
 }
 
+TEST_F(Saving, AFileThatVanishedDoesNotStopTheRest)
+{
+    const AudioKF& audio = Drop<AudioKF>("song.mp3");
+    std::filesystem::remove(demo / "song.mp3");
+    EXPECT_TRUE(package.Pack("Demo") && package.Unpack("Demo"));
+    EXPECT_FALSE(audio.available);
+}
+
 TEST_F(Saving, APartThatNobodyAnnouncedIsSavedToo)
 {
     ScoreOf(package).parts = {"do", "re"};

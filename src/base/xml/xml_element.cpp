@@ -103,6 +103,11 @@ std::string XmlElement::ToString(int depth) const
     return written + indent + "</" + name + ">\n";
 }
 
+std::string XmlElement::ToDocument() const
+{
+    return Format("%s\n%s", kXmlDeclaration, ToString());
+}
+
 std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
                                                 const std::function<bool(const std::string&)>& wanted)
 {

@@ -8,7 +8,7 @@
 
 namespace partora {
 
-constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+constexpr const char* kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
 /// Makes a Latin-1 text safe as content or as an attribute's value, in pure ASCII. Control characters that XML cannot
 /// carry are dropped.
@@ -31,6 +31,8 @@ struct XmlElement {
 
     /// One element a line, indented by tabs.
     std::string ToString(int depth = 0) const;
+    /// The same as a whole file.
+    std::string ToDocument() const;
 };
 
 /// With `wanted`, reading ends at the first child of the root whose name it refuses.
