@@ -1,15 +1,14 @@
 /// Who plays each shown part of a score, and how loud: what the mixer edits.
 #pragma once
 
+#include "core/score/score_content.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace partora {
-
-/// From pppp to ffff.
-constexpr int kDynamicLevels = 10;
 
 struct Orchestration {
     struct Row {

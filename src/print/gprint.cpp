@@ -39,9 +39,12 @@ int GreyOf(std::uint32_t pixel)
 
 }  // namespace
 
-GPrint::GPrint(const Path& file, PaperSize paper, float scale) : m_file(file), m_paper(paper), m_scale(scale) {}
+GPrint::GPrint(const Path& file, const PrintParams& format)
+    : m_file(file), m_page(format.GetPageSize()), m_scale(std::clamp(format.magnification, 0.1F, 10.0F))
+{
+}
 
-PaperSize GPrint::GetPageSize() const
+PageSize GPrint::GetPageSize() const
 {
     return {static_cast<int>(static_cast<float>(GetWidth()) * m_scale),
             static_cast<int>(static_cast<float>(GetHeight()) * m_scale)};
@@ -52,7 +55,7 @@ bool GPrint::WriteProlog(const FontSource& fonts)
     if (!m_file.Write({}))
         return false;
     m_buffer = MakeProlog(m_scale, fonts);
-    const PaperSize page = GetPageSize();
+    const PageSize page = GetPageSize();
     if (page.width > page.height)
         PrintLine("%%Orientation: Landscape");
     PrintLine(Format("<< /PageSize [%d %d] >> setpagedevice", page.width, page.height));
@@ -201,6 +204,16 @@ void GPrint::DrawBrace(const GRect& rect)
     PrintLine("/parfont2 findfont 95 PU scalefont setfont 0 0 moveto (D) show grestore");
 }
 
+void GPrint::DrawBracket(const GRect& rect)
+{
+    const int x = rect.left;
+    PrintLine("2 setlinewidth", GPoint{x, rect.bottom}, GPoint{x, rect.top}, "nosetlnt");
+    for (const auto& [y, outwards] : {std::pair{rect.top, 1}, {rect.bottom, -1}}) {
+        PrintLine("newpath", x, "PU 1 sub", y, "PU moveto", GPoint{x + 10, y + 4 * outwards}, "lineto", x, "PU 1 add",
+                  PU{y - 1.5 * outwards}, "lineto closepath fill");
+    }
+}
+
 void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)
 {
     DrawFitted(lowerLeft, picture.width, picture.height, picture);
@@ -213,7 +226,8 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
     const int width = picture.width;
     const int height = picture.height;
     const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
-    PrintLine("gsave", lowerLeft, "translate", PU{width * factor}, PU{height * factor}, "scale");
+    PrintLine("gsave", lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate");
+    PrintLine(PU{width * factor}, PU{height * factor}, "scale");
     PrintLine("/picstr", width, "string def");
     PrintLine(width, height, "8 [", width, "0 0", -height, 0, height,
               "] {currentfile picstr readhexstring pop} bind image");

@@ -2,14 +2,10 @@
 #pragma once
 
 #include "base/files.h"
+#include "base/print_params.h"
 #include "core/graphics/gdevice.h"
 
 namespace partora {
-
-struct PaperSize {
-    int width;
-    int height;
-};
 
 /// A length in drawing units, as an operand.
 struct PU {
@@ -19,8 +15,7 @@ struct PU {
 /// It prints in black, except that white stays white. The file appears, whole, with `Finish`.
 class GPrint : public GDevice {
 public:
-    /// `paper` is in points, `scale` the points in a drawing unit.
-    GPrint(const Path& file, PaperSize paper, float scale);
+    GPrint(const Path& file, const PrintParams& format);
 
     /// False when the file cannot be created.
     [[nodiscard]] bool WriteProlog(const FontSource& fonts);
@@ -38,12 +33,10 @@ public:
         m_buffer.back() = '\n';
     }
 
-    float GetScale() const { return m_scale; }
-    /// In drawing units.
-    int GetWidth() const override { return static_cast<int>(static_cast<float>(m_paper.width) / m_scale); }
-    int GetHeight() const override { return static_cast<int>(static_cast<float>(m_paper.height) / m_scale); }
-    /// Of the whole drawing units that fit on the paper, in points.
-    PaperSize GetPageSize() const;
+    int GetWidth() const override { return m_page.width; }
+    int GetHeight() const override { return m_page.height; }
+    /// In points.
+    PageSize GetPageSize() const;
 
     void SetColor(Color color) override;
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
@@ -52,12 +45,14 @@ public:
     void DrawEllipse(const GRect& rect, bool filled) override;
     void DrawSlur(const Slur& slur) override;
     void DrawBrace(const GRect& rect) override;
+    void DrawBracket(const GRect& rect) override;
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
     /// A backslash makes the character after it a sign of the music font.
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
 
-    /// In grey, with all its pixels, as large as fits into a box without changing its proportions.
+    /// In grey, with all its pixels, as large as fits into a box without changing its proportions. It
+    /// hangs from the upper left corner.
     void DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
 
 private:
@@ -73,8 +68,8 @@ private:
 
     SafeFileWriter m_file;
     std::string m_buffer;
-    PaperSize m_paper;
-    float m_scale;
+    PageSize m_page;  ///< In drawing units.
+    float m_scale;    ///< The points in one of them.
     int m_pages = 0;
     bool m_white = false;
 };

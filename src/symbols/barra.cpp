@@ -44,7 +44,7 @@ void Barra::Draw()
         CurDevice().DrawLine({rect.left + x, rect.bottom}, {rect.left + x, rect.top}, m_style);
     };
     const auto thick = [&](int from, int to) {
-        CurDevice().DrawBand({rect.left + from, rect.top}, {rect.left + to, rect.top}, rect.Height());
+        CurDevice().DrawRect({{rect.left + from, rect.top}, {rect.left + to + 1, rect.bottom - 1}}, true);
     };
     const GlyphMetrics& end = GetMetrics(kEndRepeatDots);
     const Kind kind = GetKind();

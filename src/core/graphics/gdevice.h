@@ -30,6 +30,8 @@ public:
     virtual void DrawEllipse(const GRect& rect, bool filled) = 0;
     virtual void DrawSlur(const Slur& slur) = 0;
     virtual void DrawBrace(const GRect& rect) = 0;
+    /// Along the left side of `rect`, with hooks that reach beyond it.
+    virtual void DrawBracket(const GRect& rect) = 0;
     /// A picture without pixels is shown as a crossed box.
     virtual void DrawPicture(GPoint lowerLeft, const Picture& picture) = 0;
     /// In a bitmap font; `pen` is the left end of the base line.

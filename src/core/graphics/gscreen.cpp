@@ -245,6 +245,15 @@ void GScreen::DrawBrace(const GRect& rect)
     }
 }
 
+void GScreen::DrawBracket(const GRect& rect)
+{
+    for (const int x : {rect.left, rect.left + 1}) {
+        MoveTo({rect.left + 10, rect.top + 4});
+        for (const GPoint point : {GPoint{x, rect.top}, {x, rect.bottom}, {rect.left + 10, rect.bottom - 4}})
+            LineTo(point);
+    }
+}
+
 void GScreen::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
     cairo_t* context = BeginDrawing();

@@ -41,6 +41,7 @@ public:
     void DrawEllipse(const GRect& rect, bool filled) override;
     void DrawSlur(const Slur& slur) override { slur.Trace(*this); }
     void DrawBrace(const GRect& rect) override;
+    void DrawBracket(const GRect& rect) override;
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;

@@ -130,6 +130,8 @@ public:
     void LayoutFigures(LayoutPass pass);
     Extents GetExtents() const override { return m_frame->extents; }
     void Draw() override;
+    /// Its headers and its bar line alone.
+    void DrawFrame();
     void Highlight() override;
 
     DrawObject* SelectAt(GPoint point, SelObjType level);

@@ -107,17 +107,22 @@ void Battuta::LayoutFigures(LayoutPass pass)
     }
 }
 
+void Battuta::DrawFrame()
+{
+    m_bar.Draw();
+    for (Intestazione& header : m_headers) {
+        header.Draw();
+        m_bar.DrawSign(header.GetPos().y);
+    }
+}
+
 void Battuta::Draw()
 {
-    for (Intestazione& header : m_headers)
-        header.Draw();
+    DrawFrame();
     for (const Layer& layer : m_layers) {
         for (Figura& figure : layer.GetFigures())
             figure.Draw();
     }
-    m_bar.Draw();
-    for (const Intestazione& header : m_headers)
-        m_bar.DrawSign(header.GetPos().y);
     for (const MeasureSlot slot : kSlots) {
         if (IsSignShown(slot))
             GetSign(slot)->Draw();

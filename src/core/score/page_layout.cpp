@@ -52,7 +52,7 @@ public:
     {
     }
 
-    void Run()
+    void Run(SpareLines spare)
     {
         for (Spartito& part : m_score.parts)
             part.Systems().clear();
@@ -66,9 +66,12 @@ public:
             const int length = m_page.width - m_margins.rightMargin - left;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
-            if (columns.empty())
+            if (!columns.empty())
+                Place(columns, Stretch(columns, length), {left, top});
+            else if (spare == SpareLines::Blank)
+                Place({Column()}, {length}, {left, top});
+            else
                 break;
-            Place(columns, Stretch(columns, length), {left, top});
         }
         m_score.range->end = m_position;
         for (Spartito& part : m_score.parts)
@@ -230,25 +233,30 @@ PageSize MeasurePage(ScoreContent& score, PageSize window)
     return {window.width, std::max(window.height, needed)};
 }
 
-void LayoutPage(ScoreContent& score, PageSize page)
+void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
 {
     score.range->first = std::clamp(
         score.range->first, 1,
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
-    PageLayout(score, page).Run();
+    PageLayout(score, page).Run(spare);
 }
 
-void DrawPage(ScoreContent& score)
+void DrawSystemFrames(ScoreContent& score)
 {
     const std::vector<Spartito*> parts = score.GetViewedParts();
-    std::ranges::for_each(parts, &Spartito::Draw);
     if (!parts.empty())
         DrawSystemStarts(parts);
     if (CurView().CurPartView == 0) {
         DrawNames(parts, GetMargins(score).leftMargin);
         std::ranges::for_each(score.brackets, &Parentesi::Draw);
     }
+}
+
+void DrawPage(ScoreContent& score)
+{
+    std::ranges::for_each(score.GetViewedParts(), &Spartito::Draw);
+    DrawSystemFrames(score);
     if (CurView().IsPrintView())
         score.GetViewedSetup().pages.DrawPagina(score.range->page);
 }

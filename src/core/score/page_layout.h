@@ -6,11 +6,16 @@
 
 namespace partora {
 
+/// What becomes of the lines of a page that the music does not reach.
+enum class SpareLines { None, Blank };
+
 /// The size that the view needs: in the print view the paper's, else at least the window's.
 PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// From the first measure of the view's range, whose end it sets. A line always takes at least one measure.
-void LayoutPage(ScoreContent& score, PageSize page);
+void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None);
 /// On the current device.
 void DrawPage(ScoreContent& score);
+/// Of that, what stands before the systems: their opening lines, brackets and part names.
+void DrawSystemFrames(ScoreContent& score);
 
 }  // namespace partora

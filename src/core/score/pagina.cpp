@@ -31,7 +31,8 @@ void CasellaTxt::Draw()
     CurDevice().SetColor(GetColor());
     GPoint corner = GetCorner() - GPoint{0, kInset};
     for (const std::string_view line : SplitLines(content)) {
-        const TextExtent size = MeasureText(font, line);
+        // A backslash announces a music sign to the printer, and takes no room itself.
+        const TextExtent size = MeasureText(font, ReplaceAll(line, "\\", ""));
         const int spare = width - size.width;
         CurDevice().DrawString(corner + GPoint{alignment == Alignment::Left    ? 0
                                                : alignment == Alignment::Right ? spare

@@ -25,8 +25,7 @@ public:
     virtual std::unique_ptr<Casella> Clone() const = 0;
     void MoveTo(GPoint point);
     Extents GetExtents() const override { return {.up = height, .right = width}; }
-
-protected:
+    /// (`x`, `y`) in drawing units.
     GPoint GetCorner() const;
 };
 

@@ -28,15 +28,10 @@ void Parentesi::Draw()
     GDevice& device = CurDevice();
     device.SetColor(GetColor());
     for (const GRect& rect : GetRects()) {
-        if (GetKind() == Kind::ParGraffa) {
+        if (GetKind() == Kind::ParGraffa)
             device.DrawBrace(rect);
-            continue;
-        }
-        for (const int x : {rect.left, rect.left + 1}) {
-            device.MoveTo({rect.left + 10, rect.top + 4});
-            for (const GPoint point : {GPoint{x, rect.top}, {x, rect.bottom}, {rect.left + 10, rect.bottom - 4}})
-                device.LineTo(point);
-        }
+        else
+            device.DrawBracket(rect);
     }
 }
 

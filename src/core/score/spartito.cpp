@@ -126,8 +126,14 @@ void Spartito::Draw() const
     for (const System& system : Systems()) {
         for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
             m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system.staffDistance)}, system.length);
-        std::ranges::for_each(system.GetMeasures(), &Battuta::Draw);
     }
+    DrawMusic();
+}
+
+void Spartito::DrawMusic() const
+{
+    for (const System& system : Systems())
+        std::ranges::for_each(system.GetMeasures(), &Battuta::Draw);
     m_spanners.DrawAll();
     m_lyrics.Draw(Systems());
 }

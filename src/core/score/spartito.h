@@ -76,6 +76,8 @@ public:
     /// Places the spanners and the signs outside them, once the measures of the page have their places.
     void FinishLayout();
     void Draw() const;
+    /// All but the staff lines.
+    void DrawMusic() const;
     /// The system whose staves, or the room around them, hold the point.
     const System* FindSystemAt(GPoint point) const;
     /// What a click hits, and in which measure; a spanner is in none.

@@ -7,6 +7,7 @@
 namespace partora {
 namespace {
 
+constexpr int kLargestNumerator = 99;
 constexpr int kLargestDenominatorExponent = 6;
 constexpr int kMicrosecondsPerMinute = 60'000'000;
 /// Smaller changes of tempo are expression, and get no mark.
@@ -47,10 +48,14 @@ void MeasurePlan::ReadMeters(const Midi_track& track)
         if (!event.Is(Meta::TimeSignature))
             continue;
         const std::string_view bytes = event.MetaContents();
-        if (bytes.size() < 2 || bytes[0] == 0 || static_cast<std::uint8_t>(bytes[1]) > kLargestDenominatorExponent)
+        if (bytes.size() < 2)
+            throw MidiError(kMalformedMidi);
+        const int numerator = static_cast<std::uint8_t>(bytes[0]);
+        const int exponent = static_cast<std::uint8_t>(bytes[1]);
+        if (numerator == 0 || numerator > kLargestNumerator || exponent > kLargestDenominatorExponent)
             throw MidiError(kMalformedMidi);
         MeterChange change = MeasureAt(event.time);
-        change.meter = {static_cast<std::uint8_t>(bytes[0]), 1 << bytes[1]};
+        change.meter = {numerator, 1 << exponent};
         m_meters.push_back(change);
     }
 }

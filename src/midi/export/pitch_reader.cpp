@@ -1,0 +1,72 @@
+#include "midi/export/pitch_reader.h"
+
+#include "midi/export/voice_writer.h"
+#include "midi/midi_key.h"
+#include "symbols/alterazione.h"
+
+namespace partora {
+namespace {
+
+int StaffOf(const Figura& figure)
+{
+    return std::clamp(figure.GetStaff(), 0, kMostStaves - 1);
+}
+
+}  // namespace
+
+int SharpsOfKey(int key)
+{
+    key = std::clamp(key, 0, kKeyCount - 1) % kKeysPerMode;
+    return key <= kMostAccidentals ? key : kMostAccidentals - key;
+}
+
+PitchReader::PitchReader(const Battuta& measure)
+{
+    for (int staff = 0; staff < kMostStaves; ++staff)
+        m_clefOffsets[staff] = GetClefInfo(measure.GetIntestazione(staff).GetChiave().GetKind()).offset;
+    SetKeyAlterations(measure.GetIntestazione(0).GetTipoArmatura());
+
+    for (const Layer& layer : measure.GetLayers()) {
+        Ticks time = 0;
+        for (const Figura* figure : layer.GetNested()) {
+            if (IsClef(figure->GetKind()) || figure->GetKind() == Kind::ArmaturaChiave)
+                m_changes.emplace_back(time, figure);
+            time += TicksOf(*figure, measure);
+        }
+    }
+    std::ranges::stable_sort(m_changes, {}, &std::pair<Ticks, const Figura*>::first);
+    std::ranges::reverse(m_changes);
+}
+
+void PitchReader::AdvanceTo(Ticks time)
+{
+    for (; !m_changes.empty() && m_changes.back().first <= time; m_changes.pop_back()) {
+        const Figura& change = *m_changes.back().second;
+        if (IsClef(change.GetKind()))
+            m_clefOffsets[StaffOf(change)] = GetClefInfo(change.GetKind()).offset;
+        else
+            SetKeyAlterations(static_cast<const ArmaturaChiave&>(change).GetTipo());
+    }
+}
+
+int PitchReader::GetStep(const Figura& note) const
+{
+    return note.GetStaffStep() + m_clefOffsets[StaffOf(note)];
+}
+
+int PitchReader::ReadKey(const Figura& note)
+{
+    const int step = GetStep(note);
+    int& alteration = m_alterations[LetterOfStep(step)];
+    if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental))
+        alteration = Alterazione::GetSemitones(accidental->GetKind());
+    return KeyOfStep(step) + alteration;
+}
+
+void PitchReader::SetKeyAlterations(int key)
+{
+    for (int letter = 0; letter < kLetters; ++letter)
+        m_alterations[letter] = KeyAlteration(SharpsOfKey(key), letter);
+}
+
+}  // namespace partora

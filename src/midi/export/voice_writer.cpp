@@ -1,0 +1,185 @@
+#include "midi/export/voice_writer.h"
+
+#include "midi/export/pitch_reader.h"
+#include "symbols/value_signs.h"
+
+namespace partora {
+namespace {
+
+constexpr Ticks kTicksPerWhole = 4 * kScoreDivision;
+constexpr int kVelocity = 127;
+constexpr int kKeyMode = 1;
+
+/// The marks run from pppppp to ffffff, two more at each end than there are levels; then come the accents.
+int PercentOfDynamic(int mark, const DynamicVolumes& volumes)
+{
+    constexpr int kMarksBelowLevels = 2;
+    constexpr int kFirstAccent = kDynamicLevels + 2 * kMarksBelowLevels;
+    constexpr int kSfff = 20;
+    if (mark < kFirstAccent)
+        return volumes[std::clamp(mark - kMarksBelowLevels, 0, kDynamicLevels - 1)];
+    return mark == kSfff ? 90 : 100;
+}
+
+class VoiceWriter {
+public:
+    VoiceWriter(VeltaMidiWrite& writer, const PlayedPart& part, int voice, const DynamicVolumes& dynamics)
+        : m_writer(writer), m_part(part), m_voice(voice), m_dynamics(dynamics)
+    {
+    }
+
+    void Write(Ticks firstMeasureLength)
+    {
+        m_writer.NextTrack();
+        m_writer.ProgramChange(m_part.channel, m_part.program);
+        m_writer.SetVolume(m_part.channel, m_part.volume);
+        for (const Battuta* measure : m_part.measures)
+            WriteMeasure(*measure, measure == m_part.measures.front() ? firstMeasureLength : TicksOf(*measure));
+        ReleaseAll();
+        m_writer.EndOfTrack();
+    }
+
+private:
+    struct Sounding {
+        int step;
+        int key;
+        Figura* struck;
+        const Battuta* measure;  ///< Of the last note of its tied chain so far.
+        bool tiedOn;
+    };
+
+    void WriteMeasure(const Battuta& measure, Ticks length)
+    {
+        const int sharps = SharpsOfKey(measure.GetIntestazione(0).GetTipoArmatura());
+        if (std::exchange(m_sharps, sharps) != sharps)
+            m_writer.KeySignature(sharps, kKeyMode);
+
+        const Ticks end = m_writer.GetTime() + length;
+        const Layer* layer = measure.GetLayers().GetAt(m_voice);
+        if (layer && !layer->IsEmpty())
+            WriteLayer(*layer, measure, end);
+
+        // What truncating the notes of a tuplet leaves over is no rest.
+        constexpr Ticks kRoundingLoss = 14;
+        if (end - m_writer.GetTime() > kRoundingLoss)
+            ReleaseAll();
+        m_writer.AdvanceTime(end - m_writer.GetTime());
+    }
+
+    void WriteLayer(const Layer& layer, const Battuta& measure, Ticks end)
+    {
+        PitchReader pitches(measure);
+        const Ticks start = m_writer.GetTime();
+        for (Figura* figure : layer.GetNested()) {
+            WriteDynamic(*figure);
+            const Ticks length = TicksOf(*figure, measure);
+            if (m_writer.GetTime() + length > end)
+                return;
+            pitches.AdvanceTo(m_writer.GetTime() - start);
+            if (figure->IsNota()) {
+                WriteNotes(static_cast<Nota&>(*figure), length, measure, pitches);
+            } else if (figure->IsPausa()) {
+                ReleaseAll();
+                m_writer.AdvanceTime(length);
+            }
+        }
+    }
+
+    void WriteDynamic(const Figura& figure)
+    {
+        if (const auto* mark = static_cast<const TDinamico*>(figure.GetSign(SignSlot::Dynamic))) {
+            const int percent = std::clamp(PercentOfDynamic(mark->GetDinamica(), m_dynamics), 0, 100);
+            m_writer.SetVolume(m_part.channel, percent * kMidiDataMax / 100);
+        }
+    }
+
+    /// A note or a chord. A grace note leaves a tie that passes it alone.
+    void WriteNotes(Nota& figure, Ticks length, const Battuta& measure, PitchReader& pitches)
+    {
+        std::vector<Sounding> notes;
+        figure.ForSelfAndMembers([&](Figura& note) {
+            if (note.GetKind() != Kind::Accordo) {
+                const bool tiedOn = figure.IsTieStart() || static_cast<Nota&>(note).IsTieStart();
+                notes.push_back({pitches.GetStep(note), pitches.ReadKey(note), &note, &measure, tiedOn});
+            }
+        });
+        std::erase_if(notes, [](const Sounding& note) { return note.key < 0 || note.key > kMidiDataMax; });
+
+        if (length > 0) {
+            for (Sounding& held : m_sounding)
+                held.tiedOn = std::ranges::find(notes, held.step, &Sounding::step) != notes.end();
+            ReleaseUntied();
+        }
+        for (const Sounding& note : notes)
+            StrikeOrContinue(note, length);
+        m_writer.AdvanceTime(length);
+        ReleaseUntied();
+    }
+
+    void StrikeOrContinue(const Sounding& note, Ticks length)
+    {
+        const auto held = std::ranges::find(m_sounding, note.step, &Sounding::step);
+        if (held == m_sounding.end()) {
+            m_writer.SetScorePosition(*note.measure, *note.struck);
+            m_writer.NoteOn(m_part.channel, note.key, kVelocity);
+            m_sounding.push_back(note);
+        } else if (length > 0) {
+            held->tiedOn = note.tiedOn;
+            held->measure = note.measure;
+        }
+    }
+
+    void Release(const Sounding& note)
+    {
+        m_writer.SetScorePosition(*note.measure, *note.struck);
+        m_writer.NoteOff(m_part.channel, note.key, 0);
+    }
+
+    void ReleaseUntied()
+    {
+        for (const Sounding& note : m_sounding) {
+            if (!note.tiedOn)
+                Release(note);
+        }
+        std::erase_if(m_sounding, [](const Sounding& note) { return !note.tiedOn; });
+    }
+
+    void ReleaseAll()
+    {
+        for (const Sounding& note : m_sounding)
+            Release(note);
+        m_sounding.clear();
+    }
+
+    VeltaMidiWrite& m_writer;
+    const PlayedPart& m_part;
+    int m_voice;
+    const DynamicVolumes& m_dynamics;
+    std::optional<int> m_sharps;
+    std::vector<Sounding> m_sounding;
+};
+
+}  // namespace
+
+Ticks TicksOf(const Battuta& measure)
+{
+    return kTicksPerWhole * measure.GetMeter().numerator / measure.GetMeter().denominator;
+}
+
+Ticks TicksOf(const Figura& figure, const Battuta& measure)
+{
+    // A third of a whole note in single precision may fall just short of its tick.
+    constexpr double kSlack = 0.01;
+    const Meter& meter = measure.GetMeter();
+    const double wholes =
+        figure.GetRealDuration(static_cast<float>(meter.denominator), static_cast<float>(meter.numerator));
+    return static_cast<Ticks>(wholes * kTicksPerWhole + kSlack);
+}
+
+void WriteVoice(VeltaMidiWrite& writer, const PlayedPart& part, int voice, Ticks firstMeasureLength,
+                const DynamicVolumes& dynamics)
+{
+    VoiceWriter(writer, part, voice, dynamics).Write(firstMeasureLength);
+}
+
+}  // namespace partora

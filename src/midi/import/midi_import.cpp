@@ -1,0 +1,158 @@
+#include "midi/import/midi_import.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "symbols/alterazione.h"
+#include "symbols/editing_options.h"
+#include "symbols/legatura.h"
+#include "symbols/pausa.h"
+
+namespace partora {
+namespace {
+
+struct Written {
+    Kind note;
+    Kind rest;
+    int dots;
+};
+
+/// In the order of `Value`.
+constexpr Written kWritten[kValueCount] = {
+    {Kind::NFusa, Kind::PFusa, 0},
+    {Kind::NSemibiscroma, Kind::PSemibiscroma, 0},
+    {Kind::NBiscroma, Kind::PBiscroma, 0},
+    {Kind::NSemicroma, Kind::PSemicroma, 0},
+    {Kind::NSemicroma, Kind::PSemicroma, 1},
+    {Kind::NCroma, Kind::PCroma, 0},
+    {Kind::NCroma, Kind::PCroma, 1},
+    {Kind::NSemiminima, Kind::PSemiminima, 0},
+    {Kind::NSemiminima, Kind::PSemiminima, 1},
+    {Kind::NSemiminima, Kind::PSemiminima, 2},
+    {Kind::NMinima, Kind::PMinima, 0},
+    {Kind::NMinima, Kind::PMinima, 1},
+    {Kind::NMinima, Kind::PMinima, 2},
+    {Kind::NSemibreve, Kind::PSemibreve, 0},
+};
+
+class PartBuilder {
+public:
+    explicit PartBuilder(Spartito& part) : m_part(part) {}
+
+    void Build(const ImportPart& source)
+    {
+        if (source.program) {
+            m_part.midi.SetCode(*source.program);
+            m_part.midi.SetChannel(source.channel);
+        }
+        if (source.volume)
+            m_part.midi.SetVolume(*source.volume);
+
+        m_part.GetMeasures().DeleteAllBattute();
+        for (const ImportMeasure& measure : source.measures)
+            AppendMeasure(measure);
+        m_part.GetMeasures().At(m_part.GetNumBattute())->ChangeBarra(Barra(Kind::BFinale));
+    }
+
+private:
+    struct Head {
+        int key;
+        Nota* note;
+    };
+
+    void AppendMeasure(const ImportMeasure& source)
+    {
+        Battuta& measure = m_part.GetMeasures().Append(std::make_unique<Battuta>());
+        const int key = source.sharps >= 0 ? source.sharps : kMostAccidentals - source.sharps;
+        measure.GetIntestazione(0).Copy({Kind::CViolino, key, {source.meter.numerator, source.meter.denominator}});
+        if (source.beatsPerMinute)
+            measure.SetSign(MeasureSlot::TempoMark,
+                            std::make_unique<Movimento>("", Metronomo{.perMinute = *source.beatsPerMinute}));
+
+        for (const ImportFigure& figure : source.figures) {
+            const std::vector<Head> before = std::exchange(m_heads, {});
+            measure.GetLayer(0).AddFigura(MakeFigure(figure));
+            TieTo(before, figure);
+        }
+        measure.ApplyRuskaStems();
+        if (Options().AutoBeaming)
+            measure.UpdateLayers();
+    }
+
+    std::unique_ptr<Figura> MakeFigure(const ImportFigure& source)
+    {
+        const Written& written = kWritten[static_cast<int>(source.value)];
+        std::unique_ptr<Figura> figure;
+        if (source.IsRest()) {
+            figure = std::make_unique<Pausa>(written.rest);
+        } else if (source.IsChord()) {
+            auto chord = std::make_unique<Accordo>(written.note);
+            for (const ImportNote& note : source.notes)
+                chord->AddNota(MakeNote(written.note, note));
+            figure = std::move(chord);
+        } else {
+            figure = MakeNote(written.note, source.notes.front());
+        }
+        if (written.dots > 0)
+            figure->SetDots(written.dots);
+        return figure;
+    }
+
+    std::unique_ptr<Nota> MakeNote(Kind value, const ImportNote& source)
+    {
+        auto note = std::make_unique<Nota>(value, source.step);
+        if (source.accidental != Kind::None)
+            note->Attach(std::make_unique<Alterazione>(source.accidental));
+        m_heads.push_back({source.key, note.get()});
+        return note;
+    }
+
+    /// The ties of a chord's outer notes bend outwards; all others away from the middle line.
+    void TieTo(const std::vector<Head>& before, const ImportFigure& figure)
+    {
+        for (std::size_t i = 0; i < m_heads.size(); ++i) {
+            Nota& end = *m_heads[i].note;
+            const auto start = std::ranges::find(before, m_heads[i].key, &Head::key);
+            if (!figure.notes[i].continues || start == before.end() ||
+                start->note->GetStaffStep() != end.GetStaffStep())
+                continue;
+            const bool isOuter = before.size() > 1 && (start == before.begin() || start == before.end() - 1);
+            auto tie = std::make_unique<Legatura>(Kind::LegaturaValore);
+            tie->SetAbove(isOuter ? start != before.begin() : end.GetStaffStep() > kMiddleLineStep);
+            m_part.GetSpanners().Add(std::move(tie), *start->note, end);
+        }
+    }
+
+    Spartito& m_part;
+    std::vector<Head> m_heads;  ///< Of the last figure, from the lowest.
+};
+
+void AppendPart(ScoreContent& score, const ImportPart& source)
+{
+    PartBuilder(score.parts.AppendPart(std::make_unique<Spartito>(1, source.name))).Build(source);
+}
+
+}  // namespace
+
+ScoreContent MidiImport::ImportAll() const
+{
+    const std::vector<ImportPart> parts = m_transcriber.TranscribeAll();
+    Progress progress("Importing...", "", m_transcriber.PartCount());
+    ScoreContent score;
+    for (const ImportPart& part : parts) {
+        const int track = score.parts.GetCount() + 1;
+        progress.Update(track, Format("Track %d", track));
+        AppendPart(score, part);
+    }
+    return score;
+}
+
+std::optional<ScoreContent> MidiImport::ImportTrack(int track) const
+{
+    if (track < 1 || track > m_transcriber.PartCount())
+        return std::nullopt;
+    ScoreContent score;
+    AppendPart(score, m_transcriber.TranscribeTrack(track));
+    return score;
+}
+
+}  // namespace partora

@@ -1,0 +1,142 @@
+#include "midi/score_midi.h"
+
+#include "base/directories.h"
+#include "core/score/score_services.h"
+#include "midi/export/midi_write.h"
+#include "midi/general_midi.h"
+#include "midi/import/midi_import.h"
+#include "midi/midi_error.h"
+
+namespace partora {
+namespace {
+
+/// Among the shown parts, from 0.
+constexpr std::size_t kPartNeverPlayed = 16;
+constexpr int kNoProgram = -1;
+
+std::vector<Spartito*> GetShownParts(const ScoreContent& score)
+{
+    std::vector<Spartito*> shown;
+    for (Spartito& part : score.parts) {
+        if (part.shown)
+            shown.push_back(&part);
+    }
+    return shown;
+}
+
+/// Files can hold settings outside MIDI's ranges.
+Orchestration::Row RowOf(const Spartito& part)
+{
+    const MidiInfo& midi = part.midi;
+    Orchestration::Row row{.partName = part.GetNome(),
+                           .channel = std::clamp(midi.GetChannel(), 0, kMidiChannels - 1),
+                           .volume = std::clamp(midi.GetVolume(), 0, kMidiDataMax),
+                           .mute = midi.mute,
+                           .solo = midi.solo};
+    if (midi.GetCode() >= 0 && (midi.IsCodeSet() || !midi.name.empty()))
+        row.program = std::min(midi.GetCode(), kMidiDataMax);
+    return row;
+}
+
+MidiInfo InfoOf(const Orchestration::Row& row, int index)
+{
+    MidiInfo midi;
+    midi.name = row.program ? kGeneralMidiNames.at(*row.program) : "";
+    midi.SetCode(row.program.value_or(kNoProgram));
+    midi.SetChannel(row.channel);
+    midi.SetVolume(row.volume);
+    midi.mute = row.mute;
+    midi.solo = row.solo;
+    midi.trackIndex = index;
+    return midi;
+}
+
+void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
+{
+    const std::vector<Spartito*> shown = GetShownParts(score);
+    std::vector<PlayedPart> played;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Orchestration::Row row = RowOf(*shown[i]);
+        if (i == kPartNeverPlayed || row.mute || row.volume == 0)
+            continue;
+        played.push_back({{}, shown[i]->GetNumPentagrammi(), row.program.value_or(0), row.channel, row.volume});
+        for (const Battuta& measure : shown[i]->GetMeasures())
+            played.back().measures.push_back(&measure);
+    }
+    if (played.empty())
+        throw MidiError("No events to play !");
+    writer.WriteMidi(played, score.dynamicVolumes);
+}
+
+}  // namespace
+
+std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
+try {
+    Midi_decoder source;
+    source.LoadFile(file);
+    const MidiImport import(source, MidiKey::FromCode(keyCode));
+    return track == 0 ? import.ImportAll() : import.ImportTrack(track);
+} catch (const MidiError& error) {
+    error.Show();
+    return std::nullopt;
+}
+
+Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format)
+{
+    VeltaMidiWrite writer;
+    Convert(score, writer);
+    return Midi_file::Encode(writer.GetSong(), format);
+}
+
+bool ExportMidi(ScoreContent& score)
+try {
+    const auto file = Use<Prompts>().AskFileToSave(
+        {"Save MIDI", "Midi files (*.mid)|*.mid", GetDirVariable(kMidiDirVariable).value_or(Path())});
+    if (!file || !CheckMidiOrchestration(score))
+        return false;
+    const auto choice = Use<Prompts>().AskChoice("Please choose destination format", "Midi Format", {"SMF0", "SMF1"});
+    EncodeScore(score, choice == 0 ? SmfFormat::SingleTrack : SmfFormat::MultiTrack).SaveFile(*file);
+    InfoBox("Export completed !");
+    return true;
+} catch (const MidiError& error) {
+    error.Show();
+    return false;
+}
+
+std::unique_ptr<Midi_sequencer> MakeSequencer(ScoreContent& score, PlaybackListener listener)
+try {
+    if (!CheckMidiOrchestration(score))
+        return nullptr;
+    VeltaSequencerWrite writer;
+    Convert(score, writer);
+    const ScoreSong song{std::move(writer.GetSong()), writer.GetMeasureStarts()};
+    return std::make_unique<Midi_sequencer>(song, std::move(listener));
+} catch (const MidiError& error) {
+    error.Show();
+    return nullptr;
+}
+
+bool EditOrchestration(ScoreContent& score)
+{
+    const std::vector<Spartito*> shown = GetShownParts(score);
+    Orchestration orchestration{{}, score.dynamicVolumes};
+    for (const Spartito* part : shown)
+        orchestration.rows.push_back(RowOf(*part));
+
+    const auto edited = Use<OrchestrationEditor>().Edit(orchestration);
+    if (!edited)
+        return false;
+    for (int i = 0; i < std::ssize(shown); ++i)
+        shown[i]->midi = InfoOf(edited->rows.at(i), i);
+    score.dynamicVolumes = edited->dynamicVolumes;
+    Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+bool CheckMidiOrchestration(ScoreContent& score)
+{
+    const auto hasProgram = [](const Spartito* part) { return part->midi.IsCodeSet(); };
+    return std::ranges::all_of(GetShownParts(score), hasProgram) || EditOrchestration(score);
+}
+
+}  // namespace partora

@@ -1,0 +1,26 @@
+/// What the editor's MIDI commands do with a score. Each tells the user of its failures.
+#pragma once
+
+#include "core/score/score_content.h"
+#include "midi/codec.h"
+#include "midi/playback/sequencer.h"
+
+namespace partora {
+
+/// Track 0 means all. A `keyCode` that is none of `MidiKey`'s keeps the file's keys.
+std::optional<ScoreContent> ImportMidi(const Path& file, int track = 0, int keyCode = -1);
+
+/// Asks for the file, for instruments where parts have none, and for the format.
+bool ExportMidi(ScoreContent& score);
+/// The bytes of a file, without any question. Throws a `MidiError` when no part is heard.
+Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format);
+
+/// A player that is ready to start. Null when the user cancels the choice of instruments, or no part is heard.
+std::unique_ptr<Midi_sequencer> MakeSequencer(ScoreContent& score, PlaybackListener listener);
+
+/// Opens the mixer. False when the user cancels.
+bool EditOrchestration(ScoreContent& score);
+/// Opens it only when a shown part has no instrument.
+bool CheckMidiOrchestration(ScoreContent& score);
+
+}  // namespace partora
