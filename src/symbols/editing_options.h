@@ -15,6 +15,7 @@ struct EditingOptions {
     bool bracketAccidentals = false;
     bool romanStringNumbers = false;
     NumberFrame stringNumberFrame = NumberFrame::Plain;
+    bool RuskaInsertionDebug = false;  ///< Shows how the rules decide about each new symbol.
 };
 
 inline EditingOptions& Options()

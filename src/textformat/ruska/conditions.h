@@ -1,0 +1,39 @@
+/// What the conditions of a rule test in the score.
+#pragma once
+
+#include "textformat/ruska/rule_set.h"
+
+namespace partora {
+class DrawObject;
+}
+
+namespace partora::ruska {
+
+/// What a question is about.
+struct Situation {
+    const Figura* figure = nullptr;  ///< a note, chord or beamed group; null when the question is about a measure
+    const Battuta* measure = nullptr;
+    const DrawObject* placed = nullptr;
+    int layer = 0;
+    bool stemUp = true;
+    std::span<const int> priorities = {};
+};
+
+/// The test behind the conditions that are written as a subject and one of a run of properties.
+struct ConditionTest {
+    bool (*holds)(const RuskaCondition&, const Situation&);
+    Token subject;
+    Token firstProperty;
+    Token lastProperty = firstProperty;
+};
+
+/// The condition written as these two words. The subject is `Token::None` for a word that stands alone; a range is
+/// `Token::OpenRange` and any comparison `Token::Equal`.
+RuskaCondition MakeCondition(Token subject, Token property);
+
+bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation);
+
+/// The value of a quantity that conditions compare; 0 where it does not apply.
+float RuskaMeasure(Token quantity, const Figura* figure);
+
+}  // namespace partora::ruska

@@ -1,0 +1,245 @@
+#include "textformat/ruska/keywords.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace partora::ruska {
+namespace {
+
+using enum Token;
+
+constexpr unsigned kContext = kProperty | kStandsAlone;
+constexpr unsigned kStacked = kTarget | kPriority;
+
+// clang-format off
+constexpr Keyword kKeywords[] = {
+    {0, Then,          "THEN"},
+    {0, ImmIf,         "immIF insIF"},
+    {0, PosIf,         "posIF"},
+    {0, Not,           "NOT"},
+    {0, RulePos,       "RULEPOS"},
+    {0, RuleImm,       "RULEIMM RULEINS"},
+    {0, RulePri,       "RULEPRI"},
+    {0, DefGroup,      "DEFGROUP"},
+    {0, DefSym,        "DEFSYM"},
+    {0, Group,         "GROUP"},
+    {0, Code,          "CODE"},
+    {0, Dim,           "DIM"},
+    {0, Scale,         "SCALE"},
+    {0, Angle,         "ANGLE"},
+    {0, Dx,            "DX"},
+    {0, Dy,            "DY"},
+    {0, Var,           "VAR"},
+    {0, Length,        "LENGTH LENGHT"},
+    {0, StemHeight,    "STEMHEIGHT"},
+    {0, Nbeat,         "NBEAT"},
+    {0, Couples,       "COPPIE COUPLES"},
+    {0, TupletsInBeat, "GTinBEAT"},
+    {0, Off,           "OFF"},
+    {0, On,            "ON"},
+    {0, NoteWith,      "NOTAWITH NOTEWITH"},
+    {0, Time,          "TIME"},
+    {0, With,          "PRECEED WITH"},
+    {0, OpenRange,     "["},
+    {0, CloseRange,    "]"},
+    {0, Comma,         ","},
+    {0, Semicolon,     ";"},
+    {0, Plus,          "+ PLUS"},
+    {0, Minus,         "- MIN"},
+    {0, Inert,         "( )"},
+
+    {kVariant,    Inert, "DEFAULT ALTERNATIVE"},
+    {kRelation,   Inert, "RELNOTA RELNOTE RELPAUSA RELREST RELSTAFF RELNOTES"},
+    {kDirection,  Inert, "DOWNWARDS UPWARDS"},
+    {kConnective, Inert, "AND OR XOR"},
+
+    {kTarget,  Stem,           "STEM"},
+    {kTarget,  Head,           "HEAD"},
+    {kTarget,  StemStart,      "STEMSTART"},
+    {kTarget,  Beam,           "BEAM"},
+    {kTarget,  Measure,        "BATTUTA MEASURE"},
+    {kStacked, Slur,           "LEG SLUR",                 Kind::Legatura},
+    {kStacked, Staccato,       "STAC STACCATO",            Kind::Staccato},
+    {kStacked, Tenuto,         "TEN TENUTO",               Kind::Tenuto},
+    {kStacked, Martellato,     "MARTF MARTELLATO",         Kind::Martellato},
+    {kStacked, Accent,         "ACCE ACCENTO",             Kind::Accento},
+    {kStacked, Sforzato,       "SFOR SFORZATO",            Kind::Sforzato},
+    {kStacked, SoftMartellato, "MART MARTDOLCE",           Kind::MartDolce},
+    {kStacked, LengtheningDot, "PUNTOALL PUNTOALLUNGATO",  Kind::PuntoAllung},
+    {kStacked, Finger,         "DITEG FINGER",             Kind::Diteggiato},
+    {kStacked, MuteOn,         "CONSORD WITHMUTE",         Kind::AnyConSord},
+    {kStacked, MuteOff,        "VIASORD WITHOUTMUTE",      Kind::AnyViaSord},
+    {kStacked, Harmonic,       "ARM HARM",                 Kind::AnyArmonici},
+    {kStacked, Trill,          "TRILLO TRILL",             Kind::Trillo},
+    {kStacked, Mordent,        "MORD MORDENT",             Kind::AnyMordente},
+    {kStacked, Turn,           "GRUP TURN",                Kind::AnyGruppetto},
+    {kStacked, DownBow,        "ARCATAGIU BOWDOWN",        Kind::ArcoGiu},
+    {kStacked, UpBow,          "ARCATASU BOWUP",           Kind::ArcoSu},
+    {kStacked, Arco,           "ARCO",                     Kind::Arco},
+    {kStacked, Pizzicato,      "PIZZICATO",                Kind::Pizzicato},
+    {kStacked, Tip,            "PUNTA",                    Kind::Punta},
+    {kStacked, Frog,           "TALLONE",                  Kind::Tallone},
+    {kStacked, Fingerboard,    "TASTIERA",                 Kind::Tastiera},
+    {kStacked, Bridge,         "PONTICELLO",               Kind::Ponticello},
+    {kStacked, String,         "CORDA STRING",             Kind::Corda},
+    {kStacked, Inert,          "ARCATA CORONA FERMATA"},
+    {kTarget,  Inert,          "OTTAVA OCTAVE APP ACC ACCIACC TREM TREMOLO ARP ARPEGGIO GLISS GLISSANDO "
+                               "DIESIS SHARP BEMOL FLAT DOPDIES DSHARP DOPBEMOL DFLAT MONES SHARP1Q TRIES SHARP3Q "
+                               "ALTERAZIONE ACCIDENTAL MOBEMOL FLAT1Q TRIBEMOL FLAT3Q LEGVAL PUNTOVAL AUGDOT "
+                               "PSEMIMINIMA REST1_4 PCROMA REST1_8 PSEMICROMA REST1_16 PBISCROMA REST1_32 "
+                               "PSEMIBISCROMA REST1_64"},
+    {kTarget | kSubject, Inert, "PSEMIBREVE REST1 PMINIMA REST1_2"},
+
+    {kPosition | kProperty,    Above,          "ABOVE"},
+    {kPosition | kProperty,    StemUp,         "STEMUP"},
+    {kPosition | kProperty,    StemDown,       "STEMDOWN"},
+    {kPosition | kProperty,    Beam12,         "BEAM12"},
+    {kPosition | kProperty,    Beam23,         "BEAM23"},
+    {kPosition | kProperty,    OnSpace,        "ONSPACE"},
+    {kPosition | kProperty,    OnLine,         "ONLINE"},
+    {kPosition | kProperty,    Inert,          "BELOW ONLEFT ONRIGHT"},
+    {kPosition | kStandsAlone, OppositeToStem, "OPPOSITETOSTEM"},
+    {kPosition | kStandsAlone, OnStem,         "ONSTEM"},
+    {kPosition,                Inert,          "SAMESTEMONLEFT SAMESTEMONRIGHT"},
+    {kPlacement,               OutsideStaff,   "OUTSIDESTAFF"},
+    {kPlacement,               OnStaff,        "ONSTAFF"},
+    {kPlacement,               Inert,          "AVOIDINSTAFF ANYWHERE"},
+
+    {kSubject,  Note,          "NOTE"},
+    {kSubject,  Notes,         "NOTES"},
+    {kSubject,  Inert,         "PAUSA REST NEARNOTA NEARNOTE NEARNOTES"},
+    {kProperty, Dotted,        "INPUNTOVALORE INAUGDOT"},
+    {kProperty, FirstUpper,    "FIRSTUPPER FIRSTUPEST"},
+    {kProperty, FirstLower,    "FIRSTLOWER FIRSTLOWEST"},
+    {kProperty, Small,         "NOTINA SMALLNOTE"},
+    {kProperty, Breve,         "BREVE NOTE2"},
+    {kProperty, Whole,         "SEMIBREVE NOTE1"},
+    {kProperty, Half,          "MINIMA NOTE1_2"},
+    {kProperty, Quarter,       "SEMIMINIMA NOTE1_4"},
+    {kProperty, Eighth,        "CROMA NOTE1_8"},
+    {kProperty, Note16th,      "SEMICROMA NOTE1_16"},
+    {kProperty, Note32nd,      "BISCROMA NOTE1_32"},
+    {kProperty, Note64th,      "SEMIBISCROMA NOTE1_64"},
+    {kProperty, Note128th,     "FUSA NOTE1_128"},
+    {kProperty, Inert,         "INBEAM INTUPLET INCHORDSUSPENDED INSTACCATO INLEGVALORE INTIE INCHORDTRE INCHORDTHREE "
+                               "INCHORDSUSPINTERM INCHORDSUSPUPPER INCHORDSUSPLOWER SUSPENDED UPPER INTERMEDIATE "
+                               "CAMBIOCHIAVE CLEFCHANGE"},
+    {kContext,  InMultiStaff,  "INMULTISTAFF"},
+    {kContext,  InUpperVoice,  "INMULTIVOICEUPPER"},
+    {kContext,  InLowerVoice,  "INMULTIVOICELOWER"},
+    {kContext,  InChord,       "INCHORD"},
+    {kContext,  InMultiVoice,  "INMULTIVOICE"},
+    {kContext,  InSingleLayer, "INSINGLELAYER"},
+    {kContext,  Inert,         "INENDBATTUTA INENDMEASURE INCHORDSETTIMA INCHORDSEVENTH INCHORDminSETTIMA "
+                               "INCHORDminSEVENTH INOTTAVASOPRA IN8VA INOTTAVASOTTO IN8BA INTWOSTAFF"},
+
+    {kQuantity,   OnStaffNumber,  "ONSTAFFNUMBER"},
+    {kQuantity,   StaffNumber,    "STAFFNUMBER"},
+    {kQuantity,   StaffLines,     "STAFFLINES"},
+    {kQuantity,   NumDown,        "NUMDOWN"},
+    {kQuantity,   NumUp,          "NUMUP"},
+    {kQuantity,   UpperD,         "UPPERD UPESTD"},
+    {kQuantity,   LowerD,         "LOWERD LOWESTD"},
+    {kQuantity,   Mean,           "MEAN"},
+    {kQuantity,   Delta,          "DELTA"},
+    {kQuantity,   BeamDis,        "BEAMDIS"},
+    {kQuantity,   Mhl,            "MHL"},
+    {kComparison, Equal,          "="},
+    {kComparison, Greater,        "> GREATER"},
+    {kComparison, Less,           "< LOWer"},
+    {kComparison, LessOrEqual,    "<= LOWERe LOWEREQ"},
+    {kComparison, GreaterOrEqual, ">= GREATERe GREATEREQ"},
+    {kComparison | kProperty, Less, "LOWER"},
+
+    {kHeadKind, FirstHead + 0,  "CLASSIC"},
+    {kHeadKind, FirstHead + 1,  "ALPHANUM"},
+    {kHeadKind, FirstHead + 2,  "ALPHANUM_SQUARE"},
+    {kHeadKind, FirstHead + 3,  "ALPHANUM_REVERSE"},
+    {kHeadKind, FirstHead + 4,  "CIRCLEX"},
+    {kHeadKind, FirstHead + 5,  "CLUSTER"},
+    {kHeadKind, FirstHead + 6,  "X_HEAD"},
+    {kHeadKind, FirstHead + 7,  "CROIX"},
+    {kHeadKind, FirstHead + 8,  "DDIESIS HSHARP"},
+    {kHeadKind, FirstHead + 9,  "DIAMOND"},
+    {kHeadKind, FirstHead + 10, "TRIANG"},
+    {kHeadKind, FirstHead + 11, "TRIANG_UP"},
+    {kHeadKind, FirstHead + 12, "TRIANG_DOWN"},
+    {kHeadKind, FirstHead + 13, "TRIANG_LEFT"},
+    {kHeadKind, FirstHead + 14, "TRIANG_RIGHT"},
+    {kHeadKind, FirstHead + 15, "TRIANG_ROUND"},
+    {kHeadKind, FirstHead + 16, "MOON"},
+    {kHeadKind, FirstHead + 17, "PLUS_HEAD"},
+    {kHeadKind, FirstHead + 18, "RHYTHMIC"},
+    {kHeadKind, FirstHead + 19, "SQUARE"},
+};
+
+struct KeyedKinds {
+    Token key;
+    Kind first;
+    Kind last = first;
+};
+
+constexpr KeyedKinds kKeys[] = {
+    {Measure,        Kind::Battuta},
+    {Stem,           Kind::NBreve, Kind::NFusa},
+    {Stem,           Kind::Accordo},
+    {Beam,           Kind::GruppoNote},
+    {MuteOn,         Kind::ConSordBrass, Kind::ConSordText},
+    {MuteOff,        Kind::ViaSordBrass, Kind::ViaSordText},
+    {Harmonic,       Kind::ArmoniciStrings, Kind::ArmoniciBrass},
+    {Mordent,        Kind::MInferiore, Kind::MSuperiore},
+    {Turn,           Kind::GInferiore, Kind::GSuperiore},
+    {Turn,           Kind::GSlash, Kind::GUp},
+    {Staccato,       Kind::Staccato},
+    {Tenuto,         Kind::Tenuto},
+    {Martellato,     Kind::Martellato},
+    {Accent,         Kind::Accento},
+    {Sforzato,       Kind::Sforzato},
+    {SoftMartellato, Kind::MartDolce},
+    {LengtheningDot, Kind::PuntoAllung},
+    {Finger,         Kind::Diteggiato},
+    {Trill,          Kind::Trillo},
+    {DownBow,        Kind::ArcoGiu},
+    {UpBow,          Kind::ArcoSu},
+    {Arco,           Kind::Arco},
+    {Pizzicato,      Kind::Pizzicato},
+    {Tip,            Kind::Punta},
+    {Frog,           Kind::Tallone},
+    {Fingerboard,    Kind::Tastiera},
+    {Bridge,         Kind::Ponticello},
+    {String,         Kind::Corda},
+};
+// clang-format on
+
+}  // namespace
+
+const Keyword* FindKeyword(std::string_view word)
+{
+    static const auto kByWord = [] {
+        std::unordered_map<std::string_view, const Keyword*> byWord;
+        for (const Keyword& keyword : kKeywords) {
+            for (const std::string_view spelling : SplitWords(keyword.spellings))
+                byWord.emplace(spelling, &keyword);
+        }
+        return byWord;
+    }();
+    const auto found = kByWord.find(word);
+    return found == kByWord.end() ? nullptr : found->second;
+}
+
+std::string_view GetWord(Token token)
+{
+    const Keyword* found = std::ranges::find(kKeywords, token, &Keyword::token);
+    return found == std::end(kKeywords) ? "" : found->spellings.substr(0, found->spellings.find(' '));
+}
+
+Token RuskaKeyOfKind(Kind kind)
+{
+    const KeyedKinds* found =
+        std::ranges::find_if(kKeys, [&](const KeyedKinds& row) { return IsBetween(kind, row.first, row.last); });
+    return found == std::end(kKeys) ? None : found->key;
+}
+
+}  // namespace partora::ruska

@@ -1,0 +1,397 @@
+#include "textformat/ruska/parser.h"
+
+#include "base/text.h"
+#include "textformat/ruska/conditions.h"
+#include "textformat/ruska/scanner.h"
+
+#include <algorithm>
+
+namespace partora::ruska {
+namespace {
+
+using enum Token;
+
+constexpr std::size_t kMostConditions = 20;
+constexpr std::size_t kMostGroups = kFontSlots - static_cast<int>(FontSlot::FirstDeclared);
+/// Keeps what the layout computes from a number within its integers.
+constexpr double kLargestNumber = 10'000;
+
+struct SyntaxError {};
+
+class Parser {
+public:
+    Parser(std::string_view text, std::string& messages) : m_scanner(text, messages), m_messages(messages) {}
+
+    RuleSet ReadFile();
+    int GetLine() const { return m_scanner.GetLine(); }
+    std::string GetLexeme() const { return std::string(m_next.text); }
+
+private:
+    struct DefinedAction {
+        const RuleTable* table;
+        RuskaAction action;
+    };
+
+    bool At(Token token) const { return m_next.meaning.token == token; }
+    bool At(Role role) const { return m_next.meaning.roles & role; }
+    Lexeme Advance() { return std::exchange(m_next, m_scanner.Next()); }
+    bool Accept(auto wanted);
+    Lexeme Expect(auto wanted);
+    Token ExpectToken(Role role) { return Expect(role).meaning.token; }
+    /// A setting's word and its "=".
+    bool AcceptSetting(Token setting);
+    void ExpectSetting(Token setting);
+
+    double ReadNumeral(Token form);
+    double ReadNumber();
+    Range ReadRange();
+    double ReadValue();
+
+    void ReadStatement();
+    void ReadGroup();
+    void ReadSymbol();
+    void ReadPriorities();
+    void ReadAction(const RuleTable& table);
+    Token ReadActionTarget();
+    void ReadPlacement(RuskaAction& action);
+    void ReadSettings(RuskaAction& action);
+    void ReadRule(RuleTable& table);
+    std::vector<RuskaCondition> ReadConditions();
+    std::optional<RuskaCondition> ReadCondition();
+    std::optional<RuskaCondition> ReadConditionAbout(const Keyword& first);
+    Token ReadConditionTarget() { return Accept(Quoted) ? Inert : ExpectToken(kTarget); }
+    RuskaCondition ReadComparison();
+
+    std::optional<int> FindGroup(std::string_view name) const;
+    void Finish();
+
+    Scanner m_scanner;
+    std::string& m_messages;
+    Lexeme m_next = m_scanner.Next();
+    RuleSet m_rules;
+    std::map<std::string_view, DefinedAction> m_actions;
+    std::vector<std::string_view> m_symbolGroups;
+};
+
+bool Parser::Accept(auto wanted)
+{
+    const bool found = At(wanted);
+    if (found)
+        Advance();
+    return found;
+}
+
+Lexeme Parser::Expect(auto wanted)
+{
+    if (!At(wanted))
+        throw SyntaxError();
+    return Advance();
+}
+
+bool Parser::AcceptSetting(Token setting)
+{
+    const bool found = At(setting);
+    if (found)
+        ExpectSetting(setting);
+    return found;
+}
+
+void Parser::ExpectSetting(Token setting)
+{
+    Expect(setting);
+    Expect(Equal);
+}
+
+double Parser::ReadNumeral(Token form)
+{
+    return std::clamp(LeadingReal(Expect(form).text), -kLargestNumber, kLargestNumber);
+}
+
+double Parser::ReadNumber()
+{
+    return Accept(Var) ? kVar : ReadNumeral(At(Real) ? Real : Integer);
+}
+
+Range Parser::ReadRange()
+{
+    Expect(OpenRange);
+    const double low = ReadNumber();
+    Expect(Semicolon);
+    const double high = ReadNumber();
+    Expect(CloseRange);
+    return {low, high};
+}
+
+/// A range is allowed for a length or an offset, but sets nothing.
+double Parser::ReadValue()
+{
+    if (!At(OpenRange))
+        return ReadNumber();
+    ReadRange();
+    return kNotGiven;
+}
+
+RuleSet Parser::ReadFile()
+{
+    do {
+        ReadStatement();
+        Expect(Semicolon);
+    } while (!At(End));
+    Finish();
+    return std::move(m_rules);
+}
+
+void Parser::ReadStatement()
+{
+    if (Accept(DefGroup))
+        return ReadGroup();
+    if (Accept(DefSym))
+        return ReadSymbol();
+    if (Accept(RulePri))
+        return ReadPriorities();
+    if (Accept(RuleImm))
+        return ReadAction(m_rules.RuskaImmTable);
+    if (Accept(RulePos))
+        return ReadAction(m_rules.RuskaPosTable);
+    if (Accept(ImmIf))
+        return ReadRule(m_rules.RuskaImmTable);
+    if (Accept(PosIf))
+        return ReadRule(m_rules.RuskaPosTable);
+    // A named list of conditions, which has no effect.
+    ExpectSetting(Quoted);
+    ReadConditions();
+}
+
+void Parser::ReadGroup()
+{
+    if (m_rules.groups.size() == kMostGroups)
+        throw SyntaxError();
+    m_rules.groups.emplace_back(Expect(Quoted).text);
+}
+
+void Parser::ReadSymbol()
+{
+    constexpr int kDimensions = 6;
+    const std::string name(Expect(Quoted).text);
+    ExpectSetting(Group);
+    m_symbolGroups.push_back(Expect(Quoted).text);
+    ExpectSetting(Code);
+    m_rules.symbols.push_back({name, {static_cast<GlyphCode>(static_cast<int>(ReadNumeral(Integer)))}});
+
+    // The font's own metrics always take the place of these.
+    if (AcceptSetting(Dim)) {
+        Expect(Integer);
+        for (int i = 1; i < kDimensions; ++i) {
+            Expect(Comma);
+            Expect(Integer);
+        }
+    }
+}
+
+void Parser::ReadPriorities()
+{
+    for (; At(kPriority) || At(Quoted); Advance()) {
+        const auto symbol = std::ranges::find(m_rules.symbols, m_next.text, &DeclaredSymbol::name);
+        if (At(kPriority))
+            m_rules.priorities.push_back(ToInt(m_next.meaning.priority));
+        else if (symbol != m_rules.symbols.end())
+            m_rules.priorities.push_back(FormattingRules::kFirstDeclaredEntry +
+                                         static_cast<int>(symbol - m_rules.symbols.begin()));
+        else
+            m_messages +=
+                Format("Linea:%d Hai inserito nella lista delle priorita' un simbolo non definito\n", GetLine());
+    }
+}
+
+/// The first definition of a name holds.
+void Parser::ReadAction(const RuleTable& table)
+{
+    const std::string_view name = Expect(Name).text;
+    RuskaAction action;
+    action.name = name;
+    Accept(kVariant);
+    action.target = ReadActionTarget();
+    Expect(kRelation);
+    if (At(kPosition))
+        action.position = ExpectToken(kPosition);
+    ReadPlacement(action);
+    ReadSettings(action);
+    m_actions.emplace(name, DefinedAction{&table, std::move(action)});
+}
+
+Token Parser::ReadActionTarget()
+{
+    if (!At(Quoted))
+        return ExpectToken(kTarget);
+    const std::optional<int> group = FindGroup(m_next.text);
+    if (!group)
+        m_messages += Format("Line:%d Hai utilizzato nella regola un gruppo non definito\n", GetLine());
+    Advance();
+    return group ? FirstGroup + *group : None;
+}
+
+void Parser::ReadPlacement(RuskaAction& action)
+{
+    if (At(kPlacement)) {
+        action.placement = ExpectToken(kPlacement);
+    } else if (AcceptSetting(Length)) {
+        action.reachesMiddleLine = Accept(StemHeight);
+        if (!action.reachesMiddleLine)
+            action.length = ReadValue();
+    } else if (AcceptSetting(Code)) {
+        action.code = static_cast<int>(ReadNumeral(Integer));
+    } else if (AcceptSetting(Nbeat)) {
+        action.length = ReadNumeral(At(Real) ? Real : Integer);
+    }
+}
+
+void Parser::ReadSettings(RuskaAction& action)
+{
+    if (AcceptSetting(Dx)) {
+        action.dx = ReadValue();
+        ExpectSetting(Dy);
+        action.dy = ReadValue();
+    } else if (AcceptSetting(Dy)) {
+        action.dy = ReadValue();
+    }
+    if (AcceptSetting(Scale))
+        Expect(Real);
+    Accept(kDirection);
+    if (AcceptSetting(Angle)) {
+        if (At(OpenRange))
+            action.angleRange = ReadRange();
+        else
+            action.angle = ReadNumeral(Real);
+    }
+    if (AcceptSetting(Couples)) {
+        for (const Token before : {OpenRange, Comma, Semicolon, Comma}) {
+            Expect(before);
+            ReadNumber();
+        }
+        Expect(CloseRange);
+    }
+    if (AcceptSetting(TupletsInBeat))
+        action.tupletsInBeat = Expect(At(On) ? On : Off).meaning.token == On;
+}
+
+/// A rule that could never apply is dropped: one without conditions or a target, or with the other table's action.
+void Parser::ReadRule(RuleTable& table)
+{
+    std::vector<RuskaCondition> conditions = ReadConditions();
+    Expect(Then);
+    const auto defined = m_actions.find(m_next.text);
+    if (defined == m_actions.end())
+        throw SyntaxError();
+    Advance();
+    const auto& [owner, action] = defined->second;
+    if (owner == &table && action.target != None && !conditions.empty())
+        table[action.target].push_back({std::move(conditions), action});
+}
+
+/// All conditions must hold, whichever words join them. "NOT" negates nothing, and ends the list.
+std::vector<RuskaCondition> Parser::ReadConditions()
+{
+    std::vector<RuskaCondition> conditions;
+    bool isLast = false;
+    do {
+        isLast = Accept(Not);
+        if (const auto condition = ReadCondition(); condition && conditions.size() < kMostConditions)
+            conditions.push_back(*condition);
+    } while (!isLast && Accept(kConnective));
+    return conditions;
+}
+
+std::optional<RuskaCondition> Parser::ReadCondition()
+{
+    if (At(kQuantity))
+        return ReadComparison();
+    if (At(kStandsAlone))
+        return MakeCondition(None, ExpectToken(kStandsAlone));
+    if (Accept(NoteWith))
+        return MakeCondition(NoteWith, ReadConditionTarget());
+    if (AcceptSetting(Time)) {
+        RuskaCondition meter = MakeCondition(None, Time);
+        meter.range.low = ReadNumber();
+        Expect(Semicolon);
+        meter.range.high = ReadNumber();
+        return meter;
+    }
+    if (!At(kSubject) && !At(kTarget) && !At(Quoted))
+        throw SyntaxError();
+    return ReadConditionAbout(Advance().meaning);
+}
+
+/// None for the name of a list of conditions.
+std::optional<RuskaCondition> Parser::ReadConditionAbout(const Keyword& first)
+{
+    if (first.roles & kTarget || first.token == Quoted) {
+        if (Accept(kDirection))
+            return RuskaCondition();
+        if (Accept(With))
+            return MakeCondition(first.token, ReadConditionTarget());
+    }
+    if (first.token == Quoted)
+        return std::nullopt;
+    if (first.token == Head)
+        return MakeCondition(Head, ExpectToken(kHeadKind));
+    if (!(first.roles & kSubject))
+        throw SyntaxError();
+    if (!At(OpenRange))
+        return MakeCondition(first.token, ExpectToken(kProperty));
+    RuskaCondition position = MakeCondition(first.token, OpenRange);
+    position.range = ReadRange();
+    return position;
+}
+
+RuskaCondition Parser::ReadComparison()
+{
+    RuskaCondition condition = MakeCondition(None, Equal);
+    Comparison& comparison = condition.comparison;
+    comparison.first = ExpectToken(kQuantity);
+    if (At(Plus) || At(Minus)) {
+        comparison.sign = Advance().meaning.token;
+        comparison.second = ExpectToken(kQuantity);
+    }
+    comparison.comparison = ExpectToken(kComparison);
+    comparison.threshold = ReadNumeral(Real);
+    return condition;
+}
+
+std::optional<int> Parser::FindGroup(std::string_view name) const
+{
+    const auto found = std::ranges::find(m_rules.groups, name);
+    return found == m_rules.groups.end() ? std::nullopt : std::optional<int>(found - m_rules.groups.begin());
+}
+
+void Parser::Finish()
+{
+    // A symbol may be declared before its group.
+    for (std::size_t i = 0; i < m_rules.symbols.size(); ++i) {
+        const std::optional<int> group = FindGroup(m_symbolGroups[i]);
+        m_rules.symbols[i].glyph.font = group ? GetGroupSlot(*group) : FontSlot::None;
+    }
+    // More conditions win; among equals, the later rule.
+    for (RuleTable* table : {&m_rules.RuskaImmTable, &m_rules.RuskaPosTable}) {
+        for (auto& [key, rules] : *table) {
+            std::ranges::stable_sort(rules, {}, [](const RuskaRule& rule) { return rule.conditions.size(); });
+            std::ranges::reverse(rules);
+        }
+    }
+}
+
+}  // namespace
+
+ParsedRules ParseRules(std::string_view text)
+{
+    ParsedRules parsed;
+    Parser parser(text, parsed.messages);
+    try {
+        parsed.rules = parser.ReadFile();
+    } catch (const SyntaxError&) {
+        parsed.errorLine = parser.GetLine();
+        parsed.messages += Format("Ruska: syntax error line %d %s\n", parsed.errorLine, parser.GetLexeme());
+    }
+    return parsed;
+}
+
+}  // namespace partora::ruska

@@ -1,0 +1,83 @@
+/// What a rule file says: actions, the rules that choose among them, the order of signs, and extra symbols.
+#pragma once
+
+#include "symbols/formatting_rules.h"
+#include "textformat/ruska/keywords.h"
+
+#include <map>
+#include <vector>
+
+namespace partora::ruska {
+
+/// What a length, slope or offset is when the action does not give it.
+constexpr double kNotGiven = 99;
+/// What "VAR" stands for in the place of a number.
+constexpr double kVar = 371;
+
+struct Range {
+    double low = 0;
+    double high = 0;
+};
+
+/// What to do. Lengths and offsets are in staff spaces. The immediate table reads only the first three members.
+struct RuskaAction {
+    std::string name;
+    Token target = Token::None;
+    Token position = Token::None;
+
+    Token placement = Token::None;
+    double length = kNotGiven;  ///< of a stem; for a measure, the number of its beaming units
+    bool reachesMiddleLine = false;
+    int code = 0;
+    double dx = kNotGiven;
+    double dy = kNotGiven;
+    double angle = kNotGiven;
+    std::optional<Range> angleRange;
+    bool tupletsInBeat = false;
+
+    /// In drawing units. A horizontal offset counts differently on each side of a stem.
+    GPoint GetOffset(int stemLength) const;
+};
+
+/// `first [sign second] comparison threshold`
+struct Comparison {
+    Token first = Token::None;
+    Token sign = Token::None;
+    Token second = Token::None;
+    Token comparison = Token::None;
+    double threshold = 0;
+};
+
+struct ConditionTest;
+
+struct RuskaCondition {
+    const ConditionTest* test = nullptr;  ///< Null for the forms that the grammar allows and that never hold.
+    Token property = Token::None;
+    Range range = {};  ///< of a position; for a meter, its numerator and denominator
+    Comparison comparison = {};
+};
+
+struct RuskaRule {
+    std::vector<RuskaCondition> conditions;
+    RuskaAction action;
+};
+
+/// The rules by their action's target, each list in the order in which it is tried.
+using RuleTable = std::map<Token, std::vector<RuskaRule>>;
+
+/// The font slot of the declared group with that index.
+constexpr FontSlot GetGroupSlot(int group)
+{
+    return static_cast<FontSlot>(static_cast<int>(FontSlot::FirstDeclared) + group);
+}
+
+struct RuleSet {
+    RuleTable RuskaImmTable;  ///< asked once, when a symbol is made: which way, which side
+    RuleTable RuskaPosTable;  ///< asked at each layout: how long, how far, which glyph
+    std::vector<int> priorities;
+    /// Names keep their quotes, as score files store them.
+    std::vector<std::string> groups;
+    std::vector<DeclaredSymbol> symbols;
+};
+
+}  // namespace partora::ruska

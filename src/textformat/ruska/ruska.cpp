@@ -1,0 +1,192 @@
+#include "textformat/ruska/ruska.h"
+
+#include "base/prompts.h"
+#include "core/score/battuta.h"
+#include "symbols/editing_options.h"
+#include "textformat/ruska/trace.h"
+
+#include <algorithm>
+
+namespace partora {
+
+using namespace ruska;
+
+namespace {
+
+bool IsDebugging()
+{
+    return Options().RuskaInsertionDebug || CurView().RuskaDebugMode != RuskaDebugMode::Off;
+}
+
+bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
+{
+    if (trace)
+        *trace += "Checking Rule: " + rule.action.name + " \n";
+    for (const RuskaCondition& condition : rule.conditions) {
+        const bool held = RuskaEvaluate(condition, at);
+        if (trace)
+            *trace += TraceCondition(condition, held);
+        if (!held)
+            return false;
+    }
+    return true;
+}
+
+const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation& at, std::string* trace = nullptr)
+{
+    if (const auto rules = table.find(key); rules != table.end()) {
+        for (const RuskaRule& rule : rules->second) {
+            if (Applies(rule, at, trace))
+                return &rule.action;
+        }
+    }
+    return nullptr;
+}
+
+const RuskaAction* TraceAction(const RuleTable& table, Token key, const Situation& at, const char* label)
+{
+    std::string trace;
+    const RuskaAction* action = FindAction(table, key, at, &trace);
+    trace += action ? "Applied Rule: " + action->name : "No rule found!";
+    Use<RuleDebugger>().RunDebugRuskaDlg(label, trace, RuskaStateDump(at));
+    return action;
+}
+
+Token GetGroupKey(Glyph symbol)
+{
+    const int group = static_cast<int>(symbol.font) - static_cast<int>(FontSlot::FirstDeclared);
+    return group < 0 ? Token::None : Token::FirstGroup + group;
+}
+
+float GetLengthToMiddleLine(const Figura& figure)
+{
+    constexpr float kUsualStem = 3.5F * kStaffSpace;
+    const auto distance = [](const Figura* note) {
+        return static_cast<float>(kStaffStep * std::abs(note->GetStaffStep() - kMiddleLineStep));
+    };
+    const Lista<Figura>& notes = figure.GetMembers();
+    if (notes.IsEmpty())
+        return distance(&figure);
+    if (notes.GetFirst()->GetStaff() == notes.GetLast()->GetStaff())
+        return std::min(distance(notes.GetFirst()), distance(notes.GetLast()));
+    InfoBox("RUSKA: STEMHEIGHT rule cannot be used for multistaff chords.\nusing 3.5 stem instead");
+    return kUsualStem;
+}
+
+/// That of the line from the first note to the last, kept within the range. A level line counts as falling.
+float GetBeamSlope(const GruppoNote& group, Range range)
+{
+    const Nota* first = group.GetFirstNota();
+    const GPoint run = first ? group.GetLastNota()->GetPos() - first->GetPos() : GPoint();
+    if (run.x == 0)
+        return 0;
+    const double slope = static_cast<double>(run.y) / run.x;
+    const double steepness = std::abs(slope) < range.low ? range.low : std::min(std::abs(slope), range.high);
+    return static_cast<float>(slope > 0 ? steepness : -steepness);
+}
+
+}  // namespace
+
+Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool stemUp) const
+{
+    return {&figure, figure.GetBattuta(), placed, figure.GetLayerIndex(), stemUp, m_rules.priorities};
+}
+
+RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
+{
+    const Situation at = Describe(figure);
+    const RuskaAction* action = IsDebugging() ? TraceAction(m_rules.RuskaImmTable, key, at, "UP/DOWN")
+                                              : FindAction(m_rules.RuskaImmTable, key, at);
+    const auto* note = figure.IsNota() ? static_cast<const Nota*>(&figure) : nullptr;
+    const auto upIf = [](bool up) { return up ? RuleDirection::Up : RuleDirection::Down; };
+    switch (action ? action->position : Token::None) {
+    case Token::StemUp:
+    case Token::Above: return RuleDirection::Up;
+    case Token::Beam12: return RuleDirection::Beam12;
+    case Token::Beam23: return RuleDirection::Beam23;
+    case Token::OppositeToStem: return upIf(note ? !note->IsStemUp() : figure.GetStaffStep() >= kMiddleLineStep);
+    case Token::OnStem: return upIf(note && note->GetStemLength() > 0);
+    default: return RuleDirection::Down;
+    }
+}
+
+/// A trace is shown once for each time that the placed object is marked.
+const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
+{
+    if (!at.placed->IsTraced() || !IsDebugging())
+        return FindAction(m_rules.RuskaPosTable, key, at);
+    at.placed->SetTraced(false);
+    return TraceAction(m_rules.RuskaPosTable, key, at, label);
+}
+
+const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
+{
+    measure.SetTraced(IsDebugging());
+    return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, m_rules.priorities}, label);
+}
+
+RuleDirection Ruska::RuskaStemDir(Kind kind, const Figura& figure) const
+{
+    return LookupSide(RuskaKeyOfKind(kind), figure);
+}
+
+bool Ruska::RuskaGenericPlacement(Glyph symbol, const Figura& figure) const
+{
+    return LookupSide(GetGroupKey(symbol), figure) == RuleDirection::Up;
+}
+
+float Ruska::RuskaStemLength(const Figura& figure, bool up) const
+{
+    const bool isGroup = figure.GetKind() == Kind::GruppoNote;
+    const RuskaAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
+                                               isGroup ? "BEAM SLOPE" : "STEM LENGTH");
+    if (!action)
+        return 0;
+    if (!isGroup)
+        return action->reachesMiddleLine ? GetLengthToMiddleLine(figure)
+                                         : static_cast<float>(action->length * kStaffSpace);
+    return action->angleRange ? GetBeamSlope(static_cast<const GruppoNote&>(figure), *action->angleRange)
+                              : static_cast<float>(action->angle);
+}
+
+float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
+{
+    const RuskaAction* action = LookupBeaming(measure, layer, "AUTO BEAMING");
+    return action ? static_cast<float>(action->length) : 0;
+}
+
+bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
+{
+    const RuskaAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
+    return action && action->tupletsInBeat;
+}
+
+GlyphCode Ruska::RuskaNoteHead(const Nota& note) const
+{
+    const RuskaAction* action = LookupPosition(Token::Head, Describe(note, &note, note.IsStemUp()), "NOTE HEAD");
+    return static_cast<GlyphCode>(action ? action->code : 0);
+}
+
+std::optional<GPoint> Ruska::RuskaStemStart(const Nota& note) const
+{
+    const RuskaAction* action = LookupPosition(Token::StemStart, Describe(note, &note, note.IsStemUp()), "STEM START");
+    if (!action)
+        return std::nullopt;
+    return GPoint{static_cast<int>(action->dx), static_cast<int>(action->dy)};
+}
+
+std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const
+{
+    const Token key =
+        sign.GetKind() == Kind::EspGenerica ? GetGroupKey(sign.GetGlyph()) : RuskaKeyOfKind(sign.GetKind());
+    const RuskaAction* action = LookupPosition(key, Describe(note, &sign, note.IsStemUp()),
+                                               sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
+    if (!action)
+        return std::nullopt;
+    SignPlacement placement{action->GetOffset(note.GetStemLength()), std::nullopt};
+    if (action->placement == Token::OnStaff || action->placement == Token::OutsideStaff)
+        placement.onStaff = action->placement == Token::OnStaff;
+    return placement;
+}
+
+}  // namespace partora

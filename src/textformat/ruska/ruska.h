@@ -1,0 +1,58 @@
+/// Ruska, the formatting-rule engine: it answers the layout's questions from the rule file that was loaded last.
+#pragma once
+
+#include "base/files.h"
+#include "textformat/ruska/conditions.h"
+
+namespace partora {
+
+/// Shows the trace of one look-up while rule debugging is on.
+class RuleDebugger {
+public:
+    virtual ~RuleDebugger() = default;
+    virtual void RunDebugRuskaDlg(const std::string& /*label*/, const std::string& /*trace*/,
+                                  const std::string& /*state*/)
+    {
+    }
+};
+
+class Ruska : public FormattingRules {
+public:
+    /// Takes the rules of `text` and loads the fonts that they declare. An error is shown with `fileName` and its
+    /// line, and leaves the rules in force as they were.
+    bool LoadRuska(std::string_view text, const std::string& fileName, const FontSource& fonts = ReadFromFontDir);
+    /// Loads a package's "Ruska.txt", or that of the font directory when it has none or a broken one. False when that
+    /// fails too, unless the font directory's rules are in force already.
+    bool Load(const FontSource& package = ReadFromFontDir);
+
+    RuleDirection RuskaStemDir(Kind kind, const Figura& figure) const override;
+    bool RuskaGenericPlacement(Glyph symbol, const Figura& figure) const override;
+    float RuskaStemLength(const Figura& figure, bool up) const override;
+    float RuskaAutoBeaming(const Battuta& measure, int layer) const override;
+    bool RuskaBeamTuplets(const Battuta& measure, int layer) const override;
+    GlyphCode RuskaNoteHead(const Nota& note) const override;
+    std::optional<GPoint> RuskaStemStart(const Nota& note) const override;
+    std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
+    std::span<const int> RuskaPriorityList() const override { return m_rules.priorities; }
+    std::span<const DeclaredSymbol> RuskaSymbols() const override { return m_rules.symbols; }
+
+private:
+    ruska::Situation Describe(const Figura& figure, const DrawObject* placed = nullptr, bool stemUp = true) const;
+    RuleDirection LookupSide(ruska::Token key, const Figura& figure) const;
+    const ruska::RuskaAction* LookupPosition(ruska::Token key, const ruska::Situation& at, const char* label) const;
+    const ruska::RuskaAction* LookupBeaming(const Battuta& measure, int layer, const char* label) const;
+
+    ruska::RuleSet m_rules;
+    bool m_fromFontDir = false;
+};
+
+/// The rules of the font directory, in force while it lives.
+class InstalledRules : public Ruska {
+public:
+    InstalledRules() { Load(); }
+
+private:
+    Provide<FormattingRules> m_provided{*this};
+};
+
+}  // namespace partora

@@ -1,0 +1,152 @@
+#include "textformat/ruska/trace.h"
+
+#include "base/text.h"
+#include "core/score/battuta.h"
+
+namespace partora::ruska {
+namespace {
+
+using enum Token;
+
+std::string Spell(Token token)
+{
+    if (token == StaffNumber)
+        return "STAFFSPAN";
+    return token == Equal ? "==" : ReplaceAll(GetWord(token), "_HEAD", "");
+}
+
+std::string SpellBound(double bound)
+{
+    return bound == kVar ? "VAR" : std::to_string(static_cast<int>(bound));
+}
+
+std::string Describe(const RuskaCondition& condition)
+{
+    const Token subject = condition.test->subject;
+    const auto [low, high] = condition.range;
+    const auto& [first, sign, second, comparison, threshold] = condition.comparison;
+    switch (condition.property) {
+    case Equal: return Spell(first) + Spell(sign) + Spell(second) + Spell(comparison) + Format("%f\n", threshold);
+    case OpenRange: return Format("NOTE[%s;%s]\n", SpellBound(low), SpellBound(high));
+    case Time: return Format("TIME=%d;%d\n", static_cast<int>(low), static_cast<int>(high));
+    default:
+        return Spell(subject) + (subject == Staccato || subject == Tenuto ? Spell(With) : "") +
+               Spell(condition.property) + " \n";
+    }
+}
+
+class StateDump {
+public:
+    explicit StateDump(const Situation& at) : m_at(at) {}
+
+    std::string Make();
+
+private:
+    bool Is(Kind kind) const { return m_at.figure && m_at.figure->GetKind() == kind; }
+    void AddAnswer(bool yes, const std::string& line) { m_text += (yes ? "YES     " : "NO      ") + line; }
+    void Add(Token subject, std::initializer_list<Token> properties);
+    void AddValues(const char* format, std::initializer_list<Token> quantities);
+    void AddSurroundings();
+    void AddPosition();
+    void AddGroupAndValue();
+    void AddQuantities();
+
+    const Situation& m_at;
+    std::string m_text = "State   Token \n------------------------------\n";
+};
+
+void StateDump::Add(Token subject, std::initializer_list<Token> properties)
+{
+    for (const Token property : properties) {
+        const RuskaCondition condition = MakeCondition(subject, property);
+        AddAnswer(RuskaEvaluate(condition, m_at), Describe(condition));
+    }
+}
+
+void StateDump::AddValues(const char* format, std::initializer_list<Token> quantities)
+{
+    for (const Token quantity : quantities)
+        m_text += "        " + Spell(quantity) + Format(format, RuskaMeasure(quantity, m_at.figure));
+}
+
+void StateDump::AddSurroundings()
+{
+    if (m_at.measure) {
+        Add(Note, {InSingleLayer, InMultiVoice});
+        Add(None, {InMultiStaff});
+    }
+    if (m_at.figure)
+        Add(None, {InChord});
+    if (m_at.placed && IsBetween(m_at.placed->GetKind(), Kind::Staccato, Kind::EspGenerica))
+        Add(None, {OppositeToStem, OnStem});
+}
+
+void StateDump::AddPosition()
+{
+    const bool isNote = m_at.figure && !Is(Kind::GruppoNote);
+    if (isNote)
+        Add(NoteWith, {Staccato, Accent, Tenuto});
+    if (isNote && !Is(Kind::Accordo))
+        m_text += Format("        NOTE [%d]\n", m_at.figure->GetStaffStep() - kMiddleLineStep);
+    if (m_at.measure)
+        Add(Note, {InUpperVoice, InLowerVoice});
+    Add(Note, {StemUp, StemDown});
+    if (isNote)
+        Add(Note, {OnSpace, OnLine, Dotted});
+}
+
+void StateDump::AddGroupAndValue()
+{
+    if (m_at.measure)
+        Add(Notes, {InSingleLayer, InUpperVoice, InLowerVoice});
+    if (Is(Kind::GruppoNote))
+        Add(Notes, {StemUp, StemDown});
+    if (m_at.figure)
+        Add(Note, {Note32nd, Note64th, Note128th, Eighth, Quarter, Half, Whole, Breve, Small, Note16th});
+    if (Is(Kind::GruppoNote))
+        Add(Note, {FirstUpper, FirstLower});
+    Add(Staccato, {Tenuto});
+    Add(Tenuto, {Staccato});
+}
+
+void StateDump::AddQuantities()
+{
+    if (m_at.measure)
+        m_text +=
+            Format("        TIME=%d;%d\n", m_at.measure->GetMeter().numerator, m_at.measure->GetMeter().denominator);
+    if (Is(Kind::Accordo))
+        AddValues("=%.0f\n", {UpperD, LowerD, NumUp, NumDown});
+    if (!Is(Kind::GruppoNote))
+        return;
+    AddValues("=%f\n", {Mean, Mhl, Delta, BeamDis});
+    if (m_at.measure) {
+        const GroupStems stems = static_cast<const GruppoNote*>(m_at.figure)->GetStemDir();
+        AddAnswer(stems == GroupStems::Staff12, "BEAM12 \n");
+        AddAnswer(stems == GroupStems::Staff23, "BEAM23 \n");
+    }
+}
+
+std::string StateDump::Make()
+{
+    AddSurroundings();
+    AddPosition();
+    AddGroupAndValue();
+    AddQuantities();
+    for (int head = 0; m_at.figure && head < kHeadKinds; ++head)
+        Add(Head, {FirstHead + head});
+    return m_text;
+}
+
+}  // namespace
+
+std::string TraceCondition(const RuskaCondition& condition, bool held)
+{
+    return (held ? "  verified: " : "  failed  : ") + (condition.test ? Describe(condition) : "\n");
+}
+
+std::string RuskaStateDump(const Situation& situation)
+{
+    return StateDump(situation).Make();
+}
+
+}  // namespace partora::ruska

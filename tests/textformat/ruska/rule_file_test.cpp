@@ -1,0 +1,110 @@
+#include "base/directories.h"
+#include "core/graphics/gscreen.h"
+#include "support/recorded_prompts.h"
+#include "symbols/nota.h"
+#include "textformat/ruska/parser.h"
+#include "textformat/ruska/ruska.h"
+
+namespace partora {
+namespace {
+
+using ruska::ParseRules;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+float GetUsualStem(const Ruska& rules)
+{
+    return rules.RuskaStemLength(Nota(Kind::NSemiminima, 3), true);
+}
+
+FontSource PackageWith(std::string rules)
+{
+    return [=](const std::string& name) { return name == "Ruska.txt" ? rules : ReadFromFontDir(name); };
+}
+
+TEST(RuleFile, NamesTheLineOfItsFirstError)
+{
+    const std::string action = "RULEPOS a STEM RELNOTE";
+    const std::pair<std::string, int> cases[] = {
+        {"", 1},
+        {"// nothing\n# else\n", 3},
+        {"/* one\r\ntwo */ % three\r\n" + std::string(9, '\n') + "RULEPRI STEM;\n", 12},
+        {action + ";\nposIF NOTE STEMUP THEN undefined;", 2},
+        {action + ";\n" + action + ";\nposIF NOTE STEMUP THEN undefined;", 3},
+        {action + " DX=1;", 1},
+        {action + " DY=1 LENGTH=2;", 1},
+        {action + " ANGLE=1;", 1},
+        {action + ";\nposIF MEAN > 1 THEN a;", 2},
+        {action + ";\nposIF NOT INCHORD AND INCHORD THEN a;", 2},
+        {action + ";\nposIF note STEMUP THEN a;", 2},
+        {action + " /* never closed;", 1},
+    };
+    for (const auto& [text, line] : cases) {
+        const auto parsed = ParseRules(text);
+        EXPECT_FALSE(parsed.rules) << text;
+        EXPECT_EQ(parsed.errorLine, line) << text;
+    }
+}
+
+TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
+{
+    const auto parsed = ParseRules("# hello\n"
+                                   "DEFSYM \"s\" GROUP=\"two words\" CODE=66 DIM=1,2,3,4,-5,6; $\n"
+                                   "DEFGROUP \"first\"; DEFGROUP \"two words\";\n"
+                                   "RULEINS a ALTERNATIVE \"none\" RELREST ABOVE; insIF NOTE STEMUP THEN a;\n"
+                                   "RULEPRI STAC \"t\" SLUR; RULEPRI FERMATA \"s\" HARM;");
+    ASSERT_TRUE(parsed.rules);
+    EXPECT_EQ(parsed.messages, "# hello\n$Line:4 Hai utilizzato nella regola un gruppo non definito\n"
+                               "Linea:5 Hai inserito nella lista delle priorita' un simbolo non definito\n");
+    EXPECT_THAT(parsed.rules->priorities, ElementsAre(91, 72, 0, 2000, 109));
+    EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
+    EXPECT_EQ(parsed.rules->symbols.at(0).name, "\"s\"");
+    EXPECT_EQ(parsed.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(6));
+}
+
+TEST(RuleFile, LeavesTheRulesInForceWhenItIsBroken)
+{
+    RecordedPrompts prompts;
+    InstalledRules rules;
+    EXPECT_FALSE(rules.LoadRuska("RULEPOS a STEM RELNOTE LENGTH=9;\nposIF NOTE STEMUP THEN a;\nbroken", "my.txt"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"my.txt\"\nline: 3"));
+    EXPECT_EQ(GetUsualStem(rules), 21);
+    EXPECT_FALSE(rules.RuskaSymbols().empty());
+}
+
+TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    const FontSource own = PackageWith("RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;");
+    EXPECT_TRUE(rules.Load(own));
+    EXPECT_EQ(GetUsualStem(rules), 30);
+    EXPECT_THAT(rules.RuskaSymbols(), IsEmpty());
+
+    EXPECT_TRUE(rules.Load(PackageWith("broken")));
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("line: 1")));
+    EXPECT_EQ(GetUsualStem(rules), 21);
+
+    rules.Load(own);
+    const TemporaryFolder empty;
+    SetDirVariable(kFontDirVariable, empty.GetPath());
+    EXPECT_FALSE(rules.Load());
+    SetDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_THAT(prompts.messages.back(), HasSubstr("Ruska.txt\"\nNOT FOUND"));
+    EXPECT_EQ(GetUsualStem(rules), 30);
+}
+
+TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
+{
+    RecordedPrompts prompts;
+    std::vector<std::string> asked;
+    const auto source = [&](const std::string& name) { return ReadFromFontDir(asked.emplace_back(name)); };
+    EXPECT_TRUE(Ruska().LoadRuska("DEFGROUP \"../font/generic1\"; DEFGROUP \"pedals1 for organ\";", "", source));
+    EXPECT_THAT(asked, ElementsAre("pedals1.fon", "pedals1.tbl"));
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "pedals1.fon");
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Error opening font")));
+}
+
+}  // namespace
+}  // namespace partora
