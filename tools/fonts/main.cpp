@@ -2,6 +2,7 @@
 #include "base/files.h"
 #include "figures.h"
 #include "font.h"
+#include "query_fonts.h"
 #include "typeface.h"
 
 #include <iostream>
@@ -111,6 +112,8 @@ void SaveAll(const Path& folder)
         if (!font.postScriptName.empty())
             Save(folder / (font.fileStem + ".pfa"), MakePfa(font));
     }
+    Save(folder / "la______.ttf", MakeTtf(MakeMelodyFont()));
+    Save(folder / "Rhythm.ttf", MakeTtf(MakeRhythmFont()));
     const Font brace = MakeBraceFont();
     Save(folder / (brace.fileStem + ".pfa"), MakePfa(brace));
 }

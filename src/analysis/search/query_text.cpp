@@ -6,24 +6,8 @@ namespace partora::analysis {
 
 namespace {
 
-constexpr char kClefGlyph = '`';
-constexpr int kLowestStep = -3;  // G3
-
-// One glyph for each step from G3 to C6.
-constexpr std::string_view kNoteGlyphs = "\x40\x23\x24\x25\x5E\x26\x2A\x28\x29\x5F\x2B\x51\x57\x45\x52\x54\x59\x55";
-constexpr std::string_view kFlatGlyphs = "\x58\x43\x56\x42\x4E\x4D\x3C\x3E\x3F\xD9\xDA\xDB\xDC\xDC\xDE\xDF\xE0\xA1";
-constexpr std::string_view kSharpGlyphs = "\xE2\xD1\xB1\xCE\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xAF\xB8\xD3\xD5\xC8\x81\xEA";
-
-struct ValueGlyph {
-    int denominator;
-    std::string_view glyph;
-    std::string_view room;
-};
-
-constexpr ValueGlyph kValueGlyphs[] = {
-    {1, "1", "     "}, {2, "2", "    "}, {4, "3", "   "}, {8, "4", "  "},
-    {16, "5", "  "},   {32, "6", " "},   {64, "7", " "},
-};
+/// The blanks after each value, from the whole note on.
+constexpr std::size_t kRoomAfter[] = {5, 4, 3, 2, 2, 1, 1};
 
 std::vector<AnNote> ParseQuery(std::string_view query)
 {
@@ -45,10 +29,14 @@ std::string WriteQuery(const std::vector<AnNote>& notes)
 
 void AppendValue(std::string& text, Fraction value, bool tied)
 {
-    for (const auto& [denominator, glyph, room] : kValueGlyphs) {
-        const bool dotted = value == Fraction(3, 2 * denominator);
-        if (dotted || value == Fraction(1, denominator))
-            text.append(glyph).append(dotted ? " @" : "").append(tied ? "-" : room);
+    for (std::size_t i = 0; i < kValueGlyphs.size(); ++i) {
+        const bool dotted = value == Fraction(3, 2 << i);
+        if (!dotted && value != Fraction(1, 1 << i))
+            continue;
+        text += kValueGlyphs[i];
+        if (dotted)
+            text += {' ', kDotGlyph};
+        text.append(tied ? 1 : kRoomAfter[i], tied ? kTieGlyph : ' ');
     }
 }
 
@@ -58,7 +46,7 @@ std::string PitchGlyphText(std::string_view query)
 {
     std::string text(1, kClefGlyph);
     for (const AnNote& note : ParseQuery(query)) {
-        const int index = note.pitch.Step() - kLowestStep;
+        const int index = note.pitch.Step() - kLowestQueryStep;
         if (!note.pitch.Sounds() || note.pitch.letter > Letter::B || index < 0 || index >= std::ssize(kNoteGlyphs))
             continue;
         if (note.pitch.accidental == Accidental::Flat)
@@ -82,6 +70,12 @@ std::string RhythmGlyphText(std::string_view query)
             AppendValue(text, split.head, split.rest >= shortest);
     }
     return text;
+}
+
+std::string Drawable(std::string glyphs)
+{
+    std::ranges::replace(glyphs, kUndrawableGlyph, kDrawableGlyph);
+    return glyphs;
 }
 
 std::string DotLastNote(std::string_view query)

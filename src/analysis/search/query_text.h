@@ -1,18 +1,19 @@
 /// A query as the user builds it by clicking, and how it looks in the two notation fonts.
 #pragma once
 
+#include "analysis/search/query_glyphs.h"
+
 #include <string>
-#include <string_view>
 
 namespace partora::analysis {
-
-constexpr std::string_view kMelodyFontFace = "Partora Melody";
-constexpr std::string_view kRhythmFontFace = "Rhythm";
 
 /// A staff with the query's pitches from G3 to C6, in the melody font.
 std::string PitchGlyphText(std::string_view query);
 /// The query's durations, dotted and tied as they need, in the rhythm font.
 std::string RhythmGlyphText(std::string_view query);
+
+/// A glyph text as it must be handed to a text renderer.
+std::string Drawable(std::string glyphs);
 
 /// The query with a dot on its last note, unless that has one or is no plain value.
 std::string DotLastNote(std::string_view query);
