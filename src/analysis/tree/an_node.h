@@ -2,7 +2,6 @@
 /// keeps of them besides their type and content.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +9,6 @@
 #include <vector>
 
 namespace partora::analysis {
-
-/// A node's row in the database.
-enum class ContainerId : std::uint64_t { None = 0 };
 
 struct Attribute {
     std::string key;
@@ -32,9 +28,6 @@ public:
     /// The names from the root down, each after a blank.
     std::string GetPathName() const;
     int GetNumber() const { return m_number; }
-
-    ContainerId GetContainerId() const { return m_containerId; }
-    void SetContainerId(ContainerId id) { m_containerId = id; }
 
     virtual std::string GetContent() const { return {}; }
     virtual void SetContent(std::string_view /*text*/) {}
@@ -105,7 +98,6 @@ protected:
 private:
     an_node* m_parent = nullptr;
     int m_number;
-    ContainerId m_containerId = ContainerId::None;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
 };

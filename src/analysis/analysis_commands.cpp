@@ -1,0 +1,226 @@
+#include "analysis/analysis_commands.h"
+
+#include "analysis/harmony/chord_table.h"
+#include "analysis/result_page.h"
+#include "analysis/rules/rewriting.h"
+#include "analysis/rules/rule_scores.h"
+#include "analysis/score/result_parts.h"
+#include "analysis/score/score_reader.h"
+#include "analysis/score/score_writer.h"
+#include "analysis/search/motive_search.h"
+#include "analysis/search/query_text.h"
+#include "analysis/store/normal_form.h"
+#include "analysis/store/rule_store.h"
+#include "base/prompts.h"
+#include "core/score/score_services.h"
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr std::array kMelodyKinds = {CriterionKind::Notes, CriterionKind::Interval, CriterionKind::ApproxInterval,
+                                     CriterionKind::Outline};
+constexpr std::array kRhythmKinds = {CriterionKind::Rhythm, CriterionKind::RelativeRhythm};
+
+void ScoreChanged(AnalysisWindow& window)
+{
+    Use<ScorePackage>().NotifyModified();
+    window.Refresh();
+}
+
+template <class Output>
+void Write(AnalysisWindow& window, Output output)
+{
+    output(*BuildFromScore());
+    ScoreChanged(window);
+}
+
+QueryDisplay Display(QueryDialog dialog, const std::string& query)
+{
+    switch (dialog) {
+    case QueryDialog::Melody: return {Drawable(PitchGlyphText(query)), kMelodyFontFace, 7};
+    case QueryDialog::Rhythm: return {RhythmGlyphText(query), kRhythmFontFace, 5};
+    default: return {query};
+    }
+}
+
+void SearchScore(AnalysisWindow& window, QueryDialog dialog, KindFilter kinds)
+{
+    if (const auto query = window.AskQuery(dialog))
+        ShowOccurrences(window, BuildFromScore(), NewQueryVoice(*query)->GetNotes(), Display(dialog, *query), kinds);
+}
+
+void SearchDatabase(AnalysisWindow& window, const std::vector<an_voice*>& voices, KindFilter kinds)
+{
+    window.ShowPage(std::make_unique<ResultPage>(SearchInDatabase(voices, kinds)));
+}
+
+void SearchDatabase(AnalysisWindow& window, QueryDialog dialog, KindFilter kinds)
+{
+    if (const auto query = window.AskQuery(dialog))
+        SearchDatabase(window, {NewQueryVoice(*query).get()}, kinds);
+}
+
+/// Offers the criteria that some voice of the score has.
+std::optional<std::vector<CriterionKind>> AskKinds(AnalysisWindow& window, const an_score& score)
+{
+    const std::vector<an_voice*> voices = score.GetVoices();
+    std::vector<CriterionKind> offered;
+    std::vector<std::string> names;
+    for (const CriterionKind kind : kCriterionKinds) {
+        if (std::ranges::any_of(voices, [&](const an_voice* voice) { return voice->FindRepresentation(kind); })) {
+            offered.push_back(kind);
+            names.emplace_back(GetName(kind));
+        }
+    }
+
+    const auto rows = window.AskCriteria(names);
+    if (!rows)
+        return std::nullopt;
+    std::vector<CriterionKind> chosen;
+    for (const int row : *rows)
+        chosen.push_back(offered.at(row));
+    return chosen;
+}
+
+void FindParticularMotives(AnalysisWindow& window)
+{
+    const std::unique_ptr<an_score> score = BuildFromScore();
+    if (const auto kinds = AskKinds(window, *score)) {
+        OutputMotivePart(*score, *kinds);
+        ScoreChanged(window);
+    }
+}
+
+void SearchDatabaseByChosenKinds(AnalysisWindow& window)
+{
+    const std::unique_ptr<an_score> score = BuildFromScore();
+    if (const auto kinds = AskKinds(window, *score))
+        SearchDatabase(window, score->GetVoices(), *kinds);
+}
+
+/// What differs between the commands on the two kinds of rule set.
+template <class Set>
+struct RuleSetTexts;
+
+template <>
+struct RuleSetTexts<an_chordset> {
+    static constexpr RuleSetKind kKind = RuleSetKind::Harmony;
+    static constexpr char kHowToMake[] = "Not implemented yet; To create a new set of harmony rules, create a new "
+                                         "Talvo object, create your harmony rules, and save it";
+    static constexpr char kAskName[] = "Enter name of harmony rules:";
+    static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
+    static constexpr char kNoneStored[] =
+        "Database is not installed; You cannot define new harmony rules, \n or choose "
+        "different harmony rules.\n You can only use standard harmony rules.";
+};
+
+template <>
+struct RuleSetTexts<an_rewritrule> {
+    static constexpr RuleSetKind kKind = RuleSetKind::Rewriting;
+    static constexpr char kHowToMake[] = "Not implemented yet; To create a new rewriting rule, create a new Talvo "
+                                         "object, create your rewriting rule, and save it";
+    static constexpr char kAskName[] = "Enter name of rewriting rules:";
+    static constexpr char kAskOverride[] =
+        "There is already a rewriting rule with this name. Do you want to override it?";
+    static constexpr char kNoneStored[] = "Database is not installed; You cannot define or apply rewriting rules,";
+};
+
+/// Calls `use` with the stored set that the user chooses.
+template <class Set, class Action>
+void WithChosenSet(AnalysisWindow& window, Action use)
+{
+    const std::unique_ptr<an_node> root = LoadRuleSets(Set().GetRootType());
+    if (!root)
+        MessageBox(RuleSetTexts<Set>::kNoneStored);
+    const std::vector<Set*> sets = root ? root->template ChildrenOf<Set>() : std::vector<Set*>();
+    std::vector<std::string> names;
+    for (const Set* set : sets)
+        names.push_back(set->GetName());
+    if (const auto row = window.ChooseRuleSet(RuleSetTexts<Set>::kKind, names))
+        use(*sets.at(*row));
+}
+
+template <class Set>
+void LoadSet(AnalysisWindow& window)
+{
+    WithChosenSet<Set>(window, [&](const Set& set) {
+        WriteBack(*RulesToScore(set));
+        ScoreChanged(window);
+    });
+}
+
+template <class Set>
+void SaveSet()
+{
+    Set set;
+    do {
+        const auto name = Use<Prompts>().AskText(RuleSetTexts<Set>::kAskName, "Input Text", "");
+        if (!name)
+            return;
+        set.SetName(*name);
+    } while (set.GetName().empty() || (IsNameTaken(set) && !AskYesNo(RuleSetTexts<Set>::kAskOverride, "")));
+
+    RulesFromScore(*BuildFromScore(), set);
+    if (!Save(set))
+        MessageBox("The rules could not be stored in the database.", "Message", Icon::Error);
+}
+
+void ApplyChosenRules(AnalysisWindow& window)
+{
+    WithChosenSet<an_rewritrule>(window, [&](const an_rewritrule& rules) {
+        Write(window, [&](const an_score& score) {
+            const std::unique_ptr<an_part> result = ApplyRules(rules, score);
+            WriteToSpartito(*result, NewSpartitoLike(Kind::CViolino));
+        });
+    });
+}
+
+}  // namespace
+
+void OnAnalysisCommand(AnalysisCommand command, AnalysisWindow& window)
+{
+    using enum AnalysisCommand;
+    switch (command) {
+    case SearchText: return SearchScore(window, QueryDialog::Text, kCriterionKinds);
+    case SearchMelody: return SearchScore(window, QueryDialog::Melody, kCriterionKinds);
+    case SearchRhythm: return SearchScore(window, QueryDialog::Rhythm, kRhythmKinds);
+    case SearchHarmonicPattern: return MessageBox("Not implemented yet");
+
+    case Reduction: return Write(window, OutputReduction);
+    case FiguredBass: return Write(window, OutputFiguredBass);
+    case Tonalities: return Write(window, OutputTonalities);
+    case Motives: return Write(window, [](const an_score& score) { OutputMotivePart(score, kMotiveKinds); });
+    case ParticularMotives: return FindParticularMotives(window);
+    case EnharmonicSpelling: OutputRespelledParts(); return ScoreChanged(window);
+    case AddEmptyPart: NewSpartitoLike(Kind::CViolino); return ScoreChanged(window);
+
+    case NewHarmonyRules: return MessageBox(RuleSetTexts<an_chordset>::kHowToMake);
+    case LoadHarmonyRules: return LoadSet<an_chordset>(window);
+    case SaveHarmonyRules:
+    case SaveHarmonyRulesAs: return SaveSet<an_chordset>();
+    case SetDefaultHarmonyRules:
+        return WithChosenSet<an_chordset>(window, [](const auto& set) { Use<ChordTable>().SetCurrentChordSet(set); });
+
+    case NewRewritingRules: return MessageBox(RuleSetTexts<an_rewritrule>::kHowToMake);
+    case LoadRewritingRules: return LoadSet<an_rewritrule>(window);
+    case SaveRewritingRulesAs: return SaveSet<an_rewritrule>();
+    case ApplyRewritingRules: return ApplyChosenRules(window);
+
+    case ExportTNF:
+        if (const auto objectId = window.GetObjectId())
+            analysis::ExportTNF(*BuildFromScore(), *objectId);
+        return;
+    case DatabaseMelody: return SearchDatabase(window, QueryDialog::Melody, kMelodyKinds);
+    case DatabaseRhythm: return SearchDatabase(window, QueryDialog::Rhythm, kRhythmKinds);
+    case DatabaseGeneral: return SearchDatabase(window, BuildFromScore()->GetVoices(), kCriterionKinds);
+    case DatabaseParticular: return SearchDatabaseByChosenKinds(window);
+
+    case SaveRewritingRules:
+    case HarmonyRulesMenu:
+    case RewritingRulesMenu:
+    case DatabaseMenu: return;
+    }
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,39 @@
+/// What the analysis commands ask of the score window whose menu they come from.
+#pragma once
+
+#include "base/handle.h"
+#include "core/measure_id.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace partora::analysis {
+
+class ResultPage;
+
+enum class QueryDialog { Text, Melody, Rhythm };
+enum class RuleSetKind { Harmony, Rewriting };
+
+/// The questions answer nothing when the user cancels.
+class AnalysisWindow : public Watchable {
+public:
+    virtual ~AnalysisWindow() = default;
+
+    /// Of the open package; none when it has no identification record.
+    virtual std::optional<std::string> GetObjectId() = 0;
+    /// Lays out and draws every view of the score.
+    virtual void Refresh() = 0;
+    virtual void ShowMeasure(MeasurePosition position) = 0;
+
+    /// Notes in their text form.
+    virtual std::optional<std::string> AskQuery(QueryDialog dialog) = 0;
+    /// The indexes of the chosen names, ascending.
+    virtual std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) = 0;
+    virtual std::optional<int> ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names) = 0;
+    /// In a window of its own, which keeps the page until it is closed.
+    virtual void ShowPage(std::unique_ptr<ResultPage> page) = 0;
+};
+
+}  // namespace partora::analysis

@@ -1,0 +1,119 @@
+#include "analysis/score/figures.h"
+
+#include "analysis/tree/an_part.h"
+#include "symbols/alterazione.h"
+#include "symbols/figure_text.h"
+#include "symbols/pausa.h"
+
+namespace partora::analysis {
+
+namespace {
+
+struct AccidentalSign {
+    Accidental accidental;
+    Kind kind;
+};
+
+constexpr AccidentalSign kAccidentalSigns[] = {
+    {Accidental::DoubleFlat, Kind::DoppioBemolle}, {Accidental::Flat, Kind::Bemolle},
+    {Accidental::Natural, Kind::Bequadro},         {Accidental::Sharp, Kind::Diesis},
+    {Accidental::DoubleSharp, Kind::DoppioDiesis},
+};
+
+struct Value {
+    Kind note;
+    Kind rest;
+    int dots = 0;
+};
+
+/// A quarter for what no figure can show.
+Value ValueOf(Fraction duration)
+{
+    constexpr int kValues = ToInt(Kind::NFusa) - ToInt(Kind::NBreve) + 1;
+    for (int halvings = 0; halvings < kValues; ++halvings) {
+        const Fraction plain(2, 1 << halvings);
+        if (duration == plain || duration == plain * Fraction(3, 2)) {
+            return {static_cast<Kind>(ToInt(Kind::NBreve) + halvings),
+                    static_cast<Kind>(ToInt(Kind::PDueBattute) + halvings), duration == plain ? 0 : 1};
+        }
+    }
+    return {Kind::NSemiminima, Kind::PSemiminima};
+}
+
+std::unique_ptr<Nota> NewNote(Kind value, Pitch pitch, Kind clef)
+{
+    auto note = std::make_unique<Nota>(value, pitch.Step() - ClefOffset(clef));
+    const auto sign = std::ranges::find(kAccidentalSigns, pitch.accidental, &AccidentalSign::accidental);
+    if (sign != std::end(kAccidentalSigns))
+        note->Attach(std::make_unique<Alterazione>(sign->kind));
+    return note;
+}
+
+std::unique_ptr<Nota> NewNoteOrChord(Kind value, std::span<const Pitch> pitches, Kind clef)
+{
+    if (std::ranges::count(pitches, pitches[0].Step(), &Pitch::Step) == std::ssize(pitches))
+        return NewNote(value, pitches[0], clef);
+    auto chord = std::make_unique<Accordo>(value);
+    for (const Pitch pitch : pitches) {
+        if (std::unique_ptr<Nota> note = NewNote(value, pitch, clef); chord->CanTake(*note))
+            chord->AddNota(std::move(note));
+    }
+    return chord;
+}
+
+}  // namespace
+
+AnKeySignature KeyOf(const Battuta& measure)
+{
+    return AnKeySignature::FromType(measure.GetIntestazione(0).GetTipoArmatura());
+}
+
+Accidental NoteAccidental(const Figura& note)
+{
+    const std::vector<Indicazione*> signs = note.GetSigns(SignSlot::Accidental);
+    if (signs.empty())
+        return Accidental::Unset;
+    const auto sign = std::ranges::find(kAccidentalSigns, signs.back()->GetKind(), &AccidentalSign::kind);
+    return sign == std::end(kAccidentalSigns) ? Accidental::Natural : sign->accidental;
+}
+
+std::string AnnotationOf(const Figura& figure)
+{
+    const auto* annotation = static_cast<const FigureText*>(figure.GetSign(SignSlot::Annotation));
+    return annotation ? annotation->GetText() : "";
+}
+
+void Annotate(Figura& figure, const std::string& text)
+{
+    if (!text.empty())
+        figure.Attach(std::make_unique<FigureText>(Kind::Annotazione, text));
+}
+
+Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value)
+{
+    const Value written = ValueOf(value);
+    const Kind clef = measure.GetIntestazione(0).GetChiave().GetKind();
+    auto& note = static_cast<Nota&>(measure.GetLayer(layer).AddFigura(NewNoteOrChord(written.note, pitches, clef)));
+    note.SetDots(written.dots);
+    note.SetStem(Side::Automatic);
+    return note;
+}
+
+Figura& AddRest(Battuta& measure, int layer, Fraction value)
+{
+    return measure.GetLayer(layer).AddFigura(std::make_unique<Pausa>(ValueOf(value).rest));
+}
+
+std::vector<Fraction> RestValues(Fraction duration, RawRatio timeSignature)
+{
+    if (duration >= 1 && duration == timeSignature.Length())
+        return {1};
+    const Fraction longest = timeSignature.Length() == 1 ? 1 : Fraction(1, 2);
+    const Fraction shortest(1, 128);
+    std::vector<Fraction> values;
+    for (; duration >= shortest; duration = duration - values.back())
+        values.push_back(std::min(SplitPowerOfTwo(duration).head, longest));
+    return values;
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,30 @@
+/// Where the analysis's values meet single figures and measures of the score.
+#pragma once
+
+#include "analysis/values/an_key_signature.h"
+#include "analysis/values/fraction.h"
+#include "core/score/battuta.h"
+
+#include <span>
+
+namespace partora::analysis {
+
+/// Of the first staff.
+AnKeySignature KeyOf(const Battuta& measure);
+
+/// The written one; quarter tones count as naturals.
+Accidental NoteAccidental(const Figura& note);
+/// Empty when it has none.
+std::string AnnotationOf(const Figura& figure);
+/// An empty text attaches nothing.
+void Annotate(Figura& figure, const std::string& text);
+
+/// Appends a note or a chord of a plain or dotted value, on the first staff. Each pitch shows its accidental unless
+/// that is unset; of several pitches on one staff step only the first is written.
+Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value);
+/// Appends a rest of a plain value.
+Figura& AddRest(Battuta& measure, int layer, Fraction value);
+/// Plain values that add up to the duration. A whole rest always fills its measure, so elsewhere there are halves.
+std::vector<Fraction> RestValues(Fraction duration, RawRatio timeSignature);
+
+}  // namespace partora::analysis

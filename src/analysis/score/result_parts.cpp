@@ -1,0 +1,133 @@
+#include "analysis/score/result_parts.h"
+
+#include "analysis/harmony/harmony.h"
+#include "analysis/harmony/spelling.h"
+#include "analysis/score/figures.h"
+#include "analysis/score/score_marks.h"
+#include "analysis/score/score_reader.h"
+#include "analysis/score/score_writer.h"
+#include "analysis/search/motive_part.h"
+#include "analysis/search/motive_search.h"
+#include "core/score/score_content.h"
+
+namespace partora::analysis {
+
+namespace {
+
+/// Far below any staff, so that its label keeps clear of the music.
+constexpr Pitch kLabelCarrier{2, Letter::C};
+
+Spartito& NewPartInKey(const an_score& score, Kind clef, std::string_view name = {})
+{
+    Spartito& part = NewSpartitoLike(clef, std::string(name));
+    SetKeyOfAllMeasures(part, score.GetKeySignature());
+    return part;
+}
+
+void AddRests(Battuta& measure, int layer, Fraction duration)
+{
+    for (const Fraction value : RestValues(duration, {measure.GetMeter().numerator, measure.GetMeter().denominator}))
+        AddRest(measure, layer, value);
+}
+
+void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower)
+{
+    const std::array bass = {*event.Bass()};
+    std::vector<Pitch> chord;
+    for (const HarmonyEvent::Note& note : event.GetNotes()) {
+        if (note.pitch != bass[0])
+            chord.push_back(note.pitch);
+    }
+
+    const std::string figure = event.Name();
+    for (auto split = SplitDotted(SplitTuplet(event.duration).written); split.head > 0;
+         split = SplitDotted(split.rest)) {
+        Nota& note = AddNotes(lower, 0, bass, split.head);
+        note.SetStem(Side::Above);
+        Annotate(note, figure);
+        if (chord.empty())
+            AddRests(upper, 0, split.head);
+        else
+            AddNotes(upper, 0, chord, split.head).SetStem(Side::Above);
+    }
+}
+
+/// Answers the bass part.
+Spartito& RenderEvents(const an_score& score, const HarmonyEvents& events)
+{
+    Spartito& upper = NewPartInKey(score, Kind::CViolino);
+    Spartito& lower = NewPartInKey(score, Kind::CBasso, kFiguredBassName);
+    for (const HarmonyEvent& event : events) {
+        if (Battuta* measure = upper.GetMeasures().At(event.mark + 1))
+            RenderEvent(event, *measure, *lower.GetMeasures().At(event.mark + 1));
+    }
+    RefreshPart(upper);
+    RefreshPart(lower);
+    return lower;
+}
+
+/// Each label stands on a quarter note, on the step that the carrier has in the bass clef.
+void WriteTonalitySegments(const std::vector<SymbolSet>& segments, Spartito& part, int layer)
+{
+    for (const SymbolSet& segment : segments) {
+        Battuta* measure = part.GetMeasures().At(segment.mark + 1);
+        if (!measure)
+            continue;
+        AddRests(*measure, layer, segment.onset - Fraction::FromFloat(measure->GetLayer(layer).SumDurations()));
+        const int shift = ClefOffset(measure->GetIntestazione(0).GetChiave().GetKind()) - ClefOffset(Kind::CBasso);
+        const std::array carrier = {Pitch::FromStep(kLabelCarrier.Step() + shift)};
+        Annotate(AddNotes(*measure, layer, carrier, {1, 4}), segment.GetName());
+        measure->MusicChanged();
+    }
+}
+
+}  // namespace
+
+void OutputFiguredBass(const an_score& score)
+{
+    RenderEvents(score, AggregateChords(Quantize(score)));
+}
+
+void OutputTonalities(const an_score& score)
+{
+    const std::vector<SymbolSet> segments = ComputeTonalitySegments(AggregateChords(Quantize(score)));
+    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CViolino), 0);
+}
+
+void OutputMotivePart(const an_score& score, KindFilter kinds)
+{
+    const MotiveLayout motives = BuildMotivePart(score, kinds);
+    for (const auto& [voice, note, text] : motives.labels)
+        AnnotateNote(*voice, note, text);
+    Highlights().HighlightAll(motives.occurrences);
+    WriteToSpartito(*motives.part, NewPartInKey(score, Kind::CViolino));
+}
+
+void OutputReduction(const an_score& score)
+{
+    const HarmonyEvents events = AggregateChords(Quantize(score));
+    const std::vector<SymbolSet> segments = ComputeTonalitySegments(events);
+    OutputMotivePart(score, kMotiveKinds);
+    WriteTonalitySegments(segments, RenderEvents(score, events), 1);
+    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CBasso, "Tonalities"), 0);
+}
+
+void OutputRespelledParts()
+{
+    const ListaSpartiti& parts = CurScore().parts;
+    for (int index = 0, count = parts.GetCount(); index < count; ++index) {
+        const Spartito& source = *parts.GetAt(index);
+        const std::unique_ptr<an_part> part = BuildFromSpartito(source);
+        for (an_voice* voice : part->GetVoices())
+            RespellVoice(*voice);
+
+        Spartito& target = NewSpartitoLike(Kind::CViolino);
+        for (Battuta& measure : target.GetMeasures()) {
+            if (const Battuta* model = source.GetMeasures().At(measure.Position()))
+                measure.GetIntestazione(0).SetTipoArmatura(model->GetIntestazione(0).GetTipoArmatura());
+        }
+        WriteToSpartito(*part, target);
+    }
+}
+
+}  // namespace partora::analysis

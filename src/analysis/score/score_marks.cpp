@@ -1,0 +1,63 @@
+#include "analysis/score/score_marks.h"
+
+#include "analysis/score/figures.h"
+
+#include <map>
+
+namespace partora::analysis {
+
+namespace {
+
+/// The figure that has the stem and the signs.
+Figura& WholeFigure(Figura& head)
+{
+    Figura* container = head.GetContainer();
+    return container && container->GetKind() == Kind::Accordo ? *container : head;
+}
+
+}  // namespace
+
+void Highlights::HighlightAll(std::span<const Occurrence> occurrences)
+{
+    // Repetitive music has very many long occurrences over the same notes, so only their reach is noted.
+    std::map<const an_voice*, std::vector<int>> reaches;
+    for (const Occurrence& occurrence : occurrences) {
+        std::vector<int>& reach = reaches[occurrence.owner];
+        reach.resize(occurrence.owner->GetLength());
+        reach[occurrence.start] = std::max(reach[occurrence.start], occurrence.End());
+    }
+    for (const auto& [voice, reach] : reaches) {
+        for (int note = 0, end = 0; note < voice->GetLength(); ++note) {
+            end = std::max(end, reach[note]);
+            if (Figura* figure = voice->FigureOfNote(note); figure && note < end) {
+                Highlight(*figure);
+                Highlight(WholeFigure(*figure));
+            }
+        }
+    }
+}
+
+void Highlights::Highlight(Figura& figure)
+{
+    // What is highlighted already belongs to whoever did that.
+    if (figure.GetColor() == kHighlightColor)
+        return;
+    m_before.emplace_back(&figure, figure.GetColor());
+    figure.SetColor(kHighlightColor);
+}
+
+void Highlights::Restore()
+{
+    for (const auto& [figure, color] : std::exchange(m_before, {})) {
+        if (figure)
+            figure->SetColor(color);
+    }
+}
+
+void AnnotateNote(const an_voice& voice, int note, const std::string& text)
+{
+    if (Figura* head = voice.FigureOfNote(note); head && !WholeFigure(*head).GetSign(SignSlot::Annotation))
+        Annotate(WholeFigure(*head), text);
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,214 @@
+#include "analysis/score/score_reader.h"
+
+#include "analysis/score/figures.h"
+#include "core/score/score_content.h"
+#include "symbols/legat_quadra.h"
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr int kVoices = 2;
+
+Fraction TupletRatio(int number, const Meter& meter)
+{
+    struct Ratios {
+        int number;
+        RawRatio inThrees;
+        RawRatio otherwise;
+    };
+    constexpr Ratios kRatios[] = {
+        {2, {3, 2}, {1, 1}},   {3, {2, 3}, {2, 3}},     {4, {3, 4}, {1, 1}},      {5, {6, 5}, {4, 5}},
+        {6, {2, 3}, {2, 3}},   {7, {6, 7}, {8, 7}},     {8, {9, 8}, {1, 1}},      {9, {8, 9}, {8, 9}},
+        {10, {9, 10}, {4, 5}}, {11, {12, 11}, {8, 11}}, {13, {12, 13}, {12, 13}},
+    };
+    const auto found = std::ranges::find(kRatios, number, &Ratios::number);
+    if (found == std::end(kRatios))
+        return 1;
+    return (meter.numerator % 3 == 0 ? found->inThrees : found->otherwise).Length();
+}
+
+Fraction FigureDuration(const Figura& figure)
+{
+    if (!figure.IsNota() && !figure.IsPausa())
+        return 0;
+    const Fraction written = Fraction::FromFloat(figure.GetDuration());
+    const LegatQuadra* tuplet = figure.GetLegatQuadra();
+    return tuplet ? written * TupletRatio(tuplet->GetTupleNumber(), figure.GetBattuta()->GetMeter()) : written;
+}
+
+struct TimedFigure {
+    Figura* figure;
+    Fraction onset;
+    Fraction duration;
+};
+
+std::vector<TimedFigure> ReadLayer(const Battuta& measure, int index)
+{
+    Layer* layer = measure.GetLayers().GetAt(index);
+    if (!layer)
+        return {};
+    layer->SpreadTuplets();
+    std::vector<TimedFigure> figures;
+    Fraction onset;
+    for (Figura* figure : layer->GetNested()) {
+        figures.push_back({figure, onset, FigureDuration(*figure)});
+        onset += figures.back().duration;
+    }
+    return figures;
+}
+
+/// The first two layers of a measure. A clef in either changes its staff for both.
+class MeasureContent {
+public:
+    explicit MeasureContent(const Battuta& measure) : m_measure(measure)
+    {
+        for (int layer = 0; layer < kVoices; ++layer) {
+            m_layers[layer] = ReadLayer(measure, layer);
+            for (const TimedFigure& timed : m_layers[layer]) {
+                if (IsClef(timed.figure->GetKind()) && timed.onset > 0)
+                    m_clefs.push_back(timed);
+            }
+        }
+        std::ranges::stable_sort(m_clefs, {}, &TimedFigure::onset);
+    }
+
+    const Battuta& GetMeasure() const { return m_measure; }
+    const std::vector<TimedFigure>& GetLayer(int index) const { return m_layers[index]; }
+
+    Kind ClefAt(int staff, Fraction onset) const
+    {
+        Kind clef = m_measure.GetIntestazione(staff).GetChiave().GetKind();
+        for (const TimedFigure& change : m_clefs) {
+            if (change.onset <= onset && change.figure->GetStaff() == staff)
+                clef = change.figure->GetKind();
+        }
+        return clef;
+    }
+
+private:
+    const Battuta& m_measure;
+    std::array<std::vector<TimedFigure>, kVoices> m_layers;
+    std::vector<TimedFigure> m_clefs;
+};
+
+/// From the lowest; the figure itself unless it is a chord.
+std::vector<Figura*> Heads(Figura& figure)
+{
+    std::vector<Figura*> heads;
+    for (Figura& member : figure.GetMembers())
+        heads.push_back(&member);
+    return heads.empty() ? std::vector{&figure} : heads;
+}
+
+/// The top note decides for a chord.
+bool IsTiedOnwards(Figura& figure)
+{
+    return figure.IsNota() &&
+           (static_cast<Nota&>(figure).IsTieStart() || static_cast<Nota*>(Heads(figure).back())->IsTieStart());
+}
+
+class VoiceReader {
+public:
+    explicit VoiceReader(an_voice& voice) : m_voice(voice) {}
+
+    void ReadMeasure(const MeasureContent& content)
+    {
+        const Battuta& source = content.GetMeasure();
+        an_measure& measure = m_voice.AddMeasure({source.GetMeter().numerator, source.GetMeter().denominator});
+        measure.SetKeySignature(KeyOf(source));
+        for (const TimedFigure& timed : content.GetLayer(m_voice.GetNumber())) {
+            if (!timed.figure->IsNota() && !timed.figure->IsPausa())
+                continue;
+            // A tie reaches past grace notes, and never onto a rest.
+            if (m_tied && timed.duration.IsZero())
+                continue;
+            if (m_tied && timed.figure->IsNota())
+                Prolong(measure, timed.duration);
+            else
+                Append(timed, content);
+            m_tied = !timed.duration.IsZero() && IsTiedOnwards(*timed.figure);
+        }
+        measure.SetNFigures(m_voice.GetLength() - measure.GetBeginAt());
+    }
+
+private:
+    void Prolong(an_measure& measure, Fraction duration)
+    {
+        m_voice.ProlongLastNote(duration);
+        if (measure.GetBeginAt() == m_voice.GetLength())
+            measure.SetOverhang(measure.GetOverhang() + duration);
+    }
+
+    void Append(const TimedFigure& timed, const MeasureContent& content)
+    {
+        const std::vector<Figura*> heads = Heads(*timed.figure);
+        for (Figura* head : heads) {
+            AnNote note{.pitch = kRest, .onset = timed.onset};
+            if (head->IsNota()) {
+                const int step = head->GetStaffStep() + ClefOffset(content.ClefAt(head->GetStaff(), timed.onset));
+                note.pitch = Pitch::FromStep(step, NoteAccidental(*head));
+            }
+            if (head == heads.back()) {
+                note.duration = timed.duration;
+                note.SetText(AnnotationOf(*timed.figure));
+            }
+            m_voice.AppendNote(std::move(note), head);
+        }
+    }
+
+    an_voice& m_voice;
+    bool m_tied = false;
+};
+
+void ReadSignatures(const Spartito& source, an_part& part)
+{
+    part.SetInstrument(source.GetNome());
+    if (const Battuta* first = source.GetMeasures().At(1)) {
+        part.SetKeySignature(KeyOf(*first));
+        part.SetClef(first->GetIntestazione(0).GetChiave().GetKind());
+    }
+}
+
+void ReadVoices(const Spartito& source, an_part& part)
+{
+    std::vector<VoiceReader> readers;
+    for (int layer = 0; layer < kVoices; ++layer)
+        readers.emplace_back(part.Add<an_voice>(layer));
+    for (const Battuta& measure : source.GetMeasures()) {
+        const MeasureContent content(measure);
+        for (VoiceReader& reader : readers)
+            reader.ReadMeasure(content);
+    }
+
+    part.CompleteAccidentals();
+    for (an_voice* voice : part.GetVoices()) {
+        voice->CheckMeasureFill();
+        voice->TransposeVoice(part.KeyDifference());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<an_score> BuildFromScore()
+{
+    auto score = std::make_unique<an_score>();
+    const ListaSpartiti& sources = CurScore().parts;
+    for (int index = 0; index < sources.GetCount(); ++index)
+        ReadSignatures(*sources.GetAt(index), score->Add<an_part>(index));
+    score->ComputeKeySignature();
+    for (an_part* part : score->GetParts())
+        ReadVoices(*sources.GetAt(part->GetNumber()), *part);
+    score->PrepareTree();
+    return score;
+}
+
+std::unique_ptr<an_part> BuildFromSpartito(const Spartito& source)
+{
+    auto part = std::make_unique<an_part>();
+    ReadSignatures(source, *part);
+    ReadVoices(source, *part);
+    return part;
+}
+
+}  // namespace partora::analysis

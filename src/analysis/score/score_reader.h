@@ -1,0 +1,17 @@
+/// Turns the parts of the open score into their analysis. Of each part, the first two layers become its voices.
+#pragma once
+
+#include "analysis/tree/an_score.h"
+
+namespace partora {
+class Spartito;
+}
+
+namespace partora::analysis {
+
+/// Prepared for searches, and with every part transposed into the key that most of them share.
+std::unique_ptr<an_score> BuildFromScore();
+/// One part alone, as written.
+std::unique_ptr<an_part> BuildFromSpartito(const Spartito& source);
+
+}  // namespace partora::analysis

@@ -1,0 +1,140 @@
+#include "analysis/score/score_writer.h"
+
+#include "analysis/score/figures.h"
+#include "analysis/score/notation.h"
+#include "core/score/score_operations.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+
+namespace partora::analysis {
+
+namespace {
+
+void WriteHeaders(const an_voice& voice, Kind clef, Spartito& target)
+{
+    ListaBattute& measures = target.GetMeasures();
+    for (const an_measure* source : voice.GetMeasures()) {
+        const MeasurePosition position = source->GetNumber() + 1;
+        Battuta& measure = position <= measures.GetCount() ? *measures.At(position) : measures.AddBattuta(position);
+        measure.GetIntestazione(0).GetChiave().SetClef(clef);
+        const Meter meter{source->GetTimeSignature().numerator, source->GetTimeSignature().denominator};
+        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
+            if (!measure.GetIntestazione(staff).GetMeter().HasValuesOf(meter))
+                measure.GetIntestazione(staff).SetMeter(meter);
+        }
+    }
+}
+
+/// What a musician would play without a sign: what the last note on that very staff step had, or the key.
+Accidental AccidentalOnStep(const an_part& part, const AnNote& note, AnKeySignature key)
+{
+    const AnNote* last = nullptr;
+    for (const an_voice* voice : part.GetVoices()) {
+        const an_measure* measure = voice->GetMeasure(note.measure);
+        for (const AnNote& earlier : measure ? voice->GetNotes(*measure) : std::span<const AnNote>()) {
+            if (earlier.pitch.Sounds() && earlier.pitch.Step() == note.pitch.Step() && earlier.onset < note.onset &&
+                (!last || earlier.onset >= last->onset))
+                last = &earlier;
+        }
+    }
+    return last ? last->pitch.accidental : key.AccidentalOf(note.pitch.letter);
+}
+
+/// A note goes without a sign only where both a musician and the analysis would read it right.
+std::vector<Pitch> WrittenPitches(const an_part& part, const Piece& piece, AnKeySignature key)
+{
+    std::vector<Pitch> pitches;
+    for (const AnNote* note : piece.notes) {
+        Pitch& pitch = pitches.emplace_back(note->pitch);
+        if (piece.continues || (pitch.accidental == part.EffectiveAccidental(*note, key) &&
+                                pitch.accidental == AccidentalOnStep(part, *note, key)))
+            pitch.accidental = Accidental::Unset;
+    }
+    return pitches;
+}
+
+/// Both have the same notes.
+void AddTies(Figura& first, Figura& second, Spartito& target)
+{
+    const auto tie = [&](Figura& from, Figura& to, bool above) {
+        auto spanner = std::make_unique<Legatura>(Kind::LegaturaValore);
+        spanner->SetAbove(above);
+        target.GetSpanners().Add(std::move(spanner), from, to);
+    };
+    const int members = first.GetMembers().GetCount();
+    if (members == 0)
+        tie(first, second, !static_cast<Nota&>(first).IsStemUp());
+    for (int i = 0; i < members; ++i)
+        tie(*first.GetMembers().GetAt(i), *second.GetMembers().GetAt(i), 2 * i >= members);
+}
+
+void WriteVoice(const an_part& part, const an_voice& voice, int layer, Spartito& target)
+{
+    Figura* previous = nullptr;
+    Figura* tupletStart = nullptr;
+    for (const Piece& piece : Notate(voice)) {
+        Battuta& measure = *target.GetMeasures().At(piece.measure + 1);
+        Figura& figure = piece.IsRest()
+                             ? AddRest(measure, layer, piece.value)
+                             : AddNotes(measure, layer, WrittenPitches(part, piece, KeyOf(measure)), piece.value);
+        if (!piece.IsRest())
+            Annotate(figure, piece.notes[0]->text);
+        if (!piece.IsRest() && piece.continues)
+            AddTies(*previous, figure, target);
+        if (piece.startsTuplet)
+            tupletStart = &figure;
+        if (piece.endsTuplet)
+            target.GetSpanners().Add(std::make_unique<LegatQuadra>(piece.ratio.Denominator(), false), *tupletStart,
+                                     figure);
+        previous = &figure;
+    }
+}
+
+}  // namespace
+
+Spartito& NewSpartitoLike(Kind clef, const std::string& name)
+{
+    const ListaSpartiti& parts = CurScore().parts;
+    Spartito& part = AddPart(parts.GetCount(), 1, name);
+    for (Battuta& measure : part.GetMeasures()) {
+        measure.GetIntestazione(0).GetChiave().SetClef(clef);
+        if (const Battuta* model = parts.GetFirst()->GetMeasures().At(measure.Position()))
+            measure.GetIntestazione(0).SetTipoArmatura(model->GetIntestazione(0).GetTipoArmatura());
+    }
+    return part;
+}
+
+void SetKeyOfAllMeasures(Spartito& part, AnKeySignature key)
+{
+    for (Battuta& measure : part.GetMeasures())
+        measure.GetIntestazione(0).SetTipoArmatura(key.GetType());
+}
+
+void RefreshPart(Spartito& part)
+{
+    for (Battuta& measure : part.GetMeasures()) {
+        measure.pageTurn = {};
+        if (measure.SecondLayerUsed())
+            measure.ApplyRuskaStems();
+        measure.MusicChanged();
+    }
+}
+
+void WriteToSpartito(const an_part& part, Spartito& target)
+{
+    for (const an_voice* voice : part.GetVoices())
+        WriteHeaders(*voice, part.GetClef(), target);
+    for (int layer = 0; const an_voice* voice : part.GetVoices())
+        WriteVoice(part, *voice, layer++, target);
+    RefreshPart(target);
+}
+
+void WriteBack(const an_score& score)
+{
+    for (int index = 0; const an_part* part : score.GetParts()) {
+        Spartito* target = CurScore().parts.GetAt(index++);
+        WriteToSpartito(*part, target ? *target : NewSpartitoLike(Kind::CViolino));
+    }
+}
+
+}  // namespace partora::analysis

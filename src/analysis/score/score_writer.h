@@ -1,0 +1,24 @@
+/// Writes the results of an analysis into the open score.
+#pragma once
+
+#include "analysis/tree/an_score.h"
+
+namespace partora {
+class Spartito;
+}
+
+namespace partora::analysis {
+
+/// Appends an empty part of one staff, with the measures, bar lines, meters and keys of the first part.
+Spartito& NewSpartitoLike(Kind clef, const std::string& name = {});
+void SetKeyOfAllMeasures(Spartito& part, AnKeySignature key);
+/// Has the measures that were written into beamed and justified.
+void RefreshPart(Spartito& part);
+
+/// Appends the voices to the first two layers, under the part's clef and meters. The keys of `target` stay, and
+/// decide which accidentals are written.
+void WriteToSpartito(const an_part& part, Spartito& target);
+/// Writes each part into the score's part at the same place, which is made if need be.
+void WriteBack(const an_score& score);
+
+}  // namespace partora::analysis

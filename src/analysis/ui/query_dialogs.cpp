@@ -1,0 +1,161 @@
+#include "analysis/ui/query_dialogs.h"
+
+#include "analysis/search/query_text.h"
+#include "analysis/values/an_note.h"
+#include "base/ui/dialog.h"
+
+#include <wx/gbsizer.h>
+
+namespace partora::analysis {
+
+namespace {
+
+constexpr int kQueryId = 6200;
+
+wxFont NotationFont(std::string_view face, int points)
+{
+    return wxFontInfo(points).FaceName(ToWx(face));
+}
+
+std::optional<std::string> RunSearch(Dialog& dialog, TextField query)
+{
+    dialog.AddOk({"search", wxID_OK}, {}, "Search");
+    dialog.AddCancel({"cancel", wxID_CANCEL});
+    query->SetFocus();
+    return dialog.Run() ? std::optional(query.Get()) : std::nullopt;
+}
+
+/// The query in notation above its text, which can also be typed.
+class QueryEditor {
+public:
+    using Notation = std::string (*)(std::string_view query);
+
+    QueryEditor(Form& form, int displayId, const wxFont& font, Notation notation)
+        : m_display(form.Text({"notation", displayId}, "", 40, wxTE_READONLY)),
+          m_query(form.Text({"query", kQueryId}, "", 40)), m_notation(notation)
+    {
+        m_display->SetFont(font);
+        m_display->SetMinSize({m_display->GetMinWidth(), m_display->GetCharHeight() + m_query->GetCharHeight()});
+        m_query.OnChange([this] { ShowNotation(); });
+        ShowNotation();
+    }
+
+    TextField GetField() const { return m_query; }
+    void Append(const std::string& note) const { Set(m_query.Get() + note); }
+    void Rewrite(Notation change) const { Set(change(m_query.Get())); }
+
+private:
+    void Set(const std::string& query) const
+    {
+        m_query.Set(query);
+        m_query->SetInsertionPointEnd();
+        ShowNotation();
+    }
+
+    void ShowNotation() const
+    {
+        m_display.Set(Drawable(m_notation(m_query.Get())));
+        m_display->SetInsertionPointEnd();
+    }
+
+    TextField m_display;
+    TextField m_query;
+    Notation m_notation;
+};
+
+wxButton* MakeKey(wxWindow* parent, const ControlName& name, const wxString& label, Action action)
+{
+    auto* key = new wxButton(parent, name.id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                             wxDefaultValidator, ToWx(name.name));
+    key->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });
+    return key;
+}
+
+/// Each natural takes two columns. Above the gap between two lie the sharp of the lower and the flat of the upper.
+wxSizer* MakeKeyboard(wxWindow* parent, const QueryEditor& editor)
+{
+    constexpr int kNaturals = std::ssize(kNoteGlyphs);
+    constexpr int kFirstNaturalId = 6029;
+
+    const wxSize unit(5 * parent->GetCharWidth() / 2, parent->GetCharHeight());
+    auto* keyboard = new wxGridBagSizer;
+    keyboard->SetEmptyCellSize(unit);
+    const auto addKey = [&](Pitch pitch, int id, const wxString& label, wxGBPosition place, wxGBSpan span) {
+        const std::string name = PitchClassText(pitch) + std::to_string(pitch.octave - 1);
+        wxButton* key = MakeKey(parent, {name, id}, label, [&editor, name] { editor.Append(name + ",;"); });
+        key->SetToolTip(ToWx(name));
+        keyboard->Add(key, place, span, wxEXPAND);
+        return key;
+    };
+
+    for (int i = 0; i < kNaturals; ++i) {
+        const Pitch pitch = Pitch::FromStep(kLowestQueryStep + i);
+        wxButton* key = addKey(pitch, kFirstNaturalId + i, ToWx(PitchClassText(pitch)), {1, 2 * i}, {1, 2});
+        key->SetMinSize({2 * unit.x, 3 * unit.y});
+    }
+    for (int i = 0, id = kFirstNaturalId + kNaturals; i + 1 < kNaturals; ++i) {
+        const Pitch sharp = Pitch::FromStep(kLowestQueryStep + i, Accidental::Sharp);
+        if (sharp.letter == Letter::E || sharp.letter == Letter::B)
+            continue;
+        const Pitch flat = Pitch::FromStep(kLowestQueryStep + i + 1, Accidental::Flat);
+        for (wxButton* key :
+             {addKey(sharp, id, "#", {0, 2 * i + 1}, {1, 1}), addKey(flat, id + 1, "b", {0, 2 * i + 2}, {1, 1})}) {
+            key->SetBackgroundColour(wxColour(48, 48, 48));
+            key->SetForegroundColour(*wxWHITE);
+            key->SetMinSize({unit.x, 2 * unit.y});
+        }
+        id += 2;
+    }
+    return keyboard;
+}
+
+wxSizer* MakeValueKeys(wxWindow* parent, const QueryEditor& editor, const wxFont& font)
+{
+    int id = 6204;
+
+    auto* keys = new wxGridSizer(1, 0, 0, 4);
+    const auto addKey = [&](const std::string& name, char glyph, Action action) {
+        wxButton* key = MakeKey(parent, {name, id++}, wxString(glyph), std::move(action));
+        key->SetFont(font);
+        key->SetToolTip(ToWx(name));
+        keys->Add(key, 0, wxEXPAND);
+    };
+    for (int i = 0; i < std::ssize(kValueGlyphs); ++i) {
+        const std::string value = Format("1/%d", 1 << i);
+        addKey(value, kValueGlyphs[i], [&editor, value] { editor.Append("_," + value + ";"); });
+    }
+    addKey("dot", kDotGlyph, [&editor] { editor.Rewrite(DotLastNote); });
+    addKey("tie", kTieGlyph, [&editor] { editor.Rewrite(TieLastNote); });
+    return keys;
+}
+
+}  // namespace
+
+std::optional<std::string> RunTextQueryDialog()
+{
+    Dialog dialog("dialog1", "dialog1");
+    const TextField query = dialog.Body().Box("Search for:").Text({"query", 105}, "", 40);
+    Form into = dialog.Body().Box("Search into :");
+    for (int id = 102; const char* label : {"Notes", "Rhythm", "Intervals"})
+        into.Check({label, id++}, label).Set(true);
+    return RunSearch(dialog, query);
+}
+
+std::optional<std::string> RunMelodicQueryDialog()
+{
+    Dialog dialog({"dialogmelodic", 6023}, "Search melody");
+    const QueryEditor editor(dialog.Body(), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText);
+    dialog.Body().Add(MakeKeyboard(dialog.Body().Parent(), editor));
+    return RunSearch(dialog, editor.GetField());
+}
+
+std::optional<std::string> RunRhythmQueryDialog()
+{
+    Dialog dialog({"dialog6", 6202}, "Search rhythm");
+    const wxFont font = NotationFont(kRhythmFontFace, 18);
+    const QueryEditor editor(dialog.Body(), 6203, font, RhythmGlyphText);
+    dialog.Body().Add(MakeValueKeys(dialog.Body().Parent(), editor, font));
+    return RunSearch(dialog, editor.GetField());
+}
+
+}  // namespace partora::analysis

@@ -1,0 +1,143 @@
+#include "analysis/score/score_reader.h"
+#include "analysis/store/normal_form.h"
+#include "analysis/support/analysis_test.h"
+#include "symbols/chiave.h"
+
+namespace partora::analysis {
+namespace {
+
+using testing::HasSubstr;
+using enum AnalysisCommand;
+
+class ScoreAnalysis : public AnalysisTest {
+protected:
+    static std::string Notes(int part, int voice = 0)
+    {
+        return BuildFromScore()->GetPart(part)->GetVoice(voice)->GetContent();
+    }
+};
+
+TEST_F(ScoreAnalysis, ReadsPitchesAndDurations)
+{
+    struct Case {
+        std::string_view music;
+        Staff staff;
+        std::string_view notes;
+    };
+    const Case cases[] = {
+        {"C4/4~ C4/8 r/8 C4,E4,G4/4.", {}, "C4,3/8,;~,1/8,;C4,0/1,;E4,0/1,;G4,3/8,;"},
+        {"r/1 | G2/2:6", {"3/4", 0, Kind::CBasso}, "~,3/4,;G2,1/2,6;"},
+        {"C4/8(3 D4/8 E4/8) F4/8(2 G4/8)", {"6/8"}, "C4,1/12,;D4,1/12,;E4,1/12,;F4,3/16,;G4,3/16,;"},
+        {"F4/4 Fn4/4 F5/4 | F4/4", {"3/4", 1}, "F#4,1/4,;F4,1/4,;F5,1/4,;F#4,1/4,;"},
+        {"B4/4 E4/4", {"2/4", 15 + 8}, "Bb4,1/4,;E4,1/4,;"},
+    };
+    for (const auto& [music, staff, notes] : cases) {
+        NewScore();
+        score->AddPart(music, staff);
+        EXPECT_EQ(Notes(0), notes) << music;
+    }
+}
+
+TEST_F(ScoreAnalysis, TheBottomLineFollowsTheClef)
+{
+    Layer& layer = score->AddPart("").GetMeasures().At(1)->GetLayer(0);
+    for (const Kind clef : {Kind::CBasso, Kind::CViolino8, Kind::CViolino8Sopra, Kind::CTenore8, Kind::CBassoOld}) {
+        layer.AddFigura(std::make_unique<Chiave>(clef, true));
+        layer.AddFigura(std::make_unique<Nota>(Kind::NCroma, 0));
+    }
+    // A clef before the first note yields to that of the header.
+    EXPECT_EQ(Notes(0), "E4,1/8,;E3,1/8,;E5,1/8,;D2,1/8,;G2,1/8,;");
+}
+
+TEST_F(ScoreAnalysis, AnAccidentalHoldsInBothVoices)
+{
+    score->Fill(score->AddPart("r/2 F5/2"), 1, "F#4/1");
+    EXPECT_EQ(Notes(0), "~,1/2,;F#5,1/2,;");
+}
+
+TEST_F(ScoreAnalysis, ATransposingInstrumentIsReadInTheKeyOfTheScore)
+{
+    score->AddPart("C4/1");
+    score->AddPart("D4/2 F4/2", {.key = 2}).SetNome("Clarinet");
+    EXPECT_EQ(Notes(1), "C4,1/2,;E4,1/2,;");
+    const std::string form = BuildNormalForm(*BuildFromScore())->WriteTag();
+    EXPECT_THAT(form, HasSubstr("<Instrument name=\"Instrument 0\" transposition=\"\">"));
+    EXPECT_THAT(form, HasSubstr("<Instrument name=\"Clarinet\" transposition=\"B flat\">"));
+    EXPECT_THAT(form, HasSubstr("<tonality>\n<keysignature value=\"C Major\">"));
+}
+
+TEST_F(ScoreAnalysis, WritesBackWhatItRead)
+{
+    const std::pair<std::string_view, Staff> cases[] = {
+        {"r/2 r/4 C4/4~ | C4/4 E4/2~ E4/8 r/8", {}},
+        {"C4/8(3 r/8 E4/8) G4/4(3 G4/8) | G4/4. r/8", {"2/4"}},
+        {"Fn4/4 F4/4 Fn5/2 | F4/1", {.key = 1}},
+        {"r/2 C#4,E4/2~ | C4,E4/1~ | C4,E4/4 C4/2.:x", {}},
+        {"r/2 r/2 G2/2 | A2/4(3~ A2/4) r/2(3 r/2)", {"3/2", 0, Kind::CBasso}},
+    };
+    for (const auto& [music, staff] : cases) {
+        NewScore();
+        score->AddPart(music, staff);
+        Run(EnharmonicSpelling);
+        EXPECT_EQ(Notes(1), Notes(0)) << music;
+        if (staff.clef == Kind::CViolino) {
+            EXPECT_EQ(score->Read(1), music);
+        }
+    }
+}
+
+TEST_F(ScoreAnalysis, RespellsEveryPart)
+{
+    score->AddPart("F4/4 G4/4 G#4/4 G#4/4 | A#4/4 r/4 C5/4 C#5/4 | D#5/4 F5/2.");
+    score->AddPart("F4/1 | G#4/1 | C5/1", {.key = 8});
+    Run(EnharmonicSpelling);
+    ASSERT_EQ(score->CountParts(), 4);
+    EXPECT_EQ(score->Read(2), "F4/4 G4/4 Ab4/4 A4/4 | Bb4/4 r/4 C5/4 Db5/4 | Eb5/4 F5/2.");
+    EXPECT_EQ(score->Read(3), "F4/1 | G#4/1 | C5/1");
+    EXPECT_EQ(KeyOf(*score->Part(3).GetMeasures().At(3)).GetName(), "F Major");
+}
+
+TEST_F(ScoreAnalysis, FiguresTheBass)
+{
+    score->AddPart("C4,E4,G4/1 | E4,G4,C5/1 | G3,B3,D4,F4/2. C4/4");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(1), "En4,Gn4/1 | Gn4,Cn5/1 | Bn3,Dn4,Fn4/2. r/4");
+    EXPECT_EQ(score->Read(2), "Cn4/1:5 | En4/1:6 | Gn3/2.:7+ Cn4/4:3");
+    EXPECT_EQ(score->Part(2).GetNome(), "Figured Bass");
+    EXPECT_THAT(BuildNormalForm(*BuildFromScore())->WriteTag(),
+                HasSubstr("\"figured bass\">\n,0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;<"));
+}
+
+TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
+{
+    score->AddPart("E4,G4/1~ | E4,G4/2. F4,A4/4");
+    score->AddPart("C3/1 | C3/2. F3/4", {.clef = Kind::CBasso});
+    Run(FiguredBass);
+    EXPECT_THAT(score->Read(2), testing::EndsWith("| En4,Gn4/2. Fn4,An4/4"));
+}
+
+TEST_F(ScoreAnalysis, TheReductionAppendsFourPartsAndNamesTheTonalities)
+{
+    score->AddPart("C4,E4,G4/2 F4,A4,C5/2 | G3,B3,D4,F4/2 D4,F4,A4/2 | D4,F#4,A4,C5/2 G3,B3,D4,F#4/4 A3,C#4,E4,G4/4");
+    Run(Reduction);
+    ASSERT_EQ(score->CountParts(), 5);
+    EXPECT_EQ(score->Part(4).GetNome(), "Tonalities");
+    EXPECT_EQ(score->Read(4), "C1/4:C Major | | C1/4:G Major r/2 C1/4:?");
+    EXPECT_EQ(score->Read(3, 1), score->Read(4));
+}
+
+TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
+{
+    score->AddPart("");
+    window->query = "";
+    window->criteria.emplace();
+    for (int id = 1000; id <= 1100; ++id)
+        Run(static_cast<AnalysisCommand>(id));
+    EXPECT_THAT(prompts.messages,
+                testing::IsSupersetOf({"Database is not installed; You cannot export the Talvo Normal Form.",
+                                       "Database is not installed; You cannot search in the database.",
+                                       "Database is not installed; You cannot define or apply rewriting rules,"}));
+}
+
+}  // namespace
+}  // namespace partora::analysis

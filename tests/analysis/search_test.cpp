@@ -1,0 +1,187 @@
+#include "analysis/search/motive_part.h"
+#include "analysis/search/motive_search.h"
+#include "analysis/support/analysis_test.h"
+
+#include <random>
+#include <ranges>
+#include <set>
+
+namespace partora::analysis {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using enum AnalysisCommand;
+
+TEST(Criteria, HaveTheTextsThatTheDatabaseHolds)
+{
+    const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2");
+    std::vector<std::string> texts;
+    for (const SearchCriterion& criterion : voice->GetRepresentations())
+        texts.push_back(std::string(GetKey(criterion.GetKind())) + "=" + criterion.GetText());
+    EXPECT_THAT(texts, ElementsAre("voice=C4,1/4,;E4,1/8,;~,1/8,;D4,1/2,;", "notes=C4,0/1,;E4,0/1,;~,0/1,;D4,0/1,;",
+                                   "interval=3Maj<,0/1,;,0/1,;2Maj>,0/1,;", "approxinterval=3,0/1,;,0/1,;2,0/1,;",
+                                   "outline=2<;0;1>;", "rhythm=,1/4,;,1/8,;,1/8,;,1/2,;",
+                                   "rhythm_interval=3Maj<,1/4,;,0/0,;2Maj>,1/8,;",
+                                   "rhythm_approxinterval=3<,1/4,;,0/0,;2>,1/8,;", "relative rhythm=,0/1,;,0/1,;,0/1,;",
+                                   "intervalorn="));
+}
+
+TEST(Criteria, FindWhatTheyShould)
+{
+    struct Case {
+        CriterionKind kind;
+        std::string_view voice, query, found;
+    };
+    using enum CriterionKind;
+    const Case cases[] = {
+        {Interval, "C4;D4;E4;F4", "G4;A4", "0+2 1+2 "},
+        {Interval, "C4;D4", "G4", ""},
+        {ApproxInterval, "C4;D4;E4;F4", "G4;A4", "2+2 "},
+        {Outline, "C4;D4;E4;F4", "G4;A4;B4", "0+2 1+2 "},
+        {IntervalOrn, "C4;D4;E4;C4", "C5;E5", "0+3 "},
+        {IntervalOrn, "C4;E4;D4;C4", "C5;E5;C5", "0+4 "},
+        {IntervalOrn, "C4;D4", "C5;E5", ""},
+        {RelativeRhythm, "C4,1/4;C4,1/8;C4,1/8;C4,1/2", "_,1/2;_,1/4", "0+2 "},
+        {RelativeRhythm, "C4,1/4;C4,1/4", "C4,;D4,", ""},
+    };
+    for (const auto& [kind, text, query, expected] : cases) {
+        const auto voice = NewQueryVoice(text);
+        std::string found;
+        for (const Occurrence& one :
+             FindOccurrences(std::array{voice.get()}, NewQueryVoice(query)->GetNotes(), {&kind, 1}))
+            found += Format("%d+%d ", one.start, one.length);
+        EXPECT_EQ(found, expected) << GetKey(kind) << ": " << query << " in " << text;
+    }
+}
+
+using Found = std::vector<std::array<int, 3>>;
+
+/// Searches anew for every start and length.
+Found FindMotivesSlowly(an_voice& voice, KindFilter kinds, int minLength)
+{
+    Found motives;
+    for (int start = 0, length = minLength; start + length <= voice.GetLength(); ++length) {
+        if (voice.IsValidSegment(start, 1) && !voice.IsValidSegment(start + length - 1, 1))
+            continue;
+        OccurrenceList found;
+        if (voice.IsValidSegment(start, 1) && voice.IsValidSegment(start, length))
+            found = FindOccurrences(std::array{&voice}, voice.GetNotes().subspan(start, length), kinds);
+        std::set<int> places;
+        for (const Occurrence& one : found)
+            places.insert(one.start);
+        const int count = static_cast<int>(places.size());
+        if (count < 2) {
+            ++start;
+            length = minLength - 1;
+        } else if (found[0].start == start) {
+            if (motives.empty() || motives.back()[0] != start || motives.back()[2] > count)
+                motives.emplace_back();
+            motives.back() = {start, length, count};
+        }
+    }
+
+    Found outermost;
+    for (const auto& [start, length, count] : motives) {
+        if (std::ranges::none_of(outermost, [&](auto& m) { return m[0] + m[1] >= start + length && m[2] >= count; }))
+            outermost.push_back({start, length, count});
+    }
+    return outermost;
+}
+
+TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
+{
+    constexpr std::string_view kCells[] = {"C4,1/4;D4,1/8;E4,1/8;", "D4,1/4;E4,1/8;F4,1/8;", "C4,0/1;G4,1/4;", "~,1/4;",
+                                           "C4,1/4;E4,1/4;",        "C4,0/1;E4,0/1;A4,1/2;"};
+    std::mt19937 random(7);
+    std::size_t total = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        for (int cell = 0, choices = 2 + round % 5; cell < 24; ++cell)
+            text += kCells[random() % choices];
+        std::vector<CriterionKind> kinds;
+        std::ranges::sample(kCriterionKinds | std::views::drop(1), std::back_inserter(kinds), 1 + round % 3, random);
+
+        an_score score;
+        an_voice& voice = score.Add<an_part>().Add<an_voice>();
+        voice.SetContent(text);
+        score.PrepareTree();
+        Found motives;
+        for (const Occurrence& motive : FindMotives(score, kinds, 5))
+            motives.push_back({motive.start, motive.length, motive.count});
+        ASSERT_EQ(motives, FindMotivesSlowly(voice, kinds, 5)) << text << GetKey(kinds[0]);
+        total += motives.size();
+    }
+    EXPECT_GT(total, 500U);
+}
+
+class Search : public AnalysisTest {};
+
+TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
+{
+    score->AddPart(kRepeatedPhrase);
+    Run(Motives);
+    EXPECT_EQ(score->Read(0),
+              "C4/4:A1 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2 | C4/4:A2 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+    EXPECT_EQ(score->Read(1), kRepeatedPhrase);
+    EXPECT_EQ(MotiveLabel(26), "BA");
+}
+
+TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
+{
+    score->AddPart("r/2 C4,E4/4~ C4,E4/4 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | B4/1 |"
+                   "C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2",
+                   {.key = 1});
+    window->criteria = {7};
+    Run(ParticularMotives);
+    EXPECT_EQ(window->offered.at(7), "intervals and rhythm");
+    EXPECT_EQ(score->Marks(0), "- - - | x x x x x | x x x | - | x x x x x | x x x");
+    EXPECT_EQ(score->Read(1),
+              "r/1 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | r/1 | C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
+}
+
+TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"}).SetNome("<Flute>");
+    Figura& blue = *score->Part(0).GetMeasures().At(2)->GetNested()[0];
+    blue.SetColor(Color::Blue);
+    window->query = "C4,;D4,;E4,;";
+    Run(SearchMelody);
+
+    const std::string path = "|  &lt;Flute&gt; &lt;Flute&gt;, Voice 0| Measure ";
+    EXPECT_THAT(Rows(), ElementsAre("1 |exact notes" + path + "1", "2 |exact notes" + path + "2",
+                                    "3 |exact intervals" + path + "1", "4 |exact intervals" + path + "2",
+                                    "5 |outline" + path + "1", "6 |outline" + path + "2"));
+    EXPECT_THAT(pages[0]->GetHtml(), HasSubstr("size=\"7\">`%^&amp;</font>"));
+
+    pages[0]->OnLink("hilite:0");
+    pages[0]->OnLink("hilite:1");
+    EXPECT_EQ(score->Marks(0), "- - - | x x x");
+    EXPECT_EQ(window->shown, 2);
+    pages.clear();
+    EXPECT_EQ(score->Marks(0), "- - - | - - -");
+    EXPECT_EQ(blue.GetColor(), Color::Blue);
+}
+
+TEST_F(Search, SeesEditsAndItsPagesOutliveThem)
+{
+    score->AddPart("C4/4 D4/8 E4/8 r/2");
+    window->query = "_,1/2;_,1/4;";
+    Run(SearchRhythm);
+    EXPECT_EQ(Rows().size(), 1U);
+    pages[0]->OnLink("hilite:0");
+    pages[0]->OnLink("search:for an_voice C4,;D4,");
+    EXPECT_THAT(Rows().at(0), HasSubstr("exact notes"));
+
+    CurScore().RemovePart(score->Part(0));
+    Run(SearchRhythm);
+    EXPECT_THAT(Rows(), IsEmpty());
+    pages[0]->OnLink("hilite:0");
+    window.reset();
+    for (const char* link : {"hilite:0", "hilite:9", "search:x", ""})
+        pages[0]->OnLink(link);
+}
+
+}  // namespace
+}  // namespace partora::analysis

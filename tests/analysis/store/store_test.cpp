@@ -1,0 +1,188 @@
+#include "analysis/store/container_store.h"
+#include "analysis/support/analysis_test.h"
+#include "analysis/support/private_database.h"
+#include "analysis/tree/an_textcontainer.h"
+#include "base/directories.h"
+
+#include <csignal>
+
+namespace partora::analysis {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using enum AnalysisCommand;
+
+constexpr RootName kRoot{"talvo", "1"};
+
+class Store : public AnalysisTest {
+protected:
+    static void SetUpTestSuite() { s_server.emplace(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    Store()
+    {
+        for (const char* table : {"tbl_containers", "tbl_attributes", "tbl_tlvobject", "tbl_author"})
+            Database().Query(std::string("DELETE FROM ") + table);
+    }
+
+    static std::string Ask(const std::string& statement) { return Database().Query(statement).at(0).at(0); }
+
+    static std::string Stored(RootName root)
+    {
+        ContainerStore store;
+        const auto tree = store.LoadTree(store.FindByIdAndType(root));
+        return tree ? tree->GetChildren().at(0)->WriteTag() : "nothing";
+    }
+
+    void SaveAs(AnalysisCommand command, std::string_view upper, std::string_view lower, const std::string& name)
+    {
+        NewScore();
+        score->AddPart(upper, {"2/4"});
+        score->AddPart(lower, {"2/4"});
+        prompts.texts.push_back(name);
+        Run(command);
+        NewScore();
+    }
+
+private:
+    static inline std::optional<PrivateDatabase> s_server;
+};
+
+TEST_F(Store, TheSettingsAreTheUsersAlone)
+{
+    using enum std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(ConfigDir() / "talvodb.ini").permissions(), owner_read | owner_write);
+}
+
+TEST_F(Store, AnyTextComesBackAndIsFoundOnlyAsItIs)
+{
+    const std::string hostile = std::string("'); DROP TABLE tbl_attributes; -- \\\"\xE9\x81") + '\0';
+    an_textcontainer tree("top");
+    auto& first = tree.Add<an_textcontainer>("first");
+    first.SetAttribute("z", hostile);
+    first.SetAttribute("a", "key");
+    first.SetContent("Ab4," + hostile);
+    first.Add<an_textcontainer>("inner");
+    tree.Add<an_textcontainer>("second");
+
+    ContainerStore store;
+    ASSERT_TRUE(store.ReplaceRoot({"talvo", hostile}, tree));
+    EXPECT_EQ(Stored({"talvo", hostile}), "<top type=\"top\">\n<first type=\"first\" z=\"" + hostile +
+                                              "\" a=\"key\">\n<inner type=\"inner\">\n</inner>\nAb4," + hostile +
+                                              "</first>\n<second type=\"second\">\n</second>\n</top>\n");
+    EXPECT_EQ(store.TextSearch("z", hostile, hostile).size(), 1U);
+    for (const char* absent : {"B4,", "A_4", "A%4"})
+        EXPECT_THAT(store.TextSearch("a", "key", absent), IsEmpty()) << absent;
+    EXPECT_FALSE(store.HasFailed());
+}
+
+/// Has the server killed when its turn comes to be stored.
+struct FatalNode : an_textcontainer {
+    using an_textcontainer::an_textcontainer;
+
+    std::string GetContent() const override
+    {
+        kill(LeadingInt(*ReadFile(UserDataDir() / "analysis-db/pid")), SIGKILL);
+        while (Database().IsConnected()) {
+        }
+        return {};
+    }
+};
+
+TEST_F(Store, AServerThatDiesHalfWayLosesNothing)
+{
+    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, an_textcontainer("old")));
+    an_textcontainer tree("new");
+    tree.Add<FatalNode>("fatal");
+    EXPECT_FALSE(ContainerStore().ReplaceRoot(kRoot, tree));
+    PrivateDatabase::Start();
+    EXPECT_THAT(Stored(kRoot), HasSubstr("<old"));
+}
+
+TEST_F(Store, AFailedExportIsReportedAndKeepsTheEarlierOne)
+{
+    score->AddPart("C4/1").SetNome("Flute");
+    Run(ExportTNF);
+    score->Part(0).SetNome(std::string(70'000, 'x'));
+    Run(ExportTNF);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("could not be stored")));
+    EXPECT_THAT(Stored({"talvo", "PUB0001"}), HasSubstr("Flute"));
+}
+
+TEST_F(Store, AnExportedScoreIsFoundByItsMelody)
+{
+    score->AddPart(kRepeatedPhrase);
+    Run(ExportTNF);
+    Run(ExportTNF);
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers"), "19");
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE type = 'descriptor'"), "9");
+    EXPECT_EQ(Ask("SELECT COUNT(DISTINCT container_id) FROM tbl_attributes"), "19");
+
+    window->query = "C4,;D4,;E4,;";
+    Run(DatabaseMelody);
+    EXPECT_THAT(Rows(), ElementsAre("exact notes|PUB0001||", "exact intervals|PUB0001||", "intervals|PUB0001||",
+                                    "outline|PUB0001||"));
+
+    Database().Query("INSERT INTO tbl_tlvobject VALUES ('PUB0001', '<Air>', 7)");
+    Database().Query("INSERT INTO tbl_author VALUES (7, 'A & B')");
+    window->query = "_,1/8;_,1/8;_,1/4;";
+    Run(DatabaseRhythm);
+    EXPECT_THAT(Rows(), ElementsAre("exact rhythm|PUB0001|&lt;Air&gt;|A &amp; B", HasSubstr("rhythm|PUB0001")));
+
+    NewScore();
+    score->AddPart("F4/8 G4/8 A4/8");
+    window->criteria = {1, 2};
+    Run(DatabaseParticular);
+    EXPECT_THAT(Rows(), ElementsAre(HasSubstr("exact notes"), HasSubstr("exact intervals")));
+    EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+TEST_F(Store, ASavedRewritingRuleAppliesOnAnyDegree)
+{
+    SaveAs(SaveRewritingRulesAs, "C4/4 E4/4", "C4/4", "thirds");
+    score->AddPart("G4/4 B4/4 D5/2 | G4/4 Bb4/4 D4/4 F#4/4");
+    window->ruleSet = 0;
+    Run(ApplyRewritingRules);
+    EXPECT_EQ(score->Read(1), "G3/4 r/2 r/4 | r/4 Bb3/4 D3/4 r/4");
+
+    NewScore();
+    score->AddPart("");
+    Run(LoadRewritingRules);
+    EXPECT_EQ(score->Read(0), "C4/4 E4/4");
+    EXPECT_EQ(score->Read(1), "C4/4");
+}
+
+TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
+{
+    SaveAs(SaveRewritingRulesAs, "C4/2", "D4/2", "one");
+    prompts.texts = {"", "one"};
+    prompts.answers = {Answer::No, Answer::Yes};
+    SaveAs(SaveRewritingRulesAs, "C4/2", "E4/2", "two");
+    SaveAs(SaveRewritingRulesAs, "C4/2", "F4/2", "one");
+    EXPECT_THAT(prompts.messages, testing::Contains(HasSubstr("already a rewriting rule")).Times(2));
+
+    window->ruleSet = 1;
+    Run(LoadRewritingRules);
+    EXPECT_THAT(window->offered, ElementsAre("two", "one"));
+    EXPECT_EQ(score->Read(1), "F4/2");
+}
+
+TEST_F(Store, ChosenHarmonyRulesNameTheChords)
+{
+    SaveAs(SaveHarmonyRules, "C4,E4,G4/2 | C4,Eb4,G4/2", "C4/2:major | C4/2:minor", "plain");
+    window->ruleSet = 0;
+    Run(SetDefaultHarmonyRules);
+    score->AddPart("D4,F4,A4/1 | F4,A4,C5/1");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(2), "Dn4/1:minor | Fn4/1:major");
+
+    NewScore();
+    Run(LoadHarmonyRules);
+    EXPECT_EQ(score->Read(0), "C4,E4,G4/2 | C4,Eb4,G4/2");
+    EXPECT_EQ(score->Read(1), "C4/2:major | C4/2:minor");
+}
+
+}  // namespace
+}  // namespace partora::analysis

@@ -1,0 +1,88 @@
+#include "analysis/support/analysis_test.h"
+#include "analysis/ui/choosers.h"
+#include "analysis/ui/query_dialogs.h"
+#include "analysis/ui/result_window.h"
+#include "base/directories.h"
+#include "base/ui/wx_text.h"
+#include "support/gui/gui_test.h"
+
+#include <wx/font.h>
+#include <wx/frame.h>
+#include <wx/html/htmlwin.h>
+
+namespace partora::analysis {
+namespace {
+
+class AnalysisDialogs : public GuiTest {
+protected:
+    AnalysisDialogs()
+    {
+        for (const char* file : {"la______.ttf", "Rhythm.ttf"})
+            EXPECT_TRUE(wxFont::AddPrivateFont(PathToWx(DataDir() / "font" / file)));
+    }
+};
+
+TEST_F(AnalysisDialogs, TheKeyboardBuildsAMelody)
+{
+    InNextDialog([](const WindowDriver& dialog) {
+        for (const char* key : {"C4", "C#4", "G5", "Ab3", "C6", "Bb4"})
+            dialog.Click(key);
+        EXPECT_EQ(dialog.Control("Bb5").GetId(), 6070);
+        dialog.Look("melodic_query");
+        dialog.Click("search");
+    });
+    EXPECT_EQ(RunMelodicQueryDialog(), "C4,;C#4,;G5,;Ab3,;C6,;Bb4,;");
+
+    InNextDialog([](const WindowDriver& dialog) { dialog.Click("C4"); });
+    EXPECT_EQ(RunMelodicQueryDialog(), std::nullopt);
+}
+
+TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
+{
+    InNextDialog([](const WindowDriver& dialog) {
+        for (const char* key : {"1/4", "dot", "dot", "1/2", "1/8", "tie", "1/16"})
+            dialog.Click(key);
+        EXPECT_EQ(dialog.Value("notation"), "3 @   2-4  5  ");
+        dialog.Look("rhythm_query");
+        dialog.Click("search");
+    });
+    EXPECT_EQ(RunRhythmQueryDialog(), "_,3/8,;_,5/8,;_,1/16;");
+}
+
+TEST_F(AnalysisDialogs, AChooserStaysOpenUntilASetIsSelected)
+{
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Click("choose");
+        EXPECT_TRUE(dialog.IsOpen());
+    });
+    EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Rewriting, {}), std::nullopt);
+
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Select("sets", "Jazz");
+        dialog.Look("harmony_rules");
+        dialog.Click("choose");
+    });
+    EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony, {"Baroque", "Jazz"}), 1);
+}
+
+TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
+{
+    TypedScore score;
+    score.AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    std::vector<std::unique_ptr<ResultPage>> pages;
+    ScriptedWindow window(pages);
+    window.query = "C4,;D4,;E4,;";
+    OnAnalysisCommand(AnalysisCommand::SearchMelody, window);
+
+    wxFrame& frame = OpenResultWindow(nullptr, std::move(pages.at(0)));
+    const WindowDriver driver(frame);
+    driver.Look("occurrences");
+    static_cast<wxHtmlWindow&>(driver.Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo("hilite:1"));
+    EXPECT_EQ(score.Marks(0), "- - - | x x x");
+    frame.Close();
+    Settle();
+    EXPECT_EQ(score.Marks(0), "- - - | - - -");
+}
+
+}  // namespace
+}  // namespace partora::analysis

@@ -1,0 +1,99 @@
+#include "analysis/search/query_text.h"
+#include "analysis/tree/an_voice.h"
+
+#include <gtest/gtest.h>
+
+namespace partora::analysis {
+namespace {
+
+Pitch P(std::string_view name)
+{
+    return ParseNote(name).pitch;
+}
+
+TEST(NoteText, ReadsWhatUsersType)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"A5,1/2", "A5,1/2,"},   {" Db5,2/4:x", "Db5,1/2,"}, {"b5,1/4", "Bb5,1/4,"}, {"C#b4,1/8", "Cb4,1/8,"},
+        {"C##4,3", "C##4,3/1,"}, {"A5", "A5,-1/1,"},         {"~,1/2", "~,1/2,"},    {"_,1/0", "_,1/1,"},
+        {"_,1/-4", "_,1/1,"},    {"C4,-4/8", "C4,-4/8,"},    {"", ",-1/1,"},
+    };
+    for (const auto& [typed, written] : cases)
+        EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
+}
+
+TEST(Fraction, SplitsIntoWrittenValues)
+{
+    EXPECT_EQ(SplitTuplet({1, 12}).written, Fraction(1, 8));
+    EXPECT_EQ(SplitTuplet({2, 5}).ratio, Fraction(4, 5));
+    EXPECT_EQ(SplitPowerOfTwo(9).rest, 1);
+    EXPECT_EQ(SplitDotted({3, 8}).head, Fraction(3, 8));
+    EXPECT_EQ(SplitDotted({5, 8}).rest, Fraction(1, 8));
+    EXPECT_EQ(Fraction::FromFloat(0.333333F), Fraction(1, 3));
+}
+
+TEST(Fraction, LongSumsThatAreNeverReducedStayExact)
+{
+    Fraction sum;
+    for (int i = 0; i < 1000; ++i)
+        sum = sum - Fraction(3, 4);
+    EXPECT_EQ(sum, -750);
+}
+
+TEST(Pitch, TransposesDownwardsAlongTheFifths)
+{
+    EXPECT_EQ(Transpose(P("C4"), {1, 0}), P("G3"));
+    EXPECT_EQ(Transpose(P("C4"), {1, 1}), P("G4"));
+    EXPECT_EQ(Transpose(P("E4"), {-4, 0}), P("C4"));
+    EXPECT_EQ(Transpose(P("C4"), {0, 2}), P("C4"));
+    EXPECT_EQ(Respell(P("C4"), Towards::Sharps), P("B#3"));
+    EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
+    EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
+    EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)
+{
+    for (const auto& [index, fifths, name] : {std::tuple{13, 2, "A flat Major"}, {2, -9, "B flat Major"}}) {
+        AnKeySignature key = AnKeySignature::FromIndex(index);
+        key.Transpose(fifths);
+        EXPECT_EQ(key.GetName(), name);
+        EXPECT_EQ(AnKeySignature::FromType(key.GetType()).GetName(), name);
+    }
+}
+
+TEST(Query, IsShownInNotation)
+{
+    EXPECT_EQ(PitchGlyphText("C4,;F#5,;C##4,;C7,;~,;_4,;"), "`%\xD3\x45%");
+    EXPECT_EQ(RhythmGlyphText("_,5/8;_,2/1;_,1/64;_,;"), "2-4  7 ");
+    EXPECT_EQ(RhythmGlyphText("_,1/0;_,2147483641/1;"), "1     1     ");
+    EXPECT_EQ(RhythmGlyphText(DotLastNote(DotLastNote("_,1/4;"))), "3 @   ");
+    EXPECT_EQ(TieLastNote("_,1/4;_,1/8;"), "_,3/8,;");
+    EXPECT_EQ(TieLastNote("_,1/4;"), "");
+}
+
+TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
+{
+    struct Case {
+        std::string_view before, note;
+        Fraction time;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"~,1/2;G4,1/2", "C4,1/4", 0, "C4,1/4,;~,1/4,;G4,1/2,;"},
+        {"~,1/4;G4,1/2", "C4,1/1", 0, "C4,1/4,;G4,1/2,;"},
+        {"C4,1/4", "E4,1/8", 0, "C4,0/1,;E4,1/4,;"},
+        {"C4,1/4", "G3,1/8", 0, "G3,0/1,;C4,1/4,;"},
+        {"C4,1/2;G4,1/2", "E4,1/8", {1, 8}, "C4,1/8,;E4,1/8,;~,1/4,;G4,1/2,;"},
+        {"C4,1/4", "E4,1/4", {1, 2}, "C4,1/4,;~,1/4,;E4,1/4,;"},
+        {"C4,1/4", "~,1/4", 0, "C4,1/4,;"},
+    };
+    for (const auto& [before, note, time, after] : cases) {
+        const auto voice = NewQueryVoice(before);
+        voice->InsertNoteAt(ParseNote(note), time);
+        EXPECT_EQ(voice->GetContent(), after) << note << " into " << before;
+    }
+}
+
+}  // namespace
+}  // namespace partora::analysis
