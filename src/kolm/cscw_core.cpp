@@ -108,7 +108,8 @@ void CscwCore::RequestValidation(const std::string& message, const std::string& 
     const std::lock_guard guard(m_lock);
     // This peer hears of its request first, so that no vote can arrive before there is something to count it in.
     std::vector<std::string> voters = m_groupState.Nicknames();
-    std::ranges::stable_partition(voters, [&](const std::string& voter) { return voter == m_peers.GetOwnNickname(); });
+    std::stable_partition(voters.begin(), voters.end(),
+                          [&](const std::string& voter) { return voter == m_peers.GetOwnNickname(); });
     m_peers.SendToList(voters, "VAL " + message + kFieldSeparator + argument);
 }
 

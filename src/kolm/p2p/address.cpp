@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <ifaddrs.h>
+#include <mutex>
 #include <net/if.h>
 #include <netdb.h>
 
@@ -45,6 +46,10 @@ std::vector<InterfaceRecord> GetInterfaceList()
 
 std::string HostNameOf(IPv4 address)
 {
+    // One at a time, since ThreadSanitizer cannot see the resolver's own locks.
+    static std::mutex lock;
+    const std::lock_guard guard(lock);
+
     const sockaddr_in query{.sin_family = AF_INET, .sin_addr = {htonl(address)}};
     char name[NI_MAXHOST];
     if (getnameinfo(reinterpret_cast<const sockaddr*>(&query), sizeof query, name, sizeof name, nullptr, 0, 0) != 0)
