@@ -1,0 +1,128 @@
+#include "scorlet/scorlet_box.h"
+
+#include <algorithm>
+#include <span>
+
+namespace scorlet {
+namespace {
+
+using namespace maxhost;
+
+constexpr std::uint32_t kBorderColour = 0x808080;
+
+constexpr const char* kInletTexts[] = {
+    "ScoreFollowerSupport Get Commands", "ScoreFollowerSupport Set Commands",  "MusicEditingService Get Commands",
+    "MusicEditingService Set Commands",  "MusicEditingService Other Commands",
+};
+constexpr const char* kOutletTexts[] = {"ScoreFollowerSupport Outlet", "MusicEditingService Outlet"};
+
+int ClampWidth(long width)
+{
+    return static_cast<int>(std::clamp(width, 256L, 1280L));
+}
+
+int ClampHeight(long height)
+{
+    return static_cast<int>(std::clamp(height, 128L, 960L));
+}
+
+}  // namespace
+
+scorlet_box::scorlet_box(Patcher& patcher, Rect rect)
+    : Box(patcher, {rect.left, rect.top, ClampWidth(rect.width), ClampHeight(rect.height)}),
+      decoder(GetRect().width, GetRect().height), editingOutlet(outlet_new(*this)), followerOutlet(outlet_new(*this))
+{
+    for (const Inlet inlet : {kEditingOther, kEditingSet, kEditingGet, kFollowerSet})
+        proxy_new(*this, inlet);
+    box_ready(*this);
+}
+
+std::string scorlet_box::Assist(Side side, int index) const
+{
+    const auto texts = side == Side::Inlet ? std::span<const char* const>(kInletTexts) : kOutletTexts;
+    return index >= 0 && index < std::ssize(texts) ? texts[index] : "";
+}
+
+bool scorlet_box::Load(const std::string& path)
+{
+    m_scoreLoaded = true;
+    return decoder.LoadSMR(path);
+}
+
+void scorlet_box::Resize(long width, long height)
+{
+    box_size(*this, ClampWidth(width), ClampHeight(height));
+}
+
+void scorlet_box::Border(const Message& message)
+{
+    const auto border = static_cast<std::int16_t>(message.LongAt(0));
+    if (border < 0 || border == m_border)
+        return;
+    m_border = border;
+    m_bitmap.reset();
+    ScheduleRedraw();
+}
+
+void scorlet_box::Redraw()
+{
+    if (!box_nodraw(*this))
+        Update();
+}
+
+void scorlet_box::Update()
+{
+    const Rect& rect = GetRect();
+    bool changed = decoder.IsUpdated();
+    if (!m_bitmap || m_bitmap->Width() != rect.width || m_bitmap->Height() != rect.height) {
+        Resize(rect.width, rect.height);
+        m_bitmap.emplace(rect.width, rect.height, kBorderColour);
+        changed = true;
+    }
+    if (m_scoreLoaded && changed)
+        Decode();
+    if (Bitmap* window = patcher_gethwnd(GetPatcher()))
+        window->Blit(*m_bitmap, {rect.left, rect.top});
+}
+
+void scorlet_box::Decode()
+{
+    constexpr int kBytesPerPixel = 3;
+    const int width = m_bitmap->Width();
+    const int height = m_bitmap->Height();
+    const smr::RgbImage image = decoder.Decode(width, height);
+    for (int y = m_border; y < height - m_border; ++y) {
+        for (int x = m_border; x < width - m_border; ++x) {
+            const std::uint8_t* rgb = &image[kBytesPerPixel * (y * width + x)];
+            m_bitmap->At(x, y) = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+        }
+    }
+}
+
+void scorlet_box::Click(Point point)
+{
+    if (!command)
+        return;
+    smr::Texts texts;
+    std::ranges::transform(arguments, std::back_inserter(texts), AtomToText);
+    const Rect& rect = GetRect();
+    if (const auto answer = decoder.CreateNetCommand(command->name, point.x - rect.left, point.y - rect.top, texts))
+        outlet_anything(editingOutlet, gensym("click"), {gensym(answer->text), gensym(answer->position)});
+}
+
+void scorlet_box::Psave(Binbuf& binbuf) const
+{
+    const auto& [left, top, width, height] = GetRect();
+    Atoms line{gensym("#P"), gensym("user"), gensym("scorlet"), long{left}, long{top}, long{width}, long{height}};
+    if (IsHidden())
+        line.insert(line.begin() + 1, gensym("hidden"));
+    binbuf.push_back(line);
+}
+
+void scorlet_box::Preset(const Message&)
+{
+    if (Binbuf* preset = gensym("_preset")->bound)
+        preset->push_back({this, gensym(ClassName()), gensym("list")});
+}
+
+}  // namespace scorlet

@@ -1,0 +1,285 @@
+// The module, loaded into the host with our decoder behind it.
+#include "base/files.h"
+#include "base/text.h"
+#include "support/patched_object.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace maxhost;
+using namespace partora;
+using testing::ElementsAre;
+
+constexpr std::string_view kDuet = R"(smr-text 1
+part First violin
+lyrics english italian
+staff
+measure key=2 time=3/4 metro=8/96 label=A
+voice B4/4 F#4+A4/2~
+voice r/2 C4/4
+measure bar=double
+voice D5/8 r/8 Bb4/16 r/16 G4/8 r/4
+measure clef=alto label=B
+voice C4/1
+measure key=-1 bar=final
+part
+staff
+measure clef=bass time=3/4
+voice D3/2 A2/4
+staff
+)";
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xDC0000;
+constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kBackground = 0x0000FF;
+/// The head of the first note, in the window.
+constexpr Point kFirstNote{10 + 56, 20 + 40};
+
+class Scorlet : public testing::Test {
+protected:
+    Scorlet()
+    {
+        EXPECT_TRUE(WriteFile(folder / "duet.txt", kDuet));
+        patcher.window.emplace(600, 300, kBackground);
+        EXPECT_TRUE(host.Load(SCORLET_MODULE));
+        EXPECT_THAT(std::exchange(host.Console(), {}), ElementsAre("scorlet loaded. ver. May  3 2007, 13:11:14"));
+        patched.emplace(host.Restore(patcher, atombuf_text("#P user scorlet 10 20 500 200")));
+    }
+
+    Box& GetBox() { return static_cast<Box&>(patched->Get()); }
+
+    /// What has come out since the last look: "<" is the left outlet, ">" the right one and "!" the console.
+    std::string Heard()
+    {
+        host.Pump();
+        std::string heard;
+        for (const auto& [mark, lines] :
+             {std::pair{"<", patched->Take(0)}, {">", patched->Take(1)}, {"!", std::exchange(host.Console(), {})}}) {
+            for (const std::string& line : lines)
+                heard += mark + line;
+        }
+        return heard;
+    }
+
+    struct Line {
+        int inlet;
+        std::string message;
+        std::string answer;
+    };
+
+    /// "$" stands for the test's folder.
+    void Converse(const std::vector<Line>& lines)
+    {
+        const std::string path = PathToText(folder.GetPath());
+        for (const auto& [inlet, message, answer] : lines) {
+            patched->Send(inlet, ReplaceAll(message, "$", path));
+            EXPECT_EQ(ReplaceAll(Heard(), path, "$"), answer) << message << " at inlet " << inlet;
+        }
+    }
+
+    void LoadDuet() { Converse({{4, "Load $/duet.txt", ">Load 1"}}); }
+    std::uint32_t Pixel(Point at) const { return patcher.window->At(at.x, at.y); }
+
+    TemporaryFolder folder;
+    Host host;
+    Patcher patcher;
+    std::optional<PatchedObject> patched;
+};
+
+TEST_F(Scorlet, AnswersAFollowerAboutTheCursor)
+{
+    Converse({{0, "NumParts", "<NumParts 0"},
+              {0, "PartName", ""},
+              {2, "PartNames", ""},
+              {0, "Pitch", "<Pitch "},
+              {1, "Event 1", "<Event 0"}});
+    LoadDuet();
+    Converse({
+        {0, "NumParts", "<NumParts 2"},
+        {3, "PartName", "<PartName First violin"},
+        {0, "NumStaves", "<NumStaves 1"},
+        {0, "NumVoices", "<NumVoices 2"},
+        {0, "NumEvents", "<NumEvents 2"},
+        {0, "Metro", "<Metro 8 96"},
+        {0, "TimeSign", "<TimeSign 3 4"},
+        {0, "Label", "<Label A"},
+        {0, "Key", "<Key 2"},
+        {0, "Pitch", "<Pitch B_4"},
+        {1, "Event 2", "<Event 1"},
+        {0, "EventType", "<EventType 3"},
+        {0, "NumNotes", "<NumNotes 2"},
+        {0, "Duration", "<Duration 2"},
+        {0, "IsTied", "<IsTied 1"},
+        {0, "Pitch", "<Pitch F#4"},
+        {1, "Note 2", "<Note 1"},
+        {1, "Note 3", "<Note 0"},
+        {0, "Pitch", "<Pitch A_4"},
+        {1, "Voice 2", "<Voice 1"},
+        {0, "EventType", "<EventType 1"},
+        {1, "Measure 3", "<Measure 1"},
+        {0, "Clef", "<Clef 2"},
+        {0, "ClefChange", "<ClefChange 1"},
+        {0, "KeyChange", "<KeyChange 0"},
+        {1, "Measure 4.5", "<Measure 1"},
+        {0, "KeyChange", "<KeyChange 1"},
+        {0, "BarType", "<BarType 2"},
+        {1, "Part 2", "<Part 1"},
+        {0, "PartName", ""},
+        {0, "EventType", "<EventType 0"},
+        {0, "NumMeasures", "<NumMeasures 1"},
+        {2, "NumMeasures", ">NumMeasures 4"},
+        {1, "NumMeasures", "!SCORLET: use inlet 1 or 3 for NumMeasures command"},
+        {1, "Staff 2", "<Staff 1"},
+        {1, "Staff 3", "<Staff 0"},
+        {1, "Staff", "!scorlet: bad arguments for message \"Staff\""},
+        {1, "Stave 1", "!scorlet: doesn't understand \"Stave\""},
+    });
+}
+
+TEST_F(Scorlet, AnswersAnEditorAboutTheView)
+{
+    LoadDuet();
+    Converse({
+        {2, "SMRdir", ">SMRdir $"},
+        {2, "AvailableCommands", ">AvailableCommands select transpose delete"},
+        {2, "AvailableViewTypes", ">AvailableViewTypes MainScore OneBar"},
+        {2, "AvailableLabels", ">AvailableLabels A B"},
+        {2, "AvailableLyrics", ">AvailableLyrics english italian"},
+        {2, "PartNames", ">PartNames First violin "},
+        {2, "LastVisibleMeasure", ">LastVisibleMeasure 2"},
+        {4, "GoForward", ">GoForward"},
+        {4, "GoForward", ">GoForward"},
+        {2, "FirstVisibleMeasure", ">FirstVisibleMeasure 3"},
+        {4, "GoTop", ">GoTop"},
+        {2, "FirstVisibleMeasure", ">FirstVisibleMeasure 1"},
+        {4, "GotoLabel B", ">GotoLabel B"},
+        {2, "FirstVisibleMeasure", ">FirstVisibleMeasure 3"},
+        {4, "OneBar 5", ">Onebar 1"},
+        {3, "OneBar 0", ""},
+        {4, "GoBottom", ">GoBottom"},
+        {4, "GoBackward", ">GoBackward"},
+        {2, "LastVisibleMeasure", ">LastVisibleMeasure 3"},
+        {4, "GotoMeasure 99", ">GotoMeasure 99"},
+        {2, "FirstVisibleMeasure", ">FirstVisibleMeasure 4"},
+        {3, "PartShown 1 x 3", ">PartShown 1 3"},
+        {4, "Hilight 2", ""},
+        {3, "Hilight 1", ""},
+        {2, "PartLyrics", ">PartLyrics"},
+        {3, "PartLyrics italian 7", ">PartLyrics italian 7"},
+        {2, "PartLyrics", ">PartLyrics italian  "},
+        {4, "PartLyrics", "!SCORLET: use inlet 3 or 4 for PartLyrics command"},
+        {3, "Size 100 2000", ">Size 256 960"},
+        {2, "Size 500 500", ">Size 256 960"},
+        {0, "Size", "!SCORLET: use inlet 3 or 4 for Size command"},
+    });
+
+    std::string orchestra = "smr-text 1\n";
+    std::string noLyrics = ">AvailableLyrics";
+    for (int part = 0; part < 300; ++part) {
+        orchestra += "part\n";
+        noLyrics += part < 256 ? " \"\"" : "";
+    }
+    ASSERT_TRUE(WriteFile(folder / "orchestra.txt", orchestra));
+    Converse({{4, "Load $/orchestra.txt", ">Load 1"}, {2, "AvailableLyrics", noLyrics}});
+}
+
+TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
+{
+    LoadDuet();
+    GetBox().Click(kFirstNote);
+    Converse({
+        {2, "CommandOnExecute", ""},
+        {3, "CommandOnExecute select", ">CommandOnExecute select"},
+        {3, "ArgumentOnExecute x", ">ArgumentOnExecute x"},
+        {3, "CommandOnExecute transpose", ">CommandOnExecute transpose"},
+        {2, "ArgumentOnExecute", ""},
+        {3, "ArgumentOnExecute 3 0.5", ">ArgumentOnExecute 3 0.500000"},
+        {3, "CommandOnExecute transpose", ">CommandOnExecute transpose"},
+        {3, "CommandOnExecute 5", ""},
+        {3, "ArgumentOnExecute 1 2 3 4 5 6 7 8 9", "!ArgumentOnExecute: too much params"},
+        {2, "CommandOnExecute", ">CommandOnExecute transpose"},
+    });
+    GetBox().Click({kFirstNote.x, 215});
+    GetBox().Click(kFirstNote);
+    EXPECT_EQ(Heard(), ">click transpose,1,1,1,1,1,3,0.500000 1,1,1,1,1");
+    Converse({
+        {4, "ExecuteCommand transpose,1,1,1,1,1,3,0.500000", ">ExecuteCommand 1"},
+        {4, "ExecuteCommand transpose,1,1,1,1,1,2147483647", ">ExecuteCommand 1"},
+        {4, "ExecuteCommand delete,9,1,1,1,1", ">ExecuteCommand 1"},
+        {4, "Save $/copy.txt", ">Save 1"},
+        {4, "ExecuteCommand delete,2,1,1,1,2", ">ExecuteCommand 1"},
+        {4, "Save $/no/folder", ">Save 0"},
+        {4, "Save", ">Save 1"},
+        {4, "ExecuteCommand select,1,1,2,1,3", ">ExecuteCommand 1"},
+        {0, "Pitch", "<Pitch Bb4"},
+    });
+    EXPECT_EQ(ReadFile(folder / "copy.txt"), ReplaceAll(ReplaceAll(kDuet, "B4/4", "E5/4"), "A2/4", "r/4"));
+}
+
+TEST_F(Scorlet, KeepsItsScoreWhenAFileIsWrong)
+{
+    Converse({{4, "Save $/duet.txt", ">Save 0"}});
+    LoadDuet();
+    for (const auto& [good, bad] : {std::pair{"smr-text 1", "MThd"},
+                                    {"staff\n", ""},
+                                    {"B4/4", "H4/4"},
+                                    {"B4/4", "B4/3"},
+                                    {"B4/4", "/4"},
+                                    {"time=3/4", "time=3/0"},
+                                    {"key=2", "key=8"},
+                                    {"alto", "tenor"}}) {
+        ASSERT_TRUE(WriteFile(folder / "bad.txt", ReplaceAll(kDuet, good, bad)));
+        Converse({{4, "Load $/bad.txt", ">Load 0"}, {0, "Pitch", "<Pitch B_4"}});
+    }
+}
+
+TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
+{
+    const Point corner{10, 20};
+    LoadDuet();
+    EXPECT_EQ(Pixel({9, 20}), kBackground);
+    EXPECT_EQ(Pixel(corner), kGrey);
+    EXPECT_EQ(Pixel({11, 21}), Bitmap::kWhite);
+    EXPECT_EQ(Pixel({kFirstNote.x, kFirstNote.y + 2}), kBlack);
+
+    Converse({{4, "Hilight 1", ">Hilight 1"}});
+    EXPECT_EQ(Pixel(kFirstNote), kRed);
+    Converse({{0, "border 0", ""}, {3, "PartShown 2", ">PartShown 2"}});
+    EXPECT_EQ(Pixel(corner), Bitmap::kWhite);
+    EXPECT_EQ(Pixel(kFirstNote), kBlack);
+    Converse({{0, "border 100", ""}});
+    EXPECT_EQ(Pixel({160, 120}), kGrey);
+
+    // Dragged too wide and too low, and beyond the window.
+    box_size(GetBox(), 1500, 100);
+    host.Pump();
+    EXPECT_EQ(GetBox().GetRect(), (Rect{10, 20, 1280, 128}));
+
+    patcher.window.reset();
+    Converse({{4, "GoTop", ">GoTop"}});
+    patched->Send(4, "GoTop");
+    patched->Free();
+    host.Pump();
+}
+
+TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
+{
+    EXPECT_EQ(host.New("scorlet"), nullptr);
+    EXPECT_EQ(GetBox().InletCount(), 5);
+    EXPECT_EQ(GetBox().Assist(Side::Inlet, 3), "MusicEditingService Set Commands");
+    EXPECT_EQ(GetBox().Assist(Side::Outlet, 2), "");
+
+    Binbuf saved;
+    host.NewFromMenu("scorlet", patcher, {1, 2})->Psave(saved);
+    host.Restore(patcher, atombuf_text("#P hidden user scorlet 3 4 100 2000"))->Psave(saved);
+    gensym("_preset")->bound = &saved;
+    patched->Send(0, "preset");
+    gensym("_preset")->bound = nullptr;
+    EXPECT_THAT(saved, ElementsAre(atombuf_text("#P user scorlet 1 2 512 256"),
+                                   atombuf_text("#P hidden user scorlet 3 4 256 960"),
+                                   Atoms{&GetBox(), gensym("scorlet"), gensym("list")}));
+}
+
+}  // namespace
