@@ -1,0 +1,91 @@
+#include "orderfilter/order.h"
+
+#include "base/directories.h"
+#include "base/ini.h"
+#include "base/process.h"
+#include "base/text.h"
+#include "platform/com/com.h"
+#include "platform/com/registry.h"
+
+namespace orderfilter {
+namespace {
+
+using namespace partora;
+
+constexpr std::string_view kDownload = "LDdownload";
+constexpr std::string_view kReadHeader = "LDreadheader";
+constexpr std::string_view kEdit = "LDtalvoeditor";
+
+/// What follows the keyword and the one character after it.
+std::string_view AfterSeparator(std::string_view order, std::string_view keyword)
+{
+    return order.substr(std::min(keyword.size() + 1, order.size()));
+}
+
+/// A web page causes this, so neither the search path nor the browser's working folder has a say in what runs.
+bool Start(const std::string& program, std::string_view argument)
+{
+    return Path(program).is_absolute() && StartProgram({program, std::string(argument)}, PathSearch::No);
+}
+
+/// Without a configured folder the result is no absolute path, and starts nothing.
+std::string InProgramFolder(const IniFile& settings, const std::string& name)
+{
+    const std::string folder = settings.Get("directories", "bin");
+    return folder.empty() ? "" : folder + (folder.ends_with('/') ? "" : "/") + name;
+}
+
+/// The program that opens the header files of packages.
+std::optional<std::string> RegisteredEditor()
+{
+    const com::Registry registry;
+    const auto* values = registry.ValuesOf("tdfclearheader\\shell\\open\\command");
+    if (!values) {
+        com::MessageBox("Failed RegOpenKey", "");
+        return std::nullopt;
+    }
+    for (const com::Registry::Value& value : *values) {
+        if (const Arguments words = SplitCommandLine(value.data); !words.empty())
+            return words.front();
+    }
+    com::MessageBox("Filed RegEnumValue", "");
+    return std::nullopt;
+}
+
+void StartEditor(const IniFile& settings, const std::string& argument)
+{
+    if (const std::optional<std::string> editor = RegisteredEditor()) {
+        if (!Start(*editor, argument))
+            com::MessageBox(Format("Failed to start:\n(%s) %s %s", *editor, '"' + *editor + '"', argument), "");
+        return;
+    }
+    const std::string editor = InProgramFolder(settings, settings.Get("applications", "zudaviroruv"));
+    com::MessageBox(editor, "BinPath");
+    Start(editor, argument);
+}
+
+}  // namespace
+
+void OrderText::Append(std::string_view bytes)
+{
+    constexpr std::size_t kChunk = 32;
+    for (std::size_t start = 0; start < bytes.size(); start += kChunk) {
+        const std::string_view chunk = bytes.substr(start, kChunk);
+        m_text += ReplaceAll(chunk.substr(0, chunk.find('\0')), "\"", "'");
+    }
+}
+
+void LaunchOrder(std::string_view order)
+{
+    const IniFile settings = IniFile::Read(ConfigDir() / "talvodb.ini");
+    if (order.starts_with(kDownload))
+        Start(InProgramFolder(settings, "Zandrovel"), order.substr(kDownload.size()));
+    else if (order.starts_with(kReadHeader))
+        Start(InProgramFolder(settings, "Quellmark"), AfterSeparator(order, kReadHeader));
+    else if (order.starts_with(kEdit))
+        StartEditor(settings, std::string(AfterSeparator(order, kEdit)));
+    else
+        Start(InProgramFolder(settings, "Brisquon.exe"), order);
+}
+
+}  // namespace orderfilter
