@@ -135,7 +135,10 @@ enum class Cmd : std::int32_t {
     GenericText = 214,
     Annotation = 215,
     FollowLink = 216,
+    FollowImageLink = 217,
+    EditImageLink = 218,
     EditLink = 219,
+    NoImageLink = 220,
     Nothing = 221,
 
     FirstString = 222,

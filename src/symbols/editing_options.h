@@ -13,7 +13,7 @@ struct EditingOptions {
     bool showHiddenTexts = false;
     bool showSpaces = false;
     bool bracketAccidentals = false;
-    bool romanStringNumbers = false;
+    bool romanStringNumbers = true;
     NumberFrame stringNumberFrame = NumberFrame::Plain;
     bool RuskaInsertionDebug = false;  ///< Shows how the rules decide about each new symbol.
 };

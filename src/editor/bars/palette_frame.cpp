@@ -1,0 +1,170 @@
+#include "editor/bars/palette_frame.h"
+
+#include "base/ui/wx_text.h"
+#include "base/workspace.h"
+#include "editor/views/canvas_painting.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+
+#include <gtk/gtk.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+
+namespace partora {
+namespace {
+
+/// The lowest place over the current score, from the left, that no other palette covers: the music is at the top.
+wxPoint FindFreePlace(const wxWindow& newcomer)
+{
+    const wxWindow& score = Views().GetCurrentFrame()->GetCanvas();
+    const wxRect room = score.GetScreenRect().Intersect(wxDisplay(&score).GetClientArea());
+    const wxSize size = newcomer.GetSize();
+    for (int y = room.GetBottom() - size.y; y >= room.y; y -= size.y) {
+        wxRect place({room.x, y}, size);
+        const auto covers = [&](const Palette& other) {
+            return &other.GetFrame() != &newcomer && other.GetFrame().GetRect().Intersects(place);
+        };
+        while (place.GetRight() <= room.GetRight()) {
+            const auto other = std::ranges::find_if(PaletteList(), covers);
+            if (other == PaletteList().end())
+                return place.GetPosition();
+            place.x = other->GetFrame().GetRect().GetRight() + 1;
+        }
+    }
+    return room.GetPosition();
+}
+
+}  // namespace
+
+wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
+    : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
+                  wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "palette"),
+      m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel"))
+{
+    // The keys stay with the score while the mouse picks symbols here.
+    gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
+
+    palette.SetDrawArea(&m_image);
+    m_image.SetChangeHandler([this] { m_canvas->Refresh(false); });
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC context(m_canvas);
+        PaintCanvas(context, m_image);
+    });
+    for (const auto& [type, action] : {std::pair{wxEVT_LEFT_DOWN, MouseAction::LeftDown},
+                                       {wxEVT_LEFT_DCLICK, MouseAction::LeftDown},
+                                       {wxEVT_LEFT_UP, MouseAction::LeftUp}})
+        m_canvas->Bind(type, [this, action = action](wxMouseEvent& event) { OnMouse(event, action); });
+    Bind(wxEVT_CLOSE_WINDOW, [id = PaletteId{palette.GetId()}](wxCloseEvent&) { ClosePalette(id); });
+}
+
+void wxMEMenuFrame::FitPalette(Menu& palette)
+{
+    // The margin that a canvas keeps below the score lies outside this window.
+    m_image.Resize(palette.GetWidth() + 1, palette.GetHeight() + Canvas::kMargin);
+    const wxSize size = ClientToWindowSize({palette.GetWidth() + 1, palette.GetHeight() + 1});
+    SetSizeHints(size, size);
+    SetSize(size);
+    palette.Draw();
+}
+
+void wxMEMenuFrame::OnMouse(const wxMouseEvent& event, MouseAction action)
+{
+    const GPoint point{event.GetX(), m_image.FlipY(event.GetY())};
+    if (wxVORozodFrame* score = Views().GetCurrentFrame())
+        score->GetCanvas().RunForUser([&] { PaletteList().DispatchEvent(m_image, action, point); });
+}
+
+Palette::Palette(const PaletteInfo& info, bool horizontal)
+    : Menu(info.title, static_cast<int>(info.id), horizontal), m_info(info), m_frame(new wxMEMenuFrame(*this))
+{
+    Relabel();
+}
+
+Palette::~Palette()
+{
+    if (m_info.onClose)
+        m_info.onClose();
+    m_frame->Hide();
+    m_frame->Destroy();
+}
+
+void Palette::Relabel()
+{
+    const std::vector<PaletteItem> items = m_info.items();
+    Init(static_cast<int>(items.size()) + 1);
+    GetItem(0).SetTextItem(IsHorizontal() ? " V" : " H", [this] {
+        SetHorizontal(!IsHorizontal());
+        Relabel();
+    });
+    int index = 1;
+    for (const auto& [face, click] : items) {
+        if (const auto* text = std::get_if<std::string>(&face))
+            GetItem(index++).SetTextItem(*text, click);
+        else
+            GetItem(index++).SetDrawItem(std::get<Button::DrawFace>(face), click);
+    }
+    ComputeSize();
+    m_frame->FitPalette(*this);
+}
+
+void Palette::StorePosition() const
+{
+    const wxPoint place = m_frame->GetPosition();
+    Use<WorkSpace>().SetMenuPosition(GetId(), {place.x, place.y, IsHorizontal()});
+}
+
+Palette* FindPalette(PaletteId id)
+{
+    const auto found = std::ranges::find(PaletteList(), static_cast<int>(id), &Menu::GetId);
+    return found == PaletteList().end() ? nullptr : &*found;
+}
+
+void OpenPalette(PaletteId id)
+{
+    if (FindPalette(id))
+        return;
+    const wxSize screen = wxGetDisplaySize();
+    const MenuPosition stored =
+        Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
+    wxMEMenuFrame& frame =
+        PaletteList().InsertEnd(std::make_unique<Palette>(GetPalette(id), stored.horizontal)).GetFrame();
+    frame.Move(stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y));
+    frame.ShowWithoutActivating();
+    Views().CheckMenuItemAll(static_cast<int>(id), true);
+}
+
+void ClosePalette(PaletteId id)
+{
+    if (const Palette* palette = FindPalette(id)) {
+        palette->StorePosition();
+        PaletteList().Remove(palette);
+    }
+    Views().CheckMenuItemAll(static_cast<int>(id), false);
+}
+
+void OpenAllPalettes()
+{
+    for (const PaletteInfo& info : GetPalettes())
+        OpenPalette(info.id);
+}
+
+void ClosePalettes()
+{
+    for (const PaletteInfo& info : GetPalettes())
+        ClosePalette(info.id);
+}
+
+void RelabelPalette(PaletteId id)
+{
+    if (Palette* palette = FindPalette(id))
+        palette->Relabel();
+}
+
+void StorePalettePositions()
+{
+    for (const Palette& palette : PaletteList())
+        palette.StorePosition();
+}
+
+}  // namespace partora

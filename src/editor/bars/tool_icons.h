@@ -1,0 +1,36 @@
+/// The editor's pictures, drawn from the SVG files of the installed data at whatever size the screen needs.
+#pragma once
+
+#include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
+
+#include <array>
+#include <string>
+
+namespace partora {
+
+/// Drawn in the theme's text colour.
+wxBitmapBundle LoadToolIcon(const std::string& name);
+wxIconBundle LoadScoreFrameIcon();
+wxBitmapBundle LoadWelcomePicture();
+
+struct HeadChoice {
+    int kind;
+    const char* icon;
+};
+
+/// The note heads in the order in which the head tool offers them.
+constexpr std::array<HeadChoice, 10> kHeadCycle{{
+    {0, "head_classic"},
+    {4, "head_circle_x"},
+    {7, "head_cross"},
+    {6, "head_x"},
+    {8, "head_double_sharp"},
+    {9, "head_diamond"},
+    {18, "head_rhythmic"},
+    {1, "head_letter"},
+    {2, "head_boxed_letter"},
+    {3, "head_reversed_letter"},
+}};
+
+}  // namespace partora

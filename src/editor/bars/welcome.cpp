@@ -1,0 +1,86 @@
+#include "editor/bars/welcome.h"
+
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "base/ui/wx_text.h"
+#include "base/version.h"
+#include "editor/bars/tool_icons.h"
+
+#include <wx/dialog.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+namespace partora {
+namespace {
+
+constexpr const char* kWelcomeName = "welcome";
+
+std::string GetVersionLine()
+{
+    return "REVARIZEVE Editor ver:" + GetVersionText() + ", " + GetBuildDate();
+}
+
+class WelcomeDlg : public wxDialog {
+public:
+    WelcomeDlg(wxWindow* parent, int seconds)
+        : wxDialog(parent, 1999, kWelcomeName, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, kWelcomeName)
+    {
+        constexpr int kBorder = 5;
+        const wxBitmapBundle picture = LoadWelcomePicture();
+        const wxSize size = picture.GetDefaultSize();
+        new wxStaticBitmap(this, wxID_ANY, picture, {kBorder, kBorder}, size);
+
+        auto* version = new wxStaticText(this, wxID_ANY, ToWx(GetVersionLine()), {kBorder, 255}, {size.x, -1},
+                                         wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
+        version->SetForegroundColour(*wxBLACK);
+        SetClientSize(size + wxSize(2 * kBorder, 2 * kBorder));
+        Centre();
+
+        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseWelcome(); });
+        if (seconds > 0)
+            m_timer.StartOnce(seconds * 1000);
+    }
+
+    bool ShouldPreventAppExit() const override { return false; }
+
+private:
+    wxTimer m_timer;
+};
+
+}  // namespace
+
+void ShowWelcome(int seconds, wxWindow* parent)
+{
+    CloseWelcome();
+    (new WelcomeDlg(parent, seconds))->Show();
+    wxSafeYield(nullptr, true);
+}
+
+void CloseWelcome()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<WelcomeDlg*>(window) && window->Hide())
+            window->Destroy();
+    }
+}
+
+void ShowAbout()
+{
+    MessageBox(GetVersionLine() + "\n\nPart of partora, the authoring suite for music.", "About", Icon::Information);
+}
+
+void InstallAnalyserFonts()
+{
+    constexpr std::pair<const char*, const char*> kFonts[] = {{"la______.ttf", "LA"}, {"Rhythm.ttf", "Rhythm"}};
+    for (const auto& [file, name] : kFonts) {
+        const Path path = DataDir() / "font" / file;
+        if (!FileExists(path) || !wxFont::AddPrivateFont(wxString::FromUTF8(path.string()))) {
+            MessageBox(std::string("Problems installing font ") + name + " for music Analyser!",
+                       "Please contact your supplier");
+        }
+    }
+}
+
+}  // namespace partora

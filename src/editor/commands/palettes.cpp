@@ -1,0 +1,468 @@
+#include "editor/commands/palettes.h"
+
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "editor/bars/palette_frame.h"
+#include "editor/commands/palette_faces.h"
+#include "editor/commands/symbol_commands.h"
+#include "editor/commands/tool.h"
+#include "symbols/editing_options.h"
+#include "symbols/formatting_rules.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+using enum Reach;
+using face::Of;
+using Items = std::vector<PaletteItem>;
+
+/// A click that changes a mode, which the palette then shows.
+Button::Click Switch(PaletteId id, std::function<void()> change)
+{
+    return [=] {
+        change();
+        RelabelPalette(id);
+    };
+}
+
+Tool Note(const std::string& name, int place)
+{
+    return {" " + name + ": Select Note position", Cmd::FirstNote + place, kStaffPosition};
+}
+
+Tool Rest(const std::string& name, int place)
+{
+    return {" " + name + ": Select Rest position", Cmd::FirstRest + place, kStaffPosition};
+}
+
+Tool Accidental(const std::string& name, Cmd command, Reach reach = AllViews)
+{
+    return {" " + name + ": Select Note or Ornament", command, kSingleNote, reach};
+}
+
+Tool OnNote(const std::string& name, Cmd command, Reach reach = AllViews, std::vector<Argument> arguments = {})
+{
+    return {" " + name + ": Select Note", command, kNoteOrChord, reach, std::move(arguments)};
+}
+
+Tool OnFigure(const std::string& name, Cmd command, Reach reach = AllViews)
+{
+    return {" " + name + ": Select Note or Rest", command, kFigure, reach};
+}
+
+Tool OnMeasure(const std::string& name, Cmd command, Reach reach = AllViews, std::string text = {})
+{
+    return {" " + name + ": Select Measure", command, kMeasure, reach, {}, std::move(text)};
+}
+
+Tool Barline(const std::string& name, Cmd command, Reach reach = AllViews)
+{
+    return {" " + name + ": Select Measure", command, kMeasureColumn, reach};
+}
+
+Tool Span(const std::string& name, Cmd command)
+{
+    return {" " + name + ": Select Figures", command, kTwoFigures};
+}
+
+constexpr Argument kDrawsLine{kArgTupletLine, 1};
+
+Tool Line(const std::string& name, Cmd command)
+{
+    Tool tool = Span(name, command);
+    tool.arguments = {kDrawsLine};
+    return tool;
+}
+
+// clang-format off
+Items Notes()
+{
+    return {
+        {Of(kBreveIcon),     Note("Breve", 0)},
+        {Of(kWholeIcon),     Note("Whole note", 1)},
+        {Of(kHalfIcon),      Note("Half note", 2)},
+        {Of(kQuarterIcon),   Note("Quarter note", 3)},
+        {Of(kEighthIcon),    Note("8th note", 4)},
+        {Of(kNote16thIcon),  Note("16th note", 5)},
+        {Of(kNote32ndIcon),  Note("32th note", 6)},
+        {Of(kNote64thIcon),  Note("64th note", 7)},
+        {Of(kNote128thIcon), Note("128th note", 8)},
+        {"Anch",             Tool{" Anchorage: Select position", Cmd::Space, kStaffPosition}},
+    };
+}
+
+Items Rests()
+{
+    return {
+        {Of(kFourMeasureRestIcon),   Rest("Four Measures", 0)},
+        {Of(kTwoMeasureRestIcon),    Rest("Two Measures", 1)},
+        {Of(kWholeRestIcon),         Rest("Whole Rest", 2)},
+        {Of(kHalfRestIcon),          Rest("Half Rest", 3)},
+        {Of(kQuarterRestIcon),       Rest("Quarter Rest", 4)},
+        {Of(kEighthRestIcon),        Rest("8th Rest", 5)},
+        {Of(kRest16thIcon),          Rest("16th Rest", 6)},
+        {Of(kRest32ndIcon),          Rest("32nd Rest", 7)},
+        {Of(kRest64thIcon),          Rest("64th Rest", 8)},
+        {Of(kRest128thIcon),         Rest("128th Rest", 9)},
+        {Of(kMultiMeasureRestIcon),  KeboMenu::GenericRest},
+        {Of(kFermataAboveIcon),      OnFigure("Fermata Med", Cmd::FirstFermata)},
+        {Of(kLongFermataAboveIcon),  OnFigure("Fermata Long", Cmd::FirstFermata + 1, CurrentView)},
+        {Of(kShortFermataAboveIcon), OnFigure("Fermata Short", Cmd::LastFermata, CurrentView)},
+    };
+}
+
+Items Accidentals()
+{
+    const bool bracketed = Options().bracketAccidentals;
+    return {
+        {Of(kSharp1QIcon),     Accidental("Sharp1Q", Cmd::Sharp1Q)},
+        {Of(kSharpIcon),       Accidental("Sharp", Cmd::Sharp)},
+        {Of(kSharp3QIcon),     Accidental("Sharp3Q", Cmd::Sharp3Q)},
+        {Of(kFlat1QIcon),      Accidental("Flat1Q", Cmd::Flat1Q)},
+        {Of(kFlatIcon),        Accidental("Flat", Cmd::Flat)},
+        {Of(kFlat3QIcon),      Accidental("Flat3Q", Cmd::Flat3Q)},
+        {Of(kNaturalIcon),     Accidental("Natural", Cmd::Natural)},
+        {Of(kDoubleSharpIcon), Accidental("Double Sharp", Cmd::DoubleSharp)},
+        {Of(kDoubleFlatIcon),  Accidental("Double Flat", Cmd::DoubleFlat)},
+        {Of(kNaturalUpIcon),   Accidental("Natural1q", Cmd::NaturalUp, CurrentView)},
+        {Of(kNaturalDownIcon), Accidental("Natural3q", Cmd::NaturalDown, CurrentView)},
+        {Of(bracketed ? kBracketedAccidentalIcon : kPlainAccidentalIcon),
+         Switch(PaletteId::Accidentals, [=] { Options().bracketAccidentals = !bracketed; })},
+    };
+}
+
+Items Augmentations()
+{
+    return {
+        {face::Dotted(1), OnFigure("1 Dot", Cmd::OneDot)},
+        {face::Dotted(2), OnFigure("2 Dots", Cmd::OneDot + 1)},
+        {face::Dotted(3), OnFigure("3 Dots", Cmd::ThreeDots)},
+        {Of(kTieIcon),    Tool{" Tie up: Select Note", Cmd::Tie, kFigure}},
+    };
+}
+
+Items SmallNotes()
+{
+    return {
+        {face::Change(kFlaggedNoteIcon, kSmallNoteIcon), Tool{" Note->Small Note: Select Note", Cmd::MakeSmall, kFigure}},
+        {face::Change(kSmallNoteIcon, kFlaggedNoteIcon),
+         Tool{" Small Note->Note: Select small Note", Cmd::MakeNormal, kFigure}},
+        {face::Acciaccatura(), OnNote("8th Note->Acciaccatura", Cmd::Acciaccatura)},
+    };
+}
+
+Items Beaming()
+{
+    return {
+        {Of(kBeamedPairIcon), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
+        {Of({{kFlaggedNoteIcon, {-5, 0}}, {kFlaggedNoteIcon, {6, 0}}}),
+         Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
+        {Of(kTupletIcon), KeboMenu::Tuplets},
+    };
+}
+
+Items Repeats()
+{
+    const auto repeat = [](const std::string& name, Cmd command) {
+        return Tool{" " + name + ": Select Figure position", command, kTimePosition, AllViews, {{kArgLayer, 1}}};
+    };
+    const auto repeatSign = [] {
+        const char* prompt = CurView().PartWindowActive() ? "" : " Single Rep.: Select Measure";
+        Tool{prompt, Cmd::RepeatSignBar, kMeasureColumn, CurrentView}();
+    };
+    return {
+        {Of(kRepeatBeatIcon),        repeat("Time Repeat", Cmd::RepeatBeat)},
+        {Of(kRepeatHalfMeasureIcon), repeat("Repeat Half Measure", Cmd::RepeatHalfMeasure)},
+        {Of(kBarRepeatSignIcon),     repeatSign},
+        {Of(kRepeatMeasureIcon),     KeboMenu::RepeatMeasure},
+        {Of(kStemStrokeIcon),        KeboMenu::Suddivisione},
+    };
+}
+
+Items Clefs()
+{
+    using face::Clef;
+    const auto clef = [](const char* name, int place, Reach reach = AllViews) {
+        return OnMeasure(name, Cmd::FirstClef + place, reach);
+    };
+    return {
+        {Clef(kTrebleClefIcon, 0),          clef("Clef Treble", 0)},
+        {Clef(kBassClefIcon, 2),            clef("Clef Bass", 3)},
+        {Clef(kBassClefIcon, -2),           clef("Clef Baritone", 7)},
+        {Clef(kCClefIcon, 3),               clef("Clef Tenor", 8)},
+        {Clef(kC8ClefIcon, 0),              clef("Clef Tenor 8up", 9, CurrentView)},
+        {Clef(kCClefIcon, 0),               clef("Clef Alto", 10)},
+        {Clef(kCClefIcon, -3),              clef("MezzoSoprano", 11)},
+        {Clef(kCClefIcon, -6),              clef("Soprano", 12)},
+        {Clef(kTreble8BelowClefIcon, 0),    clef("Clef Treble 8va", 1, CurrentView)},
+        {Clef(kTreble8AboveClefIcon, 0),    clef("Clef Treble 8vb", 2, CurrentView)},
+        {Clef(kBass8BelowClefIcon, 0),      clef("Clef Bass 8vb", 4)},
+        {Clef(kBass8AboveClefIcon, 2),      clef("Clef Bass 8va", 5, CurrentView)},
+        {face::Tablature(),                 clef("Clef Tablature", 15, CurrentView)},
+        {Clef(kPercussionBoxClefIcon, 0),   clef("Clef Percussion Box", 13, CurrentView)},
+        {Clef(kPercussionLinesClefIcon, 0), clef("Clef Percus 2 Lines", 14, CurrentView)},
+        {Of(kStaffIcon),                    clef("Clef Empty", 16, CurrentView)},
+        {Clef(kOldBassClefIcon, 2),         clef("Clef Basso Old", 6, CurrentView)},
+    };
+}
+
+Items Barlines()
+{
+    const auto startRepeat = [] {
+        Barline(CurView().PartWindowActive() ? "Start Ref." : "Start Rit.", Cmd::StartRepeatBar)();
+    };
+    return {
+        {Of(kSingleBarIcon),    Barline("Single", Cmd::SingleBar, CurrentView)},
+        {Of(kDoubleBarIcon),    Barline("Double", Cmd::DoubleBar)},
+        {Of(kFinalBarIcon),     Barline("Final Barline", Cmd::FinalBar)},
+        {Of(kStartRepeatIcon),  startRepeat},
+        {Of(kEndRepeatIcon),    Barline("End Ref.", Cmd::EndRepeatBar)},
+        {Of(kBothRepeatIcon),   Barline("Start-End Ref.", Cmd::EndStartRepeatBar)},
+        {Of(kInvisibleBarIcon), Barline("Invisible Barline", Cmd::InvisibleBar, CurrentView)},
+    };
+}
+
+Items Brackets()
+{
+    const auto bracket = [](const char* prompt, Cmd command) {
+        return [=] {
+            if (RequireFullScore())
+                Tool{prompt, command, kTwoParts}();
+        };
+    };
+    return {
+        {" Nam",           KeboMenu::PartName},
+        {Of(kBraceIcon),   bracket(" Brace Bracket: Select Parts", Cmd::AddBrace)},
+        {Of(kBracketIcon), bracket(" Square Bracket: Select parts", Cmd::AddBracket)},
+    };
+}
+
+Items Horizontals()
+{
+    return {
+        {Of(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}},
+        {Of(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo)},
+        {Of(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo)},
+        {"8va",               Span("Change 8va", Cmd::Octave8va)},
+        {"8ba",               Span("Change 8ba", Cmd::Octave8vb)},
+        {"15ma",              Span("Change 15ma", Cmd::Octave15ma)},
+        {"15ba",              Span("Change 15ba", Cmd::Octave15mb)},
+        {Of(kArrowIcon),      Line("Arrow", Cmd::Arrow)},
+        {Of(kWaveIcon),       Line("Wave", Cmd::Wave)},
+        {"Bend",              Line("Bend", Cmd::Bend)},
+    };
+}
+
+Items Refrains()
+{
+    return {
+        {" | | | |",             KeboMenu::Scansione},
+        {"Jmp",                  KeboMenu::JumpText},
+        {Of(kRefrainChangeIcon), KeboMenu::ChangeRefrain},
+        {Of(kSegnoIcon),         OnMeasure("Segno", Cmd::Segno, CurrentView)},
+        {Of(kCodaIcon),          OnMeasure("Coda", Cmd::Coda, CurrentView)},
+        {Of(kFineIcon),          OnMeasure("Fine", Cmd::JumpText, CurrentView, "Fine")},
+        {Of(kDaCapoIcon),        KeboMenu::DaCapo},
+        {Of(kDalSegnoIcon),      KeboMenu::DaSegno},
+    };
+}
+
+Items Expressions()
+{
+    using face::OverNote;
+    return {
+        {OverNote(kStaccatoIcon),            OnNote("Staccato", Cmd::Staccato)},
+        {OverNote(kAccentIcon),              OnNote("Accent", Cmd::Accento)},
+        {OverNote(kMartellatoAboveIcon),     OnNote("Martellato", Cmd::Martellato)},
+        {OverNote(kSforzatoAboveIcon),       OnNote("Sforzato", Cmd::Sforzato)},
+        {OverNote(kTenutoIcon),              OnNote("Tenuto", Cmd::Tenuto)},
+        {OverNote(kSoftMartellatoAboveIcon), OnNote("Martellato dolce", Cmd::MartDolce)},
+        {OverNote(kLengtheningDotIcon),      OnNote("Punto allungato", Cmd::PuntoAllung)},
+    };
+}
+
+Items Ornaments()
+{
+    using face::OverNote;
+    const auto arpeggio = [](const std::string& name, Cmd command, Reach reach) {
+        return Tool{" " + name + ": Select Chord", command, kNoteOrChord, reach};
+    };
+    const Argument above{kArgSide, 1};
+    return {
+        {Of(kTrillIcon),                     OnNote("Trill", Cmd::Trill)},
+        {Of({{kTrillIcon, {-5, 0}}, {kTrillWaveIcon, {6, 0}}}), Line("Trill-", Cmd::TrillLine)},
+        {OverNote(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
+        {OverNote(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
+        {OverNote(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
+        {OverNote(kUpwardTurnIcon),          OnNote("Gruppetto Sup", Cmd::UpwardTurn, CurrentView)},
+        {face::BetweenNotes(kUpperTurnIcon), NotAvailableInVersion},
+        {face::BetweenNotes(kLowerTurnIcon), NotAvailableInVersion},
+        {OverNote(kUpperMordentIcon),        OnNote("Mordente Sup", Cmd::UpperMordent)},
+        {OverNote(kLowerMordentIcon),        OnNote("Mordente Inf", Cmd::LowerMordent)},
+        {OverNote(kDoubleUpperMordentIcon),  OnNote("Mordente Doppio Sup", Cmd::DoubleUpperMordent)},
+        {OverNote(kDoubleLowerMordentIcon),  OnNote("Mordente Doppio Inf", Cmd::DoubleLowerMordent)},
+        {Of({{kTremoloIcon, {0, 4}}, {kTremoloIcon, {0, 0}}, {kTremoloIcon, {0, -4}}}), KeboMenu::Tremolo},
+        {Of(kGlissandoIcon),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
+        {face::WavyGlissando(),              OnNote("Gliss-wave", Cmd::WavyGlissando, CurrentView, {above})},
+        {Of(kArpeggioIcon),                  arpeggio("Arpeggio", Cmd::Arpeggio, AllViews)},
+        {Of(kArpeggioUpIcon),                arpeggio("Arpeggio Up", Cmd::ArpeggioUp, CurrentView)},
+        {Of(kArpeggioDownIcon),              arpeggio("Arpeggio Down", Cmd::ArpeggioDown, CurrentView)},
+    };
+}
+
+Items Harmonics()
+{
+    return {
+        {Of(kStringHarmonicIcon), OnNote("Harmonics Strings", Cmd::HarmonicStrings)},
+        {Of(kBrassHarmonicIcon),  OnNote("Harmonics Brass", Cmd::HarmonicBrass)},
+    };
+}
+
+Items BreathGlass()
+{
+    return {
+        {Of(kBreathIcon),  Tool{" Take Breath: Select Space", Cmd::Breath, kAnySymbol}},
+        {Of(kGlassesIcon), Tool{" Glasses:Select Note or Rest or Space", Cmd::Glasses, kFigure}},
+    };
+}
+
+Items Pedals()
+{
+    return {
+        {Of(kPedalUpIcon),   OnFigure("PedalUp", Cmd::PedalUp, CurrentView)},
+        {Of(kPedalDownIcon), OnFigure("PedalDown", Cmd::PedalDown, CurrentView)},
+        {"Ped",              Line("Ped-*", Cmd::PedalLine)},
+    };
+}
+
+Items Violin()
+{
+    return {
+        {Of(kDownBowIcon), OnNote("ArcoGiu", Cmd::DownBow)},
+        {Of(kUpBowIcon),   OnNote("ArcoSu", Cmd::UpBow)},
+        {" Arc",           OnNote("Arco", Cmd::Arco)},
+        {" Pizz.",         OnNote("Pizzicato", Cmd::Pizzicato)},
+        {Of(kBowTipIcon),  OnNote("Punta", Cmd::BowTip)},
+        {Of(kBowFrogIcon), OnNote("Tallone", Cmd::BowFrog)},
+        {" Pont.",         OnNote("Ponticello", Cmd::Bridge)},
+        {" Tast.",         OnNote("Tastiera", Cmd::Fingerboard)},
+    };
+}
+// clang-format on
+
+/// One page of the symbols that the rule file declares.
+Items GenericSymbols()
+{
+    constexpr int kPage = 20;
+    const auto symbols = Rules().RuskaSymbols();
+    const int count = static_cast<int>(symbols.size());
+    const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
+    const auto turn = [](int step) {
+        return Switch(PaletteId::GenericSymbols, [step] { Input().GenExpOffset += step; });
+    };
+
+    Items items{{"<", turn(-kPage)}};
+    for (int index = first; index < std::min(first + kPage, count); ++index) {
+        items.push_back({Of(symbols[index].glyph),
+                         OnNote("Generic Expressions", Cmd::GenericArticulation, AllViews, {{kArgValue, index}})});
+    }
+    items.push_back({">", turn(kPage)});
+    return items;
+}
+
+Items Fingering()
+{
+    constexpr std::array kKinds{"!R", "R1", "R2"};
+    Items items{{" 0", Tool{" 0: Select Note", Cmd::FirstFinger, kSingleNote, CurrentView}}};
+    for (int finger = 1; finger <= Cmd::LastFinger - Cmd::FirstFinger; ++finger) {
+        items.push_back({Format(" %d", finger),
+                         Tool{Format(" Finger %d: Select Note", finger), Cmd::FirstFinger + finger, kSingleNote}});
+    }
+    const int next = Cycled(Input().FingerKind, kKinds.size());
+    items.push_back({kKinds[Input().FingerKind], Switch(PaletteId::Fingering, [=] { Input().FingerKind = next; })});
+    return items;
+}
+
+Items Mutes()
+{
+    struct Mute {
+        const char* label;
+        Cmd on;
+        Cmd off;
+    };
+    constexpr Mute kMutes[] = {{"Str", Cmd::MuteOnStrings, Cmd::MuteOffStrings},
+                               {"Flt", Cmd::MuteOnBrass, Cmd::MuteOffBrass},
+                               {"Txt", Cmd::MuteOnText, Cmd::MuteOffText}};
+    const Mute& mute = kMutes[static_cast<int>(Input().MuteKind)];
+    const MuteKind next = Cycled(Input().MuteKind, std::size(kMutes));
+    return {{mute.label, Switch(PaletteId::Mutes, [=] { Input().MuteKind = next; })},
+            {"Con", OnNote("Mute On", mute.on)},
+            {"Via", OnNote("Mute OFF", mute.off)}};
+}
+
+Items Strings()
+{
+    constexpr std::array kRoman{" 0.", " I.", " II.", " III.", " IV.", " V.", " VI.", " VII."};
+    constexpr std::array kFrames{"!C", "()", "C1", "C2"};
+    constexpr int kLastInAllViews = 5;
+    const bool roman = Options().romanStringNumbers;
+    const NumberFrame frame = Options().stringNumberFrame;
+    const NumberFrame nextFrame = Cycled(frame, kFrames.size());
+
+    Items items;
+    for (int string = 0; string < std::ssize(kRoman); ++string) {
+        items.push_back({roman ? kRoman[string] : Format(" %d.", string),
+                         OnNote(Format("String%d", string), Cmd::FirstString + string,
+                                string <= kLastInAllViews ? AllViews : CurrentView)});
+    }
+    items.push_back(
+        {roman ? "Rom" : "Num", Switch(PaletteId::Strings, [=] { Options().romanStringNumbers = !roman; })});
+    items.push_back({kFrames[static_cast<int>(frame)],
+                     Switch(PaletteId::Strings, [=] { Options().stringNumberFrame = nextFrame; })});
+    return items;
+}
+
+constexpr PaletteInfo kPalettes[] = {
+    {PaletteId::Notes, " Notes Menu", Notes},
+    {PaletteId::SmallNotes, " Small Notes Menu", SmallNotes},
+    {PaletteId::Beaming, " Beaming Menu", Beaming},
+    {PaletteId::Rests, " Rests Menu", Rests},
+    {PaletteId::Accidentals, " Accidentals Menu", Accidentals},
+    {PaletteId::Augmentations, "Augmentations Menu", Augmentations},
+    {PaletteId::Repeats, " Repeats Menu", Repeats},
+    {PaletteId::Barlines, " Barlines Menu", Barlines},
+    {PaletteId::Clefs, " Clefs Menu", Clefs},
+    {PaletteId::Brackets, " Brackets Menu", Brackets},
+    {PaletteId::Horizontals, " Horizontals Menu", Horizontals},
+    {PaletteId::Refrains, " Refrains Menu", Refrains},
+    {PaletteId::Expressions, " Expressions Menu", Expressions},
+    {PaletteId::GenericSymbols, " GenericExp Menu", GenericSymbols},
+    {PaletteId::Ornaments, " Ornaments Menu", Ornaments},
+    {PaletteId::Fingering, " Fingering Menu", Fingering, [] { Input().FingerKind = 0; }},
+    {PaletteId::Mutes, " Mutes Menu", Mutes},
+    {PaletteId::Harmonics, " Harmonics Menu", Harmonics},
+    {PaletteId::BreathGlass, " BreathGlass Menu", BreathGlass},
+    {PaletteId::Pedals, " Pedals Menu", Pedals},
+    {PaletteId::Strings, " Strings Menu", Strings, [] { Options().stringNumberFrame = NumberFrame::Plain; }},
+    {PaletteId::Violin, " Violin Menu", Violin},
+};
+
+}  // namespace
+
+std::span<const PaletteInfo> GetPalettes()
+{
+    return kPalettes;
+}
+
+const PaletteInfo& GetPalette(PaletteId id)
+{
+    return *std::ranges::find(kPalettes, id, &PaletteInfo::id);
+}
+
+void PressPaletteButton(PaletteId id, int button)
+{
+    GetPalette(id).items().at(button - 1).click();
+}
+
+}  // namespace partora

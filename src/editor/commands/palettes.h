@@ -1,0 +1,58 @@
+/// What the symbol palettes hold: the face of each button and what a click on it does.
+#pragma once
+
+#include "core/screen/button.h"
+
+#include <span>
+#include <variant>
+
+namespace partora {
+
+/// Also the identifier of the palette's menu item, and the key of its place in the workspace.
+enum class PaletteId {
+    Notes = 78,
+    SmallNotes = 80,
+    Beaming,
+    Rests,
+    Accidentals,
+    Augmentations,
+    Repeats,
+    Barlines,
+    Clefs,
+    Brackets,
+    Horizontals,
+    Refrains,
+    Expressions,
+    GenericSymbols,
+    Ornaments,
+    Fingering,
+    Mutes,
+    Harmonics,
+    BreathGlass,
+    Strings,
+    Pedals,
+    Violin,
+};
+
+struct PaletteItem {
+    std::variant<std::string, Button::DrawFace> face;
+    Button::Click click;
+};
+
+struct PaletteInfo {
+    PaletteId id;
+    const char* title;
+    /// As the input state now has them, without the handle.
+    std::vector<PaletteItem> (*items)();
+    /// Takes back a mode that lasts only while the palette is open.
+    void (*onClose)() = nullptr;
+};
+
+/// In the order in which they all open.
+std::span<const PaletteInfo> GetPalettes();
+const PaletteInfo& GetPalette(PaletteId id);
+
+/// Does what a click on the button does, whether or not the palette is open. Buttons count from 1.
+void PressPaletteButton(PaletteId id, int button);
+
+}  // namespace partora

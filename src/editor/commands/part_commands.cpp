@@ -1,0 +1,169 @@
+#include "editor/commands/part_commands.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "core/score/score_operations.h"
+#include "editor/commands/tool.h"
+#include "editor/editor_dialogs.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/audio_component.h"
+#include "package/package.h"
+
+namespace partora::KeboMenu {
+namespace {
+
+EditorDialogs& Dialogs()
+{
+    return Use<EditorDialogs>();
+}
+
+void CombineParts(const std::string& verb, Cmd command, int most)
+{
+    constexpr int kNoPart = -1;
+    if (!RequireFullScore())
+        return;
+    ShowPrompt(" " + verb + " Part: Select parts");
+    const std::vector<int> parts = Dialogs().ChooseParts(most, verb + " Parts - Selection");
+    if (parts.empty())
+        return;
+    std::vector<Argument> arguments;
+    for (int slot = 0; slot < most; ++slot)
+        arguments.push_back({slot, slot < std::ssize(parts) ? parts[slot] : kNoPart});
+    RunImmediate(command, arguments);
+    ShowPrompt(" Editing");
+}
+
+std::vector<AudioKF*> GetRecordings()
+{
+    const Package* package = Views().GetPackage();
+    std::vector<AudioKF*> recordings = package ? package->GetItems<AudioKF>() : std::vector<AudioKF*>();
+    std::erase_if(recordings, [](const AudioKF* audio) {
+        return !EndsWithNoCase(audio->GetMainFile(), ".wav") && !EndsWithNoCase(audio->GetMainFile(), ".mp3");
+    });
+    return recordings;
+}
+
+}  // namespace
+
+void NewPart()
+{
+    if (const auto part = Dialogs().RunAddPartDlg())
+        Tool{" Add Score part", Cmd::AddPart, kPart, Reach::FullScore, {{kArgValue, part->staves}}, part->name}();
+}
+
+void JoinParts()
+{
+    CombineParts("Joining", Cmd::JoinParts, 3);
+}
+
+void MergeParts()
+{
+    CombineParts("Merging", Cmd::MergeParts, 2);
+}
+
+void ShowHiddenParts()
+{
+    if (!RequireFullScore())
+        return;
+    ShowAllParts();
+    CurWindow().MarkerOff();
+    Views().RefreshAll();
+}
+
+void ViewLayer()
+{
+    if (Spartito* part = CurScore().GetViewedPart()) {
+        ShowPrompt(" View Layer");
+        Use<ScoreDialogs>().RunViewLayerDlg(*part);
+    } else {
+        Tool{" View Layer: Select part", Cmd::PartProperties, kPart, Reach::CurrentView}();
+    }
+}
+
+void CompressMeasures(bool on)
+{
+    Spartito* part = CurScore().GetViewedPart();
+    if (!part || !CurView().SymbolicView)
+        return;
+    part->GetMeasures().CompressBatt(on);
+    CurWindow().MarkerOff();
+    Views().RefreshAll();
+}
+
+void AutoBeam()
+{
+    ShowPrompt(" Beaming");
+    Dialogs().RunBeamingRangeDlg();
+    Views().RefreshAll();
+}
+
+void AutoStems()
+{
+    ShowPrompt(" Up/Down");
+    Dialogs().RunStemRangeDlg();
+    Views().RefreshAll();
+}
+
+void ImportMidi()
+{
+    if (!RequireFullScore())
+        return;
+    if (const auto choice = Dialogs().RunMidiImportDlg("Import MIDI File"))
+        RunImmediate(Cmd::ImportMidi, {{0, choice->track}, {1, choice->key}}, PathToText(choice->file));
+    CurWindow().MarkerOff();
+}
+
+void OutputMidi()
+{
+    ShowPrompt(" Output to MIDI device");
+    RunImmediate(Cmd::ExportMidi, {}, "test.mid");
+}
+
+void Orchestration()
+{
+    if (!RequireFullScore())
+        return;
+    Dialogs().RunMidiOrchDlg("Midi Orchestration");
+    CurWindow().MarkerOff();
+}
+
+void Synchronization()
+{
+    const std::vector<AudioKF*> recordings = GetRecordings();
+    if (recordings.empty())
+        return InfoBox("No .wav or .mp3 files associated with the REVARIZEVE object");
+    std::vector<std::string> names;
+    for (const AudioKF* recording : recordings)
+        names.push_back(recording->name);
+    const auto chosen = Use<Prompts>().AskChoice("Select the audio to syncronize with:", "audio resources", names);
+    if (!chosen)
+        return;
+    if (AudioKF& recording = *recordings.at(*chosen); recording.ProbeAudioStream())
+        Use<EditorHost>().OpenSynchroniser(CurFrame(), recording, CurWindow().GetMeasureCount());
+    else
+        InfoBox("No stream found in AudioKF::CheckAudioStream()!");
+}
+
+void Print()
+{
+    if (ImageScore* image = CurWindow().GetImageScore(); !image)
+        Use<EditorHost>().PrintPages();
+    else if (image->LoadPrintView())
+        image->Print();
+    Views().RefreshAll();
+}
+
+void PrintParameters()
+{
+    if (ImageScore* image = CurWindow().GetImageScore()) {
+        if (image->LoadPrintView())
+            image->EditPrintParameters();
+    } else if (Dialogs().RunPrintParamsDlg()) {
+        Use<ScorePackage>().NotifyModified();
+        CurWindow().Go(Move::GotoStart);
+    }
+    Views().RefreshAll();
+}
+
+}  // namespace partora::KeboMenu

@@ -1,0 +1,44 @@
+/// What the tool bar, the keys and the menus ask of the performance of a score and of the action log.
+#pragma once
+
+#include "base/service.h"
+
+#include <string>
+
+namespace partora {
+
+/// All of these act in the current view.
+class PerformanceCommands {
+public:
+    virtual ~PerformanceCommands() = default;
+
+    /// Running or standing by.
+    virtual bool IsExecRunning() const { return false; }
+    /// The performance that the next initialisation takes without asking.
+    virtual void SetPerformanceName(const std::string&) {}
+
+    /// False when it was refused or cancelled.
+    virtual bool InitLecterns() { return false; }
+    virtual void RunExecution() {}
+    virtual void Standby() {}
+    virtual void LockExecution() {}
+    virtual void JumpInExecution() {}
+    virtual void DecreaseRate() {}
+    virtual void IncreaseRate() {}
+    virtual void EditingMode() {}
+};
+
+inline PerformanceCommands& Performance()
+{
+    return Use<PerformanceCommands>();
+}
+
+class UndoCommands {
+public:
+    virtual ~UndoCommands() = default;
+
+    virtual void UndoLast() {}
+    virtual void ShowChanges(const std::string& /*title*/) {}
+};
+
+}  // namespace partora

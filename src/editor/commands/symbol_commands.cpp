@@ -1,0 +1,245 @@
+#include "editor/commands/symbol_commands.h"
+
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "editor/commands/tool.h"
+#include "editor/editor_dialogs.h"
+#include "editor/views/view_manager.h"
+
+namespace partora::KeboMenu {
+namespace {
+
+using enum Reach;
+
+constexpr std::size_t kTextLength = 30;
+constexpr int kArgRepeatCount = 7;
+constexpr Argument kInFirstLayer{kArgLayer, 1};
+
+EditorDialogs& Dialogs()
+{
+    return Use<EditorDialogs>();
+}
+
+/// The commands and the codes of the dynamics are numbered apart.
+struct Dynamic {
+    const char* name;
+    int command;
+    int code;
+    const char* spoken = name;
+};
+
+// clang-format off
+constexpr Dynamic kDynamics[] = {
+    {"PPPPPP", 184, 0}, {"PPPPP", 185, 1}, {"PPPP", 186, 2}, {"PPP", 187, 3}, {"PP", 188, 4, "Pianissimo"},
+    {"P", 189, 5, "Piano"}, {"MP", 196, 6, "MezzoPiano"}, {"MF", 197, 7, "MezzoForte"}, {"F", 195, 8, "Forte"},
+    {"FF", 194, 9, "Fortissimo"}, {"FFF", 193, 10}, {"FFFF", 192, 11}, {"FFFFF", 191, 12}, {"FFFFFF", 190, 13},
+    {"FP", 202, 27}, {"FPP", 206, 14}, {"FFP", 204, 15}, {"FFPP", 205, 16}, {"SP", 198, 17}, {"SF", 199, 18},
+    {"SFP", 212, 23}, {"SFPP", 213, 24}, {"SFF", 208, 19}, {"SFFP", 210, 21}, {"SFFF", 209, 20}, {"SFFZ", 211, 22},
+    {"SFZ", 201, 25}, {"FZ", 200, 26}, {"RF", 203, 28}, {"RFZ", 207, 29},
+};
+// clang-format on
+
+struct MetronomeMark {
+    Kind beat = Kind::NSemiminima;
+    bool dotted = false;
+    int perMinute = 0;
+};
+
+/// From what follows the "*" of the metronome dialog's answer.
+std::optional<MetronomeMark> ParseMetronomeMark(std::string_view digits)
+{
+    if (digits.size() < 2 || !AllDigits(digits))
+        return std::nullopt;
+    MetronomeMark mark{.dotted = digits[1] == '1', .perMinute = LeadingInt(digits.substr(2))};
+    if (mark.perMinute > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    if (const auto beat = static_cast<Kind>(static_cast<int>(Kind::NBreve) + digits[0] - '0'); beat <= Kind::NFusa)
+        mark.beat = beat;
+    return mark;
+}
+
+/// The dialog's side holds for this command only, and leaves the stem mode automatic.
+void ArmNumberedBracket(const char* prompt, Cmd command, const EditorDialogs::Tuplet& answer, int value)
+{
+    Input().StemMode = Side::Automatic;
+    Views().ShowInputState();
+    Tool{prompt,
+         command,
+         kTwoFigures,
+         AllViews,
+         {{kArgValue, value}, {kArgSpannerSide, answer.above}, {kArgTupletLine, answer.drawLine}}}();
+}
+
+void AskFigureText(const char* prompt, Cmd command)
+{
+    const bool generic = command == Cmd::GenericText;
+    const auto answer = Dialogs().RunGenericTextDlg({Input().TextReply, generic}, generic);
+    if (!answer)
+        return;
+    Input().TextReply = answer->text.substr(0, kTextLength);
+    Tool{prompt,           command, kFigure, AllViews, {{kArgSide, answer->above}, {kArgValue, answer->hidden}},
+         Input().TextReply}();
+}
+
+void ChooseJumpText(const std::string& caption, const std::vector<std::string>& choices)
+{
+    if (const auto chosen = Use<Prompts>().AskChoice("Select one of the following", caption, choices))
+        Tool{" " + caption + ": Select Measure", Cmd::JumpText, kMeasure, CurrentView, {}, choices.at(*chosen)}();
+    CurWindow().MarkerOff();
+}
+
+}  // namespace
+
+void TimeSignature()
+{
+    if (const auto text = Dialogs().RunTimeSignDlg(); text && !text->empty())
+        Tool{"", Cmd::TimeSignature, kMeasure, CurrentView, {}, *text}();
+}
+
+void KeySignature()
+{
+    if (const auto code = Dialogs().RunKeySignDlg())
+        Tool{"", Cmd::FirstKey + *code, kMeasure, CurrentView}();
+}
+
+void Metronome()
+{
+    const auto answer = Dialogs().RunMetronomeDlg();
+    CurWindow().MarkerOff();
+    if (!answer)
+        return;
+
+    const std::size_t star = answer->rfind('*');
+    Tool tool{" Metronome: Select Measure", Cmd::TempoMark, kMeasure, CurrentView, {}, answer->substr(0, star)};
+    if (star != std::string::npos) {
+        const auto mark = ParseMetronomeMark(std::string_view(*answer).substr(star + 1));
+        if (!mark)
+            return;
+        tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
+        if (ImageScore* image = CurWindow().GetImageScore())
+            image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
+    }
+    tool();
+}
+
+void Dynamics()
+{
+    std::vector<std::string> names;
+    for (const Dynamic& dynamic : kDynamics)
+        names.emplace_back(dynamic.name);
+    const auto chosen = Use<Prompts>().AskChoice("Select the dynamic", "Dynamic Text", names);
+    if (!chosen)
+        return;
+    const Dynamic& dynamic = kDynamics[*chosen];
+    Tool{Format(" %s: Select Note", dynamic.spoken),
+         Cmd{dynamic.command},
+         kFigure,
+         CurrentView,
+         {{kArgValue, dynamic.code}}}();
+}
+
+void FretBoards()
+{
+    const Path chords = GetDirVariable(kFontDirVariable).value_or("") / kChordsFileName;
+    if (const auto shape = Dialogs().RunTablatureDlg(chords))
+        Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, shape->FormatText()}();
+}
+
+void GenericText()
+{
+    AskFigureText(" Generic Text: Select Note or Rest", Cmd::GenericText);
+}
+
+void Annotation()
+{
+    AskFigureText(" Annotation: Select Note or Rest", Cmd::Annotation);
+}
+
+void GenericRest()
+{
+    ShowPrompt(" Generic Rest: Select position");
+    if (const auto measures = AskNumber("Insert the number of rest measures: ", 4, "Generic Rest")) {
+        Tool{"",
+             Cmd::GenericRest,
+             kStaffPosition,
+             AllViews,
+             {kInFirstLayer, {kArgRepeatCount, *measures}},
+             Input().NumberReply}();
+    }
+    Views().HighlightOffAll();
+}
+
+void RepeatMeasure()
+{
+    if (const auto times = AskNumber("Insert times the measure has to be repeated", 1, "Repeat Measure")) {
+        Tool{" Repeat Measure: Select a Measure",        Cmd::RepeatMeasure, kTimePosition, CurrentView,
+             {kInFirstLayer, {kArgRepeatCount, *times}}, Input().NumberReply}();
+    }
+}
+
+void Tuplets()
+{
+    if (const auto answer = Dialogs().RunTupletDlg(true))
+        ArmNumberedBracket(" Tuplets: Select Figures", Cmd::Tuplet, *answer, answer->number);
+}
+
+void ChangeRefrain()
+{
+    if (auto answer = Dialogs().RunTupletDlg(false)) {
+        answer->drawLine = true;
+        ArmNumberedBracket(" Change Refrain: Select Figures", Cmd::RefrainChange, *answer, '0' + answer->number);
+    }
+}
+
+void Tremolo()
+{
+    constexpr int kUsualLines = 3;
+    if (const auto lines = AskNumber("Insert the number of lines (1-5): ", 1, "Tremolo")) {
+        Tool{" Tremolo: Select Note",
+             Cmd::Tremolo,
+             kNoteOrChord,
+             AllViews,
+             {{0, *lines >= 1 && *lines <= 5 ? *lines : kUsualLines}}}();
+    }
+}
+
+void Suddivisione()
+{
+    if (const auto cuts = AskNumber("Insert the number of cuts ", 1, "Suddivisione Nota"))
+        Tool{" Suddivisione Nota: Select Note", Cmd::StemStrokes, kNoteOrChord, AllViews, {{0, *cuts}}}();
+}
+
+void Scansione()
+{
+    if (const auto beats = AskNumber("Insert the number of beats (0-9): ", 2, "Scansione"))
+        Tool{" Scansione: Select Measure", Cmd::Scansion, kMeasure, AllViews, {{kArgValue, *beats}}}();
+    Views().HighlightOffAll();
+}
+
+void JumpText()
+{
+    if (GetTextFromUser("Insert a text: ", Input().TextReply, kTextLength, "Jump Text"))
+        Tool{" Jump Text: Select Measure", Cmd::JumpText, kMeasure, CurrentView, {}, Input().TextReply}();
+    CurWindow().MarkerOff();
+}
+
+void DaCapo()
+{
+    ChooseJumpText("Da Capo", {"D.C.", "D.C. al Fine"});
+}
+
+void DaSegno()
+{
+    ChooseJumpText("Da Segno", {"D.S.", "D.S. al Fine", "D.S. al Coda"});
+}
+
+void PartName()
+{
+    constexpr std::size_t kNameLength = 80;
+    if (GetTextFromUser("Insert part name:", Input().PartNameReply, kNameLength, "Part name"))
+        Tool{" Part name: Select the part", Cmd::RenamePart, kPart, CurrentView, {}, Input().PartNameReply}();
+    CurWindow().MarkerOff();
+}
+
+}  // namespace partora::KeboMenu

@@ -1,0 +1,136 @@
+#include "editor/commands/tool.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "editor/bars/tool_bar.h"
+#include "editor/bars/tool_icons.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+
+namespace partora {
+namespace {
+
+void PutArguments(EditCommand& command, const std::vector<Argument>& arguments)
+{
+    for (const auto& [slot, value] : arguments)
+        command.ArgV[slot] = static_cast<std::int16_t>(value);
+}
+
+/// The ledger lines under the pointer help to place what takes its height from the click.
+bool NeedsMarker(Cmd command)
+{
+    if (IsBetween(command, Cmd::FirstNote, Cmd::LastNote))
+        return true;
+    return command >= Cmd::FirstRest && command < Cmd::GenericRest && Input().StemMode != Side::Automatic;
+}
+
+void Resend(InputValue changed)
+{
+    Views().ShowInputState();
+    Views().ForEachView([changed](wxVORozodFrame&) {
+        if (!CurView().SymbolicView)
+            return;
+        EditCommand command = CurWindow().GetCommand();
+        if (command.SelectionType != SelectionType::None && PutInput(command, changed))
+            CurWindow().SendCommand(command);
+    });
+}
+
+}  // namespace
+
+void Tool::operator()() const
+{
+    if (reach == Reach::FullScore && !RequireFullScore())
+        return;
+    if (!prompt.empty())
+        KeboMenu::ShowPrompt(prompt);
+
+    EditCommand edit{command, target.selection, target.level};
+    PutAllInput(edit);
+    PutArguments(edit, arguments);
+    edit.Text = text;
+
+    if (reach == Reach::AllViews) {
+        Views().SendCommandToAll(edit);
+        NeedsMarker(command) ? Views().HighlightOnAll() : Views().HighlightOffAll();
+    } else {
+        CurWindow().SendCommand(edit);
+        CurWindow().MarkerOff();
+    }
+}
+
+void RunImmediate(Cmd command, const std::vector<Argument>& arguments, const std::string& text)
+{
+    EditCommand edit{.CommandId = command, .Text = text};
+    PutArguments(edit, arguments);
+    CurWindow().MarkerOff();
+    CurWindow().SendCommand(edit);
+    CurWindow().DoCommandImmediate();
+}
+
+bool RequireFullScore()
+{
+    if (CurView().PartWindowActive())
+        NotAvailableOnLectern();
+    return !CurView().PartWindowActive();
+}
+
+void NotAvailableOnLectern()
+{
+    InfoBox("Functionality not available on this lectern");
+}
+
+void NotAvailableInVersion()
+{
+    InfoBox("Sorry! Not Available in this version.");
+}
+
+std::optional<int> AskNumber(const std::string& message, std::size_t digits, const std::string& caption)
+{
+    std::string& reply = Input().NumberReply;
+    if (!GetTextFromUser(message, reply, digits, caption) || !AllDigits(reply))
+        return std::nullopt;
+    return ParseInt(reply);
+}
+
+namespace KeboMenu {
+
+void ShowPrompt(const std::string& text)
+{
+    if (wxVORozodFrame* frame = Views().GetCurrentFrame())
+        frame->GetTools().ShowPrompt(text);
+}
+
+void NextLayer()
+{
+    Input().CurLayer = Input().CurLayer % kInputLayers + 1;
+    Resend(InputValue::Layer);
+}
+
+void CycleChordMode()
+{
+    Input().ChordMode = Cycled(Input().ChordMode, 3);
+    Resend(InputValue::Chord);
+}
+
+void CycleStemMode()
+{
+    Input().StemMode = Cycled(Input().StemMode, 3);
+    Resend(InputValue::Stem);
+}
+
+void CycleHeadKind()
+{
+    const auto place = std::ranges::find(kHeadCycle, Input().HeadKind, &HeadChoice::kind) - kHeadCycle.begin();
+    Input().HeadKind = kHeadCycle[Cycled(place, kHeadCycle.size())].kind;
+    Resend(InputValue::Head);
+}
+
+void CycleLineStyle()
+{
+    Input().LineStyle = Cycled(Input().LineStyle, 3);
+    Views().ShowInputState();
+}
+
+}  // namespace KeboMenu
+}  // namespace partora

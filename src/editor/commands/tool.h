@@ -1,0 +1,76 @@
+/// How a menu item, key or palette button becomes an edit command: it prompts for a click and leaves the command
+/// pending in the score. All of this acts in the current view.
+#pragma once
+
+#include "editor/commands/input_state.h"
+
+#include <optional>
+#include <vector>
+
+namespace partora {
+
+/// What the user is to click, and how.
+struct Target {
+    SelectionType selection;
+    SelObjType level;
+};
+
+constexpr Target kAnySymbol{SelectionType::Symbol, SelObjType::Symbol};
+constexpr Target kPart{SelectionType::Symbol, SelObjType::Part};
+constexpr Target kMeasure{SelectionType::Symbol, SelObjType::Measure};
+constexpr Target kMeasureColumn{SelectionType::Symbol, SelObjType::MeasureByX};
+constexpr Target kFigure{SelectionType::Symbol, SelObjType::Figure};
+constexpr Target kNoteOrChord{SelectionType::Symbol, SelObjType::NoteOrChord};
+constexpr Target kSingleNote{SelectionType::Symbol, SelObjType::SingleNote};
+constexpr Target kBeamedGroup{SelectionType::Symbol, SelObjType::Group};
+constexpr Target kStaffPosition{SelectionType::Insertion, SelObjType::Measure};
+constexpr Target kTimePosition{SelectionType::Insertion, SelObjType::MeasureByX};
+constexpr Target kTwoFigures{SelectionType::TwoClicks, SelObjType::Figure};
+constexpr Target kTwoParts{SelectionType::TwoClicks, SelObjType::Part};
+constexpr Target kArea{SelectionType::Rectangle, SelObjType::Symbol};
+
+/// Which views take the command. `FullScore` is the current one, and refuses when that shows a single part.
+enum class Reach { AllViews, CurrentView, FullScore };
+
+struct Argument {
+    int slot;
+    int value;
+};
+
+/// Calling it arms the command, with the input state in the arguments that carry it.
+struct Tool {
+    std::string prompt;  ///< An empty one keeps what is shown.
+    Cmd command;
+    Target target;
+    Reach reach = Reach::AllViews;
+    std::vector<Argument> arguments;
+    std::string text;
+
+    void operator()() const;
+};
+
+/// Carries out a command that needs no click.
+void RunImmediate(Cmd command, const std::vector<Argument>& arguments = {}, const std::string& text = {});
+
+/// Tells the user and answers false when the current view shows a single part.
+bool RequireFullScore();
+void NotAvailableOnLectern();
+void NotAvailableInVersion();
+
+/// None when the user cancels, or types anything but at most `digits` digits.
+std::optional<int> AskNumber(const std::string& message, std::size_t digits, const std::string& caption);
+
+namespace KeboMenu {
+
+/// In the tool bar of the current frame.
+void ShowPrompt(const std::string& text);
+
+/// Each steps one value of the input state, which takes effect on the pending commands at once.
+void NextLayer();
+void CycleChordMode();
+void CycleStemMode();
+void CycleHeadKind();
+void CycleLineStyle();
+
+}  // namespace KeboMenu
+}  // namespace partora

@@ -1,0 +1,183 @@
+#include "editor/commands/view_commands.h"
+
+#include "base/directories.h"
+#include "base/external_programs.h"
+#include "editor/bars/palette_frame.h"
+#include "editor/commands/tool.h"
+#include "editor/editor_dialogs.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
+#include "symbols/editing_options.h"
+
+namespace partora::KeboMenu {
+namespace {
+
+using enum Reach;
+
+void RefreshCurrent()
+{
+    Views().RefreshSlot(CurView().CurViewIndex);
+}
+
+/// Looking at links and editing them exclude each other.
+struct LinkMode {
+    int otherItem;
+    Cmd symbolCommand;
+    const char* symbolPrompt;
+    Cmd imageCommand;
+    const char* imagePrompt;
+};
+
+void SwitchLinkMode(const LinkMode& mode, bool on)
+{
+    CurFrame().GetMenus().EnableItem(mode.otherItem, !on);
+    if (!CurView().SymbolicView) {
+        Tool{on ? mode.imagePrompt : "", on ? mode.imageCommand : Cmd::NoImageLink, kFigure, CurrentView}();
+        return RefreshCurrent();
+    }
+    for (const Spartito& part : CurScore().parts) {
+        for (Battuta& measure : part.GetMeasures())
+            measure.MarkLinkedFigures(on);
+    }
+    Tool{on ? mode.symbolPrompt : "", on ? mode.symbolCommand : Cmd::Nothing, kFigure, CurrentView}();
+    Views().RefreshAll();
+}
+
+void TraceRules(const char* prompt, bool insertion, bool positioning)
+{
+    Options().RuskaInsertionDebug = insertion;
+    CurView().RuskaDebugMode = positioning ? RuskaDebugMode::Armed : RuskaDebugMode::Off;
+    Views().CheckMenuItemAll(menu::kDebugInsertion, insertion);
+    CurFrame().GetMenus().CheckItem(menu::kDebugPositioning, positioning);
+    Tool{prompt, Cmd::TraceRules, kAnySymbol, CurrentView}();
+}
+
+}  // namespace
+
+void ComputerView()
+{
+    CurView().CurViewKind = ViewKind::Computer;
+    RefreshCurrent();
+}
+
+void PrintView()
+{
+    ImageScore* image = CurWindow().GetImageScore();
+    if (image && !image->LoadPrintView())
+        return;
+    CurView().CurViewKind = ViewKind::Print;
+    if (!image)
+        CurWindow().Go(Move::GotoStart);
+    RefreshCurrent();
+}
+
+void ComputerViewParameters()
+{
+    if (Use<EditorDialogs>().RunCwParamsDlg(CurScore().GetViewedSetup().screen)) {
+        Use<ScorePackage>().NotifyModified();
+        Views().RefreshAll();
+    }
+}
+
+void ToggleLineBreaking()
+{
+    CurView().LineBreakMode = !CurView().LineBreakMode;
+}
+
+void ToggleAutoBeaming()
+{
+    Views().CheckMenuItemAll(menu::kAutoBeaming, Options().AutoBeaming = !Options().AutoBeaming);
+}
+
+void ToggleInvisibleFigures()
+{
+    const bool on = !Options().seeInvisibleFigures;
+    Options().seeInvisibleFigures = Options().showHiddenTexts = on;
+    Views().CheckMenuItemAll(menu::kSeeInvisible, on);
+    Views().RefreshAll();
+}
+
+void ToggleAnchorages()
+{
+    Views().CheckMenuItemAll(menu::kSeeAnchorages, Options().showSpaces = !Options().showSpaces);
+    Views().RefreshAll();
+}
+
+void ChangeSpace(Cmd command)
+{
+    if (CurView().SymbolicView)
+        return Tool{"", command, kStaffPosition, CurrentView}();
+    SeeBarlines(true);
+    Tool{"", command, kFigure, CurrentView, {{kArgLayer, 0}}}();
+}
+
+void SeeBarlines(bool on)
+{
+    CurView().SeeBarlines = on;
+    CurFrame().GetMenus().CheckItem(menu::kSeeBarlines, on);
+    RefreshCurrent();
+}
+
+void FitImageToWindow()
+{
+    if (ImageScore* image = CurWindow().GetImageScore()) {
+        image->FitToWindow();
+        RefreshCurrent();
+    }
+}
+
+void JumpToSymbolic()
+{
+    if (const ImageScore* image = CurWindow().GetImageScore())
+        Use<EditorHost>().OpenScore(CurView().CurPartView, image->GetShownMeasure());
+}
+
+void JumpToImage()
+{
+    Use<EditorHost>().OpenImageScore(CurView().CurPartView, CurScore().range->first);
+}
+
+void SeeLink(bool on)
+{
+    SwitchLinkMode({menu::kEditLinks, Cmd::FollowLink, " SeeLink: Select Note or Rest", Cmd::FollowImageLink,
+                    " SeeLink: Hit on Image"},
+                   on);
+}
+
+void EditLink(bool on)
+{
+    SwitchLinkMode({menu::kSeeLinks, Cmd::EditLink, " EditLink: Select Note or Rest", Cmd::EditImageLink,
+                    " EditLink: Select Image"},
+                   on);
+}
+
+void EditRuska()
+{
+    const Package* package = Views().GetPackage();
+    for (const auto& folder :
+         {package ? std::optional(package->GetWorkDir()) : std::nullopt, GetDirVariable(kFontDirVariable)}) {
+        if (const auto file = folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt; file && FileExists(*file))
+            return OpenWithAssociatedProgram(*file);
+    }
+}
+
+void ReloadRuska()
+{
+    if (const Package* package = Views().GetPackage())
+        Use<ScoreStore>().LoadFontsAndRules(*package);
+    RelabelPalette(PaletteId::GenericSymbols);
+    Views().RefreshAll();
+}
+
+void DebugRuskaInsertion()
+{
+    TraceRules("Select Symbol or Call Insert Toolbar", !Options().RuskaInsertionDebug, false);
+}
+
+void DebugRuskaPositioning()
+{
+    TraceRules("Select Symbol", false, CurView().RuskaDebugMode == RuskaDebugMode::Off);
+}
+
+}  // namespace partora::KeboMenu

@@ -1,0 +1,76 @@
+#include "editor/editor.h"
+
+#include "base/prompts.h"
+#include "core/error_manager.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/image_score_component.h"
+#include "package/package.h"
+#include "package/score_components.h"
+
+namespace partora {
+namespace {
+
+std::string MakeTitle(const Package* package, bool symbolic, int part)
+{
+    const TDFTreeItemData* item = nullptr;
+    if (package && symbolic)
+        item = package->GetSymbolicScore(part);
+    else if (package)
+        item = package->GetImageScore(part);
+    return (item ? item->name + " - " : "") + "TALVO Dezed Ezevuz";
+}
+
+/// Performances are named after the score's file.
+void NameScore(const Package& package)
+{
+    if (CurSession().fileName.empty())
+        CurSession().fileName = package.GetName() + ".vds";
+}
+
+}  // namespace
+
+void InitEditor()
+{
+    Use<ErrorManager>().SetThreshold(Severity::Error);
+}
+
+void CloseEditor()
+{
+    Views().CloseAll();
+    Views().SetPackage(nullptr);
+}
+
+bool OpenSymbolicView(Package* package, int part)
+{
+    if (part < 0 || part > CurScore().parts.GetCount()) {
+        InfoBox("Symbolic Score not present");
+        return false;
+    }
+    return Main(package, nullptr, part);
+}
+
+bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
+{
+    Views().SetPackage(package);
+    if (!Views().HasFreeSlot()) {
+        InfoBox("No more views available\nclose a window and retry");
+        return false;
+    }
+    if (package)
+        NameScore(*package);
+
+    const std::string title = MakeTitle(package, !image, part);
+    auto window = std::make_unique<KeboWindow>(std::move(image));
+    window->SetTitle(part == 0 ? "Davavorir" : "Active");
+    Views().OpenFrame(std::move(window), part, title);
+    return true;
+}
+
+void SaveLayout()
+{
+    if (const wxVORozodFrame* frame = Views().GetCurrentFrame())
+        frame->SaveLayout();
+}
+
+}  // namespace partora

@@ -1,0 +1,70 @@
+/// The dialogs that the editor's commands open. Each answers nothing when the user cancels.
+#pragma once
+
+#include "base/chord_record.h"
+#include "core/score/score_content.h"
+#include "editor/lectern/image_score.h"
+
+#include <variant>
+
+namespace partora {
+
+class EditorDialogs {
+public:
+    struct Tuplet {
+        int number = 3;
+        bool above = true;
+        bool drawLine = true;
+    };
+    struct NewPart {
+        std::string name;
+        int staves = 1;
+    };
+    struct FigureText {
+        std::string text;
+        bool above = true;
+        bool hidden = false;
+    };
+    struct MidiImport {
+        Path file;
+        int track = 0;
+        int key = 0;
+    };
+
+    /// A measure, or the start or the end of the score.
+    using Jump = std::variant<MeasurePosition, Move>;
+
+    virtual ~EditorDialogs() = default;
+
+    /// Without `isTuplet` it asks for the number of a refrain change.
+    virtual std::optional<Tuplet> RunTupletDlg(bool /*isTuplet*/) { return std::nullopt; }
+    /// The key's code, 0 to 29.
+    virtual std::optional<int> RunKeySignDlg() { return std::nullopt; }
+    virtual std::optional<std::string> RunTimeSignDlg() { return std::nullopt; }
+    /// The words, "*", the note value's digit, 1 or 0 for its dot, and the beats a minute: "Allegro*30120".
+    virtual std::optional<std::string> RunMetronomeDlg() { return std::nullopt; }
+    virtual std::optional<FigureText> RunGenericTextDlg(const FigureText& /*initial*/, bool /*mayHide*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<ChordShape> RunTablatureDlg(const Path& /*chordsFile*/) { return std::nullopt; }
+    virtual std::optional<NewPart> RunAddPartDlg() { return std::nullopt; }
+    /// The places, from 0, of two or up to `most` parts; empty when cancelled.
+    virtual std::vector<int> ChooseParts(int /*most*/, const std::string& /*title*/) { return {}; }
+    virtual std::optional<MidiImport> RunMidiImportDlg(const std::string& /*title*/) { return std::nullopt; }
+    virtual std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
+    /// A rehearsal letter that is none of `letters`.
+    virtual std::optional<std::string> RunLabelDlg(std::string_view /*letters*/) { return std::nullopt; }
+
+    virtual void RunCheckDlg() {}
+    /// These two carry out what the user chooses.
+    virtual void RunBeamingRangeDlg() {}
+    virtual void RunStemRangeDlg() {}
+    virtual void RunMidiOrchDlg(const std::string& /*title*/) {}
+    virtual void EditFontDetails(FontSlot) {}
+    /// These two answer whether the format was changed; the first edits that of the current view.
+    virtual bool RunPrintParamsDlg() { return false; }
+    virtual bool RunCwParamsDlg(PrintParams& /*screen*/) { return false; }
+};
+
+}  // namespace partora

@@ -1,0 +1,24 @@
+/// The editor's answers to what the score asks of its windows and of its package, for the application to provide.
+#pragma once
+
+#include "core/score/score_services.h"
+
+namespace partora {
+
+class EditorViews : public ScoreViews {
+public:
+    void RefreshViews(int part) override;
+    void SetTitle(const std::string& title) override;
+    void CopyRectToClipboard(const GRect& rect) override;
+};
+
+/// Keeps the items of the package that the editor was opened with in step with the score's parts.
+class EditorPackage : public ScorePackage {
+public:
+    void NotifyPartInserted(int place, const std::string& name) override;
+    void NotifyPartRemoved(int place) override;
+    void NotifyPartMoved(int from, int to) override;
+    void NotifyModified() override;
+};
+
+}  // namespace partora

@@ -1,0 +1,39 @@
+/// A score of scanned pages, as the one frame that shows it sees it. Every call comes in that frame's view.
+#pragma once
+
+#include "core/edit_command.h"
+#include "core/graphics/geometry.h"
+
+namespace partora {
+
+/// The steps of the navigation tools. Outside the print view a "page" of a symbolic score is one measure.
+enum class Move { GotoStart, FastBack, PrevPage, NextPage, FastForward, GotoEnd };
+
+class ImageScore {
+public:
+    virtual ~ImageScore() = default;
+
+    /// On the current canvas.
+    virtual void Draw() = 0;
+    virtual void FitToWindow() = 0;
+
+    virtual void SetCommand(const EditCommand& command) = 0;
+    /// These answer whether a command ran.
+    virtual bool LeftDown(GPoint point) = 0;
+    virtual bool LeftUp(GPoint point) = 0;
+    virtual void SetMetronome(Kind beat, bool dotted, int perMinute) = 0;
+
+    virtual void Go(Move move) = 0;
+    virtual void JumpDialog() = 0;
+    virtual void GotoMeasure(int measure) = 0;
+    virtual void GoToPage(int page) = 0;
+    virtual int GetMeasureCount() const = 0;
+    virtual int GetShownMeasure() const = 0;
+
+    /// False, and the user is told, when it lacks what the print view and the next two need.
+    virtual bool LoadPrintView() = 0;
+    virtual void Print() = 0;
+    virtual void EditPrintParameters() = 0;
+};
+
+}  // namespace partora

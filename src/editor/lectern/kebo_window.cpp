@@ -1,0 +1,137 @@
+#include "editor/lectern/kebo_window.h"
+
+#include "editor/editor_dialogs.h"
+
+namespace partora {
+
+bool KeboWindow::Resize(int width, int height)
+{
+    if (width == GetWidth() && height == GetHeight())
+        return false;
+    SetSize(width, height);
+    m_score.SetArea({width, height});
+    return m_needsLayout = true;
+}
+
+void KeboWindow::Layout()
+{
+    m_needsLayout = false;
+    GetMouse().Hide();
+    if (m_image) {
+        GetDrawArea()->Resize(GetWidth(), GetHeight());
+        Clear();
+        m_image->Draw();
+    } else {
+        m_score.Redraw();
+    }
+    GetMouse().Show();
+}
+
+void KeboWindow::Draw()
+{
+    if (m_needsLayout || m_image)
+        Layout();
+    else
+        m_score.Draw();
+}
+
+bool KeboWindow::Shows(const Battuta* measure) const
+{
+    if (!measure || m_image || m_needsLayout)
+        return false;
+    const ViewRange& range = *CurScore().range;
+    return measure->Position() >= range.first && measure->Position() < range.end &&
+           std::ranges::count(CurScore().GetViewedParts(), measure->GetSpartito()) > 0;
+}
+
+void KeboWindow::SendCommand(const EditCommand& command)
+{
+    // The first click of the command that is given up has left its symbol highlighted.
+    const bool highlighted = m_score.AwaitsSecondClick();
+    m_wantsRectangle = command.SelectionType == SelectionType::Rectangle;
+    if (m_image)
+        m_image->SetCommand(command);
+    if (!m_image || command.SelectionType == SelectionType::None)
+        m_score.SetCommand(command);
+    if (highlighted)
+        Draw();
+}
+
+bool KeboWindow::LeftDown(GPoint point)
+{
+    if (m_wantsRectangle) {
+        GetMouse().ArmBand();
+        GetMouse().Update(MouseAction::LeftDown, point);
+    }
+    if (m_image)
+        return m_image->LeftDown(point);
+    const bool done = m_score.DoCommand(point);
+    // The score has laid this view out itself before it asked for all to be refreshed.
+    m_needsLayout = m_needsLayout && !done;
+    return done;
+}
+
+bool KeboWindow::LeftUp(GPoint point)
+{
+    const bool dragged = GetMouse().GetMode() == Mouse::Mode::BandArmed;
+    if (dragged)
+        GetMouse().ResetMode();
+    if (m_image)
+        return m_image->LeftUp(point);
+    return dragged && m_score.DoCommandRectSel(GetMouse().GetBand());
+}
+
+void KeboWindow::Go(Move move)
+{
+    constexpr int kFastStep = 5;
+    const bool paged = CurView().IsPrintView();
+    if (m_image)
+        return m_image->Go(move);
+    switch (move) {
+    case Move::GotoStart: m_score.GotoTop(); break;
+    case Move::FastBack: paged ? m_score.PageBack() : m_score.Scroll(-kFastStep); break;
+    case Move::PrevPage: paged ? m_score.PageBack() : m_score.Scroll(-1); break;
+    case Move::NextPage: paged ? m_score.PageForward() : m_score.Scroll(1); break;
+    case Move::FastForward: paged ? m_score.PageForward() : m_score.Scroll(kFastStep); break;
+    case Move::GotoEnd: m_score.GotoLast(); break;
+    }
+}
+
+void KeboWindow::JumpDialog()
+{
+    if (m_image)
+        return m_image->JumpDialog();
+    const auto target = Use<EditorDialogs>().RunJumpDlg(CurScore().GetLabels(), GetMeasureCount());
+    if (!target)
+        return;
+    if (const Move* move = std::get_if<Move>(&*target))
+        Go(*move);
+    else
+        m_score.GotoMeasure(std::get<MeasurePosition>(*target));
+}
+
+void KeboWindow::LabelsDialog()
+{
+    std::string letters;
+    for (const Label& label : CurScore().GetLabels())
+        letters += label.letter;
+    if (const auto label = Use<EditorDialogs>().RunLabelDlg(letters); label && !label->empty()) {
+        SendCommand({Cmd::Label, SelectionType::Symbol, SelObjType::Measure, {}, {}, {}, {}, *label});
+        MarkerOff();
+    }
+}
+
+void KeboWindow::GotoMeasureVisible(int measure)
+{
+    if (m_image)
+        m_image->GotoMeasure(measure);
+    else
+        m_score.ShowMeasure(measure);
+}
+
+int KeboWindow::GetMeasureCount() const
+{
+    return m_image ? m_image->GetMeasureCount() : CurScore().parts.GetNumBattute();
+}
+
+}  // namespace partora

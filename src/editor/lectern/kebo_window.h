@@ -1,0 +1,59 @@
+/// The score inside one frame, and the one way by which commands and clicks reach it. Every call comes in the frame's
+/// view.
+#pragma once
+
+#include "core/score/partitura.h"
+#include "core/screen/lwindow.h"
+#include "editor/lectern/image_score.h"
+
+namespace partora {
+
+class KeboWindow : public LWindow {
+public:
+    /// Without an image score it shows the symbolic one.
+    explicit KeboWindow(std::unique_ptr<ImageScore> image) : m_image(std::move(image)) {}
+
+    Partitura& GetScore() { return m_score; }
+    ImageScore* GetImageScore() const { return m_image.get(); }
+
+    /// To the client size of its frame's canvas. True when that is a change.
+    bool Resize(int width, int height);
+    void RequestLayout() { m_needsLayout = true; }
+    bool NeedsLayout() const { return m_needsLayout; }
+    /// Lays the page out and draws it.
+    void Layout();
+    void Draw() override;
+    bool Shows(const Battuta* measure) const;
+
+    /// The command stays pending until another replaces it.
+    void SendCommand(const EditCommand& command);
+    const EditCommand& GetCommand() const { return m_score.GetCommand(); }
+    void DoCommandImmediate() { m_score.DoCommandImmediate(); }
+    bool LeftDown(GPoint point) override;
+    bool LeftUp(GPoint point) override;
+
+    /// The pointer marker is the ledger lines that a note would have under the pointer.
+    void MarkerOn() { m_markerOn = true; }
+    void MarkerOff() { m_markerOn = false; }
+    bool IsMarkerOn() const { return m_markerOn && !m_image; }
+    /// A second call takes it away again.
+    void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
+
+    virtual void Go(Move move);
+    void JumpDialog();
+    void LabelsDialog();
+    void GotoMeasureVisible(int measure);
+    int GetMeasureCount() const;
+
+    /// While it is, the view does not scroll and an image keeps its size.
+    virtual bool IsExecuting() const { return false; }
+
+private:
+    Partitura m_score;
+    std::unique_ptr<ImageScore> m_image;
+    bool m_needsLayout = true;
+    bool m_markerOn = false;
+    bool m_wantsRectangle = false;
+};
+
+}  // namespace partora

@@ -1,0 +1,44 @@
+#include "editor/views/canvas_painting.h"
+
+#include "base/prompts.h"
+
+#include <cairo.h>
+#include <wx/clipbrd.h>
+#include <wx/graphics.h>
+
+namespace partora {
+
+void PaintCanvas(wxDC& context, Canvas& image)
+{
+    auto* target = static_cast<cairo_t*>(context.GetGraphicsContext()->GetNativeContext());
+    cairo_save(target);
+    constexpr double kDeskGrey = 0.6;
+    cairo_set_source_rgb(target, kDeskGrey, kDeskGrey, kDeskGrey);
+    cairo_paint(target);
+    cairo_set_source_surface(target, image.Show(), 0, 0);
+    // On a dense screen its pixels stay sharp.
+    cairo_pattern_set_filter(cairo_get_source(target), CAIRO_FILTER_NEAREST);
+    cairo_paint(target);
+    cairo_restore(target);
+}
+
+void CopyRectToClipboard(const Canvas& image, const GRect& rect)
+{
+    if (rect.Width() < 2 || rect.Height() < 2)
+        return;
+    wxImage excerpt(rect.Width() - 1, rect.Height() - 1);
+    for (int row = 0; row < excerpt.GetHeight(); ++row) {
+        for (int column = 0; column < excerpt.GetWidth(); ++column) {
+            const std::uint32_t rgb = image.GetPixel(rect.left + column, image.FlipY(rect.top) + row);
+            excerpt.SetRGB(column, row, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF);
+        }
+    }
+    if (!wxTheClipboard->Open())
+        return;
+    const bool copied = wxTheClipboard->SetData(new wxBitmapDataObject(excerpt));
+    wxTheClipboard->Close();
+    if (copied)
+        MessageBox("The sub-image selected is in the clipboard");
+}
+
+}  // namespace partora

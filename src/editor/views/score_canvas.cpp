@@ -1,0 +1,180 @@
+#include "editor/views/score_canvas.h"
+
+#include "editor/views/canvas_painting.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "symbols/editing_options.h"
+
+#include <wx/dcclient.h>
+
+namespace partora {
+
+wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, const ViewState& view)
+    : wxScrolledCanvas(&frame, 100, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, "panel"),
+      m_frame(frame), m_window(&window), m_view(view)
+{
+    m_view.CurScrObject = &window;
+    m_view.CurCanvas = &m_image;
+    window.SetDrawArea(&m_image);
+    m_image.SetChangeHandler([this] {
+        if (!m_painting)
+            Refresh(false);
+    });
+
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCURSOR_CROSS);
+    SetScrollRate(10, 10);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
+    for (const auto& [type, action] : {std::pair{wxEVT_MOTION, MouseAction::Move},
+                                       {wxEVT_LEFT_DOWN, MouseAction::LeftDown},
+                                       {wxEVT_LEFT_DCLICK, MouseAction::LeftDown},
+                                       {wxEVT_LEFT_UP, MouseAction::LeftUp}})
+        Bind(type, [this, action = action](wxMouseEvent& event) { OnMouse(event, action); });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { MovePointer(std::nullopt); });
+
+    for (const auto& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, [this](wxScrollWinEvent& event) { event.Skip(!m_window || !m_window->IsExecuting()); });
+}
+
+void wxVORozodCanvas::SelectView()
+{
+    if (!m_window)
+        return;
+    Views().SetCurrentFrame(m_frame);
+    if (!IsCurrent())
+        CurView() = m_view;
+}
+
+void wxVORozodCanvas::RunInView(const std::function<void()>& action)
+{
+    if (!m_window)
+        return;
+    std::optional<ViewGuard> visit;
+    if (!IsCurrent())
+        visit.emplace(m_view);
+    // An action that shows a dialog may see this canvas destroyed before it returns.
+    const Handle<KeboWindow> window = m_window;
+    ++s_runningActions;
+    action();
+    --s_runningActions;
+    if (window && IsCurrent())
+        KeepSettings();
+}
+
+void wxVORozodCanvas::RunForUser(const std::function<void()>& action)
+{
+    SelectView();
+    RunInView([&] {
+        BringUpToDate();
+        action();
+    });
+}
+
+void wxVORozodCanvas::KeepSettings()
+{
+    m_view.CurViewKind = CurView().CurViewKind;
+    m_view.SeeBarlines = CurView().SeeBarlines;
+    const bool lineBreakingChanged =
+        std::exchange(m_view.LineBreakMode, CurView().LineBreakMode) != CurView().LineBreakMode;
+    if (lineBreakingChanged) {
+        m_frame.GetMenus().CheckItem(menu::kLineBreaking, m_view.LineBreakMode);
+        RequestLayout();
+    }
+
+    // The first command after tracing was armed has passed it on from positioning to insertion.
+    if (CurView().RuskaDebugMode == RuskaDebugMode::Running) {
+        CurView().RuskaDebugMode = RuskaDebugMode::Off;
+        Options().RuskaInsertionDebug = true;
+        Views().CheckMenuItemAll(menu::kDebugInsertion, true);
+        m_frame.GetMenus().CheckItem(menu::kDebugPositioning, false);
+    }
+    m_view.RuskaDebugMode = CurView().RuskaDebugMode;
+}
+
+void wxVORozodCanvas::RequestLayout()
+{
+    if (m_window)
+        m_window->RequestLayout();
+    Refresh(false);
+}
+
+void wxVORozodCanvas::BringUpToDate()
+{
+    const wxSize size = GetClientSize();
+    ImageScore* image = m_window->GetImageScore();
+    if (m_window->Resize(size.x, size.y) && image && m_autoFit && !m_window->IsExecuting()) {
+        m_image.Resize(size.x, size.y);
+        image->FitToWindow();
+    }
+    if (m_window->NeedsLayout())
+        m_window->Draw();
+}
+
+void wxVORozodCanvas::FitScrollBars()
+{
+    // A side that only fills the window must not hold a scroll bar open when the window shrinks.
+    const wxSize client = GetClientSize();
+    const wxSize size(m_image.GetWidth() > client.x ? m_image.GetWidth() : 0,
+                      m_image.GetHeight() > client.y ? m_image.GetHeight() : 0);
+    if (std::exchange(m_scrolledSize, size) != size)
+        CallAfter([this] { SetVirtualSize(m_scrolledSize); });
+}
+
+void wxVORozodCanvas::OnPaint()
+{
+    wxPaintDC context(this);
+    DoPrepareDC(context);
+    // A box that the layout shows has this canvas painted again from within.
+    if (std::exchange(m_painting, true))
+        return PaintCanvas(context, m_image);
+    RunInView([&] {
+        BringUpToDate();
+        PaintWithMarker(context);
+        FitScrollBars();
+    });
+    m_painting = false;
+}
+
+/// The marker is in the image only while that is copied, so no redrawing of the score has to mind it.
+void wxVORozodCanvas::PaintWithMarker(wxDC& context)
+{
+    const bool marked = m_pointer && m_window->IsMarkerOn();
+    if (marked)
+        m_window->DrawMarker(*m_pointer);
+    PaintCanvas(context, m_image);
+    if (marked)
+        m_window->DrawMarker(*m_pointer);
+    m_image.Show();
+}
+
+void wxVORozodCanvas::MovePointer(std::optional<GPoint> point)
+{
+    constexpr int kMarkerReach = 20;
+    for (const std::optional<GPoint>& place : {std::exchange(m_pointer, point), point}) {
+        if (place && m_window && m_window->IsMarkerOn()) {
+            const int x = CalcScrolledPosition({place->x, 0}).x;
+            RefreshRect({x - kMarkerReach, 0, 2 * kMarkerReach, GetClientSize().y}, false);
+        }
+    }
+}
+
+void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
+{
+    if (action == MouseAction::LeftDown) {
+        SetFocus();
+        SelectView();
+    }
+    RunInView([&] {
+        BringUpToDate();
+        const wxPoint pixel = CalcUnscrolledPosition(event.GetPosition());
+        const GPoint point{pixel.x, m_image.FlipY(pixel.y)};
+        MovePointer(point);
+        GetMouse().Update(action, point);
+        Views().WindowList().DispatchEvent(m_image, action, point);
+    });
+}
+
+}  // namespace partora

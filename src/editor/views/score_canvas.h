@@ -1,0 +1,59 @@
+/// The drawing surface of a score frame. It keeps the frame's view and the image that the score draws into, and is
+/// where the mouse enters the editor.
+#pragma once
+
+#include "editor/lectern/kebo_window.h"
+
+#include <wx/scrolwin.h>
+
+namespace partora {
+
+class wxVORozodFrame;
+
+class wxVORozodCanvas : public wxScrolledCanvas {
+public:
+    wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, const ViewState& view);
+
+    /// Null once the frame has closed.
+    KeboWindow* GetWindow() const { return m_window.Get(); }
+    const ViewState& GetView() const { return m_view; }
+    const Canvas& GetImage() const { return m_image; }
+
+    /// Makes this the view that the user works in: the current one from now on.
+    void SelectView();
+    /// Runs `action` in this view and keeps what it does to the view's settings. The view that was current is so again
+    /// afterwards. Nothing runs once the frame has closed.
+    void RunInView(const std::function<void()>& action);
+    /// Selects the view, and runs `action` in it.
+    void RunForUser(const std::function<void()>& action);
+    /// In whichever view.
+    static bool IsAnyActionRunning() { return s_runningActions > 0; }
+
+    void RequestLayout();
+    void SetAutoFit(bool on) { m_autoFit = on; }
+
+private:
+    bool IsCurrent() const { return CurView().CurCanvas == &m_image; }
+    void KeepSettings();
+    void BringUpToDate();
+    /// Scroll bars come and go with an image that is larger than the window.
+    void FitScrollBars();
+    void MovePointer(std::optional<GPoint> point);
+    void PaintWithMarker(wxDC& context);
+
+    void OnPaint();
+    void OnMouse(const wxMouseEvent& event, MouseAction action);
+
+    static inline int s_runningActions = 0;
+
+    wxVORozodFrame& m_frame;
+    Handle<KeboWindow> m_window;
+    Canvas m_image{1, 1};
+    ViewState m_view;
+    wxSize m_scrolledSize;
+    std::optional<GPoint> m_pointer;  ///< while it is over this canvas
+    bool m_autoFit = true;
+    bool m_painting = false;
+};
+
+}  // namespace partora

@@ -1,0 +1,175 @@
+#include "editor/views/score_frame.h"
+
+#include "base/workspace.h"
+#include "editor/bars/palette_frame.h"
+#include "editor/bars/tool_bar.h"
+#include "editor/bars/tool_icons.h"
+#include "editor/commands/performance_commands.h"
+#include "editor/commands/shortcuts.h"
+#include "editor/views/view_manager.h"
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+
+namespace partora {
+namespace {
+
+constexpr long kDockedStyle = wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxBORDER_NONE;
+
+bool IsEnter(const wxKeyEvent& event)
+{
+    return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+}
+
+/// The main window, unless the editor runs without one.
+wxWindow* FindMainWindow()
+{
+    wxWindow* top = wxTheApp->GetTopWindow();
+    return dynamic_cast<wxVORozodFrame*>(top) || dynamic_cast<wxDialog*>(top) ? nullptr : top;
+}
+
+void StoreRect(const char* name, const wxWindow& window)
+{
+    const wxRect rect = window.GetRect();
+    Use<WorkSpace>().SetWindowRect(name, {rect.x, rect.y, rect.width, rect.height});
+}
+
+}  // namespace
+
+wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const ViewState& view)
+    : m_docked(Use<EditorHost>().MediaViewOn())
+{
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kScoreWindowName).value_or(WindowRect{});
+    // The main window gives the same identifiers to other commands.
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Create(m_docked ? FindMainWindow() : nullptr, wxID_ANY, title, {rect.x, rect.y}, {rect.w, rect.h},
+           m_docked ? kDockedStyle : wxDEFAULT_FRAME_STYLE, "frame");
+    SetIcons(LoadScoreFrameIcon());
+
+    m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, view.CurPartView);
+    m_menus = new MEMenuBar(view, m_docked, m_analysis ? m_analysis->CreateMenu() : nullptr);
+    SetMenuBar(m_menus);
+    m_tools = new ToolBar(*this);
+    m_tools->Show(!m_docked);
+    m_canvas = new wxVORozodCanvas(*this, window, view);
+    if (!m_docked)
+        CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_tools, wxSizerFlags().Expand());
+    column->Add(m_canvas, wxSizerFlags(1).Expand());
+    SetSizer(column);
+    UnlockSize();
+    Layout();
+    m_canvas->SetFocus();
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenu(event.GetId()); });
+    Bind(wxEVT_CHAR_HOOK, &wxVORozodFrame::OnKeyDown, this);
+    m_canvas->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) { m_enterHeld = m_enterHeld && !IsEnter(event); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        m_enterHeld = false;
+        // A command that waits for a dialog must find its view again.
+        if (event.GetActive() && !wxVORozodCanvas::IsAnyActionRunning())
+            m_canvas->SelectView();
+        event.Skip();
+    });
+    if (m_analysis)
+        Bind(wxEVT_IDLE, [this](wxIdleEvent&) { m_canvas->RunInView([this] { m_analysis->OnIdle(); }); });
+}
+
+void wxVORozodFrame::OnMenu(int id)
+{
+    m_canvas->RunForUser([&] {
+        if (m_analysis && id >= FrameMenu::kFirstId && id <= FrameMenu::kLastId)
+            m_analysis->OnCommand(id);
+        else
+            RunMenuCommand(id);
+    });
+}
+
+void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
+{
+    const bool ours = wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == this;
+    bool used = false;
+    if (ours && IsEnter(event))
+        used = m_enterHeld = true;
+    else if (ours && !event.HasModifiers())
+        m_canvas->RunForUser([&] { used = RunShortcut(event.GetKeyCode(), m_enterHeld || event.ShiftDown()); });
+    event.Skip(!used);
+}
+
+void wxVORozodFrame::OnClose()
+{
+    if (!m_canvas->GetWindow())
+        return;
+    m_canvas->RunInView([this] {
+        if (!Views().GetExecFrame() || Views().GetExecFrame() == this)
+            Performance().LockExecution();
+        m_sounding.Clear();
+        m_analysis.reset();
+    });
+    Views().CloseFrame(*this);
+    Destroy();
+}
+
+void wxVORozodFrame::LockSize()
+{
+    if (m_docked)
+        Use<EditorHost>().EnableResizeGrip(false);
+    else
+        SetSizeHints(GetSize(), GetSize());
+}
+
+void wxVORozodFrame::UnlockSize()
+{
+    if (m_docked)
+        Use<EditorHost>().EnableResizeGrip(true);
+    else
+        SetSizeHints(wxSize(m_tools->GetBestSize().x, 240), wxDefaultSize);
+}
+
+void wxVORozodFrame::RunPerformance(const std::string& name)
+{
+    m_canvas->RunForUser([&] {
+        Performance().SetPerformanceName(name);
+        if (m_tools->Initialise())
+            m_tools->Start();
+        Performance().SetPerformanceName("");
+    });
+}
+
+PlaybackListener wxVORozodFrame::MakePlaybackListener()
+{
+    return [frame = Handle<wxVORozodFrame>(this)](const PlaybackEvent& event) {
+        wxTheApp->CallAfter([frame, event] {
+            if (frame)
+                frame->m_canvas->RunInView([&] { frame->m_sounding.Follow(event); });
+        });
+    };
+}
+
+void wxVORozodFrame::GotoMeasure(int measure)
+{
+    m_canvas->RunForUser([measure] { CurWindow().GotoMeasureVisible(measure); });
+}
+
+void wxVORozodFrame::GotoPage(int page)
+{
+    m_canvas->RunForUser([page] {
+        if (ImageScore* image = CurWindow().GetImageScore())
+            image->GoToPage(page);
+    });
+}
+
+void wxVORozodFrame::SaveLayout() const
+{
+    if (!m_docked)
+        StoreRect(kScoreWindowName, *this);
+    if (const wxWindow* synchroniser = wxWindow::FindWindowByName(kSyncWindowName, this))
+        StoreRect(kSyncWindowName, *synchroniser);
+    StorePalettePositions();
+    Use<WorkSpace>().Save();
+}
+
+}  // namespace partora

@@ -1,0 +1,54 @@
+/// The window of one score view: its menus, its tool bar, its canvas and the keyboard.
+#pragma once
+
+#include "editor/bars/menu_bar.h"
+#include "editor/editor_host.h"
+#include "editor/views/score_canvas.h"
+#include "editor/views/sounding_notes.h"
+
+#include <wx/frame.h>
+
+namespace partora {
+
+class ToolBar;
+
+/// Made by `ViewManager::OpenFrame`, owned by the toolkit.
+class wxVORozodFrame : public wxFrame, public Watchable {
+public:
+    wxVORozodFrame(const wxString& title, KeboWindow& window, const ViewState& view);
+
+    /// Inside the main window's media view, with fewer menus and no tool bar.
+    bool IsDocked() const { return m_docked; }
+    wxVORozodCanvas& GetCanvas() const { return *m_canvas; }
+    MEMenuBar& GetMenus() const { return *m_menus; }
+    ToolBar& GetTools() const { return *m_tools; }
+
+    /// For the time of an execution, whose pages must not change.
+    void LockSize();
+    void UnlockSize();
+    /// Enters execution mode, initialises that performance and starts it. Stops at the first refusal.
+    void RunPerformance(const std::string& name);
+    /// For the playing thread to call: the frame then colours what sounds.
+    PlaybackListener MakePlaybackListener();
+
+    void GotoMeasure(int measure);
+    /// Of an image score.
+    void GotoPage(int page);
+
+    void SaveLayout() const;
+
+private:
+    void OnMenu(int id);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnClose();
+
+    bool m_docked;
+    std::unique_ptr<FrameMenu> m_analysis;
+    MEMenuBar* m_menus;
+    ToolBar* m_tools;
+    wxVORozodCanvas* m_canvas;
+    SoundingNotes m_sounding;
+    bool m_enterHeld = false;
+};
+
+}  // namespace partora

@@ -1,0 +1,130 @@
+#include "editor/views/view_manager.h"
+
+#include "base/ui/wx_text.h"
+#include "editor/bars/palette_frame.h"
+#include "editor/bars/tool_bar.h"
+#include "editor/editor_host.h"
+#include "editor/views/score_frame.h"
+
+namespace partora {
+
+bool ViewManager::HasFreeSlot() const
+{
+    return std::ranges::count(m_frames, nullptr) > 0;
+}
+
+wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int part, const std::string& title)
+{
+    const auto slot = std::ranges::find(m_frames, nullptr);
+    ViewState view{.CurViewIndex = static_cast<int>(slot - m_frames.begin()), .SymbolicView = !window->GetImageScore()};
+    view.ShowPart(part);
+
+    auto* frame = new wxVORozodFrame(ToWx(title), m_windows.InsertEnd(std::move(window)), view);
+    *slot = frame;
+    if (frame->IsDocked())
+        Use<EditorHost>().Dock(*frame);
+    frame->Show();
+    frame->GetCanvas().RunForUser([] { CurWindow().Go(Move::GotoStart); });
+    return *frame;
+}
+
+void ViewManager::CloseFrame(wxVORozodFrame& frame)
+{
+    std::ranges::replace(m_frames, &frame, nullptr);
+    m_windows.Remove(frame.GetCanvas().GetWindow());
+    if (m_executing == &frame)
+        m_executing = nullptr;
+
+    const std::vector<wxVORozodFrame*> others = GetFrames();
+    if (others.empty()) {
+        m_current = nullptr;
+        CurView() = {};
+        ClosePalettes();
+    } else {
+        (m_current == &frame ? others.back() : m_current)->GetCanvas().SelectView();
+    }
+    if (frame.IsDocked() && std::ranges::none_of(others, &wxVORozodFrame::IsDocked))
+        Use<EditorHost>().Undock();
+}
+
+void ViewManager::CloseAll()
+{
+    for (wxVORozodFrame* frame : GetFrames())
+        frame->Close(true);
+}
+
+std::vector<wxVORozodFrame*> ViewManager::GetFrames() const
+{
+    std::vector<wxVORozodFrame*> frames(m_frames.begin(), m_frames.end());
+    std::erase(frames, nullptr);
+    return frames;
+}
+
+void ViewManager::ForEachView(const std::function<void(wxVORozodFrame&)>& action) const
+{
+    for (wxVORozodFrame* frame : m_frames) {
+        if (frame)
+            frame->GetCanvas().RunInView([&] { action(*frame); });
+    }
+}
+
+void ViewManager::SendCommandToAll(const EditCommand& command) const
+{
+    ForEachView([&](wxVORozodFrame&) { CurWindow().SendCommand(command); });
+}
+
+void ViewManager::HighlightOnAll() const
+{
+    ForEachView([](wxVORozodFrame&) { CurWindow().MarkerOn(); });
+}
+
+void ViewManager::HighlightOffAll() const
+{
+    ForEachView([](wxVORozodFrame&) { CurWindow().MarkerOff(); });
+}
+
+void ViewManager::CheckMenuItemAll(int id, bool checked) const
+{
+    for (wxVORozodFrame* frame : GetFrames())
+        frame->GetMenus().CheckItem(id, checked);
+}
+
+void ViewManager::ShowInputState() const
+{
+    for (wxVORozodFrame* frame : GetFrames())
+        frame->GetTools().ShowInputState();
+}
+
+void ViewManager::RefreshAll() const
+{
+    RefreshViews(0);
+}
+
+void ViewManager::RefreshViews(int part) const
+{
+    for (wxVORozodFrame* frame : GetFrames()) {
+        const ViewState& view = frame->GetCanvas().GetView();
+        if (part == 0 || view.CurPartView == 0 || view.CurPartView == part)
+            RefreshSlot(view.CurViewIndex);
+    }
+}
+
+void ViewManager::RefreshSlot(int slot) const
+{
+    if (wxVORozodFrame* frame = m_frames.at(slot))
+        frame->GetCanvas().RequestLayout();
+}
+
+KeboWindow& CurWindow()
+{
+    return static_cast<KeboWindow&>(*CurView().CurScrObject);
+}
+
+wxVORozodFrame& CurFrame()
+{
+    const std::vector<wxVORozodFrame*> frames = Views().GetFrames();
+    return **std::ranges::find(frames, &CurWindow(),
+                               [](wxVORozodFrame* frame) { return frame->GetCanvas().GetWindow(); });
+}
+
+}  // namespace partora

@@ -1,0 +1,64 @@
+/// The open score frames, each in the view slot whose positions it shows, and what is done to all of them.
+#pragma once
+
+#include "editor/lectern/kebo_window.h"
+
+namespace partora {
+
+class Package;
+class wxVORozodFrame;
+
+class ViewManager {
+public:
+    bool HasFreeSlot() const;
+    /// Shows the window in a new frame, which becomes the current one. There must be a free slot.
+    wxVORozodFrame& OpenFrame(std::unique_ptr<KeboWindow> window, int part, const std::string& title);
+    /// Frees its slot and destroys its window. The palettes close with the last frame.
+    void CloseFrame(wxVORozodFrame& frame);
+    void CloseAll();
+
+    /// In slot order.
+    std::vector<wxVORozodFrame*> GetFrames() const;
+    /// The frame that the user last worked in; null only while none is open.
+    wxVORozodFrame* GetCurrentFrame() const { return m_current; }
+    void SetCurrentFrame(wxVORozodFrame& frame) { m_current = &frame; }
+    /// The one frame in execution mode, if any.
+    wxVORozodFrame* GetExecFrame() const { return m_executing; }
+    void SetExecFrame(wxVORozodFrame* frame) { m_executing = frame; }
+
+    const ScrList<KeboWindow>& WindowList() const { return m_windows; }
+    Package* GetPackage() const { return m_package; }
+    void SetPackage(Package* package) { m_package = package; }
+
+    /// Runs `action` in the view of each frame in turn.
+    void ForEachView(const std::function<void(wxVORozodFrame&)>& action) const;
+    void SendCommandToAll(const EditCommand& command) const;
+    void HighlightOnAll() const;
+    void HighlightOffAll() const;
+    void CheckMenuItemAll(int id, bool checked) const;
+    void ShowInputState() const;
+
+    /// Each has the views laid out again at their next paint.
+    void RefreshAll() const;
+    /// The views of that part and of the full score. Part 0 stands for every part.
+    void RefreshViews(int part) const;
+    void RefreshSlot(int slot) const;
+
+private:
+    std::array<wxVORozodFrame*, kViewSlots> m_frames{};
+    wxVORozodFrame* m_current = nullptr;
+    wxVORozodFrame* m_executing = nullptr;
+    ScrList<KeboWindow> m_windows;
+    Package* m_package = nullptr;
+};
+
+inline ViewManager& Views()
+{
+    return Use<ViewManager>();
+}
+
+/// Those of the current view, which must be that of an open frame.
+KeboWindow& CurWindow();
+wxVORozodFrame& CurFrame();
+
+}  // namespace partora
