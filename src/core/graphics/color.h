@@ -34,6 +34,15 @@ constexpr Color kPaletteButtonColor = Color::LightGrey;
 constexpr Color kLightBevelColor = Color::White;
 constexpr Color kDarkBevelColor = Color::Grey;
 
+/// The colour by which a layer, counted from 0, is told from the others.
+constexpr Color GetEditColour(int layer)
+{
+    using enum Color;
+    constexpr Color kLayerColors[] = {Blue, Red,    Yellow,  SeaGreen, Green, Teal,
+                                      Cyan, Violet, Magenta, Orange,   Brown, PaleYellow};
+    return layer >= 0 && layer < 12 ? kLayerColors[layer] : Red;
+}
+
 /// As 0xRRGGBB.
 constexpr std::uint32_t ToRgb(Color color)
 {

@@ -36,6 +36,15 @@ constexpr NavigationTool kNavigationTools[] = {
     {ToolId::LastMeasure, "last_measure", "Move to the end", Move::GotoEnd},
 };
 
+/// The theme pads a button for a dialog, and a row of those would not fit the frame.
+class CompactButton : public wxButton {
+public:
+    CompactButton(wxWindow* parent, ToolId id) : wxButton(parent, static_cast<int>(id))
+    {
+        GTKApplyCssStyle("button { padding: 2px; min-width: 0; }");
+    }
+};
+
 bool RequireComputerView()
 {
     if (CurView().IsPrintView())
@@ -89,9 +98,7 @@ ToolBar::ToolBar(wxVORozodFrame& frame)
 
 wxButton& ToolBar::AddTool(wxSizer& row, ToolId id, const wxString& tip, std::function<void()> action)
 {
-    auto* tool = new wxButton(this, static_cast<int>(id), "", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    // The theme pads a button for a dialog, and a row of them would not fit the frame.
-    tool->GTKApplyCssStyle("button { padding: 2px; min-width: 0; }");
+    auto* tool = new CompactButton(this, id);
     tool->SetToolTip(tip);
     tool->SetCanFocus(false);
     tool->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) { m_frame.GetCanvas().RunForUser(action); });
