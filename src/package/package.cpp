@@ -97,7 +97,7 @@ ExtKF* Package::FindComponentByFile(ItemKind kind, std::string_view file, NameMa
 std::vector<TDFTreeItemData*> Package::GetScores(ItemKind kind) const
 {
     std::vector<TDFTreeItemData*> scores = GetItemsOfKind(kind);
-    std::ranges::stable_partition(scores, IsMainScore);
+    std::stable_partition(scores.begin(), scores.end(), IsMainScore);
     if (scores.empty() || !IsMainScore(scores.front()))
         scores.insert(scores.begin(), nullptr);
     return scores;

@@ -236,7 +236,7 @@ bool TalvoFile::ReadScore()
     if (!score)
         return true;
 
-    std::ranges::stable_partition(files, [](const SymKFMainScore* file) { return !file->IsMainScore(); });
+    std::stable_partition(files.begin(), files.end(), [](const SymKFMainScore* file) { return !file->IsMainScore(); });
     for (SymKFMainScore* file : files) {
         const auto text = ReadComponentFile(*file, file->secondText);
         const std::string nameInHeader = file->name;
