@@ -44,12 +44,4 @@ std::string_view MidiKey::Name() const
     return kNames[Code()];
 }
 
-int KeyAlteration(int sharps, int letter)
-{
-    constexpr std::array kSharpsNeeded{2, 4, 6, 1, 3, 5, 7};  // flats come in the reverse order
-    if (sharps >= kSharpsNeeded[letter])
-        return 1;
-    return -sharps > kMostAccidentals - kSharpsNeeded[letter] ? -1 : 0;
-}
-
 }  // namespace partora

@@ -25,7 +25,4 @@ struct MidiKey {
     std::string_view Name() const;
 };
 
-/// What a key signature does to a letter (0 is C, 6 is B), in semitones.
-int KeyAlteration(int sharps, int letter);
-
 }  // namespace partora

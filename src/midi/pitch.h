@@ -1,6 +1,8 @@
 /// Between steps of a treble staff, counted from its bottom line, and MIDI keys.
 #pragma once
 
+#include "symbols/transposition.h"
+
 #include <array>
 
 namespace partora {
@@ -29,6 +31,19 @@ constexpr int StepOfKey(int key)
 {
     constexpr std::array kLetterOfSemitone{0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
     return kStepOfLowestKey + key / kSemitonesPerOctave * kLetters + kLetterOfSemitone[key % kSemitonesPerOctave];
+}
+
+/// The score's code of the major key with so many sharps, or flats when negative.
+constexpr int KeyCodeOf(int sharps)
+{
+    return sharps >= 0 ? sharps : kLetters - sharps;
+}
+
+/// What a key signature does to a letter, in semitones.
+inline int AlterationOfLetter(int keyCode, int letter)
+{
+    constexpr int kLettersFromEToC = 5;
+    return KeyAlteration(keyCode, (letter + kLettersFromEToC) % kLetters);
 }
 
 }  // namespace partora

@@ -92,6 +92,8 @@ private:
                 PrintEmptyMeasures(*part);
             else
                 part->DrawMusic();
+            if (!m_score.GetViewedPart())
+                PrintName(*part);
         }
         DrawSystemFrames(m_score);
         PrintFooter(number);
@@ -114,6 +116,16 @@ private:
     {
         for (const System& system : part.Systems())
             std::ranges::for_each(system.GetMeasures(), &Battuta::DrawFrame);
+    }
+
+    void PrintName(const Spartito& part)
+    {
+        if (part.GetNome().empty() || part.Systems().empty())
+            return;
+        const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin,
+                         part.GetStavesRect(part.Systems().front()).Center().y - 4};
+        m_printer.SetColor(Color::Black);
+        m_printer.PrintLine(PostScriptString(part.GetNome()), pen, "shtis");
     }
 
     void WarnIfOutside(GPoint staff)

@@ -201,7 +201,13 @@ void Accordo::Draw()
             sign.Draw();
     }
     CurDevice().SetColor(GetColor());
-    DrawStemAndFlags(GetNotesAlongStem().front()->GetStemStart());
+    const GPoint foot = GetNotesAlongStem().front()->GetStemStart();
+    DrawStemAndFlags(foot);
+    // A head beside the stem touches it on the screen, but would not on paper, where the stem is thinner.
+    for (const Figura& note : GetMembers()) {
+        if (GetStemLength() > 0 && note.GetPos().x - note.GetBaseExtents().left == foot.x + 1)
+            CurDevice().DrawBand({foot.x, note.GetPos().y}, {foot.x + 1, note.GetPos().y}, 2);
+    }
 }
 
 DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)

@@ -247,16 +247,16 @@ void DrawSystemFrames(ScoreContent& score)
     const std::vector<Spartito*> parts = score.GetViewedParts();
     if (!parts.empty())
         DrawSystemStarts(parts);
-    if (CurView().CurPartView == 0) {
-        DrawNames(parts, GetMargins(score).leftMargin);
+    if (CurView().CurPartView == 0)
         std::ranges::for_each(score.brackets, &Parentesi::Draw);
-    }
 }
 
 void DrawPage(ScoreContent& score)
 {
     std::ranges::for_each(score.GetViewedParts(), &Spartito::Draw);
     DrawSystemFrames(score);
+    if (CurView().CurPartView == 0)
+        DrawNames(score.GetViewedParts(), GetMargins(score).leftMargin);
     if (CurView().IsPrintView())
         score.GetViewedSetup().pages.DrawPagina(score.range->page);
 }

@@ -15,7 +15,7 @@ PageSize MeasurePage(ScoreContent& score, PageSize window);
 void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None);
 /// On the current device.
 void DrawPage(ScoreContent& score);
-/// Of that, what stands before the systems: their opening lines, brackets and part names.
+/// Of that, what stands before the systems: their opening lines and brackets.
 void DrawSystemFrames(ScoreContent& score);
 
 }  // namespace partora

@@ -1,7 +1,6 @@
 #include "midi/export/pitch_reader.h"
 
 #include "midi/export/voice_writer.h"
-#include "midi/midi_key.h"
 #include "symbols/alterazione.h"
 
 namespace partora {
@@ -13,12 +12,6 @@ int StaffOf(const Figura& figure)
 }
 
 }  // namespace
-
-int SharpsOfKey(int key)
-{
-    key = std::clamp(key, 0, kKeyCount - 1) % kKeysPerMode;
-    return key <= kMostAccidentals ? key : kMostAccidentals - key;
-}
 
 PitchReader::PitchReader(const Battuta& measure)
 {
@@ -66,7 +59,7 @@ int PitchReader::ReadKey(const Figura& note)
 void PitchReader::SetKeyAlterations(int key)
 {
     for (int letter = 0; letter < kLetters; ++letter)
-        m_alterations[letter] = KeyAlteration(SharpsOfKey(key), letter);
+        m_alterations[letter] = AlterationOfLetter(key, letter);
 }
 
 }  // namespace partora

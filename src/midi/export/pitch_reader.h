@@ -7,9 +7,6 @@
 
 namespace partora {
 
-/// Negative for flats.
-int SharpsOfKey(int key);
-
 class PitchReader {
 public:
     explicit PitchReader(const Battuta& measure);

@@ -50,7 +50,7 @@ private:
 
     void WriteMeasure(const Battuta& measure, Ticks length)
     {
-        const int sharps = SharpsOfKey(measure.GetIntestazione(0).GetTipoArmatura());
+        const int sharps = KeyToFifths(measure.GetIntestazione(0).GetTipoArmatura());
         if (std::exchange(m_sharps, sharps) != sharps)
             m_writer.KeySignature(sharps, kKeyMode);
 

@@ -64,6 +64,8 @@ private:
     Value Quantise(Ticks duration) const { return m_grid.Quantise(duration, m_length); }
     Ticks Room() const { return m_barLine - m_cursor; }
     bool IsLong(const Onset& onset) const { return onset.duration > m_length + Length(N32nd); }
+    /// A whole rest stands for a whole measure, however long that is.
+    bool IsMisleadingRest(Value value) const { return value == Whole && m_length > Length(Whole); }
     bool FollowsNote() const { return !m_figures.empty() && !m_figures.back().IsRest(); }
 
     /// The likeliest value for `duration`, or else the longest, that fits into the measure.
@@ -88,7 +90,7 @@ private:
 
     void AppendRest(Value value)
     {
-        for (const Value part : SplitRest(value))
+        for (const Value part : IsMisleadingRest(value) ? std::vector{Half, Half} : SplitRest(value))
             Append(part, {});
     }
 
@@ -111,7 +113,9 @@ private:
 
     void FillRests(Ticks duration)
     {
-        while (const auto value = m_grid.LongestWithin(duration)) {
+        while (auto value = m_grid.LongestWithin(duration)) {
+            if (IsMisleadingRest(*value))
+                value = Half;
             Append(*value, {});
             duration -= Length(*value);
         }

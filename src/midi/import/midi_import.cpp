@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "base/text.h"
+#include "midi/pitch.h"
 #include "symbols/alterazione.h"
 #include "symbols/editing_options.h"
 #include "symbols/legatura.h"
@@ -62,7 +63,7 @@ private:
     void AppendMeasure(const ImportMeasure& source)
     {
         Battuta& measure = m_part.GetMeasures().Append(std::make_unique<Battuta>());
-        const int key = source.sharps >= 0 ? source.sharps : kMostAccidentals - source.sharps;
+        const int key = KeyCodeOf(source.sharps);
         measure.GetIntestazione(0).Copy({Kind::CViolino, key, {source.meter.numerator, source.meter.denominator}});
         if (source.beatsPerMinute)
             measure.SetSign(MeasureSlot::TempoMark,

@@ -1,6 +1,5 @@
 #include "midi/import/spelling.h"
 
-#include "midi/midi_key.h"
 #include "midi/pitch.h"
 
 #include <algorithm>
@@ -14,17 +13,17 @@ constexpr int kSteps = StepOfKey(kMidiDataMax) - kStepOfLowestKey + 1;
 int SpelledStep(int key, int sharps)
 {
     const int step = StepOfKey(key);
-    const bool isFlat = KeyOfStep(step) != key && KeyAlteration(sharps, LetterOfStep(step + 1)) < 0;
+    const bool isFlat = KeyOfStep(step) != key && AlterationOfLetter(KeyCodeOf(sharps), LetterOfStep(step + 1)) < 0;
     return isFlat ? step + 1 : step;
 }
 
 /// A musician holds an accidental on its own step, playback in every octave; a sign is written when either would err.
-class AccidentalsInForce {
+class SignsInForce {
 public:
-    explicit AccidentalsInForce(int sharps)
+    explicit SignsInForce(int sharps)
     {
         for (int letter = 0; letter < kLetters; ++letter)
-            m_byLetter[letter] = KeyAlteration(sharps, letter);
+            m_byLetter[letter] = AlterationOfLetter(KeyCodeOf(sharps), letter);
         for (int i = 0; i < kSteps; ++i)
             m_byStep[i] = m_byLetter[i % kLetters];
     }
@@ -48,7 +47,7 @@ private:
 
 void SpellNotes(ImportMeasure& measure)
 {
-    AccidentalsInForce inForce(measure.sharps);
+    SignsInForce inForce(measure.sharps);
     for (ImportFigure& figure : measure.figures) {
         std::vector<ImportNote>& notes = figure.notes;
         for (ImportNote& note : notes)
