@@ -1,0 +1,52 @@
+/// The synchroniser: while a recording plays, the user marks where each measure or slide starts.
+#pragma once
+
+#include "media/sound/sync_table.h"
+#include "media/transport_bar.h"
+#include "package/audio_component.h"
+#include "package/performance_component.h"
+
+class wxListView;
+
+namespace partora {
+
+class AudioSyncFrame : public wxFrame {
+public:
+    /// These two show it. Null, and the user is told, when the recording cannot be played.
+    static AudioSyncFrame* OpenForScore(wxWindow* parent, AudioKF& recording, int measures, SyncedScore score);
+    static AudioSyncFrame* OpenForSlides(wxWindow* parent, ExecKF& performance);
+    /// Those that are open, without a question. Due before their package or one of its items goes.
+    static void CloseAll();
+
+private:
+    /// What is being timed.
+    struct Subject {
+        std::string title;
+        std::string stepKind;
+        std::vector<std::string> steps;
+        std::function<void(SyncTable&)> read;
+        std::function<bool(const SyncTable&)> store;
+        std::function<void(int step)> show;
+    };
+
+    static AudioSyncFrame* Open(wxWindow* parent, const AudioKF* recording, Subject subject);
+    AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> playback, Subject subject);
+
+    int GetSelectedStep() const;
+    void SelectStep(int step);
+    void Mark();
+    void Free();
+    void PlayFromSelected();
+    bool Save();
+    void ShowTimes();
+    void OnClose(wxCloseEvent& event);
+
+    std::unique_ptr<SoundPlayback> m_playback;
+    Subject m_subject;
+    SyncTable m_table;
+    bool m_changed = false;
+    wxListView* m_list;
+    TransportBar* m_transport;
+};
+
+}  // namespace partora

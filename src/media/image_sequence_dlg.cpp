@@ -1,0 +1,202 @@
+#include "media/image_sequence_dlg.h"
+
+#include "base/prompts.h"
+#include "base/ui/dialog.h"
+#include "media/audio_sync_frame.h"
+#include "package/media_components.h"
+#include "package/package.h"
+
+#include <wx/colordlg.h>
+
+namespace partora {
+namespace {
+
+constexpr Slide::Colour kWhite{255, 255, 255};
+
+template <class Component>
+std::vector<Handle<Component>> GetAvailable(const Package& package, const auto& field)
+{
+    std::vector<Handle<Component>> found;
+    for (Component* component : package.GetItems<Component>()) {
+        if (component->available) {
+            found.push_back(component);
+            field.Append(component->name);
+        }
+    }
+    return found;
+}
+
+Slide::Size ReadSize(const TextField& width, const TextField& height, int fallback)
+{
+    constexpr int kSmallest = 10;
+    return std::min(width.GetInt(), height.GetInt()) < kSmallest ? Slide::Size{fallback, fallback}
+                                                                 : Slide::Size{width.GetInt(), height.GetInt()};
+}
+
+/// Works on a copy of the slides, so that Cancel leaves the show as it was.
+class ImageSequenceDlg : public Dialog {
+public:
+    explicit ImageSequenceDlg(ExecKF& performance)
+        : Dialog("EditImageSequence", "Editing Image Sequence"), m_performance(&performance),
+          m_slides(performance.slideShow->slides)
+    {
+        KeepOpenWhile([this] { return static_cast<bool>(m_performance); });
+        m_audioFile = Body().Choice({"audiofile", 6035}, "Audio File");
+        AddLists(Body().Row());
+        AddDetails(Body().Box("Image Details"));
+        AddExtra({"Sync", 6025}, "Synchronisation", [this] { Synchronise(); });
+        AddOk({"BOK", 105}, [this] { return WriteBack(); });
+        AddCancel({"BCancel", 6012});
+
+        m_images = GetAvailable<BitmapKF>(performance.GetOwner(), m_objectImages);
+        m_recordings = GetAvailable<AudioKF>(performance.GetOwner(), m_audioFile);
+        m_audioFile.Set(
+            std::ranges::find(m_recordings, performance.GetAudioFile(), [](auto& one) { return one->fileName; }) -
+            m_recordings.begin());
+        for (const Slide& slide : m_slides)
+            m_sequence.Append(slide.label.substr(std::min(slide.label.find(' '), slide.label.size() - 1) + 1));
+    }
+
+private:
+    void AddLists(Form row)
+    {
+        Form images = row.Column();
+        images.Label("Object Images");
+        m_objectImages = images.List({"objectimages", 104}, {}, {22, 8});
+        m_objectImages.OnDoubleClick([this] { AddToSequence(); });
+        Form arrows = row.Column();
+        arrows.Button({"BNew", 6011}, ">", [this] { AddToSequence(); });
+        arrows.Button({"BDelete", 6010}, "<", [this] { RemoveSlide(); });
+        Form sequence = row.Column();
+        sequence.Label("Image Sequence");
+        m_sequence = sequence.List({"imgsequence", 6026}, {}, {22, 8});
+        m_sequence.OnChange([this] { ShowSlide(); });
+    }
+
+    void AddDetails(Form box)
+    {
+        Form grid = box.Grid(4);
+        m_windowWidth = grid.Text({"winx", 6005}, "Win X");
+        m_windowHeight = grid.Text({"winy", 6006}, "Y");
+        m_imageWidth = grid.Text({"imgx", 6007}, "Image X");
+        m_imageHeight = grid.Text({"imgy", 6008}, "Y");
+        Form row = box.Row();
+        m_fading = row.Choice({"fading", 6036}, "Fading Style   ");
+        for (int style = 0; style <= static_cast<int>(Fading::Over); ++style)
+            m_fading.Append(FadingName(static_cast<Fading>(style)));
+        row.Button({"BSetColor", 6009}, "Set Color", [this] { ChooseColour(); });
+        m_swatch = row.Text({"Color", 6018}, "", 3, wxTE_READONLY);
+        row.Button({"Accept", 6029}, "Update", [this] { UpdateSlide(); });
+    }
+
+    Slide* GetSelectedSlide() { return m_sequence.Get() < 0 ? nullptr : &m_slides[m_sequence.Get()]; }
+
+    void SetColour(Slide::Colour colour)
+    {
+        m_colour = colour;
+        m_swatch->SetBackgroundColour({colour.red, colour.green, colour.blue});
+    }
+
+    void ShowSlide()
+    {
+        const Slide* slide = GetSelectedSlide();
+        if (!slide)
+            return;
+        m_windowWidth.SetInt(slide->window.width);
+        m_windowHeight.SetInt(slide->window.height);
+        m_imageWidth.SetInt(slide->image.width);
+        m_imageHeight.SetInt(slide->image.height);
+        m_fading.Set(static_cast<int>(slide->fading));
+        SetColour(slide->colour == Slide::Colour{} ? kWhite : slide->colour);
+    }
+
+    void UpdateSlide()
+    {
+        if (Slide* slide = GetSelectedSlide()) {
+            slide->window = ReadSize(m_windowWidth, m_windowHeight, 600);
+            slide->image = ReadSize(m_imageWidth, m_imageHeight, 400);
+            slide->fading = static_cast<Fading>(std::max(m_fading.Get(), 0));
+            slide->colour = m_colour;
+        }
+    }
+
+    void AddToSequence()
+    {
+        const BitmapKF* image = m_objectImages.Get() < 0 ? nullptr : m_images[m_objectImages.Get()].Get();
+        if (!image)
+            return;
+        UpdateSlide();
+        m_slides.push_back(
+            {.componentId = image->componentId, .file = image->fileName, .label = "File: " + image->name});
+        m_sequence.Append(Format("%s::%d", image->name, m_added++));
+        m_sequence.Set(m_sequence.Count() - 1);
+        m_fading.Set(0);
+        UpdateSlide();
+        ShowSlide();
+    }
+
+    void RemoveSlide()
+    {
+        if (const int row = m_sequence.Get(); row >= 0) {
+            m_sequence->Delete(row);
+            m_slides.erase(m_slides.begin() + row);
+            ShowSlide();
+        }
+    }
+
+    void ChooseColour()
+    {
+        wxColourData data;
+        for (int i = 0; i < wxColourData::NUM_CUSTOM; ++i)
+            data.SetCustomColour(i, wxColour(16 * i, 16 * i, 16 * i));
+        if (GetSelectedSlide()) {
+            const wxColour chosen =
+                wxGetColourFromUser(this, m_swatch->GetBackgroundColour(), "Choose the background colour", &data);
+            SetColour(chosen.IsOk() ? Slide::Colour{chosen.Red(), chosen.Green(), chosen.Blue()} : m_colour);
+        }
+    }
+
+    bool WriteBack()
+    {
+        const AudioKF* recording = m_audioFile.Get() < 0 ? nullptr : m_recordings[m_audioFile.Get()].Get();
+        if (!recording || m_slides.empty()) {
+            MessageBox("Please insert slide informations!");
+            return false;
+        }
+        UpdateSlide();
+        SlideShow& show = *m_performance->slideShow;
+        show.audioFile = recording->fileName;
+        show.slides.clear();
+        for (auto slide = m_slides.begin(); slide != m_slides.end() && show.AddSlide(*slide); ++slide) {
+        }
+        m_performance->GetOwner().SetModified();
+        return true;
+    }
+
+    void Synchronise()
+    {
+        if (WriteBack() && AudioSyncFrame::OpenForSlides(GetParent(), *m_performance))
+            Finish(true);
+    }
+
+    Handle<ExecKF> m_performance;
+    std::vector<Slide> m_slides;
+    std::vector<Handle<BitmapKF>> m_images;
+    std::vector<Handle<AudioKF>> m_recordings;
+    Slide::Colour m_colour = kWhite;
+    int m_added = 0;
+
+    ChoiceField m_audioFile, m_fading;
+    ListField m_objectImages, m_sequence;
+    TextField m_windowWidth, m_windowHeight, m_imageWidth, m_imageHeight, m_swatch;
+};
+
+}  // namespace
+
+void OpenSlideShowDialog(ExecKF& performance)
+{
+    if (performance.IsSlideShow())
+        (new ImageSequenceDlg(performance))->Open();
+}
+
+}  // namespace partora

@@ -1,0 +1,94 @@
+#include "media/media_viewer.h"
+
+#include "base/external_programs.h"
+#include "media/audio_sync_frame.h"
+#include "media/players.h"
+#include "media/tdf_image_frame.h"
+
+namespace partora {
+
+template <class Frame, class... Arguments>
+Frame& MediaViewer::Make(const Arguments&... arguments)
+{
+    auto* frame = new Frame(m_view.Get(), arguments...);
+    std::erase(m_frames, Handle<ContentFrame>());
+    m_frames.emplace_back(frame);
+    return *frame;
+}
+
+std::vector<ContentFrame*> MediaViewer::GetOpen(std::optional<ContentMode> mode) const
+{
+    std::vector<ContentFrame*> open;
+    for (const Handle<ContentFrame>& frame : m_frames) {
+        if (frame && !frame->IsDismissed() && mode.value_or(frame->GetMode()) == frame->GetMode())
+            open.push_back(frame.Get());
+    }
+    return open;
+}
+
+void MediaViewer::SetMediaView(TMMCanvas* view)
+{
+    if (view != m_view.Get())
+        CloseAll();
+    m_view = view;
+}
+
+void MediaViewer::CloseAll()
+{
+    std::ranges::for_each(GetOpen(), &ContentFrame::Dismiss);
+    AudioSyncFrame::CloseAll();
+}
+
+void MediaViewer::OnItemRemoving(const TDFTreeItemData& item)
+{
+    for (ContentFrame* frame : GetOpen()) {
+        const auto* player = dynamic_cast<MMBoardFrame*>(frame);
+        const auto* viewer = dynamic_cast<TdfImageFrame*>(frame);
+        if ((player && player->GetRecording() == &item) || (viewer && viewer->GetComponent() == &item) ||
+            frame->GetMode() == ContentMode::SlideShow)
+            frame->Dismiss();
+    }
+}
+
+bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
+{
+    const std::vector<ContentFrame*> open = GetOpen(ContentMode::AudioPlayer);
+    MMBoardFrame& player = open.empty() ? Make<MMBoardFrame>() : static_cast<MMBoardFrame&>(*open.front());
+    if (!player.LoadFile(recording)) {
+        player.Dismiss();
+        return false;
+    }
+    player.Present();
+    player.Play();
+    return true;
+}
+
+bool MediaViewer::PlayVideo(const std::string& title, const Path& file)
+{
+    auto& player = Make<VideoPlayer>(title);
+    const bool usable = player.OpenFile(file);
+    usable ? player.Present() : player.Dismiss();
+    return usable;
+}
+
+void MediaViewer::ShowImage(BitmapKF& image)
+{
+    if (const std::vector<ContentFrame*> open = GetOpen(ContentMode::Image); m_view && !open.empty())
+        static_cast<TdfImageFrame*>(open.front())->ShowComponent(image);
+    else if (auto& viewer = Make<TdfImageFrame>(ContentMode::Image); !viewer.ShowComponent(image))
+        viewer.Dismiss();
+}
+
+void MediaViewer::ShowDocument(const std::string& title, const Path& file)
+{
+    HtmlViewer::CanShow(file) ? Make<HtmlViewer>(title).LoadUrl(file) : OpenWithAssociatedProgram(file);
+}
+
+void MediaViewer::PlaySlideShow(ExecKF& performance)
+{
+    std::ranges::for_each(GetOpen(ContentMode::SlideShow), &ContentFrame::Dismiss);
+    if (auto& viewer = Make<TdfImageFrame>(ContentMode::SlideShow); !viewer.StartSlideShow(performance))
+        viewer.Dismiss();
+}
+
+}  // namespace partora

@@ -1,0 +1,123 @@
+#include "media/players.h"
+
+#include "base/external_programs.h"
+#include "base/service.h"
+#include "media/tmm_canvas.h"
+#include "package/package.h"
+
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/mediactrl.h>
+
+namespace partora {
+namespace {
+
+class FilmPlayback : public Playback {
+public:
+    explicit FilmPlayback(wxMediaCtrl& film) : m_film(film) {}
+
+    void Play() override { m_film.Play(); }
+    void Pause() override { m_film.Pause(); }
+    void Stop() override { m_film.Stop(); }
+    bool IsPlaying() const override { return m_film.GetState() == wxMEDIASTATE_PLAYING; }
+    double GetProgress() const override { return static_cast<double>(m_film.Tell()) / GetLength(); }
+    void Seek(double progress) override { m_film.Seek(static_cast<wxFileOffset>(progress * GetLength())); }
+    std::string GetTimeText() const override { return FormatPlayTime(m_film.Tell(), m_film.Length(), m_rate); }
+    void SetVolume(int percent) override { m_film.SetVolume(percent / 100.0); }
+
+    void StepRate(int direction) override
+    {
+        m_rate = std::clamp(m_rate + 5 * direction, -50, 100);
+        m_film.SetPlaybackRate(1 + m_rate / 100.0);
+    }
+
+private:
+    double GetLength() const { return std::max(1.0, static_cast<double>(m_film.Length())); }
+
+    wxMediaCtrl& m_film;
+    int m_rate = 0;
+};
+
+}  // namespace
+
+MMBoardFrame::MMBoardFrame(TMMCanvas* view)
+    : ContentFrame(view, ContentMode::AudioPlayer, "TALVO Mp3/Wave/MIDI Multirate player", {560, 180})
+{
+    auto* panel = new wxPanel(&GetBody());
+    m_name = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "file");
+    m_name->SetFont(GetFont().Larger());
+    panel->SetSizer(new wxGridSizer(1));
+    panel->GetSizer()->Add(m_name, 0, wxALIGN_CENTER);
+    SetContent(panel);
+}
+
+bool MMBoardFrame::LoadFile(AudioKF& recording)
+{
+    SetPlayback(OpenPlayback(recording));
+    SetRecording(GetPlayback() ? &recording : nullptr);
+    const char* kind = recording.IsWave() ? "(wave)" : recording.IsMp3() ? "(mp3)" : "(midi)";
+    m_name->SetLabelText(ToWx("File: " + recording.fileName + " " + kind));
+    m_name->GetParent()->Layout();
+    return GetPlayback() != nullptr;
+}
+
+void MMBoardFrame::Play()
+{
+    GetPlayback()->Play();
+    UpdateControls();
+}
+
+void MMBoardFrame::SetRecording(AudioKF* recording)
+{
+    if (AudioKF* old = std::exchange(m_recording, recording).Get())
+        Use<PackageObserver>().SetItemBold(*old, false);
+    if (recording)
+        Use<PackageObserver>().SetItemBold(*recording, true);
+}
+
+VideoPlayer::VideoPlayer(TMMCanvas* view, std::string_view title)
+    : ContentFrame(view, ContentMode::VideoPlayer, title, {600, 450})
+{
+}
+
+bool VideoPlayer::OpenFile(const Path& file)
+{
+    const wxLogNull quiet;
+    auto film = std::make_unique<wxMediaCtrl>();
+    if (!film->Create(&GetBody(), wxID_ANY) || !film->Load(PathToWx(file)))
+        return false;
+    film->Bind(wxEVT_MEDIA_LOADED, [this](wxEvent&) {
+        if (GetPlayback())
+            GetPlayback()->Play();
+    });
+    film->Bind(wxEVT_MEDIA_PLAY, [this](wxEvent&) { UpdateControls(); });
+    SetPlayback(std::make_unique<FilmPlayback>(*film));
+    SetContent(film.release());
+    return true;
+}
+
+HtmlViewer::HtmlViewer(TMMCanvas* view, std::string_view title)
+    : ContentFrame(view, ContentMode::Document, title, {800, 600}), m_page(new wxHtmlWindow(&GetBody()))
+{
+    m_page->SetName("page");
+    m_page->Bind(wxEVT_HTML_LINK_CLICKED, [](wxHtmlLinkEvent& event) {
+        const wxString address = event.GetLinkInfo().GetHref();
+        address.StartsWith("http") ? OpenWithAssociatedProgram(PathFromWx(address)) : event.Skip();
+    });
+    SetContent(m_page);
+    Centre();
+}
+
+bool HtmlViewer::CanShow(const Path& file)
+{
+    const std::string extension = ToLower(GetFileExtension(PathToText(file)));
+    return extension == "htm" || extension == "html" || extension == "txt";
+}
+
+void HtmlViewer::LoadUrl(const Path& file)
+{
+    m_page->LoadFile(wxFileName(PathToWx(file)));
+    Present();
+}
+
+}  // namespace partora

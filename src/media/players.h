@@ -1,0 +1,50 @@
+/// The windows that play a recording or a film, and the one that shows a document.
+#pragma once
+
+#include "media/content_frame.h"
+#include "package/audio_component.h"
+
+class wxHtmlWindow;
+
+namespace partora {
+
+/// Plays WAVE, MP3 and MIDI. The tree shows the recording in bold meanwhile.
+class MMBoardFrame : public ContentFrame {
+public:
+    explicit MMBoardFrame(TMMCanvas* view);
+
+    /// In place of what it played. False when the recording cannot be played.
+    bool LoadFile(AudioKF& recording);
+    void Play();
+    const AudioKF* GetRecording() const { return m_recording.Get(); }
+
+private:
+    void OnDismissed() override { SetRecording(nullptr); }
+    void SetRecording(AudioKF* recording);
+
+    wxStaticText* m_name;
+    Handle<AudioKF> m_recording;
+};
+
+class VideoPlayer : public ContentFrame {
+public:
+    VideoPlayer(TMMCanvas* view, std::string_view title);
+
+    /// Starts the film. False when the toolkit has no way to play it.
+    bool OpenFile(const Path& file);
+};
+
+class HtmlViewer : public ContentFrame {
+public:
+    HtmlViewer(TMMCanvas* view, std::string_view title);
+
+    /// Web pages and plain texts; the rest is for other programs.
+    static bool CanShow(const Path& file);
+    /// Also shows the window.
+    void LoadUrl(const Path& file);
+
+private:
+    wxHtmlWindow* m_page;
+};
+
+}  // namespace partora

@@ -1,0 +1,41 @@
+/// When each measure or slide starts in a recording. The user anchors some; the others are spread evenly between.
+#pragma once
+
+#include "media/sound/audio_thread.h"
+
+#include <vector>
+
+namespace partora {
+
+class SyncTable {
+public:
+    struct Step {
+        AudioPosition start = 0;
+        bool anchored = false;
+    };
+
+    /// The first step starts with the recording, and the last ends with it.
+    SyncTable(int steps, AudioPosition length);
+
+    const std::vector<Step>& GetSteps() const { return m_steps; }
+    /// Frees the anchors that it would put out of order. The first step cannot be moved.
+    void Anchor(int step, AudioPosition start);
+    void Free(int step);
+    /// The step that is due.
+    int StepAt(AudioPosition position) const;
+
+    /// The SYNC file of a score whose measures are the steps. `kind` is "sym" or "img".
+    std::string WriteScoreSync(std::string_view kind, const std::string& audioFile) const;
+    /// Takes the anchors of such a file.
+    void ReadScoreSync(std::string_view file);
+
+private:
+    int Count() const { return static_cast<int>(m_steps.size()); }
+    AudioPosition GetStart(int step) const { return step < Count() ? m_steps[step].start : m_length; }
+    void Spread();
+
+    std::vector<Step> m_steps;
+    AudioPosition m_length;
+};
+
+}  // namespace partora

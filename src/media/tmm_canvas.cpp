@@ -1,0 +1,198 @@
+#include "media/tmm_canvas.h"
+
+namespace partora {
+namespace {
+
+constexpr int kGap = 6;
+constexpr int kTreeWidth = 210;
+
+bool HidesAudioPlayer(ContentMode mode)
+{
+    return mode == ContentMode::Document || mode == ContentMode::Image || mode == ContentMode::Score;
+}
+
+}  // namespace
+
+TMMCanvas::TMMCanvas(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "MediaView"),
+      m_frame(wxGetTopLevelParent(parent)), m_area(new wxPanel(this)), m_treeSlot(new wxBoxSizer(wxVERTICAL)),
+      m_title(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END, "title")),
+      m_counter(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, {GetTextExtent("00000").x, -1}, 0, "counter")),
+      m_close(MakeMediaButton(this, MediaIcon::Close, [this] { CloseContent(); })),
+      m_navigation(new NavigationBar(this)), m_transport(new TransportBar(this))
+{
+    m_title->SetFont(GetFont().Bold());
+    m_area->SetMinSize(kBaseContentSize);
+    m_area->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_area->Bind(wxEVT_PAINT, [this](wxEvent&) { PaintEmptyArea(); });
+    m_area->Bind(wxEVT_SIZE, [this](wxEvent& event) {
+        event.Skip();
+        m_area->Refresh();
+        CallAfter(&TMMCanvas::PlaceDockedScore);
+    });
+    m_frame->Bind(wxEVT_MOVE, &TMMCanvas::OnFrameMoved, this);
+    m_treeSlot->SetMinSize(FromDIP(kTreeWidth), -1);
+
+    auto* heading = new wxBoxSizer(wxHORIZONTAL);
+    heading->Add(m_title, 1, wxALIGN_CENTER_VERTICAL);
+    heading->Add(m_counter, 0, wxALIGN_CENTER_VERTICAL);
+    heading->Add(m_close);
+    auto* controls = new wxBoxSizer(wxVERTICAL);
+    controls->Add(m_navigation, 0, wxEXPAND);
+    controls->Add(m_transport, 0, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(heading, 0, wxEXPAND);
+    right->Add(m_area, 1, wxEXPAND);
+    right->Add(controls, 0, wxEXPAND);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(MakeMediaButton(this, MediaIcon::Menu, {}, kMediaMenuButtonId));
+    left->Add(m_treeSlot, 1, wxEXPAND);
+    SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    GetSizer()->Add(left, 0, wxEXPAND | wxALL, kGap);
+    GetSizer()->Add(right, 1, wxEXPAND | (wxALL & ~wxLEFT), kGap);
+    UpdateControls();
+    Hide();
+}
+
+TMMCanvas::~TMMCanvas()
+{
+    for (ContentFrame* frame : {m_content.Get(), m_player.Get()}) {
+        if (frame)
+            frame->Dismiss();
+    }
+}
+
+void TMMCanvas::AttachWindow(wxWindow* tree)
+{
+    if (m_tree) {
+        m_treeSlot->Detach(m_tree);
+        m_tree->Reparent(m_treeParent);
+    }
+    if ((m_tree = tree)) {
+        m_treeParent = tree->GetParent();
+        if (wxSizer* sizer = tree->GetContainingSizer())
+            sizer->Detach(tree);
+        tree->Reparent(this);
+        tree->SetMinSize({FromDIP(kTreeWidth), 1});
+        m_treeSlot->Add(tree, 1, wxEXPAND);
+    }
+    Layout();
+}
+
+ContentMode TMMCanvas::GetContentMode() const
+{
+    return m_score.frame ? ContentMode::Score : m_content ? m_content->GetMode() : ContentMode::Nothing;
+}
+
+void TMMCanvas::SetContentFrame(ContentFrame* content)
+{
+    const ContentMode mode = content ? content->GetMode() : ContentMode::Nothing;
+    if (mode == ContentMode::AudioPlayer)
+        m_player = content;
+    else if (m_player && content && content->GetPlayback())
+        m_player->Dismiss();
+
+    if (mode != ContentMode::AudioPlayer || !HidesAudioPlayer(GetContentMode())) {
+        if (m_score.frame && content)
+            m_score.frame->Close();
+        Replace(content);
+    }
+    UpdateControls();
+}
+
+void TMMCanvas::Replace(ContentFrame* content)
+{
+    ContentFrame* old = std::exchange(m_content, content).Get();
+    if (old == content)
+        return;
+    m_area->GetSizer()->Clear();
+    if (old)
+        old->GetBody().Hide();
+    if (old && m_player != old)
+        old->Dismiss();
+    if (content) {
+        m_area->GetSizer()->Add(&content->GetBody(), 1, wxEXPAND);
+        content->GetBody().Show();
+    }
+    m_area->Layout();
+}
+
+void TMMCanvas::Forget(const ContentFrame& frame)
+{
+    if (m_player == &frame)
+        m_player = nullptr;
+    if (m_content == &frame) {
+        frame.GetBody().Hide();
+        m_content = nullptr;
+        m_area->GetSizer()->Clear();
+        Replace(m_player.Get());
+    }
+    UpdateControls();
+}
+
+void TMMCanvas::CloseContent()
+{
+    if (m_score.frame)
+        m_score.frame->Close();
+    else if (m_content)
+        m_content->Dismiss();
+}
+
+void TMMCanvas::UpdateControls()
+{
+    const ContentFrame* sounding = m_player ? m_player.Get() : m_content.Get();
+    m_transport->SetPlayback(sounding ? sounding->GetPlayback() : nullptr);
+    m_navigation->SetSubject(m_score.frame ? &m_score : static_cast<Browsable*>(m_content.Get()));
+    m_title->SetLabelText(m_score.frame ? m_score.frame->GetTitle() : m_content ? m_content->GetTitle() : "");
+    m_close->Enable(GetContentMode() != ContentMode::Nothing);
+}
+
+void TMMCanvas::Dock(wxFrame& score, std::function<void(MediaStep)> go)
+{
+    Replace(nullptr);
+    m_score.frame = &score;
+    m_score.go = std::move(go);
+    score.Bind(wxEVT_DESTROY, [view = Handle(this), &score](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (view && event.GetWindow() == &score && view->m_score.frame == &score)
+            view->Undock();
+    });
+    PlaceDockedScore();
+    UpdateControls();
+}
+
+void TMMCanvas::Undock()
+{
+    m_score.frame = nullptr;
+    ShowCounter("");
+    if (!m_content)
+        Replace(m_player.Get());
+    UpdateControls();
+}
+
+void TMMCanvas::PlaceDockedScore()
+{
+    if (m_score.frame)
+        m_score.frame->SetSize(m_area->GetScreenRect());
+}
+
+void TMMCanvas::OnFrameMoved(wxMoveEvent& event)
+{
+    event.Skip();
+    PlaceDockedScore();
+}
+
+/// A staff on a dark ground.
+void TMMCanvas::PaintEmptyArea()
+{
+    constexpr int kSpace = 14;
+    wxPaintDC dc(m_area);
+    const wxRect area = m_area->GetClientRect();
+    dc.GradientFillLinear(area, {0x33, 0x41, 0x55}, {0x1B, 0x24, 0x31}, wxSOUTH);
+    dc.SetPen(wxColour(0x55, 0x66, 0x7E));
+    for (int line = -2; line <= 2; ++line)
+        dc.DrawLine(area.width / 8, area.height / 2 + line * kSpace, area.width * 7 / 8,
+                    area.height / 2 + line * kSpace);
+}
+
+}  // namespace partora

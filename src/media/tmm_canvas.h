@@ -1,0 +1,72 @@
+/// The media view, which fills the main window in its media layout: the package tree on the left, and on the right
+/// one player, viewer or score above the controls that work it.
+#pragma once
+
+#include "media/content_frame.h"
+
+namespace partora {
+
+/// Its button of this identifier asks the main window for the pop-up menu.
+constexpr int kMediaMenuButtonId = 104;
+
+class TMMCanvas : public wxPanel, public Watchable {
+public:
+    /// Without any extra width and height.
+    static inline const wxSize kBaseContentSize{453, 342};
+
+    explicit TMMCanvas(wxWindow* parent);
+    ~TMMCanvas() override;
+
+    /// Takes in the package tree. With null it gives the tree back to its former parent.
+    void AttachWindow(wxWindow* tree);
+    /// How much larger than at its smallest the content is.
+    wxSize GetExtraSize() const { return m_area->GetSize() - kBaseContentSize; }
+    wxSize GetViewSize(wxSize extra) const { return GetBestSize() + extra; }
+
+    ContentMode GetContentMode() const;
+    ContentFrame* GetContentFrame() const { return m_content.Get(); }
+    wxWindow* GetContentArea() const { return m_area; }
+    /// Dismisses what was shown, except that an audio player plays on unseen. A new audio player stays unseen behind
+    /// a document, an image or a score.
+    void SetContentFrame(ContentFrame* content);
+    bool HasPlayerFrame() const { return m_player.Get() != nullptr; }
+    void Forget(const ContentFrame& frame);
+    void UpdateControls();
+
+    /// Keeps a score frame without border over the content area, until it is destroyed or `Undock` is called.
+    void Dock(wxFrame& score, std::function<void(MediaStep)> go);
+    void Undock();
+    /// The beat of a score that is being executed.
+    void ShowCounter(std::string_view text) { m_counter->SetLabelText(ToWx(text)); }
+
+private:
+    struct DockedScore : Browsable {
+        wxWeakRef<wxFrame> frame;
+        std::function<void(MediaStep)> go;
+
+        bool CanGo(MediaStep) const override { return true; }
+        void Go(MediaStep step) override { go(step); }
+    };
+
+    void Replace(ContentFrame* content);
+    void CloseContent();
+    void PlaceDockedScore();
+    void OnFrameMoved(wxMoveEvent& event);
+    void PaintEmptyArea();
+
+    wxWindow* m_frame;
+    wxPanel* m_area;
+    wxBoxSizer* m_treeSlot;
+    wxWindow* m_tree = nullptr;
+    wxWindow* m_treeParent = nullptr;
+    wxStaticText* m_title;
+    wxStaticText* m_counter;
+    wxButton* m_close;
+    NavigationBar* m_navigation;
+    TransportBar* m_transport;
+    Handle<ContentFrame> m_content;
+    Handle<ContentFrame> m_player;
+    DockedScore m_score;
+};
+
+}  // namespace partora

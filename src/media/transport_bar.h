@@ -1,0 +1,51 @@
+/// Stop, play and pause, the rate, the position and the volume of whatever is playing.
+#pragma once
+
+#include "base/ui/fields.h"
+#include "media/sound/playback.h"
+
+namespace partora {
+
+enum class MediaIcon {
+    Start,
+    FastBack,
+    Previous,
+    Next,
+    FastForward,
+    End,
+    ZoomOut,
+    ZoomIn,
+    Close,
+    Stop,
+    Play,
+    Pause,
+    Slower,
+    Faster,
+    Menu
+};
+
+/// A flat button with a picture in the theme's text colour.
+wxButton* MakeMediaButton(wxWindow* parent, MediaIcon icon, Action action, int id = wxID_ANY);
+
+class TransportBar : public wxPanel {
+public:
+    explicit TransportBar(wxWindow* parent);
+
+    /// The bar is greyed without one. It must be told before the playback is destroyed.
+    void SetPlayback(Playback* playback);
+    /// Shows the playback's state; the bar goes on doing so by itself for as long as that plays.
+    void UpdateSlide();
+
+private:
+    void Add(wxWindow* control, int proportion = 0);
+    Action Then(const std::function<void(Playback&)>& change);
+
+    Playback* m_playback = nullptr;
+    wxButton* m_play;
+    wxSlider* m_position;
+    wxStaticText* m_time;
+    bool m_showsPause = false;
+    wxTimer m_timer{this};
+};
+
+}  // namespace partora

@@ -1,0 +1,198 @@
+#include "core/score/griglia_giust.h"
+#include "core/score/justification.h"
+#include "core/score/score_operations.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
+
+int CountGroups(Battuta& measure)
+{
+    return static_cast<int>(std::ranges::count(measure.GetLayer(0).GetFigures(), Kind::GruppoNote, &Figura::GetKind));
+}
+
+std::vector<int> GetSteps(const Figura& chord)
+{
+    std::vector<int> steps;
+    std::ranges::transform(chord.GetMembers(), std::back_inserter(steps), &Figura::GetStaffStep);
+    return steps;
+}
+
+struct RecordedLog : ActionLog {
+    std::vector<EditCommand> commands;
+    Provide<ActionLog> provided{*this};
+
+    void NotifyCommand(const EditCommand& command) override { commands.push_back(command); }
+};
+
+TEST(Editing, AClickPutsANoteOnTheStaffAndAnotherTakesItAway)
+{
+    TestScore score;
+    RecordedLog log;
+    EXPECT_EQ(score.Measure(1).GetBarra().GetKind(), Kind::BFinale);
+    const GPoint click{score.Measure(1).GetRect().Center().x, score.Measure(1).GetPos().y + 5 * kStaffStep};
+
+    ASSERT_TRUE(score.Click(MakeCommand(kQuarterNote), SelectionType::Insertion, SelObjType::Measure, click));
+    const Nota& note = score.Note(1, 0);
+    EXPECT_EQ(note.GetKind(), Kind::NSemiminima);
+    EXPECT_EQ(note.GetStaffStep(), 5);
+    EXPECT_EQ(log.commands.at(0).ArgV[kArgSequenceNumber], 1);
+    const GPoint head = note.GetPos();
+    EXPECT_EQ(head.y, click.y);
+    EXPECT_TRUE(score.IsInked(head));
+
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, head));
+    EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
+    EXPECT_FALSE(score.IsInked(head));
+}
+
+TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 F5 E5 D5");
+    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 7)));
+    EXPECT_EQ(score.Measure(1).GetTimeDifferences()[0], -0.5F);
+    EXPECT_EQ(CountGroups(score.Measure(1)), 0);
+    score.Write("C5/8");
+    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+}
+
+TEST(Editing, AClefHoldsFromItsMeasureOnAndTheFinalBarStaysLast)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(4)));
+    const auto bass = std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) - GetClefs().begin();
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + static_cast<int>(bass), score.Measure(3)));
+    for (const Battuta& measure : score.Part().GetMeasures()) {
+        EXPECT_EQ(measure.GetIntestazione(0).GetContext().clef, measure.Position() < 3 ? Kind::CViolino : Kind::CBasso);
+        EXPECT_EQ(measure.GetBarra().GetKind(), measure.Position() < 5 ? Kind::BSingola : Kind::BFinale);
+    }
+}
+
+TEST(Editing, EmptyMeasuresFoldIntoOneRestUpToADoubleBar)
+{
+    TestScore score;
+    score.EnsureMeasures(7);
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(5)));
+    score.Part().GetMeasures().CompressBatt(true);
+    const auto [rest, count] = score.Part().GetMeasures().ShownBattuta(1);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(rest->GetSignText(MeasureSlot::Count), "5");
+    EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+}
+
+TEST(Editing, AChordKeepsWhatItsNoteHadAndGivesItBack)
+{
+    TestScore score;
+    score.Write("F#4/4. A4/8");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+    for (const int step : {4, 3}) {
+        const EditCommand into = MakeCommand(kQuarterNote, {{kArgStep, step},
+                                                            {kArgStepIsPositive, 1},
+                                                            {kArgStemMode, 1},
+                                                            {kArgInto, 1},
+                                                            {kArgReference, score.Figure(1, 0).GetSeqNumber()}});
+        ASSERT_TRUE(score.Apply(into, score.Measure(1)));
+    }
+    score.editor.Redraw();
+
+    const Lista<Figura>& notes = score.Figure(1, 0).GetMembers();
+    EXPECT_THAT(GetSteps(score.Figure(1, 0)), ElementsAre(1, 3, 4));
+    EXPECT_EQ(notes.GetAt(2)->GetPos().x - notes.GetAt(1)->GetPos().x, 8) << "a second stands across the stem";
+    EXPECT_TRUE(notes.GetFirst()->FindSign(Kind::Diesis));
+    EXPECT_EQ(score.Figure(1, 0).GetDuration(), 0.375F);
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *notes.GetFirst()));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *notes.GetFirst()));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemiminima);
+    EXPECT_EQ(score.Figure(1, 0).GetDots(), 1);
+    EXPECT_EQ(score.Part().GetSpanners().begin()->GetStartFigure(), &score.Figure(1, 0));
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
+}
+
+TEST(Editing, ATripletCountsForWhatItIsPlayed)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5/4 G5/2");
+    EXPECT_FALSE(score.Measure(1).CheckTime());
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    EXPECT_TRUE(score.Measure(1).CheckTime());
+}
+
+TEST(Editing, TwoPartsBecomeTheStavesOfOneAndPartAgain)
+{
+    TestScore score(1, "Voice");
+    score.AddPart(1, "Voice");
+    score.Write("C5/2 D5 | E5/1");
+    score.Write("E4/1 | G4/2 A4", {.place = 2});
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0, 0, 2), score.Figure(2, 1, 0, 2)));
+    const std::string before = Describe(CurScore());
+
+    ASSERT_TRUE(JoinParts({&score.Part(1), &score.Part(2)}));
+    ASSERT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(score.Figure(2, 1, kLayersPerStaff).GetStaff(), 1);
+    ASSERT_TRUE(DisjoinStaves(score.Part()));
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST(Editing, DeletingASungNoteLosesNoText)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("one two three four", score.Part()));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    EXPECT_THAT(score.Part().GetLyrics().GetTokenText(), testing::ContainsRegex("one.*two.*three.*four"));
+}
+
+TEST(Spacing, WhatSoundsTogetherStandsTogether)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/2 D5/8 E5 F5/4");
+    score.Write("E4/4 F4 G4/4. A4/8", {.place = 2});
+    EXPECT_EQ(score.Figure(1, 1).GetPos().x, score.Figure(1, 2, 0, 2).GetPos().x);
+
+    const std::array column{&score.Measure(1, 1), &score.Measure(1, 2)};
+    EXPECT_THAT(GrigliaGiust(column).GetRowTimes(), ElementsAre(0, 0.25, 0.5, 0.625, 0.75, 0.875));
+    JustifyColumn(column, JustificationType::Linear, 24000);
+    EXPECT_EQ(score.Figure(1, 1).Spacings()->automatic, 3000);
+    EXPECT_EQ(score.Figure(1, 3).Spacings()->automatic, 6000);
+}
+
+TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
+{
+    EXPECT_THAT(ShareOut({300, 300, 200}, 1000), ElementsAre(375, 375, 250));
+    EXPECT_THAT(ShareOut({33, 33, 33}, 100), ElementsAre(34, 33, 33));
+    EXPECT_THAT(ShareOut({10, 10, 20}, 47), ElementsAre(12, 12, 23));
+}
+
+TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
+{
+    TestScore score;
+    for (int position = 1; position <= 30; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+
+    std::vector<MeasurePosition> starts{1};
+    for (MeasurePosition end = CurScore().range->end; score.editor.PageForward(); end = CurScore().range->end) {
+        EXPECT_EQ(CurScore().range->first, end);
+        starts.push_back(end);
+    }
+    EXPECT_GT(starts.size(), 2U);
+    EXPECT_EQ(CurScore().range->end, 31);
+    for (starts.pop_back(); score.editor.PageBack(); starts.pop_back())
+        EXPECT_EQ(CurScore().range->first, starts.back());
+    EXPECT_TRUE(starts.empty());
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,49 @@
+#include "support/score/random_editor.h"
+
+namespace partora {
+namespace {
+
+class RandomEditing : public testing::TestWithParam<unsigned> {};
+
+/// The sanitizers judge most of this.
+TEST_P(RandomEditing, NothingDanglesInTwoViewsAndARefusedCommandChangesNothing)
+{
+    TestScore score(2, "Piano");
+    score.AddPart(1, "Voice");
+    score.Write("C5/4 D5 E5/8 F5 G5/4 | A5/2 G5/4 F5 | E5/1", {.place = 2});
+    ASSERT_TRUE(score.Part(2).GetLyrics().LinkLyricText("Sing-ing all day long_ and night", score.Part(2)));
+
+    Canvas partCanvas(700, 400);
+    Partitura partEditor;
+    partEditor.SetArea({700, 400});
+    ViewState partView;
+    partView.CurViewIndex = 1;
+    partView.CurCanvas = &partCanvas;
+    partView.ShowPart(1);
+
+    RandomEditor inScore(score.editor, GetParam());
+    RandomEditor inPart(partEditor, GetParam() + 1000);
+    int done = 0;
+    for (int step = 0; step < 500; ++step) {
+        const bool partFirst = step % 4 == 0;
+        const ViewState views[] = {CurView(), partView};
+        {
+            // The other view has not been laid out since the last change, and must still be safe to draw.
+            const ViewGuard guard(views[partFirst]);
+            (partFirst ? partEditor : score.editor).Draw();
+            (partFirst ? partEditor : score.editor).Redraw();
+            const std::string before = Describe(CurScore());
+            if ((partFirst ? inPart : inScore).Step())
+                ++done;
+            else
+                ASSERT_EQ(Describe(CurScore()), before) << "step " << step;
+        }
+    }
+    EXPECT_GT(done, 250);
+    score.Look("random" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, testing::Range(1U, 7U));
+
+}  // namespace
+}  // namespace partora
