@@ -33,7 +33,8 @@ Sillaba ReadSyllable(const LyricToken& token)
         syllable.text.erase(0, 1);
     }
     syllable.closes = syllable.text.ends_with(']');
-    syllable.text.resize(syllable.text.size() - syllable.closes);
+    if (syllable.closes)
+        syllable.text.pop_back();
     syllable.elided = token.separator == '/';
     syllable.hyphenated = syllable.elided || token.separator == '-' || token.separator == '@';
     syllable.span = syllable.hyphenated || token.separator == '_' ? token.count : 0;

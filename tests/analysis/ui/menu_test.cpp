@@ -1,0 +1,86 @@
+#include "analysis/support/typed_score.h"
+#include "analysis/ui/analysis_menu.h"
+#include "editor/editor.h"
+#include "editor/editor_services.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "support/gui/gui_test.h"
+#include "support/recorded_prompts.h"
+#include "textformat/ruska/ruska.h"
+
+#include <wx/html/htmlwin.h>
+
+namespace partora::analysis {
+namespace {
+
+struct HostWithAnalysis : EditorHost {
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, int) override
+    {
+        return std::make_unique<AnalysisMenu>(frame);
+    }
+};
+
+class AnalysisInAFrame : public GuiTest {
+protected:
+    AnalysisInAFrame()
+    {
+        score.AddPart("E5/4 D5/8 C5/8 D5/4 G4/4 | C5/4 B4/4 C5/2 | E5/4 D5/8 C5/8 D5/4 G4/4 | C5/4 B4/4 C5/2");
+        score.AddPart("C3,G3/2 G2,B3/2 | F3,A3/4 G3/4 C3,E3/2 | C3,G3/2 G2,B3/2 | F3,A3/4 G3/4 C3,E3/2",
+                      {.clef = Kind::CBasso});
+        for (Spartito& part : CurScore().parts)
+            std::ranges::for_each(part.GetMeasures(), &Battuta::ApplyRuskaStems);
+        InitEditor();
+        EXPECT_TRUE(OpenSymbolicView(nullptr, 0));
+    }
+    ~AnalysisInAFrame() override
+    {
+        CloseEditor();
+        Settle();
+    }
+
+    static void Choose(const wxString& label)
+    {
+        wxVORozodFrame& frame = *Views().GetCurrentFrame();
+        EXPECT_TRUE(frame.ProcessCommand(frame.GetMenuBar()->FindMenuItem("Analysis", label))) << label;
+        Settle();
+    }
+
+    RecordedPrompts prompts;
+    InstalledRules rules;
+    TypedScore score;
+    HostWithAnalysis host;
+    EditorViews views;
+    Provide<EditorHost> providedHost{host};
+    Provide<ScoreViews> providedViews{views};
+};
+
+TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
+{
+    Choose("Reduction");
+    EXPECT_EQ(score.CountParts(), 6);
+    EXPECT_EQ(prompts.messages, std::vector<std::string>());
+    Views().GetCurrentFrame()->SetSize(1000, 1000);
+    Settle();
+    WindowDriver(*Views().GetCurrentFrame()).Look("reduction");
+}
+
+TEST_F(AnalysisInAFrame, AResultWindowGoesWithItsFrame)
+{
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Type("query", "C5,;B4,;C5,;");
+        dialog.Click("search");
+    });
+    Choose("Search melody...");
+    wxWindow* page = FindTopWindow("result_page");
+    ASSERT_TRUE(page);
+    static_cast<wxHtmlWindow&>(WindowDriver(*page).Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo("hilite:0"));
+    EXPECT_EQ(score.Marks(0), "- - - - - | x x x | - - - - - | - - -");
+
+    Views().GetCurrentFrame()->Close();
+    Settle();
+    EXPECT_FALSE(FindTopWindow("result_page"));
+    EXPECT_EQ(score.Marks(0), "- - - - - | - - - | - - - - - | - - -");
+}
+
+}  // namespace
+}  // namespace partora::analysis
