@@ -16,6 +16,7 @@ public:
     explicit LineSpanner(Kind kind, int variant = 0) : IntEsteso(kind), m_variant(variant) {}
 
     int GetVariant() const { return m_variant; }
+    void SetVariant(int variant) { m_variant = variant; }
 
     int GetSegmHeight(int width) const override;
     void FillLogEntry(EditCommand& entry) const override;

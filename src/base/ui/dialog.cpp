@@ -1,5 +1,7 @@
 #include "base/ui/dialog.h"
 
+#include <wx/bookctrl.h>
+
 namespace partora {
 namespace {
 
@@ -13,6 +15,22 @@ wxWindow* ActiveFrame()
             return window;
     }
     return nullptr;
+}
+
+/// The buttons may have been made before the fields.
+bool FocusFirstField(wxWindow& parent)
+{
+    for (wxWindow* child : parent.GetChildren()) {
+        auto* book = dynamic_cast<wxBookCtrlBase*>(child);
+        if (book || dynamic_cast<wxStaticBox*>(child)) {
+            if (FocusFirstField(book ? *book->GetPage(0) : *child))
+                return true;
+        } else if (child->CanAcceptFocus() && !child->IsTopLevel() && !dynamic_cast<wxButton*>(child)) {
+            child->SetFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -29,6 +47,15 @@ Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent
         else
             event.Skip();
     });
+}
+
+Dialog* Dialog::FindOpen(std::string_view name)
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == ToWx(name) && !wxTheApp->IsScheduledForDestruction(window))
+            return dynamic_cast<Dialog*>(window);
+    }
+    return nullptr;
 }
 
 wxButton* Dialog::MakeButton(const ControlName& name, std::string_view label, Action action)
@@ -98,6 +125,7 @@ void Dialog::Arrange()
         GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
     }
     GetSizer()->SetSizeHints(this);
+    FocusFirstField(*this);
     CentreOnScreen();
 }
 

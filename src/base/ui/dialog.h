@@ -19,6 +19,9 @@ public:
     /// Without a parent the dialog belongs to the active frame.
     Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr);
 
+    /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.
+    static Dialog* FindOpen(std::string_view name);
+
     Form& Body() { return m_body; }
 
     /// The dialog stays open when `accept` answers false.

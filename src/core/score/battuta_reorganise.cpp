@@ -88,13 +88,16 @@ void Battuta::MarkLinkedFigures(bool marked)
 
 void Battuta::ColourLayer(bool coloured, int layer)
 {
-    using enum Color;
-    constexpr Color kColors[kMostLayers] = {Blue, Red,    Yellow,  SeaGreen, Green, Teal,
-                                            Cyan, Violet, Magenta, Orange,   Brown, PaleYellow};
     if (!m_layers.GetAt(layer))
         return;
-    for (Figura* figure : GetLayer(layer).GetNested())
-        figure->ForSelfAndMembers([&](Figura& one) { one.SetColor(coloured ? kColors[layer] : kForeColor); });
+    // A colour that the user chose for a figure is kept, coming and going.
+    const Color from = coloured ? kForeColor : GetEditColour(layer);
+    for (Figura* figure : GetLayer(layer).GetNested()) {
+        figure->ForSelfAndMembers([&](Figura& one) {
+            if (one.GetColor() == from)
+                one.SetColor(coloured ? GetEditColour(layer) : kForeColor);
+        });
+    }
 }
 
 void Battuta::TakeLayer(Battuta& other, int source, int target, std::optional<int> staff)

@@ -48,6 +48,8 @@ void KeboWindow::SendCommand(const EditCommand& command)
 {
     // The first click of the command that is given up has left its symbol highlighted.
     const bool highlighted = m_score.AwaitsSecondClick();
+    if (GetMouse().GetMode() == Mouse::Mode::Box)
+        GetMouse().ResetMode();
     m_wantsRectangle = command.SelectionType == SelectionType::Rectangle;
     if (m_image)
         m_image->SetCommand(command);
@@ -59,6 +61,8 @@ void KeboWindow::SendCommand(const EditCommand& command)
 
 bool KeboWindow::LeftDown(GPoint point)
 {
+    if (GetMouse().GetMode() == Mouse::Mode::Box)
+        GetMouse().ResetMode();
     if (m_wantsRectangle) {
         GetMouse().ArmBand();
         GetMouse().Update(MouseAction::LeftDown, point);

@@ -130,11 +130,15 @@ void WindowDriver::Type(const std::string& name, const std::string& text) const
 
 void WindowDriver::Select(const std::string& name, const std::string& item) const
 {
-    wxWindow& control = Usable(name);
-    auto& items = dynamic_cast<wxItemContainerImmutable&>(control);
-    const int row = items.FindString(ToWx(item), true);
+    const int row = dynamic_cast<wxItemContainerImmutable&>(Control(name)).FindString(ToWx(item), true);
     ASSERT_NE(row, wxNOT_FOUND) << name << " has no item " << item;
-    items.SetSelection(row);
+    SelectRow(name, row);
+}
+
+void WindowDriver::SelectRow(const std::string& name, int row) const
+{
+    wxWindow& control = Usable(name);
+    dynamic_cast<wxItemContainerImmutable&>(control).SetSelection(row);
     Send(control, SelectionEvent(control), row);
 }
 

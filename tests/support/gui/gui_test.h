@@ -26,6 +26,7 @@ public:
     void Type(const std::string& name, const std::string& text) const;
     /// Picks the item of a choice, a list or a radio box.
     void Select(const std::string& name, const std::string& item) const;
+    void SelectRow(const std::string& name, int row) const;
     void DoubleClick(const std::string& list, int row) const;
 
     /// What a field or a label shows, the selected item, or "1" and "0" for ticked and not.

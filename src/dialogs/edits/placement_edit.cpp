@@ -1,0 +1,77 @@
+#include "dialogs/edits/placement_edit.h"
+
+#include "core/score/battuta.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
+
+namespace partora {
+namespace {
+
+void ReadSpanner(const IntEsteso& spanner, LayoutSlot slot, Placement& placement)
+{
+    placement.above = spanner.IsAbove();
+    placement.end = spanner.EndDisplacements()[slot];
+    placement.style = spanner.GetLineStyle();
+    if (const auto* slur = dynamic_cast<const Legatura*>(&spanner)) {
+        placement.shape = slur->GetShape();
+    } else if (const auto* tuplet = dynamic_cast<const LegatQuadra*>(&spanner)) {
+        placement.number = tuplet->GetTupleNumber();
+        placement.withLine = tuplet->HasLine();
+    } else if (spanner.GetKind() == Kind::CambioRit) {
+        placement.number = static_cast<const LineSpanner&>(spanner).GetVariant();
+    }
+}
+
+void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placement)
+{
+    spanner.SetAbove(placement.above);
+    spanner.EndDisplacements()[slot] = placement.end;
+    spanner.SetLineStyle(placement.style);
+    if (auto* slur = dynamic_cast<Legatura*>(&spanner)) {
+        slur->SetShape(placement.shape);
+    } else if (auto* tuplet = dynamic_cast<LegatQuadra*>(&spanner)) {
+        if (tuplet->GetTupleNumber() != placement.number)
+            tuplet->GetStartFigure()->GetBattuta()->InvalidateJustification();
+        tuplet->SetTupleNumber(placement.number);
+        tuplet->SetLine(placement.withLine);
+    } else if (spanner.GetKind() == Kind::CambioRit) {
+        static_cast<LineSpanner&>(spanner).SetVariant(placement.number);
+    }
+}
+
+}  // namespace
+
+PlacementEdit::PlacementEdit(DrawObject& symbol) : m_symbol(&symbol), m_slot(CurView().CurLayoutSlot()), m_start(Read())
+{
+}
+
+bool PlacementEdit::HasSide() const
+{
+    using enum SignSlot;
+    constexpr SignSlot kBesideTheNote[] = {Accidental, Dots, Arpeggio, StemStrokes};
+    if (const auto* sign = dynamic_cast<const Indicazione*>(m_symbol.Get()))
+        return std::ranges::count(kBesideTheNote, sign->GetSlot()) == 0;
+    return dynamic_cast<const IntEsteso*>(m_symbol.Get());
+}
+
+Placement PlacementEdit::Read() const
+{
+    Placement placement{.start = m_symbol->Displacements()[m_slot]};
+    if (const auto* spanner = dynamic_cast<const IntEsteso*>(m_symbol.Get()))
+        ReadSpanner(*spanner, m_slot, placement);
+    else if (HasSide())
+        placement.above = static_cast<const Indicazione&>(*m_symbol).IsAbove();
+    return placement;
+}
+
+void PlacementEdit::Apply(const Placement& placement) const
+{
+    m_symbol->Displacements()[m_slot] = placement.start;
+    if (auto* spanner = dynamic_cast<IntEsteso*>(m_symbol.Get()))
+        WriteSpanner(*spanner, m_slot, placement);
+    else if (HasSide())
+        static_cast<Indicazione&>(*m_symbol).SetAbove(placement.above);
+}
+
+}  // namespace partora

@@ -1,0 +1,83 @@
+#include "dialogs/entry_dialogs.h"
+
+#include "base/ui/dialog.h"
+#include "dialogs/edits/entries.h"
+#include "dialogs/tuplet_fields.h"
+
+namespace partora {
+namespace {
+
+/// Each mode from seven sharps to seven flats.
+constexpr std::pair<const char*, int> kKeys[] = {
+    {"Major C#", 7},  {"Major F#", 6},  {"Major B", 5},   {"Major E", 4},   {"Major A", 3},   {"Major D", 2},
+    {"Major G", 1},   {"Major C", 0},   {"Major F", 8},   {"Major Bb", 9},  {"Major Eb", 10}, {"Major Ab", 11},
+    {"Major Db", 12}, {"Major Gb", 13}, {"Major Cb", 14}, {"Minor A#", 22}, {"Minor D#", 21}, {"Minor G#", 20},
+    {"Minor C#", 19}, {"Minor F#", 18}, {"Minor B", 17},  {"Minor E", 16},  {"Minor A", 15},  {"Minor D", 23},
+    {"Minor G", 24},  {"Minor C", 25},  {"Minor F", 26},  {"Minor Bb", 27}, {"Minor Eb", 28}, {"Minor Ab", 29},
+};
+
+}  // namespace
+
+std::optional<std::string> RunTimeSignDlg()
+{
+    Dialog dialog("TimeSignatureDialog", "Time Signature");
+    Form& body = dialog.Body();
+    body.Label("Time ( C =4/4,  c/ =2/2,  num/den )");
+    const TextField shown = body.Text({"textctrl_ext", 107}, {});
+    body.Separator();
+    Form row = body.Row();
+    const CheckField hasInternal = row.Check({"checkbox_int", 101}, "Internal time");
+    const TextField internal = row.Text({"textctrl_int", 109}, {});
+
+    std::variant<std::string, Complaint> result;
+    const auto compose = [&] {
+        result = ComposeTimeSignature(shown.Get(), hasInternal.Get() ? std::optional(internal.Get()) : std::nullopt);
+        return std::holds_alternative<std::string>(result) || Passes(std::get<Complaint>(result));
+    };
+    dialog.AddOk({"buttonOk", 103}, compose, "Ok");
+    dialog.AddCancel({"button13", 112});
+    return dialog.Run() ? std::optional(std::get<std::string>(result)) : std::nullopt;
+}
+
+std::optional<int> RunKeySignDlg()
+{
+    Dialog dialog({"KeySignatureDialog", 106}, "KeySignature");
+    const ListField keys = dialog.Body().List({"Armat_lb", 107}, {}, {24, 16});
+    for (const auto& [name, code] : kKeys)
+        keys.Append(name);
+    keys.OnDoubleClick([&] { dialog.Finish(true); });
+    dialog.AddOk({"Ok_b", 108}, [&] { return keys.Get() >= 0; });
+    dialog.AddCancel({"Canc_b", 111}, {}, "Canc");
+    return dialog.Run() ? std::optional(kKeys[keys.Get()].second) : std::nullopt;
+}
+
+std::optional<EditorDialogs::NewPart> RunAddPartDlg()
+{
+    Dialog dialog("add_part", "New Part");
+    Form box = dialog.Body().Box("Add Part Options");
+    const TextField name = box.Text({"input_partname", 102}, "Part Name", 22);
+    const ChoiceField staves = box.Choice({"choice_staves", 103}, "Number of Staves", NumberedItems(1, 3));
+    staves.Set(0);
+    dialog.AddOk({"ok_button", 6001});
+    dialog.AddCancel({"cancel_button", 6002});
+    if (!dialog.Run())
+        return std::nullopt;
+    return EditorDialogs::NewPart{name.Get(), staves.Get() + 1};
+}
+
+std::optional<EditorDialogs::Tuplet> RunTupletDlg(bool tuplet)
+{
+    const EditorDialogs::Tuplet usual;
+    Dialog dialog("dtuplet", TupletTitle(tuplet));
+    const TupletFields fields(dialog.Body(), tuplet);
+    fields.number.SetInt(tuplet ? usual.number : 1);
+    fields.line.Set(tuplet && usual.drawLine);
+    const RadioField side = dialog.Body().Radio({"radioUpDown", 18912}, "Draw", {"Up", "Down"});
+    dialog.AddOk({"button7", 6083}, [&] { return Passes(CheckTupletNumber(fields.number.Get())); });
+    dialog.AddCancel({"button5", 6084});
+    if (!dialog.Run())
+        return std::nullopt;
+    return EditorDialogs::Tuplet{fields.number.GetInt(), side.Get() == 0, fields.line.Get()};
+}
+
+}  // namespace partora

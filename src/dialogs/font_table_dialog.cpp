@@ -1,0 +1,137 @@
+#include "dialogs/font_table_dialog.h"
+
+#include "base/prompts.h"
+#include "base/ui/dialog.h"
+#include "core/graphics/gscreen.h"
+#include "core/score/score_services.h"
+#include "dialogs/edits/font_details.h"
+#include "dialogs/preview.h"
+
+namespace partora {
+namespace {
+
+constexpr const char* kDialogName = "tableedit";
+
+/// In the order of the fields "tc1" to "tc6".
+std::array<int*, 6> NumbersOf(GlyphMetrics& metrics)
+{
+    return {&metrics.up, &metrics.down, &metrics.left, &metrics.right, &metrics.ref.x, &metrics.ref.y};
+}
+
+void DrawBoundingBox(GPoint reference, const GlyphMetrics& metrics)
+{
+    constexpr int kOvershoot = 10;
+    Screen().SetColor(Color::Blue);
+    Screen().DrawLine(reference - GPoint{0, metrics.down + kOvershoot}, reference + GPoint{0, metrics.up + kOvershoot});
+    Screen().DrawLine(reference - GPoint{metrics.left + kOvershoot, 0},
+                      reference + GPoint{metrics.right + kOvershoot, 0});
+    Screen().SetColor(kHighlightColor);
+    Screen().DrawRect(GRect::FromExtents(reference, metrics.GetExtents()), false);
+}
+
+class TDFTableDlg : public Dialog {
+public:
+    TDFTableDlg(FontSlot slot, const std::string& tableName)
+        : Dialog(kDialogName, "Table of Font Details "), m_slot(slot), m_tableName(tableName), m_table(tableName),
+          m_listed(m_table.GetListed())
+    {
+        Form columns = Body().Row();
+        m_list = columns.Box("Symbols").List("symbol_list", {}, {22, 12});
+        for (const GlyphCode code : m_listed)
+            m_list.Append(m_table[code].name);
+        m_list.OnChange([this] { SelectRow(); });
+        AddNumbers(columns.Column());
+
+        Form preview = columns.Box("Preview");
+        m_preview = preview.Picture("preview", RenderGlyph());
+        m_showBox = preview.Check("checkbox1", "Show Bounding Box");
+        m_showBox.Set(true);
+
+        AddOk("buttonOK", [this] { return Save(); });
+        AddApply("buttonupdate", [this] {
+            if (Save())
+                m_preview->SetBitmap(RenderGlyph());
+        });
+        AddCancel("buttoncancel");
+    }
+
+private:
+    void AddNumbers(Form column)
+    {
+        const auto add = [&](Form box, std::initializer_list<const char*> labels) {
+            for (const char* label : labels)
+                m_numbers.push_back(box.Text(Format("tc%zu", m_numbers.size() + 1), label, 5));
+        };
+        add(column.Box("Margins"), {"up", "down", "left", "right"});
+        add(column.Box("Position"), {"horiz.", "vert."});
+    }
+
+    void StoreFields()
+    {
+        for (std::size_t i = 0; m_current && i < m_numbers.size(); ++i)
+            *NumbersOf(m_table[*m_current].metrics)[i] = std::clamp(m_numbers[i].GetInt(), -9999, 9999);
+    }
+
+    void SelectRow()
+    {
+        if (m_list.Get() < 0)
+            return;
+        StoreFields();
+        m_current = m_listed[m_list.Get()];
+        for (std::size_t i = 0; i < m_numbers.size(); ++i)
+            m_numbers[i].SetInt(*NumbersOf(m_table[*m_current].metrics)[i]);
+        m_preview->SetBitmap(RenderGlyph());
+    }
+
+    wxBitmap RenderGlyph()
+    {
+        return RenderPreview({95, 100}, {10, 60}, [this](GPoint pen) {
+            if (!m_current)
+                return;
+            DrawGlyphAtPen(pen, {*m_current, m_slot});
+            if (const GlyphMetrics& metrics = m_table[*m_current].metrics; m_showBox.Get())
+                DrawBoundingBox(pen - metrics.ref, metrics);
+        });
+    }
+
+    bool Save()
+    {
+        StoreFields();
+        if (!m_table.WriteTable()) {
+            MessageBox(Format("Error writing font table: \"%s\"", m_tableName), "Error!", Icon::Error);
+            return false;
+        }
+        Screen().ReloadFontTables(m_slot);
+        Use<ScoreViews>().RefreshViews(0);
+        return true;
+    }
+
+    FontSlot m_slot;
+    std::string m_tableName;
+    FontDetails m_table;
+    std::vector<GlyphCode> m_listed;  ///< By row of the list.
+    std::optional<GlyphCode> m_current;
+    ListField m_list;
+    std::vector<TextField> m_numbers;
+    CheckField m_showBox;
+    wxStaticBitmap* m_preview = nullptr;
+};
+
+}  // namespace
+
+bool EditFontDetails(FontSlot slot)
+{
+    if (Dialog* open = Dialog::FindOpen(kDialogName)) {
+        open->Raise();
+        return false;
+    }
+    const GFont& font = Screen().GetFont(slot);
+    if (font.GetName().empty()) {
+        InfoBox("This font is not loaded");
+        return false;
+    }
+    (new TDFTableDlg(slot, font.GetTableName()))->Open();
+    return true;
+}
+
+}  // namespace partora

@@ -1,0 +1,139 @@
+#include "dialogs/justify_dialog.h"
+
+#include "base/prompts.h"
+#include "base/ui/dialog.h"
+#include "core/score/score_operations.h"
+
+namespace partora {
+namespace {
+
+/// Linear values are in the thousands, logarithmic ones near 2.
+constexpr double kLeastLinearValue = 100;
+
+std::string FormatValue(bool linear, double value)
+{
+    return Format(linear ? "%2.0f" : "%2.1f", value);
+}
+
+class DJustify : public Dialog {
+public:
+    explicit DJustify(JustifySettings& settings) : Dialog("giustificazione", "Justification"), m_settings(settings)
+    {
+        AddLaw(Body().Row());
+        AddRange(Body().Box("Interval"));
+        AddApply("b4", [this] { m_applied |= Apply(); });
+        AddOk("b2", [this] { return m_applied || Apply(); });
+        AddCancel("b3");
+    }
+
+private:
+    bool IsLinear() const { return m_type.Get() == 0; }
+
+    void AddLaw(Form row)
+    {
+        m_type = row.Radio("rb1", "Type", {"Linear", "Logarithmic"}, 1);
+        m_type.Set(m_settings.type == JustificationType::Linear ? 0 : 1);
+        Form tuning = row.Box("TuningParameter").Row();
+        m_value = tuning.Text("t14", {});
+        m_value.Set(FormatValue(IsLinear(), m_settings.value));
+        tuning.Button("b1", "?", [] {
+            InfoBoxTitled(
+                "Linear justification\n\t default value=12000 \n\t Give more to stretch and less to shrink \n\n"
+                " Logarithmic justification\n\t default value=2 \n\t Give more to stretch and less to shrink \n ",
+                "Help");
+        });
+        m_type.OnChange([this] {
+            const bool suits = IsLinear() == (m_settings.value >= kLeastLinearValue);
+            m_value.Set(suits ? FormatValue(IsLinear(), m_settings.value) : IsLinear() ? "12000" : "2");
+        });
+    }
+
+    void AddRange(Form box)
+    {
+        Form grid = box.Grid(5);
+        const auto skip = [&](int cells) {
+            while (cells-- > 0)
+                grid.Space();
+        };
+        m_all = grid.Option("jall", "All");
+        skip(4);
+        m_several = grid.Option("jr", "Range");
+        m_from = grid.Text("t6", "From", 4);
+        m_to = grid.Text("t9", "To", 4);
+        m_one = grid.Option("jm", "Measure");
+        skip(1);
+        m_measure = grid.Text("t11", {}, 4, wxTE_PROCESS_ENTER);
+
+        m_from.OnChange([this] { m_several.Tick(); });
+        m_to.OnChange([this] { m_several.Tick(); });
+        m_measure.OnChange([this] { m_one.Tick(); });
+        m_measure.OnEnter([this] {
+            m_one.Tick();
+            if (StoreSettings())
+                Finish(true);
+        });
+        ShowRange(m_settings.range);
+    }
+
+    void ShowRange(const MeasureRange& range)
+    {
+        if (range.first == 1 && range.last == 0) {
+            m_all.Tick();
+        } else if (range.first == range.last) {
+            m_one.Tick();
+            m_measure.SetInt(range.first);
+        } else {
+            m_several.Tick();
+            m_from.SetInt(range.first);
+            m_to.SetInt(range.last);
+        }
+    }
+
+    /// False, after a message, when they name measures that the score does not have.
+    bool StoreSettings()
+    {
+        MeasureRange range;
+        if (m_several.Get())
+            range = {m_from.GetInt(), m_to.GetInt()};
+        else if (m_one.Get())
+            range = {m_measure.GetInt(), m_measure.GetInt()};
+        m_settings = {range, IsLinear() ? JustificationType::Linear : JustificationType::Logarithmic,
+                      LeadingReal(m_value.Get())};
+
+        const bool all = range.first == 1 && range.last == 0;
+        const bool present =
+            all || (range.first >= 1 && range.first <= range.last && range.last <= CurScore().parts.GetNumBattute());
+        if (!present)
+            InfoBox("Measure not present");
+        return present;
+    }
+
+    bool Apply()
+    {
+        if (!StoreSettings())
+            return false;
+        Justify(m_settings.range, m_settings.type, m_settings.value);
+        Use<ScoreViews>().RefreshViews(0);
+        return true;
+    }
+
+    JustifySettings& m_settings;
+    bool m_applied = false;
+    RadioField m_type;
+    TextField m_value;
+    OptionField m_all;
+    OptionField m_several;
+    OptionField m_one;
+    TextField m_from;
+    TextField m_to;
+    TextField m_measure;
+};
+
+}  // namespace
+
+void RunJustifyDlg(JustifySettings& settings)
+{
+    DJustify(settings).Run();
+}
+
+}  // namespace partora

@@ -1,0 +1,99 @@
+#include "dialogs/layer_dialogs.h"
+
+#include "base/ui/dialog.h"
+#include "core/score/score_services.h"
+
+namespace partora {
+namespace {
+
+Items LayerNames(int layers)
+{
+    return NumberedItems(1, layers, "Layer %d");
+}
+
+class ViewLayerDlg : public Dialog {
+public:
+    explicit ViewLayerDlg(Spartito& part) : Dialog("ViewLayer", "View Layer with color"), m_part(&part)
+    {
+        Form columns = Body().Box("Select Layer").Row();
+        m_layers = columns.List("log", LayerNames(kLayersPerStaff * part.GetNumPentagrammi()), {16, 8});
+        Form side = columns.Column();
+        m_swatch =
+            new wxPanel(side.Parent(), wxID_ANY, wxDefaultPosition, side.Measure({8, 1}), wxBORDER_SIMPLE, "color");
+        side.Add(m_swatch, "Color");
+
+        m_layers.OnChange([this] { ShowSwatch(); });
+        m_layers.OnDoubleClick(Guarded([this] { View(); }));
+        AddExtra("resetbutton", "Reset", [this] { Reset(); });
+        AddApply(
+            "viewbutton", [this] { View(); }, "View")
+            ->SetDefault();
+        AddCancel(
+            "closebutton", [this] { Reset(); }, "Close");
+        KeepOpenWhile([this] { return static_cast<bool>(m_part); });
+    }
+
+private:
+    void ShowSwatch()
+    {
+        wxColour colour;
+        const std::uint32_t rgb = ToRgb(GetEditColour(m_layers.Get()));
+        colour.Set(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+        m_swatch->SetBackgroundColour(colour);
+        m_swatch->Refresh();
+    }
+
+    void View()
+    {
+        if (m_layers.Get() < 0)
+            return;
+        for (Battuta& measure : m_part->GetMeasures())
+            measure.ColourLayer(true, m_layers.Get());
+        Use<ScoreViews>().RefreshViews(0);
+    }
+
+    void Reset()
+    {
+        for (Battuta& measure : m_part->GetMeasures()) {
+            for (int layer = 0; layer < kMostLayers; ++layer)
+                measure.ColourLayer(false, layer);
+        }
+        Use<ScoreViews>().RefreshViews(0);
+    }
+
+    Handle<Spartito> m_part;
+    ListField m_layers;
+    wxPanel* m_swatch;
+};
+
+}  // namespace
+
+std::optional<std::pair<int, int>> RunMoveLayerDlg(int layers)
+{
+    Dialog dialog("MoveLayer", "Move Layer");
+    Form box = dialog.Body().Box("Select Layers");
+    const ChoiceField first = box.Choice("list1", "First Layer", LayerNames(layers));
+    const ChoiceField second = box.Choice("list2", "Second Layer", LayerNames(layers));
+    first.Set(0);
+    second.Set(0);
+    dialog.AddOk("button4");
+    dialog.AddCancel("button5");
+    return dialog.Run() ? std::optional(std::pair(first.Get(), second.Get())) : std::nullopt;
+}
+
+std::vector<int> ChooseLayers(int layers)
+{
+    Dialog dialog("splitlayers", "Splitting Part");
+    dialog.Body().Label("Select Layer");
+    const ListField list = dialog.Body().List("layers", LayerNames(layers), {26, 8}, wxLB_MULTIPLE);
+    dialog.AddOk("ok");
+    dialog.AddCancel("cancel");
+    return dialog.Run() ? list.GetAll() : std::vector<int>();
+}
+
+void RunViewLayerDlg(Spartito& part)
+{
+    (new ViewLayerDlg(part))->Open();
+}
+
+}  // namespace partora

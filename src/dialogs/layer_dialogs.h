@@ -1,0 +1,18 @@
+/// The dialogs about the layers of a part. Users count layers from 1, the answers from 0.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace partora {
+
+class Spartito;
+
+/// The layer to move, and where to.
+std::optional<std::pair<int, int>> RunMoveLayerDlg(int layers);
+/// Those to split off into a new part; empty when cancelled.
+std::vector<int> ChooseLayers(int layers);
+/// Modeless: shows chosen layers in colours of their own.
+void RunViewLayerDlg(Spartito& part);
+
+}  // namespace partora

@@ -1,0 +1,204 @@
+#include "dialogs/placement_dialogs.h"
+
+#include "core/graphics/gscreen.h"
+#include "dialogs/edit_dialog.h"
+#include "dialogs/edits/placement_edit.h"
+#include "dialogs/preview.h"
+#include "dialogs/tuplet_fields.h"
+#include "symbols/int_esteso.h"
+
+namespace partora {
+namespace {
+
+/// Each `Add` shows one member of the placement, and notes how to read it back.
+class PlacementDialog : public EditDialog {
+protected:
+    PlacementDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons, DrawObject& symbol)
+        : EditDialog(name, title, buttons), m_edit(symbol), m_values(m_edit.Read())
+    {
+    }
+
+    void AddSide(Form& form, int id)
+    {
+        const RadioField side = form.Radio({"radioUpDown", id}, "Draw", {"Up", "Down"});
+        side.Set(m_values.above ? 0 : 1);
+        side->Enable(m_edit.HasSide());
+        m_readers.push_back([=, this] { m_values.above = side.Get() == 0; });
+    }
+
+    void AddLineStyle(Form& form, int id)
+    {
+        const ChoiceField style = form.Choice({"comboLine", id}, "LineType", {"Continuous", "Dashed", "Dotted"});
+        style.Set(static_cast<int>(m_values.style));
+        m_readers.push_back([=, this] { m_values.style = static_cast<LineStyle>(std::max(style.Get(), 0)); });
+    }
+
+    TextField AddOffset(Form& form, const ControlName& name, std::string_view label, float& offset)
+    {
+        const TextField field = form.Text(name, label);
+        field.SetReal(offset);
+        m_readers.push_back([field, &offset] { offset = field.GetReal(); });
+        return field;
+    }
+
+    void AddLevelOffsets(Form& form, int leftId, int rightId, int dyId)
+    {
+        AddOffset(form, {"dxleft", leftId}, "dx left", m_values.start.dx);
+        AddOffset(form, {"dxright", rightId}, "dx right", m_values.end.dx);
+        AddOffset(form, {"dy", dyId}, "dy", m_values.start.dy);
+    }
+
+    PlacementEdit m_edit;
+    Placement m_values;
+    std::vector<Action> m_readers;
+
+private:
+    bool SubjectExists() const override { return m_edit.Exists(); }
+    void Revert() override { m_edit.Revert(); }
+
+    void Apply() override
+    {
+        for (const Action& read : m_readers)
+            read();
+        m_edit.Apply(m_values);
+    }
+};
+
+class EditMarkersDlg : public PlacementDialog {
+public:
+    explicit EditMarkersDlg(DrawObject& symbol)
+        : PlacementDialog("editmarker", "Edit of Markers", {102, 103, 120}, symbol)
+    {
+        Form box = Body().Box("Parameters");
+        AddSide(box, 104);
+        AddOffset(box, {"dx", 6001}, "dx", m_values.start.dx);
+        AddOffset(box, {"dy", 6002}, "dy", m_values.start.dy);
+    }
+};
+
+class EditHorizontalsDlg : public PlacementDialog {
+public:
+    explicit EditHorizontalsDlg(IntEsteso& spanner)
+        : PlacementDialog("edithorizontal", "Edit of Horizontals", {102, 103, 120}, spanner)
+    {
+        Form box = Body().Box("Parameters");
+        AddSide(box, 104);
+        AddLevelOffsets(box, 6001, 6005, 6002);
+    }
+};
+
+class EditIntervalsDlg : public PlacementDialog {
+public:
+    explicit EditIntervalsDlg(IntEsteso& spanner)
+        : PlacementDialog("editinterval", "Edit of Intervals", {106, 107, 122}, spanner)
+    {
+        Form box = Body().Box("Parameters");
+        AddLineStyle(box, 104);
+        AddSide(box, 105);
+        Form grid = box.Grid(4);
+        AddOffset(grid, {"dxleft", 6001}, "dx left", m_values.start.dx);
+        AddOffset(grid, {"dxright", 6003}, "dx right", m_values.end.dx);
+        const TextField left = AddOffset(grid, {"dyleft", 6002}, "dy left", m_values.start.dy);
+        const TextField right = AddOffset(grid, {"dyright", 6004}, "dy right", m_values.end.dy);
+        left.OnChange([=] { right.Set(left.Get()); });
+        right.OnChange([=] { left.Set(right.Get()); });
+    }
+};
+
+/// A slur with its two knots marked.
+void DrawKnotLegend(GPoint start)
+{
+    constexpr int kLength = 240;
+    Screen().DrawSlur(Slur(start, start + GPoint{kLength, 0}));
+    for (const int knot : {1, 2}) {
+        const GPoint foot = start + GPoint{knot == 1 ? kLength / 6 : kLength - kLength / 6, 0};
+        const GPoint top = foot + GPoint{0, 24};
+        Screen().SetColor(Color::Blue);
+        Screen().DrawLine(foot, top, LineStyle::Dotted);
+        Screen().DrawEllipse(GRect::FromExtents(top, {3, 3, 3, 3}), true);
+        Screen().DrawString(top + GPoint{-18, 22}, Format("Knot %d", knot), {});
+    }
+}
+
+class EditSlurDlg : public PlacementDialog {
+public:
+    explicit EditSlurDlg(IntEsteso& slur)
+        : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur)
+    {
+        AddKnots();
+        Body().Picture("message", RenderPreview({280, 64}, {20, 54}, DrawKnotLegend));
+        Form box = Body().Box("Parameters");
+        AddLineStyle(box, 6014);
+        AddSide(box, 6016);
+        Form grid = Body().Box("Vertex delta x,y").Grid(4);
+        AddOffset(grid, {"dxleft", 6019}, "dx left", m_values.start.dx);
+        AddOffset(grid, {"dxright", 6020}, "dx right", m_values.end.dx);
+        AddOffset(grid, {"dyleft", 6017}, "dy left", m_values.start.dy);
+        AddOffset(grid, {"dyright", 6018}, "dy right", m_values.end.dy);
+    }
+
+private:
+    void AddKnots()
+    {
+        constexpr double kTallestKnot = 1000;
+        const SlurShape start = m_values.shape.value_or(SlurShape());
+        Form row = Body().Row();
+        const TextField first = row.Box("Knot 1").Text({"text_p1y", 110}, "y", 10);
+        const TextField second = row.Box("Knot 2").Text({"text_p2y", 112}, "y", 10);
+        first.Set(start.k1 < kTallestKnot ? Format("%10f", start.k1) : "");
+        second.Set(start.k2 < kTallestKnot ? Format("%10f", start.k2) : "");
+        m_readers.push_back([=, this] {
+            const SlurShape shape{start.dx1, LeadingReal(first.Get()), start.dx2, LeadingReal(second.Get())};
+            if (m_values.shape || shape != start)
+                m_values.shape = shape;
+        });
+    }
+};
+
+class EditTupletDlg : public PlacementDialog {
+public:
+    EditTupletDlg(IntEsteso& spanner, bool tuplet)
+        : PlacementDialog("dtuplet", TupletTitle(tuplet), {6083, 6084, 18919, "button7", "button5"}, spanner),
+          m_fields(Body(), tuplet)
+    {
+        // A refrain change holds a character, which stays a letter as long as the number is left alone.
+        const int shown = tuplet ? m_values.number : LeadingInt(std::string(1, static_cast<char>(m_values.number)));
+        m_fields.number.SetInt(shown);
+        m_fields.line.Set(m_values.withLine);
+        m_readers.push_back([=, this, start = m_values.number] {
+            const int number = m_fields.number.GetInt();
+            m_values.number = number == shown ? start : number + (tuplet ? 0 : '0');
+            m_values.withLine = m_fields.line.Get();
+        });
+        Form box = Body().Box("Parameters");
+        AddSide(box, 18912);
+        AddLevelOffsets(box, 18913, 18914, 18915);
+    }
+
+private:
+    Verdict Check() const override { return CheckTupletNumber(m_fields.number.Get()); }
+
+    TupletFields m_fields;
+};
+
+}  // namespace
+
+void ShowEditMarkersDlg(DrawObject& symbol)
+{
+    (new EditMarkersDlg(symbol))->Open();
+}
+
+void ShowSpannerDlg(IntEsteso& spanner)
+{
+    switch (const Kind kind = spanner.GetKind()) {
+    case Kind::Legatura:
+    case Kind::LegaturaValore: return (new EditSlurDlg(spanner))->Open();
+    case Kind::LegatQuadra:
+    case Kind::CambioRit: return (new EditTupletDlg(spanner, kind == Kind::LegatQuadra))->Open();
+    case Kind::Bend:
+    case Kind::Forcella: return (new EditIntervalsDlg(spanner))->Open();
+    default: return (new EditHorizontalsDlg(spanner))->Open();
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,63 @@
+#include "dialogs/records/performer_page.h"
+
+namespace partora {
+
+PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly)
+    : m_performers(std::move(performers)), m_viewOnly(viewOnly)
+{
+    m_list = page.List({"lb", 6116}, {}, {40, 6});
+    m_name = page.Text({"tc1", 6117}, "Name");
+    m_role = page.Text({"tc2", 6118}, "Role");
+    Form buttons = page.Row();
+    buttons.Space();
+    m_new = buttons.Button({"b1", 6119}, "New", [this] { ShowPerformer(wxNOT_FOUND, true); });
+    m_save = buttons.Button({"b2", 6120}, "Save", [this] { Save(); });
+    m_delete = buttons.Button({"b3", 6121}, "Delete", [this] { Delete(); });
+
+    m_list.OnChange([this] { ShowPerformer(m_list.Get()); });
+    for (const TextField& field : {m_name, m_role})
+        field.OnChange([this] { m_save->Enable(); });
+    ShowList(wxNOT_FOUND);
+}
+
+void PerformerPage::ShowList(int row)
+{
+    m_list->Clear();
+    for (const auto& [name, role] : m_performers)
+        m_list.Append(name + "-" + role);
+    ShowPerformer(row);
+}
+
+void PerformerPage::ShowPerformer(int row, bool adding)
+{
+    m_list.Set(row);
+    const Performer shown = row < 0 ? Performer() : m_performers[row];
+    m_name.Set(shown.name);
+    m_role.Set(shown.role);
+    for (const TextField& field : {m_name, m_role})
+        field->Enable(!m_viewOnly && (adding || row >= 0));
+    m_new->Enable(!m_viewOnly && !adding);
+    m_save->Enable(adding);
+    m_delete->Enable(!m_viewOnly && row >= 0);
+    if (adding)
+        m_name->SetFocus();
+}
+
+void PerformerPage::Save()
+{
+    int row = m_list.Get();
+    if (row < 0) {
+        row = static_cast<int>(m_performers.size());
+        m_performers.emplace_back();
+    }
+    m_performers[row] = {m_name.Get(), m_role.Get()};
+    ShowList(row);
+}
+
+void PerformerPage::Delete()
+{
+    m_performers.erase(m_performers.begin() + m_list.Get());
+    ShowList(static_cast<int>(m_performers.size()) - 1);
+}
+
+}  // namespace partora

@@ -1,0 +1,34 @@
+/// The page of the classification dialog on which performers are added, changed and deleted.
+#pragma once
+
+#include "base/ui/form.h"
+#include "package/classification.h"
+
+namespace partora {
+
+class PerformerPage {
+public:
+    PerformerPage(Form page, std::vector<Performer> performers, bool viewOnly);
+    PerformerPage(const PerformerPage&) = delete;
+    PerformerPage& operator=(const PerformerPage&) = delete;
+
+    const std::vector<Performer>& GetPerformers() const { return m_performers; }
+
+private:
+    void ShowList(int row);
+    /// The performer of that row; for -1 nobody, or with `adding` a new one.
+    void ShowPerformer(int row, bool adding = false);
+    void Save();
+    void Delete();
+
+    std::vector<Performer> m_performers;  ///< By row of the list.
+    bool m_viewOnly;
+    ListField m_list;
+    TextField m_name;
+    TextField m_role;
+    wxButton* m_new;
+    wxButton* m_save;
+    wxButton* m_delete;
+};
+
+}  // namespace partora

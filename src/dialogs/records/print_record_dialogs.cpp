@@ -1,0 +1,156 @@
+// A print record, its page format and its fingerprint texts.
+#include "base/prompts.h"
+#include "dialogs/records/tdf_dialog.h"
+
+namespace partora {
+namespace {
+
+/// Two lists with their "Add" and "Del" buttons, which only name themselves.
+void AddListPair(TDFDialog& dialog, const char* firstTitle, const std::string& messagePrefix)
+{
+    Form lists = dialog.Body().Row();
+    dialog.BindControl(*lists.Box(firstTitle).List("lb1", {}, {22, 6}));
+    dialog.BindControl(*lists.Box("Documents").List("lb2", {}, {22, 6}));
+    Form buttons = lists.Column();
+    dialog.BindControl(*buttons.Button({"b1", 106}, "Add", [=] { MessageBox(messagePrefix + "Add"); }));
+    dialog.BindControl(*buttons.Button({"b2", 107}, "Del", [=] { MessageBox(messagePrefix + "Del"); }));
+}
+
+void EditFingerText(DialogMode mode, PrintParams& params)
+{
+    TDFDialog dialog(mode, "Textual Fingerprint");
+    for (int line = 1; std::string & text : params.fingerprints) {
+        dialog.BindText(dialog.Body(), Format("textf%d", line), Format("F%d", line), text, 40);
+        ++line;
+    }
+    dialog.Edit();
+}
+
+void EditFingerParams(DialogMode mode, PrintParams& params)
+{
+    TDFDialog dialog(mode, "Print Parameters Fingerprint");
+    AddListPair(dialog, "Fingerprint", "");
+    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params); }));
+    dialog.Edit();
+}
+
+/// Works on a copy, so that "Calculate" can read the fields without touching the parameters.
+class TDFPrintParamsDlg : public TDFDialog {
+public:
+    TDFPrintParamsDlg(DialogMode mode, const PrintParams& params, const PrintedPage& page)
+        : TDFDialog(mode, "Print Parameters"), m_params(params), m_page(page)
+    {
+        PageBlock& block = m_params.GetPageBlock(page.page);
+        Form margins = Body().Box("Margin (mm)").Grid(4);
+        BindInt(margins, "tc1", "Top", block.topMargin);
+        BindInt(margins, "tc2", "Bottom", block.bottomMargin);
+        BindInt(margins, "tc3", "Left", block.leftMargin);
+        BindInt(margins, "tc4", "Right", block.rightMargin);
+        BindChoice(Body(), "c2", "Page Format", {"A4", "A3", "A4R", "A3R"}, m_params.pageFormat);
+        BindChoice(Body(), "c1", "Printer Resolution", {"300 dpi", "600 dpi"}, m_params.resolution);
+        AddMagnification();
+        BindInt(Body(), "tc5", "Line Lenght  (mm)", m_params.lineLength)->Disable();
+        AddCount("textctrl4", "N. Staffs/Systems", page.bySystems ? block.systemsPerPage : block.stavesPerPage);
+        m_distance = AddCount("textctrl5", "Distance between Staffs:", block.staffDistance);
+
+        Form last = Body().Row();
+        const CheckField pageNumber = last.Check("checkbox6", "Print Page No. ");
+        pageNumber.Set(block.pageNumber);
+        BindControl(*pageNumber, [pageNumber, &block] { block.pageNumber = pageNumber.Get(); });
+        last.Space();
+        last.Button({"BCalculate", 6028}, "Calculate", [this] { Calculate(); })
+            ->Enable(page.staves > 0 && !IsViewOnly());
+        BindControl(
+            *AddExtra({"fingerprint", 6024}, "Fingerprint", [this, mode] { EditFingerParams(mode, m_params); }));
+    }
+
+    /// With every number in a range that keeps the layout's sums from overflowing.
+    PrintParams GetParams() const
+    {
+        constexpr int kLargest = 9999;
+        PrintParams params = m_params;
+        PageBlock& block = params.GetPageBlock(m_page.page);
+        for (int* number : {&block.topMargin, &block.bottomMargin, &block.leftMargin, &block.rightMargin,
+                            &block.stavesPerPage, &block.systemsPerPage, &block.staffDistance})
+            *number = std::clamp(*number, -kLargest, kLargest);
+        return params;
+    }
+
+private:
+    void AddMagnification()
+    {
+        constexpr int kLeastTenths = 5;
+        constexpr int kMostTenths = 15;
+        const auto factorOf = [](int row) { return static_cast<float>(kLeastTenths + row) / 10; };
+        const ChoiceField choice = Body().Choice("choice-mag", "Magnification");
+        for (int row = 0; row <= kMostTenths - kLeastTenths; ++row) {
+            choice.Append(Format("%.1f", factorOf(row)));
+            if (m_page.symbolic && factorOf(row) == m_params.magnification)
+                choice.Set(row);
+        }
+        choice->Enable(m_page.symbolic);
+        BindControl(*choice, [=, this] {
+            m_params.magnification = choice.Get() < 0 ? m_params.magnification : factorOf(choice.Get());
+        });
+    }
+
+    TextField AddCount(const char* name, const char* label, int& value)
+    {
+        if (m_page.symbolic)
+            return BindInt(Body(), name, label, value);
+        const TextField unused = Body().Text(name, label);
+        unused->Disable();
+        return unused;
+    }
+
+    void Calculate()
+    {
+        StoreControls();
+        m_distance.SetInt(GetParams().FitStaffDistance(m_page.page, m_page.staves, m_page.bySystems));
+    }
+
+    PrintParams m_params;
+    PrintedPage m_page;
+    TextField m_distance;
+};
+
+}  // namespace
+
+bool EditNewPrint(TDFPrintR& record)
+{
+    constexpr PrintType kTypes[] = {PrintType::Symbolic, PrintType::ImageScore, PrintType::Lyrics, PrintType::Documents,
+                                    PrintType::Braille};
+    TDFDialog dialog(DialogMode::Edit, "New Print dialog");
+    const TextField name = dialog.Body().Text("textctrl5", "Insert Name", 24);
+    Form columns = dialog.Body().Row();
+    const ListField part = columns.List("listbox1", {"Main Score", "Part1", "Part2", "Part3", "Part4"}, {20, 6});
+    const RadioField type =
+        columns.Radio("radiobox1", "Select Type", {"Symbolic", "Image Score", "Lyric", "Documents", "Braille"}, 1);
+    if (!dialog.Edit())
+        return false;
+    record.name = name.Get();
+    record.isPart = part.Get() != 0;
+    record.printType = kTypes[type.Get()];
+    return true;
+}
+
+bool EditPrintRecord(DialogMode mode, TDFPrintR& record)
+{
+    TDFDialog dialog(mode, "Print Record dialog");
+    AddListPair(dialog, "Covers", "On");
+    bool edited = false;
+    dialog.AddExtra({"b3", 108}, "Parameters", [&] { edited |= EditPrintParams(mode, record.params); });
+    // The parameters take effect at their own OK, however this dialog ends.
+    return dialog.Edit() || edited;
+}
+
+bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page)
+{
+    TDFPrintParamsDlg dialog(mode, params, page);
+    if (!dialog.Edit())
+        return false;
+    params = dialog.GetParams();
+    return true;
+}
+
+}  // namespace partora

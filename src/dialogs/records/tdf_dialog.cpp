@@ -1,0 +1,137 @@
+#include "dialogs/records/tdf_dialog.h"
+
+#include "base/prompts.h"
+
+#include <wx/notebook.h>
+
+namespace partora {
+
+TDFDialog::TDFDialog(DialogMode mode, std::string_view title) : Dialog("dialogBox", title), m_mode(mode)
+{
+    AddOk(
+        {"ok_b", wxID_OK}, [this] { return IsViewOnly() || CheckInput(); }, "Ok");
+    if (!IsViewOnly())
+        AddCancel({"cancel_b", wxID_CANCEL});
+}
+
+Form TDFDialog::AddPage(const char* name, std::string_view tab)
+{
+    if (!m_notebook) {
+        m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+        Body().Add(m_notebook, {}, Stretch::Yes);
+        Bind(wxEVT_CHAR_HOOK, &TDFDialog::TurnPage, this);
+    }
+    auto* page = new wxPanel(m_notebook);
+    page->SetName(name);
+    m_notebook->AddPage(page, ToWx(tab));
+    return Form(*page);
+}
+
+void TDFDialog::TurnPage(wxKeyEvent& key)
+{
+    const auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
+    const bool scrolls = (text && text->IsMultiLine()) || dynamic_cast<wxListBox*>(FindFocus());
+    if (scrolls || (key.GetKeyCode() != WXK_PAGEUP && key.GetKeyCode() != WXK_PAGEDOWN))
+        return key.Skip();
+    const int page = m_notebook->GetSelection() + (key.GetKeyCode() == WXK_PAGEUP ? -1 : 1);
+    m_notebook->SetSelection(std::clamp(page, 0, static_cast<int>(m_notebook->GetPageCount()) - 1));
+}
+
+void TDFDialog::BindControl(wxWindow& control, Action store)
+{
+    if (IsViewOnly())
+        control.Disable();
+    if (store)
+        m_stores.push_back(std::move(store));
+}
+
+TextField TDFDialog::BindText(Form& form, const ControlName& name, std::string_view label, std::string& value,
+                              int columns)
+{
+    const TextField field = form.Text(name, label, columns);
+    field.Set(value);
+    BindControl(*field, [field, &value] { value = field.Get(); });
+    return field;
+}
+
+TextField TDFDialog::BindMultiLine(Form& form, const ControlName& name, std::string& value)
+{
+    // Read-only rather than disabled, so that a long text can still be scrolled.
+    const TextField field = form.MultiLine(name, {40, 6}, IsViewOnly() ? wxTE_READONLY : 0);
+    field.Set(value);
+    m_stores.push_back([field, &value] { value = field.Get(); });
+    return field;
+}
+
+TextField TDFDialog::BindInt(Form& form, const ControlName& name, std::string_view label, int& value, int columns)
+{
+    const TextField field = form.Text(name, label, columns);
+    field.SetInt(value);
+    BindControl(*field, [field, &value] { value = field.GetInt(); });
+    return field;
+}
+
+std::array<TextField, 3> TDFDialog::BindDate(Form box, int firstField, DateValue& date)
+{
+    Form row = box.Row();
+    const auto add = [&](const char* label, int value, int columns) {
+        const TextField field = row.Text(Format("tc%d", firstField++), label, columns);
+        field.SetInt(value);
+        BindControl(*field);
+        return field;
+    };
+    const std::array fields{add("yyyy", date.year, 4), add("mm", date.month, 2), add("gg", date.day, 2)};
+    m_stores.push_back([fields, &date] { date.SetDate(fields[1].GetInt(), fields[2].GetInt(), fields[0].GetInt()); });
+    return fields;
+}
+
+void TDFDialog::AddRule(std::string message, std::function<wxWindow*()> offender)
+{
+    m_rules.emplace_back(std::move(message), std::move(offender));
+}
+
+void TDFDialog::Require(std::string message, std::vector<TextField> fields)
+{
+    AddRule(std::move(message), [fields = std::move(fields)]() -> wxWindow* {
+        const auto empty = std::ranges::find(fields, "", &TextField::Get);
+        return empty == fields.end() ? nullptr : &**empty;
+    });
+}
+
+bool TDFDialog::CheckInput()
+{
+    std::string errors;
+    wxWindow* first = nullptr;
+    for (const auto& [message, offender] : m_rules) {
+        if (wxWindow* control = offender()) {
+            errors += message + "\n";
+            first = first ? first : control;
+        }
+    }
+    if (!first)
+        return true;
+
+    MessageBox(errors, "Not valid input", Icon::Warning);
+    for (std::size_t page = 0; m_notebook && page < m_notebook->GetPageCount(); ++page) {
+        if (m_notebook->GetPage(page)->IsDescendant(first))
+            m_notebook->SetSelection(page);
+    }
+    first->SetFocus();
+    return false;
+}
+
+bool TDFDialog::Edit()
+{
+    if (!Run() || IsViewOnly())
+        return false;
+    StoreControls();
+    return true;
+}
+
+void TDFDialog::StoreControls() const
+{
+    for (const Action& store : m_stores)
+        store();
+}
+
+}  // namespace partora

@@ -1,0 +1,64 @@
+/// The frame of the dialogs that show or edit a record: fields that are bound to its members, and rules that they
+/// must pass before OK writes them back.
+#pragma once
+
+#include "base/ui/dialog.h"
+#include "dialogs/records/record_dialogs.h"
+
+class wxNotebook;
+
+namespace partora {
+
+class TDFDialog : public Dialog {
+public:
+    TDFDialog(DialogMode mode, std::string_view title);
+
+    bool IsViewOnly() const { return m_mode == DialogMode::View; }
+    /// A page of the dialog's notebook, in place of `Body`.
+    Form AddPage(const char* name, std::string_view tab);
+
+    TextField BindText(Form& form, const ControlName& name, std::string_view label, std::string& value,
+                       int columns = 28);
+    TextField BindMultiLine(Form& form, const ControlName& name, std::string& value);
+    TextField BindInt(Form& form, const ControlName& name, std::string_view label, int& value, int columns = 6);
+    /// The row of an enumerator; one that is none of the rows selects nothing, and stays until a row is chosen.
+    template <class Enum>
+    ChoiceField BindChoice(Form& form, const ControlName& name, std::string_view label, const Items& items,
+                           Enum& value);
+    /// Year, month and day, in the fields "tc" + `firstField` and the next two.
+    std::array<TextField, 3> BindDate(Form box, int firstField, DateValue& date);
+    /// For any other control: it is disabled when viewing, and `store` runs after OK.
+    void BindControl(wxWindow& control, Action store = {});
+
+    /// `offender` answers the control at fault, or null when the rule holds.
+    void AddRule(std::string message, std::function<wxWindow*()> offender);
+    /// The first of the fields that is empty is at fault.
+    void Require(std::string message, std::vector<TextField> fields);
+
+    /// Shows the dialog modally. True when the record was written, which viewing never does.
+    bool Edit();
+
+protected:
+    void StoreControls() const;
+
+private:
+    bool CheckInput();
+    void TurnPage(wxKeyEvent& key);
+
+    DialogMode m_mode;
+    wxNotebook* m_notebook = nullptr;
+    std::vector<Action> m_stores;
+    std::vector<std::pair<std::string, std::function<wxWindow*()>>> m_rules;
+};
+
+template <class Enum>
+ChoiceField TDFDialog::BindChoice(Form& form, const ControlName& name, std::string_view label, const Items& items,
+                                  Enum& value)
+{
+    const ChoiceField choice = form.Choice(name, label, items);
+    choice.Set(static_cast<int>(value));
+    BindControl(*choice, [choice, &value] { value = choice.Get() < 0 ? value : static_cast<Enum>(choice.Get()); });
+    return choice;
+}
+
+}  // namespace partora

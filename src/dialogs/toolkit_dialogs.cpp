@@ -1,0 +1,264 @@
+#include "dialogs/toolkit_dialogs.h"
+
+#include "core/score/score_operations.h"
+#include "core/screen/mouse.h"
+#include "dialogs/edits/open_score.h"
+#include "dialogs/entry_dialogs.h"
+#include "dialogs/figure_dialogs.h"
+#include "dialogs/font_table_dialog.h"
+#include "dialogs/jump_dialogs.h"
+#include "dialogs/layer_dialogs.h"
+#include "dialogs/measure_dialog.h"
+#include "dialogs/midi_import_dialog.h"
+#include "dialogs/page_box_dialogs.h"
+#include "dialogs/part_choice_dialog.h"
+#include "dialogs/placement_dialogs.h"
+#include "dialogs/range_dialogs.h"
+#include "dialogs/records/record_dialogs.h"
+#include "dialogs/rule_debug_dialog.h"
+#include "dialogs/tablature_dialog.h"
+#include "dialogs/text_dialogs.h"
+#include "dialogs/transpose_dialog.h"
+#include "dialogs/view_margins_dialog.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "midi/score_midi.h"
+#include "packagefiles/commands/add_file.h"
+#include "symbols/figure_text.h"
+
+namespace partora {
+namespace {
+
+bool FollowBoxAnswer(Casella& box, BoxAnswer answer)
+{
+    if (answer == BoxAnswer::Cancel)
+        return false;
+    ShowScoreChange();
+    if (answer == BoxAnswer::Drag) {
+        CurWindow().GetScore().SetPlacementObject(box);
+        GetMouse().SetBox(box.height, box.width);
+    }
+    return true;
+}
+
+std::optional<std::string> AddPicture(const Path& file)
+{
+    Package* package = Views().GetPackage();
+    if (!package)
+        return std::nullopt;
+    const ExtKF* picture = FindItemByFile(*package, file);
+    if (!picture || ReadFile(file) != package->ReadComponentFile(*picture, picture->fileName))
+        picture = AddFile(*package, ItemKind::Image, file);
+    return picture ? std::optional(picture->fileName) : std::nullopt;
+}
+
+}  // namespace
+
+bool ToolkitDialogs::RunEditMarkersDlg(DrawObject& object)
+{
+    ShowEditMarkersDlg(object);
+    return true;
+}
+
+bool ToolkitDialogs::RunEditNotesDlg(Nota& note)
+{
+    OpenEditNotesDlg(note);
+    return true;
+}
+
+bool ToolkitDialogs::RunEditRestsDlg(Pausa& rest)
+{
+    OpenEditRestsDlg(rest);
+    return true;
+}
+
+bool ToolkitDialogs::RunEditMeasureDlg(Battuta& measure)
+{
+    OpenEditMeasureDlg(measure);
+    return true;
+}
+
+bool ToolkitDialogs::RunSpannerDlg(IntEsteso& spanner)
+{
+    ShowSpannerDlg(spanner);
+    return true;
+}
+
+bool ToolkitDialogs::RunGenericTextDlg(partora::FigureText& text)
+{
+    Displacement& offset = *text.Displacements();
+    const auto entry = partora::RunGenericTextDlg({text.GetText(), text.IsAbove(), text.IsHidden(), offset},
+                                                  text.GetKind() == Kind::TGenerico);
+    if (!entry)
+        return false;
+    text.SetText(entry->text);
+    text.SetAbove(entry->above);
+    text.SetHidden(entry->hidden);
+    offset = entry->offset;
+    ShowScoreChange();
+    return true;
+}
+
+bool ToolkitDialogs::RunMetronomeDlg(Movimento& mark)
+{
+    Displacement& offset = *mark.Displacements();
+    const auto entry = partora::RunMetronomeDlg({mark.ToDialogText(), offset});
+    if (!entry)
+        return false;
+    mark.SetDialogText(entry->text);
+    offset = entry->offset;
+    ShowScoreChange();
+    return true;
+}
+
+void ToolkitDialogs::RunLinkDlg(Figura& figure)
+{
+    if (std::string link = figure.GetLink(); EditLink(Views().GetPackage(), link))
+        figure.SetLink(std::move(link));
+}
+
+void ToolkitDialogs::RunJustifyDialog()
+{
+    RunJustifyDlg(m_justification);
+}
+
+std::optional<std::pair<MeasureRange, Transposition>> ToolkitDialogs::RunTransposeDialog()
+{
+    return RunTransposeDlg();
+}
+
+std::optional<std::pair<int, int>> ToolkitDialogs::RunMoveLayerDialog(int layers)
+{
+    return RunMoveLayerDlg(layers);
+}
+
+std::vector<int> ToolkitDialogs::ChooseLayers(int layers)
+{
+    return partora::ChooseLayers(layers);
+}
+
+void ToolkitDialogs::RunViewLayerDlg(Spartito& part)
+{
+    partora::RunViewLayerDlg(part);
+}
+
+bool ToolkitDialogs::EditTextBox(CasellaTxt& box)
+{
+    return FollowBoxAnswer(box, RunCasellaTxtDlg(box));
+}
+
+bool ToolkitDialogs::EditImageBox(CasellaImg& box)
+{
+    const Package* package = Views().GetPackage();
+    return FollowBoxAnswer(box, RunCasellaImgDlg(box, package ? package->GetWorkDir() : Path(), AddPicture));
+}
+
+std::optional<EditorDialogs::Tuplet> ToolkitDialogs::RunTupletDlg(bool isTuplet)
+{
+    return partora::RunTupletDlg(isTuplet);
+}
+
+std::optional<int> ToolkitDialogs::RunKeySignDlg()
+{
+    return partora::RunKeySignDlg();
+}
+
+std::optional<std::string> ToolkitDialogs::RunTimeSignDlg()
+{
+    return partora::RunTimeSignDlg();
+}
+
+std::optional<std::string> ToolkitDialogs::RunMetronomeDlg()
+{
+    const auto entry = partora::RunMetronomeDlg({});
+    return entry ? std::optional(entry->text) : std::nullopt;
+}
+
+std::optional<EditorDialogs::FigureText> ToolkitDialogs::RunGenericTextDlg(const EditorDialogs::FigureText& initial,
+                                                                           bool mayHide)
+{
+    const auto entry = partora::RunGenericTextDlg({initial.text, initial.above, initial.hidden}, mayHide);
+    if (!entry)
+        return std::nullopt;
+    return EditorDialogs::FigureText{entry->text, entry->above, entry->hidden};
+}
+
+std::optional<ChordShape> ToolkitDialogs::RunTablatureDlg(const Path& chordsFile)
+{
+    return partora::RunTablatureDlg(chordsFile);
+}
+
+std::optional<EditorDialogs::NewPart> ToolkitDialogs::RunAddPartDlg()
+{
+    return partora::RunAddPartDlg();
+}
+
+std::vector<int> ToolkitDialogs::ChooseParts(int most, const std::string& title)
+{
+    return partora::ChooseParts(most, title);
+}
+
+std::optional<EditorDialogs::MidiImport> ToolkitDialogs::RunMidiImportDlg(const std::string& title)
+{
+    return partora::RunMidiImportDlg(title);
+}
+
+std::optional<EditorDialogs::Jump> ToolkitDialogs::RunJumpDlg(const std::vector<Label>& labels, int lastMeasure)
+{
+    return partora::RunJumpDlg(labels, lastMeasure);
+}
+
+std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)
+{
+    return partora::RunLabelDlg(letters);
+}
+
+void ToolkitDialogs::RunCheckDlg()
+{
+    const Handle<wxVORozodFrame> frame = &CurFrame();
+    OpenCheckDlg([frame](MeasurePosition measure) { frame->GotoMeasure(measure); },
+                 [frame] { return frame && frame->GetCanvas().GetWindow(); });
+}
+
+void ToolkitDialogs::RunBeamingRangeDlg()
+{
+    if (const std::optional<RangeChoice> choice = AskBeamingRange())
+        AutoBeam(choice->range, !choice->forceUnbeaming);
+}
+
+void ToolkitDialogs::RunStemRangeDlg()
+{
+    if (const std::optional<MeasureRange> range = AskStemRange())
+        AutoStems(*range);
+}
+
+void ToolkitDialogs::RunMidiOrchDlg(const std::string&)
+{
+    if (EditOrchestration(CurScore()))
+        Use<ScorePackage>().NotifyModified();
+}
+
+void ToolkitDialogs::EditFontDetails(FontSlot slot)
+{
+    partora::EditFontDetails(slot);
+}
+
+bool ToolkitDialogs::RunPrintParamsDlg()
+{
+    PrintedPage page{.page = CurScore().range->page, .bySystems = !CurScore().GetViewedPart()};
+    for (const Spartito* part : CurScore().GetViewedParts())
+        page.staves += part->GetNumPentagrammi();
+    return EditPrintParams(DialogMode::Edit, CurScore().GetViewedSetup().print, page);
+}
+
+bool ToolkitDialogs::RunCwParamsDlg(PrintParams& screen)
+{
+    return partora::RunCwParamsDlg(screen.first);
+}
+
+void ToolkitDialogs::RunDebugRuskaDlg(const std::string& label, const std::string& trace, const std::string& state)
+{
+    partora::RunDebugRuskaDlg(label, trace, state);
+}
+
+}  // namespace partora
