@@ -87,7 +87,7 @@ AudioSyncFrame::AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> 
     auto* panel = new wxPanel(this);
     Form form(*panel);
     form.Label("Play the recording, and press Mark as the selected row begins.");
-    m_list = new wxListView(form.Parent(), wxID_ANY, wxDefaultPosition, form.Measure({60, 14}),
+    m_list = new wxListView(form.Parent(), wxID_ANY, wxDefaultPosition, form.Measure({50, 12}),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     m_list->SetName("steps");
     for (const std::string& heading : {m_subject.stepKind, std::string("Start"), std::string("Time")})
@@ -100,11 +100,11 @@ AudioSyncFrame::AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> 
     m_transport->SetPlayback(m_playback.get());
 
     Form buttons = form.Row();
-    buttons.Button("mark", "&Mark", [this] { Mark(); })->SetFocus();
-    buttons.Button("free", "&Unmark", [this] { Free(); });
+    buttons.Button("mark", "Mark", [this] { Mark(); })->SetFocus();
+    buttons.Button("free", "Unmark", [this] { Free(); });
     buttons.Space();
-    buttons.Button("save", "&Save", [this] { Save(); });
-    buttons.Button("dismiss", "&Close", [this] { Close(); });
+    buttons.Button("save", "Save", [this] { Save(); });
+    buttons.Button("dismiss", "Close", [this] { Close(); });
 
     ShowTimes();
     SelectStep(1);

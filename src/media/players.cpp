@@ -45,6 +45,7 @@ MMBoardFrame::MMBoardFrame(TMMCanvas* view)
 {
     auto* panel = new wxPanel(&GetBody());
     m_name = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "file");
+    panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     m_name->SetFont(GetFont().Larger());
     panel->SetSizer(new wxGridSizer(1));
     panel->GetSizer()->Add(m_name, 0, wxALIGN_CENTER);

@@ -42,7 +42,8 @@ wxBitmapBundle DrawIcon(MediaIcon icon)
 
 wxButton* MakeMediaButton(wxWindow* parent, MediaIcon icon, Action action, int id)
 {
-    auto* button = new wxBitmapButton(parent, id, DrawIcon(icon), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    auto* button = new wxBitmapButton(parent, id, DrawIcon(icon), wxDefaultPosition, parent->FromDIP(wxSize(30, 28)),
+                                      wxBORDER_NONE);
     button->SetName(kIcons[static_cast<int>(icon)].name);
     button->SetToolTip(kIcons[static_cast<int>(icon)].tip);
     if (action)

@@ -1,5 +1,7 @@
 #include "core/score/griglia_giust.h"
 
+#include "core/score/spartito.h"
+
 #include <cmath>
 
 namespace partora {
@@ -29,6 +31,7 @@ GrigliaGiust::GrigliaGiust(std::span<Battuta* const> measures)
 void GrigliaGiust::Fill(Battuta& measure)
 {
     const Meter& meter = measure.GetMeter();
+    const Spartito* part = measure.GetSpartito();
     for (Layer& layer : measure.GetLayers()) {
         if (layer.IsEmpty())
             continue;
@@ -40,7 +43,8 @@ void GrigliaGiust::Fill(Battuta& measure)
                 continue;
             const float duration =
                 figure->GetRealDuration(static_cast<float>(meter.denominator), static_cast<float>(meter.numerator));
-            cells.push_back({figure, figure->GetExtents(), time, duration});
+            cells.push_back(
+                {figure, part ? part->GetLyrics().GetRoomFor(*figure) : figure->GetExtents(), time, duration});
             time += duration;
         }
         int rank = 0;

@@ -126,6 +126,7 @@ void ListaSillabe::DeleteAll()
 
 bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
 {
+    std::ranges::for_each(part.GetMeasures(), &Battuta::InvalidateJustification);
     const auto fail = [&](const char* message, const char* caption) {
         MessageBox(message, caption);
         DeleteAll();

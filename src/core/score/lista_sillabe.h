@@ -50,6 +50,8 @@ public:
     void CancSilFig(const Figura& figure);
     void CancSilBattuta(const Battuta& measure);
 
+    /// The extents of a figure, widened for the syllables that start on it.
+    Extents GetRoomFor(const Figura& figure) const;
     void Draw(std::span<const System> systems) const;
 
 private:

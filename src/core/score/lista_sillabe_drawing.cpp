@@ -48,6 +48,23 @@ void DrawHyphens(GPoint from, int room)
 
 }  // namespace
 
+Extents ListaSillabe::GetRoomFor(const Figura& figure) const
+{
+    constexpr int kBetweenWords = 3;
+    Extents room = figure.GetExtents();
+    Reindex();
+    for (auto [entry, last] = m_byFigure.equal_range(&figure); entry != last; ++entry) {
+        const Sillaba& syllable = m_syllables[entry->second];
+        if (syllable.start != &figure || !syllable.IsBound())
+            continue;
+        const int left = figure.GetPos().x - GetTextX(syllable);
+        room.left = std::max(room.left, left);
+        room.right =
+            std::max(room.right, MeasureWidth(syllable.text) - left + kBetweenWords * (syllable.hyphenated ? 3 : 1));
+    }
+    return room;
+}
+
 void ListaSillabe::Draw(std::span<const System> systems) const
 {
     if (IsEmpty())

@@ -42,8 +42,9 @@ Picture ToPicture(Magick::Image& image)
     Picture picture{static_cast<int>(image.columns()), static_cast<int>(image.rows()), {}};
     picture.pixels.resize(image.columns() * image.rows());
     image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, picture.pixels.data());
+    const bool opaque = !image.matte();
     for (std::uint32_t& pixel : picture.pixels) {
-        const std::uint32_t alpha = pixel >> 24;
+        const std::uint32_t alpha = opaque ? 0xFF : pixel >> 24;
         const auto scaled = [&](int shift) { return ((pixel >> shift & 0xFF) * alpha / 0xFF) << shift; };
         pixel = alpha << 24 | scaled(16) | scaled(8) | scaled(0);
     }

@@ -164,7 +164,9 @@ void AudioThread::Run(AudioPosition start, AudioPosition end)
     Stop();
     Seek(start);
     m_alive = true;
-    m_thread = std::jthread([this, end](const std::stop_token& stop) { Entry(stop, end); });
+    m_thread = std::jthread([this, end, speaker = Speaker(m_decoder->GetInfo())](const std::stop_token& stop) mutable {
+        Entry(stop, speaker, end);
+    });
 }
 
 void AudioThread::Stop()
@@ -195,9 +197,8 @@ void AudioThread::Rest(const std::stop_token& stop, Speaker& speaker)
     speaker.Pause(stop.stop_requested());
 }
 
-void AudioThread::Entry(const std::stop_token& stop, AudioPosition end)
+void AudioThread::Entry(const std::stop_token& stop, Speaker& speaker, AudioPosition end)
 {
-    Speaker speaker(m_decoder->GetInfo());
     for (bool more = true; !stop.stop_requested() && (more || speaker.Queued() > 0s);) {
         if (const AudioPosition wanted = m_seek.exchange(kNoSeek); wanted != kNoSeek) {
             m_decoder->Seek(wanted);

@@ -48,7 +48,7 @@ private:
     static constexpr AudioPosition kNoSeek = -1;
 
     explicit AudioThread(std::unique_ptr<Decoder> decoder);
-    void Entry(const std::stop_token& stop, AudioPosition end);
+    void Entry(const std::stop_token& stop, Speaker& speaker, AudioPosition end);
     void Rest(const std::stop_token& stop, Speaker& speaker);
 
     std::unique_ptr<Decoder> m_decoder;

@@ -1,3 +1,4 @@
+#include "core/graphics/gscreen.h"
 #include "core/score/griglia_giust.h"
 #include "core/score/justification.h"
 #include "core/score/score_operations.h"
@@ -167,6 +168,17 @@ TEST(Spacing, WhatSoundsTogetherStandsTogether)
     JustifyColumn(column, JustificationType::Linear, 24000);
     EXPECT_EQ(score.Figure(1, 1).Spacings()->automatic, 3000);
     EXPECT_EQ(score.Figure(1, 3).Spacings()->automatic, 6000);
+}
+
+TEST(Spacing, LongSyllablesPushTheirNotesApart)
+{
+    TestScore score;
+    CurView().LineBreakMode = false;
+    score.Write("C5/8 D5 E5 F5 G5/2");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("straight through thought brought home", score.Part()));
+    score.editor.Redraw();
+    EXPECT_GT(score.Figure(1, 1).GetPos().x - score.Figure(1, 0).GetPos().x,
+              MeasureText("through", FontSlot::Text).right);
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
