@@ -17,3 +17,9 @@ int main(int argc, char** argv)
     SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     return RUN_ALL_TESTS();
 }
+
+/// Fontconfig keeps its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig";
+}

@@ -1,0 +1,214 @@
+#include "midi/orchestration.h"
+#include "midi/score_midi.h"
+#include "midi_samples.h"
+#include "support/failing_disk.h"
+#include "support/score/test_score.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using Notes = std::vector<PlayedNote>;
+
+Midi_song Exported(const ScoreContent& score = CurScore())
+{
+    return Midi_decoder(EncodeScore(score, SmfFormat::MultiTrack).GetBytes()).Decode();
+}
+
+void Tie(Figura& start, Figura& end)
+{
+    start.GetBattuta()->GetSpartito()->GetSpanners().AddTie(MakeCommand(Cmd::Tie), start, end);
+}
+
+void SetTempo(Battuta& measure, Metronomo mark)
+{
+    measure.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", mark));
+}
+
+std::optional<ScoreContent> Imported(const Midi_buffer& file, int track = 0)
+{
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+    return ImportMidi(folder / "song.mid", track);
+}
+
+TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
+{
+    TestScore score;
+    score.Write("C4/4");
+    score.Part().midi.SetCode(40);
+    const std::string_view silent = "00C028 00B0077F 00FF59020001 00FF2F00";
+    EXPECT_EQ(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes(),
+              FileOfHex({"00FF580404021808 00FF510316E360 00FF2F00",
+                         "00C028 00B0077F 00FF59020001 00903C7F 8360803C00 00FF2F00", silent, silent, silent}));
+
+    score.AddPart(2);
+    EXPECT_EQ(Exported().tracks.size(), 13U);
+    score.Part().midi.mute = true;
+    EXPECT_EQ(Exported().tracks.size(), 9U);
+}
+
+TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
+{
+    TestScore score(2);
+    score.Write("F#4/4 F5 Bn4 B4 | F4 B4/2. C4/4");
+    score.Write("G2/1", {.layer = 4, .staff = 1});
+    for (const MeasurePosition position : {1, 2})
+        score.Measure(position).GetIntestazione(0).SetTipoArmatura(23);  // D minor
+    const Midi_song song = Exported();
+    EXPECT_EQ(
+        NotesOf(song.tracks[1]),
+        (Notes{{0, 480, 66}, {480, 960, 78}, {960, 1440, 71}, {1440, 1920, 71}, {1920, 2400, 65}, {2400, 3840, 70}}));
+    EXPECT_EQ(NotesOf(song.tracks[5]), (Notes{{0, 1920, 43}}));
+}
+
+TEST(MidiExport, HoldsTiedNotesIntoBeamsChordsAndTheNextMeasure)
+{
+    TestScore score;
+    score.Write("C4/4 C4/8 D4 E4/4 F#4 | F4+A4/2 A4/4 r");
+    score.Measure(1).DissolveGroups();
+    ASSERT_TRUE(score.Measure(1).GetLayer(0).Note2GruppoNote(score.Figure(1, 1), score.Figure(1, 2)));
+    Tie(score.Figure(1, 0), score.Figure(1, 1));
+    Tie(score.Figure(1, 4), score.Figure(2, 0));
+    Tie(score.Figure(2, 0), score.Figure(2, 1));
+    EXPECT_EQ(NotesOf(Exported().tracks[1]),
+              (Notes{{0, 720, 60}, {720, 960, 62}, {960, 1440, 64}, {1440, 2880, 66}, {1920, 3360, 69}}));
+}
+
+TEST(MidiExport, KeepsThePartsTogetherAfterAnUpbeatAndChangesTempoOnTime)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C4/4 | D4/1 | E4");
+    score.Write("G4/2 | A4/1", {.place = 2});
+    SetTempo(score.Measure(1), {.perMinute = 120});
+    SetTempo(score.Measure(3), {.perMinute = 60});
+
+    const Midi_song song = Exported();
+    EXPECT_EQ(NotesOf(song.tracks[1])[1].start, 960);
+    EXPECT_EQ(NotesOf(song.tracks[5])[1].start, 960);
+    std::vector<std::pair<Ticks, MidiTempo>> tempi;
+    for (const Midi_struct& event : song.tracks[0]) {
+        if (event.GetTempo())
+            tempi.emplace_back(event.time, *event.GetTempo());
+    }
+    EXPECT_THAT(tempi, ElementsAre(std::pair(0, 500'000), std::pair(2880, 1'000'000)));
+}
+
+TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C4/8 D4 E4 F4/2.");
+    score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true), score.Figure(1, 0), score.Figure(1, 2));
+    score.Measure(1).GetLayer(0).SpreadTuplets();
+    int index = 0;
+    for (const std::string_view name : {"PPPPPP", "P", "F", "SFZ"}) {
+        const auto mark = std::ranges::find(GetDynamics(), name, &DynamicInfo::name) - GetDynamics().begin();
+        score.Figure(1, index++).Attach(std::make_unique<TDinamico>(mark));
+    }
+
+    const Midi_track track = Exported().tracks[1];
+    EXPECT_EQ(NotesOf(track), (Notes{{0, 160, 60}, {160, 320, 62}, {320, 480, 64}, {480, 1920, 65}}));
+    std::vector<int> volumes;
+    for (const Midi_struct& event : track) {
+        if (event.Is(Controller::Volume))
+            volumes.push_back(event.Byte(1));
+    }
+    EXPECT_THAT(volumes, ElementsAre(127, 12, 50, 88, 127));
+}
+
+TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
+{
+    struct : OrchestrationEditor {
+        std::optional<int> program;
+        std::optional<Orchestration> Edit(const Orchestration& shown) override
+        {
+            Orchestration edited = shown;
+            edited.rows[0].program = program;
+            return program ? std::optional(edited) : std::nullopt;
+        }
+    } mixer;
+    const Provide<OrchestrationEditor> installed(mixer);
+    TestScore score;
+    const TemporaryFolder folder;
+    score.prompts.paths.assign(3, folder / "song.mid");
+
+    EXPECT_FALSE(ExportMidi(CurScore()));
+    mixer.program = 80;
+    {
+        const FailingDisk full;
+        EXPECT_FALSE(ExportMidi(CurScore()));
+    }
+    EXPECT_EQ(score.prompts.captions.back(), "ERROR");
+    EXPECT_FALSE(FileExists(folder / "song.mid"));
+    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square)");
+
+    mixer.program.reset();
+    score.prompts.choices = {0};
+    EXPECT_TRUE(ExportMidi(CurScore()));
+    EXPECT_EQ(score.prompts.messages.back(), "Export completed !");
+    EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
+}
+
+TEST(MidiImport, AQuantisedFileComesBackNoteForNote)
+{
+    TestScore score;
+    std::mt19937 random(1);
+    for (const auto& [beats, sharps, format] :
+         {std::tuple{4, 0, SmfFormat::MultiTrack}, {3, -4, SmfFormat::SingleTrack}, {6, 5, SmfFormat::MultiTrack}}) {
+        Notes notes;
+        for (Ticks time = 0; notes.size() < 300; time = notes.back().end) {
+            time += random() % 4 == 0 ? random() % 30 * 120 : 0;
+            notes.push_back({time, time + (120 << random() % 3), static_cast<int>(55 + random() % 26)});
+        }
+        const Midi_track conductor{Midi_struct::MetaEvent(0, Meta::TimeSignature, {beats, 2, 24, 8}),
+                                   Midi_struct::MetaEvent(0, Meta::KeySignature, {sharps, 0})};
+        const auto imported = Imported(FileOf({conductor, TrackOf(notes)}, format));
+        EXPECT_EQ(NotesOf(Exported(imported.value()).tracks[1]), notes) << beats;
+    }
+}
+
+TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
+{
+    TestScore score;
+    const Midi_buffer file(FileOfHex({"00FF510307A120 00FF2F00", "00FF030141 00FF2F00",
+                                      "00FF030142 00FF0403562231 00C328 00B30750 00933C40 83603C00 00FF2F00"}));
+    const auto imported = Imported(file, 2);
+    const Spartito& part = *imported.value().parts.GetFirst();
+    EXPECT_EQ(imported->parts.GetCount(), 1);
+    EXPECT_EQ(std::tuple(part.GetNome(), part.midi.GetCode(), part.midi.GetChannel(), part.midi.GetVolume()),
+              std::tuple("V 1", 40, 3, 80));
+    EXPECT_EQ(part.GetMeasures().At(1)->GetMovimento()->GetMetronomo()->perMinute, 120);
+    EXPECT_EQ(part.GetMeasures().At(1)->GetBarra().GetKind(), Kind::BFinale);
+
+    EXPECT_FALSE(Imported(file, 3));
+    EXPECT_FALSE(Imported(Midi_buffer(file.GetBytes().substr(0, 60))));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
+}
+
+TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)
+{
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    TestScore score;
+    score.Write("C4/16 D4");
+    SetTempo(score.Measure(1), {.perMinute = 600});
+    std::vector<PlaybackEvent> events;
+    const auto sequencer = MakeSequencer(CurScore(), [&](const PlaybackEvent& event) { events.push_back(event); });
+    sequencer->Start();
+    score.Measure(1).DeleteSym(score.Figure(1, 0));
+    while (sequencer->GetState() != PlayerState::Stopped)
+        std::this_thread::yield();
+    ASSERT_EQ(events.size(), 4U);
+    EXPECT_FALSE(events[0].symbol);
+    EXPECT_EQ(events[2].symbol.Get(), &score.Figure(1, 0));
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,295 @@
+#include "base/directories.h"
+#include "base/external_programs.h"
+#include "base/text.h"
+#include "print/postscript.h"
+#include "print/print_pages.h"
+#include "print/watermark.h"
+#include "support/failing_disk.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The current view printed, and its first page as Ghostscript renders it.
+class Printout {
+public:
+    static constexpr int kDotsPerUnit = 4;
+
+    explicit Printout(const PrintJobSettings& settings = {}, const WatermarkCode& code = {})
+    {
+        const Path file = m_folder / "score.ps";
+        EXPECT_TRUE(WritePrintFile(CurScore(), file, settings, code));
+        text = ReadFile(file).value_or("");
+
+        const double dpi = 72 * kDotsPerUnit / CurScore().GetViewedSetup().print.magnification;
+        const std::string render = Format("cd '%s' && gs -sDEVICE=pgmraw -r%.0f -o page%%d.pgm score.ps > log 2>&1",
+                                          m_folder.GetPath().string(), dpi);
+        EXPECT_EQ(std::system(render.c_str()), 0) << *ReadFile(m_folder / "log");
+        EXPECT_THAT(*ReadFile(m_folder / "log"), Not(HasSubstr("Substituting")));
+
+        m_dots = ReadFile(m_folder / "page1.pgm").value_or("");
+        std::istringstream(std::string(SplitLines(std::string_view(m_dots).substr(0, 200)).at(2))) >> m_width >>
+            m_height;
+        m_dots.erase(0, m_dots.size() - m_width * m_height);
+    }
+
+    std::string text;
+
+    /// Anywhere within the screen's pixel at that point.
+    bool IsInked(GPoint point) const
+    {
+        for (int dot = 0; dot < kDotsPerUnit * kDotsPerUnit; ++dot) {
+            const int column = point.x * kDotsPerUnit - kDotsPerUnit / 2 + dot % kDotsPerUnit;
+            const int row = m_height - point.y * kDotsPerUnit - kDotsPerUnit / 2 + dot / kDotsPerUnit;
+            if (static_cast<unsigned char>(m_dots.at(row * m_width + column)) < 128)
+                return true;
+        }
+        return false;
+    }
+
+    int Count(std::string_view word) const
+    {
+        return static_cast<int>((text.size() - ReplaceAll(text, word, "").size()) / word.size());
+    }
+
+    /// Keeps the file if $PARTORA_PICTURES names a folder.
+    void Look(const std::string& name) const
+    {
+        if (const char* folder = std::getenv("PARTORA_PICTURES")) {
+            EXPECT_TRUE(WriteFile(Path(folder) / (name + ".ps"), text));
+        }
+    }
+
+    bool LooksLike(const Printout& other) const { return m_dots == other.m_dots; }
+
+private:
+    TemporaryFolder m_folder;
+    std::string m_dots;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+/// A melody over a piano, with beams, chords, spanners and signs of several fonts.
+void WriteDuet(TestScore& score)
+{
+    score.AddPart(2);
+    score.Write("C5/8. D5/16 E5/8 F#5 G5/4 r/8 A5/32 r/32 r/16 | C6/2 C6/4 Bb4/16 A4 G4 F4 | E4/1");
+    score.Write("E4+G4+C5/4. F4+G4/8 r/2 | C4/8 r G4/4 r/2 | r/1", {.place = 2});
+    score.Write("C3/2 G2 | C3/8 E3 G3 C4 C2/2 | C3+G3/1", {.place = 2, .layer = 4, .staff = 1});
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 4));
+    score.Join(Cmd::Tie, score.Figure(2, 0), score.Figure(2, 1));
+    score.Join(Cmd::Crescendo, score.Figure(2, 0), score.Figure(2, 5));
+    score.Join(Cmd::TrillLine, score.Figure(1, 0, 4, 2), score.Figure(1, 1, 4, 2));
+    score.Join(Cmd::Octave8vb, score.Figure(2, 0, 4, 2), score.Figure(2, 4, 4, 2));
+    score.Apply(Cmd::Staccato, score.Figure(1, 2));
+    score.Apply(Cmd::FirstDynamic + 19, score.Figure(1, 0));
+    score.Apply(Cmd::FirstFermata, score.Figure(3, 0));
+    for (const int place : {1, 2})
+        score.Measure(1, place).ChangeBarra(Barra(Kind::BInizioFine));
+}
+
+TEST(Printing, PaperShowsWhatTheScreenShowsInTheSamePlaces)
+{
+    TestScore score;
+    WriteDuet(score);
+    CurView().CurViewKind = ViewKind::Print;
+    for (const int part : {0, 2}) {
+        CurView().ShowPart(part);
+        const Printout paper;
+        paper.Look(Format("duet%d", part));
+        score.Look(Format("duet%d", part));
+
+        const auto isInkNear = [](const auto& page, GPoint point) {
+            constexpr int kReach = 3;
+            for (int x = -kReach; x <= kReach; ++x) {
+                for (int y = -kReach; y <= kReach; ++y) {
+                    if (page.IsInked(point + GPoint{x, y}))
+                        return true;
+                }
+            }
+            return false;
+        };
+        // Within the frame of the margins, which is on the screen only.
+        const PrintParams& format = CurScore().GetViewedSetup().print;
+        const PageSize page = format.GetPageSize();
+        int inked = 0;
+        std::string unmatched;
+        for (int y = page.height / 2; y < page.height - format.first.topMargin; ++y) {
+            for (int x = format.first.leftMargin + 1; x < page.width - format.first.rightMargin; ++x) {
+                inked += score.IsInked({x, y});
+                if (score.IsInked({x, y}) ? !isInkNear(paper, {x, y})
+                                          : paper.IsInked({x, y}) && !isInkNear(score, {x, y}))
+                    unmatched += Format(" %d,%d", x, y);
+            }
+        }
+        EXPECT_GT(inked, 5000);
+        EXPECT_EQ(unmatched, "") << part;
+    }
+}
+
+TEST(Printing, TextsOfTheScoreStayTexts)
+{
+    TestScore score(1, "Horn (F");
+    CurScore().setup.print.fingerprints[0] = ") nosuchoperator (%s\\";
+    auto title = std::make_unique<CasellaTxt>();
+    title->content = "Caf\xE9 (\\)\\#\nfin\\";
+    title->x = 300;
+    title->y = 820;
+    CurScore().setup.pages.AddCasella(std::move(title), 1);
+    score.Write("C4/2 D4");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("s\xE1)-lo", score.Part()));
+
+    const Printout paper;
+    paper.Look("texts");
+    EXPECT_EQ(paper.Count("%%Page:"), 1);
+    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\\341\\))", "(Caf\\351 \\()"})
+        EXPECT_THAT(paper.text, HasSubstr(expected));
+    EXPECT_THAT(score.prompts.messages, ElementsAre());
+}
+
+TEST(Printing, NamesFontsAsInterpretersKnowThem)
+{
+    const std::pair<SystemFont, std::string> cases[] = {
+        {{"Arial"}, "Helvetica-Reencoded"},
+        {{.face = "Arial", .bold = true}, "Arial-Bold"},
+        {{.face = "Times New Roman", .bold = true}, "Times-Bold-Reencoded"},
+        {{.face = "Times New Roman", .bold = true, .italic = true}, "Times-BoldItalic"},
+        {{.face = "Courier New", .italic = true}, "Courier-New-Italic"},
+        {{"x (y) run\n%"}, "x-y-run"},
+    };
+    for (const auto& [font, name] : cases)
+        EXPECT_EQ(PostScriptFontName(font), name);
+}
+
+TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    PrintParams& format = CurScore().setup.print;
+    format.pageFormat = PageFormat::A4R;
+    format.first.pageNumber = true;
+    format.first.systemsPerPage = format.others.systemsPerPage = 1;
+    // No measure fits into such a line.
+    format.first.rightMargin = format.others.rightMargin = 1000;
+    format.others.leftMargin = 5;
+    score.editor.GotoMeasure(2);
+
+    const Printout paper({.firstPageNumber = "7", .pageNumberPosition = PageNumberPosition::Alternating});
+    for (const char* expected : {"%%Orientation: Landscape", "%%Page: 9 3 \n", "%%Pages: 3\n", "(7) 807 15 shti",
+                                 ") 725 15 shti\n(8) 20 15 shti"})
+        EXPECT_THAT(paper.text, HasSubstr(expected));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
+    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_FALSE(CurView().IsPrintView());
+}
+
+TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
+{
+    TestScore score;
+    score.Write("C5/4");
+    CurView().ShowPart(1);
+    const Printout real;
+    const Printout empty({.emptyPages = true});
+    const std::string_view staff = "0.2 PU setlinewidth\n";
+    EXPECT_EQ(real.Count(staff), 1);
+    EXPECT_EQ(empty.Count(staff), 8);
+    EXPECT_EQ(empty.Count("shms\n"), real.Count("shms\n") - 1);
+}
+
+TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
+{
+    struct : ScorePackage {
+        std::optional<Picture> LoadPicture(const std::string& name, int, int) override
+        {
+            return name == "red.png" ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
+                                     : std::nullopt;
+        }
+    } package;
+    const Provide<ScorePackage> installed(package);
+    TestScore score;
+    for (const auto& [name, x, width, height] :
+         {std::tuple{"red.png", 80, 200, 200}, {"red.png", 400, 60, 20}, {"lost.png", 0, 9, 9}}) {
+        auto box = std::make_unique<CasellaImg>();
+        box->content = name;
+        box->x = static_cast<float>(x);
+        box->y = 80;
+        box->width = width;
+        box->height = height;
+        CurScore().setup.pages.AddCasella(std::move(box), 1);
+    }
+
+    const Printout paper;
+    for (const char* expected : {"200 PU 100 PU scale", "40 PU 20 PU scale", "\n4c4c4c"})
+        EXPECT_THAT(paper.text, HasSubstr(expected));
+    EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
+}
+
+TEST(Watermark, CarriesItsCodeWithCheckBytes)
+{
+    const std::string digits = "123456789";
+    EXPECT_EQ(Crc8(std::vector<std::uint8_t>(digits.begin(), digits.end())), 0xA1);
+
+    const Watermark mark(Watermark::Method::Pattern, {"ABCD", "01", "000042", "dist99"});
+    const std::vector<std::uint8_t> pattern = mark.GetPattern();
+    ASSERT_EQ(pattern.size(), 20U);
+    EXPECT_THAT(std::span(pattern).first(4), ElementsAre(0xE5, 0x04, 0x20, 0xC4));
+    EXPECT_EQ(pattern[18], Crc8(std::span(pattern).subspan(13, 5)));
+    EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Publisher), ElementsAre(3, 7, 5, 3, 15, 7));
+}
+
+TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
+{
+    TestScore score;
+    for (const auto type : {WatermarkCode::Type::StaffModulation, WatermarkCode::Type::LineHiding}) {
+        const auto print = [type](std::string_view publisher) {
+            WatermarkCode code;
+            code.SetPublisher(publisher);
+            code.SetType(type);
+            code.SetFlag(true);
+            return Printout({}, code);
+        };
+        score.Part().SetStaffLines(0, 5);
+        EXPECT_FALSE(print("ABCD").LooksLike(print("ABCE")));
+        score.Part().SetStaffLines(0, 4);
+        EXPECT_TRUE(print("ABCD").LooksLike(Printout()));
+    }
+}
+
+TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
+{
+    struct Desktop : FileAssociations, Launcher {
+        std::vector<Arguments> started;
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"viewer"}; }
+        bool Start(const Arguments& arguments, PathSearch) override { return started.push_back(arguments), true; }
+    } desktop;
+    const Provide<FileAssociations> associations(desktop);
+    const Provide<Launcher> launcher(desktop);
+    TestScore score;
+    const TemporaryFolder folder;
+    const Path awkward = folder / "my \"scores\"";
+    SetDirVariable(kScoreDirVariable, awkward);
+
+    EXPECT_FALSE(PrintPages(CurScore()));
+    ASSERT_TRUE(EnsureDir(awkward));
+    {
+        const FailingDisk full(1);
+        EXPECT_FALSE(PrintPages(CurScore()));
+    }
+    EXPECT_THAT(score.prompts.messages, testing::Each("Can't open veltaPS.ps for writing"));
+    EXPECT_TRUE(std::filesystem::is_empty(awkward));
+
+    EXPECT_TRUE(PrintPages(CurScore()));
+    EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
+}
+
+}  // namespace
+}  // namespace partora
