@@ -9,7 +9,6 @@ namespace partora {
 
 class LyrKF;
 class Package;
-class Partitura;
 
 /// Owns the score. An operation that fails has told the user why.
 class PackageScore {
@@ -23,6 +22,11 @@ public:
     /// In place of loading: makes the score of a new package, with one part.
     virtual void CreateNew(const std::string& partName) = 0;
 
+    /// When its package has become the open one.
+    virtual void Open(Package&) {}
+
+    /// May add the components that saving needs.
+    virtual void PrepareSave() {}
     virtual int GetPartCount() const = 0;
     /// What follows the descriptor in the file of a part (from 1) or of the main score (0), closing tag included.
     virtual std::optional<std::string> WriteBody(int part) const = 0;
@@ -32,8 +36,6 @@ public:
     /// The whole lyric file.
     virtual std::optional<std::string> WriteLyric(const LyrKF&) const = 0;
     virtual void UnlinkLyric(const LyrKF&) = 0;
-
-    virtual Partitura* GetPartitura() = 0;
 };
 
 /// What packages need of the score engine. Without a provider they have no score in memory, and its files are left as

@@ -93,6 +93,8 @@ void TalvoFile::Adopt(TalvoFile& other)
     for (const auto& item : m_state.items)
         item->AttachToPackage(*this);
     GetGroupRecord()->Rebuild();
+    if (GetScore())
+        GetScore()->Open(*this);
 }
 
 bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)

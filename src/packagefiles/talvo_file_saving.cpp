@@ -200,6 +200,7 @@ void TalvoFile::MatchPartItemsToScore()
 {
     if (!GetScore())
         return;
+    GetScore()->PrepareSave();
     const int parts = GetScore()->GetPartCount();
     while (GetSymbolicScore(parts + 1))
         RemovePartItem(parts + 1);

@@ -20,6 +20,9 @@ struct Spacing {
     int Get() const { return user + (CurView().LineBreakMode ? lineBreaking : automatic); }
 };
 
+/// No file gives a figure more room than this, so that the sums over a line stay within range.
+constexpr int kWidestSpacing = 1'000'000;
+
 constexpr int SpacingToUnits(int hundredths)
 {
     return (hundredths + 50) / 100;
@@ -32,6 +35,8 @@ enum class FigureStatus { Normal, Graced, Hidden, Ghosted };
 enum class LayoutPass { UnderSlurs, OutsideSlurs };
 
 constexpr int kMiddleLineStep = 4;
+/// What a link to a component of the package starts with.
+constexpr std::string_view kComponentLink = "TdfCid:";
 
 class Figura : public DrawObject {
 public:

@@ -10,8 +10,6 @@
 namespace partora {
 namespace {
 
-constexpr std::string_view kComponentLink = "TdfCid:";
-
 /// Null, after a report, when the command carries a value that no such sign has.
 std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
 {

@@ -7,7 +7,7 @@
 namespace partora {
 namespace {
 
-constexpr char kPlus = static_cast<char>(glyph::kMeterPlus.code);
+static_assert(Meter::kPlus[0] == static_cast<char>(glyph::kMeterPlus.code));
 
 std::optional<Meter> ParseFraction(std::string_view text)
 {
@@ -63,7 +63,7 @@ Tempo::TextForm Tempo::CheckText(std::string_view text)
     if (AllDigits(halves[0]))
         return TextForm::Plain;
     const auto isTerm = [](std::string_view term) { return !term.empty() && AllDigits(term); };
-    return std::ranges::all_of(Split(halves[0], kPlus), isTerm) ? TextForm::Compound : TextForm::Invalid;
+    return std::ranges::all_of(Split(halves[0], Meter::kPlus[0]), isTerm) ? TextForm::Compound : TextForm::Invalid;
 }
 
 bool Tempo::Equals(const Meter& meter) const

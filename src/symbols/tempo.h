@@ -11,6 +11,9 @@ struct Meter {
     /// In the text of a compound meter, parts what is shown from what is counted.
     static constexpr char kCompoundSeparator = '\xB5';
 
+    /// The plus sign of the music font.
+    static constexpr const char* kPlus = "\xC6";
+
     int numerator = 4;
     int denominator = 4;
     bool symbol = false;  ///< common or cut time

@@ -67,6 +67,11 @@ void Arpeggio::SetHeight(int height)
     m_elements = height / kArpeggioPitch;
 }
 
+int Arpeggio::GetLength() const
+{
+    return m_elements * kArpeggioPitch;
+}
+
 Extents Arpeggio::GetExtents() const
 {
     const GlyphMetrics& wave = GetMetrics(kArpeggioWave);

@@ -57,7 +57,9 @@ public:
     explicit Arpeggio(ArpeggioDirection direction) : Indicazione(Kind::Arpeggio), m_direction(direction) {}
 
     ArpeggioDirection GetDirection() const { return m_direction; }
+    /// Rounded down to whole waves.
     void SetHeight(int height);
+    int GetLength() const;
     Extents GetExtents() const override;
     void Draw() override;
 
@@ -131,7 +133,9 @@ class EspGenerica : public Indicazione {
 public:
     explicit EspGenerica(DeclaredSymbol symbol) : Indicazione(Kind::EspGenerica), m_symbol(std::move(symbol)) {}
 
+    /// As it was declared, between double quotes.
     const std::string& GetName() const { return m_symbol.name; }
+    std::string GetBareName() const { return GetName().substr(1, GetName().size() - 2); }
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override { return m_symbol.glyph; }
     void FillLogEntry(EditCommand& entry) const override;

@@ -52,7 +52,6 @@ struct WordScore : PackageScore {
     bool HoldsLyric(const LyrKF& item) const override { return &item == lyric; }
     std::optional<std::string> WriteLyric(const LyrKF&) const override { return words; }
     void UnlinkLyric(const LyrKF& item) override { lyric = HoldsLyric(item) ? nullptr : lyric; }
-    Partitura* GetPartitura() override { return nullptr; }
 };
 
 struct WordScoreStore : ScoreStore {

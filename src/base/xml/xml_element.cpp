@@ -12,9 +12,19 @@ constexpr std::size_t kDepthLimit = 64;
 
 class TreeBuilder : public XmlHandler {
 public:
-    explicit TreeBuilder(const std::function<bool(const std::string&)>& wanted) : m_wanted(wanted) {}
+    TreeBuilder(std::function<bool(const std::string&)> wanted, bool* replaced)
+        : m_wanted(std::move(wanted)), m_replaced(replaced)
+    {
+    }
 
-    XmlElement TakeRoot() { return std::move(m_root); }
+    std::variant<XmlElement, XmlError> Build(std::string_view bytes)
+    {
+        if (auto error = ParseXml(bytes, *this))
+            return *error;
+        return std::move(m_root);
+    }
+
+    bool AcceptReplacement() override { return m_replaced && (*m_replaced = true); }
 
     void StartElement(const std::string& name, const XmlAttributes& attributes) override
     {
@@ -37,7 +47,8 @@ public:
     }
 
 private:
-    const std::function<bool(const std::string&)>& m_wanted;
+    std::function<bool(const std::string&)> m_wanted;
+    bool* m_replaced;
     XmlElement m_root;
     std::vector<XmlElement*> m_open;
 };
@@ -111,10 +122,12 @@ std::string XmlElement::ToDocument() const
 std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
                                                 const std::function<bool(const std::string&)>& wanted)
 {
-    TreeBuilder builder(wanted);
-    if (auto error = ParseXml(bytes, builder))
-        return *error;
-    return builder.TakeRoot();
+    return TreeBuilder(wanted, nullptr).Build(bytes);
+}
+
+std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced)
+{
+    return TreeBuilder({}, &replaced).Build(bytes);
 }
 
 }  // namespace partora

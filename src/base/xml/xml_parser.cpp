@@ -65,9 +65,12 @@ private:
     /// Fills a string that is reused from call to call.
     void Transcode(std::u16string_view text, std::string& latin1) const
     {
-        if (std::ranges::any_of(text, [](char16_t c) { return c > 0xFF; }))
+        const auto isForeign = [](char16_t c) { return c > 0xFF; };
+        if (std::ranges::any_of(text, isForeign) && !m_handler.AcceptReplacement())
             throw XmlError{Line(), "a character is not one of Latin-1"};
-        latin1.assign(text.begin(), text.end());
+        latin1.resize(text.size());
+        std::ranges::transform(text, latin1.begin(),
+                               [&](char16_t c) { return isForeign(c) ? '?' : static_cast<char>(c); });
     }
 
     /// The line is only known while the parser still has the document open.

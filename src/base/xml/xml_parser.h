@@ -1,5 +1,5 @@
 /// The one way to read XML. Nothing but the given bytes is read: no DTD, no external entity.
-/// Texts arrive as Latin-1; any other character is an error.
+/// Texts arrive as Latin-1; any other character is an error, unless the handler takes a "?" for it.
 #pragma once
 
 #include <optional>
@@ -29,6 +29,8 @@ public:
     virtual void EndElement(const std::string& name) = 0;
     /// An element's text may come in several pieces.
     virtual void Characters(const std::string& text) = 0;
+    /// Asked for each text that has characters outside Latin-1.
+    virtual bool AcceptReplacement() { return false; }
 };
 
 struct XmlError {

@@ -119,6 +119,22 @@ Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
     return m_figures.InsertEnd(std::move(figure));
 }
 
+void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members)
+{
+    const auto hasFlags = [](const Figura& figure) {
+        return figure.IsNota() && static_cast<const Nota&>(figure).GetFlag();
+    };
+    auto member = members.begin();
+    for (; member != members.end() && !hasFlags(**member); ++member)
+        AddFigura(std::move(*member));
+    for (; member != members.end() && (hasFlags(**member) || GruppoNote::IsFiller(**member)); ++member)
+        group->AddFigura(std::move(*member));
+    if (!group->GetMembers().IsEmpty())
+        AddFigura(std::move(group));
+    for (; member != members.end(); ++member)
+        AddFigura(std::move(*member));
+}
+
 Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure)
 {
     Admit(*figure);

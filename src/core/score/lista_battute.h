@@ -7,6 +7,9 @@
 
 namespace partora {
 
+/// As many as there are keys.
+constexpr int kMostMeasures = UINT16_MAX;
+
 class ListaBattute {
 public:
     explicit ListaBattute(Spartito& part) : m_part(part) {}

@@ -102,6 +102,16 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
     return &m_spanners.InsertEnd(std::move(spanner));
 }
 
+void ListaIntEst::Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id)
+{
+    if (!start || !end || start->GetBattuta()->Position() > end->GetBattuta()->Position() ||
+        !spanner->CanJoin(*start, *end))
+        return;
+    if (id > 0 && id < m_nextId)
+        DeleteSpanner(FindByNumber(id));
+    Add(std::move(spanner), *start, *end, id);
+}
+
 IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Figura& end)
 {
     std::unique_ptr<IntEsteso> spanner = MakeSpanner(command, start, end);

@@ -17,6 +17,9 @@ public:
 
     /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
     IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
+    /// For a reader. It replaces the one that has that `id`, and is dropped when an end is missing or they are
+    /// reversed.
+    void Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id = 0);
     /// Makes the spanner of a command. `start` must come before `end`.
     IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);
     /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie.

@@ -26,8 +26,8 @@ void Collapse(Sillaba& syllable)
 
 Sillaba ReadSyllable(const LyricToken& token)
 {
-    Sillaba syllable{
-        .text = token.text, .separator = token.separator ? token.separator : '0', .separatorCount = token.count};
+    Sillaba syllable{.text = token.text};
+    syllable.SetSeparator(token.separator ? token.separator : '0', token.count);
     if (syllable.text.starts_with('[') || syllable.text.starts_with('%')) {
         syllable.opening = syllable.text.front();
         syllable.text.erase(0, 1);
@@ -35,9 +35,6 @@ Sillaba ReadSyllable(const LyricToken& token)
     syllable.closes = syllable.text.ends_with(']');
     if (syllable.closes)
         syllable.text.pop_back();
-    syllable.elided = token.separator == '/';
-    syllable.hyphenated = syllable.elided || token.separator == '-' || token.separator == '@';
-    syllable.span = syllable.hyphenated || token.separator == '_' ? token.count : 0;
     return syllable;
 }
 
@@ -83,6 +80,24 @@ std::vector<Figura*> GetSungNotes(const Spartito& part)
 }
 
 }  // namespace
+
+void Sillaba::SetSeparator(char character, int count)
+{
+    separator = character;
+    separatorCount = count;
+    elided = character == '/';
+    hyphenated = elided || character == '-' || character == '@';
+    span = hyphenated || character == '_' ? count : 0;
+}
+
+std::string Sillaba::GetTokenText() const
+{
+    const bool closesAfterRun = closes && (separator == '-' || separator == '_' || separator == '@');
+    std::string token = std::string(opening != ' ', opening) + text + (closes && !closesAfterRun ? "]" : "");
+    if (separator != 'N' && separator != '0' && separator != 'e' && text != "$")
+        token.append(std::clamp(separatorCount, 0, 1000), separator);
+    return token + (closesAfterRun ? "]" : "");
+}
 
 void ListaSillabe::Index(std::size_t index) const
 {
@@ -163,16 +178,8 @@ bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
 std::string ListaSillabe::GetTokenText() const
 {
     std::string text;
-    for (const Sillaba& syllable : m_syllables) {
-        const char separator = syllable.separator;
-        const bool closesAfterRun = syllable.closes && (separator == '-' || separator == '_' || separator == '@');
-        if (syllable.opening != ' ')
-            text += syllable.opening;
-        text += syllable.text + (syllable.closes && !closesAfterRun ? "]" : "");
-        if (separator != 'N' && separator != '0' && separator != 'e' && syllable.text != "$")
-            text.append(std::clamp(syllable.separatorCount, 0, 1000), separator);
-        text += closesAfterRun ? "]" : "";
-    }
+    for (const Sillaba& syllable : m_syllables)
+        text += syllable.GetTokenText();
     return text;
 }
 

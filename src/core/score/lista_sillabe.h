@@ -27,6 +27,9 @@ struct Sillaba {
 
     bool IsBound() const { return start && end; }
     bool IsExtended() const { return IsBound() && start != end; }
+    /// With the hyphens or the extender line that it stands for.
+    void SetSeparator(char character, int count);
+    std::string GetTokenText() const;
 };
 
 class ListaSillabe {

@@ -35,9 +35,10 @@ void Parentesi::Draw()
     }
 }
 
-Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower)
+Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)
 {
     Parentesi& bracket = m_brackets.InsertEnd(std::make_unique<Parentesi>(kind, upper, lower));
+    m_nextNumber = std::max(m_nextNumber, number);
     bracket.number = m_nextNumber++;
     return bracket;
 }

@@ -34,7 +34,8 @@ public:
     auto begin() const { return m_brackets.begin(); }
     auto end() const { return m_brackets.end(); }
 
-    Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower);
+    /// It gets `number` if that is above all so far.
+    Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
     bool RemoveBracket(const DrawObject* bracket);
     void DeleteForPart(const Spartito& part);
 

@@ -1,0 +1,84 @@
+#include "packagefiles/score/symbolic_score.h"
+
+#include "core/graphics/gscreen.h"
+#include "core/score/partitura.h"
+#include "xmlscore/lyric_file.h"
+#include "xmlscore/score_file.h"
+
+namespace partora {
+
+bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text, const Package& package)
+{
+    std::optional<LoadedPart> loaded = LoadXML(fileName, text);
+    if (!loaded)
+        return false;
+    Spartito& part = m_content.parts.AppendPart(std::move(loaded->part));
+
+    // Lyrics that cannot be read do not keep the music shut. They stay unbound, so that no save touches their file.
+    const ComponentId id(loaded->lyricId);
+    if (auto* item = dynamic_cast<LyrKF*>(id.IsValid() ? package.FindComponentById(id) : nullptr))
+        LoadLyrics(part, *item, package);
+    return true;
+}
+
+bool SymbolicScore::LoadMainScore(const std::string&, std::string_view text)
+{
+    return LoadPartXML(m_content, text);
+}
+
+void SymbolicScore::CreateNew(const std::string& partName)
+{
+    m_content.AddNewSpartito(0, 1, partName);
+}
+
+void SymbolicScore::Open(Package& package)
+{
+    m_package = &package;
+    m_current.emplace(m_content);
+    CurSession() = {};
+    Use<ActionLog>().Clear();
+}
+
+/// Lyrics that came with a score text have no component yet.
+void SymbolicScore::PrepareSave()
+{
+    for (Spartito& part : m_content.parts) {
+        if (!part.GetLyrics().IsEmpty() && !GetLyricItem(part))
+            BindNewItem(part, {});
+    }
+}
+
+std::optional<std::string> SymbolicScore::WriteBody(int place) const
+{
+    if (place == 0)
+        return WriteMainBody(m_content);
+    const Spartito* part = m_content.parts.GetAt(place - 1);
+    if (!part)
+        return std::nullopt;
+    const LyrKF* lyric = GetLyricItem(*part);
+    return WritePartBody(*part, lyric ? lyric->componentId.ToString() : "",
+                         [this](const std::string& link) { return ResolveCidLink(link); });
+}
+
+/// A link to a component that the package no longer has is not stored.
+std::string SymbolicScore::ResolveCidLink(const std::string& link) const
+{
+    const bool broken = link.starts_with(kComponentLink) && m_package &&
+                        !m_package->FindComponentById(ComponentId(link.substr(kComponentLink.size())));
+    return broken ? "" : link;
+}
+
+bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)
+{
+    const FontSource source = [&](const std::string& name) { return package.ReadFontFile(name); };
+    Screen().ReloadFonts(source);
+    return m_rules.Load(source);
+}
+
+bool SymbolicScoreStore::ExportLyricHtml(std::string_view lyricFile, const Path& page)
+{
+    const std::optional<ListaSillabe> lyrics = ReadLyr(lyricFile);
+    return lyrics && ExportHTML(lyrics->GetTokenText(), page);
+}
+
+}  // namespace partora

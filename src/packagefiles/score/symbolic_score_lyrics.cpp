@@ -1,0 +1,114 @@
+#include "base/prompts.h"
+#include "base/text.h"
+#include "packagefiles/score/symbolic_score.h"
+#include "xmlscore/lyric_file.h"
+
+namespace partora {
+
+LyrKF* SymbolicScore::GetLyricItem(const Spartito& part) const
+{
+    const auto found =
+        std::ranges::find_if(m_lyrics, [&](const Binding& bound) { return bound.part == &part && bound.item; });
+    return found == m_lyrics.end() ? nullptr : found->item.Get();
+}
+
+Spartito* SymbolicScore::FindSinger(const LyrKF& item) const
+{
+    const auto found =
+        std::ranges::find_if(m_lyrics, [&](const Binding& bound) { return bound.item == &item && bound.part; });
+    return found == m_lyrics.end() ? nullptr : found->part.Get();
+}
+
+std::optional<std::string> SymbolicScore::WriteLyric(const LyrKF& item) const
+{
+    const Spartito* part = FindSinger(item);
+    if (!part)
+        return std::nullopt;
+    return SalvaLyr(part->GetLyrics(), {part->GetNumero(), item.componentId.ToString(), item.language});
+}
+
+void SymbolicScore::UnlinkLyric(const LyrKF& item)
+{
+    if (Spartito* part = FindSinger(item))
+        Unbind(*part);
+}
+
+void SymbolicScore::Unbind(Spartito& part)
+{
+    part.GetLyrics() = {};
+    std::erase_if(m_lyrics, [&](const Binding& bound) { return bound.part == &part; });
+}
+
+bool SymbolicScore::LoadLyrics(Spartito& part, LyrKF& item, const Package& package)
+{
+    const std::optional<std::string> text = package.ReadComponentFile(item, item.secondText);
+    std::optional<ListaSillabe> lyrics = text ? ReadLyr(*text, &part) : std::nullopt;
+    if (!lyrics) {
+        MessageBox("Errors loading XML file:" + item.secondText, "Load XML");
+        return false;
+    }
+    part.GetLyrics() = std::move(*lyrics);
+    item.partNumber = part.GetNumero();
+    m_lyrics.push_back({&part, &item});
+    return true;
+}
+
+LyrKF& SymbolicScore::BindNewItem(Spartito& part, const std::string& language)
+{
+    const std::string title = part.GetNome().empty() ? language : part.GetNome() + ":" + language;
+    LyrKF& item = m_package->NewLyricComponent({}, part.GetNumero(), language, title);
+    m_lyrics.push_back({&part, &item});
+    return item;
+}
+
+bool SymbolicScore::SaveLyric(Spartito& part)
+{
+    PrepareSave();
+    const LyrKF* item = GetLyricItem(part);
+    if (!item)
+        return true;
+    const std::string text = *WriteLyric(*item);
+    if (text != m_package->ReadComponentFile(*item, item->secondText)) {
+        MessageBox("saving lyric:" + item->secondText, "");
+        if (!m_package->WriteComponentFile(item->secondText, text)) {
+            InfoBox("Can't open file");
+            return false;
+        }
+    }
+    Unbind(part);
+    m_package->SetModified();
+    return true;
+}
+
+bool SymbolicScore::ChooseLyric(Spartito& part)
+{
+    PrepareSave();
+    std::vector<LyrKF*> items = m_package->GetItems<LyrKF>();
+    if (items.empty()) {
+        InfoBox("No Lyric files present");
+        return false;
+    }
+    std::erase_if(items, [&](const LyrKF* item) { return item->partNumber != part.GetNumero(); });
+    if (items.empty()) {
+        MessageBox(Format("No Lyric files present for %s", part.GetNome().empty() ? "this part" : part.GetNome()));
+        return false;
+    }
+
+    std::vector<std::string> choices{"No Lyric"};
+    for (const LyrKF* item : items)
+        choices.push_back(item->name);
+    const std::optional<int> choice = Use<Prompts>().AskChoice("Select the lyric", "lyric resources", choices);
+    if (!choice || !SaveLyric(part))
+        return false;
+    if (*choice > 0 && LoadLyrics(part, *items[*choice - 1], *m_package))
+        m_package->SetModified();
+    return true;
+}
+
+LyrKF* SymbolicScore::NewLyric(Spartito& part)
+{
+    const auto language = Use<Prompts>().AskText("Please enter the language", "Settings lyric language", {});
+    return language && SaveLyric(part) ? &BindNewItem(part, *language) : nullptr;
+}
+
+}  // namespace partora

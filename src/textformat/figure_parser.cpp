@@ -1,0 +1,232 @@
+#include "symbols/pausa.h"
+#include "symbols/value_signs.h"
+#include "textformat/keywords.h"
+#include "textformat/symbol_parser.h"
+
+namespace partora::vds {
+namespace {
+
+using Figure = std::unique_ptr<Figura>;
+using Type = ScoreLexer::Type;
+
+/// A chord has at least that many notes, and a group that many members.
+constexpr int kFewestMembers = 2;
+
+class LayerParser {
+public:
+    LayerParser(ScoreLexer& in, Battuta& measure, Layer& layer) : m_in(in), m_measure(measure), m_layer(layer) {}
+
+    void Parse()
+    {
+        ParseSpacings("SLY", "SLYPV", m_layer.Offsets(), true);
+        for (;;) {
+            if (m_in.Accept("BF")) {
+                m_layer.AddFigura(ParseNumbered([&] { return ParseBody(); }));
+                m_in.Expect("EF");
+            } else if (m_in.Accept("BAC")) {
+                m_layer.AddFigura(ParseChord());
+            } else if (m_in.Accept("BB")) {
+                ParseGroup();
+            } else {
+                return;
+            }
+        }
+    }
+
+private:
+    /// A sequence number and a staff, then the figure that they belong to.
+    template <class Parse>
+    std::invoke_result_t<Parse> ParseNumbered(const Parse& parse)
+    {
+        const int number = m_in.Integer();
+        // -1 is the staff of a chord that lies on several.
+        const int staff = m_in.Accept("STFN") ? m_in.Integer(-1, m_measure.GetNumPentagrammi() - 1) : 0;
+        auto figure = parse();
+        figure->SetSeqNumber(number);
+        if (figure->GetKind() != Kind::Accordo)
+            figure->SetStaff(std::max(staff, 0));
+        return figure;
+    }
+
+    /// For the main score and the part: as justified, and then the user's.
+    void ParseSpacing(Spacing& main, Spacing& part, bool userIsOptional)
+    {
+        const auto next = [&] { return std::clamp(m_in.Integer(), -kWidestSpacing, kWidestSpacing); };
+        main.automatic = next();
+        part.automatic = next();
+        const bool hasUser = !userIsOptional || m_in.At(Type::Integer);
+        main.user = hasUser ? next() : 0;
+        part.user = hasUser ? next() : 0;
+    }
+
+    void ParseSpacings(const char* screen, const char* print, PerLayout<Spacing>& spacings, bool userIsOptional)
+    {
+        if (!m_in.Accept(screen))
+            return;
+        ParseSpacing(spacings[LayoutSlot::Main], spacings[LayoutSlot::Part], userIsOptional);
+        if (m_in.Accept(print))
+            ParseSpacing(spacings[LayoutSlot::PrintMain], spacings[LayoutSlot::PrintPart], userIsOptional);
+    }
+
+    void ParseSpacings(Figura& figure) { ParseSpacings("G", "GPV", figure.Spacings(), false); }
+
+    Figure ParseBody()
+    {
+        if (const auto value = m_in.Accept(kNoteValues))
+            return ParseNote(*value);
+        if (const auto value = m_in.Accept(kRestValues))
+            return ParseRest(*value);
+        if (const auto kind = m_in.Accept(kRepeatSigns))
+            return std::make_unique<Ripetizione>(*kind);
+        if (m_in.Accept("SX"))
+            return ParseSpace();
+        if (m_in.Accept("KS"))
+            return std::make_unique<ArmaturaChiave>(m_in.OneOf(kKeys));
+        m_in.Expect("CLEF");
+        const Kind clef = m_in.OneOf(kClefs);
+        return std::make_unique<Chiave>(clef, m_in.Accept(kClefSizes).value_or(false));
+    }
+
+    void ParseShape(Nota& note)
+    {
+        if (m_in.Accept("HEADNOTA"))
+            note.SetHeadKind(static_cast<HeadKind>(m_in.OneOf(kHeads)));
+        ParseSpacings(note);
+    }
+
+    /// Only the direction is stored; the length comes from the rules when the measure is whole.
+    void ParseStem(Nota& note) { note.SetStemLength(m_in.Accept("S") && m_in.OneOf(kSides) ? 1 : -1); }
+
+    void ParseHead(Nota& note)
+    {
+        ParseStem(note);
+        m_in.Expect("HN");
+        note.SetStaffStep(m_in.Integer());
+        if (m_in.Accept("SN")) {
+            note.SetSmall(m_in.OneOf(kTruths));
+            note.SetAcciaccatura(m_in.Accept("ACC") && note.GetValue() == Kind::NCroma);
+        }
+        if (m_in.Accept("HEADCODE"))
+            note.SetHeadCode(m_in.String());
+        ParseHeadSigns(m_in, note);
+    }
+
+    Figure ParseNote(Kind value)
+    {
+        auto note = std::make_unique<Nota>(value);
+        ParseShape(*note);
+        ParseHead(*note);
+        ParseNoteSigns(m_in, *note);
+        ParseFigureSigns(m_in, *note);
+        return note;
+    }
+
+    Figure ParseRest(Kind value)
+    {
+        if (value == Kind::PGenerica)
+            m_measure.SetSign(MeasureSlot::Count,
+                              std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(m_in.Integer())));
+        auto rest = std::make_unique<Pausa>(value);
+        ParseSpacings(*rest);
+        m_in.Expect("HN");
+        rest->SetStaffStep(m_in.Integer());
+        rest->SetSmall(m_in.Accept("SR") && m_in.OneOf(kTruths));
+        ParseFigureSigns(m_in, *rest);
+        return rest;
+    }
+
+    Figure ParseSpace()
+    {
+        double size = 0;
+        if (m_in.Accept("(")) {
+            size = std::clamp<double>(m_in.Number(), INT16_MIN, INT16_MAX);
+            m_in.Expect(")");
+        }
+        return ParseSpaceSigns(std::make_unique<Spazio>(static_cast<int>(size)));
+    }
+
+    Figure ParseAnchor()
+    {
+        auto space = std::make_unique<Spazio>();
+        ParseSpacings(*space);
+        return ParseSpaceSigns(std::move(space));
+    }
+
+    Figure ParseSpaceSigns(Figure space)
+    {
+        if (m_in.Accept("BR"))
+            space->Attach(std::make_unique<Indicazione>(Kind::PrFiato));
+        ParseTags(m_in, *space);
+        return space;
+    }
+
+    void ParseChordNotes(Accordo& chord)
+    {
+        while (m_in.Accept("NA")) {
+            const Nota& added = chord.AddNota(ParseNumbered([&] {
+                auto note = std::make_unique<Nota>(chord.GetValue());
+                note->SetHeadKind(chord.GetHeadKind());
+                ParseHead(*note);
+                return note;
+            }));
+            chord.SetAcciaccatura(chord.IsAcciaccatura() || added.IsAcciaccatura());
+        }
+        m_in.Require(chord.GetMembers().GetCount() >= kFewestMembers);
+    }
+
+    Figure ParseChord()
+    {
+        const int number = m_in.At(Type::Integer) ? m_in.Integer() : 0;
+        const bool small = m_in.Accept("SN") && m_in.OneOf(kTruths);
+        auto chord = std::make_unique<Accordo>(m_in.OneOf(kNoteValues));
+        chord->SetSeqNumber(number);
+        chord->SetSmall(small);
+        ParseShape(*chord);
+        ParseSpacings(*chord);
+        ParseStem(*chord);
+        m_in.Expect("FING");
+        chord->SetFingeringSide(m_in.OneOf(kSides));
+        ParseChordNotes(*chord);
+        ParseNoteSigns(m_in, *chord);
+        if (m_in.Accept("ARP")) {
+            auto arpeggio = std::make_unique<Arpeggio>(ArpeggioDirection::None);
+            arpeggio->SetHeight(std::clamp<int>(m_in.Integer(), 0, INT16_MAX));
+            chord->Attach(std::move(arpeggio));
+            m_in.Accept(kSides);
+        }
+        ParseFigureSigns(m_in, *chord);
+        m_in.Expect("EAC");
+        return chord;
+    }
+
+    void ParseGroup()
+    {
+        auto group = std::make_unique<GruppoNote>();
+        group->SetSeqNumber(m_in.Integer());
+        std::vector<Figure> members;
+        while (m_in.Accept("NB"))
+            members.push_back(ParseNumbered([&] {
+                return m_in.Accept("BAC") ? ParseChord() : m_in.Accept("ANC") ? ParseAnchor() : ParseBody();
+            }));
+        m_in.Require(members.size() >= kFewestMembers);
+        m_in.Expect("EB");
+
+        const auto first = std::ranges::find_if(members, &Figura::IsNota);
+        if (first != members.end() && static_cast<const Nota&>(**first).GetStemLength() < 0)
+            group->SetStemDir(GroupStems::Down);
+        m_layer.AddGroup(std::move(group), std::move(members));
+    }
+
+    ScoreLexer& m_in;
+    Battuta& m_measure;
+    Layer& m_layer;
+};
+
+}  // namespace
+
+void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer)
+{
+    LayerParser(in, measure, layer).Parse();
+}
+
+}  // namespace partora::vds

@@ -1,0 +1,154 @@
+#include "base/text.h"
+#include "symbols/pausa.h"
+#include "symbols/value_signs.h"
+#include "textformat/keywords.h"
+#include "textformat/symbol_text.h"
+
+namespace partora::vds {
+namespace {
+
+std::string FormatSpacing(const Spacing& main, const Spacing& part)
+{
+    return Format("%d %d %d %d", main.automatic, part.automatic, main.user, part.user);
+}
+
+std::string FormatSpacings(const Figura& figure)
+{
+    const PerLayout<Spacing>& spacings = figure.Spacings();
+    return Format(" G %s GPV %s\n", FormatSpacing(spacings[LayoutSlot::Main], spacings[LayoutSlot::Part]),
+                  FormatSpacing(spacings[LayoutSlot::PrintMain], spacings[LayoutSlot::PrintPart]));
+}
+
+/// A beamed note has no stem until it is laid out, but the reader takes the side of the beam from it.
+std::string FormatStem(const Nota& note)
+{
+    const auto* group = static_cast<const GruppoNote*>(note.GetContainer());
+    if (group && group->GetStemDir() <= GroupStems::Down)
+        return Format(" S %s ", NameOf(kSides, group->GetStemDir() == GroupStems::Up));
+    return note.GetStemLength() == 0 ? "" : Format(" S %s ", NameOf(kSides, note.GetStemLength() > 0));
+}
+
+std::string FormatShape(const Nota& note)
+{
+    return Format("HEADNOTA %s ", kHeads[static_cast<int>(note.GetHeadKind())]) + FormatSpacings(note) +
+           FormatStem(note);
+}
+
+/// `whole` is the note itself, or its chord.
+std::string FormatHead(const Nota& note, const Nota& whole)
+{
+    std::string text = Format(" HN %d  ", note.GetStaffStep());
+    if (note.IsSmall())
+        text += note.GetValue() != Kind::NCroma ? "SN TR" : whole.IsAcciaccatura() ? "SN TR ACC" : "SN TR ";
+    if (IsAlphanumeric(whole.GetHeadKind()))
+        text += " HEADCODE " + Quote(note.GetHeadCode());
+    return text + FormatHeadSigns(note);
+}
+
+std::string FormatNumber(const char* keyword, const Figura& figure)
+{
+    return Format("%s %d STFN %d", keyword, figure.GetSeqNumber(), figure.GetStaff());
+}
+
+/// The format has neither a chord of one note nor a group of one member.
+bool HasSeveralMembers(const Figura& figure)
+{
+    return figure.GetMembers().GetCount() > 1;
+}
+
+class FigureFormatter : public SymbolVisitor {
+public:
+    std::string text;
+
+    void Visit(const Nota& note) override { AddNote(note, note); }
+
+    void Visit(const Accordo& chord) override
+    {
+        if (!HasSeveralMembers(chord))
+            return AddNote(chord.GetFirstNota(), chord);
+        text += Format("\t\tBAC %d\n\t\t\t%s %s ", chord.GetSeqNumber(), chord.IsSmall() ? " SN TR " : "",
+                       NameOf(kNoteValues, chord.GetValue()));
+        text += FormatShape(chord) + Format(" FING %s ", NameOf(kSides, chord.IsFingeringAbove()));
+        for (const Figura& note : chord.GetMembers())
+            text += FormatNumber(" NA", note) + " " + FormatHead(static_cast<const Nota&>(note), chord);
+        text += FormatNoteSigns(chord) + " ";
+        if (const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio)))
+            text += Format("ARP %d ", arpeggio->GetLength());
+        text += FormatFigureSigns(chord) + "\n\t\tEAC\n";
+    }
+
+    void Visit(const GruppoNote& group) override
+    {
+        text += Format("\t\tBB %d ", group.GetSeqNumber());
+        for (const Figura& member : group.GetMembers()) {
+            text += FormatNumber("\n\t\t\tNB", member) + " ";
+            member.Accept(*this);
+        }
+        text += "\n\t\tEB\n";
+    }
+
+    void Visit(const Pausa& rest) override
+    {
+        text += Format(" %s%s", NameOf(kRestValues, rest.GetKind()), rest.GetKind() == Kind::PFusa ? "" : " ");
+        if (rest.GetKind() == Kind::PGenerica)
+            text += Format(" %d\n", std::max(LeadingInt(rest.GetBattuta()->GetSignText(MeasureSlot::Count)), 1));
+        text += FormatSpacings(rest) + Format(" HN %d %s", rest.GetStaffStep(), rest.IsSmall() ? " SR TR " : "");
+        text += FormatFigureSigns(rest);
+    }
+
+    void Visit(const Spazio& space) override
+    {
+        text +=
+            Format(" SX(%d) %s%s ", space.GetSize(), space.GetSign(SignSlot::Breath) ? " BR" : "", FormatTags(space));
+    }
+
+    void Visit(const Chiave& clef) override { text += FormatClef(clef); }
+    void Visit(const ArmaturaChiave& key) override { text += FormatKey(key.GetTipo()); }
+    void Visit(const Ripetizione& sign) override { text += Format(" %s ", NameOf(kRepeatSigns, sign.GetKind())); }
+
+    void AddItem(const Figura& figure, TextForm form)
+    {
+        if (HasSeveralMembers(figure))
+            return figure.Accept(*this);
+        if (figure.GetKind() == Kind::GruppoNote)
+            return AddItem(*figure.GetMembers().GetFirst(), form);
+        text += form == TextForm::File ? FormatNumber("\t\tBF", figure) : FormatNumber("BF", figure) + " ";
+        figure.Accept(*this);
+        text += " EF\n";
+    }
+
+private:
+    void AddNote(const Nota& note, const Nota& whole)
+    {
+        text += Format(" %s  ", NameOf(kNoteValues, whole.GetValue())) + FormatShape(whole) + FormatHead(note, whole);
+        text += FormatNoteSigns(whole) + FormatFigureSigns(whole);
+    }
+};
+
+}  // namespace
+
+std::string FormatClef(const Chiave& clef)
+{
+    return Format("CLEF %s %s\n", NameOf(kClefs, clef.GetKind()), NameOf(kClefSizes, clef.IsSmall()));
+}
+
+std::string FormatKey(int key)
+{
+    return Format("KS %s\n", kKeys[key]);
+}
+
+std::string FormatLayer(const Layer& layer, TextForm form)
+{
+    const Spacing& main = layer.Offsets()[LayoutSlot::Main];
+    const Spacing& part = layer.Offsets()[LayoutSlot::Part];
+    if (layer.GetIndex() > 0 && layer.IsEmpty() && main.user == 0 && part.user == 0)
+        return {};
+    FigureFormatter formatter;
+    formatter.text = Format("%sLAYER %d SLY %s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
+                            FormatSpacing(main, part));
+    for (const Figura& figure : layer.GetFigures())
+        formatter.AddItem(figure, form);
+    return std::move(formatter.text);
+}
+
+}  // namespace partora::vds

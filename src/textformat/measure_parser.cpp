@@ -1,0 +1,190 @@
+#include "base/text.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "textformat/keywords.h"
+#include "textformat/symbol_parser.h"
+
+namespace partora::vds {
+namespace {
+
+using Type = ScoreLexer::Type;
+
+void ParsePageTurn(ScoreLexer& in, PageTurnNumbers& numbers)
+{
+    numbers.line = in.Integer();
+    in.Expect(",");
+    numbers.lectern = in.Integer();
+    numbers.third = in.Accept(",") ? in.Integer() : 0;
+}
+
+void ParseJustification(ScoreLexer& in, Justification& main, Justification& part)
+{
+    const auto value = [&] { return std::clamp<double>(in.Number(), -kWidestSpacing, kWidestSpacing); };
+    main = part = {};
+    if (!in.Accept("JT"))
+        return;
+    main = {in.OneOf(kJustifications), value()};
+    if (const auto type = in.Accept(kJustifications))
+        part = {*type, value()};
+}
+
+Meter ParseMeter(ScoreLexer& in)
+{
+    if (const auto symbol = in.Accept(kMeterSymbols))
+        return *Meter::FromText(*symbol);
+
+    constexpr int kHighest = 99;
+    Meter meter{in.Integer(1, kHighest)};
+    std::string terms = std::to_string(meter.numerator);
+    int count = 1;
+    for (; count < kMostMeterTerms && in.Accept("@"); ++count) {
+        const int term = in.Integer(1, kHighest - meter.numerator);
+        terms += Meter::kPlus + std::to_string(term);
+        meter.numerator += term;
+    }
+    in.Expect("/");
+    meter.denominator = in.Integer(1, kHighest);
+    if (count > 1)
+        meter.shown = Format("%s/%d", terms, meter.denominator);
+    return meter;
+}
+
+void ParseHeader(ScoreLexer& in, Battuta& measure, int staff, Carried& carried)
+{
+    Intestazione& header = measure.GetIntestazione(staff);
+    if (in.Accept("CLEF")) {
+        carried.clef = in.OneOf(kClefs);
+        header.GetChiave().SetSmall(in.Accept(kClefSizes).value_or(false));
+    }
+    header.GetChiave().SetClef(carried.clef);
+    if (in.Accept("KS"))
+        header.SetTipoArmatura(in.OneOf(kKeys));
+    if (in.Accept("TEM")) {
+        const Meter meter = ParseMeter(in);
+        for (int each = 0; each < measure.GetNumPentagrammi(); ++each)
+            measure.GetIntestazione(each).SetMeter(meter);
+    }
+}
+
+std::unique_ptr<Movimento> ParseTempoMark(ScoreLexer& in)
+{
+    in.Expect("(");
+    std::string text = in.String();
+    std::optional<Metronomo> metronome;
+    if (in.Accept(",")) {
+        metronome = Metronomo{in.OneOf(kNoteValues)};
+        in.Expect(",");
+        metronome->dotted = in.OneOf(kTruths);
+        in.Expect(",");
+        metronome->perMinute = in.Integer();
+    }
+    in.Expect(")");
+    return std::make_unique<Movimento>(std::move(text), metronome);
+}
+
+void ParseMeasureSigns(ScoreLexer& in, Battuta& measure)
+{
+    for (const char* shownNumber : {"NMM", "NME"}) {
+        if (in.Accept(shownNumber))
+            in.Integer();
+    }
+    if (in.Accept("SCN"))
+        measure.SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(in.Integer()));
+    if (in.Accept("LET"))
+        measure.SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, in.String()));
+    if (in.Accept("JMP"))
+        measure.SetSign(MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, in.String()));
+    if (in.Accept("MOV"))
+        measure.SetSign(MeasureSlot::TempoMark, ParseTempoMark(in));
+}
+
+std::unique_ptr<IntEsteso> MakeSpanner(ScoreLexer& in, const SpannerType& type)
+{
+    switch (type.kind) {
+    case Kind::None: return nullptr;
+    case Kind::Legatura:
+    case Kind::LegaturaValore: return std::make_unique<Legatura>(type.kind);
+    case Kind::CambioRit:
+        in.Expect(",");
+        return std::make_unique<LineSpanner>(type.kind, std::to_string(in.Integer()).front());
+    case Kind::LegatQuadra: {
+        in.Expect(",");
+        const int number = in.Integer(0, INT16_MAX);
+        return std::make_unique<LegatQuadra>(number, !in.Accept("NOL"));
+    }
+    default: return std::make_unique<LineSpanner>(type.kind, type.variant);
+    }
+}
+
+FigureAddress ParseEnd(ScoreLexer& in, const char* keyword)
+{
+    in.Expect(keyword);
+    in.Expect("(");
+    const FigureAddress address = ParseAddress(in);
+    in.Expect(")");
+    return address;
+}
+
+}  // namespace
+
+ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
+{
+    auto measure = std::make_unique<Battuta>(staves);
+    in.Expect("BM");
+    in.Integer();
+    in.Expect(",");
+    const auto key = static_cast<MeasureKey>(in.Integer());
+    if (in.Accept("NP"))
+        ParsePageTurn(in, measure->pageTurn);
+
+    ParseJustification(in, measure->justification[LayoutSlot::Main], measure->justification[LayoutSlot::Part]);
+    if (in.Accept("PRNG"))
+        ParseJustification(in, carried.printMain, carried.printPart);
+    measure->justification[LayoutSlot::PrintMain] = carried.printMain;
+    measure->justification[LayoutSlot::PrintPart] = carried.printPart;
+
+    int staff = 0;
+    do {
+        ParseHeader(in, *measure, staff, carried);
+    } while (++staff < staves && in.Accept(";"));
+    ParseMeasureSigns(in, *measure);
+
+    in.Require(in.At("LAYER"));
+    while (in.Accept("LAYER"))
+        ParseLayer(in, *measure, measure->GetLayer(in.Integer(1, kMostLayers) - 1));
+    in.Expect("BL");
+    measure->ChangeBarra(in.Accept("DASHED") ? Barra(Kind::BSingola, LineStyle::Dashed) : Barra(in.OneOf(kBarLines)));
+    in.Expect("EM");
+    measure->RefreshStems();
+    return {std::move(measure), key};
+}
+
+ParsedSpanner ParseSpanner(ScoreLexer& in)
+{
+    in.Expect("BI");
+    const int id = in.Integer();
+    SpannerType type = in.OneOf(kSpanners);
+    std::unique_ptr<IntEsteso> spanner = MakeSpanner(in, type);
+    if (type.kind == Kind::Bend || (HasLineStyle(type.kind) && in.At(Type::Integer)))
+        type.style = static_cast<LineStyle>(std::clamp(in.Integer(), 0, static_cast<int>(LineStyle::Dotted)));
+    in.Expect(",");
+    const bool above = in.OneOf(kSides);
+    if (spanner) {
+        spanner->SetLineStyle(type.style);
+        spanner->SetAbove(above);
+    }
+    ParsedSpanner parsed{std::move(spanner), id, ParseEnd(in, "ST"), ParseEnd(in, "END")};
+    in.Expect("EI");
+    return parsed;
+}
+
+FigureAddress ParseAddress(ScoreLexer& in)
+{
+    const auto next = [&] {
+        in.Expect(",");
+        return in.Integer();
+    };
+    return {in.Integer(), next(), {next(), next(), next()}};
+}
+
+}  // namespace partora::vds

@@ -1,0 +1,97 @@
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "core/error_manager.h"
+#include "textformat/score_text.h"
+#include "xmlscore/lyric_file.h"
+#include "xmlscore/score_file.h"
+
+#include <list>
+
+namespace partora {
+namespace {
+
+/// The lyrics of the n-th part lie beside the score in "n.lyric.xml", which names its score in place of a component.
+/// A second score in the same folder must neither take nor replace them, so it has a longer name for its own.
+Path GetLyricPath(const Path& score, int place)
+{
+    const std::string name = PathToText(score.filename());
+    const Path own = score.parent_path() / PathFromText(Format("%d.%s.lyric.xml", place, name));
+    const Path usual = score.parent_path() / Format("%d.lyric.xml", place);
+    const std::string owner = ReadLyricComponentId(ReadFile(usual).value_or(""));
+    const bool taken = owner != name && IsPlainName(owner) && FileExists(score.parent_path() / PathFromText(owner));
+    return taken || FileExists(own) ? own : usual;
+}
+
+bool LoadLyrics(Spartito& part, const Path& path)
+{
+    if (!FileExists(path))
+        return true;
+    const std::optional<std::string> text = ReadFile(path);
+    std::optional<ListaSillabe> lyrics = text ? ReadLyr(*text, &part) : std::nullopt;
+    if (lyrics)
+        part.GetLyrics() = std::move(*lyrics);
+    else
+        MessageBox("Errors loading XML file:" + PathToText(path), "Load XML");
+    return lyrics.has_value();
+}
+
+}  // namespace
+
+std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
+{
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
+        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
+        return std::nullopt;
+    }
+    std::vector<Path> folders{std::filesystem::absolute(path).parent_path()};
+    if (const std::optional<Path> scores = GetDirVariable(kScoreDirVariable))
+        folders.push_back(*scores);
+    std::optional<ScoreContent> score =
+        ParseScoreText(std::move(*text), PathToText(path.filename()), std::move(folders));
+    const auto loadLyrics = [&](Spartito& part) { return LoadLyrics(part, GetLyricPath(path, part.GetNumero())); };
+    return score && std::all_of(score->parts.begin(), score->parts.end(), loadLyrics) ? std::move(score) : std::nullopt;
+}
+
+bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& path)
+{
+    const std::string name = PathToText(path.filename());
+    const Path folder = std::filesystem::absolute(path).parent_path();
+    const bool fitsOneLine = name == Trim(name) && name.find('\n') == std::string::npos;
+    bool good = fitsOneLine && IsPlainName(name) && EnsureDir(folder);
+
+    std::list<SafeFileWriter> writers;
+    const auto write = [&](const Path& file, const std::string& text) {
+        good = good && writers.emplace_back(file).Write(text);
+    };
+    for (int place = 1; place <= score.parts.GetCount(); ++place) {
+        const ListaSillabe& lyrics = score.parts.GetAt(place - 1)->GetLyrics();
+        if (const Path file = GetLyricPath(path, place); !lyrics.IsEmpty() || FileExists(file))
+            write(file, SalvaLyr(lyrics, {place, name}));
+    }
+    for (const auto& [file, text] : WriteVDS(score, name))
+        write(folder / PathFromText(file), text);
+
+    good = good && std::ranges::all_of(writers, &SafeFileWriter::Commit);
+    if (!good)
+        InfoBox("Can't open file for writing");
+    return good;
+}
+
+bool StandardScoreFiles::PasteMeasure(const Battuta& source, Spartito& target, MeasurePosition position)
+{
+    return ParseMeasureText(WriteVDSMeasure(source, target), target, position);
+}
+
+bool StandardScoreFiles::WriteClipboard(const Spartito& part)
+{
+    return partora::WriteClipboard(part);
+}
+
+std::unique_ptr<Spartito> StandardScoreFiles::ReadClipboard()
+{
+    return LoadClipboardXML();
+}
+
+}  // namespace partora

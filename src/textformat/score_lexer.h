@@ -1,0 +1,100 @@
+/// Turns a score text, with the files that it includes, into tokens, and lets the parser ask for the next one.
+#pragma once
+
+#include "base/files.h"
+#include "base/name_table.h"
+
+#include <deque>
+#include <vector>
+
+namespace partora::vds {
+
+/// Thrown by the lexer and the parser: reading stops at the first fault.
+struct SyntaxError {
+    std::string message;
+    int line = 0;
+    std::string file;
+    std::string token;
+};
+
+class ScoreLexer {
+public:
+    enum class Type { Word, Integer, Real, String, End };
+
+    /// Included files are looked for within each of `folders`.
+    ScoreLexer(std::string text, std::string fileName, std::vector<Path> folders = {});
+
+    bool At(Type type) const { return m_type == type; }
+    /// A keyword or a punctuation mark.
+    bool At(std::string_view word) const { return At(Type::Word) && m_token == word; }
+
+    /// Each `Accept` takes the next token if it fits; all others fail when it does not.
+    bool Accept(std::string_view word);
+    void Expect(std::string_view word);
+    int Integer();
+    int Integer(int lowest, int highest);
+    /// An integer or a real.
+    double Number();
+    /// Without its quotes.
+    std::string String();
+
+    template <class T, std::size_t N>
+    std::optional<T> Accept(const Named<T> (&table)[N])
+    {
+        return TakeIf(At(Type::Word) ? ValueOf(table, m_token) : std::nullopt);
+    }
+
+    template <std::size_t N>
+    std::optional<int> Accept(const char* const (&names)[N])
+    {
+        return TakeIf(At(Type::Word) ? IndexOfName(names, m_token) : std::nullopt);
+    }
+
+    template <class Table>
+    auto OneOf(const Table& table)
+    {
+        const auto value = Accept(table);
+        Require(value.has_value());
+        return *value;
+    }
+
+    void Require(bool condition) const;
+
+private:
+    struct Input {
+        std::string text;
+        std::string name;
+        std::size_t position = 0;
+        int line = 1;
+    };
+
+    template <class T>
+    std::optional<T> TakeIf(std::optional<T> value)
+    {
+        if (value)
+            NextToken();
+        return value;
+    }
+
+    void NextToken();
+    /// Each of these takes some characters, and answers whether they make a token.
+    bool Scan();
+    bool ScanWord();
+    bool ScanNumber();
+    bool ScanString();
+
+    void Include();
+    std::optional<std::string> ReadIncluded(std::string_view name) const;
+    std::string_view Rest() const;
+    std::string_view Take(std::size_t length);
+    void SkipLine() { Take(Rest().find('\n')); }
+    [[noreturn]] void Fail(std::string message) const;
+
+    std::deque<Input> m_inputs;
+    std::vector<Path> m_folders;
+    int m_included = 0;
+    Type m_type = Type::End;
+    std::string_view m_token;
+};
+
+}  // namespace partora::vds

@@ -1,0 +1,65 @@
+#include "xmlscore/element.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "xmlscore/names.h"
+
+#include <cmath>
+
+namespace partora::xml {
+
+int Element::Int(std::string_view attribute) const
+{
+    return LeadingInt(Text(attribute));
+}
+
+int Element::Int(std::string_view attribute, int lowest, int highest) const
+{
+    return std::clamp(Int(attribute), lowest, highest);
+}
+
+double Element::Real(std::string_view attribute, double limit) const
+{
+    const double value = LeadingReal(Text(attribute));
+    return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0;
+}
+
+PerLayout<Displacement> Element::Offsets(const char* suffix) const
+{
+    constexpr double kFarthest = 10'000;
+    PerLayout<Displacement> offsets;
+    for (const auto& [slot, prefix] : kLayouts) {
+        offsets[slot] = {static_cast<float>(Real(std::string(prefix) + "DX" + suffix, kFarthest)),
+                         static_cast<float>(Real(std::string(prefix) + "DY" + suffix, kFarthest))};
+    }
+    return offsets;
+}
+
+FigureAddress Element::Address() const
+{
+    return {Int("MEASURE"), Int("LAYER"), {Int("FIGURE"), Int("CHORD.OR.BEAM"), Int("CHORD.IN.BEAM")}};
+}
+
+void Element::Report(std::string_view attribute) const
+{
+    ReportNotImplemented(Name(), attribute, Text(attribute));
+}
+
+void ReportNotImplemented(std::string_view element, std::string_view attribute, std::string_view value)
+{
+    constexpr std::size_t kLongestReport = 199;
+    InfoBox(Format("not implemented\nelement: %s\nattribute: %s=%s", std::string(element), std::string(attribute),
+                   std::string(value))
+                .substr(0, kLongestReport));
+}
+
+std::variant<XmlElement, XmlError> ParseDocument(std::string_view text)
+{
+    bool replaced = false;
+    auto document = ParseXmlTreeReplacing(text, replaced);
+    if (replaced && std::holds_alternative<XmlElement>(document))
+        MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
+    return document;
+}
+
+}  // namespace partora::xml

@@ -1,0 +1,50 @@
+/// An element of a score file as its readers see it: a missing attribute is the empty text, or 0, and numbers come
+/// within bounds that layout can add and multiply without overflow.
+#pragma once
+
+#include "base/name_table.h"
+#include "base/xml/xml_element.h"
+#include "core/graphics/draw_object.h"
+#include "core/score/figure_address.h"
+
+namespace partora::xml {
+
+class Element {
+public:
+    Element(const XmlElement& element) : m_element(element) {}
+
+    const std::string& Name() const { return m_element.name; }
+    const std::string& Content() const { return m_element.text; }
+    const std::vector<XmlElement>& Children() const { return m_element.children; }
+
+    const std::string& Text(std::string_view attribute) const { return m_element.attributes.Get(attribute); }
+    bool IsTrue(std::string_view attribute) const { return Text(attribute) == "TRUE"; }
+    int Int(std::string_view attribute) const;
+    int Int(std::string_view attribute, int lowest, int highest) const;
+    double Real(std::string_view attribute, double limit) const;
+
+    /// The value that the attribute names. A name that the table lacks is reported.
+    template <class T, std::size_t N>
+    std::optional<T> Choice(std::string_view attribute, const Named<T> (&table)[N]) const
+    {
+        const std::optional<T> value = ValueOf(table, Text(attribute));
+        if (!value)
+            Report(attribute);
+        return value;
+    }
+
+    PerLayout<Displacement> Offsets(const char* suffix = "") const;
+    FigureAddress Address() const;
+
+    void Report(std::string_view attribute) const;
+
+private:
+    const XmlElement& m_element;
+};
+
+void ReportNotImplemented(std::string_view element, std::string_view attribute, std::string_view value);
+
+/// The root of the document, or what is wrong with it. Characters that Latin-1 lacks become "?", with a warning.
+std::variant<XmlElement, XmlError> ParseDocument(std::string_view text);
+
+}  // namespace partora::xml

@@ -1,0 +1,212 @@
+#include "base/text.h"
+#include "symbols/pausa.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_reader.h"
+
+namespace partora::xml {
+namespace {
+
+using Figure = std::unique_ptr<Figura>;
+
+void ReadUserSpacing(Element element, PerLayout<Spacing>& spacings)
+{
+    for (const auto& [slot, suffix] : kLayouts)
+        spacings[slot].user = element.Int(std::string("SPACE") + suffix, -kWidestSpacing, kWidestSpacing);
+}
+
+FigureStatus ReadStatus(Element element)
+{
+    return ValueOf(kStatuses, element.Text("STATUS")).value_or(FigureStatus::Normal);
+}
+
+void ReadColour(Element element, Figura& figure)
+{
+    if (!element.Text("COLOR").empty())
+        figure.SetColor(static_cast<Color>(element.Int("COLOR", 0, INT16_MAX)));
+}
+
+/// What notes, chords and rests have in common.
+void ReadAppearance(Element element, Figura& figure)
+{
+    figure.SetSmall(element.Text("SIZE") == "SMALL");
+    figure.SetLink(element.Text("LINK"));
+    figure.SetStatus(ReadStatus(element));
+    ReadColour(element, figure);
+}
+
+void ReadHead(Element element, Nota& note)
+{
+    note.SetStaffStep(element.Int("HEIGHT"));
+    note.SetHeadKind(static_cast<HeadKind>(IndexOfName(kHeads, element.Text("HEAD")).value_or(0)));
+    if (IsAlphanumeric(note.GetHeadKind()))
+        note.SetHeadCode(element.Text("HEAD_ALPHANUM"));
+}
+
+/// Only the direction is stored; the length comes from the rules when the measure is whole.
+void ReadStem(Element element, Nota& note)
+{
+    if (const auto up = ValueOf(kSides, element.Text("STEM")))
+        note.SetStemLength(*up ? 1 : -1);
+    note.SetAcciaccatura(note.GetValue() == Kind::NCroma && element.IsTrue("ACCIACCATURA"));
+}
+
+class LayerReader {
+public:
+    LayerReader(Battuta& measure, Layer& layer) : m_measure(measure), m_layer(layer) {}
+
+    void Read(Element layer)
+    {
+        for (const Element element : layer.Children()) {
+            if (element.Name() == "userspacing")
+                ReadUserSpacing(element, m_layer.Offsets());
+            else if (element.Name() == "beam")
+                ReadBeam(element);
+            else if (Figure figure = ReadFigure(element))
+                m_layer.AddFigura(std::move(figure));
+        }
+        for (const Handle<Indicazione>& sign : m_unplaced) {
+            if (sign)
+                sign->SetPlacement(Side::Automatic, *sign->GetOwner());
+        }
+    }
+
+private:
+    void ReadBeam(Element element)
+    {
+        auto group = std::make_unique<GruppoNote>();
+        group->SetSeqNumber(element.Int("ID"));
+        group->SetStemDir(ValueOf(kGroupStems, element.Text("STEMS")).value_or(GroupStems::Up));
+        group->SetStatus(ReadStatus(element));
+        std::vector<Figure> members;
+        CollectMembers(element, members);
+        m_layer.AddGroup(std::move(group), std::move(members));
+    }
+
+    void CollectMembers(Element beam, std::vector<Figure>& members)
+    {
+        for (const Element element : beam.Children()) {
+            if (element.Name() == "beam")
+                CollectMembers(element, members);
+            else if (Figure figure = ReadFigure(element))
+                members.push_back(std::move(figure));
+        }
+    }
+
+    Figure ReadFigure(Element element)
+    {
+        Figure figure = MakeFigure(element);
+        if (figure)
+            Complete(element, *figure);
+        return figure;
+    }
+
+    void Complete(Element element, Figura& figure)
+    {
+        figure.SetSeqNumber(element.Int("ID"));
+        if (figure.GetKind() != Kind::Accordo)
+            figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
+        for (const Element child : element.Children()) {
+            if (child.Name() == "userspacing")
+                ReadUserSpacing(child, figure.Spacings());
+            else
+                ReadSign(child, figure, m_unplaced);
+        }
+    }
+
+    Figure MakeFigure(Element element)
+    {
+        const std::string& name = element.Name();
+        if (name == "note")
+            return MakeNote(element);
+        if (name == "chord")
+            return MakeChord(element);
+        if (name == "rest")
+            return MakeRest(element);
+        if (name == "repetition")
+            return MakeRepeatSign(element);
+        if (name == "anchorage")
+            return std::make_unique<Spazio>(element.Int("SIZE"));
+        if (name == "changekeysignature")
+            return std::make_unique<ArmaturaChiave>(KeyFromType(element.Text("TYPE")));
+        const auto clef = name == "changeclef" ? ClefFromType(element.Text("TYPE")) : std::nullopt;
+        return clef ? std::make_unique<Chiave>(*clef, element.Text("SIZE") != "NORMAL") : nullptr;
+    }
+
+    static Figure MakeNote(Element element)
+    {
+        const auto value = element.Choice("DURATION", kNoteValues);
+        if (!value)
+            return nullptr;
+        auto note = std::make_unique<Nota>(*value);
+        ReadHead(element, *note);
+        ReadStem(element, *note);
+        ReadAppearance(element, *note);
+        return note;
+    }
+
+    Figure MakeChord(Element element)
+    {
+        const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
+        if (!value) {
+            ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+            return nullptr;
+        }
+        auto chord = std::make_unique<Accordo>(*value);
+        ReadStem(element, *chord);
+        ReadAppearance(element, *chord);
+        chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
+        for (const Element child : element.Children()) {
+            if (child.Name() != "chordnote")
+                continue;
+            auto note = std::make_unique<Nota>(*value);
+            note->SetAcciaccatura(chord->IsAcciaccatura());
+            ReadHead(child, *note);
+            Complete(child, *note);
+            ReadColour(child, chord->AddNota(std::move(note)));
+        }
+        return chord->GetMembers().IsEmpty() ? nullptr : std::move(chord);
+    }
+
+    Figure MakeRest(Element element)
+    {
+        const auto value = element.Choice("DURATION", kRestValues);
+        if (!value)
+            return nullptr;
+        if (value == Kind::PGenerica)
+            SetCount(Kind::NumPausa, element.Text("MEASURES"));
+        auto rest = std::make_unique<Pausa>(*value);
+        rest->SetStaffStep(element.Int("HEIGHT"));
+        ReadAppearance(element, *rest);
+        return rest;
+    }
+
+    Figure MakeRepeatSign(Element element)
+    {
+        const auto kind = element.Choice("TYPE", kRepeatSigns);
+        const bool counted = kind == Kind::RipBattuta && element.Int("MEASURES") != 0;
+        if (counted && !m_measure.GetSign(MeasureSlot::Count))
+            SetCount(Kind::TNumerico, std::to_string(element.Int("MEASURES")));
+        return kind ? std::make_unique<Ripetizione>(*kind) : nullptr;
+    }
+
+    void SetCount(Kind kind, const std::string& text)
+    {
+        m_measure.SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(kind, text));
+    }
+
+    Battuta& m_measure;
+    Layer& m_layer;
+    UnplacedSigns m_unplaced;
+};
+
+}  // namespace
+
+void ReadLayer(Element element, Battuta& measure)
+{
+    const int number = element.Int("NUMBER");
+    if (number < 1 || number > kMostLayers)
+        throw XmlStop{Format("a measure has no layer %d", number)};
+    LayerReader(measure, measure.GetLayer(number - 1)).Read(element);
+}
+
+}  // namespace partora::xml

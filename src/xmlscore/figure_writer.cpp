@@ -1,0 +1,241 @@
+#include "base/text.h"
+#include "base/xml/xml_element.h"
+#include "symbols/pausa.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_writer.h"
+
+namespace partora::xml {
+namespace {
+
+using enum SignSlot;
+
+/// The order of the signs within each element. `Instrument` stands for all the signs of a playing technique.
+constexpr SignSlot kNoteSigns[] = {Accidental, Dots,        Instrument,   Fermata,      Dynamic,
+                                   Text,       Annotation,  Glasses,      ChordDiagram, Fingering,
+                                   Ornament,   StemStrokes, Articulation, Mute,         Harmonic};
+constexpr SignSlot kChordSigns[] = {Ornament, StemStrokes, Articulation, Mute,       Harmonic, Instrument,
+                                    Fermata,  Dynamic,     Text,         Annotation, Glasses,  ChordDiagram};
+constexpr SignSlot kChordNoteSigns[] = {Accidental, Fingering};
+constexpr SignSlot kRestSigns[] = {Dots, Instrument, Fermata, Dynamic, Text, Annotation, Glasses, ChordDiagram};
+constexpr SignSlot kSpaceSigns[] = {Breath, Text, Annotation, Glasses};
+
+/// Collects attributes with the blank before each, or after it. A value that is empty is left out.
+class Attributes {
+public:
+    enum Blank { Before, After };
+
+    Attributes(std::string& out, Blank blank) : m_out(out), m_blank(blank) {}
+
+    Attributes& Add(std::string_view name, std::string_view value)
+    {
+        if (!value.empty()) {
+            m_out.append(m_blank == Before ? " " : "").append(name).append("=\"").append(value);
+            m_out.append(m_blank == After ? "\" " : "\"");
+        }
+        return *this;
+    }
+    Attributes& Add(std::string_view name, int value) { return Add(name, std::to_string(value)); }
+
+    Attributes& Head(const Nota& note)
+    {
+        if (note.GetHeadKind() != HeadKind::Classic)
+            Add("HEAD", kHeads[static_cast<int>(note.GetHeadKind())]);
+        return IsAlphanumeric(note.GetHeadKind()) ? Add("HEAD_ALPHANUM", XmlEscape(note.GetHeadCode())) : *this;
+    }
+    Attributes& Stem(const Nota& note)
+    {
+        const bool ofItsOwn = !note.GetContainer() && note.GetStemLength() != 0;
+        return Add("STEM", ofItsOwn ? NameOf(kSides, note.GetStemLength() > 0) : "");
+    }
+    Attributes& Slash(const Nota& note)
+    {
+        return Add("ACCIACCATURA", note.IsAcciaccatura() && note.GetValue() == Kind::NCroma ? "TRUE" : "");
+    }
+    Attributes& Place(const Figura& figure)
+    {
+        Add("HEIGHT", figure.GetStaffStep());
+        return figure.GetBattuta()->GetNumPentagrammi() > 1 ? Add("STAFF", figure.GetStaff()) : *this;
+    }
+    Attributes& Size(const Figura& figure) { return Add("SIZE", figure.IsSmall() ? "SMALL" : ""); }
+    Attributes& Status(const Figura& figure) { return Add("STATUS", NameOf(kStatuses, figure.GetStatus())); }
+    Attributes& Colour(const Figura& figure)
+    {
+        return figure.GetColor() != kForeColor ? Add("COLOR", static_cast<int>(figure.GetColor())) : *this;
+    }
+
+private:
+    std::string& m_out;
+    Blank m_blank;
+};
+
+bool HasUserSpacing(const PerLayout<Spacing>& spacings)
+{
+    return std::ranges::any_of(spacings.slots, &Spacing::user);
+}
+
+void WriteUserSpacing(std::string& out, const PerLayout<Spacing>& spacings, Attributes::Blank blank)
+{
+    if (!HasUserSpacing(spacings))
+        return;
+    out += blank == Attributes::After ? "<userspacing " : "<userspacing";
+    for (const auto& [slot, suffix] : kLayouts) {
+        if (spacings[slot].user != 0)
+            Attributes(out, blank).Add(std::string("SPACE") + suffix, spacings[slot].user);
+    }
+    out += "/>";
+}
+
+class FigureWriter : public SymbolVisitor {
+public:
+    FigureWriter(std::string& out, const LinkTranslation& translate) : m_out(out), m_translate(translate) {}
+
+    void Visit(const Nota& note) override
+    {
+        Attributes attributes = Open("<note ", note, Attributes::After);
+        attributes.Add("DURATION", NameOf(kNoteValues, note.GetValue())).Stem(note).Place(note).Size(note);
+        if (note.IsSmall())
+            attributes.Slash(note);
+        attributes.Head(note).Add("LINK", GetLink(note)).Status(note).Colour(note);
+        m_out += ">";
+        WriteSigns(note, kNoteSigns);
+        Close(note, "</note>");
+    }
+
+    void Visit(const Accordo& chord) override
+    {
+        const auto isFingered = [](const Figura& note) { return note.GetSign(Fingering) != nullptr; };
+        const bool fingered = std::ranges::any_of(chord.GetMembers(), isFingered);
+        Attributes attributes = Open("<chord", chord, Attributes::Before);
+        attributes.Add("DURATION", NameOf(kNoteValues, chord.GetValue())).Size(chord).Stem(chord).Status(chord);
+        attributes.Add("FINGERING", fingered ? NameOf(kSides, chord.IsFingeringAbove()) : "");
+        attributes.Slash(chord).Add("LINK", GetLink(chord));
+        m_out += ">";
+
+        for (const Figura& note : chord.GetMembers()) {
+            Open("<chordnote", note, Attributes::Before).Head(static_cast<const Nota&>(note)).Place(note).Colour(note);
+            m_out += ">";
+            WriteSigns(note, kChordNoteSigns);
+            m_out += "</chordnote>";
+        }
+        WriteSlot(chord, SignSlot::Arpeggio);
+        WriteSlot(chord.GetFirstNota(), Dots);
+        WriteSigns(chord, kChordSigns);
+        Close(chord, "</chord>");
+    }
+
+    void Visit(const GruppoNote& group) override
+    {
+        Open("<beam ", group, Attributes::After).Add("STEMS", NameOf(kGroupStems, group.GetStemDir()));
+        if (group.GetStatus() != FigureStatus::Normal)
+            m_out += Format(R"(STATUS="%s")", NameOf(kStatuses, group.GetStatus()));
+        m_out += ">";
+        for (const Figura& member : group.GetMembers())
+            member.Accept(*this);
+        m_out += "</beam>";
+    }
+
+    void Visit(const Pausa& rest) override
+    {
+        Attributes attributes = Open("<rest", rest, Attributes::Before);
+        attributes.Add("DURATION", NameOf(kRestValues, rest.GetKind()));
+        if (rest.GetKind() == Kind::PGenerica) {
+            const std::string count = XmlEscape(rest.GetBattuta()->GetSignText(MeasureSlot::Count));
+            attributes.Add("MEASURES", count.empty() ? "1" : count);
+        }
+        attributes.Place(rest).Size(rest).Status(rest).Colour(rest).Add("LINK", GetLink(rest));
+        m_out += ">";
+        WriteSigns(rest, kRestSigns);
+        Close(rest, "</rest>");
+    }
+
+    void Visit(const Spazio& space) override
+    {
+        Open("<anchorage", space, Attributes::Before).Add("STAFF", space.GetStaff()).Add("SIZE", space.GetSize());
+        m_out += ">";
+        WriteSigns(space, kSpaceSigns);
+        m_out += "</anchorage>";
+    }
+
+    void Visit(const Chiave& clef) override
+    {
+        m_out += Format(R"(<changeclef ID="%d" TYPE="%s" SIZE="%s" STAFF="%d"/>)", clef.GetSeqNumber(),
+                        NameOf(kClefs, clef.GetKind()), clef.IsSmall() ? "SMALL" : "NORMAL", clef.GetStaff());
+    }
+
+    void Visit(const ArmaturaChiave& key) override
+    {
+        m_out += Format(R"(<changekeysignature ID="%d" TYPE="%s" STAFF="%d"/>)", key.GetSeqNumber(),
+                        kKeys[key.GetTipo()], key.GetStaff());
+    }
+
+    void Visit(const Ripetizione& sign) override
+    {
+        Attributes attributes = Open("<repetition", sign, Attributes::Before);
+        attributes.Add("TYPE", NameOf(kRepeatSigns, sign.GetKind())).Add("STAFF", sign.GetStaff());
+        if (sign.GetKind() == Kind::RipBattuta)
+            attributes.Add("MEASURES", LeadingInt(sign.GetBattuta()->GetSignText(MeasureSlot::Count)));
+        m_out += ">";
+        Close(sign, "</repetition>");
+    }
+
+private:
+    Attributes Open(const char* tag, const Figura& figure, Attributes::Blank blank)
+    {
+        m_out += tag;
+        return Attributes(m_out, blank).Add("ID", figure.GetSeqNumber());
+    }
+
+    void Close(const Figura& figure, const char* tag)
+    {
+        WriteUserSpacing(m_out, figure.Spacings(), Attributes::Before);
+        m_out += tag;
+    }
+
+    std::string GetLink(const Figura& figure) const
+    {
+        return XmlEscape(m_translate && !figure.GetLink().empty() ? m_translate(figure.GetLink()) : figure.GetLink());
+    }
+
+    void WriteSlot(const Figura& figure, SignSlot slot)
+    {
+        for (const Indicazione& sign : figure.GetSigns()) {
+            if (sign.GetSlot() == slot)
+                WriteSign(m_out, sign);
+        }
+    }
+
+    void WriteTechnique(const Figura& figure)
+    {
+        const bool plucked = figure.FindSign(Kind::Pizzicato);
+        for (const SignSlot slot : {plucked ? StringNumber : Instrument, plucked ? Instrument : StringNumber,
+                                    BowPosition, BowPart, BowDirection})
+            WriteSlot(figure, slot);
+    }
+
+    void WriteSigns(const Figura& figure, std::span<const SignSlot> order)
+    {
+        if (figure.GetSigns().IsEmpty())
+            return;
+        for (const SignSlot slot : order)
+            slot == Instrument ? WriteTechnique(figure) : WriteSlot(figure, slot);
+    }
+
+    std::string& m_out;
+    const LinkTranslation& m_translate;
+};
+
+}  // namespace
+
+void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& translate)
+{
+    if (layer.GetIndex() > 0 && layer.IsEmpty() && !HasUserSpacing(layer.Offsets()))
+        return;
+    out += Format(R"(<layer NUMBER="%d">)", layer.GetIndex() + 1);
+    WriteUserSpacing(out, layer.Offsets(), Attributes::After);
+    FigureWriter writer(out, translate);
+    for (const Figura& figure : layer.GetFigures())
+        figure.Accept(writer);
+    out += "</layer>";
+}
+
+}  // namespace partora::xml

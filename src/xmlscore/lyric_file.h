@@ -1,0 +1,28 @@
+/// The lyric file, which holds the syllables of one part with the addresses of their notes, and the lyric as a page.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/lista_sillabe.h"
+
+namespace partora {
+
+/// What a lyric file says about itself.
+struct LyricHead {
+    int partNumber = 0;
+    std::string componentId;
+    std::string language;
+};
+
+/// The whole file.
+std::string SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head);
+
+/// Binds the syllables to the figures of `part`; without one the lyric stands alone. None for a text that is not well
+/// formed and, after a message, for the lyric of another part.
+std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part = nullptr);
+/// Empty when the text is no lyric file.
+std::string ReadLyricComponentId(std::string_view text);
+
+/// Writes a token text as a page of its plain words. Markup in braces passes into the page.
+[[nodiscard]] bool ExportHTML(std::string_view tokenText, const Path& page);
+
+}  // namespace partora

@@ -1,0 +1,154 @@
+#include "base/text.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_reader.h"
+
+namespace partora::xml {
+namespace {
+
+void SetSign(Element element, Battuta& measure, MeasureSlot slot, std::unique_ptr<DrawObject> sign)
+{
+    sign->Displacements() = element.Offsets();
+    measure.SetSign(slot, std::move(sign));
+}
+
+void ReadJustification(Element element, Battuta& measure)
+{
+    for (const auto& [slot, name] : kLayouts) {
+        const std::string prefix = name;
+        measure.justification[slot] = {
+            ValueOf(kJustifications, element.Text(prefix + "TYPE")).value_or(JustificationType::NotSet),
+            element.Real(prefix + "JUST", kWidestSpacing)};
+        measure.lineBreak[slot] = element.IsTrue(prefix + "LINEBREAK");
+    }
+}
+
+void ReadLabel(Element element, Battuta& measure)
+{
+    if (const auto kind = ValueOf(kLabels, element.Text("TYPE"))) {
+        SetSign(element, measure, kind == Kind::Lettera ? MeasureSlot::Label : MeasureSlot::SegnoOrCoda,
+                std::make_unique<Riferimento>(*kind, element.Content()));
+    }
+}
+
+void ReadJump(Element element, Battuta& measure)
+{
+    const std::string& type = element.Text("TYPE");
+    if (type == "TEXT")
+        SetSign(element, measure, MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, element.Content()));
+    else if (type == "DC" || type == "DS" || type == "DCAS")
+        element.Report("TYPE");
+}
+
+void ReadHeader(Element header, Intestazione& staff)
+{
+    for (const Element element : header.Children()) {
+        if (element.Name() == "clef") {
+            staff.GetChiave().SetClef(ClefFromType(element.Text("TYPE")).value_or(Kind::CViolino));
+            staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
+        } else if (element.Name() == "keysignature") {
+            staff.SetTipoArmatura(KeyFromType(element.Text("TYPE")));
+        }
+    }
+}
+
+std::optional<Meter> ReadMeter(Element element)
+{
+    const std::string& type = element.Text("TYPE");
+    if (type == "C" || type == "CSLASH")
+        return Meter::FromText(type == "C" ? "c" : "C");
+    if (type != "FRACTION") {
+        ReportNotImplemented(element.Name(), "type", type);
+        return std::nullopt;
+    }
+    std::string text = element.Text("NUMERATOR") + "/" + element.Text("DENOMINATOR");
+    if (!element.Text("TIMENUMERATOR").empty() && !element.Text("TIMEDENOMINATOR").empty()) {
+        text = ReplaceAll(text, "+", Meter::kPlus) + Meter::kCompoundSeparator + element.Text("TIMENUMERATOR") + "/" +
+               element.Text("TIMEDENOMINATOR");
+    }
+    const std::optional<Meter> meter = Meter::FromText(text);
+    if (!meter)
+        element.Report("NUMERATOR");
+    return meter;
+}
+
+void ReadTimeSignature(Element element, Battuta& measure)
+{
+    const Meter meter = ReadMeter(element).value_or(measure.GetMeter());
+    for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
+        Intestazione& header = measure.GetIntestazione(staff);
+        header.SetMeter(meter);
+        header.SetTimeDisplay(ValueOf(kTimeDisplays, element.Text("STATUS")).value_or(TimeDisplay::Automatic));
+    }
+}
+
+void ReadScansion(Element element, Battuta& measure)
+{
+    SetSign(element, measure, MeasureSlot::Scansion, std::make_unique<Scansione>(element.Int("NBEATS")));
+}
+
+void ReadTempoMark(Element element, Battuta& measure)
+{
+    // "BREVE" is what files say for a metronome mark that has no note.
+    const bool hasNote = !element.Text("NOTETYPE").empty() && element.Text("NOTETYPE") != "BREVE";
+    std::optional<Metronomo> metronome;
+    if (const auto beat = hasNote ? element.Choice("NOTETYPE", kNoteValues) : std::nullopt)
+        metronome = Metronomo{*beat, element.Int("DOTS") != 0, element.Int("VALUE")};
+    SetSign(element, measure, MeasureSlot::TempoMark,
+            std::make_unique<Movimento>(element.Text("MOVEMENTTEXT"), metronome));
+}
+
+void ReadBarLine(Element element, Battuta& measure)
+{
+    const auto kind = element.Choice("TYPE", kBarLines);
+    const LineStyle style = ValueOf(kBarLineStyles, element.Text("LINETYPE")).value_or(LineStyle::Solid);
+    if (kind)
+        measure.ChangeBarra(kind == Kind::BSingola ? Barra(*kind, style, element.IsTrue("REPEAT")) : Barra(*kind));
+}
+
+constexpr Named<void (*)(Element, Battuta&)> kMeasureChildren[] = {
+    {ReadLayer, "layer"},
+    {ReadJustification, "justification"},
+    {ReadTimeSignature, "timesignature"},
+    {ReadBarLine, "barline"},
+    {ReadLabel, "label"},
+    {ReadJump, "jump"},
+    {ReadScansion, "beatscan"},
+    {ReadTempoMark, "metronome"},
+};
+
+}  // namespace
+
+std::optional<Kind> ClefFromType(const std::string& type)
+{
+    const auto clef = ValueOf(kClefs, type);
+    if (!clef)
+        ReportNotImplemented("clef", "TYPE", type);
+    return clef;
+}
+
+int KeyFromType(const std::string& type)
+{
+    const auto key = IndexOfName(kKeys, type);
+    if (!key)
+        ReportNotImplemented("keysignature", "type", type);
+    return key.value_or(0);
+}
+
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves)
+{
+    auto measure = std::make_unique<Battuta>(staves);
+    if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarLines))
+        measure->ChangeBarra(Barra(*bar));
+
+    int staff = 0;
+    for (const Element child : element.Children()) {
+        if (const auto read = ValueOf(kMeasureChildren, child.Name()))
+            (*read)(child, *measure);
+        else if (child.Name() == "header" && staff < staves)
+            ReadHeader(child, measure->GetIntestazione(staff++));
+    }
+    measure->RefreshStems();
+    return measure;
+}
+
+}  // namespace partora::xml

@@ -1,0 +1,108 @@
+#include "base/text.h"
+#include "base/xml/xml_element.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_writer.h"
+
+namespace partora::xml {
+namespace {
+
+void WriteJustification(std::string& out, const Battuta& measure)
+{
+    out += "<justification ";
+    for (const auto& [slot, prefix] : kLayouts) {
+        const Justification& justification = measure.justification[slot];
+        if (justification.type != JustificationType::NotSet) {
+            out += Format(R"(%sTYPE="%s" %sJUST="%f" )", prefix, NameOf(kJustifications, justification.type), prefix,
+                          justification.value);
+        }
+    }
+    for (const LayoutSlot slot : kLayoutSlots) {
+        if (measure.lineBreak[slot])
+            out += Format(R"(%sLINEBREAK="TRUE" )", NameOf(kLayouts, slot));
+    }
+    out += "/>";
+}
+
+void WriteReferences(std::string& out, const Battuta& measure)
+{
+    if (const DrawObject* sign = measure.GetSign(MeasureSlot::SegnoOrCoda))
+        out +=
+            Format(R"(<label TYPE="%s" %s/>)", NameOf(kLabels, sign->GetKind()), FormatOffsets(sign->Displacements()));
+    for (const auto& [slot, tag] : {std::pair(MeasureSlot::Label, "label"), std::pair(MeasureSlot::Jump, "jump")}) {
+        if (const DrawObject* sign = measure.GetSign(slot)) {
+            out += Format(R"(<%s TYPE="TEXT" %s>%s</%s>)", tag, FormatOffsets(sign->Displacements()),
+                          XmlEscape(measure.GetSignText(slot)), tag);
+        }
+    }
+}
+
+void WriteHeader(std::string& out, const Intestazione& header)
+{
+    const Chiave& clef = header.GetChiave();
+    out += Format(R"(<header><clef TYPE="%s"%s/><keysignature TYPE="%s"/></header>)", NameOf(kClefs, clef.GetKind()),
+                  clef.IsSmall() ? R"( SIZE="SMALL")" : "", kKeys[header.GetTipoArmatura()]);
+}
+
+void WriteTimeSignature(std::string& out, const Intestazione& header)
+{
+    const Meter& meter = header.GetMeter();
+    out += "<timesignature ";
+    if (meter.symbol) {
+        out += meter.numerator == 4 ? R"(TYPE="C" )" : R"(TYPE="CSLASH" )";
+    } else if (meter.shown.empty()) {
+        out += Format(R"(TYPE="FRACTION" NUMERATOR="%d" DENOMINATOR="%d" )", meter.numerator, meter.denominator);
+    } else {
+        const std::string shown = ReplaceAll(meter.shown, Meter::kPlus, "+");
+        const auto halves = Split(shown, '/');
+        out += Format(R"(TYPE="FRACTION" NUMERATOR="%s" DENOMINATOR="%s" TIMENUMERATOR="%d" TIMEDENOMINATOR="%d" )",
+                      XmlEscape(halves.front()), XmlEscape(halves.back()), meter.numerator, meter.denominator);
+    }
+    if (header.GetTimeDisplay() != TimeDisplay::Automatic)
+        out += Format(R"(STATUS="%s" )", NameOf(kTimeDisplays, header.GetTimeDisplay()));
+    out += "/>";
+}
+
+void WriteTempoMark(std::string& out, const Movimento& mark)
+{
+    out +=
+        Format(R"(<metronome MOVEMENTTEXT="%s" %s )", XmlEscape(mark.GetText()), FormatOffsets(mark.Displacements()));
+    if (const auto& metronome = mark.GetMetronomo()) {
+        out += Format(R"( NOTETYPE="%s" DOTS="%d" VALUE="%d" )", NameOf(kNoteValues, metronome->beat),
+                      metronome->dotted, metronome->perMinute);
+    }
+    out += "/>";
+}
+
+void WriteBarLine(std::string& out, const Barra& bar)
+{
+    out += Format(R"(<barline TYPE="%s")", NameOf(kBarLines, bar.GetKind()));
+    if (bar.GetKind() == Kind::BSingola && bar.GetLineType() != LineStyle::Solid)
+        out += Format(R"( LINETYPE="%s")", NameOf(kBarLineStyles, bar.GetLineType()));
+    if (bar.GetKind() == Kind::BSingola && bar.HasRepeatSign())
+        out += R"( REPEAT="TRUE")";
+    out += "/>";
+}
+
+}  // namespace
+
+void WriteMeasure(std::string& out, const Battuta& measure, const LinkTranslation& translate)
+{
+    const int staves = measure.GetNumPentagrammi();
+    out += Format(R"(<measure PROGRESSIVE="%d" ID="%d"%s>)", measure.Position(), measure.Key(),
+                  staves > 1 ? Format(R"( NUMBEROFSTAFFS="%d")", staves) : "");
+    WriteJustification(out, measure);
+    WriteReferences(out, measure);
+    for (int staff = 0; staff < staves; ++staff)
+        WriteHeader(out, measure.GetIntestazione(staff));
+    WriteTimeSignature(out, measure.GetIntestazione(0));
+    if (const auto* scansion = static_cast<const Scansione*>(measure.GetSign(MeasureSlot::Scansion)))
+        out += Format(R"(<beatscan NBEATS="%d" %s/>)", scansion->GetBeats(), FormatOffsets(scansion->Displacements()));
+    if (const Movimento* mark = measure.GetMovimento())
+        WriteTempoMark(out, *mark);
+    for (const Layer& layer : measure.GetLayers())
+        WriteLayer(out, layer, translate);
+    WriteBarLine(out, measure.GetBarra());
+    out += "</measure>";
+}
+
+}  // namespace partora::xml

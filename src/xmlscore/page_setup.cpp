@@ -1,0 +1,151 @@
+#include "xmlscore/page_setup.h"
+
+#include "base/text.h"
+
+namespace partora::xml {
+namespace {
+
+/// In drawing units; several times the largest paper.
+constexpr int kFarthest = 10'000;
+
+std::string FormatDistances(const PageBlock& block)
+{
+    std::string text;
+    for (const auto& [member, name] : kDistances)
+        text += Format(R"( %s="%d")", name, block.*member);
+    return text;
+}
+
+std::string FormatPage(const char* page, const PageBlock& block, const LineCount& count)
+{
+    return Format(R"(<formatpage PAGE="%s"%s %s="%d" INSPAGENUM="%s" INSTITLE="%s"/>)", page, FormatDistances(block),
+                  count.name, block.*count.value, NameOf(kTruths, block.pageNumber), NameOf(kTruths, block.title));
+}
+
+std::string FormatBox(const Casella& box)
+{
+    const auto* text = dynamic_cast<const CasellaTxt*>(&box);
+    if (!text) {
+        return Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s"></imagebox>)", box.x, box.y, box.height,
+                      box.width, XmlEscape(box.content));
+    }
+    const SystemFont& font = text->font;
+    return Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
+                  box.x, box.y, NameOf(kAlignments, text->alignment), XmlEscape(font.face),
+                  font.italic ? "ITALIC" : "NORMAL", font.bold ? "BOLD" : "NORMAL", font.pointSize,
+                  XmlEscape(box.content));
+}
+
+void ReadDistances(Element element, PageBlock& block)
+{
+    for (const auto& [member, name] : kDistances)
+        block.*member = element.Int(name, -kFarthest, kFarthest);
+}
+
+void ReadPrintFormat(Element element, PrintParams& format, const LineCount& count)
+{
+    constexpr double kSmallestScale = 0.1;
+    constexpr double kLargestScale = 10;
+    constexpr int kMostLines = 1000;
+    format.pageFormat = ValueOf(kPapers, element.Text("PAGEFORMAT")).value_or(PageFormat::A4);
+    format.resolution = element.Text("RESOLUTION") == "600" ? Resolution::Dpi600 : Resolution::Dpi300;
+    if (const double scale = element.Real("SCALE", kLargestScale); scale >= kSmallestScale)
+        format.magnification = static_cast<float>(scale);
+    for (std::size_t i = 0; i < std::size(format.fingerprints); ++i)
+        format.fingerprints[i] = element.Text("FING" + std::to_string(i + 1));
+
+    for (const Element page : element.Children()) {
+        if (page.Name() != "formatpage")
+            continue;
+        PageBlock& block = format.GetPageBlock(page.Int("PAGE"));
+        ReadDistances(page, block);
+        block.*count.value = page.Int(count.name, 0, kMostLines);
+        block.pageNumber = page.IsTrue("INSPAGENUM");
+        block.title = page.IsTrue("INSTITLE");
+    }
+}
+
+/// Older files have whole numbers, in drawing units at the usual magnification.
+float ReadCoordinate(Element element, const char* name)
+{
+    constexpr float kUsualMagnification = 0.8F;
+    if (element.Text(name).find('.') != std::string::npos)
+        return static_cast<float>(element.Real(name, kFarthest));
+    return static_cast<float>(element.Int(name, -kFarthest, kFarthest)) * kUsualMagnification;
+}
+
+std::unique_ptr<Casella> MakeTextBox(Element element)
+{
+    constexpr int kLargestFont = 1000;
+    auto box = std::make_unique<CasellaTxt>();
+    const std::string& style = element.Text("FONTSTYLE");
+    box->content = element.Content();
+    box->alignment = ValueOf(kAlignments, element.Text("ALIGN")).value_or(box->alignment);
+    box->font = {element.Text("FONTTYPE"), element.Int("FONTSIZE", 1, kLargestFont), style.ends_with("_BOLD"),
+                 style.starts_with("ITALIC_") || style.starts_with("SLANT_")};
+    return box;
+}
+
+std::unique_ptr<Casella> MakeImageBox(Element element)
+{
+    auto box = std::make_unique<CasellaImg>();
+    box->content = element.Text("IMAGEFILE");
+    box->height = element.Int("H", 0, kFarthest);
+    box->width = element.Int("W", 0, kFarthest);
+    return box;
+}
+
+void ReadPage(Element page, ListaPagine& pages)
+{
+    for (const Element element : page.Children()) {
+        if (element.Name() != "textbox" && element.Name() != "imagebox")
+            continue;
+        std::unique_ptr<Casella> box = element.Name() == "textbox" ? MakeTextBox(element) : MakeImageBox(element);
+        box->x = ReadCoordinate(element, "X");
+        box->y = ReadCoordinate(element, "Y");
+        pages.AddCasella(std::move(box), page.Int("NUMBER"));
+    }
+}
+
+}  // namespace
+
+void WritePageFormats(std::string& out, const PageSetup& setup, const LineCount& count)
+{
+    const PrintParams& print = setup.print;
+    out += "<formatpagecomputerview" + FormatDistances(setup.screen.first) + "/>";
+    out += Format(
+        R"(<formatpageprintview PAGEFORMAT="%s" SCALE="%.1f" RESOLUTION="%s" FING1="%s" FING2="%s" FING3="%s" >)",
+        NameOf(kPapers, print.pageFormat), print.magnification, print.GetResolutionName(),
+        XmlEscape(print.fingerprints[0]), XmlEscape(print.fingerprints[1]), XmlEscape(print.fingerprints[2]));
+    out += FormatPage("1", print.first, count) + FormatPage("DEFAULT", print.others, count) + "</formatpageprintview>";
+}
+
+void WritePages(std::string& out, const ListaPagine& pages)
+{
+    out += "<printpages>";
+    for (const auto& [number, boxes] : pages.GetPages()) {
+        if (boxes.IsEmpty())
+            continue;
+        out += Format(R"(<page NUMBER="%d">)", number);
+        for (const Casella& box : boxes)
+            out += FormatBox(box);
+        out += "</page>";
+    }
+    out += "</printpages>";
+}
+
+void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)
+{
+    for (const Element element : parent.Children()) {
+        if (element.Name() == "formatpagecomputerview") {
+            ReadDistances(element, setup.screen.first);
+        } else if (element.Name() == "formatpageprintview") {
+            ReadPrintFormat(element, setup.print, count);
+        } else if (element.Name() == "printpages") {
+            for (const Element page : element.Children())
+                ReadPage(page, setup.pages);
+        }
+    }
+}
+
+}  // namespace partora::xml

@@ -1,0 +1,33 @@
+/// The XML score: one file for each part, and one for what belongs to the whole score. The clipboard is a part's file.
+///
+/// A package starts each file with its descriptor; the writers here give the rest, closing tag included. The readers
+/// take whole files, and one that fails has told the user and changed nothing.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/score_content.h"
+
+namespace partora {
+
+/// Answers the link to store in place of a figure's own.
+using LinkTranslation = std::function<std::string(const std::string&)>;
+
+std::string WriteMainBody(const ScoreContent& score);
+/// `lyricId` identifies the part's lyric component, if it has one.
+std::string WritePartBody(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
+
+struct LoadedPart {
+    std::unique_ptr<Spartito> part;
+    std::string lyricId;
+};
+
+/// The formatting rules must be loaded: files carry only the direction of stems.
+std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text);
+/// Reads the main score's file, after all the parts that its brackets name, and makes the score ready for layout.
+bool LoadPartXML(ScoreContent& score, std::string_view text);
+
+Path GetClipboardPath();
+bool WriteClipboard(const Spartito& part);
+std::unique_ptr<Spartito> LoadClipboardXML();
+
+}  // namespace partora

@@ -1,0 +1,74 @@
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "base/text.h"
+#include "xmlscore/page_setup.h"
+#include "xmlscore/symbol_writer.h"
+
+namespace partora {
+namespace {
+
+std::string FormatPartTag(const Spartito& part, const std::string& lyricId)
+{
+    std::string tag =
+        Format(R"(<score ID="%d" TYPE="NORMAL" INSTRUMENT="%s")", part.GetNumero(), XmlEscape(part.GetNome()));
+    if (part.GetNumPentagrammi() > 1)
+        tag += Format(R"( NUMBEROFSTAFFS="%d")", part.GetNumPentagrammi());
+    for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
+        if (const int lines = part.GetStaff(staff).GetLines(); lines != Pentagramma().GetLines())
+            tag += Format(R"( TABLATURESIZE%d="%d")", staff + 1, lines);
+    }
+    if (!lyricId.empty())
+        tag += Format(R"( LYRIC="%s")", XmlEscape(lyricId));
+    return tag + ">";
+}
+
+}  // namespace
+
+std::string WriteMainBody(const ScoreContent& score)
+{
+    std::string out = "<Font_FON/><Font_PS/><Font_Table/><midiinfo>";
+    for (int level = 0; level < kDynamicLevels; ++level)
+        out +=
+            Format(R"(<mididynmap DYN="%s" VOLUME="%d"/>)", xml::kDynamicNames[level], score.GetDynamicVolume(level));
+    out += "</midiinfo>";
+    xml::WritePageFormats(out, score.setup, xml::kSystemsPerPage);
+    for (const Parentesi& bracket : score.brackets) {
+        out +=
+            Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
+                   NameOf(xml::kBrackets, bracket.GetKind()), bracket.upper->GetNumero(), bracket.lower->GetNumero());
+    }
+    xml::WritePages(out, score.setup.pages);
+    return out + "</SKF_Main>";
+}
+
+std::string WritePartBody(const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
+{
+    std::string out = FormatPartTag(part, lyricId);
+    out += Format(R"(<origin FROM="ZIZAZEV"/><midiinfo CODE="%d" VOLUME="%d" CHANNEL="%d"/>)", part.midi.GetCode(),
+                  part.midi.GetVolume(), part.midi.GetChannel());
+    xml::WritePageFormats(out, part.setup, xml::kStavesPerPage);
+    for (const Battuta& measure : part.GetMeasures())
+        xml::WriteMeasure(out, measure, translate);
+    for (const IntEsteso& spanner : part.GetSpanners())
+        xml::WriteSpanner(out, spanner);
+    out += "</score>";
+    xml::WritePages(out, part.setup.pages);
+    out += "</SKF_Part>";
+    return out;
+}
+
+Path GetClipboardPath()
+{
+    return GetTempDir() / "clipboard.skf";
+}
+
+bool WriteClipboard(const Spartito& part)
+{
+    const bool written =
+        WriteFile(GetClipboardPath(), std::string(kXmlDeclaration) + "<SKF_Part>" + WritePartBody(part));
+    if (!written)
+        InfoBox("Can't open file");
+    return written;
+}
+
+}  // namespace partora

@@ -1,0 +1,200 @@
+#include "symbols/abbellimento.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_reader.h"
+
+namespace partora::xml {
+namespace {
+
+using Sign = std::unique_ptr<Indicazione>;
+
+Sign MakePlain(std::optional<Kind> kind)
+{
+    return kind ? std::make_unique<Indicazione>(*kind) : nullptr;
+}
+
+Sign MakeAccidental(Element element)
+{
+    const auto kind = ValueOf(kAccidentals, element.Text("TYPE"));
+    return kind ? std::make_unique<Alterazione>(*kind, element.Text("ROUNDBRACKET") == "YES") : nullptr;
+}
+
+Sign MakeOrnament(Element element)
+{
+    if (element.Text("TYPE") == "STEMTREMOLO")
+        return std::make_unique<Suddivisione>(element.Int("NUMBER"));
+    const auto type = ValueOf(kOrnaments, element.Text("TYPE"));
+    if (!type)
+        return nullptr;
+    const auto [kind, doubled] = *type;
+    const bool counted = kind == Kind::Trillo || kind == Kind::Tremolo;
+    auto ornament = std::make_unique<Abbellimento>(kind, counted ? element.Int("NUMBER") : doubled);
+    for (const auto& [attribute, side] : {std::pair("ACCSUP", Side::Above), std::pair("ACCINF", Side::Below)}) {
+        if (const auto accidental = ValueOf(kAccidentals, element.Text(attribute)))
+            ornament->SetAlterazione(*accidental, side);
+    }
+    return ornament;
+}
+
+Sign MakeMarker(Element element)
+{
+    const auto kind = element.Choice("TYPE", kMarkers);
+    if (kind != Kind::EspGenerica)
+        return MakePlain(kind);
+    const int index = Rules().FindSymbol('"' + element.Text("NAME") + '"');
+    if (index >= 0)
+        return std::make_unique<EspGenerica>(Rules().RuskaSymbols()[index]);
+    element.Report("NAME");
+    return nullptr;
+}
+
+Sign MakeStringNumber(Element element)
+{
+    const bool roman = element.Choice("ROMAN", kTruths).value_or(false);
+    const NumberFrame frame = element.Choice("TYPE", kStringFrames).value_or(NumberFrame::Plain);
+    return std::make_unique<Corda>(element.Int("STRING", 0, 9), roman, frame);
+}
+
+Sign MakeChordDiagram(Element element)
+{
+    ChordShape shape{element.Text("NAME"), element.Text("FRETS"), element.Text("BARRE"), element.Int("HEAD"),
+                     element.Text("FINGERS")};
+    if (shape.IsValid())
+        return std::make_unique<DitaCorde>(std::move(shape));
+    element.Report("FRETS");
+    return nullptr;
+}
+
+Sign MakeDynamic(Element element)
+{
+    const auto dynamics = GetDynamics();
+    const auto found = std::ranges::find(dynamics, element.Text("DYNAMIC"), &DynamicInfo::name);
+    if (found != dynamics.end())
+        return std::make_unique<TDinamico>(static_cast<int>(found - dynamics.begin()));
+    element.Report("DYNAMIC");
+    return nullptr;
+}
+
+enum class Owner { Figure, Note, Chord, Space };
+
+/// What a reader does about an UPDOWN that is neither "UP" nor "DOWN".
+enum class OtherSide { Ignore, Report, AutoOrIgnore, AutoOrReport };
+
+struct SignReader {
+    std::string_view element;
+    Owner owner;
+    OtherSide otherSide;
+    Sign (*make)(Element);
+};
+
+// clang-format off
+constexpr SignReader kSignReaders[] = {
+    {"accidental",  Owner::Note,   OtherSide::Ignore,       MakeAccidental},
+    {"marker",      Owner::Note,   OtherSide::AutoOrReport, MakeMarker},
+    {"ornament",    Owner::Note,   OtherSide::AutoOrIgnore, MakeOrnament},
+    {"strings",     Owner::Note,   OtherSide::Report,       MakeStringNumber},
+    {"fretboard",   Owner::Figure, OtherSide::Report,       MakeChordDiagram},
+    {"dynamictext", Owner::Figure, OtherSide::Report,       MakeDynamic},
+    {"mute",        Owner::Note,   OtherSide::Report, [](Element e) { return MakePlain(ValueOf(kMutes, e.Text("TYPE"))); }},
+    {"harmonic",    Owner::Note,   OtherSide::Report, [](Element e) { return MakePlain(ValueOf(kHarmonics, e.Text("TYPE"))); }},
+    {"piano",       Owner::Figure, OtherSide::Report, [](Element e) { return MakePlain(e.Choice("TYPE", kPedals)); }},
+    {"glasses",     Owner::Figure, OtherSide::Report, [](Element) { return MakePlain(Kind::Occhiali); }},
+    {"breath",      Owner::Space,  OtherSide::Ignore, [](Element) { return MakePlain(Kind::PrFiato); }},
+    {"text",        Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
+        return std::make_unique<FigureText>(Kind::TGenerico, e.Content(), e.IsTrue("HIDDEN"));
+    }},
+    {"annotation",  Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
+        return std::make_unique<FigureText>(Kind::Annotazione, e.Content());
+    }},
+    {"fingering",   Owner::Note,   OtherSide::Report, [](Element e) -> Sign {
+        return std::make_unique<Diteggiato>(e.Int("FINGER", 0, 9), ValueOf(kFingerStyles, e.Text("TYPE")).value_or(0));
+    }},
+    {"fermata",     Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
+        return std::make_unique<Corona>(ValueOf(kFermatas, e.Text("TYPE")).value_or(FermataType::Medium));
+    }},
+    {"arpeggio",    Owner::Chord,  OtherSide::Ignore, [](Element e) -> Sign {
+        return std::make_unique<Arpeggio>(ValueOf(kArpeggios, e.Text("DIRECTION")).value_or(ArpeggioDirection::None));
+    }},
+};
+// clang-format on
+
+bool Is(const Figura& figure, Owner owner)
+{
+    switch (owner) {
+    case Owner::Note: return figure.IsNota();
+    case Owner::Chord: return figure.GetKind() == Kind::Accordo;
+    case Owner::Space: return figure.IsSpace();
+    default: return true;
+    }
+}
+
+/// The dots that are drawn for a chord are those of its notes.
+void ReadDots(Element element, Figura& owner)
+{
+    owner.SetDots(element.Int("DOTS"));
+    const Figura& dotted = owner.GetMembers().IsEmpty() ? owner : *owner.GetMembers().GetFirst();
+    if (Indicazione* dots = dotted.GetSign(SignSlot::Dots))
+        dots->Displacements() = element.Offsets();
+}
+
+std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
+{
+    constexpr double kSteepestKnot = 1000;
+    switch (type.kind) {
+    case Kind::LegaturaValore: return std::make_unique<Legatura>(type.kind);
+    case Kind::Legatura: {
+        auto slur = std::make_unique<Legatura>();
+        if (!element.Text("KNOT1").empty() && !element.Text("KNOT2").empty())
+            slur->SetShape(SlurShape{0, element.Real("KNOT1", kSteepestKnot), 0, element.Real("KNOT2", kSteepestKnot)});
+        return slur;
+    }
+    case Kind::LegatQuadra:
+        return std::make_unique<LegatQuadra>(element.Int("TUPLENUMBER", 0, INT16_MAX),
+                                             element.Text("TUPLELINE") != "FALSE");
+    case Kind::CambioRit: return std::make_unique<LineSpanner>(type.kind, element.Text("REFNUMBER").c_str()[0]);
+    default: return std::make_unique<LineSpanner>(type.kind, type.variant);
+    }
+}
+
+}  // namespace
+
+void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced)
+{
+    if (element.Name() == "augmentation")
+        return ReadDots(element, owner);
+    const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
+    Sign sign = reader != std::end(kSignReaders) && Is(owner, reader->owner) ? reader->make(element) : nullptr;
+    if (!sign)
+        return;
+
+    const OtherSide other = reader->otherSide;
+    const std::string& side = element.Text("UPDOWN");
+    if (const auto above = ValueOf(kSides, side)) {
+        sign->SetAbove(*above);
+    } else {
+        if (other == OtherSide::Report || (other == OtherSide::AutoOrReport && side != "AUTO"))
+            element.Report("UPDOWN");
+        if (other == OtherSide::AutoOrReport || (other == OtherSide::AutoOrIgnore && side == "AUTO"))
+            unplaced.push_back(sign.get());
+    }
+    sign->Displacements() = element.Offsets();
+    owner.Attach(std::move(sign));
+}
+
+std::unique_ptr<IntEsteso> ReadSpanner(Element element)
+{
+    const auto type = element.Choice("TYPE", kSpanners);
+    if (!type)
+        return nullptr;
+    std::unique_ptr<IntEsteso> spanner = MakeSpanner(element, *type);
+    spanner->SetLineStyle(type->style);
+    spanner->SetAbove(element.Choice("UPDOWN", kSides).value_or(spanner->IsAbove()));
+    spanner->Displacements() = element.Offsets();
+    spanner->EndDisplacements() = element.Offsets("R");
+    return spanner;
+}
+
+}  // namespace partora::xml

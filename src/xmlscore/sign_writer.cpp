@@ -1,0 +1,162 @@
+#include "base/text.h"
+#include "base/xml/xml_element.h"
+#include "core/score/figure_address.h"
+#include "symbols/abbellimento.h"
+#include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "xmlscore/names.h"
+#include "xmlscore/symbol_writer.h"
+
+namespace partora::xml {
+namespace {
+
+std::string FormatOrnament(const Abbellimento& ornament, const char* side, const std::string& offsets)
+{
+    const Kind kind = ornament.GetKind();
+    const bool counted = kind == Kind::Trillo || kind == Kind::Tremolo;
+    const char* type = NameOf(kOrnaments, {kind, !counted && ornament.GetNumber() != 0});
+    std::string text = Format(R"(<ornament TYPE="%s")", *type ? type : NameOf(kOrnaments, {kind, false}));
+    if (counted)
+        text += Format(R"( NUMBER="%d")", ornament.GetNumber());
+    text += Format(R"( UPDOWN="%s")", side);
+    for (const bool upper : {true, false}) {
+        if (const Alterazione* accidental = ornament.GetAlterazione(upper))
+            text += Format(R"( %s="%s")", upper ? "ACCSUP" : "ACCINF", NameOf(kAccidentals, accidental->GetKind()));
+    }
+    return text + " " + offsets + "/>";
+}
+
+std::string FormatChordDiagram(const ChordShape& shape, const char* side)
+{
+    return Format(R"(<fretboard UPDOWN="%s" NUMBER="%zu" NAME="%s" FRETS="%s" FINGERS="%s" BARRE="%s" HEAD="%d"/>)",
+                  side, shape.frets.size(), XmlEscape(shape.name), XmlEscape(shape.frets), XmlEscape(shape.fingers),
+                  XmlEscape(shape.barre), shape.position);
+}
+
+/// The signs that are told apart by their kind alone. The timpani sign has no element.
+std::string FormatPlainSign(Kind kind, const char* side, const std::string& offsets)
+{
+    if (const char* type = NameOf(kMarkers, kind); *type)
+        return Format(R"(<marker TYPE="%s" UPDOWN="%s" %s/>)", type, side, offsets);
+    if (const char* type = NameOf(kMutes, kind); *type)
+        return Format(R"(<mute UPDOWN="%s" TYPE="%s" %s/>)", side, type, offsets);
+    if (const char* type = NameOf(kHarmonics, kind); *type)
+        return Format(R"(<harmonic UPDOWN="%s" TYPE="%s" %s/>)", side, type, offsets);
+    if (const char* type = NameOf(kPedals, kind); *type)
+        return Format(R"(<piano TYPE="%s" UPDOWN="%s" %s/>)", type, side, offsets);
+    return {};
+}
+
+std::string FormatSign(const Indicazione& sign)
+{
+    const char* side = NameOf(kSides, sign.IsAbove());
+    const std::string offsets = FormatOffsets(sign.Displacements());
+    if (sign.GetSlot() == SignSlot::Accidental) {
+        return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", NameOf(kAccidentals, sign.GetKind()),
+                      static_cast<const Alterazione&>(sign).IsBracketed() ? "YES" : "NO", offsets);
+    }
+    if (sign.GetSlot() == SignSlot::Ornament)
+        return FormatOrnament(static_cast<const Abbellimento&>(sign), side, offsets);
+
+    switch (sign.GetKind()) {
+    case Kind::PuntoValore:
+        return Format(R"(<augmentation DOTS="%d" %s/>)", static_cast<const PuntoValore&>(sign).GetCount(), offsets);
+    case Kind::Corona:
+        return Format(R"(<fermata UPDOWN="%s" TYPE="%s" %s/>)", side,
+                      NameOf(kFermatas, static_cast<const Corona&>(sign).GetType()), offsets);
+    case Kind::TDinamico:
+        return Format(R"(<dynamictext DYNAMIC="%s" UPDOWN="%s" %s/>)",
+                      GetDynamics()[static_cast<const TDinamico&>(sign).GetDinamica()].name, side, offsets);
+    case Kind::TGenerico: {
+        const auto& text = static_cast<const FigureText&>(sign);
+        return Format(R"(<text UPDOWN="%s" %s%s>%s</text>)", side, offsets, text.IsHidden() ? R"( HIDDEN="TRUE")" : "",
+                      XmlEscape(text.GetText()));
+    }
+    case Kind::Annotazione:
+        return Format(R"(<annotation UPDOWN="%s" %s>%s</annotation>)", side, offsets,
+                      XmlEscape(static_cast<const FigureText&>(sign).GetText()));
+    case Kind::EspGenerica:
+        return Format(R"(<marker TYPE="GENERIC" UPDOWN="%s" NAME="%s" %s/>)", side,
+                      XmlEscape(static_cast<const EspGenerica&>(sign).GetBareName()), offsets);
+    case Kind::Diteggiato: {
+        const auto& finger = static_cast<const Diteggiato&>(sign);
+        const char* style = NameOf(kFingerStyles, finger.GetStyle());
+        return Format(R"(<fingering FINGER="%d" UPDOWN="%s" TYPE="%s" %s/>)", finger.GetFinger(), side,
+                      *style ? style : NameOf(kFingerStyles, 0), offsets);
+    }
+    case Kind::Corda: {
+        const auto& string = static_cast<const Corda&>(sign);
+        return Format(R"(<strings STRING="%d" UPDOWN="%s" ROMAN="%s" TYPE="%s" %s/>)", string.GetNumber(), side,
+                      NameOf(kTruths, string.IsRoman()), NameOf(kStringFrames, string.GetFrame()), offsets);
+    }
+    case Kind::Suddivisione:
+        return Format(R"(<ornament TYPE="STEMTREMOLO" NUMBER="%d" %s/>)",
+                      static_cast<const Suddivisione&>(sign).GetStrokes(), offsets);
+    case Kind::Arpeggio:
+        return Format(R"(<arpeggio DIRECTION="%s" %s/>)",
+                      NameOf(kArpeggios, static_cast<const Arpeggio&>(sign).GetDirection()), offsets);
+    case Kind::Occhiali: return Format(R"(<glasses UPDOWN="%s" %s/>)", side, offsets);
+    case Kind::PrFiato: return Format("<breath %s/>", offsets);
+    case Kind::DitaCorde: return FormatChordDiagram(static_cast<const DitaCorde&>(sign).GetShape(), side);
+    default: return FormatPlainSign(sign.GetKind(), side, offsets);
+    }
+}
+
+const char* GetSpannerName(const IntEsteso& spanner)
+{
+    const Kind kind = spanner.GetKind();
+    const bool hasVariants = kind == Kind::Forcella || kind == Kind::ModifOttava;
+    const int variant = hasVariants ? static_cast<const LineSpanner&>(spanner).GetVariant() : 0;
+    const char* name = NameOf(kSpanners, {kind, spanner.GetLineStyle(), variant});
+    return *name ? name : NameOf(kSpanners, {kind, LineStyle::Solid, variant});
+}
+
+std::string FormatAddress(const Figura& figure)
+{
+    const FigureAddress address = FigureAddress::Of(figure);
+    return Format(R"(<address MEASURE="%d" LAYER="%d" FIGURE="%d" CHORD.OR.BEAM="%d" CHORD.IN.BEAM="%d"/>)",
+                  address.measure, address.layer, address.figure[0], address.figure[1], address.figure[2]);
+}
+
+}  // namespace
+
+std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* suffix)
+{
+    std::string text;
+    for (const auto& [slot, prefix] : kLayouts) {
+        for (const auto& [axis, offset] : {std::pair("DX", offsets[slot].dx), std::pair("DY", offsets[slot].dy)}) {
+            if (offset != 0)
+                text += Format(R"(%s%s%s="%5.2f" )", prefix, axis, suffix, offset);
+        }
+    }
+    return text;
+}
+
+void WriteSign(std::string& out, const Indicazione& sign)
+{
+    out += FormatSign(sign);
+}
+
+void WriteSpanner(std::string& out, const IntEsteso& spanner)
+{
+    out += Format(R"(<horizontal ID="%d" TYPE="%s" UPDOWN="%s" )", spanner.GetId(), GetSpannerName(spanner),
+                  NameOf(kSides, spanner.IsAbove()));
+    if (spanner.GetKind() == Kind::CambioRit) {
+        const auto reference = static_cast<char>(static_cast<const LineSpanner&>(spanner).GetVariant());
+        out += Format(R"(REFNUMBER="%s" )", XmlEscape({&reference, 1}));
+    } else if (spanner.GetKind() == Kind::LegatQuadra) {
+        const auto& tuplet = static_cast<const LegatQuadra&>(spanner);
+        out +=
+            Format(R"(TUPLENUMBER="%d" TUPLELINE="%s" )", tuplet.GetTupleNumber(), NameOf(kTruths, tuplet.HasLine()));
+    }
+    out += FormatOffsets(spanner.Displacements()) + " " + FormatOffsets(spanner.EndDisplacements(), "R");
+    if (spanner.GetKind() == Kind::Legatura) {
+        if (const auto& shape = static_cast<const Legatura&>(spanner).GetShape())
+            out += Format(R"( KNOT1="%f" KNOT2="%f")", shape->k1, shape->k2);
+    }
+    out += ">" + FormatAddress(*spanner.GetStartFigure()) + FormatAddress(*spanner.GetEndFigure()) + "</horizontal>";
+}
+
+}  // namespace partora::xml
