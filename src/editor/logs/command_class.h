@@ -1,0 +1,26 @@
+/// What a logged command did, as far as undoing it is concerned.
+#pragma once
+
+#include "core/edit_command.h"
+
+namespace partora {
+
+struct CommandClass {
+    enum class Change { Other, Deletion, Insertion };
+    enum class Subject { Other, Figure, Sign, Spanner };
+
+    Change Kind = Change::Other;
+    Subject Category = Subject::Other;
+    int SubType = 0;  ///< the family of a sign
+
+    static CommandClass Classify(const EditCommand& command);
+    bool Is(Change change, Subject subject) const { return Kind == change && Category == subject; }
+};
+
+/// The command that makes again what this deletion removed. None for a symbol, or a variant of it, that has none.
+std::optional<Cmd> GetInsertionFor(const EditCommand& deletion);
+
+/// As the changes list shows it; empty for a command without a name.
+std::string GetCommandName(const EditCommand& command);
+
+}  // namespace partora

@@ -1,0 +1,36 @@
+/// One command of the action log, and the forms in which it is shown and stored.
+#pragma once
+
+#include "editor/logs/command_class.h"
+
+namespace partora {
+
+struct LogEntry {
+    /// Where a path led when the command ran; -1 for what it did not name.
+    struct Place {
+        int measure = -1;
+        int figure = -1;
+    };
+
+    EditCommand command;
+    Place first;
+    Place second;
+    bool done = false;  ///< It has been undone.
+
+    CommandClass GetClass() const { return CommandClass::Classify(command); }
+
+    /// Its line in the changes list.
+    std::string FormatLine() const;
+    /// Every field of the command.
+    std::string Dump() const;
+    /// Its record in a log file, after the tag.
+    std::string Serialize() const;
+};
+
+/// The binary forms of log files. Integers are little-endian.
+std::string SerializeCommand(const EditCommand& command);
+std::string SerializeInt32(int value);
+/// The length, then the characters.
+std::string SerializeCountedText(std::string_view text);
+
+}  // namespace partora

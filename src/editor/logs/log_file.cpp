@@ -1,0 +1,140 @@
+#include "editor/logs/log_file.h"
+
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "editor/logs/undo.h"
+
+namespace partora {
+namespace {
+
+using Change = CommandClass::Change;
+using Subject = CommandClass::Subject;
+
+/// Holds records that are saved before those of the log.
+Path GetTempLogPath()
+{
+    return GetTempDir() / "TEMP.ACL";
+}
+
+LogEntry::Place Locate(const SelectionPath& path)
+{
+    const Battuta* measure =
+        Partitura::FindByPath({path.part, PathContainer::Measures, path.measure}, SelObjType::Measure).measure;
+    if (!measure)
+        return {};
+    const Layer* layer = measure->GetLayers().GetAt(path.layer - 1);
+    return {measure->Position(), layer ? layer->GetFigures().IndexOf(layer->FindFiguraNum(path.figure[0])) : -1};
+}
+
+/// By the innermost number, since beaming changes the others.
+bool NameSameFigure(const SelectionPath& a, const SelectionPath& b)
+{
+    return a.part == b.part && a.measure == b.measure && a.layer == b.layer && GetFigureNumber(a) == GetFigureNumber(b);
+}
+
+bool DependsOn(const LogEntry& entry, const LogEntry& other)
+{
+    const CommandClass mine = entry.GetClass();
+    const CommandClass theirs = other.GetClass();
+    const auto hangsOn = [](const LogEntry& attached, const LogEntry& figure) {
+        const Subject subject = attached.GetClass().Category;
+        return subject != Subject::Figure &&
+               (NameSameFigure(attached.command.Path1, figure.command.Path1) ||
+                (subject == Subject::Spanner && NameSameFigure(attached.command.Path2, figure.command.Path1)));
+    };
+    if (mine.Is(Change::Insertion, Subject::Figure))
+        return theirs.Kind == Change::Insertion && hangsOn(other, entry);
+    return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
+}
+
+}  // namespace
+
+void UndoLogFile::AddSymEntry(const EditCommand& command)
+{
+    if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
+        return;
+    LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
+    if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure))
+        entry.first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
+    m_entries.push_back(std::move(entry));
+    if (m_onChange)
+        m_onChange();
+}
+
+void UndoLogFile::Clear()
+{
+    m_entries.clear();
+    std::error_code absent;
+    std::filesystem::remove(GetTempLogPath(), absent);
+    if (m_onChange)
+        m_onChange();
+}
+
+bool UndoLogFile::RefuseIfDone(std::size_t index) const
+{
+    if (m_entries.at(index).done)
+        MessageBox("ALREADY DONE", "ERRORE");
+    return m_entries.at(index).done;
+}
+
+bool UndoLogFile::UndoEntry(std::size_t index)
+{
+    if (RefuseIfDone(index) || !Undo(m_entries[index].command, m_entries))
+        return false;
+    m_entries[index].done = true;
+    Use<ScoreViews>().RefreshViews(0);
+    if (m_onChange)
+        m_onChange();
+    return true;
+}
+
+bool UndoLogFile::UndoLast()
+{
+    for (std::size_t index = m_entries.size(); index-- > 0;) {
+        const LogEntry& entry = m_entries[index];
+        if (!entry.done && !entry.command.IsUndo && entry.GetClass().Kind != Change::Other)
+            return UndoEntry(index);
+    }
+    return false;
+}
+
+std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
+{
+    std::vector<std::size_t> found;
+    if (RefuseIfDone(index))
+        return found;
+    for (std::size_t other = 0; other < m_entries.size(); ++other) {
+        if (!m_entries[other].done && DependsOn(m_entries[index], m_entries[other]))
+            found.push_back(other);
+    }
+    return found;
+}
+
+Selection UndoLogFile::LocateSymbol(std::size_t index) const
+{
+    const EditCommand& command = m_entries.at(index).command;
+    SelectionPath path = command.Path1;
+    path.container = PathContainer::Measures;
+    Selection found = Partitura::FindByPath(path, SelObjType::Measure);
+    found.object = FindInserted(command);
+    return found;
+}
+
+bool UndoLogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
+{
+    if (m_entries.empty()) {
+        MessageBox("LogList vuota !\n");
+        return false;
+    }
+    std::string bytes = SerializeCountedText("START-ACL-HEADER") + SerializeCountedText(scoreFile) +
+                        SerializeCountedText(scoreDir) + SerializeInt32(value) +
+                        SerializeCountedText("END-ACL-HEADER") + ReadFile(GetTempLogPath()).value_or("");
+    for (const LogEntry& entry : m_entries)
+        bytes += 'S' + entry.Serialize();
+    const bool written = WriteFile(path, bytes);
+    if (!written)
+        MessageBox("Errore nella creazione del file\n");
+    return written;
+}
+
+}  // namespace partora

@@ -1,0 +1,47 @@
+/// The action log: the edits made in the full score, in order. Any of them may be undone by itself.
+#pragma once
+
+#include "core/score/partitura.h"
+#include "editor/logs/log_entry.h"
+
+namespace partora {
+
+class UndoLogFile : public ActionLog {
+public:
+    /// What is edited in a part view is not logged.
+    void NotifyCommand(const EditCommand& command) override { AddSymEntry(command); }
+    /// Not logged either: a command whose part does not exist.
+    void AddSymEntry(const EditCommand& command) override;
+    void Clear() override;
+
+    const std::vector<LogEntry>& GetEntries() const { return m_entries; }
+    /// For the changes list. Null ends it.
+    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+    /// Carries out and logs the inverse of an entry, or tells the user why not.
+    bool UndoEntry(std::size_t index);
+    /// The last entry that can be undone and is no undoing itself. False when there is none.
+    bool UndoLast();
+    /// The entries that must be undone before this one.
+    std::vector<std::size_t> FindDependents(std::size_t index) const;
+    /// The measure of an entry, with the symbol that it inserted if that is still there.
+    Selection LocateSymbol(std::size_t index) const;
+
+    /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
+    [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
+                                int value) const;
+
+private:
+    bool RefuseIfDone(std::size_t index) const;
+
+    std::vector<LogEntry> m_entries;
+    std::function<void()> m_onChange;
+};
+
+/// The program's one. It logs once it is also provided as the `ActionLog`.
+inline UndoLogFile& Log()
+{
+    return Use<UndoLogFile>();
+}
+
+}  // namespace partora

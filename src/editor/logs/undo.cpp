@@ -1,0 +1,193 @@
+#include "editor/logs/undo.h"
+
+#include "base/prompts.h"
+#include "core/score/partitura.h"
+
+namespace partora {
+namespace {
+
+using Change = CommandClass::Change;
+using Subject = CommandClass::Subject;
+
+/// Why the undoing is refused; null when it went through.
+using Refusal = const char*;
+constexpr Refusal kAlreadyDeleted = "Already delete";
+constexpr Refusal kNotPossible = "Undo not possible";
+constexpr Refusal kNotAvailable = "Sorry! Not Available in this version.";
+constexpr Refusal kFailed = "ERROR";
+constexpr Refusal kDepends = "The Undo of this symbol depends on the Undo of other symbols!\n"
+                             "Please use the Check button to highlight them";
+
+Battuta* FindMeasure(const SelectionPath& path)
+{
+    const Spartito* part = CurScore().parts.GetSpartito(path.part);
+    return part ? part->GetMeasures().FindBattuta(path.measure) : nullptr;
+}
+
+/// The single note, also when it has since become part of a chord.
+Figura* FindFigure(const SelectionPath& path)
+{
+    const Battuta* measure = FindMeasure(path);
+    const Layer* layer = measure ? measure->GetLayers().GetAt(path.layer - 1) : nullptr;
+    return layer ? layer->FindFiguraAll(GetFigureNumber(path)) : nullptr;
+}
+
+Kind GetLoggedKind(const EditCommand& logged)
+{
+    return static_cast<Kind>(logged.ArgV[kArgKind]);
+}
+
+/// Accidentals and fingers belong to one head; other signs to its whole chord.
+Figura* FindSignHolder(const EditCommand& logged)
+{
+    Figura* figure = FindFigure(logged.Path1);
+    const bool ofOneHead = IsAccidental(GetLoggedKind(logged)) || GetLoggedKind(logged) == Kind::Diteggiato;
+    const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
+    return inChord && !ofOneHead ? figure->GetContainer() : figure;
+}
+
+bool IsLoggedSign(const Indicazione& sign, const EditCommand& logged)
+{
+    EditCommand now = logged;
+    sign.FillLogEntry(now);
+    return std::ranges::all_of(std::array{kArgKind, kArgValue, kArgVariant, kArgSubVariant, kArgDigit},
+                               [&](int slot) { return now.ArgV[slot] == logged.ArgV[slot]; });
+}
+
+bool HasRoomFor(const Figura& figure, const EditCommand& logged)
+{
+    constexpr std::size_t kMostArticulations = 5;
+    const SignSlot slot = GetSlot(GetLoggedKind(logged));
+    const std::size_t present = figure.GetSigns(slot).size();
+    if (slot == SignSlot::Articulation)
+        return present < kMostArticulations;
+    if (slot == SignSlot::Accidental)
+        return present < (logged.Path1.accidentalCount == 1 ? 1U : 2U);
+    return present == 0 || GetLoggedKind(logged) == Kind::Arco;
+}
+
+/// What the deleted figure stood after may be gone too; then it follows what that one stood after.
+int FindLivingReference(const Layer& layer, const EditCommand& deletion, const std::vector<LogEntry>& log)
+{
+    int reference = deletion.ArgV[kArgReference];
+    for (std::size_t steps = 0; steps < log.size() && reference != 0; ++steps) {
+        if (const Figura* found = layer.FindFiguraAll(reference)) {
+            const Figura* chord = found->GetContainer();
+            return chord && chord->IsNota() ? chord->GetSeqNumber() : reference;
+        }
+        const auto its = std::find_if(log.rbegin(), log.rend(), [&](const LogEntry& entry) {
+            const EditCommand& other = entry.command;
+            return entry.GetClass().Is(Change::Deletion, Subject::Figure) && other.Path1.part == deletion.Path1.part &&
+                   other.Path1.measure == deletion.Path1.measure && other.Path1.layer == deletion.Path1.layer &&
+                   other.ArgV[kArgSequenceNumber] == reference;
+        });
+        reference = its == log.rend() ? 0 : its->command.ArgV[kArgReference];
+    }
+    return layer.FindFiguraNested(reference) ? reference : 0;
+}
+
+Refusal AimAtPlace(EditCommand& command, const std::vector<LogEntry>& log)
+{
+    Battuta* measure = FindMeasure(command.Path1);
+    if (!measure)
+        return kAlreadyDeleted;
+    const Layer& layer = measure->GetLayer(command.ArgV[kArgLayer] - 1);
+    if (command.ArgV[kArgInto]) {
+        const int step = command.ArgV[kArgStep] * (command.ArgV[kArgStepIsPositive] ? 1 : -1);
+        const Figura* chord = layer.FindFiguraNested(command.ArgV[kArgReference]);
+        if (!chord || std::ranges::count(chord->GetMembers(), step, &Figura::GetStaffStep) > 0)
+            return kNotPossible;
+    } else {
+        command.ArgV[kArgReference] = static_cast<std::int16_t>(FindLivingReference(layer, command, log));
+        command.ArgV[kArgAtStart] = command.ArgV[kArgReference] == 0;
+    }
+    command.SelectionType = SelectionType::Insertion;
+    command.SelObjType = SelObjType::Measure;
+    return nullptr;
+}
+
+Refusal AimAtHolder(EditCommand& command)
+{
+    const Figura* holder = FindSignHolder(command);
+    if (!holder)
+        return kDepends;
+    if (!HasRoomFor(*holder, command))
+        return kNotPossible;
+    command.Path1 = holder->GetPath();
+    command.SelObjType = SelObjType::SingleNote;
+    return nullptr;
+}
+
+Refusal AimAtEnds(EditCommand& command)
+{
+    for (SelectionPath* end : {&command.Path1, &command.Path2}) {
+        const Figura* figure = FindFigure(*end);
+        if (!figure)
+            return kDepends;
+        *end = figure->GetPath();
+    }
+    command.SelectionType = SelectionType::TwoClicks;
+    command.SelObjType = SelObjType::Figure;
+    return nullptr;
+}
+
+Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntry>& log)
+{
+    const Refusal refusal = subject == Subject::Figure ? AimAtPlace(command, log)
+                            : subject == Subject::Sign ? AimAtHolder(command)
+                                                       : AimAtEnds(command);
+    if (refusal)
+        return refusal;
+    command.CommandId = *GetInsertionFor(command);
+    command.IsUndo = true;
+    return Partitura().DoNetSymCmd(command) ? nullptr : kFailed;
+}
+
+Refusal Remove(const EditCommand& logged, Subject subject)
+{
+    DrawObject* symbol = FindInserted(logged);
+    if (!symbol) {
+        const Figura* holder = subject == Subject::Sign ? FindSignHolder(logged) : nullptr;
+        return holder && holder->GetSign(GetSlot(GetLoggedKind(logged))) ? kNotPossible : kAlreadyDeleted;
+    }
+    EditCommand deletion{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+    return Partitura().DeleteSym(Partitura::Select(*symbol), deletion) ? nullptr : kFailed;
+}
+
+}  // namespace
+
+bool Undo(EditCommand logged, const std::vector<LogEntry>& log)
+{
+    const CommandClass kind = CommandClass::Classify(logged);
+    const Refusal refusal = kind.Kind == Change::Deletion    ? Reinsert(logged, kind.Category, log)
+                            : kind.Kind == Change::Insertion ? Remove(logged, kind.Category)
+                                                             : kNotAvailable;
+    if (refusal)
+        MessageBox(refusal);
+    return !refusal;
+}
+
+DrawObject* FindInserted(const EditCommand& logged)
+{
+    const CommandClass kind = CommandClass::Classify(logged);
+    if (kind.Is(Change::Insertion, Subject::Figure))
+        return FindFigure(logged.Path1);
+    if (kind.Is(Change::Insertion, Subject::Spanner)) {
+        Spartito* part = CurScore().parts.GetSpartito(logged.Path1.part);
+        return part ? part->GetSpanners().FindByNumber(logged.ArgV[kArgSequenceNumber]) : nullptr;
+    }
+    if (const Figura* holder = kind.Is(Change::Insertion, Subject::Sign) ? FindSignHolder(logged) : nullptr) {
+        for (Indicazione& sign : holder->GetSigns()) {
+            if (IsLoggedSign(sign, logged))
+                return &sign;
+        }
+    }
+    return nullptr;
+}
+
+int GetFigureNumber(const SelectionPath& path)
+{
+    return path.figure[2] ? path.figure[2] : path.figure[1] ? path.figure[1] : path.figure[0];
+}
+
+}  // namespace partora

@@ -1,0 +1,133 @@
+#include "base/directories.h"
+#include "editor/logs/log_file.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Undoing : public testing::Test {
+protected:
+    Undoing()
+    {
+        m_score.Write("C4/8 D4 E4+G4/4 E4+G4 r | A4/2 A4");
+        m_log.Clear();
+    }
+
+    void Delete(DrawObject& symbol)
+    {
+        EditCommand deletion;
+        ASSERT_TRUE(m_score.editor.DeleteSym(Partitura::Select(symbol), deletion));
+    }
+
+    TestScore m_score;
+    UndoLogFile m_log;
+    Provide<ActionLog> m_logging{m_log};
+};
+
+TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
+{
+    const std::string plain = Describe(CurScore());
+    int undoable = 0;
+    for (int id = static_cast<int>(Cmd::Slur); id <= static_cast<int>(Cmd::DownBow); ++id) {
+        const EditCommand command = MakeCommand(Cmd{id}, {{kArgValue, Cmd{id} == Cmd::Tuplet ? 3 : 0}});
+        const CommandClass kind = CommandClass::Classify(command);
+        Figura& note = m_score.Figure(2, 0);
+        const bool applied = kind.Category == CommandClass::Subject::Spanner
+                                 ? m_score.Join(command, note, m_score.Figure(2, 1))
+                                 : kind.Category == CommandClass::Subject::Sign && m_score.Apply(command, note);
+        if (!applied)
+            continue;
+        ++undoable;
+        const std::string marked = Describe(CurScore());
+        ASSERT_TRUE(m_log.UndoLast()) << id;
+        EXPECT_EQ(Describe(CurScore()), plain) << id;
+        ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
+        EXPECT_EQ(Describe(CurScore()), marked) << id;
+        ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
+    }
+    EXPECT_GE(undoable, 80);
+}
+
+TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
+{
+    const auto steps = [this] {
+        std::vector<int> found;
+        for (Figura* figure : m_score.Measure(1).GetNested())
+            figure->ForSelfAndMembers([&](const Figura& one) {
+                if (one.GetMembers().IsEmpty())
+                    found.push_back(one.GetStaffStep());
+            });
+        return found;
+    };
+    const std::vector<int> before = steps();
+    Delete(*m_score.Figure(1, 2).GetMembers().GetLast());
+    Delete(m_score.Figure(1, 4));
+    Delete(m_score.Figure(1, 1));
+    Delete(m_score.Figure(1, 0));
+    for (const std::size_t entry : {2, 0, 3, 1})
+        EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
+    EXPECT_EQ(steps(), before);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(Undoing, AnAccentWaitsForItsNote)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
+    const std::string accented = Describe(CurScore());
+    Delete(m_score.Figure(2, 1));
+    constexpr std::size_t kInsertion = 0, kAccent = 1, kNote = 2;
+    EXPECT_THAT(m_log.GetEntries().at(kAccent).FormatLine(), StartsWith(" X--L--C Delete Symbol Accent "));
+    EXPECT_THAT(m_log.FindDependents(kAccent), ElementsAre(kNote));
+
+    EXPECT_FALSE(m_log.UndoEntry(kInsertion));
+    EXPECT_FALSE(m_log.UndoEntry(kAccent));
+    EXPECT_TRUE(m_log.UndoEntry(kNote));
+    EXPECT_TRUE(m_log.UndoEntry(kAccent));
+    EXPECT_EQ(Describe(CurScore()), accented);
+    EXPECT_FALSE(m_log.UndoEntry(kAccent));
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
+}
+
+TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 0)));
+    ASSERT_TRUE(m_score.Apply(Cmd::LastFermata, m_score.Figure(2, 0)));
+    EditCommand strange = m_log.GetEntries().back().command;
+    strange.CommandId = Cmd::Delete;
+    strange.ArgV[kArgVariant] = 7;
+    m_log.AddSymEntry(strange);
+
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(m_log.UndoEntry(0));
+    EXPECT_FALSE(m_log.UndoEntry(2));
+    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version."));
+}
+
+TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
+{
+    const Path path = GetTempDir() / "song.acl";
+    ASSERT_TRUE(WriteFile(path, "old"));
+    EXPECT_FALSE(m_log.WriteACL(path, "song.vds", "", 1));
+    EXPECT_EQ(ReadFile(path), "old");
+
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
+    const std::string command = SerializeCommand(m_log.GetEntries().front().command);
+    EXPECT_EQ(command.size(), 118U);
+    EXPECT_EQ(command.substr(0, 4), std::string("\x0F\x01\0\0", 4));
+    ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1));
+    const std::string file = ReadFile(path).value_or("");
+    EXPECT_EQ(file.substr(0, 20), std::string("\x10\0\0\0START-ACL-HEADER", 20));
+    EXPECT_TRUE(file.ends_with('S' + m_log.GetEntries().front().Serialize()));
+    EXPECT_FALSE(m_log.WriteACL(path / "no folder", "song.vds", "", 1));
+}
+
+}  // namespace
+}  // namespace partora
