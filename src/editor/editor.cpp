@@ -2,6 +2,9 @@
 
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "editor/lectern/nkebo_window.h"
+#include "editor/lectern/torvi_window.h"
+#include "editor/logs/log_file.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/image_score_component.h"
@@ -39,6 +42,7 @@ void CloseEditor()
 {
     Views().CloseAll();
     Views().SetPackage(nullptr);
+    Log().Clear();
 }
 
 bool OpenSymbolicView(Package* package, int part)
@@ -61,7 +65,11 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
         NameScore(*package);
 
     const std::string title = MakeTitle(package, !image, part);
-    auto window = std::make_unique<KeboWindow>(std::move(image));
+    std::unique_ptr<KeboWindow> window;
+    if (part == 0)
+        window = std::make_unique<TorviWindow>(std::move(image));
+    else
+        window = std::make_unique<NkeboWindow>(std::move(image));
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
     Views().OpenFrame(std::move(window), part, title);
     return true;

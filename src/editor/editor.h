@@ -11,7 +11,8 @@ class Package;
 
 /// Once, after the error messages are loaded.
 void InitEditor();
-/// Closes every score frame and palette, and forgets the package. Due before the score or the package goes.
+/// Closes every score frame and palette, and forgets the package and the action log. Due before the score or the
+/// package goes.
 void CloseEditor();
 
 /// Opens a frame on the full score (part 0) or on one part of the open score, and makes it the current view.

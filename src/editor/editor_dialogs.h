@@ -53,6 +53,12 @@ public:
     virtual std::vector<int> ChooseParts(int /*most*/, const std::string& /*title*/) { return {}; }
     virtual std::optional<MidiImport> RunMidiImportDlg(const std::string& /*title*/) { return std::nullopt; }
     virtual std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
+    virtual std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
+    /// A plain file name for a new performance of the score in that folder.
+    virtual std::optional<std::string> RunSaveETTDlg(const std::string& /*folder*/, const std::string& /*wanted*/)
+    {
+        return std::nullopt;
+    }
     /// A rehearsal letter that is none of `letters`.
     virtual std::optional<std::string> RunLabelDlg(std::string_view /*letters*/) { return std::nullopt; }
 

@@ -36,6 +36,8 @@ public:
     /// The last docked frame has closed.
     virtual void Undock() {}
     virtual void EnableResizeGrip(bool /*enabled*/) {}
+    /// The beats a minute of the execution in a docked frame.
+    virtual void ShowCounter(int /*value*/) {}
 
     virtual std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int /*part*/) { return nullptr; }
 

@@ -1,5 +1,6 @@
 #include "editor/editor_services.h"
 
+#include "editor/commands/execution_commands.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
@@ -21,6 +22,11 @@ void EditorViews::CopyRectToClipboard(const GRect& rect)
 {
     if (CurView().CurCanvas)
         partora::CopyRectToClipboard(*CurView().CurCanvas, rect);
+}
+
+void EditorViews::ControlExecution(const EditCommand& command)
+{
+    Execution().ControlExecution(command);
 }
 
 void EditorPackage::NotifyPartInserted(int place, const std::string& name)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/score/score_services.h"
+#include "editor/logs/log_file.h"
 
 namespace partora {
 
@@ -10,6 +11,14 @@ public:
     void RefreshViews(int part) override;
     void SetTitle(const std::string& title) override;
     void CopyRectToClipboard(const GRect& rect) override;
+    void ControlExecution(const EditCommand& command) override;
+};
+
+/// While it lives, the score refreshes the editor's views and writes to its action log.
+class EditorServices {
+    EditorViews m_views;
+    Provide<ScoreViews> m_providedViews{m_views};
+    Provide<ActionLog> m_providedLog{Log()};
 };
 
 /// Keeps the items of the package that the editor was opened with in step with the score's parts.

@@ -10,11 +10,14 @@ void Button::SetTextItem(std::string text, Click click, FontSlot font)
     SetDrawItem(nullptr, std::move(click));
     m_text = std::move(text);
     m_font = font;
+    constexpr int kPadding = 4;
+    SetSize(std::max(kSide, MeasureText(Trim(m_text), font).right + kPadding), kSide);
 }
 
 void Button::SetDrawItem(DrawFace face, Click click)
 {
     m_text.clear();
+    SetSize(kSide, kSide);
     m_face = std::move(face);
     m_click = std::move(click);
 }

@@ -16,6 +16,7 @@ public:
 
     Button() : ScrObject(Kind::Button) {}
 
+    /// A text that is wider than the usual side widens the button.
     void SetTextItem(std::string text, Click click, FontSlot font = FontSlot::Text);
     void SetDrawItem(DrawFace face, Click click);
     void SetSize(int width, int height) { m_extents = {.up = height, .right = width}; }

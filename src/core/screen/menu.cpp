@@ -30,16 +30,19 @@ void Menu::ComputeSize()
 {
     if (m_items.empty())
         return;
-    if (m_horizontal)
-        m_items.front().SetSize(kHandleThickness, Button::kSide);
-    else
-        m_items.front().SetSize(Button::kSide, kHandleThickness);
+    const int across = m_horizontal ? Button::kSide : std::ranges::max(m_items, {}, &Button::GetWidth).GetWidth();
+    if (m_horizontal) {
+        m_items.front().SetSize(kHandleThickness, across);
+    } else {
+        for (Button& item : m_items)
+            item.SetSize(across, &item == &m_items.front() ? kHandleThickness : Button::kSide);
+    }
 
     const auto lengthOf = [this](const Button& item) { return m_horizontal ? item.GetWidth() : item.GetHeight(); };
     int length = kGap;
     for (const Button& item : m_items)
         length += lengthOf(item) + kGap;
-    const int breadth = Button::kSide + 2 * kGap;
+    const int breadth = across + 2 * kGap;
     m_extents = m_horizontal ? Extents{.up = breadth, .right = length} : Extents{.up = length, .right = breadth};
 
     const ViewGuard view(OwnView());

@@ -65,6 +65,12 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
     const wxSize size = ClientToWindowSize({palette.GetWidth() + 1, palette.GetHeight() + 1});
     SetSizeHints(size, size);
     SetSize(size);
+
+    constexpr int kCloseBoxRoom = 28;
+    wxClientDC measuring(this);
+    measuring.SetFont(*wxSMALL_FONT);
+    SetTitle(wxControl::Ellipsize(ToWx(Trim(palette.GetTitle())), measuring, wxELLIPSIZE_END,
+                                  std::max(size.x - kCloseBoxRoom, 1)));
     palette.Draw();
 }
 

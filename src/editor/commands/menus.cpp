@@ -5,11 +5,12 @@
 #include "editor/bars/tool_bar.h"
 #include "editor/bars/welcome.h"
 #include "editor/commands/part_commands.h"
-#include "editor/commands/performance_commands.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/commands/tool.h"
 #include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
+#include "editor/logs/log_file.h"
+#include "editor/views/changes_list.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "symbols/editing_options.h"
@@ -114,8 +115,8 @@ Items FileMenu()
 Items EditMenu()
 {
     return {
-        {30, "Undo Last",                    kScore,    [] { Use<UndoCommands>().UndoLast(); }},
-        {29, "Undo Management",              kScore,    [] { Use<UndoCommands>().ShowChanges("Changes List"); }},
+        {30, "Undo Last",                    kScore,    [] { Log().UndoLast(); }},
+        {29, "Undo Management",              kScore,    [] { ShowChangesList("Changes List"); }},
         Separator(),
         {18, "New Part...",                  kScore,    NewPart},
         {19, "Cut a Part",                   kScore,    OnPart("Delete Part", Cmd::CutPart)},

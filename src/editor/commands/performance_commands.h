@@ -1,4 +1,4 @@
-/// What the tool bar, the keys and the menus ask of the performance of a score and of the action log.
+/// What the tool bar, the keys and the menus ask of the performance of a score.
 #pragma once
 
 #include "base/service.h"
@@ -28,17 +28,7 @@ public:
     virtual void EditingMode() {}
 };
 
-inline PerformanceCommands& Performance()
-{
-    return Use<PerformanceCommands>();
-}
-
-class UndoCommands {
-public:
-    virtual ~UndoCommands() = default;
-
-    virtual void UndoLast() {}
-    virtual void ShowChanges(const std::string& /*title*/) {}
-};
+/// Those of the kind of score that the current view shows.
+PerformanceCommands& Performance();
 
 }  // namespace partora

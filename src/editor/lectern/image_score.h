@@ -3,6 +3,7 @@
 
 #include "core/edit_command.h"
 #include "core/graphics/geometry.h"
+#include "editor/commands/performance_commands.h"
 
 namespace partora {
 
@@ -34,6 +35,9 @@ public:
     virtual bool LoadPrintView() = 0;
     virtual void Print() = 0;
     virtual void EditPrintParameters() = 0;
+
+    /// What the execution tools and keys do in its frame.
+    virtual PerformanceCommands& GetPerformance() { return Use<PerformanceCommands>(); }
 };
 
 }  // namespace partora

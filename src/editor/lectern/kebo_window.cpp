@@ -129,7 +129,7 @@ void KeboWindow::GotoMeasureVisible(int measure)
 {
     if (m_image)
         m_image->GotoMeasure(measure);
-    else
+    else if (!IsExecuting())
         m_score.ShowMeasure(measure);
 }
 

@@ -8,6 +8,16 @@
 
 namespace partora {
 
+/// A rectangle that an execution shows over the page, in pixels from its upper left corner.
+struct ExecMark {
+    int x;
+    int y;
+    int width;
+    int height;
+    Color color;
+    bool translucent = false;
+};
+
 class KeboWindow : public LWindow {
 public:
     /// Without an image score it shows the symbolic one.
@@ -16,6 +26,9 @@ public:
     Partitura& GetScore() { return m_score; }
     ImageScore* GetImageScore() const { return m_image.get(); }
 
+    int GetViewSlot() const { return m_viewSlot; }
+    void SetViewSlot(int slot) { m_viewSlot = slot; }
+
     /// To the client size of its frame's canvas. True when that is a change.
     bool Resize(int width, int height);
     void RequestLayout() { m_needsLayout = true; }
@@ -23,7 +36,8 @@ public:
     /// Lays the page out and draws it.
     void Layout();
     void Draw() override;
-    bool Shows(const Battuta* measure) const;
+    /// Whether drawing a figure of that measure would put it on the page that is seen.
+    virtual bool Shows(const Battuta* measure) const;
 
     /// The command stays pending until another replaces it.
     void SendCommand(const EditCommand& command);
@@ -39,7 +53,7 @@ public:
     /// A second call takes it away again.
     void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
 
-    virtual void Go(Move move);
+    void Go(Move move);
     void JumpDialog();
     void LabelsDialog();
     void GotoMeasureVisible(int measure);
@@ -47,10 +61,12 @@ public:
 
     /// While it is, the view does not scroll and an image keeps its size.
     virtual bool IsExecuting() const { return false; }
+    virtual std::vector<ExecMark> GetMarks() const { return {}; }
 
 private:
     Partitura m_score;
     std::unique_ptr<ImageScore> m_image;
+    int m_viewSlot = 0;
     bool m_needsLayout = true;
     bool m_markerOn = false;
     bool m_wantsRectangle = false;

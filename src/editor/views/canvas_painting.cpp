@@ -22,6 +22,16 @@ void PaintCanvas(wxDC& context, Canvas& image)
     cairo_restore(target);
 }
 
+void PaintMarks(wxDC& context, const std::vector<ExecMark>& marks)
+{
+    context.SetPen(*wxTRANSPARENT_PEN);
+    for (const ExecMark& mark : marks) {
+        const std::uint32_t rgb = ToRgb(mark.color);
+        context.SetBrush(wxColour(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, mark.translucent ? 110 : wxALPHA_OPAQUE));
+        context.DrawRectangle(mark.x, mark.y, mark.width, mark.height);
+    }
+}
+
 void CopyRectToClipboard(const Canvas& image, const GRect& rect)
 {
     if (rect.Width() < 2 || rect.Height() < 2)

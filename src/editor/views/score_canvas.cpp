@@ -17,6 +17,7 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
     m_view.CurScrObject = &window;
     m_view.CurCanvas = &m_image;
     window.SetDrawArea(&m_image);
+    window.SetViewSlot(view.CurViewIndex);
     m_image.SetChangeHandler([this] {
         if (!m_painting)
             Refresh(false);
@@ -133,6 +134,7 @@ void wxVORozodCanvas::OnPaint()
     RunInView([&] {
         BringUpToDate();
         PaintWithMarker(context);
+        PaintMarks(context, m_window->GetMarks());
         FitScrollBars();
     });
     m_painting = false;

@@ -8,6 +8,7 @@
 #include "editor/commands/shortcuts.h"
 #include "editor/views/view_manager.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/sizer.h>
 
@@ -21,6 +22,14 @@ bool IsEnter(const wxKeyEvent& event)
     return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
 }
 
+/// Shift and a digit key is still that digit, whatever sign the keyboard has above it.
+int GetShortcutKey(const wxKeyEvent& event)
+{
+    GdkKeymapKey key{.keycode = event.GetRawKeyFlags()};
+    const guint plain = gdk_keymap_lookup_key(gdk_keymap_get_for_display(gdk_display_get_default()), &key);
+    return event.ShiftDown() && plain >= '0' && plain <= '8' ? static_cast<int>(plain) : event.GetKeyCode();
+}
+
 /// The main window, unless the editor runs without one.
 wxWindow* FindMainWindow()
 {
@@ -28,9 +37,15 @@ wxWindow* FindMainWindow()
     return dynamic_cast<wxVORozodFrame*>(top) || dynamic_cast<wxDialog*>(top) ? nullptr : top;
 }
 
-void StoreRect(const char* name, const wxWindow& window)
+/// Leaves room on the screen for the borders and the bars.
+wxSize GetFittingSize(const WindowRect& stored)
 {
-    const wxRect rect = window.GetRect();
+    const wxSize screen = wxGetClientDisplayRect().GetSize() - wxSize(10, 100);
+    return {std::min(stored.w > 0 ? stored.w : 1000, screen.x), std::min(stored.h > 0 ? stored.h : 800, screen.y)};
+}
+
+void StoreRect(const char* name, const wxRect& rect)
+{
     Use<WorkSpace>().SetWindowRect(name, {rect.x, rect.y, rect.width, rect.height});
 }
 
@@ -60,6 +75,9 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     column->Add(m_canvas, wxSizerFlags(1).Expand());
     SetSizer(column);
     UnlockSize();
+    // Sized by its outside, a program's first frame shrinks to its least size when GTK learns of its borders.
+    if (!m_docked)
+        SetClientSize(GetFittingSize(rect));
     Layout();
     m_canvas->SetFocus();
 
@@ -95,7 +113,7 @@ void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
     if (ours && IsEnter(event))
         used = m_enterHeld = true;
     else if (ours && !event.HasModifiers())
-        m_canvas->RunForUser([&] { used = RunShortcut(event.GetKeyCode(), m_enterHeld || event.ShiftDown()); });
+        m_canvas->RunForUser([&] { used = RunShortcut(GetShortcutKey(event), m_enterHeld || event.ShiftDown()); });
     event.Skip(!used);
 }
 
@@ -165,9 +183,9 @@ void wxVORozodFrame::GotoPage(int page)
 void wxVORozodFrame::SaveLayout() const
 {
     if (!m_docked)
-        StoreRect(kScoreWindowName, *this);
+        StoreRect(kScoreWindowName, {GetPosition(), GetClientSize()});
     if (const wxWindow* synchroniser = wxWindow::FindWindowByName(kSyncWindowName, this))
-        StoreRect(kSyncWindowName, *synchroniser);
+        StoreRect(kSyncWindowName, synchroniser->GetRect());
     StorePalettePositions();
     Use<WorkSpace>().Save();
 }

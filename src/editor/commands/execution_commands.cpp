@@ -1,0 +1,211 @@
+#include "editor/commands/execution_commands.h"
+
+#include "base/prompts.h"
+#include "editor/bars/tool_bar.h"
+#include "editor/commands/tool.h"
+#include "editor/editor_dialogs.h"
+#include "editor/lectern/performing_window.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
+#include "package/performance_component.h"
+
+namespace partora {
+namespace {
+
+using CompileState = ScoreSession::CompileState;
+using KeboMenu::ShowPrompt;
+
+PerformingWindow& Window()
+{
+    return static_cast<PerformingWindow&>(CurWindow());
+}
+
+void ShowLockedMode(bool locked)
+{
+    CurFrame().GetCanvas().SetCursor(locked ? wxCURSOR_ARROWWAIT : wxCURSOR_CROSS);
+}
+
+bool Refuse(const char* reason)
+{
+    InfoBoxTitled(reason, "Error!");
+    return false;
+}
+
+bool HasReached(CompileState needed)
+{
+    constexpr const char* kWhyNot[] = {"Score not compiled!", "Score not initialized!",
+                                       "Score must be initialized again (or use Jump)!"};
+    const CompileState state = CurSession().compileState;
+    return state >= needed || Refuse(kWhyNot[static_cast<int>(state)]);
+}
+
+bool CanCompile()
+{
+    if (!FindMetronome(*CurScore().parts.GetFirst(), 1))
+        return Refuse("Metronome not present: impossible to continue!");
+    return !CurSession().fileName.empty() || Refuse("Score without name: save it before compiling!");
+}
+
+/// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
+std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
+{
+    const Package* package = Views().GetPackage();
+    std::vector<ExecKF*> stored = package ? package->GetItems<ExecKF>() : std::vector<ExecKF*>();
+    std::erase_if(stored, [](const ExecKF* one) { return !one->available || one->IsSlideShow(); });
+    std::vector<std::string> names{"Midi generation"};
+    for (const ExecKF* performance : stored)
+        names.push_back(performance->name);
+
+    const auto named = std::ranges::find(names, preselected);
+    const std::optional<int> chosen =
+        named != names.end() ? static_cast<int>(named - names.begin())
+                             : Use<Prompts>().AskChoice("Select the performance", "performance resources", names);
+    if (!chosen)
+        return std::nullopt;
+    if (*chosen == 0)
+        return Window().GetTable();
+    const ExecKF& performance = *stored.at(*chosen - 1);
+    return ExecTable::ReadETT(package->ReadComponentFile(performance, performance.secondText).value_or(""));
+}
+
+}  // namespace
+
+PerformanceCommands& Performance()
+{
+    ImageScore* image = CurView().CurScrObject ? CurWindow().GetImageScore() : nullptr;
+    return image ? image->GetPerformance() : Execution();
+}
+
+void ShowExecCounters(int beatValue, int ratePerCent)
+{
+    if (CurFrame().IsDocked())
+        Use<EditorHost>().ShowCounter(beatValue);
+    else
+        CurFrame().GetTools().ShowCounters(beatValue, ratePerCent);
+}
+
+void ExecutionCommands::SetExecLocked()
+{
+    m_phase = ExecPhase::Locked;
+    ShowLockedMode(true);
+}
+
+void ExecutionCommands::LockExecution()
+{
+    ShowPrompt(" Locked execution");
+    RunImmediate(Cmd::StopExecution);
+    SetExecLocked();
+}
+
+bool ExecutionCommands::InitLecterns()
+{
+    if (CurView().PartWindowActive()) {
+        NotAvailableInVersion();
+        return false;
+    }
+    LockExecution();
+    ShowPrompt(" Initialization of lecterns");
+    RunImmediate(Cmd::InitExecution);
+    m_phase = ExecPhase::Initialised;
+    ShowExecCounters(0, 0);
+    const bool ready = CurSession().compileState == CompileState::Positioned;
+    ShowLockedMode(!ready);
+    return ready;
+}
+
+void ExecutionCommands::Initialise()
+{
+    CurSession().compileState = CompileState::Changed;
+    if (!CanCompile())
+        return;
+    Window().StartExec();
+    if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {})))
+        Window().LoadPerformance(std::move(*table));
+}
+
+void ExecutionCommands::RunExecution()
+{
+    if (m_phase != ExecPhase::Initialised || !HasReached(CompileState::Positioned))
+        return InfoBox("Operation not allowed, please initialize first");
+    ShowPrompt(" Under execution");
+    ShowLockedMode(false);
+    RunImmediate(Cmd::RunExecution);
+    if (Window().IsExecuting())
+        m_phase = ExecPhase::Running;
+}
+
+void ExecutionCommands::JumpInExecution()
+{
+    if (m_phase != ExecPhase::Initialised && m_phase != ExecPhase::Standby && m_phase != ExecPhase::Locked)
+        return InfoBox("Operation not allowed: please stop, pause or initialize");
+    if (!HasReached(CompileState::Initialised))
+        return;
+    ShowPrompt(" Jump in the score");
+    if (const auto measure =
+            Use<EditorDialogs>().RunJumpInExecDlg(CurScore().GetLabels(), Window().GetMeasureCount())) {
+        RunImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
+        ShowLockedMode(false);
+        ShowExecCounters(0, 0);
+    }
+    m_phase = ExecPhase::Initialised;
+}
+
+void ExecutionCommands::EditingMode()
+{
+    Window().StopExec();
+    ShowLockedMode(false);
+    // The size may change from now on, and the pages with it.
+    CurSession().compileState = std::min(CurSession().compileState, CompileState::Compiled);
+    m_phase = ExecPhase::Editing;
+    Window().Layout();
+}
+
+bool ExecutionCommands::RequireRunning() const
+{
+    const bool running = IsExecRunning() && Window().IsExecuting();
+    if (!running)
+        InfoBox("Operation allowed during execution");
+    return running;
+}
+
+void ExecutionCommands::Standby()
+{
+    if (!RequireRunning())
+        return;
+    ShowPrompt(m_phase == ExecPhase::Running ? " Execution in standby" : " Under execution");
+    RunImmediate(Cmd::StandbyExecution);
+    m_phase = m_phase == ExecPhase::Running ? ExecPhase::Standby : ExecPhase::Running;
+}
+
+void ExecutionCommands::ChangeRate(const char* prompt, Cmd command)
+{
+    if (!RequireRunning())
+        return;
+    ShowPrompt(prompt);
+    RunImmediate(command);
+}
+
+void ExecutionCommands::ControlExecution(const EditCommand& command)
+{
+    const int measure = command.CommandId == Cmd::JumpExecution ? command.ArgV[0] : 1;
+    switch (command.CommandId) {
+    case Cmd::Compile:
+        if (CanCompile())
+            Window().StartExec();
+        break;
+    case Cmd::InitExecution: Initialise(); break;
+    case Cmd::StopExecution: Window().StopExec(); break;
+    case Cmd::RunExecution: Window().StartRun(); break;
+    case Cmd::StandbyExecution: Window().Standby(); break;
+    case Cmd::Slower: Window().ChangeRate(-1); break;
+    case Cmd::Faster: Window().ChangeRate(+1); break;
+    default:
+        if (measure >= 1 && measure <= Window().GetMeasureCount())
+            Window().JumpToMeasure(measure);
+        else
+            InfoBox("Measure not present!");
+    }
+}
+
+}  // namespace partora

@@ -1,0 +1,48 @@
+/// The commands that perform a symbolic score, and the phase that says which of them are allowed.
+#pragma once
+
+#include "core/edit_command.h"
+#include "editor/commands/performance_commands.h"
+
+namespace partora {
+
+enum class ExecPhase { Editing = -1, Compiled, Initialised, Running, Standby, Locked };
+
+class ExecutionCommands : public PerformanceCommands {
+public:
+    ExecPhase GetPhase() const { return m_phase; }
+    void SetExecLocked();
+
+    bool IsExecRunning() const override { return m_phase == ExecPhase::Running || m_phase == ExecPhase::Standby; }
+    void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
+
+    bool InitLecterns() override;
+    void RunExecution() override;
+    void Standby() override;
+    void LockExecution() override;
+    void JumpInExecution() override;
+    void DecreaseRate() override { ChangeRate(" Decrement of execution rate", Cmd::Slower); }
+    void IncreaseRate() override { ChangeRate(" Increment of execution rate", Cmd::Faster); }
+    void EditingMode() override;
+
+    /// Carries out the immediate commands that the others send, in the current window.
+    void ControlExecution(const EditCommand& command);
+
+private:
+    bool RequireRunning() const;
+    void ChangeRate(const char* prompt, Cmd command);
+    void Initialise();
+
+    ExecPhase m_phase = ExecPhase::Editing;
+    std::string m_performanceName;
+};
+
+inline ExecutionCommands& Execution()
+{
+    return Use<ExecutionCommands>();
+}
+
+/// In the tool bar of the current view's frame, or the first alone in the media view.
+void ShowExecCounters(int beatValue, int ratePerCent);
+
+}  // namespace partora

@@ -1,0 +1,93 @@
+#include "editor/lectern/exec_table.h"
+
+#include "base/external_programs.h"
+#include "base/text.h"
+#include "core/error_manager.h"
+#include "package/slide_show.h"
+
+namespace partora {
+namespace {
+
+constexpr int kMostSteps = 32767;
+
+std::optional<Metronomo> GetMark(const Battuta* measure)
+{
+    return measure && measure->GetMovimento() ? measure->GetMovimento()->GetMetronomo() : std::nullopt;
+}
+
+/// The step's number, its time, and perhaps its position and a flag.
+bool ReadStep(std::string_view line, ExecTable& table)
+{
+    const std::vector<std::string_view> fields = SplitWords(line);
+    if (fields.size() < 2)
+        return fields.empty();
+    const auto step = ParseInt(fields[0]);
+    const auto time = ParseInt(fields[1]);
+    const auto position = fields.size() > 2 ? ParseInt(fields[2]) : 0;
+    if (!step || !time || !position)
+        return false;
+    if (*step >= 0 && *step < std::ssize(table.steps))
+        table.steps[*step] = {*time, *position};
+    return true;
+}
+
+}  // namespace
+
+ExecTable ExecTable::FromMetronome(const Spartito& part)
+{
+    ExecTable table{.steps = {{}}};
+    float wholeMillis = 0;
+    for (const Battuta& measure : part.GetMeasures()) {
+        if (const auto mark = GetMark(&measure))
+            wholeMillis = mark->GetWholeMillis();
+        table.steps.push_back({static_cast<int>(std::lround(measure.GetDuration() * wholeMillis))});
+    }
+    return table;
+}
+
+std::optional<ExecTable> ExecTable::ReadETT(std::string_view file)
+{
+    const SyncHeader header = SyncHeader::Parse(file);
+    if (header.count >= 1 && header.count <= kMostSteps) {
+        ExecTable table{header.audioFile, std::vector<Step>(header.count)};
+        const std::vector<std::string_view> lines = SplitLines(file);
+        if (std::all_of(lines.begin() + 1, lines.end(), [&](std::string_view line) { return ReadStep(line, table); }))
+            return table;
+    }
+    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "ReadETT");
+    return std::nullopt;
+}
+
+std::string ExecTable::ToText() const
+{
+    const bool positioned = std::ranges::any_of(steps, &Step::position);
+    std::string text = Format("SYNC sym \"%s\" %zu\n", audioFile, steps.size());
+    for (std::size_t step = 0; step < steps.size(); ++step)
+        text += Format("%zu %d %d%s\n", step, steps[step].time, steps[step].position, positioned ? " F" : "");
+    return text;
+}
+
+bool ExecTable::SaveETT(const Path& path) const
+{
+    const bool saved = WriteFile(path, ToText());
+    if (!saved)
+        ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveETT");
+    return saved;
+}
+
+std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position)
+{
+    for (; position >= 1; --position) {
+        if (const auto mark = GetMark(part.GetMeasures().At(position)))
+            return mark;
+    }
+    return std::nullopt;
+}
+
+std::string GetPerformanceName(std::string_view scoreFile)
+{
+    const std::string name = GetFileNamePart(scoreFile);
+    return name.substr(0, std::min(name.find(".vds"), name.find(".acl"))) + ".ett";
+}
+
+}  // namespace partora

@@ -1,0 +1,40 @@
+/// The execution time table of a score, a "performance": how long each measure lasts, and where it ends in a recording.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/spartito.h"
+
+namespace partora {
+
+struct ExecTable {
+    static constexpr const char* kNoAudio = "noaudio";
+
+    struct Step {
+        int time = 0;      ///< in milliseconds
+        int position = 0;  ///< of the audio thread; 0 when it is not known
+    };
+
+    std::string audioFile = kNoAudio;
+    /// Step n is measure n; step 0 is unused.
+    std::vector<Step> steps;
+
+    /// A measure without a metronome mark goes on in the tempo before it.
+    static ExecTable FromMetronome(const Spartito& part);
+    /// From the text of an ".ett" file. None, after a report, when that is malformed.
+    static std::optional<ExecTable> ReadETT(std::string_view file);
+    std::string ToText() const;
+    /// A failure is reported.
+    bool SaveETT(const Path& path) const;
+
+    bool HasAudio() const { return audioFile != kNoAudio; }
+    /// Zeros for a step that it does not have.
+    Step At(int step) const { return step >= 0 && step < std::ssize(steps) ? steps[step] : Step{}; }
+};
+
+/// The metronome mark in force at a measure, if any.
+std::optional<Metronomo> FindMetronome(const Spartito& part, MeasurePosition position);
+
+/// "song.ett" for "a/song.vds".
+std::string GetPerformanceName(std::string_view scoreFile);
+
+}  // namespace partora

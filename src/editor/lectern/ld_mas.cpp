@@ -1,0 +1,57 @@
+#include "editor/lectern/ld_mas.h"
+
+#include "base/service.h"
+
+namespace partora {
+namespace {
+
+enum Message { kRequestMeasures = 14, kSetPage = 15, kEnd = 16 };
+
+/// The lectern's number from 1, each value as four characters with its lowest four bits first, and a zero.
+void Send(const std::vector<int>& values)
+{
+    std::string message(1, '\1');
+    for (const int value : values) {
+        for (int shift = 0; shift < 16; shift += 4)
+            message += static_cast<char>(0x70 | (value >> shift & 0xF));
+    }
+    Use<Network>().Send(message + '\0');
+}
+
+}  // namespace
+
+void LdMas::AggiungiPagina(MeasureKey measure, int page, MeasureKey firstMeasure)
+{
+    if (m_lastPage < 0) {
+        m_marks = {ToInt(firstMeasure), 1};
+        m_lastPage = 0;
+    } else if (std::exchange(m_lastPage, page) != page) {
+        m_marks.insert(m_marks.end(), {ToInt(measure), page});
+    }
+}
+
+void LdMas::SetPage()
+{
+    std::vector<int> values = std::exchange(m_marks, {});
+    if (values.empty())
+        return;
+    values.insert(values.begin(), {kSetPage, static_cast<int>(values.size() / 2)});
+    Send(values);
+}
+
+void LdMas::Req_NBat(int count)
+{
+    if (std::exchange(m_requested, true))
+        return;
+    SetPage();
+    Send({kRequestMeasures, count});
+}
+
+void LdMas::SendEndImp()
+{
+    SetPage();
+    m_lastPage = -1;
+    Send({kEnd});
+}
+
+}  // namespace partora

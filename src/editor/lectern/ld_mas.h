@@ -1,0 +1,35 @@
+/// The messages by which a lectern tells the master on which page each of its measures falls.
+#pragma once
+
+#include "core/measure_id.h"
+
+#include <string>
+#include <vector>
+
+namespace partora {
+
+/// The lecterns share one program, so no transport takes the messages anywhere.
+class Network {
+public:
+    virtual ~Network() = default;
+    virtual void Send(const std::string& /*message*/) {}
+};
+
+class LdMas {
+public:
+    /// The first mark is always page 1 of the first measure, and a page is marked once.
+    void AggiungiPagina(MeasureKey measure, int page, MeasureKey firstMeasure);
+    /// Sends the marks made since the last time, if any.
+    void SetPage();
+    /// Asks for measures, once only.
+    void Req_NBat(int count);
+    /// Sends what is left and ends the compilation.
+    void SendEndImp();
+
+private:
+    std::vector<int> m_marks;  ///< measure, page, measure, page...
+    int m_lastPage = -1;       ///< -1 before the first mark
+    bool m_requested = false;
+};
+
+}  // namespace partora

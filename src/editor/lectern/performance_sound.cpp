@@ -1,0 +1,50 @@
+#include "editor/lectern/performance_sound.h"
+
+#include "base/prompts.h"
+#include "midi/score_midi.h"
+
+namespace partora {
+namespace {
+
+class MidiSound : public PerformanceSound {
+public:
+    MidiSound(std::unique_ptr<Midi_sequencer> sequencer, PlaybackListener listener)
+        : m_sequencer(std::move(sequencer)), m_listener(std::move(listener))
+    {
+    }
+    ~MidiSound() override { Silence(); }
+
+    void Pause() override { Silence(); }
+    void Resume(MeasurePosition measure) override { m_sequencer->Start(measure); }
+    void SetTempo(int microsecondsPerQuarter) override { m_sequencer->RequestTempo(microsecondsPerQuarter); }
+
+private:
+    void Silence()
+    {
+        m_sequencer->Stop();
+        m_listener({PlaybackEvent::Type::AllStop, nullptr});
+    }
+
+    std::unique_ptr<Midi_sequencer> m_sequencer;
+    PlaybackListener m_listener;
+};
+
+}  // namespace
+
+std::unique_ptr<PerformanceSound> PerformanceSounds::StartMidiPlayback(MeasurePosition first, PlaybackListener listener)
+{
+    std::unique_ptr<Midi_sequencer> sequencer = MakeSequencer(CurScore(), listener);
+    if (!sequencer)
+        return nullptr;
+    auto sound = std::make_unique<MidiSound>(std::move(sequencer), std::move(listener));
+    sound->Resume(first);
+    return sound;
+}
+
+std::unique_ptr<PerformanceSound> PerformanceSounds::StartRecording(const Package&, const std::string& file, int)
+{
+    InfoBox("Cannot play " + file);
+    return nullptr;
+}
+
+}  // namespace partora

@@ -1,0 +1,293 @@
+#include "editor/lectern/performing_window.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "editor/commands/execution_commands.h"
+#include "editor/lectern/exec_timer.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+
+#include <cairo.h>
+
+namespace partora {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kTick = 40ms;
+constexpr int kCountInTicks = 10;
+constexpr int kPauseTicks = 5;  ///< before the end of the measure
+constexpr int kUnitRate = 1000;
+constexpr int kMidiRateStep = 30;
+constexpr int kRecordingRateStep = 10;
+constexpr int kMostRateSteps = 5;  ///< within one measure of a recording
+
+ExecTimer& Timer()
+{
+    return Use<ExecTimer>();
+}
+
+const Spartito& GetReferencePart()
+{
+    return *CurScore().parts.GetFirst();
+}
+
+}  // namespace
+
+void PerformingWindow::StartExec()
+{
+    FormatPages();
+    m_table = ExecTable::FromMetronome(GetReferencePart());
+    m_table.steps.resize(GetMeasureCount() + 1, m_table.steps.back());
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+}
+
+void PerformingWindow::FormatPages()
+{
+    Progress progress("Formatting...", "Page 1", GetMeasureCount());
+    m_pageStarts.clear();
+    m_boxes.clear();
+    GetScore().GotoTop();
+    for (RecordPage(); GetScore().PageForward(); RecordPage())
+        progress.Update(CurScore().range->first, Format("Page %zu", m_pageStarts.size() + 1));
+    GetScore().GotoTop();
+}
+
+void PerformingWindow::RecordPage()
+{
+    const ViewRange& range = *CurScore().range;
+    m_boxes.resize(std::max(range.end - 1, 1), {m_pageStarts.size()});
+    for (const Spartito* part : CurScore().GetViewedParts()) {
+        for (const System& system : part->Systems()) {
+            const int bottom = GetDrawArea()->FlipY(part->GetStavesRect(system).bottom - system.staffDistance);
+            for (const Battuta* measure : system.GetMeasures()) {
+                if (const auto index = static_cast<std::size_t>(measure->Position() - 1); index < m_boxes.size())
+                    m_boxes[index] = {m_pageStarts.size(), measure->GetPos().x, measure->GetVU2Rgt(), bottom};
+            }
+        }
+    }
+    m_pageStarts.push_back(range.first);
+}
+
+const PerformingWindow::MeasureBox& PerformingWindow::BoxOf(MeasurePosition measure) const
+{
+    return m_boxes[std::clamp(measure, 1, CountBoxes()) - 1];
+}
+
+bool PerformingWindow::LoadPerformance(ExecTable table)
+{
+    if (std::ssize(table.steps) != GetMeasureCount() + 1) {
+        RefusePerformance();
+        return false;
+    }
+    m_table = std::move(table);
+    JumpToMeasure(1);
+    return true;
+}
+
+void PerformingWindow::JumpToMeasure(MeasurePosition measure)
+{
+    StopExec();
+    m_execMeasure = measure;
+    m_rate = 0;
+    m_page = BoxOf(measure).page;
+    GetScore().GotoMeasure(m_pageStarts[m_page]);
+    CurSession().compileState = ScoreSession::CompileState::Positioned;
+}
+
+bool PerformingWindow::StartRun()
+{
+    PerformanceSounds& sounds = Use<PerformanceSounds>();
+    if (!FollowsRecording())
+        m_sound = sounds.StartMidiPlayback(m_execMeasure, CurFrame().MakePlaybackListener());
+    else if (const Package* package = Views().GetPackage())
+        m_sound = sounds.StartRecording(*package, m_table.audioFile, m_table.At(m_execMeasure - 1).position);
+    if (!m_sound)
+        return false;
+
+    m_played = m_table;
+    m_running = true;
+    m_paused = false;
+    m_current = 0;
+    m_revealed = {};
+    DrawPages();
+    m_measureStart = Timer().Now();
+    m_measureLength = {};
+    if (m_execMeasure == m_pageStarts[m_page])
+        MeasureStep();
+    else
+        StartTicks(kCountInTicks * kTick, m_execMeasure, true);
+    return true;
+}
+
+void PerformingWindow::StopExec()
+{
+    m_sound.reset();
+    if (!std::exchange(m_running, false))
+        return;
+    Timer().Stop();
+    CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
+    // The layout is that of the hidden page; the user is left with the one that was being read.
+    CurScore().range.slots[GetViewSlot()].first = m_pageStarts[m_current ? BoxOf(m_current).page : m_page];
+    Views().RefreshSlot(GetViewSlot());
+}
+
+void PerformingWindow::Standby()
+{
+    if (!m_running)
+        return;
+    m_paused = !m_paused;
+    if (m_paused)
+        return m_sound->Pause();
+    m_sound->Resume(m_execMeasure);
+    // MIDI starts again with the next measure, which is then due at once.
+    if (!FollowsRecording())
+        m_ticksLeft = 1;
+    m_measureStart = Timer().Now() - m_measureLength * (m_ticksTotal - m_ticksLeft) / m_ticksTotal;
+    ArmTick();
+}
+
+void PerformingWindow::ChangeRate(int step)
+{
+    const int rate = m_rate + step * (FollowsRecording() ? kRecordingRateStep : kMidiRateStep);
+    const bool withinTolerance = !FollowsRecording() || std::abs(m_rateSteps + step) <= kMostRateSteps;
+    if (m_running && rate > -kUnitRate && withinTolerance && m_sound->ChangeSpeed(step)) {
+        m_rate = rate;
+        m_rateSteps += step;
+        ShowCounters();
+    }
+}
+
+void PerformingWindow::MeasureStep()
+{
+    const Battuta* measure = GetReferencePart().GetMeasures().At(m_execMeasure);
+    const int stored = m_table.At(m_execMeasure).time;
+    if (!measure || stored < 1) {
+        // The last notes ring on until the user stops or starts again.
+        std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
+        StopExec();
+        m_sound = std::move(sound);
+        Execution().SetExecLocked();
+        return EndRun();
+    }
+
+    const auto scale = [&] {
+        return std::max<std::int64_t>(1, std::int64_t{stored} * kUnitRate / (kUnitRate + m_rate));
+    };
+    FollowSound(static_cast<int>(std::min(scale() * 250.0 / measure->GetDuration(), 16e6)));
+    const auto mark = FindMetronome(GetReferencePart(), m_execMeasure);
+    m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
+    m_rateSteps = 0;
+    ShowCounters();
+
+    m_current = m_execMeasure++;
+    m_played.steps[m_current].time = static_cast<int>(std::min<std::int64_t>(scale(), INT_MAX));
+    while (BoxOf(m_current).page > m_page + 1)
+        PageStep();
+    StartTicks(std::chrono::milliseconds(scale()), m_current, false);
+}
+
+void PerformingWindow::FollowSound(int microsecondsPerQuarter)
+{
+    constexpr int kSlack = 2;
+    constexpr int kMostLead = 150;
+    m_sound->SetTempo(microsecondsPerQuarter);
+    const std::optional<int> position = m_sound->GetPosition();
+    const int expected = m_table.At(m_execMeasure - 1).position;
+    if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
+        return;
+    const int lead = std::clamp(*position - expected, -kMostLead, kMostLead);
+    if (const int rate = m_rate + lead / 3 * kRecordingRateStep; rate > -kUnitRate)
+        m_rate = rate;
+}
+
+/// However many ticks there are, together they last `length`.
+void PerformingWindow::StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn)
+{
+    m_measureStart += std::exchange(m_measureLength, length);
+    m_ticksLeft = static_cast<int>(std::clamp<std::int64_t>(length / kTick, 1, INT_MAX));
+    AimCursor(measure, countIn);
+    m_ticksTotal = m_ticksLeft;
+    ArmTick();
+}
+
+void PerformingWindow::ArmTick()
+{
+    const auto due = m_measureStart + m_measureLength * (m_ticksTotal - m_ticksLeft + 1) / m_ticksTotal;
+    Timer().StartTimer(std::max(due - Timer().Now(), 10ms), [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
+        if (frame)
+            frame->GetCanvas().RunInView([this] { OnTick(); });
+    });
+}
+
+void PerformingWindow::OnTick()
+{
+    if (m_paused && m_ticksLeft <= kPauseTicks)
+        return;
+    AdvanceCursor();
+    CurFrame().GetCanvas().Refresh(false);
+    if (--m_ticksLeft > 0)
+        ArmTick();
+    else
+        MeasureStep();
+}
+
+void PerformingWindow::ShowCounters() const
+{
+    constexpr double kRoundingSlack = 1e-3;
+    ShowExecCounters(static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9)),
+                     m_rate / 10);
+}
+
+void PerformingWindow::DrawPages()
+{
+    GetScore().GotoMeasure(m_pageStarts[m_page]);
+    if (HasNextPage()) {
+        ViewState hidden = CurView();
+        hidden.CurCanvas = &m_nextPage;
+        const ViewGuard view(hidden);
+        GetScore().GotoMeasure(m_pageStarts[m_page + 1]);
+    }
+    Reveal(std::exchange(m_revealed, {}));
+}
+
+void PerformingWindow::Reveal(GPoint corner)
+{
+    const GPoint before = std::exchange(m_revealed, corner);
+    if (!HasNextPage())
+        return;
+    cairo_t* context = GetDrawArea()->Edit();
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context, m_nextPage.Show(), 0, 0);
+    cairo_set_fill_rule(context, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(context, 0, 0, corner.x, corner.y);
+    cairo_rectangle(context, 0, 0, std::min(before.x, corner.x), std::min(before.y, corner.y));
+    cairo_fill(context);
+}
+
+void PerformingWindow::PageStep()
+{
+    ++m_page;
+    m_revealed = {};
+    DrawPages();
+}
+
+void PerformingWindow::Draw()
+{
+    if (!m_running)
+        return KeboWindow::Draw();
+    KeboWindow::Layout();
+    DrawPages();
+}
+
+bool PerformingWindow::Shows(const Battuta* measure) const
+{
+    if (!m_running || !measure)
+        return KeboWindow::Shows(measure);
+    const MeasureBox& box = BoxOf(measure->Position());
+    const bool covered = box.x + box.width / 2 < m_revealed.x && box.bottom <= m_revealed.y;
+    return box.page == (covered && HasNextPage() ? m_page + 1 : m_page) &&
+           std::ranges::count(CurScore().GetViewedParts(), measure->GetSpartito()) > 0;
+}
+
+}  // namespace partora

@@ -1,0 +1,111 @@
+/// A score window that can be executed. It times each measure by a performance, and while one page is read the next,
+/// drawn out of sight, is revealed behind a moving cursor. How the cursor moves is for the master and the lectern to
+/// say.
+#pragma once
+
+#include "editor/lectern/exec_table.h"
+#include "editor/lectern/kebo_window.h"
+#include "editor/lectern/performance_sound.h"
+
+#include <chrono>
+
+namespace partora {
+
+class PerformingWindow : public KeboWindow {
+public:
+    using KeboWindow::KeboWindow;
+    ~PerformingWindow() override { StopExec(); }
+
+    /// Finds the pages of the score, and times its measures by the metronome marks.
+    virtual void StartExec();
+    const ExecTable& GetTable() const { return m_table; }
+    /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.
+    bool LoadPerformance(ExecTable table);
+    /// Shows the page of that measure; the run will start there.
+    void JumpToMeasure(MeasurePosition measure);
+
+    /// Starts the sound and the ticks. False when there is nothing to play.
+    bool StartRun();
+    /// Pauses, near the end of the measure, or resumes.
+    void Standby();
+    void StopExec();
+    /// One step faster (+1) or slower (-1).
+    void ChangeRate(int step);
+
+    bool IsExecuting() const override { return m_running; }
+    /// The measure that comes next.
+    MeasurePosition GetExecMeasure() const { return m_execMeasure; }
+    int GetTicksTotal() const { return m_ticksTotal; }
+    /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
+    int GetRate() const { return m_rate; }
+
+    void Draw() override;
+    bool Shows(const Battuta* measure) const override;
+    bool LeftDown(GPoint point) override { return !m_running && KeboWindow::LeftDown(point); }
+
+protected:
+    /// Where a measure lies on its page, in pixels from the upper left corner.
+    struct MeasureBox {
+        std::size_t page = 0;
+        int x = 0;
+        int width = 0;
+        int bottom = 0;  ///< of the room of its system
+    };
+
+    /// With the times that the measures took at the rates they were played at.
+    const ExecTable& GetPlayedTable() const { return m_played; }
+    const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
+    int CountBoxes() const { return static_cast<int>(m_boxes.size()); }
+    const MeasureBox& BoxOf(MeasurePosition measure) const;
+    /// The page that is being read, or that the cursor still has to leave.
+    std::size_t GetFrontPage() const { return m_page; }
+    bool HasNextPage() const { return m_page + 1 < m_pageStarts.size(); }
+    /// Shows the next page left of and above this pixel.
+    void Reveal(GPoint corner);
+    GPoint GetRevealed() const { return m_revealed; }
+    /// Reveals the rest, and prepares the page after.
+    void PageStep();
+
+    virtual void RefusePerformance() const = 0;
+    /// For the ticks of a measure, or of the count-in that leads to it.
+    virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
+    virtual void AdvanceCursor() {}
+    virtual void EndRun() = 0;
+
+    int m_ticksLeft = 0;
+    int m_ticksTotal = 1;
+    MeasurePosition m_current = 0;  ///< whose ticks are running; 0 during a count-in
+
+private:
+    void FormatPages();
+    void RecordPage();
+    void DrawPages();
+    bool FollowsRecording() const { return m_table.HasAudio(); }
+
+    void MeasureStep();
+    void FollowSound(int microsecondsPerQuarter);
+    void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
+    void ArmTick();
+    void OnTick();
+    void ShowCounters() const;
+
+    ExecTable m_table;
+    ExecTable m_played;
+    std::vector<MeasurePosition> m_pageStarts;
+    std::vector<MeasureBox> m_boxes;
+    std::size_t m_page = 0;
+    Canvas m_nextPage{1, 1};
+    GPoint m_revealed;
+
+    std::unique_ptr<PerformanceSound> m_sound;
+    MeasurePosition m_execMeasure = 1;
+    std::chrono::milliseconds m_measureStart{};
+    std::chrono::milliseconds m_measureLength{};
+    int m_rate = 0;
+    int m_rateSteps = 0;     ///< taken in this measure
+    double m_beatValue = 0;  ///< of this measure at rate 0
+    bool m_running = false;
+    bool m_paused = false;
+};
+
+}  // namespace partora

@@ -1,0 +1,82 @@
+#include "editor/lectern/torvi_window.h"
+
+#include "base/directories.h"
+#include "base/prompts.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
+
+namespace partora {
+
+void TorviWindow::StartExec()
+{
+    PerformingWindow::StartExec();
+    const Package* package = Views().GetPackage();
+    const std::string name = GetPerformanceName(CurSession().fileName);
+    // A stored performance of that name is the user's own.
+    const bool intoPackage = package && !package->FindUserOfFile(name);
+    if (const auto path = SafeJoinPlain(intoPackage ? package->GetWorkDir() : GetTempDir(), name))
+        GetTable().SaveETT(*path);
+}
+
+void TorviWindow::RefusePerformance() const
+{
+    InfoBoxTitled("Wrong ETT! Initialization failed.", "Attention");
+}
+
+void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
+{
+    const MeasureBox& box = BoxOf(measure);
+    const MeasureBox& previous = BoxOf(measure - 1);
+    m_cursorStep = countIn ? box.x * 9 / 100 : 0;
+    if (countIn || measure == 1)
+        return;
+
+    // The cursor heads for the middle of the measure before, which may lie on the page that is being revealed.
+    const int pagesAhead = static_cast<int>(previous.page) - static_cast<int>(GetFrontPage());
+    const int distance = pagesAhead * GetDrawArea()->GetWidth() + previous.x + previous.width / 2 - GetRevealed().x;
+    if (distance <= 0)
+        return;
+    while (distance / m_ticksLeft < 1)
+        m_ticksLeft /= 2;
+    m_cursorStep = distance / m_ticksLeft;
+}
+
+void TorviWindow::AdvanceCursor()
+{
+    if (!HasNextPage())
+        return;
+    const int x = GetRevealed().x + m_cursorStep;
+    if (x < GetDrawArea()->GetWidth())
+        Reveal({x, GetDrawArea()->GetHeight()});
+    else
+        PageStep();
+}
+
+void TorviWindow::EndRun()
+{
+    InfoBox("Execution ended");
+}
+
+std::vector<ExecMark> TorviWindow::GetMarks() const
+{
+    constexpr int kBand = 20;
+    constexpr int kMarkerReach = 30;
+    if (!IsExecuting())
+        return {};
+    const int height = GetDrawArea()->GetHeight();
+    std::vector<ExecMark> marks;
+    if (HasNextPage() && GetRevealed().x > 0) {
+        marks.push_back({GetRevealed().x, 0, kBand, height, kWindowBackColor});
+        marks.push_back({GetRevealed().x + kBand / 2, 0, 1, height, kForeColor});
+    }
+    if (m_current != 0) {
+        const MeasureBox& box = BoxOf(m_current);
+        const int x = box.x + static_cast<int>(std::int64_t{box.width} * (m_ticksTotal - m_ticksLeft) / m_ticksTotal);
+        marks.push_back({x - 3, 0, 3, height, Color::Blue, true});
+        marks.push_back({x - 3 - kMarkerReach, 0, 1, height, Color::Blue, true});
+        marks.push_back({x + kMarkerReach, 0, 1, height, Color::Blue, true});
+    }
+    return marks;
+}
+
+}  // namespace partora

@@ -1,0 +1,26 @@
+/// The master window, which shows the full score. In an execution its cursor sweeps from left to right, half a measure
+/// behind the music, and a marker shows the moment within the measure.
+#pragma once
+
+#include "editor/lectern/performing_window.h"
+
+namespace partora {
+
+class TorviWindow : public PerformingWindow {
+public:
+    using PerformingWindow::PerformingWindow;
+
+    /// Also writes the computed times as the default performance.
+    void StartExec() override;
+    std::vector<ExecMark> GetMarks() const override;
+
+private:
+    void RefusePerformance() const override;
+    void AimCursor(MeasurePosition measure, bool countIn) override;
+    void AdvanceCursor() override;
+    void EndRun() override;
+
+    int m_cursorStep = 0;
+};
+
+}  // namespace partora

@@ -1,0 +1,116 @@
+#include "editor/views/changes_list.h"
+
+#include "base/prompts.h"
+#include "base/ui/dialog.h"
+#include "editor/logs/log_file.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+
+#include <wx/listctrl.h>
+#include <wx/weakref.h>
+
+namespace partora {
+namespace {
+
+constexpr const char* kName = "changes";
+
+class ACLDialog : public Dialog {
+public:
+    explicit ACLDialog(const std::string& title) : Dialog(kName, title, Views().GetCurrentFrame())
+    {
+        m_list = new wxListView(Body().Parent(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_THEME, wxDefaultValidator,
+                                "listbox14");
+        m_list->SetFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE));
+        const wxSize character = m_list->GetTextExtent("M");
+        m_list->AppendColumn("", wxLIST_FORMAT_LEFT, 70 * character.x);
+        m_list->SetMinSize({72 * character.x, 16 * character.y});
+        m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [](const wxListEvent& event) {
+            InfoBoxTitled(Log().GetEntries().at(event.GetIndex()).Dump(), "Complete Symbolic Command Received");
+        });
+        Body().Add(m_list, {}, Stretch::Yes);
+
+        const auto notImplemented = [] { InfoBoxTitled("Not yet implemented", "Help"); };
+        AddExtra("button20", "Undo Last", [] { Log().UndoLast(); });
+        AddExtra("button28", "Undo", OnSelected("Select a Command", [](std::size_t entry) { Log().UndoEntry(entry); }));
+        AddExtra("button22", "Find", OnSelected("Select a Command.", Find));
+        AddExtra("button29", "Dependencies",
+                 OnSelected("Select a Command", [this](std::size_t entry) { ShowDependencies(entry); }));
+        AddExtra("button23", "Filter", notImplemented);
+        AddExtra("button1", "?", notImplemented);
+        AddCancel("button2", {}, "Close");
+
+        Fill();
+        Log().SetChangeHandler([dialog = wxWeakRef<ACLDialog>(this)] {
+            if (dialog)
+                dialog->Fill();
+        });
+    }
+
+private:
+    Action OnSelected(const char* complaint, std::function<void(std::size_t)> action)
+    {
+        return [this, complaint, action] {
+            const long row = m_list->GetFirstSelected();
+            row < 0 ? InfoBox(complaint) : action(static_cast<std::size_t>(row));
+        };
+    }
+
+    /// Entries are only ever added, or all cleared, so the rows that are there stay and keep their selection.
+    void Fill()
+    {
+        const std::vector<LogEntry>& entries = Log().GetEntries();
+        if (std::ssize(entries) < m_list->GetItemCount())
+            m_list->DeleteAllItems();
+        for (long row = 0; row < std::ssize(entries); ++row) {
+            if (row == m_list->GetItemCount())
+                m_list->InsertItem(row, ToWx(entries[row].FormatLine()));
+            m_list->SetItemTextColour(row, entries[row].done ? *wxRED : m_list->GetTextColour());
+        }
+    }
+
+    void ShowDependencies(std::size_t entry)
+    {
+        Fill();
+        m_list->SetItemTextColour(static_cast<long>(entry), {0, 225, 0});
+        for (const std::size_t other : Log().FindDependents(entry))
+            m_list->SetItemTextColour(static_cast<long>(other), {25, 225, 0});
+    }
+
+    static void Find(std::size_t entry)
+    {
+        const Selection found = Log().LocateSymbol(entry);
+        if (!found.measure)
+            return InfoBox("Can't Find Object.");
+        Views().GetCurrentFrame()->GetCanvas().RunForUser([&] {
+            CurWindow().GotoMeasureVisible(found.measure->Position());
+            if (CurWindow().Shows(found.measure))
+                (found.object ? found.object : found.measure)->Highlight();
+            InfoBox(found.object ? "The symbol is highlight in red" : "The symbol is highlight in yellow");
+        });
+        Views().RefreshAll();
+    }
+
+    wxListView* m_list;
+};
+
+ACLDialog* FindOpenList()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* list = dynamic_cast<ACLDialog*>(window); list && list->IsShown())
+            return list;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ShowChangesList(const std::string& title)
+{
+    if (ACLDialog* open = FindOpenList())
+        open->Raise();
+    else
+        (new ACLDialog(title))->Open();
+}
+
+}  // namespace partora

@@ -1,0 +1,186 @@
+// What the palettes, the menus and the tool bar send.
+#include "editor/editor_dialogs.h"
+#include "editor/editor_fixture.h"
+#include "symbols/formatting_rules.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using enum PaletteId;
+
+/// "command selection level", then "slot=value" for each argument that is not 0, then the text.
+std::string Describe(const EditCommand& command)
+{
+    std::string text = Format("%d %d %d", command.CommandId, command.SelectionType, command.SelObjType);
+    for (int slot = 0; slot < std::ssize(command.ArgV); ++slot)
+        text += command.ArgV[slot] ? Format(" %d=%d", slot, command.ArgV[slot]) : "";
+    return command.Text.empty() ? text : text + " " + command.Text;
+}
+
+struct Answers : EditorDialogs {
+    std::optional<std::string> text;
+    std::optional<Tuplet> tuplet;
+
+    std::optional<std::string> RunMetronomeDlg() override { return text; }
+    std::optional<std::string> RunTimeSignDlg() override { return text; }
+    std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
+};
+
+struct DeclaredSymbols : FormattingRules {
+    std::vector<DeclaredSymbol> symbols{25};
+    std::span<const DeclaredSymbol> RuskaSymbols() const override { return symbols; }
+};
+
+class Commands : public EditorTest {
+protected:
+    std::string Button(PaletteId palette, int button)
+    {
+        m_frame.GetCanvas().RunForUser([&] { PressPaletteButton(palette, button); });
+        return Describe(Pending(m_frame));
+    }
+
+    std::string Item(int id)
+    {
+        Choose(m_frame, id);
+        return Describe(Pending(m_frame));
+    }
+
+    Fresh<Answers, EditorDialogs> m_dialogs;
+    wxVORozodFrame& m_frame = Open();
+};
+
+TEST_F(Commands, ButtonsSendTheirCommandWithTheInputState)
+{
+    m_input.CurLayer = 3;
+    m_input.StemMode = Side::Above;
+    m_input.HeadKind = 18;
+    m_input.LineStyle = LineStyle::Dotted;
+    m_input.FingerKind = 2;
+    const std::tuple<PaletteId, int, const char*> kCases[] = {
+        {Notes, 9, "107 5 2 1=3 2=1 3=2 8=18"},
+        {Notes, 10, "119 5 2 1=3"},
+        {Rests, 4, "111 5 2 1=3 2=1 3=2"},
+        {Rests, 14, "179 6 4 0=1"},
+        {Accidentals, 1, "231 6 6 0=1"},
+        {Augmentations, 2, "175 6 4"},
+        {Augmentations, 4, "55 6 4 0=3 3=1"},
+        {Beaming, 1, "78 3 0 0=3 3=1"},
+        {Repeats, 2, "122 5 3 1=1"},
+        {Clefs, 13, "138 6 2 1=3"},
+        {Barlines, 1, "82 6 3 0=2"},
+        {Brackets, 3, "5 4 1"},
+        {Horizontals, 1, "54 4 4 0=3 3=1 4=1 7=2"},
+        {Horizontals, 6, "64 4 4 0=3 3=1"},
+        {Refrains, 6, "92 6 2 Fine"},
+        {Ornaments, 2, "67 4 4 0=3 3=1 4=1"},
+        {Ornaments, 16, "285 6 5"},
+        {Fingering, 4, "262 6 6 0=1 1=2"},
+        {Strings, 8, "229 6 5 0=1"},
+        {Violin, 1, "293 6 5 0=1"},
+    };
+    for (const auto& [palette, button, sent] : kCases)
+        EXPECT_EQ(Button(palette, button), sent);
+}
+
+TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
+{
+    const auto after = [this](ToolId tool) {
+        Press(m_frame, tool);
+        return Describe(Pending(m_frame));
+    };
+    m_prompts.choices = {14};
+    EXPECT_EQ(Item(71), "202 6 4 0=2 1=27");
+    EXPECT_EQ(after(ToolId::Layer), "202 6 4 0=2 1=27");
+    EXPECT_EQ(after(ToolId::Stem), "202 6 4 1=27");
+
+    EXPECT_EQ(Button(Pedals, 3), "69 4 4 0=2 4=1");
+    EXPECT_EQ(after(ToolId::Stem), "69 4 4 0=2 3=1 4=1");
+    EXPECT_EQ(after(ToolId::Chord), "69 4 4 0=2 3=1 4=1");
+    EXPECT_EQ(after(ToolId::Layer), "69 4 4 0=3 3=1 4=1");
+
+    m_input.CurLayer = 12;
+    EXPECT_EQ(Button(Notes, 4), "102 5 2 1=12 2=1");
+    EXPECT_EQ(after(ToolId::Layer), "102 5 2 1=1 2=1");
+    EXPECT_EQ(m_frame.GetTools().GetTool(ToolId::Layer).GetLabel(), "L1");
+    for (const int head : {4, 7, 6, 8, 9, 18, 1, 2, 3, 0}) {
+        Press(m_frame, ToolId::Head);
+        EXPECT_EQ(Pending(m_frame).ArgV[kArgHeadKind], head);
+    }
+}
+
+TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
+{
+    m_prompts.texts = {"7", "x"};
+    EXPECT_EQ(Button(Ornaments, 13), "241 6 5 0=3");
+    EXPECT_EQ(Button(Repeats, 5), "241 6 5 0=3");
+    EXPECT_EQ(Item(69), "241 6 5 0=3") << "a cancelled time signature";
+
+    m_dialogs.text = "Allegro*30120";
+    EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro");
+    for (const char* refused : {"Lento*510 60", "Lento*3", "Lento*3099999"}) {
+        m_dialogs.text = refused;
+        EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro") << refused;
+    }
+    m_dialogs.text = "Largo";
+    EXPECT_EQ(Item(77), "98 6 2 Largo");
+
+    m_input.StemMode = Side::Above;
+    m_dialogs.tuplet = {.number = 4, .above = false, .drawLine = false};
+    EXPECT_EQ(Button(Refrains, 3), "61 4 4 0=1 1=52 4=1");
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+    m_prompts.choices = {2};
+    EXPECT_EQ(Button(Refrains, 8), "92 6 2 D.S. al Coda");
+}
+
+TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)
+{
+    Fresh<DeclaredSymbols, FormattingRules> rules;
+    Choose(m_frame, 92);
+    const Palette& palette = *FindPalette(GenericSymbols);
+    EXPECT_EQ(palette.GetItemCount(), 23);
+    Button(GenericSymbols, 22);
+    Button(GenericSymbols, 22);
+    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=7");
+
+    rules.symbols.resize(3);
+    Choose(m_frame, 110);
+    EXPECT_EQ(palette.GetItemCount(), 6);
+    EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=2");
+}
+
+TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
+{
+    const auto labels = [] {
+        return std::vector{FindPalette(Fingering)->GetItem(7).GetText(), FindPalette(Strings)->GetItem(3).GetText(),
+                           FindPalette(Strings)->GetItem(10).GetText()};
+    };
+    Choose(m_frame, 60);
+    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "!C"));
+    Button(Fingering, 7);
+    Button(Strings, 9);
+    Button(Strings, 10);
+    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", "()"));
+    Choose(m_frame, 61);
+    Choose(m_frame, 60);
+    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "!C"));
+}
+
+TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
+{
+    EXPECT_EQ(Item(32), "41 6 3 1=1");
+    wxVORozodFrame& part = Open(2);
+    Choose(part, 27);
+    Choose(part, 56);
+    part.GetCanvas().RunForUser([] { PressPaletteButton(Brackets, 2); });
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Functionality not available on this lectern", "Sorry! Not Available in this version.",
+                            "Functionality not available on this lectern"));
+    EXPECT_EQ(Describe(Pending(part)), "0 0 0");
+    EXPECT_EQ(Describe(Pending(m_frame)), "41 6 3 1=1");
+}
+
+}  // namespace
+}  // namespace partora

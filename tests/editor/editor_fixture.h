@@ -1,0 +1,69 @@
+/// The editor without a main window, on a score of two parts and eight empty measures.
+#pragma once
+
+#include "base/text.h"
+#include "base/workspace.h"
+#include "core/error_manager.h"
+#include "editor/bars/palette_frame.h"
+#include "editor/bars/tool_bar.h"
+#include "editor/commands/execution_commands.h"
+#include "editor/commands/input_state.h"
+#include "editor/editor.h"
+#include "editor/editor_services.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "support/gui/gui_test.h"
+#include "support/recorded_prompts.h"
+#include "symbols/editing_options.h"
+#include "textformat/ruska/ruska.h"
+
+namespace partora {
+
+/// A value that is the program-wide one of its type while it lives.
+template <class T, class Interface = T>
+struct Fresh : T {
+    Provide<Interface> provided{*this};
+};
+
+class EditorTest : public GuiTest {
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    /// Returns once it is on the screen.
+    static wxVORozodFrame& Open(int part = 0);
+    /// Handles events until the condition holds; fails the test when it never does.
+    static void WaitFor(const std::function<bool()>& condition);
+
+    /// These two send the toolkit's event without the pointer.
+    static void Choose(wxVORozodFrame& frame, int menuItem);
+    static void Press(wxVORozodFrame& frame, ToolId tool);
+
+    /// These go through the X server, as a user's input does.
+    static void Click(wxWindow& window, wxPoint pixel);
+    static void Drag(wxWindow& window, wxPoint from, wxPoint to);
+    static void ClickButton(PaletteId palette, int button);
+    static void Type(wxVORozodFrame& frame, const std::string& keys);
+
+    static Battuta& Measure(int part, MeasurePosition position);
+    static std::vector<Kind> Figures(int part, MeasurePosition position);
+    /// Near the end of a measure, `step` half spaces above its bottom line.
+    static wxPoint PointAtEnd(wxVORozodFrame& frame, const Battuta& measure, int step);
+    static wxPoint PointOf(wxVORozodFrame& frame, const DrawObject& symbol);
+
+    static const EditCommand& Pending(wxVORozodFrame& frame) { return frame.GetCanvas().GetWindow()->GetCommand(); }
+    static std::string Prompt(wxVORozodFrame& frame);
+
+    RecordedPrompts m_prompts;
+    Fresh<ErrorManager> m_errors;
+    InstalledRules m_rules;
+    Fresh<ScoreContent> m_score;
+    Fresh<ScoreSession> m_session;
+    Fresh<InputState> m_input;
+    Fresh<EditingOptions> m_options;
+    Fresh<WorkSpace> m_workspace;
+    Fresh<ExecutionCommands> m_execution;
+    EditorServices m_services;
+};
+
+}  // namespace partora

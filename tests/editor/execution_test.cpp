@@ -1,0 +1,240 @@
+// Performing a score, on a clock that the test winds.
+#include "base/directories.h"
+#include "base/ui/wx_text.h"
+#include "editor/editor_dialogs.h"
+#include "editor/editor_fixture.h"
+#include "editor/lectern/exec_timer.h"
+#include "editor/lectern/nkebo_window.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using std::chrono::milliseconds;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct FakeTimer : ExecTimer {
+    milliseconds now{};
+    milliseconds due{};
+    std::function<void()> waiting;
+
+    milliseconds Now() const override { return now; }
+    void StartTimer(milliseconds delay, std::function<void()> callback) override
+    {
+        due = now + delay;
+        waiting = std::move(callback);
+    }
+    void Stop() override { waiting = nullptr; }
+
+    void Advance(milliseconds span)
+    {
+        const milliseconds end = now + span;
+        while (waiting && due <= end) {
+            now = due;
+            std::exchange(waiting, nullptr)();
+        }
+        now = end;
+    }
+};
+
+struct FakeSounds : PerformanceSounds {
+    struct Sound : PerformanceSound {
+        std::string& log;
+        explicit Sound(std::string& log) : log(log) {}
+        ~Sound() override { log += "stop "; }
+        void Pause() override { log += "pause "; }
+        void Resume(MeasurePosition measure) override { log += Format("resume%d ", measure); }
+    };
+    std::string log;
+
+    std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, PlaybackListener) override
+    {
+        log += Format("start%d ", first);
+        return std::make_unique<Sound>(log);
+    }
+};
+
+struct JumpAnswer : EditorDialogs {
+    int measure = 0;
+    std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override { return measure; }
+};
+
+struct Messages : Network {
+    std::vector<std::string> sent;
+    void Send(const std::string& message) override { sent.push_back(message); }
+};
+
+/// 24 measures of 4/4 at 120 quarters a minute, on pages that start at 1, 9 and 17.
+class Performing : public EditorTest {
+protected:
+    Performing()
+    {
+        for (Spartito& part : m_score.parts) {
+            while (part.GetNumBattute() < 24)
+                part.GetMeasures().AddBattuta(2);
+            for (Battuta& measure : part.GetMeasures())
+                measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, measure.Position() / 2));
+        }
+        Measure(1, 8).lineBreak = Measure(1, 16).lineBreak = PerLayout<bool>(true);
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+        m_session.fileName = "a/song.vds";
+    }
+    ~Performing() override { CloseEditor(); }
+
+    static PerformingWindow& Window() { return static_cast<PerformingWindow&>(CurWindow()); }
+
+    wxVORozodFrame& Initialised()
+    {
+        wxVORozodFrame& frame = Open();
+        m_prompts.choices = {0};
+        Choose(frame, 135);
+        EXPECT_THAT(std::exchange(m_prompts.messages, {}), ElementsAre("Select the performance"));
+        return frame;
+    }
+
+    static bool ShowsPageOf(wxVORozodFrame& frame, MeasurePosition position)
+    {
+        const wxPoint head = PointOf(frame, *Measure(1, position).GetNested().front());
+        return Window().Shows(&Measure(1, position)) &&
+               frame.GetCanvas().GetImage().GetPixel(head.x + 3, head.y + 1) == 0;
+    }
+
+    Fresh<FakeTimer, ExecTimer> m_timer;
+    Fresh<FakeSounds, PerformanceSounds> m_sounds;
+};
+
+TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
+{
+    wxVORozodFrame& frame = Initialised();
+    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->steps.size(), 25U);
+    EXPECT_EQ(written->At(24).time, 2000);
+
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "120");
+    for (MeasurePosition measure = 1; measure <= 24; ++measure) {
+        EXPECT_EQ(Window().GetExecMeasure(), measure + 1);
+        EXPECT_TRUE(Window().Shows(&Measure(1, measure))) << measure;
+        if (measure == 6) {
+            EXPECT_TRUE(ShowsPageOf(frame, 10)) << "the next page, behind the cursor";
+            WindowDriver(frame).Look("execution");
+        }
+        EXPECT_THAT(m_prompts.messages, IsEmpty());
+        m_timer.Advance(2000ms);
+    }
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_FALSE(m_timer.waiting);
+    EXPECT_EQ(m_score.range->first, 17);
+}
+
+TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
+{
+    wxVORozodFrame& frame = Initialised();
+    for (const auto& [time, ticks] : {std::pair{1999, 49}, {30, 1}}) {
+        ExecTable table = Window().GetTable();
+        table.steps[1].time = time;
+        ASSERT_TRUE(Window().LoadPerformance(table));
+        ASSERT_TRUE(Window().StartRun());
+        EXPECT_EQ(Window().GetTicksTotal(), ticks);
+    }
+
+    m_prompts.choices = {0};
+    Press(frame, ToolId::Initialise);
+    Press(frame, ToolId::Start);
+    for (int step = 0; step < 40; ++step)
+        Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRate(), -990);
+    for (int step = 0; step < 43; ++step)
+        Press(frame, ToolId::Faster);
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
+    m_timer.Advance(2000ms + 2 * 1538ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 5);
+}
+
+TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
+{
+    Fresh<JumpAnswer, EditorDialogs> dialogs;
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(2500ms);
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 3);
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(Views().GetExecFrame(), &frame) << "it cannot leave in the middle of a run";
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(2100ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 5);
+
+    Press(frame, ToolId::Stop);
+    dialogs.measure = 20;
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(m_score.range->first, 17);
+    Press(frame, ToolId::Start);
+    m_timer.Advance(400ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 21);
+
+    Open(1).Close();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    frame.Close();
+    EXPECT_FALSE(m_timer.waiting);
+    EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
+}
+
+TEST_F(Performing, RefusesWhatIsNotReady)
+{
+    wxVORozodFrame& other = Open();
+    wxVORozodFrame& frame = Open();
+    Press(frame, ToolId::Mode);
+    Press(frame, ToolId::Start);
+    Press(frame, ToolId::Pause);
+    other.RunPerformance("Midi generation");
+    frame.RunPerformance("unknown, and then cancelled");
+    EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
+    frame.RunPerformance("Midi generation");
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
+                            "Only one view can be in execution!", "Select the performance",
+                            "Wrong ETT! Initialization failed.", "Metronome not present: impossible to continue!"));
+    EXPECT_EQ(m_sounds.log, "");
+}
+
+TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
+{
+    Fresh<Messages, Network> network;
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_EQ(network.sent.size(), 4U);
+    EXPECT_EQ(network.sent[1], "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s);
+
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    for (MeasurePosition measure = 1; measure <= 24; ++measure) {
+        EXPECT_TRUE(Window().Shows(&Measure(1, measure))) << measure;
+        m_timer.Advance(2000ms);
+    }
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+}
+
+TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
+{
+    const ExecTable table{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
+    const auto read = ExecTable::ReadETT(table.ToText() + "\n7 1 1\n");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
+    for (const char* damaged : {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n"})
+        EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,150 @@
+// Writing music with the real pointer and keyboard.
+#include "editor/editor_fixture.h"
+
+#include <gmock/gmock.h>
+#include <wx/clipbrd.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Writing : public EditorTest {
+protected:
+    void Enter(wxVORozodFrame& frame, MeasurePosition position, int step)
+    {
+        const std::size_t before = Measure(1, position).GetNested().size();
+        Click(frame.GetCanvas(), PointAtEnd(frame, Measure(1, position), step));
+        WaitFor([&] { return Measure(1, position).GetNested().size() > before; });
+    }
+
+    void Arm(wxVORozodFrame& frame, const std::string& keys, Cmd expected)
+    {
+        Type(frame, keys);
+        WaitFor([&] { return Pending(frame).CommandId == expected; });
+    }
+
+    static Figura& Figure(int index) { return *Measure(1, 1).GetNested().at(index); }
+
+    static bool IsInked(wxVORozodFrame& frame, const Figura& note)
+    {
+        const wxPoint head = PointOf(frame, note);
+        return frame.GetCanvas().GetImage().GetPixel(head.x + 1, head.y - 1) == 0;
+    }
+};
+
+TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
+{
+    wxVORozodFrame& part = Open(1);
+    m_workspace.SetWindowRect(kScoreWindowName, {500, 300, 1000, 800});
+    wxVORozodFrame& full = Open();
+
+    Arm(full, "key 5", Cmd{102});
+    EXPECT_EQ(Prompt(full), " Quarter note: Select Note position");
+    for (wxVORozodFrame* frame : {&full, &part}) {
+        const EditCommand& command = Pending(*frame);
+        EXPECT_EQ(command.CommandId, Cmd{102});
+        EXPECT_EQ(command.SelectionType, SelectionType::Insertion);
+        EXPECT_THAT(std::span(command.ArgV).first(4), ElementsAre(0, 1, 2, 2));
+    }
+
+    Enter(full, 1, 5);
+    ASSERT_THAT(Figures(1, 1), ElementsAre(Kind::NSemiminima));
+    EXPECT_EQ(Figure(0).GetStaffStep(), 5);
+    WaitFor([&] { return IsInked(full, Figure(0)) && IsInked(part, Figure(0)); });
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
+{
+    wxVORozodFrame& frame = Open();
+    Arm(frame, "keydown Return key 8 keyup Return", Cmd{109});
+    Arm(frame, "key 8", Cmd{99});
+    Arm(frame, "key shift+0", Cmd{117});
+    Arm(frame, "key ctrl+s key KP_Subtract", Cmd::Flat);
+    Arm(frame, "key equal", Cmd::Tie);
+    Type(frame, "key b");
+    WaitFor([&] { return !frame.GetMenus().IsChecked(menu::kAutoBeaming); });
+    EXPECT_FALSE(m_options.AutoBeaming);
+}
+
+TEST_F(Writing, PalettesAddSignsAndLeaveTheKeysWithTheScore)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 60);
+    ASSERT_EQ(PaletteList().GetCount(), 22);
+
+    ClickButton(PaletteId::Notes, 4);
+    WaitFor([&] { return Pending(frame).CommandId == Cmd{102}; });
+    for (const int step : {2, 4, 7, 11})
+        Enter(frame, 1, step);
+
+    Arm(frame, "key s", Cmd::Sharp);
+    Click(frame.GetCanvas(), PointOf(frame, Figure(1)));
+    WaitFor([&] { return Figure(1).FindSign(Kind::Diesis); });
+
+    ClickButton(PaletteId::Horizontals, 1);
+    WaitFor([&] { return Pending(frame).CommandId == Cmd::Slur; });
+    Click(frame.GetCanvas(), PointOf(frame, Figure(0)));
+    Click(frame.GetCanvas(), PointOf(frame, Figure(3)));
+    WaitFor([&] { return Figure(3).GetSpanners().size() == 1; });
+
+    Arm(frame, "key 4", Cmd{103});
+    for (const int step : {8, 7, 6, 5, 4, 3, 2, 1})
+        Enter(frame, 2, step);
+    if (const char* folder = std::getenv("PARTORA_PICTURES")) {
+        Type(frame, "mousemove_relative 60 0");
+        EXPECT_EQ(std::system(Format("import -window root %s/editor.png", folder).c_str()), 0);
+    }
+
+    Press(frame, ToolId::Delete);
+    Click(frame.GetCanvas(), PointOf(frame, Figure(2)));
+    WaitFor([&] { return Figures(1, 1).size() == 3; });
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Writing, ARubberBandBeamsNotesOrCopiesAPicture)
+{
+    m_options.AutoBeaming = false;
+    wxVORozodFrame& frame = Open();
+    Arm(frame, "key 4", Cmd{103});
+    Enter(frame, 1, 2);
+    Enter(frame, 1, 3);
+    const wxPoint from = PointOf(frame, Figure(0)) - wxPoint(10, 35);
+    const wxPoint to = PointOf(frame, Figure(1)) + wxPoint(14, 30);
+
+    frame.GetCanvas().RunForUser([] { PressPaletteButton(PaletteId::Beaming, 1); });
+    Drag(frame.GetCanvas(), from, to);
+    WaitFor([&] { return Figures(1, 1) == std::vector{Kind::GruppoNote}; });
+
+    Choose(frame, 125);
+    Drag(frame.GetCanvas(), from, to);
+    WaitFor([&] { return !m_prompts.messages.empty(); });
+    EXPECT_THAT(m_prompts.messages, ElementsAre("The sub-image selected is in the clipboard"));
+    wxBitmapDataObject picture;
+    const wxClipboardLocker opened;
+    ASSERT_TRUE(wxTheClipboard->GetData(picture));
+    EXPECT_EQ(picture.GetBitmap().GetSize(), wxSize(to.x - from.x, to.y - from.y));
+}
+
+TEST_F(Writing, TheHandleTurnsAPaletteWhichOpensThatWayAgain)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 95);
+    ClickButton(PaletteId::Mutes, 0);
+    WaitFor([] { return !FindPalette(PaletteId::Mutes)->IsHorizontal(); });
+    Choose(frame, 95);
+    EXPECT_EQ(FindPalette(PaletteId::Mutes), nullptr);
+
+    Choose(frame, 95);
+    const wxSize size = FindPalette(PaletteId::Mutes)->GetFrame().GetClientSize();
+    EXPECT_GT(size.y, size.x);
+    ClickButton(PaletteId::Mutes, 1);
+    WaitFor([] { return FindPalette(PaletteId::Mutes)->GetItem(1).GetText() == "Flt"; });
+    ClickButton(PaletteId::Mutes, 2);
+    WaitFor([&] { return Pending(frame).CommandId == Cmd{276}; });
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,198 @@
+// Frames, their menus and their modes.
+#include "base/ui/wx_text.h"
+#include "editor/bars/welcome.h"
+#include "editor/editor_fixture.h"
+
+#include <gmock/gmock.h>
+#include <wx/listctrl.h>
+
+#include <thread>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using Frames = EditorTest;
+
+std::vector<int> DisabledItems(const wxMenuBar& bar)
+{
+    std::vector<int> ids;
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
+        for (const wxMenuItem* item : bar.GetMenu(index)->GetMenuItems()) {
+            if (!item->IsEnabled())
+                ids.push_back(item->GetId());
+        }
+    }
+    return ids;
+}
+
+struct DockingHost : EditorHost {
+    struct Analysis : FrameMenu {
+        wxMenu* CreateMenu() override { return new wxMenu; }
+        void OnCommand(int) override {}
+    };
+    int docked = 0;
+
+    bool MediaViewOn() const override { return true; }
+    void Dock(wxFrame&) override { ++docked; }
+    void Undock() override { docked = 0; }
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int) override { return std::make_unique<Analysis>(); }
+};
+
+TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
+{
+    EXPECT_FALSE(OpenSymbolicView(nullptr, 3));
+    Choose(Open(), 78);
+    for (int view = 1; view < kViewSlots; ++view)
+        EXPECT_TRUE(OpenSymbolicView(nullptr, view % 3));
+    EXPECT_FALSE(OpenSymbolicView(nullptr, 0));
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Symbolic Score not present", "No more views available\nclose a window and retry"));
+
+    for (wxVORozodFrame* frame : Views().GetFrames()) {
+        EXPECT_TRUE(frame->GetMenus().IsChecked(78));
+        ASSERT_NE(FindPalette(PaletteId::Notes), nullptr);
+        Choose(*frame, 15);
+    }
+    EXPECT_TRUE(PaletteList().IsEmpty());
+    EXPECT_EQ(m_score.parts.GetCount(), 2);
+}
+
+TEST_F(Frames, MenusOfferWhatTheViewCanDo)
+{
+    EXPECT_THAT(DisabledItems(Open().GetMenus()), UnorderedElementsAre(51, 52, 53, 54, 55, 62));
+    EXPECT_THAT(DisabledItems(Open(1).GetMenus()),
+                UnorderedElementsAre(0, 2, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 37, 39,
+                                     48, 49, 51, 52, 53, 62, 132, 133, 134));
+}
+
+TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
+{
+    wxVORozodFrame& separate = Open();
+    Fresh<DockingHost, EditorHost> host;
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 0));
+    wxVORozodFrame& docked = *Views().GetCurrentFrame();
+    std::string titles;
+    for (std::size_t index = 0; index < docked.GetMenus().GetMenuCount(); ++index)
+        titles += FromWx(docked.GetMenus().GetMenuLabel(index)) + " ";
+    EXPECT_EQ(titles, "File View Lyric Misc Format Analysis Execution Help ");
+    EXPECT_FALSE(docked.GetTools().IsShown());
+
+    Choose(separate, 78);
+    Choose(docked, menu::kSeeLinks);
+    EXPECT_EQ(host.docked, 1);
+    docked.Close();
+    EXPECT_EQ(host.docked, 0);
+}
+
+TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
+{
+    wxVORozodFrame& full = Open();
+    m_workspace.SetWindowRect(kScoreWindowName, {600, 400, 900, 600});
+    wxVORozodFrame& part = Open(2);
+    Choose(part, menu::kLineBreaking);
+    full.GetCanvas().RequestLayout();
+    WaitFor([&] { return !full.GetCanvas().GetWindow()->NeedsLayout(); });
+
+    EXPECT_EQ(CurView().CurPartView, 2);
+    EXPECT_FALSE(CurView().LineBreakMode);
+    EXPECT_TRUE(full.GetCanvas().GetView().LineBreakMode);
+    EXPECT_EQ(Views().GetCurrentFrame(), &part);
+
+    part.Close();
+    EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
+}
+
+TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& frame = Open();
+    const auto firstAfter = [&](ToolId tool) {
+        Press(frame, tool);
+        return m_score.range->first;
+    };
+    EXPECT_EQ(firstAfter(ToolId::FiveForward), 6);
+    EXPECT_EQ(firstAfter(ToolId::OneBack), 5);
+    EXPECT_EQ(firstAfter(ToolId::PageForward), 5);
+    EXPECT_EQ(Prompt(frame), "Move one page after");
+
+    Choose(frame, 45);
+    const MeasurePosition secondPage = m_score.range->end;
+    EXPECT_EQ(firstAfter(ToolId::PageForward), secondPage);
+    EXPECT_EQ(m_score.range->page, 2);
+    WaitFor([&] { return frame.GetCanvas().GetVirtualSize().y >= frame.GetCanvas().GetImage().GetHeight(); });
+    WindowDriver(frame).Look("print_view");
+
+    Press(frame, ToolId::Mode);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution allowed only in Computer View!"));
+}
+
+TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
+{
+    wxVORozodFrame& frame = Open();
+    const auto click = [&](wxPoint pixel) {
+        frame.GetCanvas().RunForUser([&] {
+            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+        });
+    };
+    PressPaletteButton(PaletteId::Notes, 3);
+    click(PointAtEnd(frame, Measure(1, 1), 3));
+    click(PointAtEnd(frame, Measure(1, 1), 3));
+    const std::vector<Figura*> notes = Measure(1, 1).GetNested();
+    ASSERT_EQ(notes.size(), 2U);
+    PressPaletteButton(PaletteId::Augmentations, 4);
+    click(PointOf(frame, *notes[0]));
+
+    const PlaybackListener listener = frame.MakePlaybackListener();
+    const PlaybackEvent starts{PlaybackEvent::Type::NoteStarts, notes[0]};
+    std::jthread(listener, starts).join();
+    WaitFor([&] { return notes[1]->GetColor() == kHighlightColor; });
+
+    listener(starts);
+    listener({PlaybackEvent::Type::AllStop});
+    Measure(1, 1).DeleteSym(*notes[0]);
+    WaitFor([&] { return notes[1]->GetColor() == kForeColor; });
+}
+
+TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
+{
+    Open(1).Close();
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 29);
+    const WindowDriver list(*FindTopWindow("changes"));
+    auto& lines = static_cast<wxListView&>(list.Control("listbox14"));
+    list.Click("button28");
+
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+    ASSERT_EQ(lines.GetItemCount(), 1);
+    EXPECT_THAT(FromWx(lines.GetItemText(0)), testing::StartsWith(" X--LI-- Insertion Quarter note"));
+
+    lines.Select(0);
+    list.Click("button22");
+    Choose(frame, 30);
+    EXPECT_TRUE(Figures(1, 2).empty());
+    EXPECT_EQ(lines.GetItemTextColour(0), *wxRED);
+    list.Click("button28");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select a Command", "The symbol is highlight in red", "ALREADY DONE"));
+    list.Look("changes_list");
+}
+
+TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
+{
+    ShowWelcome();
+    ASSERT_NE(FindTopWindow("welcome"), nullptr);
+    WindowDriver(*FindTopWindow("welcome")).Look("welcome");
+    CloseWelcome();
+    EXPECT_EQ(FindTopWindow("welcome"), nullptr);
+    ShowWelcome(1);
+    WaitFor([] { return !FindTopWindow("welcome"); });
+}
+
+}  // namespace
+}  // namespace partora
