@@ -36,8 +36,10 @@ bool EditWatermarkCode(WatermarkCode& code)
     if (!dialog.Run())
         return false;
 
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        (code.*kCodeFields[i].set)(fields[i].Get().append(kCodeFields[i].width, '0'));
+    for (auto typed = fields.begin(); const CodeField& field : kCodeFields) {
+        const std::string padded = (typed++)->Get().append(field.width, '0');
+        (code.*field.set)(padded);
+    }
     code.SetType(static_cast<WatermarkCode::Type>(type.Get()));
     code.SetFlag(true);
     return true;

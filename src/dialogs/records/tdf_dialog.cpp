@@ -24,7 +24,11 @@ Form TDFDialog::AddPage(const char* name, std::string_view tab)
     auto* page = new wxPanel(m_notebook);
     page->SetName(name);
     m_notebook->AddPage(page, ToWx(tab));
-    return Form(*page);
+    // Wide enough for all tabs, which would otherwise scroll.
+    m_tabsWidth += GetTextExtent(ToWx(tab)).x + FromDIP(40);
+    Form form(*page);
+    page->GetSizer()->SetMinSize(m_tabsWidth, wxDefaultCoord);
+    return form;
 }
 
 void TDFDialog::TurnPage(wxKeyEvent& key)

@@ -47,6 +47,7 @@ private:
 
     DialogMode m_mode;
     wxNotebook* m_notebook = nullptr;
+    int m_tabsWidth = 0;
     std::vector<Action> m_stores;
     std::vector<std::pair<std::string, std::function<wxWindow*()>>> m_rules;
 };

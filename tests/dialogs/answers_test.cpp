@@ -1,0 +1,227 @@
+// What the dialogs make of the user's clicks and entries.
+#include "dialogs/dialog_test.h"
+#include "dialogs/jump_dialogs.h"
+#include "dialogs/measure_sequence_dialog.h"
+#include "dialogs/page_box_dialogs.h"
+#include "dialogs/range_dialogs.h"
+#include "dialogs/text_dialogs.h"
+#include "symbols/line_spanner.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using Window = const WindowDriver&;
+using DialogAnswers = DialogTest;
+
+TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
+{
+    score.Write("C5/4 D5");
+    Nota& note = score.Note(1, 0);
+    note.Inspect();
+    Window window = Opened("editnote");
+    EXPECT_FALSE(window.IsEnabled("checkAcciaccatura"));
+    window.Select("comboDuration", "1/8 - Croma");
+    window.Select("radioSize", "Small");
+    window.Click("checkAcciaccatura");
+    window.Select("comboNotehead", "Alphanum");
+    score.prompts.texts = {"abc"};
+    window.Click("buttonApply");
+    EXPECT_TRUE(note.GetValue() == Kind::NCroma && note.IsAcciaccatura());
+    EXPECT_EQ(note.GetHeadCode(), "ab");
+
+    ASSERT_TRUE(score.Measure(1).DeleteSym(note));
+    Settle();
+    EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
+{
+    score.Write("C5/2 D5");
+    auto* refrain = static_cast<LineSpanner*>(score.Part().GetSpanners().Add(
+        std::make_unique<LineSpanner>(Kind::CambioRit, 'B'), score.Figure(1, 0), score.Figure(1, 1)));
+    refrain->Inspect();
+    Window window = Opened("dtuplet");
+    for (const auto& [typed, stored] : {std::pair{"0", 'B'}, {"12", 'B'}, {"2", '2'}}) {
+        window.Type("number", typed);
+        window.Click("buttonApply");
+        EXPECT_EQ(refrain->GetVariant(), stored) << typed;
+    }
+    window.Click("button5");
+    EXPECT_EQ(refrain->GetVariant(), 'B');
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert a number between 0-9"));
+}
+
+TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
+{
+    score.AddPart(2);
+    CurView().ShowPart(2);
+    Battuta& measure = score.Measure(1, 2);
+    measure.Inspect();
+    Window window = Opened("editmeasuredlg");
+    EXPECT_FALSE(window.IsEnabled("cb2") || window.IsEnabled("staff3"));
+    window.Click("cb4");
+    window.Select("staff2", "1");
+    window.Select("timesignature", "Hidden");
+    window.Click("ID_BUTTONOK");
+    EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false));
+    EXPECT_EQ(measure.GetStaff(1).GetLines(), 1);
+    EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
+}
+
+TEST_F(DialogAnswers, AKeyMustBeChosen)
+{
+    InNextDialog([](Window window) {
+        window.Click("Ok_b");
+        window.Select("Armat_lb", "Minor A");
+        window.Click("Ok_b");
+    });
+    EXPECT_EQ(dialogs.RunKeySignDlg(), 15);
+}
+
+TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
+{
+    for (const char* text : {"Andante*31072", "Largo*"}) {
+        InNextDialog([](Window window) { window.Click("button21"); });
+        EXPECT_EQ(RunMetronomeDlg({text}).value().text, text);
+    }
+}
+
+TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
+{
+    score.Part().SetNome("Horn 1, 2");
+    score.Write("C5/1 | C5/2");
+    MeasurePosition shown = 0;
+    OpenCheckDlg([&](MeasurePosition measure) { shown = measure; }, [] { return true; });
+    Window window = Opened("CheckMeasure");
+    window.Click("checkbutton");
+    window.DoubleClick("log", 0);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
+{
+    score.AddPart(2, "Piano").shown = false;
+    score.AddPart(1, "Oboe");
+    score.AddPart(1, "Viola");
+    InNextDialog([](Window window) {
+        window.Select("partselect", "Oboe");
+        window.Click("okbutton");
+    });
+    EXPECT_EQ(AskStemRange().value().part, 3);
+
+    InNextDialog([](Window window) {
+        for (const char* part : {"Viola", "Part 1", "Oboe"})
+            window.Select("partlist", part);
+        window.Click("buttonok");
+    });
+    EXPECT_THAT(dialogs.ChooseParts(2, "Merging"), ElementsAre(0, 3));
+}
+
+TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
+{
+    score.EnsureMeasures(5);
+    score.AddPart(2, "Piano");
+    InNextDialog([](Window window) {
+        window.Click("checkclef");
+        window.Click("okbutton");
+        window.Click("checkkeysign");
+        window.Select("choicekeysign", "7 = Fifth");
+        window.Select("radioboxInterval", "Up");
+        window.Select("instrlist", "Piano");
+        window.Select("staffchoice", "2");
+        window.Type("inputmeasure", "2-4");
+        window.Click("okbutton");
+    });
+    const auto [range, how] = dialogs.RunTransposeDialog().value();
+    EXPECT_THAT(score.prompts.messages, ElementsAre("No method selected!"));
+    EXPECT_EQ(std::tuple(range.first, range.last, range.part, how.staff), std::tuple(2, 4, 2, 2));
+    EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
+}
+
+TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
+{
+    score.Write("C5/2 D5 | C5/2 D5");
+    InNextDialog([](Window window) {
+        window.Select("rb1", "Linear");
+        window.Type("t11", "3");
+        window.Click("b2");
+        window.Type("t11", "2");
+        window.Click("b2");
+    });
+    dialogs.RunJustifyDialog();
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Measure not present"));
+    EXPECT_EQ(score.Measure(2).justification->value, 12000);
+    EXPECT_NE(score.Measure(1).justification->value, 12000);
+
+    InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
+    dialogs.RunJustifyDialog();
+}
+
+TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
+{
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", 1);
+        window.Type("to", "3");
+        window.Click("save");
+        window.Click("new");
+        window.Type("from", "8");
+        window.Type("to", "9");
+        window.Click("save");
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 1, 2}, 9), (std::vector{1, 2, 1, 2, 3, 8, 9}));
+}
+
+TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
+{
+    const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
+    score.prompts.choices = {1};
+    InNextDialog([](Window window) { window.Click("label"); });
+    EXPECT_EQ(RunJumpInExecDlg(labels, 12), 9);
+
+    InNextDialog([](Window window) { window.Click("measure"); });
+    InNextDialog([](Window window) {
+        for (const char* measure : {"13", "12"}) {
+            window.Type("textctrl5", measure);
+            window.Click("button3");
+        }
+    });
+    EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+}
+
+TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
+{
+    score.Write("C5/2 D5");
+    score.Note(1, 1).SetColor(Color::Green);
+    dialogs.RunViewLayerDlg(score.Part());
+    Window window = Opened("ViewLayer");
+    window.Select("log", "Layer 1");
+    window.Click("viewbutton");
+    EXPECT_EQ(score.Note(1, 0).GetColor(), Color::Blue);
+    window.Click("closebutton");
+    EXPECT_EQ(score.Note(1, 0).GetColor(), kForeColor);
+    EXPECT_EQ(score.Note(1, 1).GetColor(), Color::Green);
+}
+
+TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
+{
+    const auto addPicture = [](const Path& file) { return "stored-" + file.filename().string(); };
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+
+    CasellaImg box;
+    InNextDialog([&](Window window) {
+        window.Click("button18");
+        window.Type("path", folder / "logo.png");
+        window.Click("button18");
+    });
+    EXPECT_EQ(RunCasellaImgDlg(box, {}, addPicture), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Empty File name!"));
+    EXPECT_EQ(box.content, "stored-logo.png");
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,101 @@
+#include "dialogs/edits/entries.h"
+
+#include "dialogs/edits/measure_sequence.h"
+#include "dialogs/edits/performance_names.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+std::string TextOf(const Verdict& verdict)
+{
+    return verdict ? verdict->text : "";
+}
+
+TEST(DialogEntries, EachBadEntryGetsItsMessage)
+{
+    const std::pair<Verdict, const char*> cases[] = {
+        {CheckMeasureRange("3", "2", 10), ""},
+        {CheckMeasureRange("1", "11", 10), "End Measure value out of range\n"},
+        {CheckMeasureRange("", "x", 10),
+         "Insert a value for Start Measure\nEnd Measure value must be a number\nValues must be positive\n"},
+        {CheckMeasureRange("11", std::nullopt, 10), ""},
+        {CheckMeasureRange("0", std::nullopt, 10), "Values must be positive\n"},
+        {CheckMeasureText("", 20), ""},
+        {CheckMeasureText("5-2", 20), ""},
+        {CheckMeasureText("3-", 20), "Invalid input!"},
+        {CheckMeasureText("-3", 20), "Invalid input!"},
+        {CheckMeasureText("2-3-4", 20), "Invalid input!"},
+        {CheckMeasureText("2-21", 20), "Max value allowed = 20"},
+        {CheckSequenceRange("4", "4", 9), "Error: From value must be lower than To!"},
+        {CheckSequenceRange("4", "10", 9), "Error: To value is bigger than number of measures!"},
+        {CheckPageRange("", "5"), "Error reading from-to informations!"},
+        {CheckImageBox("4", "50", true), "Invalid Dimension!"},
+        {CheckImageBox("4", "50", false), "Empty File name!"},
+        {CheckTupletNumber(""), ""},
+        {CheckTupletNumber("12"), "Please insert a number between 0-9"},
+        {CheckTupletNumber("x"), "Please insert a number!"},
+        {CheckMetronome("A*B", true), "The movement cannot contain \"*\""},
+        {CheckMetronome("Largo", false), "Please select a note value"},
+        {CheckTableName("../take"), "Invalid file name"},
+        {CheckTableName(std::string(201, 'a')), "File name too long"},
+    };
+    for (int row = 0; const auto& [verdict, text] : cases)
+        EXPECT_EQ(TextOf(verdict), text) << "row " << row++;
+}
+
+TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)
+{
+    const std::tuple<const char*, std::optional<std::string>, const char*> cases[] = {
+        {"C", {}, "c"},
+        {"c/", {}, "C"},
+        {" 3 / 4 ", {}, "3/4"},
+        {"3+2/8", "5/8", "\x33\xC6\x32\x2F\x38\xB5\x35\x2F\x38"},
+        {"3+2/8", {}, "Please insert the internal time signature."},
+        {"5/8", "3+2/8", "The internal time signature must have format num/den!!"},
+        {"", "5/8", "Please insert correct data"},
+        {"4/0", {}, "Please insert correct data"},
+        {"1+1+1+1+1+1+1+1+1+1/8", "10/8", "Please insert correct data"},
+    };
+    for (const auto& [shown, internal, expected] : cases) {
+        const auto result = ComposeTimeSignature(shown, internal);
+        EXPECT_EQ(result.index() == 0 ? std::get<0>(result) : std::get<1>(result).text, expected) << shown;
+    }
+}
+
+TEST(MeasureSequence, RepeatsAndSingleMeasuresSurviveBeingShownAsRuns)
+{
+    const std::vector sequence{1, 2, 3, 4, 1, 2, 3, 7};
+    EXPECT_EQ(CompressSequence(sequence), (std::vector<MeasureRun>{{1, 4}, {1, 3}, {7, 7}}));
+    EXPECT_EQ(ExpandSequence(CompressSequence(sequence)), sequence);
+}
+
+const StoredPerformances kStored = {
+    {"Slides", "song.ett", "a.mp3", false}, {"Fast", "song-1.ett", "b.mp3"}, {"Slow", "slow.ett", "a.mp3"}};
+
+TEST(PerformanceNames, ANewTableGetsAFreeName)
+{
+    EXPECT_EQ(ProposeTableName("song.ett", kStored), "song-2.ett");
+    EXPECT_EQ(ProposeTableName("other.ett", kStored), "other.ett");
+    EXPECT_EQ(WithTableExtension("take2"), "take2.ett");
+    EXPECT_EQ(WithTableExtension("take2.ett"), "take2.ett");
+}
+
+TEST(PerformanceNames, OnlyThePlayableTablesOfTheRecordingAreOffered)
+{
+    RecordedPrompts prompts;
+    prompts.choices = {0, 1};
+    EXPECT_EQ(ChoosePerformance(kStored, {"Default", "a.mp3"}), kExtraPerformance);
+    EXPECT_EQ(ChoosePerformance(kStored, {"Default", "a.mp3"}), 2);
+
+    prompts.messages.clear();
+    EXPECT_EQ(ChoosePerformance(kStored, {.preselected = "Fast"}), 1);
+    EXPECT_EQ(ChoosePerformance(kStored, {.reference = "c.mp3"}), std::nullopt);
+    EXPECT_EQ(ChoosePerformance({}, {}), std::nullopt);
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("No ETT files present for c.mp3", "No ETT files present"));
+}
+
+}  // namespace
+}  // namespace partora

@@ -1,0 +1,14 @@
+/// A font directory that a test may write to, for a scope.
+#pragma once
+
+#include "base/directories.h"
+
+namespace partora {
+
+class OwnFontFolder : public TemporaryFolder {
+public:
+    OwnFontFolder() { SetDirVariable(kFontDirVariable, GetPath()); }
+    ~OwnFontFolder() { SetDirVariable(kFontDirVariable, DataDir() / "font"); }
+};
+
+}  // namespace partora

@@ -1,0 +1,230 @@
+#include "dialogs/records/record_dialogs.h"
+
+#include "package/media_components.h"
+#include "package/score_components.h"
+#include "support/gui/gui_test.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+#include <wx/notebook.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using Window = const WindowDriver&;
+
+class RecordDialogs : public GuiTest {
+protected:
+    RecordDialogs()
+    {
+        package.Add(std::make_unique<TDFIdentificationR>());
+        package.Add(std::make_unique<GroupRecord>());
+    }
+
+    static WindowDriver Page(Window window, int page)
+    {
+        auto& notebook = dynamic_cast<wxNotebook&>(window.Control("notebook"));
+        notebook.SetSelection(page);
+        return WindowDriver(*notebook.GetCurrentPage());
+    }
+
+    template <class Component>
+    Component& Add(const std::string& name, const char* id)
+    {
+        auto component = std::make_unique<Component>(name);
+        component->componentId = ComponentId(id);
+        return package.Add(std::move(component));
+    }
+
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    RecordedPrompts prompts;
+};
+
+TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
+{
+    TDFIdentificationR record;
+    record.isxx[1].type = IsxxType::Isrc;
+    InNextDialog([](Window window) {
+        window.Look("identification-1");
+        Window first = Page(window, 0);
+        first.Type("tc7", "");
+        Page(window, 1);
+        window.Click("ok_b");
+        EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 0);
+
+        for (const auto& [field, text] :
+             {std::pair{"tc7", "Us"}, {"tc3", "2003"}, {"tc4", "2"}, {"tc5", "28"}, {"tc6", "1.10"}})
+            first.Type(field, text);
+        Window second = Page(window, 1);
+        second.Select("c1", "internet ");
+        second.Type("tc1", "ISMN");
+        second.Type("tc3", "isbn");
+        window.Look("identification-2");
+        window.Click("ok_b");
+    });
+    ASSERT_TRUE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_THAT(prompts.messages, ElementsAre("Publisher is missing\nPublishing Status is missing\n"));
+    EXPECT_EQ(record.preparationDate, (DateValue{28, 2, 2003}));
+    EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(1, 10));
+    EXPECT_EQ(record.publishingStatus, PublishingStatus::Internet);
+    EXPECT_EQ(std::pair(record.isxx[0].type, record.isxx[1].type), std::pair(IsxxType::Ismn, IsxxType::Isrc));
+}
+
+TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerformer)
+{
+    TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
+    record.nationality = "Atlantis";
+    record.performers = {{"Anna-Maria", "Soprano"}, {"Anna-Maria", "Soprano"}};
+
+    InNextDialog([](Window window) {
+        for (int page = 0; page < 6; ++page) {
+            Page(window, page);
+            window.Look("classification-" + std::to_string(page + 1));
+        }
+        EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::View, record));
+    EXPECT_EQ(record.originalLanguage, "");
+
+    InNextDialog([](Window window) {
+        Window performers = Page(window, 5);
+        performers.SelectRow("lb", 1);
+        performers.Type("tc2", "Alto");
+        performers.Click("b2");
+        window.Click("ok_b");
+    });
+    ASSERT_TRUE(EditClassification(DialogMode::Edit, record));
+    EXPECT_EQ(record.language + " " + record.nationality + " " + record.originalLanguage, "Latin Atlantis ITA");
+    EXPECT_THAT(record.performers,
+                ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto")));
+}
+
+TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
+{
+    auto& film = Add<VideoKF>("Film", "ABCD12000001");
+    film.classifications.front().language = "en";
+    prompts.texts = {"en", "de"};
+    InNextDialog([](Window window) {
+        for (int added = 0; added < 2; ++added) {
+            window.Select("lb1", "Classification");
+            window.Click("b2");
+        }
+        window.Look("information");
+        window.Select("lb1", "Classification en");
+        window.Click("b3");
+        window.Select("lb1", "Additional information");
+        window.Click("b1");
+        window.Click("b4");
+    });
+    InNextDialog([](Window window) {
+        window.Look("video");
+        for (const char* duration : {"12 s", "+5"}) {
+            window.Type("tc5", duration);
+            window.Click("ok_b");
+        }
+    });
+    EXPECT_TRUE(ShowItemDialog(DialogMode::Edit, film));
+    EXPECT_EQ(prompts.messages.back(), "Duration must be an integer number\n");
+    EXPECT_EQ(film.recording.duration, 5);
+    ASSERT_EQ(film.classifications.size(), 2u);
+    EXPECT_EQ(film.classifications[0].name + " " + film.classifications[1].language, "Italian de");
+}
+
+TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
+{
+    Add<AudioKF>("Song", "ABCD11000001");
+    Add<BitmapKF>("Cover", "ABCD13000001");
+    std::string link = "http://localhost/";
+    InNextDialog([](Window window) {
+        window.Click("choice2");
+        window.Select("choice3", "Images");
+        window.Select("intlink", "Cover");
+        window.Look("link");
+        window.Click("button6");
+    });
+    EXPECT_TRUE(EditLink(&package, link));
+    EXPECT_EQ(link, "TdfCid:ABCD13000001");
+
+    InNextDialog([](Window window) { EXPECT_EQ(window.Value("intlink"), "Cover"); });
+    EXPECT_FALSE(EditLink(&package, link));
+}
+
+TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
+{
+    PrintParams params{.magnification = 0.75F};
+    const PrintParams start = params;
+    InNextDialog([&](Window window) {
+        window.Type("textctrl4", "0");
+        window.Click("BCalculate");
+        window.Type("textctrl4", "3");
+        window.Click("BCalculate");
+        EXPECT_EQ(window.Value("textctrl5"), "65");
+        window.Look("print-parameters");
+    });
+    EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.page = 2, .staves = 2}));
+    EXPECT_EQ(params, start);
+
+    InNextDialog([](Window window) {
+        window.Type("tc1", "12mm");
+        window.Click("fingerprint");
+        window.Click("ok_b");
+    });
+    InNextDialog([](Window window) {
+        window.Look("fingerprint");
+        window.Click("b-fing");
+    });
+    InNextDialog([](Window window) {
+        window.Type("textf2", "For Anna");
+        window.Click("ok_b");
+    });
+    EXPECT_TRUE(EditPrintParams(DialogMode::Edit, params, {.symbolic = false}));
+    PrintParams expected = start;
+    expected.first.topMargin = 12;
+    expected.fingerprints[1] = "For Anna";
+    EXPECT_EQ(params, expected);
+}
+
+TEST_F(RecordDialogs, ANewPrintRecordGetsTheCodeOfItsType)
+{
+    TDFPrintR record;
+    InNextDialog([](Window window) {
+        window.Select("listbox1", "Main Score");
+        window.Select("radiobox1", "Documents");
+        window.Look("new-print");
+        window.Click("ok_b");
+    });
+    EXPECT_TRUE(EditNewPrint(record));
+    EXPECT_TRUE(!record.isPart && record.printType == PrintType::Documents);
+}
+
+TEST_F(RecordDialogs, AWatermarkIsPrintedOnlyWherePermitted)
+{
+    PrintJobSettings settings;
+    WatermarkCode code;
+    InNextDialog([](Window window) { window.Click("b-ok"); });
+    EXPECT_TRUE(ShowPrintingDialog(settings, code, false));
+    EXPECT_FALSE(code.GetFlag());
+
+    InNextDialog([](Window window) {
+        window.Look("printing");
+        window.Select("pagenumpos", "Left Right");
+        window.Click("b1");
+        window.Click("b-ok");
+    });
+    InNextDialog([](Window window) {
+        window.Look("watermark");
+        window.Type("textctrl3", "AB");
+        window.Type("textctrl4", "1234");
+        window.Click("button2");
+    });
+    EXPECT_TRUE(ShowPrintingDialog(settings, code, true));
+    EXPECT_TRUE(code.GetFlag() && settings.pageNumberPosition == PageNumberPosition::Alternating);
+    EXPECT_EQ(code.GetPublisher() + " " + code.GetKind(), "AB00 12");
+}
+
+}  // namespace
+}  // namespace partora
