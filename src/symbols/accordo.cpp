@@ -96,7 +96,7 @@ void Accordo::PlaceAt(int x)
 void Accordo::ArrangeHeads()
 {
     const bool down = GetStemLength() < 0;
-    const int sideways = IsSmall() ? (down ? -4 : 4) : (down ? -7 : 8);
+    const int besideStem = IsSmall() ? (down ? -4 : 4) : (down ? -7 : 8);
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
 
     Extents extents;
@@ -105,7 +105,12 @@ void Accordo::ArrangeHeads()
         const bool displaced = onStem && onStem->GetStaff() == note->GetStaff() &&
                                std::abs(onStem->GetStaffStep() - note->GetStaffStep()) == 1;
         onStem = displaced ? nullptr : note;
-        note->PlaceAt(GetPos().x + (displaced ? sideways : 0));
+        note->PlaceAt(GetPos().x);
+        if (displaced) {
+            // Heads without a stem are wider.
+            const int width = note->GetBaseExtents().left + note->GetBaseExtents().right;
+            note->MovePos({GetValue() < Kind::NMinima ? width - 1 : besideStem, 0});
+        }
         note->m_stemSides = m_stemSides;
 
         const GPoint from = note->GetPos() - GetPos();

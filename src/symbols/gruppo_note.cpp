@@ -4,7 +4,7 @@
 #include "symbols/formatting_rules.h"
 #include "symbols/spazio.h"
 
-#include <numeric>
+#include <cmath>
 
 namespace partora {
 
@@ -43,14 +43,17 @@ std::vector<Nota*> GruppoNote::GetNotes() const
 
 Nota* GruppoNote::GetFirstNota() const
 {
-    const auto notes = GetNotes();
-    return notes.empty() ? nullptr : notes.front();
+    const auto first = std::ranges::find_if(GetMembers(), &Figura::IsNota);
+    return first == GetMembers().end() ? nullptr : &static_cast<Nota&>(*first);
 }
 
 Nota* GruppoNote::GetLastNota() const
 {
-    const auto notes = GetNotes();
-    return notes.empty() ? nullptr : notes.back();
+    for (int index = GetMembers().GetCount() - 1; index >= 0; --index) {
+        if (Figura* member = GetMembers().GetAt(index); member->IsNota())
+            return static_cast<Nota*>(member);
+    }
+    return nullptr;
 }
 
 int GruppoNote::CountBeams() const
@@ -71,39 +74,49 @@ int GruppoNote::CountStaves() const
     return static_cast<int>(std::ranges::count(used, true));
 }
 
-/// Never empty. Across staves, each staff counts as 23 steps lower than the one above.
-std::vector<int> GruppoNote::GetSteps() const
+/// Across staves, each staff counts as 23 steps lower than the one above. A chord counts by its outer notes, so that
+/// the answer does not depend on where its stem points now.
+GruppoNote::Heights GruppoNote::GetHeights() const
 {
     const int stepsPerStaff = CountStaves() > 1 ? 23 : 0;
-    std::vector<int> steps;
+    const auto height = [&](const Figura* head) {
+        return static_cast<float>(head->GetStaffStep() - stepsPerStaff * head->GetStaff() - kMiddleLineStep);
+    };
+    std::optional<Heights> all;
     for (const Figura& member : GetMembers()) {
-        if (!member.IsSpace())
-            steps.push_back(member.GetStaffStep() - stepsPerStaff * member.GetStaff() - kMiddleLineStep);
+        if (member.IsSpace())
+            continue;
+        const Lista<Figura>& chord = member.GetMembers();
+        const float low = height(chord.IsEmpty() ? &member : chord.GetFirst());
+        const float high = height(chord.IsEmpty() ? &member : chord.GetLast());
+        const Heights before = all.value_or(Heights{low, high});
+        all = {std::min(before.lowest, low), std::max(before.highest, high), before.sum + (low + high) / 2,
+               before.notes + member.IsNota()};
     }
-    return steps.empty() ? std::vector{0} : steps;
+    return all.value_or(Heights{});
 }
 
 float GruppoNote::GetMean() const
 {
-    const auto steps = GetSteps();
-    return static_cast<float>(std::reduce(steps.begin(), steps.end())) / std::max<float>(1, GetNotes().size());
+    const Heights heights = GetHeights();
+    return heights.sum / static_cast<float>(std::max(1, heights.notes));
 }
 
 float GruppoNote::GetMiddle() const
 {
-    const auto [lowest, highest] = std::ranges::minmax(GetSteps());
-    return static_cast<float>(highest + lowest) / 2;
+    const Heights heights = GetHeights();
+    return (heights.highest + heights.lowest) / 2;
 }
 
 float GruppoNote::GetDelta() const
 {
-    const auto [lowest, highest] = std::ranges::minmax(GetSteps());
-    return static_cast<float>(std::abs(highest) - std::abs(lowest));
+    const Heights heights = GetHeights();
+    return std::abs(heights.highest) - std::abs(heights.lowest);
 }
 
 float GruppoNote::GetBeamDistance() const
 {
-    return GetDelta() / static_cast<float>(GetNotes().size() + 1);
+    return GetDelta() / static_cast<float>(GetHeights().notes + 1);
 }
 
 int GruppoNote::GetSpacing() const

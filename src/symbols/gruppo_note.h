@@ -54,10 +54,17 @@ private:
         int GetY(int x) const { return anchor.y + static_cast<int>(static_cast<float>(x - anchor.x) * slope); }
     };
 
+    struct Heights {
+        float lowest = 0;
+        float highest = 0;
+        float sum = 0;
+        int notes = 0;
+    };
+
     bool IsCrossStaff() const { return m_stems >= GroupStems::Staff12; }
     int GetBeamPitch() const { return IsSmall() ? 4 : 6; }
     int CountBeams() const;
-    std::vector<int> GetSteps() const;
+    Heights GetHeights() const;
     void PlaceMembers();
     GPoint PointStems(const std::vector<Nota*>& notes);
     BeamLine FitBeam(const std::vector<Nota*>& notes);

@@ -32,11 +32,15 @@ bool IsNamedBy(int entry, const Indicazione& sign)
 
 void Nota::ChooseHead()
 {
+    // Each traced question takes the mark away; the note keeps it for those that follow.
+    const bool traced = IsTraced();
     if (m_value == Kind::NBreve)
         m_headGlyph = (IsSmall() ? kSmallBreveHead : kBreveHead).code;
     else if (!IsAlphanumeric(m_headKind))
         m_headGlyph = Rules().RuskaNoteHead(*this);
+    SetTraced(traced);
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
+    SetTraced(traced && !GetContainer());
 }
 
 Extents Nota::GetHeadExtents() const
@@ -234,7 +238,9 @@ void Nota::DrawStemAndFlags(GPoint foot) const
     if (m_stem == 0)
         return;
     const GPoint tip = GetStemStart() + GPoint{0, m_stem};
-    CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? 1 : -1});
+    // Ending within its beam, a stem cannot show beyond a sloping one.
+    const int inset = GetContainer() ? 2 : 1;
+    CurDevice().DrawLine(foot, tip - GPoint{0, m_stem > 0 ? inset : -inset});
     if (GetFlag())
         DrawFlags(tip);
 }

@@ -41,7 +41,8 @@ int GetNameRoom(const std::vector<Spartito*>& parts)
     int room = 0;
     for (const Spartito* part : parts)
         room = std::max(room, MeasureText(part->GetNome(), FontSlot::Text).right);
-    return room + kAfterName;
+    // The printer's letters are up to a fifth wider than the screen's.
+    return room + (CurView().IsPrintView() ? room / 5 : 0) + kAfterName;
 }
 
 class PageLayout {
