@@ -112,9 +112,10 @@ public:
     void RemoveIf(Predicate doomed)
     {
         std::vector<std::unique_ptr<T>> removed;
-        const auto tail = std::ranges::stable_partition(m_elements, [&](auto& element) { return !doomed(*element); });
-        std::ranges::move(tail, std::back_inserter(removed));
-        m_elements.erase(tail.begin(), tail.end());
+        const auto tail = std::stable_partition(m_elements.begin(), m_elements.end(),
+                                                [&](auto& element) { return !doomed(*element); });
+        std::move(tail, m_elements.end(), std::back_inserter(removed));
+        m_elements.erase(tail, m_elements.end());
     }
 
     void DeleteAll() { TakeAll(); }
