@@ -1,6 +1,7 @@
 #include "font.h"
 
 #include "base/text.h"
+#include "tuned_bitmaps.h"
 
 #include <stdexcept>
 
@@ -35,14 +36,15 @@ Bitmap FromPen(Bitmap bitmap, int penX)
 
 void Font::Add(int code, std::string name, const Shape& shape)
 {
-    const Bitmap pixels = Rasterise(shape);
+    const Bitmap pixels = FindTunedBitmap(name).value_or(Rasterise(shape));
     if (pixels.empty() || glyphs.contains(code))
         throw std::runtime_error(name + " has no ink, or its code is taken");
 
     const Extents ink = ExtentsOf(pixels);
     const int penX = shape.penX.value_or(-ink.left);
-    const GlyphMetrics metrics{std::max(ink.down, 0), std::max(ink.up, 0), shape.rightExtent.value_or(ink.right),
-                               std::max(ink.left, 0), shape.reference.value_or(GPoint{penX, 0})};
+    const GlyphMetrics metrics{std::max(ink.down, 0) + shape.clearance, std::max(ink.up, 0) + shape.clearance,
+                               shape.rightExtent.value_or(ink.right), std::max(ink.left, 0) + shape.lead,
+                               shape.reference.value_or(GPoint{penX, 0})};
     glyphs[code] = {std::move(name), metrics, FromPen(pixels, penX), shape.Move(-penX, 0), ink.right - penX + 1};
 }
 

@@ -131,6 +131,20 @@ Shape Shape::Reference(int x, int y) const
     return shape;
 }
 
+Shape Shape::Clear(int rows) const
+{
+    Shape shape = *this;
+    shape.clearance = rows;
+    return shape;
+}
+
+Shape Shape::Lead(int columns) const
+{
+    Shape shape = *this;
+    shape.lead = columns;
+    return shape;
+}
+
 Shape Shape::Right(int extent) const
 {
     Shape shape = *this;

@@ -46,6 +46,8 @@ struct Shape {
     std::optional<int> penX;
     std::optional<GPoint> reference;
     std::optional<int> rightExtent;
+    int clearance = 0;
+    int lead = 0;
 
     Bounds GetBounds() const;
     /// Both, laid over each other.
@@ -73,6 +75,10 @@ struct Shape {
     /// Metrics to which the layout gives a meaning of its own.
     Shape Reference(int x, int y) const;
     Shape Right(int extent) const;
+    /// Claims so many more rows above and below, for signs that the layout stacks without a gap.
+    Shape Clear(int rows) const;
+    /// Claims so many more columns on the left, which keeps an accidental off the note before it.
+    Shape Lead(int columns) const;
 
 private:
     Shape Transformed(const std::function<Point(Point)>& map) const;

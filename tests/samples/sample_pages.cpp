@@ -1,0 +1,95 @@
+// Pages of music as a user would write them.
+#include "samples/sheet.h"
+
+namespace partora {
+namespace {
+
+constexpr int kPiano = 5;
+constexpr int kMezzoForte = 7;
+constexpr int kForte = 8;
+
+EditCommand MakeDynamic(int dynamic)
+{
+    return MakeCommand(Cmd::FirstDynamic + dynamic, {{kArgValue, dynamic}});
+}
+
+void SetClef(Sheet& sheet, int place, Kind clef)
+{
+    const auto clefs = GetClefs();
+    const auto found = std::ranges::find(clefs, clef, &ClefInfo::kind);
+    sheet.Put(Cmd::FirstClef + static_cast<int>(found - clefs.begin()), sheet.Measure(1, place));
+}
+
+TEST(SamplePage, Piano)
+{
+    Sheet sheet(2, "Piano", 3);
+    sheet.Put(Cmd::FirstKey + 2, sheet.Measure(1));
+    sheet.Put(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 72}}, "Andante"), sheet.Measure(1));
+    sheet.Write("F4/2 G4/4 F4 | E4/2 E4/4 G4 | F4/4 A4 G4 F4 | E4/2 C#4 | D4/4 F4 A4 G4 | F4/2 E4 | D4+F4/1",
+                {.layer = 1});
+    sheet.Write("A4/4 D5/8 C5 B4/4 A4/8. B4/16 | G#4/8 A4 B4 C5 A4/2 | D5/16 E5 F5 G5 A5/4 B4/8 E5 D5/4 | "
+                "C5/4. B4/8 A4/2 | F5/8 E5 D5 Cn5 D5/4 B4 | A4/8 D5 F5 D5 C5/2 | D5/1");
+    sheet.Write("D3/2 G2/4 D3 | E3/2 A2 | D3/4 F2 G2 G#2 | A2/1 | D3/2 F2/4 G2 | A2/2 A2 | D2/1",
+                {.layer = 5, .staff = 1});
+    sheet.Write("A3/2 B3/4 A3 | B3/4 D4 C4/2 | A3/4 D4 B3/2 | A3/8 G3 F3 G3 E3/2 | A3/2 A3/4 B3 | A3/2 G3 | A3/1",
+                {.layer = 4, .staff = 1});
+    sheet.Put(MakeDynamic(kPiano), sheet.Note(1, 0, 1));
+    sheet.Span(Cmd::Slur, sheet.Note(1, 0), sheet.Note(1, 5));
+    sheet.Span(Cmd::Slur, sheet.Note(3, 0), sheet.Note(3, 4));
+    sheet.Span(Cmd::Crescendo, sheet.Note(3, 0, 1), sheet.Note(3, 3, 1));
+    for (int index = 0; index < 4; ++index) {
+        sheet.Put(Cmd::Staccato, sheet.Note(5, index));
+        sheet.Put(Cmd::FirstFinger + (5 - index), sheet.Note(5, index));
+    }
+    sheet.Put(Cmd::Trill, sheet.Note(6, 4));
+    sheet.Put(Cmd::FirstFermata, sheet.Note(7, 0));
+    sheet.Put(Cmd::FinalBar, sheet.Measure(7));
+}
+
+TEST(SamplePage, Song)
+{
+    Sheet sheet(1, "Voice");
+    sheet.Put(Cmd::FirstKey + 8, sheet.Measure(1));
+    sheet.Put(MakeCommand(Cmd::TimeSignature, {}, "6/8"), sheet.Measure(1));
+    sheet.Write("F4/4 G4/8 A4/4 C5/8 | D5/4 C5/8 A4/4. | B4/8 A4 G4 A4/4 F4/8 | G4/4. G4/4 r/8 | "
+                "C5/4 D5/8 F5/4 D5/8 | C5/8. B4/16 A4/8 G4/4 E4/8 | F4/2.");
+    EXPECT_TRUE(sheet.Part().GetLyrics().LinkLyricText(
+        "Low and slow the eve-ning tide, o-ver the har-bour wall;_ and now at last the boats are all at rest.",
+        sheet.Part()));
+    sheet.Span(Cmd::Tie, sheet.Note(4, 0), sheet.Note(4, 1));
+    sheet.BreatheAfter(2, 2);
+    sheet.Measure(3).lineBreak = sheet.Measure(5).lineBreak = PerLayout<bool>(true);
+    sheet.Put(Cmd::EndRepeatBar, sheet.Measure(7));
+}
+
+TEST(SamplePage, Quartet)
+{
+    Sheet sheet(1, "Violin I", 2);
+    for (const char* name : {"Violin II", "Viola", "Cello"})
+        sheet.AddPart(1, name);
+    SetClef(sheet, 3, Kind::CContralto);
+    SetClef(sheet, 4, Kind::CBasso);
+    const char* const music[] = {
+        "G5/4. Eb5/8 C5/16 D5 Eb5 F5 G5/8 G5 | Ab5/4 C6 B5/2 | C6/8 G5 Eb5 C5 D5/4 B4 | C5/2 r",
+        "Eb4+C5/4 r/8 G4 G4/4 Eb4 | F4/8 Ab4 C5 Eb5 D5/2 | Eb5/4 G4 Ab4 F4 | Eb4/2 r",
+        "G3/8 C4 Eb4 C4 G3 C4 Eb4 C4 | C4/2 F4 | G4/4 Eb4 F4/8 Eb4 D4/4 | G3/2 r",
+        "C3/4 r C2 r | F2/4 Ab2 G2/2 | C3/4 Eb3 F3 G3 | C2+C3/2 r",
+    };
+    for (int place = 1; place <= 4; ++place) {
+        sheet.Write(music[place - 1], {.place = place});
+        sheet.Put(MakeDynamic(place == 1 ? kForte : kMezzoForte), sheet.Note(1, 0, 0, place));
+        sheet.Put(Cmd::Accento, sheet.Note(4, 0, 0, place));
+    }
+    sheet.Put(Cmd::DownBow, sheet.Note(1, 0));
+    sheet.Put(Cmd::UpBow, sheet.Note(1, 1));
+    sheet.Span(Cmd::Slur, sheet.Note(1, 2), sheet.Note(1, 5));
+    sheet.Span(Cmd::Slur, sheet.Note(2, 0, 0, 2), sheet.Note(2, 3, 0, 2));
+    for (Figura* note : sheet.Measure(1, 3).GetNested())
+        sheet.Put(Cmd::Staccato, *note);
+    sheet.Put(Cmd::Pizzicato, sheet.Note(1, 0, 0, 4));
+    sheet.Put(Cmd::Arco, sheet.Note(2, 0, 0, 4));
+    sheet.Put(Cmd::FinalBar, sheet.Measure(4));
+}
+
+}  // namespace
+}  // namespace partora

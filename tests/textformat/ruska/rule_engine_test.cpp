@@ -1,0 +1,146 @@
+#include "support/score/test_score.h"
+#include "textformat/ruska/ruska.h"
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+Ruska MakeRules(const std::string& text)
+{
+    Ruska rules;
+    EXPECT_TRUE(rules.LoadRuska(text, "test")) << text;
+    return rules;
+}
+
+bool Holds(const std::string& conditions, const Figura& figure)
+{
+    return MakeRules("RULEIMM up STEM RELNOTE STEMUP; immIF " + conditions + " THEN up;")
+               .RuskaStemDir(Kind::NCroma, figure) == RuleDirection::Up;
+}
+
+TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
+{
+    TestScore score;
+    score.Write("D5/4. E4+G4+F5/8 G5/8 E5 C5 C5 | C5/1");
+    score.Write("G4/1", {.layer = 1, .from = 2});
+    score.Apply(Cmd::Staccato, score.Note(1, 0));
+    const Figura& note = score.Note(1, 0);
+    const Figura& chord = score.Note(1, 1);
+    const Figura& group = *score.Note(1, 2).GetContainer();
+    const Figura& lower = score.Note(2, 0, 1);
+
+    struct Case {
+        const Figura& figure;
+        std::vector<std::string> holding;
+        std::vector<std::string> failing;
+    };
+    const Case cases[] = {
+        {note,
+         {"NOTE [VAR;2]", "NOTE ONLINE", "NOTE INAUGDOT", "NOTE SEMIMINIMA", "NOTEWITH STAC", "HEAD CLASSIC",
+          "TIME=4;4", "NOTE INSINGLELAYER", "STAFFLINES = 5.0", "MEAN LOWER 0.5", "NOT NOTE ONLINE"},
+         {"NOTE [3;VAR]", "NOTE NOTE1_8", "NOTEWITH TEN", "HEAD X_HEAD", "TIME=2;2", "INCHORD", "INMULTISTAFF",
+          "NOTE ONLINE OR NOTE ONSPACE", "NOTE INTUPLET", "INSINGLELAYER", "NOTE INMULTIVOICEUPPER", "\"named\""}},
+        {chord, {"INCHORD", "NOTE CROMA", "UPPERD - LOWERD = 0.0", "NUMDOWN PLUS NUMUP >= 3.0"}, {"NOTE [VAR;VAR]"}},
+        {group,
+         {"NOTE FIRSTUPPER", "NOTES STEMDOWN", "MEAN = 2.5", "MHL = 3.0", "DELTA = 4.0", "STAFFNUMBER <= 1.0"},
+         {"NOTE FIRSTLOWER", "NOTES STEMUP", "HEAD CLASSIC"}},
+        {lower, {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"}, {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER"}},
+    };
+    for (const auto& [figure, holding, failing] : cases) {
+        for (const std::string& conditions : holding)
+            EXPECT_TRUE(Holds(conditions, figure)) << conditions;
+        for (const std::string& conditions : failing)
+            EXPECT_FALSE(Holds(conditions, figure)) << conditions;
+    }
+
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "NOTE ONLINE AND ";
+    EXPECT_TRUE(Holds(twenty + "INCHORD", note));
+}
+
+TEST(RuleEngine, PrefersMoreConditionsAndThenTheLaterRule)
+{
+    const Ruska rules = MakeRules("RULEPOS a STEM RELNOTE LENGTH=1; RULEPOS b STEM RELNOTE LENGTH=2;"
+                                  "RULEPOS c STEM RELNOTE LENGTH=3.5; RULEPOS c STEM RELNOTE LENGTH=9;"
+                                  "RULEPOS bare STEM RELNOTE; RULEPOS middle STEM RELNOTE LENGTH=STEMHEIGHT;"
+                                  "RULEIMM other STEM RELNOTE STEMUP;"
+                                  "posIF NOTE STEMUP AND NOTE ONLINE AND NOTE [0;0] THEN c;"
+                                  "posIF NOTE STEMUP THEN a; posIF NOTE STEMUP THEN b; posIF NOTE STEMUP THEN other;"
+                                  "posIF NOTE [5;5] THEN bare; posIF NOTE [6;6] THEN middle;");
+    for (const auto& [step, length] : {std::pair{4, 21}, {3, 12}, {9, 594}, {10, 18}})
+        EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, step), true), length) << step;
+    EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, 3), false), 0);
+}
+
+TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
+{
+    const Ruska rules = MakeRules("RULEPOS a BEAM RELNOTES ANGLE=[0.1;0.3]; posIF NOTE STEMUP THEN a;");
+    GruppoNote group;
+    group.AddFigura(std::make_unique<Nota>(Kind::NCroma));
+    Figura& last = group.AddFigura(std::make_unique<Nota>(Kind::NCroma));
+    for (const auto& [run, slope] :
+         {std::pair{GPoint{20, 10}, 0.3F}, {{20, -1}, -0.1F}, {{20, 4}, 0.2F}, {{0, 4}, 0.0F}}) {
+        last.SetPos(run);
+        EXPECT_FLOAT_EQ(rules.RuskaStemLength(group, true), slope);
+    }
+}
+
+TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
+{
+    const Ruska rules = MakeRules("RULEPOS a STAC RELNOTE ONSTAFF DX=1 DY=-1; posIF NOTE ONLINE THEN a;"
+                                  "RULEPOS b TEN RELNOTE DY=2; posIF NOTE ONLINE THEN b;");
+    Nota note(Kind::NMinima);
+    for (const auto& [stem, x] : {std::pair{21, 5}, {-21, 9}, {0, 7}}) {
+        note.SetStemLength(stem);
+        EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Staccato), note)->offset, (GPoint{x, -6}));
+    }
+    EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Tenuto), note)->offset, (GPoint{0, 12}));
+    EXPECT_FALSE(rules.RuskaPosLookupFor(Indicazione(Kind::Accento), note));
+}
+
+class RecordedTraces : public RuleDebugger {
+public:
+    std::vector<std::string> traces;
+    std::string state;
+
+    void RunDebugRuskaDlg(const std::string& label, const std::string& trace, const std::string& dump) override
+    {
+        traces.push_back(label + '\n' + trace);
+        state = dump;
+    }
+
+private:
+    Provide<RuleDebugger> m_installed{*this};
+};
+
+TEST(RuleEngine, TracesEveryImmediateLookUpButPositionsOncePerMark)
+{
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    const Ruska rules =
+        MakeRules("RULEIMM a STEM RELNOTE STEMUP; RULEIMM b STEM RELNOTE STEMDOWN;"
+                  "immIF NOTE [VAR;2] AND MEAN+DELTA>=0.0 AND HEAD X_HEAD THEN a; immIF TIME=4;4 THEN b;");
+    RecordedTraces debugger;
+    rules.RuskaStemDir(note.GetKind(), note);
+    Options().RuskaInsertionDebug = true;
+    rules.RuskaStemDir(note.GetKind(), note);
+    rules.RuskaNoteHead(note);
+    note.SetTraced(true);
+    rules.RuskaStemLength(note, false);
+    rules.RuskaNoteHead(note);
+
+    EXPECT_THAT(debugger.traces, ElementsAre("UP/DOWN\nChecking Rule: a \n  verified: NOTE[VAR;2]\n"
+                                             "  verified: MEAN+DELTA>=0.000000\n  failed  : HEADX \n"
+                                             "Checking Rule: b \n  verified: TIME=4;4\nApplied Rule: b",
+                                             "STEM LENGTH\nNo rule found!"));
+    for (const char* line : {"YES     NOTEINSINGLELAYER \n", "        NOTE [2]\n", "NO      NOTESTEMUP \n",
+                             "YES     NOTESEMIMINIMA \n", "NO      STACPRECEEDTEN \n", "NO      HEADSQUARE \n"})
+        EXPECT_THAT(debugger.state, HasSubstr(line));
+}
+
+}  // namespace
+}  // namespace partora
