@@ -1,0 +1,14 @@
+#include "fuzzed_score.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace partora;
+    static FuzzSetting setting;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ScoreContent score;
+    if (auto loaded = LoadXML("x", text))
+        score.parts.AppendPart(std::move(loaded->part));
+    if (LoadPartXML(score, text))
+        Exercise(score);
+    return 0;
+}

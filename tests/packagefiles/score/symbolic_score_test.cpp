@@ -1,0 +1,125 @@
+#include "packagefiles/score/symbolic_score.h"
+
+#include "base/directories.h"
+#include "base/id_generator.h"
+#include "packagefiles/talvo_file.h"
+#include "support/failing_disk.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+class PackagedScore : public testing::Test {
+protected:
+    PackagedScore()
+    {
+        SetDirVariable(kScoreDirVariable, root.GetPath());
+        EXPECT_TRUE(package.CreateNew("Song"));
+        for (const int step : {1, 2})
+            Part().GetMeasures().At(1)->GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, step));
+    }
+
+    static Spartito& Part() { return *CurScore().parts.GetFirst(); }
+    static std::string Words() { return Part().GetLyrics().GetTokenText(); }
+    SymbolicScore& Score() const { return *SymbolicScore::Of(package); }
+
+    LyrKF& Sing(const std::string& language, const std::string& words)
+    {
+        prompts.texts.push_back(language);
+        LyrKF& item = *Score().NewLyric(Part());
+        EXPECT_TRUE(Part().GetLyrics().LinkLyricText(words, Part()));
+        return item;
+    }
+
+    bool Choose(int choice)
+    {
+        prompts.choices.push_back(choice);
+        return Score().ChooseLyric(Part());
+    }
+
+    void Reopen()
+    {
+        ASSERT_TRUE(package.Save(Report::No));
+        package.Close();
+        ASSERT_TRUE(package.Load(folder));
+    }
+
+    TemporaryFolder root;
+    const Path folder = root / "Song.tdf";
+    RecordedPrompts prompts;
+    IdGenerator ids;
+    SymbolicScoreStore store;
+    Provide<IdGenerator> providedIds{ids};
+    Provide<ScoreStore> providedStore{store};
+    TalvoFile package;
+};
+
+TEST_F(PackagedScore, ComesBackWithLyricsThatHadNoComponent)
+{
+    CurScore().AddNewSpartito(1, 2, "Piano");
+    ASSERT_TRUE(Part().GetLyrics().LinkLyricText("la-la", Part()));
+    const std::string before = Describe(CurScore());
+    Reopen();
+    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_EQ(Words(), "la-la");
+}
+
+TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
+{
+    Reopen();
+    const std::string before = Describe(CurScore());
+    const Path file = folder / package.GetSymbolicScore(1)->secondText;
+    const std::string text = *ReadFile(file);
+    ASSERT_TRUE(WriteFile(file, text.substr(0, text.find("<barline"))));
+    EXPECT_FALSE(package.Load(folder));
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
+{
+    EXPECT_FALSE(Score().ChooseLyric(Part()));
+    EXPECT_EQ(prompts.messages.back(), "No Lyric files present");
+    EXPECT_EQ(Sing("it", "u-no").name, Part().GetNome() + ":it");
+    Sing("en", "one two");
+    {
+        const FailingDisk disk;
+        EXPECT_FALSE(Choose(1));
+        EXPECT_EQ(Words(), "one two");
+    }
+    ASSERT_TRUE(Choose(1));
+    Reopen();
+    EXPECT_EQ(Words(), "u-no");
+    ASSERT_TRUE(Choose(2));
+    EXPECT_EQ(Words(), "one two");
+    ASSERT_TRUE(Choose(0));
+    EXPECT_EQ(Words(), "");
+    EXPECT_EQ(Score().GetLyricItem(Part()), nullptr);
+}
+
+TEST_F(PackagedScore, ALyricThatCannotBeReadIsNeverOverwritten)
+{
+    const Path file = folder / Sing("it", "u-no").secondText;
+    Reopen();
+    ASSERT_TRUE(WriteFile(file, "<LKF>half"));
+    ASSERT_TRUE(package.Load(folder));
+    Reopen();
+    EXPECT_EQ(ReadFile(file), "<LKF>half");
+}
+
+TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
+{
+    const auto firstNote = [] { return Part().GetMeasures().At(1)->GetNested().front(); };
+    const std::string link = "TdfCid:" + Sing("it", "u-no").componentId.ToString();
+    firstNote()->SetLink(link);
+    Reopen();
+    EXPECT_EQ(firstNote()->GetLink(), link);
+    package.Remove(*Score().GetLyricItem(Part()));
+    Reopen();
+    EXPECT_EQ(Words(), "");
+    EXPECT_EQ(firstNote()->GetLink(), "");
+}
+
+}  // namespace
+}  // namespace partora

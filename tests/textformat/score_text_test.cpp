@@ -1,0 +1,210 @@
+#include "textformat/score_text.h"
+
+#include "base/text.h"
+#include "support/failing_disk.h"
+#include "support/score/random_editor.h"
+#include "support/score/sample_files.h"
+#include "xmlscore/score_file.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const std::string kFlute = R"(BPR 1 "Fl" BM 1,1 CLEF TRB KS SIdm TEM 3/4 LAYER 1 BF 3 N4 S UP HN 4 EF BL FNL EM EPR)";
+
+std::string PartText(const ScoreContent& score)
+{
+    return WriteVDS(score, "x").front().second;
+}
+
+class ScoreText : public testing::Test {
+protected:
+    void Put(const std::string& name, const std::string& text) { ASSERT_TRUE(WriteFile(folder / name, text)); }
+
+    ScoreContent Reloaded(const std::string& name = "song.vds")
+    {
+        EXPECT_TRUE(files.WriteScoreText(CurScore(), folder / name));
+        return files.ReadScoreText(folder / name).value();
+    }
+
+    TestScore score;
+    TemporaryFolder folder;
+    StandardScoreFiles files;
+    Provide<ScoreFiles> provided{files};
+};
+
+TEST_F(ScoreText, WritesAMainFileAndOneForEachPart)
+{
+    const ScoreContent read = ParseScoreText("BP " + kFlute + " EP", "x").value();
+    ASSERT_TRUE(files.WriteScoreText(read, folder / "new/song.vds"));
+    EXPECT_EQ(ReadFile(folder / "new/song.vds"),
+              "BP\nFRM VELTA\nLVL 1 REL 2 \nSCAL 10\nDIMS 15\nDIMF 15\nSRC 1.song.vds\nEP\n");
+    EXPECT_EQ(ReadFile(folder / "new/1.song.vds"), "BPR 1\nLVL 1 REL 2 \n\"Fl\"\nBM 1,1\n\tNP 0,0,0\n\tCLEF TRB "
+                                                   "NRM\n\tKS SIdm\n\tTEM 3/4\n\t\tLAYER 1 SLY 0 0 0 0\n"
+                                                   "\t\tBF 3 STFN 0 N4  HEADNOTA CLASSIC  G 6000 6000 0 0 GPV 6000 "
+                                                   "6000 0 0\n S UP  HN 4   EF\n\tBL FNL\nEM\nEPR\n");
+    for (const char* element :
+         {R"(<keysignature TYPE="SIm"/>)", R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" ></note>)",
+          R"(<barline TYPE="END"/>)"})
+        EXPECT_THAT(WritePartBody(*read.parts.GetFirst()), HasSubstr(element));
+}
+
+TEST_F(ScoreText, CarriesEverySymbolThatItHasAWordFor)
+{
+    ScoreContent sample;
+    sample.parts.AppendPart(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().part);
+    CurScore() = std::move(sample);
+    const std::string text = PartText(CurScore());
+    for (const char* statement : {"\"Fl & 'Ob' \xE8\"",
+                                  "TEM 3@2/8",
+                                  "MOV(\"Pi\xF9 mosso\",N4,TR,60)",
+                                  "SN TR ACC",
+                                  "HEADCODE \"3\"",
+                                  "BA  NAT  SH1Q  EA",
+                                  "ORN(TRIL,3,UP,FLT,)",
+                                  "TSTEM(2)",
+                                  "EX(\"Espressivo\",UP)",
+                                  "MUT(VIA,UP)",
+                                  "PIZ,UP  STN(3,DWN)",
+                                  "TDIN(TDSFFZ,DWN)",
+                                  "BARRE \"15\" HEAD 3",
+                                  "HEADNOTA CLUSTER",
+                                  "ARC(DWN,TR)  BRG,UP\n PUN,UP\n BWUP,UP",
+                                  "GR  12",
+                                  "R2M",
+                                  "SX(40)  BR",
+                                  "BI 1  SLR 2 ,UP ST(7,1,2,0,0) END(7,1,9,6,7) EI",
+                                  "SQSL,3 NOL ,DWN",
+                                  "CHREF,2,UP",
+                                  "OVA,DWN"})
+        EXPECT_THAT(text, HasSubstr(statement));
+    EXPECT_EQ(PartText(Reloaded()), text);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, ReadsTheFormsThatAreNeverWritten)
+{
+    const std::string sample = ReadSample("score_text_fuzz/older_forms.vds");
+    const std::string text = PartText(ParseScoreText(sample, "x").value());
+    for (const char* statement :
+         {"NP 1,2,0", "CLEF BAS SML\n\tKS SIbm\n\tTEM 3@2@2/8\n;\tCLEF BAS NRM", "MOV(\"Largo\",N128,FL,120)",
+          "SLY 1 2 0 0", "BA  SH  EA", "EX(STA,DWN)  EX(TEN,DWN)  EX(\"Caesura\",UP)  EE", "TNT(\"two\",DWN)",
+          "BF 2 STFN 0 R8", "SX(12)", "TEM C", "BM 2,5\n\tNP 0,0,0\n PRNG \tJT LOG 2000.000000  LIN 8000.000000 \n",
+          "EM\nBI 3  SLR 2 ,DWN"})
+        EXPECT_THAT(text, HasSubstr(statement));
+    EXPECT_EQ(PartText(ParseScoreText(ReplaceAll(sample, "\n", "\r\n"), "x").value()), text);
+    EXPECT_EQ(ParseScoreText("", "x")->parts.GetCount(), 1);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, AFaultNamesItsFileAndLineAndLeavesTheOpenScore)
+{
+    const auto with = [](const char* from, const char* to) { return "BP " + ReplaceAll(kFlute, from, to) + " EP"; };
+    Put("broken", "\n\nBPR BM EM");
+    Put("loop", "SRC loop");
+    Put("flute", kFlute);
+    const std::pair<std::string, std::string> cases[] = {
+        {with("HN 4", ""), "syntax error alla linea 1 nel file song.vds"},
+        {with("LAYER 1", "\nLAYER 13"), "alla linea 2"},
+        {with("BF 3", "BF 3 STFN 1"), "syntax error"},
+        {with("3/4", "3/0"), "syntax error"},
+        {with("3/4", "3/4;"), "syntax error"},
+        {with("HN 4", "HN 4 STANDARD"), "STANDARD"},
+        {with("BF 3 N4 S UP HN 4 EF", "BAC N4 FING UP NA 1 HN 1 EAC"), "syntax error"},
+        {"BP EP", "syntax error"},
+        {"BP\nSRC broken\nEP", "alla linea 3 nel file broken"},
+        {"BP SRC missing\nEP", "il file missing non puo' essere aperto"},
+        {"BP SRC " + (folder / "flute").string() + "\nEP", "non puo' essere aperto"},
+        {"BP SRC ../" + folder.GetPath().filename().string() + "/flute\nEP", "non puo' essere aperto"},
+        {"BP SRC loop\nEP", "Includes nested too deeply"},
+    };
+    score.Write("C4/1");
+    const std::string before = Describe(CurScore());
+    for (const auto& [text, message] : cases) {
+        score.prompts.messages.clear();
+        Put("song.vds", text);
+        EXPECT_FALSE(score.editor.Load((folder / "song.vds").string())) << text;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr(message))) << text;
+        EXPECT_EQ(Describe(CurScore()), before);
+    }
+    Put("song.vds", "BP SOURCE  flute EP");
+    EXPECT_TRUE(score.editor.Load((folder / "song.vds").string()));
+}
+
+TEST_F(ScoreText, DropsASpannerThatEndsNowhere)
+{
+    const auto read =
+        ParseScoreText("BP " + ReplaceAll(kFlute, "EPR", "BI 1 TIE,UP ST(1,1,3,0,0) END(1,1,3,2,0) EI EPR EP"), "x");
+    EXPECT_EQ(read->parts.GetFirst()->GetSpanners().GetCount(), 0);
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("di secondo livello")));
+}
+
+TEST_F(ScoreText, BracketsAndLyricsStayWithTheirPartsWhenOneIsDeleted)
+{
+    score.AddPart(1, "Voice");
+    score.AddPart(2, "Piano");
+    score.Write("C4/2 D4", {.place = 2});
+    CurScore().RemovePart(score.Part(1));
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la-la", score.Part()));
+
+    const ScoreContent read = Reloaded("my song.vds");
+    EXPECT_EQ(read.brackets.begin()->upper->GetNome(), "Piano");
+    EXPECT_EQ(read.parts.GetFirst()->GetLyrics().GetTokenText(), "la-la");
+    EXPECT_TRUE(FileExists(folder / "1.lyric.xml"));
+
+    score.Part().GetLyrics().DeleteAll();
+    EXPECT_TRUE(Reloaded("other.vds").parts.GetFirst()->GetLyrics().IsEmpty());
+    EXPECT_FALSE(files.ReadScoreText(folder / "my song.vds")->parts.GetFirst()->GetLyrics().IsEmpty());
+    EXPECT_TRUE(Reloaded("my song.vds").parts.GetFirst()->GetLyrics().IsEmpty());
+}
+
+TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
+{
+    score.AddPart();
+    const std::string before = Describe(Reloaded());
+    score.Write("C4/1");
+    {
+        const FailingDisk disk(2);
+        EXPECT_FALSE(files.WriteScoreText(CurScore(), folder / "song.vds"));
+    }
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing"));
+    EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
+}
+
+TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
+{
+    score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::CopySingleMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::PasteSingleMeasure, score.Measure(3)));
+
+    EXPECT_EQ(score.Part().GetNumBattute(), 3);
+    EXPECT_EQ(score.Figure(1, 0).GetSpanners().size(), 3);
+    EXPECT_EQ(score.Figure(3, 0).GetSpanners().size(), 2) << "the hairpin leaves the measure";
+    EXPECT_TRUE(score.Measure(3).CheckTime());
+    EXPECT_NE(score.Measure(3).Key(), score.Measure(1).Key());
+}
+
+TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
+{
+    score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");
+    RandomEditor user(score.editor, 11);
+    for (int step = 1; step <= 800; ++step) {
+        user.Step();
+        if (step % 50 != 0)
+            continue;
+        score.prompts.messages.clear();
+        ASSERT_EQ(PartText(Reloaded()), PartText(CurScore())) << step;
+        ASSERT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace partora

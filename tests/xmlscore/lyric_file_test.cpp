@@ -1,0 +1,91 @@
+#include "xmlscore/lyric_file.h"
+
+#include "support/score/sample_files.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+constexpr const char* kTune = "C4/4 D4 E4 F4 | G4/8 A4 B4 C5 D5/2 | C4/4 D4 E4 F4";
+
+TEST(LyricFile, HasOneElementALine)
+{
+    TestScore score;
+    score.Write("C4/8 D4 E4/4 F4/2");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("{x}Pi\xF9--la\n", score.Part()));
+    lyrics.baseLine = 1.5;
+    const int beam = score.Figure(1, 0).GetContainer()->GetSeqNumber();
+    EXPECT_EQ(SalvaLyr(lyrics, {1, "id", "a&b"}), R"(<?xml version="1.0" encoding="UTF-8"?>
+<LKF SCOREID="1" BASELINE="1.5">
+	<TDFCID>id</TDFCID>
+	<language>a&amp;b</language>
+	<text>{x}</text>
+	<syllable LINE="1" SEP="--">
+		<text>Pi&#xf9;</text>
+		<start MEASURE="1" LAYER="1" FIGURE=")" +
+                                                      std::to_string(beam) + R"(" CHORD.OR.BEAM="1"/>
+		<end MEASURE="1" LAYER="1" FIGURE="3"/>
+	</syllable>
+	<syllable LINE="1" SEP="n">
+		<text>la</text>
+		<start MEASURE="1" LAYER="1" FIGURE="3"/>
+	</syllable>
+</LKF>
+)");
+}
+
+TEST(LyricFile, KeepsTheTokenTextThroughRepeatedSaves)
+{
+    for (const char* text :
+         {"la--la @@@mi\tfa", "[one two %three four] a/e lo__ng  {a {b} c} $ end", "a [b] [c %d] e@f", ""}) {
+        TestScore score;
+        score.Write(kTune);
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        ASSERT_TRUE(lyrics.LinkLyricText(text, score.Part())) << text;
+        const std::string tokens = lyrics.GetTokenText();
+        const std::string file = SalvaLyr(lyrics, {1});
+        for (int round = 0; round < 2; ++round)
+            lyrics = ReadLyr(SalvaLyr(lyrics, {1}), &score.Part()).value();
+        EXPECT_EQ(lyrics.GetTokenText(), tokens);
+        EXPECT_EQ(SalvaLyr(lyrics, {1}), file);
+        EXPECT_EQ(ReadLyr(file)->GetTokenText(), tokens) << "standing alone";
+    }
+}
+
+TEST(LyricFile, ReadsTheOlderLayoutAndKeepsWordsWhoseNotesAreGone)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4/2");
+    const auto lyrics = ReadLyr(ReadSample("lyric_fuzz/both_layouts.lkf"), &score.Part());
+    ASSERT_TRUE(lyrics);
+    EXPECT_EQ(lyrics->GetSyllables().front().end, &score.Figure(1, 2));
+    EXPECT_FALSE(lyrics->GetSyllables().back().IsBound());
+    EXPECT_EQ(lyrics->lineDistance, 0.5);
+    EXPECT_EQ(ReadLyr(SalvaLyr(*lyrics, {1}))->GetTokenText(), "[la--a+e_ {note} %mi]/");
+}
+
+TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
+{
+    TestScore score;
+    EXPECT_FALSE(ReadLyr(R"(<LKF SCOREID="2"/>)", &score.Part()));
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("ERROR: Lyric not for the score"));
+    EXPECT_TRUE(ReadLyr("<LKF/>", &score.Part()));
+    EXPECT_FALSE(ReadLyr("<LKF><text>"));
+}
+
+TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
+{
+    const TemporaryFolder folder;
+    for (const auto& [tokens, body] :
+         {std::pair("[la-la a+e]\nmi_", "lala a e<br>\nmi"), std::pair("{<b>}la\nmi", "<b>la\nmi")}) {
+        ASSERT_TRUE(ExportHTML(tokens, folder / "page.html"));
+        EXPECT_EQ(ReadFile(folder / "page.html"), std::string("<html>\n<body>\n") + body + "</body>\n</html>\n");
+    }
+    EXPECT_FALSE(ExportHTML("la", folder / "missing/page.html"));
+}
+
+}  // namespace
+}  // namespace partora

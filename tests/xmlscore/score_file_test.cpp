@@ -1,0 +1,203 @@
+#include "xmlscore/score_file.h"
+
+#include "base/text.h"
+#include "support/failing_disk.h"
+#include "support/score/random_editor.h"
+#include "support/score/sample_files.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+std::string FileOf(const Spartito& part)
+{
+    return "<SKF_Part>" + WritePartBody(part);
+}
+
+std::vector<std::string> FilesOf(const ScoreContent& score)
+{
+    std::vector<std::string> files;
+    std::transform(score.parts.begin(), score.parts.end(), std::back_inserter(files), FileOf);
+    files.push_back("<SKF_Main>" + WriteMainBody(score));
+    return files;
+}
+
+ScoreContent Load(const std::vector<std::string>& files)
+{
+    ScoreContent score;
+    for (std::size_t i = 0; i + 1 < files.size(); ++i)
+        score.parts.AppendPart(LoadXML("part", files[i]).value().part);
+    EXPECT_TRUE(LoadPartXML(score, files.back()));
+    return score;
+}
+
+std::string PartWith(const std::string& measure, const std::string& after = {})
+{
+    return R"(<SKF_Part><score ID="1"><measure ID="1">)" + measure + "</measure>" + after + "</score></SKF_Part>";
+}
+
+std::string Layer1(const std::string& figures)
+{
+    return R"(<layer NUMBER="1">)" + figures + "</layer>";
+}
+
+std::string Note(int id, const char* value = "D1_4", const std::string& signs = {})
+{
+    return Format(R"(<note ID="%d" DURATION="%s" HEIGHT="2">%s</note>)", id, value, signs);
+}
+
+TEST(XmlScore, EverySymbolComesBackByteForByte)
+{
+    TestScore score;
+    const std::string file = ReadSample("xml_score_fuzz/every_symbol.skf");
+    score.editor.Adopt(Load({file, "<SKF_Main/>"}));
+    EXPECT_EQ(FileOf(score.Part()), ReplaceAll(file, "\n", ""));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+
+    EXPECT_EQ(score.Part().GetNome(), "Fl & \"Ob\" \xE8");
+    EXPECT_EQ(score.Measure(1).GetMeter().ToText(), "3\xC6"
+                                                    "2/8\xB5"
+                                                    "5/8");
+    EXPECT_EQ(score.Figure(1, 0, 4).GetDuration(), 0) << "a grace chord takes no time";
+    EXPECT_EQ(score.Figure(1, 1, 4).GetMembers().GetLast()->GetDots(), 1);
+    EXPECT_NE(score.Figure(1, 3).GetLegatQuadra(), nullptr) << "the rest within the triplet";
+    EXPECT_GT(score.Note(1, 2 + 2, 4).GetStemLength(), 10);
+    score.Look("every_symbol_loaded");
+}
+
+TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
+{
+    TestScore score;
+    score.AddPart(2);
+    CurScore().dynamicVolumes[5] = 64;
+    CurScore().setup.print.others.systemsPerPage = 4;
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2), 7);
+    CurView().ShowPart(2);
+
+    const auto files = FilesOf(CurScore());
+    EXPECT_THAT(files.back(), HasSubstr(R"(<mididynmap DYN="MF" VOLUME="64"/>)"));
+    EXPECT_THAT(files.back(), HasSubstr(R"(NSYSTEMS="4")"));
+    EXPECT_THAT(files.back(), testing::EndsWith(R"(<bracket ID="7" TYPE="BRACKET" STARTPARTID="1" ENDPARTID="2"/>)"
+                                                "<printpages></printpages></SKF_Main>"));
+    EXPECT_EQ(FilesOf(Load(files)), files);
+}
+
+TEST(XmlScore, ReadsOlderAndDoubtfulForms)
+{
+    struct Case {
+        std::string file;
+        std::string written;
+        std::string report = {};
+    };
+    const std::string slurToNowhere =
+        R"(<horizontal ID="1" TYPE="SLUR" UPDOWN="UP"><address MEASURE="1" LAYER="1" FIGURE="1"/>)"
+        R"(<address MEASURE="1" LAYER="1" FIGURE="1" CHORD.OR.BEAM="2"/></horizontal>)";
+    const Case cases[] = {
+        {PartWith(""), R"(<barline TYPE="SINGLE"/>)"},
+        {R"(<r><score><measure BARLINE="DOUBLE"/></score></r>)", R"(<barline TYPE="DOUBLE"/>)"},
+        {R"(<r><score><midiinfo CODE="200" CHANNEL="16"/></score></r>)", R"(CODE="0" VOLUME="127" CHANNEL="0")"},
+        {R"(<r><score/><printpages><page NUMBER="1"><imagebox X="100" Y="50."/></page></printpages></r>)",
+         R"(X="80.000000" Y="50.000000")"},
+        {PartWith(R"(<metronome MOVEMENTTEXT="a" NOTETYPE="BREVE"/>)"), R"(<metronome MOVEMENTTEXT="a"  />)"},
+        {PartWith(Layer1(R"(<rest DURATION="D2" STAFF="9"/>)")), R"(DURATION="D2M")"},
+        {PartWith(Layer1(Note(1, "D1_4", R"(<marker TYPE="PORTATO" UPDOWN="AUTO"/>)"))), R"(TYPE="TENUTO")"},
+        {PartWith(Layer1(R"(<beam ID="3"><rest ID="1" DURATION="D1_8"/>)" + Note(2, "D1_8") + Note(4) + "</beam>")),
+         R"(</rest><beam ID="3" STEMS="UP" ><note ID="2" DURATION="D1_8" HEIGHT="2" ></note></beam><note ID="4")"},
+        {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>"},
+        {PartWith(R"(<header><clef TYPE="X"/></header><header/>)"), R"(<clef TYPE="TREBLE"/>)",
+         "clef\nattribute: TYPE=X"},
+        {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
+        {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
+        {PartWith(R"(<timesignature TYPE="FRACTION" NUMERATOR="4" DENOMINATOR="0"/>)"), R"(DENOMINATOR="4")",
+         "timesignature"},
+        {PartWith(R"(<label TYPE="TEXT">a&#x20ac;</label>)"), ">a?</label>", "replaced"},
+    };
+    for (const auto& [file, written, report] : cases) {
+        SCOPED_TRACE(file);
+        TestScore score;
+        EXPECT_THAT(FileOf(*LoadXML("part", file).value().part), HasSubstr(written));
+        if (report.empty())
+            EXPECT_THAT(score.prompts.messages, IsEmpty());
+        else
+            EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr(report)));
+    }
+}
+
+TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
+{
+    TestScore score;
+    const auto loaded =
+        LoadXML("part", PartWith(Layer1(R"(<beam ID="1">)" + Note(8, "D1_8") + Note(5, "D1_8") + "</beam>")));
+    Layer& layer = loaded->part->GetMeasures().At(1)->GetLayer(0);
+    EXPECT_EQ(layer.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 9);
+}
+
+TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "secret", "secret"));
+    const std::string whole = ReadSample("xml_score_fuzz/every_symbol.skf");
+    const std::string entity = Format(R"(<!DOCTYPE r [<!ENTITY e SYSTEM "file://%s">]>)", (folder / "secret").string());
+    for (const std::string& file :
+         {whole.substr(0, whole.size() / 2), PartWith(R"(<layer NUMBER="99"/>)"), std::string("<SKF_Part/>"),
+          entity + PartWith(R"(<label TYPE="TEXT">&e;</label>)"), std::string()}) {
+        TestScore score;
+        EXPECT_FALSE(LoadXML("1.skf", file)) << file;
+        EXPECT_EQ(score.prompts.messages.back(), "Errors loading XML file:1.skf");
+    }
+    TestScore score;
+    EXPECT_FALSE(LoadPartXML(CurScore(), R"(<SKF_Main><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/>)"));
+    EXPECT_THAT(WriteMainBody(CurScore()), Not(HasSubstr("bracket")));
+}
+
+TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
+{
+    TestScore score(1, "control\x01 characters");
+    score.Write("C4/4 D4+F4/2. | r/1");
+    ASSERT_TRUE(WriteClipboard(score.Part()));
+    const std::string copied = FileOf(score.Part());
+    {
+        const FailingDisk disk;
+        EXPECT_FALSE(WriteClipboard(score.AddPart()));
+    }
+    EXPECT_EQ(FileOf(*LoadClipboardXML()), copied);
+
+    std::filesystem::remove(GetClipboardPath());
+    EXPECT_EQ(LoadClipboardXML(), nullptr);
+    EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
+}
+
+class RandomXmlScore : public testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomXmlScore, SavesTheSameBytesAfterALoad)
+{
+    TestScore score(2);
+    score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");
+    RandomEditor user(score.editor, GetParam());
+    for (int step = 1; step <= 400; ++step) {
+        user.Step();
+        if (step % 50 != 0)
+            continue;
+        const auto files = FilesOf(CurScore());
+        score.prompts.messages.clear();
+        ASSERT_EQ(FilesOf(Load(files)), files) << step;
+        ASSERT_THAT(score.prompts.messages, IsEmpty());
+    }
+
+    const TemporaryFolder folder;
+    for (const std::string& file : FilesOf(CurScore())) {
+        ASSERT_TRUE(WriteFile(folder / "file.xml", file));
+        EXPECT_EQ(std::system(("xmllint --noout " + (folder / "file.xml").string()).c_str()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomXmlScore, testing::Range(1U, 5U));
+
+}  // namespace
+}  // namespace partora
