@@ -3,7 +3,6 @@
 #include "analysis/support/analysis_test.h"
 
 #include <random>
-#include <ranges>
 #include <set>
 
 namespace partora::analysis {
@@ -101,7 +100,7 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
         for (int cell = 0, choices = 2 + round % 5; cell < 24; ++cell)
             text += kCells[random() % choices];
         std::vector<CriterionKind> kinds;
-        std::ranges::sample(kCriterionKinds | std::views::drop(1), std::back_inserter(kinds), 1 + round % 3, random);
+        std::sample(kCriterionKinds.begin() + 1, kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3, random);
 
         an_score score;
         an_voice& voice = score.Add<an_part>().Add<an_voice>();

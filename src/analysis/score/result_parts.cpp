@@ -14,7 +14,7 @@ namespace partora::analysis {
 
 namespace {
 
-/// Far below any staff, so that its label keeps clear of the music.
+/// Far below any staff, so that the label under it keeps clear of the music and its figures.
 constexpr Pitch kLabelCarrier{2, Letter::C};
 
 Spartito& NewPartInKey(const an_score& score, Kind clef, std::string_view name = {})
@@ -76,7 +76,9 @@ void WriteTonalitySegments(const std::vector<SymbolSet>& segments, Spartito& par
         AddRests(*measure, layer, segment.onset - Fraction::FromFloat(measure->GetLayer(layer).SumDurations()));
         const int shift = ClefOffset(measure->GetIntestazione(0).GetChiave().GetKind()) - ClefOffset(Kind::CBasso);
         const std::array carrier = {Pitch::FromStep(kLabelCarrier.Step() + shift)};
-        Annotate(AddNotes(*measure, layer, carrier, {1, 4}), segment.GetName());
+        Nota& note = AddNotes(*measure, layer, carrier, {1, 4});
+        Annotate(note, segment.GetName());
+        note.GetSign(SignSlot::Annotation)->SetAbove(false);
         measure->MusicChanged();
     }
 }
