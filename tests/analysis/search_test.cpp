@@ -82,9 +82,12 @@ Found FindMotivesSlowly(an_voice& voice, KindFilter kinds, int minLength)
     }
 
     Found outermost;
-    for (const auto& [start, length, count] : motives) {
-        if (std::ranges::none_of(outermost, [&](auto& m) { return m[0] + m[1] >= start + length && m[2] >= count; }))
-            outermost.push_back({start, length, count});
+    for (const auto& motive : motives) {
+        const auto contains = [&](auto& outer) {
+            return outer[0] + outer[1] >= motive[0] + motive[1] && outer[2] >= motive[2];
+        };
+        if (std::ranges::none_of(outermost, contains))
+            outermost.push_back(motive);
     }
     return outermost;
 }
@@ -100,7 +103,8 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
         for (int cell = 0, choices = 2 + round % 5; cell < 24; ++cell)
             text += kCells[random() % choices];
         std::vector<CriterionKind> kinds;
-        std::sample(kCriterionKinds.begin() + 1, kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3, random);
+        std::sample(kCriterionKinds.begin() + 1, kCriterionKinds.end(), std::back_inserter(kinds), 1 + round % 3,
+                    random);
 
         an_score score;
         an_voice& voice = score.Add<an_part>().Add<an_voice>();
