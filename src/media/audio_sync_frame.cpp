@@ -3,24 +3,45 @@
 #include "base/prompts.h"
 #include "base/ui/form.h"
 #include "base/workspace.h"
+#include "dialogs/measure_sequence_dialog.h"
 #include "package/package.h"
 
 #include <wx/listctrl.h>
 
+#include <numeric>
+
 namespace partora {
+namespace {
+
+std::vector<int> CountUpTo(int last)
+{
+    std::vector<int> numbers(std::max(last, 1));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
+
+}  // namespace
 
 AudioSyncFrame* AudioSyncFrame::OpenForScore(wxWindow* parent, AudioKF& recording, int measures, SyncedScore score)
 {
     const bool symbolic = score == SyncedScore::Symbolic;
     const std::string file = DescriptorNameFor(recording.fileName, symbolic ? ".ett" : "-img.ett");
-    Subject subject{"Audio Synchronization", "Measure", NumberedItems(1, std::max(measures, 1))};
-    subject.read = [&](SyncTable& table) {
-        if (const TDFRefModel* performance = recording.GetOwner().FindUserOfFile(file))
-            table.ReadScoreSync(recording.GetOwner().ReadComponentFile(*performance, file).value_or(""));
-    };
-    subject.store = [recording = Handle(&recording), file, symbolic](const SyncTable& table) {
+    const TDFRefModel* performance = recording.GetOwner().FindUserOfFile(file);
+    const std::string stored =
+        performance ? recording.GetOwner().ReadComponentFile(*performance, file).value_or("") : "";
+
+    // Only scanned pages can be followed through repeats.
+    Subject subject{"Audio Synchronization", "Measure", CountUpTo(measures),
+                    [](int measure) { return std::to_string(measure); }, symbolic ? 0 : measures};
+    if (const std::vector<TimedMeasure> timed = ReadTimedMeasures(stored); !symbolic && !timed.empty()) {
+        subject.sequence.clear();
+        std::ranges::transform(timed, std::back_inserter(subject.sequence), &TimedMeasure::measure);
+    }
+    subject.read = [&](SyncTable& table) { table.ReadScoreSync(stored); };
+    subject.store = [recording = Handle(&recording), file, symbolic](const SyncTable& table,
+                                                                     std::span<const int> sequence) {
         return recording && recording->GetOwner().StorePerformance(
-                                file, table.WriteScoreSync(symbolic ? "sym" : "img", recording->fileName));
+                                file, table.WriteScoreSync(symbolic ? "sym" : "img", recording->fileName, sequence));
     };
     return Open(parent, &recording, std::move(subject));
 }
@@ -28,15 +49,15 @@ AudioSyncFrame* AudioSyncFrame::OpenForScore(wxWindow* parent, AudioKF& recordin
 AudioSyncFrame* AudioSyncFrame::OpenForSlides(wxWindow* parent, ExecKF& performance)
 {
     const std::vector<Slide> slides = performance.slideShow->slides;
-    Subject subject{"Slide Synchronization", "Slide"};
-    std::ranges::transform(slides, std::back_inserter(subject.steps), &Slide::label);
+    Subject subject{"Slide Synchronization", "Slide", CountUpTo(static_cast<int>(slides.size())),
+                    [slides](int place) { return slides[place - 1].label; }};
     subject.read = [&](SyncTable& table) {
         for (int i = 0; i < std::ssize(slides); ++i) {
             if (slides[i].sync == SlideSync::Anchored)
                 table.Anchor(i, slides[i].time);
         }
     };
-    subject.store = [performance = Handle(&performance)](const SyncTable& table) {
+    subject.store = [performance = Handle(&performance)](const SyncTable& table, std::span<const int>) {
         if (!performance || performance->slideShow->slides.size() != table.GetSteps().size())
             return false;
         for (auto step = table.GetSteps().begin(); Slide & slide : performance->slideShow->slides) {
@@ -80,7 +101,7 @@ AudioSyncFrame::AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> 
     : wxFrame(parent, wxID_ANY, ToWx(subject.title), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               kSyncWindowName),
       m_playback(std::move(playback)), m_subject(std::move(subject)),
-      m_table(static_cast<int>(m_subject.steps.size()), m_playback->GetAudio().GetLength())
+      m_table(static_cast<int>(m_subject.sequence.size()), m_playback->GetAudio().GetLength())
 {
     std::exchange(m_subject.read, nullptr)(m_table);
 
@@ -92,8 +113,6 @@ AudioSyncFrame::AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> 
     m_list->SetName("steps");
     for (const std::string& heading : {m_subject.stepKind, std::string("Start"), std::string("Time")})
         m_list->AppendColumn(ToWx(heading), wxLIST_FORMAT_LEFT, form.Measure({18, 1}).x);
-    for (const std::string& step : m_subject.steps)
-        m_list->InsertItem(m_list->GetItemCount(), ToWx(step));
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxEvent&) { PlayFromSelected(); });
     form.Add(m_list, {}, Stretch::Yes);
     form.Add(m_transport = new TransportBar(form.Parent()));
@@ -102,12 +121,13 @@ AudioSyncFrame::AudioSyncFrame(wxWindow* parent, std::unique_ptr<SoundPlayback> 
     Form buttons = form.Row();
     buttons.Button("mark", "Mark", [this] { Mark(); })->SetFocus();
     buttons.Button("free", "Unmark", [this] { Free(); });
+    if (m_subject.reorderableMeasures > 0)
+        buttons.Button("sequence", "Sequence...", [this] { EditSequence(); });
     buttons.Space();
     buttons.Button("save", "Save", [this] { Save(); });
     buttons.Button("dismiss", "Close", [this] { Close(); });
 
-    ShowTimes();
-    SelectStep(1);
+    ShowSteps();
     if (m_subject.show)
         m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { m_subject.show(event.GetIndex()); });
     Bind(wxEVT_CLOSE_WINDOW, &AudioSyncFrame::OnClose, this);
@@ -152,9 +172,36 @@ void AudioSyncFrame::PlayFromSelected()
 
 bool AudioSyncFrame::Save()
 {
-    const bool stored = m_subject.store(m_table);
+    const bool stored = m_subject.store(m_table, m_subject.sequence);
     m_changed &= !stored;
     return stored;
+}
+
+/// The marks hold as far as the new sequence starts like the old one.
+void AudioSyncFrame::EditSequence()
+{
+    const auto sequence = RunEttMeasureDlg(m_subject.sequence, m_subject.reorderableMeasures);
+    if (!sequence)
+        return;
+    SyncTable table(static_cast<int>(sequence->size()), m_playback->GetAudio().GetLength());
+    for (int step = 0; step < std::ranges::mismatch(*sequence, m_subject.sequence).in1 - sequence->begin(); ++step) {
+        if (m_table.GetSteps()[step].anchored)
+            table.Anchor(step, m_table.GetSteps()[step].start);
+    }
+    m_table = table;
+    m_subject.sequence = *sequence;
+    m_changed = true;
+    ShowSteps();
+    Save();
+}
+
+void AudioSyncFrame::ShowSteps()
+{
+    m_list->DeleteAllItems();
+    for (const int number : m_subject.sequence)
+        m_list->InsertItem(m_list->GetItemCount(), ToWx(m_subject.name(number)));
+    ShowTimes();
+    SelectStep(1);
 }
 
 void AudioSyncFrame::ShowTimes()

@@ -23,9 +23,11 @@ private:
     struct Subject {
         std::string title;
         std::string stepKind;
-        std::vector<std::string> steps;
+        std::vector<int> sequence;  ///< the measure of each step, or the place of its slide
+        std::function<std::string(int)> name;
+        int reorderableMeasures = 0;  ///< 0 when the sequence is fixed
         std::function<void(SyncTable&)> read;
-        std::function<bool(const SyncTable&)> store;
+        std::function<bool(const SyncTable&, std::span<const int> sequence)> store;
         std::function<void(int step)> show;
     };
 
@@ -38,6 +40,8 @@ private:
     void Free();
     void PlayFromSelected();
     bool Save();
+    void EditSequence();
+    void ShowSteps();
     void ShowTimes();
     void OnClose(wxCloseEvent& event);
 

@@ -169,6 +169,13 @@ private:
     bool m_warnedOfFoot = false;
 };
 
+}  // namespace
+
+Path GetPrintFile()
+{
+    return GetDirVariable(kScoreDirVariable).value_or(GetTempDir()) / kPrintFileName;
+}
+
 void ShowInViewer(const Path& file)
 {
     const auto complain = [](const std::string& text) { MessageBox(text, "Error", Icon::Warning); };
@@ -181,8 +188,6 @@ void ShowInViewer(const Path& file)
     if (!StartProgram(*command))
         complain("Impossible to Execute, ps!\n" + Utf8ToLatin1(command->front()));
 }
-
-}  // namespace
 
 bool WritePrintFile(ScoreContent& score, const Path& file, const PrintJobSettings& settings, const WatermarkCode& code)
 {
@@ -210,7 +215,7 @@ bool PrintPages(ScoreContent& score)
     Use<PrintHost>().SetWatermarkCode(view.CurPartView, code);
 
     const ViewGuard guard(view);
-    const Path file = GetDirVariable(kScoreDirVariable).value_or(GetTempDir()) / kPrintFileName;
+    const Path file = GetPrintFile();
     if (!WritePrintFile(score, file, settings, code))
         return false;
     ShowInViewer(file);

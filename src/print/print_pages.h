@@ -20,6 +20,10 @@ public:
     virtual std::optional<std::string> ReadFontFile(const std::string& name) { return ReadFromFontDir(name); }
 };
 
+/// Where a print run puts its pages, and how the user gets to see them.
+Path GetPrintFile();
+void ShowInViewer(const Path& file);
+
 /// Asks for the settings, writes "veltaPS.ps" into the score directory and shows it in the desktop's viewer. False
 /// when no file was written.
 bool PrintPages(ScoreContent& score);

@@ -92,18 +92,21 @@ CommandResult Figura::AttachFor(EditCommand& command, std::unique_ptr<Indicazion
     return CommandResult::Done;
 }
 
+void OpenLink(const std::string& link)
+{
+    if (!link.starts_with(kComponentLink))
+        Use<LinkOpener>().OpenWithAssociatedProgram(link);
+    else if (const std::string id = link.substr(kComponentLink.size()); !Use<LinkOpener>().OpenComponent(id))
+        MessageBox("Cannot find: " + id);
+}
+
 void Figura::FollowLink()
 {
     SetColor(Color::Violet);
-    if (m_link.starts_with(kComponentLink)) {
-        const std::string id = m_link.substr(kComponentLink.size());
-        if (!Use<LinkOpener>().OpenComponent(id))
-            MessageBox("Cannot find: " + id);
-    } else if (!m_link.empty()) {
-        Use<LinkOpener>().OpenWithAssociatedProgram(m_link);
-    } else if (m_measure) {
+    if (!m_link.empty())
+        OpenLink(m_link);
+    else if (m_measure)
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
-    }
 }
 
 void Figura::FillLogEntry(EditCommand& entry) const

@@ -37,4 +37,7 @@ public:
     virtual void OpenWithAssociatedProgram(const std::string& /*address*/) {}
 };
 
+/// "TdfCid:" and a component's identifier, or an address.
+void OpenLink(const std::string& link);
+
 }  // namespace partora

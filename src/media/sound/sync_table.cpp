@@ -4,6 +4,17 @@
 
 namespace partora {
 
+std::vector<TimedMeasure> ReadTimedMeasures(std::string_view file)
+{
+    std::vector<TimedMeasure> measures;
+    for (const std::string_view line : SplitLines(file)) {
+        if (const auto fields = SplitWords(line); fields.size() >= 3 && ParseInt(fields[0]) > 0)
+            measures.push_back(
+                {LeadingInt(fields[0]), LeadingInt(fields[1]), LeadingInt(fields[2]), fields.back() == "F"});
+    }
+    return measures;
+}
+
 SyncTable::SyncTable(int steps, AudioPosition length) : m_steps(std::max(steps, 1)), m_length(length)
 {
     m_steps.front().anchored = true;
@@ -48,22 +59,24 @@ int SyncTable::StepAt(AudioPosition position) const
 }
 
 /// A measure's line gives how long it lasts, and the position at which it ends.
-std::string SyncTable::WriteScoreSync(std::string_view kind, const std::string& audioFile) const
+std::string SyncTable::WriteScoreSync(std::string_view kind, const std::string& audioFile,
+                                      std::span<const int> measures) const
 {
     std::string file = Format("SYNC %s \"%s\" %d\n0 0 0 \n", std::string(kind), audioFile, Count() + 1);
-    for (int measure = 1; measure <= Count(); ++measure) {
-        const long millis = long{kMillisPerPosition} * std::max(1, GetStart(measure) - GetStart(measure - 1));
-        const bool anchored = measure < Count() && m_steps[measure].anchored;
-        file += Format("%d %ld %d %s\n", measure, millis, GetStart(measure), anchored ? "F" : "C");
+    for (int next = 1; next <= Count(); ++next) {
+        const long millis = long{kMillisPerPosition} * std::max(1, GetStart(next) - GetStart(next - 1));
+        const bool anchored = next < Count() && m_steps[next].anchored;
+        file += Format("%d %ld %d %s\n", measures[next - 1], millis, GetStart(next), anchored ? "F" : "C");
     }
     return file;
 }
 
 void SyncTable::ReadScoreSync(std::string_view file)
 {
-    for (const std::string_view line : SplitLines(file)) {
-        if (const auto fields = SplitWords(line); fields.size() == 4 && fields[3] == "F")
-            Anchor(LeadingInt(fields[0]), LeadingInt(fields[2]));
+    for (int next = 1; const TimedMeasure& line : ReadTimedMeasures(file)) {
+        if (line.anchored)
+            Anchor(next, line.end);
+        ++next;
     }
 }
 

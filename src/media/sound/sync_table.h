@@ -7,6 +7,17 @@
 
 namespace partora {
 
+/// A line of a score's SYNC file.
+struct TimedMeasure {
+    int measure = 0;
+    int millis = 0;
+    AudioPosition end = 0;
+    bool anchored = false;
+};
+
+/// In playing order, in which a measure may come more than once.
+std::vector<TimedMeasure> ReadTimedMeasures(std::string_view file);
+
 class SyncTable {
 public:
     struct Step {
@@ -24,8 +35,9 @@ public:
     /// The step that is due.
     int StepAt(AudioPosition position) const;
 
-    /// The SYNC file of a score whose measures are the steps. `kind` is "sym" or "img".
-    std::string WriteScoreSync(std::string_view kind, const std::string& audioFile) const;
+    /// The SYNC file of a score. `kind` is "sym" or "img"; `measures` has the measure of each step.
+    std::string WriteScoreSync(std::string_view kind, const std::string& audioFile,
+                               std::span<const int> measures) const;
     /// Takes the anchors of such a file.
     void ReadScoreSync(std::string_view file);
 

@@ -91,11 +91,11 @@ TEST(SyncTable, SpreadsStepsBetweenAnchorsAndKeepsThemInOrder)
     SyncTable table(4, 400);
     table.Anchor(2, 100);
     EXPECT_THAT(StartsOf(table), ElementsAre(0, 50, 100, 250));
-    EXPECT_EQ(table.WriteScoreSync("sym", "a.wav"),
+    EXPECT_EQ(table.WriteScoreSync("sym", "a.wav", std::array{1, 2, 3, 4}),
               "SYNC sym \"a.wav\" 5\n0 0 0 \n1 1250 50 C\n2 1250 100 F\n3 3750 250 C\n4 3750 400 C\n");
 
     SyncTable read(4, 400);
-    read.ReadScoreSync(table.WriteScoreSync("sym", "a.wav"));
+    read.ReadScoreSync(table.WriteScoreSync("sym", "a.wav", std::array{1, 2, 3, 4}));
     EXPECT_EQ(StartsOf(read), StartsOf(table));
 
     table.Anchor(1, 160);

@@ -1,0 +1,149 @@
+#include "media/image_score/image_performance.h"
+
+#include "base/prompts.h"
+#include "editor/commands/execution_commands.h"
+#include "editor/commands/symbol_commands.h"
+#include "editor/lectern/exec_timer.h"
+#include "package/package.h"
+#include "package/performance_component.h"
+
+namespace partora {
+namespace {
+
+constexpr std::chrono::milliseconds kTick{40};
+constexpr int kWidestRate = 50;
+
+}  // namespace
+
+bool ImagePerformance::InitLecterns()
+{
+    Halt();
+    m_step = 0;
+    m_ratePercent = 0;
+    if ((m_ready = ChooseSteps() && !m_steps.empty()))
+        m_follower.Mark(m_steps.front().measure);
+    return m_ready;
+}
+
+bool ImagePerformance::ChooseSteps()
+{
+    const Package* package = m_score.GetPackage();
+    std::vector<ExecKF*> stored = package ? package->GetItems<ExecKF>() : std::vector<ExecKF*>();
+    std::erase_if(stored, [](const ExecKF* one) { return one->IsSlideShow() || one->scoreKind != SyncedScore::Image; });
+    std::vector<std::string> names{"Metronome"};
+    std::ranges::transform(stored, std::back_inserter(names), &ExecKF::name);
+
+    const auto named = std::ranges::find(names, std::exchange(m_performanceName, {}));
+    const std::optional<int> chosen =
+        named != names.end() ? static_cast<int>(named - names.begin())
+        : stored.empty()     ? 0
+                             : Use<Prompts>().AskChoice("Select the performance", "performance resources", names);
+    if (chosen < 1)
+        return chosen && TimeByMetronome();
+    const ExecKF& performance = *stored.at(*chosen - 1);
+    m_audioFile = performance.GetAudioFile();
+    m_steps = ReadTimedMeasures(package->ReadComponentFile(performance, performance.secondText).value_or(""));
+    return true;
+}
+
+bool ImagePerformance::TimeByMetronome()
+{
+    KeboMenu::Metronome();
+    if (!m_metronome || !m_metronome->IsValid())
+        return false;
+    m_audioFile.clear();
+    m_steps.clear();
+    for (const ImageMeasure& measure : m_score.GetMeasures()) {
+        const double millis = 1.0 * m_metronome->GetWholeMillis() * measure.numerator / measure.denominator;
+        m_steps.push_back({measure.number, static_cast<int>(std::min(millis, 1e9))});
+    }
+    InfoBox("End of initialization.");
+    return true;
+}
+
+void ImagePerformance::RunExecution()
+{
+    if (!std::exchange(m_ready, false) || !m_score.GetPackage())
+        return InfoBox("Operation not allowed, please initialize first");
+    if (!m_audioFile.empty()) {
+        m_sound = Use<PerformanceSounds>().StartRecording(*m_score.GetPackage(), m_audioFile,
+                                                          m_step == 0 ? 0 : m_steps[m_step - 1].end);
+        if (!m_sound)
+            return;
+    }
+    m_running = true;
+    m_millisIntoStep = 0;
+    m_lastTick = Use<ExecTimer>().Now();
+    Tick();
+}
+
+void ImagePerformance::Standby()
+{
+    InfoBox(m_running ? "Operation not allowed" : "Operation allowed during execution");
+}
+
+void ImagePerformance::JumpInExecution()
+{
+    if (m_running || m_steps.empty())
+        return InfoBox("Operation not allowed: please stop, pause or initialize");
+    const std::optional<int> measure = m_follower.AskMeasure();
+    const auto step = std::ranges::find(m_steps, measure.value_or(0), &TimedMeasure::measure);
+    if (step != m_steps.end()) {
+        m_step = step - m_steps.begin();
+        m_ratePercent = 0;
+        m_ready = true;
+        m_follower.Mark(step->measure);
+    } else if (measure) {
+        InfoBox("Mesaure not found!");
+    }
+}
+
+void ImagePerformance::EditingMode()
+{
+    Halt();
+    m_ready = false;
+    m_follower.Mark(0);
+}
+
+void ImagePerformance::ChangeRate(int step)
+{
+    if (!m_running)
+        return InfoBox("Operation allowed during execution");
+    if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
+        m_ratePercent += step;
+    ShowExecCounters(m_sound ? 0 : m_metronome->perMinute * (100 + m_ratePercent) / 100, m_ratePercent);
+}
+
+bool ImagePerformance::IsStepOver()
+{
+    const TimedMeasure& step = m_steps[m_step];
+    if (m_sound)
+        return m_sound->GetPosition().value_or(step.end) >= step.end;
+    const bool over = m_millisIntoStep >= step.millis;
+    m_millisIntoStep -= over ? step.millis : 0;
+    return over;
+}
+
+void ImagePerformance::Tick()
+{
+    const std::chrono::milliseconds now = Use<ExecTimer>().Now();
+    m_millisIntoStep +=
+        static_cast<double>((now - std::exchange(m_lastTick, now)).count()) * (100 + m_ratePercent) / 100;
+    while (m_step < m_steps.size() && IsStepOver())
+        ++m_step;
+    if (m_step == m_steps.size()) {
+        EditingMode();
+        return InfoBox("Execution Completed");
+    }
+    m_follower.Mark(m_steps[m_step].measure);
+    Use<ExecTimer>().StartTimer(kTick, [this] { Tick(); });
+}
+
+void ImagePerformance::Halt()
+{
+    if (std::exchange(m_running, false))
+        Use<ExecTimer>().Stop();
+    m_sound.reset();
+}
+
+}  // namespace partora

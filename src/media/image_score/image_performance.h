@@ -1,0 +1,63 @@
+/// The execution of an image score: it passes through the measures by the metronome, or in time with a recording.
+#pragma once
+
+#include "editor/commands/performance_commands.h"
+#include "editor/lectern/performance_sound.h"
+#include "media/image_score/ipartitura.h"
+#include "media/sound/sync_table.h"
+#include "symbols/measure_signs.h"
+
+namespace partora {
+
+class ImagePerformance : public PerformanceCommands {
+public:
+    /// What it asks of the view that shows the pages. `Mark` also comes from the timer, outside any view.
+    class Follower {
+    public:
+        virtual ~Follower() = default;
+        /// Shows the measure that is being played; 0 when none is.
+        virtual void Mark(int measure) = 0;
+        virtual std::optional<int> AskMeasure() = 0;
+    };
+
+    ImagePerformance(const IPartitura& score, Follower& follower) : m_score(score), m_follower(follower) {}
+    ~ImagePerformance() override { Halt(); }
+
+    void SetMetronome(const Metronomo& metronome) { m_metronome = metronome; }
+
+    bool IsExecRunning() const override { return m_running; }
+    void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
+    bool InitLecterns() override;
+    void RunExecution() override;
+    void Standby() override;
+    void LockExecution() override { Halt(); }
+    void JumpInExecution() override;
+    void DecreaseRate() override { ChangeRate(-1); }
+    void IncreaseRate() override { ChangeRate(+1); }
+    void EditingMode() override;
+
+private:
+    bool ChooseSteps();
+    bool TimeByMetronome();
+    void ChangeRate(int step);
+    bool IsStepOver();
+    void Tick();
+    void Halt();
+
+    const IPartitura& m_score;
+    Follower& m_follower;
+    std::optional<Metronomo> m_metronome;
+    std::string m_performanceName;
+
+    std::string m_audioFile;  ///< empty with the metronome
+    std::vector<TimedMeasure> m_steps;
+    std::size_t m_step = 0;
+    bool m_ready = false;
+    bool m_running = false;
+    int m_ratePercent = 0;
+    std::unique_ptr<PerformanceSound> m_sound;
+    std::chrono::milliseconds m_lastTick{};
+    double m_millisIntoStep = 0;
+};
+
+}  // namespace partora

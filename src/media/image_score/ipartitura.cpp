@@ -1,0 +1,98 @@
+#include "media/image_score/ipartitura.h"
+
+#include "base/prompts.h"
+#include "base/text.h"
+#include "media/image/image.h"
+#include "package/package.h"
+#include "print/gprint.h"
+
+namespace partora {
+namespace {
+
+std::optional<ImageMeasure> ParseMeasure(std::string_view line, int page)
+{
+    constexpr int kLargest = 1'000'000;
+    const auto words = SplitWords(line);
+    const auto meter = Split(words.size() > 5 ? words[5] : "4/4", '/');
+    if (words.size() < 5 || ParseInt(words[0]) < 1 || meter.size() != 2)
+        return std::nullopt;
+    const auto number = [&](std::string_view word, int least) { return std::clamp(LeadingInt(word), least, kLargest); };
+    return ImageMeasure{number(words[0], 1),
+                        page,
+                        number(words[1], 0),
+                        number(words[2], 0),
+                        number(words[3], 0),
+                        number(words[4], 0),
+                        number(meter[0], 1),
+                        number(meter[1], 1),
+                        std::string(words.size() > 6 ? Trim(line.substr(words[6].data() - line.data())) : "")};
+}
+
+}  // namespace
+
+IPartitura::IPartitura(ImgKF& item) : m_item(&item), m_pages(item.ReadPages())
+{
+    for (int page = 1; page <= GetNumPages(); ++page) {
+        const int before = m_measures.empty() ? 0 : m_measures.back().number;
+        for (const std::string& line : GetPage(page).lines) {
+            if (std::optional<ImageMeasure> measure = ParseMeasure(line, page))
+                m_measures.push_back(std::move(*measure));
+        }
+        if (m_measures.empty() || m_measures.back().page != page)
+            m_measures.push_back({before + 1, page, 0, 0, GetPage(page).width, GetPage(page).height});
+    }
+}
+
+Picture IPartitura::ReadPage(int page, int width, int height) const
+{
+    const Path file = m_item ? GetPackage()->ProvideFile(*m_item, m_item->GetPageFile(page)) : Path();
+    return ReadPicture(file, width, height).value_or(Picture{std::max(width, 1), std::max({height, width, 1})});
+}
+
+const ImageMeasure* IPartitura::FindMeasure(int number) const
+{
+    const auto found = std::ranges::find(m_measures, number, &ImageMeasure::number);
+    return found == m_measures.end() ? nullptr : &*found;
+}
+
+/// Lines that are no measures are kept.
+bool IPartitura::SaveIndex()
+{
+    for (ImagePage& page : m_pages)
+        std::erase_if(page.lines, [](const std::string& line) { return ParseMeasure(line, 0).has_value(); });
+    for (const ImageMeasure& it : m_measures) {
+        m_pages[it.page - 1].lines.emplace_back(
+            Trim(Format("%d %d %d %d %d %d/%d %s", it.number, it.left, it.top, it.right, it.bottom, it.numerator,
+                        it.denominator, it.link)));
+    }
+    const bool saved = m_item && GetPackage()->WriteComponentFile(m_item->GetIndexFile(), WriteImageIndex(m_pages));
+    if (!saved)
+        MessageBox("Cannot open file " + (m_item ? m_item->GetIndexFile() : ""), "Save score image");
+    return saved;
+}
+
+bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPage, int lastPage) const
+{
+    const BusyCursor busy;
+    GPrint printer(file, format);
+    const bool opened = printer.WriteProlog(ReadFromFontDir);
+    for (int page = std::max(firstPage, 1); opened && page <= std::min(lastPage, GetNumPages()); ++page) {
+        const Picture picture = ReadPage(page);
+        if (picture.pixels.empty()) {
+            MessageBox(Format("Couldn't load image '%s'.", m_item ? m_item->GetPageFile(page) : ""));
+            return false;
+        }
+        const PageBlock& margins = format.GetPageBlock(page);
+        printer.BeginPage(page);
+        printer.DrawFitted({margins.leftMargin, margins.bottomMargin},
+                           printer.GetWidth() - margins.leftMargin - margins.rightMargin,
+                           printer.GetHeight() - margins.topMargin - margins.bottomMargin, picture);
+        printer.EndPage();
+    }
+    if (opened && printer.Finish())
+        return true;
+    InfoBox(Format("Can't open %s for writing", PathToText(file.filename())));
+    return false;
+}
+
+}  // namespace partora

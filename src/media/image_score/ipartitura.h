@@ -1,0 +1,45 @@
+/// The main score or one part as scanned pages, with the boxes of its measures.
+#pragma once
+
+#include "base/print_params.h"
+#include "core/graphics/picture.h"
+#include "package/image_score_component.h"
+
+namespace partora {
+
+struct ImageMeasure {
+    int number = 0;
+    int page = 0;                                  ///< from 1
+    int left = 0, top = 0, right = 0, bottom = 0;  ///< in pixels of the page's picture
+    int numerator = 4, denominator = 4;
+    std::string link;
+};
+
+class IPartitura {
+public:
+    explicit IPartitura(ImgKF& item);
+
+    /// Null once its item has left the package.
+    Package* GetPackage() const { return m_item ? &m_item->GetOwner() : nullptr; }
+    int GetNumPages() const { return static_cast<int>(m_pages.size()); }
+    const ImagePage& GetPage(int page) const { return m_pages.at(page - 1); }
+    /// Fitted into the size unless that is -1. A page that cannot be read has a size and no pixels.
+    Picture ReadPage(int page, int width = -1, int height = -1) const;
+
+    /// By page. A page for which the index has none counts as one measure.
+    std::vector<ImageMeasure>& GetMeasures() { return m_measures; }
+    const std::vector<ImageMeasure>& GetMeasures() const { return m_measures; }
+    const ImageMeasure* FindMeasure(int number) const;
+    /// Stores the measures in the index. False, and the user is told, when the package does not take it.
+    bool SaveIndex();
+
+    /// A failure is told to the user.
+    bool Print(const Path& file, const PrintParams& format, int firstPage, int lastPage) const;
+
+private:
+    Handle<ImgKF> m_item;
+    std::vector<ImagePage> m_pages;
+    std::vector<ImageMeasure> m_measures;
+};
+
+}  // namespace partora

@@ -1,0 +1,124 @@
+#include "base/id_generator.h"
+#include "editor/editor_dialogs.h"
+#include "editor/editor_fixture.h"
+#include "editor/lectern/exec_timer.h"
+#include "media/image_score/image_score_view.h"
+#include "media/image_score/ipartitura.h"
+#include "packagefiles/commands/score_image_import.h"
+#include "packagefiles/talvo_file.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ManualTimer : ExecTimer {
+    std::chrono::milliseconds now{};
+    std::function<void()> waiting;
+
+    std::chrono::milliseconds Now() const override { return now; }
+    void StartTimer(std::chrono::milliseconds, std::function<void()> callback) override
+    {
+        waiting = std::move(callback);
+    }
+    void Stop() override { waiting = nullptr; }
+
+    void Advance(std::chrono::milliseconds time)
+    {
+        now += time;
+        std::exchange(waiting, nullptr)();
+    }
+};
+
+/// Three pages, red, green and blue, of two measures in 3/4 each, saved and reopened.
+class ImageScoreTest : public EditorTest {
+protected:
+    ImageScoreTest()
+    {
+        SetDirVariable(kScoreDirVariable, root / "vds");
+        EnsureDir(root / "pages");
+        std::string index;
+        for (int page = 0; const Color color : {Color::Red, Color::Green, Color::Blue}) {
+            Canvas canvas(200, 300);
+            canvas.Clear(color);
+            colors.push_back(canvas.GetPixel(0, 0));
+            EXPECT_TRUE(canvas.WritePng(root / "pages" / Format("page%d.png", ++page)));
+            index += Format("# width=200 height=300\n%d 0 0 100 90 3/4\n%d 100 0 200 90 3/4\n", 2 * page - 1, 2 * page);
+        }
+        EXPECT_TRUE(WriteFile(root / "pages/index.txt", index) && package.CreateNew("Scan"));
+        EXPECT_TRUE(ImportScoreImageFolder(package, root / "pages") && package.Save(Report::No));
+        EXPECT_TRUE(package.Load(root / "vds/Scan.tdf"));
+    }
+
+    ~ImageScoreTest() override { CloseEditor(); }
+
+    static void InView(const std::function<void()>& action)
+    {
+        Views().GetCurrentFrame()->GetCanvas().RunInView(action);
+    }
+
+    /// From 1, by the colour in the middle of the window.
+    int GetShownPage() const
+    {
+        std::uint32_t color = 0;
+        InView([&] {
+            CurWindow().Layout();
+            color = CurView().CurCanvas->GetPixel(CurWindow().GetWidth() / 2, CurWindow().GetHeight() / 2);
+        });
+        return static_cast<int>(std::ranges::find(colors, color) - colors.begin()) + 1;
+    }
+
+    TemporaryFolder root;
+    std::vector<std::uint32_t> colors;
+    Fresh<IdGenerator> ids;
+    Fresh<ManualTimer, ExecTimer> timer;
+    TalvoFile package;
+};
+
+TEST_F(ImageScoreTest, TurnsItsPagesAndJumpsToAMeasure)
+{
+    EXPECT_FALSE(OpenImageScoreView(package, 1));
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    EXPECT_EQ(GetShownPage(), 1);
+    InView([] { CurWindow().Go(Move::NextPage); });
+    EXPECT_EQ(GetShownPage(), 2);
+    InView([] { CurWindow().GotoMeasureVisible(6); });
+    InView([] { CurWindow().GotoMeasureVisible(7); });
+    EXPECT_EQ(GetShownPage(), 3);
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Image Score not present", "Mesaure not found!"));
+}
+
+TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+    });
+    timer.Advance(5900ms);
+    EXPECT_EQ(GetShownPage(), 1);
+    timer.Advance(200ms);
+    EXPECT_EQ(GetShownPage(), 2);
+    timer.Advance(12s);
+    EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
+    EXPECT_FALSE(timer.waiting);
+}
+
+TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
+{
+    IPartitura score(*package.GetImageScore(0));
+    score.GetMeasures().at(2).link = "http://localhost/a b";
+    ASSERT_TRUE(score.SaveIndex());
+    EXPECT_EQ(IPartitura(*package.GetImageScore(0)).FindMeasure(3)->link, "http://localhost/a b");
+
+    ASSERT_TRUE(score.Print(root / "out.ps", {}, 2, 9));
+    EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr("%%Pages: 2"));
+}
+
+}  // namespace
+}  // namespace partora
