@@ -7,6 +7,12 @@
 #include "textformat/score_text.h"
 #include "xmlscore/score_file.h"
 
+/// The desktop's font list is never freed.
+extern "C" [[gnu::used]] inline const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig";
+}
+
 namespace partora {
 
 /// The shipped rules, and a user who reads no messages.
