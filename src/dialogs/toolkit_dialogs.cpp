@@ -16,6 +16,7 @@
 #include "dialogs/range_dialogs.h"
 #include "dialogs/records/record_dialogs.h"
 #include "dialogs/rule_debug_dialog.h"
+#include "dialogs/save_ett_dialog.h"
 #include "dialogs/tablature_dialog.h"
 #include "dialogs/text_dialogs.h"
 #include "dialogs/transpose_dialog.h"
@@ -23,6 +24,7 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "midi/score_midi.h"
+#include "package/performance_component.h"
 #include "packagefiles/commands/add_file.h"
 #include "symbols/figure_text.h"
 
@@ -50,6 +52,19 @@ std::optional<std::string> AddPicture(const Path& file)
     if (!picture || ReadFile(file) != package->ReadComponentFile(*picture, picture->fileName))
         picture = AddFile(*package, ItemKind::Image, file);
     return picture ? std::optional(picture->fileName) : std::nullopt;
+}
+
+std::vector<ExecKF*> GetPerformances()
+{
+    return Views().GetPackage() ? Views().GetPackage()->GetItems<ExecKF>() : std::vector<ExecKF*>();
+}
+
+StoredPerformances DescribePerformances()
+{
+    StoredPerformances stored;
+    for (const ExecKF* one : GetPerformances())
+        stored.push_back({one->name, one->secondText, one->GetAudioFile(), one->available && !one->IsSlideShow()});
+    return stored;
 }
 
 }  // namespace
@@ -206,6 +221,26 @@ std::optional<EditorDialogs::MidiImport> ToolkitDialogs::RunMidiImportDlg(const 
 std::optional<EditorDialogs::Jump> ToolkitDialogs::RunJumpDlg(const std::vector<Label>& labels, int lastMeasure)
 {
     return partora::RunJumpDlg(labels, lastMeasure);
+}
+
+std::optional<int> ToolkitDialogs::RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure)
+{
+    return partora::RunJumpInExecDlg(labels, lastMeasure);
+}
+
+std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string& extraEntry,
+                                                               const std::string& preselected)
+{
+    const auto chosen =
+        partora::ChoosePerformance(DescribePerformances(), {.extraEntry = extraEntry, .preselected = preselected});
+    if (!chosen)
+        return std::nullopt;
+    return *chosen == kExtraPerformance ? nullptr : GetPerformances().at(*chosen);
+}
+
+std::optional<std::string> ToolkitDialogs::RunSaveETTDlg(const std::string& folder, const std::string& wanted)
+{
+    return partora::RunSaveETTDlg("Save ETT", folder, wanted, DescribePerformances());
 }
 
 std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)

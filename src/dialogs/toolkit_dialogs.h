@@ -45,6 +45,10 @@ public:
     std::vector<int> ChooseParts(int most, const std::string& title) override;
     std::optional<MidiImport> RunMidiImportDlg(const std::string& title) override;
     std::optional<Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure) override;
+    std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMeasure) override;
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry,
+                                                   const std::string& preselected) override;
+    std::optional<std::string> RunSaveETTDlg(const std::string& folder, const std::string& wanted) override;
     std::optional<std::string> RunLabelDlg(std::string_view letters) override;
     void RunCheckDlg() override;
     void RunBeamingRangeDlg() override;

@@ -9,6 +9,8 @@
 
 namespace partora {
 
+class ExecKF;
+
 class EditorDialogs {
 public:
     struct Tuplet {
@@ -54,6 +56,12 @@ public:
     virtual std::optional<MidiImport> RunMidiImportDlg(const std::string& /*title*/) { return std::nullopt; }
     virtual std::optional<Jump> RunJumpDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
     virtual std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int /*lastMeasure*/) { return std::nullopt; }
+    /// One of the package's performances, or null for the extra entry. One named `preselected` is taken unasked.
+    virtual std::optional<const ExecKF*> ChoosePerformance(const std::string& /*extraEntry*/,
+                                                           const std::string& /*preselected*/)
+    {
+        return std::nullopt;
+    }
     /// A plain file name for a new performance of the score in that folder.
     virtual std::optional<std::string> RunSaveETTDlg(const std::string& /*folder*/, const std::string& /*wanted*/)
     {

@@ -2,8 +2,10 @@
 
 #include "editor/commands/execution_commands.h"
 #include "editor/views/canvas_painting.h"
+#include "editor/views/lyric_frame.h"
+#include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
-#include "package/package.h"
+#include "packagefiles/score/symbolic_score.h"
 
 namespace partora {
 
@@ -27,6 +29,23 @@ void EditorViews::CopyRectToClipboard(const GRect& rect)
 void EditorViews::ControlExecution(const EditCommand& command)
 {
     Execution().ControlExecution(command);
+}
+
+bool EditorViews::LyricCommand(Cmd command, Spartito& part)
+{
+    SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr;
+    if (!score)
+        return false;
+    if (command == Cmd::HideLyric)
+        return score->SaveLyric(part);
+    if (command == Cmd::SelectLyric)
+        return score->ChooseLyric(part);
+
+    if (command == Cmd::NewLyric ? !score->NewLyric(part) : !score->GetLyricItem(part) && !score->ChooseLyric(part))
+        return false;
+    if (score->GetLyricItem(part))
+        CurFrame().GetLyricEditor().SetLyric(part);
+    return true;
 }
 
 void EditorPackage::NotifyPartInserted(int place, const std::string& name)

@@ -12,6 +12,7 @@ public:
     void SetTitle(const std::string& title) override;
     void CopyRectToClipboard(const GRect& rect) override;
     void ControlExecution(const EditCommand& command) override;
+    bool LyricCommand(Cmd command, Spartito& part) override;
 };
 
 /// While it lives, the score refreshes the editor's views and writes to its action log.

@@ -58,8 +58,14 @@ struct FakeSounds : PerformanceSounds {
     }
 };
 
-struct JumpAnswer : EditorDialogs {
+struct Answers : EditorDialogs {
     int measure = 0;
+    std::optional<const ExecKF*> performance = nullptr;
+
+    std::optional<const ExecKF*> ChoosePerformance(const std::string&, const std::string&) override
+    {
+        return performance;
+    }
     std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override { return measure; }
 };
 
@@ -90,9 +96,7 @@ protected:
     wxVORozodFrame& Initialised()
     {
         wxVORozodFrame& frame = Open();
-        m_prompts.choices = {0};
         Choose(frame, 135);
-        EXPECT_THAT(std::exchange(m_prompts.messages, {}), ElementsAre("Select the performance"));
         return frame;
     }
 
@@ -103,6 +107,7 @@ protected:
                frame.GetCanvas().GetImage().GetPixel(head.x + 3, head.y + 1) == 0;
     }
 
+    Fresh<Answers, EditorDialogs> m_dialogs;
     Fresh<FakeTimer, ExecTimer> m_timer;
     Fresh<FakeSounds, PerformanceSounds> m_sounds;
 };
@@ -144,7 +149,6 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
         EXPECT_EQ(Window().GetTicksTotal(), ticks);
     }
 
-    m_prompts.choices = {0};
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
     for (int step = 0; step < 40; ++step)
@@ -160,7 +164,6 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 
 TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
 {
-    Fresh<JumpAnswer, EditorDialogs> dialogs;
     wxVORozodFrame& frame = Initialised();
     Press(frame, ToolId::Start);
     m_timer.Advance(2500ms);
@@ -174,7 +177,7 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 
     Press(frame, ToolId::Stop);
-    dialogs.measure = 20;
+    m_dialogs.measure = 20;
     Press(frame, ToolId::Jump);
     EXPECT_EQ(m_score.range->first, 17);
     Press(frame, ToolId::Start);
@@ -196,14 +199,15 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     Press(frame, ToolId::Start);
     Press(frame, ToolId::Pause);
     other.RunPerformance("Midi generation");
-    frame.RunPerformance("unknown, and then cancelled");
+    m_dialogs.performance.reset();
+    frame.RunPerformance("cancelled");
     EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     frame.RunPerformance("Midi generation");
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
-                            "Only one view can be in execution!", "Select the performance",
-                            "Wrong ETT! Initialization failed.", "Metronome not present: impossible to continue!"));
+                            "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
+                            "Metronome not present: impossible to continue!"));
     EXPECT_EQ(m_sounds.log, "");
 }
 
@@ -224,6 +228,26 @@ TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
         m_timer.Advance(2000ms);
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+}
+
+TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
+{
+    ExecTimer clock;
+    PerformanceSounds midi;
+    const Provide<ExecTimer> providedClock(clock);
+    const Provide<PerformanceSounds> providedMidi(midi);
+    for (Spartito& part : m_score.parts)
+        part.midi.SetCode(1), part.midi.SetVolume(100), part.midi.SetChannel(part.GetNumero());
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 480}));
+
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const Figura& note = *Measure(1, 3).GetNested().front();
+    WaitFor([&] { return note.GetColor() == kHighlightColor; });
+    WaitFor([] { return Window().GetExecMeasure() > 3; });
+    Press(frame, ToolId::Stop);
+    WaitFor([&] { return note.GetColor() == kForeColor; });
+    frame.Close();
 }
 
 TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)

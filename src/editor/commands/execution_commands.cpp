@@ -50,23 +50,13 @@ bool CanCompile()
 /// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
 std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
 {
-    const Package* package = Views().GetPackage();
-    std::vector<ExecKF*> stored = package ? package->GetItems<ExecKF>() : std::vector<ExecKF*>();
-    std::erase_if(stored, [](const ExecKF* one) { return !one->available || one->IsSlideShow(); });
-    std::vector<std::string> names{"Midi generation"};
-    for (const ExecKF* performance : stored)
-        names.push_back(performance->name);
-
-    const auto named = std::ranges::find(names, preselected);
-    const std::optional<int> chosen =
-        named != names.end() ? static_cast<int>(named - names.begin())
-                             : Use<Prompts>().AskChoice("Select the performance", "performance resources", names);
+    const auto chosen = Use<EditorDialogs>().ChoosePerformance("Midi generation", preselected);
     if (!chosen)
         return std::nullopt;
-    if (*chosen == 0)
+    const ExecKF* stored = *chosen;
+    if (!stored)
         return Window().GetTable();
-    const ExecKF& performance = *stored.at(*chosen - 1);
-    return ExecTable::ReadETT(package->ReadComponentFile(performance, performance.secondText).value_or(""));
+    return ExecTable::ReadETT(stored->GetOwner().ReadComponentFile(*stored, stored->secondText).value_or(""));
 }
 
 }  // namespace

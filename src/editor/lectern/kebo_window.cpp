@@ -55,6 +55,10 @@ void KeboWindow::SendCommand(const EditCommand& command)
         m_image->SetCommand(command);
     if (!m_image || command.SelectionType == SelectionType::None)
         m_score.SetCommand(command);
+    if (GetMouse().GetMode() == Mouse::Mode::Box) {
+        GetMouse().ResetMode();
+        Use<ScoreViews>().RefreshViews(0);
+    }
     if (highlighted)
         Draw();
 }
@@ -69,7 +73,11 @@ bool KeboWindow::LeftDown(GPoint point)
     }
     if (m_image)
         return m_image->LeftDown(point);
+    if (GetMouse().GetMode() == Mouse::Mode::Box)
+        GetMouse().ResetMode();
+    GetMouse().Hide();
     const bool done = m_score.DoCommand(point);
+    GetMouse().Show();
     // The score has laid this view out itself before it asked for all to be refreshed.
     m_needsLayout = m_needsLayout && !done;
     return done;
@@ -82,7 +90,10 @@ bool KeboWindow::LeftUp(GPoint point)
         GetMouse().ResetMode();
     if (m_image)
         return m_image->LeftUp(point);
-    return dragged && m_score.DoCommandRectSel(GetMouse().GetBand());
+    GetMouse().Hide();
+    const bool done = dragged && m_score.DoCommandRectSel(GetMouse().GetBand());
+    GetMouse().Show();
+    return done;
 }
 
 void KeboWindow::Go(Move move)

@@ -6,6 +6,7 @@
 #include "editor/bars/tool_icons.h"
 #include "editor/commands/performance_commands.h"
 #include "editor/commands/shortcuts.h"
+#include "editor/views/lyric_frame.h"
 #include "editor/views/view_manager.h"
 
 #include <gtk/gtk.h>
@@ -129,6 +130,17 @@ void wxVORozodFrame::OnClose()
     });
     Views().CloseFrame(*this);
     Destroy();
+}
+
+LyricFrame& wxVORozodFrame::GetLyricEditor()
+{
+    for (wxWindow* child : GetChildren()) {
+        if (auto* editor = dynamic_cast<LyricFrame*>(child); editor && !wxTheApp->IsScheduledForDestruction(editor)) {
+            editor->Raise();
+            return *editor;
+        }
+    }
+    return *new LyricFrame(*this);
 }
 
 void wxVORozodFrame::LockSize()

@@ -10,6 +10,7 @@
 
 namespace partora {
 
+class LyricFrame;
 class ToolBar;
 
 /// Made by `ViewManager::OpenFrame`, owned by the toolkit.
@@ -22,6 +23,8 @@ public:
     wxVORozodCanvas& GetCanvas() const { return *m_canvas; }
     MEMenuBar& GetMenus() const { return *m_menus; }
     ToolBar& GetTools() const { return *m_tools; }
+    /// Opens it, or brings the open one forward.
+    LyricFrame& GetLyricEditor();
 
     /// For the time of an execution, whose pages must not change.
     void LockSize();

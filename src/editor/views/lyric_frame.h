@@ -1,0 +1,45 @@
+/// The editor of a part's lyric, as the token text that binds its syllables to the notes or as plain words.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/spartito.h"
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+namespace partora {
+
+/// A child of its score frame, and closed with it.
+class LyricFrame : public wxFrame {
+public:
+    /// It starts shown, empty and in the token view.
+    explicit LyricFrame(wxFrame& scoreFrame);
+
+    /// Takes the part's lyric and its distances, and edits them from now on.
+    void SetLyric(Spartito& part);
+
+private:
+    void BuildBars();
+    void OnCommand(int id);
+
+    void ShowTokenText(const std::string& text);
+    void SetTokenView(bool on);
+    std::string GetTokenText() const;
+
+    void OnNew();
+    void OnOpen();
+    void OnSave();
+    void OnExportHTML();
+    void OnSettings();
+    void Link();
+
+    wxTextCtrl* m_text;
+    Handle<Spartito> m_part;
+    double m_baseLine = 1;
+    double m_lineDistance = 1;
+    bool m_tokenView = true;
+    std::string m_hiddenTokens;  ///< while the plain words are shown
+    Path m_file;                 ///< the one last opened
+};
+
+}  // namespace partora

@@ -1,0 +1,99 @@
+// The lyric editor, on the score of a real package.
+#include "base/directories.h"
+#include "editor/editor_fixture.h"
+#include "packagefiles/score/symbolic_score.h"
+#include "packagefiles/talvo_file.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+class Lyrics : public EditorTest {
+protected:
+    static constexpr int kLink = 200, kViewTokens = 201, kSettings = 202, kSave = 5003;
+
+    Lyrics()
+    {
+        SetDirVariable(kScoreDirVariable, m_folder / "vds");
+        EXPECT_TRUE(m_package.CreateNew("Song"));
+        for (const int step : {2, 3, 4})
+            Measure(1, 1).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, step));
+        EXPECT_TRUE(OpenSymbolicView(&m_package, 0));
+    }
+    ~Lyrics() override { CloseEditor(); }
+
+    /// Chooses the menu item and clicks the part.
+    static void OnPart(int menuItem)
+    {
+        Choose(CurFrame(), menuItem);
+        CurWindow().LeftDown(Measure(1, 1).GetPos() + GPoint{40, 10});
+    }
+
+    WindowDriver NewLyric()
+    {
+        m_prompts.texts = {"en"};
+        OnPart(56);
+        m_prompts.messages.clear();
+        return WindowDriver(*FindTopWindow("lyric_editor"));
+    }
+
+    static void Run(const WindowDriver& editor, int id) { static_cast<wxFrame&>(editor.Window()).ProcessCommand(id); }
+    static const ListaSillabe& PartLyrics() { return CurScore().parts.GetFirst()->GetLyrics(); }
+
+    TemporaryFolder m_folder;
+    Fresh<SymbolicScoreStore, ScoreStore> m_store;
+    Fresh<EditorPackage, ScorePackage> m_hooks;
+    TalvoFile m_package;
+};
+
+TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
+{
+    const WindowDriver editor = NewLyric();
+    InNextDialog([](const WindowDriver& settings) {
+        settings.Type("inputBaseLine", "1.5");
+        settings.Click("okButton");
+    });
+    Run(editor, kSettings);
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    ASSERT_EQ(PartLyrics().GetSyllables().size(), 3U);
+    EXPECT_EQ(PartLyrics().baseLine, 1.5);
+
+    editor.Type("text", "far too ma-ny words");
+    Run(editor, kLink);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Not enought notes for the lyric"));
+    editor.Type("text", "-lo");
+    Run(editor, kLink);
+    EXPECT_EQ(static_cast<wxFrame&>(editor.Window()).GetStatusBar()->GetStatusText(1),
+              "Syllable separators cannot not stay in this position");
+    editor.Look("lyric_editor");
+
+    OnPart(58);
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+    m_prompts.choices = {1};
+    OnPart(57);
+    EXPECT_EQ(editor.Value("text"), "Hel-lo you");
+
+    NewLyric();
+    EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
+}
+
+TEST_F(Lyrics, ThePlainViewStillSavesTheTokens)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo_");
+    Run(editor, kViewTokens);
+    EXPECT_EQ(editor.Value("text"), "Hello");
+    m_prompts.paths = {m_folder / "words.txt"};
+    // The tool is disabled in this view; the menu item is not.
+    Run(editor, kSave);
+    EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo_");
+    Run(editor, kViewTokens);
+    EXPECT_EQ(editor.Value("text"), "Hel-lo_");
+}
+
+}  // namespace
+}  // namespace partora
