@@ -7,8 +7,6 @@
 namespace partora {
 namespace {
 
-constexpr int kMostLines = 25;
-
 class EditMeasureDlg : public Dialog {
 public:
     explicit EditMeasureDlg(Battuta& measure)
@@ -36,7 +34,7 @@ private:
     {
         for (int staff = 0; const int id : {102, 110, 111}) {
             const ChoiceField choice = box.Choice({Format("staff%d", staff + 1), id}, Format("Staff %d", staff + 1),
-                                                  NumberedItems(1, kMostLines));
+                                                  NumberedItems(1, kMostStaffLines));
             choice->Enable(staff < std::ssize(lines));
             if (staff < std::ssize(lines)) {
                 choice.Set(lines[staff] - 1);

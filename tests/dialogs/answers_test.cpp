@@ -63,11 +63,11 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     Window window = Opened("editmeasuredlg");
     EXPECT_FALSE(window.IsEnabled("cb2") || window.IsEnabled("staff3"));
     window.Click("cb4");
-    window.Select("staff2", "1");
+    window.Select("staff2", "25");
     window.Select("timesignature", "Hidden");
     window.Click("ID_BUTTONOK");
     EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, false, true, false));
-    EXPECT_EQ(measure.GetStaff(1).GetLines(), 1);
+    EXPECT_EQ(measure.GetStaff(1).GetLines(), 25);
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 

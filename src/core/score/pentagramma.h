@@ -6,10 +6,11 @@
 namespace partora {
 
 constexpr int kMostStaves = 3;
+constexpr int kMostStaffLines = 25;
 
 class Pentagramma {
 public:
-    explicit Pentagramma(int lines = 5) : m_lines(std::clamp(lines, 1, 20)) {}
+    explicit Pentagramma(int lines = 5) : m_lines(std::clamp(lines, 1, kMostStaffLines)) {}
 
     int GetLines() const { return m_lines; }
     /// A single line keeps the room of five.

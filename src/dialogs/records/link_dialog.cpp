@@ -1,11 +1,10 @@
 #include "base/ui/dialog.h"
 #include "dialogs/records/record_dialogs.h"
 #include "package/performance_component.h"
+#include "symbols/figura.h"
 
 namespace partora {
 namespace {
-
-constexpr std::string_view kComponentLink = "TdfCid:";
 
 constexpr std::pair<const char*, ItemKind> kLinkKinds[] = {
     {"Audio", ItemKind::Audio},
