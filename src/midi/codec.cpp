@@ -36,6 +36,8 @@ public:
         m_runningStatus = 0;
 
         Midi_track track;
+        constexpr std::size_t kUsualEventSize = 4;
+        track.reserve(std::min(length, m_file.GetBytes().size() - m_position) / kUsualEventSize);
         const std::size_t end = m_position + length;
         for (Ticks time = 0; m_position < end;) {
             time += ReadVarLen();

@@ -4,9 +4,9 @@
 
 namespace partora {
 
-void Midi_symbolic_interface::NextTrack()
+void Midi_symbolic_interface::NextTrack(std::size_t expectedEvents)
 {
-    m_song.tracks.emplace_back();
+    m_song.tracks.emplace_back().reserve(expectedEvents);
     m_time = 0;
 }
 

@@ -11,7 +11,7 @@ public:
     virtual ~Midi_symbolic_interface() = default;
 
     /// Opens a new track at time 0.
-    void NextTrack();
+    void NextTrack(std::size_t expectedEvents = 0);
     void AdvanceTime(Ticks ticks) { m_time += ticks; }
     Ticks GetTime() const { return m_time; }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <semaphore>
+#include <span>
 
 namespace partora {
 namespace {

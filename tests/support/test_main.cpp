@@ -23,3 +23,9 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig";
 }
+
+/// FluidSynth loads its samples on OpenMP threads, whose hand-overs ThreadSanitizer cannot see.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libgomp";
+}

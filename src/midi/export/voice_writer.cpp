@@ -30,7 +30,8 @@ public:
 
     void Write(Ticks firstMeasureLength)
     {
-        m_writer.NextTrack();
+        constexpr std::size_t kEventsPerBusyMeasure = 24;
+        m_writer.NextTrack(m_voice == 0 ? m_part.measures.size() * kEventsPerBusyMeasure : 0);
         m_writer.ProgramChange(m_part.channel, m_part.program);
         m_writer.SetVolume(m_part.channel, m_part.volume);
         for (const Battuta* measure : m_part.measures)
@@ -96,7 +97,8 @@ private:
     /// A note or a chord. A grace note leaves a tie that passes it alone.
     void WriteNotes(Nota& figure, Ticks length, const Battuta& measure, PitchReader& pitches)
     {
-        std::vector<Sounding> notes;
+        std::vector<Sounding>& notes = m_struck;
+        notes.clear();
         figure.ForSelfAndMembers([&](Figura& note) {
             if (note.GetKind() != Kind::Accordo) {
                 const bool tiedOn = figure.IsTieStart() || static_cast<Nota&>(note).IsTieStart();
@@ -157,6 +159,7 @@ private:
     const DynamicVolumes& m_dynamics;
     std::optional<int> m_sharps;
     std::vector<Sounding> m_sounding;
+    std::vector<Sounding> m_struck;  ///< The notes of the figure being written.
 };
 
 }  // namespace

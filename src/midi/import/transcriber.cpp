@@ -104,13 +104,21 @@ private:
         if (event.Type() == MidiType::ProgramChange && m_part.program.value_or(0) == 0) {
             m_part.program = event.Byte(0) & kMidiDataMax;
             m_part.channel = event.Channel();
-        } else if (event.Is(Controller::Volume) && !m_part.volume) {
-            m_part.volume = event.Byte(1) & kMidiDataMax;
+        } else if (event.Is(Controller::Volume)) {
+            ReadVolume(event.Byte(1) & kMidiDataMax);
         } else if (event.Is(Meta::TrackName)) {
             m_part.name = TextOf(event);
         } else if (event.Is(Meta::InstrumentName)) {
             m_instrumentName = TextOf(event);
         }
+    }
+
+    /// A part gets its first volume. One that fades in from silence would never be heard, so it gets its loudest.
+    void ReadVolume(int volume)
+    {
+        m_fadesIn |= !m_part.volume && volume == 0;
+        if (!m_part.volume || m_fadesIn)
+            m_part.volume = std::max(m_part.volume.value_or(0), volume);
     }
 
     static std::string TextOf(const Midi_struct& event)
@@ -125,6 +133,7 @@ private:
     std::optional<std::string> m_instrumentName;
     std::vector<Played> m_notes;
     std::map<std::pair<int, int>, std::deque<std::size_t>> m_sounding;  ///< By channel and key, the oldest first.
+    bool m_fadesIn = false;
     int m_strayReleases = 0;
     Ticks m_end = 0;
 };

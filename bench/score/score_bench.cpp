@@ -1,0 +1,159 @@
+// score_bench FILE.mid OUTDIR takes a score through a working day without a display, and prints the milliseconds of
+// each stage. make_long_score writes a file to try it on.
+#include "base/text.h"
+#include "core/graphics/canvas.h"
+#include "core/score/partitura.h"
+#include "midi/score_midi.h"
+#include "print/print_pages.h"
+#include "textformat/ruska/ruska.h"
+#include "xmlscore/score_file.h"
+
+#include <sys/resource.h>
+
+#include <iostream>
+
+namespace partora {
+namespace {
+
+constexpr int kStageFailed = 1;
+constexpr int kBadInput = 2;
+constexpr int kEdits = 20;
+constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
+
+void Require(bool done, const std::string& what)
+{
+    if (!done)
+        throw std::runtime_error("cannot " + what);
+}
+
+double Milliseconds(const auto& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(const char* name, double figure)
+{
+    std::cout << Format("%s\t%.2f", name, figure) << std::endl;
+}
+
+class Bench {
+public:
+    explicit Bench(Path folder) : m_folder(std::move(folder))
+    {
+        CurView().CurCanvas = &m_canvas;
+        m_editor.SetArea({m_canvas.GetWidth(), m_canvas.GetHeight()});
+    }
+
+    bool Import(const Path& file)
+    {
+        std::optional<ScoreContent> score = ImportMidi(file);
+        if (score)
+            m_editor.Adopt(std::move(*score));
+        return score.has_value();
+    }
+
+    void Save()
+    {
+        m_parts = 0;
+        for (const Spartito& part : CurScore().parts)
+            Require(WriteFile(PartFile(++m_parts), "<SKF_Part>\n" + WritePartBody(part)), "save a part");
+        Require(WriteFile(MainFile(), "<SKF_Main>\n" + WriteMainBody(CurScore())), "save the score");
+    }
+
+    void Close() { m_editor.Reset(); }
+
+    void Load()
+    {
+        ScoreContent score;
+        for (int place = 1; place <= m_parts; ++place) {
+            auto loaded = LoadXML(PathToText(PartFile(place).filename()), ReadFile(PartFile(place)).value_or(""));
+            Require(loaded.has_value(), "load a part");
+            score.parts.AppendPart(std::move(loaded->part));
+        }
+        Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
+        CurScore() = std::move(score);
+    }
+
+    void DrawFirstPage()
+    {
+        m_editor.GotoTop();
+        Require(m_canvas.WritePng(m_folder / "page1.png"), "write the first page");
+    }
+
+    /// The median time from a click that inserts a note until its page is drawn.
+    double TimeEdits(MeasurePosition position)
+    {
+        m_editor.GotoMeasure(position);
+        Battuta& measure = *CurScore().parts.GetFirst()->GetMeasures().At(position);
+        std::vector<double> times;
+        for (int i = 0; i < kEdits; ++i) {
+            EditCommand insertion{.CommandId = kQuarterNote};
+            insertion.SelectionType = SelectionType::Insertion;
+            insertion.SelObjType = SelObjType::Measure;
+            insertion.ArgV[kArgLayer] = 1;
+            insertion.ArgV[kArgStemMode] = static_cast<int>(Side::Automatic);
+            m_editor.SetCommand(insertion);
+            const GPoint beforeFirstFigure = measure.GetPos() + GPoint{2, kStaffSpace};
+            times.push_back(Milliseconds([&] { Require(m_editor.DoCommand(beforeFirstFigure), "insert a note"); }));
+
+            EditCommand deletion{.CommandId = Cmd::Delete};
+            Require(m_editor.DeleteSym(Partitura::Select(*measure.GetNested().front()), deletion), "delete the note");
+            m_editor.Redraw();
+        }
+        std::ranges::sort(times);
+        return times[times.size() / 2];
+    }
+
+    void Print() { Require(WritePrintFile(CurScore(), m_folder / "score.ps"), "print"); }
+    void Export() { EncodeScore(CurScore(), SmfFormat::MultiTrack).SaveFile(m_folder / "score.mid"); }
+
+private:
+    Path MainFile() const { return m_folder / "main.skf"; }
+    Path PartFile(int place) const { return m_folder / Format("part%d.skf", place); }
+
+    Path m_folder;
+    InstalledRules m_rules;
+    Canvas m_canvas{1280, 900};
+    Partitura m_editor;
+    int m_parts = 0;
+};
+
+int Run(const Path& file, const Path& folder)
+{
+    std::filesystem::create_directories(folder);
+    Bench bench(folder);
+    bool imported = false;
+    const double importTime = Milliseconds([&] { imported = bench.Import(file); });
+    if (!imported)
+        return kBadInput;
+    Report("import", importTime);
+    Report("save", Milliseconds([&] { bench.Save(); }));
+    bench.Close();
+    Report("load", Milliseconds([&] { bench.Load(); }));
+    bench.DrawFirstPage();
+    Report("edit_first", bench.TimeEdits(1));
+    Report("edit_last", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
+    Report("print", Milliseconds([&] { bench.Print(); }));
+    Report("export", Milliseconds([&] { bench.Export(); }));
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Report("peak_mb", static_cast<double>(usage.ru_maxrss) / 1024);
+    return 0;
+}
+
+}  // namespace
+}  // namespace partora
+
+int main(int argc, char** argv)
+try {
+    if (argc == 3)
+        return partora::Run(argv[1], argv[2]);
+    std::cerr << "usage: score_bench FILE.mid OUTDIR\n";
+    return partora::kBadInput;
+} catch (const std::exception& error) {
+    std::cerr << "score_bench: " << error.what() << '\n';
+    return partora::kStageFailed;
+}
