@@ -34,6 +34,14 @@ Bitmap FromPen(Bitmap bitmap, int penX)
 
 }  // namespace
 
+std::map<int, FontGlyph> MakeBlank()
+{
+    std::map<int, FontGlyph> glyphs;
+    glyphs[' '].name = "Blank";
+    glyphs[' '].advance = 4;
+    return glyphs;
+}
+
 void Font::Add(int code, std::string name, const Shape& shape)
 {
     const Bitmap pixels = FindTunedBitmap(name).value_or(Rasterise(shape));

@@ -17,11 +17,14 @@ struct FontGlyph {
     int advance = 0;
 };
 
+/// The glyph that every font has: its height and ascent are read from it.
+std::map<int, FontGlyph> MakeBlank();
+
 struct Font {
     std::string fileStem;
     std::string postScriptName;  ///< Empty for a font that is never printed.
     double printSize = 66;       ///< The drawing units in an em, as the print file scales it.
-    std::map<int, FontGlyph> glyphs{{' ', {.name = "Blank", .advance = 4}}};
+    std::map<int, FontGlyph> glyphs = MakeBlank();
 
     void Add(int code, std::string name, const Shape& shape);
     /// It stands on the pen's row, after one blank column.
