@@ -134,6 +134,26 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
 }
 
+TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
+{
+    Timings timings = kQuick;
+    timings.exchange = kPatience;
+    TestPeer a("a", timings), b("b");
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
+
+    // Behind this connection the message waits until the farewell has overtaken it.
+    P2PSocket slow = ConnectTo(26000);
+    ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
+    b.manager.DoDisconnect();
+    UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf({kTestHost, 5}) == "five"; }));
+    slow.Close();
+
+    ASSERT_TRUE(a.events.Await("OnRemovePeer"));
+    EXPECT_EQ(a.events.Named("OnRemovePeer").front().user, "b");
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("fine"));
+}
+
 /// Pushes a clock reading to the peer at offset 0, by hand.
 void PushClock(Stamp reading)
 {

@@ -8,6 +8,7 @@ void Explorer::Start(P2PSocket transponder, P2PSocket tempester)
 {
     m_transponder = std::move(transponder);
     m_tempester = std::move(tempester);
+    m_farewells.Start([this](const Farewell& farewell) { Dismiss(farewell); });
     m_receiver = std::jthread([this](std::stop_token stop) { ReceivePulses(stop); });
     m_sender = std::jthread([this](std::stop_token stop) { SendPulses(stop); });
 }
@@ -16,6 +17,7 @@ void Explorer::Stop()
 {
     m_receiver = {};
     m_sender = {};
+    m_farewells.Stop();
     SendDisconnect();
     m_tempester.Close();
     m_transponder.Close();
@@ -65,7 +67,7 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source)
     if (!sender || !m_manager.GetInterface().Reaches(source.ip))
         return;
     if (pulse.word == Pulse::Word::Goodbye)
-        return m_manager.RemovePeer(*sender);
+        return m_farewells.Append({*sender, m_manager.GetNicknameOf(*sender)});
 
     // Above this layer an empty nickname means nobody.
     if (pulse.nickname.empty())
@@ -74,6 +76,14 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source)
     if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
         m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm)) != kSocketOk)
         m_manager.ReportDebug("PulseReceiver: error on sending echo!");
+}
+
+/// A farewell can overtake the peer's last messages, which would then be dropped as a stranger's.
+void Explorer::Dismiss(const Farewell& farewell)
+{
+    m_manager.AwaitArrivedMessages(m_manager.UntilDisconnected());
+    if (m_manager.GetNicknameOf(farewell.peer) == farewell.nickname)
+        m_manager.RemovePeer(farewell.peer);
 }
 
 void Explorer::SendDisconnect()

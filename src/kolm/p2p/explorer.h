@@ -1,6 +1,7 @@
 /// Discovery without a server: every peer broadcasts a pulse each cycle, answers those of others, and says goodbye.
 #pragma once
 
+#include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
 #include <thread>
@@ -14,13 +15,20 @@ public:
     explicit Explorer(PeerManager& manager) : m_manager(manager) {}
 
     void Start(P2PSocket transponder, P2PSocket tempester);
-    /// Ends both threads and broadcasts the farewell.
+    /// Ends its threads and broadcasts the farewell.
     void Stop();
 
 private:
+    struct Farewell {
+        PeerAddress peer;
+        /// Whom the address stood for when it was heard.
+        std::string nickname;
+    };
+
     void SendPulses(const std::stop_token& stop);
     void ReceivePulses(const std::stop_token& stop);
     void Hear(const Pulse& pulse, Endpoint source);
+    void Dismiss(const Farewell& farewell);
     void SendDisconnect();
 
     std::string MakePulse(Pulse::Word word) const;
@@ -29,6 +37,7 @@ private:
     PeerManager& m_manager;
     P2PSocket m_transponder;
     P2PSocket m_tempester;
+    LayerQueue<Farewell> m_farewells;
     std::jthread m_receiver;
     std::jthread m_sender;
 };
