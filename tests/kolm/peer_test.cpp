@@ -226,6 +226,7 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     TestPeer peer("a");
     const partora::Path shared = peer.folder / "shared";
     ASSERT_TRUE(partora::WriteFile(shared / "kept", "old"));
+    ASSERT_TRUE(partora::WriteFile(shared / "UP", "other"));
     std::filesystem::create_symlink("kept", shared / "link");
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
@@ -249,7 +250,8 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(peer.events.Named("OnFileTransferAbort").size(), 2U);
     EXPECT_EQ(partora::ReadFile(shared / "kept"), "old");
     EXPECT_EQ(partora::ReadFile(shared / "up"), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 3);
+    EXPECT_EQ(partora::ReadFile(shared / "UP"), "other");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
 }
 
 }  // namespace

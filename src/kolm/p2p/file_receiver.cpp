@@ -9,12 +9,14 @@ namespace {
 /// Peers take this name for a refusal, so no file travels under it.
 constexpr std::string_view kRefusal = "cancel";
 
-/// None when a symbolic link stands there: a peer must not write through it.
+/// The name counts letter for letter, so that a file spelt in another case is not replaced. None when a symbolic link
+/// stands there: a peer must not write through it.
 std::optional<partora::Path> PlaceFor(const std::string& directory, const std::string& name)
 {
-    const auto path = partora::SafeJoinPlain(partora::PathFromText(directory), name);
-    std::error_code ignored;
-    return path && !std::filesystem::is_symlink(*path, ignored) ? path : std::nullopt;
+    const partora::Path path = partora::PathFromText(directory) / partora::PathFromText(name);
+    if (std::error_code ignored; !partora::IsPlainName(name) || std::filesystem::is_symlink(path, ignored))
+        return std::nullopt;
+    return path;
 }
 
 }  // namespace
