@@ -76,11 +76,22 @@ void GroupState::AdmitUser(const UserEntry& joiner)
         return Refuse(joiner.nickname, kNameTaken);
 
     // The group would never hear of the departure of a joiner that is gone already.
-    if (!m_core.Peers().SendToPeer(joiner.nickname, users.empty() ? "USR" : "USR " + UserListText()))
-        return;
-    const std::string news = "ADD " + joiner.nickname + kFieldSeparator + joiner.name;
-    SendToGroup(news);
-    m_core.Peers().SendToPeer(joiner.nickname, news);
+    if (IsAdmin(joiner.nickname) ||
+        m_core.Peers().SendToPeer(joiner.nickname, users.empty() ? "USR" : "USR " + UserListText()))
+        AddUserAndNotify(joiner);
+}
+
+/// The administrator does not wait for its own news to come back: the next request may be in line already, and must
+/// find this joiner in the list.
+void GroupState::AddUserAndNotify(const UserEntry& joiner)
+{
+    OnUserJoined(joiner);
+    m_core.Raise(
+        {.name = "OnUserAdded", .user = joiner.nickname, .text = joiner.name, .time = m_core.Peers().GetTime()});
+
+    std::vector<std::string> others = Nicknames();
+    std::erase(others, admin);
+    m_core.Peers().SendToList(others, "ADD " + joiner.nickname + kFieldSeparator + joiner.name);
 }
 
 void GroupState::Refuse(const std::string& nickname, std::string_view reason)
@@ -110,6 +121,7 @@ void GroupState::LeaveGroup()
     m_core.Raise({.name = "OnGroupLeft", .user = m_localUser});
     m_messageLog.clear();
     m_pendingValidations.clear();
+    context.clear();
     Clear();
     m_core.SendInfo("Leaving the current group...");
 }

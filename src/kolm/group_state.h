@@ -57,6 +57,7 @@ public:
 
 private:
     std::string Announcement() const;
+    void AddUserAndNotify(const UserEntry& joiner);
     void ElectAdministrator();
     void EvaluateValidations();
     void ClearMessages();

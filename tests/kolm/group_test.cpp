@@ -193,6 +193,33 @@ TEST_F(Groups, SendTheirFilesBeforeAdmitting)
     EXPECT_THAT(carol.core.GetUserNames(), ElementsAre("alice", "bob", "carol"));
 }
 
+TEST_F(Groups, IntroduceJoinersWhoAskTogether)
+{
+    User alice("alice");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create({PathToText(alice.folder / "part")});
+    User bob("bob"), carol("carol"), twin("bob");
+
+    // The later requests arrive while the file is on its way to the first joiner.
+    for (User* user : {&bob, &carol, &twin})
+        user->AskToJoin();
+    ASSERT_TRUE(twin.events.Await("OnJoinError", "1"));
+    for (User* user : {&alice, &bob, &carol}) {
+        user->Settle();
+        EXPECT_THAT(user->core.GetUserNames(), ElementsAre("alice", "bob", "carol")) << user->name;
+    }
+}
+
+TEST_F(Groups, KeepTheirFilesFromAMembersNextGroup)
+{
+    User alice("alice"), bob("bob");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create({PathToText(alice.folder / "part")});
+    bob.Join(alice);
+    bob.core.LeaveGroup();
+    EXPECT_FALSE(bob.core.RemoveFromContext(bob.events.TextsOf("OnAddToContext").at(0)));
+}
+
 TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
 {
     User alice("alice");
