@@ -116,6 +116,14 @@ TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
     EXPECT_THAT(score->Read(2), testing::EndsWith("| En4,Gn4/2. Fn4,An4/4"));
 }
 
+TEST_F(ScoreAnalysis, TheFiguredBassRestsWhereAMeasureBeginsWithRests)
+{
+    score->AddPart("r/2 r/4 C4,E4,G4/4 | r/1 | r/2 E4,G4,C5/4 r/4");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(1), "r/2 r/4 En4,Gn4/4 | | r/2 Gn4,Cn5/2");
+    EXPECT_EQ(score->Read(2), "r/2 r/4 Cn4/4:5 | | r/2 En4/2:6");
+}
+
 TEST_F(ScoreAnalysis, TheReductionAppendsFourPartsAndNamesTheTonalities)
 {
     score->AddPart("C4,E4,G4/2 F4,A4,C5/2 | G3,B3,D4,F4/2 D4,F4,A4/2 | D4,F#4,A4,C5/2 G3,B3,D4,F#4/4 A3,C#4,E4,G4/4");

@@ -30,8 +30,18 @@ void AddRests(Battuta& measure, int layer, Fraction duration)
         AddRest(measure, layer, value);
 }
 
+void RestUntil(Battuta& measure, int layer, Fraction onset)
+{
+    AddRests(measure, layer, onset - Fraction::FromFloat(measure.GetLayer(layer).SumDurations()));
+}
+
+/// An event goes on through the rests after it, but those that open a later measure are written there, as rests.
 void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower)
 {
+    RestUntil(upper, 0, event.onset);
+    RestUntil(lower, 0, event.onset);
+    const Fraction duration = std::min(event.duration, event.timeSignature.Length() - event.onset);
+
     const std::array bass = {*event.Bass()};
     std::vector<Pitch> chord;
     for (const HarmonyEvent::Note& note : event.GetNotes()) {
@@ -40,8 +50,7 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower)
     }
 
     const std::string figure = event.Name();
-    for (auto split = SplitDotted(SplitTuplet(event.duration).written); split.head > 0;
-         split = SplitDotted(split.rest)) {
+    for (auto split = SplitDotted(SplitTuplet(duration).written); split.head > 0; split = SplitDotted(split.rest)) {
         Nota& note = AddNotes(lower, 0, bass, split.head);
         note.SetStem(Side::Above);
         Annotate(note, figure);
@@ -73,7 +82,7 @@ void WriteTonalitySegments(const std::vector<SymbolSet>& segments, Spartito& par
         Battuta* measure = part.GetMeasures().At(segment.mark + 1);
         if (!measure)
             continue;
-        AddRests(*measure, layer, segment.onset - Fraction::FromFloat(measure->GetLayer(layer).SumDurations()));
+        RestUntil(*measure, layer, segment.onset);
         const int shift = ClefOffset(measure->GetIntestazione(0).GetChiave().GetKind()) - ClefOffset(Kind::CBasso);
         const std::array carrier = {Pitch::FromStep(kLabelCarrier.Step() + shift)};
         Nota& note = AddNotes(*measure, layer, carrier, {1, 4});
