@@ -162,9 +162,12 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     pages[0]->OnLink("hilite:1");
     EXPECT_EQ(score->Marks(0), "- - - | x x x");
     EXPECT_EQ(window->shown, 2);
+    Figura& recoloured = *score->Part(0).GetMeasures().At(2)->GetNested()[1];
+    recoloured.SetColor(Color::Green);
     pages.clear();
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
     EXPECT_EQ(blue.GetColor(), Color::Blue);
+    EXPECT_EQ(recoloured.GetColor(), Color::Green);
 }
 
 TEST_F(Search, SeesEditsAndItsPagesOutliveThem)

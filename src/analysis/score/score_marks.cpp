@@ -49,7 +49,8 @@ void Highlights::Highlight(Figura& figure)
 void Highlights::Restore()
 {
     for (const auto& [figure, color] : std::exchange(m_before, {})) {
-        if (figure)
+        // A colour that the user has given it meanwhile stays.
+        if (figure && figure->GetColor() == kHighlightColor)
             figure->SetColor(color);
     }
 }
