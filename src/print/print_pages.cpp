@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kPrintFileName = "veltaPS.ps";
 /// In points from the foot of the page.
 constexpr int kFooterY = 15;
+/// In points from its sides.
+constexpr int kFooterMargin = 20;
+constexpr const char* kCredit = "Printed by Revarizeve";
 
 std::optional<Watermark> MakeWatermark(const WatermarkCode& code)
 {
@@ -138,26 +141,31 @@ private:
         }
     }
 
-    void PrintFooter(int number)
+    std::string GetFooter() const
     {
         const auto& [first, second, third] = m_format.fingerprints;
         const std::string fingerprint = Format("%s   %s   %s", first, second, third);
         const Spartito* part = m_score.GetViewedPart();
-        const std::string footer =
-            part ? Format("Printed by Revarizeve            %s         %s", fingerprint, part->GetNome())
-                 : Format("Printed by Revarizeve          %s", fingerprint);
+        return part ? Format("%s            %s         %s", kCredit, fingerprint, part->GetNome())
+                    : Format("%s          %s", kCredit, fingerprint);
+    }
 
+    void PrintFooter(int number)
+    {
         const int width = m_printer.GetPageSize().width;
         const bool isLeft = m_settings.pageNumberPosition == PageNumberPosition::Alternating && number % 2 == 0;
         const bool isCentred = m_settings.pageNumberPosition == PageNumberPosition::Centre;
+        const std::string footer = GetFooter();
         m_printer.SetColor(Color::Black);
-        m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : 20, kFooterY, "shti");
+        // The footer's place on the right has room for the credit alone; anything longer grows to the left.
+        if (isLeft && Trim(footer) != kCredit)
+            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterY, "shright");
+        else
+            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterY, "shti");
+
+        const int numberX = isLeft ? kFooterMargin : isCentred ? width / 2 - 10 : width - 30;
         if (m_format.first.pageNumber)
-            m_printer.PrintLine(Format("(%d)", number),
-                                isLeft      ? 20
-                                : isCentred ? width / 2 - 10
-                                            : width - 30,
-                                kFooterY, "shti");
+            m_printer.PrintLine(Format("(%d)", number), numberX, kFooterY, "shti");
     }
 
     ScoreContent& m_score;

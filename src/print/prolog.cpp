@@ -4,6 +4,9 @@
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
 #include "print/glyph_names.h"
+#include "symbols/formatting_rules.h"
+
+#include <algorithm>
 
 namespace partora {
 namespace {
@@ -58,6 +61,14 @@ constexpr std::string_view kProcedures = R"(
 % x1 y1 x2 y2 lnt
 /nosetlnt { moveto lineto stroke } bind def
 /lnt { 0.5 PU setlinewidth nosetlnt } bind def
+% string x y width shfit: as shti, but condensed by up to 15 per cent to stay within the width
+/shfit {
+  gsave 3 1 roll translate times
+  1 index stringwidth pop 2 copy lt { div dup 0.85 lt { pop 0.85 } if 1 scale } { pop pop } ifelse
+  0 0 moveto show grestore
+} def
+% string right y shright: as shti, but the text ends at that point
+/shright { times moveto dup stringwidth pop neg 0 rmoveto show } def
 setmusicfont
 )";
 
@@ -104,6 +115,15 @@ std::string EmbedFont(const std::string& name, const FontSource& fonts)
     return program.value_or("") + '\n';
 }
 
+/// The screen keeps the declared fonts of earlier rule files, whose package may be closed by now.
+bool IsPrinted(FontSlot slot)
+{
+    if (slot < FontSlot::FirstDeclared)
+        return slot != FontSlot::Music2 && slot != FontSlot::Text;
+    return std::ranges::any_of(Rules().RuskaSymbols(),
+                               [slot](const DeclaredSymbol& symbol) { return symbol.glyph.font == slot; });
+}
+
 std::string EmbedFonts(const FontSource& fonts)
 {
     constexpr std::size_t kExtension = 3;
@@ -111,7 +131,7 @@ std::string EmbedFonts(const FontSource& fonts)
     for (int index = 0; index < kFontSlots; ++index) {
         const auto slot = static_cast<FontSlot>(index);
         const std::string& name = Screen().GetFont(slot).GetName();
-        if (slot != FontSlot::Music2 && slot != FontSlot::Text && name.size() > kExtension)
+        if (IsPrinted(slot) && name.size() > kExtension)
             programs += EmbedFont(name.substr(0, name.size() - kExtension) + "pfa", fonts);
     }
     return programs + EmbedFont("par_____.pfa", fonts);

@@ -1,6 +1,8 @@
 #include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/text.h"
+#include "core/graphics/gscreen.h"
+#include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
 #include "print/watermark.h"
@@ -27,19 +29,10 @@ public:
     {
         const Path file = m_folder / "score.ps";
         EXPECT_TRUE(WritePrintFile(CurScore(), file, settings, code));
-        text = ReadFile(file).value_or("");
-
-        const double dpi = 72 * kDotsPerUnit / CurScore().GetViewedSetup().print.magnification;
-        const std::string render = Format("cd '%s' && gs -sDEVICE=pgmraw -r%.0f -o page%%d.pgm score.ps > log 2>&1",
-                                          m_folder.GetPath().string(), dpi);
-        EXPECT_EQ(std::system(render.c_str()), 0) << *ReadFile(m_folder / "log");
-        EXPECT_THAT(*ReadFile(m_folder / "log"), Not(HasSubstr("Substituting")));
-
-        m_dots = ReadFile(m_folder / "page1.pgm").value_or("");
-        std::istringstream(std::string(SplitLines(std::string_view(m_dots).substr(0, 200)).at(2))) >> m_width >>
-            m_height;
-        m_dots.erase(0, m_dots.size() - m_width * m_height);
+        Render(file);
     }
+
+    explicit Printout(const Path& file) { Render(file); }
 
     std::string text;
 
@@ -53,6 +46,18 @@ public:
                 return true;
         }
         return false;
+    }
+
+    /// Between those heights; 0 when they are blank.
+    int FindRightmostInk(int bottom, int top) const
+    {
+        for (int x = m_width / kDotsPerUnit - 1; x > 0; --x) {
+            for (int y = bottom; y <= top; ++y) {
+                if (IsInked({x, y}))
+                    return x;
+            }
+        }
+        return 0;
     }
 
     int Count(std::string_view word) const
@@ -71,6 +76,22 @@ public:
     bool LooksLike(const Printout& other) const { return m_dots == other.m_dots; }
 
 private:
+    void Render(const Path& file)
+    {
+        text = ReadFile(file).value_or("");
+
+        const double dpi = 72 * kDotsPerUnit / CurScore().GetViewedSetup().print.magnification;
+        const std::string render = Format("cd '%s' && gs -sDEVICE=pgmraw -r%.0f -o page%%d.pgm '%s' > log 2>&1",
+                                          m_folder.GetPath().string(), dpi, file.string());
+        EXPECT_EQ(std::system(render.c_str()), 0) << *ReadFile(m_folder / "log");
+        EXPECT_THAT(*ReadFile(m_folder / "log"), Not(HasSubstr("Substituting")));
+
+        m_dots = ReadFile(m_folder / "page1.pgm").value_or("");
+        std::istringstream(std::string(SplitLines(std::string_view(m_dots).substr(0, 200)).at(2))) >> m_width >>
+            m_height;
+        m_dots.erase(0, m_dots.size() - m_width * m_height);
+    }
+
     TemporaryFolder m_folder;
     std::string m_dots;
     int m_width = 0;
@@ -190,6 +211,41 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
     EXPECT_EQ(CurScore().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
+}
+
+TEST(Printing, KeepsALongFooterOnAnEvenPage)
+{
+    TestScore score;
+    CurScore().setup.print.fingerprints[0] = "Copy of the second desk";
+    const Printout paper({.firstPageNumber = "2", .pageNumberPosition = PageNumberPosition::Alternating});
+    const int width = CurScore().setup.print.GetPageSize().width;
+    EXPECT_THAT(paper.FindRightmostInk(20, 26), testing::AllOf(testing::Gt(width - 30), testing::Lt(width - 20)));
+}
+
+TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
+{
+    TestScore score;
+    const std::string word = "Allegro brillante (";
+    const TemporaryFolder folder;
+    GPrint printer(folder / "word.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.DrawText({100, 100}, word, FontSlot::Text);
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_NEAR(Printout(folder / "word.ps").FindRightmostInk(100, 110), 100 + MeasureText(word, FontSlot::Text).right,
+                2);
+}
+
+TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
+{
+    TestScore score;
+    const auto closedPackage = [](const std::string& name) {
+        return ReadFromFontDir(ReplaceAll(name, "own", "pedals1"));
+    };
+    ASSERT_TRUE(Screen().LoadFont(static_cast<FontSlot>(kFontSlots - 1), "own.fon", closedPackage));
+    EXPECT_THAT(Printout().text, HasSubstr("/FontName /pedalsfont1"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
 
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
