@@ -42,12 +42,22 @@ public:
         for (Ticks time = 0; m_position < end;) {
             time += ReadVarLen();
             track.push_back(ReadEvent(time));
+            // Some programs pad the chunk after the end of its track.
+            if (track.back().Is(Meta::EndOfTrack) && track.back().MetaContents().empty() && m_position < end)
+                SkipTo(end);
         }
         return track;
     }
 
 private:
     int ReadByte() { return static_cast<int>(m_file.GetValue(m_position++, 1)); }
+
+    void SkipTo(std::size_t position)
+    {
+        if (position > m_file.GetBytes().size())
+            throw MidiError(kEndOfBuffer);
+        m_position = position;
+    }
 
     std::uint32_t ReadVarLen()
     {
@@ -96,9 +106,7 @@ private:
         Midi_struct event{time, ReadStatus()};
         const std::size_t start = m_position;
         const std::size_t length = ReadDataLength(event);
-        m_position += length;
-        if (m_position > m_file.GetBytes().size())
-            throw MidiError(kEndOfBuffer);
+        SkipTo(m_position + length);
         event.data.assign(m_file.GetBytes(), start, m_position - start);
 
         if (event.Type() == MidiType::NoteOn && event.Byte(1) == 0)

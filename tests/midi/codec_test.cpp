@@ -49,6 +49,12 @@ TEST(MidiCodec, RunningStatusKeepsNoteOnsAndNoteOffsApart)
                                                      PlayedNote{16, 48, 64}, PlayedNote{16, 64, 65}));
 }
 
+TEST(MidiCodec, SkipsWhatFollowsTheEndOfATrack)
+{
+    const auto song = Midi_decoder(FileOfHex({"00FF2F00 000000", "00903C40 103C00 00FF2F00 00"})).Decode();
+    EXPECT_THAT(NotesOf(song.tracks[1]), ElementsAre(PlayedNote{0, 16, 60}));
+}
+
 TEST(MidiCodec, ConvertsBetweenTheFormatsWithoutLoss)
 {
     const std::string exclusive = "00 F0 8148" + std::string(400, '5');
