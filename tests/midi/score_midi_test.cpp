@@ -114,14 +114,15 @@ TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
         score.Figure(1, index++).Attach(std::make_unique<TDinamico>(mark));
     }
 
-    const Midi_track track = Exported().tracks[1];
-    EXPECT_EQ(NotesOf(track), (Notes{{0, 160, 60}, {160, 320, 62}, {320, 480, 64}, {480, 1920, 65}}));
+    const Midi_song song = Exported();
+    EXPECT_EQ(NotesOf(song.tracks[1]), (Notes{{0, 160, 60}, {160, 320, 62}, {320, 480, 64}, {480, 1920, 65}}));
     std::vector<int> volumes;
-    for (const Midi_struct& event : track) {
+    for (const Midi_struct& event : song.MergeTracks()) {
         if (event.Is(Controller::Volume))
             volumes.push_back(event.Byte(1));
     }
-    EXPECT_THAT(volumes, ElementsAre(127, 12, 50, 88, 127));
+    // The three silent voices open after the first, and must leave its mark in force.
+    EXPECT_THAT(volumes, ElementsAre(127, 12, 12, 12, 12, 50, 88, 127));
 }
 
 TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)

@@ -33,7 +33,7 @@ public:
         constexpr std::size_t kEventsPerBusyMeasure = 24;
         m_writer.NextTrack(m_voice == 0 ? m_part.measures.size() * kEventsPerBusyMeasure : 0);
         m_writer.ProgramChange(m_part.channel, m_part.program);
-        m_writer.SetVolume(m_part.channel, m_part.volume);
+        m_writer.SetVolume(m_part.channel, OpeningVolume());
         for (const Battuta* measure : m_part.measures)
             WriteMeasure(*measure, measure == m_part.measures.front() ? firstMeasureLength : TicksOf(*measure));
         ReleaseAll();
@@ -72,7 +72,8 @@ private:
         PitchReader pitches(measure);
         const Ticks start = m_writer.GetTime();
         for (Figura* figure : layer.GetNested()) {
-            WriteDynamic(*figure);
+            if (const auto volume = VolumeOf(*figure))
+                m_writer.SetVolume(m_part.channel, *volume);
             const Ticks length = TicksOf(*figure, measure);
             if (m_writer.GetTime() + length > end)
                 return;
@@ -86,12 +87,32 @@ private:
         }
     }
 
-    void WriteDynamic(const Figura& figure)
+    /// None unless it carries a dynamic mark.
+    std::optional<int> VolumeOf(const Figura& figure) const
     {
-        if (const auto* mark = static_cast<const TDinamico*>(figure.GetSign(SignSlot::Dynamic))) {
-            const int percent = std::clamp(PercentOfDynamic(mark->GetDinamica(), m_dynamics), 0, 100);
-            m_writer.SetVolume(m_part.channel, percent * kMidiDataMax / 100);
+        const auto* mark = static_cast<const TDinamico*>(figure.GetSign(SignSlot::Dynamic));
+        if (!mark)
+            return std::nullopt;
+        return std::clamp(PercentOfDynamic(mark->GetDinamica(), m_dynamics), 0, 100) * kMidiDataMax / 100;
+    }
+
+    /// The voices share a channel, so this one must not undo the mark that an earlier one opens with.
+    int OpeningVolume() const
+    {
+        int volume = m_part.volume;
+        if (m_part.measures.empty())
+            return volume;
+        const Battuta& measure = *m_part.measures.front();
+        for (const Layer& layer : measure.GetLayers()) {
+            if (layer.GetIndex() >= m_voice)
+                break;
+            for (const Figura* figure : layer.GetNested()) {
+                volume = VolumeOf(*figure).value_or(volume);
+                if (TicksOf(*figure, measure) > 0)
+                    break;
+            }
         }
+        return volume;
     }
 
     /// A note or a chord. A grace note leaves a tie that passes it alone.
