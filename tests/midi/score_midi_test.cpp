@@ -194,6 +194,13 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
+{
+    TestScore score;
+    const auto imported = Imported(Midi_buffer(FileOfHex({"00FF2F00", "00992440 83602400 00FF2F00"})));
+    EXPECT_EQ(imported.value().parts.GetFirst()->midi.GetChannel(), 9);
+}
+
 TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)
 {
     setenv("SDL_AUDIODRIVER", "none", 1);

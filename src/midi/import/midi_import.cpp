@@ -41,10 +41,9 @@ public:
 
     void Build(const ImportPart& source)
     {
-        if (source.program) {
+        m_part.midi.SetChannel(source.channel);
+        if (source.program)
             m_part.midi.SetCode(*source.program);
-            m_part.midi.SetChannel(source.channel);
-        }
         if (source.volume)
             m_part.midi.SetVolume(*source.volume);
 

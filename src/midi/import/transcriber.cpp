@@ -89,6 +89,9 @@ private:
             throw MidiError(kMalformedMidi);
         std::deque<std::size_t>& sounding = m_sounding[{event.Channel(), key}];
         if (event.Type() == MidiType::NoteOn) {
+            // A drum track often names no program: its channel alone makes it one.
+            if (m_notes.empty() && !m_part.program)
+                m_part.channel = event.Channel();
             sounding.push_back(m_notes.size());
             m_notes.push_back({key, event.time, {}});
         } else if (sounding.empty()) {
