@@ -50,10 +50,15 @@ void MediaViewer::OnItemRemoving(const TDFTreeItemData& item)
     }
 }
 
-bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
+ContentFrame& MediaViewer::GetAudioPlayer()
 {
     const std::vector<ContentFrame*> open = GetOpen(ContentMode::AudioPlayer);
-    MMBoardFrame& player = open.empty() ? Make<MMBoardFrame>() : static_cast<MMBoardFrame&>(*open.front());
+    return open.empty() ? Make<MMBoardFrame>() : *open.front();
+}
+
+bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
+{
+    auto& player = static_cast<MMBoardFrame&>(GetAudioPlayer());
     if (!player.LoadFile(recording)) {
         player.Dismiss();
         return false;

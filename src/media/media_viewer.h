@@ -19,6 +19,9 @@ public:
     /// Closes what shows or plays the item.
     void OnItemRemoving(const TDFTreeItemData& item);
 
+    /// Brings the audio player to the front, or opens an empty one.
+    void ShowAudioPlayer() { GetAudioPlayer().Present(); }
+
     bool PlayAudio(AudioKF& recording, const Path& file) override;
     bool PlayVideo(const std::string& title, const Path& file) override;
     void ShowImage(BitmapKF& image) override;
@@ -28,6 +31,7 @@ public:
 private:
     template <class Frame, class... Arguments>
     Frame& Make(const Arguments&... arguments);
+    ContentFrame& GetAudioPlayer();
     std::vector<ContentFrame*> GetOpen(std::optional<ContentMode> mode = std::nullopt) const;
 
     Handle<TMMCanvas> m_view;

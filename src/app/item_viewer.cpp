@@ -1,0 +1,101 @@
+#include "app/item_viewer.h"
+
+#include "base/prompts.h"
+#include "dialogs/records/record_dialogs.h"
+#include "editor/editor.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "media/image_score/image_score_view.h"
+#include "media/image_sequence_dlg.h"
+#include "package/performance_component.h"
+#include "package/score_components.h"
+#include "packagefiles/record_page.h"
+
+namespace partora {
+namespace {
+
+bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
+{
+    switch (item.GetKind()) {
+    case ItemKind::Identification: return ShowIdentificationDialog(mode, static_cast<TDFIdentificationR&>(item));
+    case ItemKind::Classification: return EditClassification(mode, static_cast<TDFClassificationR&>(item));
+    case ItemKind::Print: return EditPrintRecord(mode, static_cast<TDFPrintR&>(item));
+    case ItemKind::Groups: return false;
+    default:
+        if (auto& component = static_cast<TDFRefModel&>(item); item.GetOwner().LoadComponentIfNeeded(component))
+            ShowItemDialog(mode, component);
+        return false;
+    }
+}
+
+bool ShowMeasure(bool opened, int measure)
+{
+    if (opened && measure != 0)
+        Views().GetCurrentFrame()->GotoMeasure(measure);
+    return opened;
+}
+
+}  // namespace
+
+void ItemViewer::UseMediaView(TMMCanvas* view)
+{
+    m_mediaViewOn = view != nullptr;
+    SetMediaView(view);
+}
+
+void ItemViewer::OpenItem(TDFTreeItemData& item)
+{
+    if (item.IsComponent())
+        item.Open();
+    else
+        ShowItemInfo(item);
+}
+
+void ItemViewer::ShowItemInfo(TDFTreeItemData& item)
+{
+    if (item.IsComponent() && m_package.IsHeaderOnly())
+        MessageBox("Clear Header, sorry I can't open the object");
+    else if (m_mediaViewOn && item.GetKind() <= ItemKind::Classification)
+        ShowRecordHtml(dynamic_cast<const TDFClassificationR*>(&item));
+    else
+        RunInfoDialog(DialogMode::View, item);
+}
+
+void ItemViewer::EditItemInfo(TDFTreeItemData& item)
+{
+    if (!RequireWritable(m_package, "Clear Header, sorry I can't edit object info"))
+        return;
+    if (auto* performance = dynamic_cast<ExecKF*>(&item))
+        OpenSlideShowDialog(*performance);
+    else if (RunInfoDialog(DialogMode::Edit, item))
+        m_package.SetModified();
+}
+
+void ItemViewer::ShowRecordHtml(const TDFClassificationR* classification)
+{
+    if (const auto page = WriteRecordHtml(m_package, classification))
+        ShowDocument(m_package.GetName(), *page);
+}
+
+bool ItemViewer::OpenScoreAt(int part, int measure)
+{
+    SymKFMainScore* item = m_package.GetSymbolicScore(part);
+    if (!item) {
+        InfoBox("Symbolic Score not present");
+        return false;
+    }
+    return ShowMeasure(m_package.LoadComponentIfNeeded(*item) && OpenSymbolicView(&m_package, part), measure);
+}
+
+bool ItemViewer::OpenImageScoreAt(int part, int measure)
+{
+    return ShowMeasure(OpenImageScoreView(m_package, part), measure);
+}
+
+void ItemViewer::ExecuteScore(ExecKF& performance)
+{
+    if (performance.scoreKind == SyncedScore::Symbolic ? OpenScore(0) : OpenImageScore(0))
+        Views().GetCurrentFrame()->RunPerformance(performance.name);
+}
+
+}  // namespace partora

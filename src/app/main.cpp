@@ -1,0 +1,92 @@
+// partora: the package editor, with the score editor, the players and the viewers.
+#include "app/main_frame.h"
+#include "app/services.h"
+#include "app/settings_dialog.h"
+#include "base/id_generator.h"
+#include "base/ui/toolkit_prompts.h"
+#include "base/workspace.h"
+#include "core/error_manager.h"
+#include "editor/bars/welcome.h"
+#include "editor/editor.h"
+
+namespace partora {
+namespace {
+
+/// The status with which the program always ends; the programs that start it expect no other.
+constexpr int kExitStatus = 1;
+
+void ShowUsage()
+{
+    MessageBox("TALVO Editor\nplease use the following syntax:\n\n$ partora <pathname-filename.tdf>");
+}
+
+}  // namespace
+
+class TDFApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        SetVendorName("REVARIZEVE");
+        SetAppName("zizazev");
+        SetAppDisplayName("TALVO Editor");
+        SetExitOnFrameDelete(false);
+        m_started = LoadConfiguration() && OpenMainWindow();
+        return true;
+    }
+
+    int OnRun() override
+    {
+        if (m_started)
+            wxApp::OnRun();
+        return kExitStatus;
+    }
+
+private:
+    bool IsInstalling() const { return argc == 3 && argv[1] == "-i"; }
+
+    bool LoadConfiguration()
+    {
+        Use<WorkSpace>().Load();
+        TdfSettings& settings = Use<TdfSettings>();
+        const bool complete = settings.Load();
+        if (IsInstalling())
+            settings.SetDirectoriesBelow(std::filesystem::absolute(PathFromWx(argv[2])));
+        else if (!complete)
+            ShowSettingsDialog(settings);
+        Use<IdGenerator>().Load();
+        return Use<ErrorManager>().LoadErrFiles();
+    }
+
+    bool OpenMainWindow()
+    {
+        if (argc > 2 && !IsInstalling())
+            ShowUsage();
+        if (argc > 3)
+            return false;
+
+        InitEditor();
+        CleanTempDir();
+        auto* frame = new TDFFrame;
+        SetTopWindow(frame);
+        m_services.emplace(*frame);
+        frame->Start();
+        if (argc == 2 && !frame->OpenAtStart(PathFromWx(argv[1]))) {
+            MessageBox("Error loading " + FromWx(argv[1]), "Error!", Icon::Warning);
+            ShowUsage();
+            return false;
+        }
+        if (!Use<WorkSpace>().GetMMView())
+            ShowWelcome();
+        frame->Show();
+        return true;
+    }
+
+    ToolkitPrompts m_prompts;
+    Provide<Prompts> m_providedPrompts{m_prompts};
+    std::optional<Services> m_services;
+    bool m_started = false;
+};
+
+}  // namespace partora
+
+wxIMPLEMENT_APP(partora::TDFApp);

@@ -1,0 +1,342 @@
+// The main window's construction, its menu bar and its two layouts.
+#include "app/main_frame.h"
+
+#include "app/command_ids.h"
+#include "app/icons.h"
+#include "app/settings_dialog.h"
+#include "base/external_programs.h"
+#include "base/prompts.h"
+#include "base/workspace.h"
+#include "editor/bars/welcome.h"
+#include "editor/editor.h"
+#include "editor/views/lyric_frame.h"
+#include "media/tdf_image_frame.h"
+#include "packagefiles/commands/add_file.h"
+#include "packagefiles/commands/file_commands.h"
+
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+
+namespace partora {
+namespace {
+
+constexpr int kSeparator = wxID_SEPARATOR;
+
+struct MenuEntry {
+    int id;
+    const char* label = "";
+    wxItemKind kind = wxITEM_NORMAL;
+    std::optional<ProgramSlot> program;
+};
+
+constexpr MenuEntry Tool(int id, const char* label, ProgramSlot program)
+{
+    return {id, label, wxITEM_NORMAL, program};
+}
+
+constexpr MenuEntry kFileMenu[] = {
+    {menu::New, "&New..."},
+    {menu::Open, "&Open..."},
+    {menu::Close, "&Close"},
+    {menu::Import, "&Import from Database..."},
+    {kSeparator},
+    {menu::Save, "&Save"},
+    {menu::SaveAs, "Save &As..."},
+    {menu::PackAs, "&Pack As..."},
+    {menu::UnpackAs, "&Unpack As..."},
+    {menu::Export, "&Export to Database"},
+    {kSeparator},
+    {menu::Recent, "&Recent TDF Objects"},
+    {kSeparator},
+    {menu::Exit, "E&xit"},
+};
+
+constexpr MenuEntry kEditMenu[] = {
+    {menu::MediaView, "&MediaView Mode", wxITEM_CHECK},
+    {kSeparator},
+    {menu::BestView, "&Best View", wxITEM_CHECK},
+    {kSeparator},
+    {menu::ExpandAll, "&Expand All"},
+    {menu::CollapseAll, "&Collapse All"},
+    {menu::ShowHidden, "&Show Hidden", wxITEM_CHECK},
+    {kSeparator},
+    {menu::SaveWorkspace, "&Save Workspace"},
+};
+
+constexpr MenuEntry kToolsMenu[] = {
+    {menu::LyricEditor, "&Lyric Editor..."},
+    Tool(34, "&Text Editor...", ProgramSlot::TextEditor),
+    Tool(35, "&Font Editor...", ProgramSlot::FontEditor),
+    {menu::RuskaEditor, "R&uska Editor..."},
+    Tool(37, "F&ret Editor...", ProgramSlot::FretEditor),
+    {kSeparator},
+    Tool(38, "&Image Slicer...", ProgramSlot::ImageSlicer),
+    Tool(39, "Image &Watermarker...", ProgramSlot::ImageWatermarker),
+    Tool(40, "Image Watermark Reader...", ProgramSlot::ImageWatermarkReader),
+    Tool(41, "&Printed Score Watermark Reader...", ProgramSlot::PrintedScoreWatermarkReader),
+    Tool(42, "Image Converter...", ProgramSlot::ImageConverter),
+    {kSeparator},
+    {menu::InternalAudioPlayer, "Internal &Audio Player..."},
+    Tool(44, "External Audio &Player...", ProgramSlot::AudioPlayer),
+    Tool(45, "CD Trace Extractor...", ProgramSlot::CdTraceExtractor),
+    Tool(46, "Audio Converter...", ProgramSlot::AudioConverter),
+    Tool(47, "Audio Watermarker...", ProgramSlot::AudioWatermarker),
+    Tool(48, "Audio Watermark Reader...", ProgramSlot::AudioWatermarkReader),
+    {kSeparator},
+    Tool(49, "Video Player...", ProgramSlot::VideoPlayer),
+    Tool(50, "Browser...", ProgramSlot::Browser),
+    {kSeparator},
+    {menu::Settings, "&Settings..."},
+};
+
+constexpr MenuEntry kHelpMenu[] = {{menu::Help, "&Help..."}, {kSeparator}, {menu::About, "&About..."}};
+
+constexpr MenuEntry kMediaMenu[] = {
+    {menu::MediaOpen, "&Open"},
+    {menu::MediaClose, "&Close"},
+    {menu::MediaRecent, "&Recent TDF Objects"},
+    {kSeparator},
+    {menu::MediaMediaView, "&MediaView Mode", wxITEM_CHECK},
+    {menu::MediaBestView, "&Best View", wxITEM_CHECK},
+    {menu::MediaSettings, "&Settings..."},
+    {kSeparator},
+    {menu::MediaAbout, "&About"},
+    {menu::MediaExit, "E&xit"},
+};
+
+wxMenu* BuildMenu(std::span<const MenuEntry> entries)
+{
+    auto* built = new wxMenu;
+    for (const MenuEntry& entry : entries) {
+        if (entry.id == menu::Recent || entry.id == menu::MediaRecent)
+            built->Append(entry.id, entry.label, new wxMenu);
+        else
+            built->Append(entry.id, entry.label, "", entry.kind);
+    }
+    return built;
+}
+
+wxRect GetNormalRect()
+{
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+
+class TDFDropFile : public wxFileDropTarget {
+public:
+    explicit TDFDropFile(TDFFrame& frame) : m_frame(frame) {}
+
+    /// The questions are asked once the drag has ended, so that the other program is not kept waiting.
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        std::vector<Path> files;
+        for (const wxString& name : names)
+            files.push_back(PathFromWx(name));
+        m_frame.CallAfter([&frame = m_frame, files] {
+            DropFiles(frame.GetPackage(), files);
+            frame.GetTree().RequestRefill();
+        });
+        return m_frame.GetPackage().IsWritable();
+    }
+
+private:
+    TDFFrame& m_frame;
+};
+
+}  // namespace
+
+TDFFrame::TDFFrame()
+    : wxFrame(nullptr, wxID_ANY, "TALVO Editor", GetNormalRect().GetPosition(), GetNormalRect().GetSize()),
+      m_tree(new TDFTreeCtrl(this, m_package)), m_mediaCanvas(new TMMCanvas(this))
+{
+    wxIcon icon;
+    icon.CopyFromBitmap(LoadAppIcon("package", 64));
+    SetIcon(icon);
+    m_mediaCanvas->Hide();
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    BuildMenuBar();
+    CreateStatusBar(3);
+    const int widths[] = {-1, -8, GetTextExtent("FULL OBJECT").x + 36};
+    SetStatusWidths(3, widths);
+    SetStatusBarPane(-1);
+    SetDropTarget(new TDFDropFile(*this));
+    m_tree->SetDropTarget(new TDFDropFile(*this));
+
+    BindCommands();
+    BindFileCommands();
+    BindItemCommands();
+}
+
+void TDFFrame::Start()
+{
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
+    m_help.SetShouldPreventAppExit(false);
+    if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
+        MessageBox("Failed adding book helpfiles/main.hhp");
+    InstallAnalyserFonts();
+    SetMediaView(Use<WorkSpace>().GetMMView());
+    UpdateStatus();
+}
+
+void TDFFrame::BuildMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    bar->Append(BuildMenu(kFileMenu), "&File");
+    bar->Append(BuildMenu(kEditMenu), "&Edit");
+    bar->Append(BuildMenu(kToolsMenu), "&Tools");
+    bar->Append(BuildMenu(kHelpMenu), "&Help");
+    bar->Check(menu::BestView, Use<BestViewSetting>().on);
+    m_recentMenu = bar->FindItem(menu::Recent)->GetSubMenu();
+    SetMenuBar(bar);
+}
+
+void TDFFrame::On(std::initializer_list<int> ids, std::function<void()> action)
+{
+    for (const int id : ids) {
+        Bind(
+            wxEVT_MENU,
+            [action](wxCommandEvent&) {
+                CloseWelcome();
+                action();
+            },
+            id);
+    }
+}
+
+void TDFFrame::BindCommands()
+{
+    On({menu::MediaView, menu::MediaMediaView}, [this] {
+        StoreLayout();
+        SetMediaView(!m_viewer.IsMediaViewOn());
+        Use<WorkSpace>().SetMMView(m_viewer.IsMediaViewOn());
+    });
+    On({menu::BestView, menu::MediaBestView}, [this] { ToggleBestView(); });
+    On({menu::ExpandAll}, [this] {
+        if (RequireOpenPackage(m_package))
+            m_tree->ExpandAll();
+    });
+    On({menu::CollapseAll}, [this] {
+        if (RequireOpenPackage(m_package))
+            m_tree->CollapseCategories();
+    });
+    On({menu::ShowHidden}, [this] { m_tree->SetShowHidden(GetMenuBar()->IsChecked(menu::ShowHidden)); });
+    On({menu::SaveWorkspace}, [this] {
+        SaveLayout();
+        StoreLayout();
+        Use<WorkSpace>().Save();
+    });
+
+    for (const MenuEntry& tool : kToolsMenu) {
+        if (tool.program)
+            On({tool.id}, [program = *tool.program] { RunExternalProgram(program); });
+    }
+    On({menu::LyricEditor}, [this] { m_lyricFrame = new LyricFrame(*this); });
+    On({menu::RuskaEditor}, [] {
+        OpenWithAssociatedProgram(
+            SafeJoin(GetDirVariable(kFontDirVariable).value_or(Path()), "ruska.txt").value_or(Path()));
+    });
+    On({menu::InternalAudioPlayer}, [this] { m_viewer.ShowAudioPlayer(); });
+    On({menu::Settings, menu::MediaSettings}, [this] {
+        if (ShowSettingsDialog(Use<TdfSettings>()))
+            RestartAutosaveTimer();
+    });
+    On({menu::Help}, [this] { ShowHelpContents(); });
+    On({menu::About, menu::MediaAbout}, ShowAbout);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { PopUpMediaMenu(); }, kMediaMenuButtonId);
+}
+
+void TDFFrame::FillRecentMenu(wxMenu& entries, int firstId)
+{
+    while (entries.GetMenuItemCount() > 0)
+        entries.Destroy(entries.FindItemByPosition(0));
+    for (const Path& path : Use<TdfSettings>().GetRecentObjects())
+        entries.Append(firstId++, wxControl::EscapeMnemonics(PathToWx(path)));
+}
+
+void TDFFrame::UpdateStatus()
+{
+    const bool header = m_package.IsHeaderOnly(), packed = m_package.IsPacked();
+    for (const int id : {menu::Save, menu::SaveAs, menu::PackAs, menu::Export})
+        GetMenuBar()->Enable(id, !header && !packed);
+    GetMenuBar()->Enable(menu::UnpackAs, packed && !header);
+    GetMenuBar()->Enable(menu::ShowHidden, !header);
+    SetStatusText(wxString::FromUTF8(m_package.GetBaseAddress()), 1);
+    SetStatusText(!m_package.IsOpen() ? "" : header ? "HEADER" : packed ? "PACKED" : "FULL OBJECT", 2);
+    // This may be the handler of one of that menu's own entries.
+    CallAfter([this] { FillRecentMenu(*m_recentMenu, menu::FirstRecent); });
+}
+
+void TDFFrame::CloseContentWindows()
+{
+    if (m_lyricFrame)
+        m_lyricFrame->Destroy();
+    m_lyricFrame = nullptr;
+    CloseEditor();
+    m_viewer.CloseAll();
+    SetResizable(true);
+}
+
+void TDFFrame::SetResizable(bool resizable)
+{
+    const wxSize least = m_viewer.IsMediaViewOn() ? ClientToWindowSize(m_mediaCanvas->GetViewSize({})) : wxDefaultSize;
+    SetSizeHints(resizable ? least : GetSize(), resizable ? wxDefaultSize : GetSize());
+}
+
+void TDFFrame::StoreLayout()
+{
+    const wxRect rect = GetRect();
+    if (m_viewer.IsMediaViewOn()) {
+        const wxSize extra = m_mediaCanvas->GetExtraSize();
+        Use<TdfSettings>().SetTmmValues({rect.x, rect.y, std::max(extra.x, 0), std::max(extra.y, 0)});
+    } else {
+        Use<WorkSpace>().SetWindowRect(kMainWindowName, {rect.x, rect.y, rect.width, rect.height});
+    }
+}
+
+void TDFFrame::SetMediaView(bool on)
+{
+    CloseEditor();
+    m_viewer.UseMediaView(on ? m_mediaCanvas : nullptr);
+    GetSizer()->Clear();
+    m_mediaCanvas->AttachWindow(on ? m_tree : nullptr);
+    m_mediaCanvas->Show(on);
+    GetSizer()->Add(on ? static_cast<wxWindow*>(m_mediaCanvas) : m_tree, wxSizerFlags(1).Expand());
+    GetMenuBar()->Check(menu::MediaView, on);
+    GetMenuBar()->Show(!on);
+    GetStatusBar()->Show(!on);
+    SetResizable(true);
+
+    if (!on) {
+        SetSize(GetNormalRect());
+    } else if (const auto stored = Use<TdfSettings>().GetTmmValues()) {
+        Move(stored->x, stored->y);
+        SetClientSize(m_mediaCanvas->GetViewSize({std::max(stored->w, 0), std::max(stored->h, 0)}));
+    } else {
+        wxSize extra = wxGetDisplaySize() * 8 / 10 - wxSize(800, 600);
+        extra.IncTo({0, 0});
+        SetClientSize(m_mediaCanvas->GetViewSize(extra));
+        CentreOnScreen();
+    }
+    Layout();
+}
+
+void TDFFrame::ToggleBestView()
+{
+    Use<BestViewSetting>().on = !Use<BestViewSetting>().on;
+    GetMenuBar()->Check(menu::BestView, Use<BestViewSetting>().on);
+}
+
+void TDFFrame::PopUpMediaMenu()
+{
+    const std::unique_ptr<wxMenu> entries(BuildMenu(kMediaMenu));
+    FillRecentMenu(*entries->FindItem(menu::MediaRecent)->GetSubMenu(), menu::MediaFirstRecent);
+    entries->Check(menu::MediaMediaView, true);
+    entries->Check(menu::MediaBestView, Use<BestViewSetting>().on);
+    PopupMenu(entries.get(), 39, 36);
+}
+
+}  // namespace partora

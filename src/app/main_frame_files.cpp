@@ -1,0 +1,159 @@
+// The main window's File menu, automatic saving and the end of the program.
+#include "app/command_ids.h"
+#include "app/icons.h"
+#include "app/main_frame.h"
+#include "base/prompts.h"
+#include "base/settings.h"
+#include "editor/bars/welcome.h"
+#include "packagefiles/commands/file_commands.h"
+#include "packagefiles/download.h"
+
+#include <wx/busyinfo.h>
+
+namespace partora {
+
+void TDFFrame::BindFileCommands()
+{
+    On({menu::New}, [this] { OnNew(); });
+    On({menu::Open, menu::MediaOpen}, [this] { OnOpen(); });
+    On({menu::Save}, [this] { SavePackage(); });
+    On({menu::SaveAs}, [this] { WriteCopy("Save As", &TalvoFile::SaveAs); });
+    On({menu::PackAs}, [this] { WriteCopy("Pack As", &TalvoFile::Pack); });
+    On({menu::UnpackAs}, [this] { WriteCopy("Unpack As", &TalvoFile::Unpack); });
+    On({menu::Export}, [this] { ExportPackage(m_package); });
+    On({menu::Import}, [this] {
+        if (ImportPackage(m_package))
+            ShowPackage();
+    });
+    On({menu::Close, menu::MediaClose}, [this] {
+        if (!ConfirmDiscard(m_package))
+            return;
+        m_package.Close();
+        ShowPackage();
+    });
+    On({menu::Exit, menu::MediaExit}, [this] { Close(); });
+    for (int index = 0; index < static_cast<int>(TdfSettings::kRecentObjectLimit); ++index)
+        On({menu::FirstRecent + index, menu::MediaFirstRecent + index}, [this, index] { OnRecentObject(index); });
+    Bind(wxEVT_CLOSE_WINDOW, &TDFFrame::OnCloseWindow, this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnAutosaveTimer(); }, m_saveTimer.GetId());
+}
+
+void TDFFrame::OnNew()
+{
+    const auto name = ConfirmDiscard(m_package) ? AskNewPackageName() : std::nullopt;
+    if (name && m_package.CreateNew(*name))
+        ShowPackage();
+}
+
+void TDFFrame::OnOpen()
+{
+    if (!ConfirmDiscard(m_package))
+        return;
+    if (const auto folder =
+            Use<Prompts>().AskFolder({.title = "Open REVARIZEVE Object", .folder = TdfSettings::GetTdfPath()}))
+        OpenPackageAt(*folder);
+}
+
+void TDFFrame::OnRecentObject(std::size_t index)
+{
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    if (index >= recent.size())
+        return;
+    const Path& location = recent[index];
+    if (!DirExists(location) && !FileExists(location) && !IsHttpAddress(location.native()))
+        MessageBox("'" + PathToText(location) + "' doesn't exists!");
+    else if (ConfirmDiscard(m_package))
+        OpenPackageAt(location);
+}
+
+void TDFFrame::OpenPackageAt(const Path& location)
+{
+    if (!OpenPackage(m_package, location))
+        return;
+    ShowPackage();
+    ShowOpeningContent();
+}
+
+bool TDFFrame::OpenAtStart(const Path& location)
+{
+    if (!m_package.Load(location, PreferHeaderOnly::Yes))
+        return false;
+    ShowPackage();
+    CallAfter(&TDFFrame::ShowOpeningContent);
+    return true;
+}
+
+void TDFFrame::ShowPackage()
+{
+    m_tree->FillTree();
+    UpdateStatus();
+    RestartAutosaveTimer();
+}
+
+void TDFFrame::ShowOpeningContent()
+{
+    if (!m_viewer.IsMediaViewOn() || m_package.AutoLoad())
+        return;
+    if (const TDFClassificationR* record = m_package.FindClassification(Use<TdfSettings>().language))
+        m_viewer.ShowRecordHtml(record);
+}
+
+void TDFFrame::SavePackage()
+{
+    if (RequireOpenPackage(m_package))
+        m_package.Save(Report::Yes);
+}
+
+void TDFFrame::WriteCopy(const char* caption, bool (TalvoFile::*write)(const std::string&, const Path&))
+{
+    const auto name = RequireOpenPackage(m_package) ? AskPackageName(caption) : std::nullopt;
+    if (name && (m_package.*write)(*name, {}))
+        ShowPackage();
+}
+
+void TDFFrame::RestartAutosaveTimer()
+{
+    constexpr int kMinute = 60'000;
+    const TdfSettings& settings = Use<TdfSettings>();
+    m_saveTimer.Stop();
+    if (m_package.IsWritable() && settings.autosave && settings.autosaveMinutes > 0)
+        m_saveTimer.Start(std::min(settings.autosaveMinutes, INT_MAX / kMinute) * kMinute);
+}
+
+/// While a modal dialog is open, an edit may be half done, or the user may be deciding to discard the changes.
+void TDFFrame::OnAutosaveTimer()
+{
+    const auto isModal = [](wxWindow* window) {
+        const auto* dialog = dynamic_cast<wxDialog*>(window);
+        return dialog && dialog->IsModal();
+    };
+    if (!m_package.IsModified() || std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), isModal))
+        return;
+    std::optional<wxBusyInfo> notice;
+    if (!m_viewer.IsMediaViewOn()) {
+        wxIcon icon;
+        icon.CopyFromBitmap(LoadAppIcon("save", 32));
+        notice.emplace(wxBusyInfoFlags().Parent(this).Icon(icon).Label(ToWx(m_package.GetName())));
+    }
+    m_package.Save(Report::No);
+}
+
+void TDFFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    CloseWelcome();
+    if (m_viewer.IsMediaViewOn())
+        StoreLayout();
+    Use<TdfSettings>().Save();
+    if (event.CanVeto() && !ConfirmDiscard(m_package))
+        return event.Veto();
+
+    m_saveTimer.Stop();
+    CloseContentWindows();
+    m_package.Close();
+    m_help.Quit();
+    Hide();
+    wxTheApp->ExitMainLoop();
+}
+
+}  // namespace partora

@@ -1,0 +1,81 @@
+// The commands of the tree's pop-up menus.
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "base/prompts.h"
+#include "packagefiles/commands/component_library.h"
+#include "packagefiles/commands/item_commands.h"
+#include "packagefiles/commands/score_image_import.h"
+
+namespace partora {
+
+void TDFFrame::BindItemCommands()
+{
+    OnItem(menu::ItemOpen, [this](auto& item) { m_viewer.OpenItem(item); });
+    OnItem(menu::ItemEdit, &TDFTreeItemData::Edit);
+    OnItem(menu::ItemInfoView, [this](auto& item) { m_viewer.ShowItemInfo(item); });
+    OnItem(menu::ItemInfoEdit, [this](auto& item) { m_viewer.EditItemInfo(item); });
+    OnItem(menu::ItemSave, SaveComponentToLibrary);
+    OnItem(menu::ItemMoveUp, [this](auto& item) { MoveItem(item, MoveDirection::Up, m_tree->ShowsHidden()); });
+    OnItem(menu::ItemMoveDown, [this](auto& item) { MoveItem(item, MoveDirection::Down, m_tree->ShowsHidden()); });
+    OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
+    OnCategory(menu::ItemNew, [this](ItemKind category) { NewItem(m_package, category); });
+    OnCategory(menu::ItemAdd, [this](ItemKind category) { AddFromDescriptor(m_package, category); });
+    OnCategory(menu::ItemImportScoreImages, [this](ItemKind) { ImportScoreImages(m_package); });
+
+    On({menu::ItemPrint}, [] { MessageBox("Under construction"); });
+    On({menu::ItemHideShow, menu::ItemsHideShow}, [this] { HideShowSelection(); });
+    On({menu::ItemDelete, menu::ItemsDelete}, [this] { DeleteSelection(); });
+    On({menu::ItemRename}, [this] {
+        if (m_tree->GetSelectedItem())
+            m_tree->RenameSelectedItem();
+        else
+            MessageBox("Please select some item first!", "Tree sample error", Icon::Warning);
+    });
+}
+
+void TDFFrame::OnItem(int id, std::function<void(TDFTreeItemData&)> action)
+{
+    On({id}, [this, action] {
+        if (const auto node = m_tree->GetSelectedItem(); node && node->item) {
+            action(*node->item);
+            m_tree->RequestRefill();
+        }
+    });
+}
+
+void TDFFrame::OnCategory(int id, std::function<void(ItemKind)> action)
+{
+    On({id}, [this, action] {
+        if (const auto node = m_tree->GetSelectedItem(); node && node->category)
+            action(*node->category);
+    });
+}
+
+void TDFFrame::HideShowSelection()
+{
+    const std::vector<TreeNode> nodes = m_tree->GetSelectedNodes();
+    if (!RequireWritable(m_package))
+        return;
+    for (const TreeNode& node : nodes) {
+        // An item that has just gone with its category must not come back.
+        if (node.item && (node.item->visible || m_tree->ShowsHidden()))
+            HideShow(*node.item);
+        else if (!node.item && node.category)
+            HideShowCategory(m_package, *node.category, m_tree->ShowsHidden());
+    }
+    m_tree->RequestRefill();
+}
+
+void TDFFrame::DeleteSelection()
+{
+    std::vector<Handle<TDFTreeItemData>> items;
+    for (const TreeNode& node : m_tree->GetSelectedNodes())
+        items.push_back(node.item);
+    const std::string question = Format("Do you want to remove the %s and the related files?\n"
+                                        "The real deletion will be performed while saving the object.",
+                                        items.size() == 1 ? "component" : "components");
+    if (AskYesNo(question, "Delete"))
+        RemoveItems(items);
+}
+
+}  // namespace partora

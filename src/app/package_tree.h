@@ -1,0 +1,68 @@
+/// Shows the open package as a root, thirteen categories and their items. It owns nothing: every change of the package
+/// is followed by a refill, which keeps what was selected and what was closed.
+#pragma once
+
+#include "package/package.h"
+
+#include <wx/treectrl.h>
+
+namespace partora {
+
+/// What a node stands for. The root has neither; the identification and the group record are their categories' items.
+struct TreeNode {
+    std::optional<ItemKind> category;
+    Handle<TDFTreeItemData> item;
+
+    bool operator==(const TreeNode&) const = default;
+};
+
+class TDFTreeCtrl : public wxTreeCtrl {
+public:
+    /// Its pop-up menus, and a double click as "Open...", reach the parent as menu commands.
+    TDFTreeCtrl(wxWindow* parent, Package& package);
+
+    /// For another package: everything open, nothing selected.
+    void FillTree();
+    /// Takes effect when the present event has been handled.
+    void RequestRefill();
+    /// The same, and opens the item's category.
+    void Reveal(const TDFTreeItemData& item);
+
+    std::vector<TreeNode> GetSelectedNodes() const;
+    /// None unless exactly one node is selected.
+    std::optional<TreeNode> GetSelectedItem() const;
+    void RenameSelectedItem();
+
+    void CollapseCategories();
+    bool ShowsHidden() const { return m_showHidden; }
+    void SetShowHidden(bool on);
+
+    void MarkBold(TDFTreeItemData& item, bool bold) { SetMark(m_bold, item, bold); }
+    /// For a part that the full score leaves out.
+    void MarkPartHidden(TDFTreeItemData& part, bool hidden) { SetMark(m_hiddenParts, part, hidden); }
+
+private:
+    using Marks = std::vector<Handle<TDFTreeItemData>>;
+
+    void Refill();
+    void AddNodes(const std::vector<TreeNode>& selected);
+    wxTreeItemId AddNode(const wxTreeItemId& parent, const std::string& label, int image, const TreeNode& node,
+                         const std::vector<TreeNode>& selected);
+    std::vector<TDFTreeItemData*> GetShownItems(ItemKind category, bool& hasItems) const;
+    int GetImageOf(TDFTreeItemData& item) const;
+    TreeNode NodeAt(const wxTreeItemId& id) const;
+    void SetMark(Marks& marks, TDFTreeItemData& item, bool on);
+
+    void PopUpMenuAt(const wxTreeItemId& id, wxPoint position);
+    void OnActivated(wxTreeEvent& event);
+    void OnKeyDown(wxTreeEvent& event);
+
+    Package& m_package;
+    bool m_showHidden = false;
+    bool m_refillDue = false;
+    std::set<ItemKind> m_collapsed;
+    Marks m_bold;
+    Marks m_hiddenParts;
+};
+
+}  // namespace partora
