@@ -1,4 +1,6 @@
+#include "analysis/rules/rewriting.h"
 #include "analysis/score/score_reader.h"
+#include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
 #include "analysis/support/analysis_test.h"
 #include "symbols/chiave.h"
@@ -132,6 +134,54 @@ TEST_F(ScoreAnalysis, TheReductionAppendsFourPartsAndNamesTheTonalities)
     EXPECT_EQ(score->Part(4).GetNome(), "Tonalities");
     EXPECT_EQ(score->Read(4), "C1/4:C Major | | C1/4:G Major r/2 C1/4:?");
     EXPECT_EQ(score->Read(3, 1), score->Read(4));
+}
+
+TEST_F(ScoreAnalysis, MotivesStandInTheMeasuresWhereTheyArePlayed)
+{
+    const std::string head = "C4/4 D4/8 E4/8 F4/4 G4/4";
+    const std::string tail = "A4/4 G4/4 E4/2";
+    const std::string twice(kRepeatedPhrase);
+    struct Case {
+        std::string first;
+        std::string second;
+        std::string motives;
+    };
+    const Case cases[] = {
+        {"C5/1 | B4/1 | | | |", "| | " + twice, "r/1 | r/1 | " + twice},
+        {"| | |", twice, twice},
+        {"| | | |", head + " | | " + tail + " | " + head + " | " + tail,
+         head + " | r/1 | " + tail + " | " + head + " | " + tail},
+    };
+    for (const auto& [first, second, motives] : cases) {
+        NewScore();
+        score->AddPart(first);
+        score->AddPart(second);
+        Run(Motives);
+        EXPECT_EQ(score->Read(2), motives) << second;
+    }
+}
+
+TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
+{
+    an_rewritrule rules;
+    rules.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
+    struct Case {
+        std::string_view firstLayer;
+        std::string_view secondLayer;
+        std::string_view result;
+    };
+    const Case cases[] = {
+        {"| | C4/4 E4/4", "", "r/2 | r/2 | C4/4 r/4"},
+        {"D5/2 | D5/4 | D5/2", "| | r/4 C4/8 E4/8", "r/2 | r/4 | r/4 C4/4"},
+        {"D4/8~ | D4/2~ | D4/4 C4/4 | E4/2", "", "r/8 | r/2 | r/4 C4/4 | r/2"},
+    };
+    for (const auto& [firstLayer, secondLayer, result] : cases) {
+        NewScore();
+        score->Fill(score->AddPart(firstLayer, {"2/4"}), 1, secondLayer);
+        const std::unique_ptr<an_part> output = ApplyRules(rules, *BuildFromScore());
+        WriteToSpartito(*output, NewSpartitoLike(Kind::CViolino));
+        EXPECT_EQ(score->Read(1), result) << firstLayer;
+    }
 }
 
 TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)

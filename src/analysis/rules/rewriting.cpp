@@ -1,5 +1,7 @@
 #include "analysis/rules/rewriting.h"
 
+#include "analysis/tree/score_grid.h"
+
 namespace partora::analysis {
 
 namespace {
@@ -19,7 +21,7 @@ bool StartsWith(std::span<const AnNote> notes, const std::vector<AnNote>& condit
     return true;
 }
 
-void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, an_voice& output)
+void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, const ScoreGrid& grid, an_voice& output)
 {
     for (int index = 0; index < voice.GetLength(); ++index) {
         const std::span<const AnNote> notes = voice.GetNotes().subspan(index);
@@ -28,7 +30,7 @@ void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, an_voice& outpu
         const FifthsInterval degree = IntervalBetween(rule.upper[0].pitch, notes[0].pitch);
         for (AnNote result : rule.lower) {
             result.pitch = Transpose(result.pitch, degree);
-            output.InsertNoteAt(std::move(result), voice.TimeAt(index));
+            output.InsertNoteAt(std::move(result), grid.TimeOf(notes[0]));
         }
     }
 }
@@ -43,12 +45,13 @@ std::unique_ptr<an_part> ApplyRules(const an_rewritrule& rules, const an_score& 
     if (voices.empty())
         return part;
 
-    output.CopyMeasures(*voices[0]);
-    output.AppendRest(voices[0]->TimeAt(voices[0]->GetLength()));
+    const ScoreGrid grid(score);
+    output.CopyMeasures(grid.GetMeasures());
+    output.AppendRest(grid.GetEnd());
     const std::vector<RuleSet::Rule> all = rules.GetRules();
     for (const an_voice* voice : voices) {
         for (const RuleSet::Rule& rule : all)
-            ApplyRule(rule, *voice, output);
+            ApplyRule(rule, *voice, grid, output);
     }
     output.Rebar();
     return part;

@@ -1,6 +1,7 @@
 #include "analysis/search/motive_part.h"
 
 #include "analysis/search/motive_search.h"
+#include "analysis/tree/score_grid.h"
 
 #include <list>
 #include <set>
@@ -35,25 +36,29 @@ bool Prevails(TimeLine& line, TimeLine::iterator current)
     return true;
 }
 
-TimeLine WithoutOverlaps(const OccurrenceList& occurrences)
+TimeLine WithoutOverlaps(const OccurrenceList& occurrences, const ScoreGrid& grid)
 {
     TimeLine line;
-    for (const Occurrence& each : occurrences)
-        line.push_back({&each, each.owner->TimeAt(each.start), each.owner->TimeAt(each.End())});
+    for (const Occurrence& each : occurrences) {
+        if (const std::span<const AnNote> notes = each.GetNotes(); !notes.empty())
+            line.push_back({&each, grid.TimeOf(notes.front()), grid.TimeOf(notes.back()) + notes.back().duration});
+    }
     for (auto current = line.begin(); current != line.end();)
         current = Prevails(line, current) ? std::next(current) : line.erase(current);
     line.sort([](const TimedOccurrence& a, const TimedOccurrence& b) { return a.begin < b.begin; });
     return line;
 }
 
-void FillVoice(an_voice& voice, const TimeLine& line)
+void FillVoice(an_voice& voice, const TimeLine& line, const ScoreGrid& grid)
 {
+    voice.CopyMeasures(grid.GetMeasures());
     for (const TimedOccurrence& timed : line) {
-        if (const Fraction gap = timed.begin - voice.TimeAt(voice.GetLength()); gap > 0)
-            voice.AppendRest(gap);
         for (const AnNote& note : timed.occurrence->GetNotes()) {
-            if (!note.duration.IsZero())
-                voice.AppendNote(note);
+            if (note.duration.IsZero())
+                continue;
+            if (const Fraction gap = grid.TimeOf(note) - voice.TimeAt(voice.GetLength()); gap > 0)
+                voice.AppendRest(gap);
+            voice.AppendNote(note);
         }
     }
     voice.Rebar();
@@ -87,10 +92,8 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
 
     layout.part = std::make_unique<an_part>();
     layout.part->SetKeySignature(score.GetKeySignature());
-    an_voice& voice = layout.part->Add<an_voice>();
-    if (const an_voice* grid = score.GetFirstVoice(0))
-        voice.CopyMeasures(*grid);
-    FillVoice(voice, WithoutOverlaps(layout.occurrences));
+    const ScoreGrid grid(score);
+    FillVoice(layout.part->Add<an_voice>(), WithoutOverlaps(layout.occurrences, grid), grid);
     return layout;
 }
 
