@@ -158,14 +158,16 @@ public:
 
     void Visit(const Chiave& clef) override
     {
-        m_out += Format(R"(<changeclef ID="%d" TYPE="%s" SIZE="%s" STAFF="%d"/>)", clef.GetSeqNumber(),
+        m_out += Format(R"(<changeclef ID="%d" TYPE="%s" SIZE="%s" STAFF="%d")", clef.GetSeqNumber(),
                         NameOf(kClefs, clef.GetKind()), clef.IsSmall() ? "SMALL" : "NORMAL", clef.GetStaff());
+        CloseChange(clef, "</changeclef>");
     }
 
     void Visit(const ArmaturaChiave& key) override
     {
-        m_out += Format(R"(<changekeysignature ID="%d" TYPE="%s" STAFF="%d"/>)", key.GetSeqNumber(),
-                        kKeys[key.GetTipo()], key.GetStaff());
+        m_out += Format(R"(<changekeysignature ID="%d" TYPE="%s" STAFF="%d")", key.GetSeqNumber(), kKeys[key.GetTipo()],
+                        key.GetStaff());
+        CloseChange(key, "</changekeysignature>");
     }
 
     void Visit(const Ripetizione& sign) override
@@ -189,6 +191,17 @@ private:
     {
         WriteUserSpacing(m_out, figure.Spacings(), Attributes::Before);
         m_out += tag;
+    }
+
+    /// A change of clef or key is an empty element, unless the user has hung something on it or moved what follows.
+    void CloseChange(const Spazio& change, const char* tag)
+    {
+        const bool bare = change.GetSigns().IsEmpty() && !HasUserSpacing(change.Spacings());
+        m_out += bare ? "/>" : ">";
+        if (bare)
+            return;
+        WriteSigns(change, kSpaceSigns);
+        Close(change, tag);
     }
 
     std::string GetLink(const Figura& figure) const

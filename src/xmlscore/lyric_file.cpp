@@ -85,6 +85,17 @@ void ReadMarks(Element element, const SyllableLayout& layout, Sillaba& syllable)
     syllable.SetSeparator(separator, std::max(static_cast<int>(separators.size()), 1));
 }
 
+/// The file of a language that is not being sung stays as it is while the music is edited. Its notes may have been
+/// beamed or unbeamed since, which changes their addresses but not their own numbers.
+Figura* FindSungFigure(const FigureAddress& address, const Spartito& part)
+{
+    if (Figura* figure = address.FindFigure(part))
+        return figure;
+    const Battuta* measure = address.FindMeasure(part);
+    const Layer* layer = measure && address.layer > 0 ? measure->GetLayers().GetAt(address.layer - 1) : nullptr;
+    return layer ? layer->FindFiguraNested(address.figure[address.figure[1] != 0 ? 1 : 0]) : nullptr;
+}
+
 Sillaba ReadSyllable(Element element, const SyllableLayout& layout, const Spartito* part)
 {
     Sillaba syllable{.line = element.Int(layout.line)};
@@ -95,13 +106,24 @@ Sillaba ReadSyllable(Element element, const SyllableLayout& layout, const Sparti
         if (child.Name() == layout.text)
             syllable.text = child.Content();
         else if (part && ends.size() < 2 && child.Name() == (ends.empty() ? layout.start : layout.end))
-            ends.push_back(child.Address().FindFigure(*part));
+            ends.push_back(FindSungFigure(child.Address(), *part));
     }
     if (!ends.empty() && ends.front()) {
         syllable.start = ends.front();
         syllable.end = ends.back() ? ends.back() : ends.front();
     }
     return syllable;
+}
+
+/// A syllable that finds its note taken keeps its words, like one whose note is gone.
+void AddKeepingWords(ListaSillabe& lyrics, Sillaba syllable)
+{
+    const std::size_t count = lyrics.GetSyllables().size();
+    lyrics.Add(syllable);
+    if (lyrics.GetSyllables().size() > count)
+        return;
+    syllable.start = syllable.end = nullptr;
+    lyrics.Add(std::move(syllable));
 }
 
 }  // namespace
@@ -140,7 +162,7 @@ std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part)
     for (const Element element : root.Children()) {
         const auto* layout = std::ranges::find(kSyllableLayouts, element.Name(), &SyllableLayout::element);
         if (layout != std::end(kSyllableLayouts))
-            lyrics.Add(ReadSyllable(element, *layout, part));
+            AddKeepingWords(lyrics, ReadSyllable(element, *layout, part));
         else if (element.Name() == "text" && !element.Content().empty())
             lyrics.Add({.text = element.Content(), .separator = '\0'});
     }

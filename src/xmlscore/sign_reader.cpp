@@ -126,7 +126,7 @@ bool Is(const Figura& figure, Owner owner)
     switch (owner) {
     case Owner::Note: return figure.IsNota();
     case Owner::Chord: return figure.GetKind() == Kind::Accordo;
-    case Owner::Space: return figure.IsSpace();
+    case Owner::Space: return dynamic_cast<const Spazio*>(&figure) != nullptr;
     default: return true;
     }
 }

@@ -67,6 +67,35 @@ TEST(LyricFile, ReadsTheOlderLayoutAndKeepsWordsWhoseNotesAreGone)
     EXPECT_EQ(ReadLyr(SalvaLyr(*lyrics, {1}))->GetTokenText(), "[la--a+e_ {note} %mi]/");
 }
 
+TEST(LyricFile, FindsItsNotesAfterTheyWereBeamedAnew)
+{
+    TestScore score;
+    score.Write("C4/8 D4 E4/4 F4/2");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("one two", score.Part()));
+    const auto secondNote = [&](const std::string& file) {
+        return ReadLyr(file, &score.Part()).value().GetSyllables().back().start.Get();
+    };
+
+    const std::string beamed = SalvaLyr(score.Part().GetLyrics(), {1});
+    layer.DissolveGroups();
+    EXPECT_EQ(secondNote(beamed), &score.Figure(1, 1));
+
+    const std::string unbeamed = SalvaLyr(score.Part().GetLyrics(), {1});
+    ASSERT_TRUE(layer.Note2GruppoNote(score.Figure(1, 0), score.Figure(1, 1)));
+    EXPECT_EQ(secondNote(unbeamed), &score.Figure(1, 1));
+}
+
+TEST(LyricFile, KeepsTheWordsOfTwoSyllablesOnOneNote)
+{
+    TestScore score;
+    score.Write("C4/1");
+    const std::string rest = R"(</text><start MEASURE="1" LAYER="1" FIGURE="1"/></syllable>)";
+    const std::string start = R"(<syllable LINE="1" SEP=" "><text>)";
+    const auto lyrics = ReadLyr("<LKF>" + start + "one" + rest + start + "two" + rest + "</LKF>", &score.Part());
+    EXPECT_EQ(lyrics.value().GetTokenText(), "one two ");
+}
+
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
 {
     TestScore score;

@@ -4,6 +4,7 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
 
@@ -129,6 +130,21 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
     }
 }
 
+TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
+{
+    TestScore score;
+    score.Write("C4/1");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    Figura& clef = layer.AddFigura(std::make_unique<Chiave>(Kind::CBasso, true));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Annotation, {}, "left hand"), clef));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, clef));
+    layer.AddFigura(std::make_unique<ArmaturaChiave>(1)).Spacings()[LayoutSlot::Part].user = 300;
+
+    const ScoreContent loaded = Load(FilesOf(CurScore()));
+    EXPECT_EQ(Describe(loaded), Describe(CurScore()));
+    EXPECT_THAT(FilesOf(loaded).front(), HasSubstr(R"(<userspacing SPACEPART="300"/></changekeysignature>)"));
+}
+
 TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
 {
     TestScore score;
@@ -173,20 +189,53 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
     EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
 }
 
+/// The format has no place for signs on repeat signs, for the timpani sign or for a second meter in a measure, and has
+/// the count over a measure only as an attribute of its rest or repeat sign.
+std::string PruneAndDescribe(ScoreContent& score)
+{
+    for (Spartito& part : score.parts) {
+        for (Battuta& measure : part.GetMeasures()) {
+            measure.SetSign(MeasureSlot::Count, nullptr);
+            for (int staff = 1; staff < measure.GetNumPentagrammi(); ++staff)
+                measure.GetIntestazione(staff).SetMeter(measure.GetMeter());
+            for (Figura* figure : measure.GetNested()) {
+                while (IsRepeatSign(figure->GetKind()) && !figure->GetSigns().IsEmpty())
+                    figure->RemoveSigns(figure->GetSigns().GetFirst()->GetSlot());
+                if (figure->FindSign(Kind::Timpano))
+                    figure->RemoveSigns(SignSlot::Instrument);
+            }
+        }
+    }
+    return Describe(score);
+}
+
+ScoreContent Reloaded(const ScoreContent& score)
+{
+    ScoreContent loaded = Load(FilesOf(score));
+    for (const Spartito& part : score.parts) {
+        Spartito& copy = *loaded.parts.GetSpartito(part.GetNumero());
+        copy.GetLyrics() = ReadLyr(SalvaLyr(part.GetLyrics(), {part.GetNumero()}), &copy).value();
+    }
+    return loaded;
+}
+
 class RandomXmlScore : public testing::TestWithParam<unsigned> {};
 
-TEST_P(RandomXmlScore, SavesTheSameBytesAfterALoad)
+TEST_P(RandomXmlScore, ComesBackWholeAndSavesTheSameBytes)
 {
     TestScore score(2);
     score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("[a-b c_ %d e--f] g/h i j", score.Part()));
     RandomEditor user(score.editor, GetParam());
     for (int step = 1; step <= 400; ++step) {
         user.Step();
         if (step % 50 != 0)
             continue;
-        const auto files = FilesOf(CurScore());
         score.prompts.messages.clear();
-        ASSERT_EQ(FilesOf(Load(files)), files) << step;
+        ScoreContent loaded = Reloaded(CurScore());
+        ASSERT_EQ(FilesOf(loaded), FilesOf(CurScore())) << step;
+        // Equal files alone would not show what the writer leaves out.
+        ASSERT_EQ(PruneAndDescribe(loaded), PruneAndDescribe(CurScore())) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
     }
 
