@@ -9,6 +9,8 @@
 #include "editor/bars/welcome.h"
 #include "editor/editor.h"
 
+#include <wx/fs_arc.h>
+
 namespace partora {
 namespace {
 
@@ -64,6 +66,8 @@ private:
         if (argc > 3)
             return false;
 
+        wxInitAllImageHandlers();
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
         InitEditor();
         CleanTempDir();
         auto* frame = new TDFFrame;

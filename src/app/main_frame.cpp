@@ -16,7 +16,6 @@
 
 #include <wx/dnd.h>
 #include <wx/filename.h>
-#include <wx/fs_arc.h>
 
 namespace partora {
 namespace {
@@ -170,8 +169,6 @@ TDFFrame::TDFFrame()
 
 void TDFFrame::Start()
 {
-    wxInitAllImageHandlers();
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
     const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
     m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))

@@ -71,11 +71,12 @@ bool IsItsOwnCategory(ItemKind kind)
 }  // namespace
 
 TDFTreeCtrl::TDFTreeCtrl(wxWindow* parent, Package& package)
-    : wxTreeCtrl(parent, kTreeId, wxDefaultPosition, wxDefaultSize,
+    : wxTreeCtrl(parent, kTreeId, wxDefaultPosition, parent->GetClientSize(),
                  wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxBORDER_NONE,
                  wxDefaultValidator, "tree"),
       m_package(package)
 {
+    SetMinSize(wxDefaultSize);
     auto* images = new wxImageList(kIconSize, kIconSize);
     for (const char* name : kImageFiles)
         images->Add(LoadAppIcon(std::string("tree/") + name, kIconSize));

@@ -1,0 +1,246 @@
+#include "app/command_ids.h"
+#include "app/item_menu.h"
+#include "app/main_frame.h"
+#include "app/services.h"
+#include "base/workspace.h"
+#include "core/error_manager.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/score_components.h"
+#include "packagefiles/commands/add_file.h"
+#include "support/gui/gui_test.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class MainWindow : public GuiTest {
+protected:
+    MainWindow()
+    {
+        std::filesystem::remove_all(ConfigDir());
+        std::filesystem::remove_all(UserDataDir());
+        Use<WorkSpace>().Load();
+        EXPECT_TRUE(Use<TdfSettings>().Load() && Use<ErrorManager>().LoadErrFiles());
+        frame = new TDFFrame;
+        services.emplace(*frame);
+        frame->Start();
+        frame->Show();
+        EXPECT_THAT(prompts.messages, ElementsAre());
+    }
+
+    ~MainWindow() override
+    {
+        frame->GetPackage().Close();
+        Settle();
+        frame->Destroy();
+        Settle();
+    }
+
+    void Choose(int id, const char* typed = nullptr)
+    {
+        if (typed)
+            prompts.texts = {typed};
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        Settle();
+    }
+
+    void Choose(const char* node, int id)
+    {
+        Select(node);
+        Choose(id);
+    }
+
+    std::vector<wxTreeItemId> Nodes(wxTreeItemId from = {}) const
+    {
+        const TDFTreeCtrl& tree = frame->GetTree();
+        if (tree.IsEmpty())
+            return {};
+        std::vector nodes{from.IsOk() ? from : tree.GetRootItem()};
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId child = tree.GetFirstChild(nodes[0], cursor); child.IsOk();
+             child = tree.GetNextSibling(child))
+            std::ranges::copy(Nodes(child), std::back_inserter(nodes));
+        return nodes;
+    }
+
+    std::vector<std::string> Labels() const
+    {
+        Settle();
+        std::vector<std::string> labels;
+        for (const wxTreeItemId& node : Nodes())
+            labels.push_back(FromWx(frame->GetTree().GetItemText(node)));
+        return labels;
+    }
+
+    void Select(const std::string& label)
+    {
+        const std::vector<std::string> labels = Labels();
+        frame->GetTree().UnselectAll();
+        frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, label) - labels.begin()));
+    }
+
+    void Drop(const std::string& name)
+    {
+        EXPECT_TRUE(WriteFile(GetTempDir() / name, "bytes"));
+        DropFiles(frame->GetPackage(), {GetTempDir() / name});
+    }
+
+    std::string Status() const { return FromWx(frame->GetStatusBar()->GetStatusText(2)); }
+
+    RecordedPrompts prompts;
+    TDFFrame* frame;
+    std::optional<Services> services;
+};
+
+TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
+{
+    Choose(menu::Save);
+    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
+    Choose(menu::New, "Demo");
+    EXPECT_THAT(Labels(), ElementsAre("Demo", "Identification", "Classification", "Groups", "Printing", "Symbolic",
+                                      "Main Score", "Single Part", "Score Images", "Other Scores", "Audio", "Video",
+                                      "Lyrics", "Performance", "Documents", "Images"));
+    EXPECT_EQ(Status(), "FULL OBJECT");
+}
+
+TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
+{
+    Choose(menu::New, "First");
+    Choose(menu::Save);
+    prompts.paths = {frame->GetPackage().GetFolder()};
+    Choose(menu::Open);
+    Choose(menu::New, "Second");
+
+    for (const int id : {menu::New, menu::Open, menu::FirstRecent, menu::Close, menu::Exit}) {
+        prompts.messages.clear();
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Close it and discard changes ?")) << id;
+        EXPECT_EQ(Labels().at(0), "Second");
+    }
+    prompts.answers = {Answer::Yes};
+    Choose(menu::FirstRecent);
+    EXPECT_EQ(Labels().at(0), "First");
+}
+
+TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
+{
+    Choose(menu::New, "Demo");
+    CurScore().AddNewSpartito(1, 1, "Viola");
+    Choose(menu::Save);
+    Choose("Single Part", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Single Part")));
+    Choose(frame->GetPackage().GetSymbolicScore(2)->name.c_str(), menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1);
+    EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetView().CurPartView, 2);
+
+    prompts.answers = {Answer::Yes, Answer::Yes};
+    prompts.paths = {GetTempDir()};
+    Choose(menu::Open);
+    EXPECT_EQ(prompts.messages.back(), "Object not found");
+    EXPECT_EQ(Views().GetFrames().size(), 1);
+
+    Choose(menu::Close);
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    EXPECT_THAT(Labels(), ElementsAre());
+}
+
+TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Choose("b.txt", menu::ItemMoveUp);
+    const std::vector<std::string> moved = Labels();
+    EXPECT_THAT(std::vector(moved.end() - 4, moved.end()), ElementsAre("Documents", "b.txt", "a.txt", "Images"));
+
+    prompts.answers = {Answer::Yes};
+    Choose(menu::ItemDelete);
+    Choose("a.txt", menu::ItemHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(Labels(), testing::AllOf(Contains("a.txt"), Not(Contains("b.txt"))));
+}
+
+TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::PackAs, "Small");
+    prompts.paths = {frame->GetPackage().GetFolder()};
+    Choose(menu::Open);
+    EXPECT_EQ(Status(), "PACKED");
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(menu::Save));
+    Choose("Main Score", menu::ItemOpen);
+    EXPECT_EQ(Views().GetFrames().size(), 1);
+
+    Select("song.mp3");
+    std::vector<std::string> enabled;
+    const auto entries = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
+    for (const wxMenuItem* entry : entries->GetMenuItems()) {
+        if (entry->IsEnabled())
+            enabled.push_back(FromWx(entry->GetItemLabelText()));
+    }
+    EXPECT_THAT(enabled, ElementsAre("Open...", "Info View...", "Auto Load"));
+
+    Choose(menu::UnpackAs, "Large");
+    EXPECT_EQ(Status(), "FULL OBJECT");
+    EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
+{
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
+    Choose(menu::MediaView);
+    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+    Settle();
+    if (!frame->GetPackage().GetSymbolicScore(0)->autoload)
+        Choose("Main Score", menu::ItemAutoLoad);
+    Choose(menu::Save);
+    prompts.paths = {copy / "ode-to-joy.tdf"};
+    Choose(menu::MediaOpen);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+
+    Choose("Identification", menu::ItemOpen);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    WindowDriver(*frame).Look("media_view");
+
+    Choose(menu::MediaMediaView);
+    EXPECT_EQ(frame->GetTree().GetParent(), frame);
+    EXPECT_FALSE(Use<WorkSpace>().GetMMView());
+}
+
+TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
+{
+    Choose(menu::New, "Demo");
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Look("settings");
+        dialog.Type("tc16", "my browser");
+        dialog.Select("c1", "ITA");
+        dialog.Click("ok_b");
+    });
+    Choose(menu::Settings);
+    TdfSettings stored;
+    stored.Load();
+    EXPECT_EQ(stored.GetProgramCommand(ProgramSlot::Browser), "my browser");
+    EXPECT_EQ(stored.language, "ITA");
+
+    wxTimer timer(frame, menu::AutosaveTimer);
+    timer.Notify();
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    EXPECT_TRUE(FileExists(TalvoFile::FolderFor("Demo") / "Demo.tdf"));
+}
+
+}  // namespace
+}  // namespace partora
