@@ -1,5 +1,6 @@
 #include "dialogs/edit_dialog.h"
 
+#include "core/score/score_services.h"
 #include "dialogs/edits/open_score.h"
 
 namespace partora {
@@ -9,10 +10,15 @@ EditDialog::EditDialog(const ControlName& name, std::string_view title, const Ed
 {
     AddOk(
         {buttons.okName, buttons.ok}, [this] { return CheckAndApply(); }, buttons.okLabel);
-    AddApply({"buttonApply", buttons.apply}, [this] { CheckAndApply(); });
-    AddCancel({buttons.cancelName, buttons.cancel}, [this] {
+    // A mere look at a symbol leaves nothing to be saved.
+    const auto applied = std::make_shared<bool>(false);
+    AddApply({"buttonApply", buttons.apply}, [this, applied] { *applied |= CheckAndApply(); });
+    AddCancel({buttons.cancelName, buttons.cancel}, [this, applied] {
         Revert();
-        ShowScoreChange();
+        if (*applied)
+            ShowScoreChange();
+        else
+            Use<ScoreViews>().RefreshViews(0);
     });
     KeepOpenWhile([this] { return SubjectExists(); });
 }

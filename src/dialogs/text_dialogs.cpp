@@ -46,7 +46,10 @@ std::optional<MetronomeEntry> RunMetronomeDlg(const MetronomeEntry& initial)
 
     // A mark that is words alone may stay so.
     const auto wordsAlone = [&] { return initial.text.ends_with('*') && beat.Get() < 0 && perMinute.Get().empty(); };
-    dialog.AddOk("button21", [&] { return Passes(CheckMetronome(movement.Get(), beat.Get() >= 0 || wordsAlone())); });
+    dialog.AddOk("button21", [&] {
+        return Passes(CheckMetronome(movement.Get(), beat.Get() >= 0 || wordsAlone())) &&
+               (AllDigits(perMinute.Get()) || Passes(Complaint{"Please insert a number!"}));
+    });
     dialog.AddCancel("button22");
     if (!dialog.Run())
         return std::nullopt;

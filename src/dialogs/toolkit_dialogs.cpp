@@ -120,6 +120,8 @@ bool ToolkitDialogs::RunMetronomeDlg(Movimento& mark)
     const auto entry = partora::RunMetronomeDlg({mark.ToDialogText(), offset});
     if (!entry)
         return false;
+    // An emptied number leaves the words alone, as it does for a new mark.
+    mark.SetMovimento({}, std::nullopt);
     mark.SetDialogText(entry->text);
     offset = entry->offset;
     ShowScoreChange();

@@ -89,6 +89,56 @@ TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
     }
 }
 
+TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
+{
+    Movimento mark("Presto", Metronomo());
+    InNextDialog([](Window window) {
+        for (const char* perMinute : {"ca. 144", ""}) {
+            window.Type("textctrl18", perMinute);
+            window.Click("button21");
+        }
+    });
+    mark.Inspect();
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert a number!"));
+    EXPECT_EQ(mark.ToDialogText(), "Presto*");
+}
+
+TEST_F(DialogAnswers, NotesThatAreShownAgainLoseTheColourOfHiddenOnes)
+{
+    score.Write("C5/8 D5 E5 F5 r/2");
+    for (const char* status : {"Hidden", "Normal"}) {
+        score.Note(1, 0).Inspect();
+        Window window = Opened("editnote");
+        window.Select("comboStatus", status);
+        window.Click("buttonOK");
+        Settle();
+    }
+    EXPECT_EQ(score.Note(1, 0).GetColor(), kForeColor);
+    EXPECT_EQ(score.Note(1, 1).GetColor(), kForeColor);
+}
+
+TEST_F(DialogAnswers, CancelLeavesNothingToSaveUnlessSomethingWasApplied)
+{
+    struct Package : ScorePackage {
+        void NotifyModified() override { ++changes; }
+        int changes = 0;
+    } package;
+    score.Write("C5/1");
+    const Provide<ScorePackage> provided(package);
+
+    score.Note(1, 0).Inspect();
+    Opened("editnote").Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(package.changes, 0);
+
+    score.Note(1, 0).Inspect();
+    Window window = Opened("editnote");
+    window.Click("buttonApply");
+    package.changes = 0;
+    window.Click("buttonCancel");
+    EXPECT_GT(package.changes, 0);
+}
+
 TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
 {
     score.Part().SetNome("Horn 1, 2");

@@ -110,6 +110,9 @@ void FigureEdit::Apply(const FigureValues& values)
     Battuta& measure = *m_figure->GetBattuta();
     if (values.value != Read().value)
         m_valueChanged |= measure.ReplaceFigura(*m_figure, values.value);
+    // The colour of hidden figures marks their status, and goes with it.
+    if (m_figure->GetStatus() > FigureStatus::Graced && values.status <= FigureStatus::Graced)
+        Outermost().ForSelfAndMembers([](Figura& figure) { figure.SetColor(kForeColor); });
     if (values.color)
         m_figure->SetColor(*values.color);
     Move(values.step, values.staff);
