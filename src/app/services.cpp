@@ -61,13 +61,7 @@ public:
     void PrintPages() override { partora::PrintPages(CurScore()); }
     void ShowHelpContents() override { m_frame.ShowHelpContents(); }
 
-    void Dock(wxFrame& frame) override
-    {
-        m_frame.GetMediaCanvas().Dock(frame, [score = Handle(static_cast<wxVORozodFrame*>(&frame))](MediaStep step) {
-            if (score)
-                score->GetCanvas().RunForUser([&] { CurWindow().Go(static_cast<Move>(step)); });
-        });
-    }
+    void Dock(wxFrame& frame) override { m_frame.GetMediaCanvas().Dock(static_cast<wxVORozodFrame&>(frame)); }
 
     std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, int) override
     {

@@ -1,5 +1,7 @@
 #include "media/tmm_canvas.h"
 
+#include "editor/views/score_frame.h"
+
 namespace partora {
 namespace {
 
@@ -81,7 +83,7 @@ void TMMCanvas::AttachWindow(wxWindow* tree)
 
 ContentMode TMMCanvas::GetContentMode() const
 {
-    return m_score.frame ? ContentMode::Score : m_content ? m_content->GetMode() : ContentMode::Nothing;
+    return m_score.GetFrame() ? ContentMode::Score : m_content ? m_content->GetMode() : ContentMode::Nothing;
 }
 
 void TMMCanvas::SetContentFrame(ContentFrame* content)
@@ -93,8 +95,8 @@ void TMMCanvas::SetContentFrame(ContentFrame* content)
         m_player->Dismiss();
 
     if (mode != ContentMode::AudioPlayer || !HidesAudioPlayer(GetContentMode())) {
-        if (m_score.frame && content)
-            m_score.frame->Close();
+        if (m_score.GetFrame() && content)
+            m_score.GetFrame()->Close();
         Replace(content);
     }
     UpdateControls();
@@ -132,8 +134,8 @@ void TMMCanvas::Forget(const ContentFrame& frame)
 
 void TMMCanvas::CloseContent()
 {
-    if (m_score.frame)
-        m_score.frame->Close();
+    if (m_score.GetFrame())
+        m_score.GetFrame()->Close();
     else if (m_content)
         m_content->Dismiss();
 }
@@ -141,39 +143,39 @@ void TMMCanvas::CloseContent()
 void TMMCanvas::UpdateControls()
 {
     const ContentFrame* sounding = m_player ? m_player.Get() : m_content.Get();
-    m_transport->SetPlayback(sounding ? sounding->GetPlayback() : nullptr);
-    m_navigation->SetSubject(m_score.frame ? &m_score : static_cast<Browsable*>(m_content.Get()));
-    m_title->SetLabelText(m_score.frame ? m_score.frame->GetTitle() : m_content ? m_content->GetTitle() : "");
+    m_transport->SetPlayback(sounding ? sounding->GetPlayback() : m_score.GetFrame() ? &m_score : nullptr);
+    m_navigation->SetSubject(m_score.GetFrame() ? &m_score : static_cast<Browsable*>(m_content.Get()));
+    m_title->SetLabelText(m_score.GetFrame() ? m_score.GetFrame()->GetTitle() : m_content ? m_content->GetTitle() : "");
     m_close->Enable(GetContentMode() != ContentMode::Nothing);
 }
 
-void TMMCanvas::Dock(wxFrame& score, std::function<void(MediaStep)> go)
+void TMMCanvas::Dock(wxVORozodFrame& score)
 {
     Replace(nullptr);
-    m_score.frame = &score;
-    m_score.go = std::move(go);
-    score.Bind(wxEVT_DESTROY, [view = Handle(this), &score](wxWindowDestroyEvent& event) {
-        event.Skip();
-        if (view && event.GetWindow() == &score && view->m_score.frame == &score)
-            view->Undock();
-    });
+    m_score.SetFrame(&score);
     PlaceDockedScore();
-    UpdateControls();
+    CallAfter(&TMMCanvas::UpdateControls);
 }
 
 void TMMCanvas::Undock()
 {
-    m_score.frame = nullptr;
+    m_score.SetFrame(nullptr);
     ShowCounter("");
     if (!m_content)
         Replace(m_player.Get());
     UpdateControls();
 }
 
+void TMMCanvas::ShowCounter(std::string_view text)
+{
+    m_counter->SetLabelText(ToWx(text));
+    m_transport->UpdateSlide();
+}
+
 void TMMCanvas::PlaceDockedScore()
 {
-    if (m_score.frame)
-        m_score.frame->SetSize(m_area->GetScreenRect());
+    if (m_score.GetFrame())
+        m_score.GetFrame()->SetSize(m_area->GetScreenRect());
 }
 
 void TMMCanvas::OnFrameMoved(wxMoveEvent& event)

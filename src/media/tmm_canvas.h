@@ -2,7 +2,7 @@
 /// one player, viewer or score above the controls that work it.
 #pragma once
 
-#include "media/content_frame.h"
+#include "media/docked_score.h"
 
 namespace partora {
 
@@ -33,21 +33,13 @@ public:
     void Forget(const ContentFrame& frame);
     void UpdateControls();
 
-    /// Keeps a score frame without border over the content area, until it is destroyed or `Undock` is called.
-    void Dock(wxFrame& score, std::function<void(MediaStep)> go);
+    /// Keeps a score frame without border over the content area, until `Undock` is called.
+    void Dock(wxVORozodFrame& score);
     void Undock();
     /// The beat of a score that is being executed.
-    void ShowCounter(std::string_view text) { m_counter->SetLabelText(ToWx(text)); }
+    void ShowCounter(std::string_view text);
 
 private:
-    struct DockedScore : Browsable {
-        wxWeakRef<wxFrame> frame;
-        std::function<void(MediaStep)> go;
-
-        bool CanGo(MediaStep) const override { return true; }
-        void Go(MediaStep step) override { go(step); }
-    };
-
     void Replace(ContentFrame* content);
     void CloseContent();
     void PlaceDockedScore();

@@ -53,6 +53,11 @@ TEST(Quantiser, IsTunedByPercentages)
     EXPECT_EQ(Quantiser(480, QuantiserTuning::Parse("200\n")).Quantise(166, 1920), Value::Dotted16th);
 }
 
+TEST(Transcription, TakesTheNotesOfAFileWithoutAConductorTrack)
+{
+    EXPECT_EQ(Rhythm(Transcriber(FileOf({TrackOf({{0, 1920}})}), std::nullopt).TranscribeTrack(1)), "1(60)");
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {

@@ -42,7 +42,9 @@ int Battuta::GetHeaderWidth() const
 
 int Battuta::GetContentWidth() const
 {
-    int widest = 0;
+    // An empty measure leaves room for a click.
+    constexpr int kEmptyWidth = 4000;
+    int widest = CountLayers() == 0 ? kEmptyWidth : 0;
     for (const Layer& layer : m_layers)
         widest = std::max(widest, layer.IsEmpty() ? 0 : layer.GetWidth());
     return kBeforeFirstFigure + SpacingToUnits(widest) + m_bar.GetVU2Rgt();

@@ -30,9 +30,10 @@ void Justify(std::span<Battuta* const> column, JustificationType type, double va
 
 int GetContentWidth(std::span<Battuta* const> column)
 {
+    const bool filled = std::ranges::any_of(column, &Battuta::CountLayers);
     int width = 0;
     for (const Battuta* measure : column)
-        width = std::max(width, measure->GetContentWidth());
+        width = std::max(width, filled && measure->CountLayers() == 0 ? 0 : measure->GetContentWidth());
     return width;
 }
 
