@@ -175,6 +175,12 @@ void TDFFrame::Start()
         MessageBox("Failed adding book helpfiles/main.hhp");
     InstallAnalyserFonts();
     SetMediaView(Use<WorkSpace>().GetMMView());
+    // The place that was asked for is lost while the window is first mapped.
+    Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {
+        event.Skip();
+        if (const auto due = std::exchange(place, std::nullopt))
+            Move(*due);
+    });
     UpdateStatus();
 }
 
