@@ -20,7 +20,9 @@ Config Config::Installed()
 Config::Config(const Path& file) : m_file(file)
 {
     const wxLogNull skipMalformedLinesQuietly;
-    const std::string bytes = ReadFile(file).value_or("");
+    const std::optional<std::string> read = ReadFile(file);
+    m_unreadable = !read && FileExists(file);
+    const std::string bytes = read.value_or("");
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     m_values = std::make_unique<wxFileConfig>(stream);
     m_values->SetExpandEnvVars(false);
@@ -67,7 +69,7 @@ void Config::Delete(const std::string& key)
 bool Config::Flush()
 {
     wxStringOutputStream text;
-    return m_values->Save(text, wxConvUTF8) && WriteFile(m_file, text.GetString().utf8_string());
+    return !m_unreadable && m_values->Save(text, wxConvUTF8) && WriteFile(m_file, text.GetString().utf8_string());
 }
 
 bool ImportOnce(const Path& file, const std::function<void(const Clause&)>& take, const std::function<bool()>& save)

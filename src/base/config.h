@@ -33,6 +33,7 @@ private:
     explicit Config(const Path& file);
 
     Path m_file;
+    bool m_unreadable = false;  ///< then it must not be written over
     std::unique_ptr<wxFileConfig> m_values;
 };
 

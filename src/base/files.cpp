@@ -150,8 +150,11 @@ SafeFileWriter::SafeFileWriter(const Path& path)
     m_good = m_file != nullptr;
 
     std::error_code error;
-    if (m_good && FileExists(path))
-        fs::permissions(m_temporary, fs::status(path, error).permissions(), error);
+    if (m_good && FileExists(path)) {
+        const fs::perms permissions = fs::status(path, error).permissions();
+        fs::permissions(m_temporary, permissions, error);
+        m_good = (permissions & fs::perms::owner_write) != fs::perms::none;
+    }
 }
 
 SafeFileWriter::~SafeFileWriter()

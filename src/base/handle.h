@@ -21,11 +21,9 @@ protected:
 private:
     template <class>
     friend class Handle;
-    friend class DeathWatch;
 
     struct Life {
         bool alive = true;
-        std::vector<std::weak_ptr<std::function<void()>>> watchers;
     };
     const std::shared_ptr<Life>& GetLife() const;
 
@@ -52,17 +50,6 @@ public:
 private:
     T* m_target = nullptr;
     std::shared_ptr<const Watchable::Life> m_life;
-};
-
-/// Calls a function when its target dies, unless the watch is dropped first. By then the target is already taken
-/// apart, and its owner may be in the middle of a change: the function must touch neither.
-class DeathWatch {
-public:
-    DeathWatch() = default;
-    DeathWatch(const Watchable& target, std::function<void()> onDeath);
-
-private:
-    std::shared_ptr<std::function<void()>> m_onDeath;
 };
 
 }  // namespace partora

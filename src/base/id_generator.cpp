@@ -23,6 +23,12 @@ std::string Base36(unsigned number, std::size_t width)
     return std::string(width - std::min(width, text.size()), '0') + ToUpper(text);
 }
 
+/// Another editor that is running may have counted further.
+unsigned CatchUp(unsigned counter, const Config& config, const std::string& key)
+{
+    return std::max(counter, static_cast<unsigned>(config.ReadInt(key, 0)));
+}
+
 }  // namespace
 
 void IdGenerator::Load(const Path& importFolder)
@@ -55,14 +61,15 @@ bool IdGenerator::Save() const
 {
     Config config;
     for (int kind = 0; kind < kIdKindCount; ++kind)
-        config.Write(ComponentKey(kind), static_cast<int>(m_lastComponent[kind]));
-    config.Write(kObjectKey, static_cast<int>(m_lastObject));
+        config.Write(ComponentKey(kind), static_cast<int>(CatchUp(m_lastComponent[kind], config, ComponentKey(kind))));
+    config.Write(kObjectKey, static_cast<int>(CatchUp(m_lastObject, config, kObjectKey)));
     config.Write(kPublisherKey, m_publisher);
     return config.Flush();
 }
 
 ObjectId IdGenerator::NewObjectId()
 {
+    m_lastObject = CatchUp(m_lastObject, Config(), kObjectKey);
     return {m_publisher, Base36(++m_lastObject, 5)};
 }
 

@@ -83,8 +83,8 @@ void ErrorManager::Report(ErrorArea area, std::string_view code, std::string_vie
         if (m_logging)
             std::ofstream("kebo.log", std::ios::app) << "--- TORVI ---\n" << report << '\n';
     }
-    if (message->severity >= Severity::Fault && m_onFatal)
-        m_onFatal(std::max(1, static_cast<int>(message - messages.begin())));
+    if (message->severity >= Severity::Fault)
+        m_onFatal(std::clamp(static_cast<int>(message - messages.begin()), 1, 255));
 }
 
 void ReportError(ErrorArea area, std::string_view code, std::string_view className, std::string_view method)

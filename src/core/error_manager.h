@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ private:
     std::array<std::vector<Message>, 5> m_messages;
     Severity m_threshold = Severity::Information;
     bool m_logging = false;
-    std::function<void(int)> m_onFatal;
+    std::function<void(int)> m_onFatal = [](int status) { std::exit(status); };
 };
 
 /// Reports to the program's error manager. Class and method are shown as given: "Battuta", "SetBarra()".

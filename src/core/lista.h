@@ -9,8 +9,8 @@
 
 namespace partora {
 
-/// Iterating gives `T&`. A walk is by index, so it survives a change of the list, and walks may nest. As with a
-/// pointer, a constant list does not make its elements constant.
+/// Iterating gives `T&`. A walk is by index, so a change of the list under it is safe, but may make it skip an element:
+/// remove with `RemoveIf`. As with a pointer, a constant list does not make its elements constant.
 template <class T>
 class Lista {
 public:
@@ -124,14 +124,6 @@ public:
     std::unique_ptr<T> Replace(const T* old, std::unique_ptr<T> replacement)
     {
         return std::exchange(m_elements.at(IndexOf(old)), std::move(replacement));
-    }
-
-    void Swap(const T* a, const T* b)
-    {
-        const int first = IndexOf(a);
-        const int second = IndexOf(b);
-        if (first >= 0 && second >= 0)
-            std::swap(m_elements[first], m_elements[second]);
     }
 
 private:

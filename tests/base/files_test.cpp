@@ -19,6 +19,15 @@ TEST(SafeJoin, FindsStoredNamesWhateverTheirCaseAndSeparator)
     EXPECT_FALSE(SafeJoinPlain(folder.GetPath(), "pages\\new.png"));
 }
 
+TEST(WriteFile, LeavesAWriteProtectedFileAlone)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "kept", "old"));
+    fs::permissions(folder / "kept", fs::perms::owner_read);
+    EXPECT_FALSE(WriteFile(folder / "kept", "new"));
+    EXPECT_EQ(ReadFile(folder / "kept"), "old");
+}
+
 TEST(SafeJoin, NeverLeavesTheFolder)
 {
     const TemporaryFolder folder;

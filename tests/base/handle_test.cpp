@@ -11,16 +11,11 @@ TEST(Handle, LearnsOfItsTargetsDeathAndIgnoresCopies)
 {
     auto thing = std::make_unique<Thing>();
     const Handle<Thing> handle = thing.get();
-    int deaths = 0;
-    const DeathWatch kept(*thing, [&] { ++deaths; });
-    DeathWatch dropped(*thing, [&] { deaths += 10; });
-    dropped = {};
 
     std::make_unique<Thing>(*thing).reset();
     EXPECT_EQ(handle.Get(), thing.get());
     thing.reset();
     EXPECT_FALSE(handle);
-    EXPECT_EQ(deaths, 1);
 }
 
 }  // namespace

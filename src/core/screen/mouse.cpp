@@ -28,14 +28,16 @@ void Mouse::Hide()
 
 void Mouse::Show()
 {
-    if (--m_hidden == 0)
-        Draw();
+    if (--m_hidden > 0)
+        return;
+    m_canvas = CurView().CurCanvas;
+    Draw();
 }
 
 void Mouse::Update(MouseAction action, GPoint position)
 {
     Hide();
-    m_previous = std::exchange(m_position, position);
+    m_position = position;
     if (m_mode == Mode::BandArmed && action == MouseAction::LeftDown) {
         m_anchor = position;
         m_mode = Mode::BandOpen;
@@ -52,6 +54,8 @@ void Mouse::Draw() const
 {
     if (m_mode != Mode::BandOpen && m_mode != Mode::Box)
         return;
+    const ViewGuard guard;
+    CurView().CurCanvas = m_canvas;
     GScreen& screen = Screen();
     screen.SetDrwMode(DrawMode::Xor);
     screen.SetColor(kLightBevelColor);

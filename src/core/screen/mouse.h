@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/service.h"
+#include "core/graphics/canvas.h"
 #include "core/graphics/geometry.h"
 
 namespace partora {
@@ -14,8 +15,6 @@ public:
     enum class Mode { None, BandArmed, BandOpen, Box };
 
     GPoint GetPos() const { return m_position; }
-    GPoint GetPrevPos() const { return m_previous; }
-    bool HasMoved() const { return m_position != m_previous; }
 
     Mode GetMode() const { return m_mode; }
     /// The next left press opens a rubber band.
@@ -29,7 +28,6 @@ public:
     /// These nest. Whatever draws under the band or box does so between the two.
     void Hide();
     void Show();
-    bool IsShown() const { return m_hidden == 0; }
 
     void Update(MouseAction action, GPoint position);
 
@@ -38,12 +36,12 @@ private:
     void Draw() const;
 
     GPoint m_position;
-    GPoint m_previous;
     GPoint m_anchor;
     GPoint m_corner;
     GPoint m_boxDiagonal;
     Mode m_mode = Mode::None;
     int m_hidden = 0;
+    Handle<Canvas> m_canvas;  ///< where it was last shown, and so has to be erased
 };
 
 inline Mouse& GetMouse()

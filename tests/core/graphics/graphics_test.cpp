@@ -1,3 +1,4 @@
+#include "base/directories.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/gscreen.h"
@@ -63,6 +64,8 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
     GFont font;
     for (std::size_t size = 0; size < whole.size(); size += 1 + size / 16)
         ASSERT_FALSE(font.ReadFon(name, [&](const std::string&) { return whole.substr(0, size); })) << size;
+    EXPECT_FALSE(font.ReadFon(name, [&](const std::string&) { return whole.substr(0, whole.size() - 1); }));
+    EXPECT_FALSE(font.ReadFon("../font/" + name));
     EXPECT_FALSE(font.HasPixels('A'));
     ASSERT_TRUE(font.ReadFon(name));
     EXPECT_TRUE(font.HasPixels('A'));
@@ -70,7 +73,9 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
 
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
 {
-    EXPECT_EQ(ParseMetricsLine("0x41 1 2 3 4 5 6").value().first, 'A');
+    const auto [code, metrics] = ParseMetricsLine("0x41 1 2 3 4 5 6").value();
+    EXPECT_EQ(code, 'A');
+    EXPECT_EQ(metrics, (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
     EXPECT_FALSE(ParseMetricsLine("0x41 1 2 3"));
 }
 
@@ -82,6 +87,43 @@ TEST_F(Graphics, AReportIsShownOnlyFromTheThresholdUp)
     ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "Battuta", "SetBarra()");
     EXPECT_EQ(prompts.messages.size(), 1U);
     EXPECT_EQ(fatalStatus, 0);
+}
+
+TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
+{
+    const TemporaryFolder folder;
+    std::filesystem::copy(DataDir() / "errmsg", folder.GetPath());
+    SetDirVariable(kErrorDirVariable, folder.GetPath());
+    ASSERT_TRUE(WriteFile(folder / "net.err", "EC_FIRST 4 Grave\n") && errors.LoadErrFiles());
+    ReportError(ErrorArea::Network, "EC_FIRST", "LdMas", "SetPage()");
+    EXPECT_NE(fatalStatus, 0);
+
+    ASSERT_TRUE(WriteFile(folder / "net.err", "EC_FIRST 4\n"));
+    EXPECT_FALSE(errors.LoadErrFiles());
+    EXPECT_THAT(prompts.messages.back(), testing::HasSubstr("net.err"));
+    SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+}
+
+TEST_F(Graphics, ABlankTakesRoom)
+{
+    EXPECT_GT(MeasureText("a b", FontSlot::Text).right, MeasureText("ab", FontSlot::Text).right + 1);
+}
+
+TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)
+{
+    const Slur slur({5, 100}, {55, 110});
+    Screen().SetColor(kForeColor);
+    Screen().DrawSlur(slur);
+    const int ink = CountInk();
+    EXPECT_GT(ink, 50);
+    Screen().DrawSlur(slur);
+    Screen().DrawSlur(Slur({55, 110}, {5, 100}));
+    EXPECT_EQ(CountInk(), ink);
+
+    EXPECT_TRUE(slur.HitTest({30, 100 + static_cast<int>(slur.Evaluate(0.5))}));
+    EXPECT_FALSE(slur.HitTest({30, 90}));
+    const Slur tiny({0, 0}, {3, 0});
+    EXPECT_LT(std::max(tiny.GetStartHeight(), tiny.GetEndHeight()), 10);
 }
 
 }  // namespace
