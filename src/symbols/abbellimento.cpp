@@ -79,7 +79,7 @@ Extents Abbellimento::GetExtents() const
 
 void Abbellimento::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     if (GetKind() == Kind::Tremolo)
         return DrawTremolo();
     if (GetKind() == Kind::Glissato)

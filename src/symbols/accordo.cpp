@@ -205,7 +205,7 @@ void Accordo::Draw()
         if (sign.GetSlot() != SignSlot::Dots)
             sign.Draw();
     }
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     const GPoint foot = GetNotesAlongStem().front()->GetStemStart();
     DrawStemAndFlags(foot);
     // A head beside the stem touches it on the screen, but would not on paper, where the stem is thinner.

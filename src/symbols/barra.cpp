@@ -49,7 +49,7 @@ void Barra::Draw()
     const GlyphMetrics& end = GetMetrics(kEndRepeatDots);
     const Kind kind = GetKind();
 
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     if (IsBetween(kind, Kind::BSingola, Kind::BFinale))
         thin(0);
     if (kind == Kind::BDoppia)

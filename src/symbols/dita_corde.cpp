@@ -31,7 +31,7 @@ Extents DitaCorde::GetExtents() const
 
 void DitaCorde::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     DrawGrid();
     DrawFingers();
     if (m_shape.HasBarre())

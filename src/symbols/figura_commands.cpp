@@ -102,7 +102,7 @@ void OpenLink(const std::string& link)
 
 void Figura::FollowLink()
 {
-    SetColor(Color::Violet);
+    SetTint(Color::Violet);
     if (!m_link.empty())
         OpenLink(m_link);
     else if (m_measure)

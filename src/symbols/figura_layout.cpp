@@ -113,7 +113,7 @@ void Figura::Draw()
 {
     for (Indicazione& sign : m_signs)
         sign.Draw();
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
 }
 
 DrawObject* Figura::SelectAt(GPoint point, SelObjType level)

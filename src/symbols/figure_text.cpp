@@ -22,7 +22,7 @@ void FigureText::Draw()
     if (m_hidden && !Options().showHiddenTexts)
         return;
     const int shift = GetKind() == Kind::TGenerico ? GetWidth() / 2 : 0;
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos() - GPoint{shift, 0}, m_text, FontSlot::Text);
 }
 

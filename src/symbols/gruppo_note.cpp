@@ -225,7 +225,7 @@ void GruppoNote::Draw()
         return;
     for (Figura& member : GetMembers())
         member.Draw();
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     if (const std::vector<Nota*> notes = GetNotes(); notes.size() > 1)
         DrawBeams(notes);
 }

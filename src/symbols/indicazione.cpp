@@ -105,7 +105,7 @@ Extents Indicazione::GetExtents() const
 
 void Indicazione::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     if (const char* word = GetInfo(GetKind()).word)
         CurDevice().DrawText(GetShownPos() + GetMetrics(GetGlyph()).ref, word, FontSlot::Text);
     else

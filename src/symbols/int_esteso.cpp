@@ -61,7 +61,7 @@ Segm IntEsteso::Displace(Segm segment) const
 
 void IntEsteso::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     for (const Segm& segment : *m_segments)
         DrawSegm(Displace(segment));
 }

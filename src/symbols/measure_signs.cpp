@@ -35,7 +35,11 @@ const ReferenceInfo& GetInfo(Kind kind)
 
 Riferimento::Riferimento(Kind kind, std::string_view text) : Text(GetInfo(kind).font, kind)
 {
-    SetText(kind == Kind::Coda || kind == Kind::Segno ? std::string(1, GetInfo(kind).glyph.code) : std::string(text));
+    const bool isCount = kind == Kind::NumPausa || kind == Kind::NumUguale || kind == Kind::TNumerico;
+    if (kind == Kind::Coda || kind == Kind::Segno)
+        SetText(std::string(1, GetInfo(kind).glyph.code));
+    else if (!isCount || (AllDigits(text) && ParseInt(text)))
+        SetText(text);
 }
 
 Extents Riferimento::GetExtents() const
@@ -46,10 +50,9 @@ Extents Riferimento::GetExtents() const
     return {first.up, first.down, 0, Text::GetExtents().right};
 }
 
-void Riferimento::Draw()
+GPoint Riferimento::GetPenOffset() const
 {
-    CurDevice().SetColor(GetColor());
-    CurDevice().DrawText(GetShownPos() + GetMetrics(GetInfo(GetKind()).glyph).ref, GetText(), GetFont());
+    return GetMetrics(GetInfo(GetKind()).glyph).ref;
 }
 
 Extents Scansione::GetExtents() const
@@ -61,7 +64,7 @@ Extents Scansione::GetExtents() const
 void Scansione::Draw()
 {
     const GlyphMetrics& bar = GetMetrics(kScansion);
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     for (int beat = 0; beat < m_beats; ++beat)
         CurDevice().DrawRect(
             GRect::FromExtents(GetShownPos() + bar.ref + GPoint{beat * bar.right, 0}, {bar.up, bar.up, 0, bar.left}),
@@ -119,14 +122,14 @@ Extents Movimento::GetExtents() const
 
 void Movimento::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos(), GetLead(), FontSlot::Text);
     if (!m_metronome)
         return;
 
     const GPoint afterLead = GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right, 0};
     Nota beat(m_metronome->beat);
-    beat.SetColor(GetColor());
+    beat.SetColor(GetShownColor());
     beat.SetSmall(true);
     beat.SetStem(Side::Above);
     beat.SetDots(m_metronome->dotted);

@@ -9,10 +9,13 @@ namespace partora {
 /// A segno, a coda, a rehearsal letter, a jump text, or the count over a measure.
 class Riferimento : public Text {
 public:
+    /// A count of measures that is no number, or too large a one, stays blank.
     explicit Riferimento(Kind kind, std::string_view text = {});
 
     Extents GetExtents() const override;
-    void Draw() override;
+
+private:
+    GPoint GetPenOffset() const override;
 };
 
 /// One bar for each beat that the conductor gives.

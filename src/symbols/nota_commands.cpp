@@ -116,7 +116,7 @@ CommandResult Nota::Resize(const EditCommand& command)
     SetSmall(small);
     if (slashed || !small)
         m_acciaccatura = slashed;
-    if (!chord)
+    if (!chord || (!small && GetStatus() == FigureStatus::Graced))
         SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
     if (small || chord)
         RefreshStem();

@@ -202,20 +202,20 @@ void Nota::Draw()
 void Nota::DrawHead() const
 {
     GDevice& device = CurDevice();
-    device.SetColor(GetColor());
+    device.SetColor(GetShownColor());
     if (!IsAlphanumeric(m_headKind))
         return DrawGlyph(GetPos(), {m_headGlyph});
 
     const bool reverse = m_headKind == HeadKind::AlphanumReverse;
     const Extents head = GetHeadExtents();
     const GRect box = GRect::FromExtents(GetPos(), head);
-    device.SetColor(reverse ? GetColor() : Color::White);
+    device.SetColor(reverse ? GetShownColor() : Color::White);
     device.DrawRect(box, true);
-    device.SetColor(reverse ? Color::White : GetColor());
+    device.SetColor(reverse ? Color::White : GetShownColor());
     if (m_headKind == HeadKind::AlphanumSquare)
         device.DrawRect(box, false);
     device.DrawText(GetPos() + GPoint{1 - head.left, -4}, m_headText, FontSlot::Text);
-    device.SetColor(GetColor());
+    device.SetColor(GetShownColor());
 }
 
 void Nota::DrawLedgerLines() const

@@ -87,7 +87,7 @@ Extents Tempo::GetExtents() const
 
 void Tempo::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     if (m_meter.symbol)
         return DrawGlyphAtPen(GetPos() + GPoint{0, kStaffSpace},
                               m_meter.numerator == 4 ? glyph::kCommonTime : glyph::kCutTime);

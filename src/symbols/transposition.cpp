@@ -85,6 +85,11 @@ NoteTransposer::NoteTransposer(Kind clef, int oldKey, int newKey, Interval inter
 {
 }
 
+void NoteTransposer::SetClef(Kind clef)
+{
+    m_clefOffset = GetClefInfo(clef).offset;
+}
+
 void NoteTransposer::Transpose(Nota& note)
 {
     constexpr int kSpellings = 5 * kLetters;

@@ -40,6 +40,8 @@ int TransposeKey(int key, Interval interval, bool preferSharps);
 class NoteTransposer {
 public:
     NoteTransposer(Kind clef, int oldKey, int newKey, Interval interval);
+    /// For the notes after a clef within the measure.
+    void SetClef(Kind clef);
     void Transpose(Nota& note);
 
 private:

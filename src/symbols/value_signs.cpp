@@ -39,7 +39,7 @@ void Corona::FillLogEntry(EditCommand& entry) const
 
 void PuntoValore::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos(), std::string(m_count, kDot.code), kDot.font);
 }
 
@@ -57,7 +57,7 @@ bool Suddivisione::Equals(const Indicazione& other) const
 void Suddivisione::Draw()
 {
     constexpr int kDrops[] = {11, 14, 8, 17, 5};
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     for (int stroke = 0; stroke < std::min<int>(m_strokes, std::size(kDrops)); ++stroke)
         DrawGlyphAtPen(GetShownPos() - GPoint{0, kDrops[stroke]}, kStemStroke);
 }
@@ -80,7 +80,7 @@ Extents Arpeggio::GetExtents() const
 
 void Arpeggio::Draw()
 {
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     for (int i = 0; i < m_elements; ++i) {
         const bool top = m_direction == ArpeggioDirection::Up && i == m_elements - 1;
         const bool bottom = m_direction == ArpeggioDirection::Down && i == 0;

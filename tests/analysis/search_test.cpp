@@ -161,6 +161,7 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     pages[0]->OnLink("hilite:0");
     pages[0]->OnLink("hilite:1");
     EXPECT_EQ(score->Marks(0), "- - - | x x x");
+    EXPECT_EQ(blue.GetColor(), Color::Blue) << "a save now must not keep the highlight";
     EXPECT_EQ(window->shown, 2);
     Figura& recoloured = *score->Part(0).GetMeasures().At(2)->GetNested()[1];
     recoloured.SetColor(Color::Green);

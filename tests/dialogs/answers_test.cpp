@@ -250,10 +250,10 @@ TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
     Window window = Opened("ViewLayer");
     window.Select("log", "Layer 1");
     window.Click("viewbutton");
-    EXPECT_EQ(score.Note(1, 0).GetColor(), Color::Blue);
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), Color::Blue);
     window.Click("closebutton");
-    EXPECT_EQ(score.Note(1, 0).GetColor(), kForeColor);
-    EXPECT_EQ(score.Note(1, 1).GetColor(), Color::Green);
+    EXPECT_EQ(score.Note(1, 0).GetShownColor(), kForeColor);
+    EXPECT_EQ(score.Note(1, 1).GetShownColor(), Color::Green);
 }
 
 TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)

@@ -243,10 +243,10 @@ TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
     wxVORozodFrame& frame = Initialised();
     Press(frame, ToolId::Start);
     const Figura& note = *Measure(1, 3).GetNested().front();
-    WaitFor([&] { return note.GetColor() == kHighlightColor; });
+    WaitFor([&] { return note.GetShownColor() == kHighlightColor; });
     WaitFor([] { return Window().GetExecMeasure() > 3; });
     Press(frame, ToolId::Stop);
-    WaitFor([&] { return note.GetColor() == kForeColor; });
+    WaitFor([&] { return note.GetShownColor() == kForeColor; });
     frame.Close();
 }
 

@@ -150,12 +150,12 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
     const PlaybackListener listener = frame.MakePlaybackListener();
     const PlaybackEvent starts{PlaybackEvent::Type::NoteStarts, notes[0]};
     std::jthread(listener, starts).join();
-    WaitFor([&] { return notes[1]->GetColor() == kHighlightColor; });
+    WaitFor([&] { return notes[1]->GetShownColor() == kHighlightColor; });
 
     listener(starts);
     listener({PlaybackEvent::Type::AllStop});
     Measure(1, 1).DeleteSym(*notes[0]);
-    WaitFor([&] { return notes[1]->GetColor() == kForeColor; });
+    WaitFor([&] { return notes[1]->GetShownColor() == kForeColor; });
 }
 
 TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)

@@ -74,6 +74,15 @@ TEST(Transposing, NotesKeepTheirIntervalsAndTheirPitchUnderAnotherClef)
 
     score.Measure(1).Transpose({.clef = Kind::CBasso});
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 21);
+    score.Measure(1).Transpose({.clef = Kind::CViolino8});
+    EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 16);
+}
+
+TEST(MeasureCount, TakesOnlyANumberThatFits)
+{
+    EXPECT_EQ(Riferimento(Kind::NumPausa, "12").GetText(), "12");
+    for (const char* refused : {"abc", "-1", "99999999999999999999"})
+        EXPECT_EQ(Riferimento(Kind::NumPausa, refused).GetText(), "") << refused;
 }
 
 TEST(TempoMark, GivesTheLengthOfAWholeNote)

@@ -110,7 +110,9 @@ void OutputMotivePart(const an_score& score, KindFilter kinds)
     const MotiveLayout motives = BuildMotivePart(score, kinds);
     for (const auto& [voice, note, text] : motives.labels)
         AnnotateNote(*voice, note, text);
-    Highlights().HighlightAll(motives.occurrences);
+    Highlights highlights;
+    highlights.HighlightAll(motives.occurrences);
+    highlights.Keep();
     WriteToSpartito(*motives.part, NewPartInKey(score, Kind::CViolino));
 }
 

@@ -40,19 +40,27 @@ void Highlights::HighlightAll(std::span<const Occurrence> occurrences)
 void Highlights::Highlight(Figura& figure)
 {
     // What is highlighted already belongs to whoever did that.
-    if (figure.GetColor() == kHighlightColor)
+    if (figure.GetShownColor() == kHighlightColor)
         return;
-    m_before.emplace_back(&figure, figure.GetColor());
-    figure.SetColor(kHighlightColor);
+    m_tinted.emplace_back(&figure);
+    figure.SetTint(kHighlightColor);
 }
 
 void Highlights::Restore()
 {
-    for (const auto& [figure, color] : std::exchange(m_before, {})) {
-        // A colour that the user has given it meanwhile stays.
-        if (figure && figure->GetColor() == kHighlightColor)
-            figure->SetColor(color);
+    for (const Handle<Figura>& figure : std::exchange(m_tinted, {})) {
+        if (figure)
+            figure->SetTint(std::nullopt);
     }
+}
+
+void Highlights::Keep()
+{
+    for (const Handle<Figura>& figure : m_tinted) {
+        if (figure)
+            figure->SetColor(kHighlightColor);
+    }
+    Restore();
 }
 
 void AnnotateNote(const an_voice& voice, int note, const std::string& text)

@@ -2,20 +2,21 @@
 #pragma once
 
 #include "analysis/search/occurrence.h"
-#include "core/graphics/color.h"
 
 namespace partora::analysis {
 
-/// Colours figures, and remembers what colour they had. Figures that are deleted meanwhile do no harm.
+/// Tints figures until it is told to restore them. Figures that are deleted meanwhile do no harm.
 class Highlights {
 public:
     void HighlightAll(std::span<const Occurrence> occurrences);
     void Restore();
+    /// Makes the highlight the figures' own colour, which is saved with them.
+    void Keep();
 
 private:
     void Highlight(Figura& figure);
 
-    std::vector<std::pair<Handle<Figura>, Color>> m_before;
+    std::vector<Handle<Figura>> m_tinted;
 };
 
 /// Attaches the text to the note's figure or chord, unless that has an annotation already.

@@ -24,9 +24,9 @@ void DrawObject::SetPos(const DrawObject* reference, GPoint point)
 
 void DrawObject::Highlight()
 {
-    const Color own = std::exchange(m_color, kHighlightColor);
+    const std::optional<Color> tint = std::exchange(m_tint, kHighlightColor);
     Draw();
-    m_color = own;
+    m_tint = tint;
 }
 
 void DrawObject::FillKindAndColor(EditCommand& entry) const

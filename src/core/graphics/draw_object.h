@@ -7,6 +7,8 @@
 #include "core/graphics/geometry.h"
 #include "core/view_state.h"
 
+#include <optional>
+
 namespace partora {
 
 class SymbolVisitor;
@@ -33,6 +35,9 @@ public:
 
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
+    /// A colour that marks it for a while, as sounding, found or linked. Unlike its own, it is never saved.
+    void SetTint(std::optional<Color> tint) { m_tint = tint; }
+    Color GetShownColor() const { return m_tint.value_or(m_color); }
 
     virtual Extents GetExtents() const = 0;
     int GetVU2Up() const { return GetExtents().up; }
@@ -85,6 +90,7 @@ protected:
 private:
     Kind m_kind;
     Color m_color = kForeColor;
+    std::optional<Color> m_tint;
     mutable bool m_traced = false;
     PerView<GPoint> m_position;
     PerLayout<Displacement> m_displacements;

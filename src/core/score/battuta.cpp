@@ -63,6 +63,18 @@ std::string Battuta::GetSignText(MeasureSlot slot) const
     return sign ? sign->GetText() : "";
 }
 
+void Battuta::TakeMissingSigns(const Battuta& other, std::initializer_list<MeasureSlot> slots)
+{
+    for (const MeasureSlot slot : slots) {
+        if (GetSign(slot) || !other.GetSign(slot))
+            continue;
+        if (slot == MeasureSlot::TempoMark)
+            SetSign(slot, std::make_unique<Movimento>(*other.GetMovimento()));
+        else
+            SetSign(slot, std::make_unique<Riferimento>(*static_cast<Riferimento*>(other.GetSign(slot))));
+    }
+}
+
 Layer& Battuta::GetLayer(int index)
 {
     while (m_layers.GetCount() <= index)

@@ -72,6 +72,8 @@ public:
     {
         m_signs[static_cast<int>(slot)] = std::move(sign);
     }
+    /// Copies the signs of those slots, which must not be the scansion's, where it has none of its own.
+    void TakeMissingSigns(const Battuta& other, std::initializer_list<MeasureSlot> slots);
     /// Empty when there is no such sign. Not for the scansion or the tempo mark.
     std::string GetSignText(MeasureSlot slot) const;
     const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }

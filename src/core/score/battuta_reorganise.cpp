@@ -19,6 +19,20 @@ Figura* ChangeNotes(const Layer& layer, int staff, const Ends& ends, const Chang
     return nullptr;
 }
 
+/// In steps from the treble clef, counting the octave that an 8 stands for.
+int GetSoundingOffset(Kind clef)
+{
+    using enum Kind;
+    constexpr int kOctave = 7;
+    const bool lower = clef == CViolino8 || clef == CBasso8 || clef == CTenore8;
+    return GetClefInfo(clef).offset + (lower ? -kOctave : clef == CViolino8Sopra || clef == CBasso8Sopra ? kOctave : 0);
+}
+
+void Tint(Figura& figure, bool on, Color color)
+{
+    figure.ForSelfAndMembers([&](Figura& one) { one.SetTint(on ? std::optional(color) : std::nullopt); });
+}
+
 }  // namespace
 
 bool Battuta::Transpose(const Transposition& how)
@@ -51,7 +65,11 @@ bool Battuta::TransposeKey(int staff, Interval interval, bool preferSharps)
     bool goesOn = true;
     for (Layer& layer : m_layers) {
         NoteTransposer transposer(header.GetChiave().GetKind(), oldKey, newKey, interval);
-        const auto isKey = [](const Figura& figure) { return figure.GetKind() == Kind::ArmaturaChiave; };
+        const auto isKey = [&](const Figura& figure) {
+            if (IsClef(figure.GetKind()))
+                transposer.SetClef(figure.GetKind());
+            return figure.GetKind() == Kind::ArmaturaChiave;
+        };
         Figura* key = ChangeNotes(layer, staff, isKey, [&](Nota& note) { transposer.Transpose(note); });
         goesOn &= !key;
         if (key && static_cast<ArmaturaChiave*>(key)->GetTipo() == newKey)
@@ -63,7 +81,7 @@ bool Battuta::TransposeKey(int staff, Interval interval, bool preferSharps)
 bool Battuta::ChangeClef(int staff, Kind clef)
 {
     Chiave& header = GetIntestazione(staff).GetChiave();
-    const int shift = GetClefInfo(header.GetKind()).offset - GetClefInfo(clef).offset;
+    const int shift = GetSoundingOffset(header.GetKind()) - GetSoundingOffset(clef);
     header.SetClef(clef);
 
     bool goesOn = true;
@@ -80,24 +98,16 @@ bool Battuta::ChangeClef(int staff, Kind clef)
 
 void Battuta::MarkLinkedFigures(bool marked)
 {
-    for (Figura* figure : GetNested()) {
-        const Color color = marked && !figure->GetLink().empty() ? Color::Blue : kForeColor;
-        figure->ForSelfAndMembers([&](Figura& one) { one.SetColor(color); });
-    }
+    for (Figura* figure : GetNested())
+        Tint(*figure, marked && !figure->GetLink().empty(), Color::Blue);
 }
 
 void Battuta::ColourLayer(bool coloured, int layer)
 {
     if (!m_layers.GetAt(layer))
         return;
-    // A colour that the user chose for a figure is kept, coming and going.
-    const Color from = coloured ? kForeColor : GetEditColour(layer);
-    for (Figura* figure : GetLayer(layer).GetNested()) {
-        figure->ForSelfAndMembers([&](Figura& one) {
-            if (one.GetColor() == from)
-                one.SetColor(coloured ? GetEditColour(layer) : kForeColor);
-        });
-    }
+    for (Figura* figure : GetLayer(layer).GetNested())
+        Tint(*figure, coloured, GetEditColour(layer));
 }
 
 void Battuta::TakeLayer(Battuta& other, int source, int target, std::optional<int> staff)

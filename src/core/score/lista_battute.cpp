@@ -94,7 +94,8 @@ int ListaBattute::CountRun(const Battuta& first) const
     const Battuta* last = &first;
     for (const Battuta* next; HasPlainBar(*last) && (next = At(last->Position() + 1)); last = next) {
         if (HasNotes(*next) || !first.SameHeader(*next) || first.GetMeter().Differs(next->GetMeter()) ||
-            next->GetMovimento())
+            next->GetMovimento() || next->GetSign(MeasureSlot::Label) || next->GetSign(MeasureSlot::SegnoOrCoda) ||
+            last->GetSign(MeasureSlot::Jump))
             break;
     }
     return last->Position() - first.Position() + 1;
@@ -117,8 +118,11 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
     rest.m_position = position;
     for (int staff = 0; staff < rest.GetNumPentagrammi(); ++staff)
         rest.GetIntestazione(staff).Copy(first->GetIntestazione(staff).GetContext());
-    const Movimento* tempo = first->GetMovimento();
-    rest.SetSign(MeasureSlot::TempoMark, tempo ? std::make_unique<Movimento>(*tempo) : nullptr);
+    using enum MeasureSlot;
+    for (const MeasureSlot slot : {TempoMark, Label, SegnoOrCoda, Jump})
+        rest.SetSign(slot, nullptr);
+    rest.TakeMissingSigns(*first, {TempoMark, Label, SegnoOrCoda});
+    rest.TakeMissingSigns(*At(position + count - 1), {Jump});
     rest.SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(count)));
     rest.ChangeBarra(At(position + count - 1)->GetBarra());
     return {&rest, count};

@@ -1,4 +1,4 @@
-// Where the spanners of a page lie. Only what touches the page is looked at.
+// Where the spanners of a page lie.
 #include "core/score/lista_int_est.h"
 
 namespace partora {
@@ -75,6 +75,14 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
                 figure->ForSelfAndMembers(
                     [&](const Figura& one) { std::ranges::copy(one.GetSpanners(), std::back_inserter(touching)); });
         }
+    }
+    // A long line may pass over the page with neither of its ends on it. Ties, which are many, never do.
+    const std::vector<Battuta*> firstLine = systems.empty() ? std::vector<Battuta*>() : systems.front().GetMeasures();
+    for (IntEsteso& spanner : m_spanners) {
+        if (spanner.GetKind() != Kind::LegaturaValore && !firstLine.empty() &&
+            spanner.GetStartFigure()->GetBattuta()->Position() < firstLine.front()->Position() &&
+            spanner.GetEndFigure()->GetBattuta()->Position() > firstLine.back()->Position())
+            touching.push_back(&spanner);
     }
     std::ranges::sort(touching, {},
                       [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });

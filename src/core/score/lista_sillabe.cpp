@@ -194,7 +194,7 @@ void ListaSillabe::MoveEnds(const Figura& from, Figura& to)
     }
 }
 
-void ListaSillabe::CancSilFig(const Figura& figure)
+void ListaSillabe::CancSilFig(const Figura& figure, const Battuta* dying)
 {
     Reindex();
     if (!m_byFigure.contains(&figure))
@@ -203,19 +203,18 @@ void ListaSillabe::CancSilFig(const Figura& figure)
     for (std::size_t index = 0; index < m_syllables.size(); ++index) {
         const std::size_t count = m_syllables.size();
         if (m_syllables[index].IsBound() && (m_syllables[index].start == &figure || m_syllables[index].end == &figure))
-            Repair(index, figure);
+            Repair(index, figure, dying);
         if (m_syllables.size() < count)
-            return CancSilFig(figure);
+            return CancSilFig(figure, dying);
     }
 }
 
 void ListaSillabe::CancSilBattuta(const Battuta& measure)
 {
     std::vector<Figura*> figures = measure.GetNested();
-    if (measure.Position() > 1)
-        std::ranges::reverse(figures);
+    std::ranges::reverse(figures);
     for (const Figura* figure : figures)
-        CancSilFig(*figure);
+        CancSilFig(*figure, &measure);
 }
 
 /// The nearest bound syllable of the same verse, before or after.
@@ -261,7 +260,7 @@ void ListaSillabe::ShortenExtension(std::size_t index)
     }
 }
 
-void ListaSillabe::Repair(std::size_t index, const Figura& figure)
+void ListaSillabe::Repair(std::size_t index, const Figura& figure, const Battuta* dying)
 {
     Sillaba& syllable = m_syllables[index];
     if (syllable.start != &figure)
@@ -281,6 +280,8 @@ void ListaSillabe::Repair(std::size_t index, const Figura& figure)
     }
 
     Figura* after = Spartito::GetNeighbourFigura(figure, +1);
+    while (after && after->GetBattuta() == dying)
+        after = Spartito::GetNeighbourFigura(*after, +1);
     const std::optional<std::size_t> next = FindNeighbour(index, +1);
     const bool elided = syllable.elided;
     syllable.start = after;

@@ -50,7 +50,7 @@ public:
 
     void MoveEnds(const Figura& from, Figura& to);
     /// Before a figure or measure is deleted: its syllables move to a neighbour, so that no text is lost.
-    void CancSilFig(const Figura& figure);
+    void CancSilFig(const Figura& figure, const Battuta* dying = nullptr);
     void CancSilBattuta(const Battuta& measure);
 
     /// The extents of a figure, widened for the syllables that start on it.
@@ -60,7 +60,7 @@ public:
 private:
     void Index(std::size_t index) const;
     void Reindex() const;
-    void Repair(std::size_t index, const Figura& figure);
+    void Repair(std::size_t index, const Figura& figure, const Battuta* dying);
     void ShortenExtension(std::size_t index);
     void Merge(std::size_t first, std::size_t second, char joint);
     std::optional<std::size_t> FindNeighbour(std::size_t index, int direction) const;

@@ -25,10 +25,10 @@ void CasellaTxt::Draw()
     constexpr int kInset = 5;
     SetPos(GetCorner() - GPoint{0, height});
     // The frame is a handle for the mouse, so it goes to the screen only.
-    Screen().SetColor(GetColor() == kForeColor ? Color::Grey : GetColor());
+    Screen().SetColor(GetShownColor() == kForeColor ? Color::Grey : GetShownColor());
     Screen().DrawRect(GetRect(), false);
 
-    CurDevice().SetColor(GetColor());
+    CurDevice().SetColor(GetShownColor());
     GPoint corner = GetCorner() - GPoint{0, kInset};
     for (const std::string_view line : SplitLines(content)) {
         // A backslash announces a music sign to the printer, and takes no room itself.

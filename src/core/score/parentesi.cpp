@@ -26,7 +26,7 @@ bool Parentesi::IsPointIn(GPoint point) const
 void Parentesi::Draw()
 {
     GDevice& device = CurDevice();
-    device.SetColor(GetColor());
+    device.SetColor(GetShownColor());
     for (const GRect& rect : GetRects()) {
         if (GetKind() == Kind::ParGraffa)
             device.DrawBrace(rect);

@@ -248,6 +248,7 @@ bool Partitura::DoCommandImmediate()
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
         return false;
     }
+    CurSession().compileState = ScoreSession::CompileState::Changed;
     Use<ScorePackage>().NotifyModified();
     Refresh();
     return true;

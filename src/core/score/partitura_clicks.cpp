@@ -13,13 +13,24 @@ bool Fail(ErrorArea area, const char* code, const char* method)
     return false;
 }
 
+/// A multi-measure rest only stands for measures: what is aimed at it goes to the first of them, in its place.
+Battuta* GetRealMeasure(const Spartito& part, Battuta* shown)
+{
+    Battuta* real = shown ? part.GetMeasures().FindBattuta(shown->Key()) : nullptr;
+    for (int staff = 0; real && staff < real->GetNumPentagrammi(); ++staff)
+        real->GetIntestazione(staff).SetPos(shown->GetIntestazione(staff).GetPos());
+    return real;
+}
+
 Selection SelectIn(Spartito& part, GPoint point, SelObjType level)
 {
     if (level == SelObjType::Part)
         return part.FindSystemAt(point)
                    ? Selection{&part, nullptr, nullptr, {static_cast<std::int16_t>(part.GetNumero())}}
                    : Selection{};
-    const auto [object, measure] = part.SelectAt(point, level);
+    auto [object, measure] = part.SelectAt(point, level);
+    if (Battuta* real = GetRealMeasure(part, measure); real != measure)
+        object = measure = real;
     if (!object)
         return {};
     if (Selection selection = Partitura::Select(*object); selection.part)

@@ -63,7 +63,25 @@ bool CopyMeasure(Battuta& measure, bool column)
     return !tall;
 }
 
-/// A column goes in before the target; a single measure takes its place.
+/// A copy neither brings a second final bar line nor repeats a rehearsal letter.
+bool PasteCopy(const Battuta& source, Spartito& part, MeasurePosition position)
+{
+    const ListaBattute& measures = part.GetMeasures();
+    if (!Use<ScoreFiles>().PasteMeasure(source, part, position))
+        return false;
+    Battuta& copy = *measures.At(position);
+    copy.SetSign(MeasureSlot::Label, nullptr);
+    Battuta* before = measures.At(position - 1);
+    if (position < measures.GetCount() && copy.GetBarra().GetKind() == Kind::BFinale) {
+        copy.ChangeBarra(Barra());
+    } else if (position == measures.GetCount() && before && before->GetBarra().GetKind() == Kind::BFinale) {
+        before->ChangeBarra(Barra());
+        copy.ChangeBarra(Barra(Kind::BFinale));
+    }
+    return true;
+}
+
+/// A column goes in after the target; a single measure takes its place.
 bool PasteMeasure(Battuta& target, bool column)
 {
     Battuta* source = CurSession().copiedMeasure.Get();
@@ -76,12 +94,14 @@ bool PasteMeasure(Battuta& target, bool column)
         const std::vector<Battuta*> sources = GetColumn(source->Position());
         return std::ssize(sources) == CurScore().parts.GetCount() &&
                std::ranges::all_of(sources, [&](const Battuta* one) {
-                   return Use<ScoreFiles>().PasteMeasure(*one, *one->GetSpartito(), position);
+                   return PasteCopy(*one, *one->GetSpartito(),
+                                    std::min(position, one->GetSpartito()->GetNumBattute()) + 1);
                });
     }
     Spartito& part = *target.GetSpartito();
-    if (part.GetNumPentagrammi() > 1 || !Use<ScoreFiles>().PasteMeasure(*source, part, position))
+    if (part.GetNumPentagrammi() > 1 || !PasteCopy(*source, part, position))
         return false;
+    part.GetMeasures().At(position)->TakeMissingSigns(target, {MeasureSlot::Label});
     part.GetMeasures().DeleteBattuta(target);
     return true;
 }
@@ -116,6 +136,8 @@ bool MoveLayer(Spartito& part)
         return false;
     for (Battuta& measure : part.GetMeasures())
         measure.SwapLayers(layers->first, layers->second);
+    // The log names figures by their layer, and would now undo the wrong ones.
+    Use<ActionLog>().Clear();
     return true;
 }
 
@@ -167,8 +189,10 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
             figure->ForSelfAndMembers([](const Figura& one) { one.SetTraced(true); });
         target.object->SetTraced(true);
     } else if (command.CommandId == Cmd::Inspect) {
-        if (target.object->Inspect())
+        if (target.object->Inspect()) {
+            CurSession().compileState = ScoreSession::CompileState::Changed;
             Use<ScorePackage>().NotifyModified();
+        }
     } else if (target.object->SymCommand(command) != CommandResult::Done || !Notify(command)) {
         return false;
     }

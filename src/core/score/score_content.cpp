@@ -34,6 +34,7 @@ Spartito& ScoreContent::AddNewSpartito(int index, int staves, const std::string&
             for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff)
                 measure.GetIntestazione(staff).SetMeter(theirs.GetMeter());
             measure.ChangeBarra(theirs.GetBarra());
+            measure.TakeMissingSigns(theirs, {MeasureSlot::TempoMark, MeasureSlot::Label});
         }
     }
     if (part->GetNumPentagrammi() > 1)

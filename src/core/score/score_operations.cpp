@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/score/justification.h"
+#include "core/score/partitura.h"
 
 namespace partora {
 namespace {
@@ -50,13 +51,8 @@ void ForEachColumn(const MeasureRange& range, const char* title,
 void CopySigns(Battuta& to, const Battuta& from)
 {
     to.ChangeBarra(from.GetBarra());
-    for (const MeasureSlot slot :
-         {MeasureSlot::Count, MeasureSlot::Label, MeasureSlot::Jump, MeasureSlot::SegnoOrCoda}) {
-        if (from.GetSign(slot) && !to.GetSign(slot))
-            to.SetSign(slot, std::make_unique<Riferimento>(*static_cast<Riferimento*>(from.GetSign(slot))));
-    }
-    if (from.GetMovimento() && !to.GetMovimento())
-        to.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(*from.GetMovimento()));
+    using enum MeasureSlot;
+    to.TakeMissingSigns(from, {Count, Label, Jump, SegnoOrCoda, TempoMark});
 }
 
 Spartito& AppendPart(int staves, const std::string& name)
@@ -69,6 +65,15 @@ bool UsesLayersFrom(const Spartito& part, int first)
     return std::ranges::any_of(part.GetMeasures(), [&](const Battuta& measure) {
         return std::ranges::any_of(measure.GetLayers(),
                                    [&](const Layer& layer) { return layer.GetIndex() >= first && !layer.IsEmpty(); });
+    });
+}
+
+/// As far as both go.
+bool HaveSameMeters(const Spartito& first, const Spartito& second)
+{
+    return std::ranges::all_of(first.GetMeasures(), [&](const Battuta& measure) {
+        const Battuta* other = second.GetMeasures().At(measure.Position());
+        return !other || other->GetMeter().HasValuesOf(measure.GetMeter());
     });
 }
 
@@ -129,6 +134,10 @@ Spartito* PastePart(int index)
     if (!read)
         return nullptr;
     read->SetNumero(0);
+    for (Battuta& measure : read->GetMeasures()) {
+        if (const Battuta* top = CurScore().parts.GetFirst()->GetMeasures().At(measure.Position()))
+            measure.TakeMissingSigns(*top, {MeasureSlot::TempoMark, MeasureSlot::Label});
+    }
     Spartito& part = CurScore().parts.InsertPart(index, std::move(read));
     if (part.GetNumPentagrammi() > 1)
         CurScore().brackets.Add(Kind::ParGraffa, part, part);
@@ -187,6 +196,10 @@ bool JoinParts(const std::vector<Spartito*>& parts)
     };
     if (parts.empty() || std::ssize(parts) > kMostStaves || !std::ranges::all_of(parts, fits))
         return false;
+    if (std::ranges::count_if(parts, [](const Spartito* part) { return !part->GetLyrics().IsEmpty(); }) > 1)
+        return Decline("Impossible to join\nseveral parts have lyrics");
+    if (!std::ranges::all_of(parts, [&](const Spartito* part) { return HaveSameMeters(*parts.front(), *part); }))
+        return Decline("Impossible to join\nthe time signatures differ");
 
     Spartito& joined = AppendPart(static_cast<int>(parts.size()), parts.front()->GetNome());
     joined.midi = parts.front()->midi;
@@ -212,10 +225,13 @@ bool CanMerge(const Spartito& first, const Spartito& second)
 
 bool MergeParts(const Spartito& first, const Spartito& second)
 {
+    // The copies are made by way of the clipboard, which may hold the only one of a part that was cut.
     ScoreFiles& files = Use<ScoreFiles>();
+    const std::unique_ptr<Spartito> kept = CurSession().partOnClipboard ? files.ReadClipboard() : nullptr;
     const std::unique_ptr<Spartito> further =
         CanMerge(first, second) && files.WriteClipboard(second) ? files.ReadClipboard() : nullptr;
     Spartito* merged = further && files.WriteClipboard(first) ? PastePart(CurScore().parts.GetCount()) : nullptr;
+    CurSession().partOnClipboard = kept && files.WriteClipboard(*kept);
     if (!merged)
         return false;
     merged->TakeFrom(*further, [](Battuta& mine, Battuta& theirs) {
@@ -240,6 +256,7 @@ bool SplitPartByLayer(Spartito& part)
         for (int target = 0; target < std::ssize(layers); ++target)
             mine.TakeLayer(theirs, layers[target], target);
     });
+    Use<ActionLog>().Clear();
     return true;
 }
 

@@ -95,7 +95,7 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
         end = start ? GetNeighbourFigura(*start, +1) : nullptr;
     else if (command.Path2.part == command.Path1.part)
         end = FindFigura(command.Path2, level);
-    if (!start || !end)
+    if (!start || !end || (tie && end->GetBattuta()->Position() > start->GetBattuta()->Position() + 1))
         return CommandResult::Refused;
     if (!tie && !ComesBefore(*start, *end))
         std::swap(start, end);

@@ -45,7 +45,7 @@ void SoundingNotes::Mark(DrawObject& symbol, bool sounding)
     std::erase(m_symbols, &symbol);
     if (sounding)
         m_symbols.emplace_back(&symbol);
-    symbol.SetColor(sounding ? kHighlightColor : kForeColor);
+    symbol.SetTint(sounding ? std::optional(kHighlightColor) : std::nullopt);
     if (const auto* figure = dynamic_cast<const Figura*>(&symbol); figure && CurWindow().Shows(figure->GetBattuta()))
         symbol.Draw();
 }

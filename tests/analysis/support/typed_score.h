@@ -57,7 +57,7 @@ public:
         for (Battuta& measure : Part(part).GetMeasures()) {
             text += measure.Position() > 1 ? " |" : "";
             for (Figura* figure : measure.GetLayer(layer).GetNested())
-                text += " " + (!marking ? Describe(*figure) : figure->GetColor() == kHighlightColor ? "x" : "-");
+                text += " " + (!marking ? Describe(*figure) : figure->GetShownColor() == kHighlightColor ? "x" : "-");
         }
         return std::string(Trim(text));
     }

@@ -155,6 +155,62 @@ TEST(Editing, DeletingASungNoteLosesNoText)
     EXPECT_THAT(score.Part().GetLyrics().GetTokenText(), testing::ContainsRegex("one.*two.*three.*four"));
 }
 
+TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5 F5");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("one two three four", score.Part()));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    const Sillaba& first = score.Part().GetLyrics().GetSyllables().front();
+    EXPECT_EQ(first.start, &score.Figure(1, 0));
+    EXPECT_THAT(first.text, testing::ContainsRegex("one.*two.*three"));
+}
+
+TEST(Editing, APartAboveTheFirstKeepsTheTempoAndTheLetters)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {}, "Largo"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(1)));
+    AddPart(0, 1, "Flute");
+    EXPECT_TRUE(score.Measure(1).GetMovimento());
+    EXPECT_EQ(CurScore().GetLabels().size(), 1U);
+}
+
+TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
+{
+    TestScore score;
+    score.AddPart();
+    for (const int place : {1, 2}) {
+        score.Write("C5/1", {.place = place});
+        ASSERT_TRUE(score.Part(place).GetLyrics().LinkLyricText("Amen", score.Part(place)));
+    }
+    EXPECT_FALSE(JoinParts({&score.Part(1), &score.Part(2)}));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+}
+
+TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    score.Part().GetMeasures().CompressBatt(true);
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    const GPoint click = score.Part().Systems().at(0).GetMeasures().at(0)->GetRect().Center();
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Segno), SelectionType::Symbol, SelObjType::Measure, click));
+    EXPECT_TRUE(score.Measure(1).GetSign(MeasureSlot::SegnoOrCoda));
+}
+
+TEST(Paging, ALineThatPassesOverThePageIsOnIt)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
+    score.editor.GotoMeasure(5);
+    ASSERT_LT(CurScore().range->end, 40);
+    EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
+}
+
 TEST(Spacing, WhatSoundsTogetherStandsTogether)
 {
     TestScore score;

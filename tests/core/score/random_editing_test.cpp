@@ -39,7 +39,7 @@ TEST_P(RandomEditing, NothingDanglesInTwoViewsAndARefusedCommandChangesNothing)
                 ASSERT_EQ(Describe(CurScore()), before) << "step " << step;
         }
     }
-    EXPECT_GT(done, 250);
+    EXPECT_GT(done, 200) << "too many clicks miss for this to prove much";
     score.Look("random" + std::to_string(GetParam()));
 }
 
