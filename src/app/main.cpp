@@ -3,6 +3,7 @@
 #include "app/services.h"
 #include "app/settings_dialog.h"
 #include "base/id_generator.h"
+#include "base/ui/active_frame.h"
 #include "base/ui/toolkit_prompts.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -85,6 +86,8 @@ private:
         return true;
     }
 
+    LastActiveFrame m_lastActive;
+    Provide<LastActiveFrame> m_providedLastActive{m_lastActive};
     ToolkitPrompts m_prompts;
     Provide<Prompts> m_providedPrompts{m_prompts};
     std::optional<Services> m_services;

@@ -116,6 +116,7 @@ wxMenu* BuildMenu(std::span<const MenuEntry> entries)
     return built;
 }
 
+/// With the client size: sized by its outside, the first frame of a process shrinks before its borders are known.
 wxRect GetNormalRect()
 {
     const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
@@ -146,8 +147,8 @@ private:
 }  // namespace
 
 TDFFrame::TDFFrame()
-    : wxFrame(nullptr, wxID_ANY, "TALVO Editor", GetNormalRect().GetPosition(), GetNormalRect().GetSize()),
-      m_tree(new TDFTreeCtrl(this, m_package)), m_mediaCanvas(new TMMCanvas(this))
+    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"), m_tree(new TDFTreeCtrl(this, m_package)),
+      m_mediaCanvas(new TMMCanvas(this))
 {
     wxIcon icon;
     icon.CopyFromBitmap(LoadAppIcon("package", 64));
@@ -291,7 +292,7 @@ void TDFFrame::SetResizable(bool resizable)
 
 void TDFFrame::StoreLayout()
 {
-    const wxRect rect = GetRect();
+    const wxRect rect(GetPosition(), GetClientSize());
     if (m_viewer.IsMediaViewOn()) {
         const wxSize extra = m_mediaCanvas->GetExtraSize();
         Use<TdfSettings>().SetTmmValues({rect.x, rect.y, std::max(extra.x, 0), std::max(extra.y, 0)});
@@ -314,7 +315,8 @@ void TDFFrame::SetMediaView(bool on)
     SetResizable(true);
 
     if (!on) {
-        SetSize(GetNormalRect());
+        Move(GetNormalRect().GetPosition());
+        SetClientSize(GetNormalRect().GetSize());
     } else if (const auto stored = Use<TdfSettings>().GetTmmValues()) {
         Move(stored->x, stored->y);
         SetClientSize(m_mediaCanvas->GetViewSize({std::max(stored->w, 0), std::max(stored->h, 0)}));

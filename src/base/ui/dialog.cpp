@@ -1,21 +1,11 @@
 #include "base/ui/dialog.h"
 
+#include "base/ui/active_frame.h"
+
 #include <wx/bookctrl.h>
 
 namespace partora {
 namespace {
-
-/// A frame, since another dialog may close while its child is still in use.
-wxWindow* ActiveFrame()
-{
-    for (wxWindow* window : {wxGetActiveWindow(), wxTheApp->GetTopWindow()}) {
-        while (window && !dynamic_cast<wxFrame*>(window))
-            window = window->GetParent();
-        if (window && !wxTheApp->IsScheduledForDestruction(window))
-            return window;
-    }
-    return nullptr;
-}
 
 /// The buttons may have been made before the fields.
 bool FocusFirstField(wxWindow& parent)

@@ -1,5 +1,6 @@
 #include "base/ui/toolkit_prompts.h"
 
+#include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 
 #include <wx/progdlg.h>
@@ -37,7 +38,7 @@ wxString ToolkitWildcard(const std::string& wildcard)
 
 std::optional<Path> AskFile(const FileRequest& request, long style)
 {
-    wxFileDialog chooser(nullptr, ToWx(request.title), PathToWx(request.folder), ToWx(request.name),
+    wxFileDialog chooser(ActiveWindow(), ToWx(request.title), PathToWx(request.folder), ToWx(request.name),
                          ToolkitWildcard(request.wildcard), style);
     if (chooser.ShowModal() != wxID_OK)
         return std::nullopt;
@@ -51,13 +52,13 @@ ToolkitPrompts::~ToolkitPrompts() = default;
 
 void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, Icon icon)
 {
-    wxMessageBox(ToWx(text), ToWx(caption), wxOK | wxCENTRE | IconStyle(icon));
+    wxMessageBox(ToWx(text), ToWx(caption), wxOK | wxCENTRE | IconStyle(icon), ActiveWindow());
 }
 
 Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel)
 {
     const int answer =
-        wxMessageBox(ToWx(text), ToWx(caption), wxYES_NO | wxICON_QUESTION | (withCancel ? wxCANCEL : 0));
+        wxMessageBox(ToWx(text), ToWx(caption), wxYES_NO | wxICON_NONE | (withCancel ? wxCANCEL : 0), ActiveWindow());
     if (answer == wxYES)
         return Answer::Yes;
     return answer == wxNO || !withCancel ? Answer::No : Answer::Cancel;
