@@ -1,6 +1,7 @@
 #include "font.h"
 
 #include "base/text.h"
+#include "core/graphics/fon_format.h"
 #include "tuned_bitmaps.h"
 
 #include <stdexcept>
@@ -8,14 +9,8 @@
 namespace partora::fonts {
 namespace {
 
-// Offsets in a ".fon" file.
-constexpr std::size_t kResourceAt = 464;
-constexpr std::size_t kAscentAt = 538;
-constexpr std::size_t kHeightAt = 552;
-constexpr std::size_t kFirstCodeAt = 559;
-constexpr std::size_t kLastCodeAt = 560;
-constexpr std::size_t kGlyphTableAt = 582;
-constexpr std::size_t kGlyphEntrySize = 4;
+using namespace fon;
+
 constexpr int kCodes = 256;
 
 void PutWord(std::string& file, std::size_t at, std::size_t value)

@@ -3,20 +3,15 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "base/text.h"
+#include "core/graphics/fon_format.h"
 
 #include <cairo.h>
 
 namespace partora {
 namespace {
 
-// Offsets in a ".fon" file.
-constexpr std::size_t kResourceAt = 464;
-constexpr std::size_t kAscentAt = 538;
-constexpr std::size_t kHeightAt = 552;
-constexpr std::size_t kFirstCodeAt = 559;
-constexpr std::size_t kLastCodeAt = 560;
-constexpr std::size_t kGlyphTableAt = 582;
-constexpr std::size_t kGlyphEntrySize = 4;
+using namespace fon;
+
 /// Bitmap offsets have 16 bits; in a larger font they wrap once.
 constexpr std::size_t kSecondBank = 0x10000;
 

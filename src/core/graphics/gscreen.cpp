@@ -86,6 +86,20 @@ void FillEvenOdd(cairo_t* context)
     cairo_fill(context);
 }
 
+/// Fills the shape that `trace` draws into the rectangle, or only its rim of one pixel.
+void FillOutline(cairo_t* context, const GRect& rect, bool filled, void (*trace)(cairo_t*, GPoint, int, int))
+{
+    if (!context)
+        return;
+    const GPoint corner = ToPixel({rect.left, rect.top});
+    const int width = rect.right - rect.left;
+    const int height = rect.top - rect.bottom;
+    trace(context, corner, width, height);
+    if (!filled && width > 2 && height > 2)
+        trace(context, corner + GPoint{1, 1}, width - 2, height - 2);
+    FillEvenOdd(context);
+}
+
 }  // namespace
 
 GScreen::GScreen()
@@ -171,30 +185,14 @@ void GScreen::DrawBand(GPoint from, GPoint to, int thickness)
 
 void GScreen::DrawRect(const GRect& rect, bool filled)
 {
-    cairo_t* context = BeginDrawing();
-    if (!context)
-        return;
-    const GPoint corner = ToPixel({rect.left, rect.top});
-    const int width = rect.right - rect.left;
-    const int height = rect.top - rect.bottom;
-    cairo_rectangle(context, corner.x, corner.y, width, height);
-    if (!filled && width > 2 && height > 2)
-        cairo_rectangle(context, corner.x + 1, corner.y + 1, width - 2, height - 2);
-    FillEvenOdd(context);
+    FillOutline(BeginDrawing(), rect, filled, [](cairo_t* context, GPoint corner, int width, int height) {
+        cairo_rectangle(context, corner.x, corner.y, width, height);
+    });
 }
 
 void GScreen::DrawEllipse(const GRect& rect, bool filled)
 {
-    cairo_t* context = BeginDrawing();
-    if (!context)
-        return;
-    const GPoint corner = ToPixel({rect.left, rect.top});
-    const int width = rect.right - rect.left;
-    const int height = rect.top - rect.bottom;
-    TraceEllipse(context, corner, width, height);
-    if (!filled)
-        TraceEllipse(context, corner + GPoint{1, 1}, width - 2, height - 2);
-    FillEvenOdd(context);
+    FillOutline(BeginDrawing(), rect, filled, TraceEllipse);
 }
 
 void GScreen::Draw3DFrame(const GRect& rect, bool raised)
