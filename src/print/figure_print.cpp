@@ -161,7 +161,10 @@ void PrintStem(GPrint& printer, const Nota& note, GPoint foot)
     if (length == 0)
         return;
     const GPoint stem = note.GetStemStart();
-    ThinLine(printer, foot, stem + GPoint{0, length});
+    // A beamed stem ends within the outer beam, which it would cross where the beam slopes.
+    const bool beamed = note.GetContainer() && note.GetContainer()->GetKind() == Kind::GruppoNote;
+    const int inset = beamed ? (length > 0 ? 1 : -1) : 0;
+    ThinLine(printer, foot, stem + GPoint{0, length - inset});
     if (note.GetFlag())
         PrintFlags(printer, note, stem, length);
 }

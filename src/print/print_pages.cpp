@@ -136,8 +136,11 @@ private:
             for (Battuta* measure : system.GetMeasures())
                 Print(m_printer, *measure);
         }
+        for (const Handle<IntEsteso>& spanner : part.GetSpanners().GetShown()) {
+            if (spanner)
+                Print(m_printer, *spanner);
+        }
         // Not yet written for paper: drawn there as on the screen.
-        part.GetSpanners().DrawAll();
         part.GetLyrics().Draw(part.Systems());
     }
 

@@ -12,6 +12,7 @@ class Barra;
 class Figura;
 class GruppoNote;
 class Indicazione;
+class IntEsteso;
 class Intestazione;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
@@ -21,6 +22,8 @@ void Print(GPrint& printer, Intestazione& header);
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
+/// Each of its segments on the page of the current view.
+void Print(GPrint& printer, IntEsteso& spanner);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 
