@@ -243,19 +243,27 @@ void GPrint::DrawBrace(const GRect& rect)
     const int height = rect.top - rect.bottom;
     if (height == 0)
         return;
-    PrintLine("gsave", rect.left - 2, "PU", PU{rect.bottom + height / 2.0}, "translate 1", height / kBraceHeight,
-              "scale");
-    PrintLine("/parfont2 findfont 95 PU scalefont setfont 0 0 moveto (D) show grestore");
+    // The brace of the font, stretched from its own height to that of the staves and centred on them.
+    const double stretch = height / kBraceHeight;
+    PrintLine(Format("1 %f scale", stretch));
+    PrintLine("/Par /parfont2 findfont 95 PU scalefont def");
+    PrintLine(Format("(D) %d PU %f PU Par setfont moveto show", rect.left - 2, (rect.bottom + height / 2.0) / stretch));
+    PrintLine(Format("1 %f scale", 1 / stretch));
 }
 
 void GPrint::DrawBracket(const GRect& rect)
 {
     const int x = rect.left;
-    PrintLine("2 setlinewidth", GPoint{x, rect.bottom}, GPoint{x, rect.top}, "nosetlnt");
+    PrintLine(Format(" 2 setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", x, rect.bottom, x, rect.top));
     for (const auto& [y, outwards] : {std::pair{rect.top, 1}, {rect.bottom, -1}}) {
-        PrintLine("newpath", x, "PU 1 sub", y, "PU moveto", GPoint{x + 10, y + 4 * outwards}, "lineto", x, "PU 1 add",
-                  PU{y - 1.5 * outwards}, "lineto closepath fill");
+        PrintLine("newpath ");
+        PrintLine(Format(" %f PU %d PU moveto ", x - 1.5, y));
+        PrintLine(Format("0.5 PU setlinewidth %d PU %d PU lineto ", x + 10, y + 4 * outwards));
+        PrintLine(Format("0.5 PU setlinewidth %f PU %d PU lineto ", x + 1.5, y));
+        PrintLine("closepath fill ");
+        PrintLine("stroke");
     }
+    PrintLine("[] 0 setdash");
 }
 
 void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)
