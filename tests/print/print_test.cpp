@@ -8,6 +8,7 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/dita_corde.h"
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
@@ -298,6 +299,29 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"E", "o221oo", "00", 0, "723777"})));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    const auto line = [&](const char* width, int x1, int y1, int x2, int y2) {
+        return Format("%s PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", width, x1, y1, x2, y2);
+    };
+    // Six strings 7 units apart around the diagram's point, and the nut over them.
+    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x - 14, at.y + 16, at.x - 14, at.y - 24)));
+    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x + 21, at.y + 16, at.x + 21, at.y - 24)));
+    EXPECT_THAT(paper.text, HasSubstr(line("3", at.x - 14, at.y + 18, at.x + 21, at.y + 18)));
+    const auto dots = FindGlyphs(paper.text, "shms");
+    EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
+    EXPECT_THAT(paper.text, HasSubstr("(3)"));
+    EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
 
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
