@@ -376,6 +376,10 @@ TEST(Watermark, CarriesItsCodeWithCheckBytes)
     EXPECT_THAT(std::span(pattern).first(4), ElementsAre(0xE5, 0x04, 0x20, 0xC4));
     EXPECT_EQ(pattern[18], Crc8(std::span(pattern).subspan(13, 5)));
     EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Publisher), ElementsAre(3, 7, 5, 3, 15, 7));
+
+    // Only the first four characters of each part count, and six of the distributor.
+    const Watermark longer(Watermark::Method::Pattern, {"ABCDE", "01", "0000429", "dist99 and more"});
+    EXPECT_EQ(longer.GetPattern(), pattern);
 }
 
 TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)
