@@ -30,7 +30,7 @@ bool ImagePerformance::ChooseSteps()
     const Package* package = m_score.GetPackage();
     std::vector<ExecKF*> stored = package ? package->GetItems<ExecKF>() : std::vector<ExecKF*>();
     std::erase_if(stored, [](const ExecKF* one) { return one->IsSlideShow() || one->scoreKind != SyncedScore::Image; });
-    std::vector<std::string> names{"Metronome"};
+    std::vector<std::string> names{"Metronomic Indication"};
     std::ranges::transform(stored, std::back_inserter(names), &ExecKF::name);
 
     const auto named = std::ranges::find(names, std::exchange(m_performanceName, {}));
