@@ -32,6 +32,17 @@ struct ManualTimer : ExecTimer {
     }
 };
 
+/// Takes the extra entry, as one who wants the metronome does.
+struct MetronomeChooser : EditorDialogs {
+    std::vector<std::string> offered;
+
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
+    {
+        offered.push_back(extraEntry);
+        return nullptr;
+    }
+};
+
 /// Three pages, red, green and blue, of two measures in 3/4 each, saved and reopened.
 class ImageScoreTest : public EditorTest {
 protected:
@@ -74,6 +85,7 @@ protected:
     std::vector<std::uint32_t> colors;
     Fresh<IdGenerator> ids;
     Fresh<ManualTimer, ExecTimer> timer;
+    Fresh<MetronomeChooser, EditorDialogs> chooser;
     TalvoFile package;
 };
 
@@ -100,6 +112,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
         EXPECT_TRUE(Performance().InitLecterns());
         Performance().RunExecution();
     });
+    EXPECT_THAT(chooser.offered, testing::ElementsAre("Metronomic Indication"));
     timer.Advance(5900ms);
     EXPECT_EQ(GetShownPage(), 1);
     timer.Advance(200ms);
