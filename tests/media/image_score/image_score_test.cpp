@@ -6,6 +6,7 @@
 #include "media/image_score/ipartitura.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
+#include "print/gprint.h"
 
 #include <gmock/gmock.h>
 
@@ -131,6 +132,23 @@ TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 
     ASSERT_TRUE(score.Print(root / "out.ps", {}, 2, 9));
     EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr("%%Pages: 2"));
+}
+
+TEST_F(ImageScoreTest, KeepsItsPageFormatWithThePackage)
+{
+    PrintParams format;
+    format.pageFormat = PageFormat::A3;
+    format.first.leftMargin = 77;
+    IPartitura(*package.GetImageScore(0)).SetPageFormat(format);
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
+
+    const IPartitura score(*package.GetImageScore(0));
+    EXPECT_EQ(score.GetPageFormat(), format);
+    ASSERT_TRUE(score.Print(root / "out.ps", score.GetPageFormat(), 1, 1));
+    const PageSize paper = GPrint(root / "unused.ps", format).GetPageSize();
+    const std::string a3 = Format("/PageSize [%d %d]", paper.width, paper.height);
+    EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr(a3));
+    EXPECT_EQ(std::ranges::count(package.GetItems<TDFPrintR>(), PrintType::ImageScore, &TDFPrintR::printType), 1);
 }
 
 }  // namespace
