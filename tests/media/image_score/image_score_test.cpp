@@ -4,6 +4,9 @@
 #include "editor/lectern/exec_timer.h"
 #include "media/image_score/image_score_view.h"
 #include "media/image_score/ipartitura.h"
+#include "media/recording_sounds.h"
+#include "media/recordings.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
 #include "print/gprint.h"
@@ -33,14 +36,15 @@ struct ManualTimer : ExecTimer {
     }
 };
 
-/// Takes the extra entry, as one who wants the metronome does.
-struct MetronomeChooser : EditorDialogs {
+/// Takes the extra entry, as one who wants the metronome does, unless it is given a performance.
+struct PerformanceChooser : EditorDialogs {
     std::vector<std::string> offered;
+    const ExecKF* choice = nullptr;
 
     std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
     {
         offered.push_back(extraEntry);
-        return nullptr;
+        return choice;
     }
 };
 
@@ -86,7 +90,7 @@ protected:
     std::vector<std::uint32_t> colors;
     Fresh<IdGenerator> ids;
     Fresh<ManualTimer, ExecTimer> timer;
-    Fresh<MetronomeChooser, EditorDialogs> chooser;
+    Fresh<PerformanceChooser, EditorDialogs> chooser;
     TalvoFile package;
 };
 
@@ -121,6 +125,35 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     timer.Advance(12s);
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
     EXPECT_FALSE(timer.waiting);
+}
+
+TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
+{
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    ASSERT_TRUE(WriteFile(root / "take.wav", MakeTone(1.5)) && DropFiles(package, {root / "take.wav"}));
+    // Each measure lasts a quarter of a second, ten positions.
+    std::string sync = "SYNC img \"take.wav\" 7\r\n0 0 0 \r\n";
+    for (int measure = 1; measure <= 6; ++measure)
+        sync += Format("%d 250 %d C\r\n", measure, 10 * measure);
+    chooser.choice = package.StorePerformance("take-img.ett", sync);
+    const Fresh<RecordingSounds, PerformanceSounds> sounds;
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+    });
+
+    std::vector<int> pages;
+    for (const auto due = std::chrono::steady_clock::now() + 5s;
+         timer.waiting && std::chrono::steady_clock::now() < due;) {
+        std::this_thread::sleep_for(10ms);
+        timer.Advance(10ms);
+        if (const int page = GetShownPage(); pages.empty() || pages.back() != page)
+            pages.push_back(page);
+    }
+    EXPECT_THAT(pages, testing::ElementsAre(1, 2, 3));
+    EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
 }
 
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
