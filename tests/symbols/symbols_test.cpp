@@ -1,4 +1,5 @@
 #include "support/score/test_score.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/legat_quadra.h"
 
 namespace partora {
@@ -76,6 +77,82 @@ TEST(Transposing, NotesKeepTheirIntervalsAndTheirPitchUnderAnotherClef)
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 21);
     score.Measure(1).Transpose({.clef = Kind::CViolino8});
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 16);
+}
+
+TEST(Transposing, KeepsQuarterTonesOnTheirNotes)
+{
+    TestScore score;
+    score.Write("C5/4 E4 B4 F4");
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 1, score.Note(1, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 2, score.Note(1, 1)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 7, score.Note(1, 2)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 8, score.Note(1, 3)));
+    score.Measure(1).Transpose({.interval = Interval{2, true}});
+
+    struct Case {
+        int step;
+        Kind accidental;
+    };
+    const Case expected[] = {
+        {6, Kind::Diesis1Q},    // D5 a quarter tone higher
+        {2, Kind::Diesis1Q},    // E4 raised by three quarters becomes G4 raised by one, not F double sharp
+        {5, Kind::Diesis3Q},    // B4 raised by a quarter becomes C sharp, which D major has, raised by a quarter
+        {2, Kind::Bequadro3Q},  // the natural lowered by a quarter keeps its own sign
+    };
+    for (int index = 0; index < std::ssize(expected); ++index) {
+        const Nota& note = score.Note(1, index);
+        EXPECT_EQ(note.GetStaffStep(), expected[index].step) << index;
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 1U) << index;
+        EXPECT_EQ(accidentals.front()->GetKind(), expected[index].accidental) << index;
+    }
+}
+
+TEST(Transposing, SpellsTheNotesInTheKeyThatItWritesAlsoWhereTheKeyWrapsRound)
+{
+    struct Case {
+        int key;
+        Interval interval;
+        bool preferSharps;
+        const char* music;
+        int newKey;
+        int newStep;
+    };
+    for (const auto& [key, interval, preferSharps, music, newKey, newStep] : {
+             Case{0, {1, true}, true, "C5/4", 7, 5},      // C to C sharp in C sharp major, not D flat
+             Case{7, {2, true}, false, "C5/4", 10, 7},    // C sharp to E flat in E flat major, not D sharp
+             Case{3, {11, true}, false, "A4/4", 11, 10},  // A to the A flat an octave less a semitone above
+             Case{0, {1, false}, false, "C5/4", 5, 4},    // C down to B in B major: no wrap
+         }) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(Cmd::FirstKey + key, score.Measure(1)));
+        score.Write(music);
+        score.Measure(1).Transpose({.interval = interval, .preferSharps = preferSharps});
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), newKey) << music << " in " << key;
+        EXPECT_EQ(score.Note(1, 0).GetStaffStep(), newStep) << music << " in " << key;
+        EXPECT_FALSE(score.Note(1, 0).GetSign(SignSlot::Accidental)) << music << " in " << key;
+    }
+}
+
+TEST(Transposing, GoesOnThroughAKeySignatureWithinAMeasure)
+{
+    TestScore score;
+    score.Write("C5/4 F4 K2 D5 F4 | E5/1");
+    Battuta& first = score.Measure(1);
+    ASSERT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 2);
+    ASSERT_TRUE(first.Transpose({.interval = Interval{2, true}}));
+    ASSERT_TRUE(score.Measure(2).Transpose({.interval = Interval{2, true}}));
+
+    EXPECT_EQ(first.GetIntestazione(0).GetTipoArmatura(), 2);
+    EXPECT_EQ(static_cast<const ArmaturaChiave&>(score.Figure(1, 2)).GetTipo(), 4);
+    EXPECT_EQ(score.Note(1, 3).GetStaffStep(), 7) << "D5 becomes E5";
+    EXPECT_FALSE(score.Note(1, 3).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Note(1, 4).GetStaffStep(), 2) << "F sharp becomes G sharp, which E major has";
+    EXPECT_FALSE(score.Note(1, 4).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Note(1, 1).GetStaffStep(), 2) << "F becomes G, before the new key";
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 4);
+    EXPECT_EQ(score.Note(2, 0).GetStaffStep(), 8);
 }
 
 TEST(MeasureCount, TakesOnlyANumberThatFits)
