@@ -1,5 +1,9 @@
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/armatura_chiave.h"
+#include "symbols/dita_corde.h"
 #include "symbols/legat_quadra.h"
 
 namespace partora {
@@ -34,6 +38,119 @@ TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
     EXPECT_TRUE(hasLineAt(score.Note(1, 0), -4));
     EXPECT_FALSE(hasLineAt(score.Note(1, 0), -6));
     EXPECT_FALSE(hasLineAt(score.Note(2, 0), 10));
+}
+
+TEST(Note, StacksItsFlagsAlongTheStem)
+{
+    struct Case {
+        const char* music;
+        std::vector<int> flags;
+        int pitch;
+    };
+    for (const auto& [music, flags, pitch] :
+         {Case{"E4/128", {150, 150, 150, 106, 108}, -6}, Case{"A5/128", {208, 208, 208, 74, 71}, 6}}) {
+        TestScore score;
+        score.Write(music);
+        const Nota& note = score.Note(1, 0);
+        ASSERT_EQ(note.GetStemLength() > 0, pitch < 0) << music;
+        RecordingDevice device;
+        score.Note(1, 0).Draw();
+
+        std::vector<int> drawn = device.Codes();
+        ASSERT_FALSE(drawn.empty());
+        drawn.erase(drawn.begin());  // the head
+        EXPECT_EQ(drawn, flags) << music;
+        const GPoint tip = note.GetStemStart() + GPoint{0, note.GetStemLength()};
+        for (int i = 1; i < std::ssize(device.glyphs); ++i)
+            EXPECT_EQ(device.glyphs[i].point, (tip + GPoint{0, (i - 1) * pitch})) << music << " flag " << i;
+    }
+}
+
+TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
+{
+    struct Case {
+        const char* music;
+        int stubbed;  ///< the note that has the stub
+        int towards;  ///< -1 left, +1 right
+    };
+    for (const auto& [music, stubbed, towards] :
+         {Case{"C5/8 D5/16 E5/8 r/16 r/8 r/2", 1, -1}, Case{"C5/16 D5/8 r/16 r/4 r/2", 0, +1}}) {
+        TestScore score;
+        score.Write(music);
+        Figura& group = *score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        RecordingDevice device;
+        group.Draw();
+
+        ASSERT_EQ(device.bands.size(), 2U) << music;
+        const RecordingDevice::Stroke& stub = device.bands[1];
+        const int stem = score.Note(1, stubbed).GetStemStart().x;
+        EXPECT_EQ(stub.to.x - stub.from.x, 5) << music;
+        EXPECT_EQ(towards < 0 ? stub.to.x : stub.from.x, stem) << music;
+    }
+}
+
+TEST(KeySignature, CancelsSharpsBeforeItsFlats)
+{
+    TestScore score;
+    score.Write("r/1 | r/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 10, score.Measure(2)));
+    score.editor.Redraw();
+    RecordingDevice device;
+    score.Measure(2).GetIntestazione(0).Draw();
+
+    const auto naturals = device.GlyphsOf(glyph::kNatural);
+    const auto flats = device.GlyphsOf(glyph::kFlat);
+    ASSERT_EQ(naturals.size(), 2U);
+    ASSERT_EQ(flats.size(), 3U);
+    const int start = naturals[0].point.x;
+    EXPECT_EQ(naturals[1].point.x - start, 8);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(flats[i].point.x - start, 16 + 8 * i) << "flat " << i;
+    EXPECT_EQ(naturals[0].point.y - flats[0].point.y, 4 * kStaffStep) << "F sharp's line, then B flat's";
+
+    ArmaturaChiave change(10);
+    change.UpdateAlterazioni(Kind::CViolino, 2);
+    EXPECT_EQ(change.GetBaseExtents().right, 32);
+    EXPECT_EQ(change.GetBaseExtents().left, 5);
+}
+
+TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
+{
+    for (const auto& [token, barre, position] : {std::tuple("0", "00", 0), std::tuple("1503", "15", 3)}) {
+        const auto record = ParseChordRecord(Format("Am; 6; 1; xo221o; %s; 772317; \"first\"", token));
+        ASSERT_TRUE(record) << token;
+        EXPECT_EQ(record->shape.barre, barre);
+        EXPECT_EQ(record->shape.position, position);
+        EXPECT_EQ(record->comment, "first");
+    }
+
+    TestScore score;
+    score.Write("G4/1");
+    const ChordShape atTheNut = ParseChordRecord("Am; 6; 1; xo221o; 0; 772317;")->shape;
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, atTheNut.FormatText()),
+                    score.Note(1, 0)));
+    score.editor.Redraw();
+    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    EXPECT_EQ(diagram.GetExtents().left, 14);
+    EXPECT_EQ(diagram.GetExtents().right, 21);
+    EXPECT_EQ(diagram.GetExtents().up, 55);
+    EXPECT_GT(diagram.GetPos().y - diagram.GetExtents().down,
+              score.Measure(1).GetIntestazione(0).GetPos().y + 4 * kStaffSpace)
+        << "above the staff";
+
+    RecordingDevice device;
+    diagram.Draw();
+    std::vector<int> strings;
+    for (const RecordingDevice::Stroke& line : device.lines) {
+        if (line.from.x == line.to.x)
+            strings.push_back(line.from.x - diagram.GetPos().x);
+    }
+    EXPECT_EQ(strings, (std::vector{-14, -7, 0, 7, 14, 21}));
+    EXPECT_EQ(device.ellipses.size(), 3U) << "the fretted strings";
+    EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 
 TEST(Meter, IsReadFromWhatTheUserTypes)
