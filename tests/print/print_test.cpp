@@ -8,6 +8,7 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/nota.h"
 
@@ -299,6 +300,26 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
+{
+    TestScore score;
+    score.Write("C#4+Gb4/0.");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Nota& low =
+        chord.GetFirstNota().GetPos().y < chord.GetLastNota().GetPos().y ? chord.GetFirstNota() : chord.GetLastNota();
+    ASSERT_EQ(low.GetValue(), Kind::NBreve);
+    std::vector<GlyphCode> shown;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms"))
+        shown.push_back(glyph.first);
+    EXPECT_THAT(shown, testing::IsSupersetOf({GlyphCode{'#'}, GlyphCode{'b'}, low.GetHeadGlyph()}));
+    EXPECT_THAT(paper.text, HasSubstr("(.) "));
+    const GPoint at = low.GetPos();
+    EXPECT_THAT(paper.text, testing::ContainsRegex(Format("[0-9]+ PU %d PU [0-9]+ PU %d PU lnt", at.y, at.y)));
 }
 
 TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
