@@ -102,13 +102,25 @@ void GPrint::Put(int number)
 
 void GPrint::Put(double number)
 {
+    // To a thousandth, which is finer than any printer's dot.
     constexpr double kLargest = 1e9;
+    constexpr int kParts = 1000;
     number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
-    if (number == std::trunc(number))
-        return Put(static_cast<int>(number));
+    const long long parts = std::llround(number * kParts);
+    if (parts % kParts == 0)
+        return Put(static_cast<int>(parts / kParts));
     char digits[32];
-    Put({digits,
-         std::to_chars(digits, std::end(digits), std::round(number * 1000) / 1000, std::chars_format::fixed).ptr});
+    char* end = digits;
+    if (parts < 0)
+        *end++ = '-';
+    const long long size = std::abs(parts);
+    end = std::to_chars(end, std::end(digits), size / kParts).ptr;
+    *end++ = '.';
+    for (int fraction = static_cast<int>(size % kParts), place = kParts / 10; fraction != 0; place /= 10) {
+        *end++ = static_cast<char>('0' + fraction / place);
+        fraction %= place;
+    }
+    Put({digits, end});
 }
 
 void GPrint::Put(PU length)

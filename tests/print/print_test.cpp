@@ -241,6 +241,19 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
                 2);
 }
 
+TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "lengths.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine(PU{161.75}, PU{973.9999}, PU{-0.0004}, PU{-2.5}, PU{0.005}, PU{-12.125}, "lineto");
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_THAT(*ReadFile(folder / "lengths.ps"),
+                HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
+}
+
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
 {
     TestScore score;
