@@ -8,7 +8,10 @@
 namespace partora::analysis {
 namespace {
 
+using testing::Each;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using enum AnalysisCommand;
 
 class ScoreAnalysis : public AnalysisTest {
@@ -182,6 +185,44 @@ TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
         WriteToSpartito(*output, NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1), result) << firstLayer;
     }
+}
+
+TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
+{
+    for (const char* name : {"Violin", "Viola", "Cello"})
+        score->AddPart("C4/4").SetNome(name);
+    CurScore().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
+
+    Partitura another;
+    for (Partitura* asked : {&window->shownScore, &another}) {
+        HookRequest request(HookRequest::kPartList, 0);
+        EXPECT_EQ(asked->Hook0(&request), 0);
+        EXPECT_EQ(request.list, &CurScore().parts);
+    }
+    HookRequest other(1, 7);
+    EXPECT_EQ(window->shownScore.Hook0(&other), 0);
+    EXPECT_EQ(other.list, nullptr);
+    EXPECT_EQ(other.value, 7);
+
+    HookRequest request(HookRequest::kPartList, 0);
+    Battuta& measure = *score->Part(0).GetMeasures().At(1);
+    for (auto hook : {&HookBlock::Hook1, &HookBlock::Hook2, &HookBlock::Hook3, &HookBlock::Hook4, &HookBlock::Hook5,
+                      &HookBlock::Hook6}) {
+        for (HookBlock* target : std::initializer_list<HookBlock*>{&window->shownScore, &score->Part(0), &measure})
+            EXPECT_EQ((target->*hook)(&request), 0);
+    }
+    EXPECT_EQ(measure.Hook0(&request), 0);
+    EXPECT_EQ(CurScore().brackets.Hook0(&request), 0);
+    EXPECT_EQ(ListaSpartiti().Hook0(&request), 0);
+    EXPECT_EQ(request.list, nullptr);
+    EXPECT_THAT(prompts.messages, IsEmpty());
+
+    EXPECT_EQ(CurScore().parts.Hook0(&request), 0);
+    EXPECT_THAT(prompts.messages, ElementsAre("Score Violin", "Score Viola", "Score Cello"));
+    EXPECT_THAT(prompts.captions, Each(testing::Eq("Message")));
+
+    Run(AddEmptyPart);
+    EXPECT_EQ(window->relaidOut, &CurScore().parts);
 }
 
 TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
