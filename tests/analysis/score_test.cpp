@@ -102,6 +102,22 @@ TEST_F(ScoreAnalysis, RespellsEveryPart)
     EXPECT_EQ(KeyOf(*score->Part(3).GetMeasures().At(3)).GetName(), "F Major");
 }
 
+TEST_F(ScoreAnalysis, ASpelledCopyKeepsTheTupletsOfItsSource)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"2/4", "C4/8(3 D4/8 E4/8) F4/4"},
+        {"4/4", "C4/8(7 D4/8 E4/8 F4/8 G4/8 A4/8 B4/8)"},
+        {"3/4", "C4/16(5 D4/16 E4/16 F4/16 G4/16) C5/4"},
+    };
+    for (const auto& [meter, music] : cases) {
+        NewScore();
+        score->AddPart(music, {meter});
+        Run(EnharmonicSpelling);
+        EXPECT_EQ(score->Read(1), music) << meter;
+        EXPECT_EQ(Notes(1), Notes(0)) << meter;
+    }
+}
+
 TEST_F(ScoreAnalysis, FiguresTheBass)
 {
     score->AddPart("C4,E4,G4/1 | E4,G4,C5/1 | G3,B3,D4,F4/2. C4/4");
