@@ -129,6 +129,16 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
                 HasSubstr("\"figured bass\">\n,0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;<"));
 }
 
+TEST_F(ScoreAnalysis, TheFiguredBassKeepsTripletsWithinTheirMeasure)
+{
+    score->AddPart("C4,E4,G4/8(3 F4,A4,C5/8 G4,B4,D5/8) F4,A4,C5/4 r/4 C4,E4,G4/8(3 r/8 G4,B4,D5/8)");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(1), "En4,Gn4/8(3 An4,Cn5/8 Bn4,Dn5/8) An4,Cn5/2 En4,Gn4/4(3 Bn4,Dn5/8)");
+    EXPECT_EQ(score->Read(2), "Cn4/8(3:5 Fn4/8:5 Gn4/8):5 Fn4/2:5 Cn4/4(3:5 Gn4/8):5");
+    for (const int part : {1, 2})
+        EXPECT_FLOAT_EQ(score->Part(part).GetMeasures().At(1)->GetLayer(0).SumDurations(), 1) << part;
+}
+
 TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
 {
     score->AddPart("E4,G4/1~ | E4,G4/2. F4,A4/4");
