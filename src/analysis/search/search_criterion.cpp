@@ -257,8 +257,9 @@ SearchCriterion::SearchCriterion(std::string_view text) : m_kind(CriterionKind::
 std::string SearchCriterion::GetCharacters() const
 {
     // A character may be a zero byte too, so the end is known by its place.
+    const std::size_t count = m_elements.empty() ? 0 : m_elements.size() - 1;
     std::string characters;
-    for (const Element& element : std::span(m_elements).first(std::max<std::size_t>(m_elements.size(), 1) - 1))
+    for (const Element& element : std::span(m_elements).first(count))
         characters += static_cast<char>(element.numerator);
     return characters;
 }
@@ -280,7 +281,7 @@ bool SearchCriterion::SaveToFile(const Path& path) const
     if (!line)
         return false;
     LineFile file;
-    // Its lines would be lost.
+    // Writing without the lines that could not be read would lose them.
     if (!file.Open(path) && FileExists(path))
         return false;
     for (const Element& element : m_elements) {
