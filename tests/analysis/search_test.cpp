@@ -182,6 +182,28 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
     EXPECT_GT(total, 500U);
 }
 
+TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
+{
+    struct Case {
+        std::string_view notes;
+        int start, length;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"C4,1/4;D4,1/8;E4,1/4;F4,1/8;G4,1/4;A4,1/8", 0, 6, true},
+        {"C4,1/4;D4,1/8;E4,1/4;F4,1/8", 0, 4, false},                // too short to tell whether it only rocks
+        {"C4,1/4;D4,1/4;E4,1/4;F4,1/4;G4,1/4;A4,1/8", 0, 6, false},  // the inner notes keep the first one's value
+        {"C4,1/4;C4,1/8;C4,1/4;C4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // and here its letter
+        {"C4,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},
+        {"C4,1/4;D4,1/8", 0, 2, false},
+        {"~,1/4;D4,1/8", 0, 1, false},
+        {"C4,1/4;D4,1/8", 2, 1, true},
+        {"C4,1/4;D4,1/8;E4,1/4", 1, 3, false},
+    };
+    for (const auto& [notes, start, length, valid] : cases)
+        EXPECT_EQ(NewQueryVoice(notes)->IsValidSegment(start, length), valid) << notes << " " << start << "+" << length;
+}
+
 class Search : public AnalysisTest {};
 
 TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
