@@ -202,6 +202,7 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     const TemporaryFolder copy;
     std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
                           std::filesystem::copy_options::recursive);
+    const wxSize normal = frame->GetClientSize();
     Choose(menu::MediaView);
     ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
     Settle();
@@ -219,6 +220,12 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     Choose(menu::MediaMediaView);
     EXPECT_EQ(frame->GetTree().GetParent(), frame);
     EXPECT_FALSE(Use<WorkSpace>().GetMMView());
+    // The toolkit sizes top-level windows in its own time.
+    for (int round = 0; round < 100 && frame->GetClientSize() != normal; ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
