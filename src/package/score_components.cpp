@@ -19,7 +19,8 @@ bool LyrKF::Open()
     const PackageScore* score = GetOwner().GetScore();
     const auto words =
         score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : GetOwner().ReadComponentFile(*this, secondText);
-    const Path page = GetTempDir() / "lyric.htm";
+    // The page viewer tells HTML by the name, and takes ".htm" for plain text.
+    const Path page = GetTempDir() / "lyric.html";
     if (!words || !Use<ScoreStore>().ExportLyricHtml(*words, page))
         return false;
     Use<ComponentViewer>().ShowDocument(name, page);

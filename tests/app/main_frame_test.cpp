@@ -12,10 +12,12 @@
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
+#include <wx/html/htmlwin.h>
 
 namespace partora {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -226,6 +228,22 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
         Settle();
     }
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
+}
+
+TEST_F(MainWindow, ALyricOpensAsAPageOfItsWords)
+{
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+    Choose("Voice:German", menu::ItemOpen);
+    wxHtmlWindow* page = nullptr;
+    for (const wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<wxHtmlWindow*>(window->FindWindow("page")))
+            page = found;
+    }
+    ASSERT_TRUE(page);
+    EXPECT_THAT(FromWx(page->ToText()), AllOf(HasSubstr("Freude"), Not(HasSubstr("<body>"))));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
