@@ -21,7 +21,8 @@ bool LyrKF::Open()
         score && score->HoldsLyric(*this) ? score->WriteLyric(*this) : GetOwner().ReadComponentFile(*this, secondText);
     // The page viewer tells HTML by the name, and takes ".htm" for plain text.
     const Path page = GetTempDir() / "lyric.html";
-    if (!words || !Use<ScoreStore>().ExportLyricHtml(*words, page))
+    // A new lyric has no file until the package is saved: it has no words yet.
+    if (!Use<ScoreStore>().ExportLyricHtml(words.value_or(""), page))
         return false;
     Use<ComponentViewer>().ShowDocument(name, page);
     return true;

@@ -230,20 +230,29 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
-TEST_F(MainWindow, ALyricOpensAsAPageOfItsWords)
+TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
+    const auto page = [] {
+        wxHtmlWindow* newest = nullptr;
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<wxHtmlWindow*>(window->FindWindow("page")))
+                newest = found;
+        }
+        return newest ? FromWx(newest->ToText()) : "no page";
+    };
     const TemporaryFolder copy;
     std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
                           std::filesystem::copy_options::recursive);
     ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
     Choose("Voice:German", menu::ItemOpen);
-    wxHtmlWindow* page = nullptr;
-    for (const wxWindow* window : wxTopLevelWindows) {
-        if (auto* found = dynamic_cast<wxHtmlWindow*>(window->FindWindow("page")))
-            page = found;
-    }
-    ASSERT_TRUE(page);
-    EXPECT_THAT(FromWx(page->ToText()), AllOf(HasSubstr("Freude"), Not(HasSubstr("<body>"))));
+    EXPECT_THAT(page(), AllOf(HasSubstr("Freude"), Not(HasSubstr("<body>"))));
+
+    frame->CloseContentWindows();
+    Select("Lyrics");
+    InNextDialog([](const WindowDriver& information) { information.Click("b4"); });
+    Choose(menu::ItemNew, "Words");
+    Choose("Words", menu::ItemOpen);
+    EXPECT_THAT(page(), AllOf(Not(HasSubstr("Freude")), Not(HasSubstr("<body>")), Not(HasSubstr("no page"))));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
