@@ -145,6 +145,37 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
     EXPECT_THAT(package.ReadComponentFile(performance, performance.secondText).value(), HasSubstr("\n4 500 80 C\n"));
 }
 
+TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)
+{
+    TMMCanvas& view = OpenMediaView();
+    auto* frame = static_cast<wxFrame*>(view.GetParent());
+    frame->Raise();
+    for (int round = 0; round < 200 && !frame->IsActive(); ++round) {
+        wxMilliSleep(10);
+        Settle();
+    }
+    const wxSize before = view.GetExtraSize();
+    const wxWindow& grip = *wxWindow::FindWindowByName("grip", &view);
+    const auto drag = [&](wxSize by) {
+        const wxPoint from = grip.GetScreenRect().GetPosition() + grip.GetSize() / 2;
+        const std::string moves = Format("xdotool mousemove %d %d mousedown 1 mousemove %d %d mouseup 1", from.x,
+                                         from.y, from.x + by.x, from.y + by.y);
+        ASSERT_EQ(std::system(moves.c_str()), 0);
+        for (int round = 0; round < 20; ++round) {
+            wxMilliSleep(10);
+            Settle();
+        }
+    };
+
+    drag({80, 40});
+    EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+    EXPECT_FALSE(view.ResizeTo({-1, 0}));
+    EXPECT_FALSE(view.ResizeTo(wxGetDisplaySize()));
+    view.SetResizable(false);
+    drag({-80, -40});
+    EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+}
+
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.
 TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
 {
