@@ -21,7 +21,8 @@ TMMCanvas::TMMCanvas(wxWindow* parent)
       m_title(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END, "title")),
       m_counter(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, {GetTextExtent("00000").x, -1}, 0, "counter")),
       m_close(MakeMediaButton(this, MediaIcon::Close, [this] { CloseContent(); })),
-      m_navigation(new NavigationBar(this)), m_transport(new TransportBar(this)),
+      m_navigation(new NavigationBar(this, [this] { m_transport->UpdateSlide(); })),
+      m_transport(new TransportBar(this)),
       m_grip(new wxWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(12, 12)), 0, "grip"))
 {
     m_title->SetFont(GetFont().Bold());
