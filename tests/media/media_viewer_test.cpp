@@ -83,8 +83,11 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     EXPECT_EQ(window.Value("file"), "File: song.wav (wave)");
     window.Look("media_player");
     first.Open();
+    EXPECT_FALSE(window.Control("previous").IsEnabled());
     window.Click("next");
     EXPECT_EQ(window.Value("title"), second.name);
+    EXPECT_FALSE(window.Control("next").IsEnabled());
+    EXPECT_TRUE(window.Control("start").IsEnabled());
     EXPECT_TRUE(view.HasPlayerFrame());
     window.Look("media_image");
 
