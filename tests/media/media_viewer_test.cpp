@@ -5,6 +5,7 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "support/gui/gui_test.h"
 
@@ -136,6 +137,36 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
         wxMilliSleep(10);
         Settle();
     }
+}
+
+TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)
+{
+    struct Forward : PackageObserver {
+        explicit Forward(MediaViewer& viewer) : viewer(viewer) {}
+        void OnItemRemoving(TDFTreeItemData& item) override { viewer.OnItemRemoving(item); }
+        MediaViewer& viewer;
+    } observer(viewer);
+    const Provide<PackageObserver> providedObserver(observer);
+    AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.secondText = "Show.ett";
+    show.slideShow.emplace();
+    show.slideShow->audioFile = recording.fileName;
+    show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path file = package.GetFolder() / "Show.ett";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    viewer.PlaySlideShow(show);
+    ASSERT_TRUE(FindTopWindow("SlidingShow"));
+    EXPECT_TRUE(RemoveItem(recording));
+    Settle();
+    EXPECT_FALSE(FindTopWindow("SlidingShow"));
+    EXPECT_THAT(package.GetItems<ExecKF>(), testing::IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(Media, TimingAScoreAddsItsPerformance)
