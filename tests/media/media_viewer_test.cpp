@@ -121,6 +121,14 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
         editor.Select("objectimages", image->name);
         editor.Click("BNew");
     }
+    // A size below ten pixels on either side gives way to the default square.
+    for (const auto& [slide, sizes] : {std::pair("first.png::0", std::array{"700", "500", "300", "200"}),
+                                       std::pair("second.png::1", std::array{"5", "700", "300", "8"})}) {
+        editor.Select("imgsequence", slide);
+        for (int field = 0; const char* name : {"winx", "winy", "imgx", "imgy"})
+            editor.Type(name, sizes[field++]);
+        editor.Click("Accept");
+    }
     editor.Look("slide_editor");
     editor.Click("Sync");
     const WindowDriver synchroniser(*FindTopWindow("AudioSyncEditor"));
@@ -128,7 +136,10 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     synchroniser.Click("save");
     synchroniser.Click("dismiss");
     EXPECT_EQ(show.slideShow->slides.at(1).time, 20);
+    EXPECT_EQ(show.slideShow->slides.at(0).window, (Slide::Size{700, 500}));
+    EXPECT_EQ(show.slideShow->slides.at(0).image, (Slide::Size{300, 200}));
     EXPECT_EQ(show.slideShow->slides.at(1).window, (Slide::Size{600, 600}));
+    EXPECT_EQ(show.slideShow->slides.at(1).image, (Slide::Size{400, 400}));
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));
