@@ -25,6 +25,13 @@ std::vector<int> GetSteps(const Figura& chord)
     return steps;
 }
 
+std::vector<int> GetSteps(const Layer& layer)
+{
+    std::vector<int> steps;
+    std::ranges::transform(layer.GetNested(), std::back_inserter(steps), &Figura::GetStaffStep);
+    return steps;
+}
+
 struct RecordedLog : ActionLog {
     std::vector<EditCommand> commands;
     Provide<ActionLog> provided{*this};
@@ -88,6 +95,46 @@ TEST(Editing, EmptyMeasuresFoldIntoOneRestUpToADoubleBar)
     EXPECT_EQ(count, 5);
     EXPECT_EQ(rest->GetSignText(MeasureSlot::Count), "5");
     EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+}
+
+TEST(Editing, ARestCountAndARepeatCountEachKeepTheirOwnNumber)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), measure));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 2}, {kArgAtStart, 1}}, "2"), measure));
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "4");
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::RepeatCount), "2");
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0, 1)));
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "4");
+    EXPECT_FALSE(measure.GetSign(MeasureSlot::RepeatCount));
+}
+
+TEST(Editing, AMeasureThatRepeatsAnotherIsNotFoldedIntoARest)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "1"), score.Measure(2)));
+    score.Part().GetMeasures().CompressBatt(true);
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(1).second, 1);
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(2).first, &score.Measure(2));
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(3).second, 2);
+}
+
+TEST(Editing, DeletingAFigureColumnTakesWhatStandsUnderTheClickInEachPart)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/2 D5");
+    score.Write("E4/4 F4 G4 A4", {.place = 2});
+    score.editor.Redraw();
+    const GPoint click = score.Figure(1, 1).GetPos();
+
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::DeleteFigureColumn), SelectionType::Symbol, SelObjType::MeasureByX, click));
+    EXPECT_THAT(GetSteps(score.Measure(1, 1).GetLayer(0)), ElementsAre(5));
+    EXPECT_THAT(GetSteps(score.Measure(1, 2).GetLayer(0)), ElementsAre(0, 1, 3));
 }
 
 TEST(Editing, AChordKeepsWhatItsNoteHadAndGivesItBack)
