@@ -79,6 +79,27 @@ std::vector<Figura*> GetSungNotes(const Spartito& part)
     return notes;
 }
 
+/// The figures on which no other syllable of its verse may stand: all that it spans, but the end of its hyphens,
+/// where the next syllable starts. Ends that the walk through its layer does not join cover themselves alone.
+std::vector<const Figura*> GetCovered(const Sillaba& syllable)
+{
+    constexpr std::size_t kLongestWalk = 1000;
+    std::vector<const Figura*> covered{syllable.start.Get()};
+    if (!syllable.IsExtended())
+        return covered;
+    const Battuta* measure = syllable.start->GetBattuta();
+    const Figura* figure =
+        measure && measure->GetSpartito() ? Spartito::GetNeighbourFigura(*syllable.start, +1) : nullptr;
+    for (; figure && figure != syllable.end && covered.size() < kLongestWalk;
+         figure = Spartito::GetNeighbourFigura(*figure, +1))
+        covered.push_back(figure);
+    if (figure != syllable.end)
+        covered.resize(1);
+    if (!syllable.hyphenated)
+        covered.push_back(syllable.end.Get());
+    return covered;
+}
+
 }  // namespace
 
 void Sillaba::SetSeparator(char character, int count)
@@ -105,12 +126,10 @@ void ListaSillabe::Index(std::size_t index) const
     if (!syllable.IsBound())
         return;
     m_byFigure.emplace(syllable.start.Get(), index);
-    m_covered.emplace(syllable.start.Get(), syllable.line);
-    if (!syllable.IsExtended())
-        return;
-    m_byFigure.emplace(syllable.end.Get(), index);
-    if (!syllable.hyphenated)
-        m_covered.emplace(syllable.end.Get(), syllable.line);
+    for (const Figura* figure : GetCovered(syllable))
+        m_covered.emplace(figure, syllable.line);
+    if (syllable.IsExtended())
+        m_byFigure.emplace(syllable.end.Get(), index);
 }
 
 void ListaSillabe::Reindex() const
@@ -127,7 +146,9 @@ void ListaSillabe::Add(Sillaba syllable)
 {
     Reindex();
     syllable.line = std::clamp(syllable.line, 1, kVerseLines);
-    if (syllable.IsBound() && m_covered.contains({syllable.start.Get(), syllable.line}))
+    if (syllable.IsBound() && std::ranges::any_of(GetCovered(syllable), [&](const Figura* figure) {
+            return m_covered.contains({figure, syllable.line});
+        }))
         return;
     m_syllables.push_back(std::move(syllable));
     Index(m_syllables.size() - 1);
