@@ -202,6 +202,28 @@ TEST(Editing, DeletingASungNoteLosesNoText)
     EXPECT_THAT(score.Part().GetLyrics().GetTokenText(), testing::ContainsRegex("one.*two.*three.*four"));
 }
 
+TEST(Lyrics, NoSyllableStandsWhereAnotherOfItsVerseRuns)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 0), .end = &score.Figure(1, 2), .span = 2});
+    lyrics.Add(
+        {.text = "glo", .start = &score.Figure(1, 3), .end = &score.Figure(1, 4), .span = 1, .hyphenated = true});
+    ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+    struct Case {
+        int figure;
+        int line;
+        bool added;
+    };
+    for (const auto [figure, line, added] :
+         {Case{1, 1, false}, Case{3, 1, false}, Case{1, 2, true}, Case{4, 1, true}}) {
+        const std::size_t before = lyrics.GetSyllables().size();
+        lyrics.Add({.text = "oh", .start = &score.Figure(1, figure), .end = &score.Figure(1, figure), .line = line});
+        EXPECT_EQ(lyrics.GetSyllables().size(), before + added) << figure << " on line " << line;
+    }
+}
+
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
 {
     TestScore score;
@@ -271,6 +293,26 @@ TEST(Spacing, WhatSoundsTogetherStandsTogether)
     JustifyColumn(column, JustificationType::Linear, 24000);
     EXPECT_EQ(score.Figure(1, 1).Spacings()->automatic, 3000);
     EXPECT_EQ(score.Figure(1, 3).Spacings()->automatic, 6000);
+}
+
+TEST(Spacing, AGraceNoteTakesARowOfItsOwnBeforeItsNote)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("D5/8 C5/2 C5");
+    score.Write("E4/2 E4", {.place = 2});
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+    EXPECT_EQ(score.Figure(1, 1).GetPos().x, score.Figure(1, 0, 0, 2).GetPos().x);
+    EXPECT_LT(score.Figure(1, 0).GetPos().x, score.Figure(1, 1).GetPos().x);
+
+    const std::array column{&score.Measure(1, 1), &score.Measure(1, 2)};
+    GrigliaGiust grid(column);
+    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0, 0.5));
+    grid.Space(JustificationType::Logarithmic, 2);
+    EXPECT_GT(grid.GetWidth(), 0);
+    EXPECT_LT(grid.GetWidth(), 100 * score.canvas.GetWidth());
 }
 
 TEST(Spacing, LongSyllablesPushTheirNotesApart)
