@@ -60,6 +60,27 @@ TEST(Editing, AClickPutsANoteOnTheStaffAndAnotherTakesItAway)
     EXPECT_FALSE(score.IsInked(head));
 }
 
+TEST(Editing, ThePointerShowsTheLedgerLinesThatANoteThereWouldNeed)
+{
+    TestScore score;
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    const int x = score.Measure(1).GetRect().Center().x;
+    struct Case {
+        int step;
+        int line;
+        bool drawn;
+    };
+    for (const auto [step, line, drawn] :
+         {Case{-2, -2, true}, Case{0, -2, false}, Case{10, 10, true}, Case{9, 10, false}}) {
+        const GPoint pointer{x, bottom + step * kStaffStep};
+        const GPoint ledger{x, bottom + line * kStaffStep};
+        score.editor.DrawLedgerPreview(pointer);
+        EXPECT_EQ(score.IsInked(ledger), drawn) << "step " << step;
+        score.editor.DrawLedgerPreview(pointer);
+        EXPECT_FALSE(score.IsInked(ledger)) << "step " << step;
+    }
+}
+
 TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
 {
     TestScore score;
