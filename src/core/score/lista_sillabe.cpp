@@ -7,18 +7,23 @@
 namespace partora {
 namespace {
 
-/// What would show a collapsed extension in plain text.
-std::string SpellOut(const Sillaba& syllable)
+/// What would show a collapsed extension in plain text: its hyphens, or the line that it drew.
+std::string SpellOut(const Sillaba& syllable, char mark)
 {
     std::string text = syllable.text;
     for (int i = 0; i < std::min(syllable.span, 64); ++i)
-        text += (i == 0 ? "" : "  ") + std::string(1, syllable.hyphenated ? '-' : '_');
+        text += (i == 0 ? "" : "  ") + std::string(1, mark);
     return text;
 }
 
-void Collapse(Sillaba& syllable)
+char GetMark(const Sillaba& syllable)
 {
-    syllable.text = SpellOut(syllable);
+    return syllable.hyphenated ? '-' : '_';
+}
+
+void Collapse(Sillaba& syllable, char mark)
+{
+    syllable.text = SpellOut(syllable, mark);
     syllable.end = syllable.start;
     syllable.hyphenated = syllable.elided = false;
     syllable.span = 0;
@@ -274,9 +279,9 @@ void ListaSillabe::ShortenExtension(std::size_t index)
             follower->start = before;
         }
     } else if (!follower) {
-        Collapse(syllable);
+        Collapse(syllable, '_');
     } else {
-        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable);
+        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable, '-');
         Merge(index, *next, syllable.elided ? '/' : ' ');
     }
 }
@@ -309,7 +314,7 @@ void ListaSillabe::Repair(std::size_t index, const Figura& figure, const Battuta
     if (extended && syllable.end != after)
         return;
     syllable.span = elided ? 0 : syllable.span;
-    Collapse(syllable);
+    Collapse(syllable, GetMark(syllable));
     if (after && next && m_syllables[*next].start == after)
         Merge(index, *next, elided ? '/' : ' ');
 }

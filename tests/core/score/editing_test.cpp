@@ -245,6 +245,23 @@ TEST(Lyrics, NoSyllableStandsWhereAnotherOfItsVerseRuns)
     }
 }
 
+TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
+{
+    for (const auto& [follower, text] : {std::pair(false, "la_"), std::pair(true, "la- lo")}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add(
+            {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1, .hyphenated = true});
+        if (follower)
+            lyrics.Add({.text = "lo", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+        ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+        ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+        EXPECT_EQ(lyrics.GetSyllables()[0].text, text);
+        EXPECT_EQ(lyrics.GetSyllables()[0].end, &score.Figure(1, 0));
+    }
+}
+
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
 {
     TestScore score;
