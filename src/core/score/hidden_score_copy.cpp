@@ -27,13 +27,6 @@ std::optional<Path> Locate(const std::string& dir, const std::string& name)
     return root ? SafeJoin(*root, dir + name) : std::nullopt;
 }
 
-std::string WithoutExtension(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    const std::size_t separator = name.find_last_of("/\\");
-    return dot == std::string::npos || (separator != std::string::npos && dot < separator) ? name : name.substr(0, dot);
-}
-
 /// As the reader takes it: the rest of the line if there is such a file, so that it may hold blanks, else one word.
 std::optional<Path> FindPartFile(const Path& folder, std::string_view line)
 {
@@ -65,8 +58,7 @@ std::optional<std::string> Partitura::HiddenScoreCopy(const std::string& sourceD
             continue;
         }
         const std::optional<Path> part = FindPartFile(source->parent_path(), line);
-        const std::string partCopy =
-            part ? WithoutExtension(PathToText(part->filename())) + ".hid." + stamp : std::string();
+        const std::string partCopy = part ? PathToText(part->stem()) + ".hid." + stamp : std::string();
         const std::optional<Path> partTarget = part ? SafeJoinPlain(target->parent_path(), partCopy) : std::nullopt;
         if (!partTarget || !CopyFile(*part, *partTarget))
             return std::nullopt;

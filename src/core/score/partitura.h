@@ -76,7 +76,6 @@ public:
     /// log. The log's header tells its two forms apart.
     enum class SaveMode { ScoreText, ActionLog, OtherActionLog };
     void SetSaveMode(SaveMode mode) { m_saveMode = mode; }
-    SaveMode GetSaveMode() const { return m_saveMode; }
     /// Copies a score text that lies in `sourceDir`, with the part files that it includes, into `targetDir`, both
     /// within the score-text directory: the copy is named `targetName` and the time, and each part file's copy its
     /// old name with ".hid." and the time in place of its extension. Answers the copy's name; none after a failure.
