@@ -27,6 +27,16 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
 }
 
+TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
+{
+    TestScore score;
+    Nota note(Kind::NSemiminima);
+    note.SetDots(2);
+    EXPECT_EQ(note.Spacings()->automatic, 10500);
+    note.SetDots(1);
+    EXPECT_EQ(note.Spacings()->automatic, 9000);
+}
+
 TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
 {
     TestScore score;
