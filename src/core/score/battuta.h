@@ -134,6 +134,8 @@ public:
     void Draw() override;
     /// Its headers and its bar line alone.
     void DrawFrame();
+    /// Its signs: tempo, texts, scansion, and the number of a measure that begins a line.
+    void DrawSigns();
     void Highlight() override;
 
     DrawObject* SelectAt(GPoint point, SelObjType level);
