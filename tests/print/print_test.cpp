@@ -116,7 +116,8 @@ void WriteDuet(TestScore& score)
     score.Join(Cmd::TrillLine, score.Figure(1, 0, 4, 2), score.Figure(1, 1, 4, 2));
     score.Join(Cmd::Octave8vb, score.Figure(2, 0, 4, 2), score.Figure(2, 4, 4, 2));
     score.Apply(Cmd::Staccato, score.Figure(1, 2));
-    score.Apply(Cmd::FirstDynamic + 19, score.Figure(1, 0));
+    // "sff", from the small music font.
+    score.Apply(MakeCommand(Cmd::FirstDynamic + 19, {{kArgValue, 19}}), score.Figure(1, 0));
     score.Apply(Cmd::FirstFermata, score.Figure(3, 0));
     for (const int place : {1, 2})
         score.Measure(1, place).ChangeBarra(Barra(Kind::BInizioFine));
