@@ -146,10 +146,21 @@ void GPrint::SetColor(Color color)
 
 void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
 {
+    // The screen colours the pixels of both end points, so the line reaches half a unit beyond each; a hyphen of
+    // two pixels is two units long.
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double reachX = length > 0 ? dx / length / 2 : 0.5;
+    const double reachY = length > 0 ? dy / length / 2 : 0;
+    const PU x1{from.x - reachX};
+    const PU y1{from.y - reachY};
+    const PU x2{to.x + reachX};
+    const PU y2{to.y + reachY};
     if (style == LineStyle::Solid)
-        PrintLine(from, to, "lnt");
+        PrintLine(x1, y1, x2, y2, "lnt");
     else
-        PrintLine(DashPattern(style), from, to, "lnt [] 0 setdash");
+        PrintLine(DashPattern(style), x1, y1, x2, y2, "lnt [] 0 setdash");
 }
 
 void GPrint::DrawBand(GPoint from, GPoint to, int thickness)

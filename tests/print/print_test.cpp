@@ -255,6 +255,24 @@ TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
                 HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
 }
 
+TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "lines.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    // A lyric hyphen of two pixels, a line of the system's start, and a line of one pixel.
+    printer.DrawLine({100, 100}, {101, 100});
+    printer.DrawLine({50, 300}, {50, 200});
+    printer.DrawLine({70, 70}, {70, 70});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "lines.ps");
+    for (const char* expected : {"\n99.5 PU 100 PU 101.5 PU 100 PU lnt\n", "\n50 PU 300.5 PU 50 PU 199.5 PU lnt\n",
+                                 "\n69.5 PU 70 PU 70.5 PU 70 PU lnt\n"})
+        EXPECT_THAT(text, HasSubstr(expected));
+}
+
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
 {
     TestScore score;
