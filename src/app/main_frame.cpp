@@ -288,6 +288,7 @@ void TDFFrame::SetResizable(bool resizable)
 {
     const wxSize least = m_viewer.IsMediaViewOn() ? ClientToWindowSize(m_mediaCanvas->GetViewSize({})) : wxDefaultSize;
     SetSizeHints(resizable ? least : GetSize(), resizable ? wxDefaultSize : GetSize());
+    m_mediaCanvas->SetResizable(resizable);
 }
 
 void TDFFrame::StoreLayout()
