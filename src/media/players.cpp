@@ -91,7 +91,17 @@ bool VideoPlayer::OpenFile(const Path& file)
         if (GetPlayback())
             GetPlayback()->Play();
     });
-    film->Bind(wxEVT_MEDIA_PLAY, [this](wxEvent&) { UpdateControls(); });
+    film->Bind(wxEVT_MEDIA_PLAY, [this](wxEvent&) {
+        m_loading.Stop();
+        UpdateControls();
+    });
+    Bind(wxEVT_TIMER, [this, file](wxTimerEvent&) {
+        if (IsDismissed())
+            return;
+        Dismiss();
+        OpenWithAssociatedProgram(file);
+    });
+    m_loading.StartOnce(kLongestLoadMillis);
     SetPlayback(std::make_unique<FilmPlayback>(*film));
     SetContent(film.release());
     return true;

@@ -4,6 +4,8 @@
 #include "media/content_frame.h"
 #include "package/audio_component.h"
 
+#include <wx/timer.h>
+
 class wxHtmlWindow;
 
 namespace partora {
@@ -26,12 +28,19 @@ private:
     Handle<AudioKF> m_recording;
 };
 
+/// A film that the toolkit cannot play goes to the desktop's player, which tells the user what is wrong with it.
 class VideoPlayer : public ContentFrame {
 public:
     VideoPlayer(TMMCanvas* view, std::string_view title);
 
-    /// Starts the film. False when the toolkit has no way to play it.
+    /// Starts the film once it has loaded. False when the toolkit has no way to play it.
     bool OpenFile(const Path& file);
+
+private:
+    /// The toolkit tells when a film has loaded, but not when it never will.
+    static constexpr int kLongestLoadMillis = 4000;
+
+    wxTimer m_loading{this};
 };
 
 class HtmlViewer : public ContentFrame {

@@ -8,6 +8,7 @@
 #include "print/page_boxes.h"
 #include "print/postscript.h"
 #include "print/staff_printer.h"
+#include "print/symbol_print.h"
 #include "symbols/editing_options.h"
 
 namespace partora {
@@ -94,7 +95,7 @@ private:
             if (m_settings.emptyPages)
                 PrintEmptyMeasures(*part);
             else
-                part->DrawMusic();
+                PrintMusic(*part);
             if (!m_score.GetViewedPart())
                 PrintName(*part);
         }
@@ -115,10 +116,32 @@ private:
         }
     }
 
-    static void PrintEmptyMeasures(const Spartito& part)
+    void PrintEmptyMeasures(const Spartito& part)
     {
-        for (const System& system : part.Systems())
-            std::ranges::for_each(system.GetMeasures(), &Battuta::DrawFrame);
+        for (const System& system : part.Systems()) {
+            for (Battuta* measure : system.GetMeasures()) {
+                std::vector<int> staves;
+                for (int staff = 0; staff < measure->GetNumPentagrammi(); ++staff) {
+                    Print(m_printer, measure->GetIntestazione(staff));
+                    staves.push_back(measure->GetIntestazione(staff).GetPos().y);
+                }
+                Print(m_printer, measure->GetBarra(), staves);
+            }
+        }
+    }
+
+    void PrintMusic(const Spartito& part)
+    {
+        for (const System& system : part.Systems()) {
+            for (Battuta* measure : system.GetMeasures())
+                Print(m_printer, *measure);
+        }
+        for (const Handle<IntEsteso>& spanner : part.GetSpanners().GetShown()) {
+            if (spanner)
+                Print(m_printer, *spanner);
+        }
+        // Not yet written for paper: drawn there as on the screen.
+        part.GetLyrics().Draw(part.Systems());
     }
 
     void PrintName(const Spartito& part)

@@ -43,19 +43,27 @@ int ArmaturaChiave::GetSpacing() const
     return justified != 0 ? justified : GetWidth() * 120;
 }
 
-void ArmaturaChiave::Draw()
+std::vector<ArmaturaChiave::Sign> ArmaturaChiave::GetPlacedSigns() const
 {
-    Figura::Draw();
+    std::vector<Sign> signs;
     int x = 0;
-    const auto drawRun = [&](int fifths, Glyph sign) {
+    const auto placeRun = [&](int fifths, Glyph sign) {
         for (int i = 0; i < std::abs(fifths); ++i, x += kPitch) {
             int step = (fifths > 0 ? kSharpSteps : kFlatSteps)[i];
             step += m_stepOfE + step < -1 ? 7 : m_stepOfE + step > 9 ? -7 : 0;
-            DrawGlyph(GetPos() + GPoint{x, step * kStaffStep}, sign);
+            signs.push_back({GetPos() + GPoint{x, step * kStaffStep}, sign});
         }
     };
-    drawRun(m_cancelled, glyph::kNatural);
-    drawRun(KeyToFifths(m_key), KeyToFifths(m_key) > 0 ? glyph::kSharp : glyph::kFlat);
+    placeRun(m_cancelled, glyph::kNatural);
+    placeRun(KeyToFifths(m_key), KeyToFifths(m_key) > 0 ? glyph::kSharp : glyph::kFlat);
+    return signs;
+}
+
+void ArmaturaChiave::Draw()
+{
+    Figura::Draw();
+    for (const auto& [point, glyph] : GetPlacedSigns())
+        DrawGlyph(point, glyph);
 }
 
 }  // namespace partora

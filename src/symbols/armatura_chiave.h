@@ -22,6 +22,13 @@ public:
     /// For a signature that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);
 
+    struct Sign {
+        GPoint point;  ///< its reference point
+        Glyph glyph;
+    };
+    /// The naturals that cancel the previous key, then its sharps or flats.
+    std::vector<Sign> GetPlacedSigns() const;
+
     int GetSpacing() const override;
     void PlaceAt(int x) override;
     void Draw() override;

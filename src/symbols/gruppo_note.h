@@ -45,7 +45,6 @@ public:
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 
-private:
     /// The inner edge of the beams, from which the stems are measured.
     struct BeamLine {
         GPoint anchor;
@@ -53,7 +52,13 @@ private:
 
         int GetY(int x) const { return anchor.y + static_cast<int>(static_cast<float>(x - anchor.x) * slope); }
     };
+    const BeamLine& GetBeamLine() const { return *m_beam; }
+    bool IsCrossStaff() const { return m_stems >= GroupStems::Staff12; }
+    int GetBeamPitch() const { return IsSmall() ? 4 : 6; }
+    /// Of its shortest note.
+    int CountBeams() const;
 
+private:
     struct Heights {
         float lowest = 0;
         float highest = 0;
@@ -61,9 +66,6 @@ private:
         int notes = 0;
     };
 
-    bool IsCrossStaff() const { return m_stems >= GroupStems::Staff12; }
-    int GetBeamPitch() const { return IsSmall() ? 4 : 6; }
-    int CountBeams() const;
     Heights GetHeights() const;
     void PlaceMembers();
     GPoint PointStems(const std::vector<Nota*>& notes);

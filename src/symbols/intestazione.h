@@ -30,6 +30,13 @@ public:
     TimeDisplay GetTimeDisplay() const { return m_timeDisplay; }
     void SetTimeDisplay(TimeDisplay display) { m_timeDisplay = display; }
 
+    const ArmaturaChiave& GetArmatura() const { return m_key; }
+    Tempo& GetTempo() { return m_time; }
+    /// Which of its clef, key and meter the current view shows.
+    bool ShowsClef() const { return m_shown->clef; }
+    bool ShowsKey() const { return m_shown->key; }
+    bool ShowsTime() const { return m_shown->time; }
+
     StaffContext GetContext() const { return {m_clef.GetKind(), GetTipoArmatura(), GetMeter()}; }
     void Copy(const StaffContext& context);
 

@@ -61,6 +61,8 @@ public:
     /// The text of an alphanumeric head.
     const std::string& GetHeadCode() const { return m_headText; }
     void SetHeadCode(std::string_view text) { m_headText = text.substr(0, 3); }
+    /// In the music font; 0 for an alphanumeric head.
+    GlyphCode GetHeadGlyph() const { return IsAlphanumeric(m_headKind) ? 0 : m_headGlyph; }
 
     /// Positive upwards; always 0 for a breve or a whole note.
     int GetStemLength() const { return m_stem; }

@@ -1,5 +1,6 @@
 // Frames, their menus and their modes.
 #include "base/ui/wx_text.h"
+#include "core/score/score_operations.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 
@@ -101,6 +102,24 @@ TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)
     EXPECT_EQ(Views().GetCurrentFrame(), &part);
 
     part.Close();
+    EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
+}
+
+TEST_F(Frames, APartViewKeepsItsPartWhenPartsMoveAndClosesWhenItIsCut)
+{
+    wxVORozodFrame& full = Open();
+    wxVORozodFrame& second = Open(2);
+    Spartito& shown = *m_score.parts.GetAt(1);
+    MovePart(*m_score.parts.GetFirst(), shown);
+    ASSERT_EQ(m_score.parts.GetFirst(), &shown);
+    full.GetCanvas().SelectView();
+    second.GetCanvas().RunInView([&] { EXPECT_EQ(m_score.GetViewedPart(), &shown); });
+    EXPECT_EQ(second.GetCanvas().GetShownPart(), 1);
+
+    DeletePart(shown);
+    second.GetCanvas().SelectView();
+    WaitFor([&] { return Views().GetFrames().size() == 1; });
+    EXPECT_EQ(Views().GetCurrentFrame(), &full);
     EXPECT_EQ(&CurWindow(), full.GetCanvas().GetWindow());
 }
 

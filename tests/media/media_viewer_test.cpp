@@ -1,3 +1,4 @@
+#include "base/external_programs.h"
 #include "core/graphics/canvas.h"
 #include "media/audio_sync_frame.h"
 #include "media/image/image.h"
@@ -142,6 +143,45 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
     const ExecKF& performance = *package.GetItems<ExecKF>().at(0);
     EXPECT_EQ(performance.GetAudioFile(), "take.wav");
     EXPECT_THAT(package.ReadComponentFile(performance, performance.secondText).value(), HasSubstr("\n4 500 80 C\n"));
+}
+
+/// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.
+TEST_F(Media, AFilmThatCannotBePlayedHereGoesToTheDesktopsPlayer)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"film-player"}; }
+
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    TMMCanvas& view = OpenMediaView();
+
+    for (const auto& [name, content, plays] :
+         {std::tuple("good.avi", MakeFilm(10), true),
+          std::tuple("damaged.avi", std::string("RIFF and then nonsense"), false)}) {
+        EXPECT_TRUE(Drop<VideoKF>(name, content).Open());
+        // Longer than a film may take to start.
+        for (const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+             std::chrono::steady_clock::now() < due;) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        EXPECT_EQ(view.GetContentMode(), plays ? ContentMode::VideoPlayer : ContentMode::Nothing) << name;
+        if (plays) {
+            EXPECT_TRUE(view.GetContentFrame()->GetPlayback()->IsPlaying());
+            EXPECT_THAT(desktop.started, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(desktop.started.size(), 1U);
+            EXPECT_EQ(desktop.started[0].at(0), "film-player");
+            EXPECT_EQ(Path(desktop.started[0].back()).filename(), name);
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/nota.h"
 
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <sstream>
 
 namespace partora {
@@ -248,6 +250,56 @@ TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
     EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
 
+/// The pens of the glyphs of the main music font, in the order in which they are printed.
+std::vector<std::pair<GlyphCode, GPoint>> FindGlyphs(const std::string& text, std::string_view procedure)
+{
+    std::vector<std::pair<GlyphCode, GPoint>> glyphs;
+    const std::string ending = " PU " + std::string(procedure) + " ";
+    const std::regex glyph(R"(^\((\\[0-7]{3}|\\.|[^\\])\) (-?\d+) PU (-?\d+))" + ending + "$");
+    for (const std::string_view line : SplitLines(text)) {
+        std::cmatch match;
+        if (!line.ends_with(ending) || !std::regex_match(line.begin(), line.end(), match, glyph))
+            continue;
+        const std::string code = match[1];
+        const int value = code.size() == 4 ? std::stoi(code.substr(1), nullptr, 8) : code.back();
+        glyphs.emplace_back(static_cast<GlyphCode>(value), GPoint{std::stoi(match[2]), std::stoi(match[3])});
+    }
+    return glyphs;
+}
+
+TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
+{
+    TestScore score;
+    score.Write("G5/32 r/32 r/16 r/8 r/4 C4/16 r/16 r/8 r/4");
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, score.Figure(1, 5)));
+    // A breath mark belongs to a space after the note.
+    const EditCommand space =
+        MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()}, {kArgSpaceSize, 60}});
+    ASSERT_TRUE(score.Apply(space, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, score.Figure(1, 1)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& note = static_cast<const Nota&>(score.Figure(1, 0));
+    ASSERT_LT(note.GetStemLength(), 0);
+    const GPoint tip = note.GetStemStart() + GPoint{0, note.GetStemLength()};
+    const GPoint first = tip + GetMetrics({208}).ref;
+    const auto& small = static_cast<const Nota&>(score.Figure(1, 6));
+    ASSERT_GT(small.GetStemLength(), 0);
+    const GPoint smallFirst = small.GetStemStart() + GPoint{0, small.GetStemLength()} + GetMetrics({58}).ref;
+
+    std::vector<std::pair<GlyphCode, GPoint>> flags;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 208 || glyph.first == 74 || glyph.first == 71 || glyph.first == 59 || glyph.first == 58)
+            flags.push_back(glyph);
+    }
+    using Flag = std::pair<GlyphCode, GPoint>;
+    EXPECT_THAT(flags, ElementsAre(Flag{208, first}, Flag{74, first + GPoint{0, 6}}, Flag{71, first + GPoint{0, 12}},
+                                   Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
+    // The breath mark is printed from the small music font.
+    EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
 {
     TestScore score;
@@ -258,7 +310,7 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
     const std::string_view staff = "0.2 PU setlinewidth\n";
     EXPECT_EQ(real.Count(staff), 1);
     EXPECT_EQ(empty.Count(staff), 8);
-    EXPECT_EQ(empty.Count("shms\n"), real.Count("shms\n") - 1);
+    EXPECT_EQ(empty.Count("PU shms"), real.Count("PU shms") - 1);
 }
 
 TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)

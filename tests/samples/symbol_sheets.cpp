@@ -133,6 +133,14 @@ TEST(SymbolSheet, Techniques)
         Options().stringNumberFrame = static_cast<NumberFrame>(string % 4);
         ShowSigns(sheet, {MakeCommand(Cmd::FirstString + string)});
     }
+    for (const char* shape : {"Am xo221o 00 0 772317", "F 133211 16 1 134211", "Bb7 x13131 25 3 713141"}) {
+        for (const Side side : {Side::Above, Side::Below}) {
+            const MeasurePosition at = sheet.Append("G4/2 C4+E4+G4");
+            for (int index = 0; index < 2; ++index)
+                sheet.Put(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(side)}}, shape),
+                          sheet.Figure(at, index));
+        }
+    }
 }
 
 TEST(SymbolSheet, DynamicsAndLines)

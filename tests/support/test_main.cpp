@@ -24,8 +24,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig";
 }
 
-/// FluidSynth loads its samples on OpenMP threads, whose hand-overs ThreadSanitizer cannot see.
+/// FluidSynth loads its samples on OpenMP threads, and GTK and Pango load fonts and files on worker threads of GLib;
+/// ThreadSanitizer cannot see the hand-overs of these libraries, which are not built for it.
 extern "C" const char* __tsan_default_suppressions()
 {
-    return "race:libgomp";
+    return "race:libgomp\n"
+           "race:libglib-2.0.so\n"
+           "race:libgio-2.0.so\n"
+           "race:libgobject-2.0.so\n"
+           "race:libfontconfig.so\n"
+           "race:libpangoft2-1.0.so\n";
 }

@@ -1,4 +1,9 @@
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/dita_corde.h"
 #include "symbols/legat_quadra.h"
 
 namespace partora {
@@ -33,6 +38,119 @@ TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
     EXPECT_TRUE(hasLineAt(score.Note(1, 0), -4));
     EXPECT_FALSE(hasLineAt(score.Note(1, 0), -6));
     EXPECT_FALSE(hasLineAt(score.Note(2, 0), 10));
+}
+
+TEST(Note, StacksItsFlagsAlongTheStem)
+{
+    struct Case {
+        const char* music;
+        std::vector<int> flags;
+        int pitch;
+    };
+    for (const auto& [music, flags, pitch] :
+         {Case{"E4/128", {150, 150, 150, 106, 108}, -6}, Case{"A5/128", {208, 208, 208, 74, 71}, 6}}) {
+        TestScore score;
+        score.Write(music);
+        const Nota& note = score.Note(1, 0);
+        ASSERT_EQ(note.GetStemLength() > 0, pitch < 0) << music;
+        RecordingDevice device;
+        score.Note(1, 0).Draw();
+
+        std::vector<int> drawn = device.Codes();
+        ASSERT_FALSE(drawn.empty());
+        drawn.erase(drawn.begin());  // the head
+        EXPECT_EQ(drawn, flags) << music;
+        const GPoint tip = note.GetStemStart() + GPoint{0, note.GetStemLength()};
+        for (int i = 1; i < std::ssize(device.glyphs); ++i)
+            EXPECT_EQ(device.glyphs[i].point, (tip + GPoint{0, (i - 1) * pitch})) << music << " flag " << i;
+    }
+}
+
+TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
+{
+    struct Case {
+        const char* music;
+        int stubbed;  ///< the note that has the stub
+        int towards;  ///< -1 left, +1 right
+    };
+    for (const auto& [music, stubbed, towards] :
+         {Case{"C5/8 D5/16 E5/8 r/16 r/8 r/2", 1, -1}, Case{"C5/16 D5/8 r/16 r/4 r/2", 0, +1}}) {
+        TestScore score;
+        score.Write(music);
+        Figura& group = *score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        RecordingDevice device;
+        group.Draw();
+
+        ASSERT_EQ(device.bands.size(), 2U) << music;
+        const RecordingDevice::Stroke& stub = device.bands[1];
+        const int stem = score.Note(1, stubbed).GetStemStart().x;
+        EXPECT_EQ(stub.to.x - stub.from.x, 5) << music;
+        EXPECT_EQ(towards < 0 ? stub.to.x : stub.from.x, stem) << music;
+    }
+}
+
+TEST(KeySignature, CancelsSharpsBeforeItsFlats)
+{
+    TestScore score;
+    score.Write("r/1 | r/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 10, score.Measure(2)));
+    score.editor.Redraw();
+    RecordingDevice device;
+    score.Measure(2).GetIntestazione(0).Draw();
+
+    const auto naturals = device.GlyphsOf(glyph::kNatural);
+    const auto flats = device.GlyphsOf(glyph::kFlat);
+    ASSERT_EQ(naturals.size(), 2U);
+    ASSERT_EQ(flats.size(), 3U);
+    const int start = naturals[0].point.x;
+    EXPECT_EQ(naturals[1].point.x - start, 8);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(flats[i].point.x - start, 16 + 8 * i) << "flat " << i;
+    EXPECT_EQ(naturals[0].point.y - flats[0].point.y, 4 * kStaffStep) << "F sharp's line, then B flat's";
+
+    ArmaturaChiave change(10);
+    change.UpdateAlterazioni(Kind::CViolino, 2);
+    EXPECT_EQ(change.GetBaseExtents().right, 32);
+    EXPECT_EQ(change.GetBaseExtents().left, 5);
+}
+
+TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
+{
+    for (const auto& [token, barre, position] : {std::tuple("0", "00", 0), std::tuple("1503", "15", 3)}) {
+        const auto record = ParseChordRecord(Format("Am; 6; 1; xo221o; %s; 772317; \"first\"", token));
+        ASSERT_TRUE(record) << token;
+        EXPECT_EQ(record->shape.barre, barre);
+        EXPECT_EQ(record->shape.position, position);
+        EXPECT_EQ(record->comment, "first");
+    }
+
+    TestScore score;
+    score.Write("G4/1");
+    const ChordShape atTheNut = ParseChordRecord("Am; 6; 1; xo221o; 0; 772317;")->shape;
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, atTheNut.FormatText()),
+                    score.Note(1, 0)));
+    score.editor.Redraw();
+    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    EXPECT_EQ(diagram.GetExtents().left, 14);
+    EXPECT_EQ(diagram.GetExtents().right, 21);
+    EXPECT_EQ(diagram.GetExtents().up, 55);
+    EXPECT_GT(diagram.GetPos().y - diagram.GetExtents().down,
+              score.Measure(1).GetIntestazione(0).GetPos().y + 4 * kStaffSpace)
+        << "above the staff";
+
+    RecordingDevice device;
+    diagram.Draw();
+    std::vector<int> strings;
+    for (const RecordingDevice::Stroke& line : device.lines) {
+        if (line.from.x == line.to.x)
+            strings.push_back(line.from.x - diagram.GetPos().x);
+    }
+    EXPECT_EQ(strings, (std::vector{-14, -7, 0, 7, 14, 21}));
+    EXPECT_EQ(device.ellipses.size(), 3U) << "the fretted strings";
+    EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 
 TEST(Meter, IsReadFromWhatTheUserTypes)
@@ -76,6 +194,82 @@ TEST(Transposing, NotesKeepTheirIntervalsAndTheirPitchUnderAnotherClef)
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 21);
     score.Measure(1).Transpose({.clef = Kind::CViolino8});
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 16);
+}
+
+TEST(Transposing, KeepsQuarterTonesOnTheirNotes)
+{
+    TestScore score;
+    score.Write("C5/4 E4 B4 F4");
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 1, score.Note(1, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 2, score.Note(1, 1)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 7, score.Note(1, 2)));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp + 8, score.Note(1, 3)));
+    score.Measure(1).Transpose({.interval = Interval{2, true}});
+
+    struct Case {
+        int step;
+        Kind accidental;
+    };
+    const Case expected[] = {
+        {6, Kind::Diesis1Q},    // D5 a quarter tone higher
+        {2, Kind::Diesis1Q},    // E4 raised by three quarters becomes G4 raised by one, not F double sharp
+        {5, Kind::Diesis3Q},    // B4 raised by a quarter becomes C sharp, which D major has, raised by a quarter
+        {2, Kind::Bequadro3Q},  // the natural lowered by a quarter keeps its own sign
+    };
+    for (int index = 0; index < std::ssize(expected); ++index) {
+        const Nota& note = score.Note(1, index);
+        EXPECT_EQ(note.GetStaffStep(), expected[index].step) << index;
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 1U) << index;
+        EXPECT_EQ(accidentals.front()->GetKind(), expected[index].accidental) << index;
+    }
+}
+
+TEST(Transposing, SpellsTheNotesInTheKeyThatItWritesAlsoWhereTheKeyWrapsRound)
+{
+    struct Case {
+        int key;
+        Interval interval;
+        bool preferSharps;
+        const char* music;
+        int newKey;
+        int newStep;
+    };
+    for (const auto& [key, interval, preferSharps, music, newKey, newStep] : {
+             Case{0, {1, true}, true, "C5/4", 7, 5},      // C to C sharp in C sharp major, not D flat
+             Case{7, {2, true}, false, "C5/4", 10, 7},    // C sharp to E flat in E flat major, not D sharp
+             Case{3, {11, true}, false, "A4/4", 11, 10},  // A to the A flat an octave less a semitone above
+             Case{0, {1, false}, false, "C5/4", 5, 4},    // C down to B in B major: no wrap
+         }) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(Cmd::FirstKey + key, score.Measure(1)));
+        score.Write(music);
+        score.Measure(1).Transpose({.interval = interval, .preferSharps = preferSharps});
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), newKey) << music << " in " << key;
+        EXPECT_EQ(score.Note(1, 0).GetStaffStep(), newStep) << music << " in " << key;
+        EXPECT_FALSE(score.Note(1, 0).GetSign(SignSlot::Accidental)) << music << " in " << key;
+    }
+}
+
+TEST(Transposing, GoesOnThroughAKeySignatureWithinAMeasure)
+{
+    TestScore score;
+    score.Write("C5/4 F4 K2 D5 F4 | E5/1");
+    Battuta& first = score.Measure(1);
+    ASSERT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 2);
+    ASSERT_TRUE(first.Transpose({.interval = Interval{2, true}}));
+    ASSERT_TRUE(score.Measure(2).Transpose({.interval = Interval{2, true}}));
+
+    EXPECT_EQ(first.GetIntestazione(0).GetTipoArmatura(), 2);
+    EXPECT_EQ(static_cast<const ArmaturaChiave&>(score.Figure(1, 2)).GetTipo(), 4);
+    EXPECT_EQ(score.Note(1, 3).GetStaffStep(), 7) << "D5 becomes E5";
+    EXPECT_FALSE(score.Note(1, 3).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Note(1, 4).GetStaffStep(), 2) << "F sharp becomes G sharp, which E major has";
+    EXPECT_FALSE(score.Note(1, 4).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Note(1, 1).GetStaffStep(), 2) << "F becomes G, before the new key";
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Accidental));
+    EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 4);
+    EXPECT_EQ(score.Note(2, 0).GetStaffStep(), 8);
 }
 
 TEST(MeasureCount, TakesOnlyANumberThatFits)

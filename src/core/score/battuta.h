@@ -113,7 +113,7 @@ public:
     bool ReplaceFigura(Figura& figure, Kind value);
     bool Inspect() override;
 
-    /// False when a clef or key signature within the measure takes over, so that a range ends here.
+    /// False when a clef within the measure takes over from a new clef, so that a range ends here.
     bool Transpose(const Transposition& how);
     void MarkLinkedFigures(bool marked);
     void ColourLayer(bool coloured, int layer);
@@ -134,6 +134,8 @@ public:
     void Draw() override;
     /// Its headers and its bar line alone.
     void DrawFrame();
+    /// Its signs: tempo, texts, scansion, and the number of a measure that begins a line.
+    void DrawSigns();
     void Highlight() override;
 
     DrawObject* SelectAt(GPoint point, SelObjType level);
@@ -157,7 +159,7 @@ private:
     CommandResult Beam(EditCommand& command);
     CommandResult ChangeSpacing(const EditCommand& command);
     CommandResult SetSignFor(const EditCommand& command);
-    bool TransposeKey(int staff, Interval interval, bool preferSharps);
+    void TransposeKey(int staff, Interval interval, bool preferSharps);
     bool ChangeClef(int staff, Kind clef);
 
     Spartito* m_part = nullptr;

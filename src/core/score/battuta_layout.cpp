@@ -125,6 +125,11 @@ void Battuta::Draw()
         for (Figura& figure : layer.GetFigures())
             figure.Draw();
     }
+    DrawSigns();
+}
+
+void Battuta::DrawSigns()
+{
     for (const MeasureSlot slot : kSlots) {
         if (IsSignShown(slot))
             GetSign(slot)->Draw();

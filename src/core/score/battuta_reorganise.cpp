@@ -19,6 +19,31 @@ Figura* ChangeNotes(const Layer& layer, int staff, const Ends& ends, const Chang
     return nullptr;
 }
 
+/// A key signature or clef within a measure, and when it comes in whole notes from the start.
+struct StaffChange {
+    float time;
+    Figura* sign;
+    int oldKey = 0;
+    int newKey = 0;
+};
+
+/// In the order of time: a key or clef in one voice holds for every voice on its staff.
+std::vector<StaffChange> FindStaffChanges(const Lista<Layer>& layers, int staff, const Meter& meter)
+{
+    std::vector<StaffChange> changes;
+    for (const Layer& layer : layers) {
+        float time = 0;
+        for (Figura* figure : layer.GetNested()) {
+            const Kind kind = figure->GetKind();
+            if (figure->GetStaff() == staff && (IsClef(kind) || kind == Kind::ArmaturaChiave))
+                changes.push_back({time, figure});
+            time += figure->GetRealDuration(static_cast<float>(meter.denominator), static_cast<float>(meter.numerator));
+        }
+    }
+    std::ranges::stable_sort(changes, {}, &StaffChange::time);
+    return changes;
+}
+
 /// In steps from the treble clef, counting the octave that an 8 stands for.
 int GetSoundingOffset(Kind clef)
 {
@@ -48,34 +73,51 @@ bool Battuta::Transpose(const Transposition& how)
             ChangeNotes(
                 layer, staff, [](const Figura&) { return false; },
                 [&](Nota& note) { note.SetStaffStep(note.GetStaffStep() + how.stepShift); });
-        goesOn &= (!how.interval || TransposeKey(staff, *how.interval, how.preferSharps)) &&
-                  (!how.clef || ChangeClef(staff, *how.clef));
+        if (how.interval)
+            TransposeKey(staff, *how.interval, how.preferSharps);
+        goesOn &= !how.clef || ChangeClef(staff, *how.clef);
     }
     InvalidateJustification();
     return goesOn;
 }
 
-bool Battuta::TransposeKey(int staff, Interval interval, bool preferSharps)
+void Battuta::TransposeKey(int staff, Interval interval, bool preferSharps)
 {
     Intestazione& header = GetIntestazione(staff);
     const int oldKey = header.GetTipoArmatura();
     const int newKey = partora::TransposeKey(oldKey, interval, preferSharps);
     header.SetTipoArmatura(newKey);
 
-    bool goesOn = true;
-    for (Layer& layer : m_layers) {
-        NoteTransposer transposer(header.GetChiave().GetKind(), oldKey, newKey, interval);
-        const auto isKey = [&](const Figura& figure) {
-            if (IsClef(figure.GetKind()))
-                transposer.SetClef(figure.GetKind());
-            return figure.GetKind() == Kind::ArmaturaChiave;
-        };
-        Figura* key = ChangeNotes(layer, staff, isKey, [&](Nota& note) { transposer.Transpose(note); });
-        goesOn &= !key;
-        if (key && static_cast<ArmaturaChiave*>(key)->GetTipo() == newKey)
-            layer.RemoveFigure(*key);
+    // A key signature within the measure goes with the music, and the notes after it are spelt in its new key.
+    std::vector<StaffChange> changes = FindStaffChanges(m_layers, staff, GetMeter());
+    for (StaffChange& change : changes) {
+        if (change.sign->GetKind() != Kind::ArmaturaChiave)
+            continue;
+        auto& key = static_cast<ArmaturaChiave&>(*change.sign);
+        change.oldKey = key.GetTipo();
+        change.newKey = partora::TransposeKey(change.oldKey, interval, preferSharps);
+        key.SetTipo(change.newKey);
     }
-    return goesOn;
+
+    for (const Layer& layer : m_layers) {
+        NoteTransposer transposer(header.GetChiave().GetKind(), oldKey, newKey, interval);
+        auto next = changes.begin();
+        float time = 0;
+        for (Figura* figure : layer.GetNested()) {
+            for (; next != changes.end() && next->time <= time + kTimeTolerance; ++next) {
+                if (IsClef(next->sign->GetKind()))
+                    transposer.SetClef(next->sign->GetKind());
+                else
+                    transposer.SetKeys(next->oldKey, next->newKey);
+            }
+            figure->ForSelfAndMembers([&](Figura& note) {
+                if (IsNote(note.GetKind()) && note.GetStaff() == staff)
+                    transposer.Transpose(static_cast<Nota&>(note));
+            });
+            time += figure->GetRealDuration(static_cast<float>(GetMeter().denominator),
+                                            static_cast<float>(GetMeter().numerator));
+        }
+    }
 }
 
 bool Battuta::ChangeClef(int staff, Kind clef)

@@ -34,6 +34,8 @@ public:
     /// Stacks the segments outwards from the figures that they pass.
     void Place(std::span<const System> systems, bool slurLike);
     void DrawAll() const;
+    /// Those that touch the page of the current view.
+    std::span<const Handle<IntEsteso>> GetShown() const { return *m_shown; }
     IntEsteso* SelectAt(GPoint point) const;
 
 private:

@@ -125,6 +125,9 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
     }
     if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && measure) {
         LogAttached(*figure, deletion);
+        // The count of a multi-measure rest or repeat sign is the measure's, and goes with its figure.
+        if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)
+            deletion.Text = measure->GetSignText(MeasureSlot::Count);
         figure->ForSelfAndMembers([&](const Figura& one) { m_lyrics.CancSilFig(one); });
     }
     return measure && measure->DeleteSym(symbol);

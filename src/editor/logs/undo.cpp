@@ -143,15 +143,48 @@ Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntr
     return Partitura().DoNetSymCmd(command) ? nullptr : kFailed;
 }
 
-Refusal Remove(const EditCommand& logged, Subject subject)
+bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
+{
+    return entry.GetClass().Is(Change::Insertion, Subject::Spanner) && entry.command.Path1.part == path.part &&
+           entry.command.ArgV[kArgSequenceNumber] == number;
+}
+
+/// One tie command joins each note of a chord to its match in the next, and the log names only the last of those
+/// ties: the others have the numbers just below it that no other entry names.
+std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged, const std::vector<LogEntry>& log)
+{
+    std::vector<DrawObject*> ties{&tie};
+    const Figura* from = tie.GetStartFigure()->GetContainer();
+    const Figura* to = tie.GetEndFigure()->GetContainer();
+    const Spartito* part = CurScore().parts.GetSpartito(logged.Path1.part);
+    if (tie.GetKind() != Kind::LegaturaValore || !from || !from->IsNota() || !to || !to->IsNota() || !part)
+        return ties;
+    for (int number = tie.GetId() - 1; number > 0; --number) {
+        IntEsteso* other = part->GetSpanners().FindByNumber(number);
+        if (!other || other->GetKind() != Kind::LegaturaValore || other->GetStartFigure()->GetContainer() != from ||
+            other->GetEndFigure()->GetContainer() != to || std::ranges::any_of(log, [&](const LogEntry& entry) {
+                return IsLoggedSpanner(entry, logged.Path1, number);
+            }))
+            break;
+        ties.push_back(other);
+    }
+    return ties;
+}
+
+Refusal Remove(const EditCommand& logged, Subject subject, const std::vector<LogEntry>& log)
 {
     DrawObject* symbol = FindInserted(logged);
     if (!symbol) {
         const Figura* holder = subject == Subject::Sign ? FindSignHolder(logged) : nullptr;
         return holder && holder->GetSign(GetSlot(GetLoggedKind(logged))) ? kNotPossible : kAlreadyDeleted;
     }
-    EditCommand deletion{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
-    return Partitura().DeleteSym(Partitura::Select(*symbol), deletion) ? nullptr : kFailed;
+    auto* spanner = dynamic_cast<IntEsteso*>(symbol);
+    for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
+        EditCommand deletion{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+        if (!Partitura().DeleteSym(Partitura::Select(*one), deletion))
+            return kFailed;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -160,7 +193,7 @@ bool Undo(EditCommand logged, const std::vector<LogEntry>& log)
 {
     const CommandClass kind = CommandClass::Classify(logged);
     const Refusal refusal = kind.Kind == Change::Deletion    ? Reinsert(logged, kind.Category, log)
-                            : kind.Kind == Change::Insertion ? Remove(logged, kind.Category)
+                            : kind.Kind == Change::Insertion ? Remove(logged, kind.Category, log)
                                                              : kNotAvailable;
     if (refusal)
         MessageBox(refusal);

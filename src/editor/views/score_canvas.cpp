@@ -16,6 +16,8 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
 {
     m_view.CurScrObject = &window;
     m_view.CurCanvas = &m_image;
+    if (view.PartWindowActive())
+        m_part = CurScore().parts.GetAt(view.CurPartView - 1);
     window.SetDrawArea(&m_image);
     window.SetViewSlot(view.CurViewIndex);
     m_image.SetChangeHandler([this] {
@@ -40,9 +42,31 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
         Bind(type, [this](wxScrollWinEvent& event) { event.Skip(!m_window || !m_window->IsExecuting()); });
 }
 
+std::optional<int> wxVORozodCanvas::GetShownPart() const
+{
+    if (!m_view.PartWindowActive())
+        return 0;
+    const int place = CurScore().parts.IndexOf(m_part.Get());
+    return place >= 0 ? std::optional(place + 1) : std::nullopt;
+}
+
+bool wxVORozodCanvas::FollowPart()
+{
+    const std::optional<int> place = GetShownPart();
+    if (!place) {
+        if (m_window && !std::exchange(m_closing, true))
+            m_frame.CallAfter([this] { m_frame.Close(true); });
+        return false;
+    }
+    m_view.CurPartView = *place;
+    if (IsCurrent())
+        CurView().CurPartView = *place;
+    return true;
+}
+
 void wxVORozodCanvas::SelectView()
 {
-    if (!m_window)
+    if (!m_window || !FollowPart())
         return;
     Views().SetCurrentFrame(m_frame);
     if (!IsCurrent())
@@ -50,6 +74,12 @@ void wxVORozodCanvas::SelectView()
 }
 
 void wxVORozodCanvas::RunInView(const std::function<void()>& action)
+{
+    if (FollowPart())
+        RunToClose(action);
+}
+
+void wxVORozodCanvas::RunToClose(const std::function<void()>& action)
 {
     if (!m_window)
         return;

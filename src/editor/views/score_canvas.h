@@ -17,6 +17,9 @@ public:
     /// Null once the frame has closed.
     KeboWindow* GetWindow() const { return m_window.Get(); }
     const ViewState& GetView() const { return m_view; }
+    /// The place of the part that this view shows, from 1, wherever parts have since moved; 0 for the full score.
+    /// None when its part was cut: the frame then closes.
+    std::optional<int> GetShownPart() const;
     const Canvas& GetImage() const { return m_image; }
 
     /// Makes this the view that the user works in: the current one from now on.
@@ -24,6 +27,8 @@ public:
     /// Runs `action` in this view and keeps what it does to the view's settings. The view that was current is so again
     /// afterwards. Nothing runs once the frame has closed.
     void RunInView(const std::function<void()>& action);
+    /// As `RunInView`, also when the part that the view showed is gone.
+    void RunToClose(const std::function<void()>& action);
     /// Selects the view, and runs `action` in it.
     void RunForUser(const std::function<void()>& action);
     /// In whichever view.
@@ -34,6 +39,8 @@ public:
 
 private:
     bool IsCurrent() const { return CurView().CurCanvas == &m_image; }
+    /// Brings the view's part place up to date, or closes the frame when the part is gone.
+    bool FollowPart();
     void KeepSettings();
     void BringUpToDate();
     /// Scroll bars come and go with an image that is larger than the window.
@@ -48,12 +55,14 @@ private:
 
     wxVORozodFrame& m_frame;
     Handle<KeboWindow> m_window;
+    Handle<Spartito> m_part;  ///< of a part view
     Canvas m_image{1, 1};
     ViewState m_view;
     wxSize m_scrolledSize;
     std::optional<GPoint> m_pointer;  ///< while it is over this canvas
     bool m_autoFit = true;
     bool m_painting = false;
+    bool m_closing = false;
 };
 
 }  // namespace partora

@@ -122,7 +122,7 @@ void wxVORozodFrame::OnClose()
 {
     if (!m_canvas->GetWindow())
         return;
-    m_canvas->RunInView([this] {
+    m_canvas->RunToClose([this] {
         if (!Views().GetExecFrame() || Views().GetExecFrame() == this)
             Performance().LockExecution();
         m_sounding.Clear();

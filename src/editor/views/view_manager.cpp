@@ -103,9 +103,9 @@ void ViewManager::RefreshAll() const
 void ViewManager::RefreshViews(int part) const
 {
     for (wxVORozodFrame* frame : GetFrames()) {
-        const ViewState& view = frame->GetCanvas().GetView();
-        if (part == 0 || view.CurPartView == 0 || view.CurPartView == part)
-            RefreshSlot(view.CurViewIndex);
+        const std::optional<int> shown = frame->GetCanvas().GetShownPart();
+        if (shown && (part == 0 || *shown == 0 || *shown == part))
+            RefreshSlot(frame->GetCanvas().GetView().CurViewIndex);
     }
 }
 

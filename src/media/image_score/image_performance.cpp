@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
+#include "editor/editor_dialogs.h"
 #include "editor/lectern/exec_timer.h"
 #include "package/package.h"
 #include "package/performance_component.h"
@@ -27,22 +28,18 @@ bool ImagePerformance::InitLecterns()
 
 bool ImagePerformance::ChooseSteps()
 {
-    const Package* package = m_score.GetPackage();
-    std::vector<ExecKF*> stored = package ? package->GetItems<ExecKF>() : std::vector<ExecKF*>();
-    std::erase_if(stored, [](const ExecKF* one) { return one->IsSlideShow() || one->scoreKind != SyncedScore::Image; });
-    std::vector<std::string> names{"Metronome"};
-    std::ranges::transform(stored, std::back_inserter(names), &ExecKF::name);
-
-    const auto named = std::ranges::find(names, std::exchange(m_performanceName, {}));
-    const std::optional<int> chosen =
-        named != names.end() ? static_cast<int>(named - names.begin())
-        : stored.empty()     ? 0
-                             : Use<Prompts>().AskChoice("Select the performance", "performance resources", names);
-    if (chosen < 1)
-        return chosen && TimeByMetronome();
-    const ExecKF& performance = *stored.at(*chosen - 1);
+    if (!m_score.GetPackage())
+        return false;
+    const std::optional<const ExecKF*> chosen =
+        Use<EditorDialogs>().ChoosePerformance("Metronomic Indication", std::exchange(m_performanceName, {}));
+    if (!chosen)
+        return false;
+    if (!*chosen)
+        return TimeByMetronome();
+    const ExecKF& performance = **chosen;
     m_audioFile = performance.GetAudioFile();
-    m_steps = ReadTimedMeasures(package->ReadComponentFile(performance, performance.secondText).value_or(""));
+    m_steps =
+        ReadTimedMeasures(performance.GetOwner().ReadComponentFile(performance, performance.secondText).value_or(""));
     return true;
 }
 

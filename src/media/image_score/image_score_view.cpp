@@ -140,11 +140,16 @@ public:
         if (pages->kind != PrintKind::Selected)
             std::tie(pages->from, pages->to) =
                 pages->kind == PrintKind::All ? std::pair(1, m_score.GetNumPages()) : std::pair(m_page, m_page);
-        if (m_score.Print(GetPrintFile(), m_format, std::min(pages->from, pages->to), std::max(pages->from, pages->to)))
+        if (m_score.Print(GetPrintFile(), m_score.GetPageFormat(), std::min(pages->from, pages->to),
+                          std::max(pages->from, pages->to)))
             ShowInViewer(GetPrintFile());
     }
 
-    void EditPrintParameters() override { EditPrintParams(DialogMode::Edit, m_format); }
+    void EditPrintParameters() override
+    {
+        if (PrintParams format = m_score.GetPageFormat(); EditPrintParams(DialogMode::Edit, format))
+            m_score.SetPageFormat(format);
+    }
     PerformanceCommands& GetPerformance() override { return m_performance; }
 
 private:
@@ -216,7 +221,6 @@ private:
 
     IPartitura m_score;
     ImagePerformance m_performance{m_score, *this};
-    PrintParams m_format;
     Cmd m_command = Cmd::NoImageLink;
     int m_page = 1;
     int m_marked = 0;

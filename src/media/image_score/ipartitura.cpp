@@ -71,6 +71,41 @@ bool IPartitura::SaveIndex()
     return saved;
 }
 
+TDFPrintR* IPartitura::FindPrintRecord() const
+{
+    const std::vector<TDFPrintR*> records = m_item ? GetPackage()->GetItems<TDFPrintR>() : std::vector<TDFPrintR*>();
+    const auto found = std::ranges::find_if(records, [&](const TDFPrintR* record) {
+        return record->printType == PrintType::ImageScore &&
+               std::ranges::count(record->components, m_item->componentId);
+    });
+    return found == records.end() ? nullptr : *found;
+}
+
+PrintParams IPartitura::GetPageFormat() const
+{
+    const TDFPrintR* record = FindPrintRecord();
+    return record ? record->params : PrintParams();
+}
+
+void IPartitura::SetPageFormat(const PrintParams& format)
+{
+    if (!m_item)
+        return;
+    Package& package = *GetPackage();
+    TDFPrintR* record = FindPrintRecord();
+    if (!record) {
+        auto made = std::make_unique<TDFPrintR>(m_item->name);
+        made->componentId = package.NewComponentId(IdKind::PrintRecord);
+        made->components.push_back(m_item->componentId);
+        made->printType = PrintType::ImageScore;
+        made->partNumber = package.GetPartNumber(*m_item);
+        made->isPart = made->partNumber > 0;
+        record = &package.Add(std::move(made));
+    }
+    record->params = format;
+    package.SetModified();
+}
+
 bool IPartitura::Print(const Path& file, const PrintParams& format, int firstPage, int lastPage) const
 {
     const BusyCursor busy;

@@ -4,6 +4,7 @@
 #include "base/print_params.h"
 #include "core/graphics/picture.h"
 #include "package/image_score_component.h"
+#include "package/print_record.h"
 
 namespace partora {
 
@@ -33,10 +34,17 @@ public:
     /// Stores the measures in the index. False, and the user is told, when the package does not take it.
     bool SaveIndex();
 
+    /// Kept in the package's print record of this image score; the defaults while it has none.
+    PrintParams GetPageFormat() const;
+    /// Makes that record when there is none yet.
+    void SetPageFormat(const PrintParams& format);
+
     /// A failure is told to the user.
     bool Print(const Path& file, const PrintParams& format, int firstPage, int lastPage) const;
 
 private:
+    TDFPrintR* FindPrintRecord() const;
+
     Handle<ImgKF> m_item;
     std::vector<ImagePage> m_pages;
     std::vector<ImageMeasure> m_measures;

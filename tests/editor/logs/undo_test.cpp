@@ -95,6 +95,35 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
 }
 
+TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
+{
+    const std::string plain = Describe(CurScore());
+    ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(1, 2), m_score.Figure(1, 3)));
+    ASSERT_EQ(m_score.Part().GetSpanners().GetCount(), 2);
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 0);
+    EXPECT_EQ(Describe(CurScore()), plain);
+
+    // Tied again where one tie was taken away, the chords get one tie, and only that one goes with its undoing.
+    ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(1, 2), m_score.Figure(1, 3)));
+    const int upper = m_log.GetEntries().back().command.ArgV[kArgSequenceNumber];
+    Delete(*m_score.Part().GetSpanners().FindByNumber(upper - 1));
+    ASSERT_TRUE(m_score.Join(Cmd::Tie, m_score.Figure(1, 2), m_score.Figure(1, 3)));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_score.Part().GetSpanners().GetCount(), 1);
+    EXPECT_NE(m_score.Part().GetSpanners().FindByNumber(upper), nullptr);
+}
+
+TEST_F(Undoing, AMultiMeasureRestReturnsWithItsCount)
+{
+    m_score.EnsureMeasures(3);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "12"), m_score.Measure(3)));
+    Delete(m_score.Figure(3, 0));
+    EXPECT_EQ(m_score.Measure(3).GetSignText(MeasureSlot::Count), "");
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(m_score.Measure(3).GetSignText(MeasureSlot::Count), "12");
+}
+
 TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 0)));

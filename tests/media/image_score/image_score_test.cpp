@@ -4,8 +4,12 @@
 #include "editor/lectern/exec_timer.h"
 #include "media/image_score/image_score_view.h"
 #include "media/image_score/ipartitura.h"
+#include "media/recording_sounds.h"
+#include "media/recordings.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/score_image_import.h"
 #include "packagefiles/talvo_file.h"
+#include "print/gprint.h"
 
 #include <gmock/gmock.h>
 
@@ -29,6 +33,18 @@ struct ManualTimer : ExecTimer {
     {
         now += time;
         std::exchange(waiting, nullptr)();
+    }
+};
+
+/// Takes the extra entry, as one who wants the metronome does, unless it is given a performance.
+struct PerformanceChooser : EditorDialogs {
+    std::vector<std::string> offered;
+    const ExecKF* choice = nullptr;
+
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
+    {
+        offered.push_back(extraEntry);
+        return choice;
     }
 };
 
@@ -74,6 +90,7 @@ protected:
     std::vector<std::uint32_t> colors;
     Fresh<IdGenerator> ids;
     Fresh<ManualTimer, ExecTimer> timer;
+    Fresh<PerformanceChooser, EditorDialogs> chooser;
     TalvoFile package;
 };
 
@@ -100,6 +117,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
         EXPECT_TRUE(Performance().InitLecterns());
         Performance().RunExecution();
     });
+    EXPECT_THAT(chooser.offered, testing::ElementsAre("Metronomic Indication"));
     timer.Advance(5900ms);
     EXPECT_EQ(GetShownPage(), 1);
     timer.Advance(200ms);
@@ -107,6 +125,35 @@ TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
     timer.Advance(12s);
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
     EXPECT_FALSE(timer.waiting);
+}
+
+TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
+{
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    ASSERT_TRUE(WriteFile(root / "take.wav", MakeTone(1.5)) && DropFiles(package, {root / "take.wav"}));
+    // Each measure lasts a quarter of a second, ten positions.
+    std::string sync = "SYNC img \"take.wav\" 7\r\n0 0 0 \r\n";
+    for (int measure = 1; measure <= 6; ++measure)
+        sync += Format("%d 250 %d C\r\n", measure, 10 * measure);
+    chooser.choice = package.StorePerformance("take-img.ett", sync);
+    const Fresh<RecordingSounds, PerformanceSounds> sounds;
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    InView([] {
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+    });
+
+    std::vector<int> pages;
+    for (const auto due = std::chrono::steady_clock::now() + 5s;
+         timer.waiting && std::chrono::steady_clock::now() < due;) {
+        std::this_thread::sleep_for(10ms);
+        timer.Advance(10ms);
+        if (const int page = GetShownPage(); pages.empty() || pages.back() != page)
+            pages.push_back(page);
+    }
+    EXPECT_THAT(pages, testing::ElementsAre(1, 2, 3));
+    EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
 }
 
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
@@ -118,6 +165,23 @@ TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 
     ASSERT_TRUE(score.Print(root / "out.ps", {}, 2, 9));
     EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr("%%Pages: 2"));
+}
+
+TEST_F(ImageScoreTest, KeepsItsPageFormatWithThePackage)
+{
+    PrintParams format;
+    format.pageFormat = PageFormat::A3;
+    format.first.leftMargin = 77;
+    IPartitura(*package.GetImageScore(0)).SetPageFormat(format);
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(root / "vds/Scan.tdf"));
+
+    const IPartitura score(*package.GetImageScore(0));
+    EXPECT_EQ(score.GetPageFormat(), format);
+    ASSERT_TRUE(score.Print(root / "out.ps", score.GetPageFormat(), 1, 1));
+    const PageSize paper = GPrint(root / "unused.ps", format).GetPageSize();
+    const std::string a3 = Format("/PageSize [%d %d]", paper.width, paper.height);
+    EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr(a3));
+    EXPECT_EQ(std::ranges::count(package.GetItems<TDFPrintR>(), PrintType::ImageScore, &TDFPrintR::printType), 1);
 }
 
 }  // namespace

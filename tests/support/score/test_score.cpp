@@ -137,6 +137,14 @@ void TestScore::Write(std::string_view music, Voice voice)
 
 void TestScore::WriteFigure(std::string_view token, Battuta& measure, const Voice& voice)
 {
+    if (token.starts_with('K')) {
+        const int key = std::stoi(std::string(token.substr(1)));
+        ASSERT_NE(Insert(MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstKey + key)}}), measure,
+                         voice, nullptr),
+                  nullptr)
+            << token;
+        return;
+    }
     const int dots = static_cast<int>(std::ranges::count(token, '.'));
     token.remove_suffix(dots);
     if (const std::size_t slash = token.find('/'); slash != token.npos) {

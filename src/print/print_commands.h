@@ -1,0 +1,63 @@
+/// The commands that the symbols' print functions have in common. Every length is in drawing units and followed by
+/// "PU", the prolog's unit; one command is one line.
+#pragma once
+
+#include "base/text.h"
+#include "core/graphics/gscreen.h"
+#include "print/gprint.h"
+#include "print/postscript.h"
+#include "print/prolog.h"
+
+namespace partora::print {
+
+inline GPoint PlacedAt(GPoint point, Glyph glyph)
+{
+    return point + GetMetrics(glyph).ref;
+}
+
+/// A run of glyphs of one font, with the pen at `pen`.
+inline void ShowGlyphs(GPrint& printer, GPoint pen, std::string_view codes, FontSlot font)
+{
+    printer.PrintLine(
+        Format("%s %d PU %d PU %s ", PostScriptString(codes), pen.x, pen.y, std::string(ShowProcedure(font))));
+}
+
+inline void ShowGlyph(GPrint& printer, GPoint pen, Glyph glyph)
+{
+    const char code = static_cast<char>(glyph.code);
+    ShowGlyphs(printer, pen, {&code, 1}, glyph.font);
+}
+
+/// With its reference point at `point`.
+inline void PrintGlyph(GPrint& printer, GPoint point, Glyph glyph)
+{
+    ShowGlyph(printer, PlacedAt(point, glyph), glyph);
+}
+
+inline void ThinLine(GPrint& printer, GPoint from, GPoint to)
+{
+    printer.PrintLine(Format("%d PU %d PU %d PU %d PU lnt ", from.x, from.y, to.x, to.y));
+}
+
+inline void ThickLine(GPrint& printer, int width, GPoint from, GPoint to)
+{
+    printer.PrintLine(
+        Format("%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", width, from.x, from.y, to.x, to.y));
+}
+
+/// Texts leave the printer in the text font.
+inline void ResetFont(GPrint& printer)
+{
+    printer.PrintLine("setmusicfont ");
+}
+
+/// In the text font, on the base line from `pen`, in no more room than the screen gives it.
+inline void ShowText(GPrint& printer, GPoint pen, std::string_view text)
+{
+    if (text.empty())
+        return;
+    printer.DrawText(pen, text, FontSlot::Text);
+    ResetFont(printer);
+}
+
+}  // namespace partora::print

@@ -1,0 +1,198 @@
+#include "core/graphics/glyphs.h"
+#include "print/print_commands.h"
+#include "print/symbol_print.h"
+#include "symbols/figura.h"
+#include "symbols/line_spanner.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+using namespace print;
+
+/// One system's part of a spanner, as the user has moved its ends.
+struct Piece {
+    GPoint start;  ///< lower left, with the user's displacement
+    int length;    ///< to the right end, with that end's displacement
+    int height;
+    bool starts;
+    bool ends;
+
+    int GetRight() const { return start.x + length; }
+};
+
+Piece GetPiece(const IntEsteso& spanner, const Segm& segment)
+{
+    const GPoint offset = spanner.GetCurOffset();
+    return {segment.pos + offset, segment.width + spanner.EndDisplacements()->ToUnits().x - offset.x, segment.height,
+            segment.starts, segment.ends};
+}
+
+void Line(GPrint& printer, GPoint from, GPoint to)
+{
+    printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt ", from.x, from.y, to.x, to.y));
+}
+
+void SetDashes(GPrint& printer, LineStyle style)
+{
+    constexpr const char* kPatterns[] = {"[] 0 setdash", "[5 5] 0 setdash", "[1 3] 0 setdash"};
+    printer.PrintLine(kPatterns[static_cast<int>(style)]);
+}
+
+void EndLines(GPrint& printer)
+{
+    printer.PrintLine("stroke");
+    printer.PrintLine("[] 0 setdash");
+}
+
+/// Closed at its point, and half open where it goes on from or to another system.
+void PrintHairpin(GPrint& printer, const LineSpanner& hairpin, const Piece& piece)
+{
+    const GlyphMetrics& metrics = GetMetrics(kHairpin);
+    const int opening = std::clamp(metrics.down + 12, 3, 200) - metrics.up;
+    const bool crescendo = hairpin.GetVariant() == LineSpanner::kCrescendo;
+    const int narrowX = crescendo ? piece.start.x : piece.GetRight();
+    const int wideX = crescendo ? piece.GetRight() : piece.start.x;
+    const bool pointed = crescendo ? piece.starts : piece.ends;
+    const int y = piece.start.y;
+    SetDashes(printer, hairpin.GetLineStyle());
+    if (pointed) {
+        Line(printer, {narrowX, y + opening / 2}, {wideX, y + opening});
+        Line(printer, {narrowX, y + opening / 2}, {wideX, y});
+    } else {
+        Line(printer, {narrowX, y + static_cast<int>(0.75 * opening)}, {wideX, y + opening});
+        Line(printer, {narrowX, y + static_cast<int>(0.25 * opening)}, {wideX, y});
+    }
+    EndLines(printer);
+}
+
+void PrintArrow(GPrint& printer, const Piece& piece)
+{
+    const GPoint tip{piece.GetRight(), piece.start.y + piece.height / 2};
+    const int barbX = tip.x - std::min(2 * piece.length / 3, 20);
+    Line(printer, tip, {piece.start.x, tip.y});
+    Line(printer, tip, {barbX, piece.start.y});
+    Line(printer, tip, {barbX, piece.start.y + piece.height});
+    EndLines(printer);
+}
+
+/// Glyphs 9.6 units apart, as many as the length holds and a few more to reach its end.
+void PrintWaves(GPrint& printer, GPoint origin, int first, double last)
+{
+    for (int i = first; i <= last; ++i)
+        ShowGlyph(printer, origin + GPoint{static_cast<int>(12 * (0.8 * i - 0.6)), 0}, kLineWave);
+}
+
+/// The trill sign is drawn, as on the screen, with its lower left corner at the line's reference.
+void PrintTrillLine(GPrint& printer, const Piece& piece)
+{
+    const GlyphMetrics& trill = GetMetrics(kTrill);
+    PrintGlyph(printer, PlacedAt(piece.start, kTrillLineSign) + GPoint{trill.left, trill.down}, kTrill);
+    PrintWaves(printer, PlacedAt(piece.start, kTrillLineWave), 1, piece.length / 12 * 1.24 + 1);
+}
+
+/// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line.
+void PrintPedalLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
+{
+    constexpr int kSignWidth = 26;
+    const GPoint start = PlacedAt(piece.start, line.IsAbove() ? kPedalLineAbove : kPedalLineBelow);
+    const GPoint end = start + GPoint{std::max(piece.length, kSignWidth), 0};
+    ShowGlyph(printer, start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
+    Line(printer, start + GPoint{kSignWidth, 0}, end);
+    PrintGlyph(printer, end, kPedalRelease);
+    EndLines(printer);
+}
+
+void PrintRefrainChange(GPrint& printer, const LineSpanner& change, const Piece& piece)
+{
+    const GPoint foot = PlacedAt(piece.start, kRefrainLine);
+    const GPoint top = foot + GPoint{0, piece.height};
+    if (piece.starts) {
+        ShowText(printer, PlacedAt(piece.start, kRefrainText),
+                 static_cast<char>(change.GetVariant()) + std::string(" ."));
+        Line(printer, foot, top);
+    }
+    Line(printer, top, top + GPoint{piece.length, 0});
+}
+
+/// 8va and 15ma above the notes, 8vb and 15mb below; the sign sits on the line's reference, as on the screen.
+void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
+{
+    constexpr Glyph kSigns[] = {kOctave8va, kOctave8vb, kOctave15ma, kOctave15mb};
+    constexpr int kDashPitch = 9;
+    constexpr int kDashLength = 6;
+    const int variant = std::clamp(line.GetVariant(), 0, 3);
+    const bool above = variant % 2 == 0;
+    const Glyph sign = kSigns[variant];
+    const GlyphMetrics& metrics = GetMetrics(sign);
+    const int signWidth = metrics.left + metrics.right;
+    const int signHeight = metrics.up + metrics.down;
+    if (sign.font == FontSlot::SmallMusic)
+        printer.PrintLine("setmusicfont2 ");
+    PrintGlyph(printer, piece.start + GPoint{signWidth / 2, metrics.down}, sign);
+    ResetFont(printer);
+
+    const GPoint start = PlacedAt(piece.start, above ? kOctaveLineAbove : kOctaveLineBelow) +
+                         GPoint{0, above ? signHeight : -signHeight};
+    const int dashes = (piece.length - signWidth) / kDashPitch;
+    for (int i = 0; i < dashes; ++i) {
+        const int x = start.x + signWidth + i * kDashPitch;
+        ThinLine(printer, {x, start.y}, {x + kDashLength, start.y});
+    }
+    const GPoint hook = start + GPoint{std::max(piece.length, signWidth + kDashPitch), 0};
+    ThinLine(printer, hook, {hook.x, hook.y + (above ? -kDashPitch : kDashPitch)});
+    ThinLine(printer, hook, {hook.x - kDashPitch, hook.y});
+}
+
+/// From the left edge of the first head to just before the last one's stem, with a hook at each end.
+void PrintBend(GPrint& printer, const LineSpanner& bend, const Piece& piece)
+{
+    const GlyphMetrics& bracket = GetMetrics(kTupletBracket);
+    const int hook = bend.IsAbove() ? -bracket.left : bracket.left;
+    const GPoint left{piece.start.x - bend.GetStartFigure()->GetBaseExtents().left,
+                      piece.start.y + (bend.IsAbove() ? bracket.left : bracket.right)};
+    const GPoint right{piece.GetRight() - 2, left.y};
+    SetDashes(printer, bend.GetLineStyle());
+    Line(printer, left + GPoint{0, hook}, left);
+    printer.PrintLine(Format(" %d PU %d PU moveto ", left.x, left.y));
+    printer.PrintLine(" 0.5 PU setlinewidth ");
+    printer.PrintLine(Format(" %d PU %d PU lineto ", right.x, right.y));
+    printer.PrintLine(Format(" %d PU %d PU lineto ", right.x, right.y + hook));
+    EndLines(printer);
+}
+
+void PrintPiece(GPrint& printer, const LineSpanner& line, const Piece& piece)
+{
+    switch (line.GetKind()) {
+    case Kind::Forcella: return PrintHairpin(printer, line, piece);
+    case Kind::Freccia: return PrintArrow(printer, piece);
+    case Kind::Onda: return PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.length / 12 * 1.23 + 1);
+    case Kind::TrilloOnda: return PrintTrillLine(printer, piece);
+    case Kind::PedaleFinoA: return PrintPedalLine(printer, line, piece);
+    case Kind::CambioRit: return PrintRefrainChange(printer, line, piece);
+    case Kind::ModifOttava: return PrintOctaveLine(printer, line, piece);
+    default: return PrintBend(printer, line, piece);
+    }
+}
+
+bool IsLineSpanner(Kind kind)
+{
+    constexpr Kind kKinds[] = {Kind::Forcella,    Kind::Freccia,   Kind::Onda,        Kind::TrilloOnda,
+                               Kind::PedaleFinoA, Kind::CambioRit, Kind::ModifOttava, Kind::Bend};
+    return std::ranges::find(kKinds, kind) != std::end(kKinds);
+}
+
+}  // namespace
+
+void Print(GPrint& printer, IntEsteso& spanner)
+{
+    if (!IsLineSpanner(spanner.GetKind())) {
+        // Slurs, ties and tuplet brackets are not yet written for paper: drawn there as on the screen.
+        return spanner.Draw();
+    }
+    const auto& line = static_cast<const LineSpanner&>(spanner);
+    for (const Segm& segment : spanner.Segments())
+        PrintPiece(printer, line, GetPiece(spanner, segment));
+}
+
+}  // namespace partora

@@ -1,0 +1,30 @@
+/// How the symbols of a measure write themselves on paper: each glyph of the printer's music fonts at its reference
+/// point, each line and beam as a PostScript command of its own, in drawing units. The symbols know nothing of it;
+/// figures are told apart through their `Accept`, signs by their kind.
+#pragma once
+
+#include "print/gprint.h"
+
+namespace partora {
+
+class Battuta;
+class Barra;
+class Figura;
+class GruppoNote;
+class Indicazione;
+class IntEsteso;
+class Intestazione;
+
+/// Its headers, bar line, figures with all that is attached to them, and its own signs.
+void Print(GPrint& printer, Battuta& measure);
+void Print(GPrint& printer, Intestazione& header);
+/// `staves` are the heights of the bottom lines of the staves that its dots or repeat sign stand on.
+void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
+void Print(GPrint& printer, const Figura& figure);
+void Print(GPrint& printer, const Indicazione& sign);
+/// Each of its segments on the page of the current view.
+void Print(GPrint& printer, IntEsteso& spanner);
+/// The beams alone; its figures print themselves.
+void PrintBeams(GPrint& printer, const GruppoNote& group);
+
+}  // namespace partora

@@ -1,0 +1,72 @@
+/// A device that keeps what is drawn on it, for tests of the drawing itself. It stands in for the screen while it
+/// lives; the glyphs still take their metrics from the screen's fonts.
+#pragma once
+
+#include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
+
+#include <vector>
+
+namespace partora {
+
+class RecordingDevice : public GDevice {
+public:
+    struct DrawnGlyph {
+        GlyphCode code;
+        GPoint point;  ///< where its reference point lies
+    };
+    struct Stroke {
+        GPoint from;
+        GPoint to;
+        int thickness = 0;  ///< 0 for a line
+    };
+
+    std::vector<DrawnGlyph> glyphs;  ///< of the music font
+    std::vector<std::string> texts;  ///< in any other font
+    std::vector<Stroke> lines;
+    std::vector<Stroke> bands;
+    std::vector<GRect> ellipses;
+    std::vector<Slur> slurs;
+
+    /// In the order drawn.
+    std::vector<DrawnGlyph> GlyphsOf(Glyph wanted) const
+    {
+        std::vector<DrawnGlyph> found;
+        std::ranges::copy_if(glyphs, std::back_inserter(found),
+                             [&](const DrawnGlyph& glyph) { return glyph.code == wanted.code; });
+        return found;
+    }
+    std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        std::ranges::transform(glyphs, std::back_inserter(codes), &DrawnGlyph::code);
+        return codes;
+    }
+
+    int GetWidth() const override { return Screen().GetWidth(); }
+    int GetHeight() const override { return Screen().GetHeight(); }
+    void SetColor(Color) override {}
+    void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
+    void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
+    void DrawRect(const GRect&, bool) override {}
+    void DrawEllipse(const GRect& rect, bool) override { ellipses.push_back(rect); }
+    void DrawSlur(const Slur& slur) override { slurs.push_back(slur); }
+    void DrawBrace(const GRect&) override {}
+    void DrawBracket(const GRect&) override {}
+    void DrawPicture(GPoint, const Picture&) override {}
+    void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
+    {
+        if (slot != FontSlot::Music || text.size() != 1) {
+            texts.emplace_back(text);
+            return;
+        }
+        const auto code = static_cast<GlyphCode>(static_cast<unsigned char>(text[0]));
+        glyphs.push_back({code, pen - GetMetrics(Glyph{code, FontSlot::Music}).ref});
+    }
+    void DrawString(GPoint, std::string_view text, const SystemFont&) override { texts.emplace_back(text); }
+
+private:
+    Provide<GDevice> m_provided{*this};
+};
+
+}  // namespace partora
