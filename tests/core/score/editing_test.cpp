@@ -318,6 +318,40 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
 }
 
+TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
+    const auto onPage = [&] {
+        score.editor.GotoMeasure(12);
+        std::vector<Kind> kinds;
+        for (const Handle<IntEsteso>& spanner : score.Part().GetSpanners().GetShown()) {
+            if (spanner && !spanner->Segments().empty())
+                kinds.push_back(spanner->GetKind());
+        }
+        return kinds;
+    };
+    ASSERT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+    ASSERT_GT(CurScore().range->first, 3);
+    ASSERT_LT(CurScore().range->end, 38);
+
+    // Measures come and go before the page, which moves both lines without their list being told.
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+
+    const MeasurePosition last = score.Part().GetNumBattute();
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(4, 0), score.Figure(last - 2, 0)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava, Kind::Onda));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(last, 3)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::Onda));
+}
+
 TEST(Spacing, WhatSoundsTogetherStandsTogether)
 {
     TestScore score;
