@@ -108,6 +108,22 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     window.Look("media_document");
 }
 
+TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
+{
+    TMMCanvas& view = OpenMediaView();
+    AudioKF& recording = Drop<AudioKF>("song.wav", MakeTone(1));
+    ASSERT_TRUE(std::filesystem::remove(recording.GetComponentFile()));
+    for (const auto& [caption, action] : {std::pair("Open", &AudioKF::Open), std::pair("Edit", &AudioKF::Edit)}) {
+        SCOPED_TRACE(caption);
+        prompts.messages.clear();
+        prompts.captions.clear();
+        EXPECT_FALSE((recording.*action)());
+        EXPECT_THAT(prompts.captions, ElementsAre(caption));
+        EXPECT_THAT(prompts.messages, ElementsAre("Sorry! the component:\n" + recording.name + "\nis not available."));
+        EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    }
+}
+
 TEST_F(Media, WebPagesShowAsPagesWhateverTypeTheDesktopGivesThem)
 {
     // Some desktops list *.htm and *.html as XHTML as well, and the toolkit then reports that type.
