@@ -70,9 +70,11 @@ private:
 
 }  // namespace
 
-MMBoardFrame::MMBoardFrame(TMMCanvas* view)
-    : ContentFrame(view, ContentMode::AudioPlayer, "TALVO Mp3/Wave/MIDI Multirate player", {560, 180})
+MMBoardFrame::MMBoardFrame(TMMCanvas* view, std::string_view title)
+    : ContentFrame(view, ContentMode::AudioPlayer, title, {450, 340})
 {
+    if (!view)
+        Move(50, 50);
     auto* panel = new wxPanel(&GetBody());
     m_name = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "file");
     panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
