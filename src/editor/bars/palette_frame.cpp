@@ -8,7 +8,9 @@
 
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 
 namespace partora {
@@ -35,35 +37,53 @@ wxPoint FindFreePlace(const wxWindow& newcomer)
     return room.GetPosition();
 }
 
-/// The palettes stay above the score frames, but a question or a dialog must never open hidden below them: while one
-/// is up they take the place of ordinary windows.
-class PalettesMakeWayForDialogs : public wxModalDialogHook {
+void SetStayOnTop(wxTopLevelWindow& window, bool above)
+{
+    const long style = window.GetWindowStyleFlag();
+    window.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+}
+
+/// The palettes stay above the score frames, but no dialog may open hidden below them. While a question waits for
+/// its answer they take the place of ordinary windows; a dialog that stays open beside the score, such as the list of
+/// changes, joins them above the score frames instead.
+class PalettesMakeWayForDialogs : public wxModalDialogHook, public wxEventFilter {
 public:
-    PalettesMakeWayForDialogs() { Register(); }
+    PalettesMakeWayForDialogs()
+    {
+        wxModalDialogHook::Register();
+        wxEvtHandler::AddFilter(this);
+    }
 
 private:
     int Enter(wxDialog*) override
     {
-        if (m_open++ == 0)
+        if (m_asking++ == 0)
             StayOnTop(false);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override
     {
-        if (m_open > 0 && --m_open == 0)
+        if (m_asking > 0 && --m_asking == 0)
             StayOnTop(true);
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && m_asking == 0 &&
+            !PaletteList().IsEmpty()) {
+            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal())
+                SetStayOnTop(*dialog, true);
+        }
+        return Event_Skip;
     }
 
     static void StayOnTop(bool above)
     {
-        for (const Palette& palette : PaletteList()) {
-            wxFrame& frame = palette.GetFrame();
-            const long style = frame.GetWindowStyleFlag();
-            frame.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
-        }
+        for (const Palette& palette : PaletteList())
+            SetStayOnTop(palette.GetFrame(), above);
     }
 
-    int m_open = 0;
+    int m_asking = 0;
 };
 
 }  // namespace
