@@ -78,7 +78,10 @@ TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
     beside->Show();
     Settle();
     EXPECT_TRUE(beside->HasFlag(wxSTAY_ON_TOP)) << "a dialog that stays open";
-    EXPECT_TRUE(onTop());
+    InNextDialog([&](const WindowDriver&) { onTopWhileAsking = beside->HasFlag(wxSTAY_ON_TOP); });
+    wxDialog(nullptr, wxID_ANY, "Question").ShowModal();
+    EXPECT_FALSE(onTopWhileAsking) << "a question while a dialog is open";
+    EXPECT_TRUE(beside->HasFlag(wxSTAY_ON_TOP));
 }
 
 TEST_F(Frames, MenusOfferWhatTheViewCanDo)

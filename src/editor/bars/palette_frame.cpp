@@ -12,6 +12,7 @@
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 namespace partora {
 namespace {
@@ -43,9 +44,9 @@ void SetStayOnTop(wxTopLevelWindow& window, bool above)
     window.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
 }
 
-/// The palettes stay above the score frames, but no dialog may open hidden below them. While a question waits for
-/// its answer they take the place of ordinary windows; a dialog that stays open beside the score, such as the list of
-/// changes, joins them above the score frames instead.
+/// The palettes stay above the score frames, but no dialog may open hidden below them. A dialog that stays open
+/// beside the score, such as the list of changes, joins them above the score frames; while a question waits for its
+/// answer, all of them take the place of ordinary windows.
 class PalettesMakeWayForDialogs : public wxModalDialogHook, public wxEventFilter {
 public:
     PalettesMakeWayForDialogs()
@@ -69,21 +70,29 @@ private:
 
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && m_asking == 0 &&
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
             !PaletteList().IsEmpty()) {
-            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal())
-                SetStayOnTop(*dialog, true);
+            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal()) {
+                std::erase_if(m_beside, [](const wxWeakRef<wxDialog>& open) { return !open; });
+                m_beside.emplace_back(dialog);
+                SetStayOnTop(*dialog, m_asking == 0);
+            }
         }
         return Event_Skip;
     }
 
-    static void StayOnTop(bool above)
+    void StayOnTop(bool above)
     {
         for (const Palette& palette : PaletteList())
             SetStayOnTop(palette.GetFrame(), above);
+        for (const wxWeakRef<wxDialog>& dialog : m_beside) {
+            if (dialog)
+                SetStayOnTop(*dialog, above);
+        }
     }
 
     int m_asking = 0;
+    std::vector<wxWeakRef<wxDialog>> m_beside;
 };
 
 }  // namespace
