@@ -70,12 +70,13 @@ private:
 
     int FilterEvent(wxEvent& event) override
     {
-        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+        // What shows while a question is up is that question.
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && m_asking == 0 &&
             !PaletteList().IsEmpty()) {
             if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal()) {
-                std::erase_if(m_beside, [](const wxWeakRef<wxDialog>& open) { return !open; });
+                std::erase_if(m_beside, [dialog](const wxWeakRef<wxDialog>& open) { return !open || open == dialog; });
                 m_beside.emplace_back(dialog);
-                SetStayOnTop(*dialog, m_asking == 0);
+                SetStayOnTop(*dialog, true);
             }
         }
         return Event_Skip;
