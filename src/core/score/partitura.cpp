@@ -43,6 +43,13 @@ std::vector<Spartito*> GetPartsAt(std::span<const std::int16_t> indices)
 
 }  // namespace
 
+std::int32_t Partitura::Hook0(HookRequest* request)
+{
+    if (request->code == HookRequest::kPartList)
+        request->list = &CurScore().parts;
+    return 0;
+}
+
 void Partitura::Redraw()
 {
     const PageSize page =

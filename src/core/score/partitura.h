@@ -39,8 +39,11 @@ inline ScoreSession& CurSession()
     return Use<ScoreSession>();
 }
 
-class Partitura {
+class Partitura : public HookBlock {
 public:
+    /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
+    std::int32_t Hook0(HookRequest* request) override;
+
     /// The window's client size. The canvas is made that large, or larger where the page needs it.
     void SetArea(PageSize window) { m_window = window; }
     /// Lays the page out and draws it on the cleared canvas.

@@ -3,6 +3,7 @@
 #include "core/error_manager.h"
 #include "core/score/partitura.h"
 #include "symbols/abbellimento.h"
+#include "symbols/symbol_groups.h"
 
 namespace partora {
 namespace {
@@ -220,6 +221,10 @@ bool Partitura::ImmediateSel(GPoint click)
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
         return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ImmediateSel()");
+    if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
+        InfoBox("Utente non abilitato a questa cancellazione");
+        return false;
+    }
     if (IsBetween(id, Cmd::FirstClef, Cmd::LastKey) && target.measure)
         return ChangeClefOrKey(target, click);
 
