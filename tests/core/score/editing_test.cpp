@@ -455,5 +455,27 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     EXPECT_TRUE(starts.empty());
 }
 
+TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
+{
+    TestScore score;
+    score.editor.SetArea({160, 700});
+    for (int position = 1; position <= 3; ++position)
+        score.Write("C5/16 D5 E5 F5 G5 A5 B5 C6 C5 D5 E5 F5 G5 A5 B5 C6", {.from = position});
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.GotoTop();
+        std::vector<MeasurePosition> firsts{CurScore().range->first};
+        while (score.editor.PageForward() && firsts.size() < 10)
+            firsts.push_back(CurScore().range->first);
+        EXPECT_TRUE(std::ranges::is_sorted(firsts)) << "in view " << part;
+        if (part == 0) {
+            EXPECT_THAT(firsts, ElementsAre(1, 2, 3)) << "a page of the score shows one line";
+        }
+        EXPECT_GT(score.Measure(firsts.back()).GetRect().Width(), 160);
+        EXPECT_EQ(CurScore().range->end, 4) << "in view " << part;
+        EXPECT_FALSE(score.Part().Systems().empty()) << "in view " << part;
+    }
+}
+
 }  // namespace
 }  // namespace partora
