@@ -29,6 +29,8 @@ Figura::~Figura()
 void Figura::SetBattuta(Battuta* measure, int layer)
 {
     ForSelfAndMembers([&](Figura& figure) {
+        if (figure.m_measure != measure)
+            std::ranges::for_each(figure.m_spanners, &IntEsteso::NoteFigureMoved);
         figure.m_measure = measure;
         figure.m_layer = layer;
     });

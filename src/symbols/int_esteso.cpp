@@ -21,6 +21,14 @@ void IntEsteso::SetEstremi(Figura* start, Figura* end)
         if (figure)
             figure->m_spanners.push_back(this);
     }
+    if (start)
+        NoteFigureMoved();
+}
+
+void IntEsteso::NoteFigureMoved()
+{
+    if (m_list)
+        m_list->ForgetCrossing();
 }
 
 bool IntEsteso::CanJoin(const Figura& start, const Figura& end) const

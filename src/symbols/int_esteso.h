@@ -32,6 +32,8 @@ public:
     void MoveEnd(const Figura& from, Figura& to);
     /// Deletes it from its list.
     void Destroy();
+    /// Tells its list that one of its figures has gone to another measure.
+    void NoteFigureMoved();
 
     /// Unique within its part.
     int GetId() const { return m_id; }

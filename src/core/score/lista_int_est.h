@@ -26,6 +26,8 @@ public:
     IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
     bool DeleteSpanner(const DrawObject* spanner);
     void DeleteAll() { m_spanners.DeleteAll(); }
+    /// After an end of a spanner has moved to another figure, or a figure that ends one to another measure.
+    void ForgetCrossing() { m_crossing.reset(); }
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
 
@@ -47,7 +49,11 @@ private:
     };
 
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+    const std::vector<Handle<IntEsteso>>& GetCrossing();
 
+    /// Those that may pass over a whole line: all but ties whose ends lie in different measures. Known until a change
+    /// could add to them; deleted ones drop out by themselves.
+    std::optional<std::vector<Handle<IntEsteso>>> m_crossing;
     Lista<IntEsteso> m_spanners;
     int m_nextId = 1;
     PerView<std::vector<Handle<IntEsteso>>> m_shown;

@@ -78,11 +78,11 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
     }
     // A long line may pass over the page with neither of its ends on it. Ties, which are many, never do.
     const std::vector<Battuta*> firstLine = systems.empty() ? std::vector<Battuta*>() : systems.front().GetMeasures();
-    for (IntEsteso& spanner : m_spanners) {
-        if (spanner.GetKind() != Kind::LegaturaValore && !firstLine.empty() &&
-            spanner.GetStartFigure()->GetBattuta()->Position() < firstLine.front()->Position() &&
-            spanner.GetEndFigure()->GetBattuta()->Position() > firstLine.back()->Position())
-            touching.push_back(&spanner);
+    for (const Handle<IntEsteso>& spanner : GetCrossing()) {
+        if (spanner && !firstLine.empty() &&
+            spanner->GetStartFigure()->GetBattuta()->Position() < firstLine.front()->Position() &&
+            spanner->GetEndFigure()->GetBattuta()->Position() > firstLine.back()->Position())
+            touching.push_back(spanner.Get());
     }
     std::ranges::sort(touching, {},
                       [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });
@@ -92,6 +92,19 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
     m_pieces.clear();
     for (IntEsteso* spanner : touching)
         CutIntoSegments(*spanner, systems);
+}
+
+const std::vector<Handle<IntEsteso>>& ListaIntEst::GetCrossing()
+{
+    if (!m_crossing) {
+        m_crossing.emplace();
+        for (IntEsteso& spanner : m_spanners) {
+            if (spanner.GetKind() != Kind::LegaturaValore &&
+                spanner.GetStartFigure()->GetBattuta() != spanner.GetEndFigure()->GetBattuta())
+                m_crossing->emplace_back(&spanner);
+        }
+    }
+    return *m_crossing;
 }
 
 void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> systems)
