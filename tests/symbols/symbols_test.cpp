@@ -4,8 +4,10 @@
 #include "support/score/test_score.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/symbol_groups.h"
+#include "symbols/value_signs.h"
 
 namespace partora {
 namespace {
@@ -162,6 +164,52 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     EXPECT_EQ(strings, (std::vector{-14, -7, 0, 7, 14, 21}));
     EXPECT_EQ(device.ellipses.size(), 3U) << "the fretted strings";
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
+}
+
+TEST(ChordDiagram, KeepsItsLabelsClearOfTheDiagramOnTheNextNote)
+{
+    constexpr int kMeasures = 16;
+    for (const char* shape : {"Am xo221o 00 0 772317", "Bb7 x13131 25 3 713141"}) {
+        TestScore score;
+        std::string music = "G4/2 C5";
+        for (int measure = 1; measure < kMeasures; ++measure)
+            music += " | G4/2 C5";
+        score.Write(music);
+        for (MeasurePosition measure = 1; measure <= kMeasures; ++measure) {
+            for (int index = 0; index < 2; ++index) {
+                ASSERT_TRUE(
+                    score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, shape),
+                                score.Note(measure, index)));
+            }
+        }
+        score.editor.Redraw();
+
+        struct Span {
+            int left;
+            int right;
+        };
+        std::vector<Span> spans;  // on the first line, from the left end of all that a diagram draws to its right end
+        for (MeasurePosition measure = 1; measure <= kMeasures; ++measure) {
+            for (int index = 0; index < 2; ++index) {
+                Indicazione& diagram = *score.Note(measure, index).GetSign(SignSlot::ChordDiagram);
+                if (diagram.GetPos().y < score.Note(1, index).GetSign(SignSlot::ChordDiagram)->GetPos().y - 20)
+                    continue;
+                RecordingDevice device;
+                diagram.Draw();
+                Span span{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+                for (std::size_t text = 0; text < device.texts.size(); ++text) {
+                    span.left = std::min(span.left, device.textPens[text].x);
+                    span.right = std::max(span.right, device.textPens[text].x +
+                                                          MeasureText(device.texts[text], FontSlot::Text).right);
+                }
+                spans.push_back(span);
+            }
+        }
+        ASSERT_GT(spans.size(), 8U);
+        for (std::size_t next = 1; next < spans.size(); ++next) {
+            EXPECT_LT(spans[next - 1].right, spans[next].left) << shape << ", diagram " << next;
+        }
+    }
 }
 
 TEST(Meter, IsReadFromWhatTheUserTypes)
