@@ -29,6 +29,38 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
 }
 
+TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, note));
+    ASSERT_TRUE(score.Apply(Cmd::PedalDown, note));
+    EXPECT_TRUE(note.GetSign(SignSlot::Fermata)->IsAbove());
+    EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
+
+    const auto dynamic = [](int value) { return MakeCommand(Cmd::FirstDynamic + 6, {{kArgValue, value}}); };
+    ASSERT_TRUE(score.Apply(dynamic(5), note));
+    EXPECT_FALSE(score.Apply(dynamic(5), note)) << "the same mark on the same side";
+    EXPECT_FALSE(score.Apply(dynamic(40), note)) << "no such mark";
+    EXPECT_FALSE(score.prompts.messages.empty()) << "a refused mark is reported";
+    EXPECT_EQ(static_cast<const TDinamico*>(note.GetSign(SignSlot::Dynamic))->GetDinamica(), 5);
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Dynamic));
+    EXPECT_FALSE(score.Apply(dynamic(40), score.Note(1, 1)));
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Dynamic)) << "a refused mark is not attached";
+
+    const auto text = [](std::string words) { return MakeCommand(Cmd::GenericText, {}, std::move(words)); };
+    const auto textOf = [](const Nota& owner) {
+        return static_cast<const FigureText*>(owner.GetSign(SignSlot::Text))->GetText();
+    };
+    ASSERT_TRUE(score.Apply(text("dolce"), note));
+    EXPECT_FALSE(score.Apply(text("dolce"), note));
+    ASSERT_TRUE(score.Apply(text("espressivo"), note));
+    ASSERT_TRUE(score.Apply(text("cantabile"), score.Note(1, 1)));
+    EXPECT_EQ(textOf(note), "espressivo") << "each text keeps its own words";
+    EXPECT_EQ(textOf(score.Note(1, 1)), "cantabile");
+}
+
 TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
 {
     TestScore score;
