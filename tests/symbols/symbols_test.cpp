@@ -5,9 +5,12 @@
 #include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
+#include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/symbol_groups.h"
 #include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
 
 namespace partora {
 namespace {
@@ -59,6 +62,33 @@ TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
     ASSERT_TRUE(score.Apply(text("cantabile"), score.Note(1, 1)));
     EXPECT_EQ(textOf(note), "espressivo") << "each text keeps its own words";
     EXPECT_EQ(textOf(score.Note(1, 1)), "cantabile");
+}
+
+TEST(FigureLink, OpensAComponentOrAnAddressAndMarksTheFigureVisited)
+{
+    struct Opener : LinkOpener {
+        std::vector<std::string> components;
+        std::vector<std::string> addresses;
+        bool OpenComponent(const std::string& id) override
+        {
+            components.push_back(id);
+            return id == "DEMO01000002";
+        }
+        void OpenWithAssociatedProgram(const std::string& address) override { addresses.push_back(address); }
+    } opener;
+    const Provide<LinkOpener> provided(opener);
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    const std::string address = R"(https://example.org/a "b" c)";
+    const std::string links[] = {"TdfCid:DEMO01000002", "TdfCid:DEMO09", address};
+    for (int index = 0; index < 3; ++index) {
+        score.Note(1, index).SetLink(links[index]);
+        ASSERT_TRUE(score.Apply(Cmd::FollowLink, score.Note(1, index)));
+        EXPECT_EQ(score.Note(1, index).GetShownColor(), Color::Violet) << links[index];
+    }
+    EXPECT_THAT(opener.components, testing::ElementsAre("DEMO01000002", "DEMO09"));
+    EXPECT_THAT(opener.addresses, testing::ElementsAre(address)) << "passed on whole, quotes and all";
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
 }
 
 TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
