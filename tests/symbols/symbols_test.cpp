@@ -284,6 +284,28 @@ TEST(Meter, IsReadFromWhatTheUserTypes)
         EXPECT_FALSE(Meter::FromText(refused)) << refused;
 }
 
+TEST(Spanner, JoinsOnlyTheEndsThatItMay)
+{
+    struct Case {
+        const char* music;
+        Cmd line;
+        int start;
+        int end;
+        bool joined;
+    };
+    for (const auto& [music, line, start, end, joined] : {
+             Case{"C5/4 D5 E5 F5", Cmd::Slur, 0, 3, true}, Case{"C5/4 D5 E5 F5", Cmd::Slur, 1, 1, false},  // one figure
+             Case{"r/4 D5 E5 F5", Cmd::Slur, 0, 3, false},                          // from a quarter rest
+             Case{"C5/2. D5/8 r/16 r/32 r/64 r/128 r/128", Cmd::Slur, 0, 5, true},  // but a 128th rest may
+             Case{"r/4 D5 E5 F5", Cmd::Crescendo, 0, 3, true},                      // a hairpin may start on a rest
+         }) {
+        TestScore score;
+        score.Write(music);
+        EXPECT_EQ(score.Join(line, score.Figure(1, start), score.Figure(1, end)), joined) << music;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), joined ? 1 : 0) << music;
+    }
+}
+
 TEST(Tuplet, ScalesDurationsByItsNumberAndTheMeter)
 {
     EXPECT_FLOAT_EQ(LegatQuadra(3, true).ScaleDuration(1, 4, 4), 2.0F / 3);
