@@ -165,6 +165,37 @@ TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
     }
 }
 
+TEST(Rest, ChangesSizeOnlyWhenItShouldAndGetsItsLengthBack)
+{
+    TestScore score;
+    score.Write("r/16 r/16 r/8 r/4 r/2");
+    Figura& rest = score.Figure(1, 0);
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, rest)) << "already of normal size";
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, rest));
+    EXPECT_FALSE(score.Apply(Cmd::MakeSmall, rest)) << "already small";
+    EXPECT_TRUE(rest.IsSmall());
+
+    rest.SetStatus(FigureStatus::Graced);
+    EXPECT_EQ(rest.GetDuration(), 0);
+    rest.SetStatus(FigureStatus::Normal);
+    EXPECT_EQ(rest.GetDuration(), 0.0625F);
+
+    const auto timpani = MakeCommand(Cmd::Timpani, {}, "G-D");
+    ASSERT_TRUE(score.Apply(timpani, score.Figure(1, 1)));
+    EXPECT_FALSE(score.Apply(timpani, score.Figure(1, 1))) << "the same sign again";
+    EXPECT_TRUE(score.Figure(1, 1).GetSign(SignSlot::Instrument));
+}
+
+TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
+{
+    for (const Cmd sign : {Cmd::RepeatBeat, Cmd::RepeatMeasure, Cmd::RepeatHalfMeasure}) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgStep, 10}, {kArgStepIsPositive, 1}, {kArgAtStart, 1}}),
+                                score.Measure(1)));
+        EXPECT_EQ(score.Figure(1, 0).GetStaffStep(), kMiddleLineStep) << static_cast<int>(sign);
+    }
+}
+
 TEST(KeySignature, CancelsSharpsBeforeItsFlats)
 {
     TestScore score;
