@@ -196,6 +196,25 @@ TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
     }
 }
 
+TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
+{
+    TestScore score;
+    score.Write("G4/1");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, note));
+    EXPECT_FALSE(score.Apply(Cmd::UpBow, note));
+    ASSERT_TRUE(score.Apply(Cmd::DownBow, note));
+    const auto directions = note.GetSigns(SignSlot::BowDirection);
+    ASSERT_EQ(directions.size(), 1U);
+    EXPECT_EQ(directions.front()->GetKind(), Kind::ArcoGiu);
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 2, note)) << "a string number goes with the bowing";
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    EXPECT_TRUE(note.GetSigns(SignSlot::BowDirection).empty())
+        << "pizzicato takes the place of the bowing and its string";
+    EXPECT_TRUE(note.GetSigns(SignSlot::StringNumber).empty());
+    EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
+}
+
 TEST(KeySignature, CancelsSharpsBeforeItsFlats)
 {
     TestScore score;
