@@ -38,6 +38,19 @@ void Report(const char* name, double figure)
     std::cout << Format("%s\t%.2f", name, figure) << std::endl;
 }
 
+/// What the figures stand for: parts, measures of the first part, and notes.
+void ReportSize(const ScoreContent& score)
+{
+    int notes = 0;
+    for (const Spartito& part : score.parts) {
+        for (const Battuta& measure : part.GetMeasures())
+            notes += static_cast<int>(std::ranges::count_if(measure.GetNested(), &Figura::IsNota));
+    }
+    Report("parts", score.parts.GetCount());
+    Report("measures", score.parts.GetFirst()->GetNumBattute());
+    Report("notes", notes);
+}
+
 class Bench {
 public:
     explicit Bench(Path folder) : m_folder(std::move(folder))
@@ -106,6 +119,24 @@ public:
         return times[times.size() / 2];
     }
 
+    /// A slur over each measure of every part, as a score of phrases has them, so that edits meet many spanners.
+    void SlurEveryMeasure()
+    {
+        for (Spartito& part : CurScore().parts) {
+            for (const Battuta& measure : part.GetMeasures()) {
+                const std::vector<Figura*> figures = measure.GetNested();
+                if (figures.size() < 2)
+                    continue;
+                EditCommand slur{.CommandId = Cmd::Slur};
+                slur.SelObjType = SelObjType::Figure;
+                slur.ArgV[kArgSpannerSide] = static_cast<int>(Side::Automatic);
+                slur.Path1 = figures.front()->GetPath();
+                slur.Path2 = figures.back()->GetPath();
+                Require(m_editor.DoNetSymCmd(slur), "draw a slur");
+            }
+        }
+    }
+
     void Print() { Require(WritePrintFile(CurScore(), m_folder / "score.ps"), "print"); }
     void Export() { EncodeScore(CurScore(), SmfFormat::MultiTrack).SaveFile(m_folder / "score.mid"); }
 
@@ -129,12 +160,16 @@ int Run(const Path& file, const Path& folder)
     if (!imported)
         return kBadInput;
     Report("import", importTime);
+    ReportSize(CurScore());
     Report("save", Milliseconds([&] { bench.Save(); }));
     bench.Close();
     Report("load", Milliseconds([&] { bench.Load(); }));
     bench.DrawFirstPage();
     Report("edit_first", bench.TimeEdits(1));
     Report("edit_last", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
+    Report("slur", Milliseconds([&] { bench.SlurEveryMeasure(); }));
+    Report("edit_first_slurred", bench.TimeEdits(1));
+    Report("edit_last_slurred", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
     Report("print", Milliseconds([&] { bench.Print(); }));
     Report("export", Milliseconds([&] { bench.Export(); }));
 

@@ -12,6 +12,7 @@
 #include "analysis/store/normal_form.h"
 #include "analysis/store/rule_store.h"
 #include "base/prompts.h"
+#include "core/score/partitura.h"
 #include "core/score/score_services.h"
 
 namespace partora::analysis {
@@ -22,10 +23,14 @@ constexpr std::array kMelodyKinds = {CriterionKind::Notes, CriterionKind::Interv
                                      CriterionKind::Outline};
 constexpr std::array kRhythmKinds = {CriterionKind::Rhythm, CriterionKind::RelativeRhythm};
 
+/// A new part moves those below it, so all are laid out again.
 void ScoreChanged(AnalysisWindow& window)
 {
     Use<ScorePackage>().NotifyModified();
-    window.Refresh();
+    HookRequest request(HookRequest::kPartList, 0);
+    window.GetScore().Hook0(&request);
+    if (request.list)
+        window.Relayout(*request.list);
 }
 
 template <class Output>

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace partora {
+class ListaSpartiti;
+class Partitura;
+}  // namespace partora
+
 namespace partora::analysis {
 
 class ResultPage;
@@ -23,8 +28,12 @@ public:
 
     /// Of the open package; none when it has no identification record.
     virtual std::optional<std::string> GetObjectId() = 0;
+    /// The score that the window shows, which answers what parts there are.
+    virtual Partitura& GetScore() = 0;
     /// Lays out and draws every view of the score.
     virtual void Refresh() = 0;
+    /// The same after parts were added or rebuilt, with the list of parts that the score answered.
+    virtual void Relayout(const ListaSpartiti& parts) = 0;
     virtual void ShowMeasure(MeasurePosition position) = 0;
 
     /// Notes in their text form.

@@ -288,6 +288,7 @@ void TDFFrame::SetResizable(bool resizable)
 {
     const wxSize least = m_viewer.IsMediaViewOn() ? ClientToWindowSize(m_mediaCanvas->GetViewSize({})) : wxDefaultSize;
     SetSizeHints(resizable ? least : GetSize(), resizable ? wxDefaultSize : GetSize());
+    m_mediaCanvas->SetResizable(resizable);
 }
 
 void TDFFrame::StoreLayout()
@@ -317,6 +318,11 @@ void TDFFrame::SetMediaView(bool on)
     if (!on) {
         Move(GetNormalRect().GetPosition());
         SetClientSize(GetNormalRect().GetSize());
+        // The bars that are shown again are left out of that size until the toolkit has laid them out.
+        CallAfter([this] {
+            if (!m_viewer.IsMediaViewOn())
+                SetClientSize(GetNormalRect().GetSize());
+        });
     } else if (const auto stored = Use<TdfSettings>().GetTmmValues()) {
         Move(stored->x, stored->y);
         SetClientSize(m_mediaCanvas->GetViewSize({std::max(stored->w, 0), std::max(stored->h, 0)}));

@@ -4,12 +4,15 @@
 
 namespace partora {
 
-NavigationBar::NavigationBar(wxWindow* parent) : wxPanel(parent)
+NavigationBar::NavigationBar(wxWindow* parent, Action moved) : wxPanel(parent), m_moved(std::move(moved))
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (int step = 0; step <= static_cast<int>(MediaStep::End); ++step) {
-        row->Add(m_steps.emplace_back(MakeMediaButton(this, static_cast<MediaIcon>(step),
-                                                      [this, step] { m_subject->Go(static_cast<MediaStep>(step)); })));
+        row->Add(m_steps.emplace_back(MakeMediaButton(this, static_cast<MediaIcon>(step), [this, step] {
+            m_subject->Go(static_cast<MediaStep>(step));
+            if (m_moved)
+                m_moved();
+        })));
     }
     row->AddStretchSpacer();
     row->Add(m_zooms.emplace_back(MakeMediaButton(this, MediaIcon::ZoomOut, [this] { m_subject->Zoom(-1); })));

@@ -30,13 +30,15 @@ public:
 
 class NavigationBar : public wxPanel {
 public:
-    explicit NavigationBar(wxWindow* parent);
+    /// `moved` is told after each step, for what shows the place.
+    explicit NavigationBar(wxWindow* parent, Action moved = {});
 
     /// The bar is greyed without one. It must be told before the subject is destroyed, and when its zoom changes.
     void SetSubject(Browsable* subject);
 
 private:
     Browsable* m_subject = nullptr;
+    Action m_moved;
     std::vector<wxButton*> m_steps;
     std::vector<wxButton*> m_zooms;
     wxStaticText* m_zoomText;

@@ -121,25 +121,39 @@ void TdfImageFrame::OnDismissed()
     SetComponent(nullptr);
 }
 
+std::vector<BitmapKF*> TdfImageFrame::GetBrowsedImages() const
+{
+    std::vector<BitmapKF*> images = m_component->GetOwner().GetItems<BitmapKF>();
+    std::erase_if(images,
+                  [&](const BitmapKF* image) { return m_component != image && !(image->available && image->visible); });
+    return images;
+}
+
+std::optional<std::size_t> TdfImageFrame::FindStep(MediaStep step) const
+{
+    if (!m_component || step == MediaStep::FastBack || step == MediaStep::FastForward)
+        return std::nullopt;
+    const std::vector<BitmapKF*> images = GetBrowsedImages();
+    const std::size_t here = std::ranges::find(images, m_component.Get()) - images.begin();
+    const std::size_t there = step == MediaStep::Start  ? 0
+                              : step == MediaStep::End  ? images.size() - 1
+                              : step == MediaStep::Next ? here + 1
+                                                        : here - 1;
+    return there < images.size() && there != here ? std::optional(there) : std::nullopt;
+}
+
 bool TdfImageFrame::CanGo(MediaStep step) const
 {
-    return m_component && step != MediaStep::FastBack && step != MediaStep::FastForward;
+    return FindStep(step).has_value();
 }
 
 void TdfImageFrame::Go(MediaStep step)
 {
-    if (!m_component)
-        return;
-    std::vector<BitmapKF*> images = m_component->GetOwner().GetItems<BitmapKF>();
-    std::erase_if(images,
-                  [&](const BitmapKF* image) { return m_component != image && !(image->available && image->visible); });
-    const auto here = std::ranges::find(images, m_component.Get()) - images.begin();
-    const auto last = std::ssize(images) - 1;
-    const auto there = step == MediaStep::Start ? 0
-                       : step == MediaStep::End ? last
-                                                : here + (step == MediaStep::Next ? 1 : -1);
-    if (there >= 0 && there <= last && images[there]->GetOwner().LoadComponentIfNeeded(*images[there]))
-        ShowComponent(*images[there]);
+    if (const std::optional<std::size_t> there = FindStep(step)) {
+        BitmapKF& image = *GetBrowsedImages()[*there];
+        if (image.GetOwner().LoadComponentIfNeeded(image))
+            ShowComponent(image);
+    }
 }
 
 int TdfImageFrame::GetZoomPercent() const

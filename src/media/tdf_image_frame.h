@@ -36,6 +36,10 @@ public:
 private:
     void OnDismissed() override;
     void SetComponent(BitmapKF* image);
+    /// The pictures of the package that the steps pass through, in tree order.
+    std::vector<BitmapKF*> GetBrowsedImages() const;
+    /// Where a step leads; none when it leads nowhere else.
+    std::optional<std::size_t> FindStep(MediaStep step) const;
     void FollowRecording();
     void ShowSlide(const Slide& slide);
 

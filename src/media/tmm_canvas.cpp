@@ -21,7 +21,9 @@ TMMCanvas::TMMCanvas(wxWindow* parent)
       m_title(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END, "title")),
       m_counter(new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, {GetTextExtent("00000").x, -1}, 0, "counter")),
       m_close(MakeMediaButton(this, MediaIcon::Close, [this] { CloseContent(); })),
-      m_navigation(new NavigationBar(this)), m_transport(new TransportBar(this))
+      m_navigation(new NavigationBar(this, [this] { m_transport->UpdateSlide(); })),
+      m_transport(new TransportBar(this)),
+      m_grip(new wxWindow(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(12, 12)), 0, "grip"))
 {
     m_title->SetFont(GetFont().Bold());
     m_area->SetMinSize(kBaseContentSize);
@@ -34,6 +36,12 @@ TMMCanvas::TMMCanvas(wxWindow* parent)
     });
     m_frame->Bind(wxEVT_MOVE, &TMMCanvas::OnFrameMoved, this);
     m_treeSlot->SetMinSize(FromDIP(kTreeWidth), -1);
+    m_grip->SetCursor(wxCURSOR_SIZENWSE);
+    m_grip->Bind(wxEVT_PAINT, [this](wxEvent&) { PaintGrip(); });
+    m_grip->Bind(wxEVT_LEFT_DOWN, &TMMCanvas::OnGripMouse, this);
+    m_grip->Bind(wxEVT_MOTION, &TMMCanvas::OnGripMouse, this);
+    m_grip->Bind(wxEVT_LEFT_UP, &TMMCanvas::OnGripMouse, this);
+    m_grip->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxEvent&) { m_gripDrag.reset(); });
 
     auto* heading = new wxBoxSizer(wxHORIZONTAL);
     heading->Add(m_title, 1, wxALIGN_CENTER_VERTICAL);
@@ -42,10 +50,13 @@ TMMCanvas::TMMCanvas(wxWindow* parent)
     auto* controls = new wxBoxSizer(wxVERTICAL);
     controls->Add(m_navigation, 0, wxEXPAND);
     controls->Add(m_transport, 0, wxEXPAND);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(controls, 1, wxEXPAND);
+    bottom->Add(m_grip, 0, wxALIGN_BOTTOM);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(heading, 0, wxEXPAND);
     right->Add(m_area, 1, wxEXPAND);
-    right->Add(controls, 0, wxEXPAND);
+    right->Add(bottom, 0, wxEXPAND);
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(MakeMediaButton(this, MediaIcon::Menu, {}, kMediaMenuButtonId));
     left->Add(m_treeSlot, 1, wxEXPAND);
@@ -61,6 +72,53 @@ TMMCanvas::~TMMCanvas()
     for (ContentFrame* frame : {m_content.Get(), m_player.Get()}) {
         if (frame)
             frame->Dismiss();
+    }
+}
+
+bool TMMCanvas::ResizeTo(wxSize extra)
+{
+    const wxSize view = GetViewSize(extra), screen = wxGetDisplaySize();
+    if (extra.x < 0 || extra.y < 0 || view.x > screen.x || view.y > screen.y)
+        return false;
+    m_frame->SetClientSize(view);
+    m_frame->Layout();
+    return true;
+}
+
+void TMMCanvas::SetResizable(bool resizable)
+{
+    m_gripDrag.reset();
+    m_grip->Enable(resizable);
+    m_grip->Refresh();
+}
+
+void TMMCanvas::OnGripMouse(wxMouseEvent& event)
+{
+    const wxPoint pointer = m_grip->ClientToScreen(event.GetPosition());
+    if (event.LeftDown() && m_grip->IsEnabled()) {
+        m_gripDrag = {pointer, GetExtraSize()};
+        m_grip->CaptureMouse();
+        return;
+    }
+    if (!m_gripDrag || !(event.Dragging() || event.LeftUp()))
+        return;
+    ResizeTo(m_gripDrag->second + wxSize(pointer.x - m_gripDrag->first.x, pointer.y - m_gripDrag->first.y));
+    if (event.LeftUp()) {
+        m_gripDrag.reset();
+        if (m_grip->HasCapture())
+            m_grip->ReleaseMouse();
+    }
+}
+
+/// Three strokes across the corner, greyed while the size is kept.
+void TMMCanvas::PaintGrip()
+{
+    wxPaintDC dc(m_grip);
+    const wxSize size = m_grip->GetClientSize();
+    dc.SetPen(wxSystemSettings::GetColour(m_grip->IsEnabled() ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNFACE));
+    for (int stroke = 1; stroke <= 3; ++stroke) {
+        const int from = size.x * stroke / 4;
+        dc.DrawLine(from, size.y - 1, size.x - 1, from);
     }
 }
 

@@ -22,6 +22,11 @@ public:
     /// How much larger than at its smallest the content is.
     wxSize GetExtraSize() const { return m_area->GetSize() - kBaseContentSize; }
     wxSize GetViewSize(wxSize extra) const { return GetBestSize() + extra; }
+    /// Resizes the main window for that extra size. False, and nothing changes, below the smallest size or when the
+    /// view would not fit on the screen.
+    bool ResizeTo(wxSize extra);
+    /// Whether its grip resizes it. The editor keeps the size while it docks a score.
+    void SetResizable(bool resizable);
 
     ContentMode GetContentMode() const;
     ContentFrame* GetContentFrame() const { return m_content.Get(); }
@@ -45,6 +50,8 @@ private:
     void PlaceDockedScore();
     void OnFrameMoved(wxMoveEvent& event);
     void PaintEmptyArea();
+    void PaintGrip();
+    void OnGripMouse(wxMouseEvent& event);
 
     wxWindow* m_frame;
     wxPanel* m_area;
@@ -56,6 +63,9 @@ private:
     wxButton* m_close;
     NavigationBar* m_navigation;
     TransportBar* m_transport;
+    wxWindow* m_grip;
+    /// Where the pointer was on the screen, and the extra size, when the grip was pressed.
+    std::optional<std::pair<wxPoint, wxSize>> m_gripDrag;
     Handle<ContentFrame> m_content;
     Handle<ContentFrame> m_player;
     DockedScore m_score;

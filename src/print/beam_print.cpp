@@ -19,10 +19,9 @@ void PrintBeam(GPrint& printer, BeamPoint from, BeamPoint to, double thickness)
 {
     from.x -= kStemHalfWidth;
     to.x += kStemHalfWidth;
-    printer.PrintLine(Format("newpath %f PU %f PU moveto %f PU %f PU lineto ", from.x, from.y, to.x, to.y));
-    printer.PrintLine(
-        Format(" %f PU %f PU lineto %f PU %f PU lineto ", to.x, to.y - thickness, from.x, from.y - thickness));
-    printer.PrintLine("closepath fill ");
+    printer.PrintLine("newpath", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto");
+    printer.PrintLine(PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto");
+    printer.PrintLine("closepath fill");
 }
 
 int CountBeams(const Nota& note)

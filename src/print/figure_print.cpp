@@ -282,9 +282,23 @@ void Print(GPrint& printer, Intestazione& header)
         Print(printer, header.GetChiave());
     if (header.ShowsKey())
         Print(printer, header.GetArmatura());
-    // Not yet written for paper: drawn there as on the screen.
     if (header.ShowsTime())
-        header.GetTempo().Draw();
+        Print(printer, header.GetTempo());
+}
+
+/// The common or cut time symbol, or two numerals centred one over the other.
+void Print(GPrint& printer, const Tempo& time)
+{
+    const GPoint at = time.GetPos();
+    if (time.GetMeter().symbol) {
+        const Glyph glyph = time.GetMeter().numerator == 4 ? kCommonTime : kCutTime;
+        return ShowGlyph(printer, at + GPoint{0, kStaffSpace}, glyph);
+    }
+    const auto [upper, lower] = time.GetNumerals();
+    for (const auto& [numeral, y] : {std::pair(upper, 2 * kStaffSpace), std::pair(lower, 0)}) {
+        const int width = MeasureText(numeral, FontSlot::Music).right;
+        ShowGlyphs(printer, at + GPoint{(time.GetWidth() - width) / 2, y}, numeral, FontSlot::Music);
+    }
 }
 
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)

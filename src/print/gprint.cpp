@@ -172,26 +172,70 @@ void GPrint::DrawEllipse(const GRect& rect, bool filled)
 
 void GPrint::DrawSlur(const Slur& slur)
 {
+    const double length = slur.GetLength();
     const GPoint start = slur.GetStart();
-    const GPoint chord = slur.GetEnd() - start;
-    const Bezier arch = slur.GetArch();
-    const auto putControl = [&](int third, double lift) {
-        const double height = third == 1 ? arch.control1 : arch.control2;
-        Put(PU{start.x + chord.x * third / 3.0});
-        Put(PU{start.y + chord.y * third / 3.0 + std::cos(slur.GetAngle()) * height + lift});
+    const double chord = slur.GetEnd().x - start.x;
+    // Between its inner and outer edge the control points lie that far apart, so the middle is thickest.
+    const double thickness = slur.IsUp() ? kSlurThickness : -kSlurThickness;
+    const auto point = [&](double t, bool outer) {
+        const double lift = outer ? 3 * t * (1 - t) * thickness : 0;
+        return std::pair{start.x + t * chord, start.y + slur.Evaluate(t) + lift};
+    };
+    const auto write = [&](const char* format, double t, bool outer = false) {
+        const auto [x, y] = point(t, outer);
+        PrintLine(Format(format, x, y));
+    };
+    // The longer the curve, the finer the steps; the last row that it is longer than holds.
+    const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
+        double step = shortest;
+        for (const auto& [longerThan, finer] : rows)
+            step = length > longerThan ? finer : step;
+        return step;
     };
 
-    PrintLine("newpath", start, "moveto");
-    putControl(1, 0);
-    putControl(2, 0);
-    PrintLine(slur.GetEnd(), "curveto");
-    if (slur.GetLineStyle() != LineStyle::Solid)
-        return PrintLine("1 PU setlinewidth", DashPattern(slur.GetLineStyle()), "stroke [] 0 setdash");
-
-    const double lift = slur.IsUp() ? kSlurThickness : -kSlurThickness;
-    putControl(2, lift);
-    putControl(1, lift);
-    PrintLine(start, "curveto gsave fill grestore 0.2 PU setlinewidth stroke");
+    switch (slur.GetLineStyle()) {
+    case LineStyle::Solid: {
+        const double step = chooseStep(0.05, {{80, 0.025}, {200, 0.0125}});
+        const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
+        PrintLine("newpath ");
+        write("%f PU %f PU moveto ", 0);
+        for (int i = 0; i <= steps; ++i)
+            write("0.2 PU setlinewidth %f PU %f PU lineto ", i * step);
+        for (int i = steps; i >= 0; --i)
+            write("0.2 PU setlinewidth %f PU %f PU lineto ", i * step, true);
+        // The outline is stroked too, so that the ends, where the edges meet, keep the width of a hairline.
+        PrintLine("gsave fill grestore ");
+        PrintLine("stroke");
+        return;
+    }
+    case LineStyle::Dashed:
+    case LineStyle::Dotted: {
+        const bool dashed = slur.GetLineStyle() == LineStyle::Dashed;
+        const double step = dashed
+                                ? chooseStep(0.05, {{60, 0.03}, {120, 0.02}, {240, 0.015}, {320, 0.009}, {360, 0.006}})
+                                : chooseStep(0.015, {{40, 0.012},
+                                                     {60, 0.0086},
+                                                     {75, 0.0076},
+                                                     {90, 0.0064},
+                                                     {120, 0.0058},
+                                                     {140, 0.0052},
+                                                     {180, 0.0044},
+                                                     {280, 0.0036},
+                                                     {320, 0.003},
+                                                     {340, 0.0024},
+                                                     {360, 0.002},
+                                                     {400, 0.0018}});
+        // Of each group of points, the first are joined by lines and the others are only moved to.
+        const int drawn = dashed ? 4 : 2;
+        const int group = dashed ? 6 : 9;
+        write("%f PU %f PU moveto ", 0);
+        for (int i = 0; i * step <= 1 + 1e-9; ++i)
+            write(i % group < drawn ? "1.0 PU setlinewidth %f PU %f PU lineto " : "%f PU %f PU moveto ", i * step);
+        PrintLine("stroke");
+        PrintLine("[] 0 setdash");
+        return;
+    }
+    }
 }
 
 void GPrint::DrawBrace(const GRect& rect)
@@ -199,19 +243,27 @@ void GPrint::DrawBrace(const GRect& rect)
     const int height = rect.top - rect.bottom;
     if (height == 0)
         return;
-    PrintLine("gsave", rect.left - 2, "PU", PU{rect.bottom + height / 2.0}, "translate 1", height / kBraceHeight,
-              "scale");
-    PrintLine("/parfont2 findfont 95 PU scalefont setfont 0 0 moveto (D) show grestore");
+    // The brace of the font, stretched from its own height to that of the staves and centred on them.
+    const double stretch = height / kBraceHeight;
+    PrintLine(Format("1 %f scale", stretch));
+    PrintLine("/Par /parfont2 findfont 95 PU scalefont def");
+    PrintLine(Format("(D) %d PU %f PU Par setfont moveto show", rect.left - 2, (rect.bottom + height / 2.0) / stretch));
+    PrintLine(Format("1 %f scale", 1 / stretch));
 }
 
 void GPrint::DrawBracket(const GRect& rect)
 {
     const int x = rect.left;
-    PrintLine("2 setlinewidth", GPoint{x, rect.bottom}, GPoint{x, rect.top}, "nosetlnt");
+    PrintLine(Format(" 2 setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", x, rect.bottom, x, rect.top));
     for (const auto& [y, outwards] : {std::pair{rect.top, 1}, {rect.bottom, -1}}) {
-        PrintLine("newpath", x, "PU 1 sub", y, "PU moveto", GPoint{x + 10, y + 4 * outwards}, "lineto", x, "PU 1 add",
-                  PU{y - 1.5 * outwards}, "lineto closepath fill");
+        PrintLine("newpath ");
+        PrintLine(Format(" %f PU %d PU moveto ", x - 1.5, y));
+        PrintLine(Format("0.5 PU setlinewidth %d PU %d PU lineto ", x + 10, y + 4 * outwards));
+        PrintLine(Format("0.5 PU setlinewidth %f PU %d PU lineto ", x + 1.5, y));
+        PrintLine("closepath fill ");
+        PrintLine("stroke");
     }
+    PrintLine("[] 0 setdash");
 }
 
 void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)

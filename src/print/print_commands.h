@@ -18,8 +18,8 @@ inline GPoint PlacedAt(GPoint point, Glyph glyph)
 /// A run of glyphs of one font, with the pen at `pen`.
 inline void ShowGlyphs(GPrint& printer, GPoint pen, std::string_view codes, FontSlot font)
 {
-    printer.PrintLine(
-        Format("%s %d PU %d PU %s ", PostScriptString(codes), pen.x, pen.y, std::string(ShowProcedure(font))));
+    // The empty word keeps the blank before the line end.
+    printer.PrintLine(PostScriptString(codes), pen, ShowProcedure(font), "");
 }
 
 inline void ShowGlyph(GPrint& printer, GPoint pen, Glyph glyph)
@@ -36,7 +36,7 @@ inline void PrintGlyph(GPrint& printer, GPoint point, Glyph glyph)
 
 inline void ThinLine(GPrint& printer, GPoint from, GPoint to)
 {
-    printer.PrintLine(Format("%d PU %d PU %d PU %d PU lnt ", from.x, from.y, to.x, to.y));
+    printer.PrintLine(from, to, "lnt", "");
 }
 
 inline void ThickLine(GPrint& printer, int width, GPoint from, GPoint to)

@@ -1,7 +1,10 @@
 #include "core/graphics/glyphs.h"
+#include "core/graphics/slur.h"
 #include "print/print_commands.h"
 #include "print/symbol_print.h"
+#include "symbols/abbellimento.h"
 #include "symbols/alterazione.h"
+#include "symbols/dita_corde.h"
 #include "symbols/editing_options.h"
 #include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
@@ -109,6 +112,104 @@ void PrintTimpano(GPrint& printer, const Timpano& timpano)
         line(tip, end);
 }
 
+/// Strokes across the stems of the notes that alternate, each a little above or below the one before.
+void PrintTremolo(GPrint& printer, const Abbellimento& tremolo)
+{
+    constexpr int kLifts[] = {7, 14, 0, 21, -7, 28, -14};
+    const GPoint start = PlacedAt(tremolo.GetPos(), kTremolo);
+    for (int stroke = 0; stroke < tremolo.GetNumber(); ++stroke) {
+        const GPoint lift{0, stroke < std::ssize(kLifts) ? kLifts[stroke] : kLifts[0]};
+        ThickLine(printer, 3, start + lift, start + tremolo.GetReach() + lift);
+    }
+}
+
+/// A straight line to the next note, or a wave of two periods along it.
+void PrintGlissando(GPrint& printer, const Abbellimento& glissando)
+{
+    const GPoint reach = glissando.GetReach();
+    if (glissando.GetNumber() == 0 || reach.x < 2) {
+        const GPoint start = PlacedAt(glissando.GetPos(), kGlissando);
+        return ThickLine(printer, 2, start, start + reach);
+    }
+    const GPoint start = PlacedAt(glissando.GetPos(), kWavyGlissando);
+    const auto point = [&](int x) {
+        return start + GPoint{x, static_cast<int>(3 * std::sin(6.28 * x / (reach.x / 2)) + reach.y * x / reach.x)};
+    };
+    for (int x = 0; x < reach.x; ++x)
+        ThickLine(printer, 3, point(x), point(x + 1));
+}
+
+/// Its accidental below, its glyph, its accidental above; a trill with its waves in one string.
+void PrintOrnament(GPrint& printer, const Abbellimento& ornament)
+{
+    if (ornament.GetKind() == Kind::Tremolo)
+        return PrintTremolo(printer, ornament);
+    if (ornament.GetKind() == Kind::Glissato)
+        return PrintGlissando(printer, ornament);
+    if (const Alterazione* below = ornament.GetAlterazione(false))
+        PrintAccidental(printer, *below);
+    const Glyph glyph = ornament.GetGlyph();
+    if (ornament.GetKind() == Kind::Trillo) {
+        const std::string trill = char(glyph.code) + std::string(ornament.GetNumber(), char(kTrillWave.code));
+        ShowGlyphs(printer, PlacedAt(ornament.GetShownPos(), glyph), trill, glyph.font);
+    } else {
+        PrintGlyph(printer, ornament.GetShownPos(), glyph);
+        if (glyph.font == FontSlot::SmallMusic)
+            ResetFont(printer);
+    }
+    if (const Alterazione* above = ornament.GetAlterazione(true))
+        PrintAccidental(printer, *above);
+}
+
+/// A fretboard of strings 7 and frets 8 units apart, with the nut or the position of its top fret, a dot on each
+/// fingered string, the finger below it, the barre and the name above.
+void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
+{
+    constexpr int kStringPitch = 7;
+    constexpr int kFretPitch = 8;
+    const ChordShape& shape = diagram.GetShape();
+    const GPoint at = diagram.GetShownPos();
+    const int strings = static_cast<int>(shape.frets.size());
+    const bool atNut = shape.position == 0;
+    const auto stringX = [&](int string) { return at.x + (atNut + string - strings / 2) * kStringPitch; };
+    const auto thin = [&](GPoint from, GPoint to) {
+        printer.PrintLine(Format("1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", from.x, from.y, to.x, to.y));
+    };
+    const auto letter = [&](int string, int y, char text) {
+        const std::string word(1, text);
+        ShowText(printer, {stringX(string) - MeasureText(word, FontSlot::Text).right / 2, y}, word);
+    };
+
+    for (int string = 0; string < strings; ++string)
+        thin({stringX(string), at.y + 16}, {stringX(string), at.y - 24});
+    for (const int y : {8, 0, -8, -16, -24})
+        thin({stringX(0), at.y + y}, {stringX(strings - 1), at.y + y});
+    for (int string = 0; string < strings; ++string) {
+        const char fret = shape.frets[string];
+        if (fret < '1' || fret > '9') {
+            letter(string, at.y + (atNut ? 22 : 19), fret);
+            continue;
+        }
+        const char finger = shape.fingers[string];
+        letter(string, at.y - 34, finger == '9' ? 'T' : finger);
+        // A dot in the middle of its fret's space.
+        PrintGlyph(printer, {stringX(string), at.y + 12 - (fret - '1') * kFretPitch}, {68});
+    }
+    if (atNut) {
+        ThickLine(printer, 3, {stringX(0), at.y + 18}, {stringX(strings - 1), at.y + 18});
+    } else {
+        thin({stringX(0), at.y + 16}, {stringX(strings - 1), at.y + 16});
+        ShowText(printer, {stringX(strings - 1) + 5, at.y + 8}, Format("%d fr", shape.position));
+    }
+    if (shape.HasBarre()) {
+        const int first = shape.barre[0] - '1';
+        const int row = shape.frets[first] >= '1' && shape.frets[first] <= '9' ? shape.frets[first] - '1' : 0;
+        const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
+        printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
+    }
+    ShowText(printer, {at.x - MeasureText(shape.name, FontSlot::Text).right / 2, at.y + (atNut ? 39 : 36)}, shape.name);
+}
+
 }  // namespace
 
 void Print(GPrint& printer, const Indicazione& sign)
@@ -126,10 +227,8 @@ void Print(GPrint& printer, const Indicazione& sign)
     case SignSlot::StringNumber: return PrintSmallGlyph(printer, sign);
     case SignSlot::Text:
     case SignSlot::Annotation: return PrintFigureText(printer, static_cast<const FigureText&>(sign));
-    case SignSlot::Ornament:
-    case SignSlot::ChordDiagram:
-        // Not yet written for paper: drawn there as on the screen.
-        return const_cast<Indicazione&>(sign).Draw();
+    case SignSlot::ChordDiagram: return PrintChordDiagram(printer, static_cast<const DitaCorde&>(sign));
+    case SignSlot::Ornament: return PrintOrnament(printer, static_cast<const Abbellimento&>(sign));
     default: break;
     }
     if (sign.GetKind() == Kind::Timpano)

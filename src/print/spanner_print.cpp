@@ -2,6 +2,7 @@
 #include "print/print_commands.h"
 #include "print/symbol_print.h"
 #include "symbols/figura.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/line_spanner.h"
 
 namespace partora {
@@ -164,6 +165,29 @@ void PrintBend(GPrint& printer, const LineSpanner& bend, const Piece& piece)
     EndLines(printer);
 }
 
+/// Its number in the middle and, unless it has none, a bracket from the first head's left edge to the last head's
+/// right edge, open around the number and hooked at its ends towards the notes.
+void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece& piece)
+{
+    const GlyphMetrics& metrics = GetMetrics(kTupletBracket);
+    const std::string number = std::to_string(bracket.GetTupleNumber());
+    const int numberWidth = MeasureText(number, FontSlot::Text).right;
+    const int middle = piece.start.x + piece.length / 2;
+    ShowText(printer, {middle - numberWidth / 2, piece.start.y}, number);
+    if (bracket.HasLine()) {
+        const int y = piece.start.y + (bracket.IsAbove() ? metrics.left : metrics.right);
+        const int hook = bracket.IsAbove() ? -metrics.left : metrics.left;
+        const int left = piece.start.x - bracket.GetStartFigure()->GetBaseExtents().left;
+        const int right = piece.GetRight() + bracket.GetEndFigure()->GetBaseExtents().right;
+        for (const auto& [outer, inner] :
+             {std::pair(left, middle - numberWidth), std::pair(right, middle + numberWidth)}) {
+            Line(printer, {outer, y + hook}, {outer, y});
+            Line(printer, {outer, y}, {inner, y});
+        }
+    }
+    EndLines(printer);
+}
+
 void PrintPiece(GPrint& printer, const LineSpanner& line, const Piece& piece)
 {
     switch (line.GetKind()) {
@@ -189,8 +213,13 @@ bool IsLineSpanner(Kind kind)
 
 void Print(GPrint& printer, IntEsteso& spanner)
 {
+    if (spanner.GetKind() == Kind::LegatQuadra) {
+        for (const Segm& segment : spanner.Segments())
+            PrintTupletBracket(printer, static_cast<const LegatQuadra&>(spanner), GetPiece(spanner, segment));
+        return;
+    }
     if (!IsLineSpanner(spanner.GetKind())) {
-        // Slurs, ties and tuplet brackets are not yet written for paper: drawn there as on the screen.
+        // A slur or a tie builds its curve for each segment, which the printer writes as a sampled crescent.
         return spanner.Draw();
     }
     const auto& line = static_cast<const LineSpanner&>(spanner);

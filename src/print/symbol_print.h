@@ -16,10 +16,12 @@ class GruppoNote;
 class Indicazione;
 class IntEsteso;
 class Intestazione;
+class Tempo;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
 void Print(GPrint& printer, Battuta& measure);
 void Print(GPrint& printer, Intestazione& header);
+void Print(GPrint& printer, const Tempo& time);
 /// `staves` are the heights of the bottom lines of the staves that its dots or repeat sign stand on.
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);

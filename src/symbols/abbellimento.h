@@ -14,6 +14,8 @@ public:
     int GetNumber() const { return m_number; }
     bool ReachesNextNote() const { return GetKind() == Kind::Tremolo || GetKind() == Kind::Glissato; }
     void SetEstremi(GPoint from, GPoint to);
+    /// From its position to where a tremolo or glissando ends, in the current view.
+    GPoint GetReach() const { return *m_reach; }
 
     Alterazione* GetAlterazione(bool upper) const { return (upper ? m_upper : m_lower).get(); }
     /// Null when the ornament has no room for it there.

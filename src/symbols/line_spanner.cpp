@@ -86,6 +86,7 @@ void LineSpanner::DrawHairpin(const Segm& segment) const
 void LineSpanner::DrawOctaveLine(const Segm& segment) const
 {
     constexpr int kDashPitch = 9;
+    constexpr int kDashLength = 6;
     const GlyphMetrics& sign = GetMetrics(GetOctaveGlyph());
     const int signWidth = sign.left + sign.right;
     DrawGlyph(segment.pos + GPoint{signWidth / 2, sign.down}, GetOctaveGlyph());
@@ -94,7 +95,7 @@ void LineSpanner::DrawOctaveLine(const Segm& segment) const
                          GPoint{0, IsAbove() ? segment.height : -segment.height};
     const GPoint end = start + GPoint{std::max(segment.width, signWidth + kDashPitch), 0};
     for (int x = start.x + signWidth; x + kDashPitch <= end.x; x += kDashPitch)
-        CurDevice().DrawLine({x, start.y}, {x + 5, start.y});
+        CurDevice().DrawLine({x, start.y}, {x + kDashLength, start.y});
     CurDevice().DrawLine(end, end - GPoint{kDashPitch, 0});
     CurDevice().DrawLine(end, end + GPoint{0, IsAbove() ? -kDashPitch : kDashPitch});
 }

@@ -47,12 +47,13 @@ public:
     /// "4/4" equals the common-time symbol, but "c" does not equal the numerals.
     bool Equals(const Meter& meter) const;
 
+    /// The upper and the lower one, in the codes of the music font.
+    std::pair<std::string, std::string> GetNumerals() const;
+
     Extents GetExtents() const override;
     void Draw() override;
 
 private:
-    std::pair<std::string, std::string> GetNumerals() const;
-
     Meter m_meter;
 };
 

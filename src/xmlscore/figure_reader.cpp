@@ -184,8 +184,9 @@ private:
     {
         const auto kind = element.Choice("TYPE", kRepeatSigns);
         const bool counted = kind == Kind::RipBattuta && element.Int("MEASURES") != 0;
-        if (counted && !m_measure.GetSign(MeasureSlot::Count))
-            SetCount(Kind::TNumerico, std::to_string(element.Int("MEASURES")));
+        if (counted)
+            m_measure.SetSign(MeasureSlot::RepeatCount,
+                              std::make_unique<Riferimento>(Kind::TNumerico, std::to_string(element.Int("MEASURES"))));
         return kind ? std::make_unique<Ripetizione>(*kind) : nullptr;
     }
 

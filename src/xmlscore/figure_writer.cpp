@@ -175,7 +175,7 @@ public:
         Attributes attributes = Open("<repetition", sign, Attributes::Before);
         attributes.Add("TYPE", NameOf(kRepeatSigns, sign.GetKind())).Add("STAFF", sign.GetStaff());
         if (sign.GetKind() == Kind::RipBattuta)
-            attributes.Add("MEASURES", LeadingInt(sign.GetBattuta()->GetSignText(MeasureSlot::Count)));
+            attributes.Add("MEASURES", LeadingInt(sign.GetBattuta()->GetSignText(MeasureSlot::RepeatCount)));
         m_out += ">";
         Close(sign, "</repetition>");
     }

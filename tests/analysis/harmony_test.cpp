@@ -1,4 +1,5 @@
 #include "analysis/harmony/harmony.h"
+#include "analysis/harmony/symbol_set.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/support/analysis_test.h"
 
@@ -48,6 +49,74 @@ TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)
     const HarmonyEvents cells = Quantize(*BuildFromScore());
     EXPECT_EQ(describe(cells), "0:1/16 0:1/16 0:1/16 0:1/16 0:1/4 1:1/2 ");
     EXPECT_EQ(describe(AggregateChords(cells)), "0:1/2 1:1/2 ");
+}
+
+TEST(Alphabets, AreRegisteredWithTheIndexesThatTheirOrderOfMakingGives)
+{
+    const AlphabetRegistry registry;
+    const std::pair<std::string_view, int> sizes[] = {{"notes", 7}, {"accidentals", 5}, {"octaves", 11},
+                                                      {"modes", 7}, {"notesacc", 35},   {"tonalities", 245}};
+    for (const auto& [name, count] : sizes) {
+        ASSERT_NE(registry.FindAlphabet(name), nullptr) << name;
+        EXPECT_EQ(registry.FindAlphabet(name)->GetCount(), count) << name;
+    }
+    EXPECT_EQ(registry.FindAlphabet("Notes"), nullptr);
+
+    // A joined alphabet takes each list as the look-ups before left it: sorted, but for the last name added.
+    const Alphabet& notes = *registry.FindAlphabet("notesacc");
+    const std::pair<std::string_view, int> indexes[] = {{"A", 0},   {"A#", 1}, {"Ab", 2},  {"Abb", 3},
+                                                        {"A##", 4}, {"C", 5},  {"Bb", 32}, {"B##", 34}};
+    for (const auto& [name, index] : indexes)
+        EXPECT_EQ(notes.Find(name), index) << name;
+    const Alphabet& tonalities = *registry.FindAlphabet("tonalities");
+    EXPECT_EQ(tonalities.Find("A Major"), 0);
+    EXPECT_EQ(tonalities.Find("A Minor"), 1);
+    EXPECT_EQ(tonalities.Find("C Major"), 63);
+    EXPECT_EQ(registry.FindAlphabet("octaves")->Find("10"), 10);
+    EXPECT_EQ(registry.FindAlphabet("notes")->Find("H"), -1);
+}
+
+TEST(Alphabets, HoldEachNameOnceAndJoinOnlyWhatExists)
+{
+    AlphabetRegistry registry;
+    Alphabet& colours = registry.CreateAlphabet("colours", {"red", "blue", "red"});
+    colours.AddSymbol("blue");
+    EXPECT_EQ(colours.GetCount(), 2);
+    EXPECT_EQ(registry.ProductAlphabet("none", "colours", "shapes"), nullptr);
+    EXPECT_EQ(registry.ProductAlphabet("shades", "colours", "accidentals")->Find("red#"), 6);
+}
+
+TEST(SymbolSets, ShareTheTonalitiesOfTwoChordsOverTheTimeOfBoth)
+{
+    const Alphabet& tonalities = TonalityAlphabet();
+    SymbolSet first(tonalities);
+    for (const char* name : {"C Major", "A Minor", "H Major", "C Major"})
+        first.AddByName(name);
+    first.AddIndex(245);
+    first.onset = {1, 4};
+    first.duration = {1, 2};
+    first.mark = 3;
+    EXPECT_EQ(first.Count(), 2);
+    EXPECT_EQ(first.GetName(), "?");
+    EXPECT_EQ(first.IndexAt(1), 1);
+    EXPECT_EQ(first.IndexAt(2), -1);
+
+    SymbolSet second(tonalities);
+    second.AddByName("A Minor");
+    second.AddByName("F Major");
+    second.duration = {1, 4};
+    const SymbolSet shared = first.Intersect(second);
+    EXPECT_EQ(shared.GetNames(), std::vector<std::string>{"A Minor"});
+    EXPECT_EQ(shared.GetName(), "A Minor");
+    EXPECT_EQ(shared.duration, Fraction(3, 4));
+    EXPECT_EQ(shared.onset, Fraction(1, 4));
+    EXPECT_EQ(shared.mark, 3);
+
+    const AlphabetRegistry registry;
+    SymbolSet other(*registry.FindAlphabet("tonalities"));
+    other.AddByName("A Minor");
+    EXPECT_EQ(first.Intersect(other).Count(), 0);
+    EXPECT_EQ(SymbolSet(tonalities).GetName(), "?");
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 namespace partora::analysis {
 namespace {
 
+using testing::Each;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using enum AnalysisCommand;
 
 class ScoreAnalysis : public AnalysisTest {
@@ -99,6 +102,22 @@ TEST_F(ScoreAnalysis, RespellsEveryPart)
     EXPECT_EQ(KeyOf(*score->Part(3).GetMeasures().At(3)).GetName(), "F Major");
 }
 
+TEST_F(ScoreAnalysis, ASpelledCopyKeepsTheTupletsOfItsSource)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"2/4", "C4/8(3 D4/8 E4/8) F4/4"},
+        {"4/4", "C4/8(7 D4/8 E4/8 F4/8 G4/8 A4/8 B4/8)"},
+        {"3/4", "C4/16(5 D4/16 E4/16 F4/16 G4/16) C5/4"},
+    };
+    for (const auto& [meter, music] : cases) {
+        NewScore();
+        score->AddPart(music, {meter});
+        Run(EnharmonicSpelling);
+        EXPECT_EQ(score->Read(1), music) << meter;
+        EXPECT_EQ(Notes(1), Notes(0)) << meter;
+    }
+}
+
 TEST_F(ScoreAnalysis, FiguresTheBass)
 {
     score->AddPart("C4,E4,G4/1 | E4,G4,C5/1 | G3,B3,D4,F4/2. C4/4");
@@ -108,6 +127,16 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
     EXPECT_EQ(score->Part(2).GetNome(), "Figured Bass");
     EXPECT_THAT(BuildNormalForm(*BuildFromScore())->WriteTag(),
                 HasSubstr("\"figured bass\">\n,0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;<"));
+}
+
+TEST_F(ScoreAnalysis, TheFiguredBassKeepsTripletsWithinTheirMeasure)
+{
+    score->AddPart("C4,E4,G4/8(3 F4,A4,C5/8 G4,B4,D5/8) F4,A4,C5/4 r/4 C4,E4,G4/8(3 r/8 G4,B4,D5/8)");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(1), "En4,Gn4/8(3 An4,Cn5/8 Bn4,Dn5/8) An4,Cn5/2 En4,Gn4/4(3 Bn4,Dn5/8)");
+    EXPECT_EQ(score->Read(2), "Cn4/8(3:5 Fn4/8:5 Gn4/8):5 Fn4/2:5 Cn4/4(3:5 Gn4/8):5");
+    for (const int part : {1, 2})
+        EXPECT_FLOAT_EQ(score->Part(part).GetMeasures().At(1)->GetLayer(0).SumDurations(), 1) << part;
 }
 
 TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)
@@ -182,6 +211,44 @@ TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
         WriteToSpartito(*output, NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1), result) << firstLayer;
     }
+}
+
+TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
+{
+    for (const char* name : {"Violin", "Viola", "Cello"})
+        score->AddPart("C4/4").SetNome(name);
+    CurScore().brackets.Add(Kind::ParGraffa, score->Part(0), score->Part(1));
+
+    Partitura another;
+    for (Partitura* asked : {&window->shownScore, &another}) {
+        HookRequest request(HookRequest::kPartList, 0);
+        EXPECT_EQ(asked->Hook0(&request), 0);
+        EXPECT_EQ(request.list, &CurScore().parts);
+    }
+    HookRequest other(1, 7);
+    EXPECT_EQ(window->shownScore.Hook0(&other), 0);
+    EXPECT_EQ(other.list, nullptr);
+    EXPECT_EQ(other.value, 7);
+
+    HookRequest request(HookRequest::kPartList, 0);
+    Battuta& measure = *score->Part(0).GetMeasures().At(1);
+    for (auto hook : {&HookBlock::Hook1, &HookBlock::Hook2, &HookBlock::Hook3, &HookBlock::Hook4, &HookBlock::Hook5,
+                      &HookBlock::Hook6}) {
+        for (HookBlock* target : std::initializer_list<HookBlock*>{&window->shownScore, &score->Part(0), &measure})
+            EXPECT_EQ((target->*hook)(&request), 0);
+    }
+    EXPECT_EQ(measure.Hook0(&request), 0);
+    EXPECT_EQ(CurScore().brackets.Hook0(&request), 0);
+    EXPECT_EQ(ListaSpartiti().Hook0(&request), 0);
+    EXPECT_EQ(request.list, nullptr);
+    EXPECT_THAT(prompts.messages, IsEmpty());
+
+    EXPECT_EQ(CurScore().parts.Hook0(&request), 0);
+    EXPECT_THAT(prompts.messages, ElementsAre("Score Violin", "Score Viola", "Score Cello"));
+    EXPECT_THAT(prompts.captions, Each(testing::Eq("Message")));
+
+    Run(AddEmptyPart);
+    EXPECT_EQ(window->relaidOut, &CurScore().parts);
 }
 
 TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)

@@ -1,6 +1,7 @@
 #include "analysis/search/motive_part.h"
 #include "analysis/search/motive_search.h"
 #include "analysis/support/analysis_test.h"
+#include "analysis/tree/an_textcontainer.h"
 
 #include <random>
 #include <set>
@@ -52,6 +53,68 @@ TEST(Criteria, FindWhatTheyShould)
              FindOccurrences(std::array{voice.get()}, NewQueryVoice(query)->GetNotes(), {&kind, 1}))
             found += Format("%d+%d ", one.start, one.length);
         EXPECT_EQ(found, expected) << GetKey(kind) << ": " << query << " in " << text;
+    }
+}
+
+TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
+{
+    const TemporaryFolder folder;
+    const auto voice = NewQueryVoice("C4,1/4;Eb5,1/8");
+    struct Case {
+        CriterionKind kind;
+        std::string_view saved;
+        std::string_view read;  ///< The text of what the saved lines give.
+    };
+    using enum CriterionKind;
+    const Case cases[] = {
+        {Voice, "C4,1/4,\r\nEb5,1/8,\r\n", "C4,1/4,;Eb5,1/8,;"},
+        {Notes, "C4,0/1,\r\nEb5,0/1,\r\n", "C4,0/1,;Eb5,0/1,;"},
+        {Rhythm, ",1/4,\r\n,1/8,\r\n", ",1/4,;,1/8,;"},
+        // A line is read as a note, which has no interval.
+        {Interval, "3min<,0/1,\r\n", ",0/1,;"},
+        {FiguredBass, ",0/1,\r\n3min<,0/1,\r\n", ",0/1,;,0/1,;"},
+    };
+    for (const auto& [kind, saved, read] : cases) {
+        const Path path = folder / std::string(GetKey(kind));
+        ASSERT_TRUE(WriteFile(path, "Title\n"));
+        ASSERT_TRUE(SearchCriterion(kind, voice->GetNotes()).SaveToFile(path));
+        EXPECT_EQ(ReadFile(path), "Title\r\n" + std::string(saved)) << GetKey(kind);
+
+        ASSERT_TRUE(WriteFile(path, saved));
+        SearchCriterion loaded(kind, {});
+        ASSERT_TRUE(loaded.LoadFromFile(path));
+        EXPECT_EQ(loaded.GetText(), read) << GetKey(kind);
+    }
+
+    const Path made = folder / "new";
+    ASSERT_TRUE(SearchCriterion(Notes, voice->GetNotes()).SaveToFile(made));
+    EXPECT_EQ(ReadFile(made), "C4,0/1,\r\nEb5,0/1,\r\n");
+    SearchCriterion outline(Outline, voice->GetNotes());
+    EXPECT_FALSE(outline.SaveToFile(folder / "outline"));
+    EXPECT_FALSE(FileExists(folder / "outline"));
+    EXPECT_FALSE(outline.LoadFromFile(made));
+    EXPECT_EQ(outline.GetText(), "2<;");
+    SearchCriterion missing(Notes, {});
+    EXPECT_FALSE(missing.LoadFromFile(folder / "missing"));
+    EXPECT_EQ(missing.GetText(), "");
+}
+
+TEST(Criteria, ATextIsItsCharactersAndAnEnd)
+{
+    const SearchCriterion text("Ab4,");
+    EXPECT_EQ(text.GetElements().size(), 5u);
+    EXPECT_EQ(text.GetCharacters(), "Ab4,");
+    EXPECT_EQ(text.GetText(), "");
+    const std::vector<Match> found = text.FindAll(SearchCriterion("b4"));
+    ASSERT_EQ(found.size(), 0u) << "the query's end is an element too";
+    EXPECT_EQ(text.FindAll(SearchCriterion("4,")).size(), 1u);
+    EXPECT_EQ(text.FindAll(SearchCriterion("4,")).front().start, 2);
+
+    an_textcontainer container("descriptor");
+    using namespace std::string_literals;
+    for (const std::string& content : {"C4,;E4,;"s, "a\0b\0"s, ""s}) {
+        container.SetContent(content);
+        EXPECT_EQ(container.GetContent(), content);
     }
 }
 
@@ -117,6 +180,28 @@ TEST(MotiveSearch, FindsWhatSearchingForEveryStretchWould)
         total += motives.size();
     }
     EXPECT_GT(total, 500U);
+}
+
+TEST(MotiveSearch, OnlyAStretchThatMovesInPitchAndRhythmMayBeAMotive)
+{
+    struct Case {
+        std::string_view notes;
+        int start, length;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"C4,1/4;D4,1/8;E4,1/4;F4,1/8;G4,1/4;A4,1/8", 0, 6, true},
+        {"C4,1/4;D4,1/8;E4,1/4;F4,1/8", 0, 4, false},                // too short to tell whether it only rocks
+        {"C4,1/4;D4,1/4;E4,1/4;F4,1/4;G4,1/4;A4,1/8", 0, 6, false},  // the inner notes keep the first one's value
+        {"C4,1/4;C4,1/8;C4,1/4;C4,1/8;C4,1/4;D4,1/8", 0, 6, false},  // and here its letter
+        {"C4,1/4;D4,1/8;C4,1/4;D4,1/8;C4,1/4;D4,1/8", 0, 6, false},
+        {"C4,1/4;D4,1/8", 0, 2, false},
+        {"~,1/4;D4,1/8", 0, 1, false},
+        {"C4,1/4;D4,1/8", 2, 1, true},
+        {"C4,1/4;D4,1/8;E4,1/4", 1, 3, false},
+    };
+    for (const auto& [notes, start, length, valid] : cases)
+        EXPECT_EQ(NewQueryVoice(notes)->IsValidSegment(start, length), valid) << notes << " " << start << "+" << length;
 }
 
 class Search : public AnalysisTest {};

@@ -12,10 +12,12 @@
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
+#include <wx/html/htmlwin.h>
 
 namespace partora {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -202,6 +204,7 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     const TemporaryFolder copy;
     std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
                           std::filesystem::copy_options::recursive);
+    const wxSize normal = frame->GetClientSize();
     Choose(menu::MediaView);
     ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
     Settle();
@@ -219,6 +222,37 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     Choose(menu::MediaMediaView);
     EXPECT_EQ(frame->GetTree().GetParent(), frame);
     EXPECT_FALSE(Use<WorkSpace>().GetMMView());
+    // The toolkit sizes top-level windows in its own time.
+    for (int round = 0; round < 100 && frame->GetClientSize() != normal; ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
+}
+
+TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
+{
+    const auto page = [] {
+        wxHtmlWindow* newest = nullptr;
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (auto* found = dynamic_cast<wxHtmlWindow*>(window->FindWindow("page")))
+                newest = found;
+        }
+        return newest ? FromWx(newest->ToText()) : "no page";
+    };
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+    Choose("Voice:German", menu::ItemOpen);
+    EXPECT_THAT(page(), AllOf(HasSubstr("Freude"), Not(HasSubstr("<body>"))));
+
+    frame->CloseContentWindows();
+    Select("Lyrics");
+    InNextDialog([](const WindowDriver& information) { information.Click("b4"); });
+    Choose(menu::ItemNew, "Words");
+    Choose("Words", menu::ItemOpen);
+    EXPECT_THAT(page(), AllOf(Not(HasSubstr("Freude")), Not(HasSubstr("<body>")), Not(HasSubstr("no page"))));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)

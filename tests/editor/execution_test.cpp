@@ -43,18 +43,25 @@ struct FakeTimer : ExecTimer {
 
 struct FakeSounds : PerformanceSounds {
     struct Sound : PerformanceSound {
-        std::string& log;
-        explicit Sound(std::string& log) : log(log) {}
-        ~Sound() override { log += "stop "; }
-        void Pause() override { log += "pause "; }
-        void Resume(MeasurePosition measure) override { log += Format("resume%d ", measure); }
+        FakeSounds& sounds;
+        explicit Sound(FakeSounds& sounds) : sounds(sounds) {}
+        ~Sound() override { sounds.log += "stop "; }
+        void Pause() override { sounds.log += "pause "; }
+        void Resume(MeasurePosition measure) override { sounds.log += Format("resume%d ", measure); }
+        std::optional<int> GetLead(MeasurePosition timed) override
+        {
+            sounds.compared.push_back(timed);
+            return sounds.lead;
+        }
     };
     std::string log;
+    int lead = 0;
+    std::vector<MeasurePosition> compared;
 
     std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, PlaybackListener) override
     {
         log += Format("start%d ", first);
-        return std::make_unique<Sound>(log);
+        return std::make_unique<Sound>(*this);
     }
 };
 
@@ -160,6 +167,28 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
     m_timer.Advance(2000ms + 2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
+}
+
+TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(Window().GetTicksTotal(), 50);
+    // The lead that is reported at the end of a measure of that length, and the ticks of the next measure.
+    for (const auto& [length, lead, ticks] : {std::tuple{2000ms, 250, 40}, {1600ms, -250, 66}, {2667ms, -2000, 100}}) {
+        m_sounds.lead = lead;
+        m_timer.Advance(length);
+        EXPECT_EQ(Window().GetTicksTotal(), ticks) << lead;
+    }
+    EXPECT_THAT(m_sounds.compared, ElementsAre(1, 2, 3));
+
+    // Started again, MIDI and the window are at one place.
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(10s);
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(40ms);
+    EXPECT_EQ(Window().GetTicksTotal(), 50);
+    EXPECT_THAT(m_sounds.compared, ElementsAre(1, 2, 3));
 }
 
 TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)

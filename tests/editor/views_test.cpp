@@ -5,6 +5,7 @@
 #include "editor/editor_fixture.h"
 
 #include <gmock/gmock.h>
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 
 #include <thread>
@@ -58,6 +59,20 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     }
     EXPECT_TRUE(PaletteList().IsEmpty());
     EXPECT_EQ(m_score.parts.GetCount(), 2);
+}
+
+TEST_F(Frames, APaletteStepsBackWhileADialogAsks)
+{
+    Choose(Open(), 78);
+    const wxFrame& palette = FindPalette(PaletteId::Notes)->GetFrame();
+    const auto onTop = [&] { return palette.HasFlag(wxSTAY_ON_TOP); };
+    EXPECT_TRUE(onTop());
+
+    bool onTopWhileAsking = true;
+    InNextDialog([&](const WindowDriver&) { onTopWhileAsking = onTop(); });
+    wxDialog(nullptr, wxID_ANY, "Question").ShowModal();
+    EXPECT_FALSE(onTopWhileAsking);
+    EXPECT_TRUE(onTop());
 }
 
 TEST_F(Frames, MenusOfferWhatTheViewCanDo)

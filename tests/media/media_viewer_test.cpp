@@ -5,6 +5,7 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "support/gui/gui_test.h"
 
@@ -83,8 +84,11 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     EXPECT_EQ(window.Value("file"), "File: song.wav (wave)");
     window.Look("media_player");
     first.Open();
+    EXPECT_FALSE(window.Control("previous").IsEnabled());
     window.Click("next");
     EXPECT_EQ(window.Value("title"), second.name);
+    EXPECT_FALSE(window.Control("next").IsEnabled());
+    EXPECT_TRUE(window.Control("start").IsEnabled());
     EXPECT_TRUE(view.HasPlayerFrame());
     window.Look("media_image");
 
@@ -117,6 +121,14 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
         editor.Select("objectimages", image->name);
         editor.Click("BNew");
     }
+    // A size below ten pixels on either side gives way to the default square.
+    for (const auto& [slide, sizes] : {std::pair("first.png::0", std::array{"700", "500", "300", "200"}),
+                                       std::pair("second.png::1", std::array{"5", "700", "300", "8"})}) {
+        editor.Select("imgsequence", slide);
+        for (int field = 0; const char* name : {"winx", "winy", "imgx", "imgy"})
+            editor.Type(name, sizes[field++]);
+        editor.Click("Accept");
+    }
     editor.Look("slide_editor");
     editor.Click("Sync");
     const WindowDriver synchroniser(*FindTopWindow("AudioSyncEditor"));
@@ -124,7 +136,10 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     synchroniser.Click("save");
     synchroniser.Click("dismiss");
     EXPECT_EQ(show.slideShow->slides.at(1).time, 20);
+    EXPECT_EQ(show.slideShow->slides.at(0).window, (Slide::Size{700, 500}));
+    EXPECT_EQ(show.slideShow->slides.at(0).image, (Slide::Size{300, 200}));
     EXPECT_EQ(show.slideShow->slides.at(1).window, (Slide::Size{600, 600}));
+    EXPECT_EQ(show.slideShow->slides.at(1).image, (Slide::Size{400, 400}));
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));
@@ -135,6 +150,36 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     }
 }
 
+TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)
+{
+    struct Forward : PackageObserver {
+        explicit Forward(MediaViewer& viewer) : viewer(viewer) {}
+        void OnItemRemoving(TDFTreeItemData& item) override { viewer.OnItemRemoving(item); }
+        MediaViewer& viewer;
+    } observer(viewer);
+    const Provide<PackageObserver> providedObserver(observer);
+    AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.secondText = "Show.ett";
+    show.slideShow.emplace();
+    show.slideShow->audioFile = recording.fileName;
+    show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path file = package.GetFolder() / "Show.ett";
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    viewer.PlaySlideShow(show);
+    ASSERT_TRUE(FindTopWindow("SlidingShow"));
+    EXPECT_TRUE(RemoveItem(recording));
+    Settle();
+    EXPECT_FALSE(FindTopWindow("SlidingShow"));
+    EXPECT_THAT(package.GetItems<ExecKF>(), testing::IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(Media, TimingAScoreAddsItsPerformance)
 {
     AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(2));
@@ -143,6 +188,37 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
     const ExecKF& performance = *package.GetItems<ExecKF>().at(0);
     EXPECT_EQ(performance.GetAudioFile(), "take.wav");
     EXPECT_THAT(package.ReadComponentFile(performance, performance.secondText).value(), HasSubstr("\n4 500 80 C\n"));
+}
+
+TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)
+{
+    TMMCanvas& view = OpenMediaView();
+    auto* frame = static_cast<wxFrame*>(view.GetParent());
+    frame->Raise();
+    for (int round = 0; round < 200 && !frame->IsActive(); ++round) {
+        wxMilliSleep(10);
+        Settle();
+    }
+    const wxSize before = view.GetExtraSize();
+    const wxWindow& grip = *wxWindow::FindWindowByName("grip", &view);
+    const auto drag = [&](wxSize by) {
+        const wxPoint from = grip.GetScreenRect().GetPosition() + grip.GetSize() / 2;
+        const std::string moves = Format("xdotool mousemove %d %d mousedown 1 mousemove %d %d mouseup 1", from.x,
+                                         from.y, from.x + by.x, from.y + by.y);
+        ASSERT_EQ(std::system(moves.c_str()), 0);
+        for (int round = 0; round < 20; ++round) {
+            wxMilliSleep(10);
+            Settle();
+        }
+    };
+
+    drag({80, 40});
+    EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+    EXPECT_FALSE(view.ResizeTo({-1, 0}));
+    EXPECT_FALSE(view.ResizeTo(wxGetDisplaySize()));
+    view.SetResizable(false);
+    drag({-80, -40});
+    EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
 }
 
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.

@@ -101,6 +101,23 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     EXPECT_EQ(sequencer.CheckProgress(100).pace, PlaybackProgress::Pace::Lost);
 }
 
+TEST(Playback, HowFarItGotIsKnownWithinALongNote)
+{
+    RecordedOutput output;
+    Midi_sequencer sequencer(ThreeMeasures());
+    std::optional<PlaybackProgress> halfway;
+    output.onAdvance = [&] {
+        if (output.now >= 300ms && !halfway)
+            halfway = sequencer.CheckProgress(240);
+    };
+    sequencer.Start(1, 1);
+    AwaitEnd(sequencer);
+    ASSERT_TRUE(halfway);
+    // Some 270 ticks are played by then; only the program change at 100 is an event.
+    EXPECT_EQ(halfway->pace, PlaybackProgress::Pace::Ahead);
+    EXPECT_NEAR(halfway->perMille, 300, 40);
+}
+
 TEST(Playback, ATempoRequestHoldsFromTheNextHalfSecond)
 {
     EXPECT_EQ(ChunkLength(480, 500'000), 480);

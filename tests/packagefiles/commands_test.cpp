@@ -297,7 +297,8 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
     for (const TDFClassificationR* record : {&work, static_cast<TDFClassificationR*>(nullptr)}) {
         const std::string page = ReadFile(WriteRecordHtml(package, record).value()).value();
         EXPECT_EQ(page.find("Aida") != page.npos, record != nullptr);
-        EXPECT_THAT(page, testing::AllOf(HasSubstr("000000001"), Not(HasSubstr("{{")), Not(HasSubstr(kWrongField))));
+        EXPECT_THAT(page, testing::AllOf(HasSubstr(package.GetObjectId().GetText()), Not(HasSubstr("{{")),
+                                         Not(HasSubstr(kWrongField))));
     }
 }
 

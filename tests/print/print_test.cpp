@@ -8,6 +8,8 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
+#include "symbols/dita_corde.h"
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
@@ -300,6 +302,49 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
 }
 
+TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
+{
+    TestScore score;
+    score.Write("C#4+Gb4/0.");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    const Nota& low =
+        chord.GetFirstNota().GetPos().y < chord.GetLastNota().GetPos().y ? chord.GetFirstNota() : chord.GetLastNota();
+    ASSERT_EQ(low.GetValue(), Kind::NBreve);
+    std::vector<GlyphCode> shown;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms"))
+        shown.push_back(glyph.first);
+    EXPECT_THAT(shown, testing::IsSupersetOf({GlyphCode{'#'}, GlyphCode{'b'}, low.GetHeadGlyph()}));
+    EXPECT_THAT(paper.text, HasSubstr("(.) "));
+    const GPoint at = low.GetPos();
+    EXPECT_THAT(paper.text, testing::ContainsRegex(Format("[0-9]+ PU %d PU [0-9]+ PU %d PU lnt", at.y, at.y)));
+}
+
+TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"E", "o221oo", "00", 0, "723777"})));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
+    const auto line = [&](const char* width, int x1, int y1, int x2, int y2) {
+        return Format("%s PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", width, x1, y1, x2, y2);
+    };
+    // Six strings 7 units apart around the diagram's point, and the nut over them.
+    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x - 14, at.y + 16, at.x - 14, at.y - 24)));
+    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x + 21, at.y + 16, at.x + 21, at.y - 24)));
+    EXPECT_THAT(paper.text, HasSubstr(line("3", at.x - 14, at.y + 18, at.x + 21, at.y + 18)));
+    const auto dots = FindGlyphs(paper.text, "shms");
+    EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
+    EXPECT_THAT(paper.text, HasSubstr("(3)"));
+    EXPECT_THAT(paper.text, HasSubstr("(o)"));
+}
+
 TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
 {
     TestScore score;
@@ -352,6 +397,10 @@ TEST(Watermark, CarriesItsCodeWithCheckBytes)
     EXPECT_THAT(std::span(pattern).first(4), ElementsAre(0xE5, 0x04, 0x20, 0xC4));
     EXPECT_EQ(pattern[18], Crc8(std::span(pattern).subspan(13, 5)));
     EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Publisher), ElementsAre(3, 7, 5, 3, 15, 7));
+
+    // Only the first four characters of each part count, and six of the distributor.
+    const Watermark longer(Watermark::Method::Pattern, {"ABCDE", "01", "0000429", "dist99 and more"});
+    EXPECT_EQ(longer.GetPattern(), pattern);
 }
 
 TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)

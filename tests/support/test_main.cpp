@@ -24,8 +24,9 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig";
 }
 
-/// FluidSynth loads its samples on OpenMP threads, and GTK and Pango load fonts and files on worker threads of GLib;
-/// ThreadSanitizer cannot see the hand-overs of these libraries, which are not built for it.
+/// FluidSynth loads its samples on OpenMP threads, GTK and Pango load fonts and files on worker threads of GLib, and
+/// GStreamer plays films on threads of its own; ThreadSanitizer cannot see the hand-overs of these libraries, which are
+/// not built for it.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:libgomp\n"
@@ -33,5 +34,7 @@ extern "C" const char* __tsan_default_suppressions()
            "race:libgio-2.0.so\n"
            "race:libgobject-2.0.so\n"
            "race:libfontconfig.so\n"
-           "race:libpangoft2-1.0.so\n";
+           "race:libpangoft2-1.0.so\n"
+           "race:libgst\n"
+           "deadlock:libgst\n";
 }

@@ -5,6 +5,7 @@
 #include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/symbol_groups.h"
 
 namespace partora {
 namespace {
@@ -24,6 +25,16 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_TRUE(score.Apply(Cmd::Flat, note));
     EXPECT_FALSE(score.Apply(Cmd::Natural, note));
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
+}
+
+TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
+{
+    TestScore score;
+    Nota note(Kind::NSemiminima);
+    note.SetDots(2);
+    EXPECT_EQ(note.Spacings()->automatic, 10500);
+    note.SetDots(1);
+    EXPECT_EQ(note.Spacings()->automatic, 9000);
 }
 
 TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
@@ -270,6 +281,20 @@ TEST(Transposing, GoesOnThroughAKeySignatureWithinAMeasure)
     EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Accidental));
     EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 4);
     EXPECT_EQ(score.Note(2, 0).GetStaffStep(), 8);
+}
+
+TEST(Deleting, ClearsAMeasureWithPermissionButNeverAStaffOrAScreenObject)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    const GPoint click{score.Measure(1).GetRect().Center().x, score.Measure(1).GetPos().y + 5 * kStaffStep};
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Measure, click));
+    EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
+
+    for (const Kind kind : {Kind::None, Kind::Text, Kind::Button, Kind::Menu, Kind::TNumerico, Kind::Pentagramma})
+        EXPECT_EQ(SymbolGroupTable::GetState(kind), 0) << ToInt(kind);
+    for (const Kind kind : {Kind::Battuta, Kind::NSemiminima, Kind::Legatura, Kind::DitaCorde, Kind::NumBattuta})
+        EXPECT_NE(SymbolGroupTable::GetState(kind), 0) << ToInt(kind);
 }
 
 TEST(MeasureCount, TakesOnlyANumberThatFits)

@@ -166,7 +166,7 @@ std::vector<SymbolSet> ComputeTonalitySegments(const HarmonyEvents& events)
     for (const HarmonyEvent& event : events) {
         SymbolSet candidate = event.TonalitySet();
         if (!segments.empty()) {
-            if (SymbolSet shared = segments.back().Intersect(candidate); !shared.GetNames().empty()) {
+            if (SymbolSet shared = segments.back().Intersect(candidate); shared.Count() > 0) {
                 segments.back() = std::move(shared);
                 continue;
             }

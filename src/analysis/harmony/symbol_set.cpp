@@ -4,44 +4,51 @@
 
 namespace partora::analysis {
 
-namespace {
-
-Alphabet ProductAlphabet(const Alphabet& first, const Alphabet& second)
+bool SymbolSet::Has(int index) const
 {
-    Alphabet product;
-    for (const std::string& x : first) {
-        for (const std::string& y : second)
-            product.insert(x + y);
+    return index >= 0 && index < std::ssize(m_has) && m_has[index];
+}
+
+void SymbolSet::AddIndex(int index)
+{
+    if (index < 0 || index >= std::ssize(m_has) || m_has[index])
+        return;
+    m_has[index] = true;
+    m_chosen.push_back(index);
+}
+
+int SymbolSet::IndexAt(int k) const
+{
+    return k >= 0 && k < Count() ? m_chosen[k] : -1;
+}
+
+std::vector<std::string> SymbolSet::GetNames() const
+{
+    std::vector<std::string> names(m_chosen.size());
+    for (const AlphabetSymbol& symbol : m_alphabet->GetSymbols()) {
+        if (const auto at = std::ranges::find(m_chosen, symbol.index); at != m_chosen.end())
+            names[at - m_chosen.begin()] = symbol.name;
     }
-    return product;
+    return names;
 }
 
-}  // namespace
-
-const Alphabet& TonalityAlphabet()
+std::string SymbolSet::GetName() const
 {
-    static const Alphabet tonalities =
-        ProductAlphabet(ProductAlphabet({"C", "D", "E", "F", "G", "A", "B"}, {"bb", "b", "", "#", "##"}),
-                        {" Major", " Minor", " in D mode", " in E mode", " in F mode", " in G mode", " in A mode"});
-    return tonalities;
-}
-
-bool SymbolSet::Has(const std::string& name) const
-{
-    return std::ranges::find(m_chosen, name) != m_chosen.end();
-}
-
-void SymbolSet::AddByName(const std::string& name)
-{
-    if (m_alphabet->contains(name) && !Has(name))
-        m_chosen.push_back(name);
+    return Count() == 1 ? GetNames().front() : "?";
 }
 
 SymbolSet SymbolSet::Intersect(const SymbolSet& next) const
 {
-    SymbolSet shared = *this;
-    std::erase_if(shared.m_chosen, [&](const std::string& name) { return !next.Has(name); });
-    shared.duration += next.duration;
+    SymbolSet shared(*m_alphabet);
+    if (next.m_alphabet != m_alphabet)
+        return shared;
+    for (const int index : m_chosen) {
+        if (next.Has(index))
+            shared.AddIndex(index);
+    }
+    shared.mark = mark;
+    shared.onset = onset;
+    shared.duration = duration + next.duration;
     return shared;
 }
 

@@ -1,31 +1,35 @@
 /// A choice among the names of an alphabet that holds for a stretch of time: the tonalities that a passage may be in.
 #pragma once
 
+#include "analysis/harmony/alphabet.h"
 #include "analysis/values/fraction.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
 namespace partora::analysis {
 
-using Alphabet = std::set<std::string>;
-
-/// Every note with every accidental in every mode: "Bb Major", "C# in D mode".
-const Alphabet& TonalityAlphabet();
-
 class SymbolSet {
 public:
-    explicit SymbolSet(const Alphabet& alphabet) : m_alphabet(&alphabet) {}
+    explicit SymbolSet(const Alphabet& alphabet) : m_alphabet(&alphabet), m_has(alphabet.GetCount()) {}
 
-    /// A name that the alphabet lacks adds nothing.
-    void AddByName(const std::string& name);
-    /// In the order in which they were added.
-    const std::vector<std::string>& GetNames() const { return m_chosen; }
+    const Alphabet& GetAlphabet() const { return *m_alphabet; }
+
+    /// An index outside the alphabet, or one chosen already, adds nothing.
+    void AddIndex(int index);
+    /// So does a name that the alphabet lacks.
+    void AddByName(std::string_view name) { AddIndex(m_alphabet->Find(name)); }
+    bool Has(int index) const;
+    int Count() const { return static_cast<int>(m_chosen.size()); }
+    /// The k-th chosen, in the order of choosing; -1 when there is none.
+    int IndexAt(int k) const;
+    /// In the order in which they were chosen.
+    std::vector<std::string> GetNames() const;
     /// "?" unless exactly one is chosen.
-    std::string GetName() const { return m_chosen.size() == 1 ? m_chosen[0] : "?"; }
+    std::string GetName() const;
 
-    /// What this and the set that follows it share, over the time of both.
+    /// What this and the set that follows it share, over the time of both, from this one's onset and measure. Sets
+    /// of two alphabets share nothing, and no time.
     SymbolSet Intersect(const SymbolSet& next) const;
 
     int mark = 0;  ///< The index of the measure in which it begins.
@@ -33,10 +37,9 @@ public:
     Fraction duration;
 
 private:
-    bool Has(const std::string& name) const;
-
     const Alphabet* m_alphabet;
-    std::vector<std::string> m_chosen;
+    std::vector<bool> m_has;
+    std::vector<int> m_chosen;
 };
 
 }  // namespace partora::analysis

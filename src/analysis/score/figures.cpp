@@ -104,6 +104,35 @@ Figura& AddRest(Battuta& measure, int layer, Fraction value)
     return measure.GetLayer(layer).AddFigura(std::make_unique<Pausa>(ValueOf(value).rest));
 }
 
+Fraction TupletRatio(int number, RawRatio timeSignature)
+{
+    struct Ratios {
+        int number;
+        RawRatio inThrees;
+        RawRatio otherwise;
+    };
+    constexpr Ratios kRatios[] = {
+        {2, {3, 2}, {1, 1}},   {3, {2, 3}, {2, 3}},     {4, {3, 4}, {1, 1}},      {5, {6, 5}, {4, 5}},
+        {6, {2, 3}, {2, 3}},   {7, {6, 7}, {8, 7}},     {8, {9, 8}, {1, 1}},      {9, {8, 9}, {8, 9}},
+        {10, {9, 10}, {4, 5}}, {11, {12, 11}, {8, 11}}, {13, {12, 13}, {12, 13}},
+    };
+    const auto found = std::ranges::find(kRatios, number, &Ratios::number);
+    if (found == std::end(kRatios))
+        return 1;
+    return (timeSignature.numerator % 3 == 0 ? found->inThrees : found->otherwise).Length();
+}
+
+TupletSplit SplitReadableTuplet(Fraction duration, RawRatio timeSignature)
+{
+    const TupletSplit split = SplitTuplet(duration);
+    if (split.ratio == 1)
+        return split;
+    const Fraction ratio = TupletRatio(split.ratio.Denominator(), timeSignature);
+    const Fraction written = duration / ratio;
+    const int denominator = written.Denominator();
+    return ratio != 1 && (denominator & (denominator - 1)) == 0 ? TupletSplit{written, ratio} : split;
+}
+
 std::vector<Fraction> RestValues(Fraction duration, RawRatio timeSignature)
 {
     if (duration >= 1 && duration == timeSignature.Length())

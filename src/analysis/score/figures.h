@@ -24,6 +24,11 @@ void Annotate(Figura& figure, const std::string& text);
 Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Fraction value);
 /// Appends a rest of a plain value.
 Figura& AddRest(Battuta& measure, int layer, Fraction value);
+/// What the figures under a bracket of that number last, for each whole note that they are written as.
+Fraction TupletRatio(int number, RawRatio timeSignature);
+/// The written value, and the ratio of the bracket that makes it last the duration when it is read. The bracket's
+/// number is the ratio's denominator.
+TupletSplit SplitReadableTuplet(Fraction duration, RawRatio timeSignature);
 /// Plain values that add up to the duration. A whole rest always fills its measure, so elsewhere there are halves.
 std::vector<Fraction> RestValues(Fraction duration, RawRatio timeSignature);
 

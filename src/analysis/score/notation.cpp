@@ -25,7 +25,7 @@ void CutIntoPieces(const an_voice& voice, std::vector<const AnNote*> chord, std:
         const Fraction room = measure.GetLength() - std::exchange(position, 0);
         // A note that starts past the end of an overfull measure stays in it.
         const Fraction here = room <= 0 && piece.measure == note.measure ? left : std::min(left, room);
-        const auto [written, ratio] = SplitTuplet(here);
+        const auto [written, ratio] = SplitReadableTuplet(here, measure.GetTimeSignature());
         piece.ratio = ratio;
         for (const Fraction value :
              piece.IsRest() ? RestValues(written, measure.GetTimeSignature()) : NoteValues(written)) {

@@ -9,6 +9,7 @@
 #include "analysis/search/motive_part.h"
 #include "analysis/search/motive_search.h"
 #include "core/score/score_content.h"
+#include "symbols/legat_quadra.h"
 
 namespace partora::analysis {
 
@@ -35,9 +36,60 @@ void RestUntil(Battuta& measure, int layer, Fraction onset)
     AddRests(measure, layer, onset - Fraction::FromFloat(measure.GetLayer(layer).SumDurations()));
 }
 
+/// The figures of a tuplet value that events write into one part, one after the other. They go under one bracket up
+/// to a whole beat, or until the ratio, the measure or a gap ends them; a lone one stays without.
+class TupletRun {
+public:
+    explicit TupletRun(Spartito& part) : m_part(part) {}
+
+    /// Before what starts at that time.
+    void BreakUnlessAt(const Battuta& measure, Fraction onset)
+    {
+        if (m_first && (m_first->GetBattuta() != &measure || m_start + m_written * m_ratio != onset))
+            Close();
+    }
+
+    void Add(Figura& figure, Fraction value, Fraction ratio, Fraction onset, RawRatio timeSignature)
+    {
+        if (m_first && ratio != m_ratio)
+            Close();
+        if (ratio == 1)
+            return;
+        if (!m_first) {
+            m_first = &figure;
+            m_start = onset;
+            m_ratio = ratio;
+            m_written = 0;
+        }
+        m_last = &figure;
+        m_written += value;
+        if ((m_written * m_ratio).IsMultipleOf(timeSignature.Beat()))
+            Close();
+    }
+
+    void Close()
+    {
+        if (m_first && m_last != m_first) {
+            m_part.GetSpanners().Add(std::make_unique<LegatQuadra>(m_ratio.Denominator(), false), *m_first, *m_last);
+            m_first->GetBattuta()->GetLayer(0).SpreadTuplets();
+        }
+        m_first = m_last = nullptr;
+    }
+
+private:
+    Spartito& m_part;
+    Figura* m_first = nullptr;
+    Figura* m_last = nullptr;
+    Fraction m_start;
+    Fraction m_ratio;
+    Fraction m_written;
+};
+
 /// An event goes on through the rests after it, but those that open a later measure are written there, as rests.
-void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower)
+void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std::array<TupletRun, 2>& runs)
 {
+    runs[0].BreakUnlessAt(upper, event.onset);
+    runs[1].BreakUnlessAt(lower, event.onset);
     RestUntil(upper, 0, event.onset);
     RestUntil(lower, 0, event.onset);
     const Fraction duration = std::min(event.duration, event.timeSignature.Length() - event.onset);
@@ -50,14 +102,25 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower)
     }
 
     const std::string figure = event.Name();
-    for (auto split = SplitDotted(SplitTuplet(duration).written); split.head > 0; split = SplitDotted(split.rest)) {
+    const auto [written, ratio] = SplitReadableTuplet(duration, event.timeSignature);
+    Fraction onset = event.onset;
+    for (auto split = SplitDotted(written); split.head > 0; split = SplitDotted(split.rest)) {
         Nota& note = AddNotes(lower, 0, bass, split.head);
         note.SetStem(Side::Above);
         Annotate(note, figure);
-        if (chord.empty())
-            AddRests(upper, 0, split.head);
-        else
-            AddNotes(upper, 0, chord, split.head).SetStem(Side::Above);
+        runs[1].Add(note, split.head, ratio, onset, event.timeSignature);
+        if (chord.empty()) {
+            Fraction at = onset;
+            for (const Fraction value : RestValues(split.head, event.timeSignature)) {
+                runs[0].Add(AddRest(upper, 0, value), value, ratio, at, event.timeSignature);
+                at += value * ratio;
+            }
+        } else {
+            Nota& above = AddNotes(upper, 0, chord, split.head);
+            above.SetStem(Side::Above);
+            runs[0].Add(above, split.head, ratio, onset, event.timeSignature);
+        }
+        onset += split.head * ratio;
     }
 }
 
@@ -66,10 +129,13 @@ Spartito& RenderEvents(const an_score& score, const HarmonyEvents& events)
 {
     Spartito& upper = NewPartInKey(score, Kind::CViolino);
     Spartito& lower = NewPartInKey(score, Kind::CBasso, kFiguredBassName);
+    std::array runs = {TupletRun(upper), TupletRun(lower)};
     for (const HarmonyEvent& event : events) {
         if (Battuta* measure = upper.GetMeasures().At(event.mark + 1))
-            RenderEvent(event, *measure, *lower.GetMeasures().At(event.mark + 1));
+            RenderEvent(event, *measure, *lower.GetMeasures().At(event.mark + 1), runs);
     }
+    for (TupletRun& run : runs)
+        run.Close();
     RefreshPart(upper);
     RefreshPart(lower);
     return lower;

@@ -10,31 +10,14 @@ namespace {
 
 constexpr int kVoices = 2;
 
-Fraction TupletRatio(int number, const Meter& meter)
-{
-    struct Ratios {
-        int number;
-        RawRatio inThrees;
-        RawRatio otherwise;
-    };
-    constexpr Ratios kRatios[] = {
-        {2, {3, 2}, {1, 1}},   {3, {2, 3}, {2, 3}},     {4, {3, 4}, {1, 1}},      {5, {6, 5}, {4, 5}},
-        {6, {2, 3}, {2, 3}},   {7, {6, 7}, {8, 7}},     {8, {9, 8}, {1, 1}},      {9, {8, 9}, {8, 9}},
-        {10, {9, 10}, {4, 5}}, {11, {12, 11}, {8, 11}}, {13, {12, 13}, {12, 13}},
-    };
-    const auto found = std::ranges::find(kRatios, number, &Ratios::number);
-    if (found == std::end(kRatios))
-        return 1;
-    return (meter.numerator % 3 == 0 ? found->inThrees : found->otherwise).Length();
-}
-
 Fraction FigureDuration(const Figura& figure)
 {
     if (!figure.IsNota() && !figure.IsPausa())
         return 0;
     const Fraction written = Fraction::FromFloat(figure.GetDuration());
     const LegatQuadra* tuplet = figure.GetLegatQuadra();
-    return tuplet ? written * TupletRatio(tuplet->GetTupleNumber(), figure.GetBattuta()->GetMeter()) : written;
+    const Meter& meter = figure.GetBattuta()->GetMeter();
+    return tuplet ? written * TupletRatio(tuplet->GetTupleNumber(), {meter.numerator, meter.denominator}) : written;
 }
 
 struct TimedFigure {

@@ -1,5 +1,6 @@
 #include "analysis/search/search_criterion.h"
 
+#include "analysis/search/line_file.h"
 #include "analysis/search/matching.h"
 
 #include <algorithm>
@@ -153,6 +154,43 @@ std::string NoText(const Element&)
     return {};
 }
 
+Elements BuildNothing(Notes)
+{
+    return {};
+}
+
+/// What a note read from a file gives, alone: what the builder would take from it, but nothing of its neighbours.
+Element VoiceElement(const AnNote& note, int index)
+{
+    return {{}, note.pitch, note.duration.Numerator(), note.duration.Denominator(), index, note.measure, note.text};
+}
+
+Element PitchElement(const AnNote& note, int)
+{
+    return {.pitch = note.pitch};
+}
+
+/// A note that is read has no interval.
+Element IntervalElement(const AnNote&, int)
+{
+    return {};
+}
+
+Element DurationElement(const AnNote& note, int)
+{
+    return Lasting(note.duration);
+}
+
+Element RatioElement(const AnNote&, int)
+{
+    return kGap;
+}
+
+Element FigureElement(const AnNote& note, int)
+{
+    return {.text = note.text.substr(0, 7)};
+}
+
 struct CriterionInfo {
     std::string_view key;
     std::string_view name;
@@ -160,24 +198,28 @@ struct CriterionInfo {
     std::string (*text)(const Element&);
     Matcher* match;
     int extraNotes;  ///< 1 where n elements are taken to span n + 1 notes.
+    /// For the kinds that are made of notes: an element from a note of a file, and the line that an element gives.
+    Element (*read)(const AnNote&, int index);
+    std::string (*line)(const Element&);
 };
 
 // clang-format off
 constexpr CriterionInfo kCriteria[] = {
-    {"voice",                 "notes and rhythm",               BuildVoice,                 WholeText,          MatchExactly,       0},
-    {"notes",                 "exact notes",                    BuildPitches,               WholeText,          MatchExactly,       0},
-    {"interval",              "exact intervals",                BuildIntervals,             WholeText,          MatchExactly,       1},
-    {"approxinterval",        "intervals",                      BuildIntervals,             IntervalNumberText, MatchAnyQuality,    1},
-    {"outline",               "outline",                        BuildOutline,               OutlineText,        MatchExactly,       0},
-    {"rhythm",                "exact rhythm",                   BuildRhythm,                WholeText,          MatchExactly,       0},
-    {"rhythm_interval",       "exact intervals and rhythm",     BuildRhythmIntervals,       WholeText,          MatchExactly,       1},
-    {"rhythm_approxinterval", "intervals and rhythm",           BuildRhythmApproxIntervals, WholeText,          MatchExactly,       1},
-    {"relative rhythm",       "rhythm",                         BuildRelativeRhythm,        PlaceholderText,    MatchExactly,       1},
-    {"intervalorn",           "intervals (with ornamentation)", BuildIntervals,             NoText,             MatchWithOrnaments, 1},
-    {"figured bass",          "Figured bass",                   BuildFiguredBass,           WholeText,          MatchExactly,       0},
+    {"voice",                 "notes and rhythm",               BuildVoice,                 WholeText,          MatchExactly,       0, VoiceElement,    WholeText},
+    {"notes",                 "exact notes",                    BuildPitches,               WholeText,          MatchExactly,       0, PitchElement,    WholeText},
+    {"interval",              "exact intervals",                BuildIntervals,             WholeText,          MatchExactly,       1, IntervalElement, WholeText},
+    {"approxinterval",        "intervals",                      BuildIntervals,             IntervalNumberText, MatchAnyQuality,    1, IntervalElement, IntervalNumberText},
+    {"outline",               "outline",                        BuildOutline,               OutlineText,        MatchExactly,       0, nullptr,         nullptr},
+    {"rhythm",                "exact rhythm",                   BuildRhythm,                WholeText,          MatchExactly,       0, DurationElement, WholeText},
+    {"rhythm_interval",       "exact intervals and rhythm",     BuildRhythmIntervals,       WholeText,          MatchExactly,       1, DurationElement, WholeText},
+    {"rhythm_approxinterval", "intervals and rhythm",           BuildRhythmApproxIntervals, WholeText,          MatchExactly,       1, DurationElement, WholeText},
+    {"relative rhythm",       "rhythm",                         BuildRelativeRhythm,        PlaceholderText,    MatchExactly,       1, RatioElement,    PlaceholderText},
+    {"intervalorn",           "intervals (with ornamentation)", BuildIntervals,             NoText,             MatchWithOrnaments, 1, IntervalElement, WholeText},
+    {"figured bass",          "Figured bass",                   BuildFiguredBass,           WholeText,          MatchExactly,       0, FigureElement,   WholeText},
+    {"text",                  "text",                           BuildNothing,               NoText,             MatchExactly,       0, nullptr,         nullptr},
 };
 // clang-format on
-static_assert(std::size(kCriteria) == kCriterionKinds.size());
+static_assert(std::size(kCriteria) == kCriterionKinds.size() + 1, "every kind but Text belongs to a voice");
 
 const CriterionInfo& GetInfo(CriterionKind kind)
 {
@@ -203,6 +245,51 @@ std::string_view GetName(CriterionKind kind)
 
 SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind), m_elements(GetInfo(kind).build(notes))
 {
+}
+
+SearchCriterion::SearchCriterion(std::string_view text) : m_kind(CriterionKind::Text)
+{
+    for (const unsigned char c : text)
+        m_elements.push_back({.numerator = c});
+    m_elements.push_back({.numerator = 0});
+}
+
+std::string SearchCriterion::GetCharacters() const
+{
+    // A character may be a zero byte too, so the end is known by its place.
+    const std::size_t count = m_elements.empty() ? 0 : m_elements.size() - 1;
+    std::string characters;
+    for (const Element& element : std::span(m_elements).first(count))
+        characters += static_cast<char>(element.numerator);
+    return characters;
+}
+
+bool SearchCriterion::LoadFromFile(const Path& path)
+{
+    const auto read = GetInfo(m_kind).read;
+    LineFile file;
+    if (!read || !file.Open(path))
+        return false;
+    for (int index = 0; const auto line = file.NextLine(); ++index)
+        m_elements.push_back(read(ParseNote(*line), index));
+    return true;
+}
+
+bool SearchCriterion::SaveToFile(const Path& path) const
+{
+    const auto line = GetInfo(m_kind).line;
+    if (!line)
+        return false;
+    LineFile file;
+    // Writing without the lines that could not be read would lose them.
+    if (!file.Open(path) && FileExists(path))
+        return false;
+    for (const Element& element : m_elements) {
+        std::string text = line(element);
+        text.pop_back();
+        file.AddLine(std::move(text));
+    }
+    return file.Close();
 }
 
 std::string SearchCriterion::GetText(int first, int count) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/values/an_note.h"
+#include "base/files.h"
 
 #include <array>
 #include <span>
@@ -22,6 +23,7 @@ enum class CriterionKind {
     RelativeRhythm,
     IntervalOrn,
     FiguredBass,
+    Text,  ///< The characters of a text container; no voice has it.
 };
 
 /// In the order in which a voice has them, and results list them.
@@ -46,7 +48,7 @@ std::string_view GetName(CriterionKind kind);
 struct Element {
     Interval interval;
     Pitch pitch;
-    int numerator = 0;  ///< A duration or a ratio of two, compared term by term.
+    int numerator = 0;  ///< A duration or a ratio of two, compared term by term; or a character of a text.
     int denominator = 1;
     int index = 0;  ///< Where the note stands, for the one criterion that compares whole notes.
     int measure = 0;
@@ -76,12 +78,23 @@ struct Match {
 class SearchCriterion {
 public:
     SearchCriterion(CriterionKind kind, std::span<const AnNote> notes);
+    /// Of the kind `Text`: one element for each character, and one that ends them.
+    explicit SearchCriterion(std::string_view text);
 
     CriterionKind GetKind() const { return m_kind; }
     std::span<const Element> GetElements() const { return m_elements; }
 
     /// What the database stores and searches: the text of each element and a semicolon. A negative count means all.
     std::string GetText(int first = 0, int count = -1) const;
+    /// What a `Text` holds, without the element that ends it.
+    std::string GetCharacters() const;
+
+    /// Appends an element for each line, read as a note. False when the file cannot be read, or the kind is one that
+    /// is not made of notes (outline, text).
+    bool LoadFromFile(const Path& path);
+    /// Appends to the file a line for each element, in the text form without its semicolon. The file is made if need
+    /// be. False when it could not be read or written, or the kind is one that is not made of notes.
+    bool SaveToFile(const Path& path) const;
 
     /// Every place where at least the first `minimum` elements of the pattern are found, in ascending order.
     std::vector<Match> FindBeginnings(const Pattern& pattern, int minimum) const;

@@ -1,6 +1,7 @@
 /// A text under a tag. The normal form of a score is a tree of these.
 #pragma once
 
+#include "analysis/search/search_criterion.h"
 #include "analysis/tree/an_node.h"
 
 namespace partora::analysis {
@@ -12,11 +13,11 @@ public:
     explicit an_textcontainer(std::string_view tag, int number = 0) : an_node(number) { SetAttribute(kTagKey, tag); }
 
     std::string GetTagName() const override { return *GetAttribute(kTagKey); }
-    std::string GetContent() const override { return m_text; }
-    void SetContent(std::string_view text) override { m_text = text; }
+    std::string GetContent() const override { return m_text.GetCharacters(); }
+    void SetContent(std::string_view text) override { m_text = SearchCriterion(text); }
 
 private:
-    std::string m_text;
+    SearchCriterion m_text{std::string_view()};
 };
 
 }  // namespace partora::analysis

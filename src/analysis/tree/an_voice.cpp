@@ -128,8 +128,11 @@ const SearchCriterion* an_voice::FindRepresentation(CriterionKind kind) const
 
 bool an_voice::IsValidSegment(int start, int length) const
 {
+    // A note past the end refutes nothing, and a longer stretch that runs past it has no inner notes to tell.
     if (length <= 1)
-        return m_notes[start].pitch.Sounds();
+        return start < 0 || start >= GetLength() || m_notes[start].pitch.Sounds();
+    if (start < 0 || start + length > GetLength())
+        return false;
 
     const std::span<const AnNote> notes = GetNotes().subspan(start, length);
     const auto anyInnerNote = [&](auto differs) {

@@ -4,6 +4,7 @@
 #include "analysis/ui/choosers.h"
 #include "analysis/ui/query_dialogs.h"
 #include "analysis/ui/result_window.h"
+#include "editor/lectern/kebo_window.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
@@ -104,9 +105,20 @@ std::optional<std::string> AnalysisMenu::GetObjectId()
     return package && package->GetIdentification() ? std::optional(package->GetObjectId().GetText()) : std::nullopt;
 }
 
+Partitura& AnalysisMenu::GetScore()
+{
+    return CurWindow().GetScore();
+}
+
 void AnalysisMenu::Refresh()
 {
     Views().RefreshAll();
+}
+
+/// Every view shows parts of the one list, and is laid out whenever it is drawn.
+void AnalysisMenu::Relayout(const ListaSpartiti& /*parts*/)
+{
+    Refresh();
 }
 
 void AnalysisMenu::ShowMeasure(MeasurePosition position)

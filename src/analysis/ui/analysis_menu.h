@@ -15,7 +15,9 @@ public:
 
 private:
     std::optional<std::string> GetObjectId() override;
+    Partitura& GetScore() override;
     void Refresh() override;
+    void Relayout(const ListaSpartiti& parts) override;
     void ShowMeasure(MeasurePosition position) override;
     std::optional<std::string> AskQuery(QueryDialog dialog) override;
     std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) override;

@@ -2,6 +2,9 @@
 
 #include "base/ui/wx_text.h"
 
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
@@ -24,10 +27,22 @@ private:
     std::unique_ptr<ResultPage> m_page;
 };
 
+/// A page takes a font face only from the families that the toolkit lists. Pango lists the fonts that the program
+/// added itself as they were after the first of them, so the notation of a rhythm would show as digits.
+void ListAddedFonts()
+{
+    PangoFontMap* fonts = pango_cairo_font_map_get_default();
+    if (!PANGO_IS_FC_FONT_MAP(fonts))
+        return;
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts));
+    wxFontEnumerator::InvalidateCache();
+}
+
 }  // namespace
 
 wxFrame& OpenResultWindow(wxWindow* parent, std::unique_ptr<ResultPage> page)
 {
+    ListAddedFonts();
     auto* frame =
         new wxFrame(parent, wxID_ANY, "", wxDefaultPosition, {640, 460}, wxDEFAULT_FRAME_STYLE, "result_page");
     new ResultHtmlWindow(frame, std::move(page));

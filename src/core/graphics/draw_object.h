@@ -5,6 +5,7 @@
 #include "core/edit_command.h"
 #include "core/graphics/color.h"
 #include "core/graphics/geometry.h"
+#include "core/hook_block.h"
 #include "core/view_state.h"
 
 #include <optional>
@@ -24,7 +25,7 @@ struct Displacement {
 };
 
 /// Positions are those of the current view; each view slot has its own.
-class DrawObject : public Watchable {
+class DrawObject : public HookBlock, public Watchable {
 public:
     explicit DrawObject(Kind kind = Kind::None) : m_kind(kind) {}
     DrawObject(const DrawObject&) = default;

@@ -23,8 +23,9 @@ struct Justification {
     bool done = false;  ///< until the music of the measure changes
 };
 
-/// A measure has room for one sign in each.
-enum class MeasureSlot { Count, Scansion, Label, Jump, SegnoOrCoda, TempoMark };
+/// A measure has room for one sign in each. `Count` holds the measures that a generic rest stands for, or a number
+/// over the measure; `RepeatCount` the measures that a measure repeat sign repeats.
+enum class MeasureSlot { Count, Scansion, Label, Jump, SegnoOrCoda, TempoMark, RepeatCount };
 
 /// What the transposition dialog asks for.
 struct Transposition {
@@ -168,7 +169,7 @@ private:
     Lista<Intestazione> m_headers;
     Lista<Layer> m_layers;
     Barra m_bar;
-    std::array<std::unique_ptr<DrawObject>, 6> m_signs;
+    std::array<std::unique_ptr<DrawObject>, 7> m_signs;
     std::unique_ptr<Battuta> m_multiRest;
     PerView<Frame> m_frame;
 };

@@ -155,9 +155,10 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
     if (!placed)
         return CommandResult::Refused;
 
-    if (command.CommandId == Cmd::GenericRest || command.CommandId == Cmd::RepeatMeasure)
-        SetSign(MeasureSlot::Count,
-                std::make_unique<Riferimento>(placed->IsPausa() ? Kind::NumPausa : Kind::TNumerico, command.Text));
+    if (command.CommandId == Cmd::GenericRest)
+        SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, command.Text));
+    else if (command.CommandId == Cmd::RepeatMeasure)
+        SetSign(MeasureSlot::RepeatCount, std::make_unique<Riferimento>(Kind::TNumerico, command.Text));
     placed->FillLogEntry(command);
     if (timed && command.IsUndo)
         UpdateLayers();
@@ -255,8 +256,10 @@ bool Battuta::DeleteSym(DrawObject& symbol)
         }
     }
     if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && figure->GetBattuta() == this) {
-        if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)
+        if (figure->GetKind() == Kind::PGenerica)
             SetSign(MeasureSlot::Count, nullptr);
+        if (figure->GetKind() == Kind::RipBattuta)
+            SetSign(MeasureSlot::RepeatCount, nullptr);
         GetLayer(figure->GetLayerIndex()).RemoveFigure(*figure);
         MusicChanged();
         return true;
@@ -276,6 +279,7 @@ void Battuta::ClearLayers()
         layer.TakeAll();
     if (GetSign(MeasureSlot::Count) && GetSign(MeasureSlot::Count)->GetKind() != Kind::NumUguale)
         SetSign(MeasureSlot::Count, nullptr);
+    SetSign(MeasureSlot::RepeatCount, nullptr);
     InvalidateJustification();
 }
 

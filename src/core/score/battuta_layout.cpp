@@ -7,8 +7,9 @@ namespace {
 
 constexpr int kBeforeFirstFigure = 15;
 
-constexpr MeasureSlot kSlots[] = {MeasureSlot::Count,       MeasureSlot::Scansion, MeasureSlot::Jump,
-                                  MeasureSlot::SegnoOrCoda, MeasureSlot::Label,    MeasureSlot::TempoMark};
+constexpr MeasureSlot kSlots[] = {MeasureSlot::Count,    MeasureSlot::RepeatCount, MeasureSlot::Scansion,
+                                  MeasureSlot::Jump,     MeasureSlot::SegnoOrCoda, MeasureSlot::Label,
+                                  MeasureSlot::TempoMark};
 
 /// A return arrow, shown on the screen only.
 void DrawLineBreakMark(GPoint corner)
@@ -79,11 +80,15 @@ bool Battuta::IsSignShown(MeasureSlot slot) const
 void Battuta::PlaceSigns()
 {
     constexpr int kCountHeight = 28;
-    if (DrawObject* count = GetSign(MeasureSlot::Count)) {
+    // Each number stands over the sign that it counts.
+    for (const auto& [slot, counted] :
+         {std::pair(MeasureSlot::Count, Kind::PGenerica), std::pair(MeasureSlot::RepeatCount, Kind::RipBattuta)}) {
+        DrawObject* count = GetSign(slot);
+        if (!count)
+            continue;
         int x = GetWidth() / 2;
         for (const Figura* figure : GetNested()) {
-            if (figure->GetKind() == (count->GetKind() == Kind::NumPausa ? Kind::PGenerica : Kind::RipBattuta) &&
-                count->GetKind() != Kind::NumUguale)
+            if (figure->GetKind() == counted && count->GetKind() != Kind::NumUguale)
                 x = figure->GetRect().Center().x - GetPos().x - count->GetWidth() / 2;
         }
         count->SetPos(this, {x, kCountHeight});

@@ -9,7 +9,8 @@ namespace partora {
 constexpr int kMostLayers = 12;
 constexpr int kLayersPerStaff = 4;
 
-class Layer {
+/// Also the list of its figures, which carries the hook block.
+class Layer : public HookBlock {
 public:
     Layer(Battuta& measure, int index) : m_measure(measure), m_index(index) {}
 

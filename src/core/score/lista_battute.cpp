@@ -6,9 +6,12 @@
 namespace partora {
 namespace {
 
+/// A measure that repeats another is played, and is never folded into a rest.
 bool HasNotes(const Battuta& measure)
 {
-    return std::ranges::any_of(measure.GetNested(), &Figura::IsNota);
+    return std::ranges::any_of(measure.GetNested(), [](const Figura* figure) {
+        return figure->IsNota() || dynamic_cast<const Ripetizione*>(figure) != nullptr;
+    });
 }
 
 bool HasPlainBar(const Battuta& measure)

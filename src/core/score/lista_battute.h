@@ -10,7 +10,7 @@ namespace partora {
 /// As many as there are keys.
 constexpr int kMostMeasures = UINT16_MAX;
 
-class ListaBattute {
+class ListaBattute : public HookBlock {
 public:
     explicit ListaBattute(Spartito& part) : m_part(part) {}
 

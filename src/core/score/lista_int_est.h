@@ -8,7 +8,7 @@
 
 namespace partora {
 
-class ListaIntEst {
+class ListaIntEst : public HookBlock {
 public:
     auto begin() const { return m_spanners.begin(); }
     auto end() const { return m_spanners.end(); }

@@ -7,18 +7,23 @@
 namespace partora {
 namespace {
 
-/// What would show a collapsed extension in plain text.
-std::string SpellOut(const Sillaba& syllable)
+/// What would show a collapsed extension in plain text: its hyphens, or the line that it drew.
+std::string SpellOut(const Sillaba& syllable, char mark)
 {
     std::string text = syllable.text;
     for (int i = 0; i < std::min(syllable.span, 64); ++i)
-        text += (i == 0 ? "" : "  ") + std::string(1, syllable.hyphenated ? '-' : '_');
+        text += (i == 0 ? "" : "  ") + std::string(1, mark);
     return text;
 }
 
-void Collapse(Sillaba& syllable)
+char GetMark(const Sillaba& syllable)
 {
-    syllable.text = SpellOut(syllable);
+    return syllable.hyphenated ? '-' : '_';
+}
+
+void Collapse(Sillaba& syllable, char mark)
+{
+    syllable.text = SpellOut(syllable, mark);
     syllable.end = syllable.start;
     syllable.hyphenated = syllable.elided = false;
     syllable.span = 0;
@@ -79,6 +84,27 @@ std::vector<Figura*> GetSungNotes(const Spartito& part)
     return notes;
 }
 
+/// The figures on which no other syllable of its verse may stand: all that it spans, but the end of its hyphens,
+/// where the next syllable starts. Ends that the walk through its layer does not join cover themselves alone.
+std::vector<const Figura*> GetCovered(const Sillaba& syllable)
+{
+    constexpr std::size_t kLongestWalk = 1000;
+    std::vector<const Figura*> covered{syllable.start.Get()};
+    if (!syllable.IsExtended())
+        return covered;
+    const Battuta* measure = syllable.start->GetBattuta();
+    const Figura* figure =
+        measure && measure->GetSpartito() ? Spartito::GetNeighbourFigura(*syllable.start, +1) : nullptr;
+    for (; figure && figure != syllable.end && covered.size() < kLongestWalk;
+         figure = Spartito::GetNeighbourFigura(*figure, +1))
+        covered.push_back(figure);
+    if (figure != syllable.end)
+        covered.resize(1);
+    if (!syllable.hyphenated)
+        covered.push_back(syllable.end.Get());
+    return covered;
+}
+
 }  // namespace
 
 void Sillaba::SetSeparator(char character, int count)
@@ -105,12 +131,10 @@ void ListaSillabe::Index(std::size_t index) const
     if (!syllable.IsBound())
         return;
     m_byFigure.emplace(syllable.start.Get(), index);
-    m_covered.emplace(syllable.start.Get(), syllable.line);
-    if (!syllable.IsExtended())
-        return;
-    m_byFigure.emplace(syllable.end.Get(), index);
-    if (!syllable.hyphenated)
-        m_covered.emplace(syllable.end.Get(), syllable.line);
+    for (const Figura* figure : GetCovered(syllable))
+        m_covered.emplace(figure, syllable.line);
+    if (syllable.IsExtended())
+        m_byFigure.emplace(syllable.end.Get(), index);
 }
 
 void ListaSillabe::Reindex() const
@@ -127,7 +151,9 @@ void ListaSillabe::Add(Sillaba syllable)
 {
     Reindex();
     syllable.line = std::clamp(syllable.line, 1, kVerseLines);
-    if (syllable.IsBound() && m_covered.contains({syllable.start.Get(), syllable.line}))
+    if (syllable.IsBound() && std::ranges::any_of(GetCovered(syllable), [&](const Figura* figure) {
+            return m_covered.contains({figure, syllable.line});
+        }))
         return;
     m_syllables.push_back(std::move(syllable));
     Index(m_syllables.size() - 1);
@@ -253,9 +279,9 @@ void ListaSillabe::ShortenExtension(std::size_t index)
             follower->start = before;
         }
     } else if (!follower) {
-        Collapse(syllable);
+        Collapse(syllable, '_');
     } else {
-        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable);
+        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable, '-');
         Merge(index, *next, syllable.elided ? '/' : ' ');
     }
 }
@@ -288,7 +314,7 @@ void ListaSillabe::Repair(std::size_t index, const Figura& figure, const Battuta
     if (extended && syllable.end != after)
         return;
     syllable.span = elided ? 0 : syllable.span;
-    Collapse(syllable);
+    Collapse(syllable, GetMark(syllable));
     if (after && next && m_syllables[*next].start == after)
         Merge(index, *next, elided ? '/' : ' ');
 }

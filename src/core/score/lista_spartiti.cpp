@@ -17,6 +17,13 @@ Spartito& ListaSpartiti::InsertPart(int index, std::unique_ptr<Spartito> part)
     return InsertAt(index, std::move(part));
 }
 
+std::int32_t ListaSpartiti::Hook0(HookRequest* request)
+{
+    for (Spartito& part : *this)
+        part.Hook0(request);
+    return 0;
+}
+
 int ListaSpartiti::GetNumBattute() const
 {
     int longest = 0;

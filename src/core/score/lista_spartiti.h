@@ -5,7 +5,7 @@
 
 namespace partora {
 
-class ListaSpartiti : private Lista<Spartito> {
+class ListaSpartiti : public HookBlock, private Lista<Spartito> {
 public:
     using Lista::begin;
     using Lista::end;
@@ -23,6 +23,9 @@ public:
     Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }
     /// Of the longest part.
     int GetNumBattute() const;
+
+    /// Hands the request to each part, from the top.
+    std::int32_t Hook0(HookRequest* request) override;
 
 private:
     int m_nextNumber = 1;

@@ -53,6 +53,13 @@ void ListaParentesi::DeleteForPart(const Spartito& part)
     m_brackets.RemoveIf([&](const Parentesi& bracket) { return bracket.upper == &part || bracket.lower == &part; });
 }
 
+std::int32_t ListaParentesi::Hook0(HookRequest* request)
+{
+    for (Parentesi& bracket : m_brackets)
+        bracket.Hook0(request);
+    return 0;
+}
+
 int ListaParentesi::Nest(const ListaSpartiti& parts)
 {
     struct Reach {

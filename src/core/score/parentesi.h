@@ -29,7 +29,7 @@ public:
     void Draw() override;
 };
 
-class ListaParentesi {
+class ListaParentesi : public HookBlock {
 public:
     auto begin() const { return m_brackets.begin(); }
     auto end() const { return m_brackets.end(); }
@@ -38,6 +38,8 @@ public:
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
     bool RemoveBracket(const DrawObject* bracket);
     void DeleteForPart(const Spartito& part);
+    /// Hands the request to each bracket.
+    std::int32_t Hook0(HookRequest* request) override;
 
     /// Works out the levels, and answers the room that the brackets need.
     int Nest(const ListaSpartiti& parts);

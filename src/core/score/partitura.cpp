@@ -43,6 +43,13 @@ std::vector<Spartito*> GetPartsAt(std::span<const std::int16_t> indices)
 
 }  // namespace
 
+std::int32_t Partitura::Hook0(HookRequest* request)
+{
+    if (request->code == HookRequest::kPartList)
+        request->list = &CurScore().parts;
+    return 0;
+}
+
 void Partitura::Redraw()
 {
     const PageSize page =
@@ -156,6 +163,7 @@ void Partitura::Reset()
 {
     Adopt({});
     CurSession() = {};
+    HighlightOff();
 }
 
 bool Partitura::Load(const std::string& name)
@@ -169,7 +177,8 @@ bool Partitura::Load(const std::string& name)
     if (!content)
         return false;
     Adopt(std::move(*content));
-    CurSession().fileName = name;
+    CurSession().fileName = CurSession().loadFile = name;
+    CurSession().loadDir = CurSession().scoreDir;
     ShowName(name);
     return true;
 }
@@ -185,6 +194,8 @@ bool Partitura::Save() const
 
 bool Partitura::SaveAs(const std::string& name)
 {
+    if (m_saveMode != SaveMode::ScoreText)
+        return SaveLog(name);
     const std::optional<Path> path = Locate(name);
     if (path && FileExists(*path) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
         return false;
@@ -195,6 +206,32 @@ bool Partitura::SaveAs(const std::string& name)
     }
     ShowName(name);
     InfoBox("Score saved in " + name);
+    return true;
+}
+
+/// The log names the score that its edits apply to: a dated copy of a score text, which later edits of that file
+/// cannot change, or else the score that was read.
+bool Partitura::SaveLog(const std::string& name) const
+{
+    ScoreSession& session = CurSession();
+    std::string reference = session.loadFile;
+    std::string referenceDir = session.loadDir;
+    if (session.loadFile.find(".vds") != std::string::npos) {
+        const std::optional<std::string> copy = HiddenScoreCopy(session.loadDir, session.loadFile, session.scoreDir,
+                                                                name.substr(0, name.find(".acl")) + ".hid");
+        if (!copy) {
+            ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "HiddenScoreCopy()");
+            return false;
+        }
+        reference = *copy;
+        referenceDir = session.scoreDir;
+    }
+    const std::optional<Path> path = Locate(name);
+    if (!path || !EnsureDir(path->parent_path()) ||
+        !Use<ActionLog>().WriteACL(*path, reference, referenceDir, m_saveMode == SaveMode::ActionLog))
+        return false;
+    session.fileName = name;
+    InfoBox("Partitura salvata in " + PathToText(*path) + " da " + reference);
     return true;
 }
 

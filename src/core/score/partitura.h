@@ -24,6 +24,9 @@ struct ScoreSession {
     /// Of the score text, within the score-text directory.
     std::string fileName;
     std::string scoreDir;
+    /// The score text that was read last, and the directory, within the score-text directory, that it was read from.
+    std::string loadFile;
+    std::string loadDir;
 
     Handle<Battuta> copiedMeasure;
     bool copiedColumn = false;
@@ -36,8 +39,11 @@ inline ScoreSession& CurSession()
     return Use<ScoreSession>();
 }
 
-class Partitura {
+class Partitura : public HookBlock {
 public:
+    /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
+    std::int32_t Hook0(HookRequest* request) override;
+
     /// The window's client size. The canvas is made that large, or larger where the page needs it.
     void SetArea(PageSize window) { m_window = window; }
     /// Lays the page out and draws it on the cleared canvas.
@@ -46,6 +52,10 @@ public:
     void Draw();
     /// Shows, or takes away again, the ledger lines that a note at the point would have.
     void DrawLedgerPreview(GPoint point) const;
+    /// Whether the window shows that preview under the mouse, as it does while a note or rest waits to be placed.
+    void HighlightOn() { m_hover = true; }
+    void HighlightOff() { m_hover = false; }
+    bool IsHighlightOn() const { return m_hover; }
 
     /// Each of these redraws, and answers whether anything moved.
     bool GotoMeasure(MeasurePosition position);
@@ -64,6 +74,16 @@ public:
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
     bool Load(const std::string& name);
     bool Save() const;
+
+    /// What the Save command writes: the score text, or, for a score that lives as its edits to another, the action
+    /// log. The log's header tells its two forms apart.
+    enum class SaveMode { ScoreText, ActionLog, OtherActionLog };
+    void SetSaveMode(SaveMode mode) { m_saveMode = mode; }
+    /// Copies a score text that lies in `sourceDir`, with the part files that it includes, into `targetDir`, both
+    /// within the score-text directory: the copy is named `targetName` and the time, and each part file's copy its
+    /// old name with ".hid." and the time in place of its extension. Answers the copy's name; none after a failure.
+    static std::optional<std::string> HiddenScoreCopy(const std::string& sourceDir, const std::string& sourceFile,
+                                                      const std::string& targetDir, const std::string& targetName);
 
     /// The command stays armed for further clicks.
     void SetCommand(EditCommand command);
@@ -92,12 +112,14 @@ private:
     bool TwoSel(GPoint click);
     bool InsertAtPoint(GPoint click);
     bool ImmediateSel(GPoint click);
+    bool DeleteFigureColumn(GPoint click);
     bool PlaceAtPoint(GPoint click);
     bool ChangeClefOrKey(const Selection& target, GPoint click);
     bool AddBox(std::unique_ptr<Casella> box);
     bool BoxCommand(GPoint click);
     bool DoCommandGruppo(const GRect& band);
     bool SaveAs(const std::string& name);
+    bool SaveLog(const std::string& name) const;
     bool ImportMidi();
 
     bool Execute(const Selection& target, EditCommand& command);
@@ -106,6 +128,8 @@ private:
     void Refresh();
 
     PageSize m_window{1000, 900};
+    SaveMode m_saveMode = SaveMode::ScoreText;
+    bool m_hover = false;
     EditCommand m_command;
     std::optional<SelectionPath> m_firstClick;
     Handle<Casella> m_placed;

@@ -3,6 +3,7 @@
 #include "core/error_manager.h"
 #include "core/score/partitura.h"
 #include "symbols/abbellimento.h"
+#include "symbols/symbol_groups.h"
 
 namespace partora {
 namespace {
@@ -43,7 +44,7 @@ Selection SelectIn(Spartito& part, GPoint point, SelObjType level)
 
 DrawObject* FindMeasureSign(const Battuta& measure, int kind)
 {
-    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::TempoMark); ++slot) {
+    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
         if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
             return sign;
     }
@@ -220,19 +221,36 @@ bool Partitura::ImmediateSel(GPoint click)
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
         return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ImmediateSel()");
+    if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
+        InfoBox("Utente non abilitato a questa cancellazione");
+        return false;
+    }
     if (IsBetween(id, Cmd::FirstClef, Cmd::LastKey) && target.measure)
         return ChangeClefOrKey(target, click);
+
+    if (id == Cmd::DeleteFigureColumn)
+        return DeleteFigureColumn(click);
 
     EditCommand command = m_command;
     command.Path1 = target.path;
     if ((id == Cmd::AddPart || id == Cmd::PastePart) && target.part && target.part->FindSystemAt(click))
         command.ArgV[0] = click.y > target.part->FindSystemAt(click)->origin.y;
-    if (id == Cmd::DeleteFigureColumn && target.measure) {
-        command.ArgV[kArgLayer] = command.ArgV[kArgInto] = 1;
-        if (!target.measure->LocateInsertion(click, command))
-            return false;
-    }
     return Execute(target, command);
+}
+
+/// Each part loses the figures that stand nearest the click in its own measure, whatever their place there.
+bool Partitura::DeleteFigureColumn(GPoint click)
+{
+    bool done = false;
+    for (Battuta* measure : GetColumnAt(click, m_command.SelObjType)) {
+        EditCommand command = m_command;
+        command.SelObjType = SelObjType::Measure;
+        command.Path1 = measure->GetPath();
+        command.ArgV[kArgLayer] = command.ArgV[kArgInto] = 1;
+        if (measure->LocateInsertion(click, command))
+            done |= Execute(FindByPath(command.Path1, SelObjType::Measure), command);
+    }
+    return done;
 }
 
 /// Before the first figure it changes the header; after it, a sign goes into the layer and the measures after follow.

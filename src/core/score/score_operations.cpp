@@ -52,7 +52,7 @@ void CopySigns(Battuta& to, const Battuta& from)
 {
     to.ChangeBarra(from.GetBarra());
     using enum MeasureSlot;
-    to.TakeMissingSigns(from, {Count, Label, Jump, SegnoOrCoda, TempoMark});
+    to.TakeMissingSigns(from, {Count, RepeatCount, Label, Jump, SegnoOrCoda, TempoMark});
 }
 
 Spartito& AppendPart(int staves, const std::string& name)

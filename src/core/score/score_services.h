@@ -30,6 +30,13 @@ public:
     virtual void AddSymEntry(const EditCommand&) {}
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
+    /// Writes the log into an action-log file whose header names the score that the edits apply to. A failure has
+    /// been told to the user.
+    virtual bool WriteACL(const Path& /*path*/, const std::string& /*scoreFile*/, const std::string& /*scoreDir*/,
+                          int /*value*/) const
+    {
+        return false;
+    }
 };
 
 /// Measures from `first` to `last` of the part at a place, or of all parts for 0. A `last` of 0 is the end.

@@ -1,5 +1,7 @@
 #include "core/score/spartito.h"
 
+#include "base/prompts.h"
+
 namespace partora {
 
 Spartito::Spartito(int staves, std::string name)
@@ -11,6 +13,13 @@ Spartito::Spartito(int staves, std::string name)
 Spartito::~Spartito()
 {
     m_spanners.DeleteAll();
+}
+
+std::int32_t Spartito::Hook0(HookRequest* request)
+{
+    MessageBox("Score " + GetNome());
+    m_measures.Hook0(request);
+    return 0;
 }
 
 void Spartito::SetStaffLines(int staff, int lines)

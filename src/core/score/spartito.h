@@ -17,7 +17,7 @@ struct PageSetup {
     ListaPagine pages;
 };
 
-class Spartito : public Watchable {
+class Spartito : public HookBlock, public Watchable {
 public:
     /// With one empty measure; a reader starts with `GetMeasures().DeleteAllBattute()`.
     explicit Spartito(int staves = 1, std::string name = {});
@@ -34,6 +34,9 @@ public:
     void SetNumero(int number) { m_number = number; }
     const std::string& GetNome() const { return m_name; }
     void SetNome(std::string name) { m_name = std::move(name); }
+
+    /// Shows the part's name, then hands the request on to its measures.
+    std::int32_t Hook0(HookRequest* request) override;
 
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
     Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }

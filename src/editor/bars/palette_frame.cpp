@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/modalhook.h>
 
 namespace partora {
 namespace {
@@ -33,6 +34,37 @@ wxPoint FindFreePlace(const wxWindow& newcomer)
     }
     return room.GetPosition();
 }
+
+/// The palettes stay above the score frames, but a question or a dialog must never open hidden below them: while one
+/// is up they take the place of ordinary windows.
+class PalettesMakeWayForDialogs : public wxModalDialogHook {
+public:
+    PalettesMakeWayForDialogs() { Register(); }
+
+private:
+    int Enter(wxDialog*) override
+    {
+        if (m_open++ == 0)
+            StayOnTop(false);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (m_open > 0 && --m_open == 0)
+            StayOnTop(true);
+    }
+
+    static void StayOnTop(bool above)
+    {
+        for (const Palette& palette : PaletteList()) {
+            wxFrame& frame = palette.GetFrame();
+            const long style = frame.GetWindowStyleFlag();
+            frame.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+        }
+    }
+
+    int m_open = 0;
+};
 
 }  // namespace
 
@@ -130,13 +162,18 @@ void OpenPalette(PaletteId id)
 {
     if (FindPalette(id))
         return;
+    static PalettesMakeWayForDialogs yielding;
     const wxSize screen = wxGetDisplaySize();
     const MenuPosition stored =
         Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
     wxMEMenuFrame& frame =
         PaletteList().InsertEnd(std::make_unique<Palette>(GetPalette(id), stored.horizontal)).GetFrame();
-    frame.Move(stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y));
+    const wxPoint place = stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y);
+    frame.Move(place);
     frame.ShowWithoutActivating();
+    // A window manager may put a window that it maps where its own rule says, and the next palette would then go
+    // where this one was meant to be.
+    frame.Move(place);
     Views().CheckMenuItemAll(static_cast<int>(id), true);
 }
 

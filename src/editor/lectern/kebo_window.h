@@ -47,9 +47,9 @@ public:
     bool LeftUp(GPoint point) override;
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
-    void MarkerOn() { m_markerOn = true; }
-    void MarkerOff() { m_markerOn = false; }
-    bool IsMarkerOn() const { return m_markerOn && !m_image; }
+    void MarkerOn() { m_score.HighlightOn(); }
+    void MarkerOff() { m_score.HighlightOff(); }
+    bool IsMarkerOn() const { return m_score.IsHighlightOn() && !m_image; }
     /// A second call takes it away again.
     void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
 
@@ -68,7 +68,6 @@ private:
     std::unique_ptr<ImageScore> m_image;
     int m_viewSlot = 0;
     bool m_needsLayout = true;
-    bool m_markerOn = false;
     bool m_wantsRectangle = false;
 };
 

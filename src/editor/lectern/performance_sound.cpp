@@ -18,6 +18,18 @@ public:
     void Resume(MeasurePosition measure) override { m_sequencer->Start(measure); }
     void SetTempo(int microsecondsPerQuarter) override { m_sequencer->RequestTempo(microsecondsPerQuarter); }
 
+    std::optional<int> GetLead(MeasurePosition timed) override
+    {
+        using enum PlaybackProgress::Pace;
+        // The sequencer's answer is that of a timer a fifth of a measure ahead of where this one checks.
+        constexpr int kTimerLead = 200;
+        const Ticks length = m_sequencer->GetMeasureLength(timed);
+        const PlaybackProgress progress = m_sequencer->CheckProgress(length);
+        if (length <= 0 || progress.pace == Lost)
+            return std::nullopt;
+        return (progress.pace == Ahead ? progress.perMille : -progress.perMille) - kTimerLead;
+    }
+
 private:
     void Silence()
     {

@@ -18,6 +18,9 @@ public:
 
     /// Of MIDI, which follows the window.
     virtual void SetTempo(int /*microsecondsPerQuarter*/) {}
+    /// Of MIDI: how far it has gone ahead of the window (below 0: behind) by the end of the measure that the window has
+    /// just timed, in thousandths of that measure. None when it cannot tell.
+    virtual std::optional<int> GetLead(MeasurePosition /*timed*/) { return std::nullopt; }
     /// Of a recording, which the window follows; in the unit of a performance's positions.
     virtual std::optional<int> GetPosition() const { return std::nullopt; }
     /// One step faster (+1) or slower (-1). False at its limit.

@@ -108,6 +108,7 @@ bool PerformingWindow::StartRun()
     m_played = m_table;
     m_running = true;
     m_paused = false;
+    m_soundRestarted = true;
     m_current = 0;
     m_revealed = {};
     DrawPages();
@@ -140,6 +141,7 @@ void PerformingWindow::Standby()
     if (m_paused)
         return m_sound->Pause();
     m_sound->Resume(m_execMeasure);
+    m_soundRestarted = true;
     // MIDI starts again with the next measure, which is then due at once.
     if (!FollowsRecording())
         m_ticksLeft = 1;
@@ -171,10 +173,12 @@ void PerformingWindow::MeasureStep()
         return EndRun();
     }
 
-    const auto scale = [&] {
+    const auto nominal = [&] {
         return std::max<std::int64_t>(1, std::int64_t{stored} * kUnitRate / (kUnitRate + m_rate));
     };
-    FollowSound(static_cast<int>(std::min(scale() * 250.0 / measure->GetDuration(), 16e6)));
+    FollowSound(static_cast<int>(std::min(nominal() * 250.0 / measure->GetDuration(), 16e6)));
+    const int lead = CompareWithSound();
+    const auto scale = [&] { return std::max<std::int64_t>(1, nominal() * kUnitRate / (kUnitRate + lead)); };
     const auto mark = FindMetronome(GetReferencePart(), m_execMeasure);
     m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
     m_rateSteps = 0;
@@ -185,6 +189,15 @@ void PerformingWindow::MeasureStep()
     while (BoxOf(m_current).page > m_page + 1)
         PageStep();
     StartTicks(std::chrono::milliseconds(scale()), m_current, false);
+}
+
+int PerformingWindow::CompareWithSound()
+{
+    // MIDI plays each measure at the tempo of its time, so what it has gained is made up within the next measure.
+    constexpr int kMostLead = kUnitRate / 2;
+    if (FollowsRecording() || std::exchange(m_soundRestarted, false) || m_current == 0)
+        return 0;
+    return std::clamp(m_sound->GetLead(m_current).value_or(0), -kMostLead, kMostLead);
 }
 
 void PerformingWindow::FollowSound(int microsecondsPerQuarter)

@@ -83,6 +83,8 @@ private:
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
     void MeasureStep();
+    /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
+    int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
@@ -106,6 +108,7 @@ private:
     double m_beatValue = 0;  ///< of this measure at rate 0
     bool m_running = false;
     bool m_paused = false;
+    bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
 };
 
 }  // namespace partora

@@ -29,7 +29,7 @@ public:
 
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
     [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
-                                int value) const;
+                                int value) const override;
 
 private:
     bool RefuseIfDone(std::size_t index) const;

@@ -1,6 +1,7 @@
 #include "editor/views/score_canvas.h"
 
 #include "editor/views/canvas_painting.h"
+#include "editor/views/response_times.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "symbols/editing_options.h"
@@ -168,6 +169,7 @@ void wxVORozodCanvas::OnPaint()
         FitScrollBars();
     });
     m_painting = false;
+    Responses().Painted();
 }
 
 /// The marker is in the image only while that is copied, so no redrawing of the score has to mind it.
@@ -196,6 +198,7 @@ void wxVORozodCanvas::MovePointer(std::optional<GPoint> point)
 void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
 {
     if (action == MouseAction::LeftDown) {
+        Responses().Clicked();
         SetFocus();
         SelectView();
     }

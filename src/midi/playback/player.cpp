@@ -134,13 +134,19 @@ bool Midi_player::PlayUntil(MidiStream& stream, Ticks time)
     const Ticks ticks = time - m_position;
     const std::int64_t scaled = ticks * m_tempo + m_leftover;
     m_leftover = scaled % m_division;
-    for (microseconds left(scaled / m_division); left.count() > 0; left -= kSlice) {
+    const microseconds length(scaled / m_division);
+    // Whoever follows the sound learns of it slice by slice, not only when the next event is due.
+    Ticks reported = 0;
+    for (microseconds left = length; left.count() > 0; left -= kSlice) {
         if (!WaitWhilePaused(stream))
             return false;
         stream.Advance(std::min(left, kSlice));
+        const Ticks played = ticks * (length - left + std::min(left, kSlice)).count() / length.count();
+        OnTicksPlayed(played - reported);
+        reported = played;
     }
     m_position = time;
-    OnTicksPlayed(ticks);
+    OnTicksPlayed(ticks - reported);
     return WaitWhilePaused(stream);
 }
 

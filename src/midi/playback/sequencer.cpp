@@ -36,6 +36,12 @@ PlaybackProgress Midi_sequencer::CheckProgress(Ticks elapsed)
     return {perMille < 1000 ? Behind : Lost, perMille};
 }
 
+Ticks Midi_sequencer::GetMeasureLength(MeasurePosition measure) const
+{
+    const auto count = std::ssize(m_measureStarts);
+    return measure >= 1 && measure < count ? m_measureStarts[measure] - m_measureStarts[measure - 1] : 0;
+}
+
 bool Midi_sequencer::EndsBefore(const Midi_struct& event)
 {
     if (m_stopMeasure < 1 || event.measure <= m_stopMeasure)

@@ -43,6 +43,8 @@ public:
 
     /// Compares the ticks played since the last check with the `elapsed` ones of the caller's timer.
     PlaybackProgress CheckProgress(Ticks elapsed);
+    /// 0 beyond the end of the song.
+    Ticks GetMeasureLength(MeasurePosition measure) const;
 
 private:
     bool EndsBefore(const Midi_struct& event) override;

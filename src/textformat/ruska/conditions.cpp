@@ -210,6 +210,17 @@ bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation)
     return condition.test && condition.test->holds(condition, situation);
 }
 
+Token GetAskedHead(const RuskaCondition& condition)
+{
+    return condition.test && condition.test->holds == HasHead ? condition.property : Token::None;
+}
+
+Token GetHeadWord(const Situation& situation)
+{
+    const Nota* note = AsNote(situation.figure);
+    return note ? FirstHead + static_cast<int>(note->GetHeadKind()) : Token::None;
+}
+
 float RuskaMeasure(Token quantity, const Figura* figure)
 {
     if (quantity == StaffLines) {

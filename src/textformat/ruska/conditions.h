@@ -33,6 +33,11 @@ RuskaCondition MakeCondition(Token subject, Token property);
 
 bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation);
 
+/// The word of the head kind that the condition asks for, or `Token::None`.
+Token GetAskedHead(const RuskaCondition& condition);
+/// The word of the head kind of the situation's note; `Token::None` for any other figure.
+Token GetHeadWord(const Situation& situation);
+
 /// The value of a quantity that conditions compare; 0 where it does not apply.
 float RuskaMeasure(Token quantity, const Figura* figure);
 

@@ -375,6 +375,12 @@ void Parser::Finish()
         for (auto& [key, rules] : *table) {
             std::ranges::stable_sort(rules, {}, [](const RuskaRule& rule) { return rule.conditions.size(); });
             std::ranges::reverse(rules);
+            for (RuskaRule& rule : rules) {
+                for (const RuskaCondition& condition : rule.conditions) {
+                    if (const Token asked = GetAskedHead(condition); asked != Token::None)
+                        rule.head = asked;
+                }
+            }
         }
     }
 }

@@ -60,6 +60,8 @@ struct RuskaCondition {
 struct RuskaRule {
     std::vector<RuskaCondition> conditions;
     RuskaAction action;
+    /// The kind of note head that one of its conditions asks for; no other figure can take the rule.
+    Token head = Token::None;
 };
 
 /// The rules by their action's target, each list in the order in which it is tried.

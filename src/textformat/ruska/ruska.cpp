@@ -35,7 +35,11 @@ bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
 const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation& at, std::string* trace = nullptr)
 {
     if (const auto rules = table.find(key); rules != table.end()) {
+        // Most rules of a head ask for its kind first: the others are passed over unasked, unless they are traced.
+        const Token head = GetHeadWord(at);
         for (const RuskaRule& rule : rules->second) {
+            if (!trace && rule.head != Token::None && rule.head != head)
+                continue;
             if (Applies(rule, at, trace))
                 return &rule.action;
         }

@@ -5,6 +5,7 @@
 #include "analysis/harmony/chord_table.h"
 #include "analysis/result_page.h"
 #include "analysis/support/typed_score.h"
+#include "core/score/partitura.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
@@ -20,11 +21,15 @@ struct ScriptedWindow : AnalysisWindow {
     std::vector<std::string> offered;
     std::vector<std::unique_ptr<ResultPage>>& pages;
     MeasurePosition shown = 0;
+    Partitura shownScore;
+    const ListaSpartiti* relaidOut = nullptr;
 
     explicit ScriptedWindow(std::vector<std::unique_ptr<ResultPage>>& opened) : pages(opened) {}
 
     std::optional<std::string> GetObjectId() override { return objectId; }
+    Partitura& GetScore() override { return shownScore; }
     void Refresh() override {}
+    void Relayout(const ListaSpartiti& parts) override { relaidOut = &parts; }
     void ShowMeasure(MeasurePosition position) override { shown = position; }
     std::optional<std::string> AskQuery(QueryDialog) override { return query; }
     void ShowPage(std::unique_ptr<ResultPage> page) override { pages.push_back(std::move(page)); }

@@ -1,3 +1,4 @@
+#include "analysis/search/query_glyphs.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/ui/choosers.h"
 #include "analysis/ui/query_dialogs.h"
@@ -7,6 +8,7 @@
 #include "support/gui/gui_test.h"
 
 #include <wx/font.h>
+#include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
@@ -82,6 +84,30 @@ TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
     frame.Close();
     Settle();
     EXPECT_EQ(score.Marks(0), "- - - | - - -");
+}
+
+TEST_F(AnalysisDialogs, AResultPageShowsTheQueryInNotation)
+{
+    TypedScore score;
+    score.AddPart("C4/4. D4/8 E4/2");
+    std::vector<std::unique_ptr<ResultPage>> pages;
+    ScriptedWindow window(pages);
+    const std::pair<AnalysisCommand, const char*> searches[] = {{AnalysisCommand::SearchMelody, "C4,;D4,;"},
+                                                                {AnalysisCommand::SearchRhythm, "_,3/8;_,1/8;"}};
+    for (const auto& [command, query] : searches) {
+        window.query = query;
+        OnAnalysisCommand(command, window);
+    }
+
+    for (const char* look : {"melody_occurrences", "rhythm_occurrences"}) {
+        wxFrame& frame = OpenResultWindow(nullptr, std::move(pages.at(look[0] == 'r')));
+        WindowDriver(frame).Look(look);
+        frame.Close();
+        Settle();
+    }
+    // A page can only show its query in a face that the toolkit lists.
+    for (const std::string_view face : {kMelodyFontFace, kRhythmFontFace})
+        EXPECT_TRUE(wxFontEnumerator::IsValidFacename(ToWx(face))) << face;
 }
 
 }  // namespace

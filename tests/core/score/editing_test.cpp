@@ -25,6 +25,13 @@ std::vector<int> GetSteps(const Figura& chord)
     return steps;
 }
 
+std::vector<int> GetSteps(const Layer& layer)
+{
+    std::vector<int> steps;
+    std::ranges::transform(layer.GetNested(), std::back_inserter(steps), &Figura::GetStaffStep);
+    return steps;
+}
+
 struct RecordedLog : ActionLog {
     std::vector<EditCommand> commands;
     Provide<ActionLog> provided{*this};
@@ -51,6 +58,27 @@ TEST(Editing, AClickPutsANoteOnTheStaffAndAnotherTakesItAway)
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, head));
     EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
     EXPECT_FALSE(score.IsInked(head));
+}
+
+TEST(Editing, ThePointerShowsTheLedgerLinesThatANoteThereWouldNeed)
+{
+    TestScore score;
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    const int x = score.Measure(1).GetRect().Center().x;
+    struct Case {
+        int step;
+        int line;
+        bool drawn;
+    };
+    for (const auto [step, line, drawn] :
+         {Case{-2, -2, true}, Case{0, -2, false}, Case{10, 10, true}, Case{9, 10, false}}) {
+        const GPoint pointer{x, bottom + step * kStaffStep};
+        const GPoint ledger{x, bottom + line * kStaffStep};
+        score.editor.DrawLedgerPreview(pointer);
+        EXPECT_EQ(score.IsInked(ledger), drawn) << "step " << step;
+        score.editor.DrawLedgerPreview(pointer);
+        EXPECT_FALSE(score.IsInked(ledger)) << "step " << step;
+    }
 }
 
 TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
@@ -88,6 +116,46 @@ TEST(Editing, EmptyMeasuresFoldIntoOneRestUpToADoubleBar)
     EXPECT_EQ(count, 5);
     EXPECT_EQ(rest->GetSignText(MeasureSlot::Count), "5");
     EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+}
+
+TEST(Editing, ARestCountAndARepeatCountEachKeepTheirOwnNumber)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), measure));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 2}, {kArgAtStart, 1}}, "2"), measure));
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "4");
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::RepeatCount), "2");
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0, 1)));
+    EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "4");
+    EXPECT_FALSE(measure.GetSign(MeasureSlot::RepeatCount));
+}
+
+TEST(Editing, AMeasureThatRepeatsAnotherIsNotFoldedIntoARest)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "1"), score.Measure(2)));
+    score.Part().GetMeasures().CompressBatt(true);
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(1).second, 1);
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(2).first, &score.Measure(2));
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(3).second, 2);
+}
+
+TEST(Editing, DeletingAFigureColumnTakesWhatStandsUnderTheClickInEachPart)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/2 D5");
+    score.Write("E4/4 F4 G4 A4", {.place = 2});
+    score.editor.Redraw();
+    const GPoint click = score.Figure(1, 1).GetPos();
+
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::DeleteFigureColumn), SelectionType::Symbol, SelObjType::MeasureByX, click));
+    EXPECT_THAT(GetSteps(score.Measure(1, 1).GetLayer(0)), ElementsAre(5));
+    EXPECT_THAT(GetSteps(score.Measure(1, 2).GetLayer(0)), ElementsAre(0, 1, 3));
 }
 
 TEST(Editing, AChordKeepsWhatItsNoteHadAndGivesItBack)
@@ -153,6 +221,45 @@ TEST(Editing, DeletingASungNoteLosesNoText)
     ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("one two three four", score.Part()));
     ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
     EXPECT_THAT(score.Part().GetLyrics().GetTokenText(), testing::ContainsRegex("one.*two.*three.*four"));
+}
+
+TEST(Lyrics, NoSyllableStandsWhereAnotherOfItsVerseRuns)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 0), .end = &score.Figure(1, 2), .span = 2});
+    lyrics.Add(
+        {.text = "glo", .start = &score.Figure(1, 3), .end = &score.Figure(1, 4), .span = 1, .hyphenated = true});
+    ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+    struct Case {
+        int figure;
+        int line;
+        bool added;
+    };
+    for (const auto [figure, line, added] :
+         {Case{1, 1, false}, Case{3, 1, false}, Case{1, 2, true}, Case{4, 1, true}}) {
+        const std::size_t before = lyrics.GetSyllables().size();
+        lyrics.Add({.text = "oh", .start = &score.Figure(1, figure), .end = &score.Figure(1, figure), .line = line});
+        EXPECT_EQ(lyrics.GetSyllables().size(), before + added) << figure << " on line " << line;
+    }
+}
+
+TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
+{
+    for (const auto& [follower, text] : {std::pair(false, "la_"), std::pair(true, "la- lo")}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add(
+            {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1, .hyphenated = true});
+        if (follower)
+            lyrics.Add({.text = "lo", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+        ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+        ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+        EXPECT_EQ(lyrics.GetSyllables()[0].text, text);
+        EXPECT_EQ(lyrics.GetSyllables()[0].end, &score.Figure(1, 0));
+    }
 }
 
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
@@ -224,6 +331,26 @@ TEST(Spacing, WhatSoundsTogetherStandsTogether)
     JustifyColumn(column, JustificationType::Linear, 24000);
     EXPECT_EQ(score.Figure(1, 1).Spacings()->automatic, 3000);
     EXPECT_EQ(score.Figure(1, 3).Spacings()->automatic, 6000);
+}
+
+TEST(Spacing, AGraceNoteTakesARowOfItsOwnBeforeItsNote)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("D5/8 C5/2 C5");
+    score.Write("E4/2 E4", {.place = 2});
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+    EXPECT_EQ(score.Figure(1, 1).GetPos().x, score.Figure(1, 0, 0, 2).GetPos().x);
+    EXPECT_LT(score.Figure(1, 0).GetPos().x, score.Figure(1, 1).GetPos().x);
+
+    const std::array column{&score.Measure(1, 1), &score.Measure(1, 2)};
+    GrigliaGiust grid(column);
+    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0, 0.5));
+    grid.Space(JustificationType::Logarithmic, 2);
+    EXPECT_GT(grid.GetWidth(), 0);
+    EXPECT_LT(grid.GetWidth(), 100 * score.canvas.GetWidth());
 }
 
 TEST(Spacing, LongSyllablesPushTheirNotesApart)

@@ -37,6 +37,8 @@ TEST_P(RandomEditing, NothingDanglesInTwoViewsAndARefusedCommandChangesNothing)
                 ++done;
             else
                 ASSERT_EQ(Describe(CurScore()), before) << "step " << step;
+            for (const Spartito& part : CurScore().parts)
+                ASSERT_EQ(part.GetNumBattute(), CurScore().parts.GetNumBattute()) << "every part has every measure";
         }
     }
     EXPECT_GT(done, 200) << "too many clicks miss for this to prove much";

@@ -73,6 +73,23 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
     EXPECT_EQ(std::pair(record.isxx[0].type, record.isxx[1].type), std::pair(IsxxType::Ismn, IsxxType::Isrc));
 }
 
+TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
+{
+    TDFIdentificationR record;
+    InNextDialog([](Window window) {
+        Window first = Page(window, 0);
+        for (const char* field : {"tc1", "tc2", "tc3", "tc4", "tc5", "tc6", "tc7", "tc9"})
+            first.Type(field, "");
+        window.Click("ok_b");
+        EXPECT_EQ(wxWindow::FindFocus(), &first.Control("tc2"));
+        window.Click("cancel_b");
+    });
+    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("TDFID is missing\nDate Of Preparation is missing\nVersion is missing\n"
+                            "Publisher is missing\nMusic Geographic Area is missing\nPublishing Status is missing\n"));
+}
+
 TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerformer)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");

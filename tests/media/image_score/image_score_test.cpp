@@ -156,6 +156,25 @@ TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
 }
 
+/// As Ghostscript renders the file, from 0 for black to 255 for white.
+std::vector<int> GreyInTheMiddleOfEachPage(const Path& file)
+{
+    const TemporaryFolder folder;
+    const std::string render = Format("cd '%s' && gs -q -sDEVICE=pgmraw -r20 -o page%%d.pgm '%s' > log 2>&1",
+                                      folder.GetPath().string(), file.string());
+    EXPECT_EQ(std::system(render.c_str()), 0) << ReadFile(folder / "log").value_or("");
+    std::vector<int> greys;
+    for (int page = 1; const std::optional<std::string> image = ReadFile(folder / Format("page%d.pgm", page)); ++page) {
+        // The second line is Ghostscript's comment.
+        std::istringstream header(std::string(SplitLines(*image).at(2)));
+        int width = 0, height = 0;
+        header >> width >> height;
+        const std::size_t pixels = image->size() - std::size_t(width) * height;
+        greys.push_back(static_cast<unsigned char>(image->at(pixels + std::size_t(height / 2) * width + width / 2)));
+    }
+    return greys;
+}
+
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 {
     IPartitura score(*package.GetImageScore(0));
@@ -165,6 +184,9 @@ TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 
     ASSERT_TRUE(score.Print(root / "out.ps", {}, 2, 9));
     EXPECT_THAT(ReadFile(root / "out.ps").value(), testing::HasSubstr("%%Pages: 2"));
+    // Pages 2 and 3, green and blue, in the grey of their brightness.
+    const auto near = [](int grey) { return testing::AllOf(testing::Ge(grey - 3), testing::Le(grey + 3)); };
+    EXPECT_THAT(GreyInTheMiddleOfEachPage(root / "out.ps"), testing::ElementsAre(near(150), near(29)));
 }
 
 TEST_F(ImageScoreTest, KeepsItsPageFormatWithThePackage)

@@ -1,6 +1,7 @@
 #include "media/recordings.h"
 #include "media/sound/playback.h"
 #include "media/sound/sync_table.h"
+#include "midi/midi_samples.h"
 #include "packagefiles/package_fixture.h"
 
 #include <cstring>
@@ -51,6 +52,31 @@ TEST_F(Sound, APackedMp3PlaysAtItsPitchAlsoWhenSlowed)
         EXPECT_NEAR(heard.hertz, 440, 10);
         EXPECT_NEAR(heard.seconds, seconds, 0.2);
     }
+}
+
+TEST_F(Sound, APackedMidiFilePlaysPausesAndGoesOn)
+{
+    // A quarter note held for two seconds at the default tempo.
+    Drop<AudioKF>("a.mid", FileOfHex({"00 903C40 8F00 803C00 00 FF2F00"}));
+    ASSERT_TRUE(package.Pack("Packed"));
+    const auto playback = OpenPlayback(*package.GetItems<AudioKF>().at(0));
+    ASSERT_TRUE(playback);
+    playback->Play();
+    EXPECT_TRUE(playback->IsPlaying());
+    for (const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         playback->GetProgress() == 0 && std::chrono::steady_clock::now() < due;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    playback->Pause();
+    EXPECT_FALSE(playback->IsPlaying());
+    const double paused = playback->GetProgress();
+    EXPECT_GT(paused, 0);
+    EXPECT_LT(paused, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(playback->GetProgress(), paused);
+    playback->Play();
+    EXPECT_TRUE(playback->IsPlaying());
+    playback->Stop();
+    EXPECT_FALSE(playback->IsPlaying());
 }
 
 TEST_F(Sound, ARangeIsPlayedFromItsStartToItsEnd)

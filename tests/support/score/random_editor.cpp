@@ -10,7 +10,8 @@ bool RandomEditor::Step()
            : die < 60 ? AttachSign()
            : die < 72 ? DrawSpanner()
            : die < 76 ? Beam()
-           : die < 90 ? Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol)
+           : die < 88 ? Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol)
+           : die < 91 ? Sing()
            : die < 98 ? ChangeMeasure()
                       : ChangePart();
 }
@@ -70,6 +71,20 @@ bool RandomEditor::Beam()
     command.SelectionType = SelectionType::Rectangle;
     m_editor.SetCommand(command);
     return m_editor.DoCommandRectSel(GRect::FromExtents(PickPoint(true), {40, 40, 6, Pick(20, 90)}));
+}
+
+bool RandomEditor::Sing()
+{
+    if (Pick(0, 4) == 0)
+        return Click(MakeCommand(Cmd::DeleteLyric), SelectionType::Symbol, SelObjType::Part);
+    static constexpr std::string_view kSyllables[] = {"Sing", "ing", "all", "day", "long", "and", "night", "la"};
+    static constexpr std::string_view kJoints[] = {" ", " ", "-", "_ ", "~"};
+    std::string text;
+    for (int count = Pick(1, 14); count > 0; --count)
+        text += std::string(kSyllables[Pick(0, 7)]) + std::string(kJoints[Pick(0, 4)]);
+    Spartito& part = *CurScore().parts.GetAt(Pick(0, CurScore().parts.GetCount() - 1));
+    // Words that do not fit the notes leave the part with none, which is a change.
+    return part.GetLyrics().LinkLyricText(text, part) || part.GetLyrics().IsEmpty();
 }
 
 bool RandomEditor::ChangeMeasure()

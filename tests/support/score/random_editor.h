@@ -24,6 +24,8 @@ private:
     bool AttachSign();
     bool DrawSpanner();
     bool Beam();
+    /// Writes new words under a part, as the lyric editor does, or deletes them.
+    bool Sing();
     bool ChangeMeasure();
     bool ChangePart();
 

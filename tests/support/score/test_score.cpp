@@ -49,7 +49,7 @@ void Describe(const Battuta& measure, std::string& text)
         const StaffContext context = measure.GetIntestazione(staff).GetContext();
         text += Format("(%d %d %s)", ToInt(context.clef), context.key, context.meter.ToText().c_str());
     }
-    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::TempoMark); ++slot) {
+    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
         if (const DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)))
             text += Format("+%d", ToInt(sign->GetKind()));
     }

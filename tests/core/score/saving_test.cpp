@@ -1,0 +1,90 @@
+#include "base/directories.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+struct EmptyScores : ScoreFiles {
+    Provide<ScoreFiles> provided{*this};
+
+    std::optional<ScoreContent> ReadScoreText(const Path&) override { return ScoreContent{}; }
+};
+
+struct WrittenLog : ActionLog {
+    struct Header {
+        Path path;
+        std::string scoreFile;
+        std::string scoreDir;
+        int value;
+    };
+    mutable std::vector<Header> written;
+    Provide<ActionLog> provided{*this};
+
+    bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const override
+    {
+        written.push_back({path, scoreFile, scoreDir, value});
+        return WriteFile(path, "log");
+    }
+};
+
+/// A score text with one part file, in a score-text directory of its own.
+class Saving : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureDir(m_folder));
+        ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_folder));
+        ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\nSRC 1.song.vds\nEP\n"));
+        ASSERT_TRUE(WriteFile(m_folder / "1.song.vds", "the part\n"));
+        ASSERT_TRUE(m_score.editor.Load("song.vds"));
+    }
+    void TearDown() override { SetDirVariable(kScoreDirVariable, m_before.value_or(Path())); }
+
+    bool Save(Partitura::SaveMode mode, const std::string& name)
+    {
+        m_score.editor.SetSaveMode(mode);
+        m_score.editor.SetCommand(MakeCommand(Cmd::Save, {}, name));
+        return m_score.editor.DoCommandImmediate();
+    }
+
+    std::optional<Path> m_before = GetDirVariable(kScoreDirVariable);
+    TemporaryFolder m_root;
+    Path m_folder = m_root / "vds";
+    EmptyScores m_files;
+    WrittenLog m_log;
+    TestScore m_score;
+};
+
+TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
+{
+    for (const auto mode : {Partitura::SaveMode::ActionLog, Partitura::SaveMode::OtherActionLog}) {
+        m_log.written.clear();
+        ASSERT_TRUE(Save(mode, "song.acl"));
+        ASSERT_EQ(m_log.written.size(), 1U);
+        const WrittenLog::Header& header = m_log.written[0];
+        EXPECT_TRUE(std::filesystem::equivalent(header.path, m_folder / "song.acl"));
+        EXPECT_EQ(header.value, mode == Partitura::SaveMode::ActionLog);
+        EXPECT_THAT(header.scoreFile,
+                    testing::MatchesRegex(R"(song\.hid\.[0-9]{2}_[0-9]{2}_[0-9]{2}-[0-9]{2}_[0-9]{2})"));
+
+        const std::string stamp = header.scoreFile.substr(std::string_view("song.hid.").size());
+        EXPECT_EQ(ReadFile(m_folder / header.scoreFile), "BP\nSRC 1.song.hid." + stamp + "\nEP\n");
+        EXPECT_EQ(ReadFile(m_folder / ("1.song.hid." + stamp)), "the part\n");
+        EXPECT_EQ(CurSession().fileName, "song.acl");
+        EXPECT_THAT(m_score.prompts.messages.back(), testing::StartsWith("Partitura salvata in "));
+    }
+}
+
+TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
+{
+    ASSERT_TRUE(WriteFile(m_root / "outside.vds", "another part\n"));
+    ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\nSRC ../outside.vds\nEP\n"));
+    EXPECT_FALSE(Save(Partitura::SaveMode::ActionLog, "song.acl"));
+    EXPECT_TRUE(m_log.written.empty());
+    EXPECT_EQ(CurSession().fileName, "song.vds");
+}
+
+}  // namespace
+}  // namespace partora
