@@ -52,9 +52,13 @@ constexpr RestInfo kRests[] = {
 
 void PrintSigns(GPrint& printer, const Figura& figure, std::span<const SignSlot> slots)
 {
+    if (figure.GetSigns().IsEmpty())
+        return;
     for (const SignSlot slot : slots) {
-        for (const Indicazione* sign : figure.GetSigns(slot))
-            Print(printer, *sign);
+        for (const Indicazione& sign : figure.GetSigns()) {
+            if (sign.GetSlot() == slot)
+                Print(printer, sign);
+        }
     }
 }
 

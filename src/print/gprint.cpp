@@ -102,13 +102,25 @@ void GPrint::Put(int number)
 
 void GPrint::Put(double number)
 {
+    // To a thousandth, which is finer than any printer's dot.
     constexpr double kLargest = 1e9;
+    constexpr int kParts = 1000;
     number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
-    if (number == std::trunc(number))
-        return Put(static_cast<int>(number));
+    const long long parts = std::llround(number * kParts);
+    if (parts % kParts == 0)
+        return Put(static_cast<int>(parts / kParts));
     char digits[32];
-    Put({digits,
-         std::to_chars(digits, std::end(digits), std::round(number * 1000) / 1000, std::chars_format::fixed).ptr});
+    char* end = digits;
+    if (parts < 0)
+        *end++ = '-';
+    const long long size = std::abs(parts);
+    end = std::to_chars(end, std::end(digits), size / kParts).ptr;
+    *end++ = '.';
+    for (int fraction = static_cast<int>(size % kParts), place = kParts / 10; fraction != 0; place /= 10) {
+        *end++ = static_cast<char>('0' + fraction / place);
+        fraction %= place;
+    }
+    Put({digits, end});
 }
 
 void GPrint::Put(PU length)
@@ -134,10 +146,21 @@ void GPrint::SetColor(Color color)
 
 void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
 {
+    // The screen colours the pixels of both end points, so the line reaches half a unit beyond each; a hyphen of
+    // two pixels is two units long.
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    const double reachX = length > 0 ? dx / length / 2 : 0.5;
+    const double reachY = length > 0 ? dy / length / 2 : 0;
+    const PU x1{from.x - reachX};
+    const PU y1{from.y - reachY};
+    const PU x2{to.x + reachX};
+    const PU y2{to.y + reachY};
     if (style == LineStyle::Solid)
-        PrintLine(from, to, "lnt");
+        PrintLine(x1, y1, x2, y2, "lnt");
     else
-        PrintLine(DashPattern(style), from, to, "lnt [] 0 setdash");
+        PrintLine(DashPattern(style), x1, y1, x2, y2, "lnt [] 0 setdash");
 }
 
 void GPrint::DrawBand(GPoint from, GPoint to, int thickness)
@@ -181,9 +204,14 @@ void GPrint::DrawSlur(const Slur& slur)
         const double lift = outer ? 3 * t * (1 - t) * thickness : 0;
         return std::pair{start.x + t * chord, start.y + slur.Evaluate(t) + lift};
     };
-    const auto write = [&](const char* format, double t, bool outer = false) {
+    // The empty word keeps the blank before the line end.
+    const auto moveTo = [&](double t) {
+        const auto [x, y] = point(t, false);
+        PrintLine(PU{x}, PU{y}, "moveto", "");
+    };
+    const auto lineTo = [&](double t, bool outer = false) {
         const auto [x, y] = point(t, outer);
-        PrintLine(Format(format, x, y));
+        PrintLine(PU{x}, PU{y}, "lineto", "");
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -197,12 +225,14 @@ void GPrint::DrawSlur(const Slur& slur)
     case LineStyle::Solid: {
         const double step = chooseStep(0.05, {{80, 0.025}, {200, 0.0125}});
         const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
-        PrintLine("newpath ");
-        write("%f PU %f PU moveto ", 0);
+        // The width counts only where the outline is stroked, so it is set once: a score with a slur in every
+        // measure has hundreds of thousands of these points.
+        PrintLine("0.2 PU setlinewidth newpath ");
+        moveTo(0);
         for (int i = 0; i <= steps; ++i)
-            write("0.2 PU setlinewidth %f PU %f PU lineto ", i * step);
+            lineTo(i * step);
         for (int i = steps; i >= 0; --i)
-            write("0.2 PU setlinewidth %f PU %f PU lineto ", i * step, true);
+            lineTo(i * step, true);
         // The outline is stroked too, so that the ends, where the edges meet, keep the width of a hairline.
         PrintLine("gsave fill grestore ");
         PrintLine("stroke");
@@ -228,9 +258,15 @@ void GPrint::DrawSlur(const Slur& slur)
         // Of each group of points, the first are joined by lines and the others are only moved to.
         const int drawn = dashed ? 4 : 2;
         const int group = dashed ? 6 : 9;
-        write("%f PU %f PU moveto ", 0);
-        for (int i = 0; i * step <= 1 + 1e-9; ++i)
-            write(i % group < drawn ? "1.0 PU setlinewidth %f PU %f PU lineto " : "%f PU %f PU moveto ", i * step);
+        moveTo(0);
+        for (int i = 0; i * step <= 1 + 1e-9; ++i) {
+            if (i % group < drawn) {
+                const auto [x, y] = point(i * step, false);
+                PrintLine("1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", "");
+            } else {
+                moveTo(i * step);
+            }
+        }
         PrintLine("stroke");
         PrintLine("[] 0 setdash");
         return;

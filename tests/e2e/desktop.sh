@@ -88,8 +88,9 @@ start() {
 leave() {
     local status=0
     local attempt
-    # Right after a pack the program has once been seen to close the package at Exit and go on running with an empty
-    # tree; a second Exit ended it. That is told, and the walk goes on.
+    # An Exit while a pack's progress window still shows has been seen to close the package and leave the program
+    # running with an empty tree; a second Exit ended it. The walks wait for that window, but should it happen, it is
+    # told, and the walk goes on.
     for attempt in 1 2; do
         await "the main window" main_window
         xdotool key alt+f x

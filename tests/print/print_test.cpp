@@ -116,7 +116,8 @@ void WriteDuet(TestScore& score)
     score.Join(Cmd::TrillLine, score.Figure(1, 0, 4, 2), score.Figure(1, 1, 4, 2));
     score.Join(Cmd::Octave8vb, score.Figure(2, 0, 4, 2), score.Figure(2, 4, 4, 2));
     score.Apply(Cmd::Staccato, score.Figure(1, 2));
-    score.Apply(Cmd::FirstDynamic + 19, score.Figure(1, 0));
+    // "sff", from the small music font.
+    score.Apply(MakeCommand(Cmd::FirstDynamic + 19, {{kArgValue, 19}}), score.Figure(1, 0));
     score.Apply(Cmd::FirstFermata, score.Figure(3, 0));
     for (const int place : {1, 2})
         score.Measure(1, place).ChangeBarra(Barra(Kind::BInizioFine));
@@ -239,6 +240,37 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
     ASSERT_TRUE(printer.Finish());
     EXPECT_NEAR(Printout(folder / "word.ps").FindRightmostInk(100, 110), 100 + MeasureText(word, FontSlot::Text).right,
                 2);
+}
+
+TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "lengths.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine(PU{161.75}, PU{973.9999}, PU{-0.0004}, PU{-2.5}, PU{0.005}, PU{-12.125}, "lineto");
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_THAT(*ReadFile(folder / "lengths.ps"),
+                HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
+}
+
+TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "lines.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    // A lyric hyphen of two pixels, a line of the system's start, and a line of one pixel.
+    printer.DrawLine({100, 100}, {101, 100});
+    printer.DrawLine({50, 300}, {50, 200});
+    printer.DrawLine({70, 70}, {70, 70});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "lines.ps");
+    for (const char* expected : {"\n99.5 PU 100 PU 101.5 PU 100 PU lnt\n", "\n50 PU 300.5 PU 50 PU 199.5 PU lnt\n",
+                                 "\n69.5 PU 70 PU 70.5 PU 70 PU lnt\n"})
+        EXPECT_THAT(text, HasSubstr(expected));
 }
 
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)

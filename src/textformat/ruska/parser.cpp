@@ -5,6 +5,7 @@
 #include "textformat/ruska/scanner.h"
 
 #include <algorithm>
+#include <set>
 
 namespace partora::ruska {
 namespace {
@@ -371,7 +372,8 @@ void Parser::Finish()
         m_rules.symbols[i].glyph.font = group ? GetGroupSlot(*group) : FontSlot::None;
     }
     // More conditions win; among equals, the later rule.
-    for (RuleTable* table : {&m_rules.RuskaImmTable, &m_rules.RuskaPosTable}) {
+    for (auto [table, index] :
+         {std::pair(&m_rules.RuskaImmTable, &m_rules.immHeads), std::pair(&m_rules.RuskaPosTable, &m_rules.posHeads)}) {
         for (auto& [key, rules] : *table) {
             std::ranges::stable_sort(rules, {}, [](const RuskaRule& rule) { return rule.conditions.size(); });
             std::ranges::reverse(rules);
@@ -379,6 +381,16 @@ void Parser::Finish()
                 for (const RuskaCondition& condition : rule.conditions) {
                     if (const Token asked = GetAskedHead(condition); asked != Token::None)
                         rule.head = asked;
+                }
+            }
+            std::set<Token> heads{Token::None};
+            for (const RuskaRule& rule : rules)
+                heads.insert(rule.head);
+            for (const Token head : heads) {
+                std::vector<std::size_t>& places = (*index)[{key, head}];
+                for (std::size_t place = 0; place < rules.size(); ++place) {
+                    if (rules[place].head == Token::None || rules[place].head == head)
+                        places.push_back(place);
                 }
             }
         }

@@ -67,6 +67,11 @@ struct RuskaRule {
 /// The rules by their action's target, each list in the order in which it is tried.
 using RuleTable = std::map<Token, std::vector<RuskaRule>>;
 
+/// For a target and the word of a head kind, the places in the target's list of the rules that a note with that
+/// head can take: those that ask for no head, and those that ask for that one. `Token::None` stands for any other
+/// figure, and for a head that no rule of the list asks for.
+using HeadIndex = std::map<std::pair<Token, Token>, std::vector<std::size_t>>;
+
 /// The font slot of the declared group with that index.
 constexpr FontSlot GetGroupSlot(int group)
 {
@@ -76,6 +81,8 @@ constexpr FontSlot GetGroupSlot(int group)
 struct RuleSet {
     RuleTable RuskaImmTable;  ///< asked once, when a symbol is made: which way, which side
     RuleTable RuskaPosTable;  ///< asked at each layout: how long, how far, which glyph
+    HeadIndex immHeads;       ///< of `RuskaImmTable`
+    HeadIndex posHeads;       ///< of `RuskaPosTable`
     std::vector<int> priorities;
     /// Names keep their quotes, as score files store them.
     std::vector<std::string> groups;

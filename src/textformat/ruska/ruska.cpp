@@ -32,17 +32,33 @@ bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
     return true;
 }
 
-const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation& at, std::string* trace = nullptr)
+/// Every rule of the target in turn, each telling in `trace` how it fared.
+const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation& at, std::string* trace)
 {
     if (const auto rules = table.find(key); rules != table.end()) {
-        // Most rules of a head ask for its kind first: the others are passed over unasked, unless they are traced.
-        const Token head = GetHeadWord(at);
         for (const RuskaRule& rule : rules->second) {
-            if (!trace && rule.head != Token::None && rule.head != head)
-                continue;
             if (Applies(rule, at, trace))
                 return &rule.action;
         }
+    }
+    return nullptr;
+}
+
+/// Only the rules that the figure's head allows: a long list of head rules costs no more than those of its head.
+const RuskaAction* FindAction(const RuleTable& table, const HeadIndex& heads, Token key, const Situation& at)
+{
+    const auto rules = table.find(key);
+    if (rules == table.end())
+        return nullptr;
+    auto places = heads.find({key, GetHeadWord(at)});
+    if (places == heads.end())
+        places = heads.find({key, Token::None});
+    if (places == heads.end())
+        return FindAction(table, key, at, nullptr);
+    for (const std::size_t place : places->second) {
+        const RuskaRule& rule = rules->second[place];
+        if (Applies(rule, at, nullptr))
+            return &rule.action;
     }
     return nullptr;
 }
@@ -100,7 +116,7 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 {
     const Situation at = Describe(figure);
     const RuskaAction* action = IsDebugging() ? TraceAction(m_rules.RuskaImmTable, key, at, "UP/DOWN")
-                                              : FindAction(m_rules.RuskaImmTable, key, at);
+                                              : FindAction(m_rules.RuskaImmTable, m_rules.immHeads, key, at);
     const auto* note = figure.IsNota() ? static_cast<const Nota*>(&figure) : nullptr;
     const auto upIf = [](bool up) { return up ? RuleDirection::Up : RuleDirection::Down; };
     switch (action ? action->position : Token::None) {
@@ -118,7 +134,7 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
 {
     if (!at.placed->IsTraced() || !IsDebugging())
-        return FindAction(m_rules.RuskaPosTable, key, at);
+        return FindAction(m_rules.RuskaPosTable, m_rules.posHeads, key, at);
     at.placed->SetTraced(false);
     return TraceAction(m_rules.RuskaPosTable, key, at, label);
 }
