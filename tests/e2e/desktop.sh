@@ -88,9 +88,8 @@ start() {
 leave() {
     local status=0
     local attempt
-    # An Exit while a pack's progress window still shows has been seen to close the package and leave the program
-    # running with an empty tree; a second Exit ended it. The walks wait for that window, but should it happen, it is
-    # told, and the walk goes on.
+    # The program refuses an Exit while it is still writing the package. The walks wait for that to end, but should
+    # the Exit come too early, it is told, and given once more.
     for attempt in 1 2; do
         await "the main window" main_window
         xdotool key alt+f x
