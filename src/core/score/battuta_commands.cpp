@@ -213,10 +213,10 @@ CommandResult Battuta::Beam(EditCommand& command)
     Figura* last = layer.FindFiguraNum(command.ArgV[2]);
     if (!first || !last)
         return CommandResult::Refused;
-    // One end may be a group, which the new one takes in.
+    // One end may be a group, which the new one takes in. A refused beam leaves that group as it was.
     const bool fromGroup = first->GetKind() == Kind::GruppoNote;
     if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
-        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last)) {
+        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last) && layer.CanBeam(*first, *last)) {
         const Figura& group = *(fromGroup ? first : last);
         (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
         layer.DissolveGroup(group);
