@@ -14,6 +14,30 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
+{
+    struct Case {
+        Cmd command;
+        MeasureSlot slot;
+    };
+    for (const auto& [command, slot] :
+         {Case{Cmd::MeasureCount, MeasureSlot::Count}, Case{Cmd::GenericRest, MeasureSlot::Count},
+          Case{Cmd::RepeatMeasure, MeasureSlot::RepeatCount}}) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        for (const char* text : {"abc", ""}) {
+            EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, text), measure))
+                << static_cast<int>(command) << " '" << text << "'";
+            EXPECT_TRUE(measure.GetLayer(0).IsEmpty()) << static_cast<int>(command);
+            EXPECT_FALSE(measure.GetSign(slot)) << static_cast<int>(command);
+        }
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "3"), measure));
+        EXPECT_EQ(measure.GetSignText(slot), "3");
+        EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "x"), measure));
+        EXPECT_EQ(measure.GetSignText(slot), "3") << "the count that was there stays";
+    }
+}
+
 TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
 {
     using enum Kind;
