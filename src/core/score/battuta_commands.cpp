@@ -313,10 +313,14 @@ bool Battuta::ReplaceFigura(Figura& figure, Kind value)
         return false;
     if (figure.GetContainer())
         GetLayer(figure.GetLayerIndex()).DissolveGroup(*figure.GetContainer());
-    if (note)
+    if (note) {
         static_cast<Nota&>(figure).SetValue(value);
-    else
+    } else {
+        // Only a generic rest stands for the measures that the count over it gives.
+        if (figure.GetKind() == Kind::PGenerica && value != Kind::PGenerica)
+            SetSign(MeasureSlot::Count, nullptr);
         static_cast<Pausa&>(figure).SetValue(value);
+    }
     MusicChanged();
     return true;
 }

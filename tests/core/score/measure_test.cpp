@@ -65,6 +65,17 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
 }
 
+TEST(MeasureCommands, AGenericRestGivenAnotherValueNoLongerCountsMeasures)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), measure));
+    ASSERT_TRUE(measure.ReplaceFigura(score.Figure(1, 0), Kind::PSemibreve));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::PSemibreve);
+    EXPECT_FALSE(measure.GetSign(MeasureSlot::Count));
+    EXPECT_FALSE(measure.ReplaceFigura(score.Figure(1, 0), Kind::NSemibreve)) << "a rest stays a rest";
+}
+
 TEST(MeasureCommands, WiderAndNarrowerMoveTheFigureBeforeASpaceOrTheWholeLayer)
 {
     TestScore score;
