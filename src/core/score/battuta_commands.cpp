@@ -141,8 +141,9 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
 {
     const int staff = command.ArgV[kArgStaff];
     const bool addressable = IsLayerNumber(command.ArgV[kArgLayer]) && staff >= 0 && staff < GetNumPentagrammi();
-    // A multi-measure rest and a measure repeat come with the count that they show, which must be a number.
-    const bool counted = command.CommandId == Cmd::GenericRest || command.CommandId == Cmd::RepeatMeasure;
+    // A multi-measure rest and a measure repeat come with the count that they show, if any, which must be a number.
+    const bool counted =
+        (command.CommandId == Cmd::GenericRest || command.CommandId == Cmd::RepeatMeasure) && !command.Text.empty();
     std::unique_ptr<DrawObject> count =
         counted ? MakeCount(command.CommandId == Cmd::GenericRest ? Kind::NumPausa : Kind::TNumerico, command.Text,
                             command.CommandId == Cmd::GenericRest ? "InsNumPausa()" : "InsNumGrande()")

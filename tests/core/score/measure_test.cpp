@@ -19,18 +19,23 @@ TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
     struct Case {
         Cmd command;
         MeasureSlot slot;
+        bool countless;  ///< may come without a count
     };
-    for (const auto& [command, slot] :
-         {Case{Cmd::MeasureCount, MeasureSlot::Count}, Case{Cmd::GenericRest, MeasureSlot::Count},
-          Case{Cmd::RepeatMeasure, MeasureSlot::RepeatCount}}) {
+    for (const auto& [command, slot, countless] :
+         {Case{Cmd::MeasureCount, MeasureSlot::Count, false}, Case{Cmd::GenericRest, MeasureSlot::Count, true},
+          Case{Cmd::RepeatMeasure, MeasureSlot::RepeatCount, true}}) {
         TestScore score;
         Battuta& measure = score.Measure(1);
-        for (const char* text : {"abc", ""}) {
+        for (const char* text : {"abc", "-2"}) {
             EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, text), measure))
-                << static_cast<int>(command) << " '" << text << "'";
+                << static_cast<int>(command) << " " << text;
             EXPECT_TRUE(measure.GetLayer(0).IsEmpty()) << static_cast<int>(command);
             EXPECT_FALSE(measure.GetSign(slot)) << static_cast<int>(command);
         }
+        EXPECT_EQ(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}), measure), countless)
+            << static_cast<int>(command);
+        EXPECT_FALSE(measure.GetSign(slot)) << static_cast<int>(command);
+
         ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "3"), measure));
         EXPECT_EQ(measure.GetSignText(slot), "3");
         EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "x"), measure));
