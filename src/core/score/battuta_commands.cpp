@@ -133,7 +133,13 @@ CommandResult Battuta::SymCommand(EditCommand& command)
     case Cmd::ClearMeasure: ClearLayers(); return CommandResult::Done;
     case Cmd::Wider:
     case Cmd::Narrower: return ChangeSpacing(command);
-    default: return GetIntestazione(command.Path1.staffPosition).SymCommand(command);
+    default: {
+        // A clef command from a log or a file may name a staff that the measure does not have.
+        const int staff = command.Path1.staffPosition;
+        if (staff < 0 || staff >= GetNumPentagrammi())
+            return CommandResult::Refused;
+        return GetIntestazione(staff).SymCommand(command);
+    }
     }
 }
 

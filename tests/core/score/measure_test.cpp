@@ -70,6 +70,25 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
 }
 
+TEST(MeasureCommands, AClefForAStaffThatTheMeasureLacksIsRefused)
+{
+    TestScore score(2);
+    const auto clefFor = [](Kind kind, int staff) {
+        EditCommand clef =
+            MakeCommand(Cmd::FirstClef +
+                        static_cast<int>(std::ranges::find(GetClefs(), kind, &ClefInfo::kind) - GetClefs().begin()));
+        clef.Path1.staffPosition = static_cast<std::int16_t>(staff);
+        return clef;
+    };
+    for (const int staff : {2, -1}) {
+        EXPECT_FALSE(score.Apply(clefFor(Kind::CTenore, staff), score.Measure(1))) << staff;
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetChiave().GetKind(), Kind::CViolino) << staff;
+        EXPECT_EQ(score.Measure(1).GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso) << staff;
+    }
+    EXPECT_TRUE(score.Apply(clefFor(Kind::CTenore, 1), score.Measure(1)));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(1).GetChiave().GetKind(), Kind::CTenore);
+}
+
 TEST(MeasureCommands, AGenericRestGivenAnotherValueNoLongerCountsMeasures)
 {
     TestScore score;
