@@ -489,6 +489,34 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     EXPECT_TRUE(starts.empty());
 }
 
+TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
+{
+    TestScore score;
+    for (int position = 1; position <= 30; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    CurView().CurViewKind = ViewKind::Print;
+    Casella& title = CurScore().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
+    title.content = "Title";
+    title.MoveTo({300, 780});
+    score.editor.GotoTop();
+    std::vector<MeasurePosition> starts{1};
+    while (score.editor.PageForward())
+        starts.push_back(CurScore().range->first);
+    ASSERT_GE(starts.size(), 3U);
+    const auto shown = [&] { return std::pair(CurScore().range->page, CurScore().range->first); };
+
+    score.editor.GotoMeasure(starts[1] + 1);
+    EXPECT_EQ(shown(), std::pair(2, starts[1])) << "back from the last page";
+    score.editor.GotoMeasure(1);
+    EXPECT_EQ(shown(), std::pair(1, 1)) << "the title page";
+    EXPECT_TRUE(score.IsInked({title.GetRect().left, title.GetRect().top})) << "with its title";
+    score.editor.GotoMeasure(30);
+    EXPECT_EQ(shown(), std::pair(static_cast<int>(starts.size()), starts.back()));
+    EXPECT_FALSE(score.editor.ShowMeasure(starts.back() + 1)) << "it is on the page shown";
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(shown(), std::pair(static_cast<int>(starts.size()) - 1, starts[starts.size() - 2]));
+}
+
 TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
 {
     TestScore score;
