@@ -285,6 +285,50 @@ TEST(Editing, APartAboveTheFirstKeepsTheTempoAndTheLetters)
     EXPECT_EQ(CurScore().GetLabels().size(), 1U);
 }
 
+TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(2)));
+    for (const int place : {1, 2})
+        EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "A") << "part " << place;
+
+    score.prompts.messages.clear();
+    score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(3));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Label already present!"));
+    EXPECT_EQ(score.Measure(3).GetSignText(MeasureSlot::Label), "");
+
+    score.editor.Redraw();
+    const GPoint onLetter = score.Measure(2).GetSign(MeasureSlot::Label)->GetRect().Center();
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, onLetter));
+    for (const int place : {1, 2})
+        EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "") << "part " << place;
+    EXPECT_TRUE(CurScore().GetLabels().empty());
+}
+
+TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | C5/4 D5 E5 F5 | C5/4 D5 E5 F5 | C5/1");
+    const auto clefCommand = [](Kind kind) {
+        return Cmd::FirstClef +
+               static_cast<int>(std::ranges::find(GetClefs(), kind, &ClefInfo::kind) - GetClefs().begin());
+    };
+    ASSERT_TRUE(score.Apply(clefCommand(Kind::CContralto), score.Measure(3)));
+    score.editor.Redraw();
+
+    const GPoint beforeThird{score.Figure(1, 2).GetPos().x - 2, score.Measure(1).GetPos().y + 4 * kStaffStep};
+    ASSERT_TRUE(
+        score.Click(MakeCommand(clefCommand(Kind::CBasso)), SelectionType::Symbol, SelObjType::Measure, beforeThird));
+    EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::CBasso) << "between the second and the third note";
+    std::vector<Kind> clefs;
+    for (const Battuta& measure : score.Part().GetMeasures())
+        clefs.push_back(measure.GetIntestazione(0).GetContext().clef);
+    EXPECT_THAT(clefs, ElementsAre(Kind::CViolino, Kind::CBasso, Kind::CContralto, Kind::CContralto));
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::Symbol) << "the clef stays armed";
+}
+
 TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
 {
     TestScore score;
