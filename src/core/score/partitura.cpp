@@ -107,11 +107,17 @@ bool Partitura::GotoMeasure(MeasurePosition position)
 }
 
 /// A page of the print view begins where the one before it ended, as on paper, so that it shows its own number and
-/// boxes. Pages are counted from the one shown when the measure lies ahead, else from the first.
+/// boxes. Pages are counted on from the one shown, or from the last of the pages turned to get there that begins
+/// before the measure.
 void Partitura::TurnToPageOf(MeasurePosition position)
 {
     ViewRange& range = *CurScore().range;
-    if (position < range.first || position == 1)
+    while (position < range.first && !range.earlierPages.empty()) {
+        range.first = range.earlierPages.back();
+        range.earlierPages.pop_back();
+        --range.page;
+    }
+    if (position < range.first || position == 1 || range.page < 1)
         range = {};
     const PageSize page = MeasurePage();
     for (LayoutPage(CurScore(), page); position >= range.end && range.end > range.first; LayoutPage(CurScore(), page)) {
