@@ -2,8 +2,10 @@
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
+#include "symbols/transposition.h"
 
 #include <gmock/gmock.h>
 
@@ -195,6 +197,39 @@ TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
     const int bottomLine = score.Measure(1).GetIntestazione(0).GetPos().y;
     EXPECT_EQ(low.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
     EXPECT_EQ(high.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+}
+
+TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
+{
+    struct Case {
+        Kind clef;
+        int stepOfB;  ///< where that clef writes a B
+    };
+    // B flat up a whole tone is C natural in D major, whatever the clef that shows it.
+    for (const auto& [clef, stepOfB] : {Case{Kind::CBasso8, 2}, Case{Kind::CBasso8Sopra, 2}, Case{Kind::CBassoOld, 2},
+                                        Case{Kind::CTenore8, 5}, Case{Kind::CViolino, 4}}) {
+        TestScore score;
+        const auto clefs = GetClefs();
+        const auto command =
+            Cmd::FirstClef + static_cast<int>(std::ranges::find(clefs, clef, &ClefInfo::kind) - clefs.begin());
+        if (clef != Kind::CViolino) {
+            ASSERT_TRUE(score.Apply(command, score.Measure(1))) << ToInt(clef);
+        }
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(stepOfB);
+        ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), 2) << ToInt(clef);
+        EXPECT_EQ(note.GetStaffStep(), stepOfB + 1) << ToInt(clef);
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 1U) << ToInt(clef);
+        EXPECT_EQ(accidentals.front()->GetKind(), Kind::Bequadro) << ToInt(clef);
+    }
+
+    constexpr int kMinor = 15;
+    EXPECT_EQ(TransposeKey(kMinor + 2, {2, true}, false), kMinor + 4) << "B minor to C sharp minor";
+    EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
 }
 
 }  // namespace
