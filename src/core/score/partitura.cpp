@@ -100,7 +100,7 @@ bool Partitura::GotoMeasure(MeasurePosition position)
     position = std::clamp(position, 1, std::max(1, CountViewedMeasures()));
     if (CurView().IsPrintView())
         TurnToPageOf(position);
-    else if (std::exchange(range.first, position) != before)
+    else if (std::exchange(range.first, position) != position)
         range.earlierPages.clear();
     Redraw();
     return range.first != before;

@@ -559,6 +559,11 @@ TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
     EXPECT_FALSE(score.editor.ShowMeasure(starts.back() + 1)) << "it is on the page shown";
     ASSERT_TRUE(score.editor.PageBack());
     EXPECT_EQ(shown(), std::pair(static_cast<int>(starts.size()) - 1, starts[starts.size() - 2]));
+
+    CurView().CurViewKind = ViewKind::Computer;
+    score.editor.GotoMeasure(starts[1] + 1);
+    EXPECT_EQ(CurScore().range->first, starts[1] + 1) << "the screen starts at the measure";
+    EXPECT_TRUE(CurScore().range->earlierPages.empty()) << "and forgets the pages turned before";
 }
 
 TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
