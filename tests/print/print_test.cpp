@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -240,6 +241,42 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
     ASSERT_TRUE(printer.Finish());
     EXPECT_NEAR(Printout(folder / "word.ps").FindRightmostInk(100, 110), 100 + MeasureText(word, FontSlot::Text).right,
                 2);
+}
+
+/// A page on which `draw` has drawn, as Ghostscript renders it.
+Printout PrintOnePage(const std::function<void(GPrint&)>& draw)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "page.ps", {});
+    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    draw(printer);
+    printer.EndPage();
+    EXPECT_TRUE(printer.Finish());
+    return Printout(folder / "page.ps");
+}
+
+TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
+{
+    TestScore score;
+    const auto print = [](std::string_view letter) {
+        return PrintOnePage([letter](GPrint& printer) {
+            printer.DrawText({100, 100}, letter, FontSlot::Text);
+            printer.DrawString({100, 200}, letter, {.face = "Times New Roman"});
+            printer.DrawString({100, 300}, letter, {.face = "Helvetica", .bold = true});
+        });
+    };
+    // Where Latin-1 has "á", the fonts' own encoding has "Æ".
+    const Printout acute = print("\xE1");
+    for (const char* other : {"\xC6", "a", ""})
+        EXPECT_FALSE(acute.LooksLike(print(other))) << other;
+}
+
+TEST(Printing, LeavesOutABraceOfNoHeight)
+{
+    TestScore score;
+    const Printout paper = PrintOnePage([](GPrint& printer) { printer.DrawBrace({{100, 100}, {107, 100}}); });
+    EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")), Not(HasSubstr("scale")));
 }
 
 TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
