@@ -272,6 +272,23 @@ TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
         EXPECT_FALSE(acute.LooksLike(print(other))) << other;
 }
 
+TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    const Parentesi* bracket = nullptr;
+    for (const Kind kind : {Kind::ParQuadra, Kind::ParGraffa}) {
+        const auto print = [&](int upper, int lower) {
+            CurScore().brackets.RemoveBracket(bracket);
+            bracket = &CurScore().brackets.Add(kind, score.Part(upper), score.Part(lower));
+            return Printout();
+        };
+        // The bar lines within the bracket run on down to the lower part, too.
+        EXPECT_TRUE(print(3, 1).LooksLike(print(1, 3))) << static_cast<int>(kind);
+    }
+}
+
 TEST(Printing, LeavesOutABraceOfNoHeight)
 {
     TestScore score;
