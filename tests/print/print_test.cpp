@@ -388,6 +388,51 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
 }
 
+TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
+{
+    TestScore score;
+    score.Write("C4/8 D4 B3 G5 A5 C6 r/4");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::regex line(R"(^(-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt $)");
+    // Heights of the ledger lines across each note's head, from its own height.
+    const std::vector<std::vector<int>> expected{{0}, {}, {3}, {}, {0}, {-6, 0}};
+    for (int index = 0; index < std::ssize(expected); ++index) {
+        const GPoint head = score.Figure(1, index).GetPos();
+        std::vector<int> ledgers;
+        for (const std::string_view text : SplitLines(paper.text)) {
+            std::cmatch match;
+            if (!std::regex_match(text.begin(), text.end(), match, line) || match[2] != match[4])
+                continue;
+            if (std::stoi(match[1]) < head.x && head.x < std::stoi(match[3]))
+                ledgers.push_back(std::stoi(match[2]) - head.y);
+        }
+        EXPECT_EQ(ledgers, expected[index]) << "note " << index;
+    }
+}
+
+TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
+{
+    TestScore score;
+    score.Write("E4+G4+C5+E5/1");
+    ASSERT_TRUE(score.Apply(Cmd::ArpeggioDown, score.Note(1, 0)));
+    const Printout paper;
+
+    std::vector<std::pair<GlyphCode, GPoint>> elements;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 214 || glyph.first == 231)
+            elements.push_back(glyph);
+    }
+    ASSERT_GE(elements.size(), 3U);
+    std::ranges::sort(elements, {}, [](const auto& element) { return element.second.y; });
+    EXPECT_EQ(elements.front().first, 231);
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i].first, 214);
+        EXPECT_EQ(elements[i].second - elements[i - 1].second, (GPoint{0, 10}));
+    }
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;
