@@ -173,6 +173,19 @@ TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
     EXPECT_TRUE(score.Measure(1).CheckTime());
 }
 
+TEST(Beaming, ATripletIsBeamedOnItsOwn)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "2/4"), score.Measure(1)));
+    score.Write("C5/8 D5 E5 F5 G5");
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 5) << "too long for its measure";
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
+    ASSERT_EQ(figures.GetCount(), 2);
+    EXPECT_EQ(figures.GetFirst()->GetMembers().GetCount(), 3);
+    EXPECT_EQ(figures.GetLast()->GetMembers().GetCount(), 2);
+}
+
 TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
 {
     TestScore score;
