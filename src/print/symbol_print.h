@@ -18,6 +18,8 @@ class Tempo;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
 void Print(GPrint& printer, Battuta& measure);
+/// Its tempo mark, texts, counts and scansion, and its number where it begins a line.
+void PrintSigns(GPrint& printer, const Battuta& measure);
 void Print(GPrint& printer, Intestazione& header);
 void Print(GPrint& printer, const Tempo& time);
 /// `staves` are the heights of the bottom lines of the staves that its dots or repeat sign stand on.

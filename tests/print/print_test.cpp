@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/text.h"
+#include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
@@ -10,6 +11,7 @@
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
+#include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
@@ -332,6 +334,57 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
+{
+    TestScore score;
+    score.EnsureMeasures(40);
+    const EditCommand tempo = MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s");
+    ASSERT_TRUE(score.Apply(tempo, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "B"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Scansion, {{kArgValue, 2}}), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::JumpText, {}, "D.C. (\\)"), score.Measure(2)));
+    ASSERT_TRUE(score.Apply(Cmd::Segno, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "4"), score.Measure(4)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto sign = [&score](MeasurePosition measure, MeasureSlot slot) -> const DrawObject& {
+        return *score.Measure(measure).GetSign(slot);
+    };
+    const auto line = [](const std::string& text, GPoint at, const std::string& procedure) {
+        return Format("\n%s %d PU %d PU %s \nsetmusicfont \n", text, at.x, at.y, procedure);
+    };
+    const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
+    const std::string expected[] = {
+        line("(Vivo \\(%s \\()", mark.GetShownPos(), "shti"),
+        line("(= 96\\))", mark.GetTailPen(), "shti"),
+        line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
+        line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
+        line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),
+        line("(4)", sign(4, MeasureSlot::Count).GetShownPos(), "shti"),
+    };
+    for (const std::string& command : expected)
+        EXPECT_THAT(paper.text, HasSubstr(command));
+
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    const GPoint beats = sign(1, MeasureSlot::Scansion).GetShownPos() + bar.ref;
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n3 PU setlinewidth %g PU %d PU %g PU %d PU nosetlnt \n", beats.x + 1.5,
+                                             beats.y - bar.up, beats.x + 1.5, beats.y + bar.up)));
+    EXPECT_EQ(paper.Count("\n3 PU setlinewidth"), 2);
+
+    // The first measure of every further line carries its number.
+    std::vector<MeasurePosition> numbered;
+    for (MeasurePosition measure = 1; measure <= 40; ++measure) {
+        if (const MeasurePosition number = score.Measure(measure).GetShownNumber()) {
+            numbered.push_back(number);
+            const GPoint at = score.Measure(measure).GetPos() + GPoint{0, Battuta::kNumberHeight};
+            EXPECT_THAT(paper.text, HasSubstr(line(Format("(%d)", number), at, "shti")));
+        }
+    }
+    EXPECT_THAT(numbered, testing::SizeIs(testing::Gt(1)));
+    EXPECT_EQ(paper.Count("PU shfit\n"), 0);
 }
 
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)

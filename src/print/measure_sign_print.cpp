@@ -1,0 +1,103 @@
+// The texts, numbers and signs that a measure shows over its first staff, and the number of a line's first measure.
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "core/score/battuta.h"
+#include "print/print_commands.h"
+#include "print/symbol_print.h"
+#include "symbols/measure_signs.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+using namespace print;
+
+/// Of a text at its own position.
+std::string_view GetTextProcedure(FontSlot font)
+{
+    switch (font) {
+    case FontSlot::Music: return "shms";
+    case FontSlot::SmallMusic: return "shms2";
+    case FontSlot::Big: return "shtib";
+    default: return "shti";
+    }
+}
+
+/// A text that hangs from a glyph of the music font is written in the small text font.
+std::string_view GetPlacedTextProcedure(FontSlot font)
+{
+    return font == FontSlot::Text ? "shtis" : GetTextProcedure(font);
+}
+
+std::optional<Glyph> GetPlacingGlyph(Kind kind)
+{
+    switch (kind) {
+    case Kind::TSalto: return kJumpText;
+    case Kind::Lettera: return kLabel;
+    case Kind::Coda: return kCoda;
+    case Kind::Segno: return kSegno;
+    default: return std::nullopt;
+    }
+}
+
+void ShowWords(GPrint& printer, GPoint pen, std::string_view text, std::string_view procedure)
+{
+    if (text.empty())
+        return;
+    printer.PrintLine(PostScriptString(text), pen, procedure, "");
+    ResetFont(printer);
+}
+
+/// A count stands at its position; the other references hang from their glyph.
+void PrintReference(GPrint& printer, const Riferimento& reference)
+{
+    if (reference.GetPos() == GPoint{})
+        return;
+    if (const std::optional<Glyph> glyph = GetPlacingGlyph(reference.GetKind())) {
+        ShowWords(printer, PlacedAt(reference.GetShownPos(), *glyph), reference.GetText(),
+                  GetPlacedTextProcedure(reference.GetFont()));
+    } else
+        ShowWords(printer, reference.GetShownPos(), reference.GetText(), GetTextProcedure(reference.GetFont()));
+}
+
+/// Each bar covers the pixels that the screen fills for it.
+void PrintScansion(GPrint& printer, const Scansione& scansion)
+{
+    if (scansion.GetPos() == GPoint{})
+        return;
+    const GlyphMetrics& bar = GetMetrics(kScansion);
+    const GPoint base = scansion.GetShownPos() + bar.ref;
+    for (int beat = 0; beat < scansion.GetBeats(); ++beat) {
+        const PU x{base.x + beat * bar.right + bar.left / 2.0};
+        printer.PrintLine(bar.left, "PU setlinewidth", x, PU{double(base.y - bar.up)}, x, PU{double(base.y + bar.up)},
+                          "nosetlnt", "");
+    }
+}
+
+void PrintTempoMark(GPrint& printer, const Movimento& mark)
+{
+    ShowWords(printer, mark.GetShownPos(), mark.GetLead(), "shti");
+    if (const std::unique_ptr<Nota> beat = mark.MakeBeat()) {
+        Print(printer, *beat);
+        ShowWords(printer, mark.GetTailPen(), mark.GetTail(), "shti");
+    }
+}
+
+}  // namespace
+
+void PrintSigns(GPrint& printer, const Battuta& measure)
+{
+    printer.SetColor(Color::Black);
+    for (const DrawObject* sign : measure.GetShownSigns()) {
+        if (const auto* scansion = dynamic_cast<const Scansione*>(sign))
+            PrintScansion(printer, *scansion);
+        else if (const auto* mark = dynamic_cast<const Movimento*>(sign))
+            PrintTempoMark(printer, *mark);
+        else if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
+            PrintReference(printer, *reference);
+    }
+    if (const MeasurePosition number = measure.GetShownNumber())
+        ShowWords(printer, measure.GetPos() + GPoint{0, Battuta::kNumberHeight}, std::to_string(number), "shti");
+}
+
+}  // namespace partora
