@@ -13,6 +13,7 @@ class Figura;
 class GruppoNote;
 class Indicazione;
 class IntEsteso;
+class Spartito;
 class Intestazione;
 class Tempo;
 
@@ -28,6 +29,8 @@ void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
 /// Each of its segments on the page of the current view.
 void Print(GPrint& printer, IntEsteso& spanner);
+/// The lyrics of the part on the systems of the page.
+void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 

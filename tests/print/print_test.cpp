@@ -387,6 +387,53 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
     EXPECT_EQ(paper.Count("PU shfit\n"), 0);
 }
 
+TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("al+ma Low-ing $ (end", score.Part()));
+    const Printout paper;
+
+    struct Word {
+        std::string text;
+        GPoint pen;
+        std::size_t offset;
+    };
+    std::vector<Word> words;
+    const std::regex shown(R"(\n\((.*)\) (-?\d+) PU (-?\d+) PU shti (?=\n))");
+    for (auto match = std::sregex_iterator(paper.text.begin(), paper.text.end(), shown);
+         match != std::sregex_iterator(); ++match) {
+        words.push_back(
+            {(*match)[1], {std::stoi((*match)[2]), std::stoi((*match)[3])}, std::size_t(match->position())});
+    }
+    std::vector<std::string> texts;
+    for (const Word& word : words)
+        texts.push_back(word.text);
+    ASSERT_THAT(texts, ElementsAre("al", "ma", "Low", "ing", "\\(end"));
+    EXPECT_EQ(paper.Count("PU shfit\n"), 0);
+
+    // "ma" follows "al" one "+" further on, and the tie under the "+" comes before both.
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    EXPECT_EQ(words[1].pen, (words[0].pen + GPoint{width("al") + width("+"), 0}));
+    const std::size_t page = paper.text.find("%%Page: 1");
+    const std::size_t tie = paper.text.find(" lineto \n", page);
+    EXPECT_LT(tie, words[0].offset);
+
+    // The hyphens between "Low" and "ing" are stroked lines within the gap.
+    const std::regex line(R"(\n(-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU lnt(?=\n))");
+    int hyphens = 0;
+    for (auto match = std::sregex_iterator(paper.text.begin() + page, paper.text.end(), line);
+         match != std::sregex_iterator(); ++match) {
+        const double y = std::stod((*match)[2]);
+        if (y != std::stod((*match)[4]) || y != words[2].pen.y + 3)
+            continue;
+        ++hyphens;
+        EXPECT_GT(std::stod((*match)[1]), words[2].pen.x + width("Low"));
+        EXPECT_LT(std::stod((*match)[3]), words[3].pen.x);
+    }
+    EXPECT_GT(hyphens, 0);
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;
