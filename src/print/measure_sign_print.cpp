@@ -74,13 +74,26 @@ void PrintScansion(GPrint& printer, const Scansione& scansion)
     }
 }
 
+/// The text, "(", the beat, "=", the number and ")", each where the screen has it: the printer's letters are wider
+/// than the screen's, and so none of them pushes the next one into the beat.
 void PrintTempoMark(GPrint& printer, const Movimento& mark)
 {
-    ShowWords(printer, mark.GetShownPos(), mark.GetLead(), "shti");
-    if (const std::unique_ptr<Nota> beat = mark.MakeBeat()) {
-        Print(printer, *beat);
-        ShowWords(printer, mark.GetTailPen(), mark.GetTail(), "shti");
-    }
+    const GPoint pen = mark.GetShownPos();
+    const std::unique_ptr<Nota> beat = mark.MakeBeat();
+    if (!beat)
+        return ShowWords(printer, pen, mark.GetText(), "shti");
+    const std::string lead = mark.GetLead();
+    const auto after = [](GPoint start, std::string_view text) {
+        return start + GPoint{MeasureText(text, FontSlot::Text).right, 0};
+    };
+    ShowWords(printer, pen, mark.GetText(), "shti");
+    ShowWords(printer, after(pen, std::string_view(lead).substr(0, lead.size() - 1)), "(", "shti");
+    Print(printer, *beat);
+    const GPoint tail = mark.GetTailPen();
+    const std::string number = std::to_string(mark.GetMetronomo()->perMinute);
+    ShowWords(printer, tail, "=", "shti");
+    ShowWords(printer, after(tail, "= "), number, "shti");
+    ShowWords(printer, after(tail, "= " + number), ")", "shti");
 }
 
 }  // namespace

@@ -358,8 +358,11 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
     };
     const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
     const std::string expected[] = {
-        line("(Vivo \\(%s \\()", mark.GetShownPos(), "shti"),
-        line("(= 96\\))", mark.GetTailPen(), "shti"),
+        line("(Vivo \\(%s)", mark.GetShownPos(), "shti"),
+        line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s ", FontSlot::Text).right, 0}, "shti"),
+        line("(=)", mark.GetTailPen(), "shti"),
+        line("(96)", mark.GetTailPen() + GPoint{MeasureText("= ", FontSlot::Text).right, 0}, "shti"),
+        line("(\\))", mark.GetTailPen() + GPoint{MeasureText("= 96", FontSlot::Text).right, 0}, "shti"),
         line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
         line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
         line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),
