@@ -226,6 +226,16 @@ void TDFTreeCtrl::RenameSelectedItem()
 
 void TDFTreeCtrl::CollapseCategories()
 {
+    // A selected node is always shown, so the selection moves up to its category, as when the user closes one.
+    wxArrayTreeItemIds ids;
+    GetSelections(ids);
+    for (const wxTreeItemId id : ids) {
+        const wxTreeItemId category = GetItemParent(id);
+        if (category.IsOk() && GetItemParent(category).IsOk()) {
+            UnselectItem(id);
+            SelectItem(category);
+        }
+    }
     for (int index = 0; index < kCategoryCount; ++index)
         m_collapsed.insert(static_cast<ItemKind>(index));
     RequestRefill();

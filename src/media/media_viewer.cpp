@@ -50,15 +50,15 @@ void MediaViewer::OnItemRemoving(const TDFTreeItemData& item)
     }
 }
 
-ContentFrame& MediaViewer::GetAudioPlayer()
+ContentFrame& MediaViewer::GetAudioPlayer(std::string_view title)
 {
     const std::vector<ContentFrame*> open = GetOpen(ContentMode::AudioPlayer);
-    return open.empty() ? Make<MMBoardFrame>() : *open.front();
+    return open.empty() ? Make<MMBoardFrame>(title) : *open.front();
 }
 
 bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
 {
-    auto& player = static_cast<MMBoardFrame&>(GetAudioPlayer());
+    auto& player = static_cast<MMBoardFrame&>(GetAudioPlayer("TALVO Mp3/Wave/MIDI Multirate player"));
     if (!player.LoadFile(recording)) {
         player.Dismiss();
         return false;

@@ -20,7 +20,7 @@ public:
     void OnItemRemoving(const TDFTreeItemData& item);
 
     /// Brings the audio player to the front, or opens an empty one.
-    void ShowAudioPlayer() { GetAudioPlayer().Present(); }
+    void ShowAudioPlayer() { GetAudioPlayer("Mp3/Wave multirate player").Present(); }
 
     bool PlayAudio(AudioKF& recording, const Path& file) override;
     bool PlayVideo(const std::string& title, const Path& file) override;
@@ -31,7 +31,8 @@ public:
 private:
     template <class Frame, class... Arguments>
     Frame& Make(const Arguments&... arguments);
-    ContentFrame& GetAudioPlayer();
+    /// The open player, or a new one under that title.
+    ContentFrame& GetAudioPlayer(std::string_view title);
     std::vector<ContentFrame*> GetOpen(std::optional<ContentMode> mode = std::nullopt) const;
 
     Handle<TMMCanvas> m_view;

@@ -6,11 +6,41 @@
 #include "package/package.h"
 
 #include <wx/filename.h>
+#include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/mediactrl.h>
 
 namespace partora {
 namespace {
+
+bool IsWebPage(const Path& file)
+{
+    const std::string extension = ToLower(GetFileExtension(PathToText(file)));
+    return extension == "htm" || extension == "html";
+}
+
+/// Reads a page ending in .htm or .html as HTML whatever type the desktop gives it: some desktops list these
+/// endings under XHTML as well, and the toolkit would then show the page as its markup.
+class WebPageFilter : public wxHtmlFilter {
+public:
+    bool CanRead(const wxFSFile& file) const override
+    {
+        return IsWebPage(PathFromWx(wxFileName(file.GetLocation()).GetFullName()));
+    }
+
+    wxString ReadFile(const wxFSFile& file) const override
+    {
+        wxInputStream* stream = file.GetStream();
+        if (!stream)
+            return {};
+        std::string bytes;
+        char buffer[4096];
+        while (stream->Read(buffer, sizeof buffer).LastRead() > 0)
+            bytes.append(buffer, stream->LastRead());
+        const wxString page = wxString::FromUTF8(bytes);
+        return page.empty() && !bytes.empty() ? wxString(bytes.data(), wxConvISO8859_1, bytes.size()) : page;
+    }
+};
 
 class FilmPlayback : public Playback {
 public:
@@ -40,9 +70,11 @@ private:
 
 }  // namespace
 
-MMBoardFrame::MMBoardFrame(TMMCanvas* view)
-    : ContentFrame(view, ContentMode::AudioPlayer, "TALVO Mp3/Wave/MIDI Multirate player", {560, 180})
+MMBoardFrame::MMBoardFrame(TMMCanvas* view, std::string_view title)
+    : ContentFrame(view, ContentMode::AudioPlayer, title, {450, 340})
 {
+    if (!view)
+        Move(50, 50);
     auto* panel = new wxPanel(&GetBody());
     m_name = new wxStaticText(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "file");
     panel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
@@ -111,6 +143,8 @@ HtmlViewer::HtmlViewer(TMMCanvas* view, std::string_view title)
     : ContentFrame(view, ContentMode::Document, title, {800, 600}), m_page(new wxHtmlWindow(&GetBody()))
 {
     m_page->SetName("page");
+    static const bool filterAdded = (wxHtmlWindow::AddFilter(new WebPageFilter), true);
+    (void)filterAdded;
     m_page->Bind(wxEVT_HTML_LINK_CLICKED, [](wxHtmlLinkEvent& event) {
         const wxString address = event.GetLinkInfo().GetHref();
         address.StartsWith("http") ? OpenWithAssociatedProgram(PathFromWx(address)) : event.Skip();
@@ -121,8 +155,7 @@ HtmlViewer::HtmlViewer(TMMCanvas* view, std::string_view title)
 
 bool HtmlViewer::CanShow(const Path& file)
 {
-    const std::string extension = ToLower(GetFileExtension(PathToText(file)));
-    return extension == "htm" || extension == "html" || extension == "txt";
+    return IsWebPage(file) || ToLower(GetFileExtension(PathToText(file))) == "txt";
 }
 
 void HtmlViewer::LoadUrl(const Path& file)

@@ -13,7 +13,7 @@ namespace partora {
 /// Plays WAVE, MP3 and MIDI. The tree shows the recording in bold meanwhile.
 class MMBoardFrame : public ContentFrame {
 public:
-    explicit MMBoardFrame(TMMCanvas* view);
+    MMBoardFrame(TMMCanvas* view, std::string_view title);
 
     /// In place of what it played. False when the recording cannot be played.
     bool LoadFile(AudioKF& recording);

@@ -10,6 +10,8 @@ namespace partora {
 
 bool AudioKF::Open()
 {
+    // The file may have gone since the package was read; the user is then told that it is not available.
+    CheckAvailability();
     if (!Prepare("Open"))
         return false;
     return (SuitsPlayer() && Use<ComponentViewer>().PlayAudio(*this, GetComponentFile())) || OpenInOtherProgram("Open");
@@ -57,6 +59,12 @@ bool AudioKF::ProbeAudioStream() const
 bool AudioKF::HasExtension(std::string_view text) const
 {
     return ToLower(fileName).find(text) != std::string::npos;
+}
+
+bool AudioKF::Edit()
+{
+    CheckAvailability();
+    return OpenInOtherProgram("Edit");
 }
 
 bool AudioKF::SuitsPlayer() const

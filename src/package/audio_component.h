@@ -35,7 +35,7 @@ public:
 
     IdKind GetIdKind() const override { return IdKind::Audio; }
     bool Open() override;
-    bool Edit() override { return OpenInOtherProgram("Edit"); }
+    bool Edit() override;
     /// Extracts nothing that the built-in players can read as a stream.
     Path GetComponentFile() const override;
 

@@ -29,6 +29,10 @@ Figura::~Figura()
 void Figura::SetBattuta(Battuta* measure, int layer)
 {
     ForSelfAndMembers([&](Figura& figure) {
+        if (figure.m_measure != measure) {
+            for (IntEsteso* spanner : figure.m_spanners)
+                spanner->FigureMoved();
+        }
         figure.m_measure = measure;
         figure.m_layer = layer;
     });

@@ -36,10 +36,17 @@ void IntEsteso::MoveEnd(const Figura& from, Figura& to)
 {
     Figura* start = m_start == &from ? &to : m_start;
     Figura* end = m_end == &from ? &to : m_end;
-    if (CanJoin(*start, *end))
+    if (CanJoin(*start, *end)) {
         SetEstremi(start, end);
-    else
+        m_list->EndsMoved();
+    } else
         Destroy();
+}
+
+void IntEsteso::FigureMoved()
+{
+    if (m_list)
+        m_list->EndsMoved();
 }
 
 void IntEsteso::Destroy()

@@ -30,6 +30,8 @@ public:
     bool CanJoin(const Figura& start, const Figura& end) const;
     /// Moves the end or ends that are at `from`. If that would make both ends one, the spanner is deleted.
     void MoveEnd(const Figura& from, Figura& to);
+    /// Tells its list that one of its figures has gone to another measure.
+    void FigureMoved();
     /// Deletes it from its list.
     void Destroy();
 

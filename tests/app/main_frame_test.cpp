@@ -173,6 +173,28 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("a.txt"), Not(Contains("b.txt"))));
 }
 
+TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Select("a.txt");
+    const std::vector<std::string> labels = Labels();
+    frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "Main Score") - labels.begin()));
+    Choose(menu::CollapseAll);
+    Settle();
+
+    const TDFTreeCtrl& tree = frame->GetTree();
+    std::vector<std::string> open, selected;
+    for (const wxTreeItemId& node : Nodes()) {
+        if (tree.IsExpanded(node))
+            open.push_back(FromWx(tree.GetItemText(node)));
+        if (tree.IsSelected(node))
+            selected.push_back(FromWx(tree.GetItemText(node)));
+    }
+    EXPECT_THAT(open, ElementsAre("Demo"));
+    EXPECT_THAT(selected, ElementsAre("Symbolic", "Documents"));
+}
+
 TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
 {
     Choose(menu::New, "Demo");

@@ -61,7 +61,7 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
-TEST_F(Frames, APaletteStepsBackWhileADialogAsks)
+TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
 {
     Choose(Open(), 78);
     const wxFrame& palette = FindPalette(PaletteId::Notes)->GetFrame();
@@ -71,8 +71,17 @@ TEST_F(Frames, APaletteStepsBackWhileADialogAsks)
     bool onTopWhileAsking = true;
     InNextDialog([&](const WindowDriver&) { onTopWhileAsking = onTop(); });
     wxDialog(nullptr, wxID_ANY, "Question").ShowModal();
-    EXPECT_FALSE(onTopWhileAsking);
+    EXPECT_FALSE(onTopWhileAsking) << "a question";
     EXPECT_TRUE(onTop());
+
+    auto* beside = new wxDialog(&Open(), wxID_ANY, "Beside the score");
+    beside->Show();
+    Settle();
+    EXPECT_TRUE(beside->HasFlag(wxSTAY_ON_TOP)) << "a dialog that stays open";
+    InNextDialog([&](const WindowDriver&) { onTopWhileAsking = beside->HasFlag(wxSTAY_ON_TOP); });
+    wxDialog(nullptr, wxID_ANY, "Question").ShowModal();
+    EXPECT_FALSE(onTopWhileAsking) << "a question while a dialog is open";
+    EXPECT_TRUE(beside->HasFlag(wxSTAY_ON_TOP));
 }
 
 TEST_F(Frames, MenusOfferWhatTheViewCanDo)

@@ -9,11 +9,15 @@
 #include "packagefiles/package_fixture.h"
 #include "support/gui/gui_test.h"
 
+#include <wx/html/htmlwin.h>
+#include <wx/mimetype.h>
+
 namespace partora {
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class Media : public GuiTest {
 protected:
@@ -102,6 +106,43 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     Drop<DocKF>("notes.html", "<h1>Programme</h1><p>An evening of songs.</p>").Open();
     EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
     window.Look("media_document");
+}
+
+TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
+{
+    TMMCanvas& view = OpenMediaView();
+    AudioKF& recording = Drop<AudioKF>("song.wav", MakeTone(1));
+    ASSERT_TRUE(std::filesystem::remove(recording.GetComponentFile()));
+    for (const auto& [caption, action] : {std::pair("Open", &AudioKF::Open), std::pair("Edit", &AudioKF::Edit)}) {
+        SCOPED_TRACE(caption);
+        prompts.messages.clear();
+        prompts.captions.clear();
+        EXPECT_FALSE((recording.*action)());
+        EXPECT_THAT(prompts.captions, ElementsAre(caption));
+        EXPECT_THAT(prompts.messages, ElementsAre("Sorry! the component:\n" + recording.name + "\nis not available."));
+        EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
+    }
+}
+
+TEST_F(Media, WebPagesShowAsPagesWhateverTypeTheDesktopGivesThem)
+{
+    // Some desktops list *.htm and *.html as XHTML as well, and the toolkit then reports that type.
+    wxTheMimeTypesManager->AddFallback(
+        wxFileTypeInfo("application/xhtml+xml", "", "", "XHTML page", "htm", "html", "HTM", "HTML", nullptr));
+    const std::string markup = "<h1>Programme</h1><p>An evening of songs.</p>";
+    for (const auto& [name, shown] : {std::pair("notes.htm", "Programme"), std::pair("NOTES.HTML", "Programme"),
+                                      std::pair("notes.txt", markup.c_str())}) {
+        SCOPED_TRACE(name);
+        Drop<DocKF>(name, markup).Open();
+        auto* page = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("page"));
+        ASSERT_TRUE(page);
+        EXPECT_THAT(page->ToText().utf8_string(), HasSubstr(shown));
+        if (std::string_view(name).ends_with("txt"))
+            continue;
+        EXPECT_THAT(page->ToText().utf8_string(), Not(HasSubstr("<h1>")));
+        wxGetTopLevelParent(page)->Destroy();
+        wxYield();
+    }
 }
 
 TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)

@@ -99,6 +99,7 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
     m_nextId = std::max(m_nextId, spanner->m_id + 1);
     spanner->m_list = this;
     spanner->SetEstremi(&start, &end);
+    m_crossingIndexed = false;
     return &m_spanners.InsertEnd(std::move(spanner));
 }
 
@@ -154,11 +155,19 @@ IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura
 
 bool ListaIntEst::DeleteSpanner(const DrawObject* spanner)
 {
+    m_crossingIndexed = false;
     return m_spanners.Take(dynamic_cast<const IntEsteso*>(spanner)) != nullptr;
+}
+
+void ListaIntEst::DeleteAll()
+{
+    m_crossingIndexed = false;
+    m_spanners.DeleteAll();
 }
 
 void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
 {
+    other.m_crossingIndexed = false;
     for (std::unique_ptr<IntEsteso>& spanner : other.m_spanners.TakeAll()) {
         Figura& start = *spanner->GetStartFigure();
         Figura& end = *spanner->GetEndFigure();

@@ -25,7 +25,7 @@ public:
     /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie.
     IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
     bool DeleteSpanner(const DrawObject* spanner);
-    void DeleteAll() { m_spanners.DeleteAll(); }
+    void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
 
@@ -37,6 +37,8 @@ public:
     /// Those that touch the page of the current view.
     std::span<const Handle<IntEsteso>> GetShown() const { return *m_shown; }
     IntEsteso* SelectAt(GPoint point) const;
+    /// Told when a figure with spanners goes to another measure, or a spanner to other figures.
+    void EndsMoved() { m_crossingIndexed = false; }
 
 private:
     /// Which segment lies in which system.
@@ -47,11 +49,21 @@ private:
     };
 
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+    /// Adds those that start before `first` and end after `last`, with neither end on the measures between.
+    void FindCrossing(MeasurePosition first, MeasurePosition last, std::vector<IntEsteso*>& found);
+    void IndexCrossing();
 
     Lista<IntEsteso> m_spanners;
     int m_nextId = 1;
     PerView<std::vector<Handle<IntEsteso>>> m_shown;
     std::vector<Piece> m_pieces;  ///< of the layout under way
+
+    // Those that may pass over a whole system, by start measure, so that a page finds them without looking at every
+    // spanner. Each node of the tree holds the measure where its range's latest end lies. The measures are kept
+    // rather than their positions, which inserting and deleting other measures shifts but does not reorder.
+    bool m_crossingIndexed = false;
+    std::vector<IntEsteso*> m_byStart;
+    std::vector<const Battuta*> m_latestEnd;
 };
 
 }  // namespace partora

@@ -1,6 +1,8 @@
 // Where the spanners of a page lie.
 #include "core/score/lista_int_est.h"
 
+#include <bit>
+
 namespace partora {
 namespace {
 
@@ -64,6 +66,21 @@ int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*
     return edge;
 }
 
+MeasurePosition GetStartPosition(const IntEsteso& spanner)
+{
+    return spanner.GetStartFigure()->GetBattuta()->Position();
+}
+
+MeasurePosition GetEndPosition(const IntEsteso& spanner)
+{
+    return spanner.GetEndFigure()->GetBattuta()->Position();
+}
+
+const Battuta* Later(const Battuta* one, const Battuta* other)
+{
+    return !one || (other && other->Position() > one->Position()) ? other : one;
+}
+
 }  // namespace
 
 void ListaIntEst::CutIntoSegments(std::span<const System> systems)
@@ -77,13 +94,10 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
         }
     }
     // A long line may pass over the page with neither of its ends on it. Ties, which are many, never do.
-    const std::vector<Battuta*> firstLine = systems.empty() ? std::vector<Battuta*>() : systems.front().GetMeasures();
-    for (IntEsteso& spanner : m_spanners) {
-        if (spanner.GetKind() != Kind::LegaturaValore && !firstLine.empty() &&
-            spanner.GetStartFigure()->GetBattuta()->Position() < firstLine.front()->Position() &&
-            spanner.GetEndFigure()->GetBattuta()->Position() > firstLine.back()->Position())
-            touching.push_back(&spanner);
-    }
+    if (const std::vector<Battuta*> firstLine =
+            systems.empty() ? std::vector<Battuta*>() : systems.front().GetMeasures();
+        !firstLine.empty())
+        FindCrossing(firstLine.front()->Position(), firstLine.back()->Position(), touching);
     std::ranges::sort(touching, {},
                       [](const IntEsteso* spanner) { return std::pair(spanner->GetKind(), spanner->GetId()); });
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
@@ -92,6 +106,49 @@ void ListaIntEst::CutIntoSegments(std::span<const System> systems)
     m_pieces.clear();
     for (IntEsteso* spanner : touching)
         CutIntoSegments(*spanner, systems);
+}
+
+void ListaIntEst::IndexCrossing()
+{
+    m_byStart.clear();
+    for (IntEsteso& spanner : m_spanners) {
+        if (spanner.GetKind() != Kind::LegaturaValore && GetStartPosition(spanner) < GetEndPosition(spanner))
+            m_byStart.push_back(&spanner);
+    }
+    std::ranges::stable_sort(m_byStart, {}, [](const IntEsteso* spanner) { return GetStartPosition(*spanner); });
+    const std::size_t leaves = std::bit_ceil(std::max<std::size_t>(m_byStart.size(), 1));
+    m_latestEnd.assign(2 * leaves, nullptr);
+    for (std::size_t index = 0; index < m_byStart.size(); ++index)
+        m_latestEnd[leaves + index] = m_byStart[index]->GetEndFigure()->GetBattuta();
+    for (std::size_t node = leaves - 1; node > 0; --node)
+        m_latestEnd[node] = Later(m_latestEnd[2 * node], m_latestEnd[2 * node + 1]);
+    m_crossingIndexed = true;
+}
+
+void ListaIntEst::FindCrossing(MeasurePosition first, MeasurePosition last, std::vector<IntEsteso*>& found)
+{
+    if (!m_crossingIndexed)
+        IndexCrossing();
+    const std::size_t leaves = m_latestEnd.size() / 2;
+    // Those that start before `first` lie in front of this one.
+    const auto before = static_cast<std::size_t>(
+        std::ranges::partition_point(m_byStart, [&](const IntEsteso* one) { return GetStartPosition(*one) < first; }) -
+        m_byStart.begin());
+    // Down the tree, leaving out each range that starts too late or whose latest end is not after `last`.
+    std::vector<std::pair<std::size_t, std::size_t>> open{{1, 0}};  // node, first index of its range
+    while (!open.empty()) {
+        const auto [node, from] = open.back();
+        open.pop_back();
+        if (from >= before || !m_latestEnd[node] || m_latestEnd[node]->Position() <= last)
+            continue;
+        if (node >= leaves) {
+            found.push_back(m_byStart[from]);
+            continue;
+        }
+        const std::size_t half = leaves >> std::bit_width(node);
+        open.push_back({2 * node + 1, from + half});
+        open.push_back({2 * node, from});
+    }
 }
 
 void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> systems)

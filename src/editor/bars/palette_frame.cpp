@@ -8,8 +8,11 @@
 
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 namespace partora {
 namespace {
@@ -35,35 +38,62 @@ wxPoint FindFreePlace(const wxWindow& newcomer)
     return room.GetPosition();
 }
 
-/// The palettes stay above the score frames, but a question or a dialog must never open hidden below them: while one
-/// is up they take the place of ordinary windows.
-class PalettesMakeWayForDialogs : public wxModalDialogHook {
+void SetStayOnTop(wxTopLevelWindow& window, bool above)
+{
+    const long style = window.GetWindowStyleFlag();
+    window.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+}
+
+/// The palettes stay above the score frames, but no dialog may open hidden below them. A dialog that stays open
+/// beside the score, such as the list of changes, joins them above the score frames; while a question waits for its
+/// answer, all of them take the place of ordinary windows.
+class PalettesMakeWayForDialogs : public wxModalDialogHook, public wxEventFilter {
 public:
-    PalettesMakeWayForDialogs() { Register(); }
+    PalettesMakeWayForDialogs()
+    {
+        wxModalDialogHook::Register();
+        wxEvtHandler::AddFilter(this);
+    }
 
 private:
     int Enter(wxDialog*) override
     {
-        if (m_open++ == 0)
+        if (m_asking++ == 0)
             StayOnTop(false);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override
     {
-        if (m_open > 0 && --m_open == 0)
+        if (m_asking > 0 && --m_asking == 0)
             StayOnTop(true);
     }
 
-    static void StayOnTop(bool above)
+    int FilterEvent(wxEvent& event) override
     {
-        for (const Palette& palette : PaletteList()) {
-            wxFrame& frame = palette.GetFrame();
-            const long style = frame.GetWindowStyleFlag();
-            frame.SetWindowStyleFlag(above ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+        // What shows while a question is up is that question.
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && m_asking == 0 &&
+            !PaletteList().IsEmpty()) {
+            if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal()) {
+                std::erase_if(m_beside, [dialog](const wxWeakRef<wxDialog>& open) { return !open || open == dialog; });
+                m_beside.emplace_back(dialog);
+                SetStayOnTop(*dialog, true);
+            }
+        }
+        return Event_Skip;
+    }
+
+    void StayOnTop(bool above)
+    {
+        for (const Palette& palette : PaletteList())
+            SetStayOnTop(palette.GetFrame(), above);
+        for (const wxWeakRef<wxDialog>& dialog : m_beside) {
+            if (dialog)
+                SetStayOnTop(*dialog, above);
         }
     }
 
-    int m_open = 0;
+    int m_asking = 0;
+    std::vector<wxWeakRef<wxDialog>> m_beside;
 };
 
 }  // namespace

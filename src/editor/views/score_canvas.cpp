@@ -210,6 +210,9 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
         GetMouse().Update(action, point);
         Views().WindowList().DispatchEvent(m_image, action, point);
     });
+    // What a click did is shown at once, not at the toolkit's next frame.
+    if (action == MouseAction::LeftDown)
+        Update();
 }
 
 }  // namespace partora

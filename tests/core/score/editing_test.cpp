@@ -1,6 +1,8 @@
+#include "base/text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/griglia_giust.h"
 #include "core/score/justification.h"
+#include "core/score/pagina.h"
 #include "core/score/score_operations.h"
 #include "support/score/test_score.h"
 
@@ -318,6 +320,40 @@ TEST(Paging, ALineThatPassesOverThePageIsOnIt)
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().size(), 1U);
 }
 
+TEST(Paging, LinesThatPassOverThePageStayOnItAsTheScoreChanges)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5 F5", {.from = position});
+    ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(40, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(2, 0), score.Figure(3, 0)));
+    const auto onPage = [&] {
+        score.editor.GotoMeasure(12);
+        std::vector<Kind> kinds;
+        for (const Handle<IntEsteso>& spanner : score.Part().GetSpanners().GetShown()) {
+            if (spanner && !spanner->Segments().empty())
+                kinds.push_back(spanner->GetKind());
+        }
+        return kinds;
+    };
+    ASSERT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+    ASSERT_GT(CurScore().range->first, 3);
+    ASSERT_LT(CurScore().range->end, 38);
+
+    // Measures come and go before the page, which moves both lines without their list being told.
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava));
+
+    const MeasurePosition last = score.Part().GetNumBattute();
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(4, 0), score.Figure(last - 2, 0)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::ModifOttava, Kind::Onda));
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(last, 3)));
+    EXPECT_THAT(onPage(), ElementsAre(Kind::Onda));
+}
+
 TEST(Spacing, WhatSoundsTogetherStandsTogether)
 {
     TestScore score;
@@ -371,6 +407,70 @@ TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
     EXPECT_THAT(ShareOut({10, 10, 20}, 47), ElementsAre(12, 12, 23));
 }
 
+TEST(Editing, AMovedPianoTakesItsBraceAlongAndABracketLetsGoOfIt)
+{
+    TestScore score(1, "Violin");
+    Spartito& violin = score.Part(1);
+    Spartito& piano = score.AddPart(2, "Piano");
+    Spartito& cello = score.AddPart(1, "Cello");
+    ScoreContent& content = CurScore();
+    content.brackets.Add(Kind::ParQuadra, violin, piano);
+    const auto brackets = [&] {
+        std::vector<std::string> texts;
+        for (const Parentesi& bracket : content.brackets)
+            texts.push_back(Format("%d %s-%s", ToInt(bracket.GetKind()), bracket.upper->GetNome().c_str(),
+                                   bracket.lower->GetNome().c_str()));
+        std::ranges::sort(texts);
+        return texts;
+    };
+    const std::string brace = Format("%d Piano-Piano", ToInt(Kind::ParGraffa));
+    ASSERT_THAT(brackets(), ElementsAre(brace, Format("%d Violin-Piano", ToInt(Kind::ParQuadra))));
+
+    MovePart(piano, cello);
+    std::vector<std::string> names;
+    for (const Spartito& part : content.parts)
+        names.push_back(part.GetNome());
+    EXPECT_THAT(names, ElementsAre("Violin", "Cello", "Piano"));
+    EXPECT_THAT(brackets(), ElementsAre(brace)) << "the bracket would hold the violin alone";
+
+    MovePart(violin, piano);
+    EXPECT_THAT(brackets(), ElementsAre(brace));
+    score.Look("moved_piano");
+}
+
+TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
+{
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    pages.AddCasella(std::make_unique<CasellaTxt>(), 1).content = "Title";
+    score.editor.Redraw();
+    const auto clickOn = [&](Cmd id, GPoint point) {
+        return score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, point);
+    };
+    const auto boxAt = [&](GPoint point) { return pages.FindCasella(point, 1); };
+    const Casella& title = *pages.GetPages().at(1).GetFirst();
+    const GPoint onTitle = title.GetPos() + GPoint{1, 1};
+
+    ASSERT_TRUE(clickOn(Cmd::CopyBox, onTitle));
+    const GPoint first{200, 300};
+    const GPoint second{400, 300};
+    ASSERT_TRUE(clickOn(Cmd::PasteBox, first));
+    ASSERT_TRUE(clickOn(Cmd::PasteBox, second));
+    const GPoint onFirst = first + GPoint{1, -1};
+    ASSERT_NE(boxAt(onFirst), nullptr);
+    ASSERT_TRUE(clickOn(Cmd::CutBox, onFirst));
+    ASSERT_TRUE(clickOn(Cmd::PasteBox, {600, 300}));
+    score.editor.Redraw();
+
+    std::vector<std::string> texts;
+    for (const Casella& box : pages.GetPages().at(1))
+        texts.push_back(box.content);
+    EXPECT_THAT(texts, ElementsAre("Title", "Title", "Title"));
+    EXPECT_EQ(boxAt(onTitle), &title);
+    EXPECT_EQ(boxAt(onFirst), nullptr);
+}
+
 TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
 {
     TestScore score;
@@ -387,6 +487,28 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     for (starts.pop_back(); score.editor.PageBack(); starts.pop_back())
         EXPECT_EQ(CurScore().range->first, starts.back());
     EXPECT_TRUE(starts.empty());
+}
+
+TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
+{
+    TestScore score;
+    score.editor.SetArea({160, 700});
+    for (int position = 1; position <= 3; ++position)
+        score.Write("C5/16 D5 E5 F5 G5 A5 B5 C6 C5 D5 E5 F5 G5 A5 B5 C6", {.from = position});
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.GotoTop();
+        std::vector<MeasurePosition> firsts{CurScore().range->first};
+        while (score.editor.PageForward() && firsts.size() < 10)
+            firsts.push_back(CurScore().range->first);
+        EXPECT_TRUE(std::ranges::is_sorted(firsts)) << "in view " << part;
+        if (part == 0) {
+            EXPECT_THAT(firsts, ElementsAre(1, 2, 3)) << "a page of the score shows one line";
+        }
+        EXPECT_GT(score.Measure(firsts.back()).GetRect().Width(), 160);
+        EXPECT_EQ(CurScore().range->end, 4) << "in view " << part;
+        EXPECT_FALSE(score.Part().Systems().empty()) << "in view " << part;
+    }
 }
 
 }  // namespace

@@ -83,7 +83,13 @@ std::string Describe(const ScoreContent& score)
 {
     std::string text = Format("%d brackets\n", static_cast<int>(std::ranges::distance(score.brackets)));
     for (const Spartito& part : score.parts) {
-        text += "part " + part.GetNome() + ": " + part.GetLyrics().GetTokenText() + '\n';
+        text += "part " + part.GetNome() + ": " + part.GetLyrics().GetTokenText();
+        for (const Sillaba& syllable : part.GetLyrics().GetSyllables()) {
+            if (syllable.IsBound())
+                text += Format(" %d.%d-%d.%d", syllable.start->GetBattuta()->Position(), syllable.start->GetSeqNumber(),
+                               syllable.end->GetBattuta()->Position(), syllable.end->GetSeqNumber());
+        }
+        text += '\n';
         for (const Battuta& measure : part.GetMeasures())
             Describe(measure, text);
     }
