@@ -46,6 +46,9 @@ private:
     void OnRecentObject(std::size_t index);
     void OpenPackageAt(const Path& location);
     void WriteCopy(const char* caption, bool (TalvoFile::*write)(const std::string&, const Path&));
+    /// Runs a write of the package's files, during which the window does not close.
+    template <class Write>
+    auto Writing(Write write);
     void OnCloseWindow(wxCloseEvent& event);
     void ShowPackage();
     void ShowOpeningContent();
@@ -70,6 +73,8 @@ private:
     wxMenu* m_recentMenu = nullptr;
     wxWeakRef<wxFrame> m_lyricFrame;  ///< The newest of those without a score.
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
+    /// A progress box lets events through while it is updated, Exit among them.
+    bool m_writing = false;
     wxHtmlHelpController m_help;
 };
 

@@ -99,16 +99,27 @@ void TDFFrame::ShowOpeningContent()
         m_viewer.ShowRecordHtml(record);
 }
 
+template <class Write>
+auto TDFFrame::Writing(Write write)
+{
+    struct Restore {
+        bool& flag;
+        bool previous;
+        ~Restore() { flag = previous; }
+    } restore{m_writing, std::exchange(m_writing, true)};
+    return write();
+}
+
 void TDFFrame::SavePackage()
 {
     if (RequireOpenPackage(m_package))
-        m_package.Save(Report::Yes);
+        Writing([this] { return m_package.Save(Report::Yes); });
 }
 
 void TDFFrame::WriteCopy(const char* caption, bool (TalvoFile::*write)(const std::string&, const Path&))
 {
     const auto name = RequireOpenPackage(m_package) ? AskPackageName(caption) : std::nullopt;
-    if (name && (m_package.*write)(*name, {}))
+    if (name && Writing([&] { return (m_package.*write)(*name, {}); }))
         ShowPackage();
 }
 
@@ -136,11 +147,14 @@ void TDFFrame::OnAutosaveTimer()
         icon.CopyFromBitmap(LoadAppIcon("save", 32));
         notice.emplace(wxBusyInfoFlags().Parent(this).Icon(icon).Label(ToWx(m_package.GetName())));
     }
-    m_package.Save(Report::No);
+    Writing([this] { return m_package.Save(Report::No); });
 }
 
 void TDFFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // Closing now would take the package away from under its own write.
+    if (m_writing && event.CanVeto())
+        return event.Veto();
     CloseWelcome();
     if (m_viewer.IsMediaViewOn())
         StoreLayout();

@@ -7,6 +7,7 @@
 #include "packagefiles/commands/item_commands.h"
 
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 
 namespace partora {
 namespace {

@@ -13,6 +13,7 @@ class Watchable {
 public:
     Watchable() = default;
     Watchable(const Watchable&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing
     Watchable& operator=(const Watchable&) { return *this; }
 
 protected:

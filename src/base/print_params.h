@@ -29,7 +29,7 @@ struct PageSize {
     int height;
 };
 
-struct PrintParams {
+struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its defaulted comparison
     std::string fingerprints[3];
     PageFormat pageFormat = PageFormat::A4;
     Resolution resolution = Resolution::Dpi600;

@@ -14,6 +14,11 @@ void EditorViews::RefreshViews(int part)
     Views().RefreshViews(part);
 }
 
+void EditorViews::SendCommandToAll(const EditCommand& command)
+{
+    Views().SendCommandToAll(command);
+}
+
 void EditorViews::SetTitle(const std::string& title)
 {
     if (CurView().CurScrObject)

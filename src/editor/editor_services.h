@@ -9,6 +9,7 @@ namespace partora {
 class EditorViews : public ScoreViews {
 public:
     void RefreshViews(int part) override;
+    void SendCommandToAll(const EditCommand& command) override;
     void SetTitle(const std::string& title) override;
     void CopyRectToClipboard(const GRect& rect) override;
     void ControlExecution(const EditCommand& command) override;

@@ -20,6 +20,9 @@ struct Piece {
     bool ends;
 
     int GetRight() const { return start.x + length; }
+
+    /// Whole wave lengths of 12 units, counted as the screen counts them.
+    int Waves() const { return length / 12; }
 };
 
 Piece GetPiece(const IntEsteso& spanner, const Segm& segment)
@@ -89,7 +92,7 @@ void PrintTrillLine(GPrint& printer, const Piece& piece)
 {
     const GlyphMetrics& trill = GetMetrics(kTrill);
     PrintGlyph(printer, PlacedAt(piece.start, kTrillLineSign) + GPoint{trill.left, trill.down}, kTrill);
-    PrintWaves(printer, PlacedAt(piece.start, kTrillLineWave), 1, piece.length / 12 * 1.24 + 1);
+    PrintWaves(printer, PlacedAt(piece.start, kTrillLineWave), 1, piece.Waves() * 1.24 + 1);
 }
 
 /// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line.
@@ -190,7 +193,7 @@ void PrintPiece(GPrint& printer, const LineSpanner& line, const Piece& piece)
     switch (line.GetKind()) {
     case Kind::Forcella: return PrintHairpin(printer, line, piece);
     case Kind::Freccia: return PrintArrow(printer, piece);
-    case Kind::Onda: return PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.length / 12 * 1.23 + 1);
+    case Kind::Onda: return PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.Waves() * 1.23 + 1);
     case Kind::TrilloOnda: return PrintTrillLine(printer, piece);
     case Kind::PedaleFinoA: return PrintPedalLine(printer, line, piece);
     case Kind::CambioRit: return PrintRefrainChange(printer, line, piece);

@@ -5,6 +5,8 @@
 
 #include "print/gprint.h"
 
+#include <span>
+
 namespace partora {
 
 class Battuta;

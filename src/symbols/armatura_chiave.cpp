@@ -39,7 +39,8 @@ void ArmaturaChiave::PlaceAt(int x)
 
 int ArmaturaChiave::GetSpacing() const
 {
-    const int justified = Figura::GetSpacing();
+    // A space has no spacing of its own; a key signature has a figure's.
+    const int justified = Figura::GetSpacing();  // NOLINT(bugprone-parent-virtual-call)
     return justified != 0 ? justified : GetWidth() * 120;
 }
 
@@ -61,7 +62,7 @@ std::vector<ArmaturaChiave::Sign> ArmaturaChiave::GetPlacedSigns() const
 
 void ArmaturaChiave::Draw()
 {
-    Figura::Draw();
+    Figura::Draw();  // NOLINT(bugprone-parent-virtual-call): without a space's outline
     for (const auto& [point, glyph] : GetPlacedSigns())
         DrawGlyph(point, glyph);
 }

@@ -75,7 +75,7 @@ void Chiave::PlaceOnStaff(GPoint origin)
 
 void Chiave::Draw()
 {
-    Figura::Draw();
+    Figura::Draw();  // NOLINT(bugprone-parent-virtual-call): without a space's outline
     if (GetKind() != Kind::CVuota)
         DrawGlyph(GetPos(), GetGlyph());
 }

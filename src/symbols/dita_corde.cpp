@@ -12,9 +12,19 @@ constexpr int kGridTop = 16;
 constexpr int kGridBottom = -24;
 constexpr int kNutThickness = 3;
 
+int MeasureWidth(const std::string& text)
+{
+    return MeasureText(text, FontSlot::Text).right;
+}
+
 void DrawCentred(GPoint point, const std::string& text)
 {
-    CurDevice().DrawText(point - GPoint{MeasureText(text, FontSlot::Text).right / 2, 0}, text, FontSlot::Text);
+    CurDevice().DrawText(point - GPoint{MeasureWidth(text) / 2, 0}, text, FontSlot::Text);
+}
+
+std::string FormatPosition(int position)
+{
+    return Format("%d fr", position);
 }
 
 }  // namespace
@@ -27,6 +37,26 @@ int DitaCorde::StringX(int string) const
 Extents DitaCorde::GetExtents() const
 {
     return {IsAtNut() ? 55 : 52, 44, -StringX(0), StringX(CountStrings() - 1)};
+}
+
+/// The name is centred over the grid, the marks of open and muted strings over their strings, and the position
+/// label stands beside the last string.
+Extents DitaCorde::GetDrawnExtents() const
+{
+    Extents drawn = GetExtents();
+    const int name = MeasureWidth(m_shape.name);
+    drawn.left = std::max(drawn.left, name / 2);
+    drawn.right = std::max(drawn.right, name - name / 2);
+    for (const int string : {0, CountStrings() - 1}) {
+        const std::string mark{IsDigit(m_shape.frets[string]) ? GetFingerLabel(string) : m_shape.frets[string]};
+        const int width = MeasureWidth(mark);
+        drawn.left = std::max(drawn.left, width / 2 + 1 - StringX(string));
+        drawn.right = std::max(drawn.right, StringX(string) + width - width / 2);
+    }
+    if (!IsAtNut())
+        drawn.right =
+            std::max(drawn.right, StringX(CountStrings() - 1) + 5 + MeasureWidth(FormatPosition(m_shape.position)));
+    return drawn;
 }
 
 void DitaCorde::Draw()
@@ -49,19 +79,18 @@ void DitaCorde::DrawGrid() const
     if (IsAtNut())
         CurDevice().DrawBand(OnString(0, kGridTop), OnString(last, kGridTop), -kNutThickness);
     else
-        CurDevice().DrawText(OnString(last, 8) + GPoint{5, 0}, Format("%d fr", m_shape.position), FontSlot::Text);
+        CurDevice().DrawText(OnString(last, 8) + GPoint{5, 0}, FormatPosition(m_shape.position), FontSlot::Text);
 }
 
 void DitaCorde::DrawFingers() const
 {
     for (int string = 0; string < CountStrings(); ++string) {
         const char fret = m_shape.frets[string];
-        const char finger = m_shape.fingers[string];
         if (!IsDigit(fret)) {
             DrawCentred(OnString(string, IsAtNut() ? 22 : 19), {fret});
             continue;
         }
-        DrawCentred(OnString(string, -34) - GPoint{1, 0}, {finger == '9' ? 'T' : finger});
+        DrawCentred(OnString(string, -34) - GPoint{1, 0}, {GetFingerLabel(string)});
         const GPoint dot = OnString(string, kGridTop - kFretPitch / 2 - (fret - '1') * kFretPitch);
         CurDevice().DrawEllipse(GRect::FromExtents(dot, {3, 3, 2, 3}), true);
     }

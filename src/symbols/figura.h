@@ -156,7 +156,7 @@ protected:
         std::optional<int> staffGap = gap;  ///< how far clear of the staff it is pushed, if at all
     };
     /// Puts a sign outside what is there already, above or below, and grows the extents.
-    void Stack(DrawObject& sign, bool above, const Stacking& stacking);
+    void Stack(Indicazione& sign, bool above, const Stacking& stacking);
     void PlaceOuterSigns();
     DrawObject* SelectSign(GPoint point) const;
     /// Attaches a sign that a command has made, and writes it into the command for the log.

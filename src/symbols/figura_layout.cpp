@@ -85,7 +85,7 @@ void Figura::PlaceOuterSigns()
     }
 }
 
-void Figura::Stack(DrawObject& sign, bool above, const Stacking& stacking)
+void Figura::Stack(Indicazione& sign, bool above, const Stacking& stacking)
 {
     const Extents size = sign.GetExtents();
     const auto [topStaff, bottomStaff] = GetStaffRange();
@@ -105,8 +105,9 @@ void Figura::Stack(DrawObject& sign, bool above, const Stacking& stacking)
         m_extents.down = GetPos().y - y + size.down;
     }
     sign.SetPos({GetPos().x + stacking.offset.x, y});
-    m_extents.left = std::max(m_extents.left, size.left);
-    m_extents.right = std::max(m_extents.right, size.right);
+    const Extents drawn = sign.GetDrawnExtents();
+    m_extents.left = std::max(m_extents.left, drawn.left - stacking.offset.x);
+    m_extents.right = std::max(m_extents.right, drawn.right + stacking.offset.x);
 }
 
 void Figura::Draw()

@@ -38,7 +38,8 @@ public:
     bool Equals(const Indicazione& other) const override;
     Extents GetExtents() const override;
     void Draw() override;
-    bool Inspect() override { return DrawObject::Inspect(); }
+    /// Not the text dialog: a retuning is written anew.
+    bool Inspect() override { return DrawObject::Inspect(); }  // NOLINT(bugprone-parent-virtual-call)
 
 private:
     bool m_arrow;

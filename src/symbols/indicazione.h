@@ -52,6 +52,8 @@ public:
     virtual Glyph GetGlyph() const;
 
     Extents GetExtents() const override;
+    /// Of all that it draws, labels included; its figure keeps its neighbours clear of this.
+    virtual Extents GetDrawnExtents() const { return GetExtents(); }
     void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
 

@@ -221,6 +221,20 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
 }
 
+TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    int refused = 0;
+    prompts.onProgress = [&] { refused += !frame->Close(); };
+    Choose(menu::PackAs, "Small");
+    prompts.onProgress = nullptr;
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(Status(), "PACKED");
+    EXPECT_EQ(Labels().at(0), "Small");
+}
+
 TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
 {
     const TemporaryFolder copy;

@@ -4,6 +4,7 @@
 #include "base/prompts.h"
 
 #include <deque>
+#include <functional>
 
 namespace partora {
 
@@ -16,6 +17,8 @@ public:
     std::deque<std::string> texts;
     std::deque<int> choices;
     std::deque<Path> paths;
+    /// Runs at each step of a progress box, as the events that the box lets through would.
+    std::function<void()> onProgress;
 
     void Tell(const std::string& text, const std::string& caption, Icon) override { Note(text, caption); }
 
@@ -43,7 +46,16 @@ public:
     std::optional<Path> AskFileToSave(const FileRequest&) override { return Next(paths); }
     std::optional<Path> AskFolder(const FileRequest&) override { return Next(paths); }
 
+    void BeginProgress(const std::string&, const std::string&, int) override { OnProgress(); }
+    void UpdateProgress(int, const std::string&) override { OnProgress(); }
+
 private:
+    void OnProgress() const
+    {
+        if (onProgress)
+            onProgress();
+    }
+
     void Note(const std::string& text, const std::string& caption)
     {
         messages.push_back(text);

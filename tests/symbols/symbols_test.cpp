@@ -4,8 +4,13 @@
 #include "support/score/test_score.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/symbol_groups.h"
+#include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
 
 namespace partora {
 namespace {
@@ -25,6 +30,65 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_TRUE(score.Apply(Cmd::Flat, note));
     EXPECT_FALSE(score.Apply(Cmd::Natural, note));
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
+}
+
+TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, note));
+    ASSERT_TRUE(score.Apply(Cmd::PedalDown, note));
+    EXPECT_TRUE(note.GetSign(SignSlot::Fermata)->IsAbove());
+    EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
+
+    const auto dynamic = [](int value) { return MakeCommand(Cmd::FirstDynamic + 6, {{kArgValue, value}}); };
+    ASSERT_TRUE(score.Apply(dynamic(5), note));
+    EXPECT_FALSE(score.Apply(dynamic(5), note)) << "the same mark on the same side";
+    EXPECT_FALSE(score.Apply(dynamic(40), note)) << "no such mark";
+    EXPECT_FALSE(score.prompts.messages.empty()) << "a refused mark is reported";
+    EXPECT_EQ(static_cast<const TDinamico*>(note.GetSign(SignSlot::Dynamic))->GetDinamica(), 5);
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Dynamic));
+    EXPECT_FALSE(score.Apply(dynamic(40), score.Note(1, 1)));
+    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Dynamic)) << "a refused mark is not attached";
+
+    const auto text = [](std::string words) { return MakeCommand(Cmd::GenericText, {}, std::move(words)); };
+    const auto textOf = [](const Nota& owner) {
+        return static_cast<const FigureText*>(owner.GetSign(SignSlot::Text))->GetText();
+    };
+    ASSERT_TRUE(score.Apply(text("dolce"), note));
+    EXPECT_FALSE(score.Apply(text("dolce"), note));
+    ASSERT_TRUE(score.Apply(text("espressivo"), note));
+    ASSERT_TRUE(score.Apply(text("cantabile"), score.Note(1, 1)));
+    EXPECT_EQ(textOf(note), "espressivo") << "each text keeps its own words";
+    EXPECT_EQ(textOf(score.Note(1, 1)), "cantabile");
+}
+
+TEST(FigureLink, OpensAComponentOrAnAddressAndMarksTheFigureVisited)
+{
+    struct Opener : LinkOpener {
+        std::vector<std::string> components;
+        std::vector<std::string> addresses;
+        bool OpenComponent(const std::string& id) override
+        {
+            components.push_back(id);
+            return id == "DEMO01000002";
+        }
+        void OpenWithAssociatedProgram(const std::string& address) override { addresses.push_back(address); }
+    } opener;
+    const Provide<LinkOpener> provided(opener);
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    const std::string address = R"(https://example.org/a "b" c)";
+    const std::string links[] = {"TdfCid:DEMO01000002", "TdfCid:DEMO09", address};
+    for (int index = 0; index < 3; ++index) {
+        score.Note(1, index).SetLink(links[index]);
+        ASSERT_TRUE(score.Apply(Cmd::FollowLink, score.Note(1, index)));
+        EXPECT_EQ(score.Note(1, index).GetShownColor(), Color::Violet) << links[index];
+    }
+    EXPECT_THAT(opener.components, testing::ElementsAre("DEMO01000002", "DEMO09"));
+    EXPECT_THAT(opener.addresses, testing::ElementsAre(address)) << "passed on whole, quotes and all";
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Cannot find: DEMO09"));
 }
 
 TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
@@ -101,6 +165,56 @@ TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
     }
 }
 
+TEST(Rest, ChangesSizeOnlyWhenItShouldAndGetsItsLengthBack)
+{
+    TestScore score;
+    score.Write("r/16 r/16 r/8 r/4 r/2");
+    Figura& rest = score.Figure(1, 0);
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, rest)) << "already of normal size";
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, rest));
+    EXPECT_FALSE(score.Apply(Cmd::MakeSmall, rest)) << "already small";
+    EXPECT_TRUE(rest.IsSmall());
+
+    rest.SetStatus(FigureStatus::Graced);
+    EXPECT_EQ(rest.GetDuration(), 0);
+    rest.SetStatus(FigureStatus::Normal);
+    EXPECT_EQ(rest.GetDuration(), 0.0625F);
+
+    const auto timpani = MakeCommand(Cmd::Timpani, {}, "G-D");
+    ASSERT_TRUE(score.Apply(timpani, score.Figure(1, 1)));
+    EXPECT_FALSE(score.Apply(timpani, score.Figure(1, 1))) << "the same sign again";
+    EXPECT_TRUE(score.Figure(1, 1).GetSign(SignSlot::Instrument));
+}
+
+TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
+{
+    for (const Cmd sign : {Cmd::RepeatBeat, Cmd::RepeatMeasure, Cmd::RepeatHalfMeasure}) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgStep, 10}, {kArgStepIsPositive, 1}, {kArgAtStart, 1}}),
+                                score.Measure(1)));
+        EXPECT_EQ(score.Figure(1, 0).GetStaffStep(), kMiddleLineStep) << static_cast<int>(sign);
+    }
+}
+
+TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
+{
+    TestScore score;
+    score.Write("G4/1");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, note));
+    EXPECT_FALSE(score.Apply(Cmd::UpBow, note));
+    ASSERT_TRUE(score.Apply(Cmd::DownBow, note));
+    const auto directions = note.GetSigns(SignSlot::BowDirection);
+    ASSERT_EQ(directions.size(), 1U);
+    EXPECT_EQ(directions.front()->GetKind(), Kind::ArcoGiu);
+    ASSERT_TRUE(score.Apply(Cmd::FirstString + 2, note)) << "a string number goes with the bowing";
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    EXPECT_TRUE(note.GetSigns(SignSlot::BowDirection).empty())
+        << "pizzicato takes the place of the bowing and its string";
+    EXPECT_TRUE(note.GetSigns(SignSlot::StringNumber).empty());
+    EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
+}
+
 TEST(KeySignature, CancelsSharpsBeforeItsFlats)
 {
     TestScore score;
@@ -164,6 +278,52 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 
+TEST(ChordDiagram, KeepsItsLabelsClearOfTheDiagramOnTheNextNote)
+{
+    constexpr int kMeasures = 16;
+    for (const char* shape : {"Am xo221o 00 0 772317", "Bb7 x13131 25 3 713141"}) {
+        TestScore score;
+        std::string music = "G4/2 C5";
+        for (int measure = 1; measure < kMeasures; ++measure)
+            music += " | G4/2 C5";
+        score.Write(music);
+        for (MeasurePosition measure = 1; measure <= kMeasures; ++measure) {
+            for (int index = 0; index < 2; ++index) {
+                ASSERT_TRUE(
+                    score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, shape),
+                                score.Note(measure, index)));
+            }
+        }
+        score.editor.Redraw();
+
+        struct Span {
+            int left;
+            int right;
+        };
+        std::vector<Span> spans;  // on the first line, from the left end of all that a diagram draws to its right end
+        for (MeasurePosition measure = 1; measure <= kMeasures; ++measure) {
+            for (int index = 0; index < 2; ++index) {
+                Indicazione& diagram = *score.Note(measure, index).GetSign(SignSlot::ChordDiagram);
+                if (diagram.GetPos().y < score.Note(1, index).GetSign(SignSlot::ChordDiagram)->GetPos().y - 20)
+                    continue;
+                RecordingDevice device;
+                diagram.Draw();
+                Span span{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+                for (std::size_t text = 0; text < device.texts.size(); ++text) {
+                    span.left = std::min(span.left, device.textPens[text].x);
+                    span.right = std::max(span.right, device.textPens[text].x +
+                                                          MeasureText(device.texts[text], FontSlot::Text).right);
+                }
+                spans.push_back(span);
+            }
+        }
+        ASSERT_GT(spans.size(), 8U);
+        for (std::size_t next = 1; next < spans.size(); ++next) {
+            EXPECT_LT(spans[next - 1].right, spans[next].left) << shape << ", diagram " << next;
+        }
+    }
+}
+
 TEST(Meter, IsReadFromWhatTheUserTypes)
 {
     const std::optional<Meter> compound = Meter::FromText("3\3062/8\2655/8");
@@ -172,6 +332,28 @@ TEST(Meter, IsReadFromWhatTheUserTypes)
     EXPECT_EQ(Meter::FromText(compound->ToText()), compound);
     for (const char* refused : {"4/128", "0/4", "4/0", "4", "", "x/4"})
         EXPECT_FALSE(Meter::FromText(refused)) << refused;
+}
+
+TEST(Spanner, JoinsOnlyTheEndsThatItMay)
+{
+    struct Case {
+        const char* music;
+        Cmd line;
+        int start;
+        int end;
+        bool joined;
+    };
+    for (const auto& [music, line, start, end, joined] : {
+             Case{"C5/4 D5 E5 F5", Cmd::Slur, 0, 3, true}, Case{"C5/4 D5 E5 F5", Cmd::Slur, 1, 1, false},  // one figure
+             Case{"r/4 D5 E5 F5", Cmd::Slur, 0, 3, false},                          // from a quarter rest
+             Case{"C5/2. D5/8 r/16 r/32 r/64 r/128 r/128", Cmd::Slur, 0, 5, true},  // but a 128th rest may
+             Case{"r/4 D5 E5 F5", Cmd::Crescendo, 0, 3, true},                      // a hairpin may start on a rest
+         }) {
+        TestScore score;
+        score.Write(music);
+        EXPECT_EQ(score.Join(line, score.Figure(1, start), score.Figure(1, end)), joined) << music;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), joined ? 1 : 0) << music;
+    }
 }
 
 TEST(Tuplet, ScalesDurationsByItsNumberAndTheMeter)

@@ -2,6 +2,8 @@
 
 #include "analysis/tree/an_voice.h"
 
+#include <algorithm>
+
 namespace partora::analysis {
 
 namespace {

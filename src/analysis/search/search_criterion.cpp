@@ -4,6 +4,7 @@
 #include "analysis/search/matching.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace partora::analysis {
 

@@ -30,7 +30,7 @@ public:
     explicit DrawObject(Kind kind = Kind::None) : m_kind(kind) {}
     DrawObject(const DrawObject&) = default;
     DrawObject& operator=(const DrawObject&) = default;
-    virtual ~DrawObject() = default;
+    ~DrawObject() override = default;
 
     Kind GetKind() const { return m_kind; }
 

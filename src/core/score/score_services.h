@@ -12,6 +12,8 @@ public:
 
     /// Redraws the other views that show the part at that place, from 1; all of them for 0.
     virtual void RefreshViews(int /*part*/) {}
+    /// Makes the command the pending one of every open view.
+    virtual void SendCommandToAll(const EditCommand&) {}
     virtual void SetTitle(const std::string&) {}
     virtual void CopyRectToClipboard(const GRect&) {}
     /// The commands from `Compile` to `JumpExecution`, and `Slower` and `Faster`.

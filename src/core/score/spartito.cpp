@@ -59,7 +59,8 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
 
 void Spartito::MoveEnds(Figura& from, Figura& to)
 {
-    const std::vector<IntEsteso*> spanners = from.GetSpanners();
+    // A copy, for moving an end takes the spanner out of the list.
+    const std::vector<IntEsteso*> spanners = from.GetSpanners();  // NOLINT(performance-unnecessary-copy-initialization)
     for (IntEsteso* spanner : spanners) {
         if (spanner->GetKind() != Kind::LegaturaValore || to.GetKind() != Kind::Accordo)
             spanner->MoveEnd(from, to);

@@ -21,7 +21,7 @@ class Spartito : public HookBlock, public Watchable {
 public:
     /// With one empty measure; a reader starts with `GetMeasures().DeleteAllBattute()`.
     explicit Spartito(int staves = 1, std::string name = {});
-    ~Spartito();
+    ~Spartito() override;
     Spartito(const Spartito&) = delete;
     Spartito& operator=(const Spartito&) = delete;
 

@@ -5,6 +5,8 @@
 #include "core/error_manager.h"
 #include "package/slide_show.h"
 
+#include <cmath>
+
 namespace partora {
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "core/edit_command.h"
 
+#include <optional>
+
 namespace partora {
 
 struct CommandClass {

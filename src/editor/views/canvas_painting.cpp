@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <wx/clipbrd.h>
+#include <wx/dc.h>
 #include <wx/graphics.h>
 
 namespace partora {

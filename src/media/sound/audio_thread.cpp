@@ -2,6 +2,7 @@
 
 #include "platform/sound/sound_output.h"
 
+#include <algorithm>
 #include <sndfile.h>
 #include <soundtouch/SoundTouch.h>
 

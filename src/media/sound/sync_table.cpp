@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace partora {
 
 std::vector<TimedMeasure> ReadTimedMeasures(std::string_view file)

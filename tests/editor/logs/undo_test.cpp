@@ -54,6 +54,18 @@ TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
     EXPECT_GE(undoable, 80);
 }
 
+TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
+{
+    struct Views : ScoreViews {
+        void SendCommandToAll(const EditCommand& command) override { sent.push_back(command.CommandId); }
+        std::vector<Cmd> sent;
+    } views;
+    const Provide<ScoreViews> viewing{views};
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Staccato), m_score.Figure(2, 0)));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::Nothing));
+}
+
 TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
 {
     const auto steps = [this] {

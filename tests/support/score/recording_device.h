@@ -23,6 +23,7 @@ public:
 
     std::vector<DrawnGlyph> glyphs;  ///< of the music font
     std::vector<std::string> texts;  ///< in any other font
+    std::vector<GPoint> textPens;    ///< where each of them starts
     std::vector<Stroke> lines;
     std::vector<Stroke> bands;
     std::vector<GRect> ellipses;
@@ -58,12 +59,17 @@ public:
     {
         if (slot != FontSlot::Music || text.size() != 1) {
             texts.emplace_back(text);
+            textPens.push_back(pen);
             return;
         }
         const auto code = static_cast<GlyphCode>(static_cast<unsigned char>(text[0]));
         glyphs.push_back({code, pen - GetMetrics(Glyph{code, FontSlot::Music}).ref});
     }
-    void DrawString(GPoint, std::string_view text, const SystemFont&) override { texts.emplace_back(text); }
+    void DrawString(GPoint pen, std::string_view text, const SystemFont&) override
+    {
+        texts.emplace_back(text);
+        textPens.push_back(pen);
+    }
 
 private:
     Provide<GDevice> m_provided{*this};

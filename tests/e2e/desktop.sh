@@ -1,0 +1,143 @@
+# The steps that the walks through the real program share: finding, waiting for and answering its windows, and
+# starting and ending it. Sourced by a walk that has set `partora` (the program) and `log` (its output).
+walk=${0##*/}
+pid=
+fail() {
+    echo "$walk: $1"
+    xdotool search --onlyvisible --name . getwindowname %@ || true
+    cat "$log"
+    [[ -z ${PARTORA_PICTURES:-} ]] || import -window root "$PARTORA_PICTURES/$walk.png"
+    exit 1
+}
+trap '[[ -z $pid ]] || kill "$pid"' EXIT
+set -E
+trap 'trap - ERR; fail "the step on line $LINENO failed"' ERR
+
+# within SECONDS COMMAND...: whether COMMAND succeeds within that time.
+within() {
+    local deadline=$((SECONDS + $1))
+    until "${@:2}" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# await WHAT COMMAND...
+await() {
+    within 60 "${@:2}" || fail "waited in vain for $1"
+}
+
+shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+gone() { ! shown "$1"; }
+# An open menu is an unnamed popup of the program.
+menu_open() { shown '^partora$'; }
+
+take_focus() {
+    window=$(shown "$1" | tail -n 1) && xdotool windowactivate "$window" && [[ $(xdotool getactivewindow) == "$window" ]]
+}
+activate() { await "the window $1" take_focus "$1"; }
+
+# A plain message box has no title, or one of blanks.
+has_box_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && [[ -z ${title// /} ]]; }
+has_frame_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && [[ -n ${title// /} ]]; }
+# The program's message box that is shown, if any. It has no title.
+box() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname '^partora$' 2>/dev/null); do
+        title=$(xdotool getwindowname "$w" 2>/dev/null) && [[ -z ${title// /} ]] || continue
+        echo "$w"
+    done
+}
+box_shown() { [[ -n $(box) ]]; }
+no_box() { [[ -z $(box) ]]; }
+# A box can come up behind the window that asked for it, so it is given the focus first.
+box_focused() {
+    has_box_focus && return
+    local shown_box
+    shown_box=$(box | tail -n 1) && [[ -n $shown_box ]] || return 1
+    xdotool windowactivate "$shown_box" 2>/dev/null
+    has_box_focus
+}
+# confirm: presses Return on the message box that is to come.
+confirm() {
+    await "a message box" box_focused
+    xdotool key Return
+    await "the box to close" has_frame_focus
+}
+
+# choose_file TITLE PATH: in a file chooser. Its completion can take the first Return.
+choose_file() {
+    local attempt
+    activate "$1"
+    xdotool key ctrl+l
+    xdotool type "$2"
+    for attempt in 1 2 3 4 5; do
+        xdotool key Return
+        within 3 gone "$1" && return
+    done
+    fail "the file chooser $1 did not take $2"
+}
+
+start() {
+    "$partora" "$@" &>>"$log" &
+    pid=$!
+    await "the main window" shown '^TALVO Editor$'
+    main=$(shown '^TALVO Editor$' | head -n 1)
+}
+
+leave() {
+    local status=0
+    local attempt
+    # The program refuses an Exit while it is still writing the package. The walks wait for that to end, but should
+    # the Exit come too early, it is told, and given once more.
+    for attempt in 1 2; do
+        await "the main window" main_window
+        xdotool key alt+f x
+        within 15 gone '^TALVO Editor$' && break
+        echo "$walk: the program did not end at the first Exit"
+        [[ -z ${PARTORA_PICTURES:-} ]] || import -window root "$PARTORA_PICTURES/${walk}_exit.png"
+    done
+    await "the program to end" gone '^TALVO Editor$'
+    wait "$pid" || status=$?
+    pid=
+    [[ $status == 1 ]] || fail "ended with status $status"
+    ! grep -q Sanitizer "$log" || fail "a sanitizer has complained"
+}
+
+main_menu() {
+    await "the main window" main_window
+    xdotool key "alt+$1" "$2"
+}
+
+# The main window, found when the program starts: another frame may later carry the same title.
+main_window() {
+    window=$main && xdotool windowactivate "$window" 2>/dev/null && [[ $(xdotool getactivewindow) == "$window" ]]
+}
+
+# row_selected Y: whether the tree's row at that height is highlighted, with an icon at the depth of a score.
+row_selected() {
+    local blue icon
+    blue=$(import -window "$main" -crop 70x14+82+$(($1 - 7)) +repage -format '%[fx:mean.b-mean.r]' info:)
+    icon=$(import -window "$main" -crop 14x14+63+$(($1 - 7)) +repage -colorspace gray -format '%[fx:1-mean]' info:)
+    awk -v b="$blue" -v i="$icon" 'BEGIN { exit !(b > 0.3 && i > 0.1) }'
+}
+
+# open_main_score [Y]: the main score is the first item of Symbolic, the sixth row below the root, or the seventh when
+# the package has a classification. The tree is filled anew just after a package opens, and a click that comes before
+# that selects nothing, so the row is clicked until it is selected.
+open_main_score() {
+    local attempt row=${1:-176}
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        await "the main window" main_window
+        xdotool mousemove --window "$main" 110 "$row" click 1
+        if within 3 row_selected "$row"; then
+            xdotool key Return
+            if within 20 shown '^Main Score'; then
+                activate '^Main Score'
+                score=$window
+                return
+            fi
+        fi
+    done
+    fail "the main score did not open"
+}
