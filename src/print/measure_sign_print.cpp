@@ -74,8 +74,7 @@ void PrintScansion(GPrint& printer, const Scansione& scansion)
     }
 }
 
-/// The text, "(", the beat, "=", the number and ")", each where the screen has it: the printer's letters are wider
-/// than the screen's, and so none of them pushes the next one into the beat.
+/// The text, "(", the beat, "=", the number and ")", each where the screen has it.
 void PrintTempoMark(GPrint& printer, const Movimento& mark)
 {
     const GPoint pen = mark.GetShownPos();

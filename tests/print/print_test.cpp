@@ -244,6 +244,36 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
                 2);
 }
 
+TEST(Printing, PrintedTextsEndWhereTheScreensLettersDo)
+{
+    // Tempo words, lyrics and labels, with accented letters of the printer's re-encoding.
+    const std::vector<std::string> words = {"Allegro (",
+                                            "96)",
+                                            "wall;",
+                                            "Moderato assai",
+                                            "D.C. al Fine",
+                                            "Ave Mar\xED"
+                                            "a",
+                                            "m\xE1s",
+                                            "WWW",
+                                            "il",
+                                            "rit."};
+    const TemporaryFolder folder;
+    GPrint printer(folder / "words.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    for (std::size_t line = 0; line < words.size(); ++line)
+        printer.DrawText({100, 100 + 30 * static_cast<int>(line)}, words[line], FontSlot::Text);
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const Printout paper(folder / "words.ps");
+    for (std::size_t line = 0; line < words.size(); ++line) {
+        const int y = 100 + 30 * static_cast<int>(line);
+        EXPECT_NEAR(paper.FindRightmostInk(y, y + 10), 100 + MeasureText(words[line], FontSlot::Text).right, 2.5)
+            << words[line];
+    }
+}
+
 TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
 {
     const TemporaryFolder folder;
