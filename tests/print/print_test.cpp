@@ -11,6 +11,7 @@
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 
@@ -465,6 +466,34 @@ TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
         EXPECT_LT(std::stod((*match)[3]), words[3].pen.x);
     }
     EXPECT_GT(hyphens, 0);
+}
+
+TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Figura& generic = score.Figure(1, 0);
+    Figura& annotated = score.Figure(1, 1);
+    Figura& plucked = score.Figure(1, 2);
+    Figura& retuned = score.Figure(1, 3);
+    ASSERT_TRUE(generic.Attach(std::make_unique<FigureText>(Kind::TGenerico, "Horn (F")));
+    ASSERT_TRUE(annotated.Attach(std::make_unique<FigureText>(Kind::Annotazione, "a\\2")));
+    ASSERT_TRUE(plucked.Attach(std::make_unique<Indicazione>(Kind::Pizzicato)));
+    ASSERT_TRUE(retuned.Attach(std::make_unique<Timpano>("G-C", false)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto shown = [&](const char* text, GPoint pen) {
+        return Format("\n(%s) %d PU %d PU shti \nsetmusicfont \n", text, pen.x, pen.y);
+    };
+    const Indicazione& text = *generic.GetSign(SignSlot::Text);
+    EXPECT_THAT(paper.text, HasSubstr(shown("Horn \\(F", text.GetShownPos() - GPoint{text.GetWidth() / 2, 0})));
+    EXPECT_THAT(paper.text, HasSubstr(shown("a\\\\2", annotated.GetSign(SignSlot::Annotation)->GetShownPos())));
+    const Indicazione& pizzicato = *plucked.GetSign(SignSlot::Instrument);
+    EXPECT_THAT(paper.text, HasSubstr(shown("Pizz.", pizzicato.GetShownPos() + GetMetrics(pizzicato.GetGlyph()).ref)));
+    const GPoint box = retuned.GetSign(SignSlot::Instrument)->GetShownPos();
+    EXPECT_THAT(paper.text, HasSubstr(shown("G-C", box) + Format(" %d PU %d PU ", box.x - 4, box.y - 4)));
+    EXPECT_EQ(paper.Count("shfit"), 0);
 }
 
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
