@@ -15,7 +15,8 @@ struct LogEntry {
     EditCommand command;
     Place first;
     Place second;
-    bool done = false;  ///< It has been undone.
+    bool done = false;      ///< It has been undone.
+    bool withNext = false;  ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }
 

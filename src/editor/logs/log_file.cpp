@@ -49,11 +49,12 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
 
 }  // namespace
 
-void UndoLogFile::AddSymEntry(const EditCommand& command)
+void UndoLogFile::Append(const EditCommand& command, bool withNext)
 {
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
         return;
     LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
+    entry.withNext = withNext;
     if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure))
         entry.first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
     m_entries.push_back(std::move(entry));
@@ -92,12 +93,23 @@ bool UndoLogFile::UndoEntry(std::size_t index)
 
 bool UndoLogFile::UndoLast()
 {
-    for (std::size_t index = m_entries.size(); index-- > 0;) {
+    const auto undoable = [this](std::size_t index) {
         const LogEntry& entry = m_entries[index];
-        if (!entry.done && !entry.command.IsUndo && entry.GetClass().Kind != Change::Other)
-            return UndoEntry(index);
+        return !entry.done && !entry.command.IsUndo && entry.GetClass().Kind != Change::Other;
+    };
+    std::size_t index = m_entries.size();
+    do {
+        if (index-- == 0)
+            return false;
+    } while (!undoable(index));
+    if (!UndoEntry(index))
+        return false;
+    // Backwards, so that each note and sign finds again what it was attached to.
+    while (index-- > 0 && m_entries[index].withNext) {
+        if (undoable(index) && !UndoEntry(index))
+            return false;
     }
-    return false;
+    return true;
 }
 
 std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
