@@ -148,6 +148,7 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
         return first && DeleteSym(*first, measure, deletion);
     }
     if (figure && measure) {
+        Use<ActionLog>().NotifyDeleting(*figure);
         LogAttached(*figure, deletion);
         // The count of a multi-measure rest or repeat sign is the measure's, and goes with its figure.
         if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)

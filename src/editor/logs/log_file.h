@@ -11,6 +11,7 @@ public:
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
     void NotifyCommand(const EditCommand& command) override { Append(command, false); }
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
+    void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
@@ -36,6 +37,7 @@ private:
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;
+    std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void()> m_onChange;
 };
 

@@ -182,6 +182,27 @@ TEST_F(UndoingAChord, ABeamedGroupComesBackWithItsChordsAndSigns)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(UndoingAChord, GivesBackTheSyllablesThatMovedOnWhileNoOneChangedThem)
+{
+    m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
+    Spartito& part = m_score.Part();
+    ASSERT_TRUE(part.GetLyrics().LinkLyricText("one two three four five six sev en eight", part));
+    const std::string sung = Describe(CurScore());
+    for (Figura* deleted : {&Chord(), m_score.Figure(4, 1).GetContainer(), &m_score.Figure(2, 0)}) {
+        Delete(*deleted);
+        ASSERT_NE(Describe(CurScore()), sung);
+        EXPECT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(Describe(CurScore()), sung);
+    }
+
+    // A syllable moved by hand after the deletion stays where the hand put it.
+    Delete(Chord());
+    ASSERT_TRUE(part.GetLyrics().LinkLyricText("one two", part));
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(part.GetLyrics().GetTokenText(), "one two");
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
