@@ -66,6 +66,7 @@ public:
     int GetLength() const;
     Extents GetExtents() const override;
     void Draw() override;
+    void FillLogEntry(EditCommand& entry) const override;
 
 private:
     ArpeggioDirection m_direction;

@@ -38,6 +38,12 @@ void LogAttached(const Figura& figure, const EditCommand& deletion)
 /// each of them what hung on it.
 Figura* DeleteAllButFirst(Spartito& part, const Figura& container, Battuta& measure, const EditCommand& deletion)
 {
+    // The chord's own signs stay with its last note, but for its arpeggio.
+    if (const Indicazione* arpeggio = container.GetSign(SignSlot::Arpeggio)) {
+        EditCommand entry = deletion;
+        arpeggio->FillLogEntry(entry);
+        Use<ActionLog>().AddSymEntry(entry);
+    }
     std::vector<Figura*> members;
     for (Figura& member : container.GetMembers())
         members.push_back(&member);

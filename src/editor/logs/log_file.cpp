@@ -80,6 +80,7 @@ void UndoLogFile::Append(const EditCommand& command, bool withNext)
 void UndoLogFile::Clear()
 {
     m_entries.clear();
+    m_lyricsBefore.reset();
     std::error_code absent;
     std::filesystem::remove(GetTempLogPath(), absent);
     if (m_onChange)

@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -101,6 +102,7 @@ protected:
         EXPECT_TRUE(m_score.Apply(Cmd::OneDot, chord));
         EXPECT_TRUE(m_score.Apply(Cmd::Staccato, chord));
         EXPECT_TRUE(m_score.Apply(Cmd::FirstFermata, chord));
+        EXPECT_TRUE(m_score.Apply(Cmd::ArpeggioUp, chord));
         EXPECT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(3, 0), chord));
         EXPECT_TRUE(m_score.Join(Cmd::Tie, chord, m_score.Figure(3, 2)));
         m_log.Clear();
@@ -127,6 +129,19 @@ TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
+{
+    Figura& chord = m_score.Figure(3, 2);
+    ASSERT_TRUE(m_score.Apply(Cmd::ArpeggioDown, chord));
+    EXPECT_TRUE(m_log.GetEntries().back().GetClass().Is(CommandClass::Change::Insertion, CommandClass::Subject::Sign));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
+    const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio));
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_EQ(arpeggio->GetDirection(), ArpeggioDirection::Down);
+}
+
 TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
 {
     const std::string whole = Describe(CurScore());
@@ -134,7 +149,7 @@ TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
     const std::vector<LogEntry>& log = m_log.GetEntries();
     for (const LogEntry& entry : log)
         EXPECT_NE(entry.GetClass().Kind, CommandClass::Change::Other) << entry.FormatLine();
-    EXPECT_THAT(log.front().FormatLine(), testing::Not(testing::HasSubstr("Symbol     ")));
+    EXPECT_THAT(log.back().FormatLine(), testing::HasSubstr("Delete Symbol Quarter note"));
 
     const auto firstSign = std::ranges::find(log, CommandClass::Subject::Sign,
                                              [](const LogEntry& entry) { return entry.GetClass().Category; });
