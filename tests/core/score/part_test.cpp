@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
+#include "symbols/legatura.h"
 
 #include <gmock/gmock.h>
 
@@ -184,6 +185,31 @@ TEST(Brackets, AreNumberedOnAfterADeletionAndOnlyABracketIsRemovedAsOne)
     EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
     EXPECT_TRUE(brackets.RemoveBracket(&first));
     EXPECT_EQ(brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3)).number, 2);
+}
+
+}  // namespace
+}  // namespace partora
+
+namespace partora {
+namespace {
+
+TEST(Spanner, ANewOneCanBeFoundByItsPathAfterAFileGaveTheHighestNumber)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    ASSERT_TRUE(spanners.Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 1), INT16_MAX));
+    ASSERT_TRUE(spanners.Add(std::make_unique<Legatura>(), score.Figure(1, 1), score.Figure(1, 2), 1));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
+
+    std::vector<int> numbers;
+    for (IntEsteso& spanner : spanners) {
+        numbers.push_back(spanner.GetId());
+        const Selection selection = Partitura::Select(spanner);
+        EXPECT_EQ(Partitura::FindByPath(selection.path, SelObjType::Symbol).object, &spanner) << spanner.GetId();
+    }
+    EXPECT_THAT(numbers, ElementsAre(INT16_MAX, 1, 2, 3)) << "the free numbers are given again";
 }
 
 }  // namespace
