@@ -213,21 +213,34 @@ CommandResult Battuta::Beam(EditCommand& command)
     Figura* last = layer.FindFiguraNum(command.ArgV[2]);
     if (!first || !last)
         return CommandResult::Refused;
-    // One end may be a group, which the new one takes in.
+    const auto refuse = [] {
+        ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
+        return CommandResult::Refused;
+    };
+    // One end may be a group, which the new one takes in: it is only broken up for a beam that can be made.
     const bool fromGroup = first->GetKind() == Kind::GruppoNote;
     if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
         layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last)) {
         const Figura& group = *(fromGroup ? first : last);
+        std::vector<const Figura*> run;
+        for (int i = layer.GetFigures().IndexOf(first); i <= layer.GetFigures().IndexOf(last); ++i) {
+            const Figura* figure = layer.GetFigures().GetAt(i);
+            if (figure != &group)
+                run.push_back(figure);
+            else
+                std::ranges::transform(group.GetMembers(), std::back_inserter(run),
+                                       [](const Figura& one) { return &one; });
+        }
+        if (!Layer::FindBeamable(run))
+            return refuse();
         (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
         layer.DissolveGroup(group);
     }
     constexpr std::optional<GroupStems> kModes[] = {GroupStems::Down, GroupStems::Up, std::nullopt, GroupStems::Staff12,
                                                     GroupStems::Staff23};
     const GruppoNote* group = layer.Note2GruppoNote(*first, *last, kModes[std::clamp<int>(command.ArgV[3], 0, 4)]);
-    if (!group) {
-        ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
-        return CommandResult::Refused;
-    }
+    if (!group)
+        return refuse();
     command.ArgV[kArgSequenceNumber] = group->GetSeqNumber();
     return CommandResult::Done;
 }

@@ -236,25 +236,36 @@ void Layer::RemoveFigure(Figura& figure)
     m_figures.Remove(&figure);
 }
 
-GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
+std::optional<std::pair<std::size_t, std::size_t>> Layer::FindBeamable(std::span<const Figura* const> figures)
 {
-    int begin = m_figures.IndexOf(&first);
-    const int limit = begin < 0 ? 0 : m_figures.IndexOf(&last) + 1;
-    while (begin < limit && begin >= 0 && GruppoNote::IsFiller(*m_figures.GetAt(begin)))
+    std::size_t begin = 0;
+    while (begin < figures.size() && GruppoNote::IsFiller(*figures[begin]))
         ++begin;
-
-    int end = begin;
+    std::size_t end = begin;
     int notes = 0;
-    for (; end < limit && begin >= 0; ++end) {
-        const Figura& figure = *m_figures.GetAt(end);
-        const bool beamable = figure.IsNota() && static_cast<const Nota&>(figure).GetFlag() &&
-                              figure.IsSmall() == m_figures.GetAt(begin)->IsSmall();
+    for (; end < figures.size(); ++end) {
+        const Figura& figure = *figures[end];
+        // Judged by its value, for the members of a group that is to be broken up show no flags of their own.
+        const bool beamable = figure.IsNota() && CountFlags(static_cast<const Nota&>(figure).GetValue()) > 0 &&
+                              figure.IsSmall() == figures[begin]->IsSmall();
         if (!beamable && !GruppoNote::IsFiller(figure))
             break;
         notes += beamable;
     }
-    if (notes < 2)
+    return notes < 2 ? std::nullopt : std::optional(std::pair(begin, end));
+}
+
+GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
+{
+    const int from = m_figures.IndexOf(&first);
+    std::vector<const Figura*> figures;
+    for (int i = from; i >= 0 && i <= m_figures.IndexOf(&last); ++i)
+        figures.push_back(m_figures.GetAt(i));
+    const auto run = FindBeamable(figures);
+    if (!run)
         return nullptr;
+    const int begin = from + static_cast<int>(run->first);
+    const int end = from + static_cast<int>(run->second);
 
     auto made = std::make_unique<GruppoNote>();
     Admit(*made);

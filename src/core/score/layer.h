@@ -1,6 +1,8 @@
 /// One voice of a measure: its figures in time order.
 #pragma once
 
+#include <span>
+
 #include "symbols/accordo.h"
 #include "symbols/gruppo_note.h"
 
@@ -45,6 +47,9 @@ public:
     void RemoveFigure(Figura& figure);
     std::vector<std::unique_ptr<Figura>> TakeAll() { return m_figures.TakeAll(); }
 
+    /// Where a beam over these figures would begin and end: past the fillers in front, up to the first figure that it
+    /// cannot take. Empty when it would hold fewer than two notes.
+    static std::optional<std::pair<std::size_t, std::size_t>> FindBeamable(std::span<const Figura* const> figures);
     /// Beams the top-level figures from `first` to `last`, as far as they can be. Null for fewer than two notes.
     GruppoNote* Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems = std::nullopt);
     void DissolveGroup(const Figura& group);
