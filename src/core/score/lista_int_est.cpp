@@ -112,7 +112,10 @@ std::optional<int> ListaIntEst::NewId(int wanted)
             m_numbersRanOut = true;
             std::ranges::transform(m_spanners, std::inserter(given, given.end()), &IntEsteso::GetId);
         }
-        if (const int id = m_nextId++; isFree(id))
+        const int id = m_nextId;
+        const bool free = isFree(id);
+        ++m_nextId;
+        if (free)
             return id;
     }
     return std::nullopt;
