@@ -174,7 +174,7 @@ TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
     score.editor.Redraw();
 }
 
-TEST(Brackets, AreNumberedOnAfterADeletionAndOnlyABracketIsRemovedAsOne)
+TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
 {
     TestScore score;
     score.AddPart();
@@ -185,6 +185,17 @@ TEST(Brackets, AreNumberedOnAfterADeletionAndOnlyABracketIsRemovedAsOne)
     EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
     EXPECT_TRUE(brackets.RemoveBracket(&first));
     EXPECT_EQ(brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3)).number, 2);
+
+    // A file may give the highest number that a path can hold.
+    EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3), INT16_MAX).number, INT16_MAX);
+    for (const int expected : {1, 3}) {
+        Parentesi& next = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+        EXPECT_EQ(next.number, expected);
+        // As a click or a log names it.
+        const SelectionPath path{.container = PathContainer::Brackets,
+                                 .symbol = static_cast<std::int16_t>(next.number)};
+        EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
+    }
 }
 
 }  // namespace
