@@ -5,6 +5,8 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 
+#include <unordered_set>
+
 namespace partora {
 namespace {
 
@@ -90,13 +92,45 @@ IntEsteso* ListaIntEst::FindByNumber(int id) const
     return found == m_spanners.end() ? nullptr : &*found;
 }
 
+std::optional<int> ListaIntEst::NewId(int wanted)
+{
+    // Until the numbers have run out, all that are given lie below the next one.
+    std::unordered_set<int> given;
+    if (m_numbersRanOut)
+        std::ranges::transform(m_spanners, std::inserter(given, given.end()), &IntEsteso::GetId);
+    const auto isFree = [&](int id) {
+        return id > 0 && id <= INT16_MAX &&
+               (m_numbersRanOut ? !given.contains(id) : id >= m_nextId || !FindByNumber(id));
+    };
+    if (isFree(wanted)) {
+        m_nextId = m_numbersRanOut ? m_nextId : std::max(m_nextId, wanted + 1);
+        return wanted;
+    }
+    for (int tries = 0; tries <= INT16_MAX; ++tries) {
+        if (m_nextId > INT16_MAX) {
+            m_nextId = 1;
+            m_numbersRanOut = true;
+            std::ranges::transform(m_spanners, std::inserter(given, given.end()), &IntEsteso::GetId);
+        }
+        const int id = m_nextId;
+        const bool free = isFree(id);
+        ++m_nextId;
+        if (free)
+            return id;
+    }
+    return std::nullopt;
+}
+
 IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id)
 {
     if (!spanner->CanJoin(start, end))
         return Refuse();
-    const bool free = id > 0 && id <= INT16_MAX && (id >= m_nextId || !FindByNumber(id));
-    spanner->m_id = free ? id : m_nextId;
-    m_nextId = std::max(m_nextId, spanner->m_id + 1);
+    const std::optional<int> number = NewId(id);
+    if (!number) {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaIntEst", "Add()");
+        return nullptr;
+    }
+    spanner->m_id = *number;
     spanner->m_list = this;
     spanner->SetEstremi(&start, &end);
     m_crossingIndexed = false;

@@ -48,6 +48,9 @@ private:
         std::size_t system;
     };
 
+    /// `wanted` when it is free. Paths and logs hold numbers in 16 bits: once those have all been given, the free ones
+    /// are given again in turn.
+    std::optional<int> NewId(int wanted);
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
     /// Adds those that start before `first` and end after `last`, with neither end on the measures between.
     void FindCrossing(MeasurePosition first, MeasurePosition last, std::vector<IntEsteso*>& found);
@@ -55,6 +58,7 @@ private:
 
     Lista<IntEsteso> m_spanners;
     int m_nextId = 1;
+    bool m_numbersRanOut = false;
     PerView<std::vector<Handle<IntEsteso>>> m_shown;
     std::vector<Piece> m_pieces;  ///< of the layout under way
 

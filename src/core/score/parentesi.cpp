@@ -38,8 +38,15 @@ void Parentesi::Draw()
 Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)
 {
     Parentesi& bracket = m_brackets.InsertEnd(std::make_unique<Parentesi>(kind, upper, lower));
-    m_nextNumber = std::max(m_nextNumber, number);
-    bracket.number = m_nextNumber++;
+    m_nextNumber = std::max(m_nextNumber, std::min(number, INT16_MAX + 1));
+    if (m_nextNumber <= INT16_MAX) {
+        bracket.number = m_nextNumber++;
+        return bracket;
+    }
+    // Paths hold the number in 16 bits: once those have all been given, the lowest free one is given again.
+    bracket.number = 1;
+    while (std::ranges::count(m_brackets, bracket.number, &Parentesi::number) > 1)
+        ++bracket.number;
     return bracket;
 }
 

@@ -95,6 +95,22 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
     EXPECT_EQ(CountGroups(score.Measure(1)), 2);
 }
 
+TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5 G5 A5/4");
+    const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
+    ASSERT_EQ(figures.GetAt(1)->GetKind(), Kind::GruppoNote);
+    ASSERT_EQ(figures.GetAt(2)->GetKind(), Kind::GruppoNote);
+    const std::string before = Describe(CurScore());
+    for (const int group : {1, 2}) {
+        const EditCommand beam = MakeCommand(
+            Cmd::Beam, {{0, 1}, {1, figures.GetFirst()->GetSeqNumber()}, {2, figures.GetAt(group)->GetSeqNumber()}});
+        EXPECT_FALSE(score.Apply(beam, score.Measure(1))) << "a quarter note takes no beam";
+        EXPECT_EQ(Describe(CurScore()), before) << group;
+    }
+}
+
 TEST(Editing, AClefHoldsFromItsMeasureOnAndTheFinalBarStaysLast)
 {
     TestScore score;

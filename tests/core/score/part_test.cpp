@@ -1,0 +1,227 @@
+#include "base/text.h"
+#include "support/score/test_score.h"
+#include "symbols/legatura.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+Cmd ClefCommand(Kind clef)
+{
+    return Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), clef, &ClefInfo::kind) - GetClefs().begin());
+}
+
+std::vector<int> GetKeys(const Spartito& part)
+{
+    std::vector<int> keys;
+    for (const Battuta& measure : part.GetMeasures())
+        keys.push_back(ToInt(measure.Key()));
+    return keys;
+}
+
+std::vector<Kind> GetBars(const Spartito& part)
+{
+    std::vector<Kind> bars;
+    for (const Battuta& measure : part.GetMeasures())
+        bars.push_back(measure.GetBarra().GetKind());
+    return bars;
+}
+
+TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(score.Apply(Cmd::DoubleBar, score.Measure(2)));
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 0}}), score.Measure(1)));
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(3, 1, 2)) << "added before the first";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(3)));
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(3, 1, 2, 4));
+    EXPECT_THAT(GetBars(score.Part()), ElementsAre(Kind::BSingola, Kind::BSingola, Kind::BDoppia, Kind::BFinale))
+        << "a double bar is kept, and the new last measure ends the piece";
+
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(4)));
+    EXPECT_THAT(GetBars(score.Part()), ElementsAre(Kind::BSingola, Kind::BSingola, Kind::BFinale));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(2)));
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1, 2, 5)) << "keys are never given twice";
+
+    for (int left = 3; left > 0; --left)
+        ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(1)));
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1)) << "the last one gives way to a fresh first measure";
+    EXPECT_THAT(GetBars(score.Part()), ElementsAre(Kind::BFinale));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetContext().clef, Kind::CViolino);
+}
+
+TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
+{
+    struct Case {
+        const char* what;
+        EditCommand atTheEnd;
+        EditCommand fromTheMiddle;
+        std::function<std::string(const Battuta&)> read;
+    };
+    const Case cases[] = {
+        {"clef", MakeCommand(ClefCommand(Kind::CContralto)), MakeCommand(ClefCommand(Kind::CBasso)),
+         [](const Battuta& measure) { return std::to_string(ToInt(measure.GetIntestazione(0).GetContext().clef)); }},
+        {"key", MakeCommand(Cmd::FirstKey + 2), MakeCommand(Cmd::FirstKey + 9),
+         [](const Battuta& measure) { return std::to_string(measure.GetIntestazione(0).GetContext().key); }},
+        {"meter", MakeCommand(Cmd::TimeSignature, {}, "3/4"), MakeCommand(Cmd::TimeSignature, {}, "2/4"),
+         [](const Battuta& measure) { return measure.GetMeter().ToText(); }},
+    };
+    for (const Case& change : cases) {
+        TestScore score;
+        score.EnsureMeasures(5);
+        ASSERT_TRUE(score.Apply(change.atTheEnd, score.Measure(5))) << change.what;
+        const std::string before = change.read(score.Measure(1));
+        const std::string last = change.read(score.Measure(5));
+        ASSERT_TRUE(score.Apply(change.fromTheMiddle, score.Measure(3))) << change.what;
+        const std::string changed = change.read(score.Measure(3));
+        EXPECT_NE(changed, before) << change.what;
+
+        std::vector<std::string> values;
+        for (const Battuta& measure : score.Part().GetMeasures())
+            values.push_back(change.read(measure));
+        EXPECT_THAT(values, ElementsAre(before, before, changed, changed, last)) << change.what;
+    }
+}
+
+TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
+{
+    TestScore score;
+    score.Write("C5/4 D5 D5 E5");
+    RecordedPrompts& prompts = score.prompts;
+    EXPECT_FALSE(score.Apply(Cmd::Tie, score.Figure(1, 0))) << "C and D cannot be tied";
+    EXPECT_FALSE(prompts.messages.empty());
+
+    EditCommand tie = MakeCommand(Cmd::Tie);
+    tie.Path1 = Partitura::Select(score.Figure(1, 1)).path;
+    ASSERT_TRUE(score.editor.DoNetSymCmd(tie));
+    EXPECT_EQ(tie.ArgV[kArgSequenceNumber], 1) << "the refused tie took no number";
+
+    EditCommand slur = MakeCommand(Cmd::Slur);
+    slur.Path1 = Partitura::Select(score.Figure(1, 0)).path;
+    slur.Path2 = score.Figure(1, 3).GetPath();
+    EditCommand undo = slur;
+    ASSERT_TRUE(score.editor.DoNetSymCmd(slur));
+    EXPECT_EQ(slur.ArgV[kArgSequenceNumber], 2);
+
+    undo.IsUndo = true;
+    undo.ArgV[kArgSequenceNumber] = 7;
+    ASSERT_TRUE(score.editor.DoNetSymCmd(undo));
+    std::vector<int> numbers;
+    for (const IntEsteso& spanner : score.Part().GetSpanners())
+        numbers.push_back(spanner.GetId());
+    EXPECT_THAT(numbers, ElementsAre(1, 2, 7));
+}
+
+TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/4 A5 B5 C6");
+    const struct {
+        Cmd line;
+        int side;
+        bool above;
+    } cases[] = {
+        {Cmd::Octave8va, 2, true},   {Cmd::Octave8vb, 2, false}, {Cmd::Octave15ma, 2, true},
+        {Cmd::Octave15mb, 2, false}, {Cmd::Octave8vb, 1, true},  {Cmd::Octave8va, 0, false},
+    };
+    for (int i = 0; i < std::ssize(cases); ++i) {
+        const auto& [line, side, above] = cases[i];
+        Figura& start = score.Figure(1 + i / 3, i % 3);
+        ASSERT_TRUE(
+            score.Join(MakeCommand(line, {{kArgSpannerSide, side}}), start, score.Figure(1 + i / 3, i % 3 + 1)));
+        EXPECT_EQ(score.Part().GetSpanners().FindByNumber(i + 1)->IsAbove(), above) << i;
+    }
+}
+
+TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const Cmd line : {Cmd::PedalLine, Cmd::Crescendo, Cmd::Diminuendo})
+        ASSERT_TRUE(score.Join(line, score.Figure(1, 0), score.Figure(1, 3)));
+    score.editor.Redraw();
+
+    std::vector<std::pair<Kind, Segm>> below;
+    for (IntEsteso& spanner : score.Part().GetSpanners())
+        below.emplace_back(spanner.GetKind(), spanner.Segments().at(0));
+    std::ranges::sort(below, std::greater{}, [](const auto& one) { return one.second.pos.y; });
+    std::vector<Kind> kinds;
+    std::ranges::transform(below, std::back_inserter(kinds), &std::pair<Kind, Segm>::first);
+    EXPECT_THAT(kinds, ElementsAre(Kind::Forcella, Kind::Forcella, Kind::PedaleFinoA));
+    int edge = score.Figure(1, 0).GetRect().bottom;
+    for (const auto& [kind, segment] : below) {
+        EXPECT_EQ(segment.pos.y + segment.height, edge - 2) << ToInt(kind);
+        edge = segment.pos.y;
+    }
+}
+
+TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | E5/1 | F5/1");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(3, 0), score.Figure(4, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
+    EXPECT_EQ(score.Part().GetSpanners().GetCount(), 2);
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
+    EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
+    score.editor.Redraw();
+}
+
+TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    ListaParentesi& brackets = CurScore().brackets;
+    Parentesi& first = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    EXPECT_EQ(first.number, 1);
+    EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
+    EXPECT_TRUE(brackets.RemoveBracket(&first));
+    EXPECT_EQ(brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3)).number, 2);
+
+    // A file may give the highest number that a path can hold.
+    EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3), INT16_MAX).number, INT16_MAX);
+    for (const int expected : {1, 3}) {
+        Parentesi& next = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+        EXPECT_EQ(next.number, expected);
+        // As a click or a log names it.
+        const SelectionPath path{.container = PathContainer::Brackets,
+                                 .symbol = static_cast<std::int16_t>(next.number)};
+        EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
+    }
+}
+
+}  // namespace
+}  // namespace partora
+
+namespace partora {
+namespace {
+
+TEST(Spanner, ANewOneCanBeFoundByItsPathAfterAFileGaveTheHighestNumber)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    ASSERT_TRUE(spanners.Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 1), INT16_MAX));
+    ASSERT_TRUE(spanners.Add(std::make_unique<Legatura>(), score.Figure(1, 1), score.Figure(1, 2), 1));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
+
+    std::vector<int> numbers;
+    for (IntEsteso& spanner : spanners) {
+        numbers.push_back(spanner.GetId());
+        const Selection selection = Partitura::Select(spanner);
+        EXPECT_EQ(Partitura::FindByPath(selection.path, SelObjType::Symbol).object, &spanner) << spanner.GetId();
+    }
+    EXPECT_THAT(numbers, ElementsAre(INT16_MAX, 1, 2, 3)) << "the free numbers are given again";
+}
+
+}  // namespace
+}  // namespace partora
