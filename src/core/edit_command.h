@@ -63,6 +63,9 @@ constexpr int kArgReference = 4;
 constexpr int kArgAtStart = 5;
 constexpr int kArgStepIsPositive = 7;
 constexpr int kArgHeadKind = 8;
+/// Of a clef or key signature within a measure that reached the measures after it: the clef or key command that gives
+/// them what they had without it. `Path2` names the last of them.
+constexpr int kArgCarriedOver = 8;
 constexpr int kArgStaff = 9;
 constexpr int kArgSmall = 11;
 constexpr int kArgChordNumber = 13;

@@ -37,6 +37,12 @@ void ArmaturaChiave::PlaceAt(int x)
     PlaceOnStaff({x, header.GetPos().y});
 }
 
+void ArmaturaChiave::FillLogEntry(EditCommand& entry) const
+{
+    Spazio::FillLogEntry(entry);
+    entry.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(GetCommand());
+}
+
 int ArmaturaChiave::GetSpacing() const
 {
     // A space has no spacing of its own; a key signature has a figure's.

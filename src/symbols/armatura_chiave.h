@@ -14,6 +14,8 @@ public:
 
     int GetTipo() const { return m_key; }
     void SetTipo(int key) { m_key = key; }
+    /// The header command that gives its key; a code beyond the keys by the one that draws the same.
+    Cmd GetCommand() const { return Cmd::FirstKey + ((m_key % kKeyCount) + kKeyCount) % kKeyCount; }
 
     /// Decides what it shows and how wide it is. Naturals cancel the previous key only when sharps turn into flats,
     /// or flats into sharps.
@@ -33,6 +35,8 @@ public:
     void PlaceAt(int x) override;
     void Draw() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    /// Also its command when it is deleted, so that it can be made again.
+    void FillLogEntry(EditCommand& entry) const override;
 
 private:
     int m_key;

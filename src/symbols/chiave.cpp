@@ -50,6 +50,17 @@ Chiave::Chiave(Kind kind, bool small) : Spazio(GetClefInfo(kind).kind)
     Spacings() = PerLayout<Spacing>({.automatic = 1000});
 }
 
+Cmd Chiave::GetCommand() const
+{
+    return Cmd::FirstClef + static_cast<int>(&GetClefInfo(GetKind()) - GetClefs().data());
+}
+
+void Chiave::FillLogEntry(EditCommand& entry) const
+{
+    Spazio::FillLogEntry(entry);
+    entry.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(GetCommand());
+}
+
 int Chiave::GetClefLine() const
 {
     const ClefInfo& info = GetClefInfo(GetKind());

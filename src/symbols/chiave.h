@@ -27,6 +27,8 @@ public:
     explicit Chiave(Kind kind, bool small = false);
 
     void SetClef(Kind kind) { SetKind(GetClefInfo(kind).kind); }
+    /// The header command that makes a clef of its kind.
+    Cmd GetCommand() const;
     int GetClefFamily() const { return GetClefInfo(GetKind()).family; }
     int GetClefLine() const;
     /// For a clef that belongs to no layer: `origin` lies on the bottom line.
@@ -38,6 +40,8 @@ public:
     void PlaceAt(int x) override { PlaceOnStaff({x, GetStaffY(GetStaff())}); }
     void Draw() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    /// Also its command when it is deleted, so that it can be made again.
+    void FillLogEntry(EditCommand& entry) const override;
 
 private:
     Glyph GetGlyph() const;

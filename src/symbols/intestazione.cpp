@@ -56,6 +56,16 @@ void Intestazione::Draw()
         m_time.Draw();
 }
 
+bool Intestazione::Holds(Cmd command) const
+{
+    return GetCommandFor(command) == command;
+}
+
+Cmd Intestazione::GetCommandFor(Cmd like) const
+{
+    return like <= Cmd::LastClef ? m_clef.GetCommand() : m_key.GetCommand();
+}
+
 CommandResult Intestazione::SymCommand(EditCommand& command)
 {
     const Cmd id = command.CommandId;

@@ -38,6 +38,10 @@ public:
     bool ShowsTime() const { return m_shown->time; }
 
     StaffContext GetContext() const { return {m_clef.GetKind(), GetTipoArmatura(), GetMeter()}; }
+    /// Whether it has what a clef or key command gives.
+    bool Holds(Cmd command) const;
+    /// The clef command, or the key command as `like` is one, that gives what it has now.
+    Cmd GetCommandFor(Cmd like) const;
     void Copy(const StaffContext& context);
 
     /// Shows what the place in the line calls for, and what differs from the end of the measure before.

@@ -254,6 +254,7 @@ bool Partitura::DeleteFigureColumn(GPoint click)
 }
 
 /// Before the first figure it changes the header; after it, a sign goes into the layer and the measures after follow.
+/// The insertion that is logged names those measures, so that its undoing gives them back what they had.
 bool Partitura::ChangeClefOrKey(const Selection& target, GPoint click)
 {
     EditCommand command = m_command;
@@ -265,10 +266,16 @@ bool Partitura::ChangeClefOrKey(const Selection& target, GPoint click)
     EditCommand insertion{Cmd::Space, SelectionType::Insertion, SelObjType::MeasureByX, target.path};
     insertion.ArgV[kArgLayer] = command.CommandId <= Cmd::LastClef ? std::max<int>(command.ArgV[kArgLayer], 1) : 1;
     insertion.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(command.CommandId);
+    const auto next = [&] { return target.part->GetMeasures().At(target.measure->Position() + 1); };
+    if (Battuta* following = next()) {
+        insertion.Path2 = target.part->FindHeaderRunEnd(*following, command).GetPath();
+        insertion.ArgV[kArgCarriedOver] = static_cast<std::int16_t>(
+            following->GetIntestazione(command.Path1.staffPosition).GetCommandFor(command.CommandId));
+    }
     if (!target.measure->LocateInsertion(click, insertion) || !Execute(target, insertion))
         return false;
-    if (Battuta* next = target.part->GetMeasures().At(target.measure->Position() + 1))
-        target.part->ChangeHeaders(*next, command);
+    if (Battuta* following = next())
+        target.part->ChangeHeaders(*following, command);
     return true;
 }
 

@@ -61,8 +61,13 @@ public:
     CommandResult SymCommand(EditCommand& command);
     /// Deletes a spanner, or anything in `measure`. What hangs on a figure goes into the action log first.
     bool DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion);
-    /// Gives a clef or key command to the measures from `first` on, as long as they have what `first` had.
+    /// Gives a clef, key or meter command to the measures from `first` on, as long as they have what `first` had.
     CommandResult ChangeHeaders(Battuta& first, EditCommand& command);
+    /// The last of the measures that `ChangeHeaders` would give the command to.
+    Battuta& FindHeaderRunEnd(Battuta& first, const EditCommand& command) const;
+    /// Gives the clef or key command `to` to the measures after `measure` that hold `from` on the staff, up to the
+    /// first that does not or to `last`. The last measure changed, or null.
+    Battuta* ReplaceHeaders(const Battuta& measure, MeasureKey last, int staff, Cmd from, Cmd to);
 
     bool HasSeveralLayers() const;
     bool LayersOnOneStaff() const;

@@ -93,6 +93,18 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
 
 CommandResult Spartito::ChangeHeaders(Battuta& first, EditCommand& command)
 {
+    const MeasurePosition end = FindHeaderRunEnd(first, command).Position();
+    for (MeasurePosition position = first.Position(); position <= end; ++position) {
+        if (m_measures.At(position)->SymCommand(command) != CommandResult::Done)
+            return DoneIf(position != first.Position());
+    }
+    if (command.CommandId == Cmd::TimeSignature)
+        first.DissolveGroups();
+    return CommandResult::Done;
+}
+
+Battuta& Spartito::FindHeaderRunEnd(Battuta& first, const EditCommand& command) const
+{
     const int staff = command.Path1.staffPosition;
     const StaffContext before = first.GetIntestazione(staff).GetContext();
     const auto goesOn = [&](const Battuta& measure) {
@@ -101,13 +113,28 @@ CommandResult Spartito::ChangeHeaders(Battuta& first, EditCommand& command)
             return context.meter.HasValuesOf(before.meter);
         return context.clef == before.clef && (command.CommandId <= Cmd::LastClef || context.key == before.key);
     };
-    for (Battuta* measure = &first; measure && goesOn(*measure); measure = m_measures.At(measure->Position() + 1)) {
-        if (measure->SymCommand(command) != CommandResult::Done)
-            return DoneIf(measure != &first);
+    Battuta* end = &first;
+    while (Battuta* next = m_measures.At(end->Position() + 1)) {
+        if (!goesOn(*next))
+            break;
+        end = next;
     }
-    if (command.CommandId == Cmd::TimeSignature)
-        first.DissolveGroups();
-    return CommandResult::Done;
+    return *end;
+}
+
+Battuta* Spartito::ReplaceHeaders(const Battuta& measure, MeasureKey last, int staff, Cmd from, Cmd to)
+{
+    EditCommand command{.CommandId = to};
+    command.Path1.staffPosition = static_cast<std::int16_t>(staff);
+    Battuta* changed = nullptr;
+    for (Battuta* next = m_measures.At(measure.Position() + 1); next && next->GetIntestazione(staff).Holds(from);
+         next = m_measures.At(next->Position() + 1)) {
+        if (next->SymCommand(command) == CommandResult::Done)
+            changed = next;
+        if (next->Key() == last)
+            break;
+    }
+    return changed;
 }
 
 CommandResult Spartito::AddSpanner(EditCommand& command)

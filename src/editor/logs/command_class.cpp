@@ -141,6 +141,12 @@ std::optional<Cmd> GetSignInsertion(Kind kind, int variant)
     return std::nullopt;
 }
 
+/// A clef or key signature within a measure: made again as the space that carries its command.
+bool IsHeaderSign(Kind kind)
+{
+    return IsClef(kind) || kind == Kind::ArmaturaChiave;
+}
+
 std::string FindName(Cmd command)
 {
     const auto* row = std::ranges::find(kNames, static_cast<int>(command), &std::pair<int, const char*>::first);
@@ -160,6 +166,10 @@ std::optional<Cmd> GetInsertionFor(const EditCommand& deletion)
         return Cmd::FirstNote + (number - ToInt(Kind::NBreve));
     if (kind == Kind::Forcella && (subVariant == 0 || subVariant == 1))
         return subVariant == 1 ? Cmd::Crescendo : Cmd::Diminuendo;
+    if (IsHeaderSign(kind))
+        return IsBetween(static_cast<Cmd>(deletion.ArgV[kArgSpaceCode]), Cmd::FirstClef, Cmd::LastKey)
+                   ? std::optional(Cmd::Space)
+                   : std::nullopt;
 
     const Maker* maker = std::ranges::find(kMakers, kind, &Maker::kind);
     if (maker == std::end(kMakers))
@@ -183,7 +193,8 @@ std::string GetCommandName(const EditCommand& command)
 {
     if (command.CommandId == Cmd::Delete) {
         const std::optional<Cmd> insertion = GetInsertionFor(command);
-        return FindName(Cmd::Delete) + (insertion ? " " + FindName(*insertion) : "");
+        const bool named = insertion && !IsHeaderSign(static_cast<Kind>(command.ArgV[kArgKind]));
+        return FindName(Cmd::Delete) + (named ? " " + FindName(*insertion) : "");
     }
     // A clef or key signature within a measure is inserted as a space that carries its command.
     const auto carried = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);

@@ -131,6 +131,30 @@ Refusal AimAtEnds(EditCommand& command)
     return nullptr;
 }
 
+/// A clef or key signature within a measure reaches the measures after it, up to the next change. Its log entry names
+/// the last of them and what they had without it.
+bool ReachesOn(const EditCommand& logged)
+{
+    const auto own = static_cast<Cmd>(logged.ArgV[kArgSpaceCode]);
+    const auto other = static_cast<Cmd>(logged.ArgV[kArgCarriedOver]);
+    const bool clefs = IsBetween(own, Cmd::FirstClef, Cmd::LastClef) && IsBetween(other, Cmd::FirstClef, Cmd::LastClef);
+    const bool keys = IsBetween(own, Cmd::FirstKey, Cmd::LastKey) && IsBetween(other, Cmd::FirstKey, Cmd::LastKey);
+    return (clefs || keys) && logged.Path2.measure != MeasureKey::None &&
+           CommandClass::Classify(logged).Category == Subject::Figure;
+}
+
+/// Whoever takes such a sign away or brings it back takes those measures along, as far as they still follow it.
+void CarryOn(const EditCommand& logged, bool present)
+{
+    Battuta* measure = FindMeasure(logged.Path1);
+    if (!measure || !ReachesOn(logged))
+        return;
+    const auto own = static_cast<Cmd>(logged.ArgV[kArgSpaceCode]);
+    const auto other = static_cast<Cmd>(logged.ArgV[kArgCarriedOver]);
+    measure->GetSpartito()->ReplaceHeaders(*measure, logged.Path2.measure, logged.ArgV[kArgStaff],
+                                           present ? other : own, present ? own : other);
+}
+
 Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntry>& log)
 {
     const Refusal refusal = subject == Subject::Figure ? AimAtPlace(command, log)
@@ -140,7 +164,10 @@ Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntr
         return refusal;
     command.CommandId = *GetInsertionFor(command);
     command.IsUndo = true;
-    return Partitura().DoNetSymCmd(command) ? nullptr : kFailed;
+    if (!Partitura().DoNetSymCmd(command))
+        return kFailed;
+    CarryOn(command, true);
+    return nullptr;
 }
 
 bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
@@ -181,9 +208,14 @@ Refusal Remove(const EditCommand& logged, Subject subject, const std::vector<Log
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
     for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
         EditCommand deletion{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+        if (ReachesOn(logged)) {
+            deletion.Path2 = logged.Path2;
+            deletion.ArgV[kArgCarriedOver] = logged.ArgV[kArgCarriedOver];
+        }
         if (!Partitura().DeleteSym(Partitura::Select(*one), deletion))
             return kFailed;
     }
+    CarryOn(logged, false);
     return nullptr;
 }
 

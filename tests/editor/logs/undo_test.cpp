@@ -280,6 +280,57 @@ TEST_F(Undoing, AMultiMeasureRestReturnsWithItsCount)
     EXPECT_EQ(m_score.Measure(3).GetSignText(MeasureSlot::Count), "12");
 }
 
+TEST_F(Undoing, AClefOrKeyWithinAMeasureTakesTheMeasuresItReachedAlongBothWays)
+{
+    struct Case {
+        Cmd barrier;  ///< a header change in the fourth measure, where the reach ends
+        Cmd within;   ///< clicked between the second and the third figure of the first measure
+        Kind sign;
+    };
+    m_score.Write("A4/1 | A4/1 | A4/1", {.from = 3});
+    for (const auto& [barrier, within, sign] : {Case{Cmd::FirstClef + 10, Cmd::FirstClef + 3, Kind::CBasso},
+                                                Case{Cmd::FirstKey + 9, Cmd::FirstKey + 2, Kind::ArmaturaChiave}}) {
+        const int id = static_cast<int>(within);
+        ASSERT_TRUE(m_score.Apply(barrier, m_score.Measure(4))) << id;
+        m_score.editor.Redraw();
+        // The clef or key command that gives each measure's header what it has.
+        const auto headers = [&] {
+            std::vector<int> found;
+            for (const Battuta& measure : m_score.Part().GetMeasures())
+                found.push_back(static_cast<int>(measure.GetIntestazione(0).GetCommandFor(within)));
+            return found;
+        };
+        const int plain = headers().front();
+        const int reached = id;
+        const int other = static_cast<int>(barrier);
+        const std::vector<int> restored{plain, plain, plain, other, other};
+        const std::vector<int> changed{plain, reached, reached, other, other};
+        ASSERT_EQ(headers(), restored) << id;
+        const std::string before = Describe(CurScore());
+
+        const GPoint click{m_score.Figure(1, 2).GetPos().x - 2, m_score.Measure(1).GetPos().y + 4 * kStaffStep};
+        ASSERT_TRUE(m_score.Click(MakeCommand(within), SelectionType::Symbol, SelObjType::Measure, click)) << id;
+        ASSERT_EQ(m_score.Figure(1, 2).GetKind(), sign) << id;
+        ASSERT_EQ(headers(), changed) << id;
+        m_score.Look("undo_reach_" + std::to_string(id) + "_made");
+        const std::string withSign = Describe(CurScore());
+        ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0))) << id;
+
+        ASSERT_TRUE(m_log.UndoLast()) << "the staccato, which came later";
+        ASSERT_TRUE(m_log.UndoLast()) << "the sign within the measure, with the measures it reached";
+        EXPECT_EQ(headers(), restored) << id;
+        EXPECT_EQ(Describe(CurScore()), before) << id;
+        m_score.Look("undo_reach_" + std::to_string(id) + "_undone");
+
+        ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << "undoing the undoing " << id;
+        EXPECT_EQ(headers(), changed) << id;
+        EXPECT_EQ(Describe(CurScore()), withSign) << id;
+        ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
+        EXPECT_EQ(headers(), restored) << id;
+    }
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
 TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 0)));
