@@ -38,6 +38,8 @@ public:
     bool ShowsTime() const { return m_shown->time; }
 
     StaffContext GetContext() const { return {m_clef.GetKind(), GetTipoArmatura(), GetMeter()}; }
+    /// Takes a normal-size clef of that kind, the key, and the meter's values: a compound meter's shown numerals stay
+    /// with the header that was given them.
     void Copy(const StaffContext& context);
 
     /// Shows what the place in the line calls for, and what differs from the end of the measure before.

@@ -140,6 +140,25 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     EXPECT_TRUE(header.GetMeter().symbol);
 }
 
+TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3\3062/8\2655/8"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetMeter().shown, "3\3062/8") << "a clef change keeps it";
+
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_EQ(score.Part().GetNumBattute(), 2);
+    for (const MeasurePosition position : {1, 2}) {
+        const Intestazione& header = score.Measure(position).GetIntestazione(0);
+        EXPECT_TRUE(header.GetMeter().HasValuesOf({5, 8})) << position;
+        EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso) << position;
+    }
+    const int copied = score.Measure(1).GetIntestazione(0).GetMeter().shown.empty() ? 1 : 2;
+    EXPECT_EQ(score.Measure(copied).GetIntestazione(0).GetMeter().shown, "") << "the new measure shows 5 over 8";
+    EXPECT_EQ(score.Measure(3 - copied).GetIntestazione(0).GetMeter().shown, "3\3062/8");
+}
+
 TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
 {
     struct Case {
