@@ -30,10 +30,23 @@ void ArmaturaChiave::PlaceOnStaff(GPoint origin)
     SetPos(origin + GPoint{0, m_stepOfE * kStaffStep});
 }
 
+/// The clef of its staff, or one that comes before it in its layer: its accidentals stand on that clef's lines.
+Kind ArmaturaChiave::GetClefInForce() const
+{
+    Kind clef = GetBattuta()->GetIntestazione(GetStaff()).GetChiave().GetKind();
+    for (const Figura* figure : GetBattuta()->GetLayer(GetLayerIndex()).GetNested()) {
+        if (figure == this)
+            break;
+        if (IsClef(figure->GetKind()) && figure->GetStaff() == GetStaff())
+            clef = figure->GetKind();
+    }
+    return clef;
+}
+
 void ArmaturaChiave::PlaceAt(int x)
 {
     const Intestazione& header = GetBattuta()->GetIntestazione(GetStaff());
-    UpdateAlterazioni(header.GetChiave().GetKind(), header.GetTipoArmatura());
+    UpdateAlterazioni(GetClefInForce(), header.GetTipoArmatura());
     PlaceOnStaff({x, header.GetPos().y});
 }
 

@@ -35,6 +35,8 @@ public:
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
+    Kind GetClefInForce() const;
+
     int m_key;
     int m_cancelled = 0;  ///< in fifths
     int m_stepOfE = 0;

@@ -3,6 +3,7 @@
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
 #include "symbols/intestazione.h"
 #include "symbols/legatura.h"
@@ -193,6 +194,28 @@ TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
             EXPECT_LE(point.y, 9 * kStaffStep) << ToInt(clef.kind);
         }
     }
+}
+
+TEST(KeySignature, AfterAClefChangeStandsOnTheLinesOfThatClef)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    const auto space = [&](Cmd code, const Figura& after) {
+        return score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1));
+    };
+    ASSERT_TRUE(space(Cmd::FirstClef + 3, score.Figure(1, 0)));
+    ASSERT_EQ(score.Figure(1, 1).GetKind(), Kind::CBasso);
+    ASSERT_TRUE(space(Cmd::FirstKey + 2, score.Figure(1, 1)));
+    score.editor.Redraw();
+
+    const auto& change = static_cast<const ArmaturaChiave&>(score.Figure(1, 2));
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    std::vector<int> steps;
+    for (const auto& [point, glyph] : change.GetPlacedSigns())
+        steps.push_back((point.y - bottom) / kStaffStep);
+    EXPECT_EQ(steps, (std::vector<int>{6, 3})) << "F sharp on the fourth line and C sharp in the second space";
 }
 
 TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
