@@ -30,15 +30,34 @@ void ArmaturaChiave::PlaceOnStaff(GPoint origin)
     SetPos(origin + GPoint{0, m_stepOfE * kStaffStep});
 }
 
-/// The clef of its staff, or one that comes before it in its layer: its accidentals stand on that clef's lines.
+/// The clef of its staff's header, or the last clef on its staff that comes before it in the measure, in any
+/// layer: its accidentals stand on that clef's lines.
 Kind ArmaturaChiave::GetClefInForce() const
 {
-    Kind clef = GetBattuta()->GetIntestazione(GetStaff()).GetChiave().GetKind();
-    for (const Figura* figure : GetBattuta()->GetLayer(GetLayerIndex()).GetNested()) {
-        if (figure == this)
-            break;
-        if (IsClef(figure->GetKind()) && figure->GetStaff() == GetStaff())
-            clef = figure->GetKind();
+    Battuta& measure = *GetBattuta();
+    const auto onsetOf = [](const Layer& layer, const Figura* until) {
+        float onset = 0;
+        for (const Figura* figure : layer.GetNested()) {
+            if (figure == until)
+                break;
+            onset += figure->GetDuration();
+        }
+        return onset;
+    };
+    const float at = onsetOf(measure.GetLayer(GetLayerIndex()), this) + kTimeTolerance;
+    Kind clef = measure.GetIntestazione(GetStaff()).GetChiave().GetKind();
+    float latest = -1;
+    for (const Layer& layer : measure.GetLayers()) {
+        float onset = 0;
+        for (const Figura* figure : layer.GetNested()) {
+            if (figure == this || onset > at)
+                break;
+            if (IsClef(figure->GetKind()) && figure->GetStaff() == GetStaff() && onset >= latest) {
+                clef = figure->GetKind();
+                latest = onset;
+            }
+            onset += figure->GetDuration();
+        }
     }
     return clef;
 }

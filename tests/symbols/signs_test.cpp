@@ -218,6 +218,34 @@ TEST(KeySignature, AfterAClefChangeStandsOnTheLinesOfThatClef)
     EXPECT_EQ(steps, (std::vector<int>{6, 3})) << "F sharp on the fourth line and C sharp in the second space";
 }
 
+TEST(KeySignature, FollowsAClefChangeInAnotherLayerThatComesBeforeIt)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    score.Write("r/4 r r/2", {.layer = 1});
+    const auto space = [&](Cmd code, int layer, const Figura& after) {
+        return score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, layer + 1},
+                                                    {kArgReference, after.GetSeqNumber()},
+                                                    {kArgSpaceCode, static_cast<int>(code)}}),
+                           score.Measure(1));
+    };
+    ASSERT_TRUE(space(Cmd::FirstClef + 3, 1, score.Figure(1, 0, 1))) << "a bass clef after the first quarter";
+    ASSERT_TRUE(space(Cmd::FirstKey + 2, 0, score.Figure(1, 0))) << "D major after the first half";
+    ASSERT_TRUE(space(Cmd::FirstKey + 9, 1, score.Figure(1, 0, 1))) << "and B flat major after the clef";
+    score.editor.Redraw();
+
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    const auto stepsOf = [&](const Figura& figure) {
+        std::vector<int> steps;
+        for (const auto& [point, glyph] : static_cast<const ArmaturaChiave&>(figure).GetPlacedSigns())
+            steps.push_back((point.y - bottom) / kStaffStep);
+        return steps;
+    };
+    EXPECT_EQ(stepsOf(score.Figure(1, 1)), (std::vector<int>{6, 3})) << "sharps on bass lines";
+    ASSERT_EQ(score.Figure(1, 1, 1).GetKind(), Kind::ArmaturaChiave) << "the flats come before the clef";
+    EXPECT_EQ(stepsOf(score.Figure(1, 1, 1)), (std::vector<int>{4, 7})) << "so they stand on treble lines";
+}
+
 TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
 {
     struct Case {
