@@ -30,10 +30,42 @@ void ArmaturaChiave::PlaceOnStaff(GPoint origin)
     SetPos(origin + GPoint{0, m_stepOfE * kStaffStep});
 }
 
+/// The clef of its staff's header, or the last clef on its staff that comes before it in the measure, in any
+/// layer: its accidentals stand on that clef's lines.
+Kind ArmaturaChiave::GetClefInForce() const
+{
+    Battuta& measure = *GetBattuta();
+    const auto onsetOf = [](const Layer& layer, const Figura* until) {
+        float onset = 0;
+        for (const Figura* figure : layer.GetNested()) {
+            if (figure == until)
+                break;
+            onset += figure->GetDuration();
+        }
+        return onset;
+    };
+    const float at = onsetOf(measure.GetLayer(GetLayerIndex()), this) + kTimeTolerance;
+    Kind clef = measure.GetIntestazione(GetStaff()).GetChiave().GetKind();
+    float latest = -1;
+    for (const Layer& layer : measure.GetLayers()) {
+        float onset = 0;
+        for (const Figura* figure : layer.GetNested()) {
+            if (figure == this || onset > at)
+                break;
+            if (IsClef(figure->GetKind()) && figure->GetStaff() == GetStaff() && onset >= latest) {
+                clef = figure->GetKind();
+                latest = onset;
+            }
+            onset += figure->GetDuration();
+        }
+    }
+    return clef;
+}
+
 void ArmaturaChiave::PlaceAt(int x)
 {
     const Intestazione& header = GetBattuta()->GetIntestazione(GetStaff());
-    UpdateAlterazioni(header.GetChiave().GetKind(), header.GetTipoArmatura());
+    UpdateAlterazioni(GetClefInForce(), header.GetTipoArmatura());
     PlaceOnStaff({x, header.GetPos().y});
 }
 

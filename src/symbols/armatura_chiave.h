@@ -39,6 +39,8 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
+    Kind GetClefInForce() const;
+
     int m_key;
     int m_cancelled = 0;  ///< in fifths
     int m_stepOfE = 0;

@@ -171,6 +171,15 @@ Indicazione* Figura::Attach(std::unique_ptr<Indicazione> sign)
     return &m_signs.InsertAt(static_cast<int>(index), std::move(sign));
 }
 
+void Figura::PutFirstOfSlot(const Indicazione& sign)
+{
+    std::unique_ptr<Indicazione> taken = m_signs.Take(&sign);
+    if (!taken)
+        return;
+    const auto first = std::ranges::find(m_signs, sign.GetSlot(), &Indicazione::GetSlot);
+    m_signs.InsertAt(static_cast<int>(std::ranges::distance(m_signs.begin(), first)), std::move(taken));
+}
+
 void Figura::RemoveSigns(SignSlot slot)
 {
     m_signs.RemoveIf([&](const Indicazione& sign) { return sign.GetSlot() == slot; });

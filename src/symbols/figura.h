@@ -108,6 +108,8 @@ public:
     /// the figure has already.
     Indicazione* Attach(std::unique_ptr<Indicazione> sign);
     void RemoveSigns(SignSlot slot);
+    /// Moves one of its signs before the others of the same slot.
+    void PutFirstOfSlot(const Indicazione& sign);
     /// Takes over the link and those signs of `other` whose slot is `wanted`.
     void MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted);
     int GetDots() const;

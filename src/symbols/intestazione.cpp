@@ -14,7 +14,9 @@ void Intestazione::Copy(const StaffContext& context)
     m_clef.SetClef(context.clef);
     m_clef.SetSmall(false);
     SetTipoArmatura(context.key);
-    SetMeter(context.meter);
+    Meter meter = context.meter;
+    meter.shown.clear();
+    SetMeter(meter);
 }
 
 void Intestazione::Update(LineKind place, const std::optional<StaffContext>& previous)
@@ -69,12 +71,13 @@ Cmd Intestazione::GetCommandFor(Cmd like) const
 CommandResult Intestazione::SymCommand(EditCommand& command)
 {
     const Cmd id = command.CommandId;
-    StaffContext context = GetContext();
+    const StaffContext context = GetContext();
     if (IsBetween(id, Cmd::FirstClef, Cmd::LastClef)) {
         const Kind clef = GetClefs()[id - Cmd::FirstClef].kind;
-        if (std::exchange(context.clef, clef) == clef)
+        if (context.clef == clef)
             return CommandResult::Refused;
-        Copy(context);
+        m_clef.SetClef(clef);
+        m_clef.SetSmall(false);
     } else if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey)) {
         SetTipoArmatura(id - Cmd::FirstKey);
         return DoneIf(context.key != GetTipoArmatura());

@@ -42,6 +42,8 @@ public:
     bool Holds(Cmd command) const;
     /// The clef command, or the key command as `like` is one, that gives what it has now.
     Cmd GetCommandFor(Cmd like) const;
+    /// Takes a normal-size clef of that kind, the key, and the meter's values: a compound meter's shown numerals stay
+    /// with the header that was given them.
     void Copy(const StaffContext& context);
 
     /// Shows what the place in the line calls for, and what differs from the end of the measure before.

@@ -75,7 +75,17 @@ CommandResult Nota::SymCommand(EditCommand& command)
     if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
         return CommandResult::Refused;
     const bool sideless = counted || sign->GetSlot() == SignSlot::Accidental || sign->GetKind() == Kind::Glissato;
-    return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
+    const SelectionPath logged = command.Path1;
+    const Indicazione* added = sign.get();
+    const CommandResult result =
+        AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
+    // An accidental that comes back from the log takes its old place before the one that followed it.
+    if (result == CommandResult::Done && command.IsUndo && added->GetSlot() == SignSlot::Accidental &&
+        logged.accidentalSlot < logged.accidentalCount && GetSigns(SignSlot::Accidental).size() == 2) {
+        PutFirstOfSlot(*added);
+        added->FillLogEntry(command);
+    }
+    return result;
 }
 
 /// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two.

@@ -74,6 +74,16 @@ TEST(SymbolSheet, ClefsKeysAndBars)
     sheet.Put(Cmd::FirstClef, sheet.Measure(sheet.Append("")));
     for (const int key : {7, 14, 2, 0})
         sheet.Put(Cmd::FirstKey + key, sheet.Measure(sheet.Append("")));
+    // A key change after a clef change within the measure, on the lines of the new clef.
+    const MeasurePosition change = sheet.Append("C5/2 C5");
+    for (const Cmd code : {Cmd::FirstClef + 3, Cmd::FirstKey + 2}) {
+        const int after = sheet.Figure(change, code == Cmd::FirstClef + 3 ? 0 : 1).GetSeqNumber();
+        sheet.Put(MakeCommand(Cmd::Space, {{kArgReference, after}, {kArgSpaceCode, static_cast<int>(code)}}),
+                  sheet.Measure(change));
+    }
+    Battuta& back = sheet.Measure(sheet.Append(""));
+    sheet.Put(Cmd::FirstClef, back);
+    sheet.Put(Cmd::FirstKey, back);
     Cmd bar = Cmd::SingleBar;
     for (const char* meter : {"c", "C", "12/8", "3/4", "9/16", "3\3062/8\2655/8", "7/2"}) {
         Battuta& measure = sheet.Measure(sheet.Append("r/1"));

@@ -113,7 +113,11 @@ Refusal AimAtHolder(EditCommand& command)
         return kDepends;
     if (!HasRoomFor(*holder, command))
         return kNotPossible;
+    // Where an accidental stood among those of its note goes along, so that it takes that place again.
+    const SelectionPath logged = command.Path1;
     command.Path1 = holder->GetPath();
+    command.Path1.accidentalSlot = logged.accidentalSlot;
+    command.Path1.accidentalCount = logged.accidentalCount;
     command.SelObjType = SelObjType::SingleNote;
     return nullptr;
 }

@@ -270,6 +270,31 @@ TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
     EXPECT_NE(m_score.Part().GetSpanners().FindByNumber(upper), nullptr);
 }
 
+TEST_F(Undoing, AnAccidentalComesBackBeforeTheOneThatFollowedIt)
+{
+    Figura& note = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Apply(Cmd::Natural, note));
+    ASSERT_TRUE(m_score.Apply(Cmd::Sharp, note));
+    const auto kinds = [&] {
+        std::vector<Kind> found;
+        for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+            found.push_back(accidental->GetKind());
+        return found;
+    };
+    ASSERT_THAT(kinds(), ElementsAre(Kind::Bequadro, Kind::Diesis));
+    const std::string both = Describe(CurScore());
+
+    Delete(*note.GetSigns(SignSlot::Accidental).front());
+    ASSERT_THAT(kinds(), ElementsAre(Kind::Diesis));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Bequadro, Kind::Diesis));
+    EXPECT_EQ(Describe(CurScore()), both);
+
+    Delete(*note.GetSigns(SignSlot::Accidental).back());
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Bequadro, Kind::Diesis));
+}
+
 TEST_F(Undoing, AMultiMeasureRestReturnsWithItsCount)
 {
     m_score.EnsureMeasures(3);

@@ -1,0 +1,465 @@
+// The staff signs, the attached signs and the spanners, as a reader of the printed page meets them.
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/barra.h"
+#include "symbols/intestazione.h"
+#include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
+#include "symbols/measure_signs.h"
+
+#include <gtest/gtest.h>
+
+namespace partora {
+namespace {
+
+TEST(Meter, TakesTheFormsOfATypedTextAndNoOther)
+{
+    struct Case {
+        const char* text;
+        int numerator;  ///< 0: refused
+        int denominator;
+        bool symbol;
+    };
+    for (const auto& [text, numerator, denominator, symbol] : {
+             Case{"4/4", 4, 4, false},
+             Case{"c", 4, 4, true},
+             Case{"C", 2, 2, true},
+             Case{"12/16", 12, 16, false},
+             Case{"12/160", 12, 16, false},  // cut to its first five characters
+             Case{"4/128", 0},
+             Case{"0/4", 0},
+             Case{"4/0", 0},
+             Case{"4/", 0},
+             Case{"/4", 0},
+             Case{"x", 0},
+             Case{"3/4/4", 0},
+             Case{"123/4", 0},
+         }) {
+        const std::optional<Meter> meter = Meter::FromText(text);
+        ASSERT_EQ(meter.has_value(), numerator != 0) << text;
+        if (meter) {
+            EXPECT_TRUE(meter->HasValuesOf({numerator, denominator})) << text;
+            EXPECT_EQ(meter->symbol, symbol) << text;
+        }
+    }
+
+    using enum Tempo::TextForm;
+    struct Form {
+        const char* text;
+        Tempo::TextForm form;
+    };
+    for (const auto& [text, form] :
+         {Form{"4/", Plain}, Form{"3\3062/8", Compound}, Form{"\3063/8", Invalid}, Form{"3\306/8", Invalid},
+          Form{"3\306\3062/8", Invalid}, Form{"3/4/4", Invalid}, Form{"a/4", Invalid}, Form{"c", Plain}})
+        EXPECT_EQ(Tempo::CheckText(text), form) << text;
+}
+
+TEST(Meter, CommonTimeEqualsItsNumeralsButNotTheOtherWayRound)
+{
+    Tempo common;
+    common.SetMeter(*Meter::FromText("c"));
+    EXPECT_TRUE(common.Equals(*Meter::FromText("4/4")));
+    EXPECT_FALSE(common.Equals(*Meter::FromText("C")));
+    Tempo numerals;
+    numerals.SetMeter(*Meter::FromText("4/4"));
+    EXPECT_FALSE(numerals.Equals(*Meter::FromText("c")));
+
+    Tempo compound;
+    compound.SetMeter(*Meter::FromText("3\3062/8\2655/8"));
+    EXPECT_EQ(compound.GetNumerals().first, "3\3062");
+    EXPECT_EQ(compound.GetNumerals().second, "8");
+    EXPECT_FALSE(compound.Equals(*Meter::FromText("5/8"))) << "the numerals that it shows differ";
+}
+
+TEST(MeasureHeader, ShowsWhatItsPlaceCallsForAndWhatChanged)
+{
+    TestScore score;
+    const StaffContext same;
+    StaffContext newKey;
+    newKey.key = 3;
+    StaffContext newMeter;
+    newMeter.meter = *Meter::FromText("3/4");
+    struct Case {
+        LineKind place;
+        std::optional<StaffContext> previous;
+        TimeDisplay display;
+        bool clef, key, time;
+    };
+    using enum LineKind;
+    using enum TimeDisplay;
+    for (const auto& [place, previous, display, clef, key, time] : {
+             Case{PartStart, std::nullopt, Automatic, true, true, true},
+             Case{PartStart, std::nullopt, Hidden, true, true, false},
+             Case{Inside, same, Automatic, false, false, false},
+             Case{Inside, same, Shown, false, false, true},
+             Case{Inside, newKey, Automatic, false, true, false},
+             Case{LineStart, same, Automatic, true, true, false},
+             Case{PageStart, newMeter, Automatic, true, true, true},
+         }) {
+        Intestazione header;
+        header.SetTimeDisplay(display);
+        header.Update(place, previous);
+        EXPECT_EQ(header.ShowsClef(), clef) << static_cast<int>(place);
+        EXPECT_EQ(header.ShowsKey(), key) << static_cast<int>(place);
+        EXPECT_EQ(header.ShowsTime(), time) << static_cast<int>(place);
+        const int width =
+            (clef ? header.GetChiave().MeasureGlyph().left + header.GetChiave().MeasureGlyph().right + 10 : 0) +
+            (key ? header.GetArmatura().GetWidth() + 5 : 0) + (time ? header.GetTempo().GetWidth() + 10 : 0);
+        EXPECT_EQ(header.GetVU2Rgt(), width) << static_cast<int>(place);
+    }
+}
+
+TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    Intestazione& header = measure.GetIntestazione(0);
+    header.GetChiave().SetSmall(true);
+    EXPECT_FALSE(score.Apply(Cmd::FirstClef, measure)) << "a treble clef already";
+    EXPECT_TRUE(header.GetChiave().IsSmall()) << "and left as it was";
+    EXPECT_TRUE(score.Apply(Cmd::FirstClef + 1, measure));
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CViolino8);
+    EXPECT_FALSE(header.GetChiave().IsSmall());
+
+    // The measure hands key and meter commands to every staff, and answers for none; the header answers.
+    const auto answer = [&](EditCommand command) { return header.SymCommand(command); };
+    EXPECT_EQ(answer(MakeCommand(Cmd::FirstKey)), CommandResult::Refused) << "C major already";
+    EXPECT_EQ(answer(MakeCommand(Cmd::FirstKey + 24)), CommandResult::Done);
+    EXPECT_EQ(header.GetTipoArmatura(), 24);
+
+    const auto meter = [](const char* text) { return MakeCommand(Cmd::TimeSignature, {}, text); };
+    EXPECT_EQ(answer(meter("4/4")), CommandResult::Refused);
+    for (const char* refused : {"4/0", "0/4", "4/", "4/128", "x"}) {
+        EXPECT_EQ(answer(meter(refused)), CommandResult::Refused) << refused;
+        EXPECT_FALSE(score.Apply(meter(refused), measure)) << refused;
+        EXPECT_TRUE(header.GetMeter().HasValuesOf({4, 4})) << refused;
+    }
+    EXPECT_EQ(answer(meter("c")), CommandResult::Done);
+    EXPECT_TRUE(header.GetMeter().symbol);
+}
+
+TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3\3062/8\2655/8"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetMeter().shown, "3\3062/8") << "a clef change keeps it";
+
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_EQ(score.Part().GetNumBattute(), 2);
+    for (const MeasurePosition position : {1, 2}) {
+        const Intestazione& header = score.Measure(position).GetIntestazione(0);
+        EXPECT_TRUE(header.GetMeter().HasValuesOf({5, 8})) << position;
+        EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso) << position;
+    }
+    const int copied = score.Measure(1).GetIntestazione(0).GetMeter().shown.empty() ? 1 : 2;
+    EXPECT_EQ(score.Measure(copied).GetIntestazione(0).GetMeter().shown, "") << "the new measure shows 5 over 8";
+    EXPECT_EQ(score.Measure(3 - copied).GetIntestazione(0).GetMeter().shown, "3\3062/8");
+}
+
+TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
+{
+    struct Case {
+        int key;
+        int previous;
+        int left, right, naturals;
+    };
+    for (const auto& [key, previous, left, right, naturals] : {
+             Case{0, 0, 0, 0, 0}, Case{24, 24, 5, 16, 0},  // G minor: two flats
+             Case{4, 2, 5, 32, 0}, Case{0, 3, 0, 0, 0},    // sharps to fewer sharps, or to C major
+             Case{10, 2, 5, 32, 2}, Case{2, 9, 5, 24, 2},  // flats and sharps cancel each other
+             Case{45, 45, 0, 0, 0},                        // stored as it is, drawn modulo 15
+         }) {
+        ArmaturaChiave signature(key);
+        signature.UpdateAlterazioni(Kind::CViolino, previous);
+        EXPECT_EQ(signature.GetTipo(), key);
+        EXPECT_EQ(signature.GetBaseExtents().left, left) << key << " after " << previous;
+        EXPECT_EQ(signature.GetBaseExtents().right, right) << key << " after " << previous;
+        EXPECT_EQ(signature.CountNaturals(), naturals) << key << " after " << previous;
+    }
+}
+
+TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
+{
+    TestScore score;
+    for (const ClefInfo& clef : GetClefs()) {
+        ArmaturaChiave signature(7);
+        signature.UpdateAlterazioni(clef.kind, 7);
+        signature.PlaceOnStaff({0, 0});
+        for (const auto& [point, glyph] : signature.GetPlacedSigns()) {
+            EXPECT_GE(point.y, -1 * kStaffStep) << ToInt(clef.kind);
+            EXPECT_LE(point.y, 9 * kStaffStep) << ToInt(clef.kind);
+        }
+    }
+}
+
+TEST(KeySignature, AfterAClefChangeStandsOnTheLinesOfThatClef)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    const auto space = [&](Cmd code, const Figura& after) {
+        return score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, after.GetSeqNumber()}, {kArgSpaceCode, static_cast<int>(code)}}),
+            score.Measure(1));
+    };
+    ASSERT_TRUE(space(Cmd::FirstClef + 3, score.Figure(1, 0)));
+    ASSERT_EQ(score.Figure(1, 1).GetKind(), Kind::CBasso);
+    ASSERT_TRUE(space(Cmd::FirstKey + 2, score.Figure(1, 1)));
+    score.editor.Redraw();
+
+    const auto& change = static_cast<const ArmaturaChiave&>(score.Figure(1, 2));
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    std::vector<int> steps;
+    for (const auto& [point, glyph] : change.GetPlacedSigns())
+        steps.push_back((point.y - bottom) / kStaffStep);
+    EXPECT_EQ(steps, (std::vector<int>{6, 3})) << "F sharp on the fourth line and C sharp in the second space";
+}
+
+TEST(KeySignature, FollowsAClefChangeInAnotherLayerThatComesBeforeIt)
+{
+    TestScore score;
+    score.Write("C5/2 C5");
+    score.Write("r/4 r r/2", {.layer = 1});
+    const auto space = [&](Cmd code, int layer, const Figura& after) {
+        return score.Apply(MakeCommand(Cmd::Space, {{kArgLayer, layer + 1},
+                                                    {kArgReference, after.GetSeqNumber()},
+                                                    {kArgSpaceCode, static_cast<int>(code)}}),
+                           score.Measure(1));
+    };
+    ASSERT_TRUE(space(Cmd::FirstClef + 3, 1, score.Figure(1, 0, 1))) << "a bass clef after the first quarter";
+    ASSERT_TRUE(space(Cmd::FirstKey + 2, 0, score.Figure(1, 0))) << "D major after the first half";
+    ASSERT_TRUE(space(Cmd::FirstKey + 9, 1, score.Figure(1, 0, 1))) << "and B flat major after the clef";
+    score.editor.Redraw();
+
+    const int bottom = score.Measure(1).GetIntestazione(0).GetPos().y;
+    const auto stepsOf = [&](const Figura& figure) {
+        std::vector<int> steps;
+        for (const auto& [point, glyph] : static_cast<const ArmaturaChiave&>(figure).GetPlacedSigns())
+            steps.push_back((point.y - bottom) / kStaffStep);
+        return steps;
+    };
+    EXPECT_EQ(stepsOf(score.Figure(1, 1)), (std::vector<int>{6, 3})) << "sharps on bass lines";
+    ASSERT_EQ(score.Figure(1, 1, 1).GetKind(), Kind::ArmaturaChiave) << "the flats come before the clef";
+    EXPECT_EQ(stepsOf(score.Figure(1, 1, 1)), (std::vector<int>{4, 7})) << "so they stand on treble lines";
+}
+
+TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
+{
+    struct Case {
+        int lines;
+        int up;
+        int down;
+    };
+    for (const auto& [lines, up, down] : {Case{5, 24, 0}, Case{1, 24, 0}, Case{3, 18, -6}}) {
+        TestScore score;
+        score.Part().SetStaffLines(0, lines);
+        score.editor.Redraw();
+        const Barra& bar = score.Measure(1).GetBarra();
+        EXPECT_EQ(bar.GetVU2Up(), up) << lines << " lines";
+        EXPECT_EQ(bar.GetVU2Dwn(), down) << lines << " lines";
+    }
+}
+
+TEST(Ornament, TakesTheAccidentalsThatItHasRoomFor)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    const auto accidental = [](Cmd id, Side side) { return MakeCommand(id, {{kArgSide, static_cast<int>(side)}}); };
+    const auto ornamentOf = [&](int index) -> Abbellimento& {
+        return static_cast<Abbellimento&>(*score.Note(1, index).GetSign(SignSlot::Ornament));
+    };
+
+    ASSERT_TRUE(score.Apply(Cmd::LowerTurn, score.Note(1, 0)));
+    Abbellimento& turn = ornamentOf(0);
+    EXPECT_TRUE(score.Apply(accidental(Cmd::Sharp, Side::Automatic), turn));
+    EXPECT_TRUE(score.Apply(accidental(Cmd::Flat, Side::Automatic), turn)) << "below, the upper one being there";
+    EXPECT_EQ(turn.GetAlterazione(true)->GetKind(), Kind::Diesis);
+    EXPECT_EQ(turn.GetAlterazione(false)->GetKind(), Kind::Bemolle);
+    EXPECT_FALSE(score.Apply(accidental(Cmd::Natural, Side::Automatic), turn)) << "both taken";
+
+    ASSERT_TRUE(score.Apply(Cmd::UpperMordent, score.Note(1, 1)));
+    Abbellimento& mordent = ornamentOf(1);
+    EXPECT_TRUE(score.Apply(accidental(Cmd::Sharp, Side::Below), mordent));
+    EXPECT_FALSE(score.Apply(accidental(Cmd::Flat, Side::Above), mordent)) << "a mordent has one";
+
+    ASSERT_TRUE(score.Apply(Cmd::Trill, score.Note(1, 2)));
+    Abbellimento& trill = ornamentOf(2);
+    EXPECT_FALSE(score.Apply(accidental(Cmd::Sharp, Side::Below), trill)) << "a trill has none below";
+    EXPECT_FALSE(score.Apply(accidental(Cmd::NaturalUp, Side::Above), trill)) << "no quarter-tone natural";
+    EXPECT_TRUE(score.Apply(accidental(Cmd::Sharp, Side::Above), trill));
+    EXPECT_FALSE(trill.GetAlterazione(false));
+
+    EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "none matches the missing upper one";
+    EXPECT_TRUE(mordent.GetAlterazione(false)) << "and the lower one stays";
+}
+
+TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
+{
+    TestScore score;
+    Abbellimento tremolo(Kind::Tremolo, 3);
+    tremolo.SetEstremi({40, 10}, {10, 10});
+    EXPECT_EQ(tremolo.GetPos(), GPoint(10, 10)) << "from the left";
+    EXPECT_EQ(tremolo.GetVU2Up(), 17);
+    EXPECT_EQ(tremolo.GetVU2Dwn(), -1);
+    EXPECT_EQ(tremolo.GetVU2Rgt(), 30);
+
+    RecordingDevice device;
+    tremolo.Draw();
+    ASSERT_EQ(device.bands.size(), 3U);
+    const int base = device.bands[2].from.y;
+    EXPECT_EQ(device.bands[0].from.y - base, 7);
+    EXPECT_EQ(device.bands[1].from.y - base, 14);
+
+    Abbellimento trill(Kind::Trillo, 4);
+    EXPECT_EQ(trill.GetVU2Rgt() - Abbellimento(Kind::Trillo).GetVU2Rgt(), 84);
+}
+
+/// A score whose first system ends with the measure that comes before the one returned.
+MeasurePosition WriteTwoSystems(TestScore& score, const char* measure)
+{
+    CurView().CurViewKind = ViewKind::Print;
+    PageBlock& page = CurScore().GetViewedSetup().print.first;
+    page.systemsPerPage = 3;
+    page.staffDistance = 35;
+    std::string music = measure;
+    constexpr int kMeasures = 60;
+    for (int i = 1; i < kMeasures; ++i)
+        music += std::string(" | ") + measure;
+    score.Write(music);
+    score.editor.Redraw();
+    for (MeasurePosition position = 2; position <= kMeasures; ++position) {
+        if (score.Measure(position).GetLineKind() != LineKind::Inside)
+            return position;
+    }
+    ADD_FAILURE() << "one system";
+    return 1;
+}
+
+std::vector<Slur> DrawSlurs(const IntEsteso& spanner)
+{
+    RecordingDevice device;
+    const_cast<IntEsteso&>(spanner).Draw();
+    return device.slurs;
+}
+
+TEST(Tie, RunsLevelToTheEdgeOfTheSystemAndOnFromIt)
+{
+    TestScore score;
+    const MeasurePosition next = WriteTwoSystems(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Tie, score.Note(next - 1, 0)));
+    score.editor.Redraw();
+    const IntEsteso& tie = *score.Part().GetSpanners().begin();
+    const std::vector<Slur> slurs = DrawSlurs(tie);
+    ASSERT_EQ(slurs.size(), 2U);
+    EXPECT_EQ(slurs[0].GetStart().y, slurs[0].GetEnd().y);
+    EXPECT_EQ(slurs[1].GetStart().y, slurs[1].GetEnd().y);
+    EXPECT_EQ(slurs[0].IsUp(), slurs[1].IsUp());
+    EXPECT_LT(slurs[0].GetStart().x, slurs[0].GetEnd().x);
+    EXPECT_LT(slurs[1].GetStart().x, slurs[1].GetEnd().x);
+}
+
+TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)
+{
+    for (const bool above : {true, false}) {
+        TestScore score;
+        const MeasurePosition next = WriteTwoSystems(score, "A5/2 F4");
+        Figura& start = score.Note(next - 1, 0);
+        Figura& end = score.Note(next, 1);
+        ASSERT_TRUE(score.Join(MakeCommand(Cmd::Slur, {{kArgSpannerSide, above}}), start, end));
+        IntEsteso& slur = *score.Part().GetSpanners().begin();
+        slur.SetAbove(above);
+        score.editor.Redraw();
+        const std::vector<Slur> slurs = DrawSlurs(slur);
+        ASSERT_EQ(slurs.size(), 2U);
+        const int high = start.GetPos().y;  // A5, above the F4 that ends it
+        // At the edge of a system it stands 17 units beyond the farther of its two notes.
+        EXPECT_EQ(slurs[0].GetEnd().y, above ? high + 17 : high + 3 * (end.GetStaffStep() - start.GetStaffStep()) - 17)
+            << above;
+        EXPECT_EQ(slurs[1].GetStart().y - end.GetPos().y,
+                  above ? 3 * (start.GetStaffStep() - end.GetStaffStep()) + 17 : -17)
+            << above;
+    }
+}
+
+TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
+{
+    TestScore score;
+    const MeasurePosition next = WriteTwoSystems(score, "G4/1");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(next - 1, 0), score.Note(next + 1, 0)));
+    score.editor.Redraw();
+    IntEsteso& hairpin = *score.Part().GetSpanners().begin();
+    ASSERT_EQ(hairpin.Segments().size(), 2U);
+    RecordingDevice device;
+    hairpin.Draw();
+    ASSERT_EQ(device.lines.size(), 4U);
+    const int opening = hairpin.Segments()[0].height;
+    EXPECT_EQ(device.lines[0].from.y, device.lines[1].from.y) << "the first segment starts at a point";
+    EXPECT_EQ(device.lines[2].from.y - device.lines[3].from.y, opening / 2) << "the second starts half open";
+    for (const auto& line : device.lines)
+        EXPECT_EQ(line.to.x, device.lines[&line - device.lines.data() < 2 ? 0 : 2].to.x);
+}
+
+TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Note(1, 0), score.Note(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Note(1, 1), score.Note(1, 2)));
+    score.editor.Redraw();
+    for (IntEsteso& spanner : score.Part().GetSpanners()) {
+        ASSERT_FALSE(spanner.Segments().empty());
+        const Segm& segment = spanner.Segments().front();
+        EXPECT_GE(segment.height, 3);
+        EXPECT_LE(segment.height, 200);
+        const GPoint inside = segment.pos + GPoint{segment.width / 2, segment.height / 2};
+        EXPECT_EQ(score.Part().GetSpanners().SelectAt(inside), &spanner);
+        EXPECT_EQ(score.Part().GetSpanners().FindByNumber(spanner.GetId()), &spanner);
+        const ViewGuard other{[] {
+            ViewState state = CurView();
+            state.CurViewIndex = 2;
+            return state;
+        }()};
+        EXPECT_TRUE(spanner.Segments().empty()) << "nothing laid out in another view";
+    }
+}
+
+TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
+{
+    TestScore score;
+    std::string words = "D.S. al Coda";
+    const Riferimento jump(Kind::TSalto, words);
+    words = "changed";
+    EXPECT_EQ(jump.GetText(), "D.S. al Coda");
+    EXPECT_EQ(Riferimento(Kind::Coda).GetText(), "$");
+    EXPECT_EQ(Riferimento(Kind::Segno).GetText(), "%");
+
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
+    EXPECT_EQ(Scansione(3).GetVU2Rgt(), 3 + 2 * bar.right);
+}
+
+TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
+{
+    TestScore score;
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 120});
+    EXPECT_EQ(mark.ToDialogText(), "Allegro*30120");
+    mark.SetDialogText("Largo*4060");
+    EXPECT_EQ(mark.GetText(), "Largo");
+    ASSERT_TRUE(mark.GetMetronomo());
+    EXPECT_EQ(mark.GetMetronomo()->beat, Kind::NCroma);
+    EXPECT_EQ(mark.GetMetronomo()->perMinute, 60);
+    mark.SetDialogText("Lento*3180");
+    EXPECT_EQ(mark.GetMetronomo()->beat, Kind::NSemiminima) << "digit 3 is a quarter";
+    EXPECT_TRUE(mark.GetMetronomo()->dotted);
+    mark.SetDialogText("Presto a*b*");
+    EXPECT_EQ(mark.GetText(), "Presto a*b");
+    EXPECT_EQ(mark.GetMetronomo()->perMinute, 80) << "the mark stays";
+    EXPECT_FLOAT_EQ((Metronomo{Kind::NSemiminima, false, 60}.GetWholeMillis()), 4000);
+    EXPECT_EQ(Movimento("Adagio", std::nullopt).GetWholeMillis(), 0);
+}
+
+}  // namespace
+}  // namespace partora
