@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -253,6 +255,32 @@ TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
     ASSERT_TRUE(printer.Finish());
     EXPECT_THAT(*ReadFile(folder / "lengths.ps"),
                 HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
+}
+
+TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "numbers.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    struct Case {
+        double length;
+        const char* written;
+    };
+    constexpr Case kCases[] = {
+        {0.0625, "0.063"},      {-0.0625, "-0.063"}, {1.4375, "1.438"},
+        {-1.4375, "-1.438"},    {0.0624, "0.062"},   {3.007, "3.007"},
+        {3.07, "3.07"},         {10.2, "10.2"},      {-0.01, "-0.01"},
+        {-1000.5, "-1000.5"},   {2.9996, "3"},       {1e12, "1000000000"},
+        {-1e12, "-1000000000"}, {std::nan(""), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const Case& row : kCases)
+        printer.PrintLine("%", PU{row.length});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "numbers.ps");
+    for (const Case& row : kCases)
+        EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
 }
 
 TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)

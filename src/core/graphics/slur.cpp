@@ -83,6 +83,8 @@ Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style)
     const GPoint chord = m_end - m_start;
     m_length = std::hypot(chord.x, chord.y);
     m_angle = chord.x == 0 ? 0 : std::atan2(chord.y, chord.x);
+    m_cos = std::cos(m_angle);
+    m_sin = std::sin(m_angle);
 }
 
 SlurShape Slur::GetShape() const
@@ -106,7 +108,7 @@ Bezier Slur::GetArch() const
 double Slur::Evaluate(double t) const
 {
     t = std::clamp(t, 0.0, 1.0);
-    return std::cos(m_angle) * GetArch().Evaluate(t) + t * std::sin(m_angle) * m_length;
+    return m_cos * GetArch().Evaluate(t) + t * m_sin * m_length;
 }
 
 double Slur::GetStartHeight() const
