@@ -73,13 +73,10 @@ private:
     /// As `std::llround` does it, without its call: halves go away from zero. Taking the whole part off is exact.
     static long long RoundHalfAway(double value)
     {
-        long long whole = static_cast<long long>(value);
+        const long long whole = static_cast<long long>(value);
         const double rest = value - static_cast<double>(whole);
-        if (rest >= 0.5)
-            ++whole;
-        else if (rest <= -0.5)
-            --whole;
-        return whole;
+        // Without branches: the rest is a half or more as often as not.
+        return whole + static_cast<long long>(rest >= 0.5) - static_cast<long long>(rest <= -0.5);
     }
 
     /// Where the next `size` bytes go.
