@@ -2,6 +2,7 @@
 #include "base/external_programs.h"
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
@@ -281,6 +282,44 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
     const std::string text = *ReadFile(folder / "numbers.ps");
     for (const Case& row : kCases)
         EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
+}
+
+TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
+{
+    struct Case {
+        LineStyle style;
+        int length;
+        int lines;  ///< points joined to the one before
+        int moves;  ///< points only moved to, the start among them
+    };
+    using enum LineStyle;
+    constexpr Case kCases[] = {
+        // A solid slur goes out along its inner edge and back along its outer one: twice 1 / step + 1 points.
+        {Solid, 50, 42, 1},
+        {Solid, 100, 82, 1},
+        {Solid, 250, 162, 1},
+        // 51 points in groups of four drawn and two skipped.
+        {Dashed, 130, 35, 17},
+        // 84 points in groups of two drawn and seven skipped.
+        {Dotted, 50, 20, 65},
+    };
+    for (const Case& row : kCases) {
+        const TemporaryFolder folder;
+        GPrint printer(folder / "slur.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.DrawSlur(Slur({100, 300}, {100 + row.length, 300}, true, row.style));
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+        const std::string text = *ReadFile(folder / "slur.ps");
+        const std::string page = text.substr(text.find("%%Page:"));
+        const auto count = [&](std::string_view word) {
+            return static_cast<int>((page.size() - ReplaceAll(page, word, "").size()) / word.size());
+        };
+        EXPECT_EQ(count(" lineto"), row.lines) << row.length;
+        EXPECT_EQ(count(" moveto"), row.moves) << row.length;
+        EXPECT_EQ(count("stroke"), 1) << row.length;
+    }
 }
 
 TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
