@@ -85,6 +85,7 @@ Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style)
     m_angle = chord.x == 0 ? 0 : std::atan2(chord.y, chord.x);
     m_cos = std::cos(m_angle);
     m_sin = std::sin(m_angle);
+    m_height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
 }
 
 SlurShape Slur::GetShape() const
@@ -101,8 +102,7 @@ void Slur::SetUserShape(const SlurShape& shape)
 
 Bezier Slur::GetArch() const
 {
-    const double height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
-    return {0, height * m_k1, height * m_k2, 0};
+    return {0, m_height * m_k1, m_height * m_k2, 0};
 }
 
 double Slur::Evaluate(double t) const
