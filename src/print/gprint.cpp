@@ -69,9 +69,12 @@ void GPrint::BeginPage(int printedNumber)
 
 void GPrint::EndPage()
 {
+    // Enough for the disk to take in one go, and little enough to keep two at hand.
+    constexpr std::size_t kHandOverSize = 1 << 20;
     SetColor(Color::Black);
     PrintLine("showpage ");
-    Flush();
+    if (m_buffer.View().size() >= kHandOverSize)
+        HandOver();
 }
 
 bool GPrint::Finish()
@@ -79,14 +82,18 @@ bool GPrint::Finish()
     PrintLine("%%Trailer");
     PrintLine("%%Pages:", m_pages);
     PrintLine("%%EOF");
-    Flush();
+    HandOver();
+    m_written.get();
     return m_file.Commit();
 }
 
-void GPrint::Flush()
+void GPrint::HandOver()
 {
-    m_file.Write(m_buffer.View());
+    if (m_written.valid())
+        m_written.get();
+    std::swap(m_buffer, m_writing);
     m_buffer.Clear();
+    m_written = std::async(std::launch::async, [this] { m_file.Write(m_writing.View()); });
 }
 
 void GPrint::SetColor(Color color)

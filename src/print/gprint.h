@@ -6,6 +6,8 @@
 #include "core/graphics/gdevice.h"
 #include "print/print_buffer.h"
 
+#include <future>
+
 namespace partora {
 
 /// A length in drawing units, as an operand.
@@ -75,14 +77,18 @@ private:
 
     void ShowWords(std::string_view text, const SystemFont& font);
     void ShowMusicSign(char code, const SystemFont& font);
-    void Flush();
+    /// The file is written on a thread of its own, while the next pages are laid out; one piece at a time.
+    void HandOver();
 
     SafeFileWriter m_file;
     PrintBuffer m_buffer;
-    PageSize m_page;  ///< In drawing units.
-    float m_scale;    ///< The points in one of them.
+    PrintBuffer m_writing;  ///< on its way to the file
+    PageSize m_page;        ///< In drawing units.
+    float m_scale;          ///< The points in one of them.
     int m_pages = 0;
     bool m_white = false;
+    /// Of `m_writing`. Last, so that the writing is over before the file and the bytes go.
+    std::future<void> m_written;
 };
 
 }  // namespace partora

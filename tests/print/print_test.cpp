@@ -284,6 +284,31 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
         EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
 }
 
+TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "long.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    // Some megabytes, as a score with a slur in each of its many measures has, written while the next page is made.
+    std::string expected;
+    for (int page = 1; page <= 5; ++page) {
+        printer.BeginPage(page);
+        expected += Format("%%%%Page: %d %d \n", page, page);
+        for (int line = 0; line < 60'000; ++line) {
+            printer.PrintLine(page, line, "lineto");
+            expected += Format("%d %d lineto\n", page, line);
+        }
+        printer.EndPage();
+        expected += "showpage \n";
+    }
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "long.ps");
+    const std::size_t pages = text.find("%%Page: 1 1");
+    ASSERT_NE(pages, text.npos);
+    // Not compared with EXPECT_EQ, which would show megabytes.
+    EXPECT_TRUE(text.compare(pages, text.npos, expected + "%%Trailer\n%%Pages: 5\n%%EOF\n") == 0);
+}
+
 TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
 {
     struct Case {
