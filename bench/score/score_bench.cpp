@@ -137,6 +137,16 @@ public:
         }
     }
 
+    /// In the print view a jump counts the pages from the first, or from the one shown, up to the measure's.
+    double JumpInPrintView(MeasurePosition from, MeasurePosition to)
+    {
+        const ViewGuard view;
+        CurView().CurViewKind = ViewKind::Print;
+        m_editor.GotoTop();
+        m_editor.GotoMeasure(from);
+        return Milliseconds([&] { m_editor.GotoMeasure(to); });
+    }
+
     void Print() { Require(WritePrintFile(CurScore(), m_folder / "score.ps"), "print"); }
     void Export() { EncodeScore(CurScore(), SmfFormat::MultiTrack).SaveFile(m_folder / "score.mid"); }
 
@@ -170,6 +180,10 @@ int Run(const Path& file, const Path& folder)
     Report("slur", Milliseconds([&] { bench.SlurEveryMeasure(); }));
     Report("edit_first_slurred", bench.TimeEdits(1));
     Report("edit_last_slurred", bench.TimeEdits(CurScore().parts.GetFirst()->GetNumBattute()));
+    const MeasurePosition last = CurScore().parts.GetFirst()->GetNumBattute();
+    Report("jump_print_first_to_last", bench.JumpInPrintView(1, last));
+    Report("jump_print_last_to_middle", bench.JumpInPrintView(last, last / 2));
+    Report("jump_print_20_measures_on", bench.JumpInPrintView(last / 2, last / 2 + 20));
     Report("print", Milliseconds([&] { bench.Print(); }));
     Report("export", Milliseconds([&] { bench.Export(); }));
 

@@ -17,7 +17,9 @@ constexpr int kAnchorsPerWidth = 24;
 /// On the page of a single part, the second group of this many staves carries the second pair of parts.
 constexpr int kStavesPerPair = 5;
 
-/// A line is cut into 360 segments. After a lead-in of 4 come the 160 bits, a pause of 8, and the bits again.
+/// A line is cut into 360 segments. After a lead-in of 4 come the 160 bits, a pause of 8, and the bits again. A 1 is
+/// only a little thicker than a 0 (0.24 against 0.17 points, a 0 being as thick as a staff line), so that at 300 dpi
+/// the two print alike and the reader sees plain lines.
 constexpr std::string_view kPatternProcedure = R"(% x y width patternline
 /patterndict 8 dict def
 /patternline {
@@ -27,7 +29,7 @@ constexpr std::string_view kPatternProcedure = R"(% x y width patternline
     /i exch def /bit i 4 sub 168 mod def
     bit 160 lt {
       bit 0 ge { watermarkbits bit 8 idiv get bit 8 mod 7 sub bitshift 1 and 1 eq } { false } ifelse
-      { 1.4 } { 0.7 } ifelse subinch setlinewidth
+      { 1.0 } { 0.7 } ifelse subinch setlinewidth
       x i segment mul add y moveto segment 0 rlineto stroke
     } if
   } for

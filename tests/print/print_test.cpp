@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -245,6 +246,59 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
                 2);
 }
 
+/// A page on which `draw` has drawn, as Ghostscript renders it.
+Printout PrintOnePage(const std::function<void(GPrint&)>& draw)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "page.ps", {});
+    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    draw(printer);
+    printer.EndPage();
+    EXPECT_TRUE(printer.Finish());
+    return Printout(folder / "page.ps");
+}
+
+TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
+{
+    TestScore score;
+    const auto print = [](std::string_view letter) {
+        return PrintOnePage([letter](GPrint& printer) {
+            printer.DrawText({100, 100}, letter, FontSlot::Text);
+            printer.DrawString({100, 200}, letter, {.face = "Times New Roman"});
+            printer.DrawString({100, 300}, letter, {.face = "Helvetica", .bold = true});
+        });
+    };
+    // Where Latin-1 has "á", the fonts' own encoding has "Æ".
+    const Printout acute = print("\xE1");
+    for (const char* other : {"\xC6", "a", ""})
+        EXPECT_FALSE(acute.LooksLike(print(other))) << other;
+}
+
+TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    const Parentesi* bracket = nullptr;
+    for (const Kind kind : {Kind::ParQuadra, Kind::ParGraffa}) {
+        const auto print = [&](int upper, int lower) {
+            CurScore().brackets.RemoveBracket(bracket);
+            bracket = &CurScore().brackets.Add(kind, score.Part(upper), score.Part(lower));
+            return Printout();
+        };
+        // The bar lines within the bracket run on down to the lower part, too.
+        EXPECT_TRUE(print(3, 1).LooksLike(print(1, 3))) << static_cast<int>(kind);
+    }
+}
+
+TEST(Printing, LeavesOutABraceOfNoHeight)
+{
+    TestScore score;
+    const Printout paper = PrintOnePage([](GPrint& printer) { printer.DrawBrace({{100, 100}, {107, 100}}); });
+    EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")), Not(HasSubstr("scale")));
+}
+
 TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
 {
     const TemporaryFolder folder;
@@ -424,6 +478,51 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
+{
+    TestScore score;
+    score.Write("C4/8 D4 B3 G5 A5 C6 r/4");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::regex line(R"(^(-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt $)");
+    // Heights of the ledger lines across each note's head, from its own height.
+    const std::vector<std::vector<int>> expected{{0}, {}, {3}, {}, {0}, {-6, 0}};
+    for (int index = 0; index < std::ssize(expected); ++index) {
+        const GPoint head = score.Figure(1, index).GetPos();
+        std::vector<int> ledgers;
+        for (const std::string_view text : SplitLines(paper.text)) {
+            std::cmatch match;
+            if (!std::regex_match(text.begin(), text.end(), match, line) || match[2] != match[4])
+                continue;
+            if (std::stoi(match[1]) < head.x && head.x < std::stoi(match[3]))
+                ledgers.push_back(std::stoi(match[2]) - head.y);
+        }
+        EXPECT_EQ(ledgers, expected[index]) << "note " << index;
+    }
+}
+
+TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
+{
+    TestScore score;
+    score.Write("E4+G4+C5+E5/1");
+    ASSERT_TRUE(score.Apply(Cmd::ArpeggioDown, score.Note(1, 0)));
+    const Printout paper;
+
+    std::vector<std::pair<GlyphCode, GPoint>> elements;
+    for (const auto& glyph : FindGlyphs(paper.text, "shms")) {
+        if (glyph.first == 214 || glyph.first == 231)
+            elements.push_back(glyph);
+    }
+    ASSERT_GE(elements.size(), 3U);
+    std::ranges::sort(elements, {}, [](const auto& element) { return element.second.y; });
+    EXPECT_EQ(elements.front().first, 231);
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i].first, 214);
+        EXPECT_EQ(elements[i].second - elements[i - 1].second, (GPoint{0, 10}));
+    }
 }
 
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)

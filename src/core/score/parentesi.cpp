@@ -71,6 +71,9 @@ int ListaParentesi::Nest(const ListaSpartiti& parts)
     for (Parentesi& bracket : m_brackets) {
         const int upper = parts.IndexOf(bracket.upper.Get());
         const int lower = parts.IndexOf(bracket.lower.Get());
+        // A file may name the lower part first; drawing and bar lines take the upper from the top.
+        if (lower >= 0 && upper > lower)
+            std::swap(bracket.upper, bracket.lower);
         reaches.push_back({&bracket, std::min(upper, lower), std::max(upper, lower)});
     }
     std::ranges::stable_sort(reaches, {}, [](const Reach& reach) { return reach.last - reach.first; });

@@ -50,10 +50,14 @@ std::int32_t Partitura::Hook0(HookRequest* request)
     return 0;
 }
 
+PageSize Partitura::MeasurePage() const
+{
+    return partora::MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
+}
+
 void Partitura::Redraw()
 {
-    const PageSize page =
-        MeasurePage(CurScore(), {m_window.width - Canvas::kMargin, m_window.height - Canvas::kMargin});
+    const PageSize page = MeasurePage();
     if (Canvas* canvas = CurView().CurCanvas.Get())
         canvas->Resize(page.width + Canvas::kMargin, page.height + Canvas::kMargin);
     LayoutPage(CurScore(), page);
@@ -92,12 +96,34 @@ void Partitura::Refresh()
 bool Partitura::GotoMeasure(MeasurePosition position)
 {
     ViewRange& range = *CurScore().range;
-    const MeasurePosition before =
-        std::exchange(range.first, std::clamp(position, 1, std::max(1, CountViewedMeasures())));
-    if (range.first != before)
+    const MeasurePosition before = range.first;
+    position = std::clamp(position, 1, std::max(1, CountViewedMeasures()));
+    if (CurView().IsPrintView())
+        TurnToPageOf(position);
+    else if (std::exchange(range.first, position) != position)
         range.earlierPages.clear();
     Redraw();
     return range.first != before;
+}
+
+/// A page of the print view begins where the one before it ended, as on paper, so that it shows its own number and
+/// boxes. Pages are counted on from the one shown, or from the last of the pages turned to get there that begins
+/// before the measure.
+void Partitura::TurnToPageOf(MeasurePosition position)
+{
+    ViewRange& range = *CurScore().range;
+    while (position < range.first && !range.earlierPages.empty()) {
+        range.first = range.earlierPages.back();
+        range.earlierPages.pop_back();
+        --range.page;
+    }
+    if (position < range.first || position == 1 || range.page < 1)
+        range = {};
+    const PageSize page = MeasurePage();
+    for (LayoutPage(CurScore(), page); position >= range.end && range.end > range.first; LayoutPage(CurScore(), page)) {
+        range.earlierPages.push_back(std::exchange(range.first, range.end));
+        ++range.page;
+    }
 }
 
 bool Partitura::GotoTop()

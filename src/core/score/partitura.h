@@ -57,7 +57,8 @@ public:
     void HighlightOff() { m_hover = false; }
     bool IsHighlightOn() const { return m_hover; }
 
-    /// Each of these redraws, and answers whether anything moved.
+    /// Each of these redraws, and answers whether anything moved. In the print view `GotoMeasure` and `ShowMeasure`
+    /// turn to the page that holds the measure.
     bool GotoMeasure(MeasurePosition position);
     bool GotoTop();
     bool GotoLast() { return GotoMeasure(CurScore().parts.GetNumBattute() - 1); }
@@ -109,6 +110,8 @@ public:
     static Selection Select(DrawObject& symbol);
 
 private:
+    PageSize MeasurePage() const;
+    void TurnToPageOf(MeasurePosition position);
     bool TwoSel(GPoint click);
     bool InsertAtPoint(GPoint click);
     bool ImmediateSel(GPoint click);

@@ -285,6 +285,50 @@ TEST(Editing, APartAboveTheFirstKeepsTheTempoAndTheLetters)
     EXPECT_EQ(CurScore().GetLabels().size(), 1U);
 }
 
+TEST(Editing, ALetterStandsOverEveryPartOnceAndGoesWithOneClick)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(2)));
+    for (const int place : {1, 2})
+        EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "A") << "part " << place;
+
+    score.prompts.messages.clear();
+    score.Apply(MakeCommand(Cmd::Label, {}, "A"), score.Measure(3));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Label already present!"));
+    EXPECT_EQ(score.Measure(3).GetSignText(MeasureSlot::Label), "");
+
+    score.editor.Redraw();
+    const GPoint onLetter = score.Measure(2).GetSign(MeasureSlot::Label)->GetRect().Center();
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::Delete), SelectionType::Symbol, SelObjType::Symbol, onLetter));
+    for (const int place : {1, 2})
+        EXPECT_EQ(score.Measure(2, place).GetSignText(MeasureSlot::Label), "") << "part " << place;
+    EXPECT_TRUE(CurScore().GetLabels().empty());
+}
+
+TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | C5/4 D5 E5 F5 | C5/4 D5 E5 F5 | C5/1");
+    const auto clefCommand = [](Kind kind) {
+        return Cmd::FirstClef +
+               static_cast<int>(std::ranges::find(GetClefs(), kind, &ClefInfo::kind) - GetClefs().begin());
+    };
+    ASSERT_TRUE(score.Apply(clefCommand(Kind::CContralto), score.Measure(3)));
+    score.editor.Redraw();
+
+    const GPoint beforeThird{score.Figure(1, 2).GetPos().x - 2, score.Measure(1).GetPos().y + 4 * kStaffStep};
+    ASSERT_TRUE(
+        score.Click(MakeCommand(clefCommand(Kind::CBasso)), SelectionType::Symbol, SelObjType::Measure, beforeThird));
+    EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::CBasso) << "between the second and the third note";
+    std::vector<Kind> clefs;
+    for (const Battuta& measure : score.Part().GetMeasures())
+        clefs.push_back(measure.GetIntestazione(0).GetContext().clef);
+    EXPECT_THAT(clefs, ElementsAre(Kind::CViolino, Kind::CBasso, Kind::CContralto, Kind::CContralto));
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::Symbol) << "the clef stays armed";
+}
+
 TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
 {
     TestScore score;
@@ -487,6 +531,39 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     for (starts.pop_back(); score.editor.PageBack(); starts.pop_back())
         EXPECT_EQ(CurScore().range->first, starts.back());
     EXPECT_TRUE(starts.empty());
+}
+
+TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
+{
+    TestScore score;
+    for (int position = 1; position <= 30; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    CurView().CurViewKind = ViewKind::Print;
+    Casella& title = CurScore().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
+    title.content = "Title";
+    title.MoveTo({300, 780});
+    score.editor.GotoTop();
+    std::vector<MeasurePosition> starts{1};
+    while (score.editor.PageForward())
+        starts.push_back(CurScore().range->first);
+    ASSERT_GE(starts.size(), 3U);
+    const auto shown = [&] { return std::pair(CurScore().range->page, CurScore().range->first); };
+
+    score.editor.GotoMeasure(starts[1] + 1);
+    EXPECT_EQ(shown(), std::pair(2, starts[1])) << "back from the last page";
+    score.editor.GotoMeasure(1);
+    EXPECT_EQ(shown(), std::pair(1, 1)) << "the title page";
+    EXPECT_TRUE(score.IsInked({title.GetRect().left, title.GetRect().top})) << "with its title";
+    score.editor.GotoMeasure(30);
+    EXPECT_EQ(shown(), std::pair(static_cast<int>(starts.size()), starts.back()));
+    EXPECT_FALSE(score.editor.ShowMeasure(starts.back() + 1)) << "it is on the page shown";
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(shown(), std::pair(static_cast<int>(starts.size()) - 1, starts[starts.size() - 2]));
+
+    CurView().CurViewKind = ViewKind::Computer;
+    score.editor.GotoMeasure(starts[1] + 1);
+    EXPECT_EQ(CurScore().range->first, starts[1] + 1) << "the screen starts at the measure";
+    EXPECT_TRUE(CurScore().range->earlierPages.empty()) << "and forgets the pages turned before";
 }
 
 TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)

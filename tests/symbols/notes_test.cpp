@@ -1,0 +1,236 @@
+// Notes, chords and beams as the edit commands leave them.
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/chiave.h"
+#include "symbols/formatting_rules.h"
+#include "symbols/gruppo_note.h"
+#include "symbols/transposition.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
+{
+    std::vector<int> offsets;
+    for (const Figura& note : chord.GetMembers())
+        offsets.push_back(note.GetPos().x - chord.GetPos().x);
+    return offsets;
+}
+
+TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
+{
+    TestScore score;
+    score.Write("C5/4 D5/128 E5/8 | C5/8 D5 E5 F5 G5 A5 B5 C6");
+
+    Nota& quarter = score.Note(1, 0);
+    const int stem = std::abs(quarter.GetStemLength());
+    ASSERT_GT(stem, 10);
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, quarter));
+    EXPECT_TRUE(quarter.IsSmall());
+    EXPECT_EQ(quarter.GetStatus(), FigureStatus::Graced);
+    EXPECT_EQ(quarter.GetDuration(), 0);
+    EXPECT_EQ(std::abs(quarter.GetStemLength()), 10) << "a grace note has a short stem";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, static_cast<int>(Side::Above)}}), quarter));
+    EXPECT_FALSE(quarter.IsSmall());
+    EXPECT_EQ(quarter.GetDuration(), 0.25F);
+    EXPECT_GT(quarter.GetStemLength(), 10) << "upwards, as long as the rules say";
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, quarter)) << "already of normal size";
+    EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, quarter)) << "only an eighth note takes the slash";
+
+    Nota& shortest = score.Note(1, 1);
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, shortest));
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, shortest)) << "a 128th stays a grace note";
+    EXPECT_TRUE(shortest.IsSmall());
+
+    Nota& beamed = score.Note(2, 0);
+    ASSERT_TRUE(beamed.GetContainer());
+    EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, beamed)) << "a note of a beam has no flag to slash";
+    EXPECT_FALSE(beamed.IsSmall());
+    EXPECT_FALSE(beamed.IsAcciaccatura());
+
+    Nota& eighth = score.Note(1, 2);
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, eighth));
+    EXPECT_TRUE(eighth.IsSmall());
+    EXPECT_TRUE(eighth.IsAcciaccatura());
+    EXPECT_EQ(eighth.GetDuration(), 0);
+    EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, eighth));
+    eighth.SetSmall(false);
+    EXPECT_FALSE(score.Apply(Cmd::MakeNormal, eighth));
+    EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
+}
+
+TEST(GenericArticulation, IsOneThatTheRulesDeclare)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    const int declared = static_cast<int>(std::ssize(Rules().RuskaSymbols()));
+    ASSERT_GT(declared, 1);
+    const auto articulation = [](int index) { return MakeCommand(Cmd::GenericArticulation, {{kArgValue, index}}); };
+    for (const int index : {-1, declared, 2000})
+        EXPECT_FALSE(score.Apply(articulation(index), note)) << index;
+    EXPECT_TRUE(note.GetSigns(SignSlot::Articulation).empty());
+    EXPECT_TRUE(score.Apply(articulation(0), note));
+    EXPECT_FALSE(score.Apply(articulation(0), note)) << "the same symbol twice";
+    EXPECT_TRUE(score.Apply(articulation(1), note)) << "another symbol";
+    EXPECT_EQ(note.GetSigns(SignSlot::Articulation).size(), 2U);
+    EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
+}
+
+TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    const auto kinds = [&] {
+        std::vector<Kind> found;
+        for (const Indicazione* sign : note.GetSigns(SignSlot::Articulation))
+            found.push_back(sign->GetKind());
+        return found;
+    };
+    for (const Cmd id : {Cmd::Accento, Cmd::Staccato, Cmd::Tenuto})
+        ASSERT_TRUE(score.Apply(id, note));
+    EXPECT_FALSE(score.Apply(Cmd::Accento, note)) << "a second accent";
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Accento));
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSigns(SignSlot::Articulation)[1]));
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Accento));
+    for (const Cmd id : {Cmd::Tenuto, Cmd::Martellato, Cmd::Sforzato})
+        ASSERT_TRUE(score.Apply(id, note));
+    EXPECT_FALSE(score.Apply(Cmd::MartDolce, note)) << "a sixth";
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Martellato, Kind::Accento, Kind::Sforzato));
+}
+
+TEST(Chord, PutsEachSecondNoteOfAClusterAcrossTheStem)
+{
+    struct Case {
+        const char* music;
+        bool stemUp;
+        std::vector<int> offsets;  ///< from the lowest note
+    };
+    for (const auto& [music, stemUp, offsets] :
+         {Case{"G4+A4+B4+C5/4 r/4 r/2", true, {0, 8, 0, 8}}, Case{"B4+C5+D5+E5/4 r/4 r/2", false, {-7, 0, -7, 0}},
+          Case{"F4+G4+C5/4 r/4 r/2", true, {0, 8, 0}}}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        const auto& chord = static_cast<const Nota&>(score.Figure(1, 0));
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo) << music;
+        ASSERT_EQ(chord.GetStemLength() > 0, stemUp) << music;
+        EXPECT_EQ(GetOffsetsFromTheChord(chord), offsets) << music;
+    }
+}
+
+TEST(Chord, ItsDotsAreThoseOfEachOfItsNotes)
+{
+    TestScore score;
+    score.Write("G4+B4/4. r/8 r/2");
+    Figura& chord = score.Figure(1, 0);
+    ASSERT_EQ(chord.GetDuration(), 0.375F);
+    for (const FigureStatus status : {FigureStatus::Hidden, FigureStatus::Normal}) {
+        chord.SetStatus(status);
+        EXPECT_EQ(chord.GetDuration(), 0.375F) << "dotted once, whatever the status";
+    }
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *chord.GetMembers().GetLast()->GetSign(SignSlot::Dots)));
+    EXPECT_EQ(chord.GetDots(), 0);
+    for (const Figura& note : chord.GetMembers())
+        EXPECT_EQ(note.GetDots(), 0);
+    EXPECT_EQ(chord.GetDuration(), 0.25F);
+}
+
+TEST(Chord, DrawsTheSignsOfTheWholeChord)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    Figura& chord = score.Figure(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}}), chord));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {}, "Am xo221o 00 0 772317"), chord));
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, chord));
+    score.editor.Redraw();
+
+    RecordingDevice device;
+    chord.Draw();
+    EXPECT_EQ(device.GlyphsOf(glyph::kStemStroke).size(), 3U);
+    EXPECT_THAT(device.texts, testing::Contains("Am")) << "the name of the chord diagram";
+    EXPECT_EQ(device.GlyphsOf(glyph::kFermataAbove).size(), 1U);
+}
+
+TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
+{
+    for (const auto& [music, sloped] : {std::pair("C5/8 D5 E5 F5 r/2", true), std::pair("E4/8 A5 B4 B5 r/2", false)}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        const Figura* beamed = score.Figure(1, 0).GetContainer();
+        ASSERT_TRUE(beamed && beamed->GetKind() == Kind::GruppoNote) << music;
+        const auto& group = static_cast<const GruppoNote&>(*beamed);
+        const float ruled = Rules().RuskaStemLength(group, group.GetStemDir() == GroupStems::Up);
+        ASSERT_NE(ruled, 0) << music;
+        EXPECT_EQ(group.GetBeamLine().slope, sloped ? ruled : 0) << music;
+    }
+}
+
+TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const int after : {0, 2}) {
+        const int number = score.Figure(1, after).GetSeqNumber();
+        ASSERT_TRUE(
+            score.Apply(MakeCommand(Cmd::Space, {{kArgReference, number}, {kArgSpaceSize, 60}}), score.Measure(1)));
+    }
+    Figura& low = score.Figure(1, 1);
+    Figura& high = score.Figure(1, 3);
+    ASSERT_TRUE(low.IsSpace() && high.IsSpace());
+    low.SetStaffStep(-2);
+    high.SetStaffStep(6);
+    ASSERT_TRUE(score.Apply(Cmd::Breath, low));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, high));
+    EXPECT_FALSE(score.Apply(Cmd::Sharp, low)) << "not a command of a space";
+    score.editor.Redraw();
+    const int bottomLine = score.Measure(1).GetIntestazione(0).GetPos().y;
+    EXPECT_EQ(low.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+    EXPECT_EQ(high.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+}
+
+TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
+{
+    struct Case {
+        Kind clef;
+        int stepOfB;  ///< where that clef writes a B
+    };
+    // B flat up a whole tone is C natural in D major, whatever the clef that shows it.
+    for (const auto& [clef, stepOfB] : {Case{Kind::CBasso8, 2}, Case{Kind::CBasso8Sopra, 2}, Case{Kind::CBassoOld, 2},
+                                        Case{Kind::CTenore8, 5}, Case{Kind::CViolino, 4}}) {
+        TestScore score;
+        const auto clefs = GetClefs();
+        const auto command =
+            Cmd::FirstClef + static_cast<int>(std::ranges::find(clefs, clef, &ClefInfo::kind) - clefs.begin());
+        if (clef != Kind::CViolino) {
+            ASSERT_TRUE(score.Apply(command, score.Measure(1))) << ToInt(clef);
+        }
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(stepOfB);
+        ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), 2) << ToInt(clef);
+        EXPECT_EQ(note.GetStaffStep(), stepOfB + 1) << ToInt(clef);
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 1U) << ToInt(clef);
+        EXPECT_EQ(accidentals.front()->GetKind(), Kind::Bequadro) << ToInt(clef);
+    }
+
+    constexpr int kMinor = 15;
+    EXPECT_EQ(TransposeKey(kMinor + 2, {2, true}, false), kMinor + 4) << "B minor to C sharp minor";
+    EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
+}
+
+}  // namespace
+}  // namespace partora
