@@ -673,3 +673,85 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
 
 }  // namespace
 }  // namespace partora
+
+namespace partora {
+namespace {
+
+/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x before the
+/// half stem width by which it reaches beyond them, and how thick it is towards the heads.
+struct PrintedBeam {
+    double left;
+    double right;
+    double leftEdge;
+    double rightEdge;
+};
+
+std::vector<PrintedBeam> FindBeams(const std::string& text)
+{
+    static const std::regex beam(R"(newpath (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto\n)"
+                                 R"((\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto\nclosepath fill\n)");
+    std::vector<PrintedBeam> beams;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
+        const auto number = [&](int index) { return std::stod((*match)[index]); };
+        beams.push_back({number(1) + 0.25, number(3) - 0.25, number(2), number(4)});
+    }
+    return beams;
+}
+
+TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
+{
+    struct Beam {
+        int from;  ///< notes of the group, from 0
+        int to;
+        int hook;  ///< 5 units to the right (1) or to the left (-1) of a lone note's stem
+    };
+    struct Case {
+        std::string music;
+        int notes;
+        std::vector<Beam> inner;
+    };
+    const Case kCases[] = {
+        {"E4/8 F4/16 G4/16 r/4 r/2", 3, {{1, 2, 0}}},
+        {"E4/16 F4/8. r/4 r/2", 2, {{0, 0, 1}}},
+        {"E4/8. F4/16 r/4 r/2", 2, {{1, 1, -1}}},
+        {"E4/8 F4 r/4 r/2", 2, {}},
+        // Stems down: the inner level lies above the whole beam.
+        {"C6/8 D6/16 E6/16 r/4 r/2", 3, {{1, 2, 0}}},
+    };
+    TestScore score;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + row.music;
+    score.Write(music);
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    auto next = beams.begin();
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        const auto stemX = [&](int note) { return score.Note(measure, note).GetStemStart().x; };
+        const int towardsHeads = score.Note(measure, 0).GetStemLength() > 0 ? -1 : 1;
+        ASSERT_NE(next, beams.end()) << row.music;
+        const PrintedBeam whole = *next++;
+        EXPECT_EQ(whole.left, stemX(0)) << row.music;
+        EXPECT_EQ(whole.right, stemX(row.notes - 1)) << row.music;
+        const double slope = (whole.rightEdge - whole.leftEdge) / (whole.right - whole.left);
+        const auto wholeEdge = [&](double x) { return whole.leftEdge + (x - whole.left) * slope; };
+        for (const Beam& expected : row.inner) {
+            ASSERT_NE(next, beams.end()) << row.music;
+            const PrintedBeam beam = *next++;
+            const double left = expected.hook < 0 ? stemX(expected.to) - 5 : stemX(expected.from);
+            const double right = expected.hook > 0 ? stemX(expected.from) + 5 : stemX(expected.to);
+            EXPECT_NEAR(beam.left, left, 0.01) << row.music;
+            EXPECT_NEAR(beam.right, right, 0.01) << row.music;
+            // Parallel to the whole beam, six units nearer the heads.
+            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 0.01) << row.music;
+            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 0.01) << row.music;
+        }
+    }
+    EXPECT_EQ(next, beams.end());
+}
+
+}  // namespace
+}  // namespace partora
