@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -696,6 +697,57 @@ std::vector<PrintedBeam> FindBeams(const std::string& text)
         beams.push_back({number(1) + 0.25, number(3) - 0.25, number(2), number(4)});
     }
     return beams;
+}
+
+/// The two lines of each hairpin on paper, as (narrow end, wide end) pairs in the order they were written.
+std::vector<std::array<GPoint, 4>> FindHairpins(const std::string& text)
+{
+    static const std::regex hairpin(R"(\[\] 0 setdash\n (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \n)"
+                                    R"( (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \nstroke\n\[\] 0 setdash\n)");
+    std::vector<std::array<GPoint, 4>> hairpins;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), hairpin); match != std::sregex_iterator();
+         ++match) {
+        const auto point = [&](int index) {
+            return GPoint{std::stoi((*match)[index]), std::stoi((*match)[index + 1])};
+        };
+        hairpins.push_back({point(1), point(3), point(5), point(7)});
+    }
+    return hairpins;
+}
+
+TEST(Printing, AHairpinIsClosedOnlyWhereItBeginsOrEnds)
+{
+    TestScore score;
+    std::string music = "C5/1";
+    for (int measure = 2; measure <= 24; ++measure)
+        music += " | C5/1";
+    score.Write(music);
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(12, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Figure(14, 0), score.Figure(24, 0)));
+    const Printout paper;
+    const auto hairpins = FindHairpins(paper.text);
+    ASSERT_GE(hairpins.size(), 4U) << "each hairpin should cross at least one line break";
+    const auto isClosed = [](const std::array<GPoint, 4>& lines) { return lines[0] == lines[2]; };
+    // Each segment's lines run from its narrow end, which is on the left of a crescendo.
+    const auto opensRight = [](const std::array<GPoint, 4>& lines) { return lines[0].x < lines[1].x; };
+    std::string shapes;
+    for (const auto& lines : hairpins)
+        shapes += std::string(opensRight(lines) ? "<" : ">") + (isClosed(lines) ? "closed " : "open ");
+    const int crescendoSegments = static_cast<int>(std::ranges::count_if(hairpins, opensRight));
+    std::string expected = "<closed ";
+    for (int i = 1; i < crescendoSegments; ++i)
+        expected += "<open ";
+    for (int i = crescendoSegments + 1; i < std::ssize(hairpins); ++i)
+        expected += ">open ";
+    EXPECT_EQ(shapes, expected + ">closed ");
+    // A half open end is a quarter of the opening from each line of the wide end.
+    for (const auto& lines : hairpins) {
+        const int opening = lines[1].y - lines[3].y;
+        if (!isClosed(lines)) {
+            EXPECT_EQ(lines[0].y - lines[3].y, static_cast<int>(0.75 * opening));
+            EXPECT_EQ(lines[2].y - lines[3].y, static_cast<int>(0.25 * opening));
+        }
+    }
 }
 
 TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
