@@ -887,6 +887,7 @@ TEST(Printing, AHairpinIsClosedOnlyWhereItBeginsOrEnds)
     ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(12, 0)));
     ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Figure(14, 0), score.Figure(24, 0)));
     const Printout paper;
+    paper.Look("hairpins");
     const auto hairpins = FindHairpins(paper.text);
     ASSERT_GE(hairpins.size(), 4U) << "each hairpin should cross at least one line break";
     const auto isClosed = [](const std::array<GPoint, 4>& lines) { return lines[0] == lines[2]; };
@@ -938,6 +939,7 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
         music += (music.empty() ? "" : " | ") + row.music;
     score.Write(music);
     const Printout paper;
+    paper.Look("beams");
 
     CurView().CurViewKind = ViewKind::Print;
     const std::vector<PrintedBeam> beams = FindBeams(paper.text);
