@@ -913,6 +913,52 @@ TEST(Printing, AHairpinIsClosedOnlyWhereItBeginsOrEnds)
     }
 }
 
+/// The runs of thin lines that end with a "stroke" line, each line as its two ends.
+std::vector<std::vector<std::pair<GPoint, GPoint>>> FindStrokedLines(const std::string& text)
+{
+    static const std::regex line(R"( ?(-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt )");
+    std::vector<std::vector<std::pair<GPoint, GPoint>>> runs;
+    std::vector<std::pair<GPoint, GPoint>> run;
+    for (const std::string_view text_line : SplitLines(text)) {
+        std::cmatch match;
+        if (std::regex_match(text_line.begin(), text_line.end(), match, line)) {
+            const auto number = [&](int index) { return std::stoi(match[index]); };
+            run.emplace_back(GPoint{number(1), number(2)}, GPoint{number(3), number(4)});
+            continue;
+        }
+        if (text_line == "stroke" && !run.empty())
+            runs.push_back(run);
+        run.clear();
+    }
+    return runs;
+}
+
+TEST(Printing, AnArrowsHeadIsTwoThirdsOfItsLengthAndAtMostTwenty)
+{
+    TestScore score;
+    score.Write("C5/32 D5 E5 F5 G5 A5 B5 C6 C5 D5 E5 F5 G5 A5 B5 C6 r/2 r/4 | C5/1 | C5/1");
+    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Figure(2, 0), score.Figure(3, 0)));
+    const Printout paper;
+    std::vector<int> lengths;
+    for (const auto& lines : FindStrokedLines(paper.text)) {
+        if (lines.size() != 3)
+            continue;
+        // From the tip back to the tail, then to the ends of the two barbs.
+        const auto& [tip, tail] = lines[0];
+        const int length = tip.x - tail.x;
+        lengths.push_back(length);
+        for (const auto& barb : {lines[1], lines[2]}) {
+            EXPECT_EQ(barb.first, tip);
+            EXPECT_EQ(barb.second.x, tip.x - std::min(2 * length / 3, 20)) << length;
+        }
+        EXPECT_NEAR(lines[1].second.y + lines[2].second.y, 2 * tip.y, 1) << "the barbs lie either side of the shaft";
+    }
+    ASSERT_EQ(lengths.size(), 2U);
+    EXPECT_LT(lengths[0], 30) << "the short arrow should be too short for a head of 20";
+    EXPECT_GT(lengths[1], 30);
+}
+
 TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
 {
     struct Beam {
