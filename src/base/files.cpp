@@ -167,7 +167,15 @@ SafeFileWriter::~SafeFileWriter()
 
 bool SafeFileWriter::Write(std::string_view bytes)
 {
+    // A large file goes to the disk while it is being written, so that `Commit` has little left to wait for.
+    constexpr std::size_t kWritebackPiece = 4 << 20;
     m_good = m_good && Use<Disk>().Write(m_file, bytes);
+    m_unsynced += bytes.size();
+    if (m_good && m_unsynced >= kWritebackPiece) {
+        m_unsynced = 0;
+        if (std::fflush(m_file) == 0)
+            sync_file_range(fileno(m_file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     return m_good;
 }
 

@@ -59,6 +59,7 @@ private:
     Path m_temporary;
     std::FILE* m_file = nullptr;
     bool m_good = false;
+    std::size_t m_unsynced = 0;  ///< bytes written since the disk was last asked to take them
 };
 
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view bytes);

@@ -5,7 +5,6 @@
 #include "print/postscript.h"
 #include "print/prolog.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -54,7 +53,8 @@ bool GPrint::WriteProlog(const FontSource& fonts)
 {
     if (!m_file.Write({}))
         return false;
-    m_buffer = MakeProlog(m_scale, fonts);
+    m_buffer.Clear();
+    m_buffer.Append(MakeProlog(m_scale, fonts));
     const PageSize page = GetPageSize();
     if (page.width > page.height)
         PrintLine("%%Orientation: Landscape");
@@ -69,9 +69,12 @@ void GPrint::BeginPage(int printedNumber)
 
 void GPrint::EndPage()
 {
+    // Enough for the disk to take in one go, and little enough to keep two at hand.
+    constexpr std::size_t kHandOverSize = 1 << 20;
     SetColor(Color::Black);
     PrintLine("showpage ");
-    Flush();
+    if (m_buffer.View().size() >= kHandOverSize)
+        HandOver();
 }
 
 bool GPrint::Finish()
@@ -79,62 +82,18 @@ bool GPrint::Finish()
     PrintLine("%%Trailer");
     PrintLine("%%Pages:", m_pages);
     PrintLine("%%EOF");
-    Flush();
+    HandOver();
+    m_written.get();
     return m_file.Commit();
 }
 
-void GPrint::Flush()
+void GPrint::HandOver()
 {
-    m_file.Write(m_buffer);
-    m_buffer.clear();
-}
-
-void GPrint::Put(std::string_view word)
-{
-    m_buffer.append(word) += ' ';
-}
-
-void GPrint::Put(int number)
-{
-    char digits[12];
-    Put({digits, std::to_chars(digits, std::end(digits), number).ptr});
-}
-
-void GPrint::Put(double number)
-{
-    // To a thousandth, which is finer than any printer's dot.
-    constexpr double kLargest = 1e9;
-    constexpr int kParts = 1000;
-    number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
-    const long long parts = std::llround(number * kParts);
-    if (parts % kParts == 0)
-        return Put(static_cast<int>(parts / kParts));
-    char digits[32];
-    char* end = digits;
-    if (parts < 0)
-        *end++ = '-';
-    const long long size = std::abs(parts);
-    end = std::to_chars(end, std::end(digits), size / kParts).ptr;
-    *end++ = '.';
-    for (int fraction = static_cast<int>(size % kParts), place = kParts / 10; fraction != 0; place /= 10) {
-        *end++ = static_cast<char>('0' + fraction / place);
-        fraction %= place;
-    }
-    Put({digits, end});
-}
-
-void GPrint::Put(PU length)
-{
-    Put(length.units);
-    Put("PU");
-}
-
-void GPrint::Put(GPoint point)
-{
-    Put(point.x);
-    Put("PU");
-    Put(point.y);
-    Put("PU");
+    if (m_written.valid())
+        m_written.get();
+    std::swap(m_buffer, m_writing);
+    m_buffer.Clear();
+    m_written = std::async(std::launch::async, [this] { m_file.Write(m_writing.View()); });
 }
 
 void GPrint::SetColor(Color color)
@@ -324,9 +283,10 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
     std::size_t count = 0;
     for (const std::uint32_t pixel : picture.pixels) {
         const int grey = GreyOf(pixel);
-        m_buffer += {kDigits[grey / 16], kDigits[grey % 16]};
+        const char digits[] = {kDigits[grey / 16], kDigits[grey % 16]};
+        m_buffer.Append({digits, 2});
         if (++count % kPixelsPerLine == 0)
-            m_buffer += '\n';
+            m_buffer.Append("\n");
     }
     PrintLine("\ngrestore");
 }

@@ -4,6 +4,9 @@
 #include "base/files.h"
 #include "base/print_params.h"
 #include "core/graphics/gdevice.h"
+#include "print/print_buffer.h"
+
+#include <future>
 
 namespace partora {
 
@@ -30,7 +33,7 @@ public:
     void PrintLine(const Items&... items)
     {
         (Put(items), ...);
-        m_buffer.back() = '\n';
+        m_buffer.Back() = '\n';
     }
 
     int GetWidth() const override { return m_page.width; }
@@ -56,22 +59,36 @@ public:
     void DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
 
 private:
-    void Put(std::string_view word);
-    void Put(int number);
-    void Put(double number);
-    void Put(PU length);
-    void Put(GPoint point);
+    void Put(std::string_view word) { m_buffer.AppendWord(word); }
+    void Put(int number) { m_buffer.AppendWord(static_cast<long long>(number)); }
+    void Put(double number) { m_buffer.AppendWord(number); }
+    void Put(PU length)
+    {
+        Put(length.units);
+        Put("PU");
+    }
+    void Put(GPoint point)
+    {
+        Put(point.x);
+        Put("PU");
+        Put(point.y);
+        Put("PU");
+    }
 
     void ShowWords(std::string_view text, const SystemFont& font);
     void ShowMusicSign(char code, const SystemFont& font);
-    void Flush();
+    /// The file is written on a thread of its own, while the next pages are laid out; one piece at a time.
+    void HandOver();
 
     SafeFileWriter m_file;
-    std::string m_buffer;
-    PageSize m_page;  ///< In drawing units.
-    float m_scale;    ///< The points in one of them.
+    PrintBuffer m_buffer;
+    PrintBuffer m_writing;  ///< on its way to the file
+    PageSize m_page;        ///< In drawing units.
+    float m_scale;          ///< The points in one of them.
     int m_pages = 0;
     bool m_white = false;
+    /// Of `m_writing`. Last, so that the writing is over before the file and the bytes go.
+    std::future<void> m_written;
 };
 
 }  // namespace partora

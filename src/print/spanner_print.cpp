@@ -43,6 +43,7 @@ void SetDashes(GPrint& printer, LineStyle style)
     printer.PrintLine(kPatterns[static_cast<int>(style)]);
 }
 
+/// Every spanner but a change of reference ends so, with nothing left of its path or its dashes.
 void EndLines(GPrint& printer)
 {
     printer.PrintLine("stroke");
@@ -93,6 +94,7 @@ void PrintTrillLine(GPrint& printer, const Piece& piece)
     const GlyphMetrics& trill = GetMetrics(kTrill);
     PrintGlyph(printer, PlacedAt(piece.start, kTrillLineSign) + GPoint{trill.left, trill.down}, kTrill);
     PrintWaves(printer, PlacedAt(piece.start, kTrillLineWave), 1, piece.Waves() * 1.24 + 1);
+    EndLines(printer);
 }
 
 /// The pedal sign stands on the line's reference, as on the screen; the release sign ends the line.
@@ -146,6 +148,7 @@ void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piec
     const GPoint hook = start + GPoint{std::max(piece.length, signWidth + kDashPitch), 0};
     ThinLine(printer, hook, {hook.x, hook.y + (above ? -kDashPitch : kDashPitch)});
     ThinLine(printer, hook, {hook.x - kDashPitch, hook.y});
+    EndLines(printer);
 }
 
 /// From the left edge of the first head to just before the last one's stem, with a hook at each end.
@@ -193,7 +196,9 @@ void PrintPiece(GPrint& printer, const LineSpanner& line, const Piece& piece)
     switch (line.GetKind()) {
     case Kind::Forcella: return PrintHairpin(printer, line, piece);
     case Kind::Freccia: return PrintArrow(printer, piece);
-    case Kind::Onda: return PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.Waves() * 1.23 + 1);
+    case Kind::Onda:
+        PrintWaves(printer, PlacedAt(piece.start, kLineWave), 0, piece.Waves() * 1.23 + 1);
+        return EndLines(printer);
     case Kind::TrilloOnda: return PrintTrillLine(printer, piece);
     case Kind::PedaleFinoA: return PrintPedalLine(printer, line, piece);
     case Kind::CambioRit: return PrintRefrainChange(printer, line, piece);

@@ -51,6 +51,25 @@ TEST(WriteFile, LeavesTheOldFileWholeWhenTheDiskFails)
     EXPECT_FALSE(WriteFile(folder / "missing/song", "x"));
 }
 
+TEST(SafeFileWriter, ALargeFileWrittenInPiecesAppearsWholeAndOnlyOnCommit)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "score.ps", "old"));
+    std::string expected;
+    {
+        SafeFileWriter writer(folder / "score.ps");
+        for (const char piece : {'a', 'b', 'c'}) {
+            const std::string bytes(3 << 20, piece);
+            ASSERT_TRUE(writer.Write(bytes));
+            expected += bytes;
+            EXPECT_EQ(ReadFile(folder / "score.ps"), "old");
+        }
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(ReadFile(folder / "score.ps"), expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), {}), 1);
+}
+
 TEST(CopyFile, CopiesLargeFilesAndSparesAFileCopiedOntoItself)
 {
     const TemporaryFolder folder;

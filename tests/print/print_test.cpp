@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
@@ -17,7 +18,10 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -340,6 +344,95 @@ TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
     ASSERT_TRUE(printer.Finish());
     EXPECT_THAT(*ReadFile(folder / "lengths.ps"),
                 HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
+}
+
+TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "numbers.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    struct Case {
+        double length;
+        const char* written;
+    };
+    constexpr Case kCases[] = {
+        {0.0625, "0.063"},      {-0.0625, "-0.063"}, {1.4375, "1.438"},
+        {-1.4375, "-1.438"},    {0.0624, "0.062"},   {3.007, "3.007"},
+        {3.07, "3.07"},         {10.2, "10.2"},      {-0.01, "-0.01"},
+        {-1000.5, "-1000.5"},   {2.9996, "3"},       {1e12, "1000000000"},
+        {-1e12, "-1000000000"}, {std::nan(""), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const Case& row : kCases)
+        printer.PrintLine("%", PU{row.length});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "numbers.ps");
+    for (const Case& row : kCases)
+        EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
+}
+
+TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "long.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    // Some megabytes, as a score with a slur in each of its many measures has, written while the next page is made.
+    std::string expected;
+    for (int page = 1; page <= 5; ++page) {
+        printer.BeginPage(page);
+        expected += Format("%%%%Page: %d %d \n", page, page);
+        for (int line = 0; line < 60'000; ++line) {
+            printer.PrintLine(page, line, "lineto");
+            expected += Format("%d %d lineto\n", page, line);
+        }
+        printer.EndPage();
+        expected += "showpage \n";
+    }
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "long.ps");
+    const std::size_t pages = text.find("%%Page: 1 1");
+    ASSERT_NE(pages, text.npos);
+    // Not compared with EXPECT_EQ, which would show megabytes.
+    EXPECT_TRUE(text.compare(pages, text.npos, expected + "%%Trailer\n%%Pages: 5\n%%EOF\n") == 0);
+}
+
+TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
+{
+    struct Case {
+        LineStyle style;
+        int length;
+        int lines;  ///< points joined to the one before
+        int moves;  ///< points only moved to, the start among them
+    };
+    using enum LineStyle;
+    constexpr Case kCases[] = {
+        // A solid slur goes out along its inner edge and back along its outer one: twice 1 / step + 1 points.
+        {Solid, 50, 42, 1},
+        {Solid, 100, 82, 1},
+        {Solid, 250, 162, 1},
+        // 51 points in groups of four drawn and two skipped.
+        {Dashed, 130, 35, 17},
+        // 84 points in groups of two drawn and seven skipped.
+        {Dotted, 50, 20, 65},
+    };
+    for (const Case& row : kCases) {
+        const TemporaryFolder folder;
+        GPrint printer(folder / "slur.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.DrawSlur(Slur({100, 300}, {100 + row.length, 300}, true, row.style));
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+        const std::string text = *ReadFile(folder / "slur.ps");
+        const std::string page = text.substr(text.find("%%Page:"));
+        const auto count = [&](std::string_view word) {
+            return static_cast<int>((page.size() - ReplaceAll(page, word, "").size()) / word.size());
+        };
+        EXPECT_EQ(count(" lineto"), row.lines) << row.length;
+        EXPECT_EQ(count(" moveto"), row.moves) << row.length;
+        EXPECT_EQ(count("stroke"), 1) << row.length;
+    }
 }
 
 TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
@@ -739,6 +832,187 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
 
     EXPECT_TRUE(PrintPages(CurScore()));
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
+}
+
+}  // namespace
+}  // namespace partora
+
+namespace partora {
+namespace {
+
+/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x before the
+/// half stem width by which it reaches beyond them, and how thick it is towards the heads.
+struct PrintedBeam {
+    double left;
+    double right;
+    double leftEdge;
+    double rightEdge;
+};
+
+std::vector<PrintedBeam> FindBeams(const std::string& text)
+{
+    static const std::regex beam(R"(newpath (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto\n)"
+                                 R"((\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto\nclosepath fill\n)");
+    std::vector<PrintedBeam> beams;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
+        const auto number = [&](int index) { return std::stod((*match)[index]); };
+        beams.push_back({number(1) + 0.25, number(3) - 0.25, number(2), number(4)});
+    }
+    return beams;
+}
+
+/// The two lines of each hairpin on paper, as (narrow end, wide end) pairs in the order they were written.
+std::vector<std::array<GPoint, 4>> FindHairpins(const std::string& text)
+{
+    static const std::regex hairpin(R"(\[\] 0 setdash\n (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \n)"
+                                    R"( (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \nstroke\n\[\] 0 setdash\n)");
+    std::vector<std::array<GPoint, 4>> hairpins;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), hairpin); match != std::sregex_iterator();
+         ++match) {
+        const auto point = [&](int index) {
+            return GPoint{std::stoi((*match)[index]), std::stoi((*match)[index + 1])};
+        };
+        hairpins.push_back({point(1), point(3), point(5), point(7)});
+    }
+    return hairpins;
+}
+
+TEST(Printing, AHairpinIsClosedOnlyWhereItBeginsOrEnds)
+{
+    TestScore score;
+    std::string music = "C5/1";
+    for (int measure = 2; measure <= 24; ++measure)
+        music += " | C5/1";
+    score.Write(music);
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(12, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Figure(14, 0), score.Figure(24, 0)));
+    const Printout paper;
+    paper.Look("hairpins");
+    const auto hairpins = FindHairpins(paper.text);
+    ASSERT_GE(hairpins.size(), 4U) << "each hairpin should cross at least one line break";
+    const auto isClosed = [](const std::array<GPoint, 4>& lines) { return lines[0] == lines[2]; };
+    // Each segment's lines run from its narrow end, which is on the left of a crescendo.
+    const auto opensRight = [](const std::array<GPoint, 4>& lines) { return lines[0].x < lines[1].x; };
+    std::string shapes;
+    for (const auto& lines : hairpins)
+        shapes += std::string(opensRight(lines) ? "<" : ">") + (isClosed(lines) ? "closed " : "open ");
+    const int crescendoSegments = static_cast<int>(std::ranges::count_if(hairpins, opensRight));
+    std::string expected = "<closed ";
+    for (int i = 1; i < crescendoSegments; ++i)
+        expected += "<open ";
+    for (int i = crescendoSegments + 1; i < std::ssize(hairpins); ++i)
+        expected += ">open ";
+    EXPECT_EQ(shapes, expected + ">closed ");
+    // A half open end is a quarter of the opening from each line of the wide end.
+    for (const auto& lines : hairpins) {
+        const int opening = lines[1].y - lines[3].y;
+        if (!isClosed(lines)) {
+            EXPECT_EQ(lines[0].y - lines[3].y, static_cast<int>(0.75 * opening));
+            EXPECT_EQ(lines[2].y - lines[3].y, static_cast<int>(0.25 * opening));
+        }
+    }
+}
+
+/// The runs of thin lines that end with a "stroke" line, each line as its two ends.
+std::vector<std::vector<std::pair<GPoint, GPoint>>> FindStrokedLines(const std::string& text)
+{
+    static const std::regex line(R"( ?(-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt )");
+    std::vector<std::vector<std::pair<GPoint, GPoint>>> runs;
+    std::vector<std::pair<GPoint, GPoint>> run;
+    for (const std::string_view text_line : SplitLines(text)) {
+        std::cmatch match;
+        if (std::regex_match(text_line.begin(), text_line.end(), match, line)) {
+            const auto number = [&](int index) { return std::stoi(match[index]); };
+            run.emplace_back(GPoint{number(1), number(2)}, GPoint{number(3), number(4)});
+            continue;
+        }
+        if (text_line == "stroke" && !run.empty())
+            runs.push_back(run);
+        run.clear();
+    }
+    return runs;
+}
+
+TEST(Printing, AnArrowsHeadIsTwoThirdsOfItsLengthAndAtMostTwenty)
+{
+    TestScore score;
+    score.Write("C5/32 D5 E5 F5 G5 A5 B5 C6 C5 D5 E5 F5 G5 A5 B5 C6 r/2 r/4 | C5/1 | C5/1");
+    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Figure(2, 0), score.Figure(3, 0)));
+    const Printout paper;
+    std::vector<int> lengths;
+    for (const auto& lines : FindStrokedLines(paper.text)) {
+        if (lines.size() != 3)
+            continue;
+        // From the tip back to the tail, then to the ends of the two barbs.
+        const auto& [tip, tail] = lines[0];
+        const int length = tip.x - tail.x;
+        lengths.push_back(length);
+        for (const auto& barb : {lines[1], lines[2]}) {
+            EXPECT_EQ(barb.first, tip);
+            EXPECT_EQ(barb.second.x, tip.x - std::min(2 * length / 3, 20)) << length;
+        }
+        EXPECT_NEAR(lines[1].second.y + lines[2].second.y, 2 * tip.y, 1) << "the barbs lie either side of the shaft";
+    }
+    ASSERT_EQ(lengths.size(), 2U);
+    EXPECT_LT(lengths[0], 30) << "the short arrow should be too short for a head of 20";
+    EXPECT_GT(lengths[1], 30);
+}
+
+TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
+{
+    struct Beam {
+        int from;  ///< notes of the group, from 0
+        int to;
+        int hook;  ///< 5 units to the right (1) or to the left (-1) of a lone note's stem
+    };
+    struct Case {
+        std::string music;
+        int notes;
+        std::vector<Beam> inner;
+    };
+    const Case kCases[] = {
+        {"E4/8 F4/16 G4/16 r/4 r/2", 3, {{1, 2, 0}}},
+        {"E4/16 F4/8. r/4 r/2", 2, {{0, 0, 1}}},
+        {"E4/8. F4/16 r/4 r/2", 2, {{1, 1, -1}}},
+        {"E4/8 F4 r/4 r/2", 2, {}},
+        // Stems down: the inner level lies above the whole beam.
+        {"C6/8 D6/16 E6/16 r/4 r/2", 3, {{1, 2, 0}}},
+    };
+    TestScore score;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + row.music;
+    score.Write(music);
+    const Printout paper;
+    paper.Look("beams");
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    auto next = beams.begin();
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        const auto stemX = [&](int note) { return score.Note(measure, note).GetStemStart().x; };
+        const int towardsHeads = score.Note(measure, 0).GetStemLength() > 0 ? -1 : 1;
+        ASSERT_NE(next, beams.end()) << row.music;
+        const PrintedBeam whole = *next++;
+        EXPECT_EQ(whole.left, stemX(0)) << row.music;
+        EXPECT_EQ(whole.right, stemX(row.notes - 1)) << row.music;
+        const double slope = (whole.rightEdge - whole.leftEdge) / (whole.right - whole.left);
+        const auto wholeEdge = [&](double x) { return whole.leftEdge + (x - whole.left) * slope; };
+        for (const Beam& expected : row.inner) {
+            ASSERT_NE(next, beams.end()) << row.music;
+            const PrintedBeam beam = *next++;
+            const double left = expected.hook < 0 ? stemX(expected.to) - 5 : stemX(expected.from);
+            const double right = expected.hook > 0 ? stemX(expected.from) + 5 : stemX(expected.to);
+            EXPECT_NEAR(beam.left, left, 0.01) << row.music;
+            EXPECT_NEAR(beam.right, right, 0.01) << row.music;
+            // Parallel to the whole beam, six units nearer the heads.
+            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 0.01) << row.music;
+            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 0.01) << row.music;
+        }
+    }
+    EXPECT_EQ(next, beams.end());
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style)
     const GPoint chord = m_end - m_start;
     m_length = std::hypot(chord.x, chord.y);
     m_angle = chord.x == 0 ? 0 : std::atan2(chord.y, chord.x);
+    m_cos = std::cos(m_angle);
+    m_sin = std::sin(m_angle);
+    m_height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
 }
 
 SlurShape Slur::GetShape() const
@@ -99,14 +102,13 @@ void Slur::SetUserShape(const SlurShape& shape)
 
 Bezier Slur::GetArch() const
 {
-    const double height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
-    return {0, height * m_k1, height * m_k2, 0};
+    return {0, m_height * m_k1, m_height * m_k2, 0};
 }
 
 double Slur::Evaluate(double t) const
 {
     t = std::clamp(t, 0.0, 1.0);
-    return std::cos(m_angle) * GetArch().Evaluate(t) + t * std::sin(m_angle) * m_length;
+    return m_cos * GetArch().Evaluate(t) + t * m_sin * m_length;
 }
 
 double Slur::GetStartHeight() const

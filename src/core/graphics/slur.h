@@ -59,6 +59,11 @@ private:
     LineStyle m_style;
     double m_length;
     double m_angle;
+    /// Of the angle: every point of the curve needs them.
+    double m_cos;
+    double m_sin;
+    /// Of the arch's control points before the user's factors, negative below the chord.
+    double m_height;
     double m_k1 = 1;
     double m_k2 = 1;
 };
