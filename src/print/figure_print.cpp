@@ -365,8 +365,7 @@ void Print(GPrint& printer, Battuta& measure)
         for (const Figura& figure : layer.GetFigures())
             Print(printer, figure);
     }
-    // Not yet written for paper: drawn there as on the screen.
-    measure.DrawSigns();
+    PrintSigns(printer, measure);
 }
 
 }  // namespace partora

@@ -333,11 +333,8 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
 
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
-    // The layout has made room for the screen's letters, which are narrower than the printer's.
-    if (slot == FontSlot::Text && text.size() > 1)
-        PrintLine(PostScriptString(text), pen, MeasureText(text, slot).right, "PU shfit");
-    else if (!text.empty())
-        PrintLine(PostScriptString(text), pen, ShowProcedure(slot));
+    if (!text.empty())
+        PrintLine(PostScriptString(text), pen, ShowProcedure(slot), "");
 }
 
 void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)

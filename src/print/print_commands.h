@@ -51,7 +51,7 @@ inline void ResetFont(GPrint& printer)
     printer.PrintLine("setmusicfont ");
 }
 
-/// In the text font, on the base line from `pen`, in no more room than the screen gives it.
+/// In the text font (Times 14, whose widths the screen's text font has too), on the base line from `pen`.
 inline void ShowText(GPrint& printer, GPoint pen, std::string_view text)
 {
     if (text.empty())

@@ -140,8 +140,7 @@ private:
             if (spanner)
                 Print(m_printer, *spanner);
         }
-        // Not yet written for paper: drawn there as on the screen.
-        part.GetLyrics().Draw(part.Systems());
+        PrintLyrics(m_printer, part);
     }
 
     void PrintName(const Spartito& part)

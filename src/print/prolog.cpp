@@ -61,12 +61,6 @@ constexpr std::string_view kProcedures = R"(
 % x1 y1 x2 y2 lnt
 /nosetlnt { moveto lineto stroke } bind def
 /lnt { 0.5 PU setlinewidth nosetlnt } bind def
-% string x y width shfit: as shti, but condensed by up to 15 per cent to stay within the width
-/shfit {
-  gsave 3 1 roll translate times
-  1 index stringwidth pop 2 copy lt { div dup 0.85 lt { pop 0.85 } if 1 scale } { pop pop } ifelse
-  0 0 moveto show grestore
-} def
 % string right y shright: as shti, but the text ends at that point
 /shright { times moveto dup stringwidth pop neg 0 rmoveto show } def
 setmusicfont

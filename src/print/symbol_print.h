@@ -15,11 +15,14 @@ class Figura;
 class GruppoNote;
 class Indicazione;
 class IntEsteso;
+class Spartito;
 class Intestazione;
 class Tempo;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
 void Print(GPrint& printer, Battuta& measure);
+/// Its tempo mark, texts, counts and scansion, and its number where it begins a line.
+void PrintSigns(GPrint& printer, const Battuta& measure);
 void Print(GPrint& printer, Intestazione& header);
 void Print(GPrint& printer, const Tempo& time);
 /// `staves` are the heights of the bottom lines of the staves that its dots or repeat sign stand on.
@@ -28,6 +31,8 @@ void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
 /// Each of its segments on the page of the current view.
 void Print(GPrint& printer, IntEsteso& spanner);
+/// The lyrics of the part on the systems of the page.
+void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 

@@ -231,7 +231,13 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     if (!IsBetween(command.CommandId, Cmd::Arpeggio, Cmd::ArpeggioDown))
         return Nota::SymCommand(command);
     const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);
-    return DoneIf(!GetSign(SignSlot::Arpeggio) && Attach(std::make_unique<Arpeggio>(direction)));
+    if (GetSign(SignSlot::Arpeggio))
+        return CommandResult::Refused;
+    Indicazione* arpeggio = Attach(std::make_unique<Arpeggio>(direction));
+    if (!arpeggio)
+        return CommandResult::Refused;
+    arpeggio->FillLogEntry(command);
+    return CommandResult::Done;
 }
 
 }  // namespace partora

@@ -83,7 +83,8 @@ void Figura::SetStaffStep(int step)
 float Figura::GetDuration() const
 {
     constexpr float kDotted[] = {1, 1.5F, 1.75F, 1.875F};
-    return TakesNoTime() ? 0 : GetNominalDuration() * kDotted[GetDots()];
+    const int dots = GetDots();
+    return TakesNoTime() ? 0 : GetNominalDuration() * (dots <= PuntoValore::kMostLengthening ? kDotted[dots] : 1);
 }
 
 float Figura::GetRealDuration(float denominator, float numerator) const

@@ -120,24 +120,35 @@ Extents Movimento::GetExtents() const
     return extents;
 }
 
+std::unique_ptr<Nota> Movimento::MakeBeat() const
+{
+    if (!m_metronome)
+        return nullptr;
+    const GPoint afterLead = GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right, 0};
+    auto beat = std::make_unique<Nota>(m_metronome->beat);
+    beat->SetColor(GetShownColor());
+    beat->SetSmall(true);
+    beat->SetStem(Side::Above);
+    beat->SetDots(m_metronome->dotted);
+    beat->PlaceAt(0);
+    beat->SetPos(afterLead + GPoint{5, 1});
+    beat->Layout(LayoutPass::OutsideSlurs);
+    return beat;
+}
+
+GPoint Movimento::GetTailPen() const
+{
+    return GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right + kBeatWidth, 0};
+}
+
 void Movimento::Draw()
 {
     CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos(), GetLead(), FontSlot::Text);
-    if (!m_metronome)
-        return;
-
-    const GPoint afterLead = GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right, 0};
-    Nota beat(m_metronome->beat);
-    beat.SetColor(GetShownColor());
-    beat.SetSmall(true);
-    beat.SetStem(Side::Above);
-    beat.SetDots(m_metronome->dotted);
-    beat.PlaceAt(0);
-    beat.SetPos(afterLead + GPoint{5, 1});
-    beat.Layout(LayoutPass::OutsideSlurs);
-    beat.Draw();
-    CurDevice().DrawText(afterLead + GPoint{kBeatWidth, 0}, GetTail(), FontSlot::Text);
+    if (const std::unique_ptr<Nota> beat = MakeBeat()) {
+        beat->Draw();
+        CurDevice().DrawText(GetTailPen(), GetTail(), FontSlot::Text);
+    }
 }
 
 bool Movimento::Inspect()

@@ -59,14 +59,20 @@ public:
     /// Without a whole tail after the last "*", only the text changes.
     void SetDialogText(std::string_view text);
 
+    /// Its text, and the opening parenthesis of a metronome mark: "Allegro (".
+    std::string GetLead() const;
+    /// "= 120)", or nothing without a metronome mark.
+    std::string GetTail() const;
+    /// The small note of its metronome mark, laid out after the lead; none without a mark.
+    std::unique_ptr<Nota> MakeBeat() const;
+    /// Where the tail begins.
+    GPoint GetTailPen() const;
+
     Extents GetExtents() const override;
     void Draw() override;
     bool Inspect() override;
 
 private:
-    std::string GetLead() const;
-    std::string GetTail() const;
-
     std::string m_text;
     std::optional<Metronomo> m_metronome;
 };

@@ -72,6 +72,12 @@ int Arpeggio::GetLength() const
     return m_elements * kArpeggioPitch;
 }
 
+void Arpeggio::FillLogEntry(EditCommand& entry) const
+{
+    Indicazione::FillLogEntry(entry);
+    entry.ArgV[kArgVariant] = static_cast<std::int16_t>(m_direction);
+}
+
 Extents Arpeggio::GetExtents() const
 {
     const GlyphMetrics& wave = GetMetrics(kArpeggioWave);

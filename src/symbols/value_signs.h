@@ -22,10 +22,14 @@ private:
     FermataType m_type;
 };
 
-/// One to three augmentation dots.
+/// Augmentation dots. The commands make one to three, which lengthen the value; a file may hold more, which are only
+/// drawn.
 class PuntoValore : public Indicazione {
 public:
-    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 1, 3)) {}
+    static constexpr int kMostLengthening = 3;
+    static constexpr int kMost = 8;  ///< kept of a file's count, so that the row stays on the page
+
+    explicit PuntoValore(int count) : Indicazione(Kind::PuntoValore), m_count(std::clamp(count, 1, kMost)) {}
 
     int GetCount() const { return m_count; }
     Extents GetExtents() const override { return {2, 1, 1, 5 * m_count}; }
@@ -62,6 +66,7 @@ public:
     int GetLength() const;
     Extents GetExtents() const override;
     void Draw() override;
+    void FillLogEntry(EditCommand& entry) const override;
 
 private:
     ArpeggioDirection m_direction;

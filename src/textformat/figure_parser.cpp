@@ -3,6 +3,9 @@
 #include "textformat/keywords.h"
 #include "textformat/symbol_parser.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace partora::vds {
 namespace {
 
@@ -199,6 +202,28 @@ private:
         return chord;
     }
 
+    /// A group writes one side for all its stems, or each note's own when the beam lies between two staves: then
+    /// the upper staff's stems point down and the lower staff's up.
+    static GroupStems GetStems(const std::vector<Figure>& members)
+    {
+        bool up = false;
+        bool down = false;
+        int upperStaff = std::numeric_limits<int>::max();
+        for (const Figure& member : members) {
+            if (!member->IsNota())
+                continue;
+            const int stem = static_cast<const Nota&>(*member).GetStemLength();
+            up = up || stem > 0;
+            down = down || stem < 0;
+            upperStaff = std::min(upperStaff, member->GetStaff());
+        }
+        if (up && down)
+            return upperStaff > 0 ? GroupStems::Staff23 : GroupStems::Staff12;
+        const auto first = std::ranges::find_if(members, &Figura::IsNota);
+        return first != members.end() && static_cast<const Nota&>(**first).GetStemLength() < 0 ? GroupStems::Down
+                                                                                               : GroupStems::Up;
+    }
+
     void ParseGroup()
     {
         auto group = std::make_unique<GruppoNote>();
@@ -211,9 +236,7 @@ private:
         m_in.Require(members.size() >= kFewestMembers);
         m_in.Expect("EB");
 
-        const auto first = std::ranges::find_if(members, &Figura::IsNota);
-        if (first != members.end() && static_cast<const Nota&>(**first).GetStemLength() < 0)
-            group->SetStemDir(GroupStems::Down);
+        group->SetStemDir(GetStems(members));
         m_layer.AddGroup(std::move(group), std::move(members));
     }
 

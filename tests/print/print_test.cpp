@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/text.h"
+#include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
@@ -10,6 +11,8 @@
 #include "support/score/test_score.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
+#include "symbols/figure_text.h"
+#include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
@@ -243,6 +246,36 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
                 2);
 }
 
+TEST(Printing, PrintedTextsEndWhereTheScreensLettersDo)
+{
+    // Tempo words, lyrics and labels, with accented letters of the printer's re-encoding.
+    const std::vector<std::string> words = {"Allegro (",
+                                            "96)",
+                                            "wall;",
+                                            "Moderato assai",
+                                            "D.C. al Fine",
+                                            "Ave Mar\xED"
+                                            "a",
+                                            "m\xE1s",
+                                            "WWW",
+                                            "il",
+                                            "rit."};
+    const TemporaryFolder folder;
+    GPrint printer(folder / "words.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    for (std::size_t line = 0; line < words.size(); ++line)
+        printer.DrawText({100, 100 + 30 * static_cast<int>(line)}, words[line], FontSlot::Text);
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const Printout paper(folder / "words.ps");
+    for (std::size_t line = 0; line < words.size(); ++line) {
+        const int y = 100 + 30 * static_cast<int>(line);
+        EXPECT_NEAR(paper.FindRightmostInk(y, y + 10), 100 + MeasureText(words[line], FontSlot::Text).right, 2.5)
+            << words[line];
+    }
+}
+
 /// A page on which `draw` has drawn, as Ghostscript renders it.
 Printout PrintOnePage(const std::function<void(GPrint&)>& draw)
 {
@@ -386,6 +419,135 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
+{
+    TestScore score;
+    score.EnsureMeasures(40);
+    const EditCommand tempo = MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s");
+    ASSERT_TRUE(score.Apply(tempo, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "B"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Scansion, {{kArgValue, 2}}), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::JumpText, {}, "D.C. (\\)"), score.Measure(2)));
+    ASSERT_TRUE(score.Apply(Cmd::Segno, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "4"), score.Measure(4)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto sign = [&score](MeasurePosition measure, MeasureSlot slot) -> const DrawObject& {
+        return *score.Measure(measure).GetSign(slot);
+    };
+    const auto line = [](const std::string& text, GPoint at, const std::string& procedure) {
+        return Format("\n%s %d PU %d PU %s \nsetmusicfont \n", text, at.x, at.y, procedure);
+    };
+    const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
+    const std::string expected[] = {
+        line("(Vivo \\(%s)", mark.GetShownPos(), "shti"),
+        line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s ", FontSlot::Text).right, 0}, "shti"),
+        line("(=)", mark.GetTailPen(), "shti"),
+        line("(96)", mark.GetTailPen() + GPoint{MeasureText("= ", FontSlot::Text).right, 0}, "shti"),
+        line("(\\))", mark.GetTailPen() + GPoint{MeasureText("= 96", FontSlot::Text).right, 0}, "shti"),
+        line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
+        line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
+        line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),
+        line("(4)", sign(4, MeasureSlot::Count).GetShownPos(), "shti"),
+    };
+    for (const std::string& command : expected)
+        EXPECT_THAT(paper.text, HasSubstr(command));
+
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    const GPoint beats = sign(1, MeasureSlot::Scansion).GetShownPos() + bar.ref;
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n3 PU setlinewidth %g PU %d PU %g PU %d PU nosetlnt \n", beats.x + 1.5,
+                                             beats.y - bar.up, beats.x + 1.5, beats.y + bar.up)));
+    EXPECT_EQ(paper.Count("\n3 PU setlinewidth"), 2);
+
+    // The first measure of every further line carries its number.
+    std::vector<MeasurePosition> numbered;
+    for (MeasurePosition measure = 1; measure <= 40; ++measure) {
+        if (const MeasurePosition number = score.Measure(measure).GetShownNumber()) {
+            numbered.push_back(number);
+            const GPoint at = score.Measure(measure).GetPos() + GPoint{0, Battuta::kNumberHeight};
+            EXPECT_THAT(paper.text, HasSubstr(line(Format("(%d)", number), at, "shti")));
+        }
+    }
+    EXPECT_THAT(numbered, testing::SizeIs(testing::Gt(1)));
+    EXPECT_EQ(paper.Count("PU shfit\n"), 0);
+}
+
+TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("al+ma Low-ing $ (end", score.Part()));
+    const Printout paper;
+
+    struct Word {
+        std::string text;
+        GPoint pen;
+        std::size_t offset;
+    };
+    std::vector<Word> words;
+    const std::regex shown(R"(\n\((.*)\) (-?\d+) PU (-?\d+) PU shti (?=\n))");
+    for (auto match = std::sregex_iterator(paper.text.begin(), paper.text.end(), shown);
+         match != std::sregex_iterator(); ++match) {
+        words.push_back(
+            {(*match)[1], {std::stoi((*match)[2]), std::stoi((*match)[3])}, std::size_t(match->position())});
+    }
+    std::vector<std::string> texts;
+    for (const Word& word : words)
+        texts.push_back(word.text);
+    ASSERT_THAT(texts, ElementsAre("al", "ma", "Low", "ing", "\\(end"));
+    EXPECT_EQ(paper.Count("PU shfit\n"), 0);
+
+    // "ma" follows "al" one "+" further on, and the tie under the "+" comes before both.
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    EXPECT_EQ(words[1].pen, (words[0].pen + GPoint{width("al") + width("+"), 0}));
+    const std::size_t page = paper.text.find("%%Page: 1");
+    const std::size_t tie = paper.text.find(" lineto \n", page);
+    EXPECT_LT(tie, words[0].offset);
+
+    // The hyphens between "Low" and "ing" are stroked lines within the gap.
+    const std::regex line(R"(\n(-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU lnt(?=\n))");
+    int hyphens = 0;
+    for (auto match = std::sregex_iterator(paper.text.begin() + page, paper.text.end(), line);
+         match != std::sregex_iterator(); ++match) {
+        const double y = std::stod((*match)[2]);
+        if (y != std::stod((*match)[4]) || y != words[2].pen.y + 3)
+            continue;
+        ++hyphens;
+        EXPECT_GT(std::stod((*match)[1]), words[2].pen.x + width("Low"));
+        EXPECT_LT(std::stod((*match)[3]), words[3].pen.x);
+    }
+    EXPECT_GT(hyphens, 0);
+}
+
+TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Figura& generic = score.Figure(1, 0);
+    Figura& annotated = score.Figure(1, 1);
+    Figura& plucked = score.Figure(1, 2);
+    Figura& retuned = score.Figure(1, 3);
+    ASSERT_TRUE(generic.Attach(std::make_unique<FigureText>(Kind::TGenerico, "Horn (F")));
+    ASSERT_TRUE(annotated.Attach(std::make_unique<FigureText>(Kind::Annotazione, "a\\2")));
+    ASSERT_TRUE(plucked.Attach(std::make_unique<Indicazione>(Kind::Pizzicato)));
+    ASSERT_TRUE(retuned.Attach(std::make_unique<Timpano>("G-C", false)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto shown = [&](const char* text, GPoint pen) {
+        return Format("\n(%s) %d PU %d PU shti \nsetmusicfont \n", text, pen.x, pen.y);
+    };
+    const Indicazione& text = *generic.GetSign(SignSlot::Text);
+    EXPECT_THAT(paper.text, HasSubstr(shown("Horn \\(F", text.GetShownPos() - GPoint{text.GetWidth() / 2, 0})));
+    EXPECT_THAT(paper.text, HasSubstr(shown("a\\\\2", annotated.GetSign(SignSlot::Annotation)->GetShownPos())));
+    const Indicazione& pizzicato = *plucked.GetSign(SignSlot::Instrument);
+    EXPECT_THAT(paper.text, HasSubstr(shown("Pizz.", pizzicato.GetShownPos() + GetMetrics(pizzicato.GetGlyph()).ref)));
+    const GPoint box = retuned.GetSign(SignSlot::Instrument)->GetShownPos();
+    EXPECT_THAT(paper.text, HasSubstr(shown("G-C", box) + Format(" %d PU %d PU ", box.x - 4, box.y - 4)));
+    EXPECT_EQ(paper.Count("shfit"), 0);
 }
 
 TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)

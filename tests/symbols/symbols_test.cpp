@@ -32,6 +32,25 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
 }
 
+TEST(Dots, LengthenTheValueFromOneToThreeAndMoreAreOnlyDrawn)
+{
+    struct Case {
+        int count;
+        float duration;
+    };
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    for (const auto& [count, duration] :
+         {Case{0, 0.25F}, Case{1, 0.375F}, Case{2, 0.4375F}, Case{3, 0.46875F}, Case{4, 0.25F}}) {
+        note.SetDots(count);
+        EXPECT_EQ(note.GetDots(), count);
+        EXPECT_EQ(note.GetDuration(), duration) << count;
+        const Indicazione* dots = note.GetSign(SignSlot::Dots);
+        EXPECT_EQ(dots ? dots->GetExtents().right : 0, 5 * count);
+    }
+}
+
 TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
 {
     TestScore score;

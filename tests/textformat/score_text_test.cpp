@@ -192,6 +192,27 @@ TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
     EXPECT_NE(score.Measure(3).Key(), score.Measure(1).Key());
 }
 
+TEST_F(ScoreText, ABeamBetweenTwoStavesIsReadAsOne)
+{
+    struct Case {
+        int upperStaff;
+        const char* upperStem;
+        const char* lowerStem;
+        GroupStems stems;
+    };
+    for (const auto& [upperStaff, upperStem, lowerStem, stems] :
+         {Case{0, "DWN", "UP", GroupStems::Staff12}, Case{1, "DWN", "UP", GroupStems::Staff23},
+          Case{0, "DWN", "DWN", GroupStems::Down}, Case{0, "UP", "UP", GroupStems::Up}}) {
+        const std::string text = Format(R"(BP BPR 3 "Org" BM 1,1 CLEF TRB KS DOM TEM 2/8 ; CLEF BSL KS DOM TEM 2/8 ;
+            CLEF BSL KS DOM TEM 2/8 LAYER 1 BB 1 NB 1 STFN %d N8 S %s HN 2 NB 2 STFN %d N8 S %s HN -3 EB BL FNL EM EPR EP)",
+                                        upperStaff, upperStem, upperStaff + 1, lowerStem);
+        const std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read) << testing::PrintToString(score.prompts.messages);
+        const Figura& group = *read->parts.GetAt(0)->GetMeasures().At(1)->GetLayer(0).GetFigures().GetAt(0);
+        EXPECT_EQ(static_cast<const GruppoNote&>(group).GetStemDir(), stems) << upperStaff << upperStem << lowerStem;
+    }
+}
+
 TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
 {
     score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");

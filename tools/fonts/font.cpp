@@ -51,12 +51,19 @@ void Font::Add(int code, std::string name, const Shape& shape)
     glyphs[code] = {std::move(name), metrics, FromPen(pixels, penX), shape.Move(-penX, 0), ink.right - penX + 1};
 }
 
-void Font::AddLetter(int code, Bitmap pixels, const Shape& outline)
+void Font::AddLetter(int code, Bitmap pixels, const Shape& outline, int advance)
 {
-    pixels = FromPen(pixels, -ExtentsOf(pixels).left - 1);
+    // A cell holds its letter's pixels from the pen on: ink reaching out on the right is moved in as far as the
+    // letter's side bearing allows, and only what still overhangs widens the cell.
     const Extents ink = ExtentsOf(pixels);
-    const GlyphMetrics metrics{std::max(ink.down, 0), std::max(ink.up, 0), ink.right, 0};
-    glyphs[code] = {Format("Letter%d", code), metrics, pixels, outline, ink.right + 1};
+    const int firstColumn = -ink.left;
+    if (firstColumn < 0)
+        pixels = FromPen(pixels, firstColumn);
+    else if (ink.right + 1 > advance)
+        pixels = FromPen(pixels, std::min(ink.right + 1 - advance, firstColumn));
+    const Extents cell = ExtentsOf(pixels);
+    const GlyphMetrics metrics{std::max(cell.down, 0), std::max(cell.up, 0), cell.right, 0};
+    glyphs[code] = {Format("Letter%d", code), metrics, pixels, outline, std::max(advance, cell.right + 1)};
 }
 
 std::string MakeFon(const Font& font)

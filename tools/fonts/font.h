@@ -27,8 +27,8 @@ struct Font {
     std::map<int, FontGlyph> glyphs = MakeBlank();
 
     void Add(int code, std::string name, const Shape& shape);
-    /// It stands on the pen's row, after one blank column.
-    void AddLetter(int code, Bitmap pixels, const Shape& outline);
+    /// `pixels` and `outline` are counted from the pen; the next letter's pen is `advance` further on.
+    void AddLetter(int code, Bitmap pixels, const Shape& outline, int advance);
 };
 
 /// The bitmaps, their metrics, and the outlines as a Type 1 font.

@@ -5,6 +5,7 @@
 #include "query_fonts.h"
 #include "typeface.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace partora::fonts {
@@ -70,18 +71,21 @@ Font MakeLetters(Font font, const Typeface& face, int size)
     for (const auto& [first, last] : {std::pair{'!' + 0, '~' + 0}, {0xA1, 0xFF}}) {
         for (int code = first; code <= last; ++code) {
             const auto character = static_cast<char>(code);
-            font.AddLetter(code, face.Hinted(character, size), face.Text({&character, 1}, size));
+            font.AddLetter(code, face.Hinted(character, size), face.Text({&character, 1}, size),
+                           static_cast<int>(std::lround(face.Advance(character, size))));
         }
     }
-    font.glyphs[' '].advance = size / 3;
+    font.glyphs[' '].advance = static_cast<int>(std::lround(face.Advance(' ', size)));
     return font;
 }
 
 Font MakeTextFont()
 {
     constexpr int kCheckMark = 254;
-    Font font = MakeLetters({"arial2__"}, SansFace(), 13);
-    font.AddLetter(kCheckMark, Rasterise(Line(0, 4, 3, 0, 1.6) + Line(3, 0, 8, 9, 1.6)), {});
+    // The printer sets these texts in Times 14: the screen's letters take the same room.
+    Font font = MakeLetters({"arial2__"}, TextFace(), 14);
+    const Bitmap checkMark = Rasterise(Line(0, 4, 3, 0, 1.6) + Line(3, 0, 8, 9, 1.6));
+    font.AddLetter(kCheckMark, checkMark, {}, ExtentsOf(checkMark).right + 2);
     return font;
 }
 

@@ -107,10 +107,15 @@ Bitmap Typeface::Hinted(unsigned char character, int size) const
     for (int row = 0; row < static_cast<int>(pixels.rows); ++row) {
         for (int column = 0; column < static_cast<int>(pixels.width); ++column) {
             if (pixels.buffer[row * pixels.pitch + column / 8] & 0x80 >> column % 8)
-                bitmap.push_back({column, m_face->glyph->bitmap_top - 1 - row});
+                bitmap.push_back({m_face->glyph->bitmap_left + column, m_face->glyph->bitmap_top - 1 - row});
         }
     }
     return bitmap;
+}
+
+double Typeface::Advance(unsigned char character, double size) const
+{
+    return Load(FT_Get_Char_Index(m_face, character), size).second;
 }
 
 const Typeface& MusicFace()
@@ -125,9 +130,9 @@ const Typeface& BraceFace()
     return face;
 }
 
-const Typeface& SansFace()
+const Typeface& TextFace()
 {
-    static const Typeface face(TEXT_OUTLINES "/LiberationSans-Regular.ttf");
+    static const Typeface face(TEXT_OUTLINES "/LiberationSerif-Regular.ttf");
     return face;
 }
 

@@ -21,8 +21,10 @@ public:
     Shape Named(const std::string& glyphName, double size) const;
     /// Latin-1, from the origin on. `tracking` is added between the letters.
     Shape Text(std::string_view text, double size, double tracking = 0) const;
-    /// Fitted to the pixels by the font's own hints; its base line is row 0.
+    /// Fitted to the pixels by the font's own hints; its base line is row 0 and its pen column 0.
     Bitmap Hinted(unsigned char character, int size) const;
+    /// The way from this letter's pen to the next one's, unhinted, as the printer sets it.
+    double Advance(unsigned char character, double size) const;
 
 private:
     /// Also answers the advance.
@@ -35,7 +37,8 @@ private:
 
 const Typeface& MusicFace();
 const Typeface& BraceFace();
-const Typeface& SansFace();
+/// Both have the widths of the printer's Times-Roman and Times-Bold.
+const Typeface& TextFace();
 const Typeface& BoldFace();
 const Typeface& ItalicFace();
 

@@ -111,9 +111,10 @@ bool GFont::ParseFon(std::string_view file)
             return false;
 
         const StoredBitmap bitmap{file.substr(bank + offset, size), height};
+        // A letter's cell may end in blank columns: the way to the next letter is the cell's width.
         const int ink = bitmap.InkWidth();
         glyphs[code] = {
-            height, byteAt(kAscentAt), ink ? ink : std::max(width, 1), ink ? MakeMask(bitmap, ink) : nullptr, {}};
+            height, byteAt(kAscentAt), std::max({width, ink, 1}), ink ? MakeMask(bitmap, ink) : nullptr, {}};
     }
     m_glyphs = std::move(glyphs);
     return true;

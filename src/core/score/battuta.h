@@ -137,6 +137,11 @@ public:
     void DrawFrame();
     /// Its signs: tempo, texts, scansion, and the number of a measure that begins a line.
     void DrawSigns();
+    /// The signs that it shows, in the order in which they are drawn.
+    std::vector<DrawObject*> GetShownSigns() const;
+    /// The number that it shows at the start of a line, this high above it; 0 where it shows none.
+    static constexpr int kNumberHeight = 36;
+    MeasurePosition GetShownNumber() const;
     void Highlight() override;
 
     DrawObject* SelectAt(GPoint point, SelObjType level);

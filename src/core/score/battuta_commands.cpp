@@ -95,6 +95,16 @@ bool IsLayerNumber(int number)
     return number >= 1 && number <= kMostLayers;
 }
 
+/// Null, reported, when the text is no count.
+std::unique_ptr<DrawObject> MakeCount(Kind kind, const std::string& text, const char* method)
+{
+    auto count = std::make_unique<Riferimento>(kind, text);
+    if (!count->GetText().empty())
+        return count;
+    ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", method);
+    return nullptr;
+}
+
 }  // namespace
 
 CommandResult Battuta::SymCommand(EditCommand& command)
@@ -123,7 +133,13 @@ CommandResult Battuta::SymCommand(EditCommand& command)
     case Cmd::ClearMeasure: ClearLayers(); return CommandResult::Done;
     case Cmd::Wider:
     case Cmd::Narrower: return ChangeSpacing(command);
-    default: return GetIntestazione(command.Path1.staffPosition).SymCommand(command);
+    default: {
+        // A clef command from a log or a file may name a staff that the measure does not have.
+        const int staff = command.Path1.staffPosition;
+        if (staff < 0 || staff >= GetNumPentagrammi())
+            return CommandResult::Refused;
+        return GetIntestazione(staff).SymCommand(command);
+    }
     }
 }
 
@@ -131,7 +147,14 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
 {
     const int staff = command.ArgV[kArgStaff];
     const bool addressable = IsLayerNumber(command.ArgV[kArgLayer]) && staff >= 0 && staff < GetNumPentagrammi();
-    std::unique_ptr<Figura> figure = addressable ? MakeFigure(command) : nullptr;
+    // A multi-measure rest and a measure repeat come with the count that they show, if any, which must be a number.
+    const bool counted =
+        (command.CommandId == Cmd::GenericRest || command.CommandId == Cmd::RepeatMeasure) && !command.Text.empty();
+    std::unique_ptr<DrawObject> count =
+        counted ? MakeCount(command.CommandId == Cmd::GenericRest ? Kind::NumPausa : Kind::TNumerico, command.Text,
+                            command.CommandId == Cmd::GenericRest ? "InsNumPausa()" : "InsNumGrande()")
+                : nullptr;
+    std::unique_ptr<Figura> figure = addressable && (count || !counted) ? MakeFigure(command) : nullptr;
     if (!figure)
         return CommandResult::Refused;
 
@@ -155,10 +178,9 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
     if (!placed)
         return CommandResult::Refused;
 
-    if (command.CommandId == Cmd::GenericRest)
-        SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, command.Text));
-    else if (command.CommandId == Cmd::RepeatMeasure)
-        SetSign(MeasureSlot::RepeatCount, std::make_unique<Riferimento>(Kind::TNumerico, command.Text));
+    if (count)
+        SetSign(command.CommandId == Cmd::GenericRest ? MeasureSlot::Count : MeasureSlot::RepeatCount,
+                std::move(count));
     placed->FillLogEntry(command);
     if (timed && command.IsUndo)
         UpdateLayers();
@@ -172,7 +194,13 @@ CommandResult Battuta::SetSignFor(const EditCommand& command)
         SetSign(slot, std::make_unique<Riferimento>(kind, command.Text));
     };
     switch (command.CommandId) {
-    case Cmd::MeasureCount: setText(MeasureSlot::Count, Kind::NumUguale); break;
+    case Cmd::MeasureCount: {
+        std::unique_ptr<DrawObject> count = MakeCount(Kind::NumUguale, command.Text, "InsNumUguale()");
+        if (!count)
+            return CommandResult::Refused;
+        SetSign(MeasureSlot::Count, std::move(count));
+        break;
+    }
     case Cmd::JumpText: setText(MeasureSlot::Jump, Kind::TSalto); break;
     case Cmd::Segno: setText(MeasureSlot::SegnoOrCoda, Kind::Segno); break;
     case Cmd::Coda: setText(MeasureSlot::SegnoOrCoda, Kind::Coda); break;
@@ -213,10 +241,10 @@ CommandResult Battuta::Beam(EditCommand& command)
     Figura* last = layer.FindFiguraNum(command.ArgV[2]);
     if (!first || !last)
         return CommandResult::Refused;
-    // One end may be a group, which the new one takes in.
+    // One end may be a group, which the new one takes in. A refused beam leaves that group as it was.
     const bool fromGroup = first->GetKind() == Kind::GruppoNote;
     if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
-        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last)) {
+        layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last) && layer.CanBeam(*first, *last)) {
         const Figura& group = *(fromGroup ? first : last);
         (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
         layer.DissolveGroup(group);
@@ -292,10 +320,14 @@ bool Battuta::ReplaceFigura(Figura& figure, Kind value)
         return false;
     if (figure.GetContainer())
         GetLayer(figure.GetLayerIndex()).DissolveGroup(*figure.GetContainer());
-    if (note)
+    if (note) {
         static_cast<Nota&>(figure).SetValue(value);
-    else
+    } else {
+        // Only a generic rest stands for the measures that the count over it gives.
+        if (figure.GetKind() == Kind::PGenerica && value != Kind::PGenerica)
+            SetSign(MeasureSlot::Count, nullptr);
         static_cast<Pausa&>(figure).SetValue(value);
+    }
     MusicChanged();
     return true;
 }

@@ -135,16 +135,29 @@ void Battuta::Draw()
 
 void Battuta::DrawSigns()
 {
-    for (const MeasureSlot slot : kSlots) {
-        if (IsSignShown(slot))
-            GetSign(slot)->Draw();
-    }
-    if (m_frame->leadsSystem && m_frame->place != LineKind::Inside && m_position > 1) {
+    for (DrawObject* sign : GetShownSigns())
+        sign->Draw();
+    if (const MeasurePosition number = GetShownNumber()) {
         CurDevice().SetColor(kForeColor);
-        CurDevice().DrawText(GetPos() + GPoint{0, 36}, std::to_string(m_position), FontSlot::Text);
+        CurDevice().DrawText(GetPos() + GPoint{0, kNumberHeight}, std::to_string(number), FontSlot::Text);
     }
     if (*lineBreak)
         DrawLineBreakMark(GetPos() + GPoint{GetWidth() - 20, -20});
+}
+
+std::vector<DrawObject*> Battuta::GetShownSigns() const
+{
+    std::vector<DrawObject*> signs;
+    for (const MeasureSlot slot : kSlots) {
+        if (IsSignShown(slot))
+            signs.push_back(GetSign(slot));
+    }
+    return signs;
+}
+
+MeasurePosition Battuta::GetShownNumber() const
+{
+    return m_frame->leadsSystem && m_frame->place != LineKind::Inside && m_position > 1 ? m_position : 0;
 }
 
 void Battuta::Highlight()

@@ -18,6 +18,32 @@ Figura* FindNumber(const Figures& figures, int number)
     return found == figures.end() ? nullptr : &*found;
 }
 
+/// The part of a run of figures that one beam can hold: from its first figure that is not a filler up to the first
+/// that the beam cannot take. A note that stands in a beamed group counts as it would once the group is gone.
+struct BeamReach {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    int notes = 0;
+};
+
+BeamReach FindBeamReach(const std::vector<const Figura*>& run)
+{
+    const auto beamable = [&](const Figura& figure, const Figura& first) {
+        return figure.IsNota() && CountFlags(static_cast<const Nota&>(figure).GetValue()) > 0 &&
+               (!figure.GetContainer() || IsGroup(figure.GetContainer())) && figure.IsSmall() == first.IsSmall();
+    };
+    BeamReach reach;
+    while (reach.begin < run.size() && GruppoNote::IsFiller(*run[reach.begin]))
+        ++reach.begin;
+    for (reach.end = reach.begin; reach.end < run.size(); ++reach.end) {
+        const bool note = beamable(*run[reach.end], *run[reach.begin]);
+        if (!note && !GruppoNote::IsFiller(*run[reach.end]))
+            break;
+        reach.notes += note;
+    }
+    return reach;
+}
+
 }  // namespace
 
 std::vector<Figura*> Layer::GetNested() const
@@ -236,25 +262,35 @@ void Layer::RemoveFigure(Figura& figure)
     m_figures.Remove(&figure);
 }
 
+bool Layer::CanBeam(const Figura& first, const Figura& last) const
+{
+    const int from = m_figures.IndexOf(&first);
+    const int to = m_figures.IndexOf(&last);
+    std::vector<const Figura*> run;
+    for (int index = from; from >= 0 && index <= to; ++index) {
+        const Figura& figure = *m_figures.GetAt(index);
+        if (!IsGroup(&figure)) {
+            run.push_back(&figure);
+            continue;
+        }
+        for (const Figura& member : figure.GetMembers())
+            run.push_back(&member);
+    }
+    return FindBeamReach(run).notes >= 2;
+}
+
 GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems)
 {
-    int begin = m_figures.IndexOf(&first);
-    const int limit = begin < 0 ? 0 : m_figures.IndexOf(&last) + 1;
-    while (begin < limit && begin >= 0 && GruppoNote::IsFiller(*m_figures.GetAt(begin)))
-        ++begin;
-
-    int end = begin;
-    int notes = 0;
-    for (; end < limit && begin >= 0; ++end) {
-        const Figura& figure = *m_figures.GetAt(end);
-        const bool beamable = figure.IsNota() && static_cast<const Nota&>(figure).GetFlag() &&
-                              figure.IsSmall() == m_figures.GetAt(begin)->IsSmall();
-        if (!beamable && !GruppoNote::IsFiller(figure))
-            break;
-        notes += beamable;
-    }
-    if (notes < 2)
+    const int from = m_figures.IndexOf(&first);
+    const int limit = from < 0 ? 0 : m_figures.IndexOf(&last) + 1;
+    std::vector<const Figura*> run;
+    for (int index = std::max(from, 0); index < limit; ++index)
+        run.push_back(m_figures.GetAt(index));
+    const BeamReach reach = FindBeamReach(run);
+    if (reach.notes < 2)
         return nullptr;
+    const int begin = from + static_cast<int>(reach.begin);
+    const int end = from + static_cast<int>(reach.end);
 
     auto made = std::make_unique<GruppoNote>();
     Admit(*made);

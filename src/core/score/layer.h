@@ -45,6 +45,9 @@ public:
     void RemoveFigure(Figura& figure);
     std::vector<std::unique_ptr<Figura>> TakeAll() { return m_figures.TakeAll(); }
 
+    /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
+    /// these top-level figures dissolved first.
+    bool CanBeam(const Figura& first, const Figura& last) const;
     /// Beams the top-level figures from `first` to `last`, as far as they can be. Null for fewer than two notes.
     GruppoNote* Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems = std::nullopt);
     void DissolveGroup(const Figura& group);

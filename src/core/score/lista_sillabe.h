@@ -32,6 +32,17 @@ struct Sillaba {
     std::string GetTokenText() const;
 };
 
+/// What lyrics are made of on a page. The screen and the printer each draw them in their own way.
+class LyricPainter {
+public:
+    virtual ~LyricPainter() = default;
+    virtual void DrawWord(GPoint pen, std::string_view word) = 0;
+    /// Under the "+" that joins two words sung on one note.
+    virtual void DrawTie(GPoint from, GPoint to) = 0;
+    /// A hyphen or an extender line, over the pixels from one point to the other.
+    virtual void DrawLine(GPoint from, GPoint to) = 0;
+};
+
 class ListaSillabe {
 public:
     /// In units of 30 drawing units: from the staff to the first verse, and between verses.
@@ -55,7 +66,9 @@ public:
 
     /// The extents of a figure, widened for the syllables that start on it.
     Extents GetRoomFor(const Figura& figure) const;
+    /// On the current device.
     void Draw(std::span<const System> systems) const;
+    void Draw(std::span<const System> systems, LyricPainter& painter) const;
 
 private:
     void Index(std::size_t index) const;
@@ -64,7 +77,7 @@ private:
     void ShortenExtension(std::size_t index);
     void Merge(std::size_t first, std::size_t second, char joint);
     std::optional<std::size_t> FindNeighbour(std::size_t index, int direction) const;
-    void DrawSyllable(std::size_t index, std::span<const System> systems) const;
+    void DrawSyllable(std::size_t index, std::span<const System> systems, LyricPainter& painter) const;
 
     std::vector<Sillaba> m_syllables;
     mutable std::unordered_multimap<const Figura*, std::size_t> m_byFigure;  ///< by both ends

@@ -21,20 +21,27 @@ int GetTextX(const Sillaba& syllable)
            (held ? syllable.start->GetBaseExtents().left : MeasureWidth(syllable.text) / 2);
 }
 
+class DevicePainter : public LyricPainter {
+public:
+    void DrawWord(GPoint pen, std::string_view word) override { CurDevice().DrawText(pen, word, FontSlot::Text); }
+    void DrawTie(GPoint from, GPoint to) override { CurDevice().DrawSlur(Slur(from, to, false)); }
+    void DrawLine(GPoint from, GPoint to) override { CurDevice().DrawLine(from, to); }
+};
+
 /// Each "+" becomes an arc between two words sung on one note.
-void DrawWords(GPoint pen, std::string_view text)
+void DrawWords(LyricPainter& painter, GPoint pen, std::string_view text)
 {
     const auto words = Split(text, '+');
     for (const std::string_view& word : words) {
-        CurDevice().DrawText(pen, word, FontSlot::Text);
+        painter.DrawWord(pen, word);
         const GPoint end = pen + GPoint{MeasureWidth(word), 0};
         pen = end + GPoint{MeasureWidth("+"), 0};
         if (&word != &words.back())
-            CurDevice().DrawSlur(Slur(end, pen, false));
+            painter.DrawTie(end, pen);
     }
 }
 
-void DrawHyphens(GPoint from, int room)
+void DrawHyphens(LyricPainter& painter, GPoint from, int room)
 {
     constexpr int kPitch = 28;
     const int count = room > 0 ? std::max(1, room / kPitch) : 0;
@@ -42,7 +49,7 @@ void DrawHyphens(GPoint from, int room)
     for (int i = 0; i < count; ++i) {
         const int gap = std::max(1, (room - count * length) / (2 * count));
         const GPoint start = from + GPoint{i * (length + 2 * gap) + gap, 3};
-        CurDevice().DrawLine(start, start + GPoint{length - 1, 0});
+        painter.DrawLine(start, start + GPoint{length - 1, 0});
     }
 }
 
@@ -67,6 +74,13 @@ Extents ListaSillabe::GetRoomFor(const Figura& figure) const
 
 void ListaSillabe::Draw(std::span<const System> systems) const
 {
+    CurDevice().SetColor(kForeColor);
+    DevicePainter painter;
+    Draw(systems, painter);
+}
+
+void ListaSillabe::Draw(std::span<const System> systems, LyricPainter& painter) const
+{
     if (IsEmpty())
         return;
     Reindex();
@@ -79,14 +93,13 @@ void ListaSillabe::Draw(std::span<const System> systems) const
             }
         }
     }
-    CurDevice().SetColor(kForeColor);
     for (const std::size_t index : shown) {
         if (m_syllables[index].IsBound())
-            DrawSyllable(index, systems);
+            DrawSyllable(index, systems, painter);
     }
 }
 
-void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> systems) const
+void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> systems, LyricPainter& painter) const
 {
     const Sillaba& syllable = m_syllables[index];
     const std::optional<std::size_t> next = FindNeighbour(index, +1);
@@ -104,7 +117,7 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
         if (first >= measures.front()->Position()) {
             pen.x = GetTextX(syllable);
             if (syllable.text != "$")
-                DrawWords(pen, syllable.text);
+                DrawWords(painter, pen, syllable.text);
             pen.x += MeasureWidth(syllable.text) + 1;
         }
         if (!syllable.IsExtended() || syllable.separator == '@')
@@ -115,9 +128,9 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
             endX = followed ? GetTextX(m_syllables[*next])
                             : syllable.end->GetPos().x + syllable.end->GetBaseExtents().right;
         if (syllable.hyphenated)
-            DrawHyphens(pen, endX - pen.x);
+            DrawHyphens(painter, pen, endX - pen.x);
         else if (endX > pen.x)
-            CurDevice().DrawLine(pen, {endX, pen.y});
+            painter.DrawLine(pen, {endX, pen.y});
     }
 }
 

@@ -41,8 +41,7 @@ int GetNameRoom(const std::vector<Spartito*>& parts)
     int room = 0;
     for (const Spartito* part : parts)
         room = std::max(room, MeasureText(part->GetNome(), FontSlot::Text).right);
-    // The printer's letters are up to a fifth wider than the screen's.
-    return room + (CurView().IsPrintView() ? room / 5 : 0) + kAfterName;
+    return room + kAfterName;
 }
 
 class PageLayout {

@@ -30,6 +30,8 @@ public:
     virtual void NotifyCommand(const EditCommand&) {}
     /// For each sign and spanner that goes with a deleted figure, before the deletion itself.
     virtual void AddSymEntry(const EditCommand&) {}
+    /// Before a figure of a part goes, and its syllables move to its neighbours.
+    virtual void NotifyDeleting(const Figura&) {}
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
     /// Writes the log into an action-log file whose header names the score that the edits apply to. A failure has

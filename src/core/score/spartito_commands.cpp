@@ -23,12 +23,37 @@ void LogAttached(const Figura& figure, const EditCommand& deletion)
         symbol.FillLogEntry(entry);
         Use<ActionLog>().AddSymEntry(entry);
     };
+    // The dots of a note in a chord are the chord's, which gives them back to a note that returns into it.
+    const bool inChord = figure.GetContainer() && figure.GetContainer()->IsNota();
     for (const IntEsteso* spanner : figure.GetSpanners())
         log(*spanner);
     for (const Indicazione& sign : figure.GetSigns()) {
-        if (sign.GetSlot() < SignSlot::Dynamic)
+        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots))
             log(sign);
     }
+}
+
+/// A chord from the top down, a beamed group from its end. The one left, the lowest note or the first figure, is for
+/// the caller to delete. Logged as deletions one by one, the chord or group comes back by their undoing, and with
+/// each of them what hung on it.
+Figura* DeleteAllButFirst(Spartito& part, const Figura& container, Battuta& measure, const EditCommand& deletion)
+{
+    // The chord's own signs stay with its last note, but for its arpeggio.
+    if (const Indicazione* arpeggio = container.GetSign(SignSlot::Arpeggio)) {
+        EditCommand entry = deletion;
+        arpeggio->FillLogEntry(entry);
+        Use<ActionLog>().AddSymEntry(entry);
+    }
+    std::vector<Figura*> members;
+    for (Figura& member : container.GetMembers())
+        members.push_back(&member);
+    for (std::size_t index = members.size() - 1; index > 0; --index) {
+        EditCommand entry = deletion;
+        if (!part.DeleteSym(*members[index], &measure, entry))
+            return nullptr;
+        Use<ActionLog>().AddSymEntry(entry);
+    }
+    return members.front();
 }
 
 }  // namespace
@@ -123,7 +148,13 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
             std::ranges::for_each(ends, &Battuta::MusicChanged);
         return true;
     }
-    if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && measure) {
+    auto* figure = dynamic_cast<Figura*>(&symbol);
+    if (figure && measure && figure->GetMembers().GetCount() > 1) {
+        Figura* first = DeleteAllButFirst(*this, *figure, *measure, deletion);
+        return first && DeleteSym(*first, measure, deletion);
+    }
+    if (figure && measure) {
+        Use<ActionLog>().NotifyDeleting(*figure);
         LogAttached(*figure, deletion);
         // The count of a multi-measure rest or repeat sign is the measure's, and goes with its figure.
         if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)

@@ -41,6 +41,7 @@ constexpr InsertionClass kInsertionClasses[] = {
     {Cmd::BowTip,          Cmd::BowFrog,            Subject::Sign, 11},
     {Cmd::Fingerboard,     Cmd::Bridge,             Subject::Sign, 12},
     {Cmd::UpBow,           Cmd::DownBow,            Subject::Sign, 4},
+    {Cmd::Arpeggio,        Cmd::ArpeggioDown,       Subject::Sign, 16},
 };
 
 /// A symbol of that kind is made by `first`, or by one of the `count` commands from there on, which the logged argument
@@ -74,6 +75,7 @@ constexpr Maker kMakers[] = {
     {Kind::Corda,          Cmd::FirstString, 8, kArgDigit},
     {Kind::PedalDown,      Cmd::PedalDown},
     {Kind::PedalUp,        Cmd::PedalUp},
+    {Kind::Arpeggio,       Cmd::Arpeggio, 3, kArgVariant},
 };
 
 /// By the number that log files store.

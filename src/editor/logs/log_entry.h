@@ -2,6 +2,9 @@
 #pragma once
 
 #include "editor/logs/command_class.h"
+#include "editor/logs/lyrics_record.h"
+
+#include <memory>
 
 namespace partora {
 
@@ -15,7 +18,9 @@ struct LogEntry {
     EditCommand command;
     Place first;
     Place second;
-    bool done = false;  ///< It has been undone.
+    bool done = false;      ///< It has been undone.
+    bool withNext = false;  ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
+    std::shared_ptr<const LyricsChange> lyrics;  ///< of a deleted figure that had syllables
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }
 

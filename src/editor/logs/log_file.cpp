@@ -49,11 +49,27 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
 
 }  // namespace
 
-void UndoLogFile::AddSymEntry(const EditCommand& command)
+void UndoLogFile::NotifyDeleting(const Figura& figure)
 {
+    const Spartito* part = figure.GetBattuta() ? figure.GetBattuta()->GetSpartito() : nullptr;
+    m_lyricsBefore.reset();
+    if (part && !part->GetLyrics().IsEmpty())
+        m_lyricsBefore.emplace(part->GetNumero(), LyricsRecord(*part));
+}
+
+void UndoLogFile::Append(const EditCommand& command, bool withNext)
+{
+    std::shared_ptr<const LyricsChange> lyrics;
+    if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
+        auto [number, before] = *std::exchange(m_lyricsBefore, std::nullopt);
+        if (const Spartito* part = CurScore().parts.GetSpartito(number); part && LyricsRecord(*part) != before)
+            lyrics = std::make_shared<LyricsChange>(number, std::move(before), LyricsRecord(*part));
+    }
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
         return;
     LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
+    entry.withNext = withNext;
+    entry.lyrics = std::move(lyrics);
     if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure))
         entry.first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
     m_entries.push_back(std::move(entry));
@@ -64,6 +80,7 @@ void UndoLogFile::AddSymEntry(const EditCommand& command)
 void UndoLogFile::Clear()
 {
     m_entries.clear();
+    m_lyricsBefore.reset();
     std::error_code absent;
     std::filesystem::remove(GetTempLogPath(), absent);
     if (m_onChange)
@@ -82,6 +99,12 @@ bool UndoLogFile::UndoEntry(std::size_t index)
     if (RefuseIfDone(index) || !Undo(m_entries[index].command, m_entries))
         return false;
     m_entries[index].done = true;
+    // Only while no later edit changed them: else that edit would be undone with them.
+    if (const std::shared_ptr<const LyricsChange> lyrics = m_entries[index].lyrics) {
+        Spartito* part = CurScore().parts.GetSpartito(lyrics->part);
+        if (part && LyricsRecord(*part) == lyrics->after)
+            lyrics->before.RestoreInto(*part);
+    }
     Use<ScoreViews>().RefreshViews(0);
     // A tool that was waiting for a click would otherwise go on after the undo.
     Use<ScoreViews>().SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
@@ -92,12 +115,23 @@ bool UndoLogFile::UndoEntry(std::size_t index)
 
 bool UndoLogFile::UndoLast()
 {
-    for (std::size_t index = m_entries.size(); index-- > 0;) {
+    const auto undoable = [this](std::size_t index) {
         const LogEntry& entry = m_entries[index];
-        if (!entry.done && !entry.command.IsUndo && entry.GetClass().Kind != Change::Other)
-            return UndoEntry(index);
+        return !entry.done && !entry.command.IsUndo && entry.GetClass().Kind != Change::Other;
+    };
+    std::size_t index = m_entries.size();
+    do {
+        if (index-- == 0)
+            return false;
+    } while (!undoable(index));
+    if (!UndoEntry(index))
+        return false;
+    // Backwards, so that each note and sign finds again what it was attached to.
+    while (index-- > 0 && m_entries[index].withNext) {
+        if (undoable(index) && !UndoEntry(index))
+            return false;
     }
-    return false;
+    return true;
 }
 
 std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const

@@ -8,10 +8,10 @@ namespace partora {
 
 class UndoLogFile : public ActionLog {
 public:
-    /// What is edited in a part view is not logged.
-    void NotifyCommand(const EditCommand& command) override { AddSymEntry(command); }
-    /// Not logged either: a command whose part does not exist.
-    void AddSymEntry(const EditCommand& command) override;
+    /// What is edited in a part view is not logged, nor is a command whose part does not exist.
+    void NotifyCommand(const EditCommand& command) override { Append(command, false); }
+    void AddSymEntry(const EditCommand& command) override { Append(command, true); }
+    void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
@@ -20,7 +20,8 @@ public:
 
     /// Carries out and logs the inverse of an entry, or tells the user why not.
     bool UndoEntry(std::size_t index);
-    /// The last entry that can be undone and is no undoing itself. False when there is none.
+    /// The last entry that can be undone and is no undoing itself, with what was logged with it, so that a deleted
+    /// figure comes back whole. False when there is none, or when a part of it was refused (the user was told).
     bool UndoLast();
     /// The entries that must be undone before this one.
     std::vector<std::size_t> FindDependents(std::size_t index) const;
@@ -32,9 +33,11 @@ public:
                                 int value) const override;
 
 private:
+    void Append(const EditCommand& command, bool withNext);
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;
+    std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void()> m_onChange;
 };
 

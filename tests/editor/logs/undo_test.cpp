@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -86,6 +87,149 @@ TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
         EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
     EXPECT_EQ(steps(), before);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+/// A chord of three notes, each with what a musician writes on it, and signs, a slur and ties on the whole chord.
+class UndoingAChord : public Undoing {
+protected:
+    UndoingAChord()
+    {
+        m_score.Write("C4/4 E4+G4+B4 E4+G4+B4 r", {.from = 3});
+        Figura& chord = Chord();
+        EXPECT_TRUE(m_score.Apply(Cmd::Sharp, *chord.GetMembers().GetFirst()));
+        EXPECT_TRUE(m_score.Apply(Cmd::Flat, *chord.GetMembers().GetLast()));
+        EXPECT_TRUE(m_score.Apply(Cmd::FirstFinger + 3, *chord.GetMembers().GetAt(1)));
+        EXPECT_TRUE(m_score.Apply(Cmd::OneDot, chord));
+        EXPECT_TRUE(m_score.Apply(Cmd::Staccato, chord));
+        EXPECT_TRUE(m_score.Apply(Cmd::FirstFermata, chord));
+        EXPECT_TRUE(m_score.Apply(Cmd::ArpeggioUp, chord));
+        EXPECT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(3, 0), chord));
+        EXPECT_TRUE(m_score.Join(Cmd::Tie, chord, m_score.Figure(3, 2)));
+        m_log.Clear();
+    }
+
+    Figura& Chord() const { return m_score.Figure(3, 1); }
+};
+
+TEST_F(UndoingAChord, BringsItBackWholeAtOneUndo)
+{
+    const std::string whole = Describe(CurScore());
+    Delete(Chord());
+    const std::string deleted = Describe(CurScore());
+    ASSERT_NE(deleted, whole);
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+
+    // Its undoing is undone as that of any figure: the chord goes again, and a further Undo Last finds nothing.
+    const std::size_t logged = m_log.GetEntries().size();
+    for (std::size_t entry = logged; entry-- > 0 && m_log.GetEntries()[entry].command.IsUndo;)
+        EXPECT_TRUE(m_log.UndoEntry(entry)) << entry;
+    EXPECT_EQ(Describe(CurScore()), deleted);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(UndoingAChord, AnArpeggioGoesAndComesBackWithItsDirection)
+{
+    Figura& chord = m_score.Figure(3, 2);
+    ASSERT_TRUE(m_score.Apply(Cmd::ArpeggioDown, chord));
+    EXPECT_TRUE(m_log.GetEntries().back().GetClass().Is(CommandClass::Change::Insertion, CommandClass::Subject::Sign));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
+    ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
+    const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio));
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_EQ(arpeggio->GetDirection(), ArpeggioDirection::Down);
+}
+
+TEST_F(UndoingAChord, ItsSignsWaitForItsNotesAndEveryEntryComesBackByItself)
+{
+    const std::string whole = Describe(CurScore());
+    Delete(Chord());
+    const std::vector<LogEntry>& log = m_log.GetEntries();
+    for (const LogEntry& entry : log)
+        EXPECT_NE(entry.GetClass().Kind, CommandClass::Change::Other) << entry.FormatLine();
+    EXPECT_THAT(log.back().FormatLine(), testing::HasSubstr("Delete Symbol Quarter note"));
+
+    const auto firstSign = std::ranges::find(log, CommandClass::Subject::Sign,
+                                             [](const LogEntry& entry) { return entry.GetClass().Category; });
+    ASSERT_NE(firstSign, log.end());
+    const auto sign = static_cast<std::size_t>(firstSign - log.begin());
+    EXPECT_FALSE(m_log.UndoEntry(sign));
+    EXPECT_THAT(m_log.FindDependents(sign), testing::Not(IsEmpty()));
+    for (std::size_t entry = log.size(); entry-- > 0;) {
+        if (!log[entry].command.IsUndo && !log[entry].done) {
+            EXPECT_TRUE(m_log.UndoEntry(entry)) << log[entry].FormatLine();
+        }
+    }
+    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends on")));
+}
+
+TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
+{
+    m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
+    Figura& chord = m_score.Figure(4, 1);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    ASSERT_NE(chord.GetContainer(), nullptr);
+    ASSERT_TRUE(m_score.Apply(Cmd::Sharp, *chord.GetMembers().GetLast()));
+    ASSERT_TRUE(m_score.Apply(Cmd::Accento, chord));
+    const std::string whole = Describe(CurScore());
+    Delete(chord);
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(UndoingAChord, ABeamedGroupComesBackWithItsChordsAndSigns)
+{
+    m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
+    Figura& group = *m_score.Figure(4, 0).GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    ASSERT_TRUE(m_score.Apply(Cmd::Sharp, *m_score.Figure(4, 1).GetMembers().GetLast()));
+    ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, m_score.Figure(4, 3)));
+    ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(4, 0), m_score.Figure(4, 3)));
+    const std::string whole = Describe(CurScore());
+    Delete(group);
+    EXPECT_EQ(m_score.Measure(4).GetLayer(0).GetNested().size(), 1U);
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), whole);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(UndoingAChord, GivesBackTheSyllablesThatMovedOnWhileNoOneChangedThem)
+{
+    m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
+    Spartito& part = m_score.Part();
+    ASSERT_TRUE(part.GetLyrics().LinkLyricText("one two three four five six sev en eight", part));
+    const std::string sung = Describe(CurScore());
+    for (Figura* deleted : {&Chord(), m_score.Figure(4, 1).GetContainer(), &m_score.Figure(2, 0)}) {
+        Delete(*deleted);
+        ASSERT_NE(Describe(CurScore()), sung);
+        EXPECT_TRUE(m_log.UndoLast());
+        EXPECT_EQ(Describe(CurScore()), sung);
+    }
+
+    // A syllable moved by hand after the deletion stays where the hand put it.
+    Delete(Chord());
+    ASSERT_TRUE(part.GetLyrics().LinkLyricText("one two", part));
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(part.GetLyrics().GetTokenText(), "one two");
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+}
+
+TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 1)));
+    const std::string marked = Describe(CurScore());
+    Delete(m_score.Figure(2, 1));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), marked);
+    // Both insertions were taken back at the start, one by one; then nothing is left.
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_TRUE(m_log.UndoLast());
+    EXPECT_FALSE(m_log.UndoLast());
 }
 
 TEST_F(Undoing, AnAccentWaitsForItsNote)

@@ -98,7 +98,9 @@ bool RandomEditor::ChangeMeasure()
     case 2: return click(MakeCommand(Cmd::TimeSignature, {}, std::to_string(Pick(2, 6)) + "/4"));
     case 3: return click(MakeCommand(Pick(Cmd::SingleBar, Cmd::InvisibleBar)));
     case 4: return click(MakeCommand(Pick(Cmd::UnbeamMeasure, Cmd::ClearMeasure)));
-    case 5: return click(MakeCommand(Pick(Cmd::Segno, Cmd::Coda)));
+    case 5:
+        return click(
+            MakeCommand(Pick(Cmd::MeasureCount, Cmd::TempoMark), {{kArgValue, Pick(0, 3)}}, Pick(0, 1) ? "2" : "Fine"));
     case 6: return click(MakeCommand(Cmd::DeleteFigureColumn));
     default:
         return CurScore().parts.GetNumBattute() < 6 && click(MakeCommand(Cmd::AddMeasureColumn, {{1, Pick(0, 1)}}));

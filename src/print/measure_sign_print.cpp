@@ -1,0 +1,115 @@
+// The texts, numbers and signs that a measure shows over its first staff, and the number of a line's first measure.
+#include "base/text.h"
+#include "core/graphics/glyphs.h"
+#include "core/score/battuta.h"
+#include "print/print_commands.h"
+#include "print/symbol_print.h"
+#include "symbols/measure_signs.h"
+
+namespace partora {
+namespace {
+
+using namespace glyph;
+using namespace print;
+
+/// Of a text at its own position.
+std::string_view GetTextProcedure(FontSlot font)
+{
+    switch (font) {
+    case FontSlot::Music: return "shms";
+    case FontSlot::SmallMusic: return "shms2";
+    case FontSlot::Big: return "shtib";
+    default: return "shti";
+    }
+}
+
+/// A text that hangs from a glyph of the music font is written in the small text font.
+std::string_view GetPlacedTextProcedure(FontSlot font)
+{
+    return font == FontSlot::Text ? "shtis" : GetTextProcedure(font);
+}
+
+std::optional<Glyph> GetPlacingGlyph(Kind kind)
+{
+    switch (kind) {
+    case Kind::TSalto: return kJumpText;
+    case Kind::Lettera: return kLabel;
+    case Kind::Coda: return kCoda;
+    case Kind::Segno: return kSegno;
+    default: return std::nullopt;
+    }
+}
+
+void ShowWords(GPrint& printer, GPoint pen, std::string_view text, std::string_view procedure)
+{
+    if (text.empty())
+        return;
+    printer.PrintLine(PostScriptString(text), pen, procedure, "");
+    ResetFont(printer);
+}
+
+/// A count stands at its position; the other references hang from their glyph.
+void PrintReference(GPrint& printer, const Riferimento& reference)
+{
+    if (reference.GetPos() == GPoint{})
+        return;
+    if (const std::optional<Glyph> glyph = GetPlacingGlyph(reference.GetKind())) {
+        ShowWords(printer, PlacedAt(reference.GetShownPos(), *glyph), reference.GetText(),
+                  GetPlacedTextProcedure(reference.GetFont()));
+    } else
+        ShowWords(printer, reference.GetShownPos(), reference.GetText(), GetTextProcedure(reference.GetFont()));
+}
+
+/// Each bar covers the pixels that the screen fills for it.
+void PrintScansion(GPrint& printer, const Scansione& scansion)
+{
+    if (scansion.GetPos() == GPoint{})
+        return;
+    const GlyphMetrics& bar = GetMetrics(kScansion);
+    const GPoint base = scansion.GetShownPos() + bar.ref;
+    for (int beat = 0; beat < scansion.GetBeats(); ++beat) {
+        const PU x{base.x + beat * bar.right + bar.left / 2.0};
+        printer.PrintLine(bar.left, "PU setlinewidth", x, PU{double(base.y - bar.up)}, x, PU{double(base.y + bar.up)},
+                          "nosetlnt", "");
+    }
+}
+
+/// The text, "(", the beat, "=", the number and ")", each where the screen has it.
+void PrintTempoMark(GPrint& printer, const Movimento& mark)
+{
+    const GPoint pen = mark.GetShownPos();
+    const std::unique_ptr<Nota> beat = mark.MakeBeat();
+    if (!beat)
+        return ShowWords(printer, pen, mark.GetText(), "shti");
+    const std::string lead = mark.GetLead();
+    const auto after = [](GPoint start, std::string_view text) {
+        return start + GPoint{MeasureText(text, FontSlot::Text).right, 0};
+    };
+    ShowWords(printer, pen, mark.GetText(), "shti");
+    ShowWords(printer, after(pen, std::string_view(lead).substr(0, lead.size() - 1)), "(", "shti");
+    Print(printer, *beat);
+    const GPoint tail = mark.GetTailPen();
+    const std::string number = std::to_string(mark.GetMetronomo()->perMinute);
+    ShowWords(printer, tail, "=", "shti");
+    ShowWords(printer, after(tail, "= "), number, "shti");
+    ShowWords(printer, after(tail, "= " + number), ")", "shti");
+}
+
+}  // namespace
+
+void PrintSigns(GPrint& printer, const Battuta& measure)
+{
+    printer.SetColor(Color::Black);
+    for (const DrawObject* sign : measure.GetShownSigns()) {
+        if (const auto* scansion = dynamic_cast<const Scansione*>(sign))
+            PrintScansion(printer, *scansion);
+        else if (const auto* mark = dynamic_cast<const Movimento*>(sign))
+            PrintTempoMark(printer, *mark);
+        else if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
+            PrintReference(printer, *reference);
+    }
+    if (const MeasurePosition number = measure.GetShownNumber())
+        ShowWords(printer, measure.GetPos() + GPoint{0, Battuta::kNumberHeight}, std::to_string(number), "shti");
+}
+
+}  // namespace partora

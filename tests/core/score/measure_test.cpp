@@ -1,0 +1,224 @@
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<Kind> GetKinds(const Layer& layer)
+{
+    std::vector<Kind> kinds;
+    std::ranges::transform(layer.GetFigures(), std::back_inserter(kinds), &Figura::GetKind);
+    return kinds;
+}
+
+TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
+{
+    struct Case {
+        Cmd command;
+        MeasureSlot slot;
+        bool countless;  ///< may come without a count
+    };
+    for (const auto& [command, slot, countless] :
+         {Case{Cmd::MeasureCount, MeasureSlot::Count, false}, Case{Cmd::GenericRest, MeasureSlot::Count, true},
+          Case{Cmd::RepeatMeasure, MeasureSlot::RepeatCount, true}}) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        for (const char* text : {"abc", "-2"}) {
+            EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, text), measure))
+                << static_cast<int>(command) << " " << text;
+            EXPECT_TRUE(measure.GetLayer(0).IsEmpty()) << static_cast<int>(command);
+            EXPECT_FALSE(measure.GetSign(slot)) << static_cast<int>(command);
+        }
+        EXPECT_EQ(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}), measure), countless)
+            << static_cast<int>(command);
+        EXPECT_FALSE(measure.GetSign(slot)) << static_cast<int>(command);
+
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "3"), measure));
+        EXPECT_EQ(measure.GetSignText(slot), "3");
+        EXPECT_FALSE(score.Apply(MakeCommand(command, {{kArgAtStart, 1}}, "x"), measure));
+        EXPECT_EQ(measure.GetSignText(slot), "3") << "the count that was there stays";
+    }
+}
+
+TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
+{
+    using enum Kind;
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/4 D5/8 E5/4 F5/8 G5 A5");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const auto beam = [&](int first, int last) {
+        return score.Apply(MakeCommand(Cmd::Beam, {{0, 1},
+                                                   {1, layer.GetFigures().GetAt(first)->GetSeqNumber()},
+                                                   {2, layer.GetFigures().GetAt(last)->GetSeqNumber()},
+                                                   {3, 1}}),
+                           score.Measure(1));
+    };
+    ASSERT_TRUE(beam(3, 4));
+    ASSERT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote, NCroma));
+
+    EXPECT_FALSE(beam(2, 3)) << "from a quarter note";
+    EXPECT_FALSE(beam(1, 3)) << "from an eighth note that a quarter note follows";
+    EXPECT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote, NCroma));
+    EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 2);
+
+    EXPECT_TRUE(beam(3, 4)) << "the group and the eighth note after it";
+    EXPECT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote));
+    EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
+}
+
+TEST(MeasureCommands, AClefForAStaffThatTheMeasureLacksIsRefused)
+{
+    TestScore score(2);
+    const auto clefFor = [](Kind kind, int staff) {
+        EditCommand clef =
+            MakeCommand(Cmd::FirstClef +
+                        static_cast<int>(std::ranges::find(GetClefs(), kind, &ClefInfo::kind) - GetClefs().begin()));
+        clef.Path1.staffPosition = static_cast<std::int16_t>(staff);
+        return clef;
+    };
+    for (const int staff : {2, -1}) {
+        EXPECT_FALSE(score.Apply(clefFor(Kind::CTenore, staff), score.Measure(1))) << staff;
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetChiave().GetKind(), Kind::CViolino) << staff;
+        EXPECT_EQ(score.Measure(1).GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso) << staff;
+    }
+    EXPECT_TRUE(score.Apply(clefFor(Kind::CTenore, 1), score.Measure(1)));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(1).GetChiave().GetKind(), Kind::CTenore);
+}
+
+TEST(MeasureCommands, AGenericRestGivenAnotherValueNoLongerCountsMeasures)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), measure));
+    ASSERT_TRUE(measure.ReplaceFigura(score.Figure(1, 0), Kind::PSemibreve));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::PSemibreve);
+    EXPECT_FALSE(measure.GetSign(MeasureSlot::Count));
+    EXPECT_FALSE(measure.ReplaceFigura(score.Figure(1, 0), Kind::NSemibreve)) << "a rest stays a rest";
+}
+
+TEST(MeasureCommands, WiderAndNarrowerMoveTheFigureBeforeASpaceOrTheWholeLayer)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgAtStart, 1}}), score.Measure(1)));
+    score.Write("C5/2");
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 1).GetSeqNumber()}}), score.Measure(1)));
+    score.Write("D5/2");
+    ASSERT_TRUE(score.Figure(1, 0).IsSpace() && score.Figure(1, 2).IsSpace());
+
+    const auto change = [&](Cmd command, int figure) {
+        return score.Apply(
+            MakeCommand(command, {{kArgLayer, 1}, {kArgReference, score.Figure(1, figure).GetSeqNumber()}}),
+            score.Measure(1));
+    };
+    ASSERT_TRUE(change(Cmd::Wider, 2));
+    EXPECT_EQ(score.Figure(1, 1).Spacings()->user, 300) << "the note before the space";
+    ASSERT_TRUE(change(Cmd::Wider, 0));
+    ASSERT_TRUE(change(Cmd::Wider, 0));
+    EXPECT_EQ(score.Measure(1).GetLayer(0).Offsets()->user, 600) << "a space that nothing comes before";
+    ASSERT_TRUE(change(Cmd::Narrower, 3));
+    ASSERT_TRUE(change(Cmd::Narrower, 2));
+    EXPECT_EQ(score.Figure(1, 1).Spacings()->user, 0);
+    EXPECT_EQ(score.Figure(1, 3).Spacings()->user, -300);
+}
+
+TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
+{
+    TestScore score;
+    std::string music = "C5/128";
+    for (int note = 1; note < 64; ++note)
+        music += " C5";
+    score.Write(music);
+    Battuta& measure = score.Measure(1);
+    constexpr Cmd k128th = Cmd::FirstNote + 8;
+    EXPECT_FALSE(score.Apply(MakeCommand(k128th, {{kArgReference, 1}}), measure));
+    EXPECT_FALSE(score.Apply(MakeCommand(k128th, {{kArgLayer, 2}, {kArgAtStart, 1}}), measure)) << "any layer";
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 1}}), measure));
+    EXPECT_EQ(measure.GetLayer(0).GetNested().size(), 64U);
+    EXPECT_TRUE(measure.GetLayer(1).IsEmpty());
+
+    EXPECT_TRUE(score.Apply(
+        MakeCommand(k128th, {{kArgStep, 7}, {kArgStepIsPositive, 1}, {kArgInto, 1}, {kArgReference, 1}}), measure));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
+}
+
+TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
+{
+    for (const auto& [between, kept] : {std::pair(Cmd::Space, true), std::pair(Cmd::FirstRest + 4, false)}) {
+        TestScore score;
+        score.Write("C5/4");
+        ASSERT_TRUE(score.Apply(MakeCommand(between, {{kArgReference, 1}}), score.Measure(1)));
+        score.Write("D5/4 E5/2");
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Tremolo, {{kArgValue, 3}}), score.Figure(1, 0)));
+        score.editor.Redraw();
+        EXPECT_EQ(score.Figure(1, 0).GetSign(SignSlot::Ornament) != nullptr, kept) << static_cast<int>(between);
+    }
+}
+
+TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 F5 E5 D5", {.layer = 1});
+    EXPECT_FALSE(score.Measure(1).CheckTime()) << "nothing in the first layer";
+    EXPECT_EQ(std::ranges::count(score.Measure(1).GetLayer(1).GetFigures(), Kind::GruppoNote, &Figura::GetKind), 2)
+        << "yet the second is beamed";
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::ClearMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstRest + 2, {{kArgAtStart, 1}}), score.Measure(1)));
+    EXPECT_TRUE(score.Measure(1).CheckTime());
+}
+
+TEST(Beaming, ATripletIsBeamedOnItsOwn)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "2/4"), score.Measure(1)));
+    score.Write("C5/8 D5 E5 F5 G5");
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 5) << "too long for its measure";
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
+    ASSERT_EQ(figures.GetCount(), 2);
+    EXPECT_EQ(figures.GetFirst()->GetMembers().GetCount(), 3);
+    EXPECT_EQ(figures.GetLast()->GetMembers().GetCount(), 2);
+}
+
+TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    const auto treble = std::ranges::find(GetClefs(), Kind::CViolino, &ClefInfo::kind) - GetClefs().begin();
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + treble)}, {kArgReference, 2}}),
+        score.Measure(1)));
+    score.Write("E5/2");
+
+    EXPECT_FALSE(score.Measure(1).Transpose({.clef = Kind::CBasso}));
+    EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 5 + 12) << "before the clef";
+    EXPECT_EQ(score.Note(1, 3).GetStaffStep(), 7) << "after it";
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 4);
+
+    EXPECT_FALSE(score.Measure(1).Transpose({.clef = Kind::CViolino}));
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 3) << "a clef that the header now has goes";
+    EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 5);
+}
+
+TEST(MovingLayers, ASwapIntoALayerThatIsNotThereLeavesTheFirstEmpty)
+{
+    TestScore score;
+    score.Write("C5/1");
+    score.Write("E5/2 F5", {.layer = 1});
+    score.Measure(1).SwapLayers(0, 5);
+    EXPECT_TRUE(score.Measure(1).GetLayer(0).IsEmpty());
+    EXPECT_EQ(score.Note(1, 0, 5).GetStaffStep(), 5);
+    score.Measure(1).SwapLayers(1, 5);
+    EXPECT_EQ(score.Note(1, 0, 1).GetStaffStep(), 5);
+    EXPECT_EQ(score.Note(1, 1, 5).GetStaffStep(), 8);
+}
+
+}  // namespace
+}  // namespace partora
