@@ -5,30 +5,20 @@
 namespace partora {
 namespace {
 
-struct Paper {
-    const char* name;
-    PageSize size;
-};
-
-const Paper& GetPaper(PageFormat format)
+/// In drawing units, by page format; any other format is A4.
+PageSize GetPaper(PageFormat format)
 {
-    static constexpr Paper kPapers[] = {
-        {"A4", {593, 838}}, {"A3", {838, 1186}}, {"A4R", {838, 593}}, {"A3R", {1186, 838}}};
+    static constexpr PageSize kPapers[] = {{593, 838}, {838, 1186}, {838, 593}, {1186, 838}};
     const auto index = static_cast<std::size_t>(format);
     return kPapers[index < std::size(kPapers) ? index : 0];
 }
 
 }  // namespace
 
-std::string PrintParams::GetPageFormatName() const
-{
-    return GetPaper(pageFormat).name;
-}
-
 PageSize PrintParams::GetPageSize() const
 {
     const float zoom = std::clamp(magnification, 0.1F, 10.0F);
-    const PageSize paper = GetPaper(pageFormat).size;
+    const PageSize paper = GetPaper(pageFormat);
     return {static_cast<int>(paper.width / zoom), static_cast<int>(paper.height / zoom)};
 }
 

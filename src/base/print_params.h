@@ -40,7 +40,6 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
 
     PageBlock& GetPageBlock(int page) { return page == 1 ? first : others; }
     const PageBlock& GetPageBlock(int page) const { return page == 1 ? first : others; }
-    std::string GetPageFormatName() const;
     std::string GetResolutionName() const { return resolution == Resolution::Dpi600 ? "600" : "300"; }
     /// In drawing units, at the magnification.
     PageSize GetPageSize() const;

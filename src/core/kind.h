@@ -191,11 +191,6 @@ constexpr bool IsClef(Kind kind)
     return IsBetween(kind, Kind::CViolino, Kind::CSoprano) || IsBetween(kind, Kind::CTenore8, Kind::CBassoOld);
 }
 
-constexpr bool IsBarLine(Kind kind)
-{
-    return IsBetween(kind, Kind::BSingola, Kind::BInizioFine) || kind == Kind::BInvisibile;
-}
-
 constexpr bool IsAccidental(Kind kind)
 {
     return IsBetween(kind, Kind::DoppioDiesis, Kind::Bequadro) || IsBetween(kind, Kind::Bequadro1Q, Kind::Bequadro3Q);

@@ -39,7 +39,6 @@ public:
     /// How much of the slice has been read, from 0 to 100.
     int GetPercentRead() const { return m_slice.size ? static_cast<int>(100 * m_consumed / m_slice.size) : 100; }
     std::uint64_t GetStoredSize() const { return m_slice.size; }
-    bool IsDamaged() const { return m_damaged; }
 
 private:
     struct Inflater;

@@ -13,8 +13,6 @@ class SymbolSet {
 public:
     explicit SymbolSet(const Alphabet& alphabet) : m_alphabet(&alphabet), m_has(alphabet.GetCount()) {}
 
-    const Alphabet& GetAlphabet() const { return *m_alphabet; }
-
     /// An index outside the alphabet, or one chosen already, adds nothing.
     void AddIndex(int index);
     /// So does a name that the alphabet lacks.

@@ -30,8 +30,6 @@ public:
     bool IsUp() const { return m_up; }
     LineStyle GetLineStyle() const { return m_style; }
     double GetLength() const { return m_length; }
-    /// Of the chord, in radians.
-    double GetAngle() const { return m_angle; }
 
     SlurShape GetShape() const;
     void SetUserShape(const SlurShape& shape);

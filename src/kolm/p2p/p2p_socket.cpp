@@ -159,11 +159,6 @@ SocketError P2PSocket::ResetOnClose()
     return SetOption(SOL_SOCKET, SO_LINGER, linger{.l_onoff = kOn, .l_linger = 0});
 }
 
-SocketError P2PSocket::ShutdownSend()
-{
-    return Check(shutdown(m_descriptor, SHUT_WR));
-}
-
 SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
 {
     return Check(WaitFor(m_descriptor, POLLIN, deadline));

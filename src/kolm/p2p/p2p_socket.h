@@ -47,7 +47,6 @@ public:
     SocketError SetRecvBufferSize(int bytes);
     /// Makes closing reset the connection: the other side sees an error, and the ports are free at once.
     SocketError ResetOnClose();
-    SocketError ShutdownSend();
 
     /// Succeeds when there is data, the end of the data, or a connection to accept.
     SocketError AwaitInput(const Deadline& deadline) const;

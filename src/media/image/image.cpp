@@ -1,6 +1,5 @@
 #include "media/image/image.h"
 
-#include "base/prompts.h"
 #include "base/text.h"
 
 #include <Magick++.h>
@@ -75,14 +74,6 @@ std::optional<Picture> ReadPicture(const Path& file, int width, int height)
     } catch (const Magick::Exception&) {
         return std::nullopt;
     }
-}
-
-std::optional<Picture> LoadPictureFile(const Path& file, int width, int height)
-{
-    std::optional<Picture> picture = ReadPicture(file, width, height);
-    if (!picture)
-        MessageBox(Format("error %d loading image file %s", FileExists(file) ? 5 : 4, PathToText(file)));
-    return picture;
 }
 
 }  // namespace partora

@@ -8,7 +8,5 @@ namespace partora {
 
 /// Scaled to fit into the width and height where they are not -1. None when the file is no picture.
 std::optional<Picture> ReadPicture(const Path& file, int width = -1, int height = -1);
-/// The same, and tells the user when it fails.
-std::optional<Picture> LoadPictureFile(const Path& file, int width = -1, int height = -1);
 
 }  // namespace partora

@@ -54,12 +54,6 @@ void SyncTable::Spread()
     }
 }
 
-int SyncTable::StepAt(AudioPosition position) const
-{
-    const auto after = std::ranges::upper_bound(m_steps, position, {}, &Step::start);
-    return std::max(0, static_cast<int>(after - m_steps.begin()) - 1);
-}
-
 /// A measure's line gives how long it lasts, and the position at which it ends.
 std::string SyncTable::WriteScoreSync(std::string_view kind, const std::string& audioFile,
                                       std::span<const int> measures) const

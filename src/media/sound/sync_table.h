@@ -32,8 +32,6 @@ public:
     /// Frees the anchors that it would put out of order. The first step cannot be moved.
     void Anchor(int step, AudioPosition start);
     void Free(int step);
-    /// The step that is due.
-    int StepAt(AudioPosition position) const;
 
     /// The SYNC file of a score. `kind` is "sym" or "img"; `measures` has the measure of each step.
     std::string WriteScoreSync(std::string_view kind, const std::string& audioFile,

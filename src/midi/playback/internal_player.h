@@ -19,7 +19,6 @@ public:
     int GetTempoPercent() const { return m_tempoPercent; }
     int SlowDown() { return StepTempo(1); }
     int SpeedUp() { return StepTempo(-1); }
-    void ResetTempo();
 
 private:
     int StepTempo(int direction);
