@@ -148,7 +148,11 @@ bool DeleteFigurePair(Battuta& measure, std::size_t place)
     for (const int layer : {0, 1}) {
         const std::vector<Figura*> figures = measure.GetLayer(layer).GetNested();
         EditCommand deletion;
-        done |= place < figures.size() && measure.GetSpartito()->DeleteSym(*figures[place], &measure, deletion);
+        if (place < figures.size() && measure.GetSpartito()->DeleteSym(*figures[place], &measure, deletion)) {
+            // Logged like a deletion of its own, so that undoing the column brings the figure back.
+            Use<ActionLog>().AddSymEntry(deletion);
+            done = true;
+        }
     }
     return done;
 }

@@ -232,6 +232,27 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
     EXPECT_FALSE(m_log.UndoLast());
 }
 
+TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
+{
+    m_score.AddPart();
+    m_score.Write("C5/2 D5", {.place = 2});
+    ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(1, 2)));
+    const std::string before = Describe(CurScore());
+    m_log.Clear();
+    m_score.editor.Redraw();
+    const GPoint click = m_score.Figure(1, 2).GetPos();
+    ASSERT_TRUE(
+        m_score.Click(MakeCommand(Cmd::DeleteFigureColumn), SelectionType::Symbol, SelObjType::MeasureByX, click));
+    ASSERT_NE(Describe(CurScore()), before);
+
+    // Each part's measure is cut by itself, and comes back at its own Undo Last: the chord with its accent first.
+    ASSERT_TRUE(m_log.UndoLast());
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_THAT(m_score.prompts.messages, IsEmpty());
+    EXPECT_FALSE(m_log.UndoLast());
+}
+
 TEST_F(Undoing, AnAccentWaitsForItsNote)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(2, 1)));
