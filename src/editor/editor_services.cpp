@@ -71,6 +71,12 @@ void EditorPackage::NotifyPartMoved(int from, int to)
         package->MovePartItem(from, to);
 }
 
+bool EditorPackage::StoreLyric(const Spartito& part)
+{
+    SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr;
+    return !score || score->StoreLyric(part);
+}
+
 void EditorPackage::NotifyModified()
 {
     if (Package* package = Views().GetPackage())

@@ -3,6 +3,7 @@
 #include "editor/editor_fixture.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
+#include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class Lyrics : public EditorTest {
 protected:
@@ -41,7 +43,8 @@ protected:
     }
 
     static void Run(const WindowDriver& editor, int id) { static_cast<wxFrame&>(editor.Window()).ProcessCommand(id); }
-    static const ListaSillabe& PartLyrics() { return CurScore().parts.GetFirst()->GetLyrics(); }
+    static Spartito& Part() { return *CurScore().parts.GetFirst(); }
+    static const ListaSillabe& PartLyrics() { return Part().GetLyrics(); }
 
     TemporaryFolder m_folder;
     Fresh<SymbolicScoreStore, ScoreStore> m_store;
@@ -79,6 +82,24 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
 
     NewLyric();
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
+}
+
+TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)
+{
+    const WindowDriver editor = NewLyric();
+    const Path file = m_package.GetFolder() / SymbolicScore::Of(m_package)->GetLyricItem(Part())->secondText;
+    for (const auto& [menuItem, words] : {std::pair{20, "one two three"}, {19, "la la-la"}}) {
+        editor.Type("text", words);
+        Run(editor, kLink);
+        ASSERT_FALSE(PartLyrics().IsEmpty());
+        OnPart(menuItem);
+        const std::optional<std::string> stored = ReadFile(file);
+        ASSERT_TRUE(stored) << menuItem;
+        const std::optional<ListaSillabe> read = ReadLyr(*stored);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetTokenText(), words) << menuItem;
+    }
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 TEST_F(Lyrics, ThePlainViewStillSavesTheTokens)

@@ -218,7 +218,9 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::PastePart: return PastePart(beside) != nullptr;
     case Cmd::CopyPart:
     case Cmd::CutPart:
-        if (!(CurSession().partOnClipboard = Use<ScoreFiles>().WriteClipboard(part)))
+        // The clipboard names no lyric: the words that the part sings are stored in their own file first.
+        if (!Use<ScorePackage>().StoreLyric(part) ||
+            !(CurSession().partOnClipboard = Use<ScoreFiles>().WriteClipboard(part)))
             return false;
         if (id == Cmd::CutPart)
             score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});

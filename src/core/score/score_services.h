@@ -96,6 +96,8 @@ public:
     virtual void NotifyPartMoved(int /*from*/, int /*to*/) {}
     virtual void NotifyPartShown(int /*place*/, bool /*shown*/) {}
     virtual void NotifyModified() {}
+    /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
+    virtual bool StoreLyric(const Spartito&) { return true; }
     /// Scaled to fit into that size.
     virtual std::optional<Picture> LoadPicture(const std::string& /*name*/, int /*width*/, int /*height*/)
     {

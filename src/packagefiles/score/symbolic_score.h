@@ -35,6 +35,8 @@ public:
     LyrKF* NewLyric(Spartito& part);
     /// Takes its lyric from the part, after storing what has changed of it. When that fails the part keeps it.
     bool SaveLyric(Spartito& part);
+    /// Writes the words of the part into its lyric's file, which the part keeps. True when there was nothing to write.
+    bool StoreLyric(const Spartito& part);
 
 private:
     struct Binding {

@@ -80,6 +80,21 @@ bool SymbolicScore::SaveLyric(Spartito& part)
     return true;
 }
 
+bool SymbolicScore::StoreLyric(const Spartito& part)
+{
+    const LyrKF* item = GetLyricItem(part);
+    if (!item || part.GetLyrics().IsEmpty())
+        return true;
+    const std::string text = *WriteLyric(*item);
+    if (text == m_package->ReadComponentFile(*item, item->secondText))
+        return true;
+    if (!m_package->WriteComponentFile(item->secondText, text)) {
+        InfoBox("Can't open file");
+        return false;
+    }
+    return true;
+}
+
 bool SymbolicScore::ChooseLyric(Spartito& part)
 {
     PrepareSave();
