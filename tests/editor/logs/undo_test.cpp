@@ -334,6 +334,16 @@ TEST_F(Undoing, ARepeatSignIsLoggedWithItsCountButPassedByAndLeftAsItIs)
                 ElementsAre("Sorry! Not Available in this version.", "Sorry! Not Available in this version.",
                             "Sorry! Not Available in this version."));
 
+    // What a repeat sign carried is logged with it, and cannot come back without it.
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), measure));
+    ASSERT_TRUE(m_score.Apply(Cmd::Glasses, m_score.Figure(3, 0)));
+    Delete(m_score.Figure(3, 0));
+    const std::string bare = Describe(CurScore());
+    m_score.prompts.messages.clear();
+    EXPECT_FALSE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), bare);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends")));
+
     // A multi-measure rest, unlike them, is taken back with its count.
     m_score.EnsureMeasures(4);
     ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "12"), m_score.Measure(4)));
