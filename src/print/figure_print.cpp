@@ -76,11 +76,13 @@ std::pair<int, int> GetHeadSides(const Nota& note)
 
 void PrintLedgerLines(GPrint& printer, const Nota& note)
 {
-    const auto [left, right] = GetHeadSides(note);
+    const auto sides = GetHeadSides(note);
     const int overhang = note.IsSmall() ? 1 : 2;
     const int y = note.GetPos().y;
     const int step = note.GetStaffStep();
-    const auto line = [&](int height) { ThinLine(printer, {left - overhang, height}, {right + overhang, height}); };
+    const auto line = [&](int height) {
+        ThinLine(printer, {sides.first - overhang, height}, {sides.second + overhang, height});
+    };
     if (step <= 0) {
         for (int height = y - 3 * step - 6; height >= y; height -= 6)
             line(height);
