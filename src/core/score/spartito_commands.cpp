@@ -183,9 +183,11 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
     if (figure && measure) {
         Use<ActionLog>().NotifyDeleting(*figure);
         LogAttached(*figure, deletion);
-        // The count of a multi-measure rest or repeat sign is the measure's, and goes with its figure.
-        if (figure->GetKind() == Kind::PGenerica || figure->GetKind() == Kind::RipBattuta)
+        // The count of a multi-measure rest or measure repeat is the measure's, and goes with its figure.
+        if (figure->GetKind() == Kind::PGenerica)
             deletion.Text = measure->GetSignText(MeasureSlot::Count);
+        if (figure->GetKind() == Kind::RipBattuta)
+            deletion.Text = measure->GetSignText(MeasureSlot::RepeatCount);
         figure->ForSelfAndMembers([&](const Figura& one) { m_lyrics.CancSilFig(one); });
     }
     return measure && measure->DeleteSym(symbol);

@@ -305,6 +305,53 @@ TEST_F(Undoing, AMultiMeasureRestReturnsWithItsCount)
     EXPECT_EQ(m_score.Measure(3).GetSignText(MeasureSlot::Count), "12");
 }
 
+TEST_F(Undoing, ARepeatSignIsLoggedWithItsCountButPassedByAndLeftAsItIs)
+{
+    m_score.EnsureMeasures(3);
+    Battuta& measure = m_score.Measure(3);
+    // A measure count beside the repeat must not be taken for the repeat's own.
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::MeasureCount, {}, "7"), measure));
+    m_log.Clear();
+    for (const Cmd repeat : {Cmd::RepeatBeat, Cmd::RepeatMeasure, Cmd::RepeatHalfMeasure}) {
+        const int id = static_cast<int>(repeat);
+        const std::string count = repeat == Cmd::RepeatMeasure ? "3" : "";
+        ASSERT_TRUE(m_score.Apply(MakeCommand(repeat, {{kArgAtStart, 1}}, count), measure)) << id;
+        const std::string placed = Describe(CurScore());
+        EXPECT_FALSE(m_log.UndoLast()) << id;
+        EXPECT_EQ(Describe(CurScore()), placed) << id;
+
+        Delete(m_score.Figure(3, 0));
+        ASSERT_FALSE(m_log.GetEntries().empty());
+        EXPECT_EQ(m_log.GetEntries().back().command.Text, count) << id;
+        const std::string deleted = Describe(CurScore());
+        EXPECT_FALSE(m_log.UndoLast()) << id;
+        EXPECT_FALSE(m_log.UndoEntry(m_log.GetEntries().size() - 1)) << id;
+        EXPECT_EQ(Describe(CurScore()), deleted) << id;
+        EXPECT_FALSE(measure.GetSign(MeasureSlot::RepeatCount)) << id;
+        EXPECT_EQ(measure.GetSignText(MeasureSlot::Count), "7") << id;
+    }
+    EXPECT_THAT(m_score.prompts.messages,
+                ElementsAre("Sorry! Not Available in this version.", "Sorry! Not Available in this version.",
+                            "Sorry! Not Available in this version."));
+
+    // What a repeat sign carried is logged with it, and cannot come back without it.
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), measure));
+    ASSERT_TRUE(m_score.Apply(Cmd::Glasses, m_score.Figure(3, 0)));
+    Delete(m_score.Figure(3, 0));
+    const std::string bare = Describe(CurScore());
+    m_score.prompts.messages.clear();
+    EXPECT_FALSE(m_log.UndoLast());
+    EXPECT_EQ(Describe(CurScore()), bare);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre(StartsWith("The Undo of this symbol depends")));
+
+    // A multi-measure rest, unlike them, is taken back with its count.
+    m_score.EnsureMeasures(4);
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "12"), m_score.Measure(4)));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_TRUE(m_score.Measure(4).GetLayer(0).IsEmpty());
+    EXPECT_FALSE(m_score.Measure(4).GetSign(MeasureSlot::Count));
+}
+
 TEST_F(Undoing, AClefOrKeyWithinAMeasureTakesTheMeasuresItReachedAlongBothWays)
 {
     struct Case {
