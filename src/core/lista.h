@@ -48,8 +48,6 @@ public:
     T* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_elements[index].get() : nullptr; }
     T* GetFirst() const { return GetAt(0); }
     T* GetLast() const { return GetAt(GetCount() - 1); }
-    T* GetNext(const T* element) const { return Neighbour(element, +1); }
-    T* GetPrev(const T* element) const { return Neighbour(element, -1); }
 
     /// -1 when absent. Takes constant time for the element last asked for and for its neighbours.
     int IndexOf(const T* element) const
@@ -70,12 +68,6 @@ public:
         U& inserted = *element;
         m_elements.insert(m_elements.begin() + std::clamp(index, 0, GetCount()), std::move(element));
         return inserted;
-    }
-
-    template <class U>
-    U& InsertTop(std::unique_ptr<U> element)
-    {
-        return InsertAt(0, std::move(element));
     }
 
     template <class U>
@@ -127,12 +119,6 @@ public:
     }
 
 private:
-    T* Neighbour(const T* element, int step) const
-    {
-        const int index = IndexOf(element);
-        return index < 0 ? nullptr : GetAt(index + step);
-    }
-
     std::vector<std::unique_ptr<T>> m_elements;
     mutable int m_hint = 0;
 };

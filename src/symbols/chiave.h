@@ -29,7 +29,6 @@ public:
     void SetClef(Kind kind) { SetKind(GetClefInfo(kind).kind); }
     /// The header command that makes a clef of its kind.
     Cmd GetCommand() const;
-    int GetClefFamily() const { return GetClefInfo(GetKind()).family; }
     int GetClefLine() const;
     /// For a clef that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);

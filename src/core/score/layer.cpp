@@ -68,14 +68,6 @@ Figura* Layer::GetPreceding(const Figura& figure) const
     return found == nested.end() || found == nested.begin() ? nullptr : found[-1];
 }
 
-Figura* Layer::GetFollowing(const Figura& figure) const
-{
-    const auto nested = GetNested();
-    const bool inChord = figure.GetContainer() && figure.GetContainer()->IsNota();
-    const auto found = std::ranges::find(nested, inChord ? figure.GetContainer() : &figure);
-    return nested.end() - found > 1 ? found[1] : nullptr;
-}
-
 Figura* Layer::FindFiguraNum(int number) const
 {
     return FindNumber(m_figures, number);

@@ -21,7 +21,6 @@ public:
     /// In playing order: each beamed group replaced by its members, a chord as one figure.
     std::vector<Figura*> GetNested() const;
     Figura* GetPreceding(const Figura& figure) const;
-    Figura* GetFollowing(const Figura& figure) const;
 
     Figura* FindFiguraNum(int number) const;
     Figura* FindFiguraNested(int number) const;

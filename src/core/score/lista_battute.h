@@ -37,7 +37,6 @@ public:
 
     /// Whether a part view folds runs of empty measures into multi-measure rests.
     void CompressBatt(bool compress) { m_compressed = compress; }
-    bool IsCompressed() const { return m_compressed; }
     /// What a part view shows at that position, and for how many measures it stands.
     std::pair<Battuta*, int> ShownBattuta(MeasurePosition position) const;
 
