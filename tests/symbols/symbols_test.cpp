@@ -15,18 +15,33 @@
 namespace partora {
 namespace {
 
+/// Writes the music and answers its first note, on which a test puts its signs.
+Nota& FirstNote(TestScore& score, std::string_view music)
+{
+    score.Write(music);
+    return score.Note(1, 0);
+}
+
+/// Gives the command twice: the first is carried out, and the second, the same sign again, is refused and changes
+/// nothing in the score.
+void ExpectOnlyOnce(TestScore& score, const EditCommand& command, DrawObject& target)
+{
+    ASSERT_TRUE(score.Apply(command, target));
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(score.Apply(command, target)) << "the same sign again";
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
 TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
 {
     TestScore score;
-    score.Write("C5/4");
-    Nota& note = score.Note(1, 0);
+    Nota& note = FirstNote(score, "C5/4");
     ASSERT_TRUE(score.Apply(Cmd::OneDot + 1, note));
     EXPECT_EQ(note.GetDuration(), 0.4375F);
     ASSERT_TRUE(score.Apply(Cmd::OneDot, note));
     EXPECT_EQ(note.GetDuration(), 0.375F);
 
-    EXPECT_TRUE(score.Apply(Cmd::Sharp, note));
-    EXPECT_FALSE(score.Apply(Cmd::Sharp, note));
+    ExpectOnlyOnce(score, MakeCommand(Cmd::Sharp), note);
     EXPECT_TRUE(score.Apply(Cmd::Flat, note));
     EXPECT_FALSE(score.Apply(Cmd::Natural, note));
     EXPECT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
@@ -39,8 +54,7 @@ TEST(Dots, LengthenTheValueFromOneToThreeAndMoreAreOnlyDrawn)
         float duration;
     };
     TestScore score;
-    score.Write("C5/4");
-    Nota& note = score.Note(1, 0);
+    Nota& note = FirstNote(score, "C5/4");
     for (const auto& [count, duration] :
          {Case{0, 0.25F}, Case{1, 0.375F}, Case{2, 0.4375F}, Case{3, 0.46875F}, Case{4, 0.25F}}) {
         note.SetDots(count);
@@ -54,16 +68,14 @@ TEST(Dots, LengthenTheValueFromOneToThreeAndMoreAreOnlyDrawn)
 TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
 {
     TestScore score;
-    score.Write("C5/4 D5 E5 F5");
-    Nota& note = score.Note(1, 0);
+    Nota& note = FirstNote(score, "C5/4 D5 E5 F5");
     ASSERT_TRUE(score.Apply(Cmd::FirstFermata, note));
     ASSERT_TRUE(score.Apply(Cmd::PedalDown, note));
     EXPECT_TRUE(note.GetSign(SignSlot::Fermata)->IsAbove());
     EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
 
     const auto dynamic = [](int value) { return MakeCommand(Cmd::FirstDynamic + 6, {{kArgValue, value}}); };
-    ASSERT_TRUE(score.Apply(dynamic(5), note));
-    EXPECT_FALSE(score.Apply(dynamic(5), note)) << "the same mark on the same side";
+    ExpectOnlyOnce(score, dynamic(5), note);
     EXPECT_FALSE(score.Apply(dynamic(40), note)) << "no such mark";
     EXPECT_FALSE(score.prompts.messages.empty()) << "a refused mark is reported";
     EXPECT_EQ(static_cast<const TDinamico*>(note.GetSign(SignSlot::Dynamic))->GetDinamica(), 5);
@@ -75,8 +87,7 @@ TEST(FigureSigns, GoAboveOrBelowAsTheyShouldAndARepeatedOneChangesNothing)
     const auto textOf = [](const Nota& owner) {
         return static_cast<const FigureText*>(owner.GetSign(SignSlot::Text))->GetText();
     };
-    ASSERT_TRUE(score.Apply(text("dolce"), note));
-    EXPECT_FALSE(score.Apply(text("dolce"), note));
+    ExpectOnlyOnce(score, text("dolce"), note);
     ASSERT_TRUE(score.Apply(text("espressivo"), note));
     ASSERT_TRUE(score.Apply(text("cantabile"), score.Note(1, 1)));
     EXPECT_EQ(textOf(note), "espressivo") << "each text keeps its own words";
@@ -200,8 +211,7 @@ TEST(Rest, ChangesSizeOnlyWhenItShouldAndGetsItsLengthBack)
     EXPECT_EQ(rest.GetDuration(), 0.0625F);
 
     const auto timpani = MakeCommand(Cmd::Timpani, {}, "G-D");
-    ASSERT_TRUE(score.Apply(timpani, score.Figure(1, 1)));
-    EXPECT_FALSE(score.Apply(timpani, score.Figure(1, 1))) << "the same sign again";
+    ExpectOnlyOnce(score, timpani, score.Figure(1, 1));
     EXPECT_TRUE(score.Figure(1, 1).GetSign(SignSlot::Instrument));
 }
 
@@ -218,10 +228,8 @@ TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
 TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
 {
     TestScore score;
-    score.Write("G4/1");
-    Nota& note = score.Note(1, 0);
-    ASSERT_TRUE(score.Apply(Cmd::UpBow, note));
-    EXPECT_FALSE(score.Apply(Cmd::UpBow, note));
+    Nota& note = FirstNote(score, "G4/1");
+    ExpectOnlyOnce(score, MakeCommand(Cmd::UpBow), note);
     ASSERT_TRUE(score.Apply(Cmd::DownBow, note));
     const auto directions = note.GetSigns(SignSlot::BowDirection);
     ASSERT_EQ(directions.size(), 1U);
