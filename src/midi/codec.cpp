@@ -226,6 +226,13 @@ void Midi_encoder::WriteTrack(const Midi_track& track)
     m_bytes += body.m_bytes;
 }
 
+void Midi_encoder::SetTrackCount(std::size_t trackCount)
+{
+    constexpr std::size_t kTrackCountAt = 10;
+    m_bytes[kTrackCountAt] = static_cast<char>(trackCount >> 8);
+    m_bytes[kTrackCountAt + 1] = static_cast<char>(trackCount);
+}
+
 void Midi_encoder::WriteValue(std::size_t value, int count)
 {
     while (count-- > 0)
@@ -242,27 +249,40 @@ void Midi_encoder::WriteVarLen(Ticks value)
     m_bytes += static_cast<char>(value & kMidiDataMax);
 }
 
+Midi_multitrack_encoder::Midi_multitrack_encoder(int division)
+{
+    m_encoder.WriteHeader(SmfFormat::MultiTrack, 0, division);
+}
+
+void Midi_multitrack_encoder::Add(const Midi_track& track)
+{
+    if (m_written == 0 || (HasEvents(track) && m_written < kMostTracks)) {
+        m_encoder.WriteTrack(track);
+        m_encoder.SetTrackCount(++m_written);
+    }
+}
+
+Midi_buffer Midi_multitrack_encoder::Finish() &&
+{
+    return std::move(m_encoder);
+}
+
 Midi_buffer Midi_file::Encode(const Midi_song& song, SmfFormat format)
 {
     if (song.tracks.empty())
         throw MidiError("Incorrect destination path !");
 
-    Midi_encoder encoder;
     if (format == SmfFormat::SingleTrack) {
+        Midi_encoder encoder;
         encoder.WriteHeader(format, 1, song.division);
         encoder.WriteTrack(song.MergeTracks());
         return encoder;
     }
 
-    std::vector<const Midi_track*> written;
-    for (const Midi_track& track : song.tracks) {
-        if (written.empty() || (HasEvents(track) && written.size() < kMostTracks))
-            written.push_back(&track);
-    }
-    encoder.WriteHeader(format, written.size(), song.division);
-    for (const Midi_track* track : written)
-        encoder.WriteTrack(*track);
-    return encoder;
+    Midi_multitrack_encoder tracks(song.division);
+    for (const Midi_track& track : song.tracks)
+        tracks.Add(track);
+    return std::move(tracks).Finish();
 }
 
 Midi_buffer Midi_file::Convert(SmfFormat destination, const Midi_decoder& source)

@@ -43,9 +43,26 @@ public:
     /// Writes its own end of track, right after the last event, in place of any that the track holds.
     void WriteTrack(const Midi_track& track);
 
+    /// Of the header written.
+    void SetTrackCount(std::size_t trackCount);
+
 private:
     void WriteValue(std::size_t value, int count);
     void WriteVarLen(Ticks value);
+};
+
+/// Format 1 written a track at a time, so that the events of a track may go as soon as it is written. The first track
+/// is always written, the others unless they are empty.
+class Midi_multitrack_encoder {
+public:
+    explicit Midi_multitrack_encoder(int division);
+
+    void Add(const Midi_track& track);
+    Midi_buffer Finish() &&;
+
+private:
+    Midi_encoder m_encoder;
+    std::size_t m_written = 0;
 };
 
 /// Makes files of songs, and of files of the other format.

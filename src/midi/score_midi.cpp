@@ -51,6 +51,22 @@ MidiInfo InfoOf(const Orchestration::Row& row, int index)
     return midi;
 }
 
+/// Encodes each track as soon as it is written, so that the events of only one are kept at a time.
+class MultitrackFileWrite : public VeltaMidiWrite {
+public:
+    Midi_buffer Finish() && { return std::move(m_encoder).Finish(); }
+
+protected:
+    void TrackWritten(Midi_track& track) override
+    {
+        m_encoder.Add(track);
+        ReuseTrack(track);
+    }
+
+private:
+    Midi_multitrack_encoder m_encoder{GetSong().division};
+};
+
 void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
 {
     const std::vector<Spartito*> shown = GetShownParts(score);
@@ -83,6 +99,11 @@ try {
 
 Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format)
 {
+    if (format == SmfFormat::MultiTrack) {
+        MultitrackFileWrite writer;
+        Convert(score, writer);
+        return std::move(writer).Finish();
+    }
     VeltaMidiWrite writer;
     Convert(score, writer);
     return Midi_file::Encode(writer.GetSong(), format);

@@ -1,13 +1,20 @@
 #include "midi/symbolic_interface.h"
 
 #include <bit>
+#include <utility>
 
 namespace partora {
 
 void Midi_symbolic_interface::NextTrack(std::size_t expectedEvents)
 {
-    m_song.tracks.emplace_back().reserve(expectedEvents);
+    m_song.tracks.emplace_back(std::exchange(m_spare, {})).reserve(expectedEvents);
     m_time = 0;
+}
+
+void Midi_symbolic_interface::ReuseTrack(Midi_track& track)
+{
+    track.clear();
+    m_spare = std::move(track);
 }
 
 void Midi_symbolic_interface::NoteOn(int channel, int key, int velocity)

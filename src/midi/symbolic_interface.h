@@ -28,12 +28,15 @@ public:
 
 protected:
     Midi_struct& LastEvent() { return m_song.tracks.back().back(); }
+    /// Empties a track that is done with, and gives its memory to the next one.
+    void ReuseTrack(Midi_track& track);
 
 private:
     void Append(MidiType type, int channel, std::initializer_list<int> bytes);
     void Append(Meta type, std::initializer_list<int> bytes);
 
     Midi_song m_song;
+    Midi_track m_spare;
     Ticks m_time = 0;
 };
 

@@ -101,6 +101,20 @@ TEST(MidiExport, KeepsThePartsTogetherAfterAnUpbeatAndChangesTempoOnTime)
     EXPECT_THAT(tempi, ElementsAre(std::pair(0, 500'000), std::pair(2880, 1'000'000)));
 }
 
+TEST(MidiExport, WritesTheSameMusicInBothFormats)
+{
+    // A file of one track is made of the whole song; one of many is written a track at a time.
+    TestScore score(2);
+    score.AddPart();
+    score.Write("C4+E4/4 D4/8 E4 F4/2 | G4/1");
+    score.Write("C3/2 G2 | C3/1", {.layer = 4, .staff = 1});
+    score.Write("E5/2. r/4 | D5/1", {.place = 2});
+    const Midi_decoder multitrack(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes());
+    EXPECT_EQ(multitrack.GetNumTracks(), 13);
+    EXPECT_EQ(Midi_file::Convert(SmfFormat::SingleTrack, multitrack).GetBytes(),
+              EncodeScore(CurScore(), SmfFormat::SingleTrack).GetBytes());
+}
+
 TEST(MidiExport, PlaysTripletsAndEachDynamicAtItsOwnLevel)
 {
     TestScore score;

@@ -50,14 +50,7 @@ std::vector<Figura*> Layer::GetNested() const
 {
     std::vector<Figura*> nested;
     nested.reserve(4 * m_figures.GetCount());
-    for (Figura& figure : m_figures) {
-        if (!IsGroup(&figure)) {
-            nested.push_back(&figure);
-            continue;
-        }
-        for (Figura& member : figure.GetMembers())
-            nested.push_back(&member);
-    }
+    ForEachNested([&](Figura& figure) { nested.push_back(&figure); });
     return nested;
 }
 

@@ -20,6 +20,19 @@ public:
     const Lista<Figura>& GetFigures() const { return m_figures; }
     /// In playing order: each beamed group replaced by its members, a chord as one figure.
     std::vector<Figura*> GetNested() const;
+    /// Visits the figures of `GetNested` in its order, without making the list.
+    template <std::invocable<Figura&> Visit>
+    void ForEachNested(Visit visit) const
+    {
+        for (Figura& figure : m_figures) {
+            if (figure.GetKind() != Kind::GruppoNote) {
+                visit(figure);
+                continue;
+            }
+            for (Figura& member : figure.GetMembers())
+                visit(member);
+        }
+    }
     Figura* GetPreceding(const Figura& figure) const;
 
     Figura* FindFiguraNum(int number) const;

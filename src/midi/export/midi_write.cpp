@@ -60,9 +60,13 @@ void VeltaMidiWrite::WriteMidi(std::span<const PlayedPart> parts, const DynamicV
 {
     const Ticks firstMeasureLength = MeasureFirst(parts);
     WriteConductor(parts.front(), firstMeasureLength);
+    TrackWritten(GetSong().tracks.back());
     for (const PlayedPart& part : parts) {
-        for (int voice = 0; voice < part.staves * kLayersPerStaff; ++voice)
-            WriteVoice(*this, part, voice, firstMeasureLength, dynamics);
+        const std::vector<PlayedMeasure> measures = ReadMeasures(part, firstMeasureLength);
+        for (int voice = 0; voice < part.staves * kLayersPerStaff; ++voice) {
+            WriteVoice(*this, part, measures, voice, dynamics);
+            TrackWritten(GetSong().tracks.back());
+        }
     }
 }
 

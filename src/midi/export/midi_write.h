@@ -28,6 +28,10 @@ public:
 
     const std::vector<Ticks>& GetMeasureStarts() const { return m_measureStarts; }
 
+protected:
+    /// Each track once it is written. A writer that needs no whole song may take its events away.
+    virtual void TrackWritten(Midi_track& /*track*/) {}
+
 private:
     void WriteConductor(const PlayedPart& part, Ticks firstMeasureLength);
 

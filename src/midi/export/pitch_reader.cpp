@@ -11,6 +11,11 @@ int StaffOf(const Figura& figure)
     return std::clamp(figure.GetStaff(), 0, kMostStaves - 1);
 }
 
+bool IsChange(const Figura& figure)
+{
+    return IsClef(figure.GetKind()) || figure.GetKind() == Kind::ArmaturaChiave;
+}
+
 }  // namespace
 
 PitchReader::PitchReader(const Battuta& measure)
@@ -21,11 +26,11 @@ PitchReader::PitchReader(const Battuta& measure)
 
     for (const Layer& layer : measure.GetLayers()) {
         Ticks time = 0;
-        for (const Figura* figure : layer.GetNested()) {
-            if (IsClef(figure->GetKind()) || figure->GetKind() == Kind::ArmaturaChiave)
-                m_changes.emplace_back(time, figure);
-            time += TicksOf(*figure, measure);
-        }
+        layer.ForEachNested([&](const Figura& figure) {
+            if (IsChange(figure))
+                m_changes.emplace_back(time, &figure);
+            time += TicksOf(figure, measure);
+        });
     }
     std::ranges::stable_sort(m_changes, {}, &std::pair<Ticks, const Figura*>::first);
     std::ranges::reverse(m_changes);

@@ -28,14 +28,14 @@ public:
     {
     }
 
-    void Write(Ticks firstMeasureLength)
+    void Write(std::span<const PlayedMeasure> measures)
     {
         constexpr std::size_t kEventsPerBusyMeasure = 24;
-        m_writer.NextTrack(m_voice == 0 ? m_part.measures.size() * kEventsPerBusyMeasure : 0);
+        m_writer.NextTrack(m_voice == 0 ? measures.size() * kEventsPerBusyMeasure : 0);
         m_writer.ProgramChange(m_part.channel, m_part.program);
         m_writer.SetVolume(m_part.channel, OpeningVolume());
-        for (const Battuta* measure : m_part.measures)
-            WriteMeasure(*measure, measure == m_part.measures.front() ? firstMeasureLength : TicksOf(*measure));
+        for (const PlayedMeasure& measure : measures)
+            WriteMeasure(measure);
         ReleaseAll();
         m_writer.EndOfTrack();
     }
@@ -49,16 +49,14 @@ private:
         bool tiedOn;
     };
 
-    void WriteMeasure(const Battuta& measure, Ticks length)
+    void WriteMeasure(const PlayedMeasure& measure)
     {
-        const int sharps = KeyToFifths(measure.GetIntestazione(0).GetTipoArmatura());
-        if (std::exchange(m_sharps, sharps) != sharps)
-            m_writer.KeySignature(sharps, kKeyMode);
+        if (std::exchange(m_sharps, measure.sharps) != measure.sharps)
+            m_writer.KeySignature(measure.sharps, kKeyMode);
 
-        const Ticks end = m_writer.GetTime() + length;
-        const Layer* layer = measure.GetLayers().GetAt(m_voice);
-        if (layer && !layer->IsEmpty())
-            WriteLayer(*layer, measure, end);
+        const Ticks end = m_writer.GetTime() + measure.length;
+        if (const Layer* layer = measure.voices.at(m_voice))
+            WriteLayer(*layer, *measure.measure, end);
 
         // What truncating the notes of a tuplet leaves over is no rest.
         constexpr Ticks kRoundingLoss = 14;
@@ -200,10 +198,28 @@ Ticks TicksOf(const Figura& figure, const Battuta& measure)
     return static_cast<Ticks>(wholes * kTicksPerWhole + kSlack);
 }
 
-void WriteVoice(VeltaMidiWrite& writer, const PlayedPart& part, int voice, Ticks firstMeasureLength,
+std::vector<PlayedMeasure> ReadMeasures(const PlayedPart& part, Ticks firstMeasureLength)
+{
+    std::vector<PlayedMeasure> read;
+    read.reserve(part.measures.size());
+    for (const Battuta* measure : part.measures) {
+        PlayedMeasure& played = read.emplace_back(PlayedMeasure{
+            .measure = measure,
+            .length = read.empty() ? firstMeasureLength : TicksOf(*measure),
+            .sharps = KeyToFifths(measure->GetIntestazione(0).GetTipoArmatura()),
+        });
+        for (int voice = 0; voice < kMostLayers; ++voice) {
+            if (const Layer* layer = measure->GetLayers().GetAt(voice); layer && !layer->IsEmpty())
+                played.voices[voice] = layer;
+        }
+    }
+    return read;
+}
+
+void WriteVoice(VeltaMidiWrite& writer, const PlayedPart& part, std::span<const PlayedMeasure> measures, int voice,
                 const DynamicVolumes& dynamics)
 {
-    VoiceWriter(writer, part, voice, dynamics).Write(firstMeasureLength);
+    VoiceWriter(writer, part, voice, dynamics).Write(measures);
 }
 
 }  // namespace partora
