@@ -228,9 +228,10 @@ void Midi_encoder::WriteTrack(const Midi_track& track)
 
 void Midi_encoder::SetTrackCount(std::size_t trackCount)
 {
-    constexpr std::size_t kTrackCountAt = 10;
-    m_bytes[kTrackCountAt] = static_cast<char>(trackCount >> 8);
-    m_bytes[kTrackCountAt + 1] = static_cast<char>(trackCount);
+    // After the chunk's name, its length and the format.
+    constexpr std::size_t kTrackCountAt = kChunkHeaderSize + 2;
+    m_bytes.at(kTrackCountAt) = static_cast<char>(trackCount >> 8);
+    m_bytes.at(kTrackCountAt + 1) = static_cast<char>(trackCount);
 }
 
 void Midi_encoder::WriteValue(std::size_t value, int count)

@@ -43,7 +43,7 @@ public:
     /// Writes its own end of track, right after the last event, in place of any that the track holds.
     void WriteTrack(const Midi_track& track);
 
-    /// Of the header written.
+    /// Rewrites the count of tracks in the header that `WriteHeader` wrote.
     void SetTrackCount(std::size_t trackCount);
 
 private:
