@@ -48,7 +48,7 @@ std::optional<std::string> RegisteredEditor()
         if (const Arguments words = SplitCommandLine(value.data); !words.empty())
             return words.front();
     }
-    com::MessageBox("Filed RegEnumValue", "");
+    com::MessageBox("Failed RegEnumValue", "");
     return std::nullopt;
 }
 

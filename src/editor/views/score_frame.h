@@ -36,7 +36,6 @@ public:
 
     void GotoMeasure(int measure);
     /// Of an image score.
-    void GotoPage(int page);
 
     void SaveLayout() const;
 

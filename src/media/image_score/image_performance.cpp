@@ -91,7 +91,7 @@ void ImagePerformance::JumpInExecution()
         m_ready = true;
         m_follower.Mark(step->measure);
     } else if (measure) {
-        InfoBox("Mesaure not found!");
+        InfoBox("Measure not found!");
     }
 }
 
