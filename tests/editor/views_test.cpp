@@ -86,7 +86,7 @@ TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
 
 TEST_F(Frames, MenusOfferWhatTheViewCanDo)
 {
-    EXPECT_THAT(DisabledItems(Open().GetMenus()), UnorderedElementsAre(51, 52, 53, 54, 55, 62));
+    EXPECT_THAT(DisabledItems(Open().GetMenus()), UnorderedElementsAre(51, 52, 53, 54, 55, 62, 133, 134));
     EXPECT_THAT(DisabledItems(Open(1).GetMenus()),
                 UnorderedElementsAre(0, 2, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 37, 39,
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));

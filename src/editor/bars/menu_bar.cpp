@@ -24,7 +24,8 @@ wxMenu* BuildMenu(const std::vector<MenuItem>& items, unsigned view, bool docked
         wxMenuItem* added = item.submenu.empty()
                                 ? built->Append(item.id, item.label, "", item.isChecked ? wxITEM_CHECK : wxITEM_NORMAL)
                                 : built->Append(item.id, item.label, BuildMenu(item.submenu, view, docked));
-        added->Enable(item.where & view);
+        // An item that leads nowhere is shown, greyed, for what the program does not do.
+        added->Enable((item.where & view) != 0 && (item.action || !item.submenu.empty()));
         if (item.isChecked)
             added->Check(item.isChecked());
     }
