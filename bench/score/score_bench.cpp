@@ -1,6 +1,7 @@
 // score_bench FILE.mid OUTDIR takes a score through a working day without a display, and prints the milliseconds of
 // each stage. make_long_score writes a file to try it on.
 #include "base/text.h"
+#include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/score/partitura.h"
 #include "midi/score_midi.h"
@@ -55,6 +56,7 @@ class Bench {
 public:
     explicit Bench(Path folder) : m_folder(std::move(folder))
     {
+        Require(m_errors.LoadErrFiles(), "read the error messages");
         CurView().CurCanvas = &m_canvas;
         m_editor.SetArea({m_canvas.GetWidth(), m_canvas.GetHeight()});
     }
@@ -119,12 +121,14 @@ public:
         return times[times.size() / 2];
     }
 
-    /// A slur over each measure of every part, as a score of phrases has them, so that edits meet many spanners.
+    /// A slur from the first to the last note of each measure of every part, as a score of phrases has them, so that
+    /// edits meet many spanners.
     void SlurEveryMeasure()
     {
         for (Spartito& part : CurScore().parts) {
             for (const Battuta& measure : part.GetMeasures()) {
-                const std::vector<Figura*> figures = measure.GetNested();
+                std::vector<Figura*> figures = measure.GetNested();
+                std::erase_if(figures, [](const Figura* figure) { return !figure->IsNota(); });
                 if (figures.size() < 2)
                     continue;
                 EditCommand slur{.CommandId = Cmd::Slur};
@@ -155,6 +159,8 @@ private:
     Path PartFile(int place) const { return m_folder / Format("part%d.skf", place); }
 
     Path m_folder;
+    ErrorManager m_errors;
+    Provide<ErrorManager> m_providedErrors{m_errors};
     InstalledRules m_rules;
     Canvas m_canvas{1280, 900};
     Partitura m_editor;

@@ -25,7 +25,7 @@ std::optional<std::string> ReadMessageFile(const char* name)
 {
     if (auto text = ReadFile(name))
         return text;
-    const auto path = SafeJoin(GetDirVariable(kErrorDirVariable).value_or("."), name);
+    const auto path = SafeJoin(GetDirVariable(kErrorDirVariable).value_or(DataDir() / "errmsg"), name);
     return path ? ReadFile(*path) : std::nullopt;
 }
 
