@@ -39,6 +39,13 @@ std::string RecentKey(std::size_t number)
     return Format("/recentobj/%02zu", number);
 }
 
+/// The suite's own chord diagram editor stands beside the program; the other slots have no program until one is set.
+std::string DefaultCommand(int slot)
+{
+    const Path fretmap = ProgramDir() / "fretmap";
+    return slot == static_cast<int>(ProgramSlot::FretEditor) && FileExists(fretmap) ? fretmap.native() : "";
+}
+
 std::string ReadInstalledPath(const Config& installed, const char* key)
 {
     const std::string stored = installed.Read(key).value_or("");
@@ -73,7 +80,7 @@ void TdfSettings::ReadConfiguration()
     const Config config;
     const Config installed = Config::Installed();
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        m_commands[slot] = config.Read(CommandKey(slot)).value_or("");
+        m_commands[slot] = config.Read(CommandKey(slot)).value_or(DefaultCommand(slot));
     for (std::size_t number = 1; number <= kRecentObjectLimit; ++number) {
         if (const std::string path = config.Read(RecentKey(number)).value_or(""); !path.empty())
             AddRecentObject(path);
@@ -107,8 +114,12 @@ bool TdfSettings::Save() const
 {
     Config config;
     const Config installed = Config::Installed();
-    for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        config.Write(CommandKey(slot), m_commands[slot]);
+    for (int slot = 0; slot < kProgramSlotCount; ++slot) {
+        if (m_commands[slot] == DefaultCommand(slot))
+            config.Delete(CommandKey(slot));
+        else
+            config.Write(CommandKey(slot), m_commands[slot]);
+    }
     for (std::size_t number = 1; number <= m_recent.size(); ++number)
         config.Write(RecentKey(number), m_recent[m_recent.size() - number].native());
     for (const DirectorySetting& directory : kDirectories) {

@@ -24,6 +24,9 @@ TEST_F(Settings, AFirstStartHasAllItNeeds)
     EXPECT_TRUE(settings.Load());
     EXPECT_TRUE(DirExists(TdfSettings::GetTdfPath()));
     EXPECT_EQ(GetDirVariable(kFontDirVariable), DataDir() / "font/");
+    // What the program finds for itself is found again at each start, wherever the program has moved.
+    EXPECT_TRUE(settings.Save());
+    EXPECT_EQ(Config().Read("/applications/03"), std::nullopt);
 
     WorkSpace workspace;
     workspace.Load();
