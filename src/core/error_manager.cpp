@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace partora {
 namespace {
@@ -79,6 +80,8 @@ void ErrorManager::Report(ErrorArea area, std::string_view code, std::string_vie
         const std::string report = Format("Area %s:\n%s: %s%s", kAreas[static_cast<int>(area)].name,
                                           kSeverityNames[static_cast<int>(message->severity)], message->text, place());
         InfoBox(report);
+        if (m_logging)
+            std::ofstream("kebo.log", std::ios::app) << "--- TORVI ---\n" << report << '\n';
     }
     if (message->severity >= Severity::Fault)
         m_onFatal(std::clamp(static_cast<int>(message - messages.begin()), 1, 255));

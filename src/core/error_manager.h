@@ -24,6 +24,8 @@ public:
 
     /// The lowest severity that is shown.
     void SetThreshold(Severity threshold) { m_threshold = threshold; }
+    /// Whether shown reports are also appended to "kebo.log".
+    void SetLogging(bool on) { m_logging = on; }
     /// How the program ends after a fault or a critical error. The status is never 0.
     void SetFatalHandler(std::function<void(int status)> handler) { m_onFatal = std::move(handler); }
 
@@ -38,6 +40,7 @@ private:
 
     std::array<std::vector<Message>, 5> m_messages;
     Severity m_threshold = Severity::Information;
+    bool m_logging = false;
     std::function<void(int)> m_onFatal = [](int status) { std::exit(status); };
 };
 

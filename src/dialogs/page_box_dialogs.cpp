@@ -75,7 +75,7 @@ private:
     bool Accept() override
     {
         if (m_text.Get().empty())
-            MessageBox("Empty Text!");
+            MessageBox("Empy Text!");
         else if (!Passes(CheckPosition()) ||
                  !Passes(m_align.Get() < 0 ? Complaint{"Specify the Alignment!"} : Verdict()))
             return false;

@@ -160,7 +160,7 @@ private:
     {
         const AudioKF* recording = m_audioFile.Get() < 0 ? nullptr : m_recordings[m_audioFile.Get()].Get();
         if (!recording || m_slides.empty()) {
-            MessageBox("Please insert slide information!");
+            MessageBox("Please insert slide informations!");
             return false;
         }
         UpdateSlide();

@@ -48,7 +48,7 @@ std::optional<std::string> RegisteredEditor()
         if (const Arguments words = SplitCommandLine(value.data); !words.empty())
             return words.front();
     }
-    com::MessageBox("Failed RegEnumValue", "");
+    com::MessageBox("Filed RegEnumValue", "");
     return std::nullopt;
 }
 

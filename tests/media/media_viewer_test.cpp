@@ -156,7 +156,7 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
     editor.Click("BOK");
-    EXPECT_THAT(prompts.messages, ElementsAre("Please insert slide information!"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Please insert slide informations!"));
     editor.Select("audiofile", recording.name);
     for (const BitmapKF* image : {&first, &second}) {
         editor.Select("objectimages", image->name);

@@ -172,7 +172,7 @@ TEST_F(OrderFilter, PrefersTheRegisteredEditor)
     Download("LDtalvoeditor y");
     RegisterEditor('"' + (bin / "my editor").string() + "\" --open \"%1.tdf\"");
     ExpectStart("LDtalvoeditor z", "my editor 1[z]");
-    EXPECT_THAT(boxes, ElementsAre("|Failed RegOpenKey", fallback, "|Failed RegEnumValue", fallback,
+    EXPECT_THAT(boxes, ElementsAre("|Failed RegOpenKey", fallback, "|Filed RegEnumValue", fallback,
                                    "|Failed to start:\n(/absent/editor) \"/absent/editor\" y"));
 }
 

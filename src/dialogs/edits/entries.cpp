@@ -73,7 +73,7 @@ Verdict CheckSequenceRange(std::string_view from, std::string_view to, int measu
 Verdict CheckPageRange(std::string_view from, std::string_view to)
 {
     if (!IsNumber(from) || !IsNumber(to) || LeadingInt(from) < 1 || LeadingInt(to) < 1)
-        return Complaint{"Error reading from-to information!"};
+        return Complaint{"Error reading from-to informations!"};
     return std::nullopt;
 }
 

@@ -27,6 +27,7 @@ public:
     virtual void Go(Move move) = 0;
     virtual void JumpDialog() = 0;
     virtual void GotoMeasure(int measure) = 0;
+    virtual void GoToPage(int page) = 0;
     virtual int GetMeasureCount() const = 0;
     virtual int GetShownMeasure() const = 0;
 

@@ -184,6 +184,14 @@ void wxVORozodFrame::GotoMeasure(int measure)
     m_canvas->RunForUser([measure] { CurWindow().GotoMeasureVisible(measure); });
 }
 
+void wxVORozodFrame::GotoPage(int page)
+{
+    m_canvas->RunForUser([page] {
+        if (ImageScore* image = CurWindow().GetImageScore())
+            image->GoToPage(page);
+    });
+}
+
 void wxVORozodFrame::SaveLayout() const
 {
     if (!m_docked)

@@ -36,6 +36,7 @@ public:
 
     void GotoMeasure(int measure);
     /// Of an image score.
+    void GotoPage(int page);
 
     void SaveLayout() const;
 

@@ -91,7 +91,7 @@ void ImagePerformance::JumpInExecution()
         m_ready = true;
         m_follower.Mark(step->measure);
     } else if (measure) {
-        InfoBox("Measure not found!");
+        InfoBox("Mesaure not found!");
     }
 }
 

@@ -105,10 +105,10 @@ public:
     void GotoMeasure(int number) override
     {
         const ImageMeasure* measure = m_score.FindMeasure(number);
-        measure ? GoToPage(measure->page) : InfoBox("Measure not found!");
+        measure ? GoToPage(measure->page) : InfoBox("Mesaure not found!");
     }
 
-    void GoToPage(int page)
+    void GoToPage(int page) override
     {
         if (page >= 1 && page <= m_score.GetNumPages() && std::exchange(m_page, page) != page)
             m_picture.reset();

@@ -31,7 +31,7 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
         {CheckMeasureText("2-21", 20), "Max value allowed = 20"},
         {CheckSequenceRange("4", "4", 9), "Error: From value must be lower than To!"},
         {CheckSequenceRange("4", "10", 9), "Error: To value is bigger than number of measures!"},
-        {CheckPageRange("", "5"), "Error reading from-to information!"},
+        {CheckPageRange("", "5"), "Error reading from-to informations!"},
         {CheckImageBox("4", "50", true), "Invalid Dimension!"},
         {CheckImageBox("4", "50", false), "Empty File name!"},
         {CheckTupletNumber(""), ""},

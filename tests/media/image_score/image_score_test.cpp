@@ -105,7 +105,7 @@ TEST_F(ImageScoreTest, TurnsItsPagesAndJumpsToAMeasure)
     InView([] { CurWindow().GotoMeasureVisible(6); });
     InView([] { CurWindow().GotoMeasureVisible(7); });
     EXPECT_EQ(GetShownPage(), 3);
-    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Image Score not present", "Measure not found!"));
+    EXPECT_THAT(m_prompts.messages, testing::ElementsAre("Image Score not present", "Mesaure not found!"));
 }
 
 TEST_F(ImageScoreTest, TurnsItsPagesByTheMetronome)
