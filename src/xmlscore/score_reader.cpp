@@ -70,7 +70,7 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
     if (dropped.empty())
         return;
     std::string text =
-        Format("%s: these spanners were left out, since the part does not have both their ends:\n", fileName);
+        Format("%s: these spanners were left out, since the part lacks an end or cannot join them:\n", fileName);
     for (std::size_t i = 0; i < std::min(dropped.size(), kMostShown); ++i)
         text += dropped[i];
     if (dropped.size() > kMostShown)

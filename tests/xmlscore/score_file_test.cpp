@@ -159,7 +159,7 @@ TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
 }
 
 /// As another program might write it: each list numbered apart, measures keyed by tens, spanners before the measures,
-/// ends in reverse, a number given twice, and two spanners with an end that is not there.
+/// ends in reverse, a number given twice, two spanners with an end that is not there and one from a note to itself.
 const char* const kForeignSpanners = R"(<SKF_Part><score ID="1">
 <horizontal ID="4" TYPE="SLUR" UPDOWN="UP">
   <address MEASURE="20" LAYER="1" FIGURE="1"/><address MEASURE="10" LAYER="1" FIGURE="3"/></horizontal>
@@ -185,6 +185,8 @@ const char* const kForeignSpanners = R"(<SKF_Part><score ID="1">
 <horizontal ID="3" TYPE="SLUR" UPDOWN="UP"><address MEASURE="20" LAYER="1" FIGURE="1"/></horizontal>
 <horizontal ID="5" TYPE="TIE" UPDOWN="UP">
   <address MEASURE="10" LAYER="1" FIGURE="1"/><address MEASURE="30" LAYER="1" FIGURE="1"/></horizontal>
+<horizontal ID="6" TYPE="SLUR" UPDOWN="UP">
+  <address MEASURE="10" LAYER="1" FIGURE="3"/><address MEASURE="10" LAYER="1" FIGURE="3"/></horizontal>
 </score></SKF_Part>)";
 
 TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
@@ -212,6 +214,7 @@ TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
     EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="3" TYPE="SLUR" UPDOWN="UP">)"));
     EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="5" TYPE="TIE" UPDOWN="UP">)"));
     EXPECT_THAT(message, HasSubstr(R"(<address MEASURE="30" LAYER="1" FIGURE="1"/>)"));
+    EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="6" TYPE="SLUR" UPDOWN="UP">)"));
 
     // Saved in the program's own numbering, they come back as they are.
     const std::string saved = FileOf(*loaded->part);
