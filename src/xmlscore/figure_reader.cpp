@@ -101,12 +101,13 @@ public:
 private:
     void ReadBeam(Element element)
     {
+        const int id = element.Int("ID");
         auto group = std::make_unique<GruppoNote>();
-        group->SetSeqNumber(element.Int("ID"));
+        group->SetSeqNumber(id);
         group->SetStemDir(ValueOf(kGroupStems, element.Text("STEMS")).value_or(GroupStems::Up));
         group->SetStatus(ReadStatus(element));
         std::vector<Figure> members;
-        CollectMembers(element, m_place.Within(element.Int("ID")), members);
+        CollectMembers(element, m_place.Within(id), members);
         m_layer.AddGroup(std::move(group), std::move(members));
     }
 
@@ -124,18 +125,19 @@ private:
     /// `within` is the place of what holds it in the file.
     Figure ReadFigure(Element element, FilePlace within)
     {
-        const FilePlace place = within.Within(element.Int("ID"));
+        const int id = element.Int("ID");
+        const FilePlace place = within.Within(id);
         Figure figure = MakeFigure(element, place);
         if (figure) {
-            Complete(element, *figure);
+            Complete(element, id, *figure);
             place.Record(m_addresses, *figure);
         }
         return figure;
     }
 
-    void Complete(Element element, Figura& figure)
+    void Complete(Element element, int id, Figura& figure)
     {
-        figure.SetSeqNumber(element.Int("ID"));
+        figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
         for (const Element child : element.Children()) {
@@ -193,13 +195,14 @@ private:
         for (const Element child : element.Children()) {
             if (child.Name() != "chordnote")
                 continue;
+            const int id = child.Int("ID");
             auto note = std::make_unique<Nota>(*value);
             note->SetAcciaccatura(chord->IsAcciaccatura());
             ReadHead(child, *note);
-            Complete(child, *note);
+            Complete(child, id, *note);
             Nota& added = chord->AddNota(std::move(note));
             ReadColour(child, added);
-            notes.emplace_back(place.Within(child.Int("ID")), &added);
+            notes.emplace_back(place.Within(id), &added);
         }
         if (chord->GetMembers().IsEmpty())
             return nullptr;
@@ -248,7 +251,8 @@ private:
 
 void FileAddresses::Add(const FigureAddress& address, Figura& figure)
 {
-    m_figures.try_emplace(KeyOf(address), &figure);
+    if (m_wanted)
+        m_figures.try_emplace(KeyOf(address), &figure);
 }
 
 Figura* FileAddresses::Find(const FigureAddress& address) const

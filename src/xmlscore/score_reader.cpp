@@ -90,7 +90,8 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     xml::ReadPageSetup(score, part->setup, xml::kStavesPerPage);
 
     part->GetMeasures().DeleteAllBattute();
-    xml::FileAddresses addresses;
+    const auto isSpanner = [](const XmlElement& element) { return element.name == "horizontal"; };
+    xml::FileAddresses addresses(std::ranges::any_of(score.Children(), isSpanner));
     for (const Element element : score.Children()) {
         if (element.Name() == "measure")
             AppendMeasure(element, *part, addresses);

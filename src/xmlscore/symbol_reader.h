@@ -15,6 +15,9 @@ namespace partora::xml {
 /// edited.
 class FileAddresses {
 public:
+    /// A part without spanners needs none, and what it is told is forgotten.
+    explicit FileAddresses(bool wanted) : m_wanted(wanted) {}
+
     /// The first figure to claim an address keeps it, as a search from the start of the list would find it.
     void Add(const FigureAddress& address, Figura& figure);
     Figura* Find(const FigureAddress& address) const;
@@ -25,6 +28,7 @@ private:
     };
     static std::array<int, 5> KeyOf(const FigureAddress& address);
 
+    bool m_wanted;
     std::unordered_map<std::array<int, 5>, Figura*, Hash> m_figures;
 };
 
