@@ -172,6 +172,33 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
 }
 
+TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
+{
+    struct Case {
+        int value;
+        bool codeSet, channelSet;
+    };
+    for (const auto& [value, codeSet, channelSet] : {Case{-1, false, false},
+                                                     {0, false, true},
+                                                     {1, true, true},
+                                                     {16, true, true},
+                                                     {17, true, false},
+                                                     {128, true, false},
+                                                     {129, false, false}}) {
+        MidiInfo midi;
+        midi.SetCode(value);
+        midi.SetChannel(value);
+        EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetChannel(), midi.IsCodeSet(), midi.IsChannelSet()),
+                  std::tuple(value, value, codeSet, channelSet))
+            << value;
+    }
+    MidiInfo midi;
+    EXPECT_FALSE(midi.IsVolumeSet());
+    midi.SetVolume(0);
+    EXPECT_TRUE(midi.IsVolumeSet());
+    EXPECT_EQ(midi.GetVolume(), 0);
+}
+
 TEST(MidiImport, AQuantisedFileComesBackNoteForNote)
 {
     TestScore score;
