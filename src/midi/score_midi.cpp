@@ -10,8 +10,6 @@
 namespace partora {
 namespace {
 
-/// Among the shown parts, from 0.
-constexpr std::size_t kPartNeverPlayed = 16;
 constexpr int kNoProgram = -1;
 
 std::vector<Spartito*> GetShownParts(const ScoreContent& score)
@@ -73,7 +71,7 @@ void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
     std::vector<PlayedPart> played;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Orchestration::Row row = RowOf(*shown[i]);
-        if (i == kPartNeverPlayed || row.mute || row.volume == 0)
+        if (row.mute || row.volume == 0)
             continue;
         played.push_back({{}, shown[i]->GetNumPentagrammi(), row.program.value_or(0), row.channel, row.volume});
         for (const Battuta& measure : shown[i]->GetMeasures())

@@ -54,6 +54,30 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     EXPECT_EQ(Exported().tracks.size(), 9U);
 }
 
+TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
+{
+    TestScore score;
+    std::vector<int> shown;
+    for (int place = 1; place <= 18; ++place) {
+        if (place > 1)
+            score.AddPart();
+        score.Part(place).midi.SetChannel((place - 1) % kMidiChannels);
+        score.Write("C4/4", {.place = place});
+        if (place != 3)
+            shown.push_back(place);
+    }
+    score.Part(3).shown = false;
+    const Midi_song song = Exported();
+    ASSERT_EQ(song.tracks.size(), 1 + 17 * 4U);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int place = shown[i];
+        const Midi_track& voice = song.tracks[1 + 4 * i];
+        const auto noteOn = std::ranges::find(voice, MidiType::NoteOn, &Midi_struct::Type);
+        ASSERT_NE(noteOn, voice.end()) << place;
+        EXPECT_EQ(noteOn->Channel(), (place - 1) % kMidiChannels) << place;
+    }
+}
+
 TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
 {
     TestScore score(2);
