@@ -88,8 +88,11 @@ std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
 try {
     Midi_decoder source;
     source.LoadFile(file);
-    const MidiImport import(source, MidiKey::FromCode(keyCode));
-    return track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    MidiImport import(source, MidiKey::FromCode(keyCode));
+    auto score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    if (const std::string lost = import.UnplacedNotes(); !lost.empty())
+        InfoBox(lost);
+    return score;
 } catch (const MidiError& error) {
     error.Show();
     return std::nullopt;

@@ -259,6 +259,18 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
 }
 
+TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
+{
+    TestScore score;
+    Midi_track covered = TrackOf({{0, 1920}, {480, 960, 64}});
+    covered.insert(covered.begin(), Midi_struct::MetaEvent(0, Meta::TrackName, {'V', 'n'}));
+    Midi_track unreleased = TrackOf({{0, 480}});
+    unreleased.push_back(Midi_struct::Message(480, MidiType::NoteOn, 0, {62, 100}));
+    const auto imported = Imported(FileOf({{}, covered, TrackOf({{0, 480}}), unreleased}));
+    EXPECT_EQ(imported.value().parts.GetCount(), 3);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Some notes could not be placed:\nVn: 1 of 2\nTrack 3: 1 of 2"));
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;
