@@ -58,6 +58,12 @@ TEST(Transcription, TakesTheNotesOfAFileWithoutAConductorTrack)
     EXPECT_EQ(Rhythm(Transcriber(FileOf({TrackOf({{0, 1920}})}), std::nullopt).TranscribeTrack(1)), "1(60)");
 }
 
+TEST(Transcription, ReadsOnPastAnEndOfTrackThatCarriesData)
+{
+    const Midi_decoder file(FileOfHex({"00FF2F00", "00FF2F0100 00903C40 83603C00 00FF2F00 00903E40 83603E00"}));
+    EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), "4(60) r2 r4");
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {

@@ -41,7 +41,8 @@ public:
     {
         for (const Midi_struct& event : track) {
             m_end = event.time;
-            if (event.Is(Meta::EndOfTrack))
+            // One that says it carries something is no true end.
+            if (event.Is(Meta::EndOfTrack) && event.MetaContents().empty())
                 break;
             if (event.IsNote())
                 ReadNote(event);
