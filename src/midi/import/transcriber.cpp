@@ -95,9 +95,12 @@ private:
             // A drum track often names no program: its channel alone makes it one.
             if (m_notes.empty() && !m_part.program)
                 m_part.channel = event.Channel();
-            // A key is struck again only after it was let go, whatever the releases say.
-            for (const std::size_t held : sounding)
-                m_notes[held].end = event.time;
+            // A key is struck again only after it was let go, whatever the releases say. Struck twice at once, it
+            // sounds once.
+            for (const std::size_t held : sounding) {
+                if (m_notes[held].start < event.time)
+                    m_notes[held].end = event.time;
+            }
             sounding = {m_notes.size()};
             m_notes.push_back({key, event.time, {}});
         } else if (!sounding.empty()) {
