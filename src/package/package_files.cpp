@@ -1,5 +1,6 @@
 // How a package reaches its files: in its folder, in its packs, or on its server.
 #include "base/directories.h"
+#include "base/prompts.h"
 #include "base/text.h"
 #include "package/pack_file.h"
 #include "package/package.h"
@@ -75,7 +76,15 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) c
     if (const auto inFolder = FindInFolder(name); inFolder && !IsPacked())
         return *inFolder;
     const auto copy = SafeJoin(GetTempDir(), name);
-    return stream && copy && EnsurePath(copy->parent_path()) && ExtractStreamToFile(*stream, *copy) ? *copy : Path();
+    if (!stream || !copy || !EnsurePath(copy->parent_path()))
+        return {};
+    SafeFileWriter writer(*copy);
+    if (CopyStream(*stream, writer, "Component extraction", std::string(name)) && writer.Commit())
+        return *copy;
+    const std::string fault = writer.GetFault().empty() ? stream->GetFault() : writer.GetFault();
+    MessageBox("Cannot extract " + std::string(name) + ":\n" + (fault.empty() ? "it cannot be written" : fault),
+               "Error!", Icon::Warning);
+    return {};
 }
 
 bool Package::LocateFile(const TDFRefModel& component, std::string_view name)
