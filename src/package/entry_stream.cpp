@@ -181,7 +181,10 @@ bool CopyFileWithProgress(const Path& from, const Path& to)
     if (std::filesystem::equivalent(from, to, error))
         return true;
     const auto stream = TDFDecryptStream::Open(from);
-    return stream && ExtractStreamToFile(*stream, to, "Copying file");
+    if (!stream)
+        return false;
+    SafeFileWriter writer(to);
+    return CopyStream(*stream, writer, "Copying file", PathToText(from.filename())) && writer.Commit();
 }
 
 }  // namespace partora

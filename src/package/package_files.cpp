@@ -112,16 +112,23 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
 {
     if (!IsPlainName(name))
         return std::nullopt;
+    // A file that is there but cannot be read is named, rather than silently replaced by the installed one.
+    const auto read = [&](std::unique_ptr<TDFDecryptStream> stream) {
+        auto text = stream->ReadAll();
+        if (!text)
+            MessageBox("Cannot load " + name + ":\n" + stream->GetFault(), "Error!", Icon::Warning);
+        return text;
+    };
     const auto extras = GetItems<SymKFExtra>();
     const auto extra = std::ranges::find_if(extras, [&](auto* item) { return EqualsNoCase(item->secondText, name); });
-    if (auto own = extra != extras.end() ? ReadComponentFile(**extra, name) : std::nullopt)
-        return own;
+    if (auto own = extra != extras.end() ? OpenFile(**extra, name) : nullptr)
+        return read(std::move(own));
 
     const bool leaving = std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, name); });
     if (const auto unlisted = FindInFolder(name); unlisted && !leaving)
         return ReadFile(*unlisted);
-    if (const auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
-        return entry->ReadAll();
+    if (auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
+        return read(std::move(entry));
     const auto fonts = GetDirVariable(kFontDirVariable);
     const auto installed = fonts ? SafeJoin(*fonts, name) : std::nullopt;
     return installed ? ReadFile(*installed) : std::nullopt;

@@ -106,6 +106,18 @@ TEST_F(HostilePackages, AComponentThatUnpacksFarBeyondItsSizeIsNeitherExtractedN
     EXPECT_FALSE(fs::exists(root / "vds/Large.tdf"));
 }
 
+TEST_F(HostilePackages, OwnRulesThatUnpackFarBeyondTheirSizeAreNamedAndNotUsed)
+{
+    Drop<SymKFExtra>("ruska.txt", "own rules");
+    ASSERT_TRUE(package.Pack("Demo"));
+    PutEntry(demo / "symbolic.tmo", "ruska.txt.gz", Bomb(200 << 20));
+    prompts.messages.clear();
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Cannot load Ruska.txt:\nit unpacks to far more than any packed file can hold"));
+    EXPECT_EQ(store.rules, "");
+}
+
 TEST_F(HostilePackages, AnHourOfRecordingStillOpens)
 {
     constexpr std::uint64_t kHourOfWave = 600 << 20;
