@@ -460,6 +460,33 @@ TEST(Spacing, LongSyllablesPushTheirNotesApart)
               MeasureText("through", FontSlot::Text).right);
 }
 
+TEST(Spacing, EqualValuesStandEquallyApartUnlessAWordNeedsTheRoom)
+{
+    const auto gaps = [](const TestScore& score, MeasurePosition position) {
+        std::vector<int> found;
+        for (int index = 1; index < 4; ++index)
+            found.push_back(score.Figure(position, index).GetPos().x - score.Figure(position, index - 1).GetPos().x);
+        return found;
+    };
+    for (const bool stretched : {false, true}) {
+        TestScore score;
+        CurView().LineBreakMode = stretched;
+        score.Write("D4/4 D4 E4 F4 | G4/4 G4 A4 B4 | C5/1");
+        ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("Toch-ter aus E-", score.Part()));
+        // None of the rows is a whole number of units wide.
+        for (const MeasurePosition position : {1, 2})
+            JustifyColumn(std::array{&score.Measure(position)}, JustificationType::Logarithmic, 2.3);
+        score.editor.Redraw();
+
+        const std::vector<int> sung = gaps(score, 1);
+        if (!stretched) {
+            EXPECT_GT(sung[0], sung[1]) << "the first syllable and its hyphen need more room";
+        }
+        EXPECT_EQ(sung[1], sung[2]) << stretched;
+        EXPECT_THAT(gaps(score, 2), testing::Each(gaps(score, 2)[0])) << stretched;
+    }
+}
+
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
 {
     EXPECT_THAT(ShareOut({300, 300, 200}, 1000), ElementsAre(375, 375, 250));
