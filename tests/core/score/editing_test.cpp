@@ -87,12 +87,12 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
 {
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5 F5 E5 D5");
-    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+    EXPECT_EQ(CountGroups(score.Measure(1)), 4) << "one for each beat";
     ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 7)));
     EXPECT_EQ(score.Measure(1).GetTimeDifferences()[0], -0.5F);
     EXPECT_EQ(CountGroups(score.Measure(1)), 0);
     score.Write("C5/8");
-    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+    EXPECT_EQ(CountGroups(score.Measure(1)), 4);
 }
 
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
