@@ -97,6 +97,10 @@ TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
         ASSERT_TRUE(score.Apply(id, note));
     EXPECT_FALSE(score.Apply(Cmd::Accento, note)) << "a second accent";
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Accento));
+    EditCommand logged;
+    note.GetSigns(SignSlot::Articulation)[1]->FillLogEntry(logged);
+    EXPECT_EQ(logged.Path1.accidentalSlot, 2) << "the log keeps where the tenuto stands";
+    EXPECT_EQ(logged.Path1.accidentalCount, 3);
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSigns(SignSlot::Articulation)[1]));
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Accento));
