@@ -236,5 +236,27 @@ TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
     EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
 }
 
+TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsASharpOrAFlat)
+{
+    struct Case {
+        Cmd after;
+        std::vector<Kind> shown;  ///< by the D a whole tone higher, in D major
+    };
+    for (const auto& [after, shown] : {Case{Cmd::Sharp, {Kind::Diesis}}, Case{Cmd::Flat, {Kind::Bemolle}},
+                                       Case{Cmd::DoubleSharp, {}}, Case{Cmd::DoubleFlat, {}}}) {
+        TestScore score;
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Natural, note));
+        ASSERT_TRUE(score.Apply(after, note));
+        ASSERT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        std::vector<Kind> kinds;
+        for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+            kinds.push_back(accidental->GetKind());
+        EXPECT_EQ(kinds, shown) << static_cast<int>(after);
+    }
+}
+
 }  // namespace
 }  // namespace partora
