@@ -258,5 +258,18 @@ TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsAShar
     }
 }
 
+TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Accento, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+    score.editor.Redraw();
+    const int usual = note.GetReachUnderSlur(true);
+    ASSERT_TRUE(score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI LEG;\n", "test"));
+    score.editor.Redraw();
+    EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
+}
+
 }  // namespace
 }  // namespace partora
