@@ -75,6 +75,19 @@ TEST(RuleEngine, PrefersMoreConditionsAndThenTheLaterRule)
     EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, 3), false), 0);
 }
 
+TEST(RuleEngine, ARuleAsksAllItsConditionsAndOnlyTheFirstActionOfItsOwnTableByThatName)
+{
+    const Ruska rules = MakeRules("RULEPOS a STEM RELNOTE LENGTH=2; RULEPOS a STEM RELNOTE LENGTH=5;"
+                                  "RULEPOS c STEM RELNOTE LENGTH=9; RULEIMM b STEM RELNOTE STEMUP;"
+                                  "posIF NOTE STEMUP THEN a; posIF NOTE STEMDOWN OR NOTE ONSPACE THEN c;"
+                                  "posIF NOTE STEMUP AND NOTE ONSPACE AND NOTE [VAR;VAR] THEN b;");
+    EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, 3), true), 12);
+    EXPECT_EQ(MakeRules("RULEPOS a STEM RELNOTE LENGTH=.5; posIF NOTE STEMUP THEN a;")
+                  .RuskaStemLength(Nota(Kind::NMinima, 3), true),
+              30)
+        << "a point before the digits is a stray character";
+}
+
 TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
 {
     const Ruska rules = MakeRules("RULEPOS a BEAM RELNOTES ANGLE=[0.1;0.3]; posIF NOTE STEMUP THEN a;");
