@@ -176,6 +176,22 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
 }
 
+TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
+{
+    const ScoreContent read =
+        ParseScoreText(R"(BP BPR 1 "Fl" BM 1,1 CLEF TRB KS DOM TEM 4/4 LAYER 1 BF 1 RP2M FER UP TDIN(TDP,DWN) EF
+                          BL SGL EM EPR EP)",
+                       "x")
+            .value();
+    const Figura& sign = *read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(sign.GetKind(), Kind::RipBattuta);
+    EXPECT_TRUE(sign.GetSign(SignSlot::Fermata));
+    EXPECT_TRUE(sign.GetSign(SignSlot::Dynamic));
+    const std::string text = PartText(read);
+    EXPECT_THAT(text, HasSubstr(" RP2M  FER UP  TDIN(TDP,DWN)"));
+    EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
+}
+
 TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
 {
     score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
