@@ -192,6 +192,13 @@ TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
     EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
 }
 
+TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
+{
+    Put("plain", "not a folder");
+    EXPECT_FALSE(files.WriteScoreText(CurScore(), folder / "plain/new/song.vds"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
 {
     score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
