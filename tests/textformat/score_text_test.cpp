@@ -22,6 +22,14 @@ std::string PartText(const ScoreContent& score)
     return WriteVDS(score, "x").front().second;
 }
 
+/// The number that a measure shows comes from the layout, which a score that was just read has not had.
+std::string WithoutShownNumbers(std::string text)
+{
+    for (std::size_t at = text.find("\tNMM "); at != std::string::npos; at = text.find("\tNMM ", at))
+        text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+}
+
 class ScoreText : public testing::Test {
 protected:
     void Put(const std::string& name, const std::string& text) { ASSERT_TRUE(WriteFile(folder / name, text)); }
@@ -199,6 +207,32 @@ TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+TEST_F(ScoreText, TheFirstMeasureOfEachLineWritesTheNumberThatItShows)
+{
+    std::string music = "C5/1";
+    for (int measure = 2; measure <= 40; ++measure)
+        music += " | C5/1";
+    score.Write(music);
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    std::vector<MeasurePosition> numbered;
+    for (MeasurePosition position = 1; position <= 40; ++position) {
+        if (const MeasurePosition number = score.Measure(position).GetShownNumber())
+            numbered.push_back(number);
+    }
+    ASSERT_THAT(numbered, testing::Not(IsEmpty()));
+    const std::string text = PartText(CurScore());
+    for (const MeasurePosition number : numbered)
+        EXPECT_THAT(text, HasSubstr(Format("\tTEM 4/4\n\tNMM %d\n\t\tLAYER 1", number)));
+    std::size_t written = 0;
+    for (std::size_t at = text.find("NMM"); at != std::string::npos; at = text.find("NMM", at + 1))
+        ++written;
+    EXPECT_EQ(written, numbered.size()) << "no other measure has one";
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read) << "read and passed over";
+    EXPECT_EQ(Describe(*read), Describe(CurScore()));
+}
+
 TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
 {
     score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
@@ -245,7 +279,7 @@ TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
         if (step % 50 != 0)
             continue;
         score.prompts.messages.clear();
-        ASSERT_EQ(PartText(Reloaded()), PartText(CurScore())) << step;
+        ASSERT_EQ(PartText(Reloaded()), WithoutShownNumbers(PartText(CurScore()))) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
     }
 }
