@@ -233,6 +233,27 @@ TEST_F(ScoreText, TheFirstMeasureOfEachLineWritesTheNumberThatItShows)
     EXPECT_EQ(Describe(*read), Describe(CurScore()));
 }
 
+TEST_F(ScoreText, AMissingMeasureOfASpannerIsReportedAsTheViewSees)
+{
+    const std::string text = "BP " +
+                             ReplaceAll(kFlute, "EPR",
+                                        "BI 1 TIE,UP ST(9,1,3,0,0) END(9,1,3,0,0) EI "
+                                        "BI 2 TIE,UP ST(9,1,3,0,0) END(1,1,3,0,0) EI EPR") +
+                             " EP";
+    const auto reports = [&](int partView) {
+        CurView().CurPartView = partView;
+        score.prompts.messages.clear();
+        EXPECT_TRUE(ParseScoreText(text, "x"));
+        return score.prompts.messages;
+    };
+    EXPECT_THAT(reports(0), ElementsAre(HasSubstr("Puntatore di battuta non corretto"),
+                                        HasSubstr("Puntatore di battuta non corretto"),
+                                        HasSubstr("Puntatore di battuta non corretto")));
+    EXPECT_THAT(reports(1), ElementsAre(HasSubstr("Entrambi i puntatori di battuta non corretti"),
+                                        HasSubstr("Entrambi i puntatori di battuta non corretti")))
+        << "after the first spanner, its start alone goes unreported";
+}
+
 TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
 {
     score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
