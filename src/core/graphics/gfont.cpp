@@ -22,6 +22,24 @@ struct StoredBitmap {
 
     bool IsSet(int column, int row) const { return bytes[column / 8 * height + row] & 0x80 >> column % 8; }
 
+    /// Around the pixels that are set, with y growing upwards from the base line `ascent` rows below the top.
+    std::optional<GRect> InkBox(int ascent) const
+    {
+        std::optional<GRect> box;
+        const int width = InkWidth();
+        for (int column = 0; column < width; ++column) {
+            for (int row = 0; row < height; ++row) {
+                if (!IsSet(column, row))
+                    continue;
+                const GPoint pixel{column, ascent - 1 - row};
+                box = box ? GRect(GPoint{std::min(box->left, pixel.x), std::max(box->top, pixel.y)},
+                                  GPoint{std::max(box->right, pixel.x), std::min(box->bottom, pixel.y)})
+                          : GRect(pixel, pixel);
+            }
+        }
+        return box;
+    }
+
     /// One more than the rightmost column that has a pixel.
     int InkWidth() const
     {
@@ -113,8 +131,12 @@ bool GFont::ParseFon(std::string_view file)
         const StoredBitmap bitmap{file.substr(bank + offset, size), height};
         // A letter's cell may end in blank columns: the way to the next letter is the cell's width.
         const int ink = bitmap.InkWidth();
-        glyphs[code] = {
-            height, byteAt(kAscentAt), std::max({width, ink, 1}), ink ? MakeMask(bitmap, ink) : nullptr, {}};
+        glyphs[code] = {height,
+                        byteAt(kAscentAt),
+                        std::max({width, ink, 1}),
+                        ink ? MakeMask(bitmap, ink) : nullptr,
+                        {},
+                        bitmap.InkBox(byteAt(kAscentAt))};
     }
     m_glyphs = std::move(glyphs);
     return true;

@@ -66,6 +66,8 @@ public:
     const GlyphMetrics& GetMetrics(GlyphCode code) const { return m_glyphs[code].metrics; }
     int GetAdvance(GlyphCode code) const { return m_glyphs[code].advance; }
     bool HasPixels(GlyphCode code) const { return m_glyphs[code].mask != nullptr; }
+    /// Around the pixels of the glyph drawn with its pen at (0, 0); none for a glyph without pixels.
+    const std::optional<GRect>& GetInkBox(GlyphCode code) const { return m_glyphs[code].ink; }
 
 private:
     friend class GScreen;
@@ -76,6 +78,7 @@ private:
         int advance = 0;
         std::shared_ptr<cairo_surface_t> mask;
         GlyphMetrics metrics;
+        std::optional<GRect> ink;
     };
 
     bool ParseFon(std::string_view file);
