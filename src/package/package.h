@@ -137,6 +137,9 @@ protected:
         Path folder;
         std::string baseAddress;
         std::shared_ptr<TemporaryFolder> downloads;
+        /// Held while the package is open, so that no other program saves it meanwhile. Null when another one had
+        /// it first.
+        std::shared_ptr<FolderLock> lock;
         bool headerOnly = false;
         bool packed = false;
         bool modified = false;
