@@ -91,6 +91,8 @@ public:
     void NameDescriptor(TDFRefModel& component) const;
     /// Also tells the groups and the slide shows.
     void ChangeComponentId(TDFRefModel& component, const ComponentId& id);
+    /// What a component that had `old` since the package was opened is called now; null when none had it.
+    const ComponentId* FindRenamed(const ComponentId& old) const;
 
     /// These keep the items in step with the score's parts, which count from 1.
     void InsertPartItem(int part, const std::string& name);
@@ -142,6 +144,7 @@ protected:
         bool packed = false;
         bool modified = false;
         std::set<std::string> removals;
+        std::vector<std::pair<ComponentId, ComponentId>> renamed;  ///< an old identifier and the present one
         std::vector<std::unique_ptr<TDFTreeItemData>> items;
         std::unique_ptr<PackageScore> score;
     };
