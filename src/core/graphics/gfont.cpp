@@ -48,6 +48,24 @@ std::shared_ptr<cairo_surface_t> MakeMask(const StoredBitmap& bitmap, int width)
     return mask;
 }
 
+/// Around the left end of the base line, as the screen puts the bitmap: its first row the ascent less one above.
+std::optional<GRect> FindInk(const StoredBitmap& bitmap, int ascent)
+{
+    std::optional<GRect> ink;
+    const int columns = bitmap.height ? static_cast<int>(bitmap.bytes.size()) / bitmap.height * 8 : 0;
+    for (int row = 0; row < bitmap.height; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!bitmap.IsSet(column, row))
+                continue;
+            const GPoint pixel{column, ascent - 1 - row};
+            ink = ink ? GRect({std::min(ink->left, pixel.x), std::max(ink->top, pixel.y)},
+                              {std::max(ink->right, pixel.x), std::min(ink->bottom, pixel.y)})
+                      : GRect(pixel, pixel);
+        }
+    }
+    return ink;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFromFontDir(const std::string& name)
@@ -115,6 +133,7 @@ bool GFont::ParseFon(std::string_view file)
         const int ink = bitmap.InkWidth();
         glyphs[code] = {
             height, byteAt(kAscentAt), std::max({width, ink, 1}), ink ? MakeMask(bitmap, ink) : nullptr, {}};
+        glyphs[code].ink = FindInk(bitmap, byteAt(kAscentAt));
     }
     m_glyphs = std::move(glyphs);
     return true;
@@ -140,6 +159,11 @@ int GFont::GetTextWidth(std::string_view text) const
     for (const GlyphCode code : text)
         width += GetAdvance(code);
     return width;
+}
+
+std::optional<GRect> GFont::GetInk(GlyphCode code) const
+{
+    return m_glyphs[code].ink;
 }
 
 }  // namespace partora

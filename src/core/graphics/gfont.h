@@ -66,6 +66,8 @@ public:
     const GlyphMetrics& GetMetrics(GlyphCode code) const { return m_glyphs[code].metrics; }
     int GetAdvance(GlyphCode code) const { return m_glyphs[code].advance; }
     bool HasPixels(GlyphCode code) const { return m_glyphs[code].mask != nullptr; }
+    /// The pixels that the glyph sets, around the left end of its base line; nothing for a glyph without any.
+    std::optional<GRect> GetInk(GlyphCode code) const;
 
 private:
     friend class GScreen;
@@ -76,6 +78,7 @@ private:
         int advance = 0;
         std::shared_ptr<cairo_surface_t> mask;
         GlyphMetrics metrics;
+        std::optional<GRect> ink;
     };
 
     bool ParseFon(std::string_view file);

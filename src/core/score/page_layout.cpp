@@ -1,8 +1,10 @@
 #include "core/score/page_layout.h"
 
 #include "core/graphics/gscreen.h"
+#include "core/graphics/ink_bounds.h"
 #include "core/score/justification.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace partora {
@@ -10,6 +12,23 @@ namespace {
 
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
+/// In points: ink closer to the paper's edges than this is lost to most printers. Lines are measured without their
+/// width, which takes less than one of them.
+constexpr float kPaperEdge = 3;
+/// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
+/// that needs more is made smaller instead, so that the parts keep clear of each other.
+constexpr int kClosestStaves = 18;
+/// A page is never printed smaller than this, however much is on it.
+constexpr float kSmallestScale = 0.2F;
+
+/// What the layout of a page gives up, in this order, so that its music stays on the paper.
+struct PageFit {
+    int systems = kMostSystems;  ///< at most
+    int staffDistance = -1;      ///< the format's, while negative
+    int lowering = 0;            ///< of the music below the top margin; negative raises it
+    float scale = 1;             ///< of the paper's size on which the page is laid out
+    bool compressing = false;    ///< measures wider than their line
+};
 
 /// Within what no file can overflow.
 PageBlock GetMargins(ScoreContent& score)
@@ -46,10 +65,19 @@ int GetNameRoom(const std::vector<Spartito*>& parts)
 
 class PageLayout {
 public:
-    PageLayout(ScoreContent& score, PageSize page)
+    PageLayout(ScoreContent& score, PageSize page, const PageFit& fit = {})
         : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first)
+          m_position(score.range->first), m_mostSystems(fit.systems), m_compressing(fit.compressing)
     {
+        if (fit.scale != 1) {
+            m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
+            for (int* margin :
+                 {&m_margins.topMargin, &m_margins.bottomMargin, &m_margins.leftMargin, &m_margins.rightMargin})
+                *margin = static_cast<int>(*margin / fit.scale);
+        }
+        if (fit.staffDistance >= 0)
+            m_margins.staffDistance = fit.staffDistance;
+        m_margins.topMargin += fit.lowering;
     }
 
     void Run(SpareLines spare)
@@ -100,7 +128,7 @@ private:
         const int wanted = CurView().IsPrintView() ? (m_isPart ? m_margins.stavesPerPage : m_margins.systemsPerPage)
                            : m_isPart              ? kMostSystems
                                                    : 1;
-        return std::clamp(std::min(wanted, fitting), 1, kMostSystems);
+        return std::clamp(std::min({wanted, fitting, m_mostSystems}), 1, kMostSystems);
     }
 
     Column Prepare(LineKind place) const
@@ -149,6 +177,9 @@ private:
         }
         if (spare > 0)
             widths = ShareOut(widths, length);
+        // A measure that is wider than the whole line is pressed into it, as far as its notes allow.
+        else if (spare < 0 && m_compressing && widths.size() == 1 && length > columns.front().headerWidth)
+            widths.front() = length;
         for (std::size_t i = 0; i < columns.size(); ++i)
             FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth);
         return widths;
@@ -194,6 +225,8 @@ private:
     PageBlock m_margins;
     std::vector<Spartito*> m_parts;
     MeasurePosition m_position;
+    int m_mostSystems;
+    bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
 };
 
@@ -221,6 +254,96 @@ void DrawNames(const std::vector<Spartito*>& parts, int x)
     }
 }
 
+/// Where the music of a printed page may leave ink: within the paper's edges, and above its footer.
+GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
+{
+    const float magnification = std::clamp(format.magnification, 0.1F, 10.0F);
+    const float pointsPerUnit = magnification * scale;
+    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kPaperEdge;
+    const int edge = static_cast<int>(std::ceil(kPaperEdge / pointsPerUnit));
+    const int width = static_cast<int>(page.width / scale);
+    const int height = static_cast<int>(page.height / scale);
+    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit))}};
+}
+
+std::optional<GRect> MeasureInk(ScoreContent& score)
+{
+    InkBounds ink;
+    const Provide<GDevice> device(ink);
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    std::ranges::for_each(parts, &Spartito::Draw);
+    DrawSystemFrames(score);
+    if (CurView().CurPartView == 0)
+        DrawNames(parts, GetMargins(score).leftMargin);
+    return ink.Get();
+}
+
+/// As the layout left them.
+int CountSystemsOnPage(const ScoreContent& score)
+{
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    return parts.empty() ? 0 : static_cast<int>(parts.front()->Systems().size());
+}
+
+int CountStaves(const ScoreContent& score)
+{
+    int staves = 0;
+    for (const Spartito* part : score.GetViewedParts())
+        staves += part->GetNumPentagrammi();
+    return staves;
+}
+
+/// Smaller by as much as the music overflows, and at least by a little.
+bool ShrinkPage(const GRect& ink, const GRect& room, PageFit& fit)
+{
+    constexpr float kLeast = 0.98F;
+    if (fit.scale <= kSmallestScale)
+        return false;
+    float ratio = kLeast;
+    if (ink.Height() > room.Height())
+        ratio = std::min(ratio, static_cast<float>(room.Height()) / static_cast<float>(ink.Height()));
+    if (ink.Width() > room.Width())
+        ratio = std::min(ratio, static_cast<float>(room.Width()) / static_cast<float>(ink.Width()));
+    // As the print file writes it.
+    fit.scale = std::max(kSmallestScale, std::floor(fit.scale * ratio * 1000) / 1000);
+    return true;
+}
+
+/// The next thing that a page whose music leaves `room` gives up. False when nothing is left to give.
+bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
+{
+    // Only the format's left margin puts music beyond that edge, and nothing here would take it back.
+    ink.left = std::max(ink.left, room.left);
+    const bool leavesSides = ink.right > room.right;
+    if (leavesSides && !fit.compressing) {
+        fit.compressing = true;
+        return true;
+    }
+    const int excess = ink.Height() - room.Height();
+    const int tooHigh = ink.top - room.top;
+    const int tooLow = room.bottom - ink.bottom;
+    const int systems = CountSystemsOnPage(score);
+    if (excess <= 0 && tooHigh > 0 && ink.bottom - tooHigh >= room.bottom) {
+        fit.lowering += tooHigh;
+        return true;
+    }
+    if (tooHigh > 0 || tooLow > 0) {
+        if (systems > 1) {
+            fit.systems = systems - 1;
+        } else if (excess <= 0) {
+            fit.lowering += tooHigh > 0 ? tooHigh : -tooLow;
+        } else if (const int distance = fit.staffDistance < 0 ? GetMargins(score).staffDistance : fit.staffDistance;
+                   distance > kClosestStaves) {
+            const int closer = distance - std::max(1, excess / std::max(1, 2 * CountStaves(score)));
+            fit.staffDistance = std::max(kClosestStaves, closer);
+        } else {
+            return ShrinkPage(ink, room, fit);
+        }
+        return true;
+    }
+    return leavesSides && ShrinkPage(ink, room, fit);
+}
+
 }  // namespace
 
 PageSize MeasurePage(ScoreContent& score, PageSize window)
@@ -240,6 +363,25 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
     PageLayout(score, page).Run(spare);
+    score.range->scale = 1;
+    score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {
+        return std::ranges::any_of(part->Systems(), [&](const System& system) {
+            return system.origin.y - part->GetStaffDepth(part->GetNumPentagrammi() - 1, system.staffDistance) < 1;
+        });
+    });
+    if (!CurView().IsPrintView())
+        return;
+    // Most pages are done here. The others give way until their music keeps to the paper.
+    constexpr int kMostTrials = 60;
+    PageFit fit;
+    for (int trial = 0; trial < kMostTrials; ++trial) {
+        const std::optional<GRect> ink = MeasureInk(score);
+        const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
+        if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
+            break;
+        PageLayout(score, page, fit).Run(spare);
+    }
+    score.range->scale = fit.scale;
 }
 
 void DrawSystemFrames(ScoreContent& score)
