@@ -189,6 +189,36 @@ TEST(Printing, PaperShowsWhatTheScreenShowsInTheSamePlaces)
     }
 }
 
+/// Whatever reads or adds to a print file may count on all of them.
+TEST(Printing, DefinesEveryProcedureOfThePrintFile)
+{
+    TestScore score;
+    const Printout paper;
+    const std::string prolog = paper.text.substr(0, paper.text.find("% End REVARIZEVE HEADER"));
+    for (const char* name : {"PU",       "subinch",
+                             "subinchx", "ReEncodeSmall",
+                             "ellipse",  "setmusicfont",
+                             "shms",     "setmusicfont2",
+                             "shms2",    "setgenericfont1",
+                             "shgn1",    "setgenericfont2",
+                             "shgn2",    "setgenericfont3",
+                             "shgn3",    "setpercussionsfont1",
+                             "shgn4",    "setpedalsfont1",
+                             "shgn5",    "arialbig",
+                             "sharbig",  "setbigtextfont",
+                             "shbig",    "setparfont2",
+                             "shpar",    "arial",
+                             "shar",     "times",
+                             "shti",     "times-small",
+                             "shtis",    "times-big",
+                             "shtib",    "part",
+                             "lnt",      "nosetlnt",
+                             "biglnt"})
+        EXPECT_THAT(prolog, HasSubstr(Format("/%s {", name))) << name;
+    EXPECT_THAT(prolog, HasSubstr("/part { 0.2 PU setlinewidth 5 { moveto lineto } repeat stroke }"));
+    EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
+}
+
 TEST(Printing, TextsOfTheScoreStayTexts)
 {
     TestScore score(1, "Horn (F");
