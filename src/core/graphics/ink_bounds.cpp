@@ -9,9 +9,14 @@ void InkBounds::Add(const GRect& rect)
     // What is drawn in the paper's colour leaves no ink.
     if (m_color == Color::White)
         return;
-    m_ink = m_ink ? GRect({std::min(m_ink->left, rect.left), std::max(m_ink->top, rect.top)},
-                          {std::max(m_ink->right, rect.right), std::min(m_ink->bottom, rect.bottom)})
-                  : rect;
+    if (!m_ink) {
+        m_ink = rect;
+        return;
+    }
+    m_ink->left = std::min(m_ink->left, rect.left);
+    m_ink->top = std::max(m_ink->top, rect.top);
+    m_ink->right = std::max(m_ink->right, rect.right);
+    m_ink->bottom = std::min(m_ink->bottom, rect.bottom);
 }
 
 void InkBounds::DrawLine(GPoint from, GPoint to, LineStyle /*style*/)
@@ -36,7 +41,16 @@ void InkBounds::DrawEllipse(const GRect& rect, bool /*filled*/)
 
 void InkBounds::DrawSlur(const Slur& slur)
 {
-    slur.Trace(*this);
+    // A smooth arch, which a few of its points bound closely enough; the drawn crescent is a unit thicker.
+    constexpr int kSamples = 16;
+    const GPoint start = slur.GetStart();
+    const GPoint end = slur.GetEnd();
+    for (int sample = 0; sample <= kSamples; ++sample) {
+        const double t = static_cast<double>(sample) / kSamples;
+        const GPoint point{static_cast<int>(start.x + t * (end.x - start.x)),
+                           static_cast<int>(start.y + slur.Evaluate(t))};
+        Add(GRect(point, point).Inflate(1, 2));
+    }
 }
 
 void InkBounds::DrawBrace(const GRect& rect)

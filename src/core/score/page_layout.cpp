@@ -5,6 +5,7 @@
 #include "core/score/justification.h"
 
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace partora {
@@ -18,8 +19,14 @@ constexpr float kPaperEdge = 3;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
 /// that needs more is made smaller instead, so that the parts keep clear of each other.
 constexpr int kClosestStaves = 18;
+/// Before a page gives up a system, its staves may come closer by this share of their distance, which hardly shows.
+constexpr double kSlightly = 0.2;
 /// A page is never printed smaller than this, however much is on it.
 constexpr float kSmallestScale = 0.2F;
+
+/// The widths to which the measures of each line, known by its first, were last stretched. A page that is laid out
+/// again with other distances between its staves need not space the same lines anew.
+using FittedLines = std::map<MeasurePosition, std::vector<int>>;
 
 /// What the layout of a page gives up, in this order, so that its music stays on the paper.
 struct PageFit {
@@ -65,9 +72,9 @@ int GetNameRoom(const std::vector<Spartito*>& parts)
 
 class PageLayout {
 public:
-    PageLayout(ScoreContent& score, PageSize page, const PageFit& fit = {})
+    PageLayout(ScoreContent& score, PageSize page, FittedLines& fitted, const PageFit& fit = {})
         : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first), m_mostSystems(fit.systems), m_compressing(fit.compressing)
+          m_position(score.range->first), m_fitted(fitted), m_mostSystems(fit.systems), m_compressing(fit.compressing)
     {
         if (fit.scale != 1) {
             m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
@@ -92,10 +99,11 @@ public:
         for (int line = 0; line < CountSystems(); ++line, top -= GetSystemPitch()) {
             const int left = m_margins.leftMargin + bracketRoom + (line == 0 && !m_isPart ? GetNameRoom(m_parts) : 0);
             const int length = m_page.width - m_margins.rightMargin - left;
+            const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
             if (!columns.empty())
-                Place(columns, Stretch(columns, length), {left, top});
+                Place(columns, Stretch(columns, length, first), {left, top});
             else if (spare == SpareLines::Blank)
                 Place({Column()}, {length}, {left, top});
             else
@@ -166,7 +174,7 @@ private:
     }
 
     /// With line breaking all measures share the spare room; without, the last of a part's line takes it.
-    std::vector<int> Stretch(const std::vector<Column>& columns, int length) const
+    std::vector<int> Stretch(const std::vector<Column>& columns, int length, MeasurePosition first) const
     {
         std::vector<int> widths;
         std::ranges::transform(columns, std::back_inserter(widths), &Column::width);
@@ -180,8 +188,12 @@ private:
         // A measure that is wider than the whole line is pressed into it, as far as its notes allow.
         else if (spare < 0 && m_compressing && widths.size() == 1 && length > columns.front().headerWidth)
             widths.front() = length;
+        const auto fitted = m_fitted.find(first);
+        if (fitted != m_fitted.end() && fitted->second == widths)
+            return widths;
         for (std::size_t i = 0; i < columns.size(); ++i)
             FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth);
+        m_fitted[first] = widths;
         return widths;
     }
 
@@ -225,6 +237,7 @@ private:
     PageBlock m_margins;
     std::vector<Spartito*> m_parts;
     MeasurePosition m_position;
+    FittedLines& m_fitted;
     int m_mostSystems;
     bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
@@ -309,6 +322,23 @@ bool ShrinkPage(const GRect& ink, const GRect& room, PageFit& fit)
     return true;
 }
 
+/// Of a single system. Its first staff rises with the distance above it, and the lowest one by what it loses above
+/// and below each staff; the music is moved so that it lands within the room, if it can.
+void BringStavesCloser(const GRect& ink, const GRect& room, int staves, int distance, PageFit& fit)
+{
+    const int shrinking = std::max(1, 2 * staves - 2);
+    const int excess = ink.Height() - room.Height();
+    const int closer = std::max(kClosestStaves, distance - (excess + shrinking - 1) / shrinking);
+    const int rise = distance - closer;
+    const int top = ink.top + rise;
+    const int bottom = ink.bottom + (2 * staves - 1) * rise;
+    fit.staffDistance = closer;
+    if (top > room.top)
+        fit.lowering += top - room.top;
+    else if (bottom < room.bottom)
+        fit.lowering -= std::min(room.bottom - bottom, room.top - top);
+}
+
 /// The next thing that a page whose music leaves `room` gives up. False when nothing is left to give.
 bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
 {
@@ -328,14 +358,20 @@ bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
         return true;
     }
     if (tooHigh > 0 || tooLow > 0) {
-        if (systems > 1) {
+        const int asked = GetMargins(score).staffDistance;
+        const int distance = fit.staffDistance < 0 ? asked : fit.staffDistance;
+        // Each staff keeps the distance above and below it, and the full score keeps it once more after a system.
+        const int distances = std::max(1, systems * (2 * CountStaves(score) + 1));
+        const int slightlyCloser = distance - (std::max(tooLow, excess) + distances - 1) / distances;
+        if (systems > 1 && tooLow > 0 &&
+            slightlyCloser >= std::max(kClosestStaves, static_cast<int>(asked * (1 - kSlightly)))) {
+            fit.staffDistance = slightlyCloser;
+        } else if (systems > 1) {
             fit.systems = systems - 1;
         } else if (excess <= 0) {
             fit.lowering += tooHigh > 0 ? tooHigh : -tooLow;
-        } else if (const int distance = fit.staffDistance < 0 ? GetMargins(score).staffDistance : fit.staffDistance;
-                   distance > kClosestStaves) {
-            const int closer = distance - std::max(1, excess / std::max(1, 2 * CountStaves(score)));
-            fit.staffDistance = std::max(kClosestStaves, closer);
+        } else if (distance > kClosestStaves) {
+            BringStavesCloser(ink, room, CountStaves(score), distance, fit);
         } else {
             return ShrinkPage(ink, room, fit);
         }
@@ -362,7 +398,8 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
         score.range->first, 1,
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
-    PageLayout(score, page).Run(spare);
+    FittedLines fitted;
+    PageLayout(score, page, fitted).Run(spare);
     score.range->scale = 1;
     score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {
         return std::ranges::any_of(part->Systems(), [&](const System& system) {
@@ -379,7 +416,7 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
         const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
         if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
             break;
-        PageLayout(score, page, fit).Run(spare);
+        PageLayout(score, page, fitted, fit).Run(spare);
     }
     score.range->scale = fit.scale;
 }
