@@ -22,6 +22,24 @@ struct StoredBitmap {
 
     bool IsSet(int column, int row) const { return bytes[column / 8 * height + row] & 0x80 >> column % 8; }
 
+    /// Around the pixels that are set, with y growing upwards from the base line `ascent` rows below the top.
+    std::optional<GRect> InkBox(int ascent) const
+    {
+        std::optional<GRect> box;
+        const int width = InkWidth();
+        for (int column = 0; column < width; ++column) {
+            for (int row = 0; row < height; ++row) {
+                if (!IsSet(column, row))
+                    continue;
+                const GPoint pixel{column, ascent - 1 - row};
+                box = box ? GRect(GPoint{std::min(box->left, pixel.x), std::max(box->top, pixel.y)},
+                                  GPoint{std::max(box->right, pixel.x), std::min(box->bottom, pixel.y)})
+                          : GRect(pixel, pixel);
+            }
+        }
+        return box;
+    }
+
     /// One more than the rightmost column that has a pixel.
     int InkWidth() const
     {
@@ -46,24 +64,6 @@ std::shared_ptr<cairo_surface_t> MakeMask(const StoredBitmap& bitmap, int width)
     }
     cairo_surface_mark_dirty(mask.get());
     return mask;
-}
-
-/// Around the left end of the base line, as the screen puts the bitmap: its first row the ascent less one above.
-std::optional<GRect> FindInk(const StoredBitmap& bitmap, int ascent)
-{
-    std::optional<GRect> ink;
-    const int columns = bitmap.height ? static_cast<int>(bitmap.bytes.size()) / bitmap.height * 8 : 0;
-    for (int row = 0; row < bitmap.height; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (!bitmap.IsSet(column, row))
-                continue;
-            const GPoint pixel{column, ascent - 1 - row};
-            ink = ink ? GRect({std::min(ink->left, pixel.x), std::max(ink->top, pixel.y)},
-                              {std::max(ink->right, pixel.x), std::min(ink->bottom, pixel.y)})
-                      : GRect(pixel, pixel);
-        }
-    }
-    return ink;
 }
 
 }  // namespace
@@ -131,9 +131,12 @@ bool GFont::ParseFon(std::string_view file)
         const StoredBitmap bitmap{file.substr(bank + offset, size), height};
         // A letter's cell may end in blank columns: the way to the next letter is the cell's width.
         const int ink = bitmap.InkWidth();
-        glyphs[code] = {
-            height, byteAt(kAscentAt), std::max({width, ink, 1}), ink ? MakeMask(bitmap, ink) : nullptr, {}};
-        glyphs[code].ink = FindInk(bitmap, byteAt(kAscentAt));
+        glyphs[code] = {height,
+                        byteAt(kAscentAt),
+                        std::max({width, ink, 1}),
+                        ink ? MakeMask(bitmap, ink) : nullptr,
+                        {},
+                        bitmap.InkBox(byteAt(kAscentAt))};
     }
     m_glyphs = std::move(glyphs);
     return true;
@@ -159,11 +162,6 @@ int GFont::GetTextWidth(std::string_view text) const
     for (const GlyphCode code : text)
         width += GetAdvance(code);
     return width;
-}
-
-std::optional<GRect> GFont::GetInk(GlyphCode code) const
-{
-    return m_glyphs[code].ink;
 }
 
 }  // namespace partora

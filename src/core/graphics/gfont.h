@@ -66,8 +66,8 @@ public:
     const GlyphMetrics& GetMetrics(GlyphCode code) const { return m_glyphs[code].metrics; }
     int GetAdvance(GlyphCode code) const { return m_glyphs[code].advance; }
     bool HasPixels(GlyphCode code) const { return m_glyphs[code].mask != nullptr; }
-    /// The pixels that the glyph sets, around the left end of its base line; nothing for a glyph without any.
-    std::optional<GRect> GetInk(GlyphCode code) const;
+    /// Around the pixels of the glyph drawn with its pen at (0, 0); none for a glyph without pixels.
+    const std::optional<GRect>& GetInkBox(GlyphCode code) const { return m_glyphs[code].ink; }
 
 private:
     friend class GScreen;

@@ -1,7 +1,7 @@
 #include "core/score/page_layout.h"
 
+#include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
-#include "core/graphics/ink_bounds.h"
 #include "core/score/justification.h"
 
 #include <cmath>
@@ -281,14 +281,14 @@ GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
 
 std::optional<GRect> MeasureInk(ScoreContent& score)
 {
-    InkBounds ink;
-    const Provide<GDevice> device(ink);
-    const std::vector<Spartito*> parts = score.GetViewedParts();
-    std::ranges::for_each(parts, &Spartito::Draw);
-    DrawSystemFrames(score);
-    if (CurView().CurPartView == 0)
-        DrawNames(parts, GetMargins(score).leftMargin);
-    return ink.Get();
+    GBoxes boxes;
+    return boxes.Record(nullptr, [&score] {
+        const std::vector<Spartito*> parts = score.GetViewedParts();
+        std::ranges::for_each(parts, &Spartito::Draw);
+        DrawSystemFrames(score);
+        if (CurView().CurPartView == 0)
+            DrawNames(parts, GetMargins(score).leftMargin);
+    });
 }
 
 /// As the layout left them.

@@ -1,6 +1,8 @@
 #include "base/directories.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/gboxes.h"
+#include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "support/recorded_prompts.h"
 
@@ -16,6 +18,23 @@ protected:
         EXPECT_TRUE(errors.LoadErrFiles());
         errors.SetFatalHandler([this](int status) { fatalStatus = status; });
         CurView().CurCanvas = &canvas;
+    }
+
+    /// Around the pixels that are not white, in the score's coordinates.
+    std::optional<GRect> FindInk() const
+    {
+        std::optional<GRect> box;
+        for (int row = 0; row < canvas.GetHeight(); ++row) {
+            for (int column = 0; column < canvas.GetWidth(); ++column) {
+                if (canvas.GetPixel(column, row) == 0xFFFFFF)
+                    continue;
+                const GPoint point{column, canvas.FlipY(row)};
+                box = box ? GRect({std::min(box->left, point.x), std::max(box->top, point.y)},
+                                  {std::max(box->right, point.x), std::min(box->bottom, point.y)})
+                          : GRect(point, point);
+            }
+        }
+        return box;
     }
 
     int CountInk() const
@@ -124,6 +143,78 @@ TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)
     EXPECT_FALSE(slur.HitTest({30, 90}));
     const Slur tiny({0, 0}, {3, 0});
     EXPECT_LT(std::max(tiny.GetStartHeight(), tiny.GetEndHeight()), 10);
+}
+
+/// A sign made of what the score draws: a glyph, a line, a beam and a slur.
+class Drawing : public DrawObject {
+public:
+    explicit Drawing(std::function<void()> draw) : m_draw(std::move(draw)) {}
+    Extents GetExtents() const override { return {}; }
+    void Draw() override { m_draw(); }
+
+private:
+    std::function<void()> m_draw;
+};
+
+TEST_F(Graphics, TheRecordedBoxIsAroundTheInkThatTheScreenDraws)
+{
+    const std::function<void()> draws[] = {
+        [] {
+            DrawGlyph({20, 250}, glyph::kFlat);
+        },
+        [] {
+            DrawGlyph({30, 250}, glyph::kSharp);
+        },
+        [] {
+            CurDevice().DrawText({5, 200}, "Ab", FontSlot::Text);
+        },
+        [] {
+            CurDevice().DrawLine({3, 40}, {50, 60});
+        },
+        [] {
+            CurDevice().DrawBand({10, 100}, {40, 106}, 3);
+        },
+        [] {
+            CurDevice().DrawBand({10, 100}, {40, 94}, -3);
+        },
+        [] {
+            CurDevice().DrawRect({{10, 100}, {40, 80}}, false);
+        },
+        [] {
+            CurDevice().DrawSlur(Slur({5, 300}, {55, 303}));
+        },
+    };
+    for (const auto& draw : draws) {
+        canvas.Clear();
+        Screen().SetColor(kForeColor);
+        Drawing sign(draw);
+        sign.Draw();
+        EXPECT_EQ(GetDrawnBox(sign), FindInk()) << &draw - draws;
+    }
+    Drawing nothing([] {});
+    EXPECT_EQ(GetDrawnBox(nothing), std::nullopt);
+}
+
+TEST_F(Graphics, SignsMeetWhenTooFewUnitsLieBetweenTheirBoxes)
+{
+    GBoxes boxes;
+    Drawing left([] { CurDevice().DrawRect({{0, 10}, {10, 0}}, true); });
+    Drawing right([] { CurDevice().DrawRect({{12, 10}, {21, 0}}, true); });
+    Drawing both([] {
+        CurDevice().DrawLine({0, 0}, {1, 1});
+        CurDevice().DrawLine({30, 30}, {31, 31});
+    });
+    boxes.Record(left);
+    boxes.Record(right);
+    EXPECT_EQ(boxes.Record(both), GRect({0, 31}, {31, 0}));
+    const GRect box = *boxes.GetBox(left);
+    // Two free units lie between the first two.
+    EXPECT_THAT(boxes.FindMeeting(box, 2, &left), testing::ElementsAre(&both));
+    EXPECT_THAT(boxes.FindMeeting(box, 3, &left), testing::ElementsAre(&right, &both));
+    EXPECT_FALSE(Meet(box, *boxes.GetBox(right), 2));
+    EXPECT_TRUE(Meet(box, box.InflateSides(0, 0, 0, 0)));
+    boxes.Clear();
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 }  // namespace
