@@ -2,6 +2,7 @@
 
 #include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "core/score/justification.h"
 
 #include <cmath>
@@ -279,9 +280,27 @@ GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
     return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit))}};
 }
 
+/// A page's thousands of slurs, each drawn by hundreds of short lines, are measured by a few of their points: a smooth
+/// arch lies close to them, and the crescent is a unit thicker.
+class PageInk : public GBoxes {
+public:
+    void DrawSlur(const Slur& slur) override
+    {
+        constexpr int kSamples = 16;
+        const GPoint start = slur.GetStart();
+        const GPoint end = slur.GetEnd();
+        for (int sample = 0; sample <= kSamples; ++sample) {
+            const double t = static_cast<double>(sample) / kSamples;
+            const GPoint point{static_cast<int>(start.x + t * (end.x - start.x)),
+                               static_cast<int>(start.y + slur.Evaluate(t))};
+            DrawLine(point - GPoint{1, 2}, point + GPoint{1, 2});
+        }
+    }
+};
+
 std::optional<GRect> MeasureInk(ScoreContent& score)
 {
-    GBoxes boxes;
+    PageInk boxes;
     return boxes.Record(nullptr, [&score] {
         const std::vector<Spartito*> parts = score.GetViewedParts();
         std::ranges::for_each(parts, &Spartito::Draw);
