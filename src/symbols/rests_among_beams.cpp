@@ -33,10 +33,11 @@ void GruppoNote::KeepRestsClearOfBeams()
         return;
     const int firstStem = notes.front()->GetStemStart().x;
     const int lastStem = notes.back()->GetStemStart().x;
-    const int away = m_stems == GroupStems::Up ? -kStaffSpace : kStaffSpace;
     for (Figura& member : GetMembers()) {
         if (!member.IsPausa())
             continue;
+        // Away from the beams, to the side on which the rest mostly stands.
+        std::optional<int> away;
         for (int moves = 0; moves < kMostMoves; ++moves) {
             const std::optional<GRect> ink = GetDrawnBox(member);
             if (!ink || ink->right < firstStem || ink->left > lastStem)
@@ -44,7 +45,9 @@ void GruppoNote::KeepRestsClearOfBeams()
             const GRect beams = GetBeamsBox(std::max(ink->left, firstStem), std::min(ink->right, lastStem));
             if (!Meet(*ink, beams, kClearance))
                 break;
-            member.MovePos({0, away});
+            if (!away)
+                away = ink->Center().y > beams.Center().y ? kStaffSpace : -kStaffSpace;
+            member.MovePos({0, *away});
         }
     }
 }

@@ -200,7 +200,9 @@ TEST(Rest, AmongBeamedNotesStandsClearOfTheBeamsAndTheStems)
 {
     // High notes point their stems down, and their beams come down into the middle of the staff.
     for (const char* music : {"A5/16 r B5 A5 r/4 r/2", "A5/16 r/8 A5/16 r/4 r/2", "E4/16 r F4 r r/4 r/2",
-                              "A5/32 r r A5 r/8 r/4 r/2", "C5/16 r C5 C5 r/4 r/2"}) {
+                              "A5/32 r r A5 r/8 r/4 r/2", "C5/16 r C5 C5 r/4 r/2",
+                              // Far below the staff, the notes hold their beams under the rests.
+                              "E3/16 r/8 E3/16 r/4 r/2", "A3/16 r A3 A3 r/4 r/2"}) {
         TestScore score;
         score.Write(music);
         score.editor.Redraw();
