@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 rule.action.GetOffset(-1);
                 for (const RuskaCondition& condition : rule.conditions) {
                     for (const Situation& situation : situations)
-                        TraceCondition(condition, RuskaEvaluate(condition, situation));
+                        TraceCondition(condition, RuskaEvaluate(condition, situation), situation);
                 }
             }
         }

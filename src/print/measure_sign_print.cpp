@@ -107,9 +107,9 @@ void PrintSigns(GPrint& printer, const Battuta& measure)
             PrintTempoMark(printer, *mark);
         else if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
             PrintReference(printer, *reference);
+        else if (const auto* number = dynamic_cast<const NumBattuta*>(sign); number && number->GetPos() != GPoint{})
+            ShowWords(printer, number->GetShownPos(), number->GetText(), GetTextProcedure(number->GetFont()));
     }
-    if (const MeasurePosition number = measure.GetShownNumber())
-        ShowWords(printer, measure.GetPos() + GPoint{0, Battuta::kNumberHeight}, std::to_string(number), "shti");
 }
 
 }  // namespace partora

@@ -57,7 +57,10 @@ CommandResult Figura::SymCommand(EditCommand& command)
         Use<Inspector>().RunLinkDlg(*this);
     } else if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots)) {
         SetDots(id - Cmd::OneDot + 1);
-        GetSign(SignSlot::Dots)->FillLogEntry(command);
+        Indicazione& dots = *GetSign(SignSlot::Dots);
+        if (command.ArgV[kArgColor] != 0)
+            dots.SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+        dots.FillLogEntry(command);
         if (m_measure)
             m_measure->MusicChanged();
     } else if (IsBetween(id, Cmd::FirstFermata, Cmd::Annotation)) {
@@ -102,7 +105,8 @@ void OpenLink(const std::string& link)
 
 void Figura::FollowLink()
 {
-    SetTint(Color::Violet);
+    // A visited link stays marked, and is saved so.
+    SetColor(Color::Violet);
     if (!m_link.empty())
         OpenLink(m_link);
     else if (m_measure)

@@ -2,6 +2,7 @@
 
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
+#include "symbols/figura.h"
 #include "symbols/formatting_rules.h"
 
 namespace partora {
@@ -114,8 +115,17 @@ void Indicazione::Draw()
 
 void Indicazione::FillLogEntry(EditCommand& entry) const
 {
+    if (m_slot == SignSlot::Articulation && !m_owner)
+        return;
     FillKindAndColor(entry);
     entry.ArgV[kArgSide] = m_above;
+    // An articulation's place among those of its note goes where an accidental's would.
+    if (m_slot == SignSlot::Articulation) {
+        const auto articulations = m_owner->GetSigns(SignSlot::Articulation);
+        entry.Path1.accidentalSlot =
+            static_cast<std::int16_t>(std::ranges::find(articulations, this) - articulations.begin() + 1);
+        entry.Path1.accidentalCount = static_cast<std::int16_t>(articulations.size());
+    }
 }
 
 }  // namespace partora

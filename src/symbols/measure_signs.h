@@ -18,6 +18,22 @@ private:
     GPoint GetPenOffset() const override;
 };
 
+/// The number of a measure, shown above the first measure of each line but the first.
+class NumBattuta : public Text {
+public:
+    explicit NumBattuta(MeasurePosition number) : Text(FontSlot::Text, Kind::NumBattuta) { SetNumber(number); }
+
+    MeasurePosition GetNumber() const { return m_number; }
+    void SetNumber(MeasurePosition number)
+    {
+        m_number = number;
+        SetText(std::to_string(number));
+    }
+
+private:
+    MeasurePosition m_number = 0;
+};
+
 /// One bar for each beat that the conductor gives.
 class Scansione : public DrawObject {
 public:

@@ -141,7 +141,9 @@ void Nota::StackSigns(LayoutPass pass)
     if (GetSigns().IsEmpty())
         return;
     const std::span<const int> order = Rules().RuskaPriorityList();
-    const auto slur = std::ranges::find(order, ToInt(Kind::Legatura));
+    // Slurs pass at the last of their entries; what stands before it lies under them.
+    const auto last = std::ranges::find(order.rbegin(), order.rend(), ToInt(Kind::Legatura));
+    const auto slur = last == order.rend() ? order.end() : std::prev(last.base());
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
         for (Indicazione& sign : GetSigns()) {

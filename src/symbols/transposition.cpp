@@ -98,12 +98,16 @@ Alteration AccidentalsInForce::Read(const Nota& note, int letter)
 {
     if (const Alterazione* quarterTone = FindQuarterTone(note))
         return GetAlteration(quarterTone->GetKind());
-    for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental)) {
-        const int semitones = Alterazione::GetSemitones(accidental->GetKind());
-        if (semitones != 0 || accidental->GetKind() == Kind::Bequadro)
+    const auto accidentals = note.GetSigns(SignSlot::Accidental);
+    if (!accidentals.empty()) {
+        const Kind first = accidentals.front()->GetKind();
+        // After a natural only a plain sharp or flat counts: a natural and a double sharp is still a natural.
+        const Kind second = accidentals.size() > 1 ? accidentals[1]->GetKind() : Kind::None;
+        const bool plainAfterNatural = second == Kind::Diesis || second == Kind::Bemolle;
+        if (first == Kind::Bequadro)
+            m_written[letter] = plainAfterNatural ? Alterazione::GetSemitones(second) : 0;
+        else if (const int semitones = Alterazione::GetSemitones(first); semitones != 0)
             m_written[letter] = semitones;
-        if (accidental->GetKind() != Kind::Bequadro)
-            break;
     }
     return {m_written[letter].value_or(KeyAlteration(m_key, letter))};
 }

@@ -79,8 +79,11 @@ private:
             return ParseNote(*value);
         if (const auto value = m_in.Accept(kRestValues))
             return ParseRest(*value);
-        if (const auto kind = m_in.Accept(kRepeatSigns))
-            return std::make_unique<Ripetizione>(*kind);
+        if (const auto kind = m_in.Accept(kRepeatSigns)) {
+            auto sign = std::make_unique<Ripetizione>(*kind);
+            ParseFigureSigns(m_in, *sign);
+            return sign;
+        }
         if (m_in.Accept("SX"))
             return ParseSpace();
         if (m_in.Accept("KS"))

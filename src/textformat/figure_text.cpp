@@ -104,7 +104,10 @@ public:
 
     void Visit(const Chiave& clef) override { text += FormatClef(clef); }
     void Visit(const ArmaturaChiave& key) override { text += FormatKey(key.GetTipo()); }
-    void Visit(const Ripetizione& sign) override { text += Format(" %s ", NameOf(kRepeatSigns, sign.GetKind())); }
+    void Visit(const Ripetizione& sign) override
+    {
+        text += Format(" %s ", NameOf(kRepeatSigns, sign.GetKind())) + FormatFigureSigns(sign);
+    }
 
     void AddItem(const Figura& figure, TextForm form)
     {

@@ -59,7 +59,9 @@ bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& p
     const std::string name = PathToText(path.filename());
     const Path folder = std::filesystem::absolute(path).parent_path();
     const bool fitsOneLine = name == Trim(name) && name.find('\n') == std::string::npos;
-    bool good = fitsOneLine && IsPlainName(name) && EnsureDir(folder);
+    bool good = fitsOneLine && IsPlainName(name);
+    if (good && !EnsureDir(folder))
+        return false;
 
     std::list<SafeFileWriter> writers;
     const auto write = [&](const Path& file, const std::string& text) {

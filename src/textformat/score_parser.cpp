@@ -11,13 +11,18 @@ namespace {
 
 using Type = ScoreLexer::Type;
 
-/// Null, after a report that says how far the address led, when it names no figure.
-Figura* Resolve(const FigureAddress& address, const Spartito& part)
+/// Null, after a report that says how far the address led, when it names no figure. In a view of one part, a
+/// measure that is missing after a spanner has been read goes unreported once: that spanner may have ended in it.
+Figura* Resolve(const FigureAddress& address, const Spartito& part, bool& afterSpanner)
 {
     constexpr const char* kLevels[][2] = {
         {"lvelta :indirizzo", "primo"}, {"lvelta: indirizzo", "secondo"}, {"lvelta:indirizzo", "terzo"}};
     if (!address.FindMeasure(part)) {
-        ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", kLevels[0][0], "Puntatore di battuta non corretto");
+        if (CurView().CurPartView == 0)
+            ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", kLevels[0][0], "Puntatore di battuta non corretto");
+        else if (!std::exchange(afterSpanner, false))
+            ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", kLevels[0][0],
+                        "Entrambi i puntatori di battuta non corretti");
         return nullptr;
     }
     FigureAddress partial{address.measure, address.layer};
@@ -86,8 +91,9 @@ private:
         } while (m_in.At("BM"));
         while (m_in.At("BI")) {
             auto [spanner, id, start, end] = ParseSpanner(m_in);
-            Figura* first = Resolve(start, *part);
-            Figura* last = Resolve(end, *part);
+            Figura* first = Resolve(start, *part, m_afterSpanner);
+            Figura* last = Resolve(end, *part, m_afterSpanner);
+            m_afterSpanner = true;
             if (spanner)
                 part->GetSpanners().Restore(std::move(spanner), first, last, id);
         }
@@ -147,7 +153,7 @@ private:
             m_in.Expect(",");
             const FigureAddress address = ParseAddress(m_in);
             if (const Spartito* part = m_score.parts.GetLast())
-                Resolve(address, *part);
+                Resolve(address, *part, m_afterSpanner);
             else
                 ReportError(ErrorArea::LoadSave, "EC_SYNTAX_ERROR", "lvelta :indirizzo",
                             "Puntatore di spartito non corretto");
@@ -189,6 +195,7 @@ private:
     ScoreLexer& m_in;
     ScoreContent m_score;
     Carried m_carried;
+    bool m_afterSpanner = false;
 };
 
 void PasteMeasure(ScoreLexer& in, Spartito& target, MeasurePosition position)

@@ -55,6 +55,8 @@ std::string FormatJustification(const Battuta& measure, ViewKind view)
 std::string FormatMeasureSigns(const Battuta& measure)
 {
     std::string text;
+    if (const NumBattuta* number = measure.GetNumBattuta())
+        text += Format("\tNMM %d\n", number->GetNumber());
     if (const auto* scansion = static_cast<const Scansione*>(measure.GetSign(MeasureSlot::Scansion)))
         text += Format("\tSCN %d\n", scansion->GetBeats());
     for (const auto& [slot, keyword] : {std::pair(MeasureSlot::Label, "LET"), std::pair(MeasureSlot::Jump, "JMP")}) {

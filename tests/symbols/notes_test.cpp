@@ -99,6 +99,10 @@ TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
         ASSERT_TRUE(score.Apply(id, note));
     EXPECT_FALSE(score.Apply(Cmd::Accento, note)) << "a second accent";
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Accento));
+    EditCommand logged;
+    note.GetSigns(SignSlot::Articulation)[1]->FillLogEntry(logged);
+    EXPECT_EQ(logged.Path1.accidentalSlot, 2) << "the log keeps where the tenuto stands";
+    EXPECT_EQ(logged.Path1.accidentalCount, 3);
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSigns(SignSlot::Articulation)[1]));
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Accento));
@@ -287,6 +291,41 @@ TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
     constexpr int kMinor = 15;
     EXPECT_EQ(TransposeKey(kMinor + 2, {2, true}, false), kMinor + 4) << "B minor to C sharp minor";
     EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
+}
+
+TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsASharpOrAFlat)
+{
+    struct Case {
+        Cmd after;
+        std::vector<Kind> shown;  ///< by the D a whole tone higher, in D major
+    };
+    for (const auto& [after, shown] : {Case{Cmd::Sharp, {Kind::Diesis}}, Case{Cmd::Flat, {Kind::Bemolle}},
+                                       Case{Cmd::DoubleSharp, {}}, Case{Cmd::DoubleFlat, {}}}) {
+        TestScore score;
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Natural, note));
+        ASSERT_TRUE(score.Apply(after, note));
+        ASSERT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        std::vector<Kind> kinds;
+        for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+            kinds.push_back(accidental->GetKind());
+        EXPECT_EQ(kinds, shown) << static_cast<int>(after);
+    }
+}
+
+TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Accento, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+    score.editor.Redraw();
+    const int usual = note.GetReachUnderSlur(true);
+    ASSERT_TRUE(score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI LEG;\n", "test"));
+    score.editor.Redraw();
+    EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(Note, DotsReplaceEachOtherAndAccidentalsAddUp)
     EXPECT_EQ(note.GetDuration(), 0.4375F);
     ASSERT_TRUE(score.Apply(Cmd::OneDot, note));
     EXPECT_EQ(note.GetDuration(), 0.375F);
+    EditCommand coloured = MakeCommand(Cmd::OneDot + 2, {{kArgColor, static_cast<int>(Color::Red)}});
+    ASSERT_TRUE(score.Apply(coloured, note));
+    EXPECT_EQ(note.GetSign(SignSlot::Dots)->GetColor(), Color::Red) << "the dots take the command's colour";
 
     ExpectOnlyOnce(score, MakeCommand(Cmd::Sharp), note);
     EXPECT_TRUE(score.Apply(Cmd::Flat, note));
@@ -115,7 +118,7 @@ TEST(FigureLink, OpensAComponentOrAnAddressAndMarksTheFigureVisited)
     for (int index = 0; index < 3; ++index) {
         score.Note(1, index).SetLink(links[index]);
         ASSERT_TRUE(score.Apply(Cmd::FollowLink, score.Note(1, index)));
-        EXPECT_EQ(score.Note(1, index).GetShownColor(), Color::Violet) << links[index];
+        EXPECT_EQ(score.Note(1, index).GetColor(), Color::Violet) << "kept, not a passing tint: " << links[index];
     }
     EXPECT_THAT(opener.components, testing::ElementsAre("DEMO01000002", "DEMO09"));
     EXPECT_THAT(opener.addresses, testing::ElementsAre(address)) << "passed on whole, quotes and all";

@@ -22,6 +22,14 @@ std::string PartText(const ScoreContent& score)
     return WriteVDS(score, "x").front().second;
 }
 
+/// The number that a measure shows comes from the layout, which a score that was just read has not had.
+std::string WithoutShownNumbers(std::string text)
+{
+    for (std::size_t at = text.find("\tNMM "); at != std::string::npos; at = text.find("\tNMM ", at))
+        text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+}
+
 class ScoreText : public testing::Test {
 protected:
     void Put(const std::string& name, const std::string& text) { ASSERT_TRUE(WriteFile(folder / name, text)); }
@@ -176,6 +184,76 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
 }
 
+TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
+{
+    const ScoreContent read =
+        ParseScoreText(R"(BP BPR 1 "Fl" BM 1,1 CLEF TRB KS DOM TEM 4/4 LAYER 1 BF 1 RP2M FER UP TDIN(TDP,DWN) EF
+                          BL SGL EM EPR EP)",
+                       "x")
+            .value();
+    const Figura& sign = *read.parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(sign.GetKind(), Kind::RipBattuta);
+    EXPECT_TRUE(sign.GetSign(SignSlot::Fermata));
+    EXPECT_TRUE(sign.GetSign(SignSlot::Dynamic));
+    const std::string text = PartText(read);
+    EXPECT_THAT(text, HasSubstr(" RP2M  FER UP  TDIN(TDP,DWN)"));
+    EXPECT_EQ(PartText(ParseScoreText("BP " + text + " EP", "x").value()), text);
+}
+
+TEST_F(ScoreText, AFolderThatCannotBeMadeIsPassedOverInSilence)
+{
+    Put("plain", "not a folder");
+    EXPECT_FALSE(files.WriteScoreText(CurScore(), folder / "plain/new/song.vds"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, TheFirstMeasureOfEachLineWritesTheNumberThatItShows)
+{
+    std::string music = "C5/1";
+    for (int measure = 2; measure <= 40; ++measure)
+        music += " | C5/1";
+    score.Write(music);
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    std::vector<MeasurePosition> numbered;
+    for (MeasurePosition position = 1; position <= 40; ++position) {
+        if (const MeasurePosition number = score.Measure(position).GetShownNumber())
+            numbered.push_back(number);
+    }
+    ASSERT_THAT(numbered, testing::Not(IsEmpty()));
+    const std::string text = PartText(CurScore());
+    for (const MeasurePosition number : numbered)
+        EXPECT_THAT(text, HasSubstr(Format("\tTEM 4/4\n\tNMM %d\n\t\tLAYER 1", number)));
+    std::size_t written = 0;
+    for (std::size_t at = text.find("NMM"); at != std::string::npos; at = text.find("NMM", at + 1))
+        ++written;
+    EXPECT_EQ(written, numbered.size()) << "no other measure has one";
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read) << "read and passed over";
+    EXPECT_EQ(Describe(*read), Describe(CurScore()));
+}
+
+TEST_F(ScoreText, AMissingMeasureOfASpannerIsReportedAsTheViewSees)
+{
+    const std::string text = "BP " +
+                             ReplaceAll(kFlute, "EPR",
+                                        "BI 1 TIE,UP ST(9,1,3,0,0) END(9,1,3,0,0) EI "
+                                        "BI 2 TIE,UP ST(9,1,3,0,0) END(1,1,3,0,0) EI EPR") +
+                             " EP";
+    const auto reports = [&](int partView) {
+        CurView().CurPartView = partView;
+        score.prompts.messages.clear();
+        EXPECT_TRUE(ParseScoreText(text, "x"));
+        return score.prompts.messages;
+    };
+    EXPECT_THAT(reports(0), ElementsAre(HasSubstr("Puntatore di battuta non corretto"),
+                                        HasSubstr("Puntatore di battuta non corretto"),
+                                        HasSubstr("Puntatore di battuta non corretto")));
+    EXPECT_THAT(reports(1), ElementsAre(HasSubstr("Entrambi i puntatori di battuta non corretti"),
+                                        HasSubstr("Entrambi i puntatori di battuta non corretti")))
+        << "after the first spanner, its start alone goes unreported";
+}
+
 TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
 {
     score.Write("C4/4 D4 E4 F4/2 | G4/1 | r/1");
@@ -222,7 +300,7 @@ TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
         if (step % 50 != 0)
             continue;
         score.prompts.messages.clear();
-        ASSERT_EQ(PartText(Reloaded()), PartText(CurScore())) << step;
+        ASSERT_EQ(PartText(Reloaded()), WithoutShownNumbers(PartText(CurScore()))) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
     }
 }

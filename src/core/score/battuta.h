@@ -137,11 +137,13 @@ public:
     void DrawFrame();
     /// Its signs: tempo, texts, scansion, and the number of a measure that begins a line.
     void DrawSigns();
-    /// The signs that it shows, in the order in which they are drawn.
+    /// The signs that it shows, in the order in which they are drawn, its number last.
     std::vector<DrawObject*> GetShownSigns() const;
-    /// The number that it shows at the start of a line, this high above it; 0 where it shows none.
+    /// The number that it shows at the start of a line, this high above it; none where it shows none.
     static constexpr int kNumberHeight = 36;
-    MeasurePosition GetShownNumber() const;
+    const NumBattuta* GetNumBattuta() const { return m_frame->number.get(); }
+    /// 0 where it shows none.
+    MeasurePosition GetShownNumber() const { return GetNumBattuta() ? GetNumBattuta()->GetNumber() : 0; }
     void Highlight() override;
 
     DrawObject* SelectAt(GPoint point, SelObjType level);
@@ -157,6 +159,7 @@ private:
         bool leadsSystem = true;
         int headerWidth = 0;
         Extents extents{50, 50};
+        std::unique_ptr<NumBattuta> number;
     };
 
     bool IsSignShown(MeasureSlot slot) const;

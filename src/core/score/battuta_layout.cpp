@@ -32,6 +32,12 @@ void Battuta::SetBattuta(LineKind place, const Battuta* previous, bool leadsSyst
 {
     m_frame->place = place;
     m_frame->leadsSystem = leadsSystem;
+    if (!leadsSystem || place == LineKind::Inside || m_position <= 1)
+        m_frame->number.reset();
+    else if (m_frame->number)
+        m_frame->number->SetNumber(m_position);
+    else
+        m_frame->number = std::make_unique<NumBattuta>(m_position);
     for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
         GetIntestazione(staff).Update(place, previous ? std::optional(previous->GetEndContext(staff)) : std::nullopt);
 }
@@ -93,6 +99,8 @@ void Battuta::PlaceSigns()
         }
         count->SetPos(this, {x, kCountHeight});
     }
+    if (m_frame->number)
+        m_frame->number->SetPos(this, {0, kNumberHeight});
     if (DrawObject* jump = GetSign(MeasureSlot::Jump))
         jump->SetPos(this, {GetWidth() - jump->GetWidth(), -jump->GetHeight()});
 
@@ -137,10 +145,6 @@ void Battuta::DrawSigns()
 {
     for (DrawObject* sign : GetShownSigns())
         sign->Draw();
-    if (const MeasurePosition number = GetShownNumber()) {
-        CurDevice().SetColor(kForeColor);
-        CurDevice().DrawText(GetPos() + GPoint{0, kNumberHeight}, std::to_string(number), FontSlot::Text);
-    }
     if (*lineBreak)
         DrawLineBreakMark(GetPos() + GPoint{GetWidth() - 20, -20});
 }
@@ -152,12 +156,9 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
         if (IsSignShown(slot))
             signs.push_back(GetSign(slot));
     }
+    if (m_frame->number)
+        signs.push_back(m_frame->number.get());
     return signs;
-}
-
-MeasurePosition Battuta::GetShownNumber() const
-{
-    return m_frame->leadsSystem && m_frame->place != LineKind::Inside && m_position > 1 ? m_position : 0;
 }
 
 void Battuta::Highlight()

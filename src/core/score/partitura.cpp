@@ -212,7 +212,10 @@ bool Partitura::Load(const std::string& name)
 bool Partitura::Save() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
-    if (path && EnsureDir(path->parent_path()) && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
+    // A score folder that cannot be made is passed over without a word.
+    if (path && !EnsureDir(path->parent_path()))
+        return false;
+    if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
         return true;
     ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "Save()");
     return false;

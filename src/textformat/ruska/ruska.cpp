@@ -25,7 +25,7 @@ bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
     for (const RuskaCondition& condition : rule.conditions) {
         const bool held = RuskaEvaluate(condition, at);
         if (trace)
-            *trace += TraceCondition(condition, held);
+            *trace += TraceCondition(condition, held, at);
         if (!held)
             return false;
     }

@@ -47,6 +47,7 @@ private:
     void Add(Token subject, std::initializer_list<Token> properties);
     void AddValues(const char* format, std::initializer_list<Token> quantities);
     void AddSurroundings();
+    void AddVoices(const char* subject);
     void AddPosition();
     void AddGroupAndValue();
     void AddQuantities();
@@ -73,12 +74,23 @@ void StateDump::AddSurroundings()
 {
     if (m_at.measure) {
         Add(Note, {InSingleLayer, InMultiVoice});
-        Add(None, {InMultiStaff});
+        const bool multiStaff = RuskaEvaluate(MakeCondition(None, InMultiStaff), m_at);
+        m_text += multiStaff ? "YES\t INMULTISTAFF \n" : "NO      INMULTISTAFF \n";
     }
     if (m_at.figure)
         Add(None, {InChord});
-    if (m_at.placed && IsBetween(m_at.placed->GetKind(), Kind::Staccato, Kind::EspGenerica))
+    if (m_at.placed && m_at.placed->GetKind() == Kind::None)
+        m_text += "NA      OPPOSITETOSTEM \nNA      ONSTEM \n";
+    else if (m_at.placed)
         Add(None, {OppositeToStem, OnStem});
+}
+
+/// The state names the first two voices only, where a condition takes every even or odd one.
+void StateDump::AddVoices(const char* subject)
+{
+    const bool second = m_at.measure->SecondLayerUsed();
+    AddAnswer(second && m_at.layer == 0, Format("%sINMULTIVOICEUPPER \n", subject));
+    AddAnswer(second && m_at.layer == 1, Format("%sINMULTIVOICELOWER \n", subject));
 }
 
 void StateDump::AddPosition()
@@ -89,7 +101,7 @@ void StateDump::AddPosition()
     if (isNote && !Is(Kind::Accordo))
         m_text += Format("        NOTE [%d]\n", m_at.figure->GetStaffStep() - kMiddleLineStep);
     if (m_at.measure)
-        Add(Note, {InUpperVoice, InLowerVoice});
+        AddVoices("NOTE");
     Add(Note, {StemUp, StemDown});
     if (isNote)
         Add(Note, {OnSpace, OnLine, Dotted});
@@ -97,8 +109,10 @@ void StateDump::AddPosition()
 
 void StateDump::AddGroupAndValue()
 {
-    if (m_at.measure)
-        Add(Notes, {InSingleLayer, InUpperVoice, InLowerVoice});
+    if (m_at.measure) {
+        Add(Notes, {InSingleLayer});
+        AddVoices("NOTES");
+    }
     if (Is(Kind::GruppoNote))
         Add(Notes, {StemUp, StemDown});
     if (m_at.figure)
@@ -121,7 +135,7 @@ void StateDump::AddQuantities()
     AddValues("=%f\n", {Mean, Mhl, Delta, BeamDis});
     if (m_at.measure) {
         const GroupStems stems = static_cast<const GruppoNote*>(m_at.figure)->GetStemDir();
-        AddAnswer(stems == GroupStems::Staff12, "BEAM12 \n");
+        m_text += stems == GroupStems::Staff12 ? "YES\t BEAM12 \n" : "NO      BEAM12 \n";
         AddAnswer(stems == GroupStems::Staff23, "BEAM23 \n");
     }
 }
@@ -139,8 +153,10 @@ std::string StateDump::Make()
 
 }  // namespace
 
-std::string TraceCondition(const RuskaCondition& condition, bool held)
+std::string TraceCondition(const RuskaCondition& condition, bool held, const Situation& situation)
 {
+    if (condition.property == OpenRange && situation.figure && situation.figure->GetKind() == Kind::Accordo)
+        return {};
     return (held ? "  verified: " : "  failed  : ") + (condition.test ? Describe(condition) : "\n");
 }
 

@@ -86,5 +86,15 @@ TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
     EXPECT_EQ(CurSession().fileName, "song.vds");
 }
 
+TEST_F(Saving, AScoreFolderThatCannotBeMadeSavesNothingAndSaysNothing)
+{
+    ASSERT_TRUE(WriteFile(m_root / "plain", "not a folder"));
+    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_root / "plain"));
+    m_score.prompts.messages.clear();
+    EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "other.vds"));
+    EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
+    EXPECT_EQ(CurSession().fileName, "song.vds");
+}
+
 }  // namespace
 }  // namespace partora

@@ -75,6 +75,19 @@ TEST(RuleEngine, PrefersMoreConditionsAndThenTheLaterRule)
     EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, 3), false), 0);
 }
 
+TEST(RuleEngine, ARuleAsksAllItsConditionsAndOnlyTheFirstActionOfItsOwnTableByThatName)
+{
+    const Ruska rules = MakeRules("RULEPOS a STEM RELNOTE LENGTH=2; RULEPOS a STEM RELNOTE LENGTH=5;"
+                                  "RULEPOS c STEM RELNOTE LENGTH=9; RULEIMM b STEM RELNOTE STEMUP;"
+                                  "posIF NOTE STEMUP THEN a; posIF NOTE STEMDOWN OR NOTE ONSPACE THEN c;"
+                                  "posIF NOTE STEMUP AND NOTE ONSPACE AND NOTE [VAR;VAR] THEN b;");
+    EXPECT_EQ(rules.RuskaStemLength(Nota(Kind::NMinima, 3), true), 12);
+    EXPECT_EQ(MakeRules("RULEPOS a STEM RELNOTE LENGTH=.5; posIF NOTE STEMUP THEN a;")
+                  .RuskaStemLength(Nota(Kind::NMinima, 3), true),
+              30)
+        << "a point before the digits is a stray character";
+}
+
 TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
 {
     const Ruska rules = MakeRules("RULEPOS a BEAM RELNOTES ANGLE=[0.1;0.3]; posIF NOTE STEMUP THEN a;");
@@ -140,6 +153,44 @@ TEST(RuleEngine, TracesEveryImmediateLookUpButPositionsOncePerMark)
     for (const char* line : {"YES     NOTEINSINGLELAYER \n", "        NOTE [2]\n", "NO      NOTESTEMUP \n",
                              "YES     NOTESEMIMINIMA \n", "NO      STACPRECEEDTEN \n", "NO      HEADSQUARE \n"})
         EXPECT_THAT(debugger.state, HasSubstr(line));
+}
+
+TEST(RuleEngine, TheStateShowsTheStavesTheBeamAndTheSideOfASignAndAChordIsNoRangeOfHeights)
+{
+    TestScore score(2);
+    score.Write("E4+G4/4 C5/8 D5 E5 F5 C5/4");
+    score.Write("G4/1", {.layer = 1});
+    const Nota& chord = score.Note(1, 0);
+    auto& group = const_cast<Figura&>(*score.Note(1, 1).GetContainer());
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const Ruska rules = MakeRules("RULEIMM a STEM RELNOTE STEMUP; immIF NOTE [VAR;VAR] THEN a;"
+                                  "RULEPOS b STAC RELNOTE DY=1; posIF NOTE ONLINE THEN b;");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+
+    rules.RuskaStemDir(chord.GetKind(), chord);
+    EXPECT_THAT(debugger.traces, ElementsAre("UP/DOWN\nChecking Rule: a \nNo rule found!")) << "no line for a chord";
+    EXPECT_THAT(debugger.state, HasSubstr("YES\t INMULTISTAFF \n"));
+
+    static_cast<GruppoNote&>(group).SetStemDir(GroupStems::Staff12);
+    group.SetTraced(true);
+    rules.RuskaStemLength(group, true);
+    for (const char* line : {"YES\t BEAM12 \n", "NO      BEAM23 \n", "YES     NOTESINMULTIVOICEUPPER \n",
+                             "NO      NOTESINMULTIVOICELOWER \n"})
+        EXPECT_THAT(debugger.state, HasSubstr(line));
+
+    Indicazione staccato(Kind::Staccato);
+    staccato.SetAbove(false);
+    staccato.SetTraced(true);
+    Nota& note = score.Note(1, 5);
+    note.SetStemLength(20);
+    rules.RuskaPosLookupFor(staccato, note);
+    EXPECT_THAT(debugger.state, HasSubstr("YES     OPPOSITETOSTEM \nNO      ONSTEM \n"));
+    Indicazione fingering(Kind::Diteggiato);
+    fingering.SetTraced(true);
+    rules.RuskaPosLookupFor(fingering, note);
+    EXPECT_THAT(debugger.state, HasSubstr("NO      OPPOSITETOSTEM \nNO      ONSTEM \n")) << "not an articulation";
+    Options().RuskaInsertionDebug = false;
 }
 
 }  // namespace
