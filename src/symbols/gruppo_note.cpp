@@ -144,6 +144,8 @@ void GruppoNote::Layout(LayoutPass pass)
     }
     for (Figura& member : GetMembers())
         member.Layout(pass);
+    if (pass == LayoutPass::UnderSlurs)
+        KeepRestsClearOfBeams();
     Measure();
 }
 

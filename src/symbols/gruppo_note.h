@@ -71,6 +71,9 @@ private:
     GPoint PointStems(const std::vector<Nota*>& notes);
     BeamLine FitBeam(const std::vector<Nota*>& notes);
     void ExtendStemsTo(const BeamLine& beam, const std::vector<Nota*>& notes);
+    /// What its beams cover between two x.
+    GRect GetBeamsBox(int fromX, int toX) const;
+    void KeepRestsClearOfBeams();
     void Measure();
     void DrawBeams(const std::vector<Nota*>& notes) const;
     void DrawBeam(int level, int fromX, int toX, bool stemUp) const;

@@ -108,6 +108,7 @@ private:
     void ChooseHead();
     Extents GetHeadExtents() const;
     void StackSign(Indicazione& sign);
+    void GiveFingeringRoom(Indicazione& fingering);
     void PlaceStemStrokes();
     void DrawHead() const;
     void DrawLedgerLines() const;

@@ -1,5 +1,7 @@
 // Notes, chords and beams as the edit commands leave them.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
+#include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/chiave.h"
@@ -178,6 +180,60 @@ TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
         const float ruled = Rules().RuskaStemLength(group, group.GetStemDir() == GroupStems::Up);
         ASSERT_NE(ruled, 0) << music;
         EXPECT_EQ(group.GetBeamLine().slope, sloped ? ruled : 0) << music;
+    }
+}
+
+TEST(Fingering, KeepsARoomOfItsOwnAboveAStaccatoDot)
+{
+    TestScore score;
+    // In the upper of two voices the dots go above, over the stems, and the fingerings above them.
+    score.Write("F5/8 E5 D5 C5 D5/4 B4");
+    score.Write("D4/2 D4", {.layer = 1});
+    for (int index = 0; index < 4; ++index) {
+        ASSERT_TRUE(score.Apply(Cmd::Staccato, score.Note(1, index)));
+        ASSERT_TRUE(score.Apply(Cmd::FirstFinger + (5 - index), score.Note(1, index)));
+    }
+    score.editor.Redraw();
+    for (int index = 0; index < 4; ++index) {
+        const Figura& note = score.Note(1, index);
+        const std::optional<GRect> dot = GetDrawnBox(*note.FindSign(Kind::Staccato));
+        const std::optional<GRect> finger = GetDrawnBox(*note.GetSign(SignSlot::Fingering));
+        ASSERT_TRUE(dot && finger);
+        EXPECT_GT(finger->bottom, dot->top) << "above the dot";
+        EXPECT_FALSE(Meet(*finger, *dot, 3)) << "note " << index;
+    }
+}
+
+TEST(Dynamic, BelowAStaffWithWordsStandsClearOfThem)
+{
+    struct WordBoxes : LyricPainter {
+        GBoxes boxes;
+        void DrawWord(GPoint pen, std::string_view word) override
+        {
+            boxes.Record(nullptr, [&] { CurDevice().DrawText(pen, word, FontSlot::Text); });
+        }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    TestScore score;
+    // Stems down reach into the line of the words.
+    score.Write("C5/4 D5 E5 F5 | G4/4 A5 B5 C6");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("Freu-de, scho-ner Got-ter-fun-ken,", score.Part()));
+    const std::vector<Figura*> marked{&score.Figure(1, 1), &score.Figure(2, 0), &score.Figure(2, 2)};
+    for (Figura* figure : marked)
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}, {kArgSide, 0}}), *figure));
+    score.editor.Redraw();
+
+    WordBoxes words;
+    score.Part().GetLyrics().Draw(score.Part().Systems(), words);
+    ASSERT_FALSE(words.boxes.GetBoxes().empty());
+    for (Figura* figure : marked) {
+        Indicazione& dynamic = *figure->GetSign(SignSlot::Dynamic);
+        ASSERT_FALSE(dynamic.IsAbove());
+        const GRect ink = GetDrawnBox(dynamic).value();
+        for (const GBoxes::Drawn& word : words.boxes.GetBoxes())
+            EXPECT_FALSE(Meet(ink, word.box, 4)) << figure->GetSeqNumber();
+        EXPECT_LT(ink.top, figure->GetPos().y) << "still below its note";
     }
 }
 
