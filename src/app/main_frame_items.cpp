@@ -15,8 +15,14 @@ void TDFFrame::BindItemCommands()
     OnItem(menu::ItemInfoView, [this](auto& item) { m_viewer.ShowItemInfo(item); });
     OnItem(menu::ItemInfoEdit, [this](auto& item) { m_viewer.EditItemInfo(item); });
     OnItem(menu::ItemSave, SaveComponentToLibrary);
-    OnItem(menu::ItemMoveUp, [this](auto& item) { MoveItem(item, MoveDirection::Up, m_tree->ShowsHidden()); });
-    OnItem(menu::ItemMoveDown, [this](auto& item) { MoveItem(item, MoveDirection::Down, m_tree->ShowsHidden()); });
+    // The selection stays where it was, on the item that has come to that place.
+    for (const auto& [id, direction] :
+         {std::pair{menu::ItemMoveUp, MoveDirection::Up}, std::pair{menu::ItemMoveDown, MoveDirection::Down}}) {
+        OnItem(id, [this, direction](auto& item) {
+            if (TDFTreeItemData* other = MoveItem(item, direction, m_tree->ShowsHidden()))
+                m_tree->SelectAfterRefill(*other);
+        });
+    }
     OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
     OnCategory(menu::ItemNew, [this](ItemKind category) { NewItem(m_package, category); });
     OnCategory(menu::ItemAdd, [this](ItemKind category) { AddFromDescriptor(m_package, category); });
@@ -74,8 +80,12 @@ void TDFFrame::DeleteSelection()
     const std::string question = Format("Do you want to remove the %s and the related files?\n"
                                         "The real deletion will be performed while saving the object.",
                                         items.size() == 1 ? "component" : "components");
-    if (AskYesNo(question, "Delete"))
-        RemoveItems(items);
+    if (!AskYesNo(question, "Delete"))
+        return;
+    // A category or the root stays, but the package counts as changed.
+    if (std::ranges::find(items, Handle<TDFTreeItemData>()) != items.end())
+        m_package.SetModified();
+    RemoveItems(items);
 }
 
 }  // namespace partora

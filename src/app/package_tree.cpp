@@ -124,10 +124,17 @@ void TDFTreeCtrl::Reveal(const TDFTreeItemData& item)
     RequestRefill();
 }
 
+void TDFTreeCtrl::SelectAfterRefill(TDFTreeItemData& item)
+{
+    m_toSelect = TreeNode{std::nullopt, &item};
+    RequestRefill();
+}
+
 void TDFTreeCtrl::Refill()
 {
     m_refillDue = false;
-    const std::vector<TreeNode> selected = GetSelectedNodes();
+    const std::vector<TreeNode> selected =
+        m_toSelect ? std::vector{*std::exchange(m_toSelect, std::nullopt)} : GetSelectedNodes();
     const wxPoint scrolled = GetViewStart();
     DeleteAllItems();
     AddNodes(selected);

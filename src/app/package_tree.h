@@ -27,6 +27,8 @@ public:
     void RequestRefill();
     /// The same, and opens the item's category.
     void Reveal(const TDFTreeItemData& item);
+    /// Refills with the item's node, and only it, selected.
+    void SelectAfterRefill(TDFTreeItemData& item);
 
     std::vector<TreeNode> GetSelectedNodes() const;
     /// None unless exactly one node is selected.
@@ -60,6 +62,7 @@ private:
     Package& m_package;
     bool m_showHidden = false;
     bool m_refillDue = false;
+    std::optional<TreeNode> m_toSelect;
     std::set<ItemKind> m_collapsed;
     Marks m_bold;
     Marks m_hiddenParts;

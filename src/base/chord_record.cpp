@@ -7,7 +7,7 @@
 namespace partora {
 namespace {
 
-constexpr std::size_t kMostStrings = 9;
+constexpr int kMostStrings = 9;
 
 std::string DecodeName(std::string_view name)
 {
@@ -16,12 +16,22 @@ std::string DecodeName(std::string_view name)
 
 }  // namespace
 
+/// A chord of any number of strings that the file allows, whose fingers match its frets; what the frets and barre
+/// characters say is drawn as it stands.
 bool ChordShape::IsValid() const
 {
-    const auto isString = [&](char c) { return c >= '1' && c - '0' <= std::ssize(frets); };
-    return !name.empty() && !frets.empty() && frets.size() <= kMostStrings && fingers.size() == frets.size() &&
-           frets.find_first_not_of("xo12345") == frets.npos && position >= 0 && barre.size() == 2 &&
-           (!HasBarre() || std::ranges::all_of(barre, isString));
+    return !name.empty() && !frets.empty() && std::ssize(frets) <= kMostStrings && fingers.size() == frets.size() &&
+           position >= 0 && barre.size() == 2;
+}
+
+char ChordShape::FretOf(int string) const
+{
+    return string >= 0 && string < std::ssize(frets) ? frets[string] : 'o';
+}
+
+char ChordShape::FingerOf(int string) const
+{
+    return string >= 0 && string < std::ssize(fingers) ? fingers[string] : '7';
 }
 
 std::string ChordShape::GetTonic() const
@@ -31,7 +41,7 @@ std::string ChordShape::GetTonic() const
 
 std::string ChordShape::FormatText() const
 {
-    return Format("%s %s %s %d %s", name, frets, barre, position, fingers);
+    return name + ' ' + frets + ' ' + barre + ' ' + std::to_string(position) + ' ' + fingers;
 }
 
 std::optional<ChordShape> ChordShape::FromText(std::string_view text)
@@ -41,39 +51,56 @@ std::optional<ChordShape> ChordShape::FromText(std::string_view text)
         return std::nullopt;
     ChordShape shape{std::string(words[0]), std::string(words[1]), std::string(words[2]), LeadingInt(words[3]),
                      std::string(words[4])};
+    shape.fingers.resize(shape.frets.size(), '7');
     return shape.IsValid() ? std::optional(shape) : std::nullopt;
 }
 
 std::optional<ChordRecord> ParseChordRecord(std::string_view line)
 {
     constexpr std::size_t kFields = 6;
-    auto fields = SplitWords(line);
-    if (fields.size() < kFields)
+    constexpr std::string_view kDeleted = "DELETED       DELETED       DELETED";
+    if (line.empty() || line == kDeleted)
         return std::nullopt;
-    for (std::size_t i = 0; i < kFields; ++i)
-        fields[i].remove_suffix(1);
+    auto fields = SplitWords(line);
+    fields.resize(std::max(fields.size(), kFields));
+    for (std::size_t i = 0; i < kFields; ++i) {
+        if (!fields[i].empty())
+            fields[i].remove_suffix(1);
+    }
+    const int strings = LeadingInt(fields[1]);
+    if (strings < 1 || strings > kMostStrings)
+        return std::nullopt;
 
+    // Strings that the line leaves out are open and have no finger.
+    const auto perString = [strings](std::string_view text, char absent) {
+        std::string cut(text.substr(0, strings));
+        cut.resize(strings, absent);
+        return cut;
+    };
     ChordRecord record{
-        {.name = DecodeName(fields[0]), .frets = std::string(fields[3]), .fingers = std::string(fields[5])},
+        {.name = DecodeName(fields[0]), .frets = perString(fields[3], 'o'), .fingers = perString(fields[5], '7')},
         LeadingInt(fields[2])};
-    if (fields[4].size() >= 2) {
-        if (fields[4][0] != '0' && fields[4][1] != '0')
-            record.shape.barre = fields[4].substr(0, 2);
-        record.shape.position = LeadingInt(fields[4].substr(2));
+    if (const std::string_view barre = fields[4]; barre != "0") {
+        if (barre.size() >= 2 && barre[0] != '0' && barre[1] != '0')
+            record.shape.barre = barre.substr(0, 2);
+        record.shape.position = barre.size() > 2 ? LeadingInt(barre.substr(2)) : 0;
     }
     if (const auto quoted = Split(line, '"'); quoted.size() > 1)
         record.comment = quoted[1];
-    const bool valid = record.shape.IsValid() && LeadingInt(fields[1]) == std::ssize(record.shape.frets);
-    return valid ? std::optional(record) : std::nullopt;
+    return record;
 }
 
 std::string FormatChordRecord(const ChordRecord& record)
 {
+    const auto padded = [](std::string field, std::size_t width) {
+        field.resize(std::max(field.size(), width), ' ');
+        return field;
+    };
     const ChordShape& shape = record.shape;
-    const std::string barre =
-        shape.HasBarre() || shape.position ? Format("%s%.2d;", shape.barre, shape.position) : "0;";
-    return Format("%-21s %d; %2d;  %-13s %-5s %-13s \"%s\"", shape.name + ";", static_cast<int>(shape.frets.size()),
-                  record.variant, shape.frets + ";", barre, shape.fingers + ";", ReplaceAll(record.comment, "\"", "'"));
+    const std::string barre = shape.HasBarre() || shape.position ? shape.barre + Format("%.2d;", shape.position) : "0;";
+    return padded(shape.name + ";", 21) + ' ' + std::to_string(shape.frets.size()) + "; " +
+           Format("%2d;  ", record.variant) + padded(shape.frets + ";", 13) + ' ' + padded(barre, 5) + ' ' +
+           padded(shape.fingers + ";", 13) + " \"" + ReplaceAll(record.comment, "\"", "'") + '"';
 }
 
 DitaFile::DitaFile(const Path& path)

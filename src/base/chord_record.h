@@ -19,6 +19,9 @@ struct ChordShape {
 
     bool IsValid() const;
     bool HasBarre() const { return barre != "00"; }
+    /// Past the last string a chord has open strings without fingers.
+    char FretOf(int string) const;
+    char FingerOf(int string) const;
     std::string GetTonic() const;
 
     /// The form that edit commands and the score text carry.
@@ -34,10 +37,11 @@ struct ChordRecord {
     std::string comment;
 };
 
-/// None for a deleted, empty or malformed line.
+/// None for a deleted or empty line, and for one whose number of strings is not 1 to 9. The frets and fingers are
+/// cut or filled up to the number of strings.
 std::optional<ChordRecord> ParseChordRecord(std::string_view line);
 
-/// The line, without its line end.
+/// The line, without its line end. Every byte of the fields is written, so that the line reads back as it was.
 std::string FormatChordRecord(const ChordRecord& record);
 
 /// The records of a chords file; none when it cannot be read.

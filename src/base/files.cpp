@@ -4,9 +4,15 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace partora {
@@ -61,8 +67,9 @@ bool ReadPieces(const Path& path, Take take)
 bool IsPlainName(std::string_view name)
 {
     using namespace std::string_view_literals;
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\\0"sv) == name.npos &&
-           !StartsWithDrive(name);
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\"sv) == name.npos &&
+           std::ranges::none_of(name, isControl) && !StartsWithDrive(name);
 }
 
 std::optional<Path> SafeJoin(const Path& folder, std::string_view name)
@@ -146,15 +153,17 @@ bool Disk::Rename(const Path& from, const Path& to)
 SafeFileWriter::SafeFileWriter(const Path& path)
     : m_path(path), m_temporary(path.parent_path() / Format(".writing-%08x", std::random_device{}()))
 {
-    m_file = std::fopen(m_temporary.c_str(), "wbxe");
-    m_good = m_file != nullptr;
-
     std::error_code error;
-    if (m_good && FileExists(path)) {
-        const fs::perms permissions = fs::status(path, error).permissions();
-        fs::permissions(m_temporary, permissions, error);
-        m_good = (permissions & fs::perms::owner_write) != fs::perms::none;
+    const bool replacing = FileExists(path);
+    const fs::perms permissions = replacing ? fs::status(path, error).permissions() : fs::perms::none;
+    if (replacing && (permissions & fs::perms::owner_write) == fs::perms::none) {
+        Fail("it is read-only");
+        return;
     }
+    m_file = std::fopen(m_temporary.c_str(), "wbxe");
+    m_good = m_file != nullptr || FailWithSystemError();
+    if (m_good && replacing)
+        fs::permissions(m_temporary, permissions, error);
 }
 
 SafeFileWriter::~SafeFileWriter()
@@ -165,11 +174,25 @@ SafeFileWriter::~SafeFileWriter()
     }
 }
 
+bool SafeFileWriter::Fail(std::string fault)
+{
+    if (m_fault.empty())
+        m_fault = std::move(fault);
+    m_good = false;
+    return false;
+}
+
+bool SafeFileWriter::FailWithSystemError()
+{
+    return Fail(errno != 0 ? std::strerror(errno) : "the disk refused it");
+}
+
 bool SafeFileWriter::Write(std::string_view bytes)
 {
     // A large file goes to the disk while it is being written, so that `Commit` has little left to wait for.
     constexpr std::size_t kWritebackPiece = 4 << 20;
-    m_good = m_good && Use<Disk>().Write(m_file, bytes);
+    errno = 0;
+    m_good = m_good && (Use<Disk>().Write(m_file, bytes) || FailWithSystemError());
     m_unsynced += bytes.size();
     if (m_good && m_unsynced >= kWritebackPiece) {
         m_unsynced = 0;
@@ -181,10 +204,13 @@ bool SafeFileWriter::Write(std::string_view bytes)
 
 bool SafeFileWriter::Commit()
 {
+    errno = 0;
     const bool done = std::exchange(m_good, false) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0 &&
                       Use<Disk>().Rename(m_temporary, m_path);
     if (done)
         std::fclose(std::exchange(m_file, nullptr));
+    else if (m_fault.empty())
+        FailWithSystemError();
     return done;
 }
 
@@ -201,6 +227,44 @@ bool CopyFile(const Path& from, const Path& to)
         return true;
     SafeFileWriter writer(to);
     return ReadPieces(from, [&](std::string_view piece) { return writer.Write(piece); }) && writer.Commit();
+}
+
+std::shared_ptr<FolderLock> FolderLock::Take(const Path& folder)
+{
+    // Two descriptors of one folder would lock each other out, so the program keeps one for each folder it holds.
+    static std::mutex guard;
+    static std::map<Key, std::weak_ptr<FolderLock>> held;
+
+    struct stat identity {};
+    if (stat(folder.c_str(), &identity) != 0)
+        return std::shared_ptr<FolderLock>(new FolderLock({}, -1));
+    const Key key{identity.st_dev, identity.st_ino};
+    const std::scoped_lock locked(guard);
+    if (auto lock = held[key].lock())
+        return lock;
+
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool elsewhere = errno == EWOULDBLOCK;
+        close(descriptor);
+        if (elsewhere)
+            return nullptr;
+        return std::shared_ptr<FolderLock>(new FolderLock({}, -1));
+    }
+    std::shared_ptr<FolderLock> lock(new FolderLock(key, descriptor), [](FolderLock* ended) {
+        const std::scoped_lock locked(guard);
+        if (const auto entry = held.find(ended->m_key); entry != held.end() && entry->second.expired())
+            held.erase(entry);
+        delete ended;
+    });
+    held[key] = lock;
+    return lock;
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_descriptor >= 0)
+        close(m_descriptor);
 }
 
 TemporaryFolder::TemporaryFolder(const Path& parent)

@@ -1,8 +1,10 @@
 /// The one way to join a stored name to a folder, to read a file and to write one.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,8 @@ namespace partora {
 
 using Path = std::filesystem::path;
 
-/// A name without any folder in it: not empty, not "." or "..", no separator of either kind, no drive.
+/// A name without any folder in it: not empty, not "." or "..", no separator of either kind, no drive, and no control
+/// character, which would garble every list and message that shows it.
 bool IsPlainName(std::string_view name);
 
 /// Joins a name that came from outside (Latin-1, with "/" or "\") to a folder. An existing entry is found whatever
@@ -53,18 +56,43 @@ public:
     /// False from the first failure on.
     bool Write(std::string_view bytes);
     [[nodiscard]] bool Commit();
+    /// Why the first failure happened, in words for the user ("No space left on device"); empty while all is well.
+    const std::string& GetFault() const { return m_fault; }
 
 private:
+    bool Fail(std::string fault);
+    bool FailWithSystemError();
+
     Path m_path;
     Path m_temporary;
     std::FILE* m_file = nullptr;
     bool m_good = false;
     std::size_t m_unsynced = 0;  ///< bytes written since the disk was last asked to take them
+    std::string m_fault;
 };
 
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view bytes);
 /// Streams the bytes through a `SafeFileWriter`. Copying a file onto itself succeeds and changes nothing.
 [[nodiscard]] bool CopyFile(const Path& from, const Path& to);
+
+/// Keeps other programs from changing a folder while it lives: an advisory lock on the folder itself, which the system
+/// lets go of when the program ends, however it ends. Within one program all holders of a folder share one lock.
+class FolderLock {
+public:
+    /// Null only when another program holds the folder. Where the system cannot lock it, nobody can, and the answer is
+    /// a lock that guards nothing.
+    static std::shared_ptr<FolderLock> Take(const Path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;  ///< device and inode
+    FolderLock(Key key, int descriptor) : m_key(key), m_descriptor(descriptor) {}
+
+    Key m_key;
+    int m_descriptor;
+};
 
 /// A new folder that only the user can enter, removed with all that it holds.
 class TemporaryFolder {

@@ -10,8 +10,10 @@ wxFont ToWxFont(const SystemFont& font)
 {
     return wxFontInfo(std::max(font.pointSize, 1))
         .FaceName(ToWx(font.face))
-        .Bold(font.bold)
-        .Italic(font.italic)
+        .Bold(font.IsBold())
+        .Light(font.weight == FontWeight::Light)
+        .Italic(font.style == FontStyle::Italic)
+        .Slant(font.style == FontStyle::Slanted)
         .Underlined(font.underlined);
 }
 
@@ -21,8 +23,13 @@ std::optional<SystemFont> ChooseFont(wxWindow& parent, const SystemFont& initial
     if (!font.IsOk())
         return std::nullopt;
     // The desktop's chooser has no underlining.
-    return SystemFont{FromWx(font.GetFaceName()), font.GetPointSize(), font.GetWeight() >= wxFONTWEIGHT_SEMIBOLD,
-                      font.GetStyle() != wxFONTSTYLE_NORMAL, initial.underlined};
+    const FontWeight weight = font.GetWeight() >= wxFONTWEIGHT_SEMIBOLD ? FontWeight::Bold
+                              : font.GetWeight() <= wxFONTWEIGHT_LIGHT  ? FontWeight::Light
+                                                                        : FontWeight::Normal;
+    const FontStyle style = font.GetStyle() == wxFONTSTYLE_ITALIC  ? FontStyle::Italic
+                            : font.GetStyle() == wxFONTSTYLE_SLANT ? FontStyle::Slanted
+                                                                   : FontStyle::Upright;
+    return SystemFont{FromWx(font.GetFaceName()), font.GetPointSize(), weight, style, initial.underlined};
 }
 
 }  // namespace partora

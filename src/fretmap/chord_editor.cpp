@@ -1,10 +1,12 @@
 #include "fretmap/chord_editor.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/text.h"
 
 #include <algorithm>
 #include <fstream>
+#include <unistd.h>
 
 namespace fretmap {
 
@@ -39,21 +41,37 @@ std::string PreferredOrFirst(const std::vector<std::string>& items, const std::s
     return std::ranges::count(items, preferred) ? preferred : items.front();
 }
 
-/// Appends the chord as the lowest free variant of its name, and answers the record as readers will see it.
+/// Adds the bytes at the end of the file, which held `size` bytes; a failure takes them away again.
+bool AppendToFile(const Path& path, std::size_t size, std::string_view bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "abe");
+    if (!file)
+        return false;
+    const bool written = Use<Disk>().Write(file, bytes) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (!written) {
+        std::fflush(file);
+        static_cast<void>(ftruncate(fileno(file), static_cast<off_t>(size)));
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+/// Appends the chord as the lowest free variant of its name, to the file itself so that a link stays a link, and
+/// answers the record as readers will see it.
 std::optional<ChordRecord> WriteCorde(const Path& path, const ChordShape& chord, const std::string& comment)
 {
-    std::optional<std::string> text = ReadFile(path);
-    std::optional<ChordRecord> record = ParseChordRecord(FormatChordRecord({chord, 1, comment}));
-    if (!text || !record)
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text)
         return std::nullopt;
-    const auto variants = DitaFile(path).GetVariants(CountStrings(chord), record->shape.name);
-    while (std::ranges::count(variants, record->variant, &ChordRecord::variant))
-        ++record->variant;
+    ChordRecord record{chord, 1, comment};
+    const auto variants = DitaFile(path).GetVariants(CountStrings(chord), chord.name);
+    while (std::ranges::count(variants, record.variant, &ChordRecord::variant))
+        ++record.variant;
 
+    // A last line without its line end would swallow the new record.
+    std::string line = FormatChordRecord(record) + '\n';
     if (!text->empty() && text->back() != '\n')
-        *text += '\n';
-    *text += FormatChordRecord({chord, record->variant, comment}) + '\n';
-    return WriteFile(path, *text) ? record : std::nullopt;
+        line.insert(0, 1, '\n');
+    return AppendToFile(path, text->size(), line) ? ParseChordRecord(FormatChordRecord(record)) : std::nullopt;
 }
 
 }  // namespace
@@ -218,7 +236,7 @@ void ChordEditor::Insert()
     }
     m_file.emplace(m_path);
     m_chord = written->shape;
-    m_choice.variant = written->variant;
+    m_choice.variant = static_cast<int>(m_file->GetVariants(CountStrings(m_chord.value()), m_chord->name).size());
     ChooseStrings(m_choice.strings);
 }
 

@@ -14,7 +14,7 @@ int StringX(const ChordShape& chord, int string)
 
 std::optional<int> RowOf(const ChordShape& chord, int string)
 {
-    const char fret = chord.frets[string];
+    const char fret = chord.FretOf(string);
     return fret == kOpen || fret == kMuted ? std::nullopt : std::optional(fret - '0');
 }
 

@@ -42,13 +42,19 @@ std::string FingerText(char finger)
     return std::string(1, finger == '9' ? 'T' : finger);
 }
 
-/// Answers the area to click, which is at least as wide as a dot.
+/// Answers where the text lies.
 wxRect DrawCentred(wxDC& dc, const wxString& text, int x, int top)
 {
     const int width = dc.GetTextExtent(text).x;
     dc.DrawText(text, x - width / 2, top);
-    const int reach = std::max(width, kDot.x);
-    return {x - reach / 2, top, reach, dc.GetCharHeight()};
+    return {x - width / 2, top, width, dc.GetCharHeight()};
+}
+
+/// The area of a label that answers a click, which is at least as wide as a dot.
+wxRect ClickArea(const wxRect& label)
+{
+    const int reach = std::max(label.width, kDot.x);
+    return {label.x + label.width / 2 - reach / 2, label.y, reach, label.height};
 }
 
 }  // namespace
@@ -103,7 +109,7 @@ void DiagramPanel::DrawBoard(wxDC& dc, const ChordShape& chord)
 void DiagramPanel::DrawName(wxDC& dc, const ChordShape& chord)
 {
     dc.SetFont(NameFont());
-    const wxRect area = DrawCentred(dc, ToWx(chord.name), kCentreX, kNameTop).Inflate(kStringGap, 0);
+    const wxRect area = ClickArea(DrawCentred(dc, ToWx(chord.name), kCentreX, kNameTop)).Inflate(kStringGap, 0);
     m_spots.push_back({area, "Click to modify...", [this] { EditName(); }});
 }
 
@@ -113,12 +119,12 @@ void DiagramPanel::DrawString(wxDC& dc, const ChordShape& chord, int string)
     if (const std::optional<int> row = RowOf(chord, string)) {
         dc.DrawEllipse({x - kDot.x / 2, FretY(*row) - (kRowHeight + kDot.y) / 2}, kDot);
         dc.SetFont(LabelFont());
-        const wxRect area = DrawCentred(dc, ToWx(FingerText(chord.fingers[string])), x, kFingerTop);
-        m_spots.push_back({area, kChangeHint, [this, string] { ChooseFinger(string); }});
+        const wxRect label = DrawCentred(dc, ToWx(FingerText(chord.fingers[string])), x, kFingerTop);
+        m_spots.push_back({ClickArea(label), kChangeHint, [this, string, label] { ChooseFinger(string, label); }});
     } else {
         dc.SetFont(MarkFont());
-        const wxRect area = DrawCentred(dc, chord.frets[string], x, kMarkBottom - dc.GetCharHeight());
-        m_spots.push_back({area, kChangeHint, [this, string] { m_editor.ToggleMuted(string); }});
+        const wxRect label = DrawCentred(dc, chord.frets[string], x, kMarkBottom - dc.GetCharHeight());
+        m_spots.push_back({ClickArea(label), kChangeHint, [this, string] { m_editor.ToggleMuted(string); }});
     }
 }
 
@@ -127,7 +133,9 @@ void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
     const int left = StringX(chord, 0);
     const int right = StringX(chord, CountStrings(chord) - 1);
     wxRect area(left, kBoardTop - kNutHeight + 1, right - left + 1, kNutHeight);
-    if (chord.position == 0) {
+    // The nut answers any button, the position label only a click.
+    const bool atNut = chord.position == 0;
+    if (atNut) {
         dc.DrawRectangle(area);
     } else {
         const wxString text = Format("%d fr", chord.position);
@@ -135,10 +143,12 @@ void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
         area = wxRect(wxPoint(right + 35, kBoardTop + 2), dc.GetTextExtent(text));
         dc.DrawText(text, area.GetPosition());
     }
-    m_spots.push_back({area, kChangeHint, [this] {
+    m_spots.push_back({area, kChangeHint,
+                       [this] {
                            m_positionArrows = true;
                            m_editor.Touch();
-                       }});
+                       },
+                       atNut});
     if (m_positionArrows)
         DrawPositionArrows(dc, {right + 15, kBoardTop});
 }
@@ -171,7 +181,7 @@ void DiagramPanel::DrawBarre(wxDC& dc, const ChordShape& chord)
     arc.AddQuadCurveToPoint(middle, area.y - kBarreHeight, area.x + area.width, area.GetBottom());
     arc.AddQuadCurveToPoint(middle, area.y, area.x, area.GetBottom());
     dc.GetGraphicsContext()->DrawPath(arc);
-    m_spots.push_back({area, "Click to erase", [this] { m_editor.RemoveBarre(); }});
+    m_spots.push_back({area, "Click to erase", [this] { m_editor.RemoveBarre(); }, true});
 }
 
 const DiagramPanel::Spot* DiagramPanel::SpotAt(wxPoint point) const
@@ -188,8 +198,11 @@ void DiagramPanel::OnPress(const wxMouseEvent& event)
     if (!m_editor.Chord())
         return;
     const wxPoint point = event.GetPosition() - ToPanel({0, 0});
+    const Spot* spot = SpotAt(point);
+    if (spot && !spot->anyButton && event.GetButton() != wxMOUSE_BTN_LEFT)
+        return;
     RemoveEditors();
-    if (const Spot* spot = SpotAt(point)) {
+    if (spot) {
         Action(spot->click)();
     } else if (const std::optional<Stop> stop = StopAt(*m_editor.Chord(), point.x, point.y)) {
         if (event.GetButton() == wxMOUSE_BTN_RIGHT)
@@ -226,18 +239,17 @@ void DiagramPanel::EditName()
     m_inPlaceEditor = box;
 }
 
-void DiagramPanel::ChooseFinger(int string)
+void DiagramPanel::ChooseFinger(int string, const wxRect& label)
 {
     constexpr int kWidth = 40;
     const Items fingers = {"1", "2", "3", "4", "T"};
     const ListField list(new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, ToWxArray(fingers), 0,
                                        wxDefaultValidator, Format("EdF%d", string + 1)));
-    // All five are in view, reaching up from the panel's lower edge.
-    const int height = list.Count() * list->GetCharHeight() * 3 / 2;
-    const wxPoint corner = ToPanel({StringX(*m_editor.Chord(), string) - kWidth / 2, GetClientSize().y - height});
-    list->SetSize(corner.x, corner.y, kWidth, height);
-    if (list.Select(FingerText(m_editor.Chord()->fingers[string])))
-        list->SetFocus();
+    list->SetFont(LabelFont());
+    const wxPoint corner = ToPanel(label.GetPosition());
+    list->SetSize(corner.x, corner.y, kWidth, 2 * label.height);
+    list.Select(FingerText(m_editor.Chord()->fingers[string]));
+    list->SetFocus();
     list.OnChange([this, list, string] {
         if (list.Get() >= 0)
             m_editor.SetFinger(string, list.GetSelectedText().front());

@@ -21,6 +21,8 @@ private:
         wxRect area;
         wxString hint;
         partora::Action click;
+        /// Parts of the drawing answer any button; the labels on it only the left one.
+        bool anyButton = false;
     };
 
     void Paint();
@@ -35,7 +37,7 @@ private:
     void OnPress(const wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void EditName();
-    void ChooseFinger(int string);
+    void ChooseFinger(int string, const wxRect& label);
     void Edited();
 
     ChordEditor& m_editor;

@@ -94,9 +94,6 @@ void KolmClient::OnUserAdded(LayerEvent& event)
 
 void KolmClient::OnUserRemoved(LayerEvent& event)
 {
-    // Without a name the peer was not counted: it never was a member, or its departure had been noticed already.
-    if (event.text.empty())
-        return;
     --m_userCount;
     if (event.text != m_layer.Core().GetLocalUser())
         OutputStatus();

@@ -55,7 +55,6 @@ private:
     void OnConnectionError(LayerEvent& event) override { Print("ConnectionError: " + event.text); }
     void OnDebugMessage(LayerEvent& event) override { Print(event.text); }
     void OnInfoMessage(LayerEvent& event) override { Print("INFO: " + event.text); }
-    void OnFatalError(LayerEvent& event) override { Print("OnFatalError: " + event.text); }
 
     void Print(const std::string& line);
     void OutputStatus();

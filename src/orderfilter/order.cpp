@@ -35,6 +35,18 @@ std::string InProgramFolder(const IniFile& settings, const std::string& name)
     return folder.empty() ? "" : folder + (folder.ends_with('/') ? "" : "/") + name;
 }
 
+/// The program of a registered command: its quoted path, or else the text up to three characters after its last dot,
+/// which keeps the program file's extension and the blanks of its folders' names.
+std::string ProgramOf(std::string_view command)
+{
+    const std::size_t dot = command.rfind('.');
+    if (command.starts_with('"') || dot == command.npos) {
+        const Arguments words = SplitCommandLine(command);
+        return words.empty() ? "" : words.front();
+    }
+    return std::string(command.substr(0, dot + 4));
+}
+
 /// The program that opens the header files of packages.
 std::optional<std::string> RegisteredEditor()
 {
@@ -45,8 +57,8 @@ std::optional<std::string> RegisteredEditor()
         return std::nullopt;
     }
     for (const com::Registry::Value& value : *values) {
-        if (const Arguments words = SplitCommandLine(value.data); !words.empty())
-            return words.front();
+        if (std::string program = ProgramOf(value.data); !program.empty())
+            return program;
     }
     com::MessageBox("Filed RegEnumValue", "");
     return std::nullopt;

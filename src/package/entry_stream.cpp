@@ -9,8 +9,19 @@ namespace partora {
 namespace {
 
 constexpr std::size_t kPieceSize = 40960;
-constexpr std::size_t kLargestText = 256 << 20;
 constexpr std::uint64_t kSizeWorthProgress = 5 * kPieceSize;
+
+/// What a compressed entry may unpack to. Scores and texts shrink to a tenth or so and hardly anything real to a
+/// hundredth; the floor leaves room for a page scanned as a plain bitmap, which is mostly white. No packed file can
+/// exceed the pack's 4 GB.
+constexpr std::uint64_t kMostInflation = 100;
+constexpr std::uint64_t kInflationFloor = 64 << 20;
+constexpr std::uint64_t kLargestPackedFile = UINT32_MAX;
+
+std::uint64_t MostUnpackedSize(std::uint64_t packed)
+{
+    return std::min(kLargestPackedFile, std::max(kInflationFloor, kMostInflation * packed));
+}
 
 }  // namespace
 
@@ -81,7 +92,12 @@ std::size_t TDFDecryptStream::Inflate(std::span<char> buffer)
         m_inflater->ended = result == Z_STREAM_END;
         m_damaged = m_damaged || (result != Z_OK && result != Z_STREAM_END);
     }
-    return reinterpret_cast<char*>(state.next_out) - buffer.data();
+    const std::size_t count = reinterpret_cast<char*>(state.next_out) - buffer.data();
+    if (m_position + count > MostUnpackedSize(m_slice.size)) {
+        m_damaged = m_overflowing = true;
+        return 0;
+    }
+    return count;
 }
 
 bool TDFDecryptStream::ReadPieces(const std::function<bool(std::string_view)>& take)
@@ -94,11 +110,23 @@ bool TDFDecryptStream::ReadPieces(const std::function<bool(std::string_view)>& t
     return !m_damaged;
 }
 
-std::optional<std::string> TDFDecryptStream::ReadAll()
+std::optional<std::string> TDFDecryptStream::ReadAll(std::size_t largest)
 {
     std::string bytes;
-    const bool whole = ReadPieces([&](std::string_view piece) { return (bytes += piece).size() <= kLargestText; });
+    const bool whole = ReadPieces([&](std::string_view piece) {
+        m_tooLarge = bytes.size() + piece.size() > largest;
+        return !m_tooLarge && (bytes += piece, true);
+    });
     return whole ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+std::string TDFDecryptStream::GetFault() const
+{
+    if (m_overflowing)
+        return "it unpacks to far more than any packed file can hold";
+    if (m_tooLarge)
+        return "it is far larger than such a file can be";
+    return m_damaged ? "it is damaged or cut short" : "";
 }
 
 bool TDFDecryptStream::Seek(std::uint64_t position)
@@ -126,20 +154,25 @@ std::uint64_t TDFDecryptStream::GetSize()
     return size;
 }
 
-bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title)
+bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title, const std::string& label)
 {
     std::optional<Progress> progress;
     if (stream.GetStoredSize() >= kSizeWorthProgress)
-        progress.emplace(title, PathToText(file.filename()), 100);
+        progress.emplace(title, label, 100);
 
-    SafeFileWriter writer(file);
     int shown = 0;
     const auto write = [&](std::string_view piece) {
         if (progress && stream.GetPercentRead() != shown)
             progress->Update(shown = stream.GetPercentRead());
         return writer.Write(piece);
     };
-    return stream.ReadPieces(write) && writer.Commit();
+    return stream.ReadPieces(write);
+}
+
+bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file, const std::string& title)
+{
+    SafeFileWriter writer(file);
+    return CopyStream(stream, writer, title, PathToText(file.filename())) && writer.Commit();
 }
 
 bool CopyFileWithProgress(const Path& from, const Path& to)
@@ -148,7 +181,10 @@ bool CopyFileWithProgress(const Path& from, const Path& to)
     if (std::filesystem::equivalent(from, to, error))
         return true;
     const auto stream = TDFDecryptStream::Open(from);
-    return stream && ExtractStreamToFile(*stream, to, "Copying file");
+    if (!stream)
+        return false;
+    SafeFileWriter writer(to);
+    return CopyStream(*stream, writer, "Copying file", PathToText(from.filename())) && writer.Commit();
 }
 
 }  // namespace partora

@@ -29,8 +29,12 @@ public:
     std::size_t Read(std::span<char> buffer);
     /// Hands the rest over piece by piece. False when `take` refuses one, or the stream is damaged.
     bool ReadPieces(const std::function<bool(std::string_view)>& take);
-    /// The rest of a descriptor, score or font. None when it is damaged, or larger than any of those can be.
-    std::optional<std::string> ReadAll();
+    /// The rest of a descriptor, score or font. None when it is damaged, or larger than `largest`.
+    std::optional<std::string> ReadAll(std::size_t largest = kLargestText);
+    /// Why reading stopped short, in words for the user; empty while all is well.
+    std::string GetFault() const;
+
+    static constexpr std::size_t kLargestText = 256 << 20;
 
     /// `Seek` and `GetSize` cost nothing, except in a compressed entry. Recordings are never packed that way.
     bool Seek(std::uint64_t position);
@@ -54,11 +58,16 @@ private:
     std::uint64_t m_consumed = 0;
     std::uint64_t m_position = 0;
     bool m_damaged = false;
+    bool m_overflowing = false;  ///< It unpacks to more than any file that was packed could have been.
+    bool m_tooLarge = false;
 };
 
 /// Writes the rest of the stream as a file, whole or not at all. A long copy shows its progress under `title`.
 [[nodiscard]] bool ExtractStreamToFile(TDFDecryptStream& stream, const Path& file,
                                        const std::string& title = "Component extraction");
+/// The same into a writer that the caller commits; `label` names the file in the progress window.
+[[nodiscard]] bool CopyStream(TDFDecryptStream& stream, SafeFileWriter& writer, const std::string& title,
+                              const std::string& label);
 /// Copying a file onto itself succeeds and changes nothing.
 [[nodiscard]] bool CopyFileWithProgress(const Path& from, const Path& to);
 

@@ -26,6 +26,11 @@ public:
     [[nodiscard]] bool Add(const std::string& name, TDFDecryptStream& content);
     [[nodiscard]] bool Add(const std::string& name, std::string_view content);
     [[nodiscard]] bool Commit() { return m_file.Commit(); }
+    /// Why writing failed, in words for the user: the disk's reason, or that the file is too large for a pack.
+    std::string GetFault() const
+    {
+        return m_file.GetFault().empty() ? "it is too large for a pack" : m_file.GetFault();
+    }
 
 private:
     using Sink = std::function<bool(std::string_view)>;

@@ -190,9 +190,20 @@ void Package::ChangeComponentId(TDFRefModel& component, const ComponentId& id)
     const ComponentId oldId = std::exchange(component.componentId, id);
     if (oldId == id)
         return;
+    for (auto& [old, present] : m_state.renamed) {
+        if (present == oldId)
+            present = id;
+    }
+    m_state.renamed.emplace_back(oldId, id);
     for (const auto& item : m_state.items)
         item->UpdateLink(oldId, id);
     SetModified();
+}
+
+const ComponentId* Package::FindRenamed(const ComponentId& old) const
+{
+    const auto found = std::ranges::find(m_state.renamed, old, &std::pair<ComponentId, ComponentId>::first);
+    return found == m_state.renamed.end() ? nullptr : &found->second;
 }
 
 void Package::InsertPartItem(int part, const std::string& name)

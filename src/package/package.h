@@ -91,6 +91,8 @@ public:
     void NameDescriptor(TDFRefModel& component) const;
     /// Also tells the groups and the slide shows.
     void ChangeComponentId(TDFRefModel& component, const ComponentId& id);
+    /// What a component that had `old` since the package was opened is called now; null when none had it.
+    const ComponentId* FindRenamed(const ComponentId& old) const;
 
     /// These keep the items in step with the score's parts, which count from 1.
     void InsertPartItem(int part, const std::string& name);
@@ -135,10 +137,14 @@ protected:
         Path folder;
         std::string baseAddress;
         std::shared_ptr<TemporaryFolder> downloads;
+        /// Held while the package is open, so that no other program saves it meanwhile. Null when another one had
+        /// it first.
+        std::shared_ptr<FolderLock> lock;
         bool headerOnly = false;
         bool packed = false;
         bool modified = false;
         std::set<std::string> removals;
+        std::vector<std::pair<ComponentId, ComponentId>> renamed;  ///< an old identifier and the present one
         std::vector<std::unique_ptr<TDFTreeItemData>> items;
         std::unique_ptr<PackageScore> score;
     };

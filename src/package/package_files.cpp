@@ -1,5 +1,6 @@
 // How a package reaches its files: in its folder, in its packs, or on its server.
 #include "base/directories.h"
+#include "base/prompts.h"
 #include "base/text.h"
 #include "package/pack_file.h"
 #include "package/package.h"
@@ -75,7 +76,15 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) c
     if (const auto inFolder = FindInFolder(name); inFolder && !IsPacked())
         return *inFolder;
     const auto copy = SafeJoin(GetTempDir(), name);
-    return stream && copy && EnsurePath(copy->parent_path()) && ExtractStreamToFile(*stream, *copy) ? *copy : Path();
+    if (!stream || !copy || !EnsurePath(copy->parent_path()))
+        return {};
+    SafeFileWriter writer(*copy);
+    if (CopyStream(*stream, writer, "Component extraction", std::string(name)) && writer.Commit())
+        return *copy;
+    const std::string fault = writer.GetFault().empty() ? stream->GetFault() : writer.GetFault();
+    MessageBox("Cannot extract " + std::string(name) + ":\n" + (fault.empty() ? "it cannot be written" : fault),
+               "Error!", Icon::Warning);
+    return {};
 }
 
 bool Package::LocateFile(const TDFRefModel& component, std::string_view name)
@@ -103,16 +112,23 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
 {
     if (!IsPlainName(name))
         return std::nullopt;
+    // A file that is there but cannot be read is named, rather than silently replaced by the installed one.
+    const auto read = [&](std::unique_ptr<TDFDecryptStream> stream) {
+        auto text = stream->ReadAll();
+        if (!text)
+            MessageBox("Cannot load " + name + ":\n" + stream->GetFault(), "Error!", Icon::Warning);
+        return text;
+    };
     const auto extras = GetItems<SymKFExtra>();
     const auto extra = std::ranges::find_if(extras, [&](auto* item) { return EqualsNoCase(item->secondText, name); });
-    if (auto own = extra != extras.end() ? ReadComponentFile(**extra, name) : std::nullopt)
-        return own;
+    if (auto own = extra != extras.end() ? OpenFile(**extra, name) : nullptr)
+        return read(std::move(own));
 
     const bool leaving = std::ranges::any_of(m_state.removals, [&](auto& file) { return EqualsNoCase(file, name); });
     if (const auto unlisted = FindInFolder(name); unlisted && !leaving)
         return ReadFile(*unlisted);
-    if (const auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
-        return entry->ReadAll();
+    if (auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
+        return read(std::move(entry));
     const auto fonts = GetDirVariable(kFontDirVariable);
     const auto installed = fonts ? SafeJoin(*fonts, name) : std::nullopt;
     return installed ? ReadFile(*installed) : std::nullopt;

@@ -11,9 +11,17 @@ namespace {
 constexpr long kPatienceSeconds = 20;
 constexpr long kRedirectLimit = 5;
 
-std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* writer)
+struct Reception {
+    SafeFileWriter file;
+    std::uint64_t largest;
+    std::uint64_t received = 0;
+};
+
+std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* reception)
 {
-    return static_cast<SafeFileWriter*>(writer)->Write({bytes, count}) ? count : 0;
+    auto& into = *static_cast<Reception*>(reception);
+    into.received += count;
+    return into.received <= into.largest && into.file.Write({bytes, count}) ? count : 0;
 }
 
 std::string TakeText(char* text)
@@ -30,7 +38,7 @@ bool IsHttpAddress(std::string_view text)
     return address.starts_with("http://") || address.starts_with("https://");
 }
 
-bool Download(const std::string& baseAddress, std::string_view name, const Path& target)
+bool Download(const std::string& baseAddress, std::string_view name, const Path& target, std::uint64_t largest)
 {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> transfer(curl_easy_init(), curl_easy_cleanup);
     std::string address = ReplaceAll(baseAddress, " ", "%20");
@@ -38,7 +46,7 @@ bool Download(const std::string& baseAddress, std::string_view name, const Path&
         address += "/" + TakeText(curl_easy_escape(transfer.get(), step.c_str(), 0));
 
     const BusyCursor busy;
-    SafeFileWriter writer(target);
+    Reception reception{SafeFileWriter(target), largest};
     const auto set = [&](CURLoption option, auto value) { curl_easy_setopt(transfer.get(), option, value); };
     set(CURLOPT_URL, address.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -49,9 +57,16 @@ bool Download(const std::string& baseAddress, std::string_view name, const Path&
     set(CURLOPT_CONNECTTIMEOUT, kPatienceSeconds);
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, kPatienceSeconds);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
     set(CURLOPT_WRITEFUNCTION, Receive);
-    set(CURLOPT_WRITEDATA, &writer);
-    return curl_easy_perform(transfer.get()) == CURLE_OK && writer.Commit();
+    set(CURLOPT_WRITEDATA, &reception);
+    const CURLcode result = curl_easy_perform(transfer.get());
+    if (result == CURLE_FILESIZE_EXCEEDED || reception.received > largest) {
+        MessageBox("Cannot load " + std::string(name) + ":\nthe server sends more than such a file can hold", "Error!",
+                   Icon::Warning);
+        return false;
+    }
+    return result == CURLE_OK && reception.file.Commit();
 }
 
 std::string LastStepOf(const std::string& address)

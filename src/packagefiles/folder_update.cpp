@@ -2,7 +2,13 @@
 
 #include "base/service.h"
 #include "base/text.h"
+#include "package/entry_stream.h"
 #include "package/package.h"
+#include "packagefiles/header_xml.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace partora {
 namespace {
@@ -24,49 +30,140 @@ void RemoveFile(const Path& folder, std::string_view name)
         path = path.parent_path();
 }
 
+bool IsHeaderName(std::string_view name)
+{
+    return name.find_first_of("/\\") == name.npos && (EndsWithNoCase(name, ".tdf") || EndsWithNoCase(name, ".hkf"));
+}
+
+/// Whether the package in the folder needs the file. Its headers are those that the update leaves in place, or all
+/// that are there when it would leave none; a header that cannot be read needs everything.
+std::function<bool(std::string_view)> NeededFiles(const Path& folder, const std::set<std::string>& removals)
+{
+    std::vector<std::string> headers = ListFolder(folder);
+    std::erase_if(headers, [](const std::string& name) { return !IsHeaderName(name); });
+    std::vector<std::string> kept = headers;
+    std::erase_if(kept, [&](const std::string& name) { return removals.contains(ToLower(name)); });
+    if (kept.empty())
+        kept = headers;
+
+    std::vector<std::function<bool(std::string_view)>> needs;
+    for (const std::string& name : kept) {
+        const auto header = ReadFile(folder / PathFromText(name));
+        needs.push_back(header ? FilesNeededBy(*header) : [](std::string_view) { return true; });
+    }
+    return [=](std::string_view file) {
+        return std::ranges::any_of(kept, [&](auto& header) { return EqualsNoCase(header, file); }) ||
+               std::ranges::any_of(needs, [&](auto& need) { return need(file); });
+    };
+}
+
 }  // namespace
 
 FolderUpdate::FolderUpdate(Path folder) : m_folder(std::move(folder)), m_createdFolder(!DirExists(m_folder))
 {
+    if (!EnsurePath(m_folder)) {
+        Fail("", "the folder cannot be made");
+        return;
+    }
+    if (!(m_lock = FolderLock::Take(m_folder))) {
+        Fail("", "it is open in another program, which may be saving it");
+        return;
+    }
+    // Only this program can be writing here now, so what is staged is a cut-short save's. Nobody else may look in.
     std::error_code error;
-    fs::remove_all(m_folder / kStagingFolder, error);
-    m_ready = !error && FinishPendingUpdate(m_folder) && EnsurePath(m_folder / kStagingFolder / kFilesFolder);
+    const Path staging = m_folder / kStagingFolder;
+    fs::remove_all(staging, error);
+    m_ready = !error && FinishPendingUpdate(m_folder) && fs::create_directory(staging, error) &&
+              (fs::permissions(staging, fs::perms::owner_all, error), !error) &&
+              fs::create_directory(staging / kFilesFolder, error);
+    if (!m_ready)
+        Fail(std::string(kStagingFolder), error ? error.message() : "a save that was cut short cannot be finished");
 }
 
 FolderUpdate::~FolderUpdate()
 {
     std::error_code error;
-    fs::remove_all(m_folder / kStagingFolder, error);
+    if (m_lock)
+        fs::remove_all(m_folder / kStagingFolder, error);
     if (m_createdFolder && fs::is_empty(m_folder, error))
         fs::remove(m_folder, error);
+}
+
+bool FolderUpdate::Fail(const std::string& name, const std::string& fault)
+{
+    if (m_fault.empty())
+        m_fault = (name.empty() ? "" : name + ": ") + (fault.empty() ? "it cannot be written" : fault);
+    return false;
 }
 
 std::optional<Path> FolderUpdate::Stage(const std::string& name)
 {
     // What could not be moved into place afterwards has to be refused now.
     const auto target = SafeJoin(m_folder, name);
-    if (!m_ready || !target || DirExists(*target) || FileExists(target->parent_path()))
+    if (!m_ready)
         return std::nullopt;
+    if (!target || DirExists(*target) || FileExists(target->parent_path())) {
+        Fail(name, "it cannot be put in its place");
+        return std::nullopt;
+    }
+    std::error_code error;
+    const fs::perms mode = FileExists(*target) ? fs::status(*target, error).permissions() : fs::perms::unknown;
+    if (mode != fs::perms::unknown && (mode & fs::perms::owner_write) == fs::perms::none) {
+        Fail(name, "it is read-only");
+        return std::nullopt;
+    }
     m_staged.insert(ToLower(name));
     const auto staged = SafeJoin(m_folder / kStagingFolder / kFilesFolder, name);
-    return staged && EnsurePath(staged->parent_path()) ? staged : std::nullopt;
+    if (!staged || !EnsurePath(staged->parent_path())) {
+        Fail(name, "it cannot be put in its place");
+        return std::nullopt;
+    }
+    if (mode != fs::perms::unknown)
+        m_modes[*staged] = mode;
+    return staged;
 }
 
 bool FolderUpdate::Write(const std::string& name, std::string_view bytes)
 {
     const auto staged = Stage(name);
-    return staged && WriteFile(*staged, bytes);
+    if (!staged)
+        return false;
+    SafeFileWriter writer(*staged);
+    return (writer.Write(bytes) && writer.Commit()) || Fail(name, writer.GetFault());
+}
+
+bool FolderUpdate::Copy(const std::string& name, TDFDecryptStream& content)
+{
+    const auto staged = Stage(name);
+    if (!staged)
+        return false;
+    SafeFileWriter writer(*staged);
+    if (!CopyStream(content, writer, "Copying file", name))
+        return Fail(name, writer.GetFault().empty() ? content.GetFault() : writer.GetFault());
+    return writer.Commit() || Fail(name, writer.GetFault());
 }
 
 bool FolderUpdate::Commit()
 {
+    if (!m_ready)
+        return false;
+    std::error_code error;
+    for (const auto& [staged, mode] : m_modes) {
+        if (FileExists(staged) && (fs::permissions(staged, mode, error), error))
+            return Fail(PathToText(staged.filename()), error.message());
+    }
     std::string removals;
     for (const std::string& name : m_removals) {
         if (!m_staged.contains(ToLower(name)))
             removals += name + '\0';
     }
-    return m_ready && WriteFile(m_folder / kStagingFolder / kRemovalsFile, removals) &&
-           Use<Disk>().Rename(m_folder / kStagingFolder, m_folder / kCommittedFolder) && FinishPendingUpdate(m_folder);
+    SafeFileWriter list(m_folder / kStagingFolder / kRemovalsFile);
+    if (!list.Write(removals) || !list.Commit())
+        return Fail(std::string(kStagingFolder), list.GetFault());
+    errno = 0;
+    if (!Use<Disk>().Rename(m_folder / kStagingFolder, m_folder / kCommittedFolder))
+        return Fail(std::string(kStagingFolder), errno ? std::strerror(errno) : "");
+    return FinishPendingUpdate(m_folder) || Fail(std::string(kCommittedFolder), "its files cannot be put in place");
 }
 
 bool FinishPendingUpdate(const Path& folder)
@@ -74,21 +171,34 @@ bool FinishPendingUpdate(const Path& folder)
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder / kCommittedFolder, error)))
         return true;
+    const auto lock = FolderLock::Take(folder);
+    if (!lock)
+        return true;
 
     // The folder may come from anyone, so what it holds is trusted no more than any other name from outside.
     const auto files = SafeJoin(folder, std::string(kCommittedFolder) + "/" + kFilesFolder);
-    const auto list = SafeJoin(folder, std::string(kCommittedFolder) + "/" + kRemovalsFile);
-    if (!files || !list)
+    const auto listFile = SafeJoin(folder, std::string(kCommittedFolder) + "/" + kRemovalsFile);
+    if (!files || !listFile)
         return false;
+    std::set<std::string> moved;
     for (const std::string& name : ListFolder(*files)) {
         const auto source = SafeJoin(*files, name);
         const auto target = SafeJoin(folder, name);
         if (!source || !target || !EnsurePath(target->parent_path()) || !Use<Disk>().Rename(*source, *target))
             return false;
+        moved.insert(ToLower(name));
     }
-    const std::string removals = ReadFile(*list).value_or("");
-    for (const std::string_view name : Split(removals, '\0'))
-        RemoveFile(folder, name);
+
+    // Neither the files just put in place nor what the package here still names may go, whatever the list says.
+    const std::string list = ReadFile(*listFile).value_or("");
+    std::set<std::string> removals;
+    for (const std::string_view name : Split(list, '\0'))
+        removals.insert(ToLower(ReplaceAll(name, "\\", "/")));
+    const auto needed = NeededFiles(folder, removals);
+    for (const std::string& name : removals) {
+        if (!moved.contains(name) && !needed(name))
+            RemoveFile(folder, name);
+    }
     fs::remove_all(folder / kCommittedFolder, error);
     return !error;
 }

@@ -5,35 +5,53 @@
 
 #include "base/files.h"
 
+#include <map>
 #include <set>
 
 namespace partora {
 
+class TDFDecryptStream;
+
 class FolderUpdate {
 public:
-    /// Creates the folder if need be. Without `Commit` it is left as it was.
+    /// Creates the folder if need be, and holds it against other programs while it lives. Without `Commit` it is
+    /// left as it was.
     explicit FolderUpdate(Path folder);
     ~FolderUpdate();
     FolderUpdate(const FolderUpdate&) = delete;
     FolderUpdate& operator=(const FolderUpdate&) = delete;
 
-    /// Where to write the file that is to have this name. None when the folder cannot take it.
+    /// Where to write the file that is to have this name. None when the folder cannot take it. The file keeps the
+    /// mode of the one that it replaces, and one that may not be written is refused.
     std::optional<Path> Stage(const std::string& name);
     [[nodiscard]] bool Write(const std::string& name, std::string_view bytes);
+    [[nodiscard]] bool Copy(const std::string& name, TDFDecryptStream& content);
     /// Has no effect on a name that is also staged.
     void Remove(const std::string& name) { m_removals.insert(name); }
 
     [[nodiscard]] bool Commit();
 
+    /// Notes why a file that the caller wrote into its staged place failed, or without a name why the folder did;
+    /// only the first failure is kept.
+    bool Fail(const std::string& name, const std::string& fault);
+    /// Why the update failed, in words for the user; empty while all is well.
+    const std::string& GetFault() const { return m_fault; }
+    /// Null when another program holds the folder.
+    const std::shared_ptr<FolderLock>& GetLock() const { return m_lock; }
+
 private:
     Path m_folder;
     bool m_createdFolder;
+    std::shared_ptr<FolderLock> m_lock;
     bool m_ready = false;
     std::set<std::string> m_staged;  ///< In lower case.
     std::set<std::string> m_removals;
+    std::map<Path, std::filesystem::perms> m_modes;  ///< Of the files that staged ones replace.
+    std::string m_fault;
 };
 
-/// To be called before the folder is read or written. True when nothing is left undone.
+/// To be called before the folder is read or written. True when nothing is left undone, or when another program
+/// holds the folder and so finishes its own update.
 [[nodiscard]] bool FinishPendingUpdate(const Path& folder);
 
 }  // namespace partora

@@ -163,6 +163,47 @@ Fault CheckComponents(const PackageHeader& header)
 
 }  // namespace
 
+std::function<bool(std::string_view)> FilesNeededBy(std::string_view header)
+{
+    const auto parsed = ParseXmlTree(header);
+    if (std::holds_alternative<XmlError>(parsed))
+        return [](std::string_view) { return true; };
+    const XmlElement& root = std::get<XmlElement>(parsed);
+    if (root.attributes.Get("CONDITION") == kConditionNames[static_cast<int>(PackageCondition::Packed)])
+        return [](std::string_view file) { return EndsWithNoCase(file, ".tmo"); };
+
+    std::set<std::string> names;
+    std::vector<std::string> folders, pagePrefixes;
+    for (const XmlElement& element : root.children) {
+        const auto* known = std::ranges::find(kComponentElements, element.name, &ComponentElement::name);
+        if (known == std::end(kComponentElements))
+            continue;
+        const std::string content = ToLower(ReplaceAll(element.Child("Content").text, "\\", "/"));
+        names.insert(ToLower(ReplaceAll(element.Child("Filename").text, "\\", "/")));
+        if (known->kind == ItemKind::ImageScore) {
+            // Pages are the prefix and a number, as `ImgKF::GetPageFile` makes them.
+            const ImgKF pages(content);
+            names.insert(ToLower(pages.GetIndexFile()));
+            pagePrefixes.push_back(ToLower(pages.GetPageFile(1)).substr(0, pages.GetPageFile(1).size() - 5));
+        } else if (!content.empty())
+            names.insert(content);
+        if (const std::string companion = CompanionFolderOf(content); !companion.empty())
+            folders.push_back(companion + "/");
+    }
+    const auto isPage = [pagePrefixes](const std::string& name) {
+        return std::ranges::any_of(pagePrefixes, [&](const std::string& prefix) {
+            const std::string_view number = std::string_view(name).substr(std::min(name.size(), prefix.size()));
+            return name.starts_with(prefix) && number.ends_with(".png") && number.size() > 4 &&
+                   std::ranges::all_of(number.substr(0, number.size() - 4), IsDigit);
+        });
+    };
+    return [names = std::move(names), folders = std::move(folders), isPage](std::string_view file) {
+        const std::string name = ToLower(ReplaceAll(file, "\\", "/"));
+        return names.contains(name) || isPage(name) ||
+               std::ranges::any_of(folders, [&](auto& folder) { return name.starts_with(folder); });
+    };
+}
+
 std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind)
 {
     return ElementOf(kind).make();

@@ -17,6 +17,11 @@ struct PackageHeader {
 std::string WriteHeader(const Package& package, PackageCondition condition);
 Fault ReadHeader(std::string_view file, PackageHeader& header);
 
+/// Whether a package with this header needs a file of its folder: a packed one its packs, any other the files that its
+/// components name, with the pages of its image scores and what its web pages show. An unreadable header needs
+/// everything.
+std::function<bool(std::string_view)> FilesNeededBy(std::string_view header);
+
 /// An empty component. A symbolic score is a part.
 std::unique_ptr<TDFRefModel> MakeComponent(ItemKind kind);
 

@@ -12,6 +12,9 @@
 #include "packagefiles/folder_update.h"
 
 #include <algorithm>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
 
 namespace partora {
 namespace {
@@ -20,6 +23,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFirstPartName = "Single Part";
 constexpr const char* kUnreadable = "the file is missing or cannot be read";
+
+/// No header or descriptor of a real package comes near this; past it the reader would only spend memory and time.
+constexpr std::size_t kLargestHeader = 16 << 20;
+constexpr std::size_t kLargestDescriptor = 16 << 20;
+/// The largest file that a package can hold.
+constexpr std::uint64_t kLargestDownload = UINT32_MAX;
+
+std::string WhyUnread(const TDFDecryptStream* stream)
+{
+    return stream && !stream->GetFault().empty() ? stream->GetFault() : kUnreadable;
+}
 
 bool IsHeaderName(std::string_view name)
 {
@@ -49,12 +63,15 @@ Path TalvoFile::FolderFor(const std::string& name)
 
 bool TalvoFile::CreateNew(const std::string& name)
 {
-    if (!IsPlainName(name) || !EnsurePath(FolderFor(name)) || !FinishPendingUpdate(FolderFor(name))) {
-        MessageBox("Cannot create the object \"" + name + "\"", "Error!", Icon::Warning);
-        return false;
-    }
     TalvoFile created;
     State& state = created.m_state;
+    if (!IsPlainName(name) || !EnsurePath(FolderFor(name)) || !(state.lock = FolderLock::Take(FolderFor(name))) ||
+        !FinishPendingUpdate(FolderFor(name))) {
+        const bool elsewhere = IsPlainName(name) && DirExists(FolderFor(name)) && !state.lock;
+        MessageBox("Cannot create the object \"" + name + "\"" + (elsewhere ? ":\nit is open in another program" : ""),
+                   "Error!", Icon::Warning);
+        return false;
+    }
     state.name = name;
     state.folder = fs::absolute(FolderFor(name));
     state.modified = true;
@@ -99,17 +116,42 @@ void TalvoFile::Adopt(TalvoFile& other)
 
 bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
 {
+    // Another program that holds the folder may save it while it is read here; then it is read again.
+    constexpr int kReadings = 5;
     const BusyCursor busy;
-    TalvoFile loaded;
-    const auto headerName = loaded.FindHeader(location, preference);
-    if (!headerName || !loaded.ReadPackage(*headerName))
-        return false;
-    if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
-        Use<ScoreStore>().LoadFontsAndRules(*this);
-        return false;
+    for (int reading = 1;; ++reading) {
+        TalvoFile loaded;
+        const auto headerName = loaded.FindHeader(location, preference);
+        const auto before = headerName ? loaded.IdentifyHeader(*headerName) : std::nullopt;
+        if (!headerName || !loaded.ReadPackage(*headerName))
+            return false;
+        if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
+            Use<ScoreStore>().LoadFontsAndRules(*this);
+            return false;
+        }
+        const bool shared = !loaded.m_state.lock && !loaded.IsRemote();
+        if (shared && reading < kReadings && (!before || before != loaded.IdentifyHeader(*headerName)))
+            continue;
+        if (shared)
+            MessageBox(loaded.GetName() +
+                           " is open in another program.\nWhile it is, changes made here can only be kept "
+                           "with \"Save As...\".",
+                       "Warning!", Icon::Warning);
+        Adopt(loaded);
+        return true;
     }
-    Adopt(loaded);
-    return true;
+}
+
+/// Which file the header is and when it was written; none while a save is being put in place.
+std::optional<std::string> TalvoFile::IdentifyHeader(const std::string& headerName) const
+{
+    struct stat file {};
+    const auto path = FindInFolder(headerName);
+    if (!path || FileExists(GetFolder() / kCommittedFolder) || stat(path->c_str(), &file) != 0)
+        return std::nullopt;
+    return Format("%ju %jd.%ld %jd", static_cast<std::uintmax_t>(file.st_ino),
+                  static_cast<std::intmax_t>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,
+                  static_cast<std::intmax_t>(file.st_size));
 }
 
 /// Settles the package's name and folder on the way.
@@ -131,9 +173,15 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
             candidates.push_back(PathToText(m_state.folder.filename()));
             m_state.folder = m_state.folder.parent_path();
         }
-        if (error || !std::ranges::all_of(candidates, IsHeaderName))
+        if (error)
             return std::nullopt;
+        if (!std::ranges::all_of(candidates, IsHeaderName)) {
+            Refuse(candidates.front(), "it is not the header of an object");
+            return std::nullopt;
+        }
         name = PathToText(m_state.folder.filename());
+        if (!(m_state.lock = FolderLock::Take(m_state.folder)))
+            WaitWhileSavedElsewhere();
         if (!FinishPendingUpdate(m_state.folder)) {
             Refuse(name, "its last save was cut short and cannot be finished");
             return std::nullopt;
@@ -156,14 +204,25 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
         if (FindInFolder(candidate))
             return candidate;
     }
+    Refuse(IsRemote() ? GetBaseAddress() : PathToText(m_state.folder), "no header of an object is there");
     return std::nullopt;
+}
+
+void TalvoFile::WaitWhileSavedElsewhere() const
+{
+    constexpr auto kPause = std::chrono::milliseconds(20);
+    constexpr int kLongestWait = 250;  // pauses: a save that takes longer than that has been cut short
+    for (int pause = 0; pause < kLongestWait && FileExists(GetFolder() / kCommittedFolder); ++pause)
+        std::this_thread::sleep_for(kPause);
 }
 
 bool TalvoFile::ReadPackage(const std::string& headerName)
 {
     PackageHeader header;
-    const auto text = ReadFile(FindInFolder(headerName).value_or(Path()));
-    if (const Fault fault = text ? ReadHeader(*text, header) : kUnreadable)
+    const auto path = FindInFolder(headerName);
+    const auto stream = path ? TDFDecryptStream::Open(*path) : nullptr;
+    const auto text = stream ? stream->ReadAll(kLargestHeader) : std::nullopt;
+    if (const Fault fault = text ? ReadHeader(*text, header) : WhyUnread(stream.get()))
         return Refuse(headerName, *fault);
     m_state.headerOnly = header.condition == PackageCondition::Header;
     m_state.packed = header.condition == PackageCondition::Packed;
@@ -209,11 +268,11 @@ bool TalvoFile::LoadComponentIfNeeded(TDFRefModel& component)
 bool TalvoFile::ReadComponent(TDFRefModel& component)
 {
     const auto stream = OpenFile(component, component.secondText);
-    const auto text = stream ? stream->ReadAll() : std::nullopt;
+    const auto text = stream ? stream->ReadAll(kLargestDescriptor) : std::nullopt;
     // Where the file is simply gone there is nothing to protect, and the header's line has to do.
     const bool gone = !stream && !IsHeaderOnly() && !IsRemote() && !FindInFolder(component.secondText);
     if (!text && !gone)
-        return Refuse(component.secondText, kUnreadable);
+        return Refuse(component.secondText, WhyUnread(stream.get()));
 
     if (auto* performance = dynamic_cast<ExecKF*>(&component); performance && text) {
         performance->ReadSync(*text);
@@ -240,9 +299,10 @@ bool TalvoFile::ReadScore()
 
     std::stable_partition(files.begin(), files.end(), [](const SymKFMainScore* file) { return !file->IsMainScore(); });
     for (SymKFMainScore* file : files) {
-        const auto text = ReadComponentFile(*file, file->secondText);
+        const auto stream = OpenFile(*file, file->secondText);
+        const auto text = stream ? stream->ReadAll() : std::nullopt;
         const std::string nameInHeader = file->name;
-        if (const Fault fault = text ? ReadDescriptor(*text, *file) : kUnreadable)
+        if (const Fault fault = text ? ReadDescriptor(*text, *file) : WhyUnread(stream.get()))
             return Refuse(file->secondText, *fault);
         file->name = nameInHeader;
         if (!(file->IsMainScore() ? score->LoadMainScore(file->secondText, *text)
@@ -266,13 +326,24 @@ bool TalvoFile::Refuse(const std::string& file, const std::string& fault) const
 void TalvoFile::Fetch(std::string_view name) const
 {
     const auto target = IsRemote() ? SafeJoin(GetFolder(), name) : std::nullopt;
-    if (target && !FileExists(*target) && EnsurePath(target->parent_path()))
-        std::ignore = Download(GetBaseAddress(), name, *target);
+    if (!target || FileExists(*target) || !EnsurePath(target->parent_path()))
+        return;
+    // What is read whole is bounded as it is read; everything else by what a package can hold.
+    const TDFRefModel* user = FindUserOfFile(name);
+    std::uint64_t largest = kLargestDownload;
+    if (IsHeaderName(name))
+        largest = kLargestHeader;
+    else if (user && EqualsNoCase(user->secondText, name))
+        largest = HasDescriptorFile(*user) && user->GetKind() != ItemKind::SymbolicScore
+                      ? kLargestDescriptor
+                      : TDFDecryptStream::kLargestText;
+    std::ignore = Download(GetBaseAddress(), name, *target, largest);
 }
 
 bool TalvoFile::PrepareFolder()
 {
-    return EnsurePath(GetFolder()) && FinishPendingUpdate(GetFolder());
+    return EnsurePath(GetFolder()) && (m_state.lock || (m_state.lock = FolderLock::Take(GetFolder()))) &&
+           FinishPendingUpdate(GetFolder());
 }
 
 bool TalvoFile::AutoLoad()

@@ -52,6 +52,8 @@ private:
     bool PrepareFolder() override;
 
     std::optional<std::string> FindHeader(const Path& location, PreferHeaderOnly preference);
+    std::optional<std::string> IdentifyHeader(const std::string& headerName) const;
+    void WaitWhileSavedElsewhere() const;
     bool ReadPackage(const std::string& headerName);
     bool CheckPacks() const;
     bool ReadComponent(TDFRefModel& component);
@@ -60,8 +62,11 @@ private:
     void Adopt(TalvoFile& other);
 
     bool BecomeCopy(const std::string& name, const Path& folder, PackageCondition form, bool newIdentity);
-    bool WritePackage(const std::string& name, const Path& folder, PackageCondition form);
-    bool WriteFiles(const std::string& name, const Path& folder, PackageCondition form);
+    /// Keeps the folder's lock when asked to, for a copy that becomes the open package.
+    bool WritePackage(const std::string& name, const Path& folder, PackageCondition form,
+                      std::shared_ptr<FolderLock>* lock = nullptr);
+    bool WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
+                    std::shared_ptr<FolderLock>* lock);
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;
     bool RenderText(const TDFRefModel& component, Texts& texts) const;

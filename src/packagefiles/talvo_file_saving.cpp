@@ -14,6 +14,8 @@
 namespace partora {
 namespace {
 
+constexpr const char* kUnreadable = "it cannot be read";
+
 bool Complain(const std::string& text)
 {
     MessageBox(text, "Error!", Icon::Warning);
@@ -38,12 +40,6 @@ std::string EmptyLyricFile(const LyrKF& lyric)
 bool IsFontOrRuleFile(const std::string& name)
 {
     return KindOf(ClassifyFileType(ToLower(name))) == ItemKind::Extra;
-}
-
-bool StageCopy(FolderUpdate& update, const std::string& name, TDFDecryptStream& content)
-{
-    const auto staged = update.Stage(name);
-    return staged && ExtractStreamToFile(content, *staged, "Copying file");
 }
 
 }  // namespace
@@ -118,12 +114,14 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
         identify(Use<IdGenerator>().NewObjectId());
         Use<IdGenerator>().Save();
     }
-    if (!WritePackage(name, folder, form)) {
+    std::shared_ptr<FolderLock> lock;
+    if (!WritePackage(name, folder, form, &lock)) {
         if (newIdentity)
             identify(oldId);
         return false;
     }
 
+    m_state.lock = std::move(lock);
     m_state.name = name;
     m_state.folder = folder;
     m_state.packed = form == PackageCondition::Packed;
@@ -135,7 +133,8 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     return true;
 }
 
-bool TalvoFile::WritePackage(const std::string& name, const Path& folder, PackageCondition form)
+bool TalvoFile::WritePackage(const std::string& name, const Path& folder, PackageCondition form,
+                             std::shared_ptr<FolderLock>* lock)
 {
     if (std::exchange(m_writing, true))
         return false;
@@ -146,16 +145,18 @@ bool TalvoFile::WritePackage(const std::string& name, const Path& folder, Packag
     if (identification.IsModified())
         identification.IncrementVersion();
 
-    const bool written = WriteFiles(name, folder, form);
+    std::string fault;
+    const bool written = WriteFiles(name, folder, form, fault, lock);
     if (!written) {
         identification = before;
-        Complain("The object could not be saved in " + PathToText(folder));
+        Complain("The object could not be saved in " + PathToText(folder) + (fault.empty() ? "" : ":\n" + fault));
     }
     m_writing = false;
     return written;
 }
 
-bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageCondition form)
+bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
+                           std::shared_ptr<FolderLock>* lock)
 {
     for (TDFRefModel* component : GetItems<TDFRefModel>()) {
         if (!LoadComponentIfNeeded(*component))
@@ -169,12 +170,16 @@ bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
         return false;
 
     FolderUpdate update(folder);
+    const auto failed = [&] {
+        fault = update.GetFault();
+        return false;
+    };
     const bool inPlace = IsSameFolder(folder, GetFolder());
     const bool keepsForm = IsPacked() == (form == PackageCondition::Packed);
     const FileList files = inPlace && keepsForm && !IsPacked() ? FileList() : ListComponentFiles();
     if (!(form == PackageCondition::Packed ? StagePacks(update, files, *texts)
                                            : StagePlainFiles(update, files, *texts)))
-        return false;
+        return failed();
 
     if (inPlace) {
         for (const std::string& file : ListDueRemovals())
@@ -188,11 +193,15 @@ bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
         for (const std::string& file :
              form == PackageCondition::Full ? ListLooseFiles(files) : std::vector<std::string>()) {
             const auto content = TDFDecryptStream::Open(*FindInFolder(file));
-            if (!content || !StageCopy(update, file, *content))
-                return false;
+            if (!content ? !update.Fail(file, kUnreadable) : !update.Copy(file, *content))
+                return failed();
         }
     }
-    return update.Write(name + ".tdf", WriteHeader(*this, form)) && update.Commit();
+    if (!update.Write(name + ".tdf", WriteHeader(*this, form)) || !update.Commit())
+        return failed();
+    if (lock)
+        *lock = update.GetLock();
+    return true;
 }
 
 /// Commands that add or drop parts tell the package, but a part without an item would silently not be saved.
@@ -313,7 +322,7 @@ bool TalvoFile::StagePlainFiles(FolderUpdate& update, const FileList& files, con
         if (texts.contains(name))
             continue;
         const auto content = OpenFile(*component, name);
-        if (!(content ? StageCopy(update, name, *content) : MayBeMissing(*component, name)))
+        if (!(content ? update.Copy(name, *content) : MayBeMissing(*component, name) || update.Fail(name, kUnreadable)))
             return false;
     }
     return std::ranges::all_of(texts, [&](const auto& text) { return update.Write(text.first, text.second); });
@@ -327,18 +336,25 @@ bool TalvoFile::StagePacks(FolderUpdate& update, const FileList& files, const Te
 
     for (const auto& [packName, members] : packs) {
         const auto staged = update.Stage(packName);
-        if (!staged || FileExists(*staged))
+        if (!staged)
             return false;
+        if (FileExists(*staged))
+            return update.Fail(packName, "it is staged twice");
         PackWriter pack(*staged);
         const auto add = [&](const FileList::value_type* member) {
             const auto& [name, component] = *member;
             if (texts.contains(name))
-                return pack.Add(name, texts.at(name));
+                return pack.Add(name, texts.at(name)) || update.Fail(packName, pack.GetFault());
             const auto content = OpenFile(*component, name);
-            return content ? pack.Add(name, *content) : MayBeMissing(*component, name);
+            if (!content)
+                return MayBeMissing(*component, name) || update.Fail(name, kUnreadable);
+            return pack.Add(name, *content) ||
+                   update.Fail(name, content->GetFault().empty() ? pack.GetFault() : content->GetFault());
         };
-        if (!std::ranges::all_of(members, add) || !pack.Commit())
+        if (!std::ranges::all_of(members, add))
             return false;
+        if (!pack.Commit())
+            return update.Fail(packName, pack.GetFault());
     }
     return true;
 }

@@ -31,20 +31,20 @@ std::string PostScriptFontName(const SystemFont& font)
 {
     const bool isStandIn = font.face.empty() || font.face == "Liberation Sans";
     const bool isTimes = font.face == "Times New Roman" || font.face == "Liberation Serif";
-    if ((isStandIn || font.face == "Arial") && !font.bold && !font.italic)
+    if ((isStandIn || font.face == "Arial") && !font.IsBold() && !font.IsItalic())
         return "Helvetica-Reencoded";
-    if (isTimes && !font.italic)
-        return font.bold ? "Times-Bold-Reencoded" : "Times-Reencoded";
+    if (isTimes && !font.IsItalic())
+        return font.IsBold() ? "Times-Bold-Reencoded" : "Times-Reencoded";
 
     std::string name = isStandIn ? "Helvetica" : isTimes ? "Times" : ReplaceAll(font.face, " ", "-");
     std::erase_if(name, [](char c) { return !IsNameCharacter(c); });
     constexpr std::size_t kLongestFace = 100;
     name.resize(std::min(name.size(), kLongestFace));
-    if (font.bold || font.italic)
+    if (font.IsBold() || font.IsItalic())
         name += '-';
-    if (font.bold)
+    if (font.IsBold())
         name += "Bold";
-    if (font.italic)
+    if (font.IsItalic())
         name += isStandIn ? "Oblique" : "Italic";
     return name;
 }

@@ -203,7 +203,8 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
     }
     if (shape.HasBarre()) {
         const int first = shape.barre[0] - '1';
-        const int row = shape.frets[first] >= '1' && shape.frets[first] <= '9' ? shape.frets[first] - '1' : 0;
+        const char fret = shape.FretOf(first);
+        const int row = fret >= '1' && fret <= '9' ? fret - '1' : 0;
         const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }

@@ -41,6 +41,7 @@ int main()
     addmess<scorlet_box>(scorletClass, "preset", {}, &scorlet_box::Preset);
     addmess<scorlet_box>(scorletClass, "border", {ArgType::OptionalLong}, &scorlet_box::Border);
     AddMessages(scorletClass);
+    rescopy(kStringListResource, 10101);
     post("scorlet loaded. ver. May  3 2007, 13:11:14");
     return 0;
 }

@@ -99,15 +99,18 @@ void scorlet_box::Decode()
     }
 }
 
-void scorlet_box::Click(Point point)
+void scorlet_box::Click(Point point, int)
 {
     if (!command)
         return;
     smr::Texts texts;
     std::ranges::transform(arguments, std::back_inserter(texts), AtomToText);
     const Rect& rect = GetRect();
-    if (const auto answer = decoder.CreateNetCommand(command->name, point.x - rect.left, point.y - rect.top, texts))
+    if (const auto answer = decoder.CreateNetCommand(command->name, point.x - rect.left, point.y - rect.top, texts)) {
+        const int before = lockout_set(1);
         outlet_anything(editingOutlet, gensym("click"), {gensym(answer->text), gensym(answer->position)});
+        lockout_set(before);
+    }
 }
 
 void scorlet_box::Psave(Binbuf& binbuf) const

@@ -17,7 +17,7 @@ public:
 
     std::string Assist(maxhost::Side side, int index) const override;
     void Update() override;
-    void Click(maxhost::Point point) override;
+    void Click(maxhost::Point point, int modifiers) override;
     void Psave(maxhost::Binbuf& binbuf) const override;
 
     /// Stores no values, so a preset recalls nothing for the box.

@@ -99,7 +99,8 @@ void DitaCorde::DrawFingers() const
 void DitaCorde::DrawBarre() const
 {
     const int first = m_shape.barre[0] - '1';
-    const int row = IsDigit(m_shape.frets[first]) ? m_shape.frets[first] - '1' : 0;
+    const char fret = m_shape.FretOf(first);
+    const int row = IsDigit(fret) ? fret - '1' : 0;
     const int y = kGridTop + 1 - row * kFretPitch + (row == 0 && IsAtNut() ? kNutThickness : 0);
     CurDevice().DrawSlur(Slur(OnString(first, y), OnString(m_shape.barre[1] - '1', y + 1)));
 }

@@ -16,22 +16,16 @@ struct RestInfo {
     int step;
     Glyph normal;
     Glyph small;
-    Glyph measured = normal;  ///< gives the extents and the reference
-    Glyph smallMeasured = small;
+    Glyph measured = normal;  ///< gives the extents, and the reference at which either size is drawn
 };
 
 /// In the order of their kinds.
 constexpr RestInfo kRests[] = {
-    {0, 5, kFourMeasureRest, kSmallFourMeasureRest},
-    {0, 5, kTwoMeasureRest, kSmallTwoMeasureRest},
-    {1, 6, kRestBlock, kSmallRestBlock, kWholeRest, kSmallWholeRest},
-    {1.0F / 2, 4, kRestBlock, kSmallRestBlock, kHalfRest, kSmallHalfRest},
-    {1.0F / 4, 1, kQuarterRest, kSmallQuarterRest},
-    {1.0F / 8, 2, kEighthRest, kSmallEighthRest},
-    {1.0F / 16, 0, kRest16th, kSmallRest16th},
-    {1.0F / 32, 0, kRest32nd, kSmallRest32nd},
-    {1.0F / 64, 0, kRest64th, kSmallRest64th},
-    {1.0F / 128, 0, kRest128th, kSmallRest128th},
+    {0, 5, kFourMeasureRest, kSmallFourMeasureRest}, {0, 5, kTwoMeasureRest, kSmallTwoMeasureRest},
+    {1, 6, kRestBlock, kSmallRestBlock, kWholeRest}, {1.0F / 2, 4, kRestBlock, kSmallRestBlock, kHalfRest},
+    {1.0F / 4, 1, kQuarterRest, kSmallQuarterRest},  {1.0F / 8, 2, kEighthRest, kSmallEighthRest},
+    {1.0F / 16, 0, kRest16th, kSmallRest16th},       {1.0F / 32, 0, kRest32nd, kSmallRest32nd},
+    {1.0F / 64, 0, kRest64th, kSmallRest64th},       {1.0F / 128, 0, kRest128th, kSmallRest128th},
     {1, 5, kMultiMeasureRest, kMultiMeasureRest},
 };
 
@@ -71,10 +65,15 @@ void Pausa::Draw()
         return;
     Figura::Draw();
     const RestInfo& info = GetInfo(GetKind());
-    const GlyphMetrics& metrics = GetMetrics(IsSmall() ? info.smallMeasured : info.measured);
-    if (GetKind() == Kind::PSemibreve || GetKind() == Kind::PMinima)
-        CurDevice().DrawLine(GetPos() - GPoint{metrics.left + 2, 0}, GetPos() + GPoint{metrics.right + 2, 0});
-    DrawGlyphAtPen(GetPos() + metrics.ref, IsSmall() ? info.small : info.normal);
+    const bool small = IsSmall() && GetKind() != Kind::PGenerica;
+    const Glyph glyph = small ? info.small : info.normal;
+    // A small rest stands where the normal one would.
+    const GPoint pen = GetPos() + GetMetrics(info.measured).ref;
+    if (GetKind() == Kind::PSemibreve || GetKind() == Kind::PMinima) {
+        const GlyphMetrics& block = GetMetrics(glyph);
+        CurDevice().DrawLine({pen.x - block.left, GetPos().y}, {pen.x + block.right, GetPos().y});
+    }
+    DrawGlyphAtPen(pen, glyph);
 }
 
 CommandResult Pausa::SymCommand(EditCommand& command)
@@ -87,8 +86,9 @@ CommandResult Pausa::SymCommand(EditCommand& command)
     if (command.CommandId != Cmd::Timpani)
         return Figura::SymCommand(command);
 
+    // The side comes with the way the command was given, not with its arguments.
     auto sign = std::make_unique<Timpano>(command.Text, command.ArgV[kArgValue] != 0);
-    const bool above = static_cast<Side>(command.ArgV[kArgSide]) != Side::Below;
+    const bool above = command.SelectionType == SelectionType::Immediate;
     if (const Indicazione* old = GetSign(SignSlot::Instrument); old && old->Equals(*sign) && old->IsAbove() == above)
         return CommandResult::Refused;
     return AttachFor(command, std::move(sign), above ? Side::Above : Side::Below);

@@ -16,6 +16,8 @@ public:
     const std::string& Name() const { return m_element.name; }
     const std::string& Content() const { return m_element.text; }
     const std::vector<XmlElement>& Children() const { return m_element.children; }
+    /// As the file would show it, one element a line.
+    std::string ToString() const { return m_element.ToString(); }
 
     const std::string& Text(std::string_view attribute) const { return m_element.attributes.Get(attribute); }
     bool IsTrue(std::string_view attribute) const { return Text(attribute) == "TRUE"; }

@@ -50,9 +50,37 @@ void ReadStem(Element element, Nota& note)
     note.SetAcciaccatura(note.GetValue() == Kind::NCroma && element.IsTrue("ACCIACCATURA"));
 }
 
+/// The numbers of the groups and chords that hold a figure in its file, and the figure's own.
+class FilePlace {
+public:
+    FilePlace(FigureAddress address) : m_address(address) {}
+
+    /// Deeper than an address reaches, it names nothing.
+    FilePlace Within(int number) const
+    {
+        FilePlace inner = *this;
+        if (inner.m_depth < inner.m_address.figure.size())
+            inner.m_address.figure[inner.m_depth] = number;
+        ++inner.m_depth;
+        return inner;
+    }
+    void Record(FileAddresses& addresses, Figura& figure) const
+    {
+        if (m_depth > 0 && m_depth <= m_address.figure.size())
+            addresses.Add(m_address, figure);
+    }
+
+private:
+    FigureAddress m_address;
+    std::size_t m_depth = 0;
+};
+
 class LayerReader {
 public:
-    LayerReader(Battuta& measure, Layer& layer) : m_measure(measure), m_layer(layer) {}
+    LayerReader(Battuta& measure, Layer& layer, FileAddresses& addresses, FilePlace place)
+        : m_measure(measure), m_layer(layer), m_addresses(addresses), m_place(place)
+    {
+    }
 
     void Read(Element layer)
     {
@@ -61,7 +89,7 @@ public:
                 ReadUserSpacing(element, m_layer.Offsets());
             else if (element.Name() == "beam")
                 ReadBeam(element);
-            else if (Figure figure = ReadFigure(element))
+            else if (Figure figure = ReadFigure(element, m_place))
                 m_layer.AddFigura(std::move(figure));
         }
         for (const Handle<Indicazione>& sign : m_unplaced) {
@@ -73,36 +101,43 @@ public:
 private:
     void ReadBeam(Element element)
     {
+        const int id = element.Int("ID");
         auto group = std::make_unique<GruppoNote>();
-        group->SetSeqNumber(element.Int("ID"));
+        group->SetSeqNumber(id);
         group->SetStemDir(ValueOf(kGroupStems, element.Text("STEMS")).value_or(GroupStems::Up));
         group->SetStatus(ReadStatus(element));
         std::vector<Figure> members;
-        CollectMembers(element, members);
+        CollectMembers(element, m_place.Within(id), members);
         m_layer.AddGroup(std::move(group), std::move(members));
     }
 
-    void CollectMembers(Element beam, std::vector<Figure>& members)
+    /// A beam within a beam adds its members to the outer one.
+    void CollectMembers(Element beam, FilePlace place, std::vector<Figure>& members)
     {
         for (const Element element : beam.Children()) {
             if (element.Name() == "beam")
-                CollectMembers(element, members);
-            else if (Figure figure = ReadFigure(element))
+                CollectMembers(element, place.Within(element.Int("ID")), members);
+            else if (Figure figure = ReadFigure(element, place))
                 members.push_back(std::move(figure));
         }
     }
 
-    Figure ReadFigure(Element element)
+    /// `within` is the place of what holds it in the file.
+    Figure ReadFigure(Element element, FilePlace within)
     {
-        Figure figure = MakeFigure(element);
-        if (figure)
-            Complete(element, *figure);
+        const int id = element.Int("ID");
+        const FilePlace place = within.Within(id);
+        Figure figure = MakeFigure(element, place);
+        if (figure) {
+            Complete(element, id, *figure);
+            place.Record(m_addresses, *figure);
+        }
         return figure;
     }
 
-    void Complete(Element element, Figura& figure)
+    void Complete(Element element, int id, Figura& figure)
     {
-        figure.SetSeqNumber(element.Int("ID"));
+        figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
         for (const Element child : element.Children()) {
@@ -113,13 +148,13 @@ private:
         }
     }
 
-    Figure MakeFigure(Element element)
+    Figure MakeFigure(Element element, FilePlace place)
     {
         const std::string& name = element.Name();
         if (name == "note")
             return MakeNote(element);
         if (name == "chord")
-            return MakeChord(element);
+            return MakeChord(element, place);
         if (name == "rest")
             return MakeRest(element);
         if (name == "repetition")
@@ -144,7 +179,8 @@ private:
         return note;
     }
 
-    Figure MakeChord(Element element)
+    /// The chord is recorded at its place before its notes, which the same numbers with a 0 would name.
+    Figure MakeChord(Element element, FilePlace place)
     {
         const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
         if (!value) {
@@ -155,16 +191,25 @@ private:
         ReadStem(element, *chord);
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
+        std::vector<std::pair<FilePlace, Figura*>> notes;
         for (const Element child : element.Children()) {
             if (child.Name() != "chordnote")
                 continue;
+            const int id = child.Int("ID");
             auto note = std::make_unique<Nota>(*value);
             note->SetAcciaccatura(chord->IsAcciaccatura());
             ReadHead(child, *note);
-            Complete(child, *note);
-            ReadColour(child, chord->AddNota(std::move(note)));
+            Complete(child, id, *note);
+            Nota& added = chord->AddNota(std::move(note));
+            ReadColour(child, added);
+            notes.emplace_back(place.Within(id), &added);
         }
-        return chord->GetMembers().IsEmpty() ? nullptr : std::move(chord);
+        if (chord->GetMembers().IsEmpty())
+            return nullptr;
+        place.Record(m_addresses, *chord);
+        for (const auto& [notePlace, note] : notes)
+            notePlace.Record(m_addresses, *note);
+        return chord;
     }
 
     Figure MakeRest(Element element)
@@ -197,17 +242,44 @@ private:
 
     Battuta& m_measure;
     Layer& m_layer;
+    FileAddresses& m_addresses;
+    FilePlace m_place;
     UnplacedSigns m_unplaced;
 };
 
 }  // namespace
 
-void ReadLayer(Element element, Battuta& measure)
+void FileAddresses::Add(const FigureAddress& address, Figura& figure)
+{
+    if (m_wanted)
+        m_figures.try_emplace(KeyOf(address), &figure);
+}
+
+Figura* FileAddresses::Find(const FigureAddress& address) const
+{
+    const auto found = m_figures.find(KeyOf(address));
+    return found == m_figures.end() ? nullptr : found->second;
+}
+
+std::array<int, 5> FileAddresses::KeyOf(const FigureAddress& address)
+{
+    return {address.measure, address.layer, address.figure[0], address.figure[1], address.figure[2]};
+}
+
+std::size_t FileAddresses::Hash::operator()(const std::array<int, 5>& key) const
+{
+    std::size_t hash = 0;
+    for (const int number : key)
+        hash = hash * 1'000'003 + static_cast<unsigned>(number);
+    return hash;
+}
+
+void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses)
 {
     const int number = element.Int("NUMBER");
     if (number < 1 || number > kMostLayers)
         throw XmlStop{Format("a measure has no layer %d", number)};
-    LayerReader(measure, measure.GetLayer(number - 1)).Read(element);
+    LayerReader(measure, measure.GetLayer(number - 1), addresses, FilePlace({measureId, number, {}})).Read(element);
 }
 
 }  // namespace partora::xml

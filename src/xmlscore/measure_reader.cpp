@@ -106,7 +106,6 @@ void ReadBarLine(Element element, Battuta& measure)
 }
 
 constexpr Named<void (*)(Element, Battuta&)> kMeasureChildren[] = {
-    {ReadLayer, "layer"},
     {ReadJustification, "justification"},
     {ReadTimeSignature, "timesignature"},
     {ReadBarLine, "barline"},
@@ -134,7 +133,7 @@ int KeyFromType(const std::string& type)
     return key.value_or(0);
 }
 
-std::unique_ptr<Battuta> ReadMeasure(Element element, int staves)
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses)
 {
     auto measure = std::make_unique<Battuta>(staves);
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarLines))
@@ -144,6 +143,8 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves)
     for (const Element child : element.Children()) {
         if (const auto read = ValueOf(kMeasureChildren, child.Name()))
             (*read)(child, *measure);
+        else if (child.Name() == "layer")
+            ReadLayer(child, *measure, element.Int("ID"), addresses);
         else if (child.Name() == "header" && staff < staves)
             ReadHeader(child, measure->GetIntestazione(staff++));
     }

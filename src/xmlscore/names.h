@@ -166,6 +166,14 @@ constexpr Named<PageFormat> kPapers[] = {
     {PageFormat::A4, "A4"}, {PageFormat::A3, "A3"}, {PageFormat::A4R, "A4R"}, {PageFormat::A3R, "A3R"},
 };
 
+/// A text box's FONTSTYLE joins the two: ITALIC_BOLD.
+constexpr Named<FontStyle> kFontStyles[] = {
+    {FontStyle::Upright, "NORMAL"}, {FontStyle::Italic, "ITALIC"}, {FontStyle::Slanted, "SLANT"},
+};
+constexpr Named<FontWeight> kFontWeights[] = {
+    {FontWeight::Normal, "NORMAL"}, {FontWeight::Light, "LIGHT"}, {FontWeight::Bold, "BOLD"},
+};
+
 constexpr Named<Alignment> kAlignments[] = {
     {Alignment::Left, "LEFT"}, {Alignment::Right, "RIGHT"}, {Alignment::Centre, "CENTER"}, {Alignment::Centre, "CENTRE"},
 };

@@ -32,7 +32,7 @@ std::string FormatBox(const Casella& box)
     const SystemFont& font = text->font;
     return Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
                   box.x, box.y, NameOf(kAlignments, text->alignment), XmlEscape(font.face),
-                  font.italic ? "ITALIC" : "NORMAL", font.bold ? "BOLD" : "NORMAL", font.pointSize,
+                  NameOf(kFontStyles, font.style), NameOf(kFontWeights, font.weight), font.pointSize,
                   XmlEscape(box.content));
 }
 
@@ -74,15 +74,27 @@ float ReadCoordinate(Element element, const char* name)
     return static_cast<float>(element.Int(name, -kFarthest, kFarthest)) * kUsualMagnification;
 }
 
+/// A style that is not one of those written leaves the font as it is.
+void ReadFontStyle(const std::string& text, SystemFont& font)
+{
+    const std::size_t join = text.find('_');
+    const auto style = ValueOf(kFontStyles, text.substr(0, join));
+    const auto weight = join == std::string::npos ? std::nullopt : ValueOf(kFontWeights, text.substr(join + 1));
+    if (style && weight) {
+        font.style = *style;
+        font.weight = *weight;
+    }
+}
+
 std::unique_ptr<Casella> MakeTextBox(Element element)
 {
     constexpr int kLargestFont = 1000;
     auto box = std::make_unique<CasellaTxt>();
-    const std::string& style = element.Text("FONTSTYLE");
     box->content = element.Content();
     box->alignment = ValueOf(kAlignments, element.Text("ALIGN")).value_or(box->alignment);
-    box->font = {element.Text("FONTTYPE"), element.Int("FONTSIZE", 1, kLargestFont), style.ends_with("_BOLD"),
-                 style.starts_with("ITALIC_") || style.starts_with("SLANT_")};
+    box->font.face = element.Text("FONTTYPE");
+    box->font.pointSize = element.Int("FONTSIZE", 1, kLargestFont);
+    ReadFontStyle(element.Text("FONTSTYLE"), box->font);
     return box;
 }
 

@@ -20,27 +20,66 @@ void ReadMidiSettings(Element element, MidiInfo& midi)
     midi.SetChannel(within("CHANNEL", 15, 0));
 }
 
-void AppendMeasure(Element element, Spartito& part)
+void AppendMeasure(Element element, Spartito& part, xml::FileAddresses& addresses)
 {
     if (part.GetNumBattute() == kMostMeasures)
         throw XmlStop{"a part has too many measures"};
-    part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi()),
+    part.GetMeasures().Append(xml::ReadMeasure(element, part.GetNumPentagrammi(), addresses),
                               static_cast<MeasureKey>(element.Int("ID")));
 }
 
-void AddSpanner(Element element, Spartito& part)
+bool ComesAfter(const Figura& first, const Figura& second)
 {
-    std::unique_ptr<IntEsteso> spanner = xml::ReadSpanner(element);
-    std::vector<Figura*> ends;
-    for (const Element address : element.Children()) {
-        if (address.Name() == "address")
-            ends.push_back(address.Address().FindFigure(part));
-    }
-    if (spanner && !ends.empty())
-        part.GetSpanners().Restore(std::move(spanner), ends.front(), ends.back(), element.Int("ID"));
+    return first.GetBattuta()->Position() > second.GetBattuta()->Position();
 }
 
-std::unique_ptr<Spartito> ReadScoreElement(Element score)
+/// The first address gives the start; each later one that names a figure gives the end. A spanner whose ends the part
+/// cannot join is added to `dropped`, and one of another type has been reported already.
+void AddSpanner(Element element, Spartito& part, const xml::FileAddresses& addresses, std::vector<std::string>& dropped)
+{
+    std::unique_ptr<IntEsteso> spanner = xml::ReadSpanner(element);
+    if (!spanner)
+        return;
+    Figura* start = nullptr;
+    Figura* end = nullptr;
+    bool first = true;
+    for (const Element address : element.Children()) {
+        if (address.Name() != "address")
+            continue;
+        Figura* figure = addresses.Find(address.Address());
+        if (first)
+            start = figure;
+        else if (figure)
+            end = figure;
+        first = false;
+    }
+    if (start && end && ComesAfter(*start, *end))
+        std::swap(start, end);
+    if (!start || !end || !spanner->CanJoin(*start, *end)) {
+        dropped.push_back(element.ToString());
+        return;
+    }
+    // One that has the number of an earlier one is given another.
+    part.GetSpanners().Add(std::move(spanner), *start, *end, element.Int("ID"));
+}
+
+/// One message for all that a file loses.
+void ReportDropped(const std::string& fileName, const std::vector<std::string>& dropped)
+{
+    constexpr std::size_t kMostShown = 3;
+    if (dropped.empty())
+        return;
+    std::string text =
+        Format("%s: these spanners were left out, since the part lacks an end or cannot join them:\n", fileName);
+    for (std::size_t i = 0; i < std::min(dropped.size(), kMostShown); ++i)
+        text += dropped[i];
+    if (dropped.size() > kMostShown)
+        text += Format("and %d more", static_cast<int>(dropped.size() - kMostShown));
+    MessageBox(text, "Load XML", Icon::Warning);
+}
+
+/// Spanners are read once all measures stand, wherever they lie in the part.
+std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName)
 {
     auto part = std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT"));
     part->SetNumero(score.Int("ID"));
@@ -51,16 +90,23 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score)
     xml::ReadPageSetup(score, part->setup, xml::kStavesPerPage);
 
     part->GetMeasures().DeleteAllBattute();
+    const auto isSpanner = [](const XmlElement& element) { return element.name == "horizontal"; };
+    xml::FileAddresses addresses(std::ranges::any_of(score.Children(), isSpanner));
     for (const Element element : score.Children()) {
         if (element.Name() == "measure")
-            AppendMeasure(element, *part);
-        else if (element.Name() == "horizontal")
-            AddSpanner(element, *part);
+            AppendMeasure(element, *part, addresses);
         else if (element.Name() == "midiinfo")
             ReadMidiSettings(element, part->midi);
     }
     if (part->GetNumBattute() == 0)
         part->GetMeasures().AddBattuta(1);
+
+    std::vector<std::string> dropped;
+    for (const Element element : score.Children()) {
+        if (element.Name() == "horizontal")
+            AddSpanner(element, *part, addresses, dropped);
+    }
+    ReportDropped(fileName, dropped);
     return part;
 }
 
@@ -75,14 +121,14 @@ std::optional<XmlElement> Parse(std::string_view text)
     return std::move(std::get<XmlElement>(document));
 }
 
-std::optional<LoadedPart> ReadPart(std::string_view text)
+std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
 {
     const std::optional<XmlElement> root = Parse(text);
     const XmlElement* score = root ? root->FindChild("score") : nullptr;
     if (!score)
         return std::nullopt;
     try {
-        LoadedPart loaded{ReadScoreElement(*score), score->attributes.Get("LYRIC")};
+        LoadedPart loaded{ReadScoreElement(*score, fileName), score->attributes.Get("LYRIC")};
         xml::ReadPageSetup(*root, loaded.part->setup, xml::kStavesPerPage);
         return loaded;
     } catch (const XmlStop& stop) {
@@ -112,7 +158,7 @@ void ReadBracket(Element element, ScoreContent& score)
 
 std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text)
 {
-    std::optional<LoadedPart> loaded = ReadPart(text);
+    std::optional<LoadedPart> loaded = ReadPart(fileName, text);
     if (!loaded)
         MessageBox("Errors loading XML file:" + fileName, "Load XML");
     return loaded;
@@ -139,7 +185,8 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
 std::unique_ptr<Spartito> LoadClipboardXML()
 {
     const std::optional<std::string> text = ReadFile(GetClipboardPath());
-    if (std::optional<LoadedPart> loaded = text ? ReadPart(*text) : std::nullopt)
+    if (std::optional<LoadedPart> loaded =
+            text ? ReadPart(GetClipboardPath().filename().string(), *text) : std::nullopt)
         return std::move(loaded->part);
     MessageBox("Errors loading Clipboard");
     return nullptr;

@@ -5,11 +5,36 @@
 #include "core/score/battuta.h"
 #include "xmlscore/element.h"
 
+#include <unordered_map>
+
 namespace partora::xml {
 
-/// Throws `XmlStop` for a layer that no measure can have.
-std::unique_ptr<Battuta> ReadMeasure(Element element, int staves);
-void ReadLayer(Element element, Battuta& measure);
+/// The figures of a part by the addresses that its file gives them. A file numbers the figures of each list apart (a
+/// layer, a beamed group, a chord), while a layer gives each of its figures a number of its own at any depth and
+/// numbers again those that clash; the ends of spanners are found by the file's numbers. Good until the part is
+/// edited.
+class FileAddresses {
+public:
+    /// A part without spanners needs none, and what it is told is forgotten.
+    explicit FileAddresses(bool wanted) : m_wanted(wanted) {}
+
+    /// The first figure to claim an address keeps it, as a search from the start of the list would find it.
+    void Add(const FigureAddress& address, Figura& figure);
+    Figura* Find(const FigureAddress& address) const;
+
+private:
+    struct Hash {
+        std::size_t operator()(const std::array<int, 5>& key) const;
+    };
+    static std::array<int, 5> KeyOf(const FigureAddress& address);
+
+    bool m_wanted;
+    std::unordered_map<std::array<int, 5>, Figura*, Hash> m_figures;
+};
+
+/// Throws `XmlStop` for a layer that no measure can have. Each figure read is added to `addresses`.
+std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses);
+void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses);
 
 /// Signs that the formatting rules are to place once their figures stand in the measure.
 using UnplacedSigns = std::vector<Handle<Indicazione>>;

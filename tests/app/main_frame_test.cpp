@@ -163,14 +163,20 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     Choose("b.txt", menu::ItemMoveUp);
     const std::vector<std::string> moved = Labels();
     EXPECT_THAT(std::vector(moved.end() - 4, moved.end()), ElementsAre("Documents", "b.txt", "a.txt", "Images"));
+    // The selection stays on the second node, which now shows the other item.
+    std::vector<std::string> selected;
+    for (const wxTreeItemId& node : Nodes())
+        if (frame->GetTree().IsSelected(node))
+            selected.push_back(FromWx(frame->GetTree().GetItemText(node)));
+    EXPECT_THAT(selected, ElementsAre("a.txt"));
 
     prompts.answers = {Answer::Yes};
     Choose(menu::ItemDelete);
-    Choose("a.txt", menu::ItemHideShow);
+    Choose("b.txt", menu::ItemHideShow);
     EXPECT_THAT(Labels(), Not(Contains("Documents")));
     frame->GetMenuBar()->Check(menu::ShowHidden, true);
     Choose(menu::ShowHidden);
-    EXPECT_THAT(Labels(), testing::AllOf(Contains("a.txt"), Not(Contains("b.txt"))));
+    EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)

@@ -19,6 +19,16 @@ TEST(SafeJoin, FindsStoredNamesWhateverTheirCaseAndSeparator)
     EXPECT_FALSE(SafeJoinPlain(folder.GetPath(), "pages\\new.png"));
 }
 
+TEST(IsPlainName, RefusesFoldersDrivesAndControlCharacters)
+{
+    for (const char* name : {"song.mp3", "Caff\xE8 (2).png", ".hidden", "a b"})
+        EXPECT_TRUE(IsPlainName(name)) << name;
+    using namespace std::string_view_literals;
+    for (const std::string_view name :
+         {""sv, "."sv, ".."sv, "a/b"sv, "a\\b"sv, "C:"sv, "x\x01\x1b\n.txt"sv, "tab\there"sv, "del\x7f"sv, "nul\0x"sv})
+        EXPECT_FALSE(IsPlainName(name)) << name;
+}
+
 TEST(WriteFile, LeavesAWriteProtectedFileAlone)
 {
     const TemporaryFolder folder;

@@ -3,6 +3,7 @@
 #include "support/failing_disk.h"
 #include "support/recorded_prompts.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 
 namespace fretmap {
@@ -62,8 +63,9 @@ TEST_F(ChordEditing, AVariantTakesTheLowestFreeNumberAndALineOfItsOwn)
     ASSERT_EQ(variants.size(), 3u);
     EXPECT_EQ(variants[1].comment, "high");
     EXPECT_THAT(*ReadFile(path), testing::EndsWith("6;  2;  xo221o;       0003; 772317;       \"first\"\n"));
-    EXPECT_EQ(editor.Choice().variant, 2);
-    EXPECT_EQ(editor.Chord()->position, 3);
+    // The variant chooser then stands at the last variant of the name.
+    EXPECT_EQ(editor.Choice().variant, 3);
+    EXPECT_EQ(editor.Chord()->position, 5);
 }
 
 TEST_F(ChordEditing, OtherSpellingsOfATonicAreChangedFirstAndWrittenOnTheSecondPress)
@@ -138,6 +140,59 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
 
     editor.ToggleStop({1, 1});
     EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
+}
+
+TEST(ChordsFile, TakesEveryLineThatNamesOneToNineStrings)
+{
+    struct Case {
+        const char* line;
+        const char* frets;
+        const char* fingers;
+    };
+    for (const auto& [line, frets, fingers] : {
+             Case{"Am; 6; 1; xo221o55; 0; 77231777;", "xo221o", "772317"},
+             Case{"X; 6; 1; xo2a6o; 0; 7;", "xo2a6o", "777777"},
+             Case{"X; 3; 1; x; 0; 12;", "xoo", "127"},
+             Case{"X; 9; 1; 123456789; 0; 123456789;", "123456789", "123456789"},
+         }) {
+        const auto record = ParseChordRecord(line);
+        ASSERT_TRUE(record) << line;
+        EXPECT_EQ(record->shape.frets, frets) << line;
+        EXPECT_EQ(record->shape.fingers, fingers) << line;
+        EXPECT_EQ(ParseChordRecord(FormatChordRecord(*record))->shape, record->shape) << line;
+    }
+    for (const char* refused :
+         {"", "X; 0; 1; ; 0; ;", "X; 10; 1; oooooooooo; 0; 7777777777;", "DELETED       DELETED       DELETED"})
+        EXPECT_FALSE(ParseChordRecord(refused)) << refused;
+}
+
+TEST(ChordsFile, WritesEveryByteItRead)
+{
+    using namespace std::string_literals;
+    const auto record = ParseChordRecord("E\xB0; 6; 2; o221oo; 1503; 7\0"
+                                         "23777; \"with \0 inside\""s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->shape.fingers, std::string("7\0"
+                                                 "23777",
+                                                 6));
+    const auto again = ParseChordRecord(FormatChordRecord(*record));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->shape, record->shape);
+    EXPECT_EQ(std::tie(again->variant, again->comment), std::tie(record->variant, record->comment));
+    EXPECT_EQ(ChordShape::FromText(record->shape.FormatText()), record->shape);
+}
+
+TEST_F(ChordEditing, AppendsToTheFileBehindALink)
+{
+    const Path target = folder / "kept.dat";
+    ASSERT_TRUE(WriteFile(target, std::string(kAmLine).substr(0, std::strlen(kAmLine) - 1)));
+    std::filesystem::create_symlink(target, path);
+    editor.Open(path);
+    InsertNew("G");
+
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(DitaFile(target).GetNames(6, "G").size(), 1u);
+    EXPECT_EQ(DitaFile(target).GetVariants(6, "Am").at(0).comment, "first");
 }
 
 }  // namespace

@@ -40,8 +40,14 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
     EXPECT_FALSE(form.IsEnabled("BtnIns"));
     press(232, 20);  // the name
     form.Type("EdName", "Amine");
-    press(296, 190);  // the last string, third row
-    press(296, 296);  // its finger
+    press(296, 190);                    // the last string, third row
+    press(296, 296, wxEVT_RIGHT_DOWN);  // its finger, which answers only the left button
+    Settle();
+    EXPECT_FALSE(wxWindow::FindWindowByName("EdF6", &diagram));
+    press(296, 296);
+    const wxWindow& fingers = form.Control("EdF6");
+    EXPECT_EQ(fingers.GetPosition().y, diagram.ToPanel({0, 286}).y) << "over the finger";
+    EXPECT_EQ(fingers.GetSize().y, 2 * fingers.GetCharHeight());
     form.Select("EdF6", "4");
     form.Look("fretmap-finger");
     press(200, 140, wxEVT_RIGHT_DOWN);

@@ -108,11 +108,12 @@ TEST_F(KolmObject, TakesTheFirstOfTwoInterfacesAndCanRetryAFailedJoin)
     for (int offset = 0; offset < kPortOffsets; ++offset)
         occupied.push_back(ListenerAt(26000 + offset));
     PatchedObject alice = Joining("alice quartet");
-    EXPECT_TRUE(Prints("alice) OnFatalError: PeerManager, create_offset() failed"));
 
     occupied.pop_back();
     alice.Send(kStatus, "join alice quartet");
     EXPECT_TRUE(Prints("alice) PeerManager, port offset: 9") && Outputs(alice, kStatus, "int 1"));
+    // The failed first join came up before these lines, and the object keeps it to itself.
+    EXPECT_THAT(host.Console(), testing::Not(testing::Contains(testing::HasSubstr("create_offset() failed"))));
     EXPECT_EQ(std::system("ip address delete 10.78.0.1/24 dev veth1"), 0);
 }
 

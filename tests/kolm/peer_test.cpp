@@ -114,9 +114,31 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     ASSERT_TRUE(peer.events.Await("OnMsgRcv"));
     const LayerEvent message = peer.events.Named("OnMsgRcv").front();
     EXPECT_EQ(std::tie(message.user, message.text, message.time), std::make_tuple("raw", "still there?", 42));
+    ASSERT_TRUE(peer.events.Await("OnCommunicationError", 3));
     EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"),
-                ElementsAre("PeerComunicator, sock.recv err: 10060", "PeerComunicator, sock.recv err: 10054",
-                            "PeerComunicator, sock.recv err: 10040"));
+                testing::UnorderedElementsAre("PeerComunicator, sock.recv err: 10060",
+                                              "PeerComunicator, sock.recv err: 10054",
+                                              "PeerComunicator, sock.recv err: 10040"));
+}
+
+TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
+{
+    Timings timings = kQuick;
+    timings.exchange = kPatience;
+    TestPeer a("a", timings), b("b", timings);
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
+    std::vector<P2PSocket> silent;
+    for (const TestPeer* peer : {&a, &b}) {
+        for (int i = 0; i < 5; ++i)
+            silent.push_back(ConnectTo(peer->manager.GetOwnAddress().At(Port::Communicator).port));
+    }
+
+    ASSERT_TRUE(a.manager.SendToPeer("b", "ping"));
+    ASSERT_TRUE(b.events.Await("OnMsgRcv", "ping"));
+    ASSERT_TRUE(b.manager.SendToPeer("a", "pong"));
+    EXPECT_TRUE(a.events.Await("OnMsgRcv", "pong"));
+    for (const P2PSocket& connection : silent)
+        EXPECT_EQ(connection.AwaitInput({{}, 0ms}), kTimedOut) << "still waited for";
 }
 
 TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
@@ -213,6 +235,9 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     }
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
+    const TransferStatus& status = peer.manager.GetOutgoingTransfer();
+    EXPECT_EQ(std::tuple(status.GetFileLength(), status.GetFileName(), status.GetBytesDone(), status.GetPeer()),
+              std::tuple(4, path, 4, "10.77.0.1:7"s));
 
     // Disconnecting ends the wait for a peer that never comes.
     const std::jthread sender([&] { EXPECT_FALSE(peer.manager.SendFile("raw", path)); });
@@ -246,7 +271,13 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
 
     ASSERT_TRUE(peer.events.Await("OnFileReceived"));
     EXPECT_EQ(peer.events.Named("OnFileReceived").front().user, "10.77.0.1:7");
-    EXPECT_THAT(peer.events.TextsOf("OnFileTransferRequest"), ElementsAre("unwanted", "cancel", "kept", "link", "up"));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferRequest"),
+                ElementsAre("stranger", "unwanted", "cancel", "kept", "link", "up"));
+    EXPECT_EQ(peer.events.Named("OnFileTransferRequest").front().user, "");
+    EXPECT_EQ(peer.events.Named("OnFileTransferRequest").back().user, RawPeer::kNickname);
+    const TransferStatus& status = peer.manager.GetIncomingTransfer();
+    EXPECT_EQ(std::tuple(status.GetFileLength(), status.GetFileName(), status.GetBytesDone(), status.GetPeer()),
+              std::tuple(3, "up"s, 3, "10.77.0.1"s));
     EXPECT_EQ(peer.events.Named("OnFileTransferAbort").size(), 2U);
     EXPECT_EQ(partora::ReadFile(shared / "kept"), "old");
     EXPECT_EQ(partora::ReadFile(shared / "up"), "new");

@@ -58,7 +58,7 @@ TEST(Wire, AnOfferIsAPortAndAPlainNameFromOneSender)
     EXPECT_EQ(reader.Offer().name, "x.mid");
     EXPECT_EQ(reader.Offer().from.ToString(), "0.0.0.1:3");
 
-    for (const std::string& name : {""s, "."s, "a/.."s, "a/"s, std::string(255, 'n')}) {
+    for (const std::string& name : {""s, "."s, "a/.."s, "a/"s, "x\x01\x1b\n.txt"s, std::string(255, 'n')}) {
         reader.Read({one, FileOffer::EncodePort(29003)});
         EXPECT_EQ(reader.Read({one, name}), Step::BadName) << name;
     }

@@ -146,6 +146,10 @@ TEST(Transcription, AKeyStruckAgainEndsTheNoteItSounded)
         Transcriber(FileOf({{}, {on(0), on(1920), off(3840), on(3840), off(4320), off(5760)}})).TranscribeTrack(1);
     EXPECT_EQ(Rhythm(part), "1(60) | 1(60) | 4(60) r2 r4");
     EXPECT_EQ(part.unplaced, 0U);
+
+    const ImportPart doubled = Transcriber(FileOf({{}, {on(0), on(0), off(1920)}})).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(doubled), "1(60)");
+    EXPECT_EQ(doubled.unplaced, 1U);
 }
 
 TEST(Transcription, RefusesWhatNoScoreCanHold)

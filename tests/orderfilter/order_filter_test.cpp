@@ -72,7 +72,7 @@ protected:
         Configure(bin.GetPath());
 
         // Each program adds its name and its arguments to the log, in one write.
-        for (const char* name : {"Zandrovel", "Quellmark", "Brisquon.exe", "editor", "my editor"}) {
+        for (const char* name : {"Zandrovel", "Quellmark", "Brisquon.exe", "editor", "my editor", "my editor.exe"}) {
             EXPECT_TRUE(WriteFile(bin / name, "#!/bin/sh\necho \"${0##*/} $#[$1]\" >> \"${0%/*}/log\"\n"));
             permissions(bin / name, std::filesystem::perms::owner_all);
         }
@@ -172,6 +172,8 @@ TEST_F(OrderFilter, PrefersTheRegisteredEditor)
     Download("LDtalvoeditor y");
     RegisterEditor('"' + (bin / "my editor").string() + "\" --open \"%1.tdf\"");
     ExpectStart("LDtalvoeditor z", "my editor 1[z]");
+    RegisterEditor((bin / "my editor.exe").string() + " %1");
+    ExpectStart("LDtalvoeditor w", "my editor.exe 1[w]");
     EXPECT_THAT(boxes, ElementsAre("|Failed RegOpenKey", fallback, "|Filed RegEnumValue", fallback,
                                    "|Failed to start:\n(/absent/editor) \"/absent/editor\" y"));
 }

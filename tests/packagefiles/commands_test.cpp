@@ -214,6 +214,36 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
 
+TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)
+{
+    AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
+    ASSERT_TRUE(SaveComponentToLibrary(audio));
+    const std::function<void()> attempts[] = {
+        [&] { prompts.choices = {0}; },  // the package's own recording: refused
+        [&] { prompts.choices = {}; },   // cancelled
+        [&] {},                          // nothing in the library for videos
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(package.Save(Report::No));
+        attempts[attempt]();
+        EXPECT_EQ(AddFromDescriptor(package, attempt < 2 ? ItemKind::Audio : ItemKind::Video), nullptr);
+        EXPECT_TRUE(package.IsModified()) << attempt;
+    }
+    // The refused recording has used an identifier.
+    EXPECT_EQ(Drop<AudioKF>("other.mp3").componentId.ToString(), "000011000003");
+}
+
+TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
+{
+    for (const auto& [kind, newVersion] : {std::pair{ExtraKind::None, true}, {ExtraKind::Rules, false}}) {
+        TDFTreeItemData& extra = package.Add(std::make_unique<SymKFExtra>("notes.txt", kind));
+        ASSERT_TRUE(package.Save(Report::No));
+        const std::string before = package.GetIdentification()->GetFieldText("VERSION");
+        ASSERT_TRUE(RemoveItem(extra));
+        EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION") != before, newVersion);
+    }
+}
+
 TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
 {
     Page("score/c/p10.png", 30);

@@ -192,6 +192,18 @@ TEST_F(Loading, ARemotePackageFetchesItsComponentsOnDemand)
     EXPECT_FALSE(package.SaveAs("Incomplete"));
 }
 
+TEST_F(Loading, ADownloadLargerThanItsFileCanBeIsStopped)
+{
+    const std::string header = ReadFile(demo / "Demo.tdf").value();
+    ASSERT_TRUE(WriteFile(demo / "Demo.tdf", header + std::string(20 << 20, ' ')));
+    const WebServer server(root / "vds");
+    prompts.messages.clear();
+    EXPECT_FALSE(package.Load(server.GetAddress() + "/Demo.tdf/Demo.tdf"));
+    EXPECT_THAT(prompts.messages,
+                testing::Contains("Cannot load Demo.tdf:\nthe server sends more than such a file can hold"));
+    EXPECT_EQ(package.GetFolder(), demo);
+}
+
 TEST(TemporaryFiles, GoAtEveryTenthStart)
 {
     std::filesystem::remove_all(GetTempDir());

@@ -5,6 +5,10 @@
 #include "packagefiles/package_fixture.h"
 #include "support/failing_disk.h"
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace partora {
 namespace {
 
@@ -147,6 +151,68 @@ TEST_F(Saving, AFailureAtAnyStepLeavesThePackageWhollyOldOrWhollyNew)
             EXPECT_THAT(ContentsOf(folder), testing::AnyOf(done ? after : before, after));
         }
     }
+}
+
+TEST_F(Saving, KeepsTheModesOfTheFilesItReplacesAndLeavesReadOnlyOnesAlone)
+{
+    namespace fs = std::filesystem;
+    constexpr auto kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    Drop<AudioKF>("song.mp3");
+    ASSERT_TRUE(package.Save(Report::No));
+    for (const char* file : {"Demo.tdf", "main.skf", "1.singlepart.skf"})
+        fs::permissions(demo / file, kPrivate);
+    ScoreOf(package).parts[0] = "edited";
+    package.SetModified();
+    ASSERT_TRUE(package.Save(Report::No));
+    for (const char* file : {"Demo.tdf", "main.skf", "1.singlepart.skf"})
+        EXPECT_EQ(fs::status(demo / file).permissions(), kPrivate) << file;
+
+    fs::permissions(demo / "song-mp3.AKF", kReadOnly);
+    const std::string saved = ContentsOf(demo);
+    ScoreOf(package).parts[0] = "again";
+    package.SetModified();
+    EXPECT_FALSE(package.Save(Report::No));
+    EXPECT_THAT(prompts.messages, ElementsAre(testing::EndsWith("Demo.tdf:\nsong-mp3.AKF: it is read-only")));
+    EXPECT_EQ(fs::status(demo / "song-mp3.AKF").permissions(), kReadOnly);
+    EXPECT_EQ(ContentsOf(demo), saved);
+    EXPECT_TRUE(package.IsModified());
+}
+
+/// The system refuses to let this program write a file past a size, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+};
+
+TEST_F(Saving, ASaveThatTheDiskRefusesSaysWhyAndLeavesTheOldPackage)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const std::string saved = ContentsOf(demo);
+    ScoreOf(package).parts[0] = std::string(1 << 20, 'x');
+    package.SetModified();
+    {
+        const FileSizeLimit limit(64 << 10);
+        EXPECT_FALSE(package.Save(Report::No));
+    }
+    EXPECT_THAT(prompts.messages, ElementsAre(testing::AllOf(HasSubstr("could not be saved in"),
+                                                             testing::EndsWith(std::strerror(EFBIG)))));
+    EXPECT_EQ(ContentsOf(demo), saved);
+    EXPECT_TRUE(package.IsModified() && package.Save(Report::No));
 }
 
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)

@@ -194,10 +194,10 @@ TEST(Printing, NamesFontsAsInterpretersKnowThem)
 {
     const std::pair<SystemFont, std::string> cases[] = {
         {{"Arial"}, "Helvetica-Reencoded"},
-        {{.face = "Arial", .bold = true}, "Arial-Bold"},
-        {{.face = "Times New Roman", .bold = true}, "Times-Bold-Reencoded"},
-        {{.face = "Times New Roman", .bold = true, .italic = true}, "Times-BoldItalic"},
-        {{.face = "Courier New", .italic = true}, "Courier-New-Italic"},
+        {{.face = "Arial", .weight = FontWeight::Bold}, "Arial-Bold"},
+        {{.face = "Times New Roman", .weight = FontWeight::Bold}, "Times-Bold-Reencoded"},
+        {{.face = "Times New Roman", .weight = FontWeight::Bold, .style = FontStyle::Italic}, "Times-BoldItalic"},
+        {{.face = "Courier New", .style = FontStyle::Italic}, "Courier-New-Italic"},
         {{"x (y) run\n%"}, "x-y-run"},
     };
     for (const auto& [font, name] : cases)
@@ -300,7 +300,7 @@ TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
         return PrintOnePage([letter](GPrint& printer) {
             printer.DrawText({100, 100}, letter, FontSlot::Text);
             printer.DrawString({100, 200}, letter, {.face = "Times New Roman"});
-            printer.DrawString({100, 300}, letter, {.face = "Helvetica", .bold = true});
+            printer.DrawString({100, 300}, letter, {.face = "Helvetica", .weight = FontWeight::Bold});
         });
     };
     // Where Latin-1 has "á", the fonts' own encoding has "Æ".

@@ -45,6 +45,7 @@ protected:
         patcher.window.emplace(600, 300, kBackground);
         EXPECT_TRUE(host.Load(SCORLET_MODULE));
         EXPECT_THAT(std::exchange(host.Console(), {}), ElementsAre("scorlet loaded. ver. May  3 2007, 13:11:14"));
+        EXPECT_THAT(host.CopiedResources(), ElementsAre(std::pair(kStringListResource, 10101)));
         patched.emplace(host.Restore(patcher, atombuf_text("#P user scorlet 10 20 500 200")));
     }
 
@@ -188,7 +189,7 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
 TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
 {
     LoadDuet();
-    GetBox().Click(kFirstNote);
+    GetBox().Click(kFirstNote, 0);
     Converse({
         {2, "CommandOnExecute", ""},
         {3, "CommandOnExecute select", ">CommandOnExecute select"},
@@ -201,9 +202,14 @@ TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
         {3, "ArgumentOnExecute 1 2 3 4 5 6 7 8 9", "!ArgumentOnExecute: too much params"},
         {2, "CommandOnExecute", ">CommandOnExecute transpose"},
     });
-    GetBox().Click({kFirstNote.x, 215});
-    GetBox().Click(kFirstNote);
+    std::vector<bool> lockedOut;
+    GetBox().OutletAt(1).cords.push_back([&](const Message&) { lockedOut.push_back(host.IsLockedOut()); });
+    GetBox().Click({kFirstNote.x, 215}, 0);
+    GetBox().Click(kFirstNote, 0);
     EXPECT_EQ(Heard(), ">click transpose,1,1,1,1,1,3,0.500000 1,1,1,1,1");
+    EXPECT_THAT(lockedOut, ElementsAre(true));
+    EXPECT_FALSE(host.IsLockedOut());
+    GetBox().OutletAt(1).cords.pop_back();
     Converse({
         {4, "ExecuteCommand transpose,1,1,1,1,1,3,0.500000", ">ExecuteCommand 1"},
         {4, "ExecuteCommand transpose,1,1,1,1,1,2147483647", ">ExecuteCommand 1"},

@@ -167,7 +167,8 @@ TEST(Chord, DrawsTheSignsOfTheWholeChord)
 
 TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
 {
-    for (const auto& [music, sloped] : {std::pair("C5/8 D5 E5 F5 r/2", true), std::pair("E4/8 A5 B4 B5 r/2", false)}) {
+    for (const auto& [music, sloped] :
+         {std::pair("C5/16 D5 E5 F5 r/4 r/2", true), std::pair("E4/16 A5 B4 B5 r/4 r/2", false)}) {
         TestScore score;
         score.Write(music);
         score.editor.Redraw();

@@ -218,6 +218,71 @@ TEST(Rest, ChangesSizeOnlyWhenItShouldAndGetsItsLengthBack)
     EXPECT_TRUE(score.Figure(1, 1).GetSign(SignSlot::Instrument));
 }
 
+TEST(Rest, OfEitherSizeStandsWhereTheNormalOneWould)
+{
+    using namespace glyph;
+    struct Case {
+        const char* music;
+        Glyph anchor;  ///< whose reference both sizes take
+        Glyph normal;
+        Glyph small;
+    };
+    for (const auto& [music, anchor, normal, small] :
+         {Case{"r/8 r/8 r/4 r/2", kEighthRest, kEighthRest, kSmallEighthRest},
+          Case{"r/2 r/2", kHalfRest, kRestBlock, kSmallRestBlock},
+          Case{"r/1", kWholeRest, kRestBlock, kSmallRestBlock}}) {
+        for (const bool smaller : {false, true}) {
+            TestScore score;
+            score.Write(music);
+            Figura& rest = score.Figure(1, 0);
+            ASSERT_TRUE(!smaller || score.Apply(Cmd::MakeSmall, rest));
+            score.editor.Redraw();
+            RecordingDevice device;
+            rest.Draw();
+
+            const Glyph drawn = smaller ? small : normal;
+            const GPoint pen = rest.GetPos() + GetMetrics(anchor).ref;
+            if (smaller) {
+                ASSERT_EQ(device.texts, std::vector<std::string>{std::string(1, static_cast<char>(drawn.code))});
+                EXPECT_EQ(device.textPens[0], pen) << music;
+            } else {
+                ASSERT_EQ(device.Codes(), std::vector<int>{drawn.code}) << music;
+                EXPECT_EQ(device.glyphs[0].point, pen - GetMetrics(drawn).ref) << music;
+            }
+            if (anchor.code == kEighthRest.code) {
+                EXPECT_THAT(device.lines, testing::IsEmpty());
+                continue;
+            }
+            // The line that a whole or half rest hangs from or stands on spans its block.
+            ASSERT_EQ(device.lines.size(), 1U) << music;
+            const GlyphMetrics& block = GetMetrics(drawn);
+            EXPECT_EQ(device.lines[0].from, (GPoint{pen.x - block.left, rest.GetPos().y})) << music << smaller;
+            EXPECT_EQ(device.lines[0].to, (GPoint{pen.x + block.right, rest.GetPos().y})) << music << smaller;
+        }
+    }
+}
+
+TEST(Rest, TakesTheSideOfItsTimpaniSignFromHowTheCommandCame)
+{
+    for (const auto& [given, above] :
+         {std::pair(SelectionType::Immediate, true), std::pair(SelectionType::Symbol, false)}) {
+        TestScore score;
+        score.Write("r/1");
+        EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgSide, 1}, {kArgValue, 1}}, "G-D");
+        timpani.SelectionType = given;
+        ASSERT_TRUE(score.Apply(timpani, score.Figure(1, 0)));
+        const auto* sign = static_cast<const Timpano*>(score.Figure(1, 0).GetSign(SignSlot::Instrument));
+        ASSERT_TRUE(sign);
+        EXPECT_EQ(sign->IsAbove(), above);
+        EXPECT_TRUE(sign->HasArrow()) << "from the command's value";
+
+        timpani.ArgV[kArgValue] = 0;
+        ASSERT_TRUE(score.Apply(timpani, score.Figure(1, 0))) << "another value makes another sign";
+        EXPECT_FALSE(static_cast<const Timpano*>(score.Figure(1, 0).GetSign(SignSlot::Instrument))->HasArrow());
+        EXPECT_FALSE(score.Apply(timpani, score.Figure(1, 0))) << "the same again changes nothing";
+    }
+}
+
 TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
 {
     for (const Cmd sign : {Cmd::RepeatBeat, Cmd::RepeatMeasure, Cmd::RepeatHalfMeasure}) {

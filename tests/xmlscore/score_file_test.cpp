@@ -105,12 +105,16 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         {R"(<r><score><midiinfo CODE="200" CHANNEL="16"/></score></r>)", R"(CODE="0" VOLUME="127" CHANNEL="0")"},
         {R"(<r><score/><printpages><page NUMBER="1"><imagebox X="100" Y="50."/></page></printpages></r>)",
          R"(X="80.000000" Y="50.000000")"},
+        {R"(<r><score/><printpages><page NUMBER="1"><textbox FONTSTYLE="SLANT_LIGHT"/></page></printpages></r>)",
+         R"(FONTSTYLE="SLANT_LIGHT")"},
+        {R"(<r><score/><printpages><page NUMBER="1"><textbox FONTSTYLE="ITALIC_HEAVY"/></page></printpages></r>)",
+         R"(FONTSTYLE="NORMAL_NORMAL")"},
         {PartWith(R"(<metronome MOVEMENTTEXT="a" NOTETYPE="BREVE"/>)"), R"(<metronome MOVEMENTTEXT="a"  />)"},
         {PartWith(Layer1(R"(<rest DURATION="D2" STAFF="9"/>)")), R"(DURATION="D2M")"},
         {PartWith(Layer1(Note(1, "D1_4", R"(<marker TYPE="PORTATO" UPDOWN="AUTO"/>)"))), R"(TYPE="TENUTO")"},
         {PartWith(Layer1(R"(<beam ID="3"><rest ID="1" DURATION="D1_8"/>)" + Note(2, "D1_8") + Note(4) + "</beam>")),
          R"(</rest><beam ID="3" STEMS="UP" ><note ID="2" DURATION="D1_8" HEIGHT="2" ></note></beam><note ID="4")"},
-        {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>"},
+        {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>", "left out"},
         {PartWith(R"(<header><clef TYPE="X"/></header><header/>)"), R"(<clef TYPE="TREBLE"/>)",
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
@@ -152,6 +156,102 @@ TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
         LoadXML("part", PartWith(Layer1(R"(<beam ID="1">)" + Note(8, "D1_8") + Note(5, "D1_8") + "</beam>")));
     Layer& layer = loaded->part->GetMeasures().At(1)->GetLayer(0);
     EXPECT_EQ(layer.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 9);
+}
+
+/// As another program might write it: each list numbered apart, measures keyed by tens, spanners before the measures,
+/// ends in reverse, a number given twice, two spanners with an end that is not there and one from a note to itself.
+const char* const kForeignSpanners = R"(<SKF_Part><score ID="1">
+<horizontal ID="4" TYPE="SLUR" UPDOWN="UP">
+  <address MEASURE="20" LAYER="1" FIGURE="1"/><address MEASURE="10" LAYER="1" FIGURE="3"/></horizontal>
+<measure ID="10"><layer NUMBER="1">
+  <note ID="1" DURATION="D1_4" HEIGHT="1"/>
+  <beam ID="2"><note ID="1" DURATION="D1_8" HEIGHT="11"/><note ID="2" DURATION="D1_8" HEIGHT="12"/>
+    <note ID="3" DURATION="D1_8" HEIGHT="13"/><note ID="4" DURATION="D1_8" HEIGHT="14"/></beam>
+  <note ID="3" DURATION="D1_4" HEIGHT="3"/></layer></measure>
+<measure ID="20"><layer NUMBER="1">
+  <note ID="1" DURATION="D1_2" HEIGHT="20"/>
+  <beam ID="2"><note ID="1" DURATION="D1_8" HEIGHT="21"/>
+    <chord ID="2" DURATION="D1_8"><chordnote ID="1" HEIGHT="22"/><chordnote ID="2" HEIGHT="24"/></chord></beam>
+  </layer></measure>
+<horizontal ID="1" TYPE="SLUR" UPDOWN="UP">
+  <address MEASURE="10" LAYER="1" FIGURE="1"/><address MEASURE="10" LAYER="1" FIGURE="3"/></horizontal>
+<horizontal ID="1" TYPE="CRESCENDO" UPDOWN="DOWN">
+  <address MEASURE="10" LAYER="1" FIGURE="2" CHORD.OR.BEAM="3"/>
+  <address MEASURE="10" LAYER="1" FIGURE="2" CHORD.OR.BEAM="4"/></horizontal>
+<horizontal ID="2" TYPE="SLUR" UPDOWN="DOWN">
+  <address MEASURE="20" LAYER="1" FIGURE="2" CHORD.OR.BEAM="1"/>
+  <address MEASURE="30" LAYER="1" FIGURE="1"/>
+  <address MEASURE="20" LAYER="1" FIGURE="2" CHORD.OR.BEAM="2" CHORD.IN.BEAM="2"/></horizontal>
+<horizontal ID="3" TYPE="SLUR" UPDOWN="UP"><address MEASURE="20" LAYER="1" FIGURE="1"/></horizontal>
+<horizontal ID="5" TYPE="TIE" UPDOWN="UP">
+  <address MEASURE="10" LAYER="1" FIGURE="1"/><address MEASURE="30" LAYER="1" FIGURE="1"/></horizontal>
+<horizontal ID="6" TYPE="SLUR" UPDOWN="UP">
+  <address MEASURE="10" LAYER="1" FIGURE="3"/><address MEASURE="10" LAYER="1" FIGURE="3"/></horizontal>
+</score></SKF_Part>)";
+
+TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
+{
+    struct Joined {
+        Kind kind;
+        int number, from, to;
+        bool operator==(const Joined&) const = default;
+    };
+    TestScore score;
+    std::optional<LoadedPart> loaded = LoadXML("foreign.skf", kForeignSpanners);
+    ASSERT_TRUE(loaded);
+    std::vector<Joined> joined;
+    for (const IntEsteso& spanner : loaded->part->GetSpanners())
+        joined.push_back({spanner.GetKind(), spanner.GetId(), spanner.GetStartFigure()->GetStaffStep(),
+                          spanner.GetEndFigure()->GetStaffStep()});
+    EXPECT_EQ(joined, (std::vector<Joined>{{Kind::Legatura, 4, 3, 20},
+                                           {Kind::Legatura, 1, 1, 3},
+                                           {Kind::Forcella, 5, 13, 14},
+                                           {Kind::Legatura, 2, 21, 24}}));
+
+    // One message for the file, with each spanner that it loses.
+    ASSERT_THAT(score.prompts.messages, ElementsAre(HasSubstr("foreign.skf")));
+    const std::string& message = score.prompts.messages.front();
+    EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="3" TYPE="SLUR" UPDOWN="UP">)"));
+    EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="5" TYPE="TIE" UPDOWN="UP">)"));
+    EXPECT_THAT(message, HasSubstr(R"(<address MEASURE="30" LAYER="1" FIGURE="1"/>)"));
+    EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="6" TYPE="SLUR" UPDOWN="UP">)"));
+
+    // Saved in the program's own numbering, they come back as they are.
+    const std::string saved = FileOf(*loaded->part);
+    EXPECT_EQ(FileOf(*LoadXML("saved.skf", saved)->part), saved);
+    EXPECT_EQ(score.prompts.messages.size(), 1);
+}
+
+TEST(XmlScore, EveryKindOfSpannerComesBackAsItWasWritten)
+{
+    const auto spannerOf = [](const std::string& attributes) {
+        return PartWith(Layer1(Note(1) + Note(2)),
+                        R"(<horizontal ID="1" )" + attributes +
+                            R"(><address MEASURE="1" LAYER="1" FIGURE="1"/><address MEASURE="1" LAYER="1" FIGURE="2"/>)"
+                            "</horizontal>");
+    };
+    for (const char* type :
+         {"WAVE",   "TRILL", "ARROW",    "PIANOPEDAL", "SLUR",      "SLURDASH",  "SLURDOT", "TIE",        "TIEDASH",
+          "TIEDOT", "BEND",  "BENDDASH", "BENDDOT",    "CRESCENDO", "CREDASH",   "CREDOT",  "DIMINUENDO", "DIMDASH",
+          "DIMDOT", "OCTVA", "OCTBA",    "QUINDMA",    "QUINDBA",   "CHANGEREF", "TUPLE"}) {
+        TestScore score;
+        const std::string written = Format(R"(<horizontal ID="1" TYPE="%s" UPDOWN="DOWN" )", type);
+        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(Format(R"(TYPE="%s" UPDOWN="DOWN")", type)))->part),
+                    HasSubstr(written));
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << type;
+    }
+
+    const std::pair<const char*, const char*> details[] = {
+        {R"(TYPE="SLUR" UPDOWN="UP" KNOT1="12.5" KNOT2="-3")", R"( KNOT1="12.500000" KNOT2="-3.000000">)"},
+        {R"(TYPE="SLUR" UPDOWN="UP" KNOT1="12.5")", R"(UPDOWN="UP"  ><address)"},
+        {R"(TYPE="TUPLE" UPDOWN="DOWN" TUPLENUMBER="3" TUPLELINE="FALSE")", R"(TUPLENUMBER="3" TUPLELINE="FALSE")"},
+        {R"(TYPE="CHANGEREF" UPDOWN="UP" REFNUMBER="B2")", R"(REFNUMBER="B")"},
+        {R"(TYPE="WAVE" UPDOWN="UP" MAINDX="1.5" PPARTDYR="-2")", R"(MAINDX=" 1.50"  PPARTDYR="-2.00" >)"},
+    };
+    for (const auto& [attributes, written] : details) {
+        TestScore score;
+        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(attributes))->part), HasSubstr(written));
+    }
 }
 
 TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)

@@ -28,8 +28,10 @@ PangoLayout* LayOut(const SystemFont& font, std::string_view text)
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, Latin1ToUtf8(font.face).c_str());
     pango_font_description_set_size(description, std::clamp(font.pointSize, 1, 1000) * PANGO_SCALE);
-    pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    constexpr PangoWeight kWeights[] = {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_LIGHT, PANGO_WEIGHT_BOLD};
+    constexpr PangoStyle kStyles[] = {PANGO_STYLE_NORMAL, PANGO_STYLE_ITALIC, PANGO_STYLE_OBLIQUE};
+    pango_font_description_set_weight(description, kWeights[static_cast<int>(font.weight)]);
+    pango_font_description_set_style(description, kStyles[static_cast<int>(font.style)]);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 

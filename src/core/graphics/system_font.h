@@ -7,13 +7,20 @@ using cairo_t = struct _cairo;
 
 namespace partora {
 
+enum class FontWeight { Normal, Light, Bold };
+/// A slanted face is the upright one leaned over; an italic one is drawn apart.
+enum class FontStyle { Upright, Italic, Slanted };
+
 struct SystemFont {
     std::string face = "Liberation Sans";
     int pointSize = 10;
-    bool bold = false;
-    bool italic = false;
+    FontWeight weight = FontWeight::Normal;
+    FontStyle style = FontStyle::Upright;
     bool underlined = false;
 
+    bool IsBold() const { return weight == FontWeight::Bold; }
+    /// Whether it leans, either way.
+    bool IsItalic() const { return style != FontStyle::Upright; }
     bool operator==(const SystemFont&) const = default;
 };
 

@@ -104,6 +104,9 @@ void GrigliaGiust::Space(JustificationType type, double value)
         row.width = std::max(row.leastWidth, static_cast<int>(std::clamp(width, 0.0, kWidestRow)));
     }
     AvoidCollisions();
+    // Figures stand on whole units: rows of equal width have to stay equal once they are rounded.
+    for (Row& row : m_rows)
+        row.width = (row.width + kHundredths - 1) / kHundredths * kHundredths;
 }
 
 void GrigliaGiust::AvoidCollisions()

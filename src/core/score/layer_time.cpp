@@ -75,12 +75,15 @@ void Layer::AutoBeam()
 {
     const float units = Rules().RuskaAutoBeaming(m_measure, m_index);
     const bool tupletsJoin = Rules().RuskaBeamTuplets(m_measure, m_index);
-    const auto isOnBoundary = [&](float time) {
-        return units <= 0 || std::abs(std::remainder(time, m_measure.GetDuration() / units)) < kTimeTolerance;
+    // A figure that reaches a unit's end, or runs over it as a syncopated rest may, ends the run: no beam crosses
+    // from one unit into the next.
+    const auto unitsPassed = [&](float time) {
+        return units <= 0 ? 0 : static_cast<int>(std::floor((time + kTimeTolerance) * units / m_measure.GetDuration()));
     };
 
     BeamRun run(*this);
     float time = 0;
+    int passed = 0;
     const LegatQuadra* previous = nullptr;
     for (Figura* figure : GetNested()) {
         const LegatQuadra* tuplet = figure->GetLegatQuadra();
@@ -89,8 +92,11 @@ void Layer::AutoBeam()
         if (figure->IsNota())
             static_cast<Nota*>(figure)->GetFlag() ? run.Add(*figure) : run.Close();
         time += GetPlayedDuration(*figure, m_measure.GetMeter());
-        if ((!tuplet || tuplet->GetEndFigure() == figure) && isOnBoundary(time))
+        if (tuplet && tuplet->GetEndFigure() != figure)
+            continue;
+        if (units <= 0 || unitsPassed(time) > passed)
             run.Close();
+        passed = unitsPassed(time);
     }
     run.Close();
 }

@@ -18,6 +18,9 @@ public:
     int GetSpan() const { return (m_lines == 1 ? 4 : m_lines - 1) * kStaffSpace; }
     /// How far the bottom line lies below the origin.
     int GetDrop() const { return GetSpan() - GetTopLine(); }
+    /// The room that the staff takes above and below its origin, with `distance` kept around it. The span counts
+    /// from the origin, so a staff whose lines lie above it has the room of its span.
+    Extents GetExtents(int distance, int length) const { return {GetSpan() + distance, distance - 1, 0, length}; }
 
     void Draw(GPoint origin, int length) const;
     /// Shows where a note at `point` would need ledger lines. Drawing them again takes them away.

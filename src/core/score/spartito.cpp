@@ -151,7 +151,10 @@ void Spartito::DrawMusic() const
 const System* Spartito::FindSystemAt(GPoint point) const
 {
     const auto found = std::ranges::find_if(Systems(), [&](const System& system) {
-        return GetStavesRect(system).Inflate(0, system.staffDistance).Contains(point);
+        const Extents first = m_staves.front().GetExtents(system.staffDistance, system.length);
+        const Extents last = m_staves.back().GetExtents(system.staffDistance, system.length);
+        const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system.staffDistance);
+        return GRect::FromExtents(system.origin, {first.up, depth + last.down, 0, system.length}).Contains(point);
     });
     return found == Systems().end() ? nullptr : &*found;
 }

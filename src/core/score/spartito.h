@@ -86,7 +86,8 @@ public:
     void Draw() const;
     /// All but the staff lines.
     void DrawMusic() const;
-    /// The system whose staves, or the room around them, hold the point.
+    /// The system whose staves, or the room around them, hold the point: from above the first staff to below the
+    /// last, each as far as its extents reach.
     const System* FindSystemAt(GPoint point) const;
     /// What a click hits, and in which measure; a spanner is in none.
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;

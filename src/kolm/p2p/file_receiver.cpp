@@ -77,13 +77,15 @@ std::optional<FileOffer> FileReceiver::AnalyzeRequest(OfferReader& reader, const
 
 bool FileReceiver::IsWanted(const FileOffer& offer, const std::stop_token& stop)
 {
+    // A peer that the table does not hold is told of, and refused without a question.
     const std::string nickname = m_manager.GetNicknameOf(offer.from);
-    if (nickname.empty())
-        return false;
     // The offer may have overtaken the message that says what the file is for.
-    m_manager.AwaitArrivedMessages(stop);
+    if (!nickname.empty())
+        m_manager.AwaitArrivedMessages(stop);
     m_manager.Raise({.name = "OnFileTransferRequest", .user = nickname, .text = offer.name});
-    return m_manager.AskAcceptFile(nickname, offer.name) && offer.name != kRefusal;
+    const bool wanted = !nickname.empty() && m_manager.AskAcceptFile(nickname, offer.name) && offer.name != kRefusal;
+    Begin(IpToString(offer.from.ip), wanted ? offer.name : std::string(kRefusal));
+    return wanted;
 }
 
 void FileReceiver::Fetch(const FileOffer& offer, const std::stop_token& stop)
@@ -138,6 +140,7 @@ bool FileReceiver::ReceivingFile(P2PSocket& connection, const std::string& direc
     if (connection.Recv(piece, kInt32Size, patience()) || DecodeInt32(piece) < 0)
         return fail("FileReceiver::ReceivingFile(), error on: Ricezione lunghezza file fallita");
     const std::size_t length = DecodeInt32(piece);
+    SetFileLength(static_cast<std::int32_t>(length));
     m_manager.ReportDebug(debug + "Ricezione lunghezza file OK");
 
     const std::optional<partora::Path> path = PlaceFor(directory, name);
@@ -148,6 +151,7 @@ bool FileReceiver::ReceivingFile(P2PSocket& connection, const std::string& direc
     for (std::size_t left = length; left > 0; left -= piece.size()) {
         if (connection.Recv(piece, std::min(left, kFilePiece), patience()) || !file.Write(piece))
             return fail(failure);
+        AddBytesDone(piece.size());
     }
     return file.Commit() || fail(failure);
 }

@@ -1,6 +1,7 @@
 /// The receiving side of a file transfer. It serves the offers of known peers one after the other.
 #pragma once
 
+#include "kolm/p2p/transfer_status.h"
 #include "kolm/p2p/wire.h"
 
 #include <thread>
@@ -9,7 +10,7 @@ namespace kolm {
 
 class PeerManager;
 
-class FileReceiver {
+class FileReceiver : public TransferProgress {
 public:
     explicit FileReceiver(PeerManager& manager) : m_manager(manager) {}
 

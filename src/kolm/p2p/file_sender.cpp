@@ -14,6 +14,7 @@ bool FileSender::GivingFile(std::optional<PeerAddress> peer, const std::string& 
         m_manager.ReportCommunicationError("GivingFile: Errore nella richiesta al peer");
         return false;
     }
+    Begin(peer->ToString(), path);
     const auto report = [&](const char* name, int number = 0) {
         m_manager.Raise({.name = name, .user = m_manager.GetNicknameOf(*peer), .text = path, .number = number});
     };
@@ -73,6 +74,7 @@ bool FileSender::TransferringFile(std::ifstream& file, P2PSocket& connection)
     file.seekg(0);
     if (length < 0 || length > std::numeric_limits<std::int32_t>::max())
         return check("file lenght", kTooLong);
+    SetFileLength(static_cast<std::int32_t>(length));
     if (!check("file lenght", connection.Send(EncodeInt32(static_cast<std::int32_t>(length)), patience())))
         return false;
 
@@ -81,6 +83,7 @@ bool FileSender::TransferringFile(std::ifstream& file, P2PSocket& connection)
         piece.resize(std::min(left, kFilePiece));
         if (!file.read(piece.data(), std::ssize(piece)) || !check("send packet", connection.Send(piece, patience())))
             return false;
+        AddBytesDone(piece.size());
     }
     // The receiver closes once it has stored the file, and resets the connection if it could not.
     return check("send packet", connection.RecvToEnd(piece, 0, patience()));

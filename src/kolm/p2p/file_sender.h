@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kolm/p2p/p2p_socket.h"
+#include "kolm/p2p/transfer_status.h"
 
 #include <condition_variable>
 #include <fstream>
@@ -13,7 +14,7 @@ class PeerManager;
 /// Both sides move a file in pieces of at most this size.
 constexpr std::size_t kFilePiece = 1024;
 
-class FileSender {
+class FileSender : public TransferProgress {
 public:
     explicit FileSender(PeerManager& manager) : m_manager(manager) {}
 

@@ -57,6 +57,8 @@ public:
     SocketError Send(std::string_view bytes, const Deadline& deadline);
     /// Reads `count` bytes; an earlier end of the data counts as a reset.
     SocketError Recv(std::string& bytes, std::size_t count, const Deadline& deadline);
+    /// Appends up to `count` bytes; none means the end of the data.
+    SocketError RecvSome(std::string& bytes, std::size_t count, const Deadline& deadline);
     /// Reads until the other side has finished, which must be within `limit` bytes.
     SocketError RecvToEnd(std::string& bytes, std::size_t limit, const Deadline& deadline);
 
@@ -71,8 +73,6 @@ private:
     /// Repeats a system call until it no longer would block.
     template <class Call>
     SocketError Retry(short events, const Deadline& deadline, Call call);
-    /// Appends up to `count` bytes; none means the end of the data.
-    SocketError RecvSome(std::string& bytes, std::size_t count, const Deadline& deadline);
 
     int m_descriptor = -1;
 };

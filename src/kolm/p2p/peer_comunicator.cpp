@@ -8,6 +8,7 @@ void PeerComunicator::Start(P2PSocket listener)
 {
     m_listener = std::move(listener);
     m_underway = 0;
+    m_pending.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
         m_manager.ReportMessage(arrival.sender, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
@@ -24,6 +25,7 @@ void PeerComunicator::Stop()
 
 bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
 {
+    constexpr int kAttempts = 3;
     const PeerAddress own = m_manager.GetOwnAddress();
     const std::stop_token stop = m_manager.UntilDisconnected();
     const Timings& timings = m_manager.GetTimings();
@@ -31,29 +33,42 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
         m_manager.ReportCommunicationError("PeerComunicator, " + step, error);
         return false;
     };
-    const auto dropPeer = [&](const std::string& step, SocketError error, const std::string& detail) {
-        if (error != kStopped) {
-            m_manager.ReportCommunicationError("PeerComunicator, " + step + std::to_string(error) + detail);
-            m_manager.RemovePeer(to);
-        }
+    const auto dropPeer = [&](const std::string& report) {
+        if (!report.empty())
+            m_manager.ReportCommunicationError("PeerComunicator, " + report);
+        m_manager.RemovePeer(to);
         return false;
     };
 
     if (text.size() > MessageFrame::kMaxText)
         return fail("sock.send err: ", kTooLong);
     P2PSocket socket;
-    if (const SocketError error = socket.OpenTcpFrom(own.ip))
-        return fail("sock.open err: ", error);
-    if (const SocketError error = socket.SetNoDelay())
-        return fail("sock.SetNoDelay err: ", error);
-    if (const SocketError error = socket.AConnect(to.At(Port::Communicator), {stop, timings.connect}))
-        return dropPeer("sock.AConnect error: ", error, ", vIP: " + to.ToString());
+    for (int attempt = 1;; ++attempt) {
+        if (const SocketError error = socket.OpenTcpFrom(own.ip); error && error != kNotASocket)
+            return fail("sock.open err: ", error);
+        if (const SocketError error = socket.SetNoDelay(); error && error != kNotASocket)
+            return fail("sock.SetNoDelay err: ", error);
+        const SocketError error = socket.AConnect(to.At(Port::Communicator), {stop, timings.connect});
+        if (error == kSocketOk)
+            break;
+        if (error == kStopped)
+            return false;
+        // A socket that the system took away is worth another try; a peer that refuses is not.
+        if (error == kNotASocket && attempt < kAttempts) {
+            socket.Close();
+            continue;
+        }
+        const std::string reached =
+            error == kNotASocket ? ", reached max num of attempt (" + std::to_string(kAttempts) + ")" : "";
+        return dropPeer("sock.AConnect error: " + std::to_string(error) + ", vIP: " + to.ToString() + reached);
+    }
 
-    // The receiver may first have to give up on a silent connection of somebody else's.
-    const Deadline deadline(stop, 2 * timings.exchange);
-    if (const SocketError error = socket.Send(MessageFrame{own.offset, stamp, text}.Encode(), deadline))
-        return dropPeer("sock.send err: ", error, "");
-    return true;
+    const SocketError error = socket.Send(MessageFrame{own.offset, stamp, text}.Encode(), {stop, timings.exchange});
+    if (error == kSocketOk)
+        return true;
+    if (error == kStopped)
+        return false;
+    return dropPeer(error == kNotASocket || error == kAddressInUse ? "" : "sock.send err: " + std::to_string(error));
 }
 
 void PeerComunicator::AwaitArrived(const Deadline& deadline) const
@@ -65,40 +80,97 @@ void PeerComunicator::AwaitArrived(const Deadline& deadline) const
 
 void PeerComunicator::Listen(const std::stop_token& stop)
 {
+    // A bound on the threads that a crowd of idle connections can tie up; the oldest is waited for beyond it.
+    constexpr std::size_t kMostReadings = 64;
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Communicator);
     m_manager.ReportDebug("PeerComunicator, listening on port: " + std::to_string(own.port));
+    // Ends before this function returns: its destruction stops and joins every reading.
+    std::list<Reading> readings;
     while (m_listener.AwaitInput(Deadline(stop)) == kSocketOk) {
+        std::erase_if(readings, [](const Reading& reading) { return reading.done.load(); });
+        if (readings.size() >= kMostReadings)
+            readings.pop_front();
         ++m_underway;
-        if (std::optional<Arrival> arrival = Receive(stop))
-            m_arrivals.Append(std::move(*arrival));
-        else
+        Pending accepted;
+        if (!Accept(accepted, stop)) {
             --m_underway;
+            continue;
+        }
+        Pending* pending = nullptr;
+        {
+            const std::lock_guard guard(m_pendingLock);
+            pending = &m_pending.emplace_back(std::move(accepted));
+        }
+        Reading& reading = readings.emplace_back();
+        reading.thread = std::jthread([this, &reading, pending](std::stop_token readingStop) {
+            Finish(*pending, Receive(*pending, readingStop));
+            reading.done = true;
+        });
     }
 }
 
-std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(const std::stop_token& stop)
+bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)
 {
     const Timings& timings = m_manager.GetTimings();
-    P2PSocket connection;
-    IPv4 source = kAnyAddress;
-    if (const SocketError error = m_listener.Accept(connection, source, {stop, timings.exchange})) {
+    if (const SocketError error = m_listener.Accept(pending.socket, pending.source, {stop, timings.exchange})) {
         m_manager.ReportCommunicationError("PeerComunicator, sock.listen err: ", error);
         Sleep(stop, timings.backOff);
-        return std::nullopt;
+        return false;
     }
     // Otherwise every message would occupy one of the sender's ports for a minute.
-    if (const SocketError error = connection.ResetOnClose())
+    if (const SocketError error = pending.socket.ResetOnClose())
         m_manager.ReportCommunicationError("PeerComunicator, sock.setlinger err: ", error);
+    return true;
+}
 
-    std::string bytes;
-    if (const SocketError error = connection.RecvToEnd(bytes, MessageFrame::kMaxSize, {stop, timings.exchange})) {
-        m_manager.ReportCommunicationError("PeerComunicator, sock.recv err: ", error);
+std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pending, const std::stop_token& stop)
+{
+    const auto fail = [this](SocketError error) {
+        if (error != kStopped)
+            m_manager.ReportCommunicationError("PeerComunicator, sock.recv err: ", error);
         return std::nullopt;
+    };
+    const Deadline deadline(stop, m_manager.GetTimings().exchange);
+    std::string bytes;
+    for (;;) {
+        const std::size_t before = bytes.size();
+        if (const SocketError error = pending.socket.RecvSome(bytes, MessageFrame::kMaxSize + 1 - before, deadline))
+            return fail(error);
+        if (bytes.size() == before)
+            break;
+        if (bytes.size() > MessageFrame::kMaxSize)
+            return fail(kTooLong);
+        if (!pending.heard) {
+            const std::lock_guard guard(m_pendingLock);
+            pending.heard = true;
+        }
     }
     std::optional<MessageFrame> frame = MessageFrame::Parse(bytes);
-    if (!frame || m_manager.GetNicknameOf({source, frame->senderOffset}).empty())
+    if (!frame || m_manager.GetNicknameOf({pending.source, frame->senderOffset}).empty())
         return std::nullopt;
-    return Arrival{{source, frame->senderOffset}, std::move(*frame)};
+    return Arrival{{pending.source, frame->senderOffset}, std::move(*frame)};
+}
+
+void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
+{
+    // Bytes that wait in the socket count as said, even before its thread has read them.
+    const auto holdsUp = [](const Pending& earlier) {
+        return !earlier.finished && (earlier.heard || earlier.socket.AwaitInput({{}, Milliseconds(0)}) == kSocketOk);
+    };
+    const std::lock_guard guard(m_pendingLock);
+    if (!arrival)
+        --m_underway;
+    pending.finished = true;
+    pending.arrival = std::move(arrival);
+    for (auto entry = m_pending.begin(); entry != m_pending.end();) {
+        if (!entry->finished || std::any_of(m_pending.begin(), entry, holdsUp)) {
+            ++entry;
+            continue;
+        }
+        if (entry->arrival)
+            m_arrivals.Append(std::move(*entry->arrival));
+        entry = m_pending.erase(entry);
+    }
 }
 
 }  // namespace kolm

@@ -1,13 +1,16 @@
 /// Messages between peers, each over a connection of its own.
 ///
-/// One thread reads them off the network and another hands them up, in the same order. The layers above send while
-/// they process a message, also to their own peer, so the reading must never wait for them.
+/// Each connection is read by a thread of its own, and the messages go up in the order in which their connections
+/// came, handed on by one further thread. Only a connection that has said something holds up those after it, so a
+/// sender that says nothing delays only itself. The layers above send while they process a message, also to their
+/// own peer, so the reading must never wait for them.
 #pragma once
 
 #include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/wire.h"
 
 #include <atomic>
+#include <list>
 
 namespace kolm {
 
@@ -32,14 +35,34 @@ private:
         MessageFrame frame;
     };
 
+    /// A connection from its acceptance until its message has been handed on.
+    struct Pending {
+        P2PSocket socket;
+        IPv4 source = kAnyAddress;
+        /// Some of the frame has been read.
+        bool heard = false;
+        bool finished = false;
+        std::optional<Arrival> arrival;
+    };
+    /// A connection being read, and whether its thread has finished.
+    struct Reading {
+        std::atomic<bool> done = false;
+        std::jthread thread;
+    };
+
     void Listen(const std::stop_token& stop);
-    std::optional<Arrival> Receive(const std::stop_token& stop);
+    bool Accept(Pending& pending, const std::stop_token& stop);
+    std::optional<Arrival> Receive(Pending& pending, const std::stop_token& stop);
+    /// Hands on, in the order of acceptance, each message that no unfinished connection with something to say precedes.
+    void Finish(Pending& pending, std::optional<Arrival> arrival);
 
     PeerManager& m_manager;
     P2PSocket m_listener;
     /// Messages taken from the listener's backlog and not yet processed.
     std::atomic<int> m_underway = 0;
     LayerQueue<Arrival> m_arrivals;
+    std::mutex m_pendingLock;
+    std::list<Pending> m_pending;
     std::jthread m_reader;
 };
 

@@ -60,6 +60,9 @@ public:
     /// Makes this the directory of received files, creating it if need be. False when it is something else.
     bool CheckSharedDirectory(std::string path);
     std::string GetSharedDirectory() const { return m_fileReceiver.GetSharedDirectory(); }
+    /// The last file offered to this peer, and the last one it offered.
+    const TransferStatus& GetIncomingTransfer() const { return m_fileReceiver; }
+    const TransferStatus& GetOutgoingTransfer() const { return m_fileSender; }
 
     /// The synchronised clock.
     Stamp GetTime() const { return m_synchro.GetTime(); }

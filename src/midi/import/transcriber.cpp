@@ -90,19 +90,21 @@ private:
         const int key = event.Byte(0);
         if (key > kMidiDataMax)
             throw MidiError(kMalformedMidi);
-        std::deque<std::size_t>& sounding = m_sounding[{event.Channel(), key}];
+        const std::pair channelKey{event.Channel(), key};
+        const auto sounding = m_sounding.find(channelKey);
         if (event.Type() == MidiType::NoteOn) {
             // A drum track often names no program: its channel alone makes it one.
             if (m_notes.empty() && !m_part.program)
                 m_part.channel = event.Channel();
-            // A key is struck again only after it was let go, whatever the releases say.
-            for (const std::size_t held : sounding)
-                m_notes[held].end = event.time;
-            sounding = {m_notes.size()};
+            // A key is struck again only after it was let go, whatever the releases say. Struck twice at once, it
+            // sounds once.
+            if (sounding != m_sounding.end() && m_notes[sounding->second].start < event.time)
+                m_notes[sounding->second].end = event.time;
+            m_sounding[channelKey] = m_notes.size();
             m_notes.push_back({key, event.time, {}});
-        } else if (!sounding.empty()) {
-            m_notes[sounding.front()].end = event.time;
-            sounding.pop_front();
+        } else if (sounding != m_sounding.end()) {
+            m_notes[sounding->second].end = event.time;
+            m_sounding.erase(sounding);
         }
     }
 
@@ -139,7 +141,7 @@ private:
     ImportPart m_part;
     std::optional<std::string> m_instrumentName;
     std::vector<Played> m_notes;
-    std::map<std::pair<int, int>, std::deque<std::size_t>> m_sounding;  ///< By channel and key, the oldest first.
+    std::map<std::pair<int, int>, std::size_t> m_sounding;  ///< By channel and key.
     bool m_fadesIn = false;
     Ticks m_end = 0;
 };

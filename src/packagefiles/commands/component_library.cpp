@@ -84,6 +84,8 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
 {
     auto component = MakeComponent(kind);
     component->name = component->secondText = file;
+    // Drawn before the file is known to be new, so a refused component has used its identifier.
+    component->componentId = package.NewComponentId(component->GetIdKind());
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
 
@@ -127,6 +129,8 @@ TDFTreeItemData* AddFromDescriptor(Package& package, ItemKind category)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return nullptr;
+    // Whatever is chosen, or not, the package counts as changed.
+    package.SetModified();
     if (category == ItemKind::SymbolicScore)
         InfoBox("TDFPartAdded");
     const std::string_view extension = ExtensionOf(category);

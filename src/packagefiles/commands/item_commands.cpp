@@ -141,8 +141,11 @@ bool RemoveItem(TDFTreeItemData& item)
         if (other != &item && GoesWith(*other, item))
             package.Remove(*other);
     }
+    // A rule or font file only stands in for the installed one: the package's content stays the same version.
+    const auto* extra = dynamic_cast<const SymKFExtra*>(&item);
+    const bool newVersion = !extra || extra->subKind == ExtraKind::None;
     package.Remove(item);
-    if (kind != ItemKind::Extra)
+    if (newVersion)
         package.GetIdentification()->IncrementVersion();
     return true;
 }
@@ -172,7 +175,7 @@ bool RenameItem(TDFTreeItemData& item, const std::string& name)
     return true;
 }
 
-bool MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden)
+TDFTreeItemData* MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden)
 {
     Package& package = item.GetOwner();
     std::vector<TDFTreeItemData*> siblings = package.GetItemsOfKind(item.GetKind());
@@ -181,9 +184,9 @@ bool MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden)
         std::ranges::reverse(siblings);
     const auto next = std::ranges::find(siblings, &item) + 1;
     if (next == siblings.end() || KeepsItsPlace(item) || KeepsItsPlace(**next) || !RequireWritable(package))
-        return false;
+        return nullptr;
     package.Exchange(item, **next);
-    return true;
+    return *next;
 }
 
 void ToggleAutoLoad(TDFTreeItemData& item)

@@ -40,8 +40,9 @@ bool CanRename(const TDFTreeItemData& item);
 bool RenameItem(TDFTreeItemData& item, const std::string& name);
 
 enum class MoveDirection { Up, Down };
-/// Exchanges it with the nearest item of its kind that the tree shows. Main scores and symbolic parts stay.
-bool MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden);
+/// Exchanges it with the nearest item of its kind that the tree shows, and answers that item, or none when it stays.
+/// Main scores and symbolic parts stay.
+TDFTreeItemData* MoveItem(TDFTreeItemData& item, MoveDirection direction, bool showHidden);
 
 /// At most one item has the mark.
 void ToggleAutoLoad(TDFTreeItemData& item);

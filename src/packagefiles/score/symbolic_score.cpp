@@ -39,12 +39,19 @@ void SymbolicScore::Open(Package& package)
     Use<ActionLog>().Clear();
 }
 
-/// Lyrics that came with a score text have no component yet.
+/// Lyrics that came with a score text have no component yet. Links follow their components to the identifiers under
+/// which they are saved.
 void SymbolicScore::PrepareSave()
 {
     for (Spartito& part : m_content.parts) {
         if (!part.GetLyrics().IsEmpty() && !GetLyricItem(part))
             BindNewItem(part, {});
+        for (const Battuta& measure : part.GetMeasures()) {
+            for (Figura* figure : measure.GetNested()) {
+                if (!figure->GetLink().empty())
+                    figure->SetLink(ResolveCidLink(figure->GetLink()));
+            }
+        }
     }
 }
 
@@ -60,12 +67,17 @@ std::optional<std::string> SymbolicScore::WriteBody(int place) const
                          [this](const std::string& link) { return ResolveCidLink(link); });
 }
 
-/// A link to a component that the package no longer has is not stored.
+/// A link to a component that has been given another identifier names that one; a link to a component that the
+/// package no longer has is not stored.
 std::string SymbolicScore::ResolveCidLink(const std::string& link) const
 {
-    const bool broken = link.starts_with(kComponentLink) && m_package &&
-                        !m_package->FindComponentById(ComponentId(link.substr(kComponentLink.size())));
-    return broken ? "" : link;
+    if (!link.starts_with(kComponentLink) || !m_package)
+        return link;
+    const ComponentId id(link.substr(kComponentLink.size()));
+    if (m_package->FindComponentById(id))
+        return link;
+    const ComponentId* renamed = m_package->FindRenamed(id);
+    return renamed && m_package->FindComponentById(*renamed) ? std::string(kComponentLink) + renamed->ToString() : "";
 }
 
 bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)

@@ -58,8 +58,8 @@ public:
 
     /// Draws the box in its patcher's window.
     virtual void Update() = 0;
-    /// The point is in the window's coordinates.
-    virtual void Click(Point point) = 0;
+    /// The point is in the window's coordinates; the modifiers are the keys held, as bits.
+    virtual void Click(Point point, int modifiers) = 0;
     /// Appends the message that recreates the box to the patcher being saved.
     virtual void Psave(Binbuf& binbuf) const = 0;
 

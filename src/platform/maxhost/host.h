@@ -5,6 +5,7 @@
 #include "platform/maxhost/scheduler.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace maxhost {
 
@@ -34,6 +35,11 @@ public:
     bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
     std::vector<std::string>& Console() { return m_console; }
+    int SetLockout(int state) { return std::exchange(m_lockout, state); }
+    bool IsLockedOut() const { return m_lockout != 0; }
+    /// The loaded externals have no resources; the host notes which they asked for.
+    void CopyResource(std::uint32_t type, int id) { m_copiedResources.emplace_back(type, id); }
+    const std::vector<std::pair<std::uint32_t, int>>& CopiedResources() const { return m_copiedResources; }
     Scheduler& GetScheduler() { return m_scheduler; }
 
 private:
@@ -49,6 +55,8 @@ private:
     std::map<std::string, Class> m_classes;
     Scheduler m_scheduler;
     std::vector<std::string> m_console;
+    int m_lockout = 0;
+    std::vector<std::pair<std::uint32_t, int>> m_copiedResources;
 };
 
 }  // namespace maxhost

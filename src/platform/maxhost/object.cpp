@@ -114,6 +114,16 @@ void outlet_int(Outlet& outlet, long value)
     outlet_anything(outlet, gensym("int"), {value});
 }
 
+int lockout_set(int state)
+{
+    return Host::Current().SetLockout(state);
+}
+
+void rescopy(std::uint32_t type, int id)
+{
+    Host::Current().CopyResource(type, id);
+}
+
 void post(const char* format, ...)
 {
     va_list values;

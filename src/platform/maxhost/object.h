@@ -3,6 +3,7 @@
 
 #include "platform/maxhost/atoms.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -104,6 +105,14 @@ Outlet& outlet_new(Object& object);
 void outlet_anything(Outlet& outlet, Symbol* selector, Atoms atoms);
 void outlet_list(Outlet& outlet, Atoms atoms);
 void outlet_int(Outlet& outlet, long value);
+
+/// Holds back the host's own output while an object sends, and answers the state before.
+int lockout_set(int state);
+
+/// The type of a list of texts among an external's resources.
+constexpr std::uint32_t kStringListResource = 0x53545223;
+/// Asks the host to keep a copy of one of the loading external's resources.
+void rescopy(std::uint32_t type, int id);
 
 /// Writes one line to the console.
 [[gnu::format(printf, 1, 2)]] void post(const char* format, ...);

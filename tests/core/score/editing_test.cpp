@@ -87,12 +87,12 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
 {
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5 F5 E5 D5");
-    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+    EXPECT_EQ(CountGroups(score.Measure(1)), 4) << "one for each beat";
     ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 7)));
     EXPECT_EQ(score.Measure(1).GetTimeDifferences()[0], -0.5F);
     EXPECT_EQ(CountGroups(score.Measure(1)), 0);
     score.Write("C5/8");
-    EXPECT_EQ(CountGroups(score.Measure(1)), 2);
+    EXPECT_EQ(CountGroups(score.Measure(1)), 4);
 }
 
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
@@ -458,6 +458,33 @@ TEST(Spacing, LongSyllablesPushTheirNotesApart)
     score.editor.Redraw();
     EXPECT_GT(score.Figure(1, 1).GetPos().x - score.Figure(1, 0).GetPos().x,
               MeasureText("through", FontSlot::Text).right);
+}
+
+TEST(Spacing, EqualValuesStandEquallyApartUnlessAWordNeedsTheRoom)
+{
+    const auto gaps = [](const TestScore& score, MeasurePosition position) {
+        std::vector<int> found;
+        for (int index = 1; index < 4; ++index)
+            found.push_back(score.Figure(position, index).GetPos().x - score.Figure(position, index - 1).GetPos().x);
+        return found;
+    };
+    for (const bool stretched : {false, true}) {
+        TestScore score;
+        CurView().LineBreakMode = stretched;
+        score.Write("D4/4 D4 E4 F4 | G4/4 G4 A4 B4 | C5/1");
+        ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("Toch-ter aus E-", score.Part()));
+        // None of the rows is a whole number of units wide.
+        for (const MeasurePosition position : {1, 2})
+            JustifyColumn(std::array{&score.Measure(position)}, JustificationType::Logarithmic, 2.3);
+        score.editor.Redraw();
+
+        const std::vector<int> sung = gaps(score, 1);
+        if (!stretched) {
+            EXPECT_GT(sung[0], sung[1]) << "the first syllable and its hyphen need more room";
+        }
+        EXPECT_EQ(sung[1], sung[2]) << stretched;
+        EXPECT_THAT(gaps(score, 2), testing::Each(gaps(score, 2)[0])) << stretched;
+    }
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)

@@ -164,7 +164,7 @@ TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
     TestScore score;
     score.Write("C5/8 D5 E5 F5 G5 F5 E5 D5", {.layer = 1});
     EXPECT_FALSE(score.Measure(1).CheckTime()) << "nothing in the first layer";
-    EXPECT_EQ(std::ranges::count(score.Measure(1).GetLayer(1).GetFigures(), Kind::GruppoNote, &Figura::GetKind), 2)
+    EXPECT_EQ(std::ranges::count(score.Measure(1).GetLayer(1).GetFigures(), Kind::GruppoNote, &Figura::GetKind), 4)
         << "yet the second is beamed";
 
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(1)));
@@ -184,6 +184,35 @@ TEST(Beaming, ATripletIsBeamedOnItsOwn)
     ASSERT_EQ(figures.GetCount(), 2);
     EXPECT_EQ(figures.GetFirst()->GetMembers().GetCount(), 3);
     EXPECT_EQ(figures.GetLast()->GetMembers().GetCount(), 2);
+}
+
+TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
+{
+    struct Case {
+        const char* meter;
+        const char* music;
+        std::vector<int> groups;  ///< the members of each beamed group, figure by figure
+    };
+    const Case cases[] = {
+        {"4/4", "C5/16 D5 E5 F5 G5 F5 E5 D5 C5 D5 E5 F5 G5 F5 E5 D5", {4, 4, 4, 4}},
+        // A rest that runs over a beat leaves the notes around it apart.
+        {"4/4", "C5/16 r/2 r/8 D5/16 E5/8 F5/16 G5", {3}},
+        {"4/4", "C5/8 D5 r/4 E5/8 F5 G5/4", {2, 2}},
+        {"2/4", "C5/8 r/4 D5/8", {}},
+        {"6/8", "C5/8 r D5 E5 F5 G5", {3, 3}},
+        {"3/4", "C5/8 D5 E5 F5 G5 A5", {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        TestScore score;
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, c.meter), score.Measure(1)));
+        score.Write(c.music);
+        std::vector<int> groups;
+        for (const Figura& figure : score.Measure(1).GetLayer(0).GetFigures()) {
+            if (figure.GetKind() == Kind::GruppoNote)
+                groups.push_back(figure.GetMembers().GetCount());
+        }
+        EXPECT_EQ(groups, c.groups) << c.meter << " " << c.music;
+    }
 }
 
 TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)

@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legatura.h"
 
@@ -196,6 +197,51 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
                                  .symbol = static_cast<std::int16_t>(next.number)};
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
     }
+}
+
+TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
+{
+    struct Case {
+        int lines;
+        std::vector<int> drawn;  ///< heights above the origin
+        int up;                  ///< with a distance of 10
+    };
+    const Case cases[] = {
+        {1, {12}, 34},
+        {2, {12, 6}, 16},
+        {3, {18, 12, 6}, 22},
+        {4, {18, 12, 6, 0}, 28},
+        {5, {24, 18, 12, 6, 0}, 34},
+        {6, {24, 18, 12, 6, 0, -6}, 40},
+    };
+    for (const auto& [lines, drawn, up] : cases) {
+        RecordingDevice device;
+        const Pentagramma staff(lines);
+        staff.Draw({100, 200}, 50);
+        std::vector<int> heights;
+        for (const auto& [from, to, thickness] : device.lines) {
+            EXPECT_EQ(to - from, (GPoint{50, 0})) << lines;
+            heights.push_back(from.y - 200);
+        }
+        EXPECT_EQ(heights, drawn) << lines;
+        EXPECT_EQ(staff.GetExtents(10, 50).up, up) << lines;
+        EXPECT_EQ(staff.GetExtents(10, 50).down, 9) << lines;
+    }
+}
+
+TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
+{
+    TestScore score;
+    score.Part().SetStaffLines(0, 2);
+    score.editor.Redraw();
+    const System& system = score.Part().Systems().at(0);
+    const int x = system.origin.x + 10;
+    const int distance = system.staffDistance;
+    const auto hits = [&](int y) { return score.Part().FindSystemAt({x, system.origin.y + y}) != nullptr; };
+    EXPECT_TRUE(hits(6 + distance)) << "the span of two lines and the distance";
+    EXPECT_FALSE(hits(7 + distance));
+    EXPECT_TRUE(hits(1 - distance));
+    EXPECT_FALSE(hits(-distance));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(UndoingAChord, InABeamedGroupComesBackIntoItsGroup)
 
 TEST_F(UndoingAChord, ABeamedGroupComesBackWithItsChordsAndSigns)
 {
-    m_score.Write("C4/8 E4+G4 F4+A4 G4 r/2", {.from = 4});
+    m_score.Write("C4/16 E4+G4 F4+A4 G4 r/4 r/2", {.from = 4});
     Figura& group = *m_score.Figure(4, 0).GetContainer();
     ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
     ASSERT_TRUE(m_score.Apply(Cmd::Sharp, *m_score.Figure(4, 1).GetMembers().GetLast()));
@@ -191,7 +191,7 @@ TEST_F(UndoingAChord, ABeamedGroupComesBackWithItsChordsAndSigns)
     ASSERT_TRUE(m_score.Join(Cmd::Slur, m_score.Figure(4, 0), m_score.Figure(4, 3)));
     const std::string whole = Describe(CurScore());
     Delete(group);
-    EXPECT_EQ(m_score.Measure(4).GetLayer(0).GetNested().size(), 1U);
+    EXPECT_EQ(m_score.Measure(4).GetLayer(0).GetNested().size(), 2U);
     EXPECT_TRUE(m_log.UndoLast());
     EXPECT_EQ(Describe(CurScore()), whole);
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());

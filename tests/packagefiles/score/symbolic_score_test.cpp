@@ -121,5 +121,25 @@ TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
     EXPECT_EQ(firstNote()->GetLink(), "");
 }
 
+TEST_F(PackagedScore, LinksFollowTheirComponentsIntoTheSavedScore)
+{
+    const auto note = [](int index) { return Part().GetMeasures().At(1)->GetNested()[index]; };
+    LyrKF& renamed = Sing("it", "u-no");
+    LyrKF& removed = Sing("en", "one two");
+    note(0)->SetLink("TdfCid:" + renamed.componentId.ToString());
+    note(1)->SetLink("TdfCid:" + removed.componentId.ToString());
+    ComponentId id = renamed.componentId;
+    id.number = "00ZZ77";
+    package.ChangeComponentId(renamed, id);
+    package.Remove(removed);
+
+    const std::string followed = "TdfCid:" + id.ToString();
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(note(0)->GetLink(), followed);
+    EXPECT_EQ(note(1)->GetLink(), "") << "a dead link is cleared in the score, not only in the file";
+    Reopen();
+    EXPECT_EQ(note(0)->GetLink(), followed);
+}
+
 }  // namespace
 }  // namespace partora

@@ -23,7 +23,7 @@ bool Holds(const std::string& conditions, const Figura& figure)
 TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
 {
     TestScore score;
-    score.Write("D5/4. E4+G4+F5/8 G5/8 E5 C5 C5 | C5/1");
+    score.Write("D5/4. E4+G4+F5/8 G5/16 E5 C5 C5 r/4 | C5/1");
     score.Write("G4/1", {.layer = 1, .from = 2});
     score.Apply(Cmd::Staccato, score.Note(1, 0));
     const Figura& note = score.Note(1, 0);

@@ -53,7 +53,7 @@ TEST(ShippedRules, BeamChordsByTheirOutermostNotes)
 TEST(ShippedRules, BeamByTheMeter)
 {
     const std::pair<const char*, std::vector<int>> cases[] = {
-        {"4/4", {4, 4}}, {"3/4", {2, 2, 2}}, {"6/8", {3, 3}}, {"3/8", {3}}, {"5/8", {3, 2}}, {"7/8", {4, 3}},
+        {"4/4", {2, 2, 2, 2}}, {"3/4", {2, 2, 2}}, {"6/8", {3, 3}}, {"3/8", {3}}, {"5/8", {3, 2}}, {"7/8", {4, 3}},
     };
     for (const auto& [meter, expected] : cases) {
         TestScore score;
