@@ -1,4 +1,5 @@
 // The staff signs, the attached signs and the spanners, as a reader of the printed page meets them.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -439,6 +440,30 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
     EXPECT_EQ(Scansione(3).GetVU2Rgt(), 3 + 2 * bar.right);
+}
+
+TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
+{
+    TestScore score;
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 100});
+    mark.SetPos({100, 50});
+    const std::unique_ptr<Nota> beat = mark.MakeBeat();
+    const Movimento::TailPens pens = mark.GetTailPens(*beat);
+    const auto ink = [](GPoint pen, std::string_view text) {
+        GBoxes boxes;
+        return boxes.Record(nullptr, [&] { CurDevice().DrawText(pen, text, FontSlot::Text); }).value();
+    };
+    const GRect note = GetDrawnBox(*beat).value();
+    const GRect equals = ink(pens.equals, "=");
+    const GRect number = ink(pens.number, "100");
+    const int afterNote = equals.left - note.right - 1;
+    const int afterEquals = number.left - equals.right - 1;
+    for (const int gap : {afterNote, afterEquals}) {
+        EXPECT_GE(gap, 2);
+        EXPECT_LE(gap, 6) << "no more than a blank";
+    }
+    EXPECT_GT(ink(pens.close, ")").left, number.right);
+    EXPECT_EQ(mark.GetExtents().right, pens.close.x + MeasureText(")", FontSlot::Text).right - 100);
 }
 
 TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
