@@ -362,6 +362,29 @@ TEST(Tie, RunsLevelToTheEdgeOfTheSystemAndOnFromIt)
     EXPECT_LT(slurs[1].GetStart().x, slurs[1].GetEnd().x);
 }
 
+TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
+{
+    TestScore score;
+    score.Write("K3");
+    const MeasurePosition next = WriteTwoSystems(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Tie, score.Note(next - 1, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(next - 1, 0), score.Note(next, 0)));
+    score.editor.Redraw();
+    Battuta& opening = score.Measure(next);
+    const std::optional<GRect> header = GetDrawnBox(opening.GetIntestazione(0));
+    ASSERT_TRUE(header);
+    for (IntEsteso& spanner : score.Part().GetSpanners()) {
+        ASSERT_EQ(spanner.Segments().size(), 2U);
+        EXPECT_GE(spanner.Segments()[1].pos.x, header->right + 2) << ToInt(spanner.GetKind());
+        EXPECT_EQ(spanner.Segments()[0].pos.x + spanner.Segments()[0].width,
+                  score.Measure(next - 1).GetBarra().GetPos().x + 2)
+            << "the line closes just past the bar";
+    }
+    const std::vector<Slur> slurs = DrawSlurs(*score.Part().GetSpanners().begin());
+    ASSERT_EQ(slurs.size(), 2U);
+    EXPECT_GT(slurs[1].GetStart().x, header->right + 1);
+}
+
 TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)
 {
     for (const bool above : {true, false}) {
@@ -396,7 +419,9 @@ TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
     RecordingDevice device;
     hairpin.Draw();
     ASSERT_EQ(device.lines.size(), 4U);
-    const int opening = hairpin.Segments()[0].height;
+    const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
+    const int opening = sign.down + 12 - sign.up;
+    EXPECT_EQ(hairpin.Segments()[0].height, (sign.down + sign.up + 12) / 2 * 2);
     EXPECT_EQ(device.lines[0].from.y, device.lines[1].from.y) << "the first segment starts at a point";
     EXPECT_EQ(device.lines[2].from.y - device.lines[3].from.y, opening / 2) << "the second starts half open";
     for (const auto& line : device.lines)
