@@ -1,4 +1,5 @@
 // Notes, chords and beams as the edit commands leave them.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -173,6 +174,70 @@ TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
         const float ruled = Rules().RuskaStemLength(group, group.GetStemDir() == GroupStems::Up);
         ASSERT_NE(ruled, 0) << music;
         EXPECT_EQ(group.GetBeamLine().slope, sloped ? ruled : 0) << music;
+    }
+}
+
+TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
+{
+    constexpr int kClearance = 2;
+    for (const char* music : {"E4/8 Bb4 F4 Eb5 r/2", "F4/16 Eb5 G4 Bb4 r/4 r/2", "C5/8 Ab4 F4 Db5 r/2",
+                              "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        for (Figura* member : score.Measure(1).GetNested()) {
+            const Figura* group = member->GetContainer();
+            if (!group || group->GetKind() != Kind::GruppoNote)
+                continue;
+            RecordingDevice device;
+            const_cast<Figura*>(group)->Draw();
+            for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                for (const auto& band : device.bands) {
+                    for (const int x : {accidental.left, accidental.right}) {
+                        if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
+                            continue;
+                        const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
+                                                        std::max(1, band.to.x - band.from.x);
+                        const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
+                        const int far = band.thickness > 0 ? y : y - band.thickness - 1;
+                        const bool above = near > accidental.top;
+                        EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
+                            << music << " at " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Beam, EachStemReachesIntoItsOutermostBeam)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        int beyondTheLine;
+    };
+    for (const auto& [music, small, beyondTheLine] :
+         {Case{"C5/8 C5 r/4 r/2", false, -2}, Case{"C5/16 C5 r/8 r/4 r/2", false, 4}, Case{"C5/8 C5 r/4 r/2", true, 0},
+          Case{"C5/16 C5 r/8 r/4 r/2", true, 4}}) {
+        TestScore score;
+        score.Write(music);
+        auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        if (small) {
+            for (Figura& member : group.GetMembers())
+                member.SetSmall(true);
+            group.SetSmall(true);
+        }
+        score.editor.Redraw();
+        for (const Figura& member : group.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            const int direction = note.GetStemLength() > 0 ? 1 : -1;
+            const GPoint foot = note.GetStemStart();
+            EXPECT_EQ((foot.y + note.GetStemLength() - group.GetBeamLine().GetY(foot.x)) * direction, beyondTheLine)
+                << music << small;
+        }
     }
 }
 
