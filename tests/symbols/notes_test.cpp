@@ -177,6 +177,39 @@ TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
     }
 }
 
+GRect GetHeadBox(const Nota& note)
+{
+    GBoxes boxes;
+    return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
+}
+
+TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
+{
+    constexpr int kFromItsHead = 2;
+    constexpr int kFromTheNoteBefore = 4;
+    for (const char* music : {"C5/16 D5 Eb5 F5 G5/8 G5 r/2", "G4/8 Bb4 C5 Eb5 D5/2", "F5/8 Eb5 D5/4 F4/8 Eb4 D4/4",
+                              "Ab5/4 C6 Bb5/8 Ab5 G5/16 F#5 G5 Ab5", "C5/16 Db5 C5 Bb4 C5/4 r/2"}) {
+        TestScore score;
+        // On the printed page, where the measures of a line share its width.
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(std::string(music) +
+                    " | G5/4. Eb5/8 C5/16 D5 Eb5 F5 G5/8 G5 | Ab5/4 C6 B5/2 | C6/8 G5 Eb5 C5 D5/4 B4");
+        score.editor.Redraw();
+        const std::vector<Figura*> figures = score.Measure(1).GetNested();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            for (Indicazione* sign : figures[i]->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                const auto& note = static_cast<const Nota&>(*figures[i]);
+                EXPECT_LE(accidental.right + kFromItsHead, GetHeadBox(note).left - 1) << music << " " << i;
+                if (i > 0) {
+                    EXPECT_FALSE(Meet(accidental, GetDrawnBox(*figures[i - 1]).value(), kFromTheNoteBefore))
+                        << music << " " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
 {
     constexpr int kClearance = 2;
