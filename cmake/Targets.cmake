@@ -147,16 +147,24 @@ function(partora_benchmark name)
     add_dependencies(${name} data)
 endfunction()
 
-# bin/<name> from <name>.cpp, which defines LLVMFuzzerTestOneInput. The fuzz preset links libFuzzer; the others
-# make a test that replays fuzz/corpus/<name>/.
+# bin/<name> from <name>.cpp, which defines LLVMFuzzerTestOneInput, and a test labelled "fuzz" that replays
+# fuzz/corpus/<name>/. The fuzz preset links libFuzzer, which replays the corpus when asked for no new runs; the
+# others link a replayer of our own. The target "fuzzers" builds them all.
+if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+endif()
 function(partora_fuzzer name)
+    set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     if(PARTORA_FUZZ)
         partora_program(${name} TOOL SOURCES ${name}.cpp ${ARGN})
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        add_test(NAME ${name} COMMAND ${name} -runs=0 ${corpus})
     else()
         partora_program(${name} TOOL SOURCES ${name}.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay.cpp ${ARGN})
-        add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+        add_test(NAME ${name} COMMAND ${name} ${corpus})
     endif()
+    set_tests_properties(${name} PROPERTIES LABELS fuzz)
     target_link_libraries(${name} PUBLIC base)
     add_dependencies(${name} data)
+    add_dependencies(fuzzers ${name})
 endfunction()

@@ -144,10 +144,13 @@ void Midi_buffer::LoadFile(const Path& path)
 
 void Midi_buffer::SaveFile(const Path& path) const
 {
+    constexpr const char* kBadDestination = "Incorrect destination path ! ";
+    if (path.empty())
+        throw MidiError(kBadDestination);
     if (m_bytes.empty())
         throw MidiError("Empty out buffer, can not save !");
-    if (path.empty() || !WriteFile(path, m_bytes))
-        throw MidiError("Incorrect destination path ! ");
+    if (!WriteFile(path, m_bytes))
+        throw MidiError(kBadDestination);
 }
 
 std::uint32_t Midi_buffer::GetValue(std::size_t offset, std::size_t count) const

@@ -10,8 +10,6 @@
 namespace partora {
 namespace {
 
-/// Among the shown parts, from 0.
-constexpr std::size_t kPartNeverPlayed = 16;
 constexpr int kNoProgram = -1;
 
 std::vector<Spartito*> GetShownParts(const ScoreContent& score)
@@ -73,7 +71,7 @@ void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
     std::vector<PlayedPart> played;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Orchestration::Row row = RowOf(*shown[i]);
-        if (i == kPartNeverPlayed || row.mute || row.volume == 0)
+        if (row.mute || row.volume == 0)
             continue;
         played.push_back({{}, shown[i]->GetNumPentagrammi(), row.program.value_or(0), row.channel, row.volume});
         for (const Battuta& measure : shown[i]->GetMeasures())
@@ -90,8 +88,11 @@ std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
 try {
     Midi_decoder source;
     source.LoadFile(file);
-    const MidiImport import(source, MidiKey::FromCode(keyCode));
-    return track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    MidiImport import(source, MidiKey::FromCode(keyCode));
+    auto score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    if (const std::string lost = import.UnplacedNotes(); !lost.empty())
+        InfoBox(lost);
+    return score;
 } catch (const MidiError& error) {
     error.Show();
     return std::nullopt;

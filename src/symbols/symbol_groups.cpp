@@ -1,6 +1,7 @@
 #include "symbols/symbol_groups.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace partora {
 namespace {

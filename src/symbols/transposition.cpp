@@ -3,6 +3,8 @@
 #include "symbols/alterazione.h"
 #include "symbols/chiave.h"
 
+#include <cmath>
+
 namespace partora {
 namespace {
 

@@ -62,6 +62,33 @@ TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)
     }
 }
 
+TEST(KeySignature, CountsSharpsAndFlatsApartAndFlagsTheirLetters)
+{
+    const AnKeySignature sevenFlats = AnKeySignature::FromIndex(0);
+    const AnKeySignature sevenSharps = AnKeySignature::FromIndex(14);
+    for (const Letter letter : {Letter::C, Letter::D, Letter::E, Letter::F, Letter::G, Letter::A, Letter::B}) {
+        EXPECT_TRUE(sevenFlats.IsFlat(letter) && !sevenFlats.IsSharp(letter));
+        EXPECT_TRUE(sevenSharps.IsSharp(letter) && !sevenSharps.IsFlat(letter));
+        EXPECT_EQ(AnKeySignature::FromIndex(7).AccidentalOf(letter), Accidental::Natural);
+    }
+
+    AnKeySignature mixed;
+    mixed.Set(3, 1);
+    EXPECT_EQ(mixed.GetIndex(), 9);
+    EXPECT_EQ(mixed.GetName(), "D Major");
+    EXPECT_EQ(mixed.AccidentalOf(Letter::G), Accidental::Sharp);
+    EXPECT_EQ(mixed.AccidentalOf(Letter::B), Accidental::Flat);
+    EXPECT_EQ(mixed.AccidentalOf(Letter::D), Accidental::Natural);
+    EXPECT_EQ(mixed.GetMode(), 1);
+
+    const AnKeySignature d = AnKeySignature::FromName("D Major");
+    EXPECT_EQ(d.GetSharps(), 2);
+    EXPECT_TRUE(d.IsSharp(Letter::F) && d.IsSharp(Letter::C) && !d.IsSharp(Letter::G));
+    EXPECT_EQ(AnKeySignature::FromName("d major").GetIndex(), 7);
+    EXPECT_EQ(AnKeySignature::FromIndex(6).GetType(), 8);
+    EXPECT_EQ(AnKeySignature::FromType(8).GetFlats(), 1);
+}
+
 TEST(Query, IsShownInNotation)
 {
     EXPECT_EQ(PitchGlyphText("C4,;F#5,;C##4,;C7,;~,;_4,;"), "`%\xD3\x45%");
@@ -86,7 +113,10 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         {"C4,1/4", "G3,1/8", 0, "G3,0/1,;C4,1/4,;"},
         {"C4,1/2;G4,1/2", "E4,1/8", {1, 8}, "C4,1/8,;E4,1/8,;~,1/4,;G4,1/2,;"},
         {"C4,1/4", "E4,1/4", {1, 2}, "C4,1/4,;~,1/4,;E4,1/4,;"},
+        {"C4,1/4", "E4,1/4", {1, 4}, "C4,1/4,;~,0/1,;E4,1/4,;"},
         {"C4,1/4", "~,1/4", 0, "C4,1/4,;"},
+        {"C4,1/2", "~,1/8", {1, 8}, "C4,1/8,;~,3/8,;"},
+        {"~,1/1", "C4,1/4", 0, "C4,1/4,;~,0/1,;~,3/4,;"},
     };
     for (const auto& [before, note, time, after] : cases) {
         const auto voice = NewQueryVoice(before);

@@ -79,6 +79,8 @@ TEST(MidiCodec, ReportsAFileThatCannotBeReadOrWritten)
     const TemporaryFolder folder;
     EXPECT_EQ(ErrorOf([&] { Midi_buffer().LoadFile(folder / "none.mid"); }), "Invalid path !");
     EXPECT_EQ(ErrorOf([&] { Midi_buffer("x").SaveFile(folder / "no/such.mid"); }), "Incorrect destination path ! ");
+    EXPECT_EQ(ErrorOf([&] { Midi_buffer().SaveFile(""); }), "Incorrect destination path ! ");
+    EXPECT_EQ(ErrorOf([&] { Midi_buffer().SaveFile(folder / "empty.mid"); }), "Empty out buffer, can not save !");
 }
 
 TEST(MidiCodec, NamesTheFirstKey)

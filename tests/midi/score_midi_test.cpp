@@ -54,6 +54,30 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     EXPECT_EQ(Exported().tracks.size(), 9U);
 }
 
+TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
+{
+    TestScore score;
+    std::vector<int> shown;
+    for (int place = 1; place <= 18; ++place) {
+        if (place > 1)
+            score.AddPart();
+        score.Part(place).midi.SetChannel((place - 1) % kMidiChannels);
+        score.Write("C4/4", {.place = place});
+        if (place != 3)
+            shown.push_back(place);
+    }
+    score.Part(3).shown = false;
+    const Midi_song song = Exported();
+    ASSERT_EQ(song.tracks.size(), 1 + 17 * 4U);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int place = shown[i];
+        const Midi_track& voice = song.tracks[1 + 4 * i];
+        const auto noteOn = std::ranges::find(voice, MidiType::NoteOn, &Midi_struct::Type);
+        ASSERT_NE(noteOn, voice.end()) << place;
+        EXPECT_EQ(noteOn->Channel(), (place - 1) % kMidiChannels) << place;
+    }
+}
+
 TEST(MidiExport, ReadsPitchesAsAPlayerDoes)
 {
     TestScore score(2);
@@ -172,6 +196,33 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
 }
 
+TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
+{
+    struct Case {
+        int value;
+        bool codeSet, channelSet;
+    };
+    for (const auto& [value, codeSet, channelSet] : {Case{-1, false, false},
+                                                     {0, false, true},
+                                                     {1, true, true},
+                                                     {16, true, true},
+                                                     {17, true, false},
+                                                     {128, true, false},
+                                                     {129, false, false}}) {
+        MidiInfo midi;
+        midi.SetCode(value);
+        midi.SetChannel(value);
+        EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetChannel(), midi.IsCodeSet(), midi.IsChannelSet()),
+                  std::tuple(value, value, codeSet, channelSet))
+            << value;
+    }
+    MidiInfo midi;
+    EXPECT_FALSE(midi.IsVolumeSet());
+    midi.SetVolume(0);
+    EXPECT_TRUE(midi.IsVolumeSet());
+    EXPECT_EQ(midi.GetVolume(), 0);
+}
+
 TEST(MidiImport, AQuantisedFileComesBackNoteForNote)
 {
     TestScore score;
@@ -206,6 +257,18 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_FALSE(Imported(file, 3));
     EXPECT_FALSE(Imported(Midi_buffer(file.GetBytes().substr(0, 60))));
     EXPECT_THAT(score.prompts.messages, ElementsAre("Reached the end of the buffer! "));
+}
+
+TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
+{
+    TestScore score;
+    Midi_track covered = TrackOf({{0, 1920}, {480, 960, 64}});
+    covered.insert(covered.begin(), Midi_struct::MetaEvent(0, Meta::TrackName, {'V', 'n'}));
+    Midi_track unreleased = TrackOf({{0, 480}});
+    unreleased.push_back(Midi_struct::Message(480, MidiType::NoteOn, 0, {62, 100}));
+    const auto imported = Imported(FileOf({{}, covered, TrackOf({{0, 480}}), unreleased}));
+    EXPECT_EQ(imported.value().parts.GetCount(), 3);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Some notes could not be placed:\nVn: 1 of 2\nTrack 3: 1 of 2"));
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)

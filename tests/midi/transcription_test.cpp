@@ -58,6 +58,12 @@ TEST(Transcription, TakesTheNotesOfAFileWithoutAConductorTrack)
     EXPECT_EQ(Rhythm(Transcriber(FileOf({TrackOf({{0, 1920}})}), std::nullopt).TranscribeTrack(1)), "1(60)");
 }
 
+TEST(Transcription, ReadsOnPastAnEndOfTrackThatCarriesData)
+{
+    const Midi_decoder file(FileOfHex({"00FF2F00", "00FF2F0100 00903C40 83603C00 00FF2F00 00903E40 83603E00"}));
+    EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), "4(60) r2 r4");
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {
@@ -121,14 +127,25 @@ TEST(Transcription, FollowsChangesOfMeterKeyAndTempo)
     EXPECT_EQ(Transcribe({{0, 4080}}, conductor, MidiKey{4}).measures.back().sharps, 4);
 }
 
-TEST(Transcription, ATrackWithStrayReleasesStopsEarlyAndIsPadded)
+TEST(Transcription, AReleaseOfAKeyThatWasNotDownCostsNothing)
 {
-    Midi_track broken = TrackOf({{0, 1920}, {1920, 3840}});
-    broken.insert(broken.begin() + 2, 12, Midi_struct::Message(1920, MidiType::NoteOff, 0, {10, 0}));
+    Midi_track broken = TrackOf({{0, 1920}, {1920, 3840}, {3840, 5760}});
+    broken.insert(broken.begin() + 2, 20, Midi_struct::Message(1920, MidiType::NoteOff, 0, {10, 0}));
     const auto parts = Transcriber(FileOf({{}, broken, TrackOf({{0, 3840, 62}})})).TranscribeAll();
     ASSERT_EQ(parts.size(), 2U);
-    EXPECT_EQ(Rhythm(parts[0]), "1(60) | r1");
-    EXPECT_EQ(Rhythm(parts[1]), "1(62) | 1(~62)");
+    EXPECT_EQ(Rhythm(parts[0]), "1(60) | 1(60) | 1(60)");
+    EXPECT_EQ(parts[0].unplaced, 0U);
+    EXPECT_EQ(Rhythm(parts[1]), "1(62) | 1(~62) | r1");
+}
+
+TEST(Transcription, AKeyStruckAgainEndsTheNoteItSounded)
+{
+    const auto on = [](Ticks time) { return Midi_struct::Message(time, MidiType::NoteOn, 0, {60, 100}); };
+    const auto off = [](Ticks time) { return Midi_struct::Message(time, MidiType::NoteOff, 0, {60, 0}); };
+    const ImportPart part =
+        Transcriber(FileOf({{}, {on(0), on(1920), off(3840), on(3840), off(4320), off(5760)}})).TranscribeTrack(1);
+    EXPECT_EQ(Rhythm(part), "1(60) | 1(60) | 4(60) r2 r4");
+    EXPECT_EQ(part.unplaced, 0U);
 }
 
 TEST(Transcription, RefusesWhatNoScoreCanHold)

@@ -156,16 +156,34 @@ TEST(SymbolSheet, Techniques)
 TEST(SymbolSheet, DynamicsAndLines)
 {
     Sheet sheet;
-    for (int dynamic = 0; dynamic <= Cmd::LastDynamic - Cmd::FirstDynamic; ++dynamic)
-        sheet.Put(MakeCommand(Cmd::FirstDynamic + dynamic, {{kArgValue, dynamic}}),
-                  sheet.Note(sheet.Append("A4/1"), 0));
+    std::vector<const Figura*> marked;
+    for (int dynamic = 0; dynamic <= Cmd::LastDynamic - Cmd::FirstDynamic; ++dynamic) {
+        Figura& note = sheet.Note(sheet.Append("A4/1"), 0);
+        sheet.Put(MakeCommand(Cmd::FirstDynamic + dynamic, {{kArgValue, dynamic}}), note);
+        marked.push_back(&note);
+    }
+    std::vector<std::pair<const Figura*, const Figura*>> ends;
     for (Cmd line = Cmd::Slur; line <= Cmd::PedalLine; line = line + 1) {
         if (line == Cmd::Syllable)
             continue;
         const MeasurePosition at = sheet.Append(line == Cmd::Tuplet ? "G4/4 A4 F4 G4/2" : "G4/4 G4 C5 A4");
-        sheet.Span(MakeCommand(line, {{kArgValue, line == Cmd::Tuplet ? 3 : '1'}, {kArgTupletLine, 1}}),
-                   sheet.Note(at, 0), sheet.Note(at, line == Cmd::Tuplet ? 2 : 3));
+        Figura& start = sheet.Note(at, 0);
+        // A tie joins a note to the next of its pitch.
+        Figura& end = sheet.Note(at, line == Cmd::Tuplet ? 2 : line == Cmd::Tie ? 1 : 3);
+        sheet.Span(MakeCommand(line, {{kArgValue, line == Cmd::Tuplet ? 3 : '1'}, {kArgTupletLine, 1}}), start, end);
+        ends.emplace_back(&start, &end);
     }
+    sheet.editor.Redraw();
+
+    // Every dynamic stands on its own note, and every line spans the notes it was drawn between and is drawn.
+    for (std::size_t dynamic = 0; dynamic < marked.size(); ++dynamic)
+        EXPECT_EQ(marked[dynamic]->GetSigns().GetCount(), 1) << "dynamic " << dynamic;
+    std::vector<std::pair<const Figura*, const Figura*>> made;
+    for (IntEsteso& spanner : sheet.Part().GetSpanners()) {
+        made.emplace_back(spanner.GetStartFigure(), spanner.GetEndFigure());
+        EXPECT_FALSE(spanner.Segments().empty()) << "spanner " << spanner.GetId();
+    }
+    EXPECT_THAT(made, testing::UnorderedElementsAreArray(ends));
 }
 
 }  // namespace

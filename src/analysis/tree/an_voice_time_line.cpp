@@ -77,8 +77,8 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
     const int index = NoteAtTime(time);
     const Fraction elapsed = time - TimeAt(index);
     if (index == GetLength()) {
-        if (!elapsed.IsZero())
-            AppendRest(elapsed);
+        // The gap before a note written at or past the end is a rest, of no length when there is no gap.
+        AppendRest(elapsed.IsZero() ? Fraction{} : elapsed);
         AppendNote(std::move(note));
     } else if (elapsed.IsZero()) {
         InsertAtStartOf(index, std::move(note));
@@ -106,14 +106,19 @@ void an_voice::InsertAtStartOf(int index, AnNote note)
     }
 }
 
-/// Puts the note in the place of a rest, cut to its length or followed by what is left of it.
+/// Puts the note in the place of a rest, cut to its length or followed by what is left of it; a rest takes it
+/// all. What is left of the last rest is written at the voice's new end.
 void an_voice::Overwrite(int index, AnNote note)
 {
     const Fraction room = m_notes[index].duration;
-    const Fraction duration = std::min(TimeTaken(note), room);
+    const Fraction duration = note.pitch.IsRest() ? room : std::min(TimeTaken(note), room);
     m_notes[index] = std::move(note);
     SetDuration(index, duration);
-    if (duration < room)
+    if (duration == room)
+        return;
+    if (index + 1 == GetLength())
+        InsertNoteAt({kRest, room - duration}, TimeAt(index + 1));
+    else
         InsertNoteAtIndex({kRest, room - duration}, index + 1);
 }
 

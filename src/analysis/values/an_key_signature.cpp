@@ -14,13 +14,21 @@ constexpr std::array<std::string_view, AnKeySignature::kCount> kNames = {
 };
 
 constexpr std::array kOrderOfSharps = {Letter::F, Letter::C, Letter::G, Letter::D, Letter::A, Letter::E, Letter::B};
+constexpr std::array kOrderOfFlats = {Letter::B, Letter::E, Letter::A, Letter::D, Letter::G, Letter::C, Letter::F};
+
+/// How far down its order a letter takes an accidental: 0 for the first.
+int RankIn(const std::array<Letter, AnKeySignature::kMostAccidentals>& order, Letter letter)
+{
+    return static_cast<int>(std::ranges::find(order, letter) - order.begin());
+}
 
 }  // namespace
 
 AnKeySignature AnKeySignature::FromIndex(int index)
 {
     AnKeySignature key;
-    key.m_fifths = std::clamp(index, 0, kCount - 1) - kMostAccidentals;
+    key.Set(std::clamp(index - kMostAccidentals, 0, kMostAccidentals),
+            std::clamp(kMostAccidentals - index, 0, kMostAccidentals));
     return key;
 }
 
@@ -36,27 +44,56 @@ AnKeySignature AnKeySignature::FromName(std::string_view name)
     return found == kNames.end() ? AnKeySignature() : FromIndex(static_cast<int>(found - kNames.begin()));
 }
 
+void AnKeySignature::Set(int sharps, int flats)
+{
+    m_sharps = std::clamp(sharps, 0, kMostAccidentals);
+    m_flats = std::clamp(flats, 0, kMostAccidentals);
+}
+
+int AnKeySignature::GetIndex() const
+{
+    const int index = m_sharps - m_flats + kMostAccidentals;
+    return index >= 0 && index < kCount ? index : kMostAccidentals;
+}
+
+int AnKeySignature::GetType() const
+{
+    const int index = GetIndex();
+    return index < kMostAccidentals ? 2 * kMostAccidentals - index : index - kMostAccidentals;
+}
+
 std::string_view AnKeySignature::GetName() const
 {
     return kNames[GetIndex()];
 }
 
+bool AnKeySignature::IsSharp(Letter letter) const
+{
+    return RankIn(kOrderOfSharps, letter) < m_sharps;
+}
+
+bool AnKeySignature::IsFlat(Letter letter) const
+{
+    return RankIn(kOrderOfFlats, letter) < m_flats;
+}
+
 Accidental AnKeySignature::AccidentalOf(Letter letter) const
 {
-    const auto rank = std::ranges::find(kOrderOfSharps, letter) - kOrderOfSharps.begin();
-    if (rank < m_fifths)
+    if (IsSharp(letter))
         return Accidental::Sharp;
-    return rank < kMostAccidentals && rank >= kMostAccidentals + m_fifths ? Accidental::Flat : Accidental::Natural;
+    return IsFlat(letter) ? Accidental::Flat : Accidental::Natural;
 }
 
 void AnKeySignature::Transpose(int fifths)
 {
     constexpr int kEnharmonicFifths = 12;
-    m_fifths += fifths;
-    while (m_fifths < -kMostAccidentals)
-        m_fifths += kEnharmonicFifths;
-    while (m_fifths > kMostAccidentals)
-        m_fifths -= kEnharmonicFifths;
+    constexpr int kLowestWrapped = 3;
+    int index = GetIndex() + fifths;
+    while (index < 0)
+        index += kEnharmonicFifths;
+    if (index >= kCount)
+        index = (index - kLowestWrapped) % kEnharmonicFifths + kLowestWrapped;
+    *this = FromIndex(index);
 }
 
 }  // namespace partora::analysis

@@ -18,7 +18,7 @@ private:
         const TextField code = BindText(id, "tc1", "code", record.objectId.publisher, 6);
         const TextField number = BindText(id, "tc2", "number", record.objectId.number, 6);
         Require("TDFID is missing", {number, code});
-        const auto date = BindDate(page.Box("Date of preparation"), 3, record.preparationDate);
+        const auto date = BindDate(page.Box("Date of preparation"), 3, record.preparationDate, "-");
         Require("Date Of Preparation is missing", {date.begin(), date.end()});
         Require("Version is missing", {BindVersion(page, record)});
         Require("Publisher is missing", {BindText(page, "tc7", "Publisher", record.publisher)});
@@ -47,7 +47,8 @@ private:
             BindIsxxType(numbers, Format("tc%d", field++), isxx.type);
             BindText(numbers, Format("tc%d", field++), {}, isxx.code);
         }
-        BindInt(page, "tc7", "Quality Level", record.qualityLevel);
+        // The level is shown as the unsigned number of its low sixteen bits.
+        BindInt(page, "tc7", "Quality Level", record.qualityLevel).SetInt(record.qualityLevel & 0xFFFF);
         const ChoiceField status =
             BindChoice(page, "c1", "Publishing status", {"published", "unpublished", "master", "internet "},
                        record.publishingStatus);

@@ -75,10 +75,12 @@ TextField TDFDialog::BindInt(Form& form, const ControlName& name, std::string_vi
     return field;
 }
 
-std::array<TextField, 3> TDFDialog::BindDate(Form box, int firstField, DateValue& date)
+std::array<TextField, 3> TDFDialog::BindDate(Form box, int firstField, DateValue& date, std::string_view between)
 {
     Form row = box.Row();
-    const auto add = [&](const char* label, int value, int columns) {
+    const auto add = [&, first = firstField](const char* label, int value, int columns) {
+        if (!between.empty() && firstField != first)
+            row.Label(between);
         const TextField field = row.Text(Format("tc%d", firstField++), label, columns);
         field.SetInt(value);
         BindControl(*field);

@@ -25,8 +25,9 @@ public:
     template <class Enum>
     ChoiceField BindChoice(Form& form, const ControlName& name, std::string_view label, const Items& items,
                            Enum& value);
-    /// Year, month and day, in the fields "tc" + `firstField` and the next two.
-    std::array<TextField, 3> BindDate(Form box, int firstField, DateValue& date);
+    /// Year, month and day, in the fields "tc" + `firstField` and the next two, with `between` standing between
+    /// them when it is given.
+    std::array<TextField, 3> BindDate(Form box, int firstField, DateValue& date, std::string_view between = {});
     /// For any other control: it is disabled when viewing, and `store` runs after OK.
     void BindControl(wxWindow& control, Action store = {});
 

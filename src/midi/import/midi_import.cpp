@@ -133,7 +133,7 @@ void AppendPart(ScoreContent& score, const ImportPart& source)
 
 }  // namespace
 
-ScoreContent MidiImport::ImportAll() const
+ScoreContent MidiImport::ImportAll()
 {
     const std::vector<ImportPart> parts = m_transcriber.TranscribeAll();
     Progress progress("Importing...", "", m_transcriber.PartCount());
@@ -141,18 +141,37 @@ ScoreContent MidiImport::ImportAll() const
     for (const ImportPart& part : parts) {
         const int track = score.parts.GetCount() + 1;
         progress.Update(track, Format("Track %d", track));
+        Count(part, track);
         AppendPart(score, part);
     }
     return score;
 }
 
-std::optional<ScoreContent> MidiImport::ImportTrack(int track) const
+std::optional<ScoreContent> MidiImport::ImportTrack(int track)
 {
     if (track < 1 || track > m_transcriber.PartCount())
         return std::nullopt;
     ScoreContent score;
-    AppendPart(score, m_transcriber.TranscribeTrack(track));
+    const ImportPart part = m_transcriber.TranscribeTrack(track);
+    Count(part, track);
+    AppendPart(score, part);
     return score;
+}
+
+void MidiImport::Count(const ImportPart& part, int track)
+{
+    if (part.unplaced > 0)
+        m_shortfalls.push_back({part.name.empty() ? Format("Track %d", track) : part.name, part.unplaced, part.played});
+}
+
+std::string MidiImport::UnplacedNotes() const
+{
+    if (m_shortfalls.empty())
+        return {};
+    std::string text = "Some notes could not be placed:";
+    for (const Shortfall& shortfall : m_shortfalls)
+        text += Format("\n%s: %zu of %zu", shortfall.part, shortfall.unplaced, shortfall.played);
+    return text;
 }
 
 }  // namespace partora

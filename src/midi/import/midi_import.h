@@ -14,12 +14,24 @@ public:
     {
     }
 
-    ScoreContent ImportAll() const;
+    ScoreContent ImportAll();
     /// Tracks count from 1, after the conductor's. None when there is no such track.
-    std::optional<ScoreContent> ImportTrack(int track) const;
+    std::optional<ScoreContent> ImportTrack(int track);
+
+    /// For the user: how many notes of which imported parts no figure could hold. Empty when none were lost.
+    std::string UnplacedNotes() const;
 
 private:
+    void Count(const ImportPart& part, int track);
+
+    struct Shortfall {
+        std::string part;
+        std::size_t unplaced;
+        std::size_t played;
+    };
+
     Transcriber m_transcriber;
+    std::vector<Shortfall> m_shortfalls;
 };
 
 }  // namespace partora

@@ -10,8 +10,6 @@
 namespace partora {
 namespace {
 
-/// A track is given up after this many releases of keys that were not down.
-constexpr int kStrayReleaseBudget = 12;
 /// A few bytes can ask for years of silence. Measure keys are 16 bits wide, and the whole must fit into memory.
 constexpr std::size_t kMostMeasuresPerPart = 30'000;
 constexpr std::size_t kMostMeasures = 200'000;
@@ -43,7 +41,8 @@ public:
     {
         for (const Midi_struct& event : track) {
             m_end = event.time;
-            if (event.Is(Meta::EndOfTrack) || m_strayReleases == kStrayReleaseBudget)
+            // One that says it carries something is no true end.
+            if (event.Is(Meta::EndOfTrack) && event.MetaContents().empty())
                 break;
             if (event.IsNote())
                 ReadNote(event);
@@ -53,6 +52,7 @@ public:
     }
 
     Ticks End() const { return m_end; }
+    std::size_t CountPlayed() const { return m_notes.size(); }
 
     ImportPart EmptyPart() const
     {
@@ -95,11 +95,12 @@ private:
             // A drum track often names no program: its channel alone makes it one.
             if (m_notes.empty() && !m_part.program)
                 m_part.channel = event.Channel();
-            sounding.push_back(m_notes.size());
+            // A key is struck again only after it was let go, whatever the releases say.
+            for (const std::size_t held : sounding)
+                m_notes[held].end = event.time;
+            sounding = {m_notes.size()};
             m_notes.push_back({key, event.time, {}});
-        } else if (sounding.empty()) {
-            ++m_strayReleases;
-        } else {
+        } else if (!sounding.empty()) {
             m_notes[sounding.front()].end = event.time;
             sounding.pop_front();
         }
@@ -140,9 +141,18 @@ private:
     std::vector<Played> m_notes;
     std::map<std::pair<int, int>, std::deque<std::size_t>> m_sounding;  ///< By channel and key, the oldest first.
     bool m_fadesIn = false;
-    int m_strayReleases = 0;
     Ticks m_end = 0;
 };
+
+std::size_t CountStruck(const ImportPart& part)
+{
+    std::size_t struck = 0;
+    for (const ImportMeasure& measure : part.measures) {
+        for (const ImportFigure& figure : measure.figures)
+            struck += std::ranges::count(figure.notes, false, &ImportNote::continues);
+    }
+    return struck;
+}
 
 }  // namespace
 
@@ -170,6 +180,8 @@ ImportPart Transcriber::TranscribeTrack(int track) const
         SpellNotes(measure);
         part.measures.push_back(std::move(measure));
     }
+    part.played = reader.CountPlayed();
+    part.unplaced = part.played - std::min(part.played, CountStruck(part));
     return part;
 }
 

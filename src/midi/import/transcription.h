@@ -45,6 +45,8 @@ struct ImportPart {
     int channel = 0;
     std::optional<int> volume;
     std::vector<ImportMeasure> measures;
+    std::size_t played = 0;    ///< Notes struck in the track.
+    std::size_t unplaced = 0;  ///< Of those, the ones that no figure holds.
 };
 
 }  // namespace partora

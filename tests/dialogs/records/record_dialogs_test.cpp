@@ -90,6 +90,29 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
                             "Publisher is missing\nMusic Geographic Area is missing\nPublishing Status is missing\n"));
 }
 
+TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLevelInSixteenBits)
+{
+    TDFIdentificationR record;
+    record.qualityLevel = -2;
+    InNextDialog([](Window window) {
+        Window first = Page(window, 0);
+        // What stands in the row of the date, in order.
+        std::vector<std::string> row;
+        for (const wxWindow* child = &first.Control("tc3"); child; child = child->GetNextSibling()) {
+            if (child->GetName() == "tc6")
+                break;
+            if (child->GetName() == "staticText")  // a field's own caption
+                continue;
+            row.push_back(child->GetName() == "label" ? child->GetLabel().ToStdString()
+                                                      : child->GetName().ToStdString());
+        }
+        EXPECT_THAT(row, ElementsAre("tc3", "-", "tc4", "-", "tc5"));
+        EXPECT_EQ(Page(window, 1).Value("tc7"), "65534");
+        window.Click("cancel_b");
+    });
+    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+}
+
 TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerformer)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");

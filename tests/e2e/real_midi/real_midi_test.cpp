@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <iostream>
+#include <map>
+
 namespace partora {
 namespace {
 
@@ -39,6 +42,83 @@ std::size_t CountNotes(const std::string& file)
     return std::ranges::count(Midi_decoder(file).Decode().MergeTracks(), MidiType::NoteOn, &Midi_struct::Type);
 }
 
+constexpr std::string_view kUnplaced = "Some notes could not be placed:";
+
+/// What the import said it left out: a line for each part, "name: unplaced of played".
+std::size_t CountUnplaced(const std::vector<std::string>& messages)
+{
+    std::size_t unplaced = 0;
+    for (const std::string& message : messages) {
+        if (!message.starts_with(kUnplaced))
+            continue;
+        for (std::size_t line = message.find('\n'); line != std::string::npos; line = message.find('\n', line + 1)) {
+            const std::size_t end = std::min(message.find('\n', line + 1), message.size());
+            const std::size_t count = message.rfind(": ", message.rfind(" of ", end)) + 2;
+            unplaced += std::stoul(message.substr(count));
+        }
+    }
+    return unplaced;
+}
+
+/// When the notes of a track begin, in quarters, and for each channel when its last one does.
+struct Onsets {
+    std::vector<double> all;
+    std::map<int, double> lastByChannel;
+};
+
+Onsets OnsetsOf(std::span<const Midi_track> tracks, int division)
+{
+    Onsets onsets;
+    for (const Midi_track& track : tracks) {
+        for (const Midi_struct& event : track) {
+            if (event.Type() != MidiType::NoteOn)
+                continue;
+            const double quarter = static_cast<double>(event.time) / division;
+            onsets.all.push_back(quarter);
+            onsets.lastByChannel[event.Channel()] = std::max(onsets.lastByChannel[event.Channel()], quarter);
+        }
+    }
+    return onsets;
+}
+
+/// In quarters, by the first track that states meters.
+double MeasureAt(const Midi_song& song, double quarter)
+{
+    double length = 4;
+    for (const Midi_track& track : song.tracks) {
+        for (const Midi_struct& event : track) {
+            if (event.Is(Meta::TimeSignature) && event.time <= quarter * song.division)
+                length = 4.0 * event.MetaContents()[0] / (1 << event.MetaContents()[1]);
+        }
+        if (std::ranges::any_of(track, [](const Midi_struct& event) { return event.Is(Meta::TimeSignature); }))
+            break;
+    }
+    return length;
+}
+
+/// Each track of the file after the first became a part of one staff, whose first voice is its own track. A track
+/// may play on several channels; each one's last note is heard within a measure of its time.
+void ExpectEveryChannelToLastAsLong(const Midi_song& played, const Midi_song& exported)
+{
+    ASSERT_EQ(exported.tracks.size(), 1 + 4 * (played.tracks.size() - 1));
+    for (std::size_t track = 1; track < played.tracks.size(); ++track) {
+        const Onsets before = OnsetsOf(std::span(&played.tracks[track], 1), played.division);
+        const Onsets after = OnsetsOf(std::span(exported.tracks).subspan(1 + 4 * (track - 1), 4), exported.division);
+        const double lastHeard = after.all.empty() ? -1 : std::ranges::max(after.all);
+        for (const auto& [channel, last] : before.lastByChannel) {
+            const double measure = MeasureAt(played, last);
+            const auto near = [&](double quarter) { return std::abs(quarter - last) <= measure; };
+            EXPECT_TRUE(std::ranges::any_of(after.all, near))
+                << "track " << track << " channel " << channel << " ends at quarter " << last << ", its part at "
+                << lastHeard;
+        }
+        if (!before.all.empty()) {
+            const double last = std::ranges::max(before.all);
+            EXPECT_LE(lastHeard, last + MeasureAt(played, last)) << "track " << track;
+        }
+    }
+}
+
 using RealMidi = testing::TestWithParam<std::string>;
 
 TEST_P(RealMidi, ComesThroughTheWholeProgram)
@@ -50,10 +130,18 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
     score.editor.Adopt(SavedAndReopened(CurScore()));
     EXPECT_TRUE(EncodeScore(CurScore(), SmfFormat::MultiTrack).GetBytes() == music);
 
-    // One voice a track cannot hold all that overlaps.
-    const std::size_t played = CountNotes(ReadFile(song).value());
-    RecordProperty("notes", Format("%zu of %zu", CountNotes(music), played));
-    EXPECT_GE(CountNotes(music), played * 3 / 4);
+    // One voice a track cannot hold all that overlaps, and the user is told how much of it was left out.
+    const std::string file = ReadFile(song).value();
+    const std::size_t played = CountNotes(file);
+    const std::size_t kept = CountNotes(music);
+    const std::size_t told = CountUnplaced(score.prompts.messages);
+    RecordProperty("notes", Format("%zu of %zu", kept, played));
+    RecordProperty("unplaced", Format("%zu", told));
+    std::cout << Format("%-28s kept %5zu of %5zu notes (%5.1f%%), told of %4zu unplaced\n", GetParam(), kept, played,
+                        100.0 * kept / played, told);
+    EXPECT_GE(kept, played * 3 / 4);
+    EXPECT_EQ(kept + told, played);
+    ExpectEveryChannelToLastAsLong(Midi_decoder(file).Decode(), Midi_decoder(music).Decode());
 
     const TemporaryFolder folder;
     ASSERT_TRUE(WriteFile(folder / "song.mid", music));
@@ -62,7 +150,11 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
         "cd '%s' && midicsv song.mid > song.csv && gs -q -sDEVICE=nullpage -o none song.ps", folder.GetPath().string());
     EXPECT_EQ(std::system(readBoth.c_str()), 0);
     // The larger ensembles do not fit on a page of the default format.
-    EXPECT_THAT(score.prompts.messages, testing::Each(testing::HasSubstr("Symbols out of page")));
+    EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
+                                                                     testing::StartsWith(kUnplaced))));
+    EXPECT_LE(std::ranges::count_if(score.prompts.messages,
+                                    [](const std::string& message) { return message.starts_with(kUnplaced); }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, RealMidi, testing::ValuesIn(FindSongs()), [](const auto& song) { return song.param; });
