@@ -428,6 +428,16 @@ TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
         EXPECT_EQ(line.to.x, device.lines[&line - device.lines.data() < 2 ? 0 : 2].to.x);
 }
 
+TEST(TrillLine, IsAsTallAsItsWave)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::TrillLine, score.Note(1, 0), score.Note(1, 3)));
+    score.editor.Redraw();
+    const GlyphMetrics& wave = GetMetrics(glyph::kLineWave);
+    EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().at(0).height, std::max(3, wave.up + wave.down));
+}
+
 TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
 {
     TestScore score;
