@@ -173,8 +173,11 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
             candidates.push_back(PathToText(m_state.folder.filename()));
             m_state.folder = m_state.folder.parent_path();
         }
-        if (error)
+        if (error) {
+            Refuse(PathToText(location),
+                   error == std::errc::no_such_file_or_directory ? "it is not there" : error.message());
             return std::nullopt;
+        }
         if (!std::ranges::all_of(candidates, IsHeaderName)) {
             Refuse(candidates.front(), "it is not the header of an object");
             return std::nullopt;

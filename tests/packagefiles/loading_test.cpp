@@ -60,6 +60,9 @@ TEST_F(Loading, ADamagedOrHostilePackageIsRefusedAndTheOpenOneStays)
         EXPECT_EQ(store.rules, "my rules");
     }
     EXPECT_FALSE(package.Load(root / "outside"));
+    prompts.messages.clear();
+    EXPECT_FALSE(package.Load(root / "gone" / "Demo.tdf"));
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("gone/Demo.tdf:\nit is not there")));
     EXPECT_TRUE(package.IsModified());
 }
 
