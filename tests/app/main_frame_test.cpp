@@ -272,6 +272,28 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
+TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
+{
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
+    Choose(menu::MediaView);
+    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+    Settle();
+    Drop("take.wav");
+    frame->GetTree().RequestRefill();
+    const std::string recording = frame->GetPackage().GetItems().back()->name;
+
+    for (const bool executing : {false, true}) {
+        Choose("Main Score", menu::ItemOpen);
+        ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+        if (executing)
+            Views().SetExecFrame(Views().GetCurrentFrame());
+        Choose(recording.c_str(), menu::ItemOpen);
+        EXPECT_EQ(frame->GetMediaCanvas().GetContentMode() == ContentMode::Score, !executing);
+    }
+}
+
 TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
     const auto page = [] {
