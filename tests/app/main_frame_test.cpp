@@ -294,6 +294,23 @@ TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
     }
 }
 
+TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
+{
+    Choose(menu::SaveWorkspace);
+    const WindowRect stored = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
+    EXPECT_EQ(wxSize(stored.w, stored.h), frame->GetSize());
+    EXPECT_NE(frame->GetSize(), frame->GetClientSize()) << "the bars lie inside the rectangle";
+
+    Choose(menu::MediaView);
+    Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
+    Choose(menu::MediaMediaView);
+    for (int round = 0; round < 100 && frame->GetSize() != wxTopLevelWindow::GetDefaultSize(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
+}
+
 TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
     const auto page = [] {
