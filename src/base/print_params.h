@@ -49,6 +49,12 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
     bool operator==(const PrintParams&) const = default;
 };
 
+/// Every printed page ends in a line of text, at this height from the foot of the paper, in points.
+constexpr int kFooterBaseline = 15;
+/// Its letters are this many drawing units high, and reach this far above the base line.
+constexpr int kFooterSize = 14;
+constexpr float kFooterAscent = 0.7F;
+
 enum class PageNumberPosition { Centre = 0, Right = 1, Alternating = 3 };
 
 /// The choices of one print run.

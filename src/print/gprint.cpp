@@ -67,6 +67,18 @@ void GPrint::BeginPage(int printedNumber)
     PrintLine("%%Page:", printedNumber, ++m_pages, "");
 }
 
+void GPrint::BeginSmaller(float scale)
+{
+    m_whiteBeforeSmaller = m_white;
+    PrintLine("gsave", static_cast<double>(scale), static_cast<double>(scale), "scale");
+}
+
+void GPrint::EndSmaller()
+{
+    PrintLine("grestore");
+    m_white = m_whiteBeforeSmaller;
+}
+
 void GPrint::EndPage()
 {
     // Enough for the disk to take in one go, and little enough to keep two at hand.

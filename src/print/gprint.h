@@ -24,6 +24,9 @@ public:
     [[nodiscard]] bool WriteProlog(const FontSource& fonts);
     void BeginPage(int printedNumber);
     void EndPage();
+    /// What is drawn until `EndSmaller` is made smaller by `scale`, towards the paper's lower left corner.
+    void BeginSmaller(float scale);
+    void EndSmaller();
     /// False when anything could not be written.
     [[nodiscard]] bool Finish();
 
@@ -87,6 +90,7 @@ private:
     float m_scale;          ///< The points in one of them.
     int m_pages = 0;
     bool m_white = false;
+    bool m_whiteBeforeSmaller = false;
     /// Of `m_writing`. Last, so that the writing is over before the file and the bytes go.
     std::future<void> m_written;
 };

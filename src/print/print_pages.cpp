@@ -15,8 +15,6 @@ namespace partora {
 namespace {
 
 constexpr const char* kPrintFileName = "veltaPS.ps";
-/// In points from the foot of the page.
-constexpr int kFooterY = 15;
 /// In points from its sides.
 constexpr int kFooterMargin = 20;
 constexpr const char* kCredit = "Printed by Revarizeve";
@@ -89,6 +87,9 @@ private:
         m_printer.BeginPage(number);
         if (!m_settings.emptyPages || !m_score.GetViewedPart())
             PrintPagina(m_printer, m_score.GetViewedSetup().pages, m_score.range->page);
+        const float scale = m_score.range->scale;
+        if (scale != 1)
+            m_printer.BeginSmaller(scale);
         m_staves.BeginPage();
         for (const Spartito* part : m_score.GetViewedParts()) {
             PrintStaves(*part);
@@ -100,6 +101,8 @@ private:
                 PrintName(*part);
         }
         DrawSystemFrames(m_score);
+        if (scale != 1)
+            m_printer.EndSmaller();
         PrintFooter(number);
         m_printer.EndPage();
     }
@@ -157,7 +160,7 @@ private:
     {
         if (staff.x < m_format.first.leftMargin && !std::exchange(m_warnedOfMargin, true))
             MessageBox("   WARNING \n Left margin overlapped! Please verify printing parameters");
-        if (staff.y < 1 && !std::exchange(m_warnedOfFoot, true)) {
+        if ((staff.y < 1 || m_score.range->staffBelowPaper) && !std::exchange(m_warnedOfFoot, true)) {
             MessageBox("   WARNING \n Symbols out of page! Please verify printing parameters \n For example, reduce "
                        "staves number?");
         }
@@ -181,13 +184,14 @@ private:
         m_printer.SetColor(Color::Black);
         // The footer's place on the right has room for the credit alone; anything longer grows to the left.
         if (isLeft && Trim(footer) != kCredit)
-            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterY, "shright");
+            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterBaseline, "shright");
         else
-            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterY, "shti");
+            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterBaseline,
+                                "shti");
 
         const int numberX = isLeft ? kFooterMargin : isCentred ? width / 2 - 10 : width - 30;
         if (m_format.first.pageNumber)
-            m_printer.PrintLine(Format("(%d)", number), numberX, kFooterY, "shti");
+            m_printer.PrintLine(Format("(%d)", number), numberX, kFooterBaseline, "shti");
     }
 
     ScoreContent& m_score;

@@ -7,6 +7,7 @@
 #include "symbols/formatting_rules.h"
 
 #include <algorithm>
+#include <span>
 
 namespace partora {
 namespace {
@@ -61,6 +62,9 @@ constexpr std::string_view kProcedures = R"(
 % x1 y1 x2 y2 lnt
 /nosetlnt { moveto lineto stroke } bind def
 /lnt { 0.5 PU setlinewidth nosetlnt } bind def
+/biglnt { 2.5 PU setlinewidth nosetlnt } bind def
+% five times x1 y1 x2 y2, then part: five thin lines stroked as one
+/part { 0.2 PU setlinewidth 5 { moveto lineto } repeat stroke } bind def
 % string right y shright: as shti, but the text ends at that point
 /shright { times moveto dup stringwidth pop neg 0 rmoveto show } def
 setmusicfont
@@ -87,6 +91,14 @@ constexpr PrinterFont kFonts[] = {
     {"genericfont3", 65, "setgenericfont3", "shgn3"},
     {"percussionsfont1", 65, "setpercussionsfont1", "shgn4"},
     {"pedalsfont1", 65, "setpedalsfont1", "shgn5"},
+};
+
+/// Fonts that the file offers beside those of the screen's slots.
+constexpr PrinterFont kOtherFonts[] = {
+    {"Helvetica", 17, "arialbig", "sharbig"},
+    {"Helvetica-Reencoded", 10, "arial", "shar"},
+    {"bigtextfont", 35, "setbigtextfont", "shbig"},
+    {"parfont2", 66, "setparfont2", "shpar"},
 };
 
 std::string MakeEncoding()
@@ -137,9 +149,12 @@ std::string MakeProlog(float scale, const FontSource& fonts)
 {
     std::string prolog = std::string(kComments) + Format(kUnits, scale) + EmbedFonts(fonts);
     prolog.append(kReencoder).append(MakeEncoding()).append(kReencodedFonts);
-    for (const PrinterFont& font : kFonts) {
-        prolog += Format("/%s { /%s findfont %d PU scalefont setfont } def\n", font.select, font.name, font.size);
-        prolog += Format("/%s { %s moveto show } def\n", font.show, font.select);
+    for (const std::span<const PrinterFont> fonts :
+         {std::span<const PrinterFont>(kFonts), std::span<const PrinterFont>(kOtherFonts)}) {
+        for (const PrinterFont& font : fonts) {
+            prolog += Format("/%s { /%s findfont %d PU scalefont setfont } def\n", font.select, font.name, font.size);
+            prolog += Format("/%s { %s moveto show } def\n", font.show, font.select);
+        }
     }
     return prolog.append(kProcedures).append(kHeaderEnd);
 }

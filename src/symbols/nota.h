@@ -93,11 +93,12 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
     bool Inspect() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
+    virtual void PlaceAccidentals();
 
 protected:
     /// What a chord does itself instead of its notes.
     virtual void ArrangeHeads();
-    virtual void PlaceAccidentals();
     void StackSigns(LayoutPass pass);
     void DrawStemAndFlags(GPoint foot) const;
     void AddStemExtents(Extents& extents) const;

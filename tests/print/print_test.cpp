@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/text.h"
+#include "core/graphics/canvas.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -86,6 +88,23 @@ public:
     }
 
     bool LooksLike(const Printout& other) const { return m_dots == other.m_dots; }
+
+    /// Each page's box of ink, in points; Ghostscript clips what leaves the paper a point inside its edge.
+    std::vector<std::array<double, 4>> FindInk() const
+    {
+        const std::string command =
+            Format("cd '%s' && gs -q -dSAFER -sDEVICE=bbox -o /dev/null score.ps 2> ink", m_folder.GetPath().string());
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::vector<std::array<double, 4>> boxes;
+        const std::string found = ReadFile(m_folder / "ink").value_or("");
+        for (const std::string_view line : SplitLines(found)) {
+            std::array<double, 4> box{};
+            if (std::sscanf(std::string(line).c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box[0], &box[1],
+                            &box[2], &box[3]) == 4)
+                boxes.push_back(box);
+        }
+        return boxes;
+    }
 
 private:
     void Render(const Path& file)
@@ -170,6 +189,36 @@ TEST(Printing, PaperShowsWhatTheScreenShowsInTheSamePlaces)
     }
 }
 
+/// Whatever reads or adds to a print file may count on all of them.
+TEST(Printing, DefinesEveryProcedureOfThePrintFile)
+{
+    TestScore score;
+    const Printout paper;
+    const std::string prolog = paper.text.substr(0, paper.text.find("% End REVARIZEVE HEADER"));
+    for (const char* name : {"PU",       "subinch",
+                             "subinchx", "ReEncodeSmall",
+                             "ellipse",  "setmusicfont",
+                             "shms",     "setmusicfont2",
+                             "shms2",    "setgenericfont1",
+                             "shgn1",    "setgenericfont2",
+                             "shgn2",    "setgenericfont3",
+                             "shgn3",    "setpercussionsfont1",
+                             "shgn4",    "setpedalsfont1",
+                             "shgn5",    "arialbig",
+                             "sharbig",  "setbigtextfont",
+                             "shbig",    "setparfont2",
+                             "shpar",    "arial",
+                             "shar",     "times",
+                             "shti",     "times-small",
+                             "shtis",    "times-big",
+                             "shtib",    "part",
+                             "lnt",      "nosetlnt",
+                             "biglnt"})
+        EXPECT_THAT(prolog, HasSubstr(Format("/%s {", name))) << name;
+    EXPECT_THAT(prolog, HasSubstr("/part { 0.2 PU setlinewidth 5 { moveto lineto } repeat stroke }"));
+    EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
+}
+
 TEST(Printing, TextsOfTheScoreStayTexts)
 {
     TestScore score(1, "Horn (F");
@@ -224,6 +273,72 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
     EXPECT_EQ(CurScore().range->first, 2);
     EXPECT_FALSE(CurView().IsPrintView());
+}
+
+/// Whatever the format asks, every page keeps its music on the paper and above the footer.
+TEST(Printing, FitsEveryPageToItsPaper)
+{
+    struct Case {
+        const char* what;
+        int parts;
+        int systems;
+        int distance;
+        const char* music;
+        bool lineEveryMeasure;
+    };
+    const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
+    std::string crowded;
+    for (int measure = 0; measure < 12; ++measure)
+        crowded += crowdedNotes;
+    crowded.resize(crowded.size() - 3);
+    std::string run;
+    for (const char* note : {"C#5", "D#5", "E#5", "F#5", "G#5", "A#5", "B#5", "C#6"})
+        run += std::string(run.empty() ? "" : " ") + note + (run.empty() ? "/64" : "");
+    std::string wide = run;
+    for (int eighth = 1; eighth < 8; ++eighth)
+        wide += " " + run;
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure] : {
+             Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
+             Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
+             Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false},
+         }) {
+        TestScore score;
+        PrintParams& format = CurScore().setup.print;
+        for (PageBlock* block : {&format.first, &format.others}) {
+            block->systemsPerPage = systems;
+            block->staffDistance = distance;
+        }
+        for (int part = 1; part < parts; ++part)
+            score.AddPart();
+        for (int place = 1; place <= parts; ++place)
+            score.Write(music, {.place = place});
+        if (lineEveryMeasure) {
+            for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
+                score.Measure(measure).lineBreak = PerLayout<bool>(true);
+        }
+
+        const Printout paper;
+        const PageSize page = CurScore().setup.print.GetPageSize();
+        const auto width = static_cast<int>(static_cast<float>(page.width) * format.magnification);
+        const auto height = static_cast<int>(static_cast<float>(page.height) * format.magnification);
+        for (const auto& [left, bottom, right, top] : paper.FindInk())
+            EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
+                << what << ": " << right << " " << top;
+        // The footer's letters reach 8 points above its base line, at 15.
+        EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
+
+        // The print view shows the page whole, however much smaller it is printed.
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        const int right = score.canvas.GetWidth() - Canvas::kMargin - 1;
+        const int top = score.canvas.GetHeight() - Canvas::kMargin - 1;
+        bool atEdge = false;
+        for (int x = 0; x <= right; ++x)
+            atEdge = atEdge || score.IsInked({x, 0}) || score.IsInked({x, top});
+        for (int y = 0; y <= top; ++y)
+            atEdge = atEdge || score.IsInked({right, y});
+        EXPECT_FALSE(atEdge) << what;
+    }
 }
 
 TEST(Printing, KeepsALongFooterOnAnEvenPage)
@@ -535,12 +650,13 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
         return Format("\n%s %d PU %d PU %s \nsetmusicfont \n", text, at.x, at.y, procedure);
     };
     const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
+    const Movimento::TailPens pens = mark.GetTailPens(*mark.MakeBeat());
     const std::string expected[] = {
         line("(Vivo \\(%s)", mark.GetShownPos(), "shti"),
         line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s ", FontSlot::Text).right, 0}, "shti"),
-        line("(=)", mark.GetTailPen(), "shti"),
-        line("(96)", mark.GetTailPen() + GPoint{MeasureText("= ", FontSlot::Text).right, 0}, "shti"),
-        line("(\\))", mark.GetTailPen() + GPoint{MeasureText("= 96", FontSlot::Text).right, 0}, "shti"),
+        line("(=)", pens.equals, "shti"),
+        line("(96)", pens.number, "shti"),
+        line("(\\))", pens.close, "shti"),
         line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
         line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
         line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),

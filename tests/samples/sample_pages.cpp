@@ -1,4 +1,5 @@
 // Pages of music as a user would write them.
+#include "midi/score_midi.h"
 #include "samples/sheet.h"
 
 namespace partora {
@@ -89,6 +90,23 @@ TEST(SamplePage, Quartet)
     sheet.Put(Cmd::Pizzicato, sheet.Note(1, 0, 0, 4));
     sheet.Put(Cmd::Arco, sheet.Note(2, 0, 0, 4));
     sheet.Put(Cmd::FinalBar, sheet.Measure(4));
+}
+
+/// The first pages of the MIDI file that $PARTORA_MIDI names, as imported with the default page format.
+TEST(SamplePage, ChosenMidi)
+{
+    constexpr int kPages = 3;
+    const char* song = std::getenv("PARTORA_MIDI");
+    if (!song)
+        GTEST_SKIP() << "PARTORA_MIDI names no file";
+    TestScore score;
+    std::optional<ScoreContent> imported = ImportMidi(song);
+    ASSERT_TRUE(imported) << song;
+    score.editor.Adopt(std::move(*imported));
+    CurView().CurViewKind = ViewKind::Print;
+    score.Look("ChosenMidi");
+    PrintSheet(CurScore(), "ChosenMidi", kPages);
+    EXPECT_THAT(score.prompts.messages, testing::Each(testing::HasSubstr("Symbols out of page")));
 }
 
 }  // namespace

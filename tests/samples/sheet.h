@@ -3,10 +3,32 @@
 #pragma once
 
 #include "base/directories.h"
+#include "base/text.h"
 #include "print/print_pages.h"
 #include "support/score/test_score.h"
 
 namespace partora {
+
+/// Where the sheets go to be looked at; nothing when $PARTORA_PICTURES names no folder.
+inline std::optional<Path> GetPicturesFolder()
+{
+    const char* folder = std::getenv("PARTORA_PICTURES");
+    return folder ? std::optional<Path>(folder) : std::nullopt;
+}
+
+/// Writes the print file of the current view, and in the pictures folder also its first pages as "name-1.png", ... at
+/// 300 dots an inch.
+inline void PrintSheet(ScoreContent& score, const std::string& name, int pages)
+{
+    const std::optional<Path> folder = GetPicturesFolder();
+    const Path file = folder.value_or(GetTempDir()) / (name + ".ps");
+    ASSERT_TRUE(WritePrintFile(score, file));
+    if (!folder)
+        return;
+    const std::string render = Format("gs -q -dSAFER -r300 -sDEVICE=png16m -dLastPage=%d -o '%s' '%s'", pages,
+                                      (*folder / (name + "-%d.png")).string(), file.string());
+    EXPECT_EQ(std::system(render.c_str()), 0) << render;
+}
 
 class Sheet : public TestScore {
 public:
@@ -22,8 +44,7 @@ public:
     {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         Look(name);
-        const char* folder = std::getenv("PARTORA_PICTURES");
-        EXPECT_TRUE(WritePrintFile(CurScore(), (folder ? Path(folder) : GetTempDir()) / (name + ".ps")));
+        PrintSheet(CurScore(), name, kPages);
         EXPECT_THAT(prompts.messages, testing::IsEmpty());
     }
 
@@ -55,6 +76,7 @@ public:
     }
 
 private:
+    static constexpr int kPages = 2;
     MeasurePosition m_written = 0;
 };
 

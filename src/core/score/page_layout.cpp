@@ -1,8 +1,12 @@
 #include "core/score/page_layout.h"
 
+#include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "core/score/justification.h"
 
+#include <cmath>
+#include <map>
 #include <numeric>
 
 namespace partora {
@@ -10,6 +14,29 @@ namespace {
 
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
+/// In points: ink closer to the paper's edges than this is lost to most printers. Lines are measured without their
+/// width, which takes less than one of them.
+constexpr float kPaperEdge = 3;
+/// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
+/// that needs more is made smaller instead, so that the parts keep clear of each other.
+constexpr int kClosestStaves = 18;
+/// Before a page gives up a system, its staves may come closer by this share of their distance, which hardly shows.
+constexpr double kSlightly = 0.2;
+/// A page is never printed smaller than this, however much is on it.
+constexpr float kSmallestScale = 0.2F;
+
+/// The widths to which the measures of each line, known by its first, were last stretched. A page that is laid out
+/// again with other distances between its staves need not space the same lines anew.
+using FittedLines = std::map<MeasurePosition, std::vector<int>>;
+
+/// What the layout of a page gives up, in this order, so that its music stays on the paper.
+struct PageFit {
+    int systems = kMostSystems;  ///< at most
+    int staffDistance = -1;      ///< the format's, while negative
+    int lowering = 0;            ///< of the music below the top margin; negative raises it
+    float scale = 1;             ///< of the paper's size on which the page is laid out
+    bool compressing = false;    ///< measures wider than their line
+};
 
 /// Within what no file can overflow.
 PageBlock GetMargins(ScoreContent& score)
@@ -46,10 +73,19 @@ int GetNameRoom(const std::vector<Spartito*>& parts)
 
 class PageLayout {
 public:
-    PageLayout(ScoreContent& score, PageSize page)
+    PageLayout(ScoreContent& score, PageSize page, FittedLines& fitted, const PageFit& fit = {})
         : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first)
+          m_position(score.range->first), m_fitted(fitted), m_mostSystems(fit.systems), m_compressing(fit.compressing)
     {
+        if (fit.scale != 1) {
+            m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
+            for (int* margin :
+                 {&m_margins.topMargin, &m_margins.bottomMargin, &m_margins.leftMargin, &m_margins.rightMargin})
+                *margin = static_cast<int>(*margin / fit.scale);
+        }
+        if (fit.staffDistance >= 0)
+            m_margins.staffDistance = fit.staffDistance;
+        m_margins.topMargin += fit.lowering;
     }
 
     void Run(SpareLines spare)
@@ -64,10 +100,11 @@ public:
         for (int line = 0; line < CountSystems(); ++line, top -= GetSystemPitch()) {
             const int left = m_margins.leftMargin + bracketRoom + (line == 0 && !m_isPart ? GetNameRoom(m_parts) : 0);
             const int length = m_page.width - m_margins.rightMargin - left;
+            const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
             if (!columns.empty())
-                Place(columns, Stretch(columns, length), {left, top});
+                Place(columns, Stretch(columns, length, first), {left, top});
             else if (spare == SpareLines::Blank)
                 Place({Column()}, {length}, {left, top});
             else
@@ -100,7 +137,7 @@ private:
         const int wanted = CurView().IsPrintView() ? (m_isPart ? m_margins.stavesPerPage : m_margins.systemsPerPage)
                            : m_isPart              ? kMostSystems
                                                    : 1;
-        return std::clamp(std::min(wanted, fitting), 1, kMostSystems);
+        return std::clamp(std::min({wanted, fitting, m_mostSystems}), 1, kMostSystems);
     }
 
     Column Prepare(LineKind place) const
@@ -138,7 +175,7 @@ private:
     }
 
     /// With line breaking all measures share the spare room; without, the last of a part's line takes it.
-    std::vector<int> Stretch(const std::vector<Column>& columns, int length) const
+    std::vector<int> Stretch(const std::vector<Column>& columns, int length, MeasurePosition first) const
     {
         std::vector<int> widths;
         std::ranges::transform(columns, std::back_inserter(widths), &Column::width);
@@ -149,8 +186,15 @@ private:
         }
         if (spare > 0)
             widths = ShareOut(widths, length);
+        // A measure that is wider than the whole line is pressed into it, as far as its notes allow.
+        else if (spare < 0 && m_compressing && widths.size() == 1 && length > columns.front().headerWidth)
+            widths.front() = length;
+        const auto fitted = m_fitted.find(first);
+        if (fitted != m_fitted.end() && fitted->second == widths)
+            return widths;
         for (std::size_t i = 0; i < columns.size(); ++i)
             FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth);
+        m_fitted[first] = widths;
         return widths;
     }
 
@@ -194,6 +238,9 @@ private:
     PageBlock m_margins;
     std::vector<Spartito*> m_parts;
     MeasurePosition m_position;
+    FittedLines& m_fitted;
+    int m_mostSystems;
+    bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
 };
 
@@ -221,6 +268,137 @@ void DrawNames(const std::vector<Spartito*>& parts, int x)
     }
 }
 
+/// Where the music of a printed page may leave ink: within the paper's edges, and above its footer.
+GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
+{
+    const float magnification = std::clamp(format.magnification, 0.1F, 10.0F);
+    const float pointsPerUnit = magnification * scale;
+    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kPaperEdge;
+    const int edge = static_cast<int>(std::ceil(kPaperEdge / pointsPerUnit));
+    const int width = static_cast<int>(page.width / scale);
+    const int height = static_cast<int>(page.height / scale);
+    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit))}};
+}
+
+/// A page's thousands of slurs, each drawn by hundreds of short lines, are measured by a few of their points: a smooth
+/// arch lies close to them, and the crescent is a unit thicker.
+class PageInk : public GBoxes {
+public:
+    void DrawSlur(const Slur& slur) override
+    {
+        constexpr int kSamples = 16;
+        const GPoint start = slur.GetStart();
+        const GPoint end = slur.GetEnd();
+        for (int sample = 0; sample <= kSamples; ++sample) {
+            const double t = static_cast<double>(sample) / kSamples;
+            const GPoint point{static_cast<int>(start.x + t * (end.x - start.x)),
+                               static_cast<int>(start.y + slur.Evaluate(t))};
+            DrawLine(point - GPoint{1, 2}, point + GPoint{1, 2});
+        }
+    }
+};
+
+std::optional<GRect> MeasureInk(ScoreContent& score)
+{
+    PageInk boxes;
+    return boxes.Record(nullptr, [&score] {
+        const std::vector<Spartito*> parts = score.GetViewedParts();
+        std::ranges::for_each(parts, &Spartito::Draw);
+        DrawSystemFrames(score);
+        if (CurView().CurPartView == 0)
+            DrawNames(parts, GetMargins(score).leftMargin);
+    });
+}
+
+/// As the layout left them.
+int CountSystemsOnPage(const ScoreContent& score)
+{
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    return parts.empty() ? 0 : static_cast<int>(parts.front()->Systems().size());
+}
+
+int CountStaves(const ScoreContent& score)
+{
+    int staves = 0;
+    for (const Spartito* part : score.GetViewedParts())
+        staves += part->GetNumPentagrammi();
+    return staves;
+}
+
+/// Smaller by as much as the music overflows, and at least by a little.
+bool ShrinkPage(const GRect& ink, const GRect& room, PageFit& fit)
+{
+    constexpr float kLeast = 0.98F;
+    if (fit.scale <= kSmallestScale)
+        return false;
+    float ratio = kLeast;
+    if (ink.Height() > room.Height())
+        ratio = std::min(ratio, static_cast<float>(room.Height()) / static_cast<float>(ink.Height()));
+    if (ink.Width() > room.Width())
+        ratio = std::min(ratio, static_cast<float>(room.Width()) / static_cast<float>(ink.Width()));
+    // As the print file writes it.
+    fit.scale = std::max(kSmallestScale, std::floor(fit.scale * ratio * 1000) / 1000);
+    return true;
+}
+
+/// Of a single system. Its first staff rises with the distance above it, and the lowest one by what it loses above
+/// and below each staff; the music is moved so that it lands within the room, if it can.
+void BringStavesCloser(const GRect& ink, const GRect& room, int staves, int distance, PageFit& fit)
+{
+    const int shrinking = std::max(1, 2 * staves - 2);
+    const int excess = ink.Height() - room.Height();
+    const int closer = std::max(kClosestStaves, distance - (excess + shrinking - 1) / shrinking);
+    const int rise = distance - closer;
+    const int top = ink.top + rise;
+    const int bottom = ink.bottom + (2 * staves - 1) * rise;
+    fit.staffDistance = closer;
+    if (top > room.top)
+        fit.lowering += top - room.top;
+    else if (bottom < room.bottom)
+        fit.lowering -= std::min(room.bottom - bottom, room.top - top);
+}
+
+/// The next thing that a page whose music leaves `room` gives up. False when nothing is left to give.
+bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
+{
+    // Only the format's left margin puts music beyond that edge, and nothing here would take it back.
+    ink.left = std::max(ink.left, room.left);
+    const bool leavesSides = ink.right > room.right;
+    if (leavesSides && !fit.compressing) {
+        fit.compressing = true;
+        return true;
+    }
+    const int excess = ink.Height() - room.Height();
+    const int tooHigh = ink.top - room.top;
+    const int tooLow = room.bottom - ink.bottom;
+    const int systems = CountSystemsOnPage(score);
+    if (excess <= 0 && tooHigh > 0 && ink.bottom - tooHigh >= room.bottom) {
+        fit.lowering += tooHigh;
+        return true;
+    }
+    if (tooHigh > 0 || tooLow > 0) {
+        const int asked = GetMargins(score).staffDistance;
+        const int distance = fit.staffDistance < 0 ? asked : fit.staffDistance;
+        // Each staff keeps the distance above and below it, and the full score keeps it once more after a system.
+        const int distances = std::max(1, systems * (2 * CountStaves(score) + 1));
+        const int slightlyCloser = distance - (std::max(tooLow, excess) + distances - 1) / distances;
+        if (systems > 1 && tooLow > 0 &&
+            slightlyCloser >= std::max(kClosestStaves, static_cast<int>(asked * (1 - kSlightly)))) {
+            fit.staffDistance = slightlyCloser;
+        } else if (systems > 1) {
+            fit.systems = systems - 1;
+        } else if (excess <= 0) {
+            fit.lowering += tooHigh > 0 ? tooHigh : -tooLow;
+        } else if (distance > kClosestStaves) {
+            BringStavesCloser(ink, room, CountStaves(score), distance, fit);
+        } else {
+            return ShrinkPage(ink, room, fit);
+        }
+        return true;
+    }
+    return leavesSides && ShrinkPage(ink, room, fit);
+}
+
 }  // namespace
 
 PageSize MeasurePage(ScoreContent& score, PageSize window)
@@ -239,7 +417,27 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
         score.range->first, 1,
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
-    PageLayout(score, page).Run(spare);
+    FittedLines fitted;
+    PageLayout(score, page, fitted).Run(spare);
+    score.range->scale = 1;
+    score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {
+        return std::ranges::any_of(part->Systems(), [&](const System& system) {
+            return system.origin.y - part->GetStaffDepth(part->GetNumPentagrammi() - 1, system.staffDistance) < 1;
+        });
+    });
+    if (!CurView().IsPrintView())
+        return;
+    // Most pages are done here. The others give way until their music keeps to the paper.
+    constexpr int kMostTrials = 60;
+    PageFit fit;
+    for (int trial = 0; trial < kMostTrials; ++trial) {
+        const std::optional<GRect> ink = MeasureInk(score);
+        const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
+        if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
+            break;
+        PageLayout(score, page, fitted, fit).Run(spare);
+    }
+    score.range->scale = fit.scale;
 }
 
 void DrawSystemFrames(ScoreContent& score)

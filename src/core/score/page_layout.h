@@ -11,7 +11,9 @@ enum class SpareLines { None, Blank };
 
 /// The size that the view needs: in the print view the paper's, else at least the window's.
 PageSize MeasurePage(ScoreContent& score, PageSize window);
-/// From the first measure of the view's range, whose end it sets. A line always takes at least one measure.
+/// From the first measure of the view's range, whose end it sets. A line always takes at least one measure. In the
+/// print view a page whose music would leave the paper or meet its footer takes fewer systems, brings its staves
+/// closer, presses measures wider than their line into it, and at last is made smaller, as far as it needs to.
 void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None);
 /// On the current device.
 void DrawPage(ScoreContent& score);

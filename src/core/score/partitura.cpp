@@ -58,9 +58,15 @@ PageSize Partitura::MeasurePage() const
 void Partitura::Redraw()
 {
     const PageSize page = MeasurePage();
-    if (Canvas* canvas = CurView().CurCanvas.Get())
+    Canvas* canvas = CurView().CurCanvas.Get();
+    if (canvas)
         canvas->Resize(page.width + Canvas::kMargin, page.height + Canvas::kMargin);
     LayoutPage(CurScore(), page);
+    // A page made smaller to fit its paper is shown whole, at the size it was laid out on.
+    if (const float scale = CurScore().range->scale; canvas && scale != 1) {
+        canvas->Resize(static_cast<int>(page.width / scale) + Canvas::kMargin,
+                       static_cast<int>(page.height / scale) + Canvas::kMargin);
+    }
     Draw();
 }
 
@@ -73,9 +79,10 @@ void Partitura::Draw()
         const PrintParams& format = CurScore().GetViewedSetup().print;
         const PageBlock& margins = format.GetPageBlock(CurScore().range->page);
         const PageSize paper = format.GetPageSize();
+        const auto scaled = [scale = CurScore().range->scale](int length) { return static_cast<int>(length / scale); };
         Screen().SetColor(Color::LightGrey);
-        Screen().DrawRect({{margins.leftMargin, margins.bottomMargin},
-                           {paper.width - margins.rightMargin + 1, paper.height - margins.topMargin}},
+        Screen().DrawRect({{scaled(margins.leftMargin), scaled(margins.bottomMargin)},
+                           {scaled(paper.width - margins.rightMargin) + 1, scaled(paper.height - margins.topMargin)}},
                           false);
     }
     DrawPage(CurScore());

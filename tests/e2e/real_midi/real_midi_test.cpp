@@ -7,8 +7,11 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdio>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 namespace partora {
 namespace {
@@ -119,6 +122,22 @@ void ExpectEveryChannelToLastAsLong(const Midi_song& played, const Midi_song& ex
     }
 }
 
+/// Each page's box of ink, in points, as Ghostscript finds it.
+std::vector<std::array<double, 4>> FindInk(const TemporaryFolder& folder, const std::string& file)
+{
+    const std::string command =
+        Format("cd '%s' && gs -q -dSAFER -sDEVICE=bbox -o /dev/null '%s' 2> ink.txt", folder.GetPath().string(), file);
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::array<double, 4>> boxes;
+    std::istringstream lines(ReadFile(folder / "ink.txt").value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        std::array<double, 4> box{};
+        if (std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
 using RealMidi = testing::TestWithParam<std::string>;
 
 TEST_P(RealMidi, ComesThroughTheWholeProgram)
@@ -149,6 +168,16 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
     const std::string readBoth = Format(
         "cd '%s' && midicsv song.mid > song.csv && gs -q -sDEVICE=nullpage -o none song.ps", folder.GetPath().string());
     EXPECT_EQ(std::system(readBoth.c_str()), 0);
+    // As the file gives the paper. Ghostscript clips what leaves it a point inside its edge.
+    const double width = 592;
+    const double height = 837;
+    const auto boxes = FindInk(folder, "song.ps");
+    EXPECT_THAT(boxes, testing::Not(testing::IsEmpty()));
+    for (std::size_t page = 0; page < boxes.size(); ++page) {
+        const auto [left, bottom, right, top] = boxes[page];
+        EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
+            << "page " << page + 1 << ": " << left << " " << bottom << " " << right << " " << top;
+    }
     // The larger ensembles do not fit on a page of the default format.
     EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
                                                                      testing::StartsWith(kUnplaced))));
