@@ -130,7 +130,7 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
             return false;
         }
         const bool shared = !loaded.m_state.lock && !loaded.IsRemote();
-        if (shared && reading < kReadings && (!before || before != loaded.IdentifyHeader(*headerName)))
+        if (shared && reading < kReadings && before != loaded.IdentifyHeader(*headerName))
             continue;
         if (shared)
             MessageBox(loaded.GetName() +
@@ -147,7 +147,7 @@ std::optional<std::string> TalvoFile::IdentifyHeader(const std::string& headerNa
 {
     struct stat file {};
     const auto path = FindInFolder(headerName);
-    if (!path || FileExists(GetFolder() / kCommittedFolder) || stat(path->c_str(), &file) != 0)
+    if (!path || DirExists(GetFolder() / kCommittedFolder) || stat(path->c_str(), &file) != 0)
         return std::nullopt;
     return Format("%ju %jd.%ld %jd", static_cast<std::uintmax_t>(file.st_ino),
                   static_cast<std::intmax_t>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,
@@ -212,7 +212,7 @@ void TalvoFile::WaitWhileSavedElsewhere() const
 {
     constexpr auto kPause = std::chrono::milliseconds(20);
     constexpr int kLongestWait = 250;  // pauses: a save that takes longer than that has been cut short
-    for (int pause = 0; pause < kLongestWait && FileExists(GetFolder() / kCommittedFolder); ++pause)
+    for (int pause = 0; pause < kLongestWait && DirExists(GetFolder() / kCommittedFolder); ++pause)
         std::this_thread::sleep_for(kPause);
 }
 

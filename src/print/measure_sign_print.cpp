@@ -88,11 +88,10 @@ void PrintTempoMark(GPrint& printer, const Movimento& mark)
     ShowWords(printer, pen, mark.GetText(), "shti");
     ShowWords(printer, after(pen, std::string_view(lead).substr(0, lead.size() - 1)), "(", "shti");
     Print(printer, *beat);
-    const GPoint tail = mark.GetTailPen();
-    const std::string number = std::to_string(mark.GetMetronomo()->perMinute);
-    ShowWords(printer, tail, "=", "shti");
-    ShowWords(printer, after(tail, "= "), number, "shti");
-    ShowWords(printer, after(tail, "= " + number), ")", "shti");
+    const Movimento::TailPens pens = mark.GetTailPens(*beat);
+    ShowWords(printer, pens.equals, "=", "shti");
+    ShowWords(printer, pens.number, mark.GetNumber(), "shti");
+    ShowWords(printer, pens.close, ")", "shti");
 }
 
 }  // namespace

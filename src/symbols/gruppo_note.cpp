@@ -1,5 +1,6 @@
 #include "symbols/gruppo_note.h"
 
+#include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/spazio.h"
@@ -75,7 +76,8 @@ int GruppoNote::CountStaves() const
 }
 
 /// Across staves, each staff counts as 23 steps lower than the one above. A chord counts by its outer notes, so that
-/// the answer does not depend on where its stem points now.
+/// the answer does not depend on where its stem points now: by the note at the end of its stem, a beam of chords
+/// would turn over each time the measure is beamed again.
 GruppoNote::Heights GruppoNote::GetHeights() const
 {
     const int stepsPerStaff = CountStaves() > 1 ? 23 : 0;
@@ -140,10 +142,16 @@ void GruppoNote::Layout(LayoutPass pass)
         if (!notes.empty()) {
             *m_beam = FitBeam(notes);
             ExtendStemsTo(*m_beam, notes);
+            if (const int room = FindRoomForAccidentals(notes); room > 0) {
+                m_beam->anchor.y += m_stems == GroupStems::Up ? room : -room;
+                ExtendStemsTo(*m_beam, notes);
+            }
         }
     }
     for (Figura& member : GetMembers())
         member.Layout(pass);
+    if (pass == LayoutPass::UnderSlurs)
+        KeepRestsClearOfBeams();
     Measure();
 }
 
@@ -196,13 +204,42 @@ GruppoNote::BeamLine GruppoNote::FitBeam(const std::vector<Nota*>& notes)
 
 void GruppoNote::ExtendStemsTo(const BeamLine& beam, const std::vector<Nota*>& notes)
 {
-    const int throughBeams = IsCrossStaff() ? 1 : CountBeams() * GetBeamPitch() - (IsSmall() ? 5 : 8);
+    const int throughBeams = IsCrossStaff() ? 0 : CountBeams() * GetBeamPitch() - (IsSmall() ? 4 : 8);
     for (Nota* note : notes) {
         const GPoint foot = note->GetStemStart();
         const int direction = note->GetStemLength() > 0 ? 1 : -1;
         note->SetStemLength(direction * std::max(1, direction * (beam.GetY(foot.x) - foot.y) + throughBeams));
         note->PlaceAt(note->GetPos().x);
     }
+}
+
+int GruppoNote::FindRoomForAccidentals(const std::vector<Nota*>& notes)
+{
+    constexpr int kClearance = 2;
+    if (IsCrossStaff() || notes.size() < 2)
+        return 0;
+    const int direction = m_stems == GroupStems::Up ? 1 : -1;
+    // The edge of the beam nearest to the heads, where every level is drawn, and a unit for the rounding along it.
+    const int inner = 2 * (IsSmall() ? 2 : 3);
+    const int first = notes.front()->GetStemStart().x;
+    const int last = notes.back()->GetStemStart().x;
+    int room = 0;
+    for (Nota* note : notes) {
+        note->PlaceAccidentals();
+        note->ForSelfAndMembers([&](const Figura& head) {
+            for (Indicazione* sign : head.GetSigns(SignSlot::Accidental)) {
+                const std::optional<GRect> box = GetDrawnBox(*sign);
+                if (!box || box->right < first || box->left > last)
+                    continue;
+                for (const int x : {std::max(box->left, first), std::min(box->right, last)}) {
+                    const int edge = m_beam->GetY(x) - direction * inner;
+                    const int free = direction > 0 ? edge - box->top - 1 : box->bottom - edge - 1;
+                    room = std::max(room, kClearance - free);
+                }
+            }
+        });
+    }
+    return room;
 }
 
 void GruppoNote::Measure()

@@ -71,6 +71,11 @@ private:
     GPoint PointStems(const std::vector<Nota*>& notes);
     BeamLine FitBeam(const std::vector<Nota*>& notes);
     void ExtendStemsTo(const BeamLine& beam, const std::vector<Nota*>& notes);
+    /// What its beams cover between two x.
+    GRect GetBeamsBox(int fromX, int toX) const;
+    void KeepRestsClearOfBeams();
+    /// How far the beam must move out to clear the accidentals between its first and last stem.
+    int FindRoomForAccidentals(const std::vector<Nota*>& notes);
     void Measure();
     void DrawBeams(const std::vector<Nota*>& notes) const;
     void DrawBeam(int level, int fromX, int toX, bool stemUp) const;

@@ -40,11 +40,14 @@ Glyph LineSpanner::GetOctaveGlyph() const
 int LineSpanner::GetSegmHeight(int width) const
 {
     switch (GetKind()) {
-    case Kind::Forcella: return GetMetrics(kHairpin).down + 12 - GetMetrics(kHairpin).up;
+    case Kind::Forcella: {
+        const int height = GetMetrics(kHairpin).down + GetMetrics(kHairpin).up + 12;
+        return height - height % 2;
+    }
     case Kind::ModifOttava: return GetGlyphHeight(GetOctaveGlyph());
     case Kind::PedaleFinoA: return 24;
     case Kind::Onda: return GetGlyphHeight(kLineWave);
-    case Kind::TrilloOnda: return GetGlyphHeight(kTrill);
+    case Kind::TrilloOnda: return GetGlyphHeight(kLineWave);
     case Kind::Freccia: return width / 12 * 2;
     case Kind::CambioRit: return Screen().GetFont(FontSlot::Text).GetHeight();
     default: return GetMetrics(kTupletBracket).left + GetMetrics(kTupletBracket).right;
@@ -76,7 +79,7 @@ void LineSpanner::DrawHairpin(const Segm& segment) const
     const bool crescendo = m_variant == kCrescendo;
     const int narrowX = segment.pos.x + (crescendo ? 0 : segment.width);
     const int wideX = segment.pos.x + (crescendo ? segment.width : 0);
-    const int opening = segment.height;
+    const int opening = GetMetrics(kHairpin).down + 12 - GetMetrics(kHairpin).up;
     const int inset = (crescendo ? segment.starts : segment.ends) ? opening / 2 : opening / 4;
     const int y = segment.pos.y;
     CurDevice().DrawLine({narrowX, y + opening - inset}, {wideX, y + opening}, GetLineStyle());

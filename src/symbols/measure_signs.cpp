@@ -10,8 +10,8 @@ namespace {
 
 using namespace glyph;
 
-/// The room that the beat note of a metronome mark takes.
-constexpr int kBeatWidth = 16;
+/// Between the pieces of a metronome mark.
+constexpr int kPieceGap = 4;
 
 struct ReferenceInfo {
     Kind kind;
@@ -108,15 +108,18 @@ std::string Movimento::GetLead() const
     return m_metronome ? m_text + (m_text.empty() ? "(" : " (") : m_text;
 }
 
-std::string Movimento::GetTail() const
+std::string Movimento::GetNumber() const
 {
-    return m_metronome ? Format("= %d)", m_metronome->perMinute) : "";
+    return m_metronome ? std::to_string(m_metronome->perMinute) : "";
 }
 
 Extents Movimento::GetExtents() const
 {
-    Extents extents = MeasureText(GetLead() + GetTail(), FontSlot::Text);
-    extents.right += m_metronome ? kBeatWidth : 0;
+    Extents extents = MeasureText(GetLead(), FontSlot::Text);
+    if (const std::unique_ptr<Nota> beat = MakeBeat()) {
+        const TailPens pens = GetTailPens(*beat);
+        extents.right = pens.close.x + MeasureText(")", FontSlot::Text).right - GetShownPos().x;
+    }
     return extents;
 }
 
@@ -131,14 +134,18 @@ std::unique_ptr<Nota> Movimento::MakeBeat() const
     beat->SetStem(Side::Above);
     beat->SetDots(m_metronome->dotted);
     beat->PlaceAt(0);
-    beat->SetPos(afterLead + GPoint{5, 1});
+    beat->SetPos(afterLead + GPoint{kPieceGap, 1});
     beat->Layout(LayoutPass::OutsideSlurs);
     return beat;
 }
 
-GPoint Movimento::GetTailPen() const
+Movimento::TailPens Movimento::GetTailPens(const Nota& beat) const
 {
-    return GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right + kBeatWidth, 0};
+    TailPens pens;
+    pens.equals = {beat.GetPos().x + beat.GetExtents().right + kPieceGap, GetShownPos().y};
+    pens.number = pens.equals + GPoint{MeasureText("=", FontSlot::Text).right + kPieceGap, 0};
+    pens.close = pens.number + GPoint{MeasureText(GetNumber(), FontSlot::Text).right, 0};
+    return pens;
 }
 
 void Movimento::Draw()
@@ -147,7 +154,10 @@ void Movimento::Draw()
     CurDevice().DrawText(GetShownPos(), GetLead(), FontSlot::Text);
     if (const std::unique_ptr<Nota> beat = MakeBeat()) {
         beat->Draw();
-        CurDevice().DrawText(GetTailPen(), GetTail(), FontSlot::Text);
+        const TailPens pens = GetTailPens(*beat);
+        CurDevice().DrawText(pens.equals, "=", FontSlot::Text);
+        CurDevice().DrawText(pens.number, GetNumber(), FontSlot::Text);
+        CurDevice().DrawText(pens.close, ")", FontSlot::Text);
     }
 }
 

@@ -77,12 +77,17 @@ public:
 
     /// Its text, and the opening parenthesis of a metronome mark: "Allegro (".
     std::string GetLead() const;
-    /// "= 120)", or nothing without a metronome mark.
-    std::string GetTail() const;
     /// The small note of its metronome mark, laid out after the lead; none without a mark.
     std::unique_ptr<Nota> MakeBeat() const;
-    /// Where the tail begins.
-    GPoint GetTailPen() const;
+    /// Where the pieces of the metronome mark that follow its note are drawn: "=", a gap and the number, and ")".
+    struct TailPens {
+        GPoint equals;
+        GPoint number;
+        GPoint close;
+    };
+    /// Each piece stands a small gap after the one before, and ")" closes the number.
+    TailPens GetTailPens(const Nota& beat) const;
+    std::string GetNumber() const;
 
     Extents GetExtents() const override;
     void Draw() override;

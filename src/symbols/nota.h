@@ -93,11 +93,12 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
     bool Inspect() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
+    virtual void PlaceAccidentals();
 
 protected:
     /// What a chord does itself instead of its notes.
     virtual void ArrangeHeads();
-    virtual void PlaceAccidentals();
     void StackSigns(LayoutPass pass);
     void DrawStemAndFlags(GPoint foot) const;
     void AddStemExtents(Extents& extents) const;
@@ -108,6 +109,7 @@ private:
     void ChooseHead();
     Extents GetHeadExtents() const;
     void StackSign(Indicazione& sign);
+    void GiveFingeringRoom(Indicazione& fingering);
     void PlaceStemStrokes();
     void DrawHead() const;
     void DrawLedgerLines() const;

@@ -177,7 +177,7 @@ void Nota::StackSign(Indicazione& sign)
             Stack(*outer, above, {accidentalOffset, 2, std::nullopt});
         return;
     }
-    case SignSlot::Fingering: return Stack(sign, above, {});
+    case SignSlot::Fingering: Stack(sign, above, {}); return GiveFingeringRoom(sign);
     case SignSlot::Mute:
     case SignSlot::Harmonic: return Stack(sign, above, {.gap = 2});
     case SignSlot::StringNumber: return Stack(sign, above, {rule.offset - GPoint{3, 0}});

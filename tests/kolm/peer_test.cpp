@@ -124,7 +124,7 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
 TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
 {
     Timings timings = kQuick;
-    timings.exchange = kPatience;
+    timings.exchange = 2 * kPatience;
     TestPeer a("a", timings), b("b", timings);
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
     std::vector<P2PSocket> silent;
@@ -139,6 +139,11 @@ TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
     EXPECT_TRUE(a.events.Await("OnMsgRcv", "pong"));
     for (const P2PSocket& connection : silent)
         EXPECT_EQ(connection.AwaitInput({{}, 0ms}), kTimedOut) << "still waited for";
+
+    // Nor do they hold up a farewell, which waits only for the messages that have arrived.
+    b.manager.DoDisconnect();
+    EXPECT_TRUE(a.events.Await("OnRemovePeer"));
+    EXPECT_EQ(silent.front().AwaitInput({{}, 0ms}), kTimedOut) << "still waited for by a";
 }
 
 TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
@@ -163,8 +168,9 @@ TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
     TestPeer a("a", timings), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
 
-    // Behind this connection the message waits until the farewell has overtaken it.
+    // Behind a connection that has begun its frame the message waits until the farewell has overtaken it.
     P2PSocket slow = ConnectTo(26000);
+    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
     ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
     b.manager.DoDisconnect();
     UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));

@@ -653,12 +653,13 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
         return Format("\n%s %d PU %d PU %s \nsetmusicfont \n", text, at.x, at.y, procedure);
     };
     const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
+    const Movimento::TailPens pens = mark.GetTailPens(*mark.MakeBeat());
     const std::string expected[] = {
         line("(Vivo \\(%s)", mark.GetShownPos(), "shti"),
         line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s ", FontSlot::Text).right, 0}, "shti"),
-        line("(=)", mark.GetTailPen(), "shti"),
-        line("(96)", mark.GetTailPen() + GPoint{MeasureText("= ", FontSlot::Text).right, 0}, "shti"),
-        line("(\\))", mark.GetTailPen() + GPoint{MeasureText("= 96", FontSlot::Text).right, 0}, "shti"),
+        line("(=)", pens.equals, "shti"),
+        line("(96)", pens.number, "shti"),
+        line("(\\))", pens.close, "shti"),
         line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
         line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
         line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),

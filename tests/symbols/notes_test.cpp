@@ -1,5 +1,7 @@
 // Notes, chords and beams as the edit commands leave them.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
+#include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/chiave.h"
@@ -178,6 +180,157 @@ TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
         const float ruled = Rules().RuskaStemLength(group, group.GetStemDir() == GroupStems::Up);
         ASSERT_NE(ruled, 0) << music;
         EXPECT_EQ(group.GetBeamLine().slope, sloped ? ruled : 0) << music;
+    }
+}
+
+TEST(Fingering, KeepsARoomOfItsOwnAboveAStaccatoDot)
+{
+    TestScore score;
+    // In the upper of two voices the dots go above, over the stems, and the fingerings above them.
+    score.Write("F5/8 E5 D5 C5 D5/4 B4");
+    score.Write("D4/2 D4", {.layer = 1});
+    for (int index = 0; index < 4; ++index) {
+        ASSERT_TRUE(score.Apply(Cmd::Staccato, score.Note(1, index)));
+        ASSERT_TRUE(score.Apply(Cmd::FirstFinger + (5 - index), score.Note(1, index)));
+    }
+    score.editor.Redraw();
+    for (int index = 0; index < 4; ++index) {
+        const Figura& note = score.Note(1, index);
+        const std::optional<GRect> dot = GetDrawnBox(*note.FindSign(Kind::Staccato));
+        const std::optional<GRect> finger = GetDrawnBox(*note.GetSign(SignSlot::Fingering));
+        ASSERT_TRUE(dot && finger);
+        EXPECT_GT(finger->bottom, dot->top) << "above the dot";
+        EXPECT_FALSE(Meet(*finger, *dot, 3)) << "note " << index;
+    }
+}
+
+TEST(Dynamic, BelowAStaffWithWordsStandsClearOfThem)
+{
+    struct WordBoxes : LyricPainter {
+        GBoxes boxes;
+        void DrawWord(GPoint pen, std::string_view word) override
+        {
+            boxes.Record(nullptr, [&] { CurDevice().DrawText(pen, word, FontSlot::Text); });
+        }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    TestScore score;
+    // Stems down reach into the line of the words.
+    score.Write("C5/4 D5 E5 F5 | G4/4 A5 B5 C6");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("Freu-de, scho-ner Got-ter-fun-ken,", score.Part()));
+    const std::vector<Figura*> marked{&score.Figure(1, 1), &score.Figure(2, 0), &score.Figure(2, 2)};
+    for (Figura* figure : marked)
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}, {kArgSide, 0}}), *figure));
+    score.editor.Redraw();
+
+    WordBoxes words;
+    score.Part().GetLyrics().Draw(score.Part().Systems(), words);
+    ASSERT_FALSE(words.boxes.GetBoxes().empty());
+    for (Figura* figure : marked) {
+        Indicazione& dynamic = *figure->GetSign(SignSlot::Dynamic);
+        ASSERT_FALSE(dynamic.IsAbove());
+        const GRect ink = GetDrawnBox(dynamic).value();
+        for (const GBoxes::Drawn& word : words.boxes.GetBoxes())
+            EXPECT_FALSE(Meet(ink, word.box, 4)) << figure->GetSeqNumber();
+        EXPECT_LT(ink.top, figure->GetPos().y) << "still below its note";
+    }
+}
+
+GRect GetHeadBox(const Nota& note)
+{
+    GBoxes boxes;
+    return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
+}
+
+TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
+{
+    constexpr int kFromItsHead = 2;
+    constexpr int kFromTheNoteBefore = 4;
+    for (const char* music : {"C5/16 D5 Eb5 F5 G5/8 G5 r/2", "G4/8 Bb4 C5 Eb5 D5/2", "F5/8 Eb5 D5/4 F4/8 Eb4 D4/4",
+                              "Ab5/4 C6 Bb5/8 Ab5 G5/16 F#5 G5 Ab5", "C5/16 Db5 C5 Bb4 C5/4 r/2"}) {
+        TestScore score;
+        // On the printed page, where the measures of a line share its width.
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(std::string(music) +
+                    " | G5/4. Eb5/8 C5/16 D5 Eb5 F5 G5/8 G5 | Ab5/4 C6 B5/2 | C6/8 G5 Eb5 C5 D5/4 B4");
+        score.editor.Redraw();
+        const std::vector<Figura*> figures = score.Measure(1).GetNested();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            for (Indicazione* sign : figures[i]->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                const auto& note = static_cast<const Nota&>(*figures[i]);
+                EXPECT_LE(accidental.right + kFromItsHead, GetHeadBox(note).left - 1) << music << " " << i;
+                if (i > 0) {
+                    EXPECT_FALSE(Meet(accidental, GetDrawnBox(*figures[i - 1]).value(), kFromTheNoteBefore))
+                        << music << " " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
+{
+    constexpr int kClearance = 2;
+    for (const char* music : {"E4/8 Bb4 F4 Eb5 r/2", "F4/16 Eb5 G4 Bb4 r/4 r/2", "C5/8 Ab4 F4 Db5 r/2",
+                              "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        for (Figura* member : score.Measure(1).GetNested()) {
+            const Figura* group = member->GetContainer();
+            if (!group || group->GetKind() != Kind::GruppoNote)
+                continue;
+            RecordingDevice device;
+            const_cast<Figura*>(group)->Draw();
+            for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                for (const auto& band : device.bands) {
+                    for (const int x : {accidental.left, accidental.right}) {
+                        if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
+                            continue;
+                        const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
+                                                        std::max(1, band.to.x - band.from.x);
+                        const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
+                        const int far = band.thickness > 0 ? y : y - band.thickness - 1;
+                        const bool above = near > accidental.top;
+                        EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
+                            << music << " at " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Beam, EachStemReachesIntoItsOutermostBeam)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        int beyondTheLine;
+    };
+    for (const auto& [music, small, beyondTheLine] :
+         {Case{"C5/8 C5 r/4 r/2", false, -2}, Case{"C5/16 C5 r/8 r/4 r/2", false, 4}, Case{"C5/8 C5 r/4 r/2", true, 0},
+          Case{"C5/16 C5 r/8 r/4 r/2", true, 4}}) {
+        TestScore score;
+        score.Write(music);
+        auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        if (small) {
+            for (Figura& member : group.GetMembers())
+                member.SetSmall(true);
+            group.SetSmall(true);
+        }
+        score.editor.Redraw();
+        for (const Figura& member : group.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            const int direction = note.GetStemLength() > 0 ? 1 : -1;
+            const GPoint foot = note.GetStemStart();
+            EXPECT_EQ((foot.y + note.GetStemLength() - group.GetBeamLine().GetY(foot.x)) * direction, beyondTheLine)
+                << music << small;
+        }
     }
 }
 

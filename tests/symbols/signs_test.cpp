@@ -1,4 +1,5 @@
 // The staff signs, the attached signs and the spanners, as a reader of the printed page meets them.
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -361,6 +362,29 @@ TEST(Tie, RunsLevelToTheEdgeOfTheSystemAndOnFromIt)
     EXPECT_LT(slurs[1].GetStart().x, slurs[1].GetEnd().x);
 }
 
+TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
+{
+    TestScore score;
+    score.Write("K3");
+    const MeasurePosition next = WriteTwoSystems(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Tie, score.Note(next - 1, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(next - 1, 0), score.Note(next, 0)));
+    score.editor.Redraw();
+    Battuta& opening = score.Measure(next);
+    const std::optional<GRect> header = GetDrawnBox(opening.GetIntestazione(0));
+    ASSERT_TRUE(header);
+    for (IntEsteso& spanner : score.Part().GetSpanners()) {
+        ASSERT_EQ(spanner.Segments().size(), 2U);
+        EXPECT_GE(spanner.Segments()[1].pos.x, header->right + 2) << ToInt(spanner.GetKind());
+        EXPECT_EQ(spanner.Segments()[0].pos.x + spanner.Segments()[0].width,
+                  score.Measure(next - 1).GetBarra().GetPos().x + 2)
+            << "the line closes just past the bar";
+    }
+    const std::vector<Slur> slurs = DrawSlurs(*score.Part().GetSpanners().begin());
+    ASSERT_EQ(slurs.size(), 2U);
+    EXPECT_GT(slurs[1].GetStart().x, header->right + 1);
+}
+
 TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)
 {
     for (const bool above : {true, false}) {
@@ -395,11 +419,23 @@ TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
     RecordingDevice device;
     hairpin.Draw();
     ASSERT_EQ(device.lines.size(), 4U);
-    const int opening = hairpin.Segments()[0].height;
+    const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
+    const int opening = sign.down + 12 - sign.up;
+    EXPECT_EQ(hairpin.Segments()[0].height, (sign.down + sign.up + 12) / 2 * 2);
     EXPECT_EQ(device.lines[0].from.y, device.lines[1].from.y) << "the first segment starts at a point";
     EXPECT_EQ(device.lines[2].from.y - device.lines[3].from.y, opening / 2) << "the second starts half open";
     for (const auto& line : device.lines)
         EXPECT_EQ(line.to.x, device.lines[&line - device.lines.data() < 2 ? 0 : 2].to.x);
+}
+
+TEST(TrillLine, IsAsTallAsItsWave)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::TrillLine, score.Note(1, 0), score.Note(1, 3)));
+    score.editor.Redraw();
+    const GlyphMetrics& wave = GetMetrics(glyph::kLineWave);
+    EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().at(0).height, std::max(3, wave.up + wave.down));
 }
 
 TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
@@ -439,6 +475,30 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
     EXPECT_EQ(Scansione(3).GetVU2Rgt(), 3 + 2 * bar.right);
+}
+
+TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
+{
+    TestScore score;
+    Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 100});
+    mark.SetPos({100, 50});
+    const std::unique_ptr<Nota> beat = mark.MakeBeat();
+    const Movimento::TailPens pens = mark.GetTailPens(*beat);
+    const auto ink = [](GPoint pen, std::string_view text) {
+        GBoxes boxes;
+        return boxes.Record(nullptr, [&] { CurDevice().DrawText(pen, text, FontSlot::Text); }).value();
+    };
+    const GRect note = GetDrawnBox(*beat).value();
+    const GRect equals = ink(pens.equals, "=");
+    const GRect number = ink(pens.number, "100");
+    const int afterNote = equals.left - note.right - 1;
+    const int afterEquals = number.left - equals.right - 1;
+    for (const int gap : {afterNote, afterEquals}) {
+        EXPECT_GE(gap, 2);
+        EXPECT_LE(gap, 6) << "no more than a blank";
+    }
+    EXPECT_GT(ink(pens.close, ")").left, number.right);
+    EXPECT_EQ(mark.GetExtents().right, pens.close.x + MeasureText(")", FontSlot::Text).right - 100);
 }
 
 TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)

@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -195,6 +196,39 @@ TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
         const int stem = score.Note(1, stubbed).GetStemStart().x;
         EXPECT_EQ(stub.to.x - stub.from.x, 5) << music;
         EXPECT_EQ(towards < 0 ? stub.to.x : stub.from.x, stem) << music;
+    }
+}
+
+TEST(Rest, AmongBeamedNotesStandsClearOfTheBeamsAndTheStems)
+{
+    // High notes point their stems down, and their beams come down into the middle of the staff.
+    for (const char* music : {"A5/16 r B5 A5 r/4 r/2", "A5/16 r/8 A5/16 r/4 r/2", "E4/16 r F4 r r/4 r/2",
+                              "A5/32 r r A5 r/8 r/4 r/2", "C5/16 r C5 C5 r/4 r/2",
+                              // Far below the staff, the notes hold their beams under the rests.
+                              "E3/16 r/8 E3/16 r/4 r/2", "A3/16 r A3 A3 r/4 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        Figura& group = *score.Figure(1, 0).GetContainer();
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        RecordingDevice device;
+        group.Draw();
+        for (Figura& member : group.GetMembers()) {
+            if (!member.IsPausa())
+                continue;
+            const GRect ink = GetDrawnBox(member).value();
+            for (const RecordingDevice::Stroke& band : device.bands) {
+                for (int x = std::max(ink.left, band.from.x); x <= std::min(ink.right, band.to.x); ++x) {
+                    const int y = band.from.y +
+                                  (band.to.y - band.from.y) * (x - band.from.x) / std::max(1, band.to.x - band.from.x);
+                    EXPECT_FALSE(
+                        Meet(ink, GRect({x, std::max(y, y + band.thickness)}, {x, std::min(y, y + band.thickness)})))
+                        << music << " at x " << x;
+                }
+            }
+            for (const RecordingDevice::Stroke& stem : device.lines)
+                EXPECT_FALSE(Meet(ink, GRect(stem.from, stem.to))) << music;
+        }
     }
 }
 

@@ -139,8 +139,9 @@ public:
     void DrawSigns();
     /// The signs that it shows, in the order in which they are drawn, its number last.
     std::vector<DrawObject*> GetShownSigns() const;
-    /// The number that it shows at the start of a line, this high above it; none where it shows none.
+    /// How high above a measure that begins a line its number stands.
     static constexpr int kNumberHeight = 36;
+    /// The number that it shows at the start of a line, or none.
     const NumBattuta* GetNumBattuta() const { return m_frame->number.get(); }
     /// 0 where it shows none.
     MeasurePosition GetShownNumber() const { return GetNumBattuta() ? GetNumBattuta()->GetNumber() : 0; }

@@ -12,6 +12,17 @@ constexpr int kPerHalving = 720;
 /// No file can make a row wider than this.
 constexpr double kWidestRow = 1'000'000;
 
+/// Between neighbours in a voice, in units; an accidental keeps a little more from the note before it.
+constexpr int kLeastGap = 1;
+constexpr int kGapBeforeAccidental = 3;
+
+bool HasAccidental(Figura& figure)
+{
+    bool found = false;
+    figure.ForSelfAndMembers([&](const Figura& one) { found = found || !one.GetSigns(SignSlot::Accidental).empty(); });
+    return found;
+}
+
 template <class A, class B>
 bool ComesBefore(const A& a, const B& b)
 {
@@ -115,8 +126,9 @@ void GrigliaGiust::AvoidCollisions()
         for (std::size_t i = 1; i < voice.cells.size(); ++i) {
             const Cell& left = voice.cells[i - 1];
             const Cell& right = voice.cells[i];
+            const int gap = HasAccidental(*right.figure) ? kGapBeforeAccidental : kLeastGap;
             const int lacking =
-                (left.extents.right + 1 + right.extents.left) * kHundredths - SumWidths(left.row, right.row);
+                (left.extents.right + gap + right.extents.left) * kHundredths - SumWidths(left.row, right.row);
             if (lacking <= 0)
                 continue;
             float shares = 0;

@@ -140,8 +140,10 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
 void ListaIntEst::Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id)
 {
     if (!start || !end || start->GetBattuta()->Position() > end->GetBattuta()->Position() ||
-        !spanner->CanJoin(*start, *end))
+        !spanner->CanJoin(*start, *end)) {
+        Refuse();
         return;
+    }
     if (id > 0 && id < m_nextId)
         DeleteSpanner(FindByNumber(id));
     Add(std::move(spanner), *start, *end, id);
@@ -162,12 +164,28 @@ IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Fi
 
 IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura& end)
 {
+    const auto sameStep = [](const Figura* from, const Figura* to) {
+        return from->GetStaff() == to->GetStaff() && from->GetStaffStep() == to->GetStaffStep();
+    };
+    const auto untied = [](const Figura* from) { return !static_cast<const Nota*>(from)->IsTieStart(); };
     std::vector<std::pair<Figura*, Figura*>> pairs;
-    for (Figura* from : GetHeads(start)) {
-        for (Figura* to : GetHeads(end)) {
-            if (from->GetStaff() == to->GetStaff() && from->GetStaffStep() == to->GetStaffStep() &&
-                !static_cast<Nota*>(from)->IsTieStart())
-                pairs.emplace_back(from, to);
+    if (start.GetKind() == Kind::Accordo && end.GetKind() == Kind::Accordo) {
+        const std::vector<Figura*> from = GetHeads(start);
+        const std::vector<Figura*> to = GetHeads(end);
+        for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
+            if (from[i]->GetStaff() != to[i]->GetStaff())
+                continue;
+            if (!sameStep(from[i], to[i]))
+                return Refuse();
+            if (untied(from[i]))
+                pairs.emplace_back(from[i], to[i]);
+        }
+    } else {
+        for (Figura* from : GetHeads(start)) {
+            for (Figura* to : GetHeads(end)) {
+                if (sameStep(from, to) && untied(from))
+                    pairs.emplace_back(from, to);
+            }
         }
     }
     if (pairs.empty())

@@ -17,12 +17,13 @@ public:
 
     /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
     IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
-    /// For a reader. It replaces the one that has that `id`, and is dropped when an end is missing or they are
-    /// reversed.
+    /// For a reader. It replaces the one that has that `id`, and is dropped, with a report, when an end is missing,
+    /// they are reversed or they cannot be joined.
     void Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id = 0);
     /// Makes the spanner of a command. `start` must come before `end`.
     IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);
-    /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie.
+    /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie. Two chords are tied
+    /// note by note from the lowest, and not at all unless each pair on one staff is of one step.
     IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
     bool DeleteSpanner(const DrawObject* spanner);
     void DeleteAll();
@@ -52,6 +53,8 @@ private:
     /// are given again in turn.
     std::optional<int> NewId(int wanted);
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+    /// Around what a spanner draws of one of its segments.
+    static std::optional<GRect> GetDrawnBox(const IntEsteso& spanner, const Segm& segment);
     /// Adds those that start before `first` and end after `last`, with neither end on the measures between.
     void FindCrossing(MeasurePosition first, MeasurePosition last, std::vector<IntEsteso*>& found);
     void IndexCrossing();

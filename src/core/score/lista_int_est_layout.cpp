@@ -1,6 +1,8 @@
 // Where the spanners of a page lie.
 #include "core/score/lista_int_est.h"
 
+#include "core/graphics/gboxes.h"
+
 #include <bit>
 
 namespace partora {
@@ -15,16 +17,26 @@ int GetStartX(const IntEsteso& spanner)
     return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? figure.GetBaseExtents().right + 2 : 0);
 }
 
+/// A tie ends before the head; any other spanner a little short of the middle of its figure.
 int GetEndX(const IntEsteso& spanner)
 {
-    return spanner.GetEndFigure()->GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? -6 : 1);
+    const Figura& figure = *spanner.GetEndFigure();
+    return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? -6 : figure.GetWidth() / 2 - 2);
 }
 
-/// Where a spanner that comes from the system before takes up again.
+/// Where a spanner that comes from the system before takes up again: before the first figure, but never over the
+/// clef, key and meter that open the system.
 int GetLeadInX(const Battuta& first)
 {
     const Figura* figure = first.GetLayers().GetFirst()->GetFigures().GetFirst();
-    return figure ? figure->GetPos().x - kLeadIn : first.GetPos().x + first.GetHeaderWidth();
+    const int afterHeader = first.GetPos().x + first.GetHeaderWidth();
+    return figure ? std::max(figure->GetPos().x - kLeadIn, afterHeader + kGap) : afterHeader;
+}
+
+/// Where a spanner that goes on to the next system leaves this one.
+int GetLeadOutX(const Battuta& last)
+{
+    return last.GetBarra().GetPos().x + kGap;
 }
 
 /// The staff whose edge it keeps clear of.
@@ -38,6 +50,16 @@ int GetStaffOf(const IntEsteso& spanner)
 bool Overlap(const Segm& a, const Segm& b)
 {
     return a.pos.x < b.pos.x + b.width - 1 && b.pos.x < a.pos.x + a.width - 1;
+}
+
+bool Overlap(const Segm& segment, const GRect& box)
+{
+    return segment.pos.x <= box.right && box.left <= segment.pos.x + segment.width;
+}
+
+bool IsCurved(const IntEsteso& spanner)
+{
+    return spanner.GetKind() == Kind::Legatura || spanner.GetKind() == Kind::LegaturaValore;
 }
 
 /// The highest (or lowest) point of the staff and of its figures along the segment, whose stems are counted on the way.
@@ -163,13 +185,21 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
             continue;
         Segm segment{.starts = std::ranges::count(measures, start) > 0, .ends = std::ranges::count(measures, end) > 0};
         segment.pos.x = segment.starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
-        segment.width = (segment.ends ? GetEndX(spanner) : measures.back()->GetBarra().GetPos().x) - segment.pos.x;
+        segment.width = (segment.ends ? GetEndX(spanner) : GetLeadOutX(*measures.back())) - segment.pos.x;
         segment.height = std::clamp(spanner.GetSegmHeight(segment.width), 3, 200);
         m_pieces.push_back({&spanner, spanner.Segments().size(), line});
         spanner.Segments().push_back(segment);
     }
 }
 
+std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Segm& segment)
+{
+    GBoxes boxes;
+    return boxes.Record(&spanner, [&] { spanner.DrawSegm(spanner.Displace(segment)); });
+}
+
+/// Each spanner keeps clear of its figures and of those that lie nearer to them: the lines by their segments, ties
+/// and slurs by what their curves cover.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
 {
     for (auto piece = m_pieces.begin(); piece != m_pieces.end(); ++piece) {
@@ -180,12 +210,19 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
         int edge = FindEdge(spanner, segment, systems[piece->system].GetMeasures());
         for (auto inner = m_pieces.begin(); inner != m_pieces.end(); ++inner) {
             IntEsteso& other = *inner->spanner;
-            const bool placed = other.IsSlurLike() == slurLike ? inner < piece : other.IsSlurLike();
-            const bool curved = other.GetKind() == Kind::Legatura || other.GetKind() == Kind::LegaturaValore;
+            // Ties lie nearest to their notes, before every other line.
+            const bool tie = other.GetKind() == Kind::LegaturaValore;
+            const bool placed = tie || (other.IsSlurLike() == slurLike ? inner < piece : other.IsSlurLike());
             const Segm& under = other.Segments()[inner->segment];
-            if (placed && !curved && inner->system == piece->system && other.IsAbove() == spanner.IsAbove() &&
-                Overlap(segment, under) && GetStaffOf(other) == GetStaffOf(spanner))
+            if (!placed || &other == &spanner || inner->system != piece->system ||
+                other.IsAbove() != spanner.IsAbove() || !Overlap(segment, under) ||
+                GetStaffOf(other) != GetStaffOf(spanner))
+                continue;
+            if (!IsCurved(other))
                 edge = spanner.IsAbove() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
+            else if (const std::optional<GRect> curve = GetDrawnBox(other, under); curve && Overlap(segment, *curve)) {
+                edge = spanner.IsAbove() ? std::max(edge, curve->top) : std::min(edge, curve->bottom);
+            }
         }
         const int depth = spanner.GetKind() == Kind::Legatura ? 0 : segment.height;
         segment.pos.y = spanner.IsAbove() ? edge + kGap : edge - kGap - depth;

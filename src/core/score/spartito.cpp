@@ -128,6 +128,7 @@ void Spartito::FinishLayout()
         for (Battuta* measure : system.GetMeasures())
             measure->LayoutFigures(LayoutPass::OutsideSlurs);
     }
+    KeepSignsClearOfLyrics();
     m_spanners.Place(Systems(), false);
 }
 

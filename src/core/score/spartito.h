@@ -93,6 +93,8 @@ public:
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 
 private:
+    /// Signs below the first staff give way to its words.
+    void KeepSignsClearOfLyrics();
     CommandResult AddSpanner(EditCommand& command);
     CommandResult ChangeMeasures(EditCommand& command, Battuta& measure);
 

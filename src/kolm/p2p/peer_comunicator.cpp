@@ -73,9 +73,21 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
 
 void PeerComunicator::AwaitArrived(const Deadline& deadline) const
 {
-    const auto inBacklog = [&] { return m_listener.AwaitInput({deadline.stop, {}}) == kSocketOk; };
-    while ((inBacklog() || m_underway > 0) && !deadline.HasPassed())
+    // A connection that has said nothing is no message yet, and is not waited for.
+    const auto arriving = [&] {
+        if (m_listener.AwaitInput({deadline.stop, {}}) == kSocketOk || m_underway > 0)
+            return true;
+        const std::lock_guard guard(m_pendingLock);
+        return std::ranges::any_of(m_pending, [](const Pending& entry) { return entry.finished || HasSaid(entry); });
+    };
+    while (arriving() && !deadline.HasPassed())
         Sleep(deadline.stop, Milliseconds(1));
+}
+
+bool PeerComunicator::HasSaid(const Pending& pending)
+{
+    // Bytes that wait in the socket count as said, even before its thread has read them.
+    return !pending.finished && (pending.heard || pending.socket.AwaitInput({{}, Milliseconds(0)}) == kSocketOk);
 }
 
 void PeerComunicator::Listen(const std::stop_token& stop)
@@ -100,6 +112,7 @@ void PeerComunicator::Listen(const std::stop_token& stop)
         {
             const std::lock_guard guard(m_pendingLock);
             pending = &m_pending.emplace_back(std::move(accepted));
+            --m_underway;
         }
         Reading& reading = readings.emplace_back();
         reading.thread = std::jthread([this, &reading, pending](std::stop_token readingStop) {
@@ -153,22 +166,18 @@ std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pendin
 
 void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
 {
-    // Bytes that wait in the socket count as said, even before its thread has read them.
-    const auto holdsUp = [](const Pending& earlier) {
-        return !earlier.finished && (earlier.heard || earlier.socket.AwaitInput({{}, Milliseconds(0)}) == kSocketOk);
-    };
     const std::lock_guard guard(m_pendingLock);
-    if (!arrival)
-        --m_underway;
     pending.finished = true;
     pending.arrival = std::move(arrival);
     for (auto entry = m_pending.begin(); entry != m_pending.end();) {
-        if (!entry->finished || std::any_of(m_pending.begin(), entry, holdsUp)) {
+        if (!entry->finished || std::any_of(m_pending.begin(), entry, HasSaid)) {
             ++entry;
             continue;
         }
-        if (entry->arrival)
+        if (entry->arrival) {
+            ++m_underway;
             m_arrivals.Append(std::move(*entry->arrival));
+        }
         entry = m_pending.erase(entry);
     }
 }

@@ -53,15 +53,16 @@ private:
     void Listen(const std::stop_token& stop);
     bool Accept(Pending& pending, const std::stop_token& stop);
     std::optional<Arrival> Receive(Pending& pending, const std::stop_token& stop);
+    static bool HasSaid(const Pending& pending);
     /// Hands on, in the order of acceptance, each message that no unfinished connection with something to say precedes.
     void Finish(Pending& pending, std::optional<Arrival> arrival);
 
     PeerManager& m_manager;
     P2PSocket m_listener;
-    /// Messages taken from the listener's backlog and not yet processed.
+    /// Connections being taken from the listener's backlog, and messages handed on and not yet processed.
     std::atomic<int> m_underway = 0;
     LayerQueue<Arrival> m_arrivals;
-    std::mutex m_pendingLock;
+    mutable std::mutex m_pendingLock;
     std::list<Pending> m_pending;
     std::jthread m_reader;
 };

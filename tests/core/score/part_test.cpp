@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "core/graphics/gboxes.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legatura.h"
@@ -159,6 +160,62 @@ TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
     for (const auto& [kind, segment] : below) {
         EXPECT_EQ(segment.pos.y + segment.height, edge - 2) << ToInt(kind);
         edge = segment.pos.y;
+    }
+}
+
+TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
+{
+    struct Case {
+        const char* music;
+        int ties;
+    };
+    for (const auto& [music, ties] : {Case{"C4+E4+G4/2 C4+E4+G4", 3}, Case{"C4+E4+G4/2 C4+F4+G4", 0},
+                                      Case{"C4+E4/2 D4+E4", 0}, Case{"C4+E4/2 E4", 1}, Case{"E4/2 C4+E4", 1}}) {
+        TestScore score;
+        score.Write(music);
+        EXPECT_EQ(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)), ties > 0) << music;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), ties) << music;
+        EXPECT_EQ(score.prompts.messages.empty(), ties > 0) << music;
+    }
+}
+
+TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItCannotBePlaced)
+{
+    TestScore score;
+    score.Write("C5/4 D5 | E5/4 F5");
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), nullptr);
+    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(2, 0), &score.Figure(1, 1));
+    EXPECT_EQ(spanners.GetCount(), 0);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), &score.Figure(2, 1));
+    EXPECT_EQ(spanners.GetCount(), 1);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
+}
+
+TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfItsFigure)
+{
+    TestScore score;
+    score.Write("F4/4 F4 G4 A4 | F4/4 F4 G4 A4");
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(2, 0), score.Figure(2, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Figure(2, 0), score.Figure(2, 3)));
+    score.editor.Redraw();
+    std::vector<IntEsteso*> spanners;
+    for (IntEsteso& spanner : score.Part().GetSpanners())
+        spanners.push_back(&spanner);
+    ASSERT_EQ(spanners.size(), 4U);
+    for (int line = 2; line < 4; ++line) {
+        IntEsteso& curve = *spanners[line - 2];
+        IntEsteso& hairpin = *spanners[line];
+        ASSERT_FALSE(curve.IsAbove()) << "the stems point up";
+        const std::optional<GRect> under = GetDrawnBox(curve);
+        ASSERT_TRUE(under);
+        const Segm& segment = hairpin.Segments().at(0);
+        EXPECT_LE(segment.pos.y + segment.height, under->bottom - 2) << line;
+        const Figura& end = *hairpin.GetEndFigure();
+        EXPECT_EQ(segment.pos.x + segment.width, end.GetPos().x + end.GetWidth() / 2 - 2) << line;
     }
 }
 
