@@ -179,18 +179,20 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
     }
 }
 
-TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItCannotBePlaced)
+TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItsFiguresCannotBeJoined)
 {
     TestScore score;
     score.Write("C5/4 D5 | E5/4 F5");
     ListaIntEst& spanners = score.Part().GetSpanners();
     spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), nullptr);
-    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(2, 0), &score.Figure(1, 1));
+    EXPECT_TRUE(score.prompts.messages.empty()) << "a missing end is the reader's to report";
+    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 1), &score.Figure(1, 1));
     EXPECT_EQ(spanners.GetCount(), 0);
-    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    ASSERT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr("Figure_not_found"));
     spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), &score.Figure(2, 1));
     EXPECT_EQ(spanners.GetCount(), 1);
-    EXPECT_EQ(score.prompts.messages.size(), 2U);
+    EXPECT_EQ(score.prompts.messages.size(), 1U);
 }
 
 TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfItsFigure)
