@@ -149,7 +149,8 @@ TEST_F(ScoreText, DropsASpannerThatEndsNowhere)
     const auto read =
         ParseScoreText("BP " + ReplaceAll(kFlute, "EPR", "BI 1 TIE,UP ST(1,1,3,0,0) END(1,1,3,2,0) EI EPR EP"), "x");
     EXPECT_EQ(read->parts.GetFirst()->GetSpanners().GetCount(), 0);
-    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("di secondo livello")));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(HasSubstr("di secondo livello"), HasSubstr("Figure_not_found\nClasse : ListaIntEst")));
 }
 
 TEST_F(ScoreText, BracketsAndLyricsStayWithTheirPartsWhenOneIsDeleted)

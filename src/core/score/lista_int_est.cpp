@@ -139,9 +139,8 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
 
 void ListaIntEst::Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id)
 {
-    if (!start || !end || start->GetBattuta()->Position() > end->GetBattuta()->Position())
-        return;
-    if (!spanner->CanJoin(*start, *end)) {
+    if (!start || !end || start->GetBattuta()->Position() > end->GetBattuta()->Position() ||
+        !spanner->CanJoin(*start, *end)) {
         Refuse();
         return;
     }

@@ -17,8 +17,8 @@ public:
 
     /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
     IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
-    /// For a reader. It replaces the one that has that `id`, and is dropped when an end is missing or they are
-    /// reversed, which the reader reports, or with a report of its own when they cannot be joined.
+    /// For a reader. It replaces the one that has that `id`, and is dropped, with a report, when an end is missing,
+    /// they are reversed or they cannot be joined.
     void Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id = 0);
     /// Makes the spanner of a command. `start` must come before `end`.
     IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);

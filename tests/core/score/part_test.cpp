@@ -179,20 +179,18 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
     }
 }
 
-TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItsFiguresCannotBeJoined)
+TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItCannotBePlaced)
 {
     TestScore score;
     score.Write("C5/4 D5 | E5/4 F5");
     ListaIntEst& spanners = score.Part().GetSpanners();
     spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), nullptr);
-    EXPECT_TRUE(score.prompts.messages.empty()) << "a missing end is the reader's to report";
-    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 1), &score.Figure(1, 1));
+    spanners.Restore(std::make_unique<Legatura>(), &score.Figure(2, 0), &score.Figure(1, 1));
     EXPECT_EQ(spanners.GetCount(), 0);
-    ASSERT_EQ(score.prompts.messages.size(), 1U);
-    EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr("Figure_not_found"));
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
     spanners.Restore(std::make_unique<Legatura>(), &score.Figure(1, 0), &score.Figure(2, 1));
     EXPECT_EQ(spanners.GetCount(), 1);
-    EXPECT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
 }
 
 TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfItsFigure)
