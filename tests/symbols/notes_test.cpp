@@ -234,196 +234,196 @@ TEST(Dynamic, BelowAStaffWithWordsStandsClearOfThem)
         for (const GBoxes::Drawn& word : words.boxes.GetBoxes())
             EXPECT_FALSE(Meet(ink, word.box, 4)) << figure->GetSeqNumber();
         EXPECT_LT(ink.top, figure->GetPos().y) << "still below its note";
-        GRect GetHeadBox(const Nota& note)
-        {
-            GBoxes boxes;
-            return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
-        }
+    }
+}
 
-        TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
-        {
-            constexpr int kFromItsHead = 2;
-            constexpr int kFromTheNoteBefore = 4;
-            for (const char* music :
-                 {"C5/16 D5 Eb5 F5 G5/8 G5 r/2", "G4/8 Bb4 C5 Eb5 D5/2", "F5/8 Eb5 D5/4 F4/8 Eb4 D4/4",
-                  "Ab5/4 C6 Bb5/8 Ab5 G5/16 F#5 G5 Ab5", "C5/16 Db5 C5 Bb4 C5/4 r/2"}) {
-                TestScore score;
-                // On the printed page, where the measures of a line share its width.
-                CurView().CurViewKind = ViewKind::Print;
-                score.Write(std::string(music) +
-                            " | G5/4. Eb5/8 C5/16 D5 Eb5 F5 G5/8 G5 | Ab5/4 C6 B5/2 | C6/8 G5 Eb5 C5 D5/4 B4");
-                score.editor.Redraw();
-                const std::vector<Figura*> figures = score.Measure(1).GetNested();
-                for (std::size_t i = 0; i < figures.size(); ++i) {
-                    for (Indicazione* sign : figures[i]->GetSigns(SignSlot::Accidental)) {
-                        const GRect accidental = GetDrawnBox(*sign).value();
-                        const auto& note = static_cast<const Nota&>(*figures[i]);
-                        EXPECT_LE(accidental.right + kFromItsHead, GetHeadBox(note).left - 1) << music << " " << i;
-                        if (i > 0) {
-                            EXPECT_FALSE(Meet(accidental, GetDrawnBox(*figures[i - 1]).value(), kFromTheNoteBefore))
-                                << music << " " << i;
-                        }
+GRect GetHeadBox(const Nota& note)
+{
+    GBoxes boxes;
+    return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
+}
+
+TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
+{
+    constexpr int kFromItsHead = 2;
+    constexpr int kFromTheNoteBefore = 4;
+    for (const char* music : {"C5/16 D5 Eb5 F5 G5/8 G5 r/2", "G4/8 Bb4 C5 Eb5 D5/2", "F5/8 Eb5 D5/4 F4/8 Eb4 D4/4",
+                              "Ab5/4 C6 Bb5/8 Ab5 G5/16 F#5 G5 Ab5", "C5/16 Db5 C5 Bb4 C5/4 r/2"}) {
+        TestScore score;
+        // On the printed page, where the measures of a line share its width.
+        CurView().CurViewKind = ViewKind::Print;
+        score.Write(std::string(music) +
+                    " | G5/4. Eb5/8 C5/16 D5 Eb5 F5 G5/8 G5 | Ab5/4 C6 B5/2 | C6/8 G5 Eb5 C5 D5/4 B4");
+        score.editor.Redraw();
+        const std::vector<Figura*> figures = score.Measure(1).GetNested();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            for (Indicazione* sign : figures[i]->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                const auto& note = static_cast<const Nota&>(*figures[i]);
+                EXPECT_LE(accidental.right + kFromItsHead, GetHeadBox(note).left - 1) << music << " " << i;
+                if (i > 0) {
+                    EXPECT_FALSE(Meet(accidental, GetDrawnBox(*figures[i - 1]).value(), kFromTheNoteBefore))
+                        << music << " " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
+{
+    constexpr int kClearance = 2;
+    for (const char* music : {"E4/8 Bb4 F4 Eb5 r/2", "F4/16 Eb5 G4 Bb4 r/4 r/2", "C5/8 Ab4 F4 Db5 r/2",
+                              "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        for (Figura* member : score.Measure(1).GetNested()) {
+            const Figura* group = member->GetContainer();
+            if (!group || group->GetKind() != Kind::GruppoNote)
+                continue;
+            RecordingDevice device;
+            const_cast<Figura*>(group)->Draw();
+            for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
+                const GRect accidental = GetDrawnBox(*sign).value();
+                for (const auto& band : device.bands) {
+                    for (const int x : {accidental.left, accidental.right}) {
+                        if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
+                            continue;
+                        const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
+                                                        std::max(1, band.to.x - band.from.x);
+                        const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
+                        const int far = band.thickness > 0 ? y : y - band.thickness - 1;
+                        const bool above = near > accidental.top;
+                        EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
+                            << music << " at " << x;
                     }
                 }
             }
         }
+    }
+}
 
-        TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
-        {
-            constexpr int kClearance = 2;
-            for (const char* music : {"E4/8 Bb4 F4 Eb5 r/2", "F4/16 Eb5 G4 Bb4 r/4 r/2", "C5/8 Ab4 F4 Db5 r/2",
-                                      "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"}) {
-                TestScore score;
-                score.Write(music);
-                score.editor.Redraw();
-                for (Figura* member : score.Measure(1).GetNested()) {
-                    const Figura* group = member->GetContainer();
-                    if (!group || group->GetKind() != Kind::GruppoNote)
-                        continue;
-                    RecordingDevice device;
-                    const_cast<Figura*>(group)->Draw();
-                    for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
-                        const GRect accidental = GetDrawnBox(*sign).value();
-                        for (const auto& band : device.bands) {
-                            for (const int x : {accidental.left, accidental.right}) {
-                                if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
-                                    continue;
-                                const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
-                                                                std::max(1, band.to.x - band.from.x);
-                                const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
-                                const int far = band.thickness > 0 ? y : y - band.thickness - 1;
-                                const bool above = near > accidental.top;
-                                EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
-                                    << music << " at " << x;
-                            }
-                        }
-                    }
-                }
-            }
+TEST(Beam, EachStemReachesIntoItsOutermostBeam)
+{
+    struct Case {
+        const char* music;
+        bool small;
+        int beyondTheLine;
+    };
+    for (const auto& [music, small, beyondTheLine] :
+         {Case{"C5/8 C5 r/4 r/2", false, -2}, Case{"C5/16 C5 r/8 r/4 r/2", false, 4}, Case{"C5/8 C5 r/4 r/2", true, 0},
+          Case{"C5/16 C5 r/8 r/4 r/2", true, 4}}) {
+        TestScore score;
+        score.Write(music);
+        auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
+        if (small) {
+            for (Figura& member : group.GetMembers())
+                member.SetSmall(true);
+            group.SetSmall(true);
         }
-
-        TEST(Beam, EachStemReachesIntoItsOutermostBeam)
-        {
-            struct Case {
-                const char* music;
-                bool small;
-                int beyondTheLine;
-            };
-            for (const auto& [music, small, beyondTheLine] :
-                 {Case{"C5/8 C5 r/4 r/2", false, -2}, Case{"C5/16 C5 r/8 r/4 r/2", false, 4},
-                  Case{"C5/8 C5 r/4 r/2", true, 0}, Case{"C5/16 C5 r/8 r/4 r/2", true, 4}}) {
-                TestScore score;
-                score.Write(music);
-                auto& group = static_cast<GruppoNote&>(*score.Figure(1, 0).GetContainer());
-                ASSERT_EQ(group.GetKind(), Kind::GruppoNote) << music;
-                if (small) {
-                    for (Figura& member : group.GetMembers())
-                        member.SetSmall(true);
-                    group.SetSmall(true);
-                }
-                score.editor.Redraw();
-                for (const Figura& member : group.GetMembers()) {
-                    const auto& note = static_cast<const Nota&>(member);
-                    const int direction = note.GetStemLength() > 0 ? 1 : -1;
-                    const GPoint foot = note.GetStemStart();
-                    EXPECT_EQ((foot.y + note.GetStemLength() - group.GetBeamLine().GetY(foot.x)) * direction,
-                              beyondTheLine)
-                        << music << small;
-                }
-            }
+        score.editor.Redraw();
+        for (const Figura& member : group.GetMembers()) {
+            const auto& note = static_cast<const Nota&>(member);
+            const int direction = note.GetStemLength() > 0 ? 1 : -1;
+            const GPoint foot = note.GetStemStart();
+            EXPECT_EQ((foot.y + note.GetStemLength() - group.GetBeamLine().GetY(foot.x)) * direction, beyondTheLine)
+                << music << small;
         }
+    }
+}
 
-        TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
-        {
-            TestScore score;
-            score.Write("C5/4 D5 E5 F5");
-            for (const int after : {0, 2}) {
-                const int number = score.Figure(1, after).GetSeqNumber();
-                ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, number}, {kArgSpaceSize, 60}}),
-                                        score.Measure(1)));
-            }
-            Figura& low = score.Figure(1, 1);
-            Figura& high = score.Figure(1, 3);
-            ASSERT_TRUE(low.IsSpace() && high.IsSpace());
-            low.SetStaffStep(-2);
-            high.SetStaffStep(6);
-            ASSERT_TRUE(score.Apply(Cmd::Breath, low));
-            ASSERT_TRUE(score.Apply(Cmd::Breath, high));
-            EXPECT_FALSE(score.Apply(Cmd::Sharp, low)) << "not a command of a space";
-            score.editor.Redraw();
-            const int bottomLine = score.Measure(1).GetIntestazione(0).GetPos().y;
-            EXPECT_EQ(low.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
-            EXPECT_EQ(high.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const int after : {0, 2}) {
+        const int number = score.Figure(1, after).GetSeqNumber();
+        ASSERT_TRUE(
+            score.Apply(MakeCommand(Cmd::Space, {{kArgReference, number}, {kArgSpaceSize, 60}}), score.Measure(1)));
+    }
+    Figura& low = score.Figure(1, 1);
+    Figura& high = score.Figure(1, 3);
+    ASSERT_TRUE(low.IsSpace() && high.IsSpace());
+    low.SetStaffStep(-2);
+    high.SetStaffStep(6);
+    ASSERT_TRUE(score.Apply(Cmd::Breath, low));
+    ASSERT_TRUE(score.Apply(Cmd::Breath, high));
+    EXPECT_FALSE(score.Apply(Cmd::Sharp, low)) << "not a command of a space";
+    score.editor.Redraw();
+    const int bottomLine = score.Measure(1).GetIntestazione(0).GetPos().y;
+    EXPECT_EQ(low.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+    EXPECT_EQ(high.GetSign(SignSlot::Breath)->GetPos().y - bottomLine, 33);
+}
+
+TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
+{
+    struct Case {
+        Kind clef;
+        int stepOfB;  ///< where that clef writes a B
+    };
+    // B flat up a whole tone is C natural in D major, whatever the clef that shows it.
+    for (const auto& [clef, stepOfB] : {Case{Kind::CBasso8, 2}, Case{Kind::CBasso8Sopra, 2}, Case{Kind::CBassoOld, 2},
+                                        Case{Kind::CTenore8, 5}, Case{Kind::CViolino, 4}}) {
+        TestScore score;
+        const auto clefs = GetClefs();
+        const auto command =
+            Cmd::FirstClef + static_cast<int>(std::ranges::find(clefs, clef, &ClefInfo::kind) - clefs.begin());
+        if (clef != Kind::CViolino) {
+            ASSERT_TRUE(score.Apply(command, score.Measure(1))) << ToInt(clef);
         }
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(stepOfB);
+        ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), 2) << ToInt(clef);
+        EXPECT_EQ(note.GetStaffStep(), stepOfB + 1) << ToInt(clef);
+        const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        ASSERT_EQ(accidentals.size(), 1U) << ToInt(clef);
+        EXPECT_EQ(accidentals.front()->GetKind(), Kind::Bequadro) << ToInt(clef);
+    }
 
-        TEST(Transposing, ReadsEachNoteInItsOwnClefAndKeepsTheModeOfTheKey)
-        {
-            struct Case {
-                Kind clef;
-                int stepOfB;  ///< where that clef writes a B
-            };
-            // B flat up a whole tone is C natural in D major, whatever the clef that shows it.
-            for (const auto& [clef, stepOfB] :
-                 {Case{Kind::CBasso8, 2}, Case{Kind::CBasso8Sopra, 2}, Case{Kind::CBassoOld, 2},
-                  Case{Kind::CTenore8, 5}, Case{Kind::CViolino, 4}}) {
-                TestScore score;
-                const auto clefs = GetClefs();
-                const auto command =
-                    Cmd::FirstClef + static_cast<int>(std::ranges::find(clefs, clef, &ClefInfo::kind) - clefs.begin());
-                if (clef != Kind::CViolino) {
-                    ASSERT_TRUE(score.Apply(command, score.Measure(1))) << ToInt(clef);
-                }
-                score.Write("C5/1");
-                Nota& note = score.Note(1, 0);
-                note.SetStaffStep(stepOfB);
-                ASSERT_TRUE(score.Apply(Cmd::Flat, note));
-                score.Measure(1).Transpose({.interval = Interval{2, true}});
-                EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetTipoArmatura(), 2) << ToInt(clef);
-                EXPECT_EQ(note.GetStaffStep(), stepOfB + 1) << ToInt(clef);
-                const auto accidentals = note.GetSigns(SignSlot::Accidental);
-                ASSERT_EQ(accidentals.size(), 1U) << ToInt(clef);
-                EXPECT_EQ(accidentals.front()->GetKind(), Kind::Bequadro) << ToInt(clef);
-            }
+    constexpr int kMinor = 15;
+    EXPECT_EQ(TransposeKey(kMinor + 2, {2, true}, false), kMinor + 4) << "B minor to C sharp minor";
+    EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
+}
 
-            constexpr int kMinor = 15;
-            EXPECT_EQ(TransposeKey(kMinor + 2, {2, true}, false), kMinor + 4) << "B minor to C sharp minor";
-            EXPECT_EQ(TransposeKey(kMinor + 1, {2, false}, false), kMinor + 8) << "E minor to D minor";
-        }
+TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsASharpOrAFlat)
+{
+    struct Case {
+        Cmd after;
+        std::vector<Kind> shown;  ///< by the D a whole tone higher, in D major
+    };
+    for (const auto& [after, shown] : {Case{Cmd::Sharp, {Kind::Diesis}}, Case{Cmd::Flat, {Kind::Bemolle}},
+                                       Case{Cmd::DoubleSharp, {}}, Case{Cmd::DoubleFlat, {}}}) {
+        TestScore score;
+        score.Write("C5/1");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Natural, note));
+        ASSERT_TRUE(score.Apply(after, note));
+        ASSERT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
+        score.Measure(1).Transpose({.interval = Interval{2, true}});
+        std::vector<Kind> kinds;
+        for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+            kinds.push_back(accidental->GetKind());
+        EXPECT_EQ(kinds, shown) << static_cast<int>(after);
+    }
+}
 
-        TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsASharpOrAFlat)
-        {
-            struct Case {
-                Cmd after;
-                std::vector<Kind> shown;  ///< by the D a whole tone higher, in D major
-            };
-            for (const auto& [after, shown] : {Case{Cmd::Sharp, {Kind::Diesis}}, Case{Cmd::Flat, {Kind::Bemolle}},
-                                               Case{Cmd::DoubleSharp, {}}, Case{Cmd::DoubleFlat, {}}}) {
-                TestScore score;
-                score.Write("C5/1");
-                Nota& note = score.Note(1, 0);
-                ASSERT_TRUE(score.Apply(Cmd::Natural, note));
-                ASSERT_TRUE(score.Apply(after, note));
-                ASSERT_EQ(note.GetSigns(SignSlot::Accidental).size(), 2U);
-                score.Measure(1).Transpose({.interval = Interval{2, true}});
-                std::vector<Kind> kinds;
-                for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
-                    kinds.push_back(accidental->GetKind());
-                EXPECT_EQ(kinds, shown) << static_cast<int>(after);
-            }
-        }
+TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Accento, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+    score.editor.Redraw();
+    const int usual = note.GetReachUnderSlur(true);
+    ASSERT_TRUE(score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI LEG;\n", "test"));
+    score.editor.Redraw();
+    EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
+}
 
-        TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
-        {
-            TestScore score;
-            score.Write("C5/4");
-            Nota& note = score.Note(1, 0);
-            ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Accento, {{kArgSide, static_cast<int>(Side::Above)}}), note));
-            score.editor.Redraw();
-            const int usual = note.GetReachUnderSlur(true);
-            ASSERT_TRUE(score.rules.LoadRuska(ReadFromFontDir("Ruska.txt").value() + "\nRULEPRI LEG;\n", "test"));
-            score.editor.Redraw();
-            EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
-        }
-
-    }  // namespace
+}  // namespace
 }  // namespace partora
