@@ -247,11 +247,14 @@ TEST_F(ScoreText, AMissingMeasureOfASpannerIsReportedAsTheViewSees)
         EXPECT_TRUE(ParseScoreText(text, "x"));
         return score.prompts.messages;
     };
-    EXPECT_THAT(reports(0), ElementsAre(HasSubstr("Puntatore di battuta non corretto"),
-                                        HasSubstr("Puntatore di battuta non corretto"),
-                                        HasSubstr("Puntatore di battuta non corretto")));
-    EXPECT_THAT(reports(1), ElementsAre(HasSubstr("Entrambi i puntatori di battuta non corretti"),
-                                        HasSubstr("Entrambi i puntatori di battuta non corretti")))
+    // Each spanner that cannot be placed is also refused by the part's list of spanners.
+    const auto measure = [](const char* what) { return HasSubstr(what); };
+    const auto refused = HasSubstr("Figure_not_found");
+    EXPECT_THAT(reports(0),
+                ElementsAre(measure("Puntatore di battuta non corretto"), measure("Puntatore di battuta non corretto"),
+                            refused, measure("Puntatore di battuta non corretto"), refused));
+    EXPECT_THAT(reports(1), ElementsAre(measure("Entrambi i puntatori di battuta non corretti"),
+                                        measure("Entrambi i puntatori di battuta non corretti"), refused, refused))
         << "after the first spanner, its start alone goes unreported";
 }
 

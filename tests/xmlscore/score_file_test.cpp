@@ -115,7 +115,6 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         {PartWith(Layer1(R"(<beam ID="3"><rest ID="1" DURATION="D1_8"/>)" + Note(2, "D1_8") + Note(4) + "</beam>")),
          R"(</rest><beam ID="3" STEMS="UP" ><note ID="2" DURATION="D1_8" HEIGHT="2" ></note></beam><note ID="4")"},
         {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>", "left out"},
-        {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>", "Figure_not_found"},
         {PartWith(R"(<header><clef TYPE="X"/></header><header/>)"), R"(<clef TYPE="TREBLE"/>)",
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
