@@ -135,9 +135,11 @@ struct RuleSetTexts<an_rewritrule> {
 template <class Set, class Action>
 void WithChosenSet(AnalysisWindow& window, Action use)
 {
-    const std::unique_ptr<an_node> root = LoadRuleSets(Set().GetRootType());
-    if (!root)
+    const auto [status, root] = LoadRuleSets(Set().GetRootType());
+    if (status == StoredRuleSets::Status::NotConnected)
         MessageBox(RuleSetTexts<Set>::kNoneStored);
+    else if (status == StoredRuleSets::Status::Failed)
+        MessageBox("The rules could not be read from the database.", "Message", Icon::Error);
     const std::vector<Set*> sets = root ? root->template ChildrenOf<Set>() : std::vector<Set*>();
     std::vector<std::string> names;
     for (const Set* set : sets)

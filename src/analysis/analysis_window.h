@@ -4,6 +4,7 @@
 #include "base/handle.h"
 #include "core/measure_id.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ public:
     virtual std::optional<int> ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names) = 0;
     /// In a window of its own, which keeps the page until it is closed.
     virtual void ShowPage(std::unique_ptr<ResultPage> page) = 0;
+    /// Shows pages as `ShowPage` does, and goes on doing so once this window is gone.
+    virtual std::function<void(std::unique_ptr<ResultPage>)> GetPageSink() = 0;
 };
 
 }  // namespace partora::analysis

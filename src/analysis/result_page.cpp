@@ -7,8 +7,8 @@ namespace partora::analysis {
 
 OccurrencePage::OccurrencePage(AnalysisWindow& window, std::shared_ptr<const an_score> score, const QueryDisplay& query,
                                OccurrenceList occurrences)
-    : ResultPage(WriteOccurrencesPage(query, occurrences)), m_window(&window), m_score(std::move(score)),
-      m_occurrences(std::move(occurrences))
+    : ResultPage(WriteOccurrencesPage(query, occurrences)), m_window(&window), m_showPage(window.GetPageSink()),
+      m_score(std::move(score)), m_occurrences(std::move(occurrences))
 {
 }
 
@@ -50,8 +50,15 @@ void OccurrencePage::SearchFromLink(std::string_view text)
     words.resize(3);
     // Only voices hold anything that can be found.
     const auto query = NewQueryVoice(words[1] == an_voice::kTypeName ? words[2] : "");
-    if (m_window)
-        ShowOccurrences(*m_window, m_score, query->GetNotes(), {std::string(words[2])}, kCriterionKinds);
+    OccurrenceList found = FindOccurrences(m_score->GetVoices(), query->GetNotes(), kCriterionKinds);
+    auto page = std::make_unique<OccurrencePage>(*this, QueryDisplay{std::string(words[2])}, std::move(found));
+    m_showPage(std::move(page));
+}
+
+OccurrencePage::OccurrencePage(const OccurrencePage& from, const QueryDisplay& query, OccurrenceList occurrences)
+    : ResultPage(WriteOccurrencesPage(query, occurrences)), m_window(from.m_window), m_showPage(from.m_showPage),
+      m_score(from.m_score), m_occurrences(std::move(occurrences))
+{
 }
 
 void ShowOccurrences(AnalysisWindow& window, std::shared_ptr<const an_score> score, std::span<const AnNote> query,

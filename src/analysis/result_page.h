@@ -20,7 +20,7 @@ private:
 };
 
 /// The occurrences of a query in the open score. It keeps the analysis that they lie in, so it may outlive the score
-/// window and any edit; its links then do less, or nothing.
+/// window and any edit; its highlights then do less, or nothing, and its searches still open pages.
 class OccurrencePage : public ResultPage {
 public:
     OccurrencePage(AnalysisWindow& window, std::shared_ptr<const an_score> score, const QueryDisplay& query,
@@ -32,11 +32,15 @@ public:
     /// page for the third as the content of a node whose type is the second.
     void OnLink(std::string_view target) override;
 
+    /// Of the same analysis and window.
+    OccurrencePage(const OccurrencePage& from, const QueryDisplay& query, OccurrenceList occurrences);
+
 private:
     void Highlight(int index);
     void SearchFromLink(std::string_view text);
 
     Handle<AnalysisWindow> m_window;
+    std::function<void(std::unique_ptr<ResultPage>)> m_showPage;
     std::shared_ptr<const an_score> m_score;
     OccurrenceList m_occurrences;
     Highlights m_highlights;

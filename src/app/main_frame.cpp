@@ -116,11 +116,13 @@ wxMenu* BuildMenu(std::span<const MenuEntry> entries)
     return built;
 }
 
-/// With the client size: sized by its outside, the first frame of a process shrinks before its borders are known.
+/// The outer rectangle of the normal layout. A coordinate of -1 keeps where the window is; without a stored size the
+/// toolkit chooses one.
 wxRect GetNormalRect()
 {
-    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
-    return {rect.x, rect.y, rect.w, rect.h};
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(WindowRect{});
+    const wxSize size = rect.w > 0 && rect.h > 0 ? wxSize(rect.w, rect.h) : wxTopLevelWindow::GetDefaultSize();
+    return {rect.x, rect.y, size.x, size.y};
 }
 
 class TDFDropFile : public wxFileDropTarget {
@@ -293,7 +295,7 @@ void TDFFrame::SetResizable(bool resizable)
 
 void TDFFrame::StoreLayout()
 {
-    const wxRect rect(GetPosition(), GetClientSize());
+    const wxRect rect = m_viewer.IsMediaViewOn() ? wxRect(GetPosition(), GetClientSize()) : GetRect();
     if (m_viewer.IsMediaViewOn()) {
         const wxSize extra = m_mediaCanvas->GetExtraSize();
         Use<TdfSettings>().SetTmmValues({rect.x, rect.y, std::max(extra.x, 0), std::max(extra.y, 0)});
@@ -316,12 +318,11 @@ void TDFFrame::SetMediaView(bool on)
     SetResizable(true);
 
     if (!on) {
-        Move(GetNormalRect().GetPosition());
-        SetClientSize(GetNormalRect().GetSize());
-        // The bars that are shown again are left out of that size until the toolkit has laid them out.
+        SetSize(GetNormalRect(), wxSIZE_USE_EXISTING);
+        // The bars that are shown again may move the borders until the toolkit has laid them out.
         CallAfter([this] {
             if (!m_viewer.IsMediaViewOn())
-                SetClientSize(GetNormalRect().GetSize());
+                SetSize(GetNormalRect(), wxSIZE_USE_EXISTING);
         });
     } else if (const auto stored = Use<TdfSettings>().GetTmmValues()) {
         Move(stored->x, stored->y);

@@ -2,15 +2,42 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "base/prompts.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/commands/score_image_import.h"
 
 namespace partora {
 
+namespace {
+
+/// In the media view a recording plays on behind a score that is being edited; a score that is being executed, a
+/// video or a slide show gives way to it, and with them all that is open.
+bool ResetsMediaView(const TDFTreeItemData& item, const TMMCanvas& view)
+{
+    if (item.GetKind() != ItemKind::Audio)
+        return false;
+    switch (view.GetContentMode()) {
+    case ContentMode::Score: {
+        const wxVORozodFrame* executing = Views().GetExecFrame();
+        return executing && executing->IsDocked();
+    }
+    case ContentMode::VideoPlayer:
+    case ContentMode::SlideShow: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void TDFFrame::BindItemCommands()
 {
-    OnItem(menu::ItemOpen, [this](auto& item) { m_viewer.OpenItem(item); });
+    OnItem(menu::ItemOpen, [this](auto& item) {
+        if (m_viewer.IsMediaViewOn() && ResetsMediaView(item, *m_mediaCanvas))
+            CloseContentWindows();
+        m_viewer.OpenItem(item);
+    });
     OnItem(menu::ItemEdit, &TDFTreeItemData::Edit);
     OnItem(menu::ItemInfoView, [this](auto& item) { m_viewer.ShowItemInfo(item); });
     OnItem(menu::ItemInfoEdit, [this](auto& item) { m_viewer.EditItemInfo(item); });

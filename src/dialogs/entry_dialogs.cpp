@@ -72,9 +72,15 @@ std::optional<EditorDialogs::Tuplet> RunTupletDlg(bool tuplet)
     const TupletFields fields(dialog.Body(), tuplet);
     fields.number.SetInt(tuplet ? usual.number : 1);
     fields.line.Set(tuplet && usual.drawLine);
-    const RadioField side = dialog.Body().Radio({"radioUpDown", 18912}, "Draw", {"Up", "Down"});
+    Form box = dialog.Body().Box("Parameters");
+    const RadioField side = box.Radio({"radioUpDown", 18912}, "Draw", {"Up", "Down"});
+    // The same form as for a tuplet that exists, whose offsets a new one does not have yet.
+    for (const auto& [name, id, label] : {std::tuple("dxleft", 18913, "dx left"),
+                                          std::tuple("dxright", 18914, "dx right"), std::tuple("dy", 18915, "dy")})
+        box.Text({name, id}, label)->Disable();
     dialog.AddOk({"button7", 6083}, [&] { return Passes(CheckTupletNumber(fields.number.Get())); });
     dialog.AddCancel({"button5", 6084});
+    dialog.AddApply({"buttonApply", 18919}, [] {})->Hide();
     if (!dialog.Run())
         return std::nullopt;
     return EditorDialogs::Tuplet{fields.number.GetInt(), side.Get() == 0, fields.line.Get()};

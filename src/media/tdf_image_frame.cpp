@@ -26,6 +26,8 @@ wxBitmap ToBitmap(const Picture& picture)
     return {image};
 }
 
+constexpr int kFirstSlideWidth = 200;
+
 }  // namespace
 
 /// Shows a picture in its middle, and scrolls one that is too large.
@@ -75,7 +77,9 @@ private:
 };
 
 TdfImageFrame::TdfImageFrame(TMMCanvas* view, ContentMode mode)
-    : ContentFrame(view, mode, "REVARIZEVE Image Viewer", {640, 520}), m_canvas(new ImageCanvas(&GetBody()))
+    : ContentFrame(view, mode, "REVARIZEVE Image Viewer",
+                   mode == ContentMode::SlideShow ? wxSize(400, 400) : wxSize(640, 520)),
+      m_canvas(new ImageCanvas(&GetBody()))
 {
     SetContent(m_canvas);
     m_canvas->Bind(wxEVT_SIZE, [this](wxEvent& event) {
@@ -178,6 +182,8 @@ bool TdfImageFrame::StartSlideShow(const ExecKF& performance)
         return false;
     m_show = *performance.slideShow;
     m_slideFolder = package.GetWorkDir();
+    // Until a slide gives its own width.
+    m_canvas->SetDisplayWidth(kFirstSlideWidth);
     m_audio = &playback->GetAudio();
     playback->Play();
     SetPlayback(std::move(playback));

@@ -5,8 +5,8 @@
 namespace partora {
 namespace {
 
-/// Between a rest's ink and a beam.
-constexpr int kClearance = 2;
+/// Between a rest's ink and a beam; on paper the outlines come out a little fuller than on the screen.
+constexpr int kClearance = 3;
 /// A rest moves by whole spaces, so that it keeps its place against the lines; never farther than this.
 constexpr int kMostMoves = 4;
 

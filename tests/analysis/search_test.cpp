@@ -270,9 +270,12 @@ TEST_F(Search, SeesEditsAndItsPagesOutliveThem)
     Run(SearchRhythm);
     EXPECT_THAT(Rows(), IsEmpty());
     pages[0]->OnLink("hilite:0");
+    const std::size_t open = pages.size();
     window.reset();
     for (const char* link : {"hilite:0", "hilite:9", "search:x", ""})
         pages[0]->OnLink(link);
+    ASSERT_EQ(pages.size(), open + 1) << "a search from a link opens its page also after the score window has closed";
+    EXPECT_THAT(Rows(), IsEmpty());
 }
 
 }  // namespace

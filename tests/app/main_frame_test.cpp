@@ -272,6 +272,45 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
+TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
+{
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
+    Choose(menu::MediaView);
+    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+    Settle();
+    Drop("take.wav");
+    frame->GetTree().RequestRefill();
+    const std::string recording = frame->GetPackage().GetItems().back()->name;
+
+    for (const bool executing : {false, true}) {
+        Choose("Main Score", menu::ItemOpen);
+        ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+        if (executing)
+            Views().SetExecFrame(Views().GetCurrentFrame());
+        Choose(recording.c_str(), menu::ItemOpen);
+        EXPECT_EQ(frame->GetMediaCanvas().GetContentMode() == ContentMode::Score, !executing);
+    }
+}
+
+TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
+{
+    Choose(menu::SaveWorkspace);
+    const WindowRect stored = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
+    EXPECT_EQ(wxSize(stored.w, stored.h), frame->GetSize());
+    EXPECT_NE(frame->GetSize(), frame->GetClientSize()) << "the bars lie inside the rectangle";
+
+    Choose(menu::MediaView);
+    Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
+    Choose(menu::MediaMediaView);
+    for (int round = 0; round < 100 && frame->GetSize() != wxTopLevelWindow::GetDefaultSize(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
+}
+
 TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
     const auto page = [] {

@@ -1,5 +1,6 @@
 // What the dialogs make of the user's clicks and entries.
 #include "dialogs/dialog_test.h"
+#include "dialogs/entry_dialogs.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
@@ -8,6 +9,7 @@
 #include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
+#include <wx/window.h>
 
 namespace partora {
 namespace {
@@ -52,6 +54,22 @@ TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
     window.Click("button5");
     EXPECT_EQ(refrain->GetVariant(), 'B');
     EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert a number between 0-9"));
+}
+
+TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
+{
+    InNextDialog([](Window window) {
+        for (const char* offset : {"dxleft", "dxright", "dy"})
+            EXPECT_FALSE(window.IsEnabled(offset)) << offset;
+        EXPECT_FALSE(window.Control("buttonApply").IsShown());
+        window.Type("number", "7");
+        window.Select("radioUpDown", "Down");
+        window.Click("button7");
+    });
+    const auto tuplet = RunTupletDlg(true);
+    ASSERT_TRUE(tuplet);
+    EXPECT_EQ(tuplet->number, 7);
+    EXPECT_FALSE(tuplet->above);
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)

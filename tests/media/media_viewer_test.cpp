@@ -221,6 +221,31 @@ TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNex
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    show.slideShow->audioFile = recording.fileName;
+    show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
+
+    viewer.PlaySlideShow(show);
+    ASSERT_TRUE(FindTopWindow("SlidingShow"));
+    EXPECT_EQ(FindTopWindow("SlidingShow")->GetSize(), wxSize(400, 400));
+
+    TMMCanvas& view = OpenMediaView();
+    const WindowDriver window(*view.GetParent());
+    viewer.PlaySlideShow(show);
+    Settle();
+    ASSERT_EQ(view.GetContentMode(), ContentMode::SlideShow);
+    for (const char* step : {"start", "fastback", "previous", "next", "fastforward", "end", "zoomout"})
+        EXPECT_FALSE(window.Control(step).IsEnabled()) << step;
+    for (const char* transport : {"stop", "play", "slower", "faster"})
+        EXPECT_TRUE(window.Control(transport).IsEnabled()) << transport;
+    window.Look("media_slide_show");
+}
+
 TEST_F(Media, TimingAScoreAddsItsPerformance)
 {
     AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(2));

@@ -20,10 +20,16 @@ bool Save(const RuleSet& set)
     return ContainerStore().ReplaceNamed({set.GetRootType(), kRootId}, set);
 }
 
-std::unique_ptr<an_node> LoadRuleSets(std::string_view rootType)
+StoredRuleSets LoadRuleSets(std::string_view rootType)
 {
+    using enum StoredRuleSets::Status;
     ContainerStore store;
-    return store.LoadTree(store.FindByIdAndType({rootType, kRootId}));
+    if (!store.IsConnected())
+        return {NotConnected};
+    std::unique_ptr<an_node> root = store.LoadTree(store.FindByIdAndType({rootType, kRootId}));
+    if (store.HasFailed())
+        return {Failed};
+    return {Read, std::move(root)};
 }
 
 }  // namespace partora::analysis

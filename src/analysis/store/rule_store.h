@@ -9,7 +9,14 @@ namespace partora::analysis {
 bool IsNameTaken(const RuleSet& set);
 /// In the place of the set of that name, which stays if this fails.
 [[nodiscard]] bool Save(const RuleSet& set);
-/// A node whose children are the sets. Null without a database, and before the first set is saved.
-std::unique_ptr<an_node> LoadRuleSets(std::string_view rootType);
+/// What the database answered for the sets of one kind.
+struct StoredRuleSets {
+    enum class Status { Read, NotConnected, Failed };
+    Status status = Status::Read;
+    /// A node whose children are the sets; null before the first set is saved, and when they could not be read.
+    std::unique_ptr<an_node> root;
+};
+
+StoredRuleSets LoadRuleSets(std::string_view rootType);
 
 }  // namespace partora::analysis

@@ -147,7 +147,12 @@ std::optional<int> AnalysisMenu::ChooseRuleSet(RuleSetKind kind, const std::vect
 
 void AnalysisMenu::ShowPage(std::unique_ptr<ResultPage> page)
 {
-    OpenResultWindow(&m_frame, std::move(page));
+    OpenResultWindow(nullptr, std::move(page));
+}
+
+std::function<void(std::unique_ptr<ResultPage>)> AnalysisMenu::GetPageSink()
+{
+    return [](std::unique_ptr<ResultPage> page) { OpenResultWindow(nullptr, std::move(page)); };
 }
 
 }  // namespace partora::analysis

@@ -23,6 +23,7 @@ private:
     std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) override;
     std::optional<int> ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names) override;
     void ShowPage(std::unique_ptr<ResultPage> page) override;
+    std::function<void(std::unique_ptr<ResultPage>)> GetPageSink() override;
 
     wxVORozodFrame& m_frame;
 };

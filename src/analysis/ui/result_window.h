@@ -8,7 +8,7 @@ class wxWindow;
 
 namespace partora::analysis {
 
-/// The window owns the page. It closes with its parent, so that it never keeps the program running by itself.
+/// The window owns the page. Without a parent it stays open after the score window that it came from.
 wxFrame& OpenResultWindow(wxWindow* parent, std::unique_ptr<ResultPage> page);
 
 }  // namespace partora::analysis

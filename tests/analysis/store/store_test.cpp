@@ -111,6 +111,20 @@ TEST_F(Store, AFailedExportIsReportedAndKeepsTheEarlierOne)
     EXPECT_THAT(Stored({"talvo", "PUB0001"}), HasSubstr("Flute"));
 }
 
+TEST_F(Store, AConnectedDatabaseIsNeverCalledMissing)
+{
+    score->AddPart("C4/4 D4/4");
+    Run(LoadRewritingRules);
+    EXPECT_THAT(prompts.messages, IsEmpty()) << "no rules stored yet";
+
+    Database().Query("RENAME TABLE tbl_containers TO tbl_away");
+    Run(DatabaseGeneral);
+    Run(LoadHarmonyRules);
+    Database().Query("RENAME TABLE tbl_away TO tbl_containers");
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("search in the database failed"),
+                                              HasSubstr("could not be read from the database")));
+}
+
 TEST_F(Store, AnExportedScoreIsFoundByItsMelody)
 {
     score->AddPart(kRepeatedPhrase);

@@ -33,6 +33,10 @@ struct ScriptedWindow : AnalysisWindow {
     void ShowMeasure(MeasurePosition position) override { shown = position; }
     std::optional<std::string> AskQuery(QueryDialog) override { return query; }
     void ShowPage(std::unique_ptr<ResultPage> page) override { pages.push_back(std::move(page)); }
+    std::function<void(std::unique_ptr<ResultPage>)> GetPageSink() override
+    {
+        return [&opened = pages](std::unique_ptr<ResultPage> page) { opened.push_back(std::move(page)); };
+    }
 
     std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) override
     {

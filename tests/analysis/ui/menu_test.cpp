@@ -64,7 +64,7 @@ TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
     WindowDriver(*Views().GetCurrentFrame()).Look("reduction");
 }
 
-TEST_F(AnalysisInAFrame, AResultWindowGoesWithItsFrame)
+TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)
 {
     InNextDialog([](const WindowDriver& dialog) {
         dialog.Type("query", "C5,;B4,;C5,;");
@@ -73,10 +73,25 @@ TEST_F(AnalysisInAFrame, AResultWindowGoesWithItsFrame)
     Choose("Search melody...");
     wxWindow* page = FindTopWindow("result_page");
     ASSERT_TRUE(page);
-    static_cast<wxHtmlWindow&>(WindowDriver(*page).Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo("hilite:0"));
+    const auto click = [](wxWindow& window, const char* link) {
+        static_cast<wxHtmlWindow&>(WindowDriver(window).Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo(link));
+        Settle();
+    };
+    click(*page, "hilite:0");
     EXPECT_EQ(score.Marks(0), "- - - - - | x x x | - - - - - | - - -");
 
     Views().GetCurrentFrame()->Close();
+    Settle();
+    ASSERT_EQ(FindTopWindow("result_page"), page);
+    click(*page, "search:for an_voice C5,;B4,;");
+    std::vector<wxWindow*> pages;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == "result_page")
+            pages.push_back(window);
+    }
+    ASSERT_EQ(pages.size(), 2U);
+    for (wxWindow* window : pages)
+        window->Close();
     Settle();
     EXPECT_FALSE(FindTopWindow("result_page"));
     EXPECT_EQ(score.Marks(0), "- - - - - | - - - | - - - - - | - - -");
