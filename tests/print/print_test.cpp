@@ -285,6 +285,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         int distance;
         const char* music;
         bool lineEveryMeasure;
+        bool smaller = false;
     };
     const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
     std::string crowded;
@@ -297,10 +298,11 @@ TEST(Printing, FitsEveryPageToItsPaper)
     std::string wide = run;
     for (int eighth = 1; eighth < 8; ++eighth)
         wide += " " + run;
-    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure] : {
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller] : {
              Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
              Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
-             Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false},
+             Case{"a system of thirty staves", 30, 2, 50, "C5/1 | D5", false, true},
+             Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false, true},
          }) {
         TestScore score;
         PrintParams& format = CurScore().setup.print;
@@ -326,6 +328,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
                 << what << ": " << right << " " << top;
         // The footer's letters reach 8 points above its base line, at 15.
         EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
+        EXPECT_EQ(std::regex_search(paper.text, std::regex("\ngsave 0\\.[0-9]+ 0\\.[0-9]+ scale\n")), smaller) << what;
 
         // The print view shows the page whole, however much smaller it is printed.
         CurView().CurViewKind = ViewKind::Print;

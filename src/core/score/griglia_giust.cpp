@@ -54,8 +54,8 @@ void GrigliaGiust::Fill(Battuta& measure)
                 continue;
             const float duration =
                 figure->GetRealDuration(static_cast<float>(meter.denominator), static_cast<float>(meter.numerator));
-            cells.push_back(
-                {figure, part ? part->GetLyrics().GetRoomFor(*figure) : figure->GetExtents(), time, duration});
+            cells.push_back({figure, part ? part->GetLyrics().GetRoomFor(*figure) : figure->GetExtents(), time,
+                             duration, HasAccidental(*figure) ? kGapBeforeAccidental : kLeastGap});
             time += duration;
         }
         int rank = 0;
@@ -126,9 +126,8 @@ void GrigliaGiust::AvoidCollisions()
         for (std::size_t i = 1; i < voice.cells.size(); ++i) {
             const Cell& left = voice.cells[i - 1];
             const Cell& right = voice.cells[i];
-            const int gap = HasAccidental(*right.figure) ? kGapBeforeAccidental : kLeastGap;
-            const int lacking =
-                (left.extents.right + gap + right.extents.left) * kHundredths - SumWidths(left.row, right.row);
+            const int lacking = (left.extents.right + right.gapBefore + right.extents.left) * kHundredths -
+                                SumWidths(left.row, right.row);
             if (lacking <= 0)
                 continue;
             float shares = 0;

@@ -36,6 +36,7 @@ private:
         Extents extents;
         float time;
         float duration;
+        int gapBefore;  ///< the least room between it and the figure before it, in units
         int graceRank = 0;
         std::size_t row = 0;
     };

@@ -202,6 +202,15 @@ std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Se
 /// and slurs by what their curves cover.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
 {
+    // A curve is measured once, when it first lies in the way: it no longer moves by then.
+    std::vector<std::optional<std::optional<GRect>>> curves(m_pieces.size());
+    const auto measureCurve = [&](std::size_t index) -> const std::optional<GRect>& {
+        if (!curves[index]) {
+            const Piece& piece = m_pieces[index];
+            curves[index] = GetDrawnBox(*piece.spanner, piece.spanner->Segments()[piece.segment]);
+        }
+        return *curves[index];
+    };
     for (auto piece = m_pieces.begin(); piece != m_pieces.end(); ++piece) {
         IntEsteso& spanner = *piece->spanner;
         if (spanner.IsSlurLike() != slurLike || spanner.GetKind() == Kind::LegaturaValore)
@@ -220,7 +229,8 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
                 continue;
             if (!IsCurved(other))
                 edge = spanner.IsAbove() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
-            else if (const std::optional<GRect> curve = GetDrawnBox(other, under); curve && Overlap(segment, *curve)) {
+            else if (const std::optional<GRect>& curve = measureCurve(inner - m_pieces.begin());
+                     curve && Overlap(segment, *curve)) {
                 edge = spanner.IsAbove() ? std::max(edge, curve->top) : std::min(edge, curve->bottom);
             }
         }
