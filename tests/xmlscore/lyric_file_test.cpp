@@ -109,7 +109,8 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
 {
     const TemporaryFolder folder;
     for (const auto& [tokens, body] :
-         {std::pair("[la-la a+e]\nmi_", "lala a e<br>\nmi"), std::pair("{<b>}la\nmi", "<b>la\nmi")}) {
+         {std::pair("[la-la a+e]\nmi_", "lala a e<br>\nmi"), std::pair("{<b>}la\nmi", "<b>la\nmi"),
+          std::pair("do/re@@ %x\t", "dore x\t"), std::pair("", "")}) {
         ASSERT_TRUE(ExportHTML(tokens, folder / "page.html"));
         EXPECT_EQ(ReadFile(folder / "page.html"), std::string("<html>\n<body>\n") + body + "</body>\n</html>\n");
     }

@@ -1,0 +1,135 @@
+// The token text in which lyrics are written: scanning it, checking it and showing it plain.
+#include "core/score/lista_sillabe.h"
+#include "core/score/lyric_tokens.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using Type = LyricToken::Type;
+
+std::string Describe(const LyricToken& token)
+{
+    const char* types[] = {"blank", "skip", "syllable", "end"};
+    std::string separator(1, token.separator);
+    separator = separator == "\n"                   ? "\\n"
+                : separator == "\t"                 ? "\\t"
+                : separator == std::string(1, '\0') ? ""
+                                                    : separator;
+    return std::string(types[static_cast<int>(token.type)]) + " '" + token.text + "' " + separator +
+           std::to_string(token.count);
+}
+
+std::vector<std::string> Scan(std::string_view text)
+{
+    LyricScanner scanner(text);
+    std::vector<std::string> tokens;
+    for (LyricToken token; (token = scanner.ScanToken()).type != Type::End;)
+        tokens.push_back(Describe(token));
+    return tokens;
+}
+
+TEST(LyricTokens, ScansSyllablesTheirSeparatorsAndWhatStandsBetween)
+{
+    using V = std::vector<std::string>;
+    const std::pair<const char*, V> cases[] = {
+        {"la- la", {"syllable 'la' -1", "blank ' ' 0", "syllable 'la' 0"}},
+        {"la--la", {"syllable 'la' -2", "syllable 'la' 0"}},
+        {"@@]x", {"skip ']' @2", "syllable 'x' 0"}},
+        {"@@ x", {"skip '' @2", "blank ' ' 0", "syllable 'x' 0"}},
+        {"a/b\tc\n", {"syllable 'a' /1", "syllable 'b' \\t1", "syllable 'c' \\n1"}},
+        {"la%x la[y la@",
+         {"syllable 'la' e0", "syllable '%x'  1", "syllable 'la' e0", "syllable '[y'  1", "syllable 'la' e0",
+          "skip '' @1"}},
+        {"[la] lo__]", {"syllable '[la]' e0", "blank ' ' 0", "syllable 'lo]' _2"}},
+        {"{a {b} c} x{<i>}", {"blank '{a {b} c} ' 0", "syllable 'x' e0", "blank '{<i>}' 0"}},
+        {"a{open", {"syllable 'a' e0", "blank '{open' 0"}},
+    };
+    for (const auto& [text, tokens] : cases)
+        EXPECT_EQ(Scan(text), tokens) << text;
+}
+
+TEST(LyricTokens, ChecksTheTextBeforeItIsLinked)
+{
+    const std::tuple<const char*, const char*, std::size_t> faults[] = {
+        {"-la", "Syllable separators cannot not stay in this position", 0},
+        {"la-_x", "Two adjacent syllable separators must be equal", 2},
+        {"la-%x", "Refrain symbols cannot be in this position", 3},
+        {"la -x", "Two adjacent syllable separators must be equal", 3},
+        {"[-x", "The lyric symbol must be started with syllabes", 0},
+        {"a-[b", "The lyric symbol must be ended with syllabes", 2},
+        {"[[a", "Two symbols adjacent do not be equals", 0},
+        {"%a %b %c %d", "You have only four line of strofes", 9},
+    };
+    for (const auto& [text, message, position] : faults) {
+        const std::optional<TokenFault> fault = CheckTokens(text);
+        ASSERT_TRUE(fault) << text;
+        EXPECT_EQ(fault->message, message) << text;
+        EXPECT_EQ(fault->position, position) << text;
+    }
+    for (const char* text : {"@la", "la %x", "la@]", "%a]%b]%c]%d", "[la-la] lo__ $", ""})
+        EXPECT_FALSE(CheckTokens(text)) << text;
+}
+
+TEST(LyricTokens, GivesTheSyllablesBackAsTokens)
+{
+    const auto tokens = [](Sillaba syllable) { return syllable.GetTokenText(); };
+    EXPECT_EQ(tokens({.text = "la", .closes = true, .separator = '-', .separatorCount = 2}), "la--]");
+    EXPECT_EQ(tokens({.text = "la", .closes = true, .separator = ' ', .separatorCount = 1}), "la] ");
+    EXPECT_EQ(tokens({.text = "la", .opening = '%', .closes = true, .separator = '\n', .separatorCount = 1}), "%la]\n");
+    EXPECT_EQ(tokens({.text = "$", .separator = '-', .separatorCount = 3}), "$");
+    for (const char none : {'N', '0', 'e'})
+        EXPECT_EQ(tokens({.text = "{x} ", .separator = none, .separatorCount = 1}), "{x} ") << int(none);
+}
+
+TEST(LyricTokens, ShowsThePlainWords)
+{
+    EXPECT_EQ(StripTokens("[la-la a+e]\n%mi_ do/re@@ {a {b}}", false), "lala a e\nmi dore a {b}");
+    EXPECT_EQ(StripTokens("{<b>}la {c", false), "<b>la c");
+    EXPECT_EQ(StripTokens("{<b>}la {c", true), "la c");
+}
+
+TEST(LyricRepairs, AnExtenderOverABarLineHoldsItsNotesUntilTheLyricGoes)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 1), .end = &score.Figure(2, 1), .span = 2});
+    const Sillaba oh{.text = "oh", .start = &score.Figure(2, 0), .end = &score.Figure(2, 0)};
+    lyrics.Add(oh);
+    EXPECT_EQ(lyrics.GetSyllables().size(), 1U);
+    lyrics.DeleteAll();
+    lyrics.Add(oh);
+    EXPECT_EQ(lyrics.GetSyllables().size(), 1U);
+    EXPECT_EQ(lyrics.GetSyllables().front().text, "oh");
+}
+
+TEST(LyricRepairs, ADeletedNoteHandsItsWordToANeighbour)
+{
+    struct Case {
+        const char* words;
+        int deleted;
+        std::vector<std::string> texts;
+    };
+    for (const auto& [words, deleted, texts] :
+         {Case{"one two three", 1, {"one two", "three"}}, Case{"one two three", 0, {"one two", "three"}},
+          Case{"one", 0, {"one"}}}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        ASSERT_TRUE(lyrics.LinkLyricText(words, score.Part()));
+        ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, deleted)));
+        std::vector<std::string> found;
+        for (const Sillaba& syllable : lyrics.GetSyllables()) {
+            if (syllable.IsBound())
+                found.push_back(syllable.text);
+        }
+        EXPECT_EQ(found, texts) << words << " less note " << deleted;
+        EXPECT_EQ(lyrics.GetSyllables().front().start, &score.Figure(1, 0)) << words << " less note " << deleted;
+    }
+}
+
+}  // namespace
+}  // namespace partora
