@@ -341,10 +341,11 @@ bool TalvoFile::StagePacks(FolderUpdate& update, const FileList& files, const Te
         if (FileExists(*staged))
             return update.Fail(packName, "it is staged twice");
         PackWriter pack(*staged);
+        const std::string& packFile = packName;  // a structured binding cannot be captured by every compiler
         const auto add = [&](const FileList::value_type* member) {
             const auto& [name, component] = *member;
             if (texts.contains(name))
-                return pack.Add(name, texts.at(name)) || update.Fail(packName, pack.GetFault());
+                return pack.Add(name, texts.at(name)) || update.Fail(packFile, pack.GetFault());
             const auto content = OpenFile(*component, name);
             if (!content)
                 return MayBeMissing(*component, name) || update.Fail(name, kUnreadable);

@@ -96,9 +96,9 @@ TEST(SamplePage, Quartet)
 TEST(SamplePage, ChosenMidi)
 {
     constexpr int kPages = 3;
-    const char* song = std::getenv("PARTORA_MIDI");
-    if (!song)
-        GTEST_SKIP() << "PARTORA_MIDI names no file";
+    // A song of the package openttd-openmsx, unless another file is named.
+    const char* chosen = std::getenv("PARTORA_MIDI");
+    const std::string song = chosen ? chosen : "/usr/share/games/openttd/baseset/openmsx/chemistry_lab.mid";
     TestScore score;
     std::optional<ScoreContent> imported = ImportMidi(song);
     ASSERT_TRUE(imported) << song;

@@ -2,6 +2,8 @@
 
 #include "kolm/p2p/peer_manager.h"
 
+#include <algorithm>
+
 namespace kolm {
 
 void PeerComunicator::Start(P2PSocket listener)
