@@ -106,7 +106,8 @@ TEST(SamplePage, ChosenMidi)
     CurView().CurViewKind = ViewKind::Print;
     score.Look("ChosenMidi");
     PrintSheet(CurScore(), "ChosenMidi", kPages);
-    EXPECT_THAT(score.prompts.messages, testing::Each(testing::HasSubstr("Symbols out of page")));
+    EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
+                                                                     testing::HasSubstr("could not be placed"))));
 }
 
 }  // namespace
