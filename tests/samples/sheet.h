@@ -7,6 +7,9 @@
 #include "print/print_pages.h"
 #include "support/score/test_score.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 namespace partora {
 
 /// Where the sheets go to be looked at; nothing when $PARTORA_PICTURES names no folder.

@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/sizer.h>
 
 namespace partora {

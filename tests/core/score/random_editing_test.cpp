@@ -1,5 +1,8 @@
 #include "support/score/random_editor.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 

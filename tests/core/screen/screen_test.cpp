@@ -2,6 +2,9 @@
 #include "core/screen/menu.h"
 #include "support/recorded_prompts.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 

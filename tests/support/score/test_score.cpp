@@ -5,6 +5,8 @@
 
 #include <bit>
 
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 

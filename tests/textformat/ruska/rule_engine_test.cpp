@@ -1,6 +1,9 @@
 #include "support/score/test_score.h"
 #include "textformat/ruska/ruska.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 

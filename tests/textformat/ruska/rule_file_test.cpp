@@ -5,6 +5,9 @@
 #include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 

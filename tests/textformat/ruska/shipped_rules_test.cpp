@@ -5,6 +5,8 @@
 #include "symbols/sign_commands.h"
 #include "textformat/ruska/ruska.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace partora {

@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
 
+#include <gtest/gtest.h>
+
 namespace partora {
 namespace {
 
