@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 
 #include <thread>
 
@@ -256,8 +257,17 @@ TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
     ShowWelcome();
-    ASSERT_NE(FindTopWindow("welcome"), nullptr);
-    WindowDriver(*FindTopWindow("welcome")).Look("welcome");
+    wxWindow* welcome = FindTopWindow("welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
+    const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
+    ASSERT_NE(version, nullptr);
+    EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
+    EXPECT_EQ(version->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(version->GetRect().GetLeft(), 20);
+    EXPECT_EQ(version->GetRect().width, 400);
+    EXPECT_EQ(version->GetRect().y + version->GetRect().height / 2, 250 + 9);
+    WindowDriver(*welcome).Look("welcome");
     CloseWelcome();
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
     ShowWelcome(1);
