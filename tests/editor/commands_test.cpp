@@ -155,17 +155,17 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
 {
     const auto labels = [] {
         return std::vector{FindPalette(Fingering)->GetItem(7).GetText(), FindPalette(Strings)->GetItem(3).GetText(),
-                           FindPalette(Strings)->GetItem(10).GetText()};
+                           FindPalette(Strings)->GetItem(9).GetText(), FindPalette(Strings)->GetItem(10).GetText()};
     };
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "Rom", "!C"));
     Button(Fingering, 7);
     Button(Strings, 9);
     Button(Strings, 10);
-    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", "()"));
+    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", " Num", "()"));
     Choose(m_frame, 61);
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C"));
 }
 
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
