@@ -118,6 +118,12 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     EXPECT_EQ(Button(Repeats, 5), "241 6 5 0=3");
     EXPECT_EQ(Item(69), "241 6 5 0=3") << "a cancelled time signature";
 
+    for (const auto& [typed, sent] : {std::pair{"Allegro*30120", "98 6 2 0=59 2=120 Allegro"},
+                                      {"Moderato*2040", "98 6 2 0=58 2=40 Moderato"},
+                                      {"Largo*3160", "98 6 2 0=59 1=1 2=60 Largo"}}) {
+        m_dialogs.text = typed;
+        EXPECT_EQ(Item(77), sent) << typed;
+    }
     m_dialogs.text = "Allegro*30120";
     EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro");
     for (const char* refused : {"Lento*510 60", "Lento*3", "Lento*3099999"}) {
