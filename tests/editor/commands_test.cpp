@@ -161,17 +161,21 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
 {
     const auto labels = [] {
         return std::vector{FindPalette(Fingering)->GetItem(7).GetText(), FindPalette(Strings)->GetItem(3).GetText(),
-                           FindPalette(Strings)->GetItem(9).GetText(), FindPalette(Strings)->GetItem(10).GetText()};
+                           FindPalette(Strings)->GetItem(9).GetText(), FindPalette(Strings)->GetItem(10).GetText(),
+                           FindPalette(Mutes)->GetItem(1).GetText()};
     };
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "Rom", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "Rom", "!C", "Str"));
     Button(Fingering, 7);
     Button(Strings, 9);
     Button(Strings, 10);
-    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", " Num", "()"));
+    Button(Mutes, 1);
+    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", " Num", "()", "Flt"));
     Choose(m_frame, 61);
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C", "Flt"));
+    EXPECT_EQ(Button(Mutes, 2), "276 6 5 0=2");
+    EXPECT_EQ(Button(Mutes, 3), "273 6 5 0=2");
 }
 
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
