@@ -256,6 +256,46 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     }
 }
 
+TEST(Paging, APartPageHoldsAtMostTwentyStaves)
+{
+    for (const auto& [staves, systems] : {std::pair(1, 20U), std::pair(2, 10U), std::pair(3, 6U)}) {
+        TestScore score(staves);
+        score.editor.SetArea({200, 30000});
+        for (int position = 1; position <= 80; ++position)
+            score.Write("C5/1", {.from = position});
+        CurView().ShowPart(1);
+        score.editor.GotoTop();
+        EXPECT_EQ(score.Part().Systems().size(), systems) << staves << " staves";
+    }
+}
+
+TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
+{
+    struct Case {
+        const char* text;
+        int staff;
+        bool linked;
+        std::size_t syllables;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"[a [b [c [d [e [f g", 0, true, 5, "ERROR: too many nested refrain operators", "Message"},
+        {"[a b %c d %e f %g h %i j", 0, true, 8, "ERROR: too many lyric lines", "Message"},
+        {"a b c d e f g h i", 0, false, 0, "Not enought notes for the lyric", "Warning"},
+        {"a b", 1, false, 0, "Only first staff can be linked with Lyric", "Error"},
+    };
+    for (const Case& lyric : cases) {
+        TestScore score(2);
+        score.Write("C5/4 D5 E5 F5 C5 D5 E5 F5", {.staff = lyric.staff});
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        EXPECT_EQ(lyrics.LinkLyricText(lyric.text, score.Part()), lyric.linked) << lyric.text;
+        EXPECT_EQ(lyrics.GetSyllables().size(), lyric.syllables) << lyric.text;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(lyric.message)) << lyric.text;
+        EXPECT_THAT(score.prompts.captions, ElementsAre(lyric.caption)) << lyric.text;
+    }
+}
+
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
 {
     struct Case {
