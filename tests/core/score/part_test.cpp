@@ -296,6 +296,25 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
     }
 }
 
+TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5");
+    Figura& chord = score.Figure(1, 0);
+    Figura& lower = *chord.GetMembers().begin();
+    Figura& upper = *std::next(chord.GetMembers().begin());
+    upper.SetLink("TdfCid:0001-01-0001");
+    score.Figure(1, 1).SetLink("http://example.org/");
+    score.Measure(1).MarkLinkedFigures(true);
+    EXPECT_EQ(upper.GetShownColor(), Color::Blue) << "a linked note of a chord";
+    EXPECT_EQ(lower.GetShownColor(), kForeColor) << "and not its other note";
+    EXPECT_EQ(score.Figure(1, 1).GetShownColor(), Color::Blue);
+    EXPECT_EQ(score.Figure(1, 2).GetShownColor(), kForeColor);
+    score.Measure(1).MarkLinkedFigures(false);
+    EXPECT_EQ(upper.GetShownColor(), kForeColor);
+    EXPECT_EQ(score.Figure(1, 1).GetShownColor(), kForeColor);
+}
+
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
 {
     struct Case {
