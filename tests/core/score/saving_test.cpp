@@ -86,6 +86,26 @@ TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
     EXPECT_EQ(CurSession().fileName, "song.vds");
 }
 
+TEST_F(Saving, OnlyACommandCarriedOutLeavesNothingToSelect)
+{
+    struct Case {
+        Cmd command;
+        std::string text;
+        bool done;
+    };
+    for (const auto& [command, text, done] :
+         {Case{Cmd::Load, "", false}, Case{Cmd::Save, "song.acl", true}, Case{Cmd::Load, "song.vds", true}}) {
+        m_score.editor.SetSaveMode(Partitura::SaveMode::ActionLog);
+        EditCommand pending = MakeCommand(command, {}, text);
+        pending.SelectionType = SelectionType::Symbol;
+        m_score.editor.SetCommand(pending);
+        EXPECT_EQ(m_score.editor.DoCommandImmediate(), done) << text;
+        EXPECT_EQ(m_score.editor.GetCommand().SelectionType,
+                  command == Cmd::Load && done ? SelectionType::None : SelectionType::Symbol)
+            << "a save, like a failure, leaves the command as it was: " << text;
+    }
+}
+
 TEST_F(Saving, AScoreFolderThatCannotBeMadeSavesNothingAndSaysNothing)
 {
     ASSERT_TRUE(WriteFile(m_root / "plain", "not a folder"));
