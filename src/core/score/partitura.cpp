@@ -271,6 +271,18 @@ bool Partitura::SaveLog(const std::string& name) const
     return true;
 }
 
+/// From now on the edits are logged against the score as it was just written.
+bool Partitura::Commit()
+{
+    if (!Save())
+        return false;
+    CurSession().loadDir = CurSession().scoreDir;
+    CurSession().loadFile = CurSession().fileName;
+    Use<ActionLog>().Clear();
+    Refresh();
+    return true;
+}
+
 bool Partitura::ImportMidi()
 {
     const EditCommand command = m_command;
@@ -312,7 +324,7 @@ bool Partitura::DoCommandImmediate()
             TransposeRange(choice->first, choice->second);
         break;
     case Cmd::Save: return SaveAs(command.Text);
-    case Cmd::Commit: return Save() && (Use<ActionLog>().Clear(), true);
+    case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:
         if (!Use<ScoreFiles>().ExportMidi(CurScore()))
             return false;
