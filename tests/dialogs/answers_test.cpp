@@ -9,6 +9,7 @@
 #include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
+#include <wx/radiobox.h>
 #include <wx/window.h>
 
 namespace partora {
@@ -37,6 +38,34 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     ASSERT_TRUE(score.Measure(1).DeleteSym(note));
     Settle();
     EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
+{
+    const auto stems = [](Window window) {
+        auto& radio = dynamic_cast<wxRadioBox&>(window.Control("radioStem"));
+        std::string items;
+        for (unsigned item = 0; item < radio.GetCount(); ++item)
+            items += radio.IsItemEnabled(item) ? '1' : '0';
+        return items;
+    };
+    score.Write("C5/1 E4+G4+B4/1");
+    score.Note(1, 0).Inspect();
+    Window alone = Opened("editnote");
+    EXPECT_EQ(stems(alone), "0000");
+    alone.Select("comboDuration", "1/4 - Semiminima");
+    EXPECT_EQ(stems(alone), "1100");
+    alone.Select("comboDuration", "2 - Breve");
+    EXPECT_EQ(stems(alone), "0000");
+    alone.Click("buttonCancel");
+    Settle();
+
+    score.Figure(1, 1).GetMembers().GetFirst()->Inspect();
+    Window member = Opened("editnote");
+    EXPECT_EQ(stems(member), "1100");
+    member.Select("radioStem", "Down");
+    member.Click("buttonOK");
+    EXPECT_FALSE(static_cast<Nota&>(score.Figure(1, 1)).IsStemUp());
 }
 
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
