@@ -118,10 +118,32 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
+TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
+{
+    InNextDialog([](Window window) {
+        window.Type("textctrl_ext", "3+2/8");
+        window.Click("buttonOk");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert the internal time signature."));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("MISSING DATA"));
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl_ext", "C/");
+        window.Click("buttonOk");
+    });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), "C");
+}
+
 TEST_F(DialogAnswers, AKeyMustBeChosen)
 {
     InNextDialog([](Window window) {
         window.Click("Ok_b");
+        EXPECT_EQ(window.Items("Armat_lb").back(), "");
+        window.SelectRow("Armat_lb", 30);
+        window.Click("Ok_b");
+        EXPECT_TRUE(window.IsOpen());
         window.Select("Armat_lb", "Minor A");
         window.Click("Ok_b");
     });
