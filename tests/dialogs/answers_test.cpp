@@ -220,6 +220,36 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
+{
+    const TemporaryFolder folder;
+    const auto file = [&](const char* name, char format) {
+        std::string bytes = std::string("MThd\0\0\0\6\0", 9) + format + std::string("\0\5\1\xE0", 4);
+        for (int track = 0; track < 5; ++track)
+            bytes += std::string("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+        EXPECT_TRUE(WriteFile(folder / name, bytes));
+        return folder / name;
+    };
+    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("two.mid", 2)};
+    const std::tuple<const char*, const char*, int, int> answers[] = {
+        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}};
+    for (const auto& [typed, key, track, code] : answers) {
+        InNextDialog([&](Window window) {
+            EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
+            EXPECT_EQ(window.Value("list_signature"), "C major");
+            window.Type("trackselected", typed);
+            if (*key)
+                window.Select("list_signature", key);
+            window.Click("button4");
+        });
+        const auto chosen = dialogs.RunMidiImportDlg("Import MIDI File");
+        ASSERT_TRUE(chosen) << typed;
+        EXPECT_EQ(std::pair(chosen->track, chosen->key), std::pair(track, code)) << typed;
+    }
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
+}
+
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
 {
     score.AddPart(2, "Piano").shown = false;
@@ -267,11 +297,19 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
         window.Select("rb1", "Linear");
         window.Type("t11", "3");
         window.Click("b2");
-        window.Type("t11", "2");
-        window.Click("b2");
+        EXPECT_FALSE(window.IsOpen());
     });
     dialogs.RunJustifyDialog();
     EXPECT_THAT(score.prompts.messages, ElementsAre("Measure not present"));
+
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("t11"), "3");
+        window.Type("t11", "2");
+        window.Click("b4");
+        window.Type("t11", "1");
+        window.Click("b2");
+    });
+    dialogs.RunJustifyDialog();
     EXPECT_EQ(score.Measure(2).justification->value, 12000);
     EXPECT_NE(score.Measure(1).justification->value, 12000);
 
