@@ -267,6 +267,14 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
         window.Click("buttonok");
     });
     EXPECT_THAT(dialogs.ChooseParts(2, "Merging"), ElementsAre(0, 3));
+
+    InNextDialog([](Window window) {
+        window.Select("partlist", "Oboe");
+        window.Click("buttonok");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_THAT(dialogs.ChooseParts(2, "Merging"), ElementsAre());
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
 TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
