@@ -282,6 +282,8 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     score.EnsureMeasures(5);
     score.AddPart(2, "Piano");
     InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("staffchoice"), ElementsAre("All", "1", "2", "3"));
+        EXPECT_FALSE(window.IsEnabled("staffchoice"));
         window.Click("checkclef");
         window.Click("okbutton");
         window.Click("checkkeysign");
