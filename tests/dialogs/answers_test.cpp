@@ -373,6 +373,22 @@ TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
     EXPECT_EQ(score.Note(1, 1).GetShownColor(), Color::Green);
 }
 
+TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
+{
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice"), "Left");
+        window.Type("testo", "Title");
+        window.Click("button18");
+    });
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
+    const auto& box = static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPages().at(1).GetFirst());
+    EXPECT_EQ(box.content, "Title");
+    EXPECT_EQ(box.alignment, Alignment::Left);
+    EXPECT_EQ(std::pair(box.font.face, box.font.pointSize), std::pair(std::string("Arial"), 14));
+}
+
 TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
 {
     const auto addPicture = [](const Path& file) { return "stored-" + file.filename().string(); };
