@@ -156,6 +156,18 @@ TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
         InNextDialog([](Window window) { window.Click("button21"); });
         EXPECT_EQ(RunMetronomeDlg({text}).value().text, text);
     }
+
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("dx") + window.Value("dy") + window.Value("textctrl18"), "");
+        window.Select("listbox14", "1/8");
+        window.Type("textctrl17", "Presto");
+        window.Type("textctrl18", "144");
+        window.Click("button21");
+    });
+    const auto mark = RunMetronomeDlg({});
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->text, "Presto*40144");
+    EXPECT_EQ(std::pair(mark->offset.dx, mark->offset.dy), std::pair(0.0F, 0.0F));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
