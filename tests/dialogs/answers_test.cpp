@@ -6,6 +6,7 @@
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/range_dialogs.h"
 #include "dialogs/text_dialogs.h"
+#include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +39,23 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     ASSERT_TRUE(score.Measure(1).DeleteSym(note));
     Settle();
     EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
+{
+    score.Write("C5/4 D5 E5 F5");
+    auto* slur = static_cast<Legatura*>(
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
+    slur->SetShape(SlurShape{1, 2000, 3, 5});
+    slur->Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "|  5.000000");
+    window.Select("comboLine", "Dashed");
+    window.Click("buttonApply");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 0, 3, 5}));
+    window.Click("buttonCancel");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 2000, 3, 5}));
+    EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
 TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
@@ -369,6 +387,56 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
         }
     });
     EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+}
+
+TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
+{
+    for (const char* typed : {"A", " x", ""}) {
+        InNextDialog([&](Window window) {
+            window.Type("entry", typed);
+            window.Click("button1");
+        });
+        const auto label = RunLabelDlg("AB");
+        EXPECT_EQ(label.has_value(), *typed == '\0') << typed;
+    }
+    for (const char* measure : {"0", "x", "10"}) {
+        InNextDialog([&](Window window) {
+            window.Type("textctrl5", measure);
+            window.Click("button3");
+            EXPECT_TRUE(window.IsOpen()) << measure;
+        });
+        EXPECT_FALSE(RunJumpMeasureDlg("Measure", 9));
+    }
+    EXPECT_FALSE(RunJumpDlg({}, 1));
+    InNextDialog([](Window window) { window.Click("button3"); });
+    EXPECT_FALSE(RunJumpDlg({}, 9));
+    InNextDialog([](Window window) { window.Click("measure"); });
+    EXPECT_FALSE(RunJumpInExecDlg({}, 0));
+    InNextDialog([](Window window) { window.Click("button6"); });
+    EXPECT_EQ(RunJumpDlg({}, 9), EditorDialogs::Jump(Move::GotoEnd));
+
+    const std::string notPresent = "Measure -- NOT --Present ";
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Label already exists", "Invalid Label", notPresent, notPresent, notPresent,
+                            "No score available ", "No label present", "No bar present"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Error!"));
+}
+
+TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
+{
+    CasellaTxt box;
+    box.content = "Title";
+    InNextDialog([](Window window) {
+        window.Type("x", "");
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen());
+        window.Type("x", "12");
+        window.Type("testo", "");
+        window.Click("button18");
+    });
+    EXPECT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Empty Coordinates!", "Empy Text!"));
+    EXPECT_EQ(std::pair(box.content, box.x), std::pair(std::string(), 12.0F));
 }
 
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
