@@ -203,7 +203,9 @@ bool Partitura::Load(const std::string& name)
 {
     const std::optional<Path> path = Locate(name);
     if (!path || !FileExists(*path)) {
-        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
+        // Without a score-text directory the program is not set up to find scores, and the caller says so.
+        if (GetDirVariable(kScoreDirVariable))
+            ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
         return false;
     }
     std::optional<ScoreContent> content = Use<ScoreFiles>().ReadScoreText(*path);
