@@ -48,6 +48,26 @@ void ForEachColumn(const MeasureRange& range, const char* title,
     Use<ScorePackage>().NotifyModified();
 }
 
+/// Under a progress box that counts the measures of one part, or the parts when there are several.
+void ForEachMeasure(const MeasureRange& range, const char* title, const std::function<void(Battuta&)>& change)
+{
+    const std::vector<Spartito*> parts = GetParts(range);
+    const bool byPart = parts.size() > 1;
+    Progress progress(title, byPart ? "Part 0" : "Measure 0",
+                      byPart ? static_cast<int>(parts.size()) : GetLast(range) - range.first + 1);
+    for (std::size_t done = 0; done < parts.size(); ++done) {
+        for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
+            if (Battuta* measure = parts[done]->GetMeasures().At(position))
+                change(*measure);
+            if (!byPart && position % 10 == 0)
+                progress.Update(position - range.first + 1, Format("Measure %d", position));
+        }
+        if (byPart)
+            progress.Update(static_cast<int>(done + 1), Format("Part %zu", done + 1));
+    }
+    Use<ScorePackage>().NotifyModified();
+}
+
 void CopySigns(Battuta& to, const Battuta& from)
 {
     to.ChangeBarra(from.GetBarra());
@@ -103,15 +123,12 @@ void TransposeRange(const MeasureRange& range, const Transposition& how)
 
 void AutoBeam(const MeasureRange& range, bool beam)
 {
-    ForEachColumn(range, "Beaming...", [&](const auto& column) {
-        std::ranges::for_each(column, beam ? &Battuta::UpdateLayers : &Battuta::DissolveGroups);
-    });
+    ForEachMeasure(range, "Beaming...", beam ? &Battuta::UpdateLayers : &Battuta::DissolveGroups);
 }
 
 void AutoStems(const MeasureRange& range)
 {
-    ForEachColumn(range, "Deciding Up/Down...",
-                  [](const auto& column) { std::ranges::for_each(column, &Battuta::ApplyRuskaStems); });
+    ForEachMeasure(range, "Deciding Up/Down...", &Battuta::ApplyRuskaStems);
 }
 
 Spartito& AddPart(int index, int staves, const std::string& name)

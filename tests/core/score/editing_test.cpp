@@ -95,6 +95,20 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
     EXPECT_EQ(CountGroups(score.Measure(1)), 4);
 }
 
+TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(25);
+    score.prompts.progress.clear();
+    AutoBeam({.first = 1, .last = 25, .part = 2}, true);
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Measure 0", "Measure 10", "Measure 20"));
+    score.prompts.progress.clear();
+    AutoStems({.first = 1, .last = 25, .part = 0});
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;
