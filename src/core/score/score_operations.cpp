@@ -29,7 +29,7 @@ MeasurePosition GetLast(const MeasureRange& range)
     return range.last == 0 ? CurScore().parts.GetNumBattute() : std::min(range.last, CurScore().parts.GetNumBattute());
 }
 
-/// Under a progress box.
+/// Under a progress box that names the measure after the one done.
 void ForEachColumn(const MeasureRange& range, const char* title,
                    const std::function<void(const std::vector<Battuta*>&)>& change)
 {
@@ -42,8 +42,7 @@ void ForEachColumn(const MeasureRange& range, const char* title,
                 column.push_back(measure);
         }
         change(column);
-        if (position % 10 == 0)
-            progress.Update(position - range.first + 1, Format("Measure %d", position));
+        progress.Update(position - range.first + 1, Format("Measure %d", position + 1));
     }
     Use<ScorePackage>().NotifyModified();
 }

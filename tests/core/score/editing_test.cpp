@@ -107,6 +107,10 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     score.prompts.progress.clear();
     AutoStems({.first = 1, .last = 25, .part = 0});
     EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
+    score.prompts.progress.clear();
+    Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
+    EXPECT_THAT(score.prompts.progress,
+                ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
 }
 
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
