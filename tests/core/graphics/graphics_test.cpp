@@ -63,6 +63,39 @@ TEST_F(Graphics, TheScoreCountsUpwardsFromTheFootOfTheWindow)
     EXPECT_EQ(CountInk(), 10);
 }
 
+TEST_F(Graphics, ColoursComeFromTheirIndexAndGreyLevelsWrapAround)
+{
+    struct Case {
+        int index;
+        std::uint32_t rgb;
+    };
+    for (const auto [index, rgb] :
+         {Case{0, 0xFFFFFF}, Case{1, 0}, Case{2, 0xC0C0C0}, Case{4, 0x00CE67}, Case{9, 0x8000FF}, Case{15, 0xFFFFAE},
+          Case{16, 0}, Case{99, 0}, Case{100, 0}, Case{228, 0x808080}, Case{355, 0xFFFFFF}, Case{356, 0}}) {
+        EXPECT_EQ(ToRgb(static_cast<Color>(index)), rgb) << index;
+        Screen().SetColor(static_cast<Color>(index));
+        Screen().DrawLine({30, 30}, {30, 30});
+        EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), rgb) << index;
+    }
+}
+
+TEST_F(Graphics, ARaisedFrameIsLitFromTheTopLeftAndAPictureWithoutPixelsIsACrossedBox)
+{
+    Screen().Draw3DFrame({{10, 40}, {30, 20}}, true);
+    EXPECT_EQ(canvas.GetPixel(10, canvas.FlipY(30)), ToRgb(kLightBevelColor));
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(40)), ToRgb(kLightBevelColor));
+    EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), ToRgb(kDarkBevelColor));
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(20)), ToRgb(kDarkBevelColor));
+    Screen().Draw3DFrame({{10, 40}, {30, 20}}, false);
+    EXPECT_EQ(canvas.GetPixel(10, canvas.FlipY(30)), ToRgb(kDarkBevelColor));
+    EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), ToRgb(kLightBevelColor));
+
+    Screen().DrawPicture({10, 100}, Picture{.width = 20, .height = 20});
+    for (const GPoint ink : {GPoint{10, 110}, GPoint{20, 120}, GPoint{10, 101}, GPoint{29, 101}, GPoint{29, 120}})
+        EXPECT_EQ(canvas.GetPixel(ink.x, canvas.FlipY(ink.y)), 0U) << ink.x << "," << ink.y;
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(105)), 0xFFFFFFU);
+}
+
 TEST_F(Graphics, DrawingTwiceInXorModeRestoresTheImage)
 {
     Screen().SetColor(kForeColor);
