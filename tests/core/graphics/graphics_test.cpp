@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/fon_format.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
@@ -121,6 +122,38 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
     EXPECT_FALSE(font.HasPixels('A'));
     ASSERT_TRUE(font.ReadFon(name));
     EXPECT_TRUE(font.HasPixels('A'));
+}
+
+TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)
+{
+    // One glyph 'A', two rows high, stored column by column after the glyph table.
+    std::string file(600, '\0');
+    file[fon::kAscentAt] = 2;
+    file[fon::kHeightAt] = 2;
+    file[fon::kFirstCodeAt] = file[fon::kLastCodeAt] = 'A';
+    file[fon::kGlyphTableAt] = 10;
+    file[fon::kGlyphTableAt + 2] = static_cast<char>(590 - fon::kResourceAt);
+    const auto read = [&](char first, char second) {
+        file[590] = first;  // rows 0 and 1 of columns 0-7
+        file[591] = 0;
+        file[592] = second;  // rows 0 and 1 of columns 8-15
+        file[593] = 0;
+        GFont font;
+        EXPECT_TRUE(font.ReadFon("test.fon", [&](const std::string& name) {
+            return name == "test.fon" ? std::optional(file) : std::optional<std::string>("0x41 1 2 3 4 5 6\n");
+        }));
+        return font;
+    };
+    const GFont wide = read('\x80', '\x40');
+    EXPECT_EQ(wide.GetAdvance('A'), 10);
+    EXPECT_EQ(wide.GetInkBox('A'), GRect({0, 1}, {9, 1}));
+    EXPECT_EQ(wide.GetMetrics('A'), (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
+    EXPECT_EQ(read('\x80', '\x08').GetAdvance('A'), 13) << "a pixel beyond the width still counts";
+    EXPECT_FALSE(read(0, 0).HasPixels('A'));
+
+    GFont missing;
+    EXPECT_FALSE(missing.ReadFon("none.fon", [](const std::string&) { return std::nullopt; }));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Error opening font: \"none.fon\"\n"));
 }
 
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
