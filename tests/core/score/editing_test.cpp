@@ -12,6 +12,7 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
 
@@ -93,6 +94,29 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
     EXPECT_EQ(CountGroups(score.Measure(1)), 0);
     score.Write("C5/8");
     EXPECT_EQ(CountGroups(score.Measure(1)), 4);
+}
+
+TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
+{
+    struct Case {
+        Cmd command;
+        const char* missing;
+        const char* method;
+    };
+    for (const auto& [command, missing, method] :
+         {Case{Cmd::AddPart, "Part_not_found", "ImmediateSel()"},
+          Case{Cmd::Label, "Measure_not_found", "ImmediateSel()"},
+          Case{Cmd::FirstClef, "Measure_not_found", "ImmediateSel()"},
+          Case{Cmd::DeleteFigureColumn, "Nothing_found_at_this_place", "DoCommandDelColFig()"},
+          Case{Cmd::Inspect, "Nothing_found_at_this_place", "ImmediateSel()"}}) {
+        TestScore score;
+        score.editor.Redraw();
+        EXPECT_FALSE(
+            score.Click(MakeCommand(command, {}, "A"), SelectionType::Symbol, SelObjType::Measure, {-50, -50}));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(), testing::AllOf(HasSubstr(missing), HasSubstr(method)))
+            << static_cast<int>(command);
+    }
 }
 
 TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
