@@ -141,8 +141,9 @@ bool Partitura::GotoTop()
 
 bool Partitura::ShowMeasure(MeasurePosition position)
 {
+    // Near the end of the score the measure is brought to the start of the view even when it is in sight.
     const ViewRange& range = *CurScore().range;
-    return (position < range.first || position >= range.end) && GotoMeasure(position);
+    return (position < range.first || position >= range.end || IsAtEnd()) && GotoMeasure(position);
 }
 
 bool Partitura::IsAtEnd() const

@@ -618,6 +618,24 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     EXPECT_TRUE(starts.empty());
 }
 
+TEST(Paging, AMeasureInSightIsShownWhereItIsUnlessTheViewReachesTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(40);
+    score.editor.Redraw();
+    const MeasurePosition end = CurScore().range->end;
+    ASSERT_LT(end, 40);
+    EXPECT_FALSE(score.editor.ShowMeasure(end - 1));
+    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_TRUE(score.editor.ShowMeasure(end + 1));
+    EXPECT_EQ(CurScore().range->first, end + 1);
+
+    score.editor.GotoMeasure(38);
+    ASSERT_TRUE(score.editor.IsAtEnd());
+    EXPECT_TRUE(score.editor.ShowMeasure(39));
+    EXPECT_EQ(CurScore().range->first, 39);
+}
+
 TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
 {
     TestScore score;
