@@ -305,8 +305,8 @@ bool Partitura::DoCommandImmediate()
         break;
     }
     case Cmd::NewScore: Reset(); break;
-    case Cmd::Load: changed = Load(command.Text); break;
-    case Cmd::ImportMidi: changed = ImportMidi(); break;
+    case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
+    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
     case Cmd::Transpose:
         if (const auto choice = Use<ScoreDialogs>().RunTransposeDialog())
@@ -314,7 +314,11 @@ bool Partitura::DoCommandImmediate()
         break;
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Save() && (Use<ActionLog>().Clear(), true);
-    case Cmd::ExportMidi: return Use<ScoreFiles>().ExportMidi(CurScore());
+    case Cmd::ExportMidi:
+        if (Use<ScoreFiles>().ExportMidi(CurScore()))
+            return true;
+        ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
+        return false;
     case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;
     default:
         ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "DoCommandImmediate()");
