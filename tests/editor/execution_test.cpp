@@ -289,5 +289,14 @@ TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
         EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
 }
 
+TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
+{
+    const ExecTable table{"noaudio", {{0, 0}, {1500, 0}}};
+    std::filesystem::remove(GetTempDir() / "lost.ett");
+    ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
+    EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
+    EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+}
+
 }  // namespace
 }  // namespace partora
