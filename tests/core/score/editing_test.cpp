@@ -119,6 +119,47 @@ TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
     }
 }
 
+TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
+{
+    TestScore score(2);
+    score.EnsureMeasures(2);
+    score.Apply(MakeCommand(Cmd::PasteMeasureColumn), score.Measure(1));
+    score.Apply(MakeCommand(Cmd::CopySingleMeasure), score.Measure(1));
+    score.Apply(MakeCommand(Cmd::PasteSingleMeasure), score.Measure(2));
+    score.Apply(MakeCommand(Cmd::CopyMeasureColumn), score.Measure(1));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Warning! Use Copy Measure Column first", "Sorry, I cannot copy a multistaff measure",
+                            "Warning! Use Copy Single Measure first", "Sorry, I cannot copy multistaff measures"));
+
+    score.prompts.messages.clear();
+    score.prompts.captions.clear();
+    Spartito& single = AddPart(1, 1, "Flute");
+    EXPECT_FALSE(SplitPartByLayer(single));
+    EXPECT_FALSE(DisjoinStaves(single));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Impossible to split\nonly one layer is present",
+                                                    "Impossible to disjoin\nonly one staff is present"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information"));
+}
+
+TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
+{
+    TestScore score;
+    score.AddPart();
+    score.editor.Redraw();
+    const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+    const auto before = count();
+    score.editor.SetCommand({Cmd::AddBracket, SelectionType::TwoClicks, SelObjType::Part});
+    EXPECT_FALSE(score.editor.DoCommand(score.Measure(1, 1).GetRect().Center()));
+    EXPECT_FALSE(score.editor.DoCommand({-50, -50}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("TwoSel()")));
+    EXPECT_TRUE(score.editor.DoCommand(score.Measure(1, 2).GetRect().Center()));
+    EXPECT_EQ(count(), before + 1);
+
+    score.editor.SetCommand({static_cast<Cmd>(24)});
+    EXPECT_FALSE(score.editor.DoCommandImmediate());
+    EXPECT_THAT(score.prompts.messages.back(), HasSubstr("Command_not_applicable_here"));
+}
+
 TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
 {
     TestScore score;
