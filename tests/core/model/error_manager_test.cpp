@@ -78,6 +78,20 @@ TEST_F(ErrorReports, AMissingMessageFileIsNamedToTheUser)
     EXPECT_THAT(prompts.messages, testing::ElementsAre("Error files not found\n set Error Messages Directory"));
 }
 
+TEST_F(ErrorReports, AMessageFileInTheCurrentFolderComesFirst)
+{
+    const TemporaryFolder here;
+    ASSERT_TRUE(WriteFile(here / "general.err", "EC_ERR 3 Qui\n"));
+    ASSERT_TRUE(WriteFile(folder / "general.err", "EC_ERR 3 Altrove\n"));
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(here.GetPath());
+    const bool loaded = errors.LoadErrFiles();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(loaded);
+    errors.Report(ErrorArea::General, "EC_ERR", "C", "M()");
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("Error: Qui")));
+}
+
 TEST_F(ErrorReports, ShownReportsAreLoggedWhenLoggingIsOn)
 {
     const Path before = std::filesystem::current_path();
