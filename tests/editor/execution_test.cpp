@@ -233,10 +233,14 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     frame.RunPerformance("Midi generation");
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+    m_session.fileName.clear();
+    frame.RunPerformance("Midi generation");
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
-                            "Metronome not present: impossible to continue!"));
+                            "Metronome not present: impossible to continue!",
+                            "Score without name: execution impossible!"));
     EXPECT_EQ(m_sounds.log, "");
 }
 
