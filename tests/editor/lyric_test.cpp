@@ -84,6 +84,26 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
 }
 
+TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)
+{
+    const WindowDriver editor = NewLyric();
+    const auto settings = [this](const char* baseLine) {
+        std::string shown;
+        InNextDialog([&](const WindowDriver& dialog) {
+            shown = dialog.Value("inputBaseLine");
+            dialog.Type("inputBaseLine", baseLine);
+            dialog.Click("okButton");
+        });
+        Run(WindowDriver(*FindTopWindow("lyric_editor")), kSettings);
+        return shown;
+    };
+    EXPECT_EQ(settings("2.5"), "1.000000");
+    EXPECT_EQ(settings("2.5"), "1.000000") << "nothing linked yet";
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    EXPECT_EQ(settings("1"), "2.500000");
+}
+
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)
 {
     const WindowDriver editor = NewLyric();
