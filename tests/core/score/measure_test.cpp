@@ -70,6 +70,24 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
 }
 
+TEST(MeasureCommands, ABeamTakesTheStemsThatItsModeNamesAndUpForAnyOther)
+{
+    struct Case {
+        int mode;
+        GroupStems stems;
+    };
+    for (const auto& [mode, stems] :
+         {Case{0, GroupStems::Down}, Case{1, GroupStems::Up}, Case{3, GroupStems::Staff12},
+          Case{4, GroupStems::Staff23}, Case{5, GroupStems::Up}, Case{-1, GroupStems::Up}}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5/2.");
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, mode}}), score.Measure(1))) << mode;
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        EXPECT_EQ(group.GetStemDir(), stems) << mode;
+    }
+}
+
 TEST(MeasureCommands, AClefForAStaffThatTheMeasureLacksIsRefused)
 {
     TestScore score(2);
