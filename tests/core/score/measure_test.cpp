@@ -177,6 +177,24 @@ TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
     }
 }
 
+TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), score.Measure(2)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "3"), score.Measure(3)));
+    score.editor.Redraw();
+    for (const auto& [position, slot] : {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount)}) {
+        const GPoint counted = score.Figure(position, 0).GetPos();
+        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(),
+                  GPoint(counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24))
+            << position;
+    }
+    const Battuta& third = score.Measure(3);
+    EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
+}
+
 TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
 {
     TestScore score;
