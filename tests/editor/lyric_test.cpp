@@ -6,6 +6,7 @@
 #include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
+#include <wx/toolbar.h>
 
 namespace partora {
 namespace {
@@ -84,6 +85,20 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
 }
 
+TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
+{
+    const WindowDriver editor = NewLyric();
+    EXPECT_EQ(editor.Value("text"), "");
+    const wxToolBar& tools = *static_cast<wxFrame&>(editor.Window()).GetToolBar();
+    EXPECT_TRUE(tools.GetToolEnabled(kViewTokens));
+    EXPECT_TRUE(tools.GetToolState(kViewTokens));
+    for (const int tool : {kSave, 5030, 5031, 5032})
+        EXPECT_TRUE(tools.GetToolEnabled(tool)) << tool;
+    constexpr int kHelp = 5009;
+    for (const int tool : {kViewTokens, kHelp})
+        EXPECT_EQ(tools.FindById(tool)->GetKind(), wxITEM_CHECK) << tool;
+}
+
 TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)
 {
     const WindowDriver editor = NewLyric();
@@ -102,6 +117,14 @@ TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)
     editor.Type("text", "Hel-lo you");
     Run(editor, kLink);
     EXPECT_EQ(settings("1"), "2.500000");
+    EXPECT_EQ(settings("none"), "2.500000");
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Type("inputBaseLine", "3");
+        dialog.Click("CancelButton");
+    });
+    Run(editor, kSettings);
+    Run(editor, kLink);
+    EXPECT_EQ(PartLyrics().baseLine, 0.0) << "what is no number counts as 0, and a cancel changes nothing";
 }
 
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)

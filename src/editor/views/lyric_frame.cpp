@@ -107,7 +107,8 @@ void LyricFrame::BuildBars()
         if (id == wxID_SEPARATOR)
             tools->AddSeparator();
         else
-            tools->AddTool(id, help, LoadToolIcon(icon), help, id == kViewTokens ? wxITEM_CHECK : wxITEM_NORMAL);
+            tools->AddTool(id, help, LoadToolIcon(icon), help,
+                           id == kViewTokens || id == kAbout ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tools->Realize();
 
