@@ -116,14 +116,13 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
     const bool followed = next && m_syllables[*next].start == syllable.end;
     const MeasurePosition first = syllable.start->GetBattuta()->Position();
     const MeasurePosition last = syllable.end->GetBattuta()->Position();
-    const int drop =
-        static_cast<int>(std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4));
+    const double drop = std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4);
 
     for (const System& system : systems) {
         const std::vector<Battuta*> measures = system.GetMeasures();
         if (measures.empty() || first > measures.back()->Position() || last < measures.front()->Position())
             continue;
-        GPoint pen{GetLineStartX(*measures.front()), system.origin.y - drop};
+        GPoint pen{GetLineStartX(*measures.front()), static_cast<int>(system.origin.y - drop)};
         if (first >= measures.front()->Position()) {
             pen.x = GetTextX(syllable);
             if (syllable.text != "$")

@@ -280,6 +280,30 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
     }
 }
 
+TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)
+{
+    struct Pens : LyricPainter {
+        std::vector<GPoint> pens;
+        void DrawWord(GPoint pen, std::string_view) override { pens.push_back(pen); }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.baseLine = 1.25;
+    lyrics.lineDistance = 1.5;
+    lyrics.Add({.text = "one", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "two", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1), .line = 3});
+    score.editor.Redraw();
+    Pens pens;
+    lyrics.Draw(score.Part().Systems(), pens);
+    const int staff = score.Part().Systems().at(0).origin.y;
+    ASSERT_EQ(pens.pens.size(), 2U);
+    EXPECT_EQ(pens.pens[0].y, staff - 38) << "37.5 below, taken down to the pixel";
+    EXPECT_EQ(pens.pens[1].y, staff - 128) << "and two distances of 45 further";
+}
+
 TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
 {
     struct Lines : LyricPainter {
