@@ -14,6 +14,16 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
+{
+    for (const auto& [asked, made] : {std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)})
+        EXPECT_EQ(Battuta(asked).GetNumPentagrammi(), made) << asked;
+    const Battuta three(3);
+    EXPECT_EQ(three.GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(three.GetIntestazione(2).GetChiave().GetKind(), Kind::CMezzoSoprano);
+    EXPECT_EQ(three.GetIntestazione(2).GetTipoArmatura(), 0);
+}
+
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
 {
     struct Case {
