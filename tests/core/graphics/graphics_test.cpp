@@ -5,6 +5,7 @@
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
@@ -192,6 +193,26 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
 TEST_F(Graphics, ABlankTakesRoom)
 {
     EXPECT_GT(MeasureText("a b", FontSlot::Text).right, MeasureText("ab", FontSlot::Text).right + 1);
+}
+
+TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)
+{
+    const Slur hundred({0, 0}, {100, 0});
+    EXPECT_NEAR(hundred.GetShape().dx1, 19.65, 1e-9) << "the cap of 18 holds only from 150 on";
+    EXPECT_NEAR(hundred.GetArch().control1, 13.0, 1e-9);
+
+    Slur bent({0, 0}, {100, 0});
+    bent.SetUserShape({.k1 = -1});
+    EXPECT_LT(bent.Evaluate(0.1), 0);
+    EXPECT_GT(bent.Evaluate(0.9), 0);
+
+    const Slur upright({10, 0}, {10, 50});
+    EXPECT_NEAR(upright.Evaluate(0.5), 0.75 * upright.GetArch().control1, 1e-9) << "a vertical chord lies flat";
+
+    const Slur wide({0, 0}, {900, 0});
+    const int top = static_cast<int>(wide.Evaluate(0.5));
+    EXPECT_TRUE(wide.HitTest({450, top + 4}));
+    EXPECT_FALSE(wide.HitTest({450, top + 5}));
 }
 
 TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)

@@ -363,6 +363,64 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
     }
 }
 
+TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)
+{
+    struct Pens : LyricPainter {
+        std::vector<GPoint> pens;
+        void DrawWord(GPoint pen, std::string_view) override { pens.push_back(pen); }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.baseLine = 1.25;
+    lyrics.lineDistance = 1.5;
+    lyrics.Add({.text = "one", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "two", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1), .line = 3});
+    score.editor.Redraw();
+    Pens pens;
+    lyrics.Draw(score.Part().Systems(), pens);
+    const int staff = score.Part().Systems().at(0).origin.y;
+    ASSERT_EQ(pens.pens.size(), 2U);
+    EXPECT_EQ(pens.pens[0].y, staff - 38) << "37.5 below, taken down to the pixel";
+    EXPECT_EQ(pens.pens[1].y, staff - 128) << "and two distances of 45 further";
+}
+
+TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+{
+    struct Lines : LyricPainter {
+        std::vector<std::pair<GPoint, GPoint>> lines;
+        void DrawWord(GPoint, std::string_view) override {}
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
+    };
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    std::string music = "C5/4 D5 E5 F5";
+    for (int measure = 0; measure < 15; ++measure)
+        music += " | C5/4 D5 E5 F5";
+    score.Write(music);
+    score.editor.Redraw();
+    const std::vector<System>& systems = score.Part().Systems();
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& opening = *systems[1].GetMeasures().front();
+    score.Part().GetLyrics().Add(
+        {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(opening.Position(), 1), .span = 1});
+
+    Lines both;
+    score.Part().GetLyrics().Draw(std::span(systems).first(2), both);
+    ASSERT_EQ(both.lines.size(), 2U);
+    EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x) << "to the line's end";
+    EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
+
+    Lines first;
+    score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
+    ASSERT_EQ(first.lines.size(), 1U);
+    EXPECT_EQ(first.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - 2)
+        << "the last measure shown";
+}
+
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
 {
     TestScore score;
