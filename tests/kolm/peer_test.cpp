@@ -291,5 +291,36 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
 }
 
+TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    EXPECT_TRUE(manager.SelectNetworkInterface(false));
+    ASSERT_EQ(events.Named("OnSelectNetworkIntrface").size(), 1U);
+    const LayerEvent choice = events.Named("OnSelectNetworkIntrface").front();
+    EXPECT_EQ(choice.kind, EventKind::Event);
+    EXPECT_THAT(choice.candidates, Contains(testing::Key("127.0.0.1")));
+    EXPECT_THAT(choice.candidates, Contains(testing::Key("10.77.0.1")));
+    EXPECT_FALSE(manager.IsConnected());
+
+    EXPECT_FALSE(manager.DoConnect("10.77.0.9"));
+    EXPECT_THAT(events.TextsOf("OnFatalError"),
+                ElementsAre("PeerManager::DoConnect() it is impossible to select a network interface!"));
+    ASSERT_TRUE(manager.DoConnect("10.77.0.1"));
+    EXPECT_FALSE(manager.DoConnect("10.77.0.1"));
+    EXPECT_FALSE(manager.SelectNetworkInterface(true));
+    EXPECT_EQ(manager.GetOwnNickname(), "unknown_nickname");
+    EXPECT_EQ(manager.GetOwnAddress().ToString(), "10.77.0.1:0");
+    ASSERT_TRUE(events.Await("OnPeerConnected"));
+    manager.DoDisconnect();
+    const std::vector<LayerEvent> gone = events.Named("OnPeerDisconnected");
+    ASSERT_EQ(gone.size(), 1U);
+    EXPECT_EQ(std::tuple(gone[0].user, gone[0].text), std::tuple("unknown_nickname"s, "unknown_nickname"s));
+    EXPECT_THAT(events.TextsOf("OnDebugMessage"),
+                testing::IsSupersetOf({"PeerManager, port offset: 0", "PeerSynchro::ServerStart...",
+                                       "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
+                                       "PeerSynchro::ClientStop..."}));
+}
+
 }  // namespace
 }  // namespace kolm
