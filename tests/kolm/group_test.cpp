@@ -243,5 +243,15 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
     EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
 }
 
+TEST_F(Groups, TakeTheInterfaceChosenBeforeAnyLogin)
+{
+    EventLog events;
+    cscwLayer layer(events, kQuick);
+    LayerCommand choice{.name = "SetNetworkInterface", .text = "10.77.0.1"};
+    layer.SendCommand(choice);
+    EXPECT_TRUE(layer.Core().Peers().IsConnected());
+    EXPECT_EQ(layer.Core().Peers().GetOwnAddress().ToString(), "10.77.0.1:0");
+}
+
 }  // namespace
 }  // namespace kolm

@@ -219,6 +219,25 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
                                    "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10060"));
 }
 
+TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
+{
+    TestPeer peer("a");
+    for (const bool startsWell : {false, true}) {
+        P2PSocket server = ConnectTo(29000);
+        std::string answer;
+        if (startsWell) {
+            server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+            server.Recv(answer, 18, Patiently());
+            answer.clear();
+        }
+        server.Send((startsWell ? "checksync " : "roundsync ") + EncodeInt32(2'000'000'000) + "\0\0\0\0"s, Patiently());
+        EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
+        EXPECT_EQ(answer, "") << startsWell;
+    }
+    EXPECT_LT(peer.manager.GetTime(), 1'000'000'000);
+    EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), ElementsAre());
+}
+
 TEST_F(Peer, OffersAFileAtThePortOfItsClock)
 {
     TestPeer peer("a");
@@ -320,6 +339,13 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
                 testing::IsSupersetOf({"PeerManager, port offset: 0", "PeerSynchro::ServerStart...",
                                        "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
                                        "PeerSynchro::ClientStop..."}));
+
+    // The clock starts from 0 at each connection.
+    Sleep({}, 1s);
+    ASSERT_TRUE(manager.DoConnect("10.77.0.1"));
+    const Stamp restarted = manager.GetTime();
+    EXPECT_GE(restarted, 0);
+    EXPECT_LT(restarted, 1'000'000);
 }
 
 }  // namespace
