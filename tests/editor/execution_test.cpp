@@ -240,6 +240,16 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_EQ(m_sounds.log, "");
 }
 
+TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)
+{
+    wxVORozodFrame& part = Open(1);
+    Choose(part, 135);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_EQ(Prompt(part), " Editing");
+    EXPECT_TRUE(part.GetTools().GetTool(ToolId::Layer).IsShown());
+}
+
 TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
 {
     Fresh<Messages, Network> network;

@@ -1,6 +1,7 @@
 // From a click to the target of the armed command.
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "core/score/pagina.h"
 #include "core/score/partitura.h"
 #include "symbols/abbellimento.h"
 #include "symbols/symbol_groups.h"
@@ -63,6 +64,16 @@ std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
             column.push_back(measure);
     }
     return column;
+}
+
+/// A text box that the user places starts as the page-text dialog starts: left aligned, in 14-point Arial.
+std::unique_ptr<CasellaTxt> NewTextBox()
+{
+    constexpr int kPointSize = 14;
+    auto box = std::make_unique<CasellaTxt>();
+    box->alignment = Alignment::Left;
+    box->font = {.face = "Arial", .pointSize = kPointSize};
+    return box;
 }
 
 }  // namespace
@@ -293,7 +304,7 @@ bool Partitura::BoxCommand(GPoint click)
     std::unique_ptr<Casella>& copied = CurSession().copiedBox;
     const Cmd id = m_command.CommandId;
     if (id == Cmd::AddTextBox || (id == Cmd::PasteBox && copied)) {
-        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : std::make_unique<CasellaTxt>();
+        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : NewTextBox();
         // A box that has not been given its size yet hangs from the click.
         const bool sized = box->height != Casella::kInitialSize && box->width != Casella::kInitialSize;
         box->MoveTo(click - GPoint{0, sized ? box->height : 0});
