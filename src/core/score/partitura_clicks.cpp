@@ -52,6 +52,16 @@ DrawObject* FindMeasureSign(const Battuta& measure, int kind)
     return nullptr;
 }
 
+/// What a command that found nothing under the click had looked for.
+const char* GetMissingCode(Cmd id)
+{
+    if (id == Cmd::AddPart || id == Cmd::PastePart || id == Cmd::ClearMeasure)
+        return "EC_SPA_NOTFOUND";
+    if (id == Cmd::Label || id == Cmd::TempoMark || IsBetween(id, Cmd::FirstClef, Cmd::LastKey))
+        return "EC_BAT_NOTFOUND";
+    return "EC_OGG_NOTFOUND";
+}
+
 /// The parts in which a click at that place counts: in the full score all that have the clicked system.
 std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
 {
@@ -231,7 +241,8 @@ bool Partitura::ImmediateSel(GPoint click)
     if (!target && Alterazione::KindOf(id))
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
-        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ImmediateSel()");
+        return Fail(ErrorArea::Musical, GetMissingCode(id),
+                    id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()");
     if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
         InfoBox("Utente non abilitato a questa cancellazione");
         return false;
