@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "editor/logs/undo.h"
+#include "symbols/intestazione.h"
 
 namespace partora {
 namespace {
@@ -45,6 +46,39 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
     if (mine.Is(Change::Insertion, Subject::Figure))
         return theirs.Kind == Change::Insertion && hangsOn(other, entry);
     return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
+}
+
+bool IsMeasureCommand(Cmd id)
+{
+    using enum Cmd;
+    return id == Beam || id == Unbeam || IsBetween(id, SingleBar, InvisibleBar) ||
+           IsBetween(id, RepeatSignBar, JumpText) || IsBetween(id, Label, TempoMark) ||
+           IsBetween(id, RepeatBeat, TimeSignature);
+}
+
+/// What a command for a measure has given it: its bar line, a sign of its own, or the clef, key or meter of a staff.
+DrawObject* FindMeasureSign(Battuta& measure, const EditCommand& command)
+{
+    using enum Cmd;
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, SingleBar, InvisibleBar) || id == RepeatSignBar)
+        return &measure.GetBarra();
+    constexpr std::pair<Cmd, MeasureSlot> kSlots[] = {{MeasureCount, MeasureSlot::Count},
+                                                      {JumpText, MeasureSlot::Jump},
+                                                      {Label, MeasureSlot::Label},
+                                                      {Scansion, MeasureSlot::Scansion},
+                                                      {TempoMark, MeasureSlot::TempoMark}};
+    for (const auto& [sent, slot] : kSlots) {
+        if (id == sent)
+            return measure.GetSign(slot);
+    }
+    const int staff = command.Path1.staffPosition;
+    if (!IsBetween(id, FirstClef, TimeSignature) || staff < 0 || staff >= measure.GetNumPentagrammi())
+        return nullptr;
+    Intestazione& header = measure.GetIntestazione(staff);
+    if (id <= LastClef)
+        return &header.GetChiave();
+    return id <= LastKey ? static_cast<DrawObject*>(&header.GetArmatura()) : &header.GetTempo();
 }
 
 }  // namespace
@@ -148,11 +182,24 @@ std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
 
 Selection UndoLogFile::LocateSymbol(std::size_t index) const
 {
-    const EditCommand& command = m_entries.at(index).command;
+    return LocateSymbol(m_entries.at(index).command);
+}
+
+Selection UndoLogFile::LocateSymbol(const EditCommand& command)
+{
     SelectionPath path = command.Path1;
     path.container = PathContainer::Measures;
     Selection found = Partitura::FindByPath(path, SelObjType::Measure);
-    found.object = FindInserted(command);
+    if (command.CommandId == Cmd::AddMeasureColumn) {
+        const auto added = static_cast<MeasureKey>(static_cast<std::uint16_t>(command.ArgV[kArgSequenceNumber]));
+        found.measure = found.part ? found.part->GetMeasures().FindBattuta(added) : nullptr;
+        found.object = nullptr;
+    } else if (IsMeasureCommand(command.CommandId) &&
+               !IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = found.measure ? FindMeasureSign(*found.measure, command) : nullptr;
+    } else {
+        found.object = FindInserted(command);
+    }
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
+#include "symbols/intestazione.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -438,6 +439,33 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
     EXPECT_FALSE(m_log.UndoEntry(2));
     EXPECT_EQ(Describe(CurScore()), before);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version."));
+}
+
+TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded)
+{
+    Battuta& measure = m_score.Measure(1);
+    Intestazione& header = measure.GetIntestazione(0);
+    const auto sign = [&](MeasureSlot slot) { return measure.GetSign(slot); };
+    const std::pair<EditCommand, std::function<DrawObject*()>> cases[] = {
+        {MakeCommand(Cmd::DoubleBar), [&] { return &measure.GetBarra(); }},
+        {MakeCommand(Cmd::Label, {}, "A"), [&] { return sign(MeasureSlot::Label); }},
+        {MakeCommand(Cmd::TempoMark, {}, "Lento"), [&] { return sign(MeasureSlot::TempoMark); }},
+        {MakeCommand(Cmd::JumpText, {}, "D.C."), [&] { return sign(MeasureSlot::Jump); }},
+        {MakeCommand(Cmd::FirstClef + 3), [&] { return &header.GetChiave(); }},
+        {MakeCommand(Cmd::FirstKey + 2), [&] { return &header.GetArmatura(); }},
+        {MakeCommand(Cmd::TimeSignature, {}, "3/4"), [&] { return &header.GetTempo(); }},
+    };
+    for (const auto& [command, expected] : cases) {
+        ASSERT_TRUE(m_score.Apply(command, measure)) << static_cast<int>(command.CommandId);
+        const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+        EXPECT_EQ(found.measure, &measure) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.object, expected()) << static_cast<int>(command.CommandId);
+    }
+
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::AddMeasureColumn, {{1, 1}}), measure));
+    const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+    EXPECT_EQ(found.measure, &m_score.Measure(2));
+    EXPECT_EQ(found.part, &m_score.Part());
 }
 
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
