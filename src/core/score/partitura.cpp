@@ -310,7 +310,12 @@ bool Partitura::DoCommandImmediate()
             TransposeRange(choice->first, choice->second);
         break;
     case Cmd::Save: return SaveAs(command.Text);
-    case Cmd::Commit: return Save() && (Use<ActionLog>().Clear(), true);
+    case Cmd::Commit:
+        if (!Save())
+            return false;
+        Use<ActionLog>().ClearMarks();
+        Use<ActionLog>().Clear();
+        return true;
     case Cmd::ExportMidi: return Use<ScoreFiles>().ExportMidi(CurScore());
     case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;
     default:

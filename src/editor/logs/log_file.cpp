@@ -91,7 +91,44 @@ void UndoLogFile::NotifyDeleting(const Figura& figure)
         m_lyricsBefore.emplace(part->GetNumero(), LyricsRecord(*part));
 }
 
-void UndoLogFile::Append(const EditCommand& command, bool withNext)
+void UndoLogFile::NotifyCommand(const EditCommand& command)
+{
+    // Following a link and inspecting change nothing that would be seen.
+    if (Append(command, false) && !command.IsUndo && command.CommandId != Cmd::FollowLink &&
+        command.CommandId != Cmd::Inspect)
+        ShowMark(m_entries.back());
+}
+
+/// The symbol, or else its measure, shows the entry's colour; the window is drawn again after the command, or when the
+/// marks are acknowledged. The mark is no colour of the symbol's own, so that a file saved meanwhile does not keep it,
+/// and an acknowledged symbol shows again the colour that the user gave it.
+void UndoLogFile::ShowMark(const LogEntry& entry)
+{
+    const Selection found = LocateSymbol(entry.command);
+    DrawObject* marked = found.object ? found.object : found.measure;
+    if (!marked)
+        return;
+    const Color colour = MarkColour(entry.GetCategory(), 0, false, entry.marked);
+    marked->SetTint(entry.marked ? std::optional(colour) : std::nullopt);
+}
+
+void UndoLogFile::ClearMarks()
+{
+    bool cleared = false;
+    for (LogEntry& entry : m_entries) {
+        if (!std::exchange(entry.marked, false))
+            continue;
+        cleared = true;
+        ShowMark(entry);
+    }
+    if (!cleared)
+        return;
+    Use<ScoreViews>().RefreshViews(0);
+    if (m_onChange)
+        m_onChange();
+}
+
+bool UndoLogFile::Append(const EditCommand& command, bool withNext)
 {
     std::shared_ptr<const LyricsChange> lyrics;
     if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
@@ -100,7 +137,7 @@ void UndoLogFile::Append(const EditCommand& command, bool withNext)
             lyrics = std::make_shared<LyricsChange>(number, std::move(before), LyricsRecord(*part));
     }
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
-        return;
+        return false;
     LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
     entry.withNext = withNext;
     entry.lyrics = std::move(lyrics);
@@ -109,6 +146,7 @@ void UndoLogFile::Append(const EditCommand& command, bool withNext)
     m_entries.push_back(std::move(entry));
     if (m_onChange)
         m_onChange();
+    return true;
 }
 
 void UndoLogFile::Clear()

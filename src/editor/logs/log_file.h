@@ -9,10 +9,13 @@ namespace partora {
 class UndoLogFile : public ActionLog {
 public:
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
-    void NotifyCommand(const EditCommand& command) override { Append(command, false); }
+    /// A command that the user gave also marks what it made, which then shows grey until the edits are committed.
+    void NotifyCommand(const EditCommand& command) override;
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
+    /// Gives the marked symbols their own colours back.
+    void ClearMarks() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
     /// For the changes list. Null ends it.
@@ -36,7 +39,8 @@ public:
                                 int value) const override;
 
 private:
-    void Append(const EditCommand& command, bool withNext);
+    bool Append(const EditCommand& command, bool withNext);
+    static void ShowMark(const LogEntry& entry);
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;

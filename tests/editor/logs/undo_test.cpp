@@ -18,6 +18,7 @@ protected:
     Undoing()
     {
         m_score.Write("C4/8 D4 E4+G4/4 E4+G4 r | A4/2 A4");
+        m_log.ClearMarks();
         m_log.Clear();
     }
 
@@ -466,6 +467,58 @@ TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded
     const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
     EXPECT_EQ(found.measure, &m_score.Measure(2));
     EXPECT_EQ(found.part, &m_score.Part());
+}
+
+TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
+{
+    Figura& note = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, note));
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    ASSERT_TRUE(m_score.Apply(Cmd::Delete, m_score.Figure(1, 4)));
+    Indicazione& dot = *note.GetSigns().begin();
+    EXPECT_EQ(dot.GetShownColor(), Color::Grey);
+    EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), Color::Grey);
+    // A deletion leaves nothing to mark but its measure.
+    EXPECT_EQ(m_score.Measure(1).GetShownColor(), Color::Grey);
+    EXPECT_EQ(note.GetShownColor(), kForeColor);
+    EXPECT_THAT(m_log.GetEntries().front().FormatLine(), StartsWith(" X--LI-- Insertion Staccato dot"));
+
+    struct Files : ScoreFiles {
+        bool WriteScoreText(const ScoreContent&, const Path&) override { return true; }
+    } files;
+    const Provide<ScoreFiles> writing{files};
+    const TemporaryFolder folder;
+    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    CurSession().fileName = "song.vds";
+    m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
+    ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(dot.GetShownColor(), kForeColor);
+    EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), kForeColor);
+    EXPECT_EQ(m_score.Measure(1).GetShownColor(), kForeColor);
+    EXPECT_THAT(m_log.GetEntries(), IsEmpty());
+}
+
+TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
+{
+    using enum LogCategory;
+    struct Case {
+        LogCategory category;
+        int number;
+        bool remote;
+        bool marked;
+        Color colour;
+    };
+    for (const auto& [category, number, remote, marked, colour] : {
+             Case{Insertion, 0, false, true, Color::Grey},
+             Case{Deletion, 0, false, true, Color::Grey},
+             Case{Insertion, 3, false, true, Color::SeaGreen},
+             Case{Action, 3, false, true, Color::Yellow},
+             Case{Insertion, 0, true, true, Color::Blue},
+             Case{Deletion, 0, true, true, Color::Red},
+             Case{Unknown, 5, true, false, kForeColor},
+         })
+        EXPECT_EQ(MarkColour(category, number, remote, marked), colour)
+            << static_cast<int>(category) << " " << number << " " << remote;
 }
 
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
