@@ -293,6 +293,12 @@ bool Partitura::DoCommandImmediate()
         return true;
     }
 
+    if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
+        if (m_role)
+            m_role->ReadFromNetwork(command);
+        return true;
+    }
+
     bool changed = true;
     switch (command.CommandId) {
     case Cmd::JoinParts: changed = JoinParts(GetPartsAt({command.ArgV.data(), 3})); break;
@@ -301,7 +307,10 @@ bool Partitura::DoCommandImmediate()
         changed = parts.size() == 2 && MergeParts(*parts[0], *parts[1]);
         break;
     }
-    case Cmd::NewScore: Reset(); break;
+    case Cmd::NewScore:
+        PostNetCommand(command);
+        Reset();
+        break;
     case Cmd::Load: changed = Load(command.Text); break;
     case Cmd::ImportMidi: changed = ImportMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
@@ -317,7 +326,10 @@ bool Partitura::DoCommandImmediate()
         Use<ActionLog>().Clear();
         return true;
     case Cmd::ExportMidi: return Use<ScoreFiles>().ExportMidi(CurScore());
-    case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;
+    case Cmd::Quit:
+        PostNetCommand(command);
+        Use<ActionLog>().NotifyCommand(command);
+        return true;
     default:
         ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "DoCommandImmediate()");
         return false;
