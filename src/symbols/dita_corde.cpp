@@ -92,7 +92,7 @@ void DitaCorde::DrawFingers() const
         }
         DrawCentred(OnString(string, -34) - GPoint{1, 0}, {GetFingerLabel(string)});
         const GPoint dot = OnString(string, kGridTop - kFretPitch / 2 - (fret - '1') * kFretPitch);
-        CurDevice().DrawEllipse(GRect::FromExtents(dot, {3, 3, 2, 3}), true);
+        CurDevice().DrawEllipse(GRect::FromExtents(dot, {3, 3, 2, 2}), true);
     }
 }
 

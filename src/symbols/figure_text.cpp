@@ -44,11 +44,15 @@ Extents Timpano::GetExtents() const
 
 void Timpano::Draw()
 {
-    FigureText::Draw();
+    // Its box is drawn even before the sign is placed; its text and arrow only once it is.
+    const bool placed = GetPos() != GPoint{};
+    if (placed)
+        FigureText::Draw();
     const GPoint pen = GetShownPos();
     const Extents extents = GetExtents();
+    CurDevice().SetColor(GetShownColor());
     CurDevice().DrawRect(GRect::FromExtents(pen, {extents.up, 4, 4, extents.right}), false);
-    if (!m_arrow)
+    if (!m_arrow || !placed)
         return;
     const GPoint tip = pen + GPoint{-4, extents.up / 2 - 2};
     for (const GPoint end : {tip - GPoint{30, 0}, pen + GPoint{-14, -2}, pen + GPoint{-14, extents.up - 2}})

@@ -63,6 +63,8 @@ Extents Scansione::GetExtents() const
 
 void Scansione::Draw()
 {
+    if (GetPos() == GPoint{})
+        return;
     const GlyphMetrics& bar = GetMetrics(kScansion);
     CurDevice().SetColor(GetShownColor());
     for (int beat = 0; beat < m_beats; ++beat)
@@ -119,6 +121,11 @@ Extents Movimento::GetExtents() const
     if (const std::unique_ptr<Nota> beat = MakeBeat()) {
         const TailPens pens = GetTailPens(*beat);
         extents.right = pens.close.x + MeasureText(")", FontSlot::Text).right - GetShownPos().x;
+        // The stem and flag of the small note reach beyond the words.
+        const Extents note = beat->GetExtents();
+        const int rise = beat->GetPos().y - GetShownPos().y;
+        extents.up = std::max(extents.up, note.up + rise);
+        extents.down = std::max(extents.down, note.down - rise) + 1;
     }
     return extents;
 }

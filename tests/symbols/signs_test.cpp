@@ -6,6 +6,7 @@
 #include "symbols/abbellimento.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
+#include "symbols/figure_text.h"
 #include "symbols/intestazione.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -477,6 +478,33 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     EXPECT_EQ(Scansione(3).GetVU2Rgt(), 3 + 2 * bar.right);
 }
 
+TEST(MeasureSigns, AreDrawnOnlyOnceTheyArePlaced)
+{
+    TestScore score;
+    Scansione beats(3);
+    const auto ink = [](DrawObject& sign) {
+        GBoxes boxes;
+        return boxes.Record(nullptr, [&] { sign.Draw(); });
+    };
+    EXPECT_FALSE(ink(beats)) << "at (0, 0)";
+    beats.SetPos({100, 50});
+    const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
+    const std::optional<GRect> drawn = ink(beats);
+    ASSERT_TRUE(drawn);
+    EXPECT_GE(drawn->right - drawn->left, 2 * bar.right) << "three bars, " << bar.right << " apart";
+
+    // A timpani text keeps its box but shows neither its text nor its arrow until it is placed.
+    Timpano timpani("G-D", true);
+    for (const GPoint at : {GPoint{}, GPoint{100, 50}}) {
+        timpani.SetPos(at);
+        RecordingDevice device;
+        timpani.Draw();
+        const bool placed = at != GPoint{};
+        EXPECT_EQ(device.texts.size(), placed ? 1U : 0U);
+        EXPECT_EQ(device.lines.size(), placed ? 3U : 0U) << "the arrow";
+    }
+}
+
 TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
 {
     TestScore score;
@@ -499,6 +527,10 @@ TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
     }
     EXPECT_GT(ink(pens.close, ")").left, number.right);
     EXPECT_EQ(mark.GetExtents().right, pens.close.x + MeasureText(")", FontSlot::Text).right - 100);
+    GBoxes boxes;
+    const GRect drawn = boxes.Record(nullptr, [&] { mark.Draw(); }).value();
+    EXPECT_GE(mark.GetExtents().up, drawn.top - 50);
+    EXPECT_EQ(mark.GetExtents().down, 50 - drawn.bottom + 1) << "a unit below the lowest piece";
 }
 
 TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)

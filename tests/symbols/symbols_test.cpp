@@ -404,6 +404,10 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     }
     EXPECT_EQ(strings, (std::vector{-14, -7, 0, 7, 14, 21}));
     EXPECT_EQ(device.ellipses.size(), 3U) << "the fretted strings";
+    for (const GRect& dot : device.ellipses) {
+        EXPECT_EQ(dot.right - dot.left, 4) << "two units each side of its string";
+        EXPECT_EQ(dot.top - dot.bottom, 6);
+    }
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 

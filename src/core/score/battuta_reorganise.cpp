@@ -140,8 +140,13 @@ bool Battuta::ChangeClef(int staff, Kind clef)
 
 void Battuta::MarkLinkedFigures(bool marked)
 {
-    for (Figura* figure : GetNested())
-        Tint(*figure, marked && !figure->GetLink().empty(), Color::Blue);
+    // The notes of a chord each by their own link, or by the chord's.
+    for (Figura* figure : GetNested()) {
+        const bool linked = !figure->GetLink().empty();
+        figure->ForSelfAndMembers([&](Figura& one) {
+            one.SetTint(marked && (linked || !one.GetLink().empty()) ? std::optional(Color::Blue) : std::nullopt);
+        });
+    }
 }
 
 void Battuta::ColourLayer(bool coloured, int layer)

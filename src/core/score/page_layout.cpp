@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
+constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
 /// In points: ink closer to the paper's edges than this is lost to most printers. Lines are measured without their
 /// width, which takes less than one of them.
 constexpr float kPaperEdge = 3;
@@ -137,7 +138,10 @@ private:
         const int wanted = CurView().IsPrintView() ? (m_isPart ? m_margins.stavesPerPage : m_margins.systemsPerPage)
                            : m_isPart              ? kMostSystems
                                                    : 1;
-        return std::clamp(std::min({wanted, fitting, m_mostSystems}), 1, kMostSystems);
+        // A part page holds at most twenty staves, however many systems would fit.
+        const int most =
+            m_isPart && !m_parts.empty() ? kMostPartStaves / m_parts[0]->GetNumPentagrammi() : kMostSystems;
+        return std::clamp(std::min({wanted, fitting, m_mostSystems}), 1, most);
     }
 
     Column Prepare(LineKind place) const

@@ -271,6 +271,19 @@ bool Partitura::SaveLog(const std::string& name) const
     return true;
 }
 
+/// From now on the edits are logged against the score as it was just written.
+bool Partitura::Commit()
+{
+    if (!Save())
+        return false;
+    CurSession().loadDir = CurSession().scoreDir;
+    CurSession().loadFile = CurSession().fileName;
+    Use<ActionLog>().ClearMarks();
+    Use<ActionLog>().Clear();
+    Refresh();
+    return true;
+}
+
 bool Partitura::ImportMidi()
 {
     const EditCommand command = m_command;
@@ -286,9 +299,11 @@ bool Partitura::ImportMidi()
 bool Partitura::DoCommandImmediate()
 {
     const EditCommand command = m_command;
-    m_command.SelectionType = SelectionType::None;
+    // A command that was carried out leaves nothing to select; one that failed, or only wrote files, stays as it was.
+    const auto finish = [this] { m_command.SelectionType = SelectionType::None; };
     if (IsBetween(command.CommandId, Cmd::Compile, Cmd::JumpExecution) || command.CommandId == Cmd::Slower ||
         command.CommandId == Cmd::Faster) {
+        finish();
         Use<ScoreViews>().ControlExecution(command);
         return true;
     }
@@ -311,33 +326,34 @@ bool Partitura::DoCommandImmediate()
         PostNetCommand(command);
         Reset();
         break;
-    case Cmd::Load: changed = Load(command.Text); break;
-    case Cmd::ImportMidi: changed = ImportMidi(); break;
+    case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
+    case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
     case Cmd::Transpose:
         if (const auto choice = Use<ScoreDialogs>().RunTransposeDialog())
             TransposeRange(choice->first, choice->second);
         break;
     case Cmd::Save: return SaveAs(command.Text);
-    case Cmd::Commit:
-        if (!Save())
+    case Cmd::Commit: return Commit();
+    case Cmd::ExportMidi:
+        if (!Use<ScoreFiles>().ExportMidi(CurScore()))
             return false;
-        Use<ActionLog>().ClearMarks();
-        Use<ActionLog>().Clear();
+        finish();
         return true;
-    case Cmd::ExportMidi: return Use<ScoreFiles>().ExportMidi(CurScore());
     case Cmd::Quit:
         PostNetCommand(command);
         Use<ActionLog>().NotifyCommand(command);
         return true;
     default:
         ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "DoCommandImmediate()");
+        finish();
         return false;
     }
     if (!changed) {
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
         return false;
     }
+    finish();
     CurSession().compileState = ScoreSession::CompileState::Changed;
     Use<ScorePackage>().NotifyModified();
     Refresh();

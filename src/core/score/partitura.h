@@ -141,6 +141,7 @@ private:
     bool DoCommandGruppo(const GRect& band);
     bool SaveAs(const std::string& name);
     bool SaveLog(const std::string& name) const;
+    bool Commit();
     bool ImportMidi();
 
     bool Execute(const Selection& target, EditCommand& command);

@@ -294,7 +294,9 @@ bool Partitura::BoxCommand(GPoint click)
     const Cmd id = m_command.CommandId;
     if (id == Cmd::AddTextBox || (id == Cmd::PasteBox && copied)) {
         std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : std::make_unique<CasellaTxt>();
-        box->MoveTo(click - GPoint{0, box->height == Casella::kInitialSize ? 0 : box->height});
+        // A box that has not been given its size yet hangs from the click.
+        const bool sized = box->height != Casella::kInitialSize && box->width != Casella::kInitialSize;
+        box->MoveTo(click - GPoint{0, sized ? box->height : 0});
         return (id == Cmd::PasteBox || box->Inspect()) && AddBox(std::move(box));
     }
 

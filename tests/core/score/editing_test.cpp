@@ -558,6 +558,24 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
     EXPECT_EQ(boxAt(onFirst), nullptr);
 }
 
+TEST(PageBoxes, APastedBoxStandsOnTheClickUnlessItHasNoSizeYet)
+{
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    const GPoint click{300, 400};
+    for (const auto& [width, height, top] :
+         {std::tuple(80, 40, 360), std::tuple(10, 40, 400), std::tuple(80, 10, 400), std::tuple(10, 10, 400)}) {
+        CurSession().copiedBox = std::make_unique<CasellaTxt>();
+        CurSession().copiedBox->width = width;
+        CurSession().copiedBox->height = height;
+        ASSERT_TRUE(score.Click(MakeCommand(Cmd::PasteBox), SelectionType::Symbol, SelObjType::Symbol, click));
+        const Casella& pasted = *pages.GetPages().at(1).GetLast();
+        // Stored in page units, which are the click's times the zoom of the page shown.
+        EXPECT_FLOAT_EQ(pasted.y / pasted.x, top / 300.0F) << width << " x " << height;
+    }
+}
+
 TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
 {
     TestScore score;

@@ -256,6 +256,65 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     }
 }
 
+TEST(Paging, APartPageHoldsAtMostTwentyStaves)
+{
+    for (const auto& [staves, systems] : {std::pair(1, 20U), std::pair(2, 10U), std::pair(3, 6U)}) {
+        TestScore score(staves);
+        score.editor.SetArea({200, 30000});
+        for (int position = 1; position <= 80; ++position)
+            score.Write("C5/1", {.from = position});
+        CurView().ShowPart(1);
+        score.editor.GotoTop();
+        EXPECT_EQ(score.Part().Systems().size(), systems) << staves << " staves";
+    }
+}
+
+TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
+{
+    struct Case {
+        const char* text;
+        int staff;
+        bool linked;
+        std::size_t syllables;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"[a [b [c [d [e [f g", 0, true, 5, "ERROR: too many nested refrain operators", "Message"},
+        {"[a b %c d %e f %g h %i j", 0, true, 8, "ERROR: too many lyric lines", "Message"},
+        {"a b c d e f g h i", 0, false, 0, "Not enought notes for the lyric", "Warning"},
+        {"a b", 1, false, 0, "Only first staff can be linked with Lyric", "Error"},
+    };
+    for (const Case& lyric : cases) {
+        TestScore score(2);
+        score.Write("C5/4 D5 E5 F5 C5 D5 E5 F5", {.staff = lyric.staff});
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        EXPECT_EQ(lyrics.LinkLyricText(lyric.text, score.Part()), lyric.linked) << lyric.text;
+        EXPECT_EQ(lyrics.GetSyllables().size(), lyric.syllables) << lyric.text;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(lyric.message)) << lyric.text;
+        EXPECT_THAT(score.prompts.captions, ElementsAre(lyric.caption)) << lyric.text;
+    }
+}
+
+TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5");
+    Figura& chord = score.Figure(1, 0);
+    Figura& lower = *chord.GetMembers().begin();
+    Figura& upper = *std::next(chord.GetMembers().begin());
+    upper.SetLink("TdfCid:0001-01-0001");
+    score.Figure(1, 1).SetLink("http://example.org/");
+    score.Measure(1).MarkLinkedFigures(true);
+    EXPECT_EQ(upper.GetShownColor(), Color::Blue) << "a linked note of a chord";
+    EXPECT_EQ(lower.GetShownColor(), kForeColor) << "and not its other note";
+    EXPECT_EQ(score.Figure(1, 1).GetShownColor(), Color::Blue);
+    EXPECT_EQ(score.Figure(1, 2).GetShownColor(), kForeColor);
+    score.Measure(1).MarkLinkedFigures(false);
+    EXPECT_EQ(upper.GetShownColor(), kForeColor);
+    EXPECT_EQ(score.Figure(1, 1).GetShownColor(), kForeColor);
+}
+
 TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
 {
     struct Case {

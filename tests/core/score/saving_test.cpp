@@ -10,6 +10,10 @@ struct EmptyScores : ScoreFiles {
     Provide<ScoreFiles> provided{*this};
 
     std::optional<ScoreContent> ReadScoreText(const Path&) override { return ScoreContent{}; }
+    bool WriteScoreText(const ScoreContent&, const Path& path) override
+    {
+        return WriteFile(path, "BP\nEP\n") && WriteFile(path.parent_path() / ("1." + path.filename().string()), "");
+    }
 };
 
 struct WrittenLog : ActionLog {
@@ -84,6 +88,40 @@ TEST_F(Saving, APartFileOutsideTheScoreFolderIsNotCopiedAndNothingIsSaved)
     EXPECT_FALSE(Save(Partitura::SaveMode::ActionLog, "song.acl"));
     EXPECT_TRUE(m_log.written.empty());
     EXPECT_EQ(CurSession().fileName, "song.vds");
+}
+
+TEST_F(Saving, OnlyACommandCarriedOutLeavesNothingToSelect)
+{
+    struct Case {
+        Cmd command;
+        std::string text;
+        bool done;
+    };
+    for (const auto& [command, text, done] :
+         {Case{Cmd::Load, "", false}, Case{Cmd::Save, "song.acl", true}, Case{Cmd::Load, "song.vds", true}}) {
+        m_score.editor.SetSaveMode(Partitura::SaveMode::ActionLog);
+        EditCommand pending = MakeCommand(command, {}, text);
+        pending.SelectionType = SelectionType::Symbol;
+        m_score.editor.SetCommand(pending);
+        EXPECT_EQ(m_score.editor.DoCommandImmediate(), done) << text;
+        EXPECT_EQ(m_score.editor.GetCommand().SelectionType,
+                  command == Cmd::Load && done ? SelectionType::None : SelectionType::Symbol)
+            << "a save, like a failure, leaves the command as it was: " << text;
+    }
+}
+
+TEST_F(Saving, ACommittedScoreIsTheOneThatLaterLogsReferTo)
+{
+    ASSERT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds"));
+    EXPECT_EQ(CurSession().loadFile, "song.vds") << "saving alone changes only the name";
+    m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
+    ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(CurSession().loadFile, "new.vds");
+    EXPECT_EQ(CurSession().loadDir, CurSession().scoreDir);
+
+    ASSERT_TRUE(Save(Partitura::SaveMode::ActionLog, "new.acl"));
+    ASSERT_EQ(m_log.written.size(), 1U);
+    EXPECT_THAT(m_log.written[0].scoreFile, testing::StartsWith("new.hid."));
 }
 
 TEST_F(Saving, AScoreFolderThatCannotBeMadeSavesNothingAndSaysNothing)
