@@ -521,6 +521,64 @@ TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
             << static_cast<int>(category) << " " << number << " " << remote;
 }
 
+TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlace)
+{
+    struct Row {
+        int kind;
+        int argument;
+        int value;
+        const char* name;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {10, 0, 0, "Symbol 2 Sharp"},
+        {11, 0, 0, "Symbol 2 Flat"},
+        {54, 0, 0, "Symbol Empty"},
+        {70, 0, 0, "Symbol Tie"},
+        {71, 0, 0, "Symbol Bracket"},
+        {73, 11, 0, "Symbol Wedge Dec."},
+        {73, 11, 1, "Symbol Wedge Inc."},
+        {74, 9, 0, "Symbol Octave sign"},
+        {74, 9, 1, "Symbol Octave sign"},
+        {74, 9, 2, "Symbol Quindicesima sign"},
+        {74, 9, 3, "Symbol Quindicesima sign"},
+        {85, 11, 1, "Symbol 1 point"},
+        {85, 11, 2, "Symbol 2 point"},
+        {85, 11, 3, "Symbol 3 point"},
+        {99, 14, 0, "Symbol Finger 0"},
+        {99, 14, 5, "Symbol Finger 5"},
+        {116, 11, 0, "Symbol Mordent Inf."},
+        {116, 11, 1, "Symbol 2 Mordent Inf."},
+        {117, 11, 0, "Symbol Mordent Sup."},
+        {117, 11, 1, "Symbol 2 Mordent Sup."},
+        {121, 11, 0, "Symbol Glissato"},
+        {121, 11, 1, "Symbol Glissato Wave"},
+        {124, 0, 0, "Symbol Arco giu"},
+        {125, 0, 0, "Symbol Arco su"},
+        {136, 14, 0, "Symbol String 0"},
+        {136, 14, 7, "Symbol String 7"},
+        {139, 0, 0, "Symbol Pedal Down"},
+        {140, 0, 0, "Symbol Pedal Up"},
+        {168, 0, 0, "Symbol Natural Up"},
+        {169, 0, 0, "Symbol Natural Down"},
+        {170, 0, 0, "Symbol Turn Slash"},
+        {171, 0, 0, "Symbol Turn Up"},
+        {57, 0, 0, "Symbol Whole note"}, {30, 0, 0, "Symbol"},
+    };
+    // clang-format on
+    for (const auto& [kind, argument, value, name] : rows) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        deletion.ArgV[argument] = static_cast<std::int16_t>(value);
+        EXPECT_EQ(GetCommandName(deletion), name) << kind << " " << value;
+    }
+    for (const auto& [clef, name] : {std::pair{0, "Empty"}, {123, "G Clef"}, {129, "OldC Clef"}, {139, "Empty clef"}}) {
+        EditCommand space{.CommandId = Cmd::Space};
+        space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
+        EXPECT_EQ(GetCommandName(space), name) << clef;
+    }
+}
+
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
 {
     const Path path = GetTempDir() / "song.acl";
