@@ -325,7 +325,10 @@ TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
     EXPECT_EQ(lines.back(), "Battuta 23:" + columns(24));
 
     Run(Cmd::RunCommandFile);
-    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("ReadFromNetwork()")));
+    EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre(testing::HasSubstr("ReadFromNetwork()"),
+                            "Attenzione ETT non conforme al brano in memoria. Inizializzazione fallita."));
 }
 
 TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
@@ -344,6 +347,25 @@ TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
     master.SetAllLecternValues(0);
     m_execution.ControlExecution({Cmd::Compile});
     EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
+}
+
+TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
+{
+    Fresh<Messages, Network> network;
+    LdMas lectern;
+    lectern.SetPage();
+    // The first mark is page 1 of the first measure whatever it names; a page that is marked again is dropped.
+    lectern.AggiungiPagina(MeasureKey{5}, 7, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{0xF8}, 1, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{9}, 1, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{0xFFFF}, 2, MeasureKey{3});
+    lectern.Req_NBat(20);
+    lectern.Req_NBat(20);
+    lectern.SetPage();
+    const std::string one = "\x71\x70\x70\x70";
+    EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
+                                              "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
+                                          "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
 }
 
 TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
