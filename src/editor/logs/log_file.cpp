@@ -235,6 +235,9 @@ Selection UndoLogFile::LocateSymbol(const EditCommand& command)
     } else if (IsMeasureCommand(command.CommandId) &&
                !IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
         found.object = found.measure ? FindMeasureSign(*found.measure, command) : nullptr;
+    } else if (command.CommandId != Cmd::Delete && CommandClass::Classify(command).Kind == Change::Other) {
+        // A command that makes nothing concerns what its path names: the figure that is traced, say.
+        found.object = Partitura::FindByPath(command.Path1, command.SelObjType).object;
     } else {
         found.object = FindInserted(command);
     }

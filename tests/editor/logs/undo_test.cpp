@@ -498,6 +498,20 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     EXPECT_THAT(m_log.GetEntries(), IsEmpty());
 }
 
+TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
+{
+    Figura& inspected = m_score.Figure(2, 0);
+    Figura& traced = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Inspect, inspected));
+    ASSERT_TRUE(m_score.Apply(Cmd::TraceRules, traced));
+    ASSERT_EQ(m_log.GetEntries().size(), 2U);
+    for (const LogEntry& entry : m_log.GetEntries())
+        EXPECT_THAT(entry.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto")) << entry.FormatLine();
+    EXPECT_EQ(inspected.GetShownColor(), kForeColor);
+    EXPECT_EQ(traced.GetShownColor(), Color::Grey);
+    EXPECT_FALSE(m_log.UndoLast());
+}
+
 TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
 {
     using enum LogCategory;
