@@ -25,9 +25,10 @@ struct LogEntry {
     EditCommand command;
     Place first;
     Place second;
-    bool done = false;      ///< It has been undone.
-    bool marked = true;     ///< New, until the edits are committed.
-    bool withNext = false;  ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
+    bool done = false;         ///< It has been undone.
+    bool marked = true;        ///< New, until the edits are committed.
+    Handle<DrawObject> shown;  ///< what shows the mark
+    bool withNext = false;     ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
     std::shared_ptr<const LyricsChange> lyrics;  ///< of a deleted figure that had syllables
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }

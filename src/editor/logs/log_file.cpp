@@ -102,14 +102,19 @@ void UndoLogFile::NotifyCommand(const EditCommand& command)
 /// The symbol, or else its measure, shows the entry's colour; the window is drawn again after the command, or when the
 /// marks are acknowledged. The mark is no colour of the symbol's own, so that a file saved meanwhile does not keep it,
 /// and an acknowledged symbol shows again the colour that the user gave it.
-void UndoLogFile::ShowMark(const LogEntry& entry)
+void UndoLogFile::ShowMark(LogEntry& entry)
 {
     const Selection found = LocateSymbol(entry.command);
-    DrawObject* marked = found.object ? found.object : found.measure;
-    if (!marked)
-        return;
-    const Color colour = MarkColour(entry.GetCategory(), 0, false, entry.marked);
-    marked->SetTint(entry.marked ? std::optional(colour) : std::nullopt);
+    entry.shown = found.object ? found.object : found.measure;
+    if (entry.shown)
+        entry.shown->SetTint(MarkColour(entry.GetCategory(), 0, false, true));
+}
+
+/// By what it was shown on, which later edits may have moved.
+void UndoLogFile::HideMark(LogEntry& entry)
+{
+    if (DrawObject* shown = std::exchange(entry.shown, nullptr).Get())
+        shown->SetTint(std::nullopt);
 }
 
 void UndoLogFile::ClearMarks()
@@ -119,7 +124,7 @@ void UndoLogFile::ClearMarks()
         if (!std::exchange(entry.marked, false))
             continue;
         cleared = true;
-        ShowMark(entry);
+        HideMark(entry);
     }
     if (!cleared)
         return;
@@ -151,6 +156,9 @@ bool UndoLogFile::Append(const EditCommand& command, bool withNext)
 
 void UndoLogFile::Clear()
 {
+    // What no entry lists any more can no longer be acknowledged.
+    for (LogEntry& entry : m_entries)
+        HideMark(entry);
     m_entries.clear();
     m_lyricsBefore.reset();
     std::error_code absent;

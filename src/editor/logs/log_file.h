@@ -40,7 +40,8 @@ public:
 
 private:
     bool Append(const EditCommand& command, bool withNext);
-    static void ShowMark(const LogEntry& entry);
+    static void ShowMark(LogEntry& entry);
+    static void HideMark(LogEntry& entry);
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;

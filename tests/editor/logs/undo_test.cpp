@@ -496,6 +496,16 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), kForeColor);
     EXPECT_EQ(m_score.Measure(1).GetShownColor(), kForeColor);
     EXPECT_THAT(m_log.GetEntries(), IsEmpty());
+
+    // A log that is emptied otherwise, as when layers are exchanged, takes its marks with it.
+    const auto countGrey = [&] {
+        return std::ranges::count_if(note.GetSigns(),
+                                     [](const Indicazione& sign) { return sign.GetShownColor() == Color::Grey; });
+    };
+    ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, note));
+    EXPECT_EQ(countGrey(), 1);
+    m_log.Clear();
+    EXPECT_EQ(countGrey(), 0);
 }
 
 TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
