@@ -217,6 +217,14 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     EXPECT_TRUE(early.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
     EXPECT_TRUE(early.events.Await("OnConnectionError",
                                    "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10060"));
+    // What the clock's threads report carries no time of its own.
+    for (const char* name : {"OnConnectionError", "OnDebugMessage"}) {
+        for (const LayerEvent& event : early.events.Named(name)) {
+            if (event.text.starts_with("P2PLib") || event.text.find("valore finale") != std::string::npos) {
+                EXPECT_EQ(event.time, 0) << event.text;
+            }
+        }
+    }
 }
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
