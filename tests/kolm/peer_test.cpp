@@ -229,7 +229,10 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
 
 TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
 {
-    TestPeer peer("a");
+    Timings timings = kQuick;
+    timings.synchroInterval = 20ms;
+    TestPeer peer("a", timings);
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
     for (const bool startsWell : {false, true}) {
         P2PSocket server = ConnectTo(29000);
         std::string answer;
@@ -244,6 +247,10 @@ TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
     }
     EXPECT_LT(peer.manager.GetTime(), 1'000'000'000);
     EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), ElementsAre());
+    // Alone, it has nobody to exchange with.
+    Sleep({}, 200ms);
+    for (const std::string& text : peer.events.TextsOf("OnDebugMessage"))
+        EXPECT_EQ(text.find("valore finale"), std::string::npos) << text;
 }
 
 TEST_F(Peer, OffersAFileAtThePortOfItsClock)
