@@ -2,13 +2,17 @@
 #include "base/text.h"
 #include "kolm/cscw_layer.h"
 #include "kolm/p2p/address.h"
+#include "kolm/p2p/layer_queue.h"
 #include "kolm/p2p/listeners.h"
 #include "kolm/p2p/peer_manager.h"
 #include "kolm/p2p/wire.h"
 #include "kolm/tables.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -272,6 +276,40 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(up[0].name, "OnGroupRemoved");
     EXPECT_FALSE(layer.Core().GroupExists("quartet"));
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
+{
+    std::mutex lock;
+    std::vector<std::string> processed;
+    std::atomic<bool> release = false;
+    std::atomic<bool> slowBegun = false;
+    EventQueue queue;
+    queue.Start([&](LayerEvent& event) {
+        slowBegun = slowBegun || event.name == "slow";
+        while (event.name == "slow" && !release)
+            std::this_thread::yield();
+        const std::lock_guard guard(lock);
+        processed.push_back(event.name);
+    });
+    for (const char* name : {"a", "b", "slow", "later"})
+        queue.Append({.name = name});
+    while (!slowBegun)
+        std::this_thread::yield();
+    std::thread stopper([&] { queue.Stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release = true;
+    stopper.join();
+
+    const std::lock_guard guard(lock);
+    ASSERT_GE(processed.size(), 3U);
+    EXPECT_THAT(std::vector(processed.begin(), processed.begin() + 3), ElementsAre("a", "b", "slow"));
 }
 
 }  // namespace
