@@ -43,6 +43,8 @@ TEST(Criteria, FindWhatTheyShould)
         {IntervalOrn, "C4;D4;E4;C4", "C5;E5", "0+3 "},
         {IntervalOrn, "C4;E4;D4;C4", "C5;E5;C5", "0+4 "},
         {IntervalOrn, "C4;D4", "C5;E5", ""},
+        {IntervalOrn, "G4;F4;E4;D4", "E5;C5", "0+3 1+3 "},
+        {IntervalOrn, "G4;F4;E4", "C5;E5", ""},
         {RelativeRhythm, "C4,1/4;C4,1/8;C4,1/8;C4,1/2", "_,1/2;_,1/4", "0+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/4", "C4,;D4,", ""},
     };
