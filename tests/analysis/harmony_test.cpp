@@ -35,6 +35,24 @@ TEST(Chords, BearOnlyAShortPassingNote)
     }
 }
 
+TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
+{
+    const auto settled = [](std::string_view chordTones, std::string_view passing) {
+        HarmonyEvent event = Quarters(chordTones);
+        for (const std::string_view name : SplitWords(passing))
+            event.AddNote({ParseNote(name).pitch, {1, 4}, true});
+        event.MarkChordTones();
+        event.Unmark();
+        std::string notes;
+        for (const HarmonyEvent::Note& note : event.GetNotes())
+            notes += NoteText({note.pitch, note.duration}) + (note.passing ? "? " : " ");
+        return notes;
+    };
+    EXPECT_EQ(settled("C4 E4 G4", "D4"), "C4,1/4, E4,1/4, G4,1/4, ");
+    EXPECT_EQ(settled("C4 E4 G4", "Bb4"), "C4,1/4, E4,1/4, G4,1/4, Bb4,1/4, ") << "a passing note of the chord is one";
+    EXPECT_EQ(settled("C4 C#4", "D4"), "C4,1/4, C#4,1/4, D4,1/4,? ") << "no chord without it either";
+}
+
 TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)
 {
     TypedScore score;
