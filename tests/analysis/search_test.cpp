@@ -28,6 +28,22 @@ TEST(Criteria, HaveTheTextsThatTheDatabaseHolds)
                                    "intervalorn="));
 }
 
+TEST(Criteria, AFiguredBassCarriesItsFigureOverTheNotesThatDoNotCount)
+{
+    std::vector<AnNote> notes;
+    for (const auto& [note, figure] : {std::pair{"C3,1/4", "5"},
+                                       {"E3,1/4", "6"},
+                                       {"~,1/4", ""},
+                                       {"G3,1/4", "64"},
+                                       {"A3,0/1", "x"},
+                                       {"B3,1/4", "abcdefghij"}}) {
+        notes.push_back(ParseNote(note));
+        notes.back().text = figure;
+    }
+    EXPECT_EQ(SearchCriterion(CriterionKind::FiguredBass, notes).GetText(),
+              ",0/1,5;3Maj<,0/1,6;,0/1,6;3min<,0/1,64;,0/1,64;3Maj<,0/1,abcdefg;");
+}
+
 TEST(Criteria, FindWhatTheyShould)
 {
     struct Case {
