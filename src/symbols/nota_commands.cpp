@@ -124,8 +124,10 @@ CommandResult Nota::Resize(const EditCommand& command)
         return CommandResult::Refused;
 
     SetSmall(small);
-    if (slashed || !small)
-        m_acciaccatura = slashed;
+    if (slashed || !small) {
+        // Each note of a chord carries the slash as well, as its files record it.
+        ForSelfAndMembers([&](Figura& figure) { static_cast<Nota&>(figure).m_acciaccatura = slashed; });
+    }
     if (!chord || (!small && GetStatus() == FigureStatus::Graced))
         SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
     if (small || chord)

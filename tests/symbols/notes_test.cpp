@@ -432,5 +432,29 @@ TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
     EXPECT_GT(note.GetReachUnderSlur(true), usual) << "the accent now lies under the slurs";
 }
 
+TEST(Chord, SlashesEveryNoteOfAGraceChordAndTakesOneArpeggio)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/8 r/8 r/4 r/2 | G4+B4/4 r/4 r/2");
+    auto& chord = static_cast<Nota&>(score.Figure(1, 0));
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    const auto slashes = [&] {
+        std::vector<bool> slashed{chord.IsAcciaccatura()};
+        for (const Figura& note : chord.GetMembers())
+            slashed.push_back(static_cast<const Nota&>(note).IsAcciaccatura());
+        return slashed;
+    };
+    ASSERT_TRUE(score.Apply(Cmd::Acciaccatura, chord));
+    EXPECT_THAT(slashes(), testing::Each(true));
+    EXPECT_EQ(std::abs(chord.GetStemLength()), 10);
+    EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, chord)) << "slashed already";
+    ASSERT_TRUE(score.Apply(Cmd::MakeNormal, chord));
+    EXPECT_THAT(slashes(), testing::Each(false));
+    EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, score.Figure(2, 0))) << "a quarter-note chord has no flag";
+
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    EXPECT_FALSE(score.Apply(Cmd::Arpeggio + 1, chord)) << "a second arpeggio";
+}
+
 }  // namespace
 }  // namespace partora
