@@ -11,6 +11,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/value_signs.h"
 
 #include <gtest/gtest.h>
 
@@ -561,6 +562,27 @@ TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
     EXPECT_EQ(mark.GetMetronomo()->perMinute, 80) << "the mark stays";
     EXPECT_FLOAT_EQ((Metronomo{Kind::NSemiminima, false, 60}.GetWholeMillis()), 4000);
     EXPECT_EQ(Movimento("Adagio", std::nullopt).GetWholeMillis(), 0);
+}
+
+TEST(Fingering, DrawsAFingerOutOfRangeAsTheFirstAndLogsWhatItShows)
+{
+    struct Case {
+        int finger;
+        int style;
+        int code;
+    };
+    // Style 1 writes A to F, style 2 G to L, any other the digits.
+    for (const auto& [finger, style, code] : {Case{0, 0, '0'}, Case{5, 0, '5'}, Case{-1, 0, '1'}, Case{0, 1, 'A'},
+                                              Case{0, 2, 'G'}, Case{7, 2, 'H'}, Case{3, 9, '3'}}) {
+        const Diteggiato fingering(finger, style);
+        EXPECT_EQ(fingering.GetGlyph().code, code) << finger << " in style " << style;
+        EditCommand entry;
+        fingering.FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgKind], static_cast<int>(Kind::Diteggiato));
+        EXPECT_EQ(entry.ArgV[kArgValue], style);
+        EXPECT_EQ(entry.ArgV[kArgGlyph], code);
+        EXPECT_EQ(entry.ArgV[kArgDigit], finger);
+    }
 }
 
 }  // namespace
