@@ -176,7 +176,7 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
     const std::string number = std::to_string(bracket.GetTupleNumber());
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = piece.start.x + piece.length / 2;
-    ShowText(printer, {middle - numberWidth / 2, piece.start.y}, number);
+    ShowText(printer, {middle - numberWidth / 2, piece.start.y + (bracket.IsAbove() ? metrics.right : 0)}, number);
     if (bracket.HasLine()) {
         const int y = piece.start.y + (bracket.IsAbove() ? metrics.left : metrics.right);
         const int hook = bracket.IsAbove() ? -metrics.left : metrics.left;

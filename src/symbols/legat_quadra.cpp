@@ -59,7 +59,9 @@ void LegatQuadra::DrawSegm(const Segm& segment) const
     const std::string number = std::to_string(m_number);
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = segment.pos.x + segment.width / 2;
-    CurDevice().DrawText({middle - numberWidth / 2, segment.pos.y}, number, FontSlot::Text);
+    // Above the notes the number stands just over the line, below them it hangs from the segment's foot.
+    CurDevice().DrawText({middle - numberWidth / 2, segment.pos.y + (IsAbove() ? bracket.right : 0)}, number,
+                         FontSlot::Text);
     if (!m_withLine)
         return;
 

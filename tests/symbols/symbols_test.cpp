@@ -494,6 +494,33 @@ TEST(Tuplet, ScalesDurationsByItsNumberAndTheMeter)
     EXPECT_FLOAT_EQ(LegatQuadra(3, true).ScaleDuration(1, 4, 4), 2.0F / 3);
     EXPECT_FLOAT_EQ(LegatQuadra(2, true).ScaleDuration(1, 8, 6), 3.0F / 2);
     EXPECT_FLOAT_EQ(LegatQuadra(9, true).ScaleDuration(1, 4, 4), 8.0F / 9);
+    EXPECT_FLOAT_EQ(LegatQuadra(4, true).ScaleDuration(1, 8, 6), 3.0F / 4);
+    EXPECT_FLOAT_EQ(LegatQuadra(4, true).ScaleDuration(1, 16, 3), 5.0F / 8);
+    EXPECT_FLOAT_EQ(LegatQuadra(5, true).ScaleDuration(1, 8, 4), 6.0F / 5);
+    EXPECT_FLOAT_EQ(LegatQuadra(7, true).ScaleDuration(1, 8, 6), 6.0F / 7);
+}
+
+TEST(Tuplet, SetsItsNumberInTheGapOnTheSideAwayFromTheNotes)
+{
+    TestScore score;
+    score.Write("G4/8 A4 F4 r/8 r/4 r/2");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}, {kArgTupletLine, 1}}), score.Figure(1, 0),
+                           score.Figure(1, 2)));
+    IntEsteso& bracket = *score.Part().GetSpanners().begin();
+    const GlyphMetrics& hooks = GetMetrics(glyph::kTupletBracket);
+    for (const bool above : {true, false}) {
+        bracket.SetAbove(above);
+        score.editor.Redraw();
+        RecordingDevice device;
+        bracket.Draw();
+        ASSERT_EQ(device.textPens.size(), 1U);
+        ASSERT_FALSE(device.lines.empty());
+        const int line = device.lines.back().to.y;
+        const int bottom = bracket.Segments().front().pos.y;
+        EXPECT_EQ(line - bottom, above ? hooks.left : hooks.right) << above;
+        // Above the bracket the number stands on the line, below it hangs from its foot.
+        EXPECT_EQ(device.textPens.front().y - bottom, above ? hooks.right : 0) << above;
+    }
 }
 
 TEST(Transposing, KeysMoveAlongTheFifths)
