@@ -11,6 +11,7 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/tempo.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,19 @@ TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
         EXPECT_EQ(signature.GetBaseExtents().right, right) << key << " after " << previous;
         EXPECT_EQ(signature.CountNaturals(), naturals) << key << " after " << previous;
     }
+}
+
+TEST(Meter, IsNotDrawnBeforeItsHeaderHasPlacedIt)
+{
+    TestScore score;
+    RecordingDevice device;
+    Tempo meter;
+    meter.SetMeter(*Meter::FromText("3/4"));
+    meter.Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+    meter.SetPos({10, 0});
+    meter.Draw();
+    EXPECT_EQ(device.glyphs.size(), 2U);
 }
 
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
