@@ -6,6 +6,7 @@
 #include "symbols/abbellimento.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
+#include "symbols/chiave.h"
 #include "symbols/figure_text.h"
 #include "symbols/intestazione.h"
 #include "symbols/legatura.h"
@@ -196,6 +197,29 @@ TEST(Meter, IsNotDrawnBeforeItsHeaderHasPlacedIt)
     meter.SetPos({10, 0});
     meter.Draw();
     EXPECT_EQ(device.glyphs.size(), 2U);
+}
+
+TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        bool small;
+        int lift;
+    };
+    for (const auto& [kind, small, lift] :
+         {Case{Kind::CViolino, true, 6}, Case{Kind::CBasso, false, 18}, Case{Kind::CBasso, true, 12},
+          Case{Kind::CBasso8, true, 12}, Case{Kind::CBaritono, false, 12}, Case{Kind::CBaritono, true, 6},
+          Case{Kind::CBasso8Sopra, true, 18}, Case{Kind::CSoprano, false, 0}, Case{Kind::CTab, false, 18}}) {
+        Chiave clef(kind, small);
+        clef.PlaceOnStaff({100, 50});
+        EXPECT_EQ(clef.GetPos().y - 50, lift) << ToInt(kind) << " small " << small;
+    }
+
+    const int bassDown = GetMetrics(glyph::kBassClef).GetExtents().down;
+    EXPECT_EQ(Chiave(Kind::CBasso).MeasureGlyph().down, bassDown - 5);
+    EXPECT_EQ(Chiave(Kind::CBaritono).MeasureGlyph().down, bassDown) << "the same glyph, its own room";
+    EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
 }
 
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
