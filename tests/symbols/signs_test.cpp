@@ -8,6 +8,7 @@
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
 #include "symbols/figure_text.h"
+#include "symbols/indicazione.h"
 #include "symbols/intestazione.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -220,6 +221,20 @@ TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
     EXPECT_EQ(Chiave(Kind::CBasso).MeasureGlyph().down, bassDown - 5);
     EXPECT_EQ(Chiave(Kind::CBaritono).MeasureGlyph().down, bassDown) << "the same glyph, its own room";
     EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
+}
+
+TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
+{
+    TestScore score;
+    for (const auto& [kind, word, left] :
+         {std::tuple(Kind::ConSordText, "Sord.", 5), std::tuple(Kind::ViaSordText, "Via sord.", 6)}) {
+        const Extents text = MeasureText(word, FontSlot::Text);
+        const Extents mute = Indicazione(kind).GetExtents();
+        EXPECT_EQ(mute.up, text.up - 3) << word;
+        EXPECT_EQ(mute.down, text.down - 2) << word;
+        EXPECT_EQ(mute.left, left) << word;
+        EXPECT_EQ(mute.right, text.right - 8) << word;
+    }
 }
 
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
