@@ -144,23 +144,24 @@ void Nota::StackSigns(LayoutPass pass)
     // Slurs pass at the last of their entries; what stands before it lies under them.
     const auto last = std::ranges::find(order.rbegin(), order.rend(), ToInt(Kind::Legatura));
     const auto slur = last == order.rend() ? order.end() : std::prev(last.base());
+    bool inside = false;
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
         for (Indicazione& sign : GetSigns()) {
             if (IsNamedBy(entry, sign))
-                StackSign(sign);
+                StackSign(sign, inside);
         }
     }
 }
 
-void Nota::StackSign(Indicazione& sign)
+void Nota::StackSign(Indicazione& sign, bool& inside)
 {
     const SignPlacement rule = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{});
     const bool above = sign.IsAbove();
     switch (sign.GetSlot()) {
     case SignSlot::Articulation: {
         // Within the staff it has to come to lie in a space.
-        const bool inside = rule.onStaff.value_or(false);
+        inside = rule.onStaff.value_or(inside);
         const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
         const GPoint offset{rule.offset.x, above ? rule.offset.y : -rule.offset.y};
         return Stack(
