@@ -276,6 +276,15 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_FALSE(CurView().IsPrintView());
 }
 
+TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
+{
+    TestScore score(2);
+    score.EnsureMeasures(1);
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nsetmusicfont \nshowpage \n%%Trailer"));
+    CurView().ShowPart(1);
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
+}
+
 /// Whatever the format asks, every page keeps its music on the paper and above the footer.
 TEST(Printing, FitsEveryPageToItsPaper)
 {
