@@ -963,6 +963,34 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
 }
 
+TEST(Printing, SaysWhyTheViewerDidNotStart)
+{
+    struct Desktop : FileAssociations, Launcher {
+        std::optional<Arguments> command;
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
+        bool Start(const Arguments&, PathSearch) override { return false; }
+    } desktop;
+    const Provide<FileAssociations> associations(desktop);
+    const Provide<Launcher> launcher(desktop);
+    TestScore score;
+    const TemporaryFolder folder;
+    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    struct Case {
+        std::optional<Arguments> command;
+        const char* message;
+    };
+    for (const auto& [command, message] :
+         {Case{std::nullopt, "No program associated with the PS extension:\n"},
+          Case{Arguments{}, "No program is correctly associated with the PS extension:\n"},
+          Case{Arguments{"viewer", "-p"}, "Impossible to Execute, ps!\nviewer"}}) {
+        score.prompts.messages.clear();
+        desktop.command = command;
+        PrintPages(CurScore());
+        EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+        EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
+    }
+}
+
 }  // namespace
 }  // namespace partora
 
