@@ -264,7 +264,8 @@ void Nota::DrawFlags(GPoint tip) const
         DrawGlyph(tip + GPoint{0, i * pitch}, flag);
     }
     if (m_acciaccatura)
-        CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3}, tip + (up ? GPoint{4, -3} : GPoint{3, 7}));
+        CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3},
+                             up ? GPoint{GetPos().x + 6, tip.y - 3} : tip + GPoint{3, 7});
 }
 
 }  // namespace partora
