@@ -226,9 +226,11 @@ void Nota::DrawLedgerLines() const
     constexpr int kFirstStepAbove = 10;
     const Extents head = GetHeadExtents();
     const int overhang = IsSmall() ? 1 : 2;
+    // A lettered head's box leaves room on the left that the line does not cross.
+    const int left = IsAlphanumeric(m_headKind) ? head.left - 2 : head.left;
     const auto draw = [&](int step) {
         const GPoint centre = GetPos() + GPoint{0, (step - GetStaffStep()) * kStaffStep};
-        CurDevice().DrawLine(centre - GPoint{head.left + overhang, 0}, centre + GPoint{head.right + overhang, 0});
+        CurDevice().DrawLine(centre - GPoint{left + overhang, 0}, centre + GPoint{head.right + overhang, 0});
     };
     for (int step = -2; step >= GetStaffStep(); step -= 2)
         draw(step);

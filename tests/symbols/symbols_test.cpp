@@ -150,6 +150,23 @@ TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
     EXPECT_FALSE(hasLineAt(score.Note(2, 0), 10));
 }
 
+TEST(Note, ALetteredHeadsLedgerLineStartsWithinItsBox)
+{
+    TestScore score;
+    score.Write("C4/4");
+    Nota& note = score.Note(1, 0);
+    note.SetHeadKind(HeadKind::Alphanum);
+    note.SetHeadCode("AB");
+    RecordingDevice device;
+    note.Draw();
+    const int half = MeasureText("AB", FontSlot::Text).right / 2;
+    ASSERT_FALSE(device.lines.empty());
+    const RecordingDevice::Stroke line = device.lines.front();
+    EXPECT_EQ(line.from.y, note.GetPos().y);
+    EXPECT_EQ(line.from.x, note.GetPos().x - half + 1 - 2);
+    EXPECT_EQ(line.to.x, note.GetPos().x + half + 3 + 2);
+}
+
 TEST(Note, StacksItsFlagsAlongTheStem)
 {
     struct Case {
