@@ -179,6 +179,47 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
+TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    const auto selectBoth = [&] {
+        Select("a.txt");
+        const std::vector<std::string> labels = Labels();
+        frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "b.txt") - labels.begin()));
+    };
+
+    // Each entry of the menu for several nodes asks, or acts, only while several are selected.
+    prompts.messages.clear();
+    prompts.answers = {Answer::Yes};
+    Choose("a.txt", menu::ItemsDelete);
+    Choose("a.txt", menu::ItemsHideShow);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("remove the components")));
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    EXPECT_TRUE(frame->GetPackage().GetItems().back()->visible);
+
+    // The entries for one node leave several alone.
+    selectBoth();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::ItemDelete);
+    Choose(menu::ItemHideShow);
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+
+    selectBoth();
+    Choose(menu::ItemsHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+
+    // "New..." and "Add..." on the package's root make nothing, and a rename counts as a change as soon as it starts.
+    for (const int id : {menu::ItemNew, menu::ItemAdd, menu::ItemRename}) {
+        Choose(menu::Save);
+        Choose(id == menu::ItemRename ? "Main Score" : "Demo", id);
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << id;
+        frame->GetTree().EndEditLabel(frame->GetTree().GetFocusedItem(), true);
+    }
+    EXPECT_THAT(Labels(), Contains("Main Score"));
+}
+
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
 {
     Choose(menu::New, "Demo");

@@ -139,6 +139,7 @@ void AddRuleFile(Package& package, const Path& file)
 {
     if (!RequireWritable(package))
         return;
+    package.SetModified();
     AddExtras(package, {{file, ExtraKind::Rules}});
     Use<ScoreStore>().LoadFontsAndRules(package);
 }
@@ -147,6 +148,7 @@ void AddSymbolFontFiles(Package& package, const Path& file)
 {
     if (!RequireWritable(package))
         return;
+    package.SetModified();
     std::vector<std::pair<Path, ExtraKind>> files;
     if (EndsWithNoCase(file.native(), ".fog"))
         files.emplace_back(file, ExtraKind::FontSource);
