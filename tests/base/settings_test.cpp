@@ -114,7 +114,9 @@ struct Desktop : Launcher, FileAssociations {
 
     std::optional<Arguments> FindOpenCommand(const std::string& extension) override
     {
-        return extension == "zzz" ? std::nullopt : std::optional(Arguments{extension + "-viewer"});
+        if (extension == "zzz")
+            return std::nullopt;
+        return extension == "yyy" ? Arguments{} : Arguments{extension + "-viewer"};
     }
 
     std::vector<Arguments> started;
@@ -126,7 +128,8 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
 {
     Desktop desktop;
     RecordedPrompts prompts;
-    for (const char* name : {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz"})
+    for (const char* name :
+         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy"})
         OpenWithAssociatedProgram(name);
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
                                              Arguments{"html-viewer", "http://www.x.test/index.html"},
@@ -137,6 +140,7 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
     RunExternalProgram(ProgramSlot::Browser);
     EXPECT_THAT(prompts.messages, ElementsAre("No program associated with the extension:\nzzz",
+                                              "No program is correctly associated with the extension:\nyyy",
                                               "Impossible to Execute, set the setting !\n",
                                               "Impossible to Execute, correct the settings!\nabsent -n"));
 }
