@@ -29,14 +29,16 @@ std::optional<std::string> RunTimeSignDlg()
     const CheckField hasInternal = row.Check({"checkbox_int", 101}, "Internal time");
     const TextField internal = row.Text({"textctrl_int", 109}, {});
 
-    std::variant<std::string, Complaint> result;
-    const auto compose = [&] {
-        result = ComposeTimeSignature(shown.Get(), hasInternal.Get() ? std::optional(internal.Get()) : std::nullopt);
-        return std::holds_alternative<std::string>(result) || Passes(std::get<Complaint>(result));
-    };
-    dialog.AddOk({"buttonOk", 103}, compose, "Ok");
+    dialog.AddOk({"buttonOk", 103}, {}, "Ok");
     dialog.AddCancel({"button13", 112});
-    return dialog.Run() ? std::optional(std::get<std::string>(result)) : std::nullopt;
+    if (!dialog.Run())
+        return std::nullopt;
+    // The entry is judged once the dialog has closed: a refused one is told, and the command is not given.
+    const auto result =
+        ComposeTimeSignature(shown.Get(), hasInternal.Get() ? std::optional(internal.Get()) : std::nullopt);
+    if (!Passes(std::get_if<Complaint>(&result) ? Verdict(std::get<Complaint>(result)) : Verdict()))
+        return std::nullopt;
+    return std::get<std::string>(result);
 }
 
 std::optional<int> RunKeySignDlg()
@@ -45,8 +47,14 @@ std::optional<int> RunKeySignDlg()
     const ListField keys = dialog.Body().List({"Armat_lb", 107}, {}, {24, 16});
     for (const auto& [name, code] : kKeys)
         keys.Append(name);
-    keys.OnDoubleClick([&] { dialog.Finish(true); });
-    dialog.AddOk({"Ok_b", 108}, [&] { return keys.Get() >= 0; });
+    // The last entry is empty, and names no key.
+    keys.Append("");
+    const auto isKey = [&] { return keys.Get() >= 0 && keys.Get() < std::ssize(kKeys); };
+    keys.OnDoubleClick([&] {
+        if (isKey())
+            dialog.Finish(true);
+    });
+    dialog.AddOk({"Ok_b", 108}, isKey);
     dialog.AddCancel({"Canc_b", 111}, {}, "Canc");
     return dialog.Run() ? std::optional(kKeys[keys.Get()].second) : std::nullopt;
 }

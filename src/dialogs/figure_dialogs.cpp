@@ -106,7 +106,8 @@ public:
         m_stem = m_side.Radio({"radioStem", 120}, "Stem", {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
         m_stem.Set(static_cast<int>(values.stem.value_or(note.IsStemUp() ? GroupStems::Up : GroupStems::Down)));
         m_slash = m_side.Check({"checkAcciaccatura", 122}, "Acciaccatura");
-        EnableStem(values.stem.has_value());
+        // A chord offers its stem even while the rules place it.
+        EnableStem(values.stem.has_value() || !m_edit.IsAlone());
         EnableSlash();
         m_slash.Set(values.acciaccatura && m_slash->IsEnabled());
 

@@ -21,8 +21,16 @@ public:
     {
         AddLaw(Body().Row());
         AddRange(Body().Box("Interval"));
-        AddApply("b4", [this] { m_applied |= Apply(); });
-        AddOk("b2", [this] { return m_applied || Apply(); });
+        // Once Apply has been pressed, OK only closes; it closes also when its own justification was refused.
+        AddApply("b4", [this] {
+            m_applied = true;
+            Apply();
+        });
+        AddOk("b2", [this] {
+            if (!m_applied)
+                Apply();
+            return true;
+        });
         AddCancel("b3");
     }
 

@@ -27,9 +27,10 @@ std::vector<int> ChooseParts(int most, const std::string& title)
         }
         rows = list.GetAll();
     });
-    dialog.AddOk({"buttonok", 10700}, [&] { return rows.size() >= 2 || Passes(Complaint{"Invalid choice", "Error"}); });
+    dialog.AddOk({"buttonok", 10700});
     dialog.AddCancel({"buttoncancel", 10701});
-    if (!dialog.Run())
+    // The choice is judged once the dialog has closed.
+    if (!dialog.Run() || !(rows.size() >= 2 || Passes(Complaint{"Invalid choice", "Error"})))
         return {};
     std::ranges::transform(rows, rows.begin(), [&](int row) { return indexes[row]; });
     return rows;

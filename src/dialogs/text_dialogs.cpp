@@ -8,8 +8,12 @@ namespace {
 
 class OffsetFields {
 public:
-    OffsetFields(Form row, Displacement offset) : m_dx(row.Text("dx", "dx")), m_dy(row.Text("dy", "dy"))
+    /// Fields left empty read as 0.
+    OffsetFields(Form row, Displacement offset, bool shown = true)
+        : m_dx(row.Text("dx", "dx")), m_dy(row.Text("dy", "dy"))
     {
+        if (!shown)
+            return;
         m_dx.SetReal(offset.dx);
         m_dy.SetReal(offset.dy);
     }
@@ -34,7 +38,8 @@ std::optional<MetronomeEntry> RunMetronomeDlg(const MetronomeEntry& initial)
     Form side = columns.Column();
     const CheckField dotted = side.Check("checkbox2", "Point");
     const TextField perMinute = side.Text("textctrl18", "Num.Fig./min");
-    const OffsetFields offset(body.Row(), initial.offset);
+    // A new mark has no place yet to show.
+    const OffsetFields offset(body.Row(), initial.offset, !initial.text.empty());
 
     const std::size_t star = initial.text.rfind('*');
     movement.Set(initial.text.substr(0, star));

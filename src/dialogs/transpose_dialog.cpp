@@ -1,6 +1,7 @@
 #include "dialogs/transpose_dialog.h"
 
 #include "base/ui/dialog.h"
+#include "core/score/pentagramma.h"
 #include "dialogs/edits/entries.h"
 #include "dialogs/edits/open_score.h"
 
@@ -106,9 +107,10 @@ private:
 
     void FillStaves()
     {
+        // The main score shows the most staves that a part can have, and lets none be chosen.
         const Spartito* part = CurScore().parts.GetAt(m_part.Get() - 1);
         const int staves = part ? part->GetNumPentagrammi() : 0;
-        Items items = NumberedItems(1, staves);
+        Items items = NumberedItems(1, part ? staves : kMostStaves);
         items.insert(items.begin(), "All");
         m_staff.SetItems(items);
         m_staff.Set(0);

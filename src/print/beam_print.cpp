@@ -68,11 +68,12 @@ public:
     }
 
 private:
-    /// Level 0 is nearest to the heads; the outer edge of the nearest level lies on the beam line.
+    /// Level 0 is nearest to the heads; the outer edge of the nearest level lies on the beam line. On paper the
+    /// beams thus stand a beam's thickness farther out than on the screen, three spaces from the heads of the
+    /// usual stems.
     double GetEdge(int level, double x) const
     {
-        const double inner = m_line.anchor.y + (x - m_line.anchor.x) * m_line.slope - m_direction * m_thickness;
-        return inner + level * m_direction * m_pitch;
+        return m_line.anchor.y + (x - m_line.anchor.x) * m_line.slope + level * m_direction * m_pitch;
     }
 
     void PrintLevel(int level, double from, double to)

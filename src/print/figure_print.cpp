@@ -167,9 +167,11 @@ void PrintStem(GPrint& printer, const Nota& note, GPoint foot)
     if (length == 0)
         return;
     const GPoint stem = note.GetStemStart();
-    // A beamed stem ends within the outer beam, which it would cross where the beam slopes.
-    const bool beamed = note.GetContainer() && note.GetContainer()->GetKind() == Kind::GruppoNote;
-    const int inset = beamed ? (length > 0 ? 1 : -1) : 0;
+    // A beamed stem ends within its outer beam: a normal one is laid out to end there, a small one or one between
+    // staves reaches the beam's edge and stops a unit short of it, so that it cannot show beyond a sloping beam.
+    const auto* group = dynamic_cast<const GruppoNote*>(note.GetContainer());
+    const bool shortened = group && (group->IsSmall() || group->IsCrossStaff());
+    const int inset = shortened ? (length > 0 ? 1 : -1) : 0;
     ThinLine(printer, foot, stem + GPoint{0, length - inset});
     if (note.GetFlag())
         PrintFlags(printer, note, stem, length);

@@ -6,9 +6,11 @@
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/range_dialogs.h"
 #include "dialogs/text_dialogs.h"
+#include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
+#include <wx/radiobox.h>
 #include <wx/window.h>
 
 namespace partora {
@@ -37,6 +39,51 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     ASSERT_TRUE(score.Measure(1).DeleteSym(note));
     Settle();
     EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
+{
+    score.Write("C5/4 D5 E5 F5");
+    auto* slur = static_cast<Legatura*>(
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
+    slur->SetShape(SlurShape{1, 2000, 3, 5});
+    slur->Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "|  5.000000");
+    window.Select("comboLine", "Dashed");
+    window.Click("buttonApply");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 0, 3, 5}));
+    window.Click("buttonCancel");
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 2000, 3, 5}));
+    EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
+}
+
+TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
+{
+    const auto stems = [](Window window) {
+        auto& radio = dynamic_cast<wxRadioBox&>(window.Control("radioStem"));
+        std::string items;
+        for (unsigned item = 0; item < radio.GetCount(); ++item)
+            items += radio.IsItemEnabled(item) ? '1' : '0';
+        return items;
+    };
+    score.Write("C5/1 E4+G4+B4/1");
+    score.Note(1, 0).Inspect();
+    Window alone = Opened("editnote");
+    EXPECT_EQ(stems(alone), "0000");
+    alone.Select("comboDuration", "1/4 - Semiminima");
+    EXPECT_EQ(stems(alone), "1100");
+    alone.Select("comboDuration", "2 - Breve");
+    EXPECT_EQ(stems(alone), "0000");
+    alone.Click("buttonCancel");
+    Settle();
+
+    score.Figure(1, 1).GetMembers().GetFirst()->Inspect();
+    Window member = Opened("editnote");
+    EXPECT_EQ(stems(member), "1100");
+    member.Select("radioStem", "Down");
+    member.Click("buttonOK");
+    EXPECT_FALSE(static_cast<Nota&>(score.Figure(1, 1)).IsStemUp());
 }
 
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
@@ -89,10 +136,32 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
+TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
+{
+    InNextDialog([](Window window) {
+        window.Type("textctrl_ext", "3+2/8");
+        window.Click("buttonOk");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), std::nullopt);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Please insert the internal time signature."));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("MISSING DATA"));
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl_ext", "C/");
+        window.Click("buttonOk");
+    });
+    EXPECT_EQ(dialogs.RunTimeSignDlg(), "C");
+}
+
 TEST_F(DialogAnswers, AKeyMustBeChosen)
 {
     InNextDialog([](Window window) {
         window.Click("Ok_b");
+        EXPECT_EQ(window.Items("Armat_lb").back(), "");
+        window.SelectRow("Armat_lb", 30);
+        window.Click("Ok_b");
+        EXPECT_TRUE(window.IsOpen());
         window.Select("Armat_lb", "Minor A");
         window.Click("Ok_b");
     });
@@ -105,6 +174,18 @@ TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
         InNextDialog([](Window window) { window.Click("button21"); });
         EXPECT_EQ(RunMetronomeDlg({text}).value().text, text);
     }
+
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("dx") + window.Value("dy") + window.Value("textctrl18"), "");
+        window.Select("listbox14", "1/8");
+        window.Type("textctrl17", "Presto");
+        window.Type("textctrl18", "144");
+        window.Click("button21");
+    });
+    const auto mark = RunMetronomeDlg({});
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->text, "Presto*40144");
+    EXPECT_EQ(std::pair(mark->offset.dx, mark->offset.dy), std::pair(0.0F, 0.0F));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
@@ -169,6 +250,36 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
+{
+    const TemporaryFolder folder;
+    const auto file = [&](const char* name, char format) {
+        std::string bytes = std::string("MThd\0\0\0\6\0", 9) + format + std::string("\0\5\1\xE0", 4);
+        for (int track = 0; track < 5; ++track)
+            bytes += std::string("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+        EXPECT_TRUE(WriteFile(folder / name, bytes));
+        return folder / name;
+    };
+    score.prompts.paths = {file("one.mid", 1), file("one.mid", 1), file("one.mid", 1), file("two.mid", 2)};
+    const std::tuple<const char*, const char*, int, int> answers[] = {
+        {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}};
+    for (const auto& [typed, key, track, code] : answers) {
+        InNextDialog([&](Window window) {
+            EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
+            EXPECT_EQ(window.Value("list_signature"), "C major");
+            window.Type("trackselected", typed);
+            if (*key)
+                window.Select("list_signature", key);
+            window.Click("button4");
+        });
+        const auto chosen = dialogs.RunMidiImportDlg("Import MIDI File");
+        ASSERT_TRUE(chosen) << typed;
+        EXPECT_EQ(std::pair(chosen->track, chosen->key), std::pair(track, code)) << typed;
+    }
+    EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
+}
+
 TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
 {
     score.AddPart(2, "Piano").shown = false;
@@ -186,6 +297,14 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
         window.Click("buttonok");
     });
     EXPECT_THAT(dialogs.ChooseParts(2, "Merging"), ElementsAre(0, 3));
+
+    InNextDialog([](Window window) {
+        window.Select("partlist", "Oboe");
+        window.Click("buttonok");
+        EXPECT_FALSE(window.IsOpen());
+    });
+    EXPECT_THAT(dialogs.ChooseParts(2, "Merging"), ElementsAre());
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
 TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
@@ -193,6 +312,8 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     score.EnsureMeasures(5);
     score.AddPart(2, "Piano");
     InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("staffchoice"), ElementsAre("All", "1", "2", "3"));
+        EXPECT_FALSE(window.IsEnabled("staffchoice"));
         window.Click("checkclef");
         window.Click("okbutton");
         window.Click("checkkeysign");
@@ -216,11 +337,19 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
         window.Select("rb1", "Linear");
         window.Type("t11", "3");
         window.Click("b2");
-        window.Type("t11", "2");
-        window.Click("b2");
+        EXPECT_FALSE(window.IsOpen());
     });
     dialogs.RunJustifyDialog();
     EXPECT_THAT(score.prompts.messages, ElementsAre("Measure not present"));
+
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("t11"), "3");
+        window.Type("t11", "2");
+        window.Click("b4");
+        window.Type("t11", "1");
+        window.Click("b2");
+    });
+    dialogs.RunJustifyDialog();
     EXPECT_EQ(score.Measure(2).justification->value, 12000);
     EXPECT_NE(score.Measure(1).justification->value, 12000);
 
@@ -260,6 +389,56 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
     EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
 }
 
+TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
+{
+    for (const char* typed : {"A", " x", ""}) {
+        InNextDialog([&](Window window) {
+            window.Type("entry", typed);
+            window.Click("button1");
+        });
+        const auto label = RunLabelDlg("AB");
+        EXPECT_EQ(label.has_value(), *typed == '\0') << typed;
+    }
+    for (const char* measure : {"0", "x", "10"}) {
+        InNextDialog([&](Window window) {
+            window.Type("textctrl5", measure);
+            window.Click("button3");
+            EXPECT_TRUE(window.IsOpen()) << measure;
+        });
+        EXPECT_FALSE(RunJumpMeasureDlg("Measure", 9));
+    }
+    EXPECT_FALSE(RunJumpDlg({}, 1));
+    InNextDialog([](Window window) { window.Click("button3"); });
+    EXPECT_FALSE(RunJumpDlg({}, 9));
+    InNextDialog([](Window window) { window.Click("measure"); });
+    EXPECT_FALSE(RunJumpInExecDlg({}, 0));
+    InNextDialog([](Window window) { window.Click("button6"); });
+    EXPECT_EQ(RunJumpDlg({}, 9), EditorDialogs::Jump(Move::GotoEnd));
+
+    const std::string notPresent = "Measure -- NOT --Present ";
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Label already exists", "Invalid Label", notPresent, notPresent, notPresent,
+                            "No score available ", "No label present", "No bar present"));
+    EXPECT_THAT(score.prompts.captions, testing::Each("Error!"));
+}
+
+TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
+{
+    CasellaTxt box;
+    box.content = "Title";
+    InNextDialog([](Window window) {
+        window.Type("x", "");
+        window.Click("button18");
+        EXPECT_TRUE(window.IsOpen());
+        window.Type("x", "12");
+        window.Type("testo", "");
+        window.Click("button18");
+    });
+    EXPECT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Empty Coordinates!", "Empy Text!"));
+    EXPECT_EQ(std::pair(box.content, box.x), std::pair(std::string(), 12.0F));
+}
+
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
 {
     score.Write("C5/2 D5");
@@ -272,6 +451,22 @@ TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
     window.Click("closebutton");
     EXPECT_EQ(score.Note(1, 0).GetShownColor(), kForeColor);
     EXPECT_EQ(score.Note(1, 1).GetShownColor(), Color::Green);
+}
+
+TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
+{
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice"), "Left");
+        window.Type("testo", "Title");
+        window.Click("button18");
+    });
+    ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
+    const auto& box = static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPages().at(1).GetFirst());
+    EXPECT_EQ(box.content, "Title");
+    EXPECT_EQ(box.alignment, Alignment::Left);
+    EXPECT_EQ(std::pair(box.font.face, box.font.pointSize), std::pair(std::string("Arial"), 14));
 }
 
 TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)

@@ -118,6 +118,12 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     EXPECT_EQ(Button(Repeats, 5), "241 6 5 0=3");
     EXPECT_EQ(Item(69), "241 6 5 0=3") << "a cancelled time signature";
 
+    for (const auto& [typed, sent] : {std::pair{"Allegro*30120", "98 6 2 0=59 2=120 Allegro"},
+                                      {"Moderato*2040", "98 6 2 0=58 2=40 Moderato"},
+                                      {"Largo*3160", "98 6 2 0=59 1=1 2=60 Largo"}}) {
+        m_dialogs.text = typed;
+        EXPECT_EQ(Item(77), sent) << typed;
+    }
     m_dialogs.text = "Allegro*30120";
     EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro");
     for (const char* refused : {"Lento*510 60", "Lento*3", "Lento*3099999"}) {
@@ -155,17 +161,21 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
 {
     const auto labels = [] {
         return std::vector{FindPalette(Fingering)->GetItem(7).GetText(), FindPalette(Strings)->GetItem(3).GetText(),
-                           FindPalette(Strings)->GetItem(10).GetText()};
+                           FindPalette(Strings)->GetItem(9).GetText(), FindPalette(Strings)->GetItem(10).GetText(),
+                           FindPalette(Mutes)->GetItem(1).GetText()};
     };
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " II.", "Rom", "!C", "Str"));
     Button(Fingering, 7);
     Button(Strings, 9);
     Button(Strings, 10);
-    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", "()"));
+    Button(Mutes, 1);
+    EXPECT_THAT(labels(), ElementsAre("R1", " 2.", " Num", "()", "Flt"));
     Choose(m_frame, 61);
     Choose(m_frame, 60);
-    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "!C"));
+    EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C", "Flt"));
+    EXPECT_EQ(Button(Mutes, 2), "276 6 5 0=2");
+    EXPECT_EQ(Button(Mutes, 3), "273 6 5 0=2");
 }
 
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)

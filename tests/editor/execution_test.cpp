@@ -233,11 +233,25 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     frame.RunPerformance("Midi generation");
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+    m_session.fileName.clear();
+    frame.RunPerformance("Midi generation");
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Operation not allowed, please initialize first", "Operation allowed during execution",
                             "Only one view can be in execution!", "Wrong ETT! Initialization failed.",
-                            "Metronome not present: impossible to continue!"));
+                            "Metronome not present: impossible to continue!",
+                            "Score without name: execution impossible!"));
     EXPECT_EQ(m_sounds.log, "");
+}
+
+TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)
+{
+    wxVORozodFrame& part = Open(1);
+    Choose(part, 135);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_EQ(Views().GetExecFrame(), nullptr);
+    EXPECT_EQ(Prompt(part), " Editing");
+    EXPECT_TRUE(part.GetTools().GetTool(ToolId::Layer).IsShown());
 }
 
 TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
@@ -287,6 +301,15 @@ TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
     EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
     for (const char* damaged : {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n"})
         EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
+}
+
+TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
+{
+    const ExecTable table{"noaudio", {{0, 0}, {1500, 0}}};
+    std::filesystem::remove(GetTempDir() / "lost.ett");
+    ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
+    EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
+    EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
 }
 
 }  // namespace

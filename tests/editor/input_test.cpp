@@ -132,8 +132,15 @@ TEST_F(Writing, TheHandleTurnsAPaletteWhichOpensThatWayAgain)
 {
     wxVORozodFrame& frame = Open();
     Choose(frame, 95);
+    const auto handle = [] {
+        const Button& item = FindPalette(PaletteId::Mutes)->GetItem(0);
+        const Extents size = item.GetExtents();
+        return item.GetText() + (size.right < size.up ? " narrow" : " flat");
+    };
+    EXPECT_EQ(handle(), " V narrow");
     ClickButton(PaletteId::Mutes, 0);
     WaitFor([] { return !FindPalette(PaletteId::Mutes)->IsHorizontal(); });
+    EXPECT_EQ(handle(), " H flat");
     Choose(frame, 95);
     EXPECT_EQ(FindPalette(PaletteId::Mutes), nullptr);
 

@@ -6,6 +6,7 @@
 #include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
+#include <wx/toolbar.h>
 
 namespace partora {
 namespace {
@@ -82,6 +83,48 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
 
     NewLyric();
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
+}
+
+TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
+{
+    const WindowDriver editor = NewLyric();
+    EXPECT_EQ(editor.Value("text"), "");
+    const wxToolBar& tools = *static_cast<wxFrame&>(editor.Window()).GetToolBar();
+    EXPECT_TRUE(tools.GetToolEnabled(kViewTokens));
+    EXPECT_TRUE(tools.GetToolState(kViewTokens));
+    for (const int tool : {kSave, 5030, 5031, 5032})
+        EXPECT_TRUE(tools.GetToolEnabled(tool)) << tool;
+    constexpr int kHelp = 5009;
+    for (const int tool : {kViewTokens, kHelp})
+        EXPECT_EQ(tools.FindById(tool)->GetKind(), wxITEM_CHECK) << tool;
+}
+
+TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)
+{
+    const WindowDriver editor = NewLyric();
+    const auto settings = [this](const char* baseLine) {
+        std::string shown;
+        InNextDialog([&](const WindowDriver& dialog) {
+            shown = dialog.Value("inputBaseLine");
+            dialog.Type("inputBaseLine", baseLine);
+            dialog.Click("okButton");
+        });
+        Run(WindowDriver(*FindTopWindow("lyric_editor")), kSettings);
+        return shown;
+    };
+    EXPECT_EQ(settings("2.5"), "1.000000");
+    EXPECT_EQ(settings("2.5"), "1.000000") << "nothing linked yet";
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    EXPECT_EQ(settings("1"), "2.500000");
+    EXPECT_EQ(settings("none"), "2.500000");
+    InNextDialog([](const WindowDriver& dialog) {
+        dialog.Type("inputBaseLine", "3");
+        dialog.Click("CancelButton");
+    });
+    Run(editor, kSettings);
+    Run(editor, kLink);
+    EXPECT_EQ(PartLyrics().baseLine, 0.0) << "what is no number counts as 0, and a cancel changes nothing";
 }
 
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)

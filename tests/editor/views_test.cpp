@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 
 #include <thread>
 
@@ -26,6 +27,15 @@ std::vector<int> DisabledItems(const wxMenuBar& bar)
                 ids.push_back(item->GetId());
         }
     }
+    return ids;
+}
+
+/// The identifiers of the menu's items in order, "-" for a separator.
+std::string ItemsOf(const wxMenu& menu)
+{
+    std::string ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids += (ids.empty() ? "" : " ") + (item->IsSeparator() ? std::string("-") : std::to_string(item->GetId()));
     return ids;
 }
 
@@ -86,7 +96,12 @@ TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
 
 TEST_F(Frames, MenusOfferWhatTheViewCanDo)
 {
-    EXPECT_THAT(DisabledItems(Open().GetMenus()), UnorderedElementsAre(51, 52, 53, 54, 55, 62, 133, 134));
+    wxVORozodFrame& full = Open();
+    EXPECT_THAT(DisabledItems(full.GetMenus()), UnorderedElementsAre(51, 52, 53, 54, 55, 62));
+    Choose(full, 133);
+    Choose(full, 134);
+    EXPECT_TRUE(m_prompts.messages.empty());
+    EXPECT_EQ(Pending(full).CommandId, Cmd{});
     EXPECT_THAT(DisabledItems(Open(1).GetMenus()),
                 UnorderedElementsAre(0, 2, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 37, 39,
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));
@@ -102,6 +117,19 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     for (std::size_t index = 0; index < docked.GetMenus().GetMenuCount(); ++index)
         titles += FromWx(docked.GetMenus().GetMenuLabel(index)) + " ";
     EXPECT_EQ(titles, "File View Lyric Misc Format Analysis Execution Help ");
+    const std::vector<std::string> kDockedItems{"8 - 10 - 11 12 - 15",
+                                                "44 45 - 46 12 - 48 49 - 53 52 54 55",
+                                                "58 59",
+                                                "62 63 - 67",
+                                                "103 104 - 125",
+                                                "",
+                                                "130 131 132 135",
+                                                "136 - 137"};
+    for (std::size_t index = 0; index < kDockedItems.size(); ++index) {
+        if (!kDockedItems[index].empty()) {
+            EXPECT_EQ(ItemsOf(*docked.GetMenus().GetMenu(index)), kDockedItems[index]) << index;
+        }
+    }
     EXPECT_FALSE(docked.GetTools().IsShown());
 
     Choose(separate, 78);
@@ -229,8 +257,17 @@ TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
     ShowWelcome();
-    ASSERT_NE(FindTopWindow("welcome"), nullptr);
-    WindowDriver(*FindTopWindow("welcome")).Look("welcome");
+    wxWindow* welcome = FindTopWindow("welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
+    const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
+    ASSERT_NE(version, nullptr);
+    EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
+    EXPECT_EQ(version->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(version->GetRect().GetLeft(), 20);
+    EXPECT_EQ(version->GetRect().width, 400);
+    EXPECT_EQ(version->GetRect().y + version->GetRect().height / 2, 250 + 9);
+    WindowDriver(*welcome).Look("welcome");
     CloseWelcome();
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
     ShowWelcome(1);

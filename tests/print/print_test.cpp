@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -1129,6 +1130,69 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
             // Parallel to the whole beam, six units nearer the heads.
             EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 0.01) << row.music;
             EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 0.01) << row.music;
+        }
+    }
+    EXPECT_EQ(next, beams.end());
+}
+
+TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
+{
+    struct Case {
+        const char* music;
+        int notes;
+        int levels;
+    };
+    // Level, rising and falling, stems up and down, one beam and two.
+    const Case kCases[] = {{"E4/8 E4 r/4 r/2", 2, 1}, {"D4/16 E4 F4 G4 r/4 r/2", 4, 2}, {"G4/8 D4 r/4 r/2", 2, 1},
+                           {"C6/8 C6 r/4 r/2", 2, 1}, {"B5/16 A5 G5 F5 r/4 r/2", 4, 2}, {"C5/8 E5 r/4 r/2", 2, 1}};
+    constexpr double kThreeSpaces = 18;
+    constexpr double kLineReach = 0.5;  // a printed line reaches that far beyond its ends
+    constexpr int kThickness = 3;
+    TestScore score;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + std::string(row.music);
+    score.Write(music);
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    static const std::regex line(R"((-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt)");
+    std::vector<std::array<int, 4>> lines;
+    for (auto match = std::sregex_iterator(paper.text.begin(), paper.text.end(), line); match != std::sregex_iterator();
+         ++match) {
+        const auto number = [&](int index) { return std::stoi((*match)[index]); };
+        lines.push_back({number(1), number(2), number(3), number(4)});
+    }
+    const auto printedTip = [&](GPoint foot) -> std::optional<int> {
+        for (const auto& [x1, y1, x2, y2] : lines) {
+            if (x1 == foot.x && x2 == foot.x && y1 == foot.y)
+                return y2;
+        }
+        return std::nullopt;
+    };
+    auto next = beams.begin();
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        ASSERT_GE(beams.end() - next, row.levels) << row.music;
+        const PrintedBeam whole = *next;
+        const PrintedBeam nearest = next[row.levels - 1];
+        next += row.levels;
+        const auto edgeAt = [](const PrintedBeam& beam, double x) {
+            return beam.leftEdge + (x - beam.left) * (beam.rightEdge - beam.leftEdge) / (beam.right - beam.left);
+        };
+        for (int index = 0; index < row.notes; ++index) {
+            const Nota& note = score.Note(measure, index);
+            const GPoint foot = note.GetStemStart();
+            const int up = note.GetStemLength() > 0 ? 1 : -1;
+            const double facingHeads = edgeAt(nearest, foot.x) - up * kThickness;
+            EXPECT_GT(up * (facingHeads - foot.y), kThreeSpaces - 1) << row.music << ", note " << index;
+            const std::optional<int> tip = printedTip(foot);
+            ASSERT_TRUE(tip) << row.music << ", note " << index;
+            const double reach = up * (*tip + up * kLineReach - edgeAt(whole, foot.x));
+            EXPECT_LE(reach, 0) << row.music << ", note " << index << ": the stem shows beyond its beam";
+            EXPECT_GE(reach, -kThickness / 2.0)
+                << row.music << ", note " << index << ": the stem stops short of its beam's middle";
         }
     }
     EXPECT_EQ(next, beams.end());

@@ -1,5 +1,8 @@
 // Pages of music as a user would write them.
+#include "base/directories.h"
 #include "midi/score_midi.h"
+#include "packagefiles/score/symbolic_score.h"
+#include "packagefiles/talvo_file.h"
 #include "samples/sheet.h"
 
 namespace partora {
@@ -90,6 +93,20 @@ TEST(SamplePage, Quartet)
     sheet.Put(Cmd::Pizzicato, sheet.Note(1, 0, 0, 4));
     sheet.Put(Cmd::Arco, sheet.Note(2, 0, 0, 4));
     sheet.Put(Cmd::FinalBar, sheet.Measure(4));
+}
+
+/// The example that comes with the program, printed as its package sets it.
+TEST(SamplePage, ExampleSong)
+{
+    const ViewGuard view;
+    RecordedPrompts prompts;
+    SymbolicScoreStore store;
+    const Provide<ScoreStore> provided(store);
+    TalvoFile package;
+    ASSERT_TRUE(package.Load(DataDir() / "examples/ode-to-joy.tdf"));
+    CurView().CurViewKind = ViewKind::Print;
+    PrintSheet(CurScore(), "ExampleSong", 1);
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
 }
 
 /// The first pages of the MIDI file that $PARTORA_MIDI names, as imported with the default page format.

@@ -12,6 +12,8 @@ class RecordedPrompts : public Prompts {
 public:
     std::vector<std::string> messages;  ///< The text of every box and question, in order.
     std::vector<std::string> captions;
+    /// The title and first message of every progress box, and each later message.
+    std::vector<std::string> progress;
 
     std::deque<Answer> answers;
     std::deque<std::string> texts;
@@ -46,8 +48,17 @@ public:
     std::optional<Path> AskFileToSave(const FileRequest&) override { return Next(paths); }
     std::optional<Path> AskFolder(const FileRequest&) override { return Next(paths); }
 
-    void BeginProgress(const std::string&, const std::string&, int) override { OnProgress(); }
-    void UpdateProgress(int, const std::string&) override { OnProgress(); }
+    void BeginProgress(const std::string& title, const std::string& message, int) override
+    {
+        progress.push_back(title + " " + message);
+        OnProgress();
+    }
+    void UpdateProgress(int, const std::string& message) override
+    {
+        if (!message.empty())
+            progress.push_back(message);
+        OnProgress();
+    }
 
 private:
     void OnProgress() const

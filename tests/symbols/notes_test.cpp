@@ -274,34 +274,41 @@ TEST(Beam, KeepsClearOfTheAccidentalsUnderIt)
 {
     constexpr int kClearance = 2;
     for (const char* music : {"E4/8 Bb4 F4 Eb5 r/2", "F4/16 Eb5 G4 Bb4 r/4 r/2", "C5/8 Ab4 F4 Db5 r/2",
-                              "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"}) {
-        TestScore score;
-        score.Write(music);
-        score.editor.Redraw();
-        for (Figura* member : score.Measure(1).GetNested()) {
-            const Figura* group = member->GetContainer();
-            if (!group || group->GetKind() != Kind::GruppoNote)
-                continue;
-            RecordingDevice device;
-            const_cast<Figura*>(group)->Draw();
-            for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
-                const GRect accidental = GetDrawnBox(*sign).value();
-                for (const auto& band : device.bands) {
-                    for (const int x : {accidental.left, accidental.right}) {
-                        if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
-                            continue;
-                        const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
-                                                        std::max(1, band.to.x - band.from.x);
-                        const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
-                        const int far = band.thickness > 0 ? y : y - band.thickness - 1;
-                        const bool above = near > accidental.top;
-                        EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
-                            << music << " at " << x;
+                              "G4/8 Eb5 A4/8 F#5 r/2", "A5/8 Gb4 B5/8 Ab4 r/2", "C6/16 Db5 B5 Eb5 r/4 r/2"})
+        for (const bool small : {false, true}) {
+            TestScore score;
+            score.Write(music);
+            // Small notes have short stems, so that there the beam has to give way.
+            for (Figura* member : score.Measure(1).GetNested()) {
+                member->SetSmall(small);
+                if (const Figura* group = member->GetContainer(); group && group->GetKind() == Kind::GruppoNote)
+                    const_cast<Figura*>(group)->SetSmall(small);
+            }
+            score.editor.Redraw();
+            for (Figura* member : score.Measure(1).GetNested()) {
+                const Figura* group = member->GetContainer();
+                if (!group || group->GetKind() != Kind::GruppoNote)
+                    continue;
+                RecordingDevice device;
+                const_cast<Figura*>(group)->Draw();
+                for (Indicazione* sign : member->GetSigns(SignSlot::Accidental)) {
+                    const GRect accidental = GetDrawnBox(*sign).value();
+                    for (const auto& band : device.bands) {
+                        for (const int x : {accidental.left, accidental.right}) {
+                            if (x < std::min(band.from.x, band.to.x) || x > std::max(band.from.x, band.to.x))
+                                continue;
+                            const int y = band.from.y + (band.to.y - band.from.y) * (x - band.from.x) /
+                                                            std::max(1, band.to.x - band.from.x);
+                            const int near = band.thickness > 0 ? y - band.thickness + 1 : y;
+                            const int far = band.thickness > 0 ? y : y - band.thickness - 1;
+                            const bool above = near > accidental.top;
+                            EXPECT_GE(above ? near - accidental.top - 1 : accidental.bottom - far - 1, kClearance)
+                                << music << (small ? " small" : "") << " at " << x;
+                        }
                     }
                 }
             }
         }
-    }
 }
 
 TEST(Beam, EachStemReachesIntoItsOutermostBeam)

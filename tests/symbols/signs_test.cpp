@@ -365,25 +365,35 @@ TEST(Tie, RunsLevelToTheEdgeOfTheSystemAndOnFromIt)
 
 TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
 {
-    TestScore score;
-    score.Write("K3");
-    const MeasurePosition next = WriteTwoSystems(score, "G4/1");
-    ASSERT_TRUE(score.Apply(Cmd::Tie, score.Note(next - 1, 0)));
-    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(next - 1, 0), score.Note(next, 0)));
-    score.editor.Redraw();
-    Battuta& opening = score.Measure(next);
-    const std::optional<GRect> header = GetDrawnBox(opening.GetIntestazione(0));
-    ASSERT_TRUE(header);
-    for (IntEsteso& spanner : score.Part().GetSpanners()) {
-        ASSERT_EQ(spanner.Segments().size(), 2U);
-        EXPECT_GE(spanner.Segments()[1].pos.x, header->right + 2) << ToInt(spanner.GetKind());
-        EXPECT_EQ(spanner.Segments()[0].pos.x + spanner.Segments()[0].width,
-                  score.Measure(next - 1).GetBarra().GetPos().x + 2)
-            << "the line closes just past the bar";
+    // A grace note at the start of the system stands just after the clef.
+    for (const bool grace : {false, true}) {
+        TestScore score;
+        score.Write(grace ? "K0" : "K3");
+        const MeasurePosition next = WriteTwoSystems(score, grace ? "G4/8 G4/1" : "G4/1");
+        const int tied = grace ? 1 : 0;
+        ASSERT_TRUE(score.Apply(Cmd::Tie, score.Note(next - 1, tied)));
+        ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(next - 1, tied), score.Note(next, tied)));
+        if (grace) {
+            for (MeasurePosition position = 1; position <= score.Part().GetNumBattute(); ++position) {
+                score.Figure(position, 0).SetStatus(FigureStatus::Graced);
+                score.Measure(position).MusicChanged();
+            }
+        }
+        score.editor.Redraw();
+        Battuta& opening = score.Measure(next);
+        const std::optional<GRect> header = GetDrawnBox(opening.GetIntestazione(0));
+        ASSERT_TRUE(header);
+        for (IntEsteso& spanner : score.Part().GetSpanners()) {
+            ASSERT_EQ(spanner.Segments().size(), 2U) << grace;
+            EXPECT_GE(spanner.Segments()[1].pos.x, header->right + 2) << ToInt(spanner.GetKind()) << grace;
+            EXPECT_EQ(spanner.Segments()[0].pos.x + spanner.Segments()[0].width,
+                      score.Measure(next - 1).GetBarra().GetPos().x + 2)
+                << "the line closes just past the bar";
+        }
+        const std::vector<Slur> slurs = DrawSlurs(*score.Part().GetSpanners().begin());
+        ASSERT_EQ(slurs.size(), 2U);
+        EXPECT_GT(slurs[1].GetStart().x, header->right + 1) << grace;
     }
-    const std::vector<Slur> slurs = DrawSlurs(*score.Part().GetSpanners().begin());
-    ASSERT_EQ(slurs.size(), 2U);
-    EXPECT_GT(slurs[1].GetStart().x, header->right + 1);
 }
 
 TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)

@@ -11,7 +11,9 @@ namespace partora {
 Battuta::Battuta(int staves) : DrawObject(Kind::Battuta)
 {
     constexpr Kind kClefs[] = {Kind::CViolino, Kind::CBasso, Kind::CMezzoSoprano};
-    for (int staff = 0; staff < std::clamp(staves, 1, kMostStaves); ++staff)
+    // As a part does, a measure takes a count that it cannot have as one staff.
+    const int count = staves >= 1 && staves <= kMostStaves ? staves : 1;
+    for (int staff = 0; staff < count; ++staff)
         m_headers.InsertEnd(std::make_unique<Intestazione>()).Copy({kClefs[staff]});
     GetLayer(1);
 }

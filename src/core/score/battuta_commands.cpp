@@ -251,7 +251,10 @@ CommandResult Battuta::Beam(EditCommand& command)
     }
     constexpr std::optional<GroupStems> kModes[] = {GroupStems::Down, GroupStems::Up, std::nullopt, GroupStems::Staff12,
                                                     GroupStems::Staff23};
-    const GruppoNote* group = layer.Note2GruppoNote(*first, *last, kModes[std::clamp<int>(command.ArgV[3], 0, 4)]);
+    // A mode that names none leaves the group its stems up, rather than across staves that may not be there.
+    const int mode = command.ArgV[3];
+    const GruppoNote* group =
+        layer.Note2GruppoNote(*first, *last, mode >= 0 && mode <= 4 ? kModes[mode] : GroupStems::Up);
     if (!group) {
         ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
         return CommandResult::Refused;

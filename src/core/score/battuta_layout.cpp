@@ -85,19 +85,22 @@ bool Battuta::IsSignShown(MeasureSlot slot) const
 
 void Battuta::PlaceSigns()
 {
-    constexpr int kCountHeight = 28;
-    // Each number stands over the sign that it counts.
+    // A count starts where the rest or repeat sign that it counts starts, at the height of the top line of its staff.
+    constexpr int kCountHeight = 24;
     for (const auto& [slot, counted] :
          {std::pair(MeasureSlot::Count, Kind::PGenerica), std::pair(MeasureSlot::RepeatCount, Kind::RipBattuta)}) {
         DrawObject* count = GetSign(slot);
-        if (!count)
+        if (count && count->GetKind() == Kind::NumUguale) {
+            count->SetPos(this, {GetWidth() / 2, kCountHeight});
             continue;
-        int x = GetWidth() / 2;
-        for (const Figura* figure : GetNested()) {
-            if (figure->GetKind() == counted && count->GetKind() != Kind::NumUguale)
-                x = figure->GetRect().Center().x - GetPos().x - count->GetWidth() / 2;
         }
-        count->SetPos(this, {x, kCountHeight});
+        const Figura* sign = nullptr;
+        for (auto layer = m_layers.begin(); count && !sign && layer != m_layers.end(); ++layer) {
+            const auto found = std::ranges::find(layer->GetFigures(), counted, &Figura::GetKind);
+            sign = found == layer->GetFigures().end() ? nullptr : &*found;
+        }
+        if (sign)
+            count->SetPos({sign->GetPos().x, GetIntestazione(sign->GetStaff()).GetPos().y + kCountHeight});
     }
     if (m_frame->number)
         m_frame->number->SetPos(this, {0, kNumberHeight});

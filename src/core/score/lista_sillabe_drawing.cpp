@@ -7,6 +7,8 @@ namespace partora {
 namespace {
 
 constexpr double kLineUnit = 30;
+/// Between the end of an extension and the note or bar line that stops it.
+constexpr int kShortOfTheBar = 2;
 
 int MeasureWidth(std::string_view text)
 {
@@ -51,6 +53,14 @@ void DrawHyphens(LyricPainter& painter, GPoint from, int room)
         const GPoint start = from + GPoint{i * (length + 2 * gap) + gap, 3};
         painter.DrawLine(start, start + GPoint{length - 1, 0});
     }
+}
+
+/// Where what runs on from the line before begins: just before the first note of the line.
+int GetLineStartX(Battuta& measure)
+{
+    const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
+    return figures.empty() ? measure.GetPos().x + measure.GetHeaderWidth()
+                           : figures.front()->GetPos().x - kShortOfTheBar;
 }
 
 }  // namespace
@@ -106,14 +116,13 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
     const bool followed = next && m_syllables[*next].start == syllable.end;
     const MeasurePosition first = syllable.start->GetBattuta()->Position();
     const MeasurePosition last = syllable.end->GetBattuta()->Position();
-    const int drop =
-        static_cast<int>(std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4));
+    const double drop = std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4);
 
     for (const System& system : systems) {
         const std::vector<Battuta*> measures = system.GetMeasures();
         if (measures.empty() || first > measures.back()->Position() || last < measures.front()->Position())
             continue;
-        GPoint pen{measures.front()->GetPos().x + measures.front()->GetHeaderWidth(), system.origin.y - drop};
+        GPoint pen{GetLineStartX(*measures.front()), static_cast<int>(system.origin.y - drop)};
         if (first >= measures.front()->Position()) {
             pen.x = GetTextX(syllable);
             if (syllable.text != "$")
@@ -123,7 +132,9 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
         if (!syllable.IsExtended() || syllable.separator == '@')
             continue;
 
-        int endX = measures.back()->GetBarra().GetPos().x;
+        // What runs on past the last measure shown stops just short of its bar line.
+        const bool lastShown = &system == &systems.back();
+        int endX = measures.back()->GetBarra().GetPos().x - (lastShown ? kShortOfTheBar : 0);
         if (last <= measures.back()->Position())
             endX = followed ? GetTextX(m_syllables[*next])
                             : syllable.end->GetPos().x + syllable.end->GetBaseExtents().right;

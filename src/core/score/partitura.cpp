@@ -141,8 +141,9 @@ bool Partitura::GotoTop()
 
 bool Partitura::ShowMeasure(MeasurePosition position)
 {
+    // Near the end of the score the measure is brought to the start of the view even when it is in sight.
     const ViewRange& range = *CurScore().range;
-    return (position < range.first || position >= range.end) && GotoMeasure(position);
+    return (position < range.first || position >= range.end || IsAtEnd()) && GotoMeasure(position);
 }
 
 bool Partitura::IsAtEnd() const
@@ -203,7 +204,9 @@ bool Partitura::Load(const std::string& name)
 {
     const std::optional<Path> path = Locate(name);
     if (!path || !FileExists(*path)) {
-        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
+        // Without a score-text directory the program is not set up to find scores, and the caller says so.
+        if (GetDirVariable(kScoreDirVariable))
+            ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
         return false;
     }
     std::optional<ScoreContent> content = Use<ScoreFiles>().ReadScoreText(*path);
@@ -326,8 +329,10 @@ bool Partitura::DoCommandImmediate()
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:
-        if (!Use<ScoreFiles>().ExportMidi(CurScore()))
+        if (!Use<ScoreFiles>().ExportMidi(CurScore())) {
+            ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
             return false;
+        }
         finish();
         return true;
     case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;

@@ -1,6 +1,7 @@
 // From a click to the target of the armed command.
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "core/score/pagina.h"
 #include "core/score/partitura.h"
 #include "symbols/abbellimento.h"
 #include "symbols/symbol_groups.h"
@@ -51,6 +52,16 @@ DrawObject* FindMeasureSign(const Battuta& measure, int kind)
     return nullptr;
 }
 
+/// What a command that found nothing under the click had looked for.
+const char* GetMissingCode(Cmd id)
+{
+    if (id == Cmd::AddPart || id == Cmd::PastePart || id == Cmd::ClearMeasure)
+        return "EC_SPA_NOTFOUND";
+    if (id == Cmd::Label || id == Cmd::TempoMark || IsBetween(id, Cmd::FirstClef, Cmd::LastKey))
+        return "EC_BAT_NOTFOUND";
+    return "EC_OGG_NOTFOUND";
+}
+
 /// The parts in which a click at that place counts: in the full score all that have the clicked system.
 std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
 {
@@ -63,6 +74,16 @@ std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
             column.push_back(measure);
     }
     return column;
+}
+
+/// A text box that the user places starts as the page-text dialog starts: left aligned, in 14-point Arial.
+std::unique_ptr<CasellaTxt> NewTextBox()
+{
+    constexpr int kPointSize = 14;
+    auto box = std::make_unique<CasellaTxt>();
+    box->alignment = Alignment::Left;
+    box->font = {.face = "Arial", .pointSize = kPointSize};
+    return box;
 }
 
 }  // namespace
@@ -220,7 +241,8 @@ bool Partitura::ImmediateSel(GPoint click)
     if (!target && Alterazione::KindOf(id))
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
-        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "ImmediateSel()");
+        return Fail(ErrorArea::Musical, GetMissingCode(id),
+                    id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()");
     if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
         InfoBox("Utente non abilitato a questa cancellazione");
         return false;
@@ -293,7 +315,7 @@ bool Partitura::BoxCommand(GPoint click)
     std::unique_ptr<Casella>& copied = CurSession().copiedBox;
     const Cmd id = m_command.CommandId;
     if (id == Cmd::AddTextBox || (id == Cmd::PasteBox && copied)) {
-        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : std::make_unique<CasellaTxt>();
+        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : NewTextBox();
         // A box that has not been given its size yet hangs from the click.
         const bool sized = box->height != Casella::kInitialSize && box->width != Casella::kInitialSize;
         box->MoveTo(click - GPoint{0, sized ? box->height : 0});

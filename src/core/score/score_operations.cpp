@@ -29,7 +29,7 @@ MeasurePosition GetLast(const MeasureRange& range)
     return range.last == 0 ? CurScore().parts.GetNumBattute() : std::min(range.last, CurScore().parts.GetNumBattute());
 }
 
-/// Under a progress box.
+/// Under a progress box that names the measure after the one done.
 void ForEachColumn(const MeasureRange& range, const char* title,
                    const std::function<void(const std::vector<Battuta*>&)>& change)
 {
@@ -42,8 +42,27 @@ void ForEachColumn(const MeasureRange& range, const char* title,
                 column.push_back(measure);
         }
         change(column);
-        if (position % 10 == 0)
-            progress.Update(position - range.first + 1, Format("Measure %d", position));
+        progress.Update(position - range.first + 1, Format("Measure %d", position + 1));
+    }
+    Use<ScorePackage>().NotifyModified();
+}
+
+/// Under a progress box that counts the measures of one part, or the parts when there are several.
+void ForEachMeasure(const MeasureRange& range, const char* title, const std::function<void(Battuta&)>& change)
+{
+    const std::vector<Spartito*> parts = GetParts(range);
+    const bool byPart = parts.size() > 1;
+    Progress progress(title, byPart ? "Part 0" : "Measure 0",
+                      byPart ? static_cast<int>(parts.size()) : GetLast(range) - range.first + 1);
+    for (std::size_t done = 0; done < parts.size(); ++done) {
+        for (MeasurePosition position = range.first; position <= GetLast(range); ++position) {
+            if (Battuta* measure = parts[done]->GetMeasures().At(position))
+                change(*measure);
+            if (!byPart && position % 10 == 0)
+                progress.Update(position - range.first + 1, Format("Measure %d", position));
+        }
+        if (byPart)
+            progress.Update(static_cast<int>(done + 1), Format("Part %zu", done + 1));
     }
     Use<ScorePackage>().NotifyModified();
 }
@@ -103,15 +122,12 @@ void TransposeRange(const MeasureRange& range, const Transposition& how)
 
 void AutoBeam(const MeasureRange& range, bool beam)
 {
-    ForEachColumn(range, "Beaming...", [&](const auto& column) {
-        std::ranges::for_each(column, beam ? &Battuta::UpdateLayers : &Battuta::DissolveGroups);
-    });
+    ForEachMeasure(range, "Beaming...", beam ? &Battuta::UpdateLayers : &Battuta::DissolveGroups);
 }
 
 void AutoStems(const MeasureRange& range)
 {
-    ForEachColumn(range, "Deciding Up/Down...",
-                  [](const auto& column) { std::ranges::for_each(column, &Battuta::ApplyRuskaStems); });
+    ForEachMeasure(range, "Deciding Up/Down...", &Battuta::ApplyRuskaStems);
 }
 
 Spartito& AddPart(int index, int staves, const std::string& name)

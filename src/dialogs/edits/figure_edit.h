@@ -28,6 +28,8 @@ public:
     bool Exists() const { return m_figure && m_figure->GetBattuta(); }
     int CountStaves() const;
     bool IsBeamed() const;
+    /// Neither in a chord nor in a beamed group.
+    bool IsAlone() const { return &Outermost() == m_figure.Get(); }
 
     FigureValues Read() const;
     /// An alphanumeric head asks for its text.

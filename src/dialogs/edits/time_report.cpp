@@ -31,8 +31,12 @@ std::vector<TimeReportLine> ReportTime(const MeasureRange& range, bool single)
 
     if (range.first > (alone ? alone->GetNumBattute() : CurScore().parts.GetNumBattute()))
         lines.push_back({"Measure not present"});
-    else if (lines.empty())
-        lines.push_back({single && alone ? "Measure is time consistent" : "Measures are time consistent"});
+    else if (single && alone) {
+        // A voice that fills a measure whose first voice is empty has no gap to list, yet the measure fails.
+        if (alone->GetMeasures().At(range.first)->CheckTime())
+            lines.push_back({"Measure is time consistent"});
+    } else if (lines.empty())
+        lines.push_back({"Measures are time consistent"});
     return lines;
 }
 

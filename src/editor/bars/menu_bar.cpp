@@ -24,8 +24,7 @@ wxMenu* BuildMenu(const std::vector<MenuItem>& items, unsigned view, bool docked
         wxMenuItem* added = item.submenu.empty()
                                 ? built->Append(item.id, item.label, "", item.isChecked ? wxITEM_CHECK : wxITEM_NORMAL)
                                 : built->Append(item.id, item.label, BuildMenu(item.submenu, view, docked));
-        // An item that leads nowhere is shown, greyed, for what the program does not do.
-        added->Enable((item.where & view) != 0 && (item.action || !item.submenu.empty()));
+        added->Enable((item.where & view) != 0);
         if (item.isChecked)
             added->Check(item.isChecked());
     }

@@ -244,6 +244,11 @@ void ToolBar::ShowMode()
 
 bool ToolBar::Initialise()
 {
+    // A part view cannot be performed, and a refusal leaves the frame in the mode it was in.
+    if (!IsInExecution() && CurView().PartWindowActive()) {
+        NotAvailableInVersion();
+        return false;
+    }
     if (IsInExecution() ? !RequireComputerView() : !EnterExecution())
         return false;
     m_frame.LockSize();

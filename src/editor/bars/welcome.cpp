@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 
@@ -24,17 +26,23 @@ std::string GetVersionLine()
 class WelcomeDlg : public wxDialog {
 public:
     WelcomeDlg(wxWindow* parent, int seconds)
-        : wxDialog(parent, 1999, kWelcomeName, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, kWelcomeName)
+        : wxDialog(parent, 1999, kWelcomeName, wxDefaultPosition, wxDefaultSize, wxBORDER_RAISED, kWelcomeName)
     {
         constexpr int kBorder = 5;
         const wxBitmapBundle picture = LoadWelcomePicture();
         const wxSize size = picture.GetDefaultSize();
         new wxStaticBitmap(this, wxID_ANY, picture, {kBorder, kBorder}, size);
 
-        auto* version = new wxStaticText(this, wxID_ANY, ToWx(GetVersionLine()), {kBorder, 255}, {size.x, -1},
+        // A band of 400 x 18 at (20, 250), the line centred in it; a font taller than the band widens it evenly.
+        const wxRect band(20, 250, 400, 18);
+        auto* version = new wxStaticText(this, wxID_ANY, "", band.GetPosition(), band.GetSize(),
                                          wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-        version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
+        version->SetBackgroundColour(*wxWHITE);
         version->SetForegroundColour(*wxBLACK);
+        version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
+        version->SetLabel(ToWx(GetVersionLine()));
+        const int height = std::max(band.height, version->GetBestSize().y);
+        version->SetSize(band.x, band.y - (height - band.height) / 2, band.width, height);
         SetClientSize(size + wxSize(2 * kBorder, 2 * kBorder));
         Centre();
 

@@ -40,11 +40,12 @@ bool HasReached(CompileState needed)
     return state >= needed || Refuse(kWhyNot[static_cast<int>(state)]);
 }
 
-bool CanCompile()
+/// The refusal of a score without a name says what it stands in the way of.
+bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
 {
     if (!FindMetronome(*CurScore().parts.GetFirst(), 1))
         return Refuse("Metronome not present: impossible to continue!");
-    return !CurSession().fileName.empty() || Refuse("Score without name: save it before compiling!");
+    return !CurSession().fileName.empty() || Refuse(unnamed);
 }
 
 /// The times of the metronome marks, or a stored performance. None when the user cancels or it cannot be read.
@@ -107,7 +108,7 @@ bool ExecutionCommands::InitLecterns()
 void ExecutionCommands::Initialise()
 {
     CurSession().compileState = CompileState::Changed;
-    if (!CanCompile())
+    if (!CanCompile("Score without name: execution impossible!"))
         return;
     Window().StartExec();
     if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {})))

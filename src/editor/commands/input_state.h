@@ -21,6 +21,8 @@ struct InputState {
     int FingerKind = 0;  ///< plain, or one of the two circled styles
     partora::MuteKind MuteKind = partora::MuteKind::Strings;
     int GenExpOffset = 0;  ///< the first declared symbol that the generic palette shows
+    /// Whether the numbering button of the open strings palette was pressed, which labels it with a blank in front.
+    bool StringNumberingSwitched = false;
 
     /// The last answers, which the next question offers again.
     std::string NumberReply;

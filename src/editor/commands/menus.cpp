@@ -288,6 +288,7 @@ Items ExecutionMenu()
         {131, "Orchestration...",        kSymbolic | kDocked,            Orchestration},
         {132, "Synchronization...",      kScore | kImageScore | kDocked, Synchronization},
         {135, "Initialize...",           kAnyView | kDocked,             [] { CurFrame().GetTools().Initialise(); }},
+        // These two may be chosen, and do nothing.
         {133, "Spoken Music",            kScore},
         {134, "Spoken Music parameters", kScore},
     };

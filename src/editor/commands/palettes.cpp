@@ -416,8 +416,11 @@ Items Strings()
                          OnNote(Format("String%d", string), Cmd::FirstString + string,
                                 string <= kLastInAllViews ? AllViews : CurrentView)});
     }
-    items.push_back(
-        {roman ? "Rom" : "Num", Switch(PaletteId::Strings, [=] { Options().romanStringNumbers = !roman; })});
+    items.push_back({std::string(Input().StringNumberingSwitched ? " " : "") + (roman ? "Rom" : "Num"),
+                     Switch(PaletteId::Strings, [=] {
+                         Options().romanStringNumbers = !roman;
+                         Input().StringNumberingSwitched = true;
+                     })});
     items.push_back({kFrames[static_cast<int>(frame)],
                      Switch(PaletteId::Strings, [=] { Options().stringNumberFrame = nextFrame; })});
     return items;
@@ -444,7 +447,11 @@ constexpr PaletteInfo kPalettes[] = {
     {PaletteId::Harmonics, " Harmonics Menu", Harmonics},
     {PaletteId::BreathGlass, " BreathGlass Menu", BreathGlass},
     {PaletteId::Pedals, " Pedals Menu", Pedals},
-    {PaletteId::Strings, " Strings Menu", Strings, [] { Options().stringNumberFrame = NumberFrame::Plain; }},
+    {PaletteId::Strings, " Strings Menu", Strings,
+     [] {
+         Options().stringNumberFrame = NumberFrame::Plain;
+         Input().StringNumberingSwitched = false;
+     }},
     {PaletteId::Violin, " Violin Menu", Violin},
 };
 

@@ -1,5 +1,6 @@
 #include "editor/lectern/exec_table.h"
 
+#include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/text.h"
 #include "core/error_manager.h"
@@ -71,7 +72,9 @@ std::string ExecTable::ToText() const
 
 bool ExecTable::SaveETT(const Path& path) const
 {
-    const bool saved = WriteFile(path, ToText());
+    const std::string text = ToText();
+    const bool saved = WriteFile(path, text) || (path.has_filename() && !path.filename().empty() &&
+                                                 WriteFile(GetTempDir() / path.filename(), text));
     if (!saved)
         ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveETT");
     return saved;

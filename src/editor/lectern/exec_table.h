@@ -23,7 +23,7 @@ struct ExecTable {
     /// From the text of an ".ett" file. None, after a report, when that is malformed.
     static std::optional<ExecTable> ReadETT(std::string_view file);
     std::string ToText() const;
-    /// A failure is reported.
+    /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported.
     bool SaveETT(const Path& path) const;
 
     bool HasAudio() const { return audioFile != kNoAudio; }

@@ -107,7 +107,8 @@ void LyricFrame::BuildBars()
         if (id == wxID_SEPARATOR)
             tools->AddSeparator();
         else
-            tools->AddTool(id, help, LoadToolIcon(icon), help, id == kViewTokens ? wxITEM_CHECK : wxITEM_NORMAL);
+            tools->AddTool(id, help, LoadToolIcon(icon), help,
+                           id == kViewTokens || id == kAbout ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tools->Realize();
 
@@ -204,8 +205,10 @@ void LyricFrame::OnSettings()
     Form box = dialog.Body().Box("Settings");
     const TextField baseLine = box.Text("inputBaseLine", "Baseline", 10);
     const TextField lineDistance = box.Text("inputInterLine", "Interline ", 10);
-    baseLine.Set(Format("%f", m_baseLine));
-    lineDistance.Set(Format("%f", m_lineDistance));
+    // The part's own distances, whatever was chosen here and not yet linked.
+    const ListaSillabe* shown = m_part ? &m_part->GetLyrics() : nullptr;
+    baseLine.Set(Format("%f", shown ? shown->baseLine : 1.0));
+    lineDistance.Set(Format("%f", shown ? shown->lineDistance : 1.0));
     dialog.AddOk("okButton");
     dialog.AddCancel("CancelButton");
     if (dialog.Run()) {
@@ -226,7 +229,10 @@ void LyricFrame::Link()
         m_text->SetSelection(after, after + 1);
         return m_text->SetFocus();
     }
-    if (text.empty() || !m_part)
+    if (text.empty())
+        return;
+    GetParent()->SetFocus();
+    if (!m_part)
         return;
 
     // A text that cannot be linked must not cost the part the lyric that it has.

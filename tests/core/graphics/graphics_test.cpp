@@ -1,9 +1,11 @@
 #include "base/directories.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/fon_format.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/slur.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +65,39 @@ TEST_F(Graphics, TheScoreCountsUpwardsFromTheFootOfTheWindow)
     EXPECT_EQ(CountInk(), 10);
 }
 
+TEST_F(Graphics, ColoursComeFromTheirIndexAndGreyLevelsWrapAround)
+{
+    struct Case {
+        int index;
+        std::uint32_t rgb;
+    };
+    for (const auto [index, rgb] :
+         {Case{0, 0xFFFFFF}, Case{1, 0}, Case{2, 0xC0C0C0}, Case{4, 0x00CE67}, Case{9, 0x8000FF}, Case{15, 0xFFFFAE},
+          Case{16, 0}, Case{99, 0}, Case{100, 0}, Case{228, 0x808080}, Case{355, 0xFFFFFF}, Case{356, 0}}) {
+        EXPECT_EQ(ToRgb(static_cast<Color>(index)), rgb) << index;
+        Screen().SetColor(static_cast<Color>(index));
+        Screen().DrawLine({30, 30}, {30, 30});
+        EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), rgb) << index;
+    }
+}
+
+TEST_F(Graphics, ARaisedFrameIsLitFromTheTopLeftAndAPictureWithoutPixelsIsACrossedBox)
+{
+    Screen().Draw3DFrame({{10, 40}, {30, 20}}, true);
+    EXPECT_EQ(canvas.GetPixel(10, canvas.FlipY(30)), ToRgb(kLightBevelColor));
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(40)), ToRgb(kLightBevelColor));
+    EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), ToRgb(kDarkBevelColor));
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(20)), ToRgb(kDarkBevelColor));
+    Screen().Draw3DFrame({{10, 40}, {30, 20}}, false);
+    EXPECT_EQ(canvas.GetPixel(10, canvas.FlipY(30)), ToRgb(kDarkBevelColor));
+    EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), ToRgb(kLightBevelColor));
+
+    Screen().DrawPicture({10, 100}, Picture{.width = 20, .height = 20});
+    for (const GPoint ink : {GPoint{10, 110}, GPoint{20, 120}, GPoint{10, 101}, GPoint{29, 101}, GPoint{29, 120}})
+        EXPECT_EQ(canvas.GetPixel(ink.x, canvas.FlipY(ink.y)), 0U) << ink.x << "," << ink.y;
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(105)), 0xFFFFFFU);
+}
+
 TEST_F(Graphics, DrawingTwiceInXorModeRestoresTheImage)
 {
     Screen().SetColor(kForeColor);
@@ -88,6 +123,38 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
     EXPECT_FALSE(font.HasPixels('A'));
     ASSERT_TRUE(font.ReadFon(name));
     EXPECT_TRUE(font.HasPixels('A'));
+}
+
+TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)
+{
+    // One glyph 'A', two rows high, stored column by column after the glyph table.
+    std::string file(600, '\0');
+    file[fon::kAscentAt] = 2;
+    file[fon::kHeightAt] = 2;
+    file[fon::kFirstCodeAt] = file[fon::kLastCodeAt] = 'A';
+    file[fon::kGlyphTableAt] = 10;
+    file[fon::kGlyphTableAt + 2] = static_cast<char>(590 - fon::kResourceAt);
+    const auto read = [&](char first, char second) {
+        file[590] = first;  // rows 0 and 1 of columns 0-7
+        file[591] = 0;
+        file[592] = second;  // rows 0 and 1 of columns 8-15
+        file[593] = 0;
+        GFont font;
+        EXPECT_TRUE(font.ReadFon("test.fon", [&](const std::string& name) {
+            return name == "test.fon" ? std::optional(file) : std::optional<std::string>("0x41 1 2 3 4 5 6\n");
+        }));
+        return font;
+    };
+    const GFont wide = read('\x80', '\x40');
+    EXPECT_EQ(wide.GetAdvance('A'), 10);
+    EXPECT_EQ(wide.GetInkBox('A'), GRect({0, 1}, {9, 1}));
+    EXPECT_EQ(wide.GetMetrics('A'), (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
+    EXPECT_EQ(read('\x80', '\x08').GetAdvance('A'), 13) << "a pixel beyond the width still counts";
+    EXPECT_FALSE(read(0, 0).HasPixels('A'));
+
+    GFont missing;
+    EXPECT_FALSE(missing.ReadFon("none.fon", [](const std::string&) { return std::nullopt; }));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Error opening font: \"none.fon\"\n"));
 }
 
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
@@ -126,6 +193,26 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
 TEST_F(Graphics, ABlankTakesRoom)
 {
     EXPECT_GT(MeasureText("a b", FontSlot::Text).right, MeasureText("ab", FontSlot::Text).right + 1);
+}
+
+TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)
+{
+    const Slur hundred({0, 0}, {100, 0});
+    EXPECT_NEAR(hundred.GetShape().dx1, 19.65, 1e-9) << "the cap of 18 holds only from 150 on";
+    EXPECT_NEAR(hundred.GetArch().control1, 13.0, 1e-9);
+
+    Slur bent({0, 0}, {100, 0});
+    bent.SetUserShape({.k1 = -1});
+    EXPECT_LT(bent.Evaluate(0.1), 0);
+    EXPECT_GT(bent.Evaluate(0.9), 0);
+
+    const Slur upright({10, 0}, {10, 50});
+    EXPECT_NEAR(upright.Evaluate(0.5), 0.75 * upright.GetArch().control1, 1e-9) << "a vertical chord lies flat";
+
+    const Slur wide({0, 0}, {900, 0});
+    const int top = static_cast<int>(wide.Evaluate(0.5));
+    EXPECT_TRUE(wide.HitTest({450, top + 4}));
+    EXPECT_FALSE(wide.HitTest({450, top + 5}));
 }
 
 TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)

@@ -12,6 +12,7 @@ namespace partora {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
 
@@ -93,6 +94,88 @@ TEST(Editing, BeamsComeWhenTheMeasureIsFullAndGoWhenItIsNot)
     EXPECT_EQ(CountGroups(score.Measure(1)), 0);
     score.Write("C5/8");
     EXPECT_EQ(CountGroups(score.Measure(1)), 4);
+}
+
+TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
+{
+    struct Case {
+        Cmd command;
+        const char* missing;
+        const char* method;
+    };
+    for (const auto& [command, missing, method] :
+         {Case{Cmd::AddPart, "Part_not_found", "ImmediateSel()"},
+          Case{Cmd::Label, "Measure_not_found", "ImmediateSel()"},
+          Case{Cmd::FirstClef, "Measure_not_found", "ImmediateSel()"},
+          Case{Cmd::DeleteFigureColumn, "Nothing_found_at_this_place", "DoCommandDelColFig()"},
+          Case{Cmd::Inspect, "Nothing_found_at_this_place", "ImmediateSel()"}}) {
+        TestScore score;
+        score.editor.Redraw();
+        EXPECT_FALSE(
+            score.Click(MakeCommand(command, {}, "A"), SelectionType::Symbol, SelObjType::Measure, {-50, -50}));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(), testing::AllOf(HasSubstr(missing), HasSubstr(method)))
+            << static_cast<int>(command);
+    }
+}
+
+TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
+{
+    TestScore score(2);
+    score.EnsureMeasures(2);
+    score.Apply(MakeCommand(Cmd::PasteMeasureColumn), score.Measure(1));
+    score.Apply(MakeCommand(Cmd::CopySingleMeasure), score.Measure(1));
+    score.Apply(MakeCommand(Cmd::PasteSingleMeasure), score.Measure(2));
+    score.Apply(MakeCommand(Cmd::CopyMeasureColumn), score.Measure(1));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Warning! Use Copy Measure Column first", "Sorry, I cannot copy a multistaff measure",
+                            "Warning! Use Copy Single Measure first", "Sorry, I cannot copy multistaff measures"));
+
+    score.prompts.messages.clear();
+    score.prompts.captions.clear();
+    Spartito& single = AddPart(1, 1, "Flute");
+    EXPECT_FALSE(SplitPartByLayer(single));
+    EXPECT_FALSE(DisjoinStaves(single));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Impossible to split\nonly one layer is present",
+                                                    "Impossible to disjoin\nonly one staff is present"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Information", "Information"));
+}
+
+TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
+{
+    TestScore score;
+    score.AddPart();
+    score.editor.Redraw();
+    const auto count = [] { return std::ranges::distance(CurScore().brackets); };
+    const auto before = count();
+    score.editor.SetCommand({Cmd::AddBracket, SelectionType::TwoClicks, SelObjType::Part});
+    EXPECT_FALSE(score.editor.DoCommand(score.Measure(1, 1).GetRect().Center()));
+    EXPECT_FALSE(score.editor.DoCommand({-50, -50}));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("TwoSel()")));
+    EXPECT_TRUE(score.editor.DoCommand(score.Measure(1, 2).GetRect().Center()));
+    EXPECT_EQ(count(), before + 1);
+
+    score.editor.SetCommand({static_cast<Cmd>(24)});
+    EXPECT_FALSE(score.editor.DoCommandImmediate());
+    EXPECT_THAT(score.prompts.messages.back(), HasSubstr("Command_not_applicable_here"));
+}
+
+TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(25);
+    score.prompts.progress.clear();
+    AutoBeam({.first = 1, .last = 25, .part = 2}, true);
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Measure 0", "Measure 10", "Measure 20"));
+    score.prompts.progress.clear();
+    AutoStems({.first = 1, .last = 25, .part = 0});
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Deciding Up/Down... Part 0", "Part 1", "Part 2", "Part 3"));
+    score.prompts.progress.clear();
+    Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
+    EXPECT_THAT(score.prompts.progress,
+                ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
 }
 
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
@@ -278,6 +361,64 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
         EXPECT_EQ(lyrics.GetSyllables()[0].text, text);
         EXPECT_EQ(lyrics.GetSyllables()[0].end, &score.Figure(1, 0));
     }
+}
+
+TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)
+{
+    struct Pens : LyricPainter {
+        std::vector<GPoint> pens;
+        void DrawWord(GPoint pen, std::string_view) override { pens.push_back(pen); }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.baseLine = 1.25;
+    lyrics.lineDistance = 1.5;
+    lyrics.Add({.text = "one", .start = &score.Figure(1, 0), .end = &score.Figure(1, 0)});
+    lyrics.Add({.text = "two", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1), .line = 3});
+    score.editor.Redraw();
+    Pens pens;
+    lyrics.Draw(score.Part().Systems(), pens);
+    const int staff = score.Part().Systems().at(0).origin.y;
+    ASSERT_EQ(pens.pens.size(), 2U);
+    EXPECT_EQ(pens.pens[0].y, staff - 38) << "37.5 below, taken down to the pixel";
+    EXPECT_EQ(pens.pens[1].y, staff - 128) << "and two distances of 45 further";
+}
+
+TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+{
+    struct Lines : LyricPainter {
+        std::vector<std::pair<GPoint, GPoint>> lines;
+        void DrawWord(GPoint, std::string_view) override {}
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
+    };
+    TestScore score;
+    CurView().CurViewKind = ViewKind::Print;
+    std::string music = "C5/4 D5 E5 F5";
+    for (int measure = 0; measure < 15; ++measure)
+        music += " | C5/4 D5 E5 F5";
+    score.Write(music);
+    score.editor.Redraw();
+    const std::vector<System>& systems = score.Part().Systems();
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& opening = *systems[1].GetMeasures().front();
+    score.Part().GetLyrics().Add(
+        {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(opening.Position(), 1), .span = 1});
+
+    Lines both;
+    score.Part().GetLyrics().Draw(std::span(systems).first(2), both);
+    ASSERT_EQ(both.lines.size(), 2U);
+    EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x) << "to the line's end";
+    EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
+
+    Lines first;
+    score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
+    ASSERT_EQ(first.lines.size(), 1U);
+    EXPECT_EQ(first.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - 2)
+        << "the last measure shown";
 }
 
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
@@ -592,6 +733,24 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
     for (starts.pop_back(); score.editor.PageBack(); starts.pop_back())
         EXPECT_EQ(CurScore().range->first, starts.back());
     EXPECT_TRUE(starts.empty());
+}
+
+TEST(Paging, AMeasureInSightIsShownWhereItIsUnlessTheViewReachesTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(40);
+    score.editor.Redraw();
+    const MeasurePosition end = CurScore().range->end;
+    ASSERT_LT(end, 40);
+    EXPECT_FALSE(score.editor.ShowMeasure(end - 1));
+    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_TRUE(score.editor.ShowMeasure(end + 1));
+    EXPECT_EQ(CurScore().range->first, end + 1);
+
+    score.editor.GotoMeasure(38);
+    ASSERT_TRUE(score.editor.IsAtEnd());
+    EXPECT_TRUE(score.editor.ShowMeasure(39));
+    EXPECT_EQ(CurScore().range->first, 39);
 }
 
 TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)

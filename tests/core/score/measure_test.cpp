@@ -14,6 +14,16 @@ std::vector<Kind> GetKinds(const Layer& layer)
     return kinds;
 }
 
+TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
+{
+    for (const auto& [asked, made] : {std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)})
+        EXPECT_EQ(Battuta(asked).GetNumPentagrammi(), made) << asked;
+    const Battuta three(3);
+    EXPECT_EQ(three.GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(three.GetIntestazione(2).GetChiave().GetKind(), Kind::CMezzoSoprano);
+    EXPECT_EQ(three.GetIntestazione(2).GetTipoArmatura(), 0);
+}
+
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
 {
     struct Case {
@@ -68,6 +78,24 @@ TEST(MeasureCommands, ABeamThatCannotBeMadeLeavesTheGroupItWouldHaveTakenIn)
     EXPECT_TRUE(beam(3, 4)) << "the group and the eighth note after it";
     EXPECT_THAT(GetKinds(layer), ElementsAre(NSemiminima, NCroma, NSemiminima, GruppoNote));
     EXPECT_EQ(layer.GetFigures().GetAt(3)->GetMembers().GetCount(), 3);
+}
+
+TEST(MeasureCommands, ABeamTakesTheStemsThatItsModeNamesAndUpForAnyOther)
+{
+    struct Case {
+        int mode;
+        GroupStems stems;
+    };
+    for (const auto& [mode, stems] :
+         {Case{0, GroupStems::Down}, Case{1, GroupStems::Up}, Case{3, GroupStems::Staff12},
+          Case{4, GroupStems::Staff23}, Case{5, GroupStems::Up}, Case{-1, GroupStems::Up}}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5/2.");
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 2}, {3, mode}}), score.Measure(1))) << mode;
+        const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+        EXPECT_EQ(group.GetStemDir(), stems) << mode;
+    }
 }
 
 TEST(MeasureCommands, AClefForAStaffThatTheMeasureLacksIsRefused)
@@ -157,6 +185,24 @@ TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
         score.editor.Redraw();
         EXPECT_EQ(score.Figure(1, 0).GetSign(SignSlot::Ornament) != nullptr, kept) << static_cast<int>(between);
     }
+}
+
+TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericRest, {{kArgAtStart, 1}}, "4"), score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}, "2"), score.Measure(2)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MeasureCount, {}, "3"), score.Measure(3)));
+    score.editor.Redraw();
+    for (const auto& [position, slot] : {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount)}) {
+        const GPoint counted = score.Figure(position, 0).GetPos();
+        EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(),
+                  GPoint(counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24))
+            << position;
+    }
+    const Battuta& third = score.Measure(3);
+    EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
 }
 
 TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "core/graphics/gboxes.h"
+#include "core/score/justification.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legatura.h"
@@ -30,6 +31,31 @@ std::vector<Kind> GetBars(const Spartito& part)
     for (const Battuta& measure : part.GetMeasures())
         bars.push_back(measure.GetBarra().GetKind());
     return bars;
+}
+
+TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
+{
+    TestScore score;
+    ListaSpartiti& parts = CurScore().parts;
+    auto numbered = std::make_unique<Spartito>(1, "Oboe");
+    numbered->SetNumero(7);
+    EXPECT_EQ(parts.AppendPart(std::move(numbered)).GetNumero(), 7);
+    EXPECT_EQ(parts.AppendPart(std::make_unique<Spartito>(1, "Horn")).GetNumero(), 8);
+    EXPECT_EQ(parts.GetSpartito(8)->GetNome(), "Horn");
+    EXPECT_EQ(parts.GetSpartito(2), nullptr);
+}
+
+TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFirst)
+{
+    struct Case {
+        std::vector<int> widths;
+        int line;
+        std::vector<int> shared;
+    };
+    for (const auto& [widths, line, shared] :
+         {Case{{300, 300, 200}, 1000, {375, 375, 250}}, Case{{33, 33, 33}, 100, {34, 33, 33}},
+          Case{{10, 10}, 23, {12, 11}}, Case{{0, 0}, 3, {2, 1}}, Case{{50}, 50, {50}}})
+        EXPECT_EQ(ShareOut(widths, line), shared) << line;
 }
 
 TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)

@@ -61,6 +61,33 @@ protected:
     TestScore m_score;
 };
 
+TEST_F(Saving, AMissingScoreTextIsReportedOnlyWhenThereIsAScoreTextDirectory)
+{
+    const Path missing = m_root / "missing.vds";
+    m_score.prompts.messages.clear();
+    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, Path()));
+    EXPECT_FALSE(m_score.editor.Load(PathToText(missing)));
+    EXPECT_FALSE(m_score.editor.Load("missing.vds"));
+    EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
+
+    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_folder));
+    EXPECT_FALSE(m_score.editor.Load("missing.vds"));
+    EXPECT_THAT(m_score.prompts.messages, testing::ElementsAre(testing::HasSubstr("Load()")));
+}
+
+TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
+{
+    for (const Cmd command : {Cmd::Load, Cmd::ImportMidi, Cmd::ExportMidi}) {
+        m_score.prompts.messages.clear();
+        m_score.editor.SetCommand(MakeCommand(command));
+        EXPECT_FALSE(m_score.editor.DoCommandImmediate());
+        EXPECT_THAT(m_score.prompts.messages,
+                    testing::ElementsAre(testing::AllOf(testing::HasSubstr("Command_not_carried_out"),
+                                                        testing::HasSubstr("DoCommandImmediate()"))))
+            << static_cast<int>(command);
+    }
+}
+
 TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
 {
     for (const auto mode : {Partitura::SaveMode::ActionLog, Partitura::SaveMode::OtherActionLog}) {

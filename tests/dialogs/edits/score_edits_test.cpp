@@ -118,5 +118,15 @@ TEST(TimeReport, ListsEachLayerThatDoesNotFillItsMeasure)
     EXPECT_THAT(texts({3, 3, 2}, true), ElementsAre("Measure not present"));
 }
 
+TEST(TimeReport, AFullSecondVoiceOverAnEmptyFirstFailsWithoutAGap)
+{
+    TestScore score;
+    score.Write("r/1", {.layer = 1});
+    ASSERT_FALSE(score.Measure(1).CheckTime());
+    const auto count = [](bool single) { return ReportTime({1, 1, 1}, single).size(); };
+    EXPECT_EQ(count(true), 0U);
+    EXPECT_EQ(count(false), 1U);
+}
+
 }  // namespace
 }  // namespace partora

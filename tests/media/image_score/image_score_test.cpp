@@ -175,6 +175,29 @@ std::vector<int> GreyInTheMiddleOfEachPage(const Path& file)
     return greys;
 }
 
+TEST_F(ImageScoreTest, OffersOnlyWhatAnImageCanDoAndShowsItsBarlinesForSpacing)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    std::vector<int> enabled;
+    const std::function<void(const wxMenu&)> collect = [&](const wxMenu& menu) {
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            if (!item->IsSeparator() && item->IsEnabled())
+                enabled.push_back(item->GetId());
+        }
+    };
+    for (std::size_t index = 0; index < frame.GetMenus().GetMenuCount(); ++index)
+        collect(*frame.GetMenus().GetMenu(index));
+    EXPECT_THAT(enabled, testing::UnorderedElementsAre(10, 11, 12, 15, 44, 45, 12, 51, 53, 52, 62, 67, 68, 77, 126, 125,
+                                                       132, 135, 136, 137));
+
+    EXPECT_FALSE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    Press(frame, ToolId::MoreSpace);
+    EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+    Press(frame, ToolId::LessSpace);
+    EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
+}
+
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 {
     IPartitura score(*package.GetImageScore(0));

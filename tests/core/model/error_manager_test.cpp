@@ -1,0 +1,109 @@
+#include "base/directories.h"
+#include "base/files.h"
+#include "core/error_manager.h"
+#include "support/recorded_prompts.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+/// A manager that reads its messages from a folder of its own, and notes instead of ending the program.
+class ErrorReports : public testing::Test {
+protected:
+    ErrorReports()
+    {
+        for (const char* name : {"general.err", "musical.err", "loadsav.err", "net.err", "pvm.err"})
+            EXPECT_TRUE(WriteFile(folder / name, ""));
+        SetDirVariable(kErrorDirVariable, folder.GetPath());
+        errors.SetFatalHandler([this](int status) { fatalStatus = status; });
+    }
+    ~ErrorReports() override { SetDirVariable(kErrorDirVariable, DataDir() / "errmsg"); }
+
+    void Load(const char* file, const char* entries)
+    {
+        ASSERT_TRUE(WriteFile(folder / file, entries));
+        ASSERT_TRUE(errors.LoadErrFiles());
+    }
+
+    RecordedPrompts prompts;
+    TemporaryFolder folder;
+    ErrorManager errors;
+    std::optional<int> fatalStatus;
+};
+
+TEST_F(ErrorReports, AKnownCodeShowsItsAreaSeverityMessageAndPlace)
+{
+    Load("musical.err", "EC_QUIET 0 Silenzio\nEC_BAT_NOTFOUND 3 Battuta\nEC_BAT_NOTFOUND 1 Seconda\n");
+    errors.Report(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "GetBattEtichetta()");
+    errors.Report(ErrorArea::Musical, "EC_QUIET", "Lista", "InsertEnd()");
+    EXPECT_THAT(
+        prompts.messages,
+        testing::ElementsAre("Area musicale:\nError: Battuta\nClasse : Partitura\nMetodo : GetBattEtichetta()"));
+    EXPECT_THAT(prompts.captions, testing::ElementsAre("  "));
+    EXPECT_FALSE(fatalStatus);
+}
+
+TEST_F(ErrorReports, TheThresholdHidesLesserSeveritiesButNotTheEndOfTheProgram)
+{
+    Load("general.err", "EC_INFO 1 Info\nEC_WARN 2 Avviso\nEC_ERR 3 Errore\nEC_FAULT 4 Guasto\n");
+    errors.SetThreshold(Severity::Error);
+    for (const char* code : {"EC_INFO", "EC_WARN", "EC_ERR"})
+        errors.Report(ErrorArea::General, code, "C", "M()");
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::StartsWith("Area generale:\nError: Errore")));
+
+    errors.SetThreshold(Severity::Critical);
+    errors.Report(ErrorArea::General, "EC_FAULT", "C", "M()");
+    EXPECT_EQ(prompts.messages.size(), 1U);
+    EXPECT_EQ(fatalStatus, 3);
+}
+
+TEST_F(ErrorReports, ACodeThatTheAreaDoesNotListIsAlwaysShownAndNeverEndsTheProgram)
+{
+    Load("net.err", "EC_ELSEWHERE 5 Rete\n");
+    errors.SetThreshold(Severity::Critical);
+    errors.Report(ErrorArea::LoadSave, "EC_ELSEWHERE", "LdMas", "SetPage()");
+    errors.Report(ErrorArea::Network, "ec_elsewhere", "LdMas", "SetPage()");
+    const std::string shown =
+        "Il tipo di errore specificato non e` stato riscontrato nei file ERR.\n\ncodice descritto: ";
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(shown + "EC_ELSEWHERE\nClasse : LdMas\nMetodo : SetPage()",
+                                                       shown + "ec_elsewhere\nClasse : LdMas\nMetodo : SetPage()"));
+    EXPECT_FALSE(fatalStatus);
+}
+
+TEST_F(ErrorReports, AMissingMessageFileIsNamedToTheUser)
+{
+    std::filesystem::remove(folder / "pvm.err");
+    EXPECT_FALSE(errors.LoadErrFiles());
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Error files not found\n set Error Messages Directory"));
+}
+
+TEST_F(ErrorReports, AMessageFileInTheCurrentFolderComesFirst)
+{
+    const TemporaryFolder here;
+    ASSERT_TRUE(WriteFile(here / "general.err", "EC_ERR 3 Qui\n"));
+    ASSERT_TRUE(WriteFile(folder / "general.err", "EC_ERR 3 Altrove\n"));
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(here.GetPath());
+    const bool loaded = errors.LoadErrFiles();
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(loaded);
+    errors.Report(ErrorArea::General, "EC_ERR", "C", "M()");
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("Error: Qui")));
+}
+
+TEST_F(ErrorReports, ShownReportsAreLoggedWhenLoggingIsOn)
+{
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.GetPath());
+    Load("general.err", "EC_ERR 3 Errore\n");
+    errors.Report(ErrorArea::General, "EC_ERR", "C", "M()");
+    errors.SetLogging(true);
+    errors.Report(ErrorArea::General, "EC_ERR", "D", "N()");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadFile(folder / "kebo.log"),
+              "--- TORVI ---\nArea generale:\nError: Errore\nClasse : D\nMetodo : N()\n");
+}
+
+}  // namespace
+}  // namespace partora

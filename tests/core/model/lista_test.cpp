@@ -1,0 +1,71 @@
+#include "core/lista.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+struct Counted {
+    explicit Counted(int value, int& alive) : value(value), alive(alive) { ++alive; }
+    ~Counted() { --alive; }
+    int value;
+    int& alive;
+};
+
+class Listing : public testing::Test {
+protected:
+    Counted& Add(int value) { return list.InsertEnd(std::make_unique<Counted>(value, alive)); }
+    std::vector<int> Values() const
+    {
+        std::vector<int> values;
+        for (const Counted& element : list)
+            values.push_back(element.value);
+        return values;
+    }
+
+    int alive = 0;
+    Lista<Counted> list;
+};
+
+TEST_F(Listing, InsertingAfterNothingOrAfterAStrangerPutsTheElementAtTheTop)
+{
+    const Counted& first = Add(1);
+    const Counted stranger(0, alive);
+    list.InsertAfter(std::make_unique<Counted>(2, alive), nullptr);
+    list.InsertAfter(std::make_unique<Counted>(3, alive), &stranger);
+    list.InsertAfter(std::make_unique<Counted>(4, alive), &first);
+    EXPECT_THAT(Values(), testing::ElementsAre(3, 2, 1, 4));
+    EXPECT_EQ(list.GetLast()->value, 4);
+}
+
+TEST_F(Listing, LookUpsOutsideTheListFindNothing)
+{
+    const Counted& only = Add(1);
+    const Counted stranger(0, alive);
+    for (const int index : {-1, 1, 2})
+        EXPECT_EQ(list.GetAt(index), nullptr) << index;
+    EXPECT_EQ(list.IndexOf(&stranger), -1);
+    EXPECT_EQ(list.IndexOf(nullptr), -1);
+    EXPECT_EQ(list.Remove(&stranger), 0);
+    EXPECT_EQ(list.Remove(&only), 0);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetLast(), nullptr);
+}
+
+TEST_F(Listing, RemovingAnswersTheNewCountAndDestroysTheElement)
+{
+    Add(1);
+    const Counted& middle = Add(2);
+    Add(3);
+    EXPECT_EQ(list.IndexOf(&middle), 1);
+    EXPECT_EQ(list.Remove(&middle), 2);
+    EXPECT_EQ(alive, 2);
+    EXPECT_THAT(Values(), testing::ElementsAre(1, 3));
+    list.DeleteAll();
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace partora
