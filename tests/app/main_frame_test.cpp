@@ -220,6 +220,25 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     EXPECT_THAT(Labels(), Contains("Main Score"));
 }
 
+TEST_F(MainWindow, ShiftReturnOnSeveralNodesOpensNothing)
+{
+    Choose(menu::New, "Demo");
+    Select("Single Part");
+    const std::vector<std::string> labels = Labels();
+    frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "Main Score") - labels.begin()));
+    // As the toolkit delivers a key: the character follows unless the key press was taken.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RETURN;
+    key.m_shiftDown = true;
+    key.SetEventObject(&frame->GetTree());
+    if (!frame->GetTree().GetEventHandler()->ProcessEvent(key)) {
+        key.SetEventType(wxEVT_CHAR);
+        frame->GetTree().GetEventHandler()->ProcessEvent(key);
+    }
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+}
+
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
 {
     Choose(menu::New, "Demo");
