@@ -76,6 +76,13 @@ TEST_F(Commands, DroppingDestroysNothingUnasked)
     prompts.answers = {Answer::Yes};
     DropFiles(package, {Outside("a.b.mp3", "third")});
     EXPECT_EQ(ReadFile(demo / "a.b.mp3"), "third");
+
+    // A PDF that is there already is still offered to the documents, which count that as a change.
+    Drop<DocKF>("notes.pdf");
+    ASSERT_TRUE(package.Save(Report::No));
+    DropFiles(package, {Outside("notes.pdf")});
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.pdf"));
 }
 
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)

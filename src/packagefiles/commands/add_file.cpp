@@ -99,6 +99,9 @@ void DropFile(Package& package, const Path& file)
         if (AskYesNo("The file is already present in the project, overwrite it?", "Message") &&
             CanTakeFileName(package, NameOfFile(file), present) && CopyIntoPackage(package, file))
             present->CheckAvailability();
+        // A PDF goes on to the documents all the same, which find it there and count that as a change.
+        if (type == FileType::Pdf)
+            package.SetModified();
     } else if (type == FileType::Rules) {
         AddRuleFile(package, file);
     } else if (type == FileType::SymbolFont) {
