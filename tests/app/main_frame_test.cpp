@@ -12,6 +12,7 @@
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 #include <wx/html/htmlwin.h>
 
 namespace partora {
@@ -259,6 +260,58 @@ TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
     }
     EXPECT_THAT(open, ElementsAre("Demo"));
     EXPECT_THAT(selected, ElementsAre("Symbolic", "Documents"));
+}
+
+TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("ruska.txt");
+    frame->GetPackage().Add(std::make_unique<SymKFExtra>("notes.txt", ExtraKind::None));
+    frame->GetTree().RequestRefill();
+    const std::string item = "Open...|Edit...|Info View...|Info Edit...|Rename|Delete|Save|Move Up...|Move Down...|"
+                             "Hide/Show|Auto Load";
+    for (const auto& [node, entries] : {std::pair<std::string, std::string>{"Demo", "New...|Add...|Hide/Show"},
+                                        {"Identification", "Info View...|Info Edit...|Hide/Show"},
+                                        {"Groups", "Hide/Show"},
+                                        {"Classification", "New...|Add...|Hide/Show"},
+                                        {"Printing", "New...|Hide/Show"},
+                                        {"Symbolic", "Hide/Show"},
+                                        {"Score Images", "Import score images...|Hide/Show"},
+                                        {"Main Score", "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load"},
+                                        {"ruska.txt", "Open...|Rename|Delete|Hide/Show"},
+                                        {"notes.txt", ""},
+                                        {"a.txt", item}}) {
+        Select(node);
+        std::string labels;
+        const auto menu = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
+        for (const wxMenuItem* entry : menu->GetMenuItems())
+            labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+        EXPECT_EQ(labels, entries) << node;
+    }
+}
+
+TEST_F(MainWindow, AHeaderOnlyPackageShowsOnlyWhatItHolds)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Choose(menu::Save);
+    const Path folder = frame->GetPackage().GetFolder();
+    const std::string header = ReadFile(folder / "Demo.tdf").value();
+    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
+    ASSERT_TRUE(frame->OpenAtStart(folder));
+    Settle();
+
+    EXPECT_THAT(Labels(), ElementsAre("Demo", "Identification", "Groups", "Symbolic", "Main Score", "Single Part",
+                                      "Documents", "a.txt"));
+    EXPECT_EQ(Status(), "HEADER");
+    for (const int id : {menu::Save, menu::SaveAs, menu::PackAs, menu::UnpackAs, menu::Export, menu::ShowHidden})
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+
+    Select("a.txt");
+    frame->GetTree().RenameSelectedItem();
+    Settle();
+    EXPECT_EQ(frame->GetTree().GetEditControl(), nullptr);
 }
 
 TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
