@@ -56,6 +56,25 @@ TEST_F(Settings, ComeBackAtTheNextStart)
     EXPECT_EQ(Config().Read("/paths/fontpath"), std::nullopt);
 }
 
+TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
+{
+    TdfSettings other;
+    settings.Load();
+    other.Load();
+    settings.SetProgramCommand(ProgramSlot::Browser, "my browser");
+    settings.AddRecentObject("P");
+    ASSERT_TRUE(settings.Save());
+    // The other program saves what it changed, as when it is closed.
+    other.autosaveMinutes = 5;
+    ASSERT_TRUE(other.Save());
+
+    TdfSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), "my browser");
+    EXPECT_THAT(next.GetRecentObjects(), ElementsAre("P"));
+    EXPECT_EQ(next.autosaveMinutes, 5);
+}
+
 TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
 {
     const Path file = programFolder / "setapp.con";
