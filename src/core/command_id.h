@@ -204,6 +204,15 @@ enum class Cmd : std::int32_t {
 
     CopySingleMeasure = 295,
     PasteSingleMeasure = 296,
+
+    /// Tests of the network between master and lecterns, which no menu sends.
+    RunCommandFile = 297,
+    EmptyCommandFile = 298,
+    DrawTestRectangle = 300,
+    TraceMeasures = 302,
+    StartNetworkRun = 305,
+    FirstNetworkTest = RunCommandFile,
+    LastNetworkTest = StartNetworkRun,
 };
 
 constexpr bool IsBetween(Cmd command, Cmd first, Cmd last)

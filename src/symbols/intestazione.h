@@ -30,6 +30,7 @@ public:
     TimeDisplay GetTimeDisplay() const { return m_timeDisplay; }
     void SetTimeDisplay(TimeDisplay display) { m_timeDisplay = display; }
 
+    ArmaturaChiave& GetArmatura() { return m_key; }
     const ArmaturaChiave& GetArmatura() const { return m_key; }
     Tempo& GetTempo() { return m_time; }
     /// Which of its clef, key and meter the current view shows.

@@ -5,6 +5,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
+#include "editor/lectern/torvi_window.h"
 
 #include <gmock/gmock.h>
 
@@ -112,6 +113,13 @@ protected:
         const wxPoint head = PointOf(frame, *Measure(1, position).GetNested().front());
         return Window().Shows(&Measure(1, position)) &&
                frame.GetCanvas().GetImage().GetPixel(head.x + 3, head.y + 1) == 0;
+    }
+
+    /// As a command that needs no click.
+    static void Run(Cmd id)
+    {
+        CurWindow().SendCommand({.CommandId = id});
+        CurWindow().DoCommandImmediate();
     }
 
     Fresh<Answers, EditorDialogs> m_dialogs;
@@ -271,6 +279,107 @@ TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
         m_timer.Advance(2000ms);
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+}
+
+TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)
+{
+    Initialised();
+    const MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    // A double bar line on the measure of part 1 that is numbered 2; the fields of each path end with its level.
+    const std::string doubleBar =
+        "83 6 2  1 1 2 0 0 0 0 0 0 0 0 0  " + std::string(24, '0') + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    ASSERT_TRUE(WriteFile(GetCommandFilePath(), doubleBar));
+    Run(Cmd::RunCommandFile);
+    Battuta& measure = *m_score.parts.GetFirst()->GetMeasures().FindBattuta(MeasureKey{2});
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BDoppia);
+    EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::DoubleBar);
+    EXPECT_EQ(master.GetNetCommand().Path1.measure, MeasureKey{2});
+    for (const char* hostile : {"x", "99999999999 -1 18446744073709551616", "83 6 2 9 1 65535 1 1 1 1 1 1 1 1 1"}) {
+        ASSERT_TRUE(WriteFile(GetCommandFilePath(), hostile));
+        Run(Cmd::RunCommandFile);
+    }
+    Run(Cmd::EmptyCommandFile);
+    EXPECT_EQ(ReadFile(GetCommandFilePath()), "");
+    Run(Cmd::RunCommandFile);
+
+    const Canvas& page = *CurWindow().GetDrawArea();
+    EXPECT_NE(page.GetPixel(0, page.FlipY(525)), 0U);
+    Run(Cmd::DrawTestRectangle);
+    EXPECT_EQ(page.GetPixel(0, page.FlipY(525)), 0U);
+    EXPECT_EQ(page.GetPixel(40, page.FlipY(550)), 0U);
+
+    Run(Cmd::StartNetworkRun);
+    EXPECT_EQ(m_sounds.log, "start1 ");
+    Window().StopExec();
+    Run(Cmd::NewScore);
+    EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::NewScore);
+}
+
+TEST_F(Performing, ALecternWritesWhereItsMeasuresStandAndRefusesTheCommandFile)
+{
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    Run(Cmd::TraceMeasures);
+    const std::vector<std::string> lines = [] {
+        std::vector<std::string> found;
+        const std::string trace = ReadFile(GetMeasureTracePath()).value_or("");
+        for (const std::string_view line : SplitLines(trace))
+            found.emplace_back(line);
+        return found;
+    }();
+    ASSERT_EQ(lines.size(), 6U + 24U);
+    EXPECT_EQ(lines[1], " ------------   Finestra NKEBO ----------------");
+    EXPECT_EQ(lines[4], "1");
+    EXPECT_EQ(lines[5], "2");
+    const auto columns = [](MeasurePosition position) {
+        return Format("\t%d\t%d\t2000", position, ToInt(Measure(1, position).Key())) +
+               Format("\t%d\t%d\t2000", position, ToInt(Measure(2, position).Key()));
+    };
+    EXPECT_EQ(lines[6], "Battuta 0:" + columns(1));
+    EXPECT_EQ(lines.back(), "Battuta 23:" + columns(24));
+
+    Run(Cmd::RunCommandFile);
+    EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre(testing::HasSubstr("ReadFromNetwork()"),
+                            "Attenzione ETT non conforme al brano in memoria. Inizializzazione fallita."));
+}
+
+TEST_F(Performing, TheLecternsOfTheMasterFoldTheEmptyMeasuresOfTheirParts)
+{
+    for (Battuta& measure : m_score.parts.GetAt(1)->GetMeasures()) {
+        EditCommand clear{.CommandId = Cmd::ClearMeasure};
+        measure.SymCommand(clear);
+    }
+    Open();
+    MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    master.GetLecterns()[7] = {.name = "viola", .part = 2};
+    master.GetLecterns()[8] = {.name = "flute", .part = 1};
+    master.SetLecternValue("viola", 1);
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 24);
+    master.SetAllLecternValues(0);
+    m_execution.ControlExecution({Cmd::Compile});
+    EXPECT_EQ(m_score.parts.GetAt(1)->GetMeasures().ShownBattuta(1).second, 1);
+}
+
+TEST(LecternMessages, MarkEachNewPageOnceAndCarryFourCharactersForEveryValue)
+{
+    Fresh<Messages, Network> network;
+    LdMas lectern;
+    lectern.SetPage();
+    // The first mark is page 1 of the first measure whatever it names; a page that is marked again is dropped.
+    lectern.AggiungiPagina(MeasureKey{5}, 7, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{0xF8}, 1, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{9}, 1, MeasureKey{3});
+    lectern.AggiungiPagina(MeasureKey{0xFFFF}, 2, MeasureKey{3});
+    lectern.Req_NBat(20);
+    lectern.Req_NBat(20);
+    lectern.SetPage();
+    const std::string one = "\x71\x70\x70\x70";
+    EXPECT_THAT(network.sent, ElementsAre("\x01\x7F\x70\x70\x70\x73\x70\x70\x70"s + "\x73\x70\x70\x70" + one +
+                                              "\x78\x7F\x70\x70" + one + "\x7F\x7F\x7F\x7F\x72\x70\x70\x70" + '\0',
+                                          "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s));
 }
 
 TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)

@@ -27,10 +27,11 @@ protected:
 
     static Figura& Figure(int index) { return *Measure(1, 1).GetNested().at(index); }
 
-    static bool IsInked(wxVORozodFrame& frame, const Figura& note)
+    /// A note entered in the full score stands out in grey, in every view, until the edits are committed.
+    static bool IsInked(wxVORozodFrame& frame, const Figura& note, Color colour)
     {
         const wxPoint head = PointOf(frame, note);
-        return frame.GetCanvas().GetImage().GetPixel(head.x + 1, head.y - 1) == 0;
+        return frame.GetCanvas().GetImage().GetPixel(head.x + 1, head.y - 1) == ToRgb(colour);
     }
 };
 
@@ -52,7 +53,7 @@ TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
     Enter(full, 1, 5);
     ASSERT_THAT(Figures(1, 1), ElementsAre(Kind::NSemiminima));
     EXPECT_EQ(Figure(0).GetStaffStep(), 5);
-    WaitFor([&] { return IsInked(full, Figure(0)) && IsInked(part, Figure(0)); });
+    WaitFor([&] { return IsInked(full, Figure(0), Color::Grey) && IsInked(part, Figure(0), Color::Grey); });
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 

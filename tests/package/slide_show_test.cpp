@@ -1,3 +1,6 @@
+#include "package/component_groups.h"
+#include "package/media_components.h"
+#include "package/package.h"
 #include "package/performance_component.h"
 #include "support/recorded_prompts.h"
 
@@ -66,6 +69,30 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
         EXPECT_FALSE(performance.IsSlideShow());
     }
     EXPECT_EQ(SyncHeader::Parse("take1.wav 12\r\n").audioFile, "take1.wav");
+}
+
+TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
+{
+    struct : Package {
+        bool PrepareFolder() override { return false; }
+    } package;
+    package.Add(std::make_unique<TDFIdentificationR>()).objectId = {"ABCD", "00001"};
+    package.Add(std::make_unique<GroupRecord>());
+    auto& cover = package.Add(std::make_unique<BitmapKF>("Cover"));
+    cover.componentId = ComponentId("ABCD13000001");
+    cover.fileName = "cover.png";
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    show.slideShow->slides = {{.componentId = ComponentId("WXYZ13000001"), .file = "old.png", .label = "old"},
+                              {.componentId = ComponentId("WXYZ13000002"), .file = "gone.png", .label = "gone"}};
+
+    show.ResolveSlides();
+    const Slide& found = show.slideShow->slides[0];
+    EXPECT_EQ(found.componentId, cover.componentId);
+    EXPECT_EQ(found.file + " " + found.label, "cover.png File: Cover");
+    const Slide& missing = show.slideShow->slides[1];
+    EXPECT_EQ(missing.componentId, ComponentId("WXYZ13000002"));
+    EXPECT_EQ(missing.file + " " + missing.label, "gone.png gone");
 }
 
 }  // namespace

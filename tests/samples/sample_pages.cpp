@@ -1,5 +1,6 @@
 // Pages of music as a user would write them.
 #include "base/directories.h"
+#include "base/files.h"
 #include "midi/score_midi.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
@@ -102,8 +103,12 @@ TEST(SamplePage, ExampleSong)
     RecordedPrompts prompts;
     SymbolicScoreStore store;
     const Provide<ScoreStore> provided(store);
+    // A copy, so that the example test may have the installed package open at the same time.
+    const TemporaryFolder copy;
+    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                          std::filesystem::copy_options::recursive);
     TalvoFile package;
-    ASSERT_TRUE(package.Load(DataDir() / "examples/ode-to-joy.tdf"));
+    ASSERT_TRUE(package.Load(copy / "ode-to-joy.tdf"));
     CurView().CurViewKind = ViewKind::Print;
     PrintSheet(CurScore(), "ExampleSong", 1);
     EXPECT_THAT(prompts.messages, testing::IsEmpty());

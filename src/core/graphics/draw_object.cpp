@@ -36,6 +36,12 @@ void DrawObject::FillKindAndColor(EditCommand& entry) const
     entry.Path1.symbol = entry.CommandId == Cmd::Delete ? entry.ArgV[kArgKind] : 0;
 }
 
+CommandResult DrawObject::Command(EditCommand&)
+{
+    ReportError(ErrorArea::General, "EC_COMMAND", "DrawObject", "Command()");
+    return CommandResult::Unknown;
+}
+
 CommandResult DrawObject::SymCommand(EditCommand&)
 {
     ReportError(ErrorArea::General, "EC_SYMCOMMAND", "DrawObject", "SymCommand()");

@@ -70,6 +70,8 @@ public:
     virtual bool IsInRect(const GRect& band) const { return GetRect().IsInside(band); }
     virtual bool IsPointIn(GPoint point) const { return GetRect().Contains(point - GetCurOffset()); }
 
+    /// A command for the object as a whole. No object takes one: the base reports it and answers `Unknown`.
+    virtual CommandResult Command(EditCommand& command);
     virtual CommandResult SymCommand(EditCommand& command);
     /// Writes into a log entry what is needed to make this symbol again.
     virtual void FillLogEntry(EditCommand& /*entry*/) const {}

@@ -281,6 +281,7 @@ bool Partitura::Commit()
         return false;
     CurSession().loadDir = CurSession().scoreDir;
     CurSession().loadFile = CurSession().fileName;
+    Use<ActionLog>().ClearMarks();
     Use<ActionLog>().Clear();
     Refresh();
     return true;
@@ -310,6 +311,12 @@ bool Partitura::DoCommandImmediate()
         return true;
     }
 
+    if (IsBetween(command.CommandId, Cmd::FirstNetworkTest, Cmd::LastNetworkTest)) {
+        if (m_role)
+            m_role->ReadFromNetwork(command);
+        return true;
+    }
+
     bool changed = true;
     switch (command.CommandId) {
     case Cmd::JoinParts: changed = JoinParts(GetPartsAt({command.ArgV.data(), 3})); break;
@@ -318,7 +325,10 @@ bool Partitura::DoCommandImmediate()
         changed = parts.size() == 2 && MergeParts(*parts[0], *parts[1]);
         break;
     }
-    case Cmd::NewScore: Reset(); break;
+    case Cmd::NewScore:
+        PostNetCommand(command);
+        Reset();
+        break;
     case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
     case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
@@ -335,7 +345,10 @@ bool Partitura::DoCommandImmediate()
         }
         finish();
         return true;
-    case Cmd::Quit: Use<ActionLog>().NotifyCommand(command); return true;
+    case Cmd::Quit:
+        PostNetCommand(command);
+        Use<ActionLog>().NotifyCommand(command);
+        return true;
     default:
         ReportError(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "Partitura", "DoCommandImmediate()");
         finish();

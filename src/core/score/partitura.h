@@ -39,8 +39,21 @@ inline ScoreSession& CurSession()
     return Use<ScoreSession>();
 }
 
+/// What the window of a score adds to it as master or lectern.
+class ScoreRole {
+public:
+    virtual ~ScoreRole() = default;
+    /// The commands from `FirstNetworkTest` to `LastNetworkTest`.
+    virtual void ReadFromNetwork(const EditCommand&) {}
+    /// A command that the others would have to be told of: a new score, or a window that closes.
+    virtual void PostNetCommand(const EditCommand&) {}
+};
+
 class Partitura : public HookBlock {
 public:
+    /// The role belongs to the window, which outlives its score's use of it.
+    void SetRole(ScoreRole& role) { m_role = &role; }
+
     /// Every score answers `HookRequest::kPartList` with the one list of parts that all windows share.
     std::int32_t Hook0(HookRequest* request) override;
 
@@ -101,6 +114,11 @@ public:
     bool DoCommandRectSel(const GRect& band);
     /// Carries out a command that names its target by its paths: one from a log, or from another lectern.
     bool DoNetSymCmd(EditCommand& command);
+    void PostNetCommand(const EditCommand& command) const
+    {
+        if (m_role)
+            m_role->PostNetCommand(command);
+    }
     /// Deletes it as a click would, and logs that as `deletion`.
     bool DeleteSym(const Selection& target, EditCommand& deletion);
 
@@ -135,6 +153,7 @@ private:
     SaveMode m_saveMode = SaveMode::ScoreText;
     bool m_hover = false;
     EditCommand m_command;
+    ScoreRole* m_role = nullptr;
     std::optional<SelectionPath> m_firstClick;
     Handle<Casella> m_placed;
 };

@@ -192,11 +192,14 @@ bool Partitura::Execute(const Selection& target, EditCommand& command)
         if (auto* figure = dynamic_cast<Figura*>(target.object))
             figure->ForSelfAndMembers([](const Figura& one) { one.SetTraced(true); });
         target.object->SetTraced(true);
+        Notify(command);
     } else if (command.CommandId == Cmd::Inspect) {
         if (target.object->Inspect()) {
             CurSession().compileState = ScoreSession::CompileState::Changed;
             Use<ScorePackage>().NotifyModified();
         }
+        // Logged as any command that was carried out, though it may have changed nothing.
+        Use<ActionLog>().NotifyCommand(command);
     } else if (target.object->SymCommand(command) != CommandResult::Done || !Notify(command)) {
         return false;
     }

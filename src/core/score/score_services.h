@@ -34,6 +34,8 @@ public:
     virtual void NotifyDeleting(const Figura&) {}
     /// When another score is started or loaded, and when the edits are committed.
     virtual void Clear() {}
+    /// When the edits are committed: the symbols that they made no longer stand out as new.
+    virtual void ClearMarks() {}
     /// Writes the log into an action-log file whose header names the score that the edits apply to. A failure has
     /// been told to the user.
     virtual bool WriteACL(const Path& /*path*/, const std::string& /*scoreFile*/, const std::string& /*scoreDir*/,

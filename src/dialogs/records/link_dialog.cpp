@@ -3,6 +3,8 @@
 #include "package/performance_component.h"
 #include "symbols/figura.h"
 
+#include <optional>
+
 namespace partora {
 namespace {
 
@@ -43,12 +45,14 @@ public:
         ShowLink(link);
     }
 
-    /// Empty when nothing is typed or chosen.
-    std::string GetLink() const
+    /// An emptied address takes the link away; no component chosen leaves it as it is.
+    std::optional<std::string> GetLink() const
     {
         if (m_external.Get())
             return m_address.Get();
-        return m_list.Get() < 0 ? "" : std::string(kComponentLink) + m_listed[m_list.Get()].ToString();
+        if (m_list.Get() < 0)
+            return std::nullopt;
+        return std::string(kComponentLink) + m_listed[m_list.Get()].ToString();
     }
 
 private:
@@ -108,10 +112,10 @@ private:
 bool EditLink(const Package* package, std::string& link)
 {
     LinkOption dialog(package, link);
-    if (!dialog.Run() || dialog.GetLink().empty())
-        return false;
-    link = dialog.GetLink();
-    return true;
+    const std::optional<std::string> chosen = dialog.Run() ? dialog.GetLink() : std::nullopt;
+    if (chosen)
+        link = *chosen;
+    return chosen.has_value();
 }
 
 }  // namespace partora

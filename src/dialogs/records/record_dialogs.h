@@ -34,7 +34,8 @@ bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& pa
 bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool watermarkPermitted);
 bool EditWatermarkCode(WatermarkCode& code);
 
-/// A link is an address, or "TdfCid:" and the identifier of a component of `package`, which may be null.
+/// A link is an address, or "TdfCid:" and the identifier of a component of `package`, which may be null. An emptied
+/// address removes it. True when the link was set.
 bool EditLink(const Package* package, std::string& link);
 
 /// The windows behind the dialogs that the making of an item leads through.

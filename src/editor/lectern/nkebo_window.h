@@ -4,12 +4,16 @@
 
 #include "editor/lectern/ld_mas.h"
 #include "editor/lectern/performing_window.h"
+#include "editor/lectern/score_roles.h"
 
 namespace partora {
 
 class NkeboWindow : public PerformingWindow {
 public:
-    using PerformingWindow::PerformingWindow;
+    explicit NkeboWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image))
+    {
+        GetScore().SetRole(m_role);
+    }
 
     /// Also numbers the pages in the part's measures, and in messages.
     void StartExec() override;
@@ -25,6 +29,7 @@ private:
     MeasurePosition GetLineStart(MeasurePosition measure) const;
 
     LdMas m_messages;
+    LoMas m_role{*this};
 };
 
 }  // namespace partora

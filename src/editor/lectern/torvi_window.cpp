@@ -9,6 +9,7 @@ namespace partora {
 
 void TorviWindow::StartExec()
 {
+    m_role.ApplyLecternValues();
     PerformingWindow::StartExec();
     const Package* package = Views().GetPackage();
     const std::string name = GetPerformanceName(CurSession().fileName);

@@ -3,15 +3,20 @@
 #pragma once
 
 #include "editor/lectern/performing_window.h"
+#include "editor/lectern/score_roles.h"
 
 namespace partora {
 
 class TorviWindow : public PerformingWindow {
 public:
-    using PerformingWindow::PerformingWindow;
+    explicit TorviWindow(std::unique_ptr<ImageScore> image) : PerformingWindow(std::move(image))
+    {
+        GetScore().SetRole(m_role);
+    }
 
-    /// Also writes the computed times as the default performance.
+    /// Also applies the lecterns' values first, and writes the computed times as the default performance.
     void StartExec() override;
+    MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
 
 private:
@@ -21,6 +26,7 @@ private:
     void EndRun() override;
 
     int m_cursorStep = 0;
+    MaMass m_role{*this};
 };
 
 }  // namespace partora

@@ -200,6 +200,10 @@ std::string GetCommandName(const EditCommand& command)
     const auto carried = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);
     if (command.CommandId != Cmd::Space || command.ArgV[kArgSpaceCode] == 0)
         return FindName(command.CommandId);
+    // Within a measure the old C clef has always been named without its blank.
+    constexpr Cmd kOldCClef = Cmd::FirstClef + 6;
+    if (carried == kOldCClef)
+        return "OldC Clef";
     return IsBetween(carried, Cmd::FirstClef, Cmd::LastClef) ? FindName(carried) : "";
 }
 

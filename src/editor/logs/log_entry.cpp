@@ -7,21 +7,20 @@
 namespace partora {
 namespace {
 
-struct Category {
+struct CategoryText {
     const char* flags;
     const char* word;
 };
 
-Category GetCategory(Cmd id, bool named)
+CategoryText GetText(LogCategory category)
 {
-    const auto isOneOf = [id](std::initializer_list<Cmd> commands) { return std::ranges::count(commands, id) > 0; };
-    if (!named)
-        return {"---", " Unknown "};
-    if (isOneOf({Cmd::Delete, Cmd::DeleteFigureColumn, Cmd::CutPart, Cmd::DeleteMeasureColumn, Cmd::ClearMeasure}))
-        return {"--C", " Delete "};
-    if (isOneOf({Cmd::NewScore, Cmd::Load, Cmd::Save, Cmd::Commit, Cmd::Quit, Cmd::UnbeamMeasure}))
-        return {"-A-", " Action "};
-    return {"I--", " Insertion "};
+    switch (category) {
+    case LogCategory::Insertion: return {"I--", " Insertion "};
+    case LogCategory::Deletion: return {"--C", " Delete "};
+    case LogCategory::Action: return {"-A-", " Action "};
+    case LogCategory::Unknown: break;
+    }
+    return {"---", " Unknown "};
 }
 
 std::string FormatPlace(const LogEntry::Place& place)
@@ -64,11 +63,37 @@ std::string List(const Numbers& numbers)
 
 }  // namespace
 
+Color MarkColour(LogCategory category, int number, bool remote, bool marked)
+{
+    if (!marked)
+        return kForeColor;
+    if (remote)
+        return category != LogCategory::Insertion ? Color::Red : Color::Blue;
+    if (number == 0)
+        return Color::Grey;
+    return category != LogCategory::Insertion ? Color::Yellow : Color::SeaGreen;
+}
+
+LogCategory LogEntry::GetCategory() const
+{
+    const auto isOneOf = [id = command.CommandId](std::initializer_list<Cmd> commands) {
+        return std::ranges::count(commands, id) > 0;
+    };
+    if (GetCommandName(command).empty())
+        return LogCategory::Unknown;
+    if (isOneOf({Cmd::Delete, Cmd::DeleteFigureColumn, Cmd::CutPart, Cmd::DeleteMeasureColumn, Cmd::ClearMeasure}))
+        return LogCategory::Deletion;
+    if (isOneOf({Cmd::NewScore, Cmd::Load, Cmd::Save, Cmd::Commit, Cmd::Quit, Cmd::UnbeamMeasure}))
+        return LogCategory::Action;
+    return LogCategory::Insertion;
+}
+
 std::string LogEntry::FormatLine() const
 {
     const std::string name = GetCommandName(command);
-    const Category category = GetCategory(command.CommandId, !name.empty());
-    return Format(" X--L%s%-30.30s", category.flags, category.word + (name.empty() ? "Sconosciuto" : name)) +
+    const CategoryText category = GetText(GetCategory());
+    return Format(" %s-L%s%-30.30s", marked ? "X-" : "-O", category.flags,
+                  category.word + (name.empty() ? "Sconosciuto" : name)) +
            FormatPlace(first) + (second.measure < 0 ? "" : "    ") + FormatPlace(second);
 }
 
@@ -87,12 +112,13 @@ std::string LogEntry::Dump() const
 
 std::string LogEntry::Serialize() const
 {
-    // Every entry is the local master's own, has no number, and stays marked until the log is cleared.
-    constexpr int kNumber = 0, kRemote = 0, kMarked = 1;
+    // Every entry is the local master's own and has no number.
+    constexpr int kNumber = 0, kRemote = 0;
     std::string bytes;
     for (const char* origin : {"Local", "Davavorir", "None"})
         bytes += SerializeCountedText(origin);
-    for (const int value : {kNumber, first.measure, first.figure, second.measure, second.figure, kRemote, kMarked})
+    for (const int value :
+         {kNumber, first.measure, first.figure, second.measure, second.figure, kRemote, marked ? 1 : 0})
         bytes += SerializeInt32(value);
     return bytes + SerializeCommand(command);
 }

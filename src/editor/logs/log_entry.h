@@ -8,6 +8,13 @@
 
 namespace partora {
 
+/// How the changes list sorts a command. The numbers are the system's own.
+enum class LogCategory { Insertion = 0, Deletion = 1, Action = 2, Unknown = 10 };
+
+/// The colour that a logged symbol shows. A marked entry is new: the master's own edits show grey, and those that a
+/// lectern sent or that carry a number other colours. An acknowledged one has the normal colour of symbols.
+Color MarkColour(LogCategory category, int number, bool remote, bool marked);
+
 struct LogEntry {
     /// Where a path led when the command ran; -1 for what it did not name.
     struct Place {
@@ -18,11 +25,14 @@ struct LogEntry {
     EditCommand command;
     Place first;
     Place second;
-    bool done = false;      ///< It has been undone.
-    bool withNext = false;  ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
+    bool done = false;         ///< It has been undone.
+    bool marked = true;        ///< New, until the edits are committed.
+    Handle<DrawObject> shown;  ///< what shows the mark
+    bool withNext = false;     ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
     std::shared_ptr<const LyricsChange> lyrics;  ///< of a deleted figure that had syllables
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }
+    LogCategory GetCategory() const;
 
     /// Its line in the changes list.
     std::string FormatLine() const;

@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "editor/logs/undo.h"
+#include "symbols/intestazione.h"
 
 namespace partora {
 namespace {
@@ -47,6 +48,39 @@ bool DependsOn(const LogEntry& entry, const LogEntry& other)
     return mine.Kind == Change::Deletion && theirs.Is(Change::Deletion, Subject::Figure) && hangsOn(entry, other);
 }
 
+bool IsMeasureCommand(Cmd id)
+{
+    using enum Cmd;
+    return id == Beam || id == Unbeam || IsBetween(id, SingleBar, InvisibleBar) ||
+           IsBetween(id, RepeatSignBar, JumpText) || IsBetween(id, Label, TempoMark) ||
+           IsBetween(id, RepeatBeat, TimeSignature);
+}
+
+/// What a command for a measure has given it: its bar line, a sign of its own, or the clef, key or meter of a staff.
+DrawObject* FindMeasureSign(Battuta& measure, const EditCommand& command)
+{
+    using enum Cmd;
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, SingleBar, InvisibleBar) || id == RepeatSignBar)
+        return &measure.GetBarra();
+    constexpr std::pair<Cmd, MeasureSlot> kSlots[] = {{MeasureCount, MeasureSlot::Count},
+                                                      {JumpText, MeasureSlot::Jump},
+                                                      {Label, MeasureSlot::Label},
+                                                      {Scansion, MeasureSlot::Scansion},
+                                                      {TempoMark, MeasureSlot::TempoMark}};
+    for (const auto& [sent, slot] : kSlots) {
+        if (id == sent)
+            return measure.GetSign(slot);
+    }
+    const int staff = command.Path1.staffPosition;
+    if (!IsBetween(id, FirstClef, TimeSignature) || staff < 0 || staff >= measure.GetNumPentagrammi())
+        return nullptr;
+    Intestazione& header = measure.GetIntestazione(staff);
+    if (id <= LastClef)
+        return &header.GetChiave();
+    return id <= LastKey ? static_cast<DrawObject*>(&header.GetArmatura()) : &header.GetTempo();
+}
+
 }  // namespace
 
 void UndoLogFile::NotifyDeleting(const Figura& figure)
@@ -57,7 +91,49 @@ void UndoLogFile::NotifyDeleting(const Figura& figure)
         m_lyricsBefore.emplace(part->GetNumero(), LyricsRecord(*part));
 }
 
-void UndoLogFile::Append(const EditCommand& command, bool withNext)
+void UndoLogFile::NotifyCommand(const EditCommand& command)
+{
+    // Following a link and inspecting change nothing that would be seen.
+    if (Append(command, false) && !command.IsUndo && command.CommandId != Cmd::FollowLink &&
+        command.CommandId != Cmd::Inspect)
+        ShowMark(m_entries.back());
+}
+
+/// The symbol, or else its measure, shows the entry's colour; the window is drawn again after the command, or when the
+/// marks are acknowledged. The mark is no colour of the symbol's own, so that a file saved meanwhile does not keep it,
+/// and an acknowledged symbol shows again the colour that the user gave it.
+void UndoLogFile::ShowMark(LogEntry& entry)
+{
+    const Selection found = LocateSymbol(entry.command);
+    entry.shown = found.object ? found.object : found.measure;
+    if (entry.shown)
+        entry.shown->SetTint(MarkColour(entry.GetCategory(), 0, false, true));
+}
+
+/// By what it was shown on, which later edits may have moved.
+void UndoLogFile::HideMark(LogEntry& entry)
+{
+    if (DrawObject* shown = std::exchange(entry.shown, nullptr).Get())
+        shown->SetTint(std::nullopt);
+}
+
+void UndoLogFile::ClearMarks()
+{
+    bool cleared = false;
+    for (LogEntry& entry : m_entries) {
+        if (!std::exchange(entry.marked, false))
+            continue;
+        cleared = true;
+        HideMark(entry);
+    }
+    if (!cleared)
+        return;
+    Use<ScoreViews>().RefreshViews(0);
+    if (m_onChange)
+        m_onChange();
+}
+
+bool UndoLogFile::Append(const EditCommand& command, bool withNext)
 {
     std::shared_ptr<const LyricsChange> lyrics;
     if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
@@ -66,7 +142,7 @@ void UndoLogFile::Append(const EditCommand& command, bool withNext)
             lyrics = std::make_shared<LyricsChange>(number, std::move(before), LyricsRecord(*part));
     }
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
-        return;
+        return false;
     LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
     entry.withNext = withNext;
     entry.lyrics = std::move(lyrics);
@@ -75,10 +151,14 @@ void UndoLogFile::Append(const EditCommand& command, bool withNext)
     m_entries.push_back(std::move(entry));
     if (m_onChange)
         m_onChange();
+    return true;
 }
 
 void UndoLogFile::Clear()
 {
+    // What no entry lists any more can no longer be acknowledged.
+    for (LogEntry& entry : m_entries)
+        HideMark(entry);
     m_entries.clear();
     m_lyricsBefore.reset();
     std::error_code absent;
@@ -148,11 +228,27 @@ std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
 
 Selection UndoLogFile::LocateSymbol(std::size_t index) const
 {
-    const EditCommand& command = m_entries.at(index).command;
+    return LocateSymbol(m_entries.at(index).command);
+}
+
+Selection UndoLogFile::LocateSymbol(const EditCommand& command)
+{
     SelectionPath path = command.Path1;
     path.container = PathContainer::Measures;
     Selection found = Partitura::FindByPath(path, SelObjType::Measure);
-    found.object = FindInserted(command);
+    if (command.CommandId == Cmd::AddMeasureColumn) {
+        const auto added = static_cast<MeasureKey>(static_cast<std::uint16_t>(command.ArgV[kArgSequenceNumber]));
+        found.measure = found.part ? found.part->GetMeasures().FindBattuta(added) : nullptr;
+        found.object = nullptr;
+    } else if (IsMeasureCommand(command.CommandId) &&
+               !IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
+        found.object = found.measure ? FindMeasureSign(*found.measure, command) : nullptr;
+    } else if (command.CommandId != Cmd::Delete && CommandClass::Classify(command).Kind == Change::Other) {
+        // A command that makes nothing concerns what its path names: the figure that is traced, say.
+        found.object = Partitura::FindByPath(command.Path1, command.SelObjType).object;
+    } else {
+        found.object = FindInserted(command);
+    }
     return found;
 }
 

@@ -9,10 +9,13 @@ namespace partora {
 class UndoLogFile : public ActionLog {
 public:
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
-    void NotifyCommand(const EditCommand& command) override { Append(command, false); }
+    /// A command that the user gave also marks what it made, which then shows grey until the edits are committed.
+    void NotifyCommand(const EditCommand& command) override;
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
+    /// Gives the marked symbols their own colours back.
+    void ClearMarks() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
     /// For the changes list. Null ends it.
@@ -27,13 +30,18 @@ public:
     std::vector<std::size_t> FindDependents(std::size_t index) const;
     /// The measure of an entry, with the symbol that it inserted if that is still there.
     Selection LocateSymbol(std::size_t index) const;
+    /// The measure that a command concerns, with the symbol that it made if that is still there. For a new measure
+    /// column, the new measure of the part.
+    static Selection LocateSymbol(const EditCommand& command);
 
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
     [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
                                 int value) const override;
 
 private:
-    void Append(const EditCommand& command, bool withNext);
+    bool Append(const EditCommand& command, bool withNext);
+    static void ShowMark(LogEntry& entry);
+    static void HideMark(LogEntry& entry);
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;

@@ -243,6 +243,17 @@ private:
     std::function<void()> m_draw;
 };
 
+TEST_F(Graphics, AnObjectTakesNoCommandUnlessItsClassSaysSo)
+{
+    Drawing sign([] {});
+    EditCommand command{.CommandId = Cmd::Staccato};
+    EXPECT_EQ(sign.Command(command), CommandResult::Unknown);
+    EXPECT_EQ(sign.SymCommand(command), CommandResult::Unknown);
+    EXPECT_THAT(prompts.messages,
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr("DrawObject"), testing::HasSubstr("Command()")),
+                                     testing::HasSubstr("SymCommand()")));
+}
+
 TEST_F(Graphics, TheRecordedBoxIsAroundTheInkThatTheScreenDraws)
 {
     const std::function<void()> draws[] = {

@@ -191,6 +191,20 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
 
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("intlink"), "Cover"); });
     EXPECT_FALSE(EditLink(&package, link));
+
+    // An address that is emptied takes the link away; a component row left unchosen keeps it.
+    InNextDialog([](Window window) {
+        window.Click("choice");
+        window.Type("extlink", "");
+        window.Click("button6");
+    });
+    EXPECT_TRUE(EditLink(&package, link));
+    EXPECT_EQ(link, "");
+    InNextDialog([](Window window) {
+        window.Click("choice2");
+        window.Click("button6");
+    });
+    EXPECT_FALSE(EditLink(&package, link));
 }
 
 TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)

@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "editor/logs/log_file.h"
 #include "support/score/test_score.h"
+#include "symbols/intestazione.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +18,7 @@ protected:
     Undoing()
     {
         m_score.Write("C4/8 D4 E4+G4/4 E4+G4 r | A4/2 A4");
+        m_log.ClearMarks();
         m_log.Clear();
     }
 
@@ -438,6 +440,167 @@ TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
     EXPECT_FALSE(m_log.UndoEntry(2));
     EXPECT_EQ(Describe(CurScore()), before);
     EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible", "Sorry! Not Available in this version."));
+}
+
+TEST_F(Undoing, FindsTheSignThatAMeasureCommandGaveAndTheMeasureThatAColumnAdded)
+{
+    Battuta& measure = m_score.Measure(1);
+    Intestazione& header = measure.GetIntestazione(0);
+    const auto sign = [&](MeasureSlot slot) { return measure.GetSign(slot); };
+    const std::pair<EditCommand, std::function<DrawObject*()>> cases[] = {
+        {MakeCommand(Cmd::DoubleBar), [&] { return &measure.GetBarra(); }},
+        {MakeCommand(Cmd::Label, {}, "A"), [&] { return sign(MeasureSlot::Label); }},
+        {MakeCommand(Cmd::TempoMark, {}, "Lento"), [&] { return sign(MeasureSlot::TempoMark); }},
+        {MakeCommand(Cmd::JumpText, {}, "D.C."), [&] { return sign(MeasureSlot::Jump); }},
+        {MakeCommand(Cmd::FirstClef + 3), [&] { return &header.GetChiave(); }},
+        {MakeCommand(Cmd::FirstKey + 2), [&] { return &header.GetArmatura(); }},
+        {MakeCommand(Cmd::TimeSignature, {}, "3/4"), [&] { return &header.GetTempo(); }},
+    };
+    for (const auto& [command, expected] : cases) {
+        ASSERT_TRUE(m_score.Apply(command, measure)) << static_cast<int>(command.CommandId);
+        const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+        EXPECT_EQ(found.measure, &measure) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(found.object, expected()) << static_cast<int>(command.CommandId);
+    }
+
+    ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::AddMeasureColumn, {{1, 1}}), measure));
+    const Selection found = m_log.LocateSymbol(m_log.GetEntries().size() - 1);
+    EXPECT_EQ(found.measure, &m_score.Measure(2));
+    EXPECT_EQ(found.part, &m_score.Part());
+}
+
+TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
+{
+    Figura& note = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, note));
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    ASSERT_TRUE(m_score.Apply(Cmd::Delete, m_score.Figure(1, 4)));
+    Indicazione& dot = *note.GetSigns().begin();
+    EXPECT_EQ(dot.GetShownColor(), Color::Grey);
+    EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), Color::Grey);
+    // A deletion leaves nothing to mark but its measure.
+    EXPECT_EQ(m_score.Measure(1).GetShownColor(), Color::Grey);
+    EXPECT_EQ(note.GetShownColor(), kForeColor);
+    EXPECT_THAT(m_log.GetEntries().front().FormatLine(), StartsWith(" X--LI-- Insertion Staccato dot"));
+
+    struct Files : ScoreFiles {
+        bool WriteScoreText(const ScoreContent&, const Path&) override { return true; }
+    } files;
+    const Provide<ScoreFiles> writing{files};
+    const TemporaryFolder folder;
+    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    CurSession().fileName = "song.vds";
+    m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
+    ASSERT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(dot.GetShownColor(), kForeColor);
+    EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), kForeColor);
+    EXPECT_EQ(m_score.Measure(1).GetShownColor(), kForeColor);
+    EXPECT_THAT(m_log.GetEntries(), IsEmpty());
+
+    // A log that is emptied otherwise, as when layers are exchanged, takes its marks with it.
+    const auto countGrey = [&] {
+        return std::ranges::count_if(note.GetSigns(),
+                                     [](const Indicazione& sign) { return sign.GetShownColor() == Color::Grey; });
+    };
+    ASSERT_TRUE(m_score.Apply(Cmd::Tenuto, note));
+    EXPECT_EQ(countGrey(), 1);
+    m_log.Clear();
+    EXPECT_EQ(countGrey(), 0);
+}
+
+TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
+{
+    Figura& inspected = m_score.Figure(2, 0);
+    Figura& traced = m_score.Figure(2, 1);
+    ASSERT_TRUE(m_score.Apply(Cmd::Inspect, inspected));
+    ASSERT_TRUE(m_score.Apply(Cmd::TraceRules, traced));
+    ASSERT_EQ(m_log.GetEntries().size(), 2U);
+    for (const LogEntry& entry : m_log.GetEntries())
+        EXPECT_THAT(entry.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto")) << entry.FormatLine();
+    EXPECT_EQ(inspected.GetShownColor(), kForeColor);
+    EXPECT_EQ(traced.GetShownColor(), Color::Grey);
+    EXPECT_FALSE(m_log.UndoLast());
+}
+
+TEST(ActionLogMarks, AreGreyForTheMastersOwnEditsAndColouredForOthers)
+{
+    using enum LogCategory;
+    struct Case {
+        LogCategory category;
+        int number;
+        bool remote;
+        bool marked;
+        Color colour;
+    };
+    for (const auto& [category, number, remote, marked, colour] : {
+             Case{Insertion, 0, false, true, Color::Grey},
+             Case{Deletion, 0, false, true, Color::Grey},
+             Case{Insertion, 3, false, true, Color::SeaGreen},
+             Case{Action, 3, false, true, Color::Yellow},
+             Case{Insertion, 0, true, true, Color::Blue},
+             Case{Deletion, 0, true, true, Color::Red},
+             Case{Unknown, 5, true, false, kForeColor},
+         })
+        EXPECT_EQ(MarkColour(category, number, remote, marked), colour)
+            << static_cast<int>(category) << " " << number << " " << remote;
+}
+
+TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlace)
+{
+    struct Row {
+        int kind;
+        int argument;
+        int value;
+        const char* name;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {10, 0, 0, "Symbol 2 Sharp"},
+        {11, 0, 0, "Symbol 2 Flat"},
+        {54, 0, 0, "Symbol Empty"},
+        {70, 0, 0, "Symbol Tie"},
+        {71, 0, 0, "Symbol Bracket"},
+        {73, 11, 0, "Symbol Wedge Dec."},
+        {73, 11, 1, "Symbol Wedge Inc."},
+        {74, 9, 0, "Symbol Octave sign"},
+        {74, 9, 1, "Symbol Octave sign"},
+        {74, 9, 2, "Symbol Quindicesima sign"},
+        {74, 9, 3, "Symbol Quindicesima sign"},
+        {85, 11, 1, "Symbol 1 point"},
+        {85, 11, 2, "Symbol 2 point"},
+        {85, 11, 3, "Symbol 3 point"},
+        {99, 14, 0, "Symbol Finger 0"},
+        {99, 14, 5, "Symbol Finger 5"},
+        {116, 11, 0, "Symbol Mordent Inf."},
+        {116, 11, 1, "Symbol 2 Mordent Inf."},
+        {117, 11, 0, "Symbol Mordent Sup."},
+        {117, 11, 1, "Symbol 2 Mordent Sup."},
+        {121, 11, 0, "Symbol Glissato"},
+        {121, 11, 1, "Symbol Glissato Wave"},
+        {124, 0, 0, "Symbol Arco giu"},
+        {125, 0, 0, "Symbol Arco su"},
+        {136, 14, 0, "Symbol String 0"},
+        {136, 14, 7, "Symbol String 7"},
+        {139, 0, 0, "Symbol Pedal Down"},
+        {140, 0, 0, "Symbol Pedal Up"},
+        {168, 0, 0, "Symbol Natural Up"},
+        {169, 0, 0, "Symbol Natural Down"},
+        {170, 0, 0, "Symbol Turn Slash"},
+        {171, 0, 0, "Symbol Turn Up"},
+        {57, 0, 0, "Symbol Whole note"}, {30, 0, 0, "Symbol"},
+    };
+    // clang-format on
+    for (const auto& [kind, argument, value, name] : rows) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
+        deletion.ArgV[argument] = static_cast<std::int16_t>(value);
+        EXPECT_EQ(GetCommandName(deletion), name) << kind << " " << value;
+    }
+    for (const auto& [clef, name] : {std::pair{0, "Empty"}, {123, "G Clef"}, {129, "OldC Clef"}, {139, "Empty clef"}}) {
+        EditCommand space{.CommandId = Cmd::Space};
+        space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
+        EXPECT_EQ(GetCommandName(space), name) << clef;
+    }
 }
 
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)

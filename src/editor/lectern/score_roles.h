@@ -1,0 +1,72 @@
+/// What the master and the lecterns add to the score of their windows: the commands by which the network between
+/// them is tested, and, for the master, the table of the lecterns.
+#pragma once
+
+#include "base/files.h"
+#include "core/score/partitura.h"
+
+#include <array>
+
+namespace partora {
+
+class PerformingWindow;
+
+/// Where the network tests keep their files.
+Path GetCommandFilePath();
+Path GetMeasureTracePath();
+
+/// The master's role.
+class MaMass : public ScoreRole {
+public:
+    static constexpr std::size_t kLecternCount = 255;
+
+    /// A lectern that shows a part. Nothing names the lecterns yet: an entry without a name is free.
+    struct Lectern {
+        std::optional<std::string> name;
+        int part = 0;  ///< from 1; 0 for none
+        int value = 0;
+    };
+
+    explicit MaMass(PerformingWindow& window) : m_window(window) {}
+
+    /// `RunCommandFile` carries out the command that the command file holds, `EmptyCommandFile` empties it,
+    /// `DrawTestRectangle` outlines a band across the window and `StartNetworkRun` starts the execution.
+    void ReadFromNetwork(const EditCommand& command) override;
+    void PostNetCommand(const EditCommand& command) override { m_netCommand = command; }
+    /// The command last received or to be passed on.
+    const EditCommand& GetNetCommand() const { return m_netCommand; }
+
+    std::array<Lectern, kLecternCount>& GetLecterns() { return m_lecterns; }
+    /// Every lectern of that name.
+    void SetLecternValue(std::string_view name, int value);
+    void SetAllLecternValues(int value);
+    /// Before the pages are formatted for an execution: the part of each lectern whose value is 1 compresses its
+    /// measures, and that of each whose value is 0 shows them whole.
+    void ApplyLecternValues() const;
+
+private:
+    void RunCommandFile();
+
+    PerformingWindow& m_window;
+    EditCommand m_netCommand;
+    std::array<Lectern, kLecternCount> m_lecterns;
+};
+
+/// The role of a lectern, which writes where its measures stand in the performance.
+class LoMas : public ScoreRole {
+public:
+    explicit LoMas(PerformingWindow& window) : m_window(window) {}
+
+    void ReadFromNetwork(const EditCommand& command) override;
+
+private:
+    void TraceMeasures() const;
+
+    PerformingWindow& m_window;
+};
+
+/// The words of a command file are the fields of a command in the order of a log record, each a number written
+/// without a sign. A short file leaves the fields after it as they were.
+void ReadCommandWords(std::string_view text, EditCommand& command);
+
+}  // namespace partora
