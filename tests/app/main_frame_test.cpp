@@ -285,8 +285,13 @@ TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
         Select(node);
         std::string labels;
         const auto menu = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
-        for (const wxMenuItem* entry : menu->GetMenuItems())
+        for (const wxMenuItem* entry : menu->GetMenuItems()) {
             labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+            // Hide/Show is a check item that is never checked.
+            if (entry->GetId() == menu::ItemHideShow) {
+                EXPECT_TRUE(entry->IsCheckable() && !entry->IsChecked()) << node;
+            }
+        }
         EXPECT_EQ(labels, entries) << node;
     }
 }
