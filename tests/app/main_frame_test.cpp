@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
+#include "editor/bars/welcome.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/score_components.h"
@@ -452,6 +453,20 @@ TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
     Choose(menu::ItemNew, "Words");
     Choose("Words", menu::ItemOpen);
     EXPECT_THAT(page(), AllOf(Not(HasSubstr("Freude")), Not(HasSubstr("<body>")), Not(HasSubstr("no page"))));
+}
+
+TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
+{
+    const auto splashShown = [] {
+        const wxWindow* splash = wxWindow::FindWindowByName("welcome");
+        return splash && splash->IsShown();
+    };
+    ShowWelcome();
+    ASSERT_TRUE(splashShown());
+    Choose(menu::InternalAudioPlayer);
+    EXPECT_TRUE(splashShown());
+    CloseWelcome();
+    frame->CloseContentWindows();
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
