@@ -4,6 +4,7 @@
 #include "kolm/p2p/wire.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace kolm {
 
@@ -11,7 +12,8 @@ using std::ranges::find;
 
 void GroupTable::Remove(const std::string& name)
 {
-    std::erase_if(m_entries, [&](const GroupEntry& entry) { return entry.name == name; });
+    if (const auto found = find(m_entries, name, &GroupEntry::name); found != m_entries.end())
+        m_entries.erase(found);
 }
 
 std::string GroupTable::RemoveAdministeredBy(const std::string& nickname)
@@ -32,8 +34,8 @@ void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
 
 const GroupEntry* GroupTable::Find(const std::string& name) const
 {
-    const auto found = find(m_entries, name, &GroupEntry::name);
-    return found == m_entries.end() ? nullptr : &*found;
+    const auto found = find(m_entries | std::views::reverse, name, &GroupEntry::name);
+    return found == std::ranges::rend(m_entries) ? nullptr : &*found;
 }
 
 std::vector<std::string> GroupTable::GetNames() const

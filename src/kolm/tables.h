@@ -23,12 +23,14 @@ struct GroupEntry {
 class GroupTable {
 public:
     void Add(GroupEntry entry) { m_entries.push_back(std::move(entry)); }
+    /// The oldest entry of that name.
     void Remove(const std::string& name);
     /// Answers the name of the group that it removed; empty when there was none.
     std::string RemoveAdministeredBy(const std::string& nickname);
     void SetAdmin(const std::string& name, const std::string& admin);
     void Clear() { m_entries.clear(); }
 
+    /// The latest announcement of that name.
     const GroupEntry* Find(const std::string& name) const;
     std::vector<std::string> GetNames() const;
 

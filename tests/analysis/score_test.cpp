@@ -129,6 +129,26 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
                 HasSubstr("\"figured bass\">\n,0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;<"));
 }
 
+TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
+{
+    constexpr int kOneFlat = 8;
+    for (const auto& [keys, name] : {std::pair{std::vector{2, 2, kOneFlat}, "D Major"}, {{2, kOneFlat}, "F Major"}}) {
+        NewScore();
+        for (const int key : keys)
+            score->AddPart("C4/1", {.key = key});
+        EXPECT_EQ(BuildFromScore()->GetKeySignature().GetName(), name);
+    }
+}
+
+TEST_F(ScoreAnalysis, AChordLongerThanAWrittenValueIsFiguredOnEachPiece)
+{
+    score->AddPart("C4,E4,G4/2~ C4,E4,G4/8 F4,A4,C5/8 C4,E4,G4/4 | C4/1");
+    score->AddPart("r/1 | C4/1");
+    Run(FiguredBass);
+    EXPECT_EQ(score->Read(3), "Cn4/2:5 Cn4/8:5 Fn4/8:5 Cn4/4:5 | Cn4/1:3");
+    EXPECT_EQ(score->Read(2), "En4,Gn4/2 En4,Gn4/8 An4,Cn5/8 En4,Gn4/4 | r/1") << "nothing but the bass sounds";
+}
+
 TEST_F(ScoreAnalysis, TheFiguredBassKeepsTripletsWithinTheirMeasure)
 {
     score->AddPart("C4,E4,G4/8(3 F4,A4,C5/8 G4,B4,D5/8) F4,A4,C5/4 r/4 C4,E4,G4/8(3 r/8 G4,B4,D5/8)");

@@ -243,5 +243,32 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
     EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
 }
 
+TEST_F(Groups, TakeTheInterfaceChosenBeforeAnyLogin)
+{
+    EventLog events;
+    cscwLayer layer(events, kQuick);
+    LayerCommand choice{.name = "SetNetworkInterface", .text = "10.77.0.1"};
+    layer.SendCommand(choice);
+    EXPECT_TRUE(layer.Core().Peers().IsConnected());
+    EXPECT_EQ(layer.Core().Peers().GetOwnAddress().ToString(), "10.77.0.1:0");
+}
+
+TEST_F(Groups, CarryACommandWithTheTimeToRunIt)
+{
+    User alice("alice");
+    alice.Create();
+    const Stamp before = alice.core.Peers().GetTime();
+    alice.layer.SendCommand({"SendExtCommand", "start\xB7"
+                                               "2000000"});
+    alice.core.Peers().SendToPeer(alice.Nickname(), "EXC go\xB7"
+                                                    "1500000.7");
+    ASSERT_TRUE(alice.events.Await("OnExtCommand", 2));
+    const std::vector<LayerEvent> commands = alice.events.Named("OnExtCommand");
+    EXPECT_EQ(commands[0].text, "start");
+    EXPECT_GE(WrappingDifference(commands[0].when, before), 2'000'000);
+    EXPECT_LT(WrappingDifference(commands[0].when, before), 2'000'000 + 5'000'000);
+    EXPECT_EQ(std::tuple(commands[1].text, commands[1].when), std::tuple("go"s, 1'500'000));
+}
+
 }  // namespace
 }  // namespace kolm

@@ -217,6 +217,40 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     EXPECT_TRUE(early.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
     EXPECT_TRUE(early.events.Await("OnConnectionError",
                                    "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10060"));
+    // What the clock's threads report carries no time of its own.
+    for (const char* name : {"OnConnectionError", "OnDebugMessage"}) {
+        for (const LayerEvent& event : early.events.Named(name)) {
+            if (event.text.starts_with("P2PLib") || event.text.find("valore finale") != std::string::npos) {
+                EXPECT_EQ(event.time, 0) << event.text;
+            }
+        }
+    }
+}
+
+TEST_F(Peer, DropsAClockExchangeThatTakesAWrongStep)
+{
+    Timings timings = kQuick;
+    timings.synchroInterval = 20ms;
+    TestPeer peer("a", timings);
+    ASSERT_TRUE(peer.events.Await("OnPeerConnected"));
+    for (const bool startsWell : {false, true}) {
+        P2PSocket server = ConnectTo(29000);
+        std::string answer;
+        if (startsWell) {
+            server.Send("startsync \1\2\3\4\0\0\0\0"s, Patiently());
+            server.Recv(answer, 18, Patiently());
+            answer.clear();
+        }
+        server.Send((startsWell ? "checksync " : "roundsync ") + EncodeInt32(2'000'000'000) + "\0\0\0\0"s, Patiently());
+        EXPECT_EQ(server.RecvToEnd(answer, 18, Patiently()), kSocketOk);
+        EXPECT_EQ(answer, "") << startsWell;
+    }
+    EXPECT_LT(peer.manager.GetTime(), 1'000'000'000);
+    EXPECT_THAT(peer.events.TextsOf("OnConnectionError"), ElementsAre());
+    // Alone, it has nobody to exchange with.
+    Sleep({}, 200ms);
+    for (const std::string& text : peer.events.TextsOf("OnDebugMessage"))
+        EXPECT_EQ(text.find("valore finale"), std::string::npos) << text;
 }
 
 TEST_F(Peer, OffersAFileAtThePortOfItsClock)
@@ -289,6 +323,44 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(partora::ReadFile(shared / "up"), "new");
     EXPECT_EQ(partora::ReadFile(shared / "UP"), "other");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
+}
+
+TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    EXPECT_TRUE(manager.SelectNetworkInterface(false));
+    ASSERT_EQ(events.Named("OnSelectNetworkIntrface").size(), 1U);
+    const LayerEvent choice = events.Named("OnSelectNetworkIntrface").front();
+    EXPECT_EQ(choice.kind, EventKind::Event);
+    EXPECT_THAT(choice.candidates, Contains(testing::Key("127.0.0.1")));
+    EXPECT_THAT(choice.candidates, Contains(testing::Key("10.77.0.1")));
+    EXPECT_FALSE(manager.IsConnected());
+
+    EXPECT_FALSE(manager.DoConnect("10.77.0.9"));
+    EXPECT_THAT(events.TextsOf("OnFatalError"),
+                ElementsAre("PeerManager::DoConnect() it is impossible to select a network interface!"));
+    ASSERT_TRUE(manager.DoConnect("10.77.0.1"));
+    EXPECT_FALSE(manager.DoConnect("10.77.0.1"));
+    EXPECT_FALSE(manager.SelectNetworkInterface(true));
+    EXPECT_EQ(manager.GetOwnNickname(), "unknown_nickname");
+    EXPECT_EQ(manager.GetOwnAddress().ToString(), "10.77.0.1:0");
+    ASSERT_TRUE(events.Await("OnPeerConnected"));
+    manager.DoDisconnect();
+    const std::vector<LayerEvent> gone = events.Named("OnPeerDisconnected");
+    ASSERT_EQ(gone.size(), 1U);
+    EXPECT_EQ(std::tuple(gone[0].user, gone[0].text), std::tuple("unknown_nickname"s, "unknown_nickname"s));
+    EXPECT_THAT(events.TextsOf("OnDebugMessage"),
+                testing::IsSupersetOf({"PeerManager, port offset: 0", "PeerSynchro::ServerStart...",
+                                       "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
+                                       "PeerSynchro::ClientStop..."}));
+
+    // The clock starts from 0 at each connection.
+    Sleep({}, 1s);
+    ASSERT_TRUE(manager.DoConnect("10.77.0.1"));
+    const Stamp restarted = manager.GetTime();
+    EXPECT_GE(restarted, 0);
+    EXPECT_LT(restarted, 1'000'000);
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ public:
 
     /// Stamps the event with the running time and hands it up.
     void Raise(LayerEvent event);
+    /// Hands the event up with the time that it carries.
+    void PassUp(LayerEvent event) { m_above.SendEvent(std::move(event)); }
     void ReportDebug(std::string text);
     void ReportConnectionError(std::string text);
     void ReportCommunicationError(std::string text);

@@ -17,6 +17,12 @@ constexpr int kTolerancePerAttempt = 30;
 constexpr const char* kServerStep = "P2PLib, SynchroServer::SendSynchroMsg(), error on method: ";
 constexpr const char* kClientStep = "P2PLib, SynchroClient::WaitForSynchro(), error on method: ";
 
+/// The clock's threads report without a time of their own.
+void Report(PeerManager& manager, const char* name, EventKind kind, std::string text)
+{
+    manager.PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
+}
+
 /// Either end of one exchange; it reports the steps that fail.
 class Exchange {
 public:
@@ -28,7 +34,7 @@ public:
     bool Check(const char* step, SocketError error, const std::string& detail = {})
     {
         if (error && error != kStopped)
-            m_manager.ReportConnectionError(m_prefix + step + std::to_string(error) + detail);
+            Report(m_manager, "OnConnectionError", EventKind::Error, m_prefix + step + std::to_string(error) + detail);
         return !error;
     }
 
@@ -121,7 +127,8 @@ void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
         log += partora::Format("%d(%d), ", difference, limit);
         const bool settled = -limit <= difference && difference <= limit;
         if (settled || giveUp.HasPassed() || !Sleep(stop, timings.synchroRetry))
-            return m_manager.ReportDebug(log + "--> valore finale: " + std::to_string(difference));
+            return Report(m_manager, "OnDebugMessage", EventKind::Debug,
+                          log + "--> valore finale: " + std::to_string(difference));
     }
 }
 

@@ -1,0 +1,316 @@
+// Addresses, the facade's targets and the tables, checked without a network.
+#include "base/text.h"
+#include "kolm/cscw_layer.h"
+#include "kolm/p2p/address.h"
+#include "kolm/p2p/layer_queue.h"
+#include "kolm/p2p/listeners.h"
+#include "kolm/p2p/peer_manager.h"
+#include "kolm/p2p/wire.h"
+#include "kolm/tables.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+namespace kolm {
+namespace {
+
+using testing::ElementsAre;
+using namespace std::string_literals;
+
+constexpr IPv4 Ip(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+TEST(Addresses, PortsOffsetsAndBroadcast)
+{
+    const PeerAddress one{Ip(10, 0, 0, 5), 1};
+    EXPECT_EQ(one.At(Port::Transponder).port, 24001);
+    EXPECT_EQ(one.At(Port::ListenFile).port, 29001);
+    EXPECT_EQ(one.At(Port::Synchro).port, one.At(Port::ListenFile).port);
+    EXPECT_EQ((PeerAddress{Ip(10, 0, 0, 5), 3}.ToString()), "10.0.0.5:3");
+    EXPECT_EQ(PeerAddress::Of({Ip(192, 168, 0, 5), 24007}, Port::Transponder)->ToString(), "192.168.0.5:7");
+    EXPECT_FALSE(PeerAddress::Of({Ip(192, 168, 0, 5), 24010}, Port::Transponder));
+    EXPECT_EQ((InterfaceRecord{Ip(192, 168, 1, 20), Ip(255, 255, 255, 0)}.Broadcast()), Ip(192, 168, 1, 255));
+}
+
+TEST(Texts, SplittingKeepsEmptyParts)
+{
+    EXPECT_THAT(partora::Split("a\xB7"
+                               "b\xB7",
+                               kFieldSeparator),
+                ElementsAre("a", "b", ""));
+    EXPECT_THAT(partora::Split("", kFieldSeparator), ElementsAre(""));
+    EXPECT_THAT(partora::Split("a\xB7\xB7"
+                               "b",
+                               kFieldSeparator),
+                ElementsAre("a", "", "b"));
+    EXPECT_EQ(SplitAt("x y z", ' '), (std::pair<std::string, std::string>{"x", "y z"}));
+    EXPECT_EQ(SplitAt("xyz", ' '), (std::pair<std::string, std::string>{"xyz", ""}));
+}
+
+TEST(Tables, GroupsKeepTheirOrderAndDuplicates)
+{
+    GroupTable groups;
+    groups.Add({"a", "quartet", 1});
+    groups.Add({"b", "quartet", 2});
+    groups.Remove("quartet");
+    ASSERT_EQ(groups.GetNames(), std::vector<std::string>{"quartet"});
+    EXPECT_EQ(groups.Find("quartet")->admin, "b");
+
+    Group group;
+    group.admin = "A";
+    group.users = {{"A", "Anna"}, {"B", "Bruno"}};
+    EXPECT_EQ(group.UserListText(), "A\xB7"
+                                    "Anna\xA6"
+                                    "B\xB7"
+                                    "Bruno");
+    Group copy;
+    copy.SetUsersFromText(group.UserListText());
+    EXPECT_EQ(copy.Nicknames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(copy.NameOf("B"), "Bruno");
+    group.RemoveUser("nobody");
+    EXPECT_EQ(group.users.size(), 2U);
+    group.RemoveUser("A");
+    EXPECT_EQ(group.admin, "A");
+    group.RemoveUser("B");
+    EXPECT_EQ(group.admin, "");
+}
+
+TEST(Targets, AreWrittenInFrontOfEachPart)
+{
+    using Rewrite = void (*)(LayerCommand&);
+    struct Case {
+        Rewrite rewrite;
+        std::string given;
+        std::string sent;
+    } const cases[] = {
+        {cscwLayer::AddTargetToMessage,
+         "hi\xB7"
+         "arg\xB7"
+         "violin",
+         "\xB1violin hi\xB7\xB1violin arg"},
+        {cscwLayer::AddTargetToMessage, "hi\xB7\xB7", "hi\xB7"},
+        {cscwLayer::AddTargetToCommand,
+         "start\xB7"
+         "violin\xB7"
+         "2000000",
+         "\xB1violin start\xB7"
+         "2000000"},
+        {cscwLayer::AddTargetToCommand,
+         "start\xB7\xB7"
+         "5",
+         "start\xB7"
+         "5"},
+    };
+    for (const Case& c : cases) {
+        LayerCommand command{.text = c.given};
+        c.rewrite(command);
+        EXPECT_EQ(command.text, c.sent) << c.given;
+    }
+}
+
+class Top : public EventHandler {
+public:
+    std::vector<LayerEvent> events;
+
+private:
+    void ProcessEvent(LayerEvent& event) override { events.push_back(event); }
+};
+
+TEST(Targets, DecideWhichObjectHearsAMessage)
+{
+    struct Case {
+        std::string own;
+        std::string text;
+        std::optional<std::string> heard;
+    } const cases[] = {
+        {"violin", "\xB1violin hello\xB7\xB1violin x", "hello"},
+        {"cello", "\xB1violin hello\xB7\xB1violin x", std::nullopt},
+        {"", "\xB1violin hello\xB7\xB1violin x", "violin hello"},
+        {"cello", "hello\xB7x", "hello"},
+        {"cello", "\xB1 hello", "hello"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"OnExtMessage", "OnExtCommand"}) {
+            Top top;
+            cscwLayer layer(top);
+            layer.SetTarget(c.own);
+            layer.SendEvent({.name = name, .text = c.text});
+            if (!c.heard) {
+                EXPECT_TRUE(top.events.empty()) << c.text;
+                continue;
+            }
+            ASSERT_EQ(top.events.size(), 1U) << c.text;
+            EXPECT_EQ(top.events[0].text, *c.heard) << c.own << " " << name;
+        }
+    }
+    Top top;
+    cscwLayer layer(top);
+    layer.SetTarget("cello");
+    layer.SendEvent({.name = "OnUserAdded",
+                     .text = "\xB1violin a\xB7"
+                             "b"});
+    ASSERT_EQ(top.events.size(), 1U);
+    EXPECT_EQ(top.events[0].text, "\xB1violin a\xB7"
+                                  "b");
+}
+
+class Listener : public PeerListener, public ReportListener {
+public:
+    std::vector<std::string> heard;
+
+private:
+    void OnFatalError(LayerEvent& event) override { heard.push_back("fatal " + event.name); }
+    void OnAddPeer(LayerEvent& event) override { heard.push_back("peer " + event.name); }
+    void OnSelectNetworkIntrface(LayerEvent& event) override { heard.push_back("select " + event.name); }
+};
+
+TEST(Listeners, DispatchExactNamesOnly)
+{
+    Listener listener;
+    for (const char* name : {"OnFatalError", "OnAddPeer", "OnUserAdded", "OnSelectNetworkIntrface",
+                             "OnSelectNetworkInterface", "onaddpeer"}) {
+        LayerEvent event{.name = name};
+        listener.PeerListener::Dispatch(event);
+        listener.ReportListener::Dispatch(event);
+        EXPECT_FALSE(event.handled);
+    }
+    EXPECT_THAT(listener.heard, ElementsAre("fatal OnFatalError", "peer OnAddPeer", "select OnSelectNetworkIntrface"));
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+class Refusing : public PeerManagerClient {
+    std::string MakeNickname(const std::string&) override { return "n"; }
+    bool AcceptFile(const std::string&, const std::string&) override { return false; }
+    bool ConfirmCreateDirectory(const std::string&) override { return false; }
+};
+
+TEST(SharedDirectory, IsCheckedMadeOrRefused)
+{
+    const std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "kolm-shared";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    const std::string file = (scratch / "plain").string();
+    std::ofstream(file) << "x";
+
+    Top top;
+    PeerManager manager(top);
+    EXPECT_FALSE(manager.CheckSharedDirectory(file));
+    EXPECT_TRUE(manager.CheckSharedDirectory(scratch.string() + "/made//\\"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "made"));
+    EXPECT_EQ(manager.GetSharedDirectory(), scratch.string() + "/made");
+    EXPECT_FALSE(manager.SendFile("bob", (scratch / "absent").string()));
+
+    Refusing refusing;
+    manager.SetClient(refusing);
+    const std::string kept = (scratch / "kept").string();
+    EXPECT_TRUE(manager.CheckSharedDirectory(kept));
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(manager.GetSharedDirectory(), kept);
+
+    std::vector<std::string> texts;
+    for (const LayerEvent& event : top.events) {
+        EXPECT_EQ(event.name, "OnDebugMessage");
+        texts.push_back(event.text);
+    }
+    const std::string made = scratch.string() + "/made";
+    EXPECT_THAT(texts,
+                ElementsAre("The path you chosen already exist but it isn't a directory!",
+                            "The directory '" + made + "' doesn't exist.", "Creating the directory '" + made + "'...",
+                            "The file '" + (scratch / "absent").string() + "' doesn't exist!",
+                            "The directory '" + kept + "' doesn't exist."));
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
+{
+    Top top;
+    cscwLayer layer(top);
+    const auto receive = [&](const std::string& sender, const std::string& text) {
+        top.events.clear();
+        layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
+        return top.events;
+    };
+
+    std::vector<LayerEvent> up = receive("ann", "WKG quartet\xB7"
+                                                "5");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].text, up[0].source), std::tuple("OnGroupCreated"s,
+                                                                           "quartet\xB7"
+                                                                           "5"s,
+                                                                           EventSource::Cscw));
+    EXPECT_TRUE(layer.Core().GroupExists("quartet"));
+    up = receive("ann", "WKG quartet\xB7"
+                        "9");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(up[0].name, "WKG");
+
+    up = receive("zed", "XYZ some rest");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("XYZ"s, "some rest"s));
+
+    up = receive("zed", "GST");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].kind, up[0].time),
+              std::tuple("OnInfoMessage"s, ""s, EventKind::Info, 77));
+
+    up = receive("ann", "NJO 2");
+    ASSERT_EQ(up.size(), 0U) << "only the administrator of the group being joined refuses";
+    up = receive("ann", "RWG quartet");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(up[0].name, "OnGroupRemoved");
+    EXPECT_FALSE(layer.Core().GroupExists("quartet"));
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
+{
+    std::mutex lock;
+    std::vector<std::string> processed;
+    std::atomic<bool> release = false;
+    std::atomic<bool> slowBegun = false;
+    EventQueue queue;
+    queue.Start([&](LayerEvent& event) {
+        slowBegun = slowBegun || event.name == "slow";
+        while (event.name == "slow" && !release)
+            std::this_thread::yield();
+        const std::lock_guard guard(lock);
+        processed.push_back(event.name);
+    });
+    for (const char* name : {"a", "b", "slow", "later"})
+        queue.Append({.name = name});
+    while (!slowBegun)
+        std::this_thread::yield();
+    std::thread stopper([&] { queue.Stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release = true;
+    stopper.join();
+
+    const std::lock_guard guard(lock);
+    ASSERT_GE(processed.size(), 3U);
+    EXPECT_THAT(std::vector(processed.begin(), processed.begin() + 3), ElementsAre("a", "b", "slow"));
+}
+
+}  // namespace
+}  // namespace kolm
