@@ -94,8 +94,9 @@ void TdfSettings::ReadConfiguration()
     autosaveMinutes = config.ReadInt("/savetime", 0);
     for (const auto& [key, member] : kMediaViewKeys)
         m_mediaView.*member = config.ReadInt(key, -1);
-    for (const auto& [key, value] : GetStoredValues())
-        m_stored[key] = config.Read(key);
+    // A key that is missing stands for the value taken in its place.
+    for (auto& [key, value] : GetStoredValues())
+        m_stored[key] = std::move(value);
 }
 
 void TdfSettings::Import(const Clause& clause)

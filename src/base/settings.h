@@ -84,7 +84,7 @@ private:
     std::array<std::string, kProgramSlotCount> m_commands;
     std::vector<Path> m_recent;
     WindowRect m_mediaView;
-    /// What the configuration held, as far as this program knows: as it read it or last wrote it.
+    /// What the configuration holds, as far as this program knows: the values as it read them or last wrote them.
     mutable std::map<std::string, std::optional<std::string>> m_stored;
 };
 

@@ -73,6 +73,17 @@ TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
     EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), "my browser");
     EXPECT_THAT(next.GetRecentObjects(), ElementsAre("P"));
     EXPECT_EQ(next.autosaveMinutes, 5);
+
+    WorkSpace layout, otherLayout;
+    layout.Load();
+    otherLayout.Load();
+    layout.SetWindowRect(kMainWindowName, {1, 2, 300, 400});
+    ASSERT_TRUE(layout.Save());
+    otherLayout.SetMMView(true);
+    WorkSpace nextLayout;
+    nextLayout.Load();
+    EXPECT_EQ(nextLayout.GetWindowRect(kMainWindowName), (WindowRect{1, 2, 300, 400}));
+    EXPECT_TRUE(nextLayout.GetMMView());
 }
 
 TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
