@@ -2,6 +2,8 @@
 #include "analysis/harmony/symbol_set.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/support/analysis_test.h"
+#include "analysis/tree/an_voice.h"
+#include "base/service.h"
 
 namespace partora::analysis {
 namespace {
@@ -33,6 +35,39 @@ TEST(Chords, BearOnlyAShortPassingNote)
         event.AddNote({ParseNote("D4").pitch, length, true});
         EXPECT_EQ(event.WeightedMatch() != nullptr, recognized);
     }
+}
+
+TEST(Chords, AreLeftWithTheirChordTonesAloneOnceSettled)
+{
+    const auto settled = [](std::string_view chordTones, std::string_view passing) {
+        HarmonyEvent event = Quarters(chordTones);
+        for (const std::string_view name : SplitWords(passing))
+            event.AddNote({ParseNote(name).pitch, {1, 4}, true});
+        event.MarkChordTones();
+        event.Unmark();
+        std::string notes;
+        for (const HarmonyEvent::Note& note : event.GetNotes())
+            notes += NoteText({note.pitch, note.duration}) + (note.passing ? "? " : " ");
+        return notes;
+    };
+    EXPECT_EQ(settled("C4 E4 G4", "D4"), "C4,1/4, E4,1/4, G4,1/4, ");
+    EXPECT_EQ(settled("C4 E4 G4", "Bb4"), "C4,1/4, E4,1/4, G4,1/4, Bb4,1/4, ") << "a passing note of the chord is one";
+    EXPECT_EQ(settled("C4 C#4", "D4"), "C4,1/4, C#4,1/4, D4,1/4,? ") << "no chord without it either";
+}
+
+TEST(Chords, JoinWithTheChordTonesAloneOfAnEventThatIsExactlyAChordOtherwise)
+{
+    an_chordset set;
+    set.AddRule(0, NewQueryVoice("C4,0/1;E4,0/1;G4,1/4")->GetNotes(), ParseNote("A4,1/4"));
+    set.AddRule(1, NewQueryVoice("C4,0/1;E4,0/1;F4,0/1;G4,1/4")->GetNotes(), ParseNote("C4,1/4"));
+    ChordTable table;
+    table.SetCurrentChordSet(set);
+    const Provide<ChordTable> current(table);
+
+    HarmonyEvent triad = Quarters("C4 E4 G4");
+    triad.AddNote({ParseNote("A4").pitch, {1, 4}, true});
+    EXPECT_TRUE(triad.CanMerge(Quarters("F4")));
+    EXPECT_EQ(Quarters("C4 E4 G4 A4 F4").Recognize(), nullptr) << "the passing note is not taken along";
 }
 
 TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)

@@ -1,4 +1,5 @@
 #include "analysis/rules/rewriting.h"
+#include "analysis/rules/rule_scores.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
@@ -233,6 +234,30 @@ TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
     }
 }
 
+TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour)
+{
+    score->AddPart("C4/4 E4/4 | D4/2 | E4/2 | F4/4 A4/4", {"2/4"});
+    score->AddPart("C4/2 | D4/2 | | F4/2", {"2/4"});
+    an_rewritrule rules;
+    RulesFromScore(*BuildFromScore(), rules);
+    std::vector<int> numbers;
+    for (const auto& rule : rules.GetChildren())
+        numbers.push_back(rule->GetNumber());
+    EXPECT_THAT(numbers, ElementsAre(0, 1, 3));
+
+    const std::unique_ptr<an_score> shown = RulesToScore(rules);
+    EXPECT_EQ(rules.GetChildren().size(), 3U);
+    for (const int part : {0, 1}) {
+        const an_voice& voice = *shown->GetFirstVoice(part);
+        ASSERT_EQ(voice.GetMeasures().size(), 3U);
+        for (const an_measure* measure : voice.GetMeasures())
+            EXPECT_EQ(Format("%d/%d", measure->GetTimeSignature().numerator, measure->GetTimeSignature().denominator),
+                      "2/4");
+    }
+    EXPECT_EQ(shown->GetFirstVoice(0)->GetContent(), "C4,1/4,;E4,1/4,;D4,1/2,;F4,1/4,;A4,1/4,;");
+    EXPECT_EQ(shown->GetFirstVoice(1)->GetContent(), "C4,1/2,;D4,1/2,;F4,1/2,;");
+}
+
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
 {
     for (const char* name : {"Violin", "Viola", "Cello"})
@@ -282,6 +307,31 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
                 testing::IsSupersetOf({"Database is not installed; You cannot export the Talvo Normal Form.",
                                        "Database is not installed; You cannot search in the database.",
                                        "Database is not installed; You cannot define or apply rewriting rules,"}));
+}
+
+TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"4/4", "C4,3/8,;C4,5/8,;~,1/1,;", "C4/4. C4/2~ C4/8 | r/1"},
+        {"4/4", "~,3/8,;C4,5/8,;~,1/1,;", "r/4 r/8 C4/2~ C4/8 | r/1"},
+        {"4/4", "~,3/4,;C4,1/2,;~,3/4,;", "r/2 r/4 C4/4~ | C4/4 r/2 r/4"},
+        {"2/4", "C4,1/12,;D4,1/12,;E4,1/12,;~,1/4,;", "C4/8(3 D4/8 E4/8) r/4 |"},
+        {"4/4", "C4,2/5,;D4,2/5,;~,1/5,;", "C4/2(5 D4/2 r/4) |"},
+        {"4/4", "E4,0/1,;G4,0/1,;C5,1/4,;~,3/4,;", "E4,G4,C5/4 r/2 r/4 |"},
+        {"4/4", "C4,1/4,;~,1/4,;E4,0/1,;G4,1/4,;~,1/4,;", "C4/4 r/4 E4,G4/4 r/4 |"},
+    };
+    for (const auto& [meter, content, written] : cases) {
+        NewScore();
+        score->AddPart("r/1 | r/1", {meter});
+        const auto analysis = BuildFromScore();
+        an_voice& voice = analysis->GetPart(0)->Add<an_voice>();
+        voice.CopyMeasures(*analysis->GetPart(0)->GetVoice(0));
+        for (const std::string_view note : Split(content.substr(0, content.size() - 1), ';'))
+            voice.AppendNote(ParseNote(note));
+        voice.Rebar();
+        WriteToSpartito(*analysis->GetPart(0), NewSpartitoLike(Kind::CViolino));
+        EXPECT_EQ(score->Read(1, 2), written) << content;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,22 @@ TEST(Criteria, HaveTheTextsThatTheDatabaseHolds)
                                    "intervalorn="));
 }
 
+TEST(Criteria, AFiguredBassCarriesItsFigureOverTheNotesThatDoNotCount)
+{
+    std::vector<AnNote> notes;
+    for (const auto& [note, figure] : {std::pair{"C3,1/4", "5"},
+                                       {"E3,1/4", "6"},
+                                       {"~,1/4", ""},
+                                       {"G3,1/4", "64"},
+                                       {"A3,0/1", "x"},
+                                       {"B3,1/4", "abcdefghij"}}) {
+        notes.push_back(ParseNote(note));
+        notes.back().text = figure;
+    }
+    EXPECT_EQ(SearchCriterion(CriterionKind::FiguredBass, notes).GetText(),
+              ",0/1,5;3Maj<,0/1,6;,0/1,6;3min<,0/1,64;,0/1,64;3Maj<,0/1,abcdefg;");
+}
+
 TEST(Criteria, FindWhatTheyShould)
 {
     struct Case {
@@ -43,6 +59,8 @@ TEST(Criteria, FindWhatTheyShould)
         {IntervalOrn, "C4;D4;E4;C4", "C5;E5", "0+3 "},
         {IntervalOrn, "C4;E4;D4;C4", "C5;E5;C5", "0+4 "},
         {IntervalOrn, "C4;D4", "C5;E5", ""},
+        {IntervalOrn, "G4;F4;E4;D4", "E5;C5", "0+3 1+3 "},
+        {IntervalOrn, "G4;F4;E4", "C5;E5", ""},
         {RelativeRhythm, "C4,1/4;C4,1/8;C4,1/8;C4,1/2", "_,1/2;_,1/4", "0+2 "},
         {RelativeRhythm, "C4,1/4;C4,1/4", "C4,;D4,", ""},
     };

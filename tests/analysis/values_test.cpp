@@ -1,3 +1,4 @@
+#include "analysis/harmony/spelling.h"
 #include "analysis/search/query_text.h"
 #include "analysis/tree/an_voice.h"
 
@@ -122,6 +123,26 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         const auto voice = NewQueryVoice(before);
         voice->InsertNoteAt(ParseNote(note), time);
         EXPECT_EQ(voice->GetContent(), after) << note << " into " << before;
+    }
+}
+
+TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"G#4,;~,;G#4,;C5,;D#5,;F5,;", "G#4 ~ G#4 C5 D#5 F5"},
+        {"G#4,;C5,;D#5,;F5,;G#5,;", "Ab4 C5 Eb5 F5 Ab5"},
+        {"Fb4,;B#4,;Fb4,;B#4,;C5,;D5,;", "E4 C5 E4 C5 C5 D5"},
+        {"C#4,;Db4,;C#4,;Db4,;C#4,;", "C#4 C#4 C#4 C#4 C#4"},
+    };
+    for (const auto& [written, spelled] : cases) {
+        const auto voice = NewQueryVoice(written);
+        RespellVoice(*voice);
+        std::string pitches;
+        for (const AnNote& note : voice->GetNotes()) {
+            const std::string text = NoteText({note.pitch});
+            pitches += (pitches.empty() ? "" : " ") + text.substr(0, text.find(','));
+        }
+        EXPECT_EQ(pitches, spelled) << written;
     }
 }
 

@@ -139,16 +139,19 @@ HarmonyEvent HarmonyEvent::WithoutMarks() const
 
 void HarmonyEvent::Unmark()
 {
-    if (HarmonyEvent unmarked = WithoutMarks(); unmarked.Recognize())
-        *this = std::move(unmarked);
+    HarmonyEvent chord = *this;
+    std::erase_if(chord.m_notes, [](const Note& note) { return note.passing; });
+    if (chord.Recognize())
+        m_notes = std::move(chord.m_notes);
 }
 
 bool HarmonyEvent::CanMerge(const HarmonyEvent& next) const
 {
-    // The notes of an event that is exactly a chord are all chord tones, however their voices go on.
-    const auto settled = [](const HarmonyEvent& event) {
-        const HarmonyEvent unmarked = event.WithoutMarks();
-        return unmarked.ExactMatch() ? unmarked : event;
+    // An event that would be exactly a chord if every note were a chord tone joins with its chord tones alone.
+    const auto settled = [](HarmonyEvent event) {
+        if (event.WithoutMarks().ExactMatch())
+            event.Unmark();
+        return event;
     };
     HarmonyEvent merged = settled(*this);
     merged.AddAll(settled(next));

@@ -34,7 +34,7 @@ public:
 
     /// Takes the passing notes that belong to the chord for chord tones.
     void MarkChordTones();
-    /// Takes all notes for chord tones, if they still make a chord.
+    /// Keeps only the chord tones, if they make a chord by themselves.
     void Unmark();
     bool CanMerge(const HarmonyEvent& next) const;
 

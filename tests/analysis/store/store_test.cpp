@@ -78,6 +78,35 @@ TEST_F(Store, AnyTextComesBackAndIsFoundOnlyAsItIs)
     EXPECT_FALSE(store.HasFailed());
 }
 
+TEST_F(Store, EachRowNamesItsAncestorsAndAReplacedTreeLeavesNoRowBehind)
+{
+    an_textcontainer tree("top");
+    tree.Add<an_textcontainer>("first").Add<an_textcontainer>("inner");
+    tree.Add<an_textcontainer>("second");
+    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, tree));
+
+    std::vector<std::string> rows;
+    for (const Database::Row& row : Database().Query("SELECT container_id, root_id, ancestors, type FROM"
+                                                     " tbl_containers ORDER BY container_id"))
+        rows.push_back(row[0] + " " + row[1] + " " + row[2] + " " + row[3]);
+    ASSERT_EQ(rows.size(), 5U);
+    const std::string root(SplitWords(rows[0])[0]);
+    const std::string top = std::to_string(std::stoull(root) + 1);
+    const std::string first = std::to_string(std::stoull(root) + 2);
+    EXPECT_THAT(rows, ElementsAre(root + " " + root + "  ROOT", top + " " + root + " ;" + root + "; top",
+                                  first + " " + root + " ;" + root + ";" + top + "; first",
+                                  testing::EndsWith(" ;" + root + ";" + top + ";" + first + "; inner"),
+                                  testing::EndsWith(" ;" + root + ";" + top + "; second")));
+    EXPECT_EQ(Ask("SELECT GROUP_CONCAT(att_key, '=', att_value ORDER BY att_key) FROM tbl_attributes"
+                  " WHERE container_id = " +
+                  root),
+              "id=1,type=talvo");
+
+    ASSERT_TRUE(ContainerStore().ReplaceRoot(kRoot, an_textcontainer("alone")));
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers"), "2");
+    EXPECT_EQ(Ask("SELECT GROUP_CONCAT(att_key ORDER BY att_key) FROM tbl_attributes"), "id,talvo_tag,type,type");
+}
+
 /// Has the server killed when its turn comes to be stored.
 struct FatalNode : an_textcontainer {
     using an_textcontainer::an_textcontainer;
