@@ -91,12 +91,13 @@ std::vector<std::pair<std::string, std::string>> WorkSpace::GetStoredValues() co
 
 bool WorkSpace::Save() const
 {
-    // Only what this program has moved is written, so that another one running beside it keeps its own layout.
+    // Only what this program has moved is written, so that another one running beside it keeps its own layout. What
+    // the configuration lacks is written all the same: a window that is there stands for all of its values.
     Config config;
     auto values = GetStoredValues();
     std::erase_if(values, [&](const auto& entry) {
         const auto known = m_stored.find(entry.first);
-        return known != m_stored.end() && known->second == entry.second;
+        return known != m_stored.end() && known->second == entry.second && config.Read(entry.first);
     });
     for (const auto& [key, value] : values)
         config.Write(key, value);

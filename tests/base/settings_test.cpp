@@ -84,6 +84,15 @@ TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
     nextLayout.Load();
     EXPECT_EQ(nextLayout.GetWindowRect(kMainWindowName), (WindowRect{1, 2, 300, 400}));
     EXPECT_TRUE(nextLayout.GetMMView());
+
+    // A window is stored whole, whatever of it has changed.
+    std::filesystem::remove_all(ConfigDir());
+    WorkSpace first;
+    first.Load();
+    first.SetMMView(!first.GetMMView());
+    WorkSpace second;
+    second.Load();
+    EXPECT_EQ(second.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
 }
 
 TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
