@@ -72,6 +72,8 @@ std::unique_ptr<wxMenu> BuildItemMenu(const Package& package, const std::vector<
          selection.size() == 1 ? EntriesOf(selection.front()) : std::vector{kHideAll, kDeleteAll}) {
         if (entry.id == menu::ItemAutoLoad)
             built->AppendCheckItem(entry.id, entry.label)->Check(selection.front().item->autoload);
+        else if (entry.id == menu::ItemHideShow || entry.id == menu::ItemsHideShow)
+            built->AppendCheckItem(entry.id, entry.label)->Enable(package.IsWritable());
         else
             built->Append(entry.id, entry.label)->Enable(!entry.edits || package.IsWritable());
     }

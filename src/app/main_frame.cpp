@@ -244,7 +244,9 @@ void TDFFrame::BindCommands()
         OpenWithAssociatedProgram(
             SafeJoin(GetDirVariable(kFontDirVariable).value_or(Path()), "ruska.txt").value_or(Path()));
     });
-    On({menu::InternalAudioPlayer}, [this] { m_viewer.ShowAudioPlayer(); });
+    // The player opens beside the splash window, which stays.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { m_viewer.ShowAudioPlayer(); }, menu::InternalAudioPlayer);
     On({menu::Settings, menu::MediaSettings}, [this] {
         if (ShowSettingsDialog(Use<TdfSettings>()))
             RestartAutosaveTimer();

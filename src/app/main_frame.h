@@ -57,9 +57,12 @@ private:
 
     void BindItemCommands();
     void OnItem(int id, std::function<void(TDFTreeItemData&)> action);
-    void OnCategory(int id, std::function<void(ItemKind)> action);
-    void HideShowSelection();
-    void DeleteSelection();
+    /// For a node without an item: a category, or the root, which has none.
+    void OnCategory(int id, std::function<void(std::optional<ItemKind>)> action);
+    /// The menu for one node acts on it alone, the menu for several only while there are several.
+    std::vector<TreeNode> GetSelectedNodes(bool several) const;
+    void HideShowSelection(bool several);
+    void DeleteSelection(bool several);
 
     void SetMediaView(bool on);
     void StoreLayout();

@@ -51,17 +51,26 @@ void TDFFrame::BindItemCommands()
         });
     }
     OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
-    OnCategory(menu::ItemNew, [this](ItemKind category) { NewItem(m_package, category); });
-    OnCategory(menu::ItemAdd, [this](ItemKind category) { AddFromDescriptor(m_package, category); });
-    OnCategory(menu::ItemImportScoreImages, [this](ItemKind) { ImportScoreImages(m_package); });
+    OnCategory(menu::ItemNew, [this](std::optional<ItemKind> category) { NewItem(m_package, category); });
+    OnCategory(menu::ItemAdd, [this](std::optional<ItemKind> category) { AddFromDescriptor(m_package, category); });
+    OnCategory(menu::ItemImportScoreImages, [this](std::optional<ItemKind> category) {
+        if (category == ItemKind::ImageScore)
+            ImportScoreImages(m_package);
+        else if (m_package.IsWritable())
+            m_package.SetModified();
+    });
 
     On({menu::ItemPrint}, [] { MessageBox("Under construction"); });
-    On({menu::ItemHideShow, menu::ItemsHideShow}, [this] { HideShowSelection(); });
-    On({menu::ItemDelete, menu::ItemsDelete}, [this] { DeleteSelection(); });
+    for (const bool several : {false, true}) {
+        On({several ? menu::ItemsHideShow : menu::ItemHideShow}, [this, several] { HideShowSelection(several); });
+        On({several ? menu::ItemsDelete : menu::ItemDelete}, [this, several] { DeleteSelection(several); });
+    }
     On({menu::ItemRename}, [this] {
-        if (m_tree->GetSelectedItem())
+        if (m_tree->GetSelectedItem()) {
             m_tree->RenameSelectedItem();
-        else
+            if (m_package.IsWritable())
+                m_package.SetModified();
+        } else
             MessageBox("Please select some item first!", "Tree sample error", Icon::Warning);
     });
 }
@@ -76,18 +85,26 @@ void TDFFrame::OnItem(int id, std::function<void(TDFTreeItemData&)> action)
     });
 }
 
-void TDFFrame::OnCategory(int id, std::function<void(ItemKind)> action)
+void TDFFrame::OnCategory(int id, std::function<void(std::optional<ItemKind>)> action)
 {
     On({id}, [this, action] {
-        if (const auto node = m_tree->GetSelectedItem(); node && node->category)
-            action(*node->category);
+        if (const auto node = m_tree->GetSelectedItem(); node && !node->item)
+            action(node->category);
     });
 }
 
-void TDFFrame::HideShowSelection()
+std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const
 {
-    const std::vector<TreeNode> nodes = m_tree->GetSelectedNodes();
-    if (!RequireWritable(m_package))
+    std::vector<TreeNode> nodes = m_tree->GetSelectedNodes();
+    if ((nodes.size() > 1) != several)
+        nodes.clear();
+    return nodes;
+}
+
+void TDFFrame::HideShowSelection(bool several)
+{
+    const std::vector<TreeNode> nodes = GetSelectedNodes(several);
+    if (nodes.empty() || !RequireWritable(m_package))
         return;
     for (const TreeNode& node : nodes) {
         // An item that has just gone with its category must not come back.
@@ -99,16 +116,16 @@ void TDFFrame::HideShowSelection()
     m_tree->RequestRefill();
 }
 
-void TDFFrame::DeleteSelection()
+void TDFFrame::DeleteSelection(bool several)
 {
-    std::vector<Handle<TDFTreeItemData>> items;
-    for (const TreeNode& node : m_tree->GetSelectedNodes())
-        items.push_back(node.item);
     const std::string question = Format("Do you want to remove the %s and the related files?\n"
                                         "The real deletion will be performed while saving the object.",
-                                        items.size() == 1 ? "component" : "components");
+                                        several ? "components" : "component");
     if (!AskYesNo(question, "Delete"))
         return;
+    std::vector<Handle<TDFTreeItemData>> items;
+    for (const TreeNode& node : GetSelectedNodes(several))
+        items.push_back(node.item);
     // A category or the root stays, but the package counts as changed.
     if (std::ranges::find(items, Handle<TDFTreeItemData>()) != items.end())
         m_package.SetModified();

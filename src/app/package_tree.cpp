@@ -288,12 +288,13 @@ void TDFTreeCtrl::OnActivated(wxTreeEvent& event)
 
 void TDFTreeCtrl::OnKeyDown(wxTreeEvent& event)
 {
+    // The toolkit takes Shift+Return for Return, which opens the item.
+    if (event.GetKeyCode() != WXK_RETURN || !event.GetKeyEvent().ShiftDown())
+        return event.Skip();
     wxArrayTreeItemIds ids;
     wxRect label;
-    if (event.GetKeyCode() != WXK_RETURN || !event.GetKeyEvent().ShiftDown() || GetSelections(ids) != 1 ||
-        !GetBoundingRect(ids[0], label, true))
-        return event.Skip();
-    PopUpMenuAt(ids[0], label.GetTopRight() + wxPoint(4, 0));
+    if (GetSelections(ids) == 1 && GetBoundingRect(ids[0], label, true))
+        PopUpMenuAt(ids[0], label.GetTopRight() + wxPoint(4, 0));
 }
 
 }  // namespace partora

@@ -94,6 +94,9 @@ void TdfSettings::ReadConfiguration()
     autosaveMinutes = config.ReadInt("/savetime", 0);
     for (const auto& [key, member] : kMediaViewKeys)
         m_mediaView.*member = config.ReadInt(key, -1);
+    // A key that is missing stands for the value taken in its place.
+    for (auto& [key, value] : GetStoredValues())
+        m_stored[key] = std::move(value);
 }
 
 void TdfSettings::Import(const Clause& clause)
@@ -110,32 +113,51 @@ void TdfSettings::Import(const Clause& clause)
     }
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> TdfSettings::GetStoredValues() const
+{
+    const Config installed = Config::Installed();
+    std::vector<std::pair<std::string, std::optional<std::string>>> values;
+    const auto unlessEqual = [](std::string value, const std::string& standard) {
+        return value == standard ? std::nullopt : std::optional(std::move(value));
+    };
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        values.emplace_back(CommandKey(slot), unlessEqual(m_commands[slot], DefaultCommand(slot)));
+    for (std::size_t number = 1; number <= m_recent.size(); ++number)
+        values.emplace_back(RecentKey(number), m_recent[m_recent.size() - number].native());
+    for (const DirectorySetting& directory : kDirectories) {
+        values.emplace_back(directory.key,
+                            unlessEqual(WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path())),
+                                        ReadInstalledPath(installed, directory.key)));
+    }
+    values.emplace_back("/timesave", std::to_string(autosave));
+    values.emplace_back("/savetime", std::to_string(autosaveMinutes));
+    values.emplace_back("/defaultdezedezevuz", std::to_string(defaultEditor));
+    values.emplace_back("/language", language);
+    for (const auto& [key, member] : kMediaViewKeys)
+        values.emplace_back(key, std::to_string(m_mediaView.*member));
+    return values;
+}
+
 bool TdfSettings::Save() const
 {
+    // Only what this program has changed is written, so that another one running beside it keeps its own changes.
     Config config;
-    const Config installed = Config::Installed();
-    for (int slot = 0; slot < kProgramSlotCount; ++slot) {
-        if (m_commands[slot] == DefaultCommand(slot))
-            config.Delete(CommandKey(slot));
+    auto values = GetStoredValues();
+    std::erase_if(values, [&](const auto& entry) {
+        const auto known = m_stored.find(entry.first);
+        return known != m_stored.end() && known->second == entry.second;
+    });
+    for (const auto& [key, value] : values) {
+        if (value)
+            config.Write(key, *value);
         else
-            config.Write(CommandKey(slot), m_commands[slot]);
+            config.Delete(key);
     }
-    for (std::size_t number = 1; number <= m_recent.size(); ++number)
-        config.Write(RecentKey(number), m_recent[m_recent.size() - number].native());
-    for (const DirectorySetting& directory : kDirectories) {
-        const std::string path = WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path()));
-        if (path == ReadInstalledPath(installed, directory.key))
-            config.Delete(directory.key);
-        else
-            config.Write(directory.key, path);
-    }
-    config.Write("/timesave", autosave);
-    config.Write("/savetime", autosaveMinutes);
-    config.Write("/defaultdezedezevuz", defaultEditor);
-    config.Write("/language", language);
-    for (const auto& [key, member] : kMediaViewKeys)
-        config.Write(key, m_mediaView.*member);
-    return config.Flush();
+    if (!config.Flush())
+        return false;
+    for (auto& [key, value] : values)
+        m_stored[key] = std::move(value);
+    return true;
 }
 
 void TdfSettings::SetDirectory(std::string_view variable, const Path& directory) const

@@ -4,6 +4,9 @@
 #include "base/directories.h"
 
 #include <array>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace partora {
@@ -75,9 +78,14 @@ private:
     void ReadConfiguration();
     void Import(const Clause& clause);
 
+    /// Each key that `Save` writes, with its value, or none for a key that it removes.
+    std::vector<std::pair<std::string, std::optional<std::string>>> GetStoredValues() const;
+
     std::array<std::string, kProgramSlotCount> m_commands;
     std::vector<Path> m_recent;
     WindowRect m_mediaView;
+    /// What the configuration holds, as far as this program knows: the values as it read them or last wrote them.
+    mutable std::map<std::string, std::optional<std::string>> m_stored;
 };
 
 }  // namespace partora

@@ -58,6 +58,9 @@ void WorkSpace::ReadConfiguration()
             m_windows[name].*member = config.ReadInt(WindowKey(name, key), -1);
     }
     m_mediaView = config.ReadInt(kMediaViewKey, Config::Installed().ReadInt(kMediaViewKey, 1)) != 0;
+    // A key that is missing stands for the value taken in its place.
+    for (auto& [key, value] : GetStoredValues())
+        m_stored[key] = std::move(value);
 }
 
 void WorkSpace::Import(const Clause& clause)
@@ -70,20 +73,39 @@ void WorkSpace::Import(const Clause& clause)
     }
 }
 
-bool WorkSpace::Save() const
+std::vector<std::pair<std::string, std::string>> WorkSpace::GetStoredValues() const
 {
-    Config config;
+    std::vector<std::pair<std::string, std::string>> values;
     for (const auto& [id, menu] : m_menus) {
-        config.Write(MenuKey(id, "x"), menu.x);
-        config.Write(MenuKey(id, "y"), menu.y);
-        config.Write(MenuKey(id, "horiz"), menu.horizontal);
+        values.emplace_back(MenuKey(id, "x"), std::to_string(menu.x));
+        values.emplace_back(MenuKey(id, "y"), std::to_string(menu.y));
+        values.emplace_back(MenuKey(id, "horiz"), std::to_string(menu.horizontal));
     }
     for (const auto& [name, rect] : m_windows) {
         for (const auto& [key, member] : kRectKeys)
-            config.Write(WindowKey(name, key), rect.*member);
+            values.emplace_back(WindowKey(name, key), std::to_string(rect.*member));
     }
-    config.Write(kMediaViewKey, m_mediaView);
-    return config.Flush();
+    values.emplace_back(kMediaViewKey, std::to_string(m_mediaView));
+    return values;
+}
+
+bool WorkSpace::Save() const
+{
+    // Only what this program has moved is written, so that another one running beside it keeps its own layout. What
+    // the configuration lacks is written all the same: a window that is there stands for all of its values.
+    Config config;
+    auto values = GetStoredValues();
+    std::erase_if(values, [&](const auto& entry) {
+        const auto known = m_stored.find(entry.first);
+        return known != m_stored.end() && known->second == entry.second && config.Read(entry.first);
+    });
+    for (const auto& [key, value] : values)
+        config.Write(key, value);
+    if (!config.Flush())
+        return false;
+    for (auto& [key, value] : values)
+        m_stored[key] = std::move(value);
+    return true;
 }
 
 std::optional<WindowRect> WorkSpace::GetWindowRect(const std::string& name) const

@@ -104,6 +104,9 @@ private:
         if (scale != 1)
             m_printer.EndSmaller();
         PrintFooter(number);
+        // The next page of the score starts in the music font, as the prolog left it.
+        if (!m_score.GetViewedPart())
+            m_printer.PrintLine("setmusicfont ");
         m_printer.EndPage();
     }
 

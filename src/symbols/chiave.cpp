@@ -75,7 +75,12 @@ Glyph Chiave::GetGlyph() const
 
 Extents Chiave::MeasureGlyph() const
 {
-    return GetMetrics(GetGlyph()).GetExtents();
+    Extents extents = GetMetrics(GetGlyph()).GetExtents();
+    // The normal bass clef asks for less room below than its glyph covers.
+    constexpr int kBassClefDownTrim = 5;
+    if (GetKind() == Kind::CBasso && !IsSmall())
+        extents.down -= kBassClefDownTrim;
+    return extents;
 }
 
 void Chiave::PlaceOnStaff(GPoint origin)

@@ -101,6 +101,9 @@ Extents Indicazione::GetExtents() const
     if (!word)
         return metrics.GetExtents();
     const Extents text = MeasureText(word, FontSlot::Text);
+    // The mute words stand closer to what lies below and beside them.
+    if (GetSlot() == SignSlot::Mute)
+        return {text.up - 3, text.down - 2, -metrics.ref.x, text.right - 8};
     return {text.up - 3, text.down - 1, -metrics.ref.x, text.right + metrics.ref.x};
 }
 

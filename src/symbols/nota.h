@@ -108,7 +108,8 @@ private:
 
     void ChooseHead();
     Extents GetHeadExtents() const;
-    void StackSign(Indicazione& sign);
+    /// `inside` tells whether the articulations stand within the staff; a rule that names no place keeps it.
+    void StackSign(Indicazione& sign, bool& inside);
     void GiveFingeringRoom(Indicazione& fingering);
     void PlaceStemStrokes();
     void DrawHead() const;

@@ -144,23 +144,24 @@ void Nota::StackSigns(LayoutPass pass)
     // Slurs pass at the last of their entries; what stands before it lies under them.
     const auto last = std::ranges::find(order.rbegin(), order.rend(), ToInt(Kind::Legatura));
     const auto slur = last == order.rend() ? order.end() : std::prev(last.base());
+    bool inside = false;
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
         for (Indicazione& sign : GetSigns()) {
             if (IsNamedBy(entry, sign))
-                StackSign(sign);
+                StackSign(sign, inside);
         }
     }
 }
 
-void Nota::StackSign(Indicazione& sign)
+void Nota::StackSign(Indicazione& sign, bool& inside)
 {
     const SignPlacement rule = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{});
     const bool above = sign.IsAbove();
     switch (sign.GetSlot()) {
     case SignSlot::Articulation: {
         // Within the staff it has to come to lie in a space.
-        const bool inside = rule.onStaff.value_or(false);
+        inside = rule.onStaff.value_or(inside);
         const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
         const GPoint offset{rule.offset.x, above ? rule.offset.y : -rule.offset.y};
         return Stack(
@@ -225,9 +226,11 @@ void Nota::DrawLedgerLines() const
     constexpr int kFirstStepAbove = 10;
     const Extents head = GetHeadExtents();
     const int overhang = IsSmall() ? 1 : 2;
+    // A lettered head's box leaves room on the left that the line does not cross.
+    const int left = IsAlphanumeric(m_headKind) ? head.left - 2 : head.left;
     const auto draw = [&](int step) {
         const GPoint centre = GetPos() + GPoint{0, (step - GetStaffStep()) * kStaffStep};
-        CurDevice().DrawLine(centre - GPoint{head.left + overhang, 0}, centre + GPoint{head.right + overhang, 0});
+        CurDevice().DrawLine(centre - GPoint{left + overhang, 0}, centre + GPoint{head.right + overhang, 0});
     };
     for (int step = -2; step >= GetStaffStep(); step -= 2)
         draw(step);
@@ -263,7 +266,8 @@ void Nota::DrawFlags(GPoint tip) const
         DrawGlyph(tip + GPoint{0, i * pitch}, flag);
     }
     if (m_acciaccatura)
-        CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3}, tip + (up ? GPoint{4, -3} : GPoint{3, 7}));
+        CurDevice().DrawLine(tip + GPoint{-3, up ? -7 : 3},
+                             up ? GPoint{GetPos().x + 6, tip.y - 3} : tip + GPoint{3, 7});
 }
 
 }  // namespace partora

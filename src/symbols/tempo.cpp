@@ -87,6 +87,9 @@ Extents Tempo::GetExtents() const
 
 void Tempo::Draw()
 {
+    // Not yet placed by its header.
+    if (GetPos() == GPoint{})
+        return;
     CurDevice().SetColor(GetShownColor());
     if (m_meter.symbol)
         return DrawGlyphAtPen(GetPos() + GPoint{0, kStaffSpace},

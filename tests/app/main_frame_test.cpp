@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
+#include "editor/bars/welcome.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "package/score_components.h"
@@ -12,6 +13,7 @@
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 #include <wx/html/htmlwin.h>
 
 namespace partora {
@@ -179,6 +181,66 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
+TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    const auto selectBoth = [&] {
+        Select("a.txt");
+        const std::vector<std::string> labels = Labels();
+        frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "b.txt") - labels.begin()));
+    };
+
+    // Each entry of the menu for several nodes asks, or acts, only while several are selected.
+    prompts.messages.clear();
+    prompts.answers = {Answer::Yes};
+    Choose("a.txt", menu::ItemsDelete);
+    Choose("a.txt", menu::ItemsHideShow);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("remove the components")));
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    EXPECT_TRUE(frame->GetPackage().GetItems().back()->visible);
+
+    // The entries for one node leave several alone.
+    selectBoth();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::ItemDelete);
+    Choose(menu::ItemHideShow);
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+
+    selectBoth();
+    Choose(menu::ItemsHideShow);
+    EXPECT_THAT(Labels(), Not(Contains("Documents")));
+
+    // "New..." and "Add..." on the package's root make nothing, and a rename counts as a change as soon as it starts.
+    for (const int id : {menu::ItemNew, menu::ItemAdd, menu::ItemRename}) {
+        Choose(menu::Save);
+        Choose(id == menu::ItemRename ? "Main Score" : "Demo", id);
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << id;
+        frame->GetTree().EndEditLabel(frame->GetTree().GetFocusedItem(), true);
+    }
+    EXPECT_THAT(Labels(), Contains("Main Score"));
+}
+
+TEST_F(MainWindow, ShiftReturnOnSeveralNodesOpensNothing)
+{
+    Choose(menu::New, "Demo");
+    Select("Single Part");
+    const std::vector<std::string> labels = Labels();
+    frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "Main Score") - labels.begin()));
+    // As the toolkit delivers a key: the character follows unless the key press was taken.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RETURN;
+    key.m_shiftDown = true;
+    key.SetEventObject(&frame->GetTree());
+    if (!frame->GetTree().GetEventHandler()->ProcessEvent(key)) {
+        key.SetEventType(wxEVT_CHAR);
+        frame->GetTree().GetEventHandler()->ProcessEvent(key);
+    }
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+}
+
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
 {
     Choose(menu::New, "Demo");
@@ -199,6 +261,63 @@ TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
     }
     EXPECT_THAT(open, ElementsAre("Demo"));
     EXPECT_THAT(selected, ElementsAre("Symbolic", "Documents"));
+}
+
+TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("ruska.txt");
+    frame->GetPackage().Add(std::make_unique<SymKFExtra>("notes.txt", ExtraKind::None));
+    frame->GetTree().RequestRefill();
+    const std::string item = "Open...|Edit...|Info View...|Info Edit...|Rename|Delete|Save|Move Up...|Move Down...|"
+                             "Hide/Show|Auto Load";
+    for (const auto& [node, entries] : {std::pair<std::string, std::string>{"Demo", "New...|Add...|Hide/Show"},
+                                        {"Identification", "Info View...|Info Edit...|Hide/Show"},
+                                        {"Groups", "Hide/Show"},
+                                        {"Classification", "New...|Add...|Hide/Show"},
+                                        {"Printing", "New...|Hide/Show"},
+                                        {"Symbolic", "Hide/Show"},
+                                        {"Score Images", "Import score images...|Hide/Show"},
+                                        {"Main Score", "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load"},
+                                        {"ruska.txt", "Open...|Rename|Delete|Hide/Show"},
+                                        {"notes.txt", ""},
+                                        {"a.txt", item}}) {
+        Select(node);
+        std::string labels;
+        const auto menu = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
+        for (const wxMenuItem* entry : menu->GetMenuItems()) {
+            labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+            // Hide/Show is a check item that is never checked.
+            if (entry->GetId() == menu::ItemHideShow) {
+                EXPECT_TRUE(entry->IsCheckable() && !entry->IsChecked()) << node;
+            }
+        }
+        EXPECT_EQ(labels, entries) << node;
+    }
+}
+
+TEST_F(MainWindow, AHeaderOnlyPackageShowsOnlyWhatItHolds)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Choose(menu::Save);
+    const Path folder = frame->GetPackage().GetFolder();
+    const std::string header = ReadFile(folder / "Demo.tdf").value();
+    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
+    ASSERT_TRUE(frame->OpenAtStart(folder));
+    Settle();
+
+    EXPECT_THAT(Labels(), ElementsAre("Demo", "Identification", "Groups", "Symbolic", "Main Score", "Single Part",
+                                      "Documents", "a.txt"));
+    EXPECT_EQ(Status(), "HEADER");
+    for (const int id : {menu::Save, menu::SaveAs, menu::PackAs, menu::UnpackAs, menu::Export, menu::ShowHidden})
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+
+    Select("a.txt");
+    frame->GetTree().RenameSelectedItem();
+    Settle();
+    EXPECT_EQ(frame->GetTree().GetEditControl(), nullptr);
 }
 
 TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
@@ -334,6 +453,20 @@ TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
     Choose(menu::ItemNew, "Words");
     Choose("Words", menu::ItemOpen);
     EXPECT_THAT(page(), AllOf(Not(HasSubstr("Freude")), Not(HasSubstr("<body>")), Not(HasSubstr("no page"))));
+}
+
+TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
+{
+    const auto splashShown = [] {
+        const wxWindow* splash = wxWindow::FindWindowByName("welcome");
+        return splash && splash->IsShown();
+    };
+    ShowWelcome();
+    ASSERT_TRUE(splashShown());
+    Choose(menu::InternalAudioPlayer);
+    EXPECT_TRUE(splashShown());
+    CloseWelcome();
+    frame->CloseContentWindows();
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)

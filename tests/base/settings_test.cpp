@@ -56,6 +56,45 @@ TEST_F(Settings, ComeBackAtTheNextStart)
     EXPECT_EQ(Config().Read("/paths/fontpath"), std::nullopt);
 }
 
+TEST_F(Settings, TwoProgramsKeepEachOthersChanges)
+{
+    TdfSettings other;
+    settings.Load();
+    other.Load();
+    settings.SetProgramCommand(ProgramSlot::Browser, "my browser");
+    settings.AddRecentObject("P");
+    ASSERT_TRUE(settings.Save());
+    // The other program saves what it changed, as when it is closed.
+    other.autosaveMinutes = 5;
+    ASSERT_TRUE(other.Save());
+
+    TdfSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), "my browser");
+    EXPECT_THAT(next.GetRecentObjects(), ElementsAre("P"));
+    EXPECT_EQ(next.autosaveMinutes, 5);
+
+    WorkSpace layout, otherLayout;
+    layout.Load();
+    otherLayout.Load();
+    layout.SetWindowRect(kMainWindowName, {1, 2, 300, 400});
+    ASSERT_TRUE(layout.Save());
+    otherLayout.SetMMView(true);
+    WorkSpace nextLayout;
+    nextLayout.Load();
+    EXPECT_EQ(nextLayout.GetWindowRect(kMainWindowName), (WindowRect{1, 2, 300, 400}));
+    EXPECT_TRUE(nextLayout.GetMMView());
+
+    // A window is stored whole, whatever of it has changed.
+    std::filesystem::remove_all(ConfigDir());
+    WorkSpace first;
+    first.Load();
+    first.SetMMView(!first.GetMMView());
+    WorkSpace second;
+    second.Load();
+    EXPECT_EQ(second.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
+}
+
 TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
 {
     const Path file = programFolder / "setapp.con";
@@ -114,7 +153,9 @@ struct Desktop : Launcher, FileAssociations {
 
     std::optional<Arguments> FindOpenCommand(const std::string& extension) override
     {
-        return extension == "zzz" ? std::nullopt : std::optional(Arguments{extension + "-viewer"});
+        if (extension == "zzz")
+            return std::nullopt;
+        return extension == "yyy" ? Arguments{} : Arguments{extension + "-viewer"};
     }
 
     std::vector<Arguments> started;
@@ -126,7 +167,8 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
 {
     Desktop desktop;
     RecordedPrompts prompts;
-    for (const char* name : {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz"})
+    for (const char* name :
+         {"/a\" ; rm \"b.pdf", "www.x.test", "http://x.test/p.htm", "/old.dir/notes", "/x.zzz", "/x.yyy"})
         OpenWithAssociatedProgram(name);
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"pdf-viewer", "/a\" ; rm \"b.pdf"},
                                              Arguments{"html-viewer", "http://www.x.test/index.html"},
@@ -137,6 +179,7 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
     settings.SetProgramCommand(ProgramSlot::Browser, "absent -n");
     RunExternalProgram(ProgramSlot::Browser);
     EXPECT_THAT(prompts.messages, ElementsAre("No program associated with the extension:\nzzz",
+                                              "No program is correctly associated with the extension:\nyyy",
                                               "Impossible to Execute, set the setting !\n",
                                               "Impossible to Execute, correct the settings!\nabsent -n"));
 }

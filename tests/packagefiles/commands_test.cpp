@@ -76,6 +76,13 @@ TEST_F(Commands, DroppingDestroysNothingUnasked)
     prompts.answers = {Answer::Yes};
     DropFiles(package, {Outside("a.b.mp3", "third")});
     EXPECT_EQ(ReadFile(demo / "a.b.mp3"), "third");
+
+    // A PDF that is there already is still offered to the documents, which count that as a change.
+    Drop<DocKF>("notes.pdf");
+    ASSERT_TRUE(package.Save(Report::No));
+    DropFiles(package, {Outside("notes.pdf")});
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.pdf"));
 }
 
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
@@ -231,6 +238,40 @@ TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)
     }
     // The refused recording has used an identifier.
     EXPECT_EQ(Drop<AudioKF>("other.mp3").componentId.ToString(), "000011000003");
+}
+
+TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
+{
+    Drop<AudioKF>("song.mp3");
+    Drop<TDFTreeItemData>("ruska.txt", "rules");
+    const std::function<void()> attempts[] = {
+        [&] { NewItem(package, ItemKind::Audio); },  // the description cancelled
+        [&] {                                        // the dialog cancelled
+            prompts.texts = {"Intro"};
+            user.confirms = false;
+            NewItem(package, ItemKind::Audio);
+        },
+        [&] {  // the package's own recording
+            prompts.texts = {"Again"};
+            prompts.paths = {root / "outside/song.mp3"};
+            NewItem(package, ItemKind::Audio);
+        },
+        [&] { NewItem(package, ItemKind::SymbolicScore); },         // a category that makes nothing
+        [&] { ImportScoreImages(package); },                        // the folder chooser cancelled
+        [&] { AddRuleFile(package, root / "outside/ruska.txt"); },  // already there
+        [&] { AddSymbolFontFiles(package, Outside("solo.fon")); },  // not a whole set
+    };
+    for (std::size_t attempt = 0; attempt < std::size(attempts); ++attempt) {
+        ASSERT_TRUE(package.Save(Report::No));
+        attempts[attempt]();
+        EXPECT_TRUE(package.IsModified()) << attempt;
+    }
+    EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("song.mp3"));
+
+    // Only a print record that the user turns down leaves the package as it was.
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
+    EXPECT_FALSE(package.IsModified());
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)

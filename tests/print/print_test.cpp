@@ -276,6 +276,15 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     EXPECT_FALSE(CurView().IsPrintView());
 }
 
+TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
+{
+    TestScore score(2);
+    score.EnsureMeasures(1);
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nsetmusicfont \nshowpage \n%%Trailer"));
+    CurView().ShowPart(1);
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
+}
+
 /// Whatever the format asks, every page keeps its music on the paper and above the footer.
 TEST(Printing, FitsEveryPageToItsPaper)
 {
@@ -952,6 +961,34 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
 
     EXPECT_TRUE(PrintPages(CurScore()));
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
+}
+
+TEST(Printing, SaysWhyTheViewerDidNotStart)
+{
+    struct Desktop : FileAssociations, Launcher {
+        std::optional<Arguments> command;
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
+        bool Start(const Arguments&, PathSearch) override { return false; }
+    } desktop;
+    const Provide<FileAssociations> associations(desktop);
+    const Provide<Launcher> launcher(desktop);
+    TestScore score;
+    const TemporaryFolder folder;
+    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    struct Case {
+        std::optional<Arguments> command;
+        const char* message;
+    };
+    for (const auto& [command, message] :
+         {Case{std::nullopt, "No program associated with the PS extension:\n"},
+          Case{Arguments{}, "No program is correctly associated with the PS extension:\n"},
+          Case{Arguments{"viewer", "-p"}, "Impossible to Execute, ps!\nviewer"}}) {
+        score.prompts.messages.clear();
+        desktop.command = command;
+        PrintPages(CurScore());
+        EXPECT_THAT(score.prompts.messages, ElementsAre(message));
+        EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Notes, chords and beams as the edit commands leave them.
+#include "base/text.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/score/spartito.h"
@@ -180,6 +181,30 @@ TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)
         const float ruled = Rules().RuskaStemLength(group, group.GetStemDir() == GroupStems::Up);
         ASSERT_NE(ruled, 0) << music;
         EXPECT_EQ(group.GetBeamLine().slope, sloped ? ruled : 0) << music;
+    }
+}
+
+TEST(Articulations, StayWithinTheStaffAfterOneWhoseRuleKeepsItThereUntilARuleSaysOtherwise)
+{
+    struct Case {
+        const char* staccato;  ///< the place that the staccato's rule gives
+        bool tenutoInside;     ///< the tenuto has no rule of its own
+    };
+    for (const auto& [staccato, tenutoInside] : {Case{"ONSTAFF", true}, Case{"OUTSIDESTAFF", false}}) {
+        TestScore score;
+        ASSERT_TRUE(score.rules.LoadRuska(Format("RULEPRI STACCATO TENUTO LEG;\n"
+                                                 "RULEPOS Dot STACCATO RELNOTE %s DX=0 DY=0;\n"
+                                                 "posIF NOTE ONLINE THEN Dot;\n",
+                                                 staccato),
+                                          "test"));
+        score.Write("G4/1");
+        Nota& note = score.Note(1, 0);
+        for (const Cmd sign : {Cmd::Staccato, Cmd::Tenuto})
+            ASSERT_TRUE(score.Apply(MakeCommand(sign, {{kArgSide, static_cast<int>(Side::Above)}}), note));
+        score.editor.Redraw();
+        const int topLine = note.GetPos().y + (8 - note.GetStaffStep()) * kStaffStep;
+        const Indicazione& tenuto = *note.FindSign(Kind::Tenuto);
+        EXPECT_EQ(tenuto.GetRect().bottom < topLine + 3, tenutoInside) << staccato;
     }
 }
 

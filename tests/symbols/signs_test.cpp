@@ -6,11 +6,14 @@
 #include "symbols/abbellimento.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
+#include "symbols/chiave.h"
 #include "symbols/figure_text.h"
+#include "symbols/indicazione.h"
 #include "symbols/intestazione.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
+#include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,56 @@ TEST(KeySignature, LaysOutMinorKeysAsTheirMajorAndCMajorAsNothing)
         EXPECT_EQ(signature.GetBaseExtents().left, left) << key << " after " << previous;
         EXPECT_EQ(signature.GetBaseExtents().right, right) << key << " after " << previous;
         EXPECT_EQ(signature.CountNaturals(), naturals) << key << " after " << previous;
+    }
+}
+
+TEST(Meter, IsNotDrawnBeforeItsHeaderHasPlacedIt)
+{
+    TestScore score;
+    RecordingDevice device;
+    Tempo meter;
+    meter.SetMeter(*Meter::FromText("3/4"));
+    meter.Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+    meter.SetPos({10, 0});
+    meter.Draw();
+    EXPECT_EQ(device.glyphs.size(), 2U);
+}
+
+TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        bool small;
+        int lift;
+    };
+    for (const auto& [kind, small, lift] :
+         {Case{Kind::CViolino, true, 6}, Case{Kind::CBasso, false, 18}, Case{Kind::CBasso, true, 12},
+          Case{Kind::CBasso8, true, 12}, Case{Kind::CBaritono, false, 12}, Case{Kind::CBaritono, true, 6},
+          Case{Kind::CBasso8Sopra, true, 18}, Case{Kind::CSoprano, false, 0}, Case{Kind::CTab, false, 18}}) {
+        Chiave clef(kind, small);
+        clef.PlaceOnStaff({100, 50});
+        EXPECT_EQ(clef.GetPos().y - 50, lift) << ToInt(kind) << " small " << small;
+    }
+
+    const int bassDown = GetMetrics(glyph::kBassClef).GetExtents().down;
+    EXPECT_EQ(Chiave(Kind::CBasso).MeasureGlyph().down, bassDown - 5);
+    EXPECT_EQ(Chiave(Kind::CBaritono).MeasureGlyph().down, bassDown) << "the same glyph, its own room";
+    EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
+}
+
+TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
+{
+    TestScore score;
+    for (const auto& [kind, word, left] :
+         {std::tuple(Kind::ConSordText, "Sord.", 5), std::tuple(Kind::ViaSordText, "Via sord.", 6)}) {
+        const Extents text = MeasureText(word, FontSlot::Text);
+        const Extents mute = Indicazione(kind).GetExtents();
+        EXPECT_EQ(mute.up, text.up - 3) << word;
+        EXPECT_EQ(mute.down, text.down - 2) << word;
+        EXPECT_EQ(mute.left, left) << word;
+        EXPECT_EQ(mute.right, text.right - 8) << word;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/nota.h"
 #include "symbols/symbol_groups.h"
 #include "symbols/value_signs.h"
 
@@ -149,6 +150,23 @@ TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
     EXPECT_FALSE(hasLineAt(score.Note(2, 0), 10));
 }
 
+TEST(Note, ALetteredHeadsLedgerLineStartsWithinItsBox)
+{
+    TestScore score;
+    score.Write("C4/4");
+    Nota& note = score.Note(1, 0);
+    note.SetHeadKind(HeadKind::Alphanum);
+    note.SetHeadCode("AB");
+    RecordingDevice device;
+    note.Draw();
+    const int half = MeasureText("AB", FontSlot::Text).right / 2;
+    ASSERT_FALSE(device.lines.empty());
+    const RecordingDevice::Stroke line = device.lines.front();
+    EXPECT_EQ(line.from.y, note.GetPos().y);
+    EXPECT_EQ(line.from.x, note.GetPos().x - half + 1 - 2);
+    EXPECT_EQ(line.to.x, note.GetPos().x + half + 3 + 2);
+}
+
 TEST(Note, StacksItsFlagsAlongTheStem)
 {
     struct Case {
@@ -172,6 +190,28 @@ TEST(Note, StacksItsFlagsAlongTheStem)
         const GPoint tip = note.GetStemStart() + GPoint{0, note.GetStemLength()};
         for (int i = 1; i < std::ssize(device.glyphs); ++i)
             EXPECT_EQ(device.glyphs[i].point, (tip + GPoint{0, (i - 1) * pitch})) << music << " flag " << i;
+    }
+}
+
+TEST(Note, CrossesItsFlagWithTheSlashOfAGraceNote)
+{
+    for (const char* music : {"G4/8", "C6/8"}) {
+        TestScore score;
+        score.Write(music);
+        Nota& note = score.Note(1, 0);
+        note.SetAcciaccatura(true);
+        RecordingDevice device;
+        note.Draw();
+        const GPoint tip = note.GetStemStart() + GPoint{0, note.GetStemLength()};
+        ASSERT_FALSE(device.lines.empty()) << music;
+        const RecordingDevice::Stroke slash = device.lines.back();
+        if (note.GetStemLength() > 0) {
+            EXPECT_EQ(slash.from, (tip + GPoint{-3, -7})) << music;
+            EXPECT_EQ(slash.to, (GPoint{note.GetPos().x + 6, tip.y - 3})) << "from the head, not the stem";
+        } else {
+            EXPECT_EQ(slash.from, (tip + GPoint{-3, 3})) << music;
+            EXPECT_EQ(slash.to, (tip + GPoint{3, 7})) << music;
+        }
     }
 }
 

@@ -99,6 +99,9 @@ void DropFile(Package& package, const Path& file)
         if (AskYesNo("The file is already present in the project, overwrite it?", "Message") &&
             CanTakeFileName(package, NameOfFile(file), present) && CopyIntoPackage(package, file))
             present->CheckAvailability();
+        // A PDF goes on to the documents all the same, which find it there and count that as a change.
+        if (type == FileType::Pdf)
+            package.SetModified();
     } else if (type == FileType::Rules) {
         AddRuleFile(package, file);
     } else if (type == FileType::SymbolFont) {
@@ -139,6 +142,7 @@ void AddRuleFile(Package& package, const Path& file)
 {
     if (!RequireWritable(package))
         return;
+    package.SetModified();
     AddExtras(package, {{file, ExtraKind::Rules}});
     Use<ScoreStore>().LoadFontsAndRules(package);
 }
@@ -147,6 +151,7 @@ void AddSymbolFontFiles(Package& package, const Path& file)
 {
     if (!RequireWritable(package))
         return;
+    package.SetModified();
     std::vector<std::pair<Path, ExtraKind>> files;
     if (EndsWithNoCase(file.native(), ".fog"))
         files.emplace_back(file, ExtraKind::FontSource);

@@ -125,7 +125,7 @@ bool SaveComponentToLibrary(TDFTreeItemData& item)
     return saved;
 }
 
-TDFTreeItemData* AddFromDescriptor(Package& package, ItemKind category)
+TDFTreeItemData* AddFromDescriptor(Package& package, std::optional<ItemKind> category)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return nullptr;
@@ -133,13 +133,13 @@ TDFTreeItemData* AddFromDescriptor(Package& package, ItemKind category)
     package.SetModified();
     if (category == ItemKind::SymbolicScore)
         InfoBox("TDFPartAdded");
-    const std::string_view extension = ExtensionOf(category);
+    const std::string_view extension = category ? ExtensionOf(*category) : "";
     const auto file = extension.empty() ? std::nullopt : ChooseFileInFolder(LibraryFolder(), extension);
     if (!file)
         return nullptr;
     const std::string text = ReadFile(LibraryFolder() / PathFromText(*file)).value_or("");
     return category == ItemKind::Classification ? AddClassification(package, *file, text)
-                                                : AddComponent(package, category, *file, text);
+                                                : AddComponent(package, *category, *file, text);
 }
 
 }  // namespace partora

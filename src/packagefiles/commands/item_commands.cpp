@@ -113,17 +113,20 @@ bool RequireWritable(const Package& package, const std::string& headerOnlyText)
     return package.IsWritable();
 }
 
-TDFTreeItemData* NewItem(Package& package, ItemKind category)
+TDFTreeItemData* NewItem(Package& package, std::optional<ItemKind> category)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return nullptr;
+    if (category == ItemKind::Print)
+        return NewPrintRecord(package);
+    // Whatever comes of it, or not, the package counts as changed; only a print record turned down leaves it alone.
+    package.SetModified();
     for (const auto& [kind, caption] : kNewComponentCaptions) {
         if (kind == category)
             return NewComponent(package, kind, caption);
     }
-    switch (category) {
+    switch (category.value_or(ItemKind::Identification)) {
     case ItemKind::Classification: return NewClassification(package);
-    case ItemKind::Print: return NewPrintRecord(package);
     case ItemKind::Performance: return NewSlideShow(package);
     default: return nullptr;
     }

@@ -4,6 +4,8 @@
 
 #include "package/package.h"
 
+#include <optional>
+
 namespace partora {
 
 class TDFPrintR;
@@ -26,8 +28,9 @@ public:
 bool RequireWritable(const Package& package,
                      const std::string& headerOnlyText = "A Protected TALVOObject cannot be modified");
 
-/// "New..." on a category. Null when nothing was added.
-TDFTreeItemData* NewItem(Package& package, ItemKind category);
+/// "New..." on a category, or on the package's root (no category), which makes nothing. Null when nothing was added;
+/// the package counts as changed all the same, unless the user turned a new print record down.
+TDFTreeItemData* NewItem(Package& package, std::optional<ItemKind> category);
 
 /// Takes with it what depends on it: a recording's performances, a font's set, the parts of an image main score.
 /// Refuses symbolic scores and the identification and group records.

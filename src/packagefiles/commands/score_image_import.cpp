@@ -146,6 +146,7 @@ void ImportScoreImages(Package& package)
 {
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return;
+    package.SetModified();
     const Path start = GetDirVariable(kImageScoreDirVariable).value_or(TdfSettings::GetTdfPath());
     const auto folder = Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = start});
     if (!folder)
