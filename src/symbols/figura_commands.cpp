@@ -57,10 +57,14 @@ CommandResult Figura::SymCommand(EditCommand& command)
         Use<Inspector>().RunLinkDlg(*this);
     } else if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots)) {
         SetDots(id - Cmd::OneDot + 1);
-        Indicazione& dots = *GetSign(SignSlot::Dots);
-        if (command.ArgV[kArgColor] != 0)
-            dots.SetColor(static_cast<Color>(command.ArgV[kArgColor]));
-        dots.FillLogEntry(command);
+        // The dots of a chord are drawn at its notes, so they take the colour too.
+        if (command.ArgV[kArgColor] != 0) {
+            ForSelfAndMembers([&](Figura& figure) {
+                if (Indicazione* dots = figure.GetSign(SignSlot::Dots))
+                    dots->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+            });
+        }
+        GetSign(SignSlot::Dots)->FillLogEntry(command);
         if (m_measure)
             m_measure->MusicChanged();
     } else if (IsBetween(id, Cmd::FirstFermata, Cmd::Annotation)) {

@@ -144,6 +144,9 @@ TEST(Chord, ItsDotsAreThoseOfEachOfItsNotes)
         EXPECT_EQ(chord.GetDuration(), 0.375F) << "dotted once, whatever the status";
     }
 
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::OneDot, {{kArgColor, static_cast<int>(Color::Blue)}}), chord));
+    for (const Figura& note : chord.GetMembers())
+        EXPECT_EQ(note.GetSign(SignSlot::Dots)->GetColor(), Color::Blue) << "the dots that are drawn";
     ASSERT_TRUE(score.Apply(Cmd::Delete, *chord.GetMembers().GetLast()->GetSign(SignSlot::Dots)));
     EXPECT_EQ(chord.GetDots(), 0);
     for (const Figura& note : chord.GetMembers())
