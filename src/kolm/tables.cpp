@@ -34,8 +34,8 @@ void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
 
 const GroupEntry* GroupTable::Find(const std::string& name) const
 {
-    const auto found = find(m_entries | std::views::reverse, name, &GroupEntry::name);
-    return found == std::ranges::rend(m_entries) ? nullptr : &*found;
+    const auto found = std::ranges::find(m_entries.rbegin(), m_entries.rend(), name, &GroupEntry::name);
+    return found == m_entries.rend() ? nullptr : &*found;
 }
 
 std::vector<std::string> GroupTable::GetNames() const

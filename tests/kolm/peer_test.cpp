@@ -182,6 +182,28 @@ TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("fine"));
 }
 
+TEST_F(Peer, HandsOnTheWordsOfAPeerThatFellSilentWhileTheyWaited)
+{
+    Timings timings = kQuick;
+    timings.exchange = kPatience;
+    TestPeer a("a", timings), b("b");
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
+    const PeerAddress leaver = b.manager.GetOwnAddress();
+
+    // The message has come, but waits behind a connection that has begun its frame; meanwhile its sender stops
+    // pulsing and is forgotten.
+    P2PSocket slow = ConnectTo(26000);
+    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
+    ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
+    b.manager.DoDisconnect();
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf(leaver).empty(); }));
+    slow.Close();
+
+    ASSERT_TRUE(Eventually([&] { return !a.events.TextsOf("OnMsgRcv").empty(); }));
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("fine"));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "b");
+}
+
 /// Pushes a clock reading to the peer at offset 0, by hand.
 void PushClock(Stamp reading)
 {

@@ -12,7 +12,7 @@ void PeerComunicator::Start(P2PSocket listener)
     m_underway = 0;
     m_pending.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
-        m_manager.ReportMessage(arrival.sender, arrival.frame.text, arrival.frame.stamp);
+        m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
     });
     m_reader = std::jthread([this](std::stop_token stop) { Listen(stop); });
@@ -161,9 +161,12 @@ std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pendin
         }
     }
     std::optional<MessageFrame> frame = MessageFrame::Parse(bytes);
-    if (!frame || m_manager.GetNicknameOf({pending.source, frame->senderOffset}).empty())
+    if (!frame)
         return std::nullopt;
-    return Arrival{{pending.source, frame->senderOffset}, std::move(*frame)};
+    std::string nickname = m_manager.GetNicknameOf({pending.source, frame->senderOffset});
+    if (nickname.empty())
+        return std::nullopt;
+    return Arrival{std::move(nickname), std::move(*frame)};
 }
 
 void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)

@@ -31,7 +31,8 @@ public:
 
 private:
     struct Arrival {
-        PeerAddress sender;
+        /// The sender's name when its message came, which it keeps should the sender leave before it is handed on.
+        std::string nickname;
         MessageFrame frame;
     };
 

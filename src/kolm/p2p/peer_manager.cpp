@@ -198,9 +198,8 @@ void PeerManager::CheckPeers()
         RemovePeer(address);
 }
 
-void PeerManager::ReportMessage(PeerAddress sender, const std::string& text, Stamp stamp)
+void PeerManager::ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp)
 {
-    const std::string nickname = GetNicknameOf(sender);
     if (!nickname.empty())
         m_above.SendEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
 }
