@@ -29,6 +29,8 @@ public:
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;
     void Draw() override;
+    /// Framed, as a measure is: a tint would not reach its notes.
+    void Highlight() override;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }

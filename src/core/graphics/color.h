@@ -28,7 +28,8 @@ enum class Color : std::int16_t {
 
 constexpr Color kForeColor = Color::Black;
 constexpr Color kHighlightColor = Color::Red;
-constexpr Color kMeasureHighlightColor = Color::Blue;
+/// Marks a measure or a chord by a frame around it.
+constexpr Color kFrameColor = Color::Blue;
 constexpr Color kWindowBackColor = Color::White;
 constexpr Color kPaletteButtonColor = Color::LightGrey;
 constexpr Color kLightBevelColor = Color::White;

@@ -166,7 +166,7 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
 
 void Battuta::Highlight()
 {
-    Screen().SetColor(kMeasureHighlightColor);
+    Screen().SetColor(kFrameColor);
     Screen().DrawRect(GetRect(), false);
 }
 
