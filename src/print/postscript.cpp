@@ -31,7 +31,7 @@ std::string PostScriptFontName(const SystemFont& font)
 {
     const bool isStandIn = font.face.empty() || font.face == "Liberation Sans";
     const bool isTimes = font.face == "Times New Roman" || font.face == "Liberation Serif";
-    if ((isStandIn || font.face == "Arial") && !font.IsBold() && !font.IsItalic())
+    if ((isStandIn || font.face == "Arial") && font.weight == FontWeight::Normal && !font.IsItalic())
         return "Helvetica-Reencoded";
     if (isTimes && !font.IsItalic())
         return font.IsBold() ? "Times-Bold-Reencoded" : "Times-Reencoded";
@@ -45,7 +45,7 @@ std::string PostScriptFontName(const SystemFont& font)
     if (font.IsBold())
         name += "Bold";
     if (font.IsItalic())
-        name += isStandIn ? "Oblique" : "Italic";
+        name += isStandIn || font.style == FontStyle::Slanted ? "Oblique" : "Italic";
     return name;
 }
 

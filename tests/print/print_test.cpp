@@ -248,6 +248,10 @@ TEST(Printing, NamesFontsAsInterpretersKnowThem)
         {{.face = "Times New Roman", .weight = FontWeight::Bold}, "Times-Bold-Reencoded"},
         {{.face = "Times New Roman", .weight = FontWeight::Bold, .style = FontStyle::Italic}, "Times-BoldItalic"},
         {{.face = "Courier New", .style = FontStyle::Italic}, "Courier-New-Italic"},
+        {{.face = "Courier New", .style = FontStyle::Slanted}, "Courier-New-Oblique"},
+        {{.face = "Arial", .weight = FontWeight::Bold, .style = FontStyle::Slanted}, "Arial-BoldOblique"},
+        {{.face = "Times New Roman", .weight = FontWeight::Light, .style = FontStyle::Italic}, "Times-Italic"},
+        {{.face = "Arial", .weight = FontWeight::Light}, "Arial"},
         {{"x (y) run\n%"}, "x-y-run"},
     };
     for (const auto& [font, name] : cases)
