@@ -86,4 +86,30 @@ bool ImportOnce(const Path& file, const std::function<void(const Clause&)>& take
     return true;
 }
 
+void ConfigMemory::Remember(Values values)
+{
+    for (auto& [key, value] : values)
+        m_stored[key] = std::move(value);
+}
+
+bool ConfigMemory::SaveChanged(Values values, bool alsoMissing) const
+{
+    Config config;
+    std::erase_if(values, [&](const auto& entry) {
+        const auto known = m_stored.find(entry.first);
+        return known != m_stored.end() && known->second == entry.second && (!alsoMissing || config.Read(entry.first));
+    });
+    for (const auto& [key, value] : values) {
+        if (value)
+            config.Write(key, *value);
+        else
+            config.Delete(key);
+    }
+    if (!config.Flush())
+        return false;
+    for (auto& [key, value] : values)
+        m_stored[key] = std::move(value);
+    return true;
+}
+
 }  // namespace partora

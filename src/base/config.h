@@ -5,7 +5,12 @@
 #include "base/files.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class wxFileConfig;
 
@@ -35,6 +40,23 @@ private:
     Path m_file;
     bool m_unreadable = false;  ///< then it must not be written over
     std::unique_ptr<wxFileConfig> m_values;
+};
+
+/// What the configuration holds as far as one program knows: the values as it read them or last wrote them. Saving
+/// through it writes only what this program changed, so that another one running beside it keeps its own changes.
+class ConfigMemory {
+public:
+    /// Each key with its value, or none for a key that is removed.
+    using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+    /// Takes these as what the configuration holds.
+    void Remember(Values values);
+    /// Writes the values that differ from what was remembered; with `alsoMissing`, also those the configuration
+    /// lacks. False when the configuration could not be written; what was remembered then stays.
+    bool SaveChanged(Values values, bool alsoMissing) const;
+
+private:
+    mutable std::map<std::string, std::optional<std::string>> m_stored;
 };
 
 /// Hands over the clauses of a ".con" file, and deletes the file once `save` has stored them. False when there is no

@@ -95,8 +95,7 @@ void TdfSettings::ReadConfiguration()
     for (const auto& [key, member] : kMediaViewKeys)
         m_mediaView.*member = config.ReadInt(key, -1);
     // A key that is missing stands for the value taken in its place.
-    for (auto& [key, value] : GetStoredValues())
-        m_stored[key] = std::move(value);
+    m_stored.Remember(GetStoredValues());
 }
 
 void TdfSettings::Import(const Clause& clause)
@@ -113,10 +112,10 @@ void TdfSettings::Import(const Clause& clause)
     }
 }
 
-std::vector<std::pair<std::string, std::optional<std::string>>> TdfSettings::GetStoredValues() const
+ConfigMemory::Values TdfSettings::GetStoredValues() const
 {
     const Config installed = Config::Installed();
-    std::vector<std::pair<std::string, std::optional<std::string>>> values;
+    ConfigMemory::Values values;
     const auto unlessEqual = [](std::string value, const std::string& standard) {
         return value == standard ? std::nullopt : std::optional(std::move(value));
     };
@@ -140,24 +139,7 @@ std::vector<std::pair<std::string, std::optional<std::string>>> TdfSettings::Get
 
 bool TdfSettings::Save() const
 {
-    // Only what this program has changed is written, so that another one running beside it keeps its own changes.
-    Config config;
-    auto values = GetStoredValues();
-    std::erase_if(values, [&](const auto& entry) {
-        const auto known = m_stored.find(entry.first);
-        return known != m_stored.end() && known->second == entry.second;
-    });
-    for (const auto& [key, value] : values) {
-        if (value)
-            config.Write(key, *value);
-        else
-            config.Delete(key);
-    }
-    if (!config.Flush())
-        return false;
-    for (auto& [key, value] : values)
-        m_stored[key] = std::move(value);
-    return true;
+    return m_stored.SaveChanged(GetStoredValues(), false);
 }
 
 void TdfSettings::SetDirectory(std::string_view variable, const Path& directory) const

@@ -1,6 +1,7 @@
 /// What the user configures once for the whole program. The program's one is `Use<TdfSettings>()`.
 #pragma once
 
+#include "base/config.h"
 #include "base/directories.h"
 
 #include <array>
@@ -79,13 +80,12 @@ private:
     void Import(const Clause& clause);
 
     /// Each key that `Save` writes, with its value, or none for a key that it removes.
-    std::vector<std::pair<std::string, std::optional<std::string>>> GetStoredValues() const;
+    ConfigMemory::Values GetStoredValues() const;
 
     std::array<std::string, kProgramSlotCount> m_commands;
     std::vector<Path> m_recent;
     WindowRect m_mediaView;
-    /// What the configuration holds, as far as this program knows: the values as it read them or last wrote them.
-    mutable std::map<std::string, std::optional<std::string>> m_stored;
+    ConfigMemory m_stored;
 };
 
 }  // namespace partora

@@ -59,8 +59,7 @@ void WorkSpace::ReadConfiguration()
     }
     m_mediaView = config.ReadInt(kMediaViewKey, Config::Installed().ReadInt(kMediaViewKey, 1)) != 0;
     // A key that is missing stands for the value taken in its place.
-    for (auto& [key, value] : GetStoredValues())
-        m_stored[key] = std::move(value);
+    m_stored.Remember(GetStoredValues());
 }
 
 void WorkSpace::Import(const Clause& clause)
@@ -73,9 +72,9 @@ void WorkSpace::Import(const Clause& clause)
     }
 }
 
-std::vector<std::pair<std::string, std::string>> WorkSpace::GetStoredValues() const
+ConfigMemory::Values WorkSpace::GetStoredValues() const
 {
-    std::vector<std::pair<std::string, std::string>> values;
+    ConfigMemory::Values values;
     for (const auto& [id, menu] : m_menus) {
         values.emplace_back(MenuKey(id, "x"), std::to_string(menu.x));
         values.emplace_back(MenuKey(id, "y"), std::to_string(menu.y));
@@ -91,21 +90,8 @@ std::vector<std::pair<std::string, std::string>> WorkSpace::GetStoredValues() co
 
 bool WorkSpace::Save() const
 {
-    // Only what this program has moved is written, so that another one running beside it keeps its own layout. What
-    // the configuration lacks is written all the same: a window that is there stands for all of its values.
-    Config config;
-    auto values = GetStoredValues();
-    std::erase_if(values, [&](const auto& entry) {
-        const auto known = m_stored.find(entry.first);
-        return known != m_stored.end() && known->second == entry.second && config.Read(entry.first);
-    });
-    for (const auto& [key, value] : values)
-        config.Write(key, value);
-    if (!config.Flush())
-        return false;
-    for (auto& [key, value] : values)
-        m_stored[key] = std::move(value);
-    return true;
+    // What the configuration lacks is written all the same: a window that is there stands for all of its values.
+    return m_stored.SaveChanged(GetStoredValues(), true);
 }
 
 std::optional<WindowRect> WorkSpace::GetWindowRect(const std::string& name) const

@@ -45,15 +45,14 @@ public:
 
 private:
     /// Each key that `Save` writes, with its value.
-    std::vector<std::pair<std::string, std::string>> GetStoredValues() const;
+    ConfigMemory::Values GetStoredValues() const;
     void ReadConfiguration();
     void Import(const Clause& clause);
 
     std::map<int, MenuPosition> m_menus;
     std::map<std::string, WindowRect> m_windows;
     bool m_mediaView = true;
-    /// What the configuration holds, as far as this program knows: the values as it read them or last wrote them.
-    mutable std::map<std::string, std::optional<std::string>> m_stored;
+    ConfigMemory m_stored;
 };
 
 }  // namespace partora
