@@ -147,6 +147,58 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     EXPECT_TRUE(header.GetMeter().symbol);
 }
 
+TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 3, score.Measure(2)));
+    score.editor.Redraw();
+
+    const auto at = [](const Intestazione& header, const DrawObject& sign) { return sign.GetPos() - header.GetPos(); };
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    const Chiave& clef = first.GetChiave();
+    const ArmaturaChiave& key = first.GetArmatura();
+    const Extents glyph = clef.MeasureGlyph();
+    ASSERT_TRUE(first.ShowsClef() && first.ShowsKey() && first.ShowsTime());
+    EXPECT_EQ(at(first, clef), (GPoint{glyph.left + 10, 18})) << "the bass clef's line is the fourth";
+    const int keyX = glyph.left + glyph.right + 10 + 5;
+    EXPECT_EQ(at(first, key), (GPoint{keyX + key.GetVU2Lft(), -6})) << "on the step of E";
+    EXPECT_EQ(at(first, first.GetTempo()), (GPoint{keyX + key.GetWidth() + 10, 0}));
+
+    // Inside the line only the new key shows; the clef is not drawn, and ends where the header begins.
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef());
+    ASSERT_TRUE(second.ShowsKey());
+    EXPECT_EQ(at(second, second.GetChiave()), (GPoint{-glyph.right, 18}));
+    EXPECT_EQ(at(second, second.GetArmatura()), (GPoint{5 + second.GetArmatura().GetVU2Lft(), -6}));
+    EXPECT_EQ(second.GetVU2Rgt(), second.GetArmatura().GetWidth() + 5);
+}
+
+TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
+{
+    TestScore score;
+    score.Write("C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 1, score.Measure(1)));
+    Intestazione& small = score.Measure(1).GetIntestazione(0);
+    small.GetChiave().SetSmall(true);
+
+    // The small glyph stands lower, but the key keeps to the lines of a bass clef: F sharp on the fourth line.
+    score.editor.Redraw();
+    const auto signs = small.GetArmatura().GetPlacedSigns();
+    ASSERT_EQ(signs.size(), 1U);
+    EXPECT_EQ(signs[0].point.y - small.GetPos().y, 6 * kStaffStep);
+
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_EQ(&score.Measure(2).GetIntestazione(0), &small) << "the new measure comes first";
+    const Chiave& copied = score.Measure(1).GetIntestazione(0).GetChiave();
+    EXPECT_EQ(copied.GetKind(), Kind::CBasso);
+    EXPECT_FALSE(copied.IsSmall());
+    EXPECT_TRUE(small.GetChiave().IsSmall());
+}
+
 TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
 {
     TestScore score;
