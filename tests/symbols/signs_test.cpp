@@ -290,6 +290,72 @@ TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
     }
 }
 
+TEST(Technique, TheWordsAndBowSignsAskForTheRoomOfTheirKind)
+{
+    TestScore score;
+    const auto text = [](const char* word) { return MeasureText(word, FontSlot::Text); };
+    const auto glyph = [](Glyph code) { return GetMetrics(code).GetExtents(); };
+    const Extents pont = text("pont.");
+    const Extents tast = text("tast.");
+    const Extents frog = glyph(glyph::kBowFrog);
+    const Extents tip = glyph(glyph::kBowTip);
+    for (const auto& [kind, room] : {
+             std::pair(Kind::Arco, glyph(glyph::kArcoWord)),
+             std::pair(Kind::Pizzicato, glyph(glyph::kPizzicatoWord)),
+             std::pair(Kind::Ponticello, Extents{pont.up - 3, pont.down + 1, pont.right / 2 - 4, pont.right / 2 + 3}),
+             std::pair(Kind::Tastiera, Extents{tast.up + glyph(glyph::kFingerboardWord).up, tast.down + frog.down,
+                                               frog.left, tast.right + frog.right}),
+             std::pair(Kind::Punta, Extents{tip.up, tip.down + 1, tip.left, tip.right}),
+             std::pair(Kind::Tallone, Extents{frog.up, frog.down + 1, frog.left - 4, frog.right + 4}),
+         }) {
+        const Extents sign = Indicazione(kind).GetExtents();
+        EXPECT_EQ(sign.up, room.up) << ToInt(kind);
+        EXPECT_EQ(sign.down, room.down) << ToInt(kind);
+        EXPECT_EQ(sign.left, room.left) << ToInt(kind);
+        EXPECT_EQ(sign.right, room.right) << ToInt(kind);
+    }
+}
+
+/// What a box leaves out goes unseen when signs are kept apart.
+TEST(Technique, TheBoxesOfWordsBowSignsAndClefsHoldAllTheirInk)
+{
+    TestScore score;
+    std::vector<std::unique_ptr<DrawObject>> signs;
+    for (const Kind kind : {Kind::ConSordText, Kind::ViaSordText, Kind::Ponticello, Kind::Tastiera, Kind::Arco,
+                            Kind::Pizzicato, Kind::Punta, Kind::Tallone, Kind::ArcoSu, Kind::ArcoGiu})
+        signs.push_back(std::make_unique<Indicazione>(kind));
+    for (const ClefInfo& clef : GetClefs()) {
+        for (const bool small : {false, true}) {
+            auto made = std::make_unique<Chiave>(clef.kind, small);
+            made->PlaceOnStaff({0, 0});
+            signs.push_back(std::move(made));
+        }
+    }
+    for (const std::unique_ptr<DrawObject>& sign : signs) {
+        const GPoint at = sign->GetPos() + GPoint{300, 300};
+        sign->SetPos(at);
+        score.canvas.Clear();
+        sign->Draw();
+        std::optional<GRect> ink;
+        for (int x = at.x - 80; x < at.x + 80; ++x) {
+            for (int y = at.y - 80; y < at.y + 80; ++y) {
+                if (score.IsInked({x, y}))
+                    ink = ink ? GRect({std::min(ink->left, x), std::min(ink->bottom, y)},
+                                      {std::max(ink->right, x), std::max(ink->top, y)})
+                              : GRect{{x, y}, {x, y}};
+            }
+        }
+        const GRect box = sign->GetRect();
+        ASSERT_TRUE(ink || sign->GetKind() == Kind::CVuota) << ToInt(sign->GetKind());
+        if (ink) {
+            EXPECT_TRUE(ink->IsInside(box))
+                << ToInt(sign->GetKind()) << ": ink from " << ink->left - at.x << ", " << ink->bottom - at.y << " to "
+                << ink->right - at.x << ", " << ink->top - at.y << "; box from " << box.left - at.x << ", "
+                << box.bottom - at.y << " to " << box.right - at.x << ", " << box.top - at.y;
+        }
+    }
+}
+
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
 {
     TestScore score;
