@@ -672,11 +672,40 @@ TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
     ASSERT_EQ(device.lines.size(), 4U);
     const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
     const int opening = sign.down + 12 - sign.up;
-    EXPECT_EQ(hairpin.Segments()[0].height, (sign.down + sign.up + 12) / 2 * 2);
+    EXPECT_EQ(hairpin.GetSegmHeight(100), (sign.down + sign.up + 12) / 2 * 2);
     EXPECT_EQ(device.lines[0].from.y, device.lines[1].from.y) << "the first segment starts at a point";
     EXPECT_EQ(device.lines[2].from.y - device.lines[3].from.y, opening / 2) << "the second starts half open";
     for (const auto& line : device.lines)
         EXPECT_EQ(line.to.x, device.lines[&line - device.lines.data() < 2 ? 0 : 2].to.x);
+}
+
+TEST(Hairpin, IsLaidOutWithItsFullRoomAndKeepsTheRoomOfItsOpeningOnceDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(1, 0), score.Note(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Note(1, 1), score.Note(1, 2)));
+    const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
+    std::vector<int> first;
+    for (int round = 0; round < 3; ++round) {
+        score.editor.Redraw();
+        score.editor.Draw();
+        std::vector<int> heights;
+        std::vector<int> placed;
+        for (IntEsteso& hairpin : score.Part().GetSpanners()) {
+            ASSERT_EQ(hairpin.Segments().size(), 1U);
+            ASSERT_FALSE(hairpin.IsAbove());
+            heights.push_back(hairpin.Segments()[0].height);
+            placed.push_back(hairpin.Segments()[0].pos.y);
+        }
+        EXPECT_EQ(heights, std::vector<int>(2, sign.down + 12)) << round;
+        if (round == 0)
+            first = placed;
+        EXPECT_EQ(placed, first) << "laying out and drawing again moves nothing";
+    }
+    const int laidOut = (sign.down + sign.up + 12) / 2 * 2;
+    EXPECT_EQ(std::abs(first[0] - first[1]), 2 + laidOut)
+        << "the outer one is laid out below the inner one with its full room";
 }
 
 TEST(TrillLine, IsAsTallAsItsWave)
