@@ -119,6 +119,15 @@ TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
     }
 }
 
+TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
+{
+    TestScore score;
+    for (const std::size_t length : {199U, 200U, 250U}) {
+        score.editor.SetCommand(MakeCommand(Cmd::Load, {}, std::string(length, 'x')));
+        EXPECT_EQ(score.editor.GetCommand().Text, std::string(std::min<std::size_t>(length, 200), 'x')) << length;
+    }
+}
+
 TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
 {
     TestScore score(2);
