@@ -154,6 +154,7 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     a.manager.SendToAll(text);
     EXPECT_TRUE(a.events.Await("OnMsgRcv", text) && b.events.Await("OnMsgRcv", text));
 
+    EXPECT_FALSE(a.manager.SendToPeer("nobody", "hello"));
     a.manager.AddPeer({kTestHost, 5}, "deaf");
     EXPECT_FALSE(a.manager.SendToPeer("deaf", "hello"));
     EXPECT_THAT(a.events.TextsOf("OnCommunicationError"),
