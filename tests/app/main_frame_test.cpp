@@ -427,7 +427,8 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
 
     Choose("Identification", menu::ItemOpen);
-    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentFrame()->GetTitle(), "") << "the record page has no title";
     WindowDriver(*frame).Look("media_view");
 
     Choose(menu::MediaMediaView);
