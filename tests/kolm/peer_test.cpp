@@ -98,6 +98,7 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     TestPeer peer("a", timings);
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
+    EXPECT_TRUE(peer.events.Await("OnDebugMessage", "PeerComunicator, listening on port: 26000"));
     peer.manager.SendToList({"nobody", "raw"}, "ABC", -1500000);
     EXPECT_EQ(raw.NextFrame(), "0\xB7-1500000\xA6"
                                "ABC");
