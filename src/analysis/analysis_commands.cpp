@@ -94,6 +94,8 @@ void FindParticularMotives(AnalysisWindow& window)
     if (const auto kinds = AskKinds(window, *score)) {
         OutputMotivePart(*score, *kinds);
         ScoreChanged(window);
+    } else {
+        window.Refresh();
     }
 }
 

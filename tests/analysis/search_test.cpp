@@ -247,6 +247,14 @@ TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
               "r/1 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | r/1 | C4/4 D4/8 E4/8 F4/4 G4/4 | A4/4 G4/4 E4/2");
 }
 
+TEST_F(Search, ACancelledChoiceOfMotiveKindsWritesNothingButShowsTheScoreAgain)
+{
+    score->AddPart(kRepeatedPhrase);
+    Run(ParticularMotives);
+    EXPECT_EQ(score->CountParts(), 1);
+    EXPECT_EQ(window->refreshed, 1);
+}
+
 TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
 {
     score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"}).SetNome("<Flute>");

@@ -23,12 +23,13 @@ struct ScriptedWindow : AnalysisWindow {
     MeasurePosition shown = 0;
     Partitura shownScore;
     const ListaSpartiti* relaidOut = nullptr;
+    int refreshed = 0;
 
     explicit ScriptedWindow(std::vector<std::unique_ptr<ResultPage>>& opened) : pages(opened) {}
 
     std::optional<std::string> GetObjectId() override { return objectId; }
     Partitura& GetScore() override { return shownScore; }
-    void Refresh() override {}
+    void Refresh() override { ++refreshed; }
     void Relayout(const ListaSpartiti& parts) override { relaidOut = &parts; }
     void ShowMeasure(MeasurePosition position) override { shown = position; }
     std::optional<std::string> AskQuery(QueryDialog) override { return query; }
