@@ -600,6 +600,8 @@ TEST(Transposing, KeysMoveAlongTheFifths)
     EXPECT_EQ(TransposeKey(1, {2, false}, false), 8);
     EXPECT_EQ(TransposeKey(0, {1, true}, false), 12);
     EXPECT_EQ(TransposeKey(0, {1, true}, true), 7);
+    EXPECT_EQ(TransposeKey(7, {1, true}, false), 2) << "C sharp major goes round to D major";
+    EXPECT_EQ(TransposeKey(3, {12, false}, false), 3) << "the octave keeps the key";
 }
 
 TEST(Transposing, NotesKeepTheirIntervalsAndTheirPitchUnderAnotherClef)
