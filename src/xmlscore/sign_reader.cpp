@@ -6,6 +6,8 @@
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_reader.h"
 
+#include <algorithm>
+
 namespace partora::xml {
 namespace {
 
@@ -131,6 +133,16 @@ bool Is(const Figura& figure, Owner owner)
     }
 }
 
+/// A bowing sign or a string number goes with no technique but bowing, so after a pizzicato or a pedal it is left out.
+bool ClashesWithTechnique(const Indicazione& sign, const Figura& owner)
+{
+    constexpr SignSlot kBowing[] = {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                    SignSlot::BowPosition};
+    const Indicazione* technique = owner.GetSign(SignSlot::Instrument);
+    const bool bowing = sign.GetKind() == Kind::Arco || std::ranges::find(kBowing, sign.GetSlot()) != std::end(kBowing);
+    return bowing && technique && technique->GetKind() != Kind::Arco;
+}
+
 /// The dots that are drawn for a chord are those of its notes.
 void ReadDots(Element element, Figura& owner)
 {
@@ -167,7 +179,7 @@ void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced)
         return ReadDots(element, owner);
     const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
     Sign sign = reader != std::end(kSignReaders) && Is(owner, reader->owner) ? reader->make(element) : nullptr;
-    if (!sign)
+    if (!sign || ClashesWithTechnique(*sign, owner))
         return;
 
     const OtherSide other = reader->otherSide;

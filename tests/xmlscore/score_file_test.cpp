@@ -119,6 +119,15 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
         {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
+        // Bowing and string numbers go with no technique but bowing.
+        {PartWith(Layer1(Note(1, "D1_4",
+                              R"(<marker TYPE="PIZZ" UPDOWN="UP"/><marker TYPE="ARCO" UPDOWN="UP"/>)"
+                              R"(<marker TYPE="PUNTA" UPDOWN="UP"/>)"))),
+         R"(HEIGHT="2" ><marker TYPE="PIZZ" UPDOWN="UP" /></note>)"},
+        {PartWith(Layer1(Note(1, "D1_4",
+                              R"(<piano TYPE="PEDALDOWN" UPDOWN="DOWN"/><marker TYPE="BOWUP" UPDOWN="UP"/>)"
+                              R"(<strings STRING="3" UPDOWN="UP" ROMAN="TRUE" TYPE="NORMAL"/>)"))),
+         R"(HEIGHT="2" ><piano TYPE="PEDALDOWN" UPDOWN="DOWN" /></note>)"},
         {PartWith(R"(<timesignature TYPE="FRACTION" NUMERATOR="4" DENOMINATOR="0"/>)"), R"(DENOMINATOR="4")",
          "timesignature"},
         {PartWith(R"(<label TYPE="TEXT">a&#x20ac;</label>)"), ">a?</label>", "replaced"},
