@@ -128,6 +128,20 @@ TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
     }
 }
 
+TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
+{
+    for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {
+        TestScore score;
+        score.editor.Redraw();
+        const std::string before = Describe(CurScore());
+        EXPECT_FALSE(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(),
+                    testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommand()")));
+        EXPECT_EQ(Describe(CurScore()), before);
+    }
+}
+
 TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
 {
     TestScore score(2);
