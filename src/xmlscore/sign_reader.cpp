@@ -90,6 +90,9 @@ struct SignReader {
     Owner owner;
     OtherSide otherSide;
     Sign (*make)(Element);
+
+    /// Accidentals and fingers belong to a chord's single note, the other signs of a note to its chord.
+    bool BelongsToChordNote() const { return element == "accidental" || element == "fingering"; }
 };
 
 // clang-format off
@@ -173,12 +176,15 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
 
 }  // namespace
 
-void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced)
+void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
 {
     if (element.Name() == "augmentation")
-        return ReadDots(element, owner);
+        return ReadDots(element, note);
     const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
-    Sign sign = reader != std::end(kSignReaders) && Is(owner, reader->owner) ? reader->make(element) : nullptr;
+    if (reader == std::end(kSignReaders))
+        return;
+    Figura& owner = chord && !reader->BelongsToChordNote() ? *chord : note;
+    Sign sign = Is(owner, reader->owner) ? reader->make(element) : nullptr;
     if (!sign || ClashesWithTechnique(*sign, owner))
         return;
 
