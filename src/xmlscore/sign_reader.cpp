@@ -1,3 +1,4 @@
+#include "base/chord_record.h"
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
@@ -64,6 +65,11 @@ Sign MakeChordDiagram(Element element)
 {
     ChordShape shape{element.Text("NAME"), element.Text("FRETS"), element.Text("BARRE"), element.Int("HEAD"),
                      element.Text("FINGERS")};
+    // It has the strings that the file names, open and unfingered where its frets and fingers stop short.
+    if (const int strings = element.Int("NUMBER"); strings >= 1 && strings <= kMostChordStrings) {
+        shape.frets.resize(strings, 'o');
+        shape.fingers.resize(strings, '7');
+    }
     if (shape.IsValid())
         return std::make_unique<DitaCorde>(std::move(shape));
     element.Report("FRETS");

@@ -125,6 +125,10 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
                          R"(</chordnote><chordnote ID="3" HEIGHT="6"/></chord>)")),
          R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote><chordnote ID="3" HEIGHT="6"></chordnote>)"
          R"(<marker TYPE="STACCATO" UPDOWN="UP" /></chord>)"},
+        {PartWith(Layer1(Note(1, "D1_4",
+                              R"(<fretboard UPDOWN="UP" NUMBER="4" NAME="C" FRETS="x32010" FINGERS="032010")"
+                              R"( BARRE="00" HEAD="0"/>)"))),
+         R"(NUMBER="4" NAME="C" FRETS="x320" FINGERS="0320")"},
         // Bowing and string numbers go with no technique but bowing.
         {PartWith(Layer1(Note(1, "D1_4",
                               R"(<marker TYPE="PIZZ" UPDOWN="UP"/><marker TYPE="ARCO" UPDOWN="UP"/>)"
