@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/icons.h"
 #include "app/settings_dialog.h"
+#include "base/directories.h"
 #include "base/external_programs.h"
 #include "base/prompts.h"
 #include "base/workspace.h"
@@ -176,7 +177,7 @@ void TDFFrame::Start()
     m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
         MessageBox("Failed adding book helpfiles/main.hhp");
-    InstallAnalyserFonts();
+    InstallAnalyserFonts(DataDir() / "font");
     SetMediaView(Use<WorkSpace>().GetMMView());
     // The place that was asked for is lost while the window is first mapped.
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {

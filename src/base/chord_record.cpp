@@ -22,6 +22,12 @@ bool ChordShape::IsValid() const
            fingers.size() == frets.size() && position >= 0 && barre.size() == 2;
 }
 
+bool ChordShape::HasBarre() const
+{
+    const auto isString = [this](char place) { return place >= '1' && place - '0' <= std::ssize(frets); };
+    return barre.size() == 2 && isString(barre[0]) && isString(barre[1]);
+}
+
 char ChordShape::FretOf(int string) const
 {
     return string >= 0 && string < std::ssize(frets) ? frets[string] : 'o';
@@ -95,7 +101,8 @@ std::string FormatChordRecord(const ChordRecord& record)
         return field;
     };
     const ChordShape& shape = record.shape;
-    const std::string barre = shape.HasBarre() || shape.position ? shape.barre + Format("%.2d;", shape.position) : "0;";
+    const std::string barre =
+        shape.barre != ChordShape().barre || shape.position ? shape.barre + Format("%.2d;", shape.position) : "0;";
     return padded(shape.name + ";", 21) + ' ' + std::to_string(shape.frets.size()) + "; " +
            Format("%2d;  ", record.variant) + padded(shape.frets + ";", 13) + ' ' + padded(barre, 5) + ' ' +
            padded(shape.fingers + ";", 13) + " \"" + ReplaceAll(record.comment, "\"", "'") + '"';

@@ -19,7 +19,9 @@ struct ChordShape {
     std::string fingers;       ///< one for each string; 'T' and '9' are the thumb, '7' is none
 
     bool IsValid() const;
-    bool HasBarre() const { return barre != "00"; }
+    /// Only a barre over two strings of the chord is one: '0' in either place means none, and other characters are
+    /// kept as they came but name no string.
+    bool HasBarre() const;
     /// Past the last string a chord has open strings without fingers.
     char FretOf(int string) const;
     char FingerOf(int string) const;

@@ -3,6 +3,7 @@
 
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gdevice.h"
+#include "core/score/pentagramma.h"
 
 namespace partora {
 
@@ -19,8 +20,10 @@ public:
 
     LineStyle GetLineType() const { return m_style; }
     bool HasRepeatSign() const { return m_repeatSign; }
-    /// How far it reaches above and below the bottom line of its first staff.
-    void SetExtent(int up, int down) { *m_reach = {up, down}; }
+    /// Unstretched, it runs from the bottom line of such a staff to its top line, in every view.
+    void SetStaffLines(int lines) { m_staff = Pentagramma(lines); }
+    /// How far it reaches above and below the bottom line of its first staff, in the current view.
+    void SetExtent(int up, int down) { *m_stretch = {up - m_staff.GetTopLine(), down - m_staff.GetDrop()}; }
 
     Extents GetExtents() const override;
     void Draw() override;
@@ -30,7 +33,8 @@ public:
 private:
     LineStyle m_style;
     bool m_repeatSign;
-    PerView<std::pair<int, int>> m_reach;
+    Pentagramma m_staff;
+    PerView<std::pair<int, int>> m_stretch;  ///< beyond the staff's own lines
 };
 
 }  // namespace partora

@@ -40,6 +40,9 @@ void Intestazione::Place(GPoint origin)
     if (m_shown->clef) {
         m_clef.PlaceOnStaff(origin + GPoint{kBeforeClef + m_clef.MeasureGlyph().left, 0});
         origin.x += kBeforeClef + m_clef.GetWidth();
+    } else if (m_shown->key) {
+        // Hidden, it ends where the header begins.
+        m_clef.PlaceOnStaff(origin - GPoint{m_clef.MeasureGlyph().right, 0});
     }
     if (m_shown->key) {
         m_key.PlaceOnStaff(origin + GPoint{kBeforeKey + m_key.GetVU2Lft(), 0});

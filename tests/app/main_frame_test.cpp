@@ -7,6 +7,8 @@
 #include "editor/bars/welcome.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
+#include "package/component_groups.h"
+#include "package/media_components.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "support/gui/gui_test.h"
@@ -453,6 +455,33 @@ TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
     Choose(menu::ItemNew, "Words");
     Choose("Words", menu::ItemOpen);
     EXPECT_THAT(page(), AllOf(Not(HasSubstr("Freude")), Not(HasSubstr("<body>")), Not(HasSubstr("no page"))));
+}
+
+TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationIsLeftUnchanged)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    const auto audio = [&] {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, "Audio") - labels.begin());
+    };
+    frame->GetTree().Collapse(audio());
+    Settle();
+    Select("Audio");
+    InNextDialog([](const WindowDriver& information) { information.Click("b4"); });
+    Choose(menu::ItemNew, "Intro");
+    EXPECT_TRUE(frame->GetTree().IsExpanded(audio()));
+    EXPECT_THAT(Labels(), Contains("Intro"));
+
+    const Package& package = frame->GetPackage();
+    const auto* intro = dynamic_cast<const AudioKF*>(package.GetItems().back());
+    ASSERT_TRUE(intro && intro->name == "Intro");
+    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(intro->componentId);
+    ASSERT_TRUE(group);
+    InNextDialog(
+        [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
+    Choose("Intro", menu::ItemInfoEdit);
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->componentId), group);
 }
 
 TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)

@@ -1,4 +1,5 @@
 // Frames, their menus and their modes.
+#include "base/directories.h"
 #include "base/ui/wx_text.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/welcome.h"
@@ -272,6 +273,30 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
     ShowWelcome(1);
     WaitFor([] { return !FindTopWindow("welcome"); });
+}
+
+TEST_F(Frames, NamesEachAnalysisFontThatIsMissing)
+{
+    const Path folder = GetTempDir() / "analysis-fonts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto messagesWith = [&](std::initializer_list<const char*> files) {
+        for (const char* file : files)
+            std::filesystem::copy_file(DataDir() / "font" / file, folder / file);
+        m_prompts.messages.clear();
+        InstallAnalyserFonts(folder);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return m_prompts.messages;
+    };
+    const std::string la = "Problems installing font LA for music Analyser!";
+    const std::string rhythm = "Problems installing font Rhythm for music Analyser!";
+    EXPECT_THAT(messagesWith({"la______.ttf", "Rhythm.ttf"}), ElementsAre());
+    EXPECT_THAT(messagesWith({"la______.ttf"}), ElementsAre(rhythm));
+    EXPECT_THAT(messagesWith({"Rhythm.ttf"}), ElementsAre(la));
+    EXPECT_THAT(messagesWith({}), ElementsAre(la, rhythm));
+    EXPECT_EQ(m_prompts.captions.back(), "Please contact your supplier");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -161,6 +161,40 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
 }
 
+TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
+{
+    // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    int opened = 0;
+    int takenAway = 0;
+    PeerComunicator communicator(manager, [&](P2PSocket& socket, IPv4 local) {
+        ++opened;
+        return opened <= takenAway ? kNotASocket : socket.OpenTcpFrom(local);
+    });
+    const PeerAddress far{kTestHost, 9};
+
+    takenAway = 3;
+    EXPECT_FALSE(communicator.Send("lost", far, 1));
+    EXPECT_EQ(opened, 3);
+    EXPECT_THAT(events.TextsOf("OnCommunicationError"),
+                ElementsAre("PeerComunicator, sock.AConnect error: 10038, vIP: 10.77.0.1:9, "
+                            "reached max num of attempt (3)"));
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+
+    P2PSocket listener = ListenerAt(26009);
+    opened = 0;
+    takenAway = 2;
+    EXPECT_TRUE(communicator.Send("found", far, 2));
+    EXPECT_EQ(opened, 3);
+    std::string frame;
+    AcceptFrom(listener).RecvToEnd(frame, MessageFrame::kMaxSize, Patiently());
+    EXPECT_EQ(frame, "0\xB7"
+                     "2\xA6"
+                     "found");
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
+}
+
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
 {
     Timings timings = kQuick;

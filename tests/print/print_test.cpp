@@ -668,6 +668,23 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
 }
 
+TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
+{
+    TestScore score(1, "Flute");
+    score.AddPart(2, "Piano");
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    for (const int place : {1, 2}) {
+        const Spartito& part = score.Part(place);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(
+            paper.text, found,
+            std::regex(Format("\\(%s\\) [0-9]+ PU (-?[0-9]+) PU shtis \nsetmusicfont \n", part.GetNome()))))
+            << part.GetNome();
+        EXPECT_EQ(std::stoi(found[1]), part.Systems().front().origin.y) << part.GetNome();
+    }
+}
+
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
 {
     TestScore score;

@@ -147,6 +147,58 @@ TEST(MeasureHeader, AnswersWhetherAClefKeyOrMeterCommandChangedIt)
     EXPECT_TRUE(header.GetMeter().symbol);
 }
 
+TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 2, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 3, score.Measure(2)));
+    score.editor.Redraw();
+
+    const auto at = [](const Intestazione& header, const DrawObject& sign) { return sign.GetPos() - header.GetPos(); };
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    const Chiave& clef = first.GetChiave();
+    const ArmaturaChiave& key = first.GetArmatura();
+    const Extents glyph = clef.MeasureGlyph();
+    ASSERT_TRUE(first.ShowsClef() && first.ShowsKey() && first.ShowsTime());
+    EXPECT_EQ(at(first, clef), (GPoint{glyph.left + 10, 18})) << "the bass clef's line is the fourth";
+    const int keyX = glyph.left + glyph.right + 10 + 5;
+    EXPECT_EQ(at(first, key), (GPoint{keyX + key.GetVU2Lft(), -6})) << "on the step of E";
+    EXPECT_EQ(at(first, first.GetTempo()), (GPoint{keyX + key.GetWidth() + 10, 0}));
+
+    // Inside the line only the new key shows; the clef is not drawn, and ends where the header begins.
+    Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef());
+    ASSERT_TRUE(second.ShowsKey());
+    EXPECT_EQ(at(second, second.GetChiave()), (GPoint{-glyph.right, 18}));
+    EXPECT_EQ(at(second, second.GetArmatura()), (GPoint{5 + second.GetArmatura().GetVU2Lft(), -6}));
+    EXPECT_EQ(second.GetVU2Rgt(), second.GetArmatura().GetWidth() + 5);
+}
+
+TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
+{
+    TestScore score;
+    score.Write("C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 1, score.Measure(1)));
+    Intestazione& small = score.Measure(1).GetIntestazione(0);
+    small.GetChiave().SetSmall(true);
+
+    // The small glyph stands lower, but the key keeps to the lines of a bass clef: F sharp on the fourth line.
+    score.editor.Redraw();
+    const auto signs = small.GetArmatura().GetPlacedSigns();
+    ASSERT_EQ(signs.size(), 1U);
+    EXPECT_EQ(signs[0].point.y - small.GetPos().y, 6 * kStaffStep);
+
+    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_EQ(&score.Measure(2).GetIntestazione(0), &small) << "the new measure comes first";
+    const Chiave& copied = score.Measure(1).GetIntestazione(0).GetChiave();
+    EXPECT_EQ(copied.GetKind(), Kind::CBasso);
+    EXPECT_FALSE(copied.IsSmall());
+    EXPECT_TRUE(small.GetChiave().IsSmall());
+}
+
 TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
 {
     TestScore score;
@@ -309,13 +361,81 @@ TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
         int up;
         int down;
     };
-    for (const auto& [lines, up, down] : {Case{5, 24, 0}, Case{1, 24, 0}, Case{3, 18, -6}}) {
+    const auto inAnotherView = [] {
+        ViewState state = CurView();
+        state.CurViewIndex = 3;
+        return state;
+    };
+    for (const auto& [lines, up, down] : {Case{5, 24, 0}, Case{1, 24, 0}, Case{3, 18, -6}, Case{7, 30, 6}}) {
         TestScore score;
         score.Part().SetStaffLines(0, lines);
         score.editor.Redraw();
         const Barra& bar = score.Measure(1).GetBarra();
         EXPECT_EQ(bar.GetVU2Up(), up) << lines << " lines";
         EXPECT_EQ(bar.GetVU2Dwn(), down) << lines << " lines";
+        const ViewGuard other{inAnotherView()};
+        EXPECT_EQ(bar.GetVU2Up(), up) << lines << " lines, in a view that has not laid it out";
+        EXPECT_EQ(bar.GetVU2Dwn(), down) << lines << " lines, in a view that has not laid it out";
+    }
+
+    // Stretched down to the part below in the full score, it stays the height of its staff in every other view.
+    TestScore score;
+    score.AddPart();
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    score.editor.Redraw();
+    const Barra& bar = score.Measure(1).GetBarra();
+    EXPECT_GT(bar.GetVU2Dwn(), 0);
+    const ViewGuard other{inAnotherView()};
+    EXPECT_EQ(bar.GetVU2Up(), 24);
+    EXPECT_EQ(bar.GetVU2Dwn(), 0);
+}
+
+TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
+{
+    const int r = GetMetrics(glyph::kEndRepeatDots).ref.x;
+    const int R = GetMetrics(glyph::kEndRepeatDots).right;
+    using Span = std::pair<int, int>;
+    struct Case {
+        Kind kind;
+        std::vector<int> thin;
+        std::vector<Span> thick;
+        std::vector<std::pair<int, int>> glyphPens;  ///< code and x
+    };
+    for (const auto& [kind, thin, thick, glyphPens] : {
+             Case{Kind::BSingola, {0}, {}, {}},
+             Case{Kind::BDoppia, {0, 3}, {}, {}},
+             Case{Kind::BFinale, {0}, {{3, 5}}, {}},
+             Case{Kind::BFineRit, {r}, {{r + 3, R}}, {{145, 0}}},
+             Case{Kind::BInizioRit, {5}, {{0, 2}}, {{236, 0}}},
+             Case{Kind::BInizioFine, {r, R + 5}, {{r + 3, R}, {R, R + 2}}, {{145, 0}, {236, R}}},
+             Case{Kind::BInvisibile, {}, {}, {}},
+         }) {
+        TestScore score;
+        score.Write("C4/1");
+        Battuta& measure = score.Measure(1);
+        measure.ChangeBarra(Barra(kind));
+        score.editor.Redraw();
+        RecordingDevice device;
+        measure.GetBarra().Draw();
+        measure.GetBarra().DrawSign(measure.GetIntestazione(0).GetPos().y);
+
+        const GPoint at = measure.GetBarra().GetPos();
+        std::vector<int> lines;
+        for (const RecordingDevice::Stroke& line : device.lines) {
+            lines.push_back(line.from.x - at.x);
+            EXPECT_EQ(std::minmax(line.from.y, line.to.y), std::minmax(at.y, at.y + 24)) << ToInt(kind);
+        }
+        std::vector<Span> bars;
+        for (const GRect& bar : device.filledRects)
+            bars.emplace_back(bar.left - at.x, bar.right - 1 - at.x);
+        std::vector<std::pair<int, int>> pens;
+        for (const auto& [code, point] : device.glyphs) {
+            pens.emplace_back(code, point.x + GetMetrics(Glyph{code, FontSlot::Music}).ref.x - at.x);
+            EXPECT_EQ(point.y + GetMetrics(Glyph{code, FontSlot::Music}).ref.y, at.y) << ToInt(kind);
+        }
+        EXPECT_EQ(lines, thin) << ToInt(kind);
+        EXPECT_EQ(bars, thick) << ToInt(kind);
+        EXPECT_EQ(pens, glyphPens) << ToInt(kind);
     }
 }
 

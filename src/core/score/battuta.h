@@ -66,7 +66,11 @@ public:
 
     Barra& GetBarra() { return m_bar; }
     const Barra& GetBarra() const { return m_bar; }
-    void ChangeBarra(const Barra& bar) { m_bar = bar; }
+    void ChangeBarra(const Barra& bar)
+    {
+        m_bar = bar;
+        m_bar.SetStaffLines(GetStaff(0).GetLines());
+    }
 
     DrawObject* GetSign(MeasureSlot slot) const { return m_signs[static_cast<int>(slot)].get(); }
     void SetSign(MeasureSlot slot, std::unique_ptr<DrawObject> sign)

@@ -74,6 +74,7 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
     for (Layer& layer : m_layers)
         layer.Place(origin.x + headerWidth + kBeforeFirstFigure);
     m_bar.SetPos(this, {width - m_bar.GetVU2Rgt(), 0});
+    m_bar.SetStaffLines(GetStaff(0).GetLines());
     m_bar.SetExtent(top, depth);
     PlaceSigns();
 }
@@ -166,8 +167,7 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
 
 void Battuta::Highlight()
 {
-    Screen().SetColor(kFrameColor);
-    Screen().DrawRect(GetRect(), false);
+    HighlightByFrame();
 }
 
 DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)

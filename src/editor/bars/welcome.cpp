@@ -79,11 +79,11 @@ void ShowAbout()
     MessageBox(GetVersionLine() + "\n\nPart of partora, the authoring suite for music.", "About", Icon::Information);
 }
 
-void InstallAnalyserFonts()
+void InstallAnalyserFonts(const Path& folder)
 {
     constexpr std::pair<const char*, const char*> kFonts[] = {{"la______.ttf", "LA"}, {"Rhythm.ttf", "Rhythm"}};
     for (const auto& [file, name] : kFonts) {
-        const Path path = DataDir() / "font" / file;
+        const Path path = folder / file;
         if (!FileExists(path) || !wxFont::AddPrivateFont(wxString::FromUTF8(path.string()))) {
             MessageBox(std::string("Problems installing font ") + name + " for music Analyser!",
                        "Please contact your supplier");

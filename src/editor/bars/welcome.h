@@ -1,6 +1,8 @@
 /// The splash window that the main window shows while it starts, and the fonts of the music analysis.
 #pragma once
 
+#include "base/files.h"
+
 class wxWindow;
 
 namespace partora {
@@ -12,7 +14,7 @@ void CloseWelcome();
 
 void ShowAbout();
 
-/// Makes the two fonts known to this program only. Tells the user of one that is missing.
-void InstallAnalyserFonts();
+/// Makes the two fonts of `folder` known to this program only. Tells the user of one that is missing.
+void InstallAnalyserFonts(const Path& folder);
 
 }  // namespace partora

@@ -26,6 +26,7 @@ public:
     std::vector<GPoint> textPens;    ///< where each of them starts
     std::vector<Stroke> lines;
     std::vector<Stroke> bands;
+    std::vector<GRect> filledRects;
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
 
@@ -49,7 +50,11 @@ public:
     void SetColor(Color) override {}
     void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
     void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
-    void DrawRect(const GRect&, bool) override {}
+    void DrawRect(const GRect& rect, bool filled) override
+    {
+        if (filled)
+            filledRects.push_back(rect);
+    }
     void DrawEllipse(const GRect& rect, bool) override { ellipses.push_back(rect); }
     void DrawSlur(const Slur& slur) override { slurs.push_back(slur); }
     void DrawBrace(const GRect&) override {}
