@@ -509,6 +509,31 @@ TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
     EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::Symbol) << "the clef stays armed";
 }
 
+TEST(Editing, ALecternNamesItsOwnClassWhenAClefOrABeamFindsNoPlace)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/8 D5 E5 F5 G5/2");
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        score.prompts.messages.clear();
+        EXPECT_FALSE(score.Click(MakeCommand(bass), SelectionType::Symbol, SelObjType::Measure, {2, 2}));
+        EditCommand beam = MakeCommand(Cmd::Beam, {{0, 1}});
+        beam.SelectionType = SelectionType::Rectangle;
+        score.editor.SetCommand(beam);
+        const GPoint first = score.Figure(1, 0).GetPos();
+        const GPoint next = score.Figure(2, 1).GetPos();
+        EXPECT_FALSE(score.editor.DoCommandRectSel(GRect(first - GPoint{3, 30}, next + GPoint{3, 30})));
+        const std::string lectern = part == 0 ? "Partitura" : "ParteD";
+        // Each is followed by the report that the click did nothing.
+        ASSERT_EQ(score.prompts.messages.size(), 4u) << part;
+        EXPECT_THAT(score.prompts.messages[0], HasSubstr("Classe : " + lectern)) << part;
+        EXPECT_THAT(score.prompts.messages[2], HasSubstr(part == 0 ? "Classe : Partitura" : "Classe : ParteL"));
+    }
+}
+
 TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
 {
     TestScore score;
