@@ -7,8 +7,6 @@
 namespace partora {
 namespace {
 
-constexpr int kMostStrings = 9;
-
 std::string DecodeName(std::string_view name)
 {
     return ReplaceAll(ReplaceAll(ReplaceAll(name, "?0", "\xB0"), "?1", "b"), "?2", "#");
@@ -20,8 +18,14 @@ std::string DecodeName(std::string_view name)
 /// characters say is drawn as it stands.
 bool ChordShape::IsValid() const
 {
-    return !name.empty() && !frets.empty() && std::ssize(frets) <= kMostStrings && fingers.size() == frets.size() &&
-           position >= 0 && barre.size() == 2;
+    return !name.empty() && !frets.empty() && std::ssize(frets) <= kMostChordStrings &&
+           fingers.size() == frets.size() && position >= 0 && barre.size() == 2;
+}
+
+bool ChordShape::HasBarre() const
+{
+    const auto isString = [this](char place) { return place >= '1' && place - '0' <= std::ssize(frets); };
+    return barre.size() == 2 && isString(barre[0]) && isString(barre[1]);
 }
 
 char ChordShape::FretOf(int string) const
@@ -68,7 +72,7 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line)
             fields[i].remove_suffix(1);
     }
     const int strings = LeadingInt(fields[1]);
-    if (strings < 1 || strings > kMostStrings)
+    if (strings < 1 || strings > kMostChordStrings)
         return std::nullopt;
 
     // Strings that the line leaves out are open and have no finger.
@@ -97,7 +101,8 @@ std::string FormatChordRecord(const ChordRecord& record)
         return field;
     };
     const ChordShape& shape = record.shape;
-    const std::string barre = shape.HasBarre() || shape.position ? shape.barre + Format("%.2d;", shape.position) : "0;";
+    const std::string barre =
+        shape.barre != ChordShape().barre || shape.position ? shape.barre + Format("%.2d;", shape.position) : "0;";
     return padded(shape.name + ";", 21) + ' ' + std::to_string(shape.frets.size()) + "; " +
            Format("%2d;  ", record.variant) + padded(shape.frets + ";", 13) + ' ' + padded(barre, 5) + ' ' +
            padded(shape.fingers + ";", 13) + " \"" + ReplaceAll(record.comment, "\"", "'") + '"';

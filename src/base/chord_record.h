@@ -8,6 +8,7 @@
 namespace partora {
 
 constexpr const char* kChordsFileName = "tmed-chords.dat";
+constexpr int kMostChordStrings = 9;
 
 /// How a chord is fingered. Strings run from the left of the diagram.
 struct ChordShape {
@@ -18,7 +19,9 @@ struct ChordShape {
     std::string fingers;       ///< one for each string; 'T' and '9' are the thumb, '7' is none
 
     bool IsValid() const;
-    bool HasBarre() const { return barre != "00"; }
+    /// Only a barre over two strings of the chord is one: '0' in either place means none, and other characters are
+    /// kept as they came but name no string.
+    bool HasBarre() const;
     /// Past the last string a chord has open strings without fingers.
     char FretOf(int string) const;
     char FingerOf(int string) const;

@@ -8,6 +8,11 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace partora {
 
 Config::Config() : Config(ConfigDir() / "settings.ini") {}
@@ -72,6 +77,23 @@ bool Config::Flush()
     return !m_unreadable && m_values->Save(text, wxConvUTF8) && WriteFile(m_file, text.GetString().utf8_string());
 }
 
+ConfigLock::ConfigLock()
+{
+    // The folder itself is locked, since the file is replaced whole at each write. Where it cannot be locked, the
+    // programs go on unguarded, as before there was a lock.
+    std::error_code error;
+    std::filesystem::create_directories(ConfigDir(), error);
+    m_descriptor = open(ConfigDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (m_descriptor >= 0 && flock(m_descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+ConfigLock::~ConfigLock()
+{
+    if (m_descriptor >= 0)
+        close(m_descriptor);
+}
+
 bool ImportOnce(const Path& file, const std::function<void(const Clause&)>& take, const std::function<bool()>& save)
 {
     const auto text = ReadFile(file);
@@ -94,6 +116,7 @@ void ConfigMemory::Remember(Values values)
 
 bool ConfigMemory::SaveChanged(Values values, bool alsoMissing) const
 {
+    const ConfigLock lock;
     Config config;
     std::erase_if(values, [&](const auto& entry) {
         const auto known = m_stored.find(entry.first);

@@ -42,6 +42,19 @@ private:
     std::unique_ptr<wxFileConfig> m_values;
 };
 
+/// Keeps the user's other programs from changing the configuration while it lives, so that what is read from it and
+/// what is written back in consequence are one step. Never take a second one while holding one.
+class ConfigLock {
+public:
+    ConfigLock();
+    ~ConfigLock();
+    ConfigLock(const ConfigLock&) = delete;
+    ConfigLock& operator=(const ConfigLock&) = delete;
+
+private:
+    int m_descriptor;
+};
+
 /// What the configuration holds as far as one program knows: the values as it read them or last wrote them. Saving
 /// through it writes only what this program changed, so that another one running beside it keeps its own changes.
 class ConfigMemory {

@@ -29,6 +29,19 @@ unsigned CatchUp(unsigned counter, const Config& config, const std::string& key)
     return std::max(counter, static_cast<unsigned>(config.ReadInt(key, 0)));
 }
 
+/// Counts on from the furthest that any editor of this user has counted, and stores the new count before another
+/// editor can read the old one.
+unsigned CountOn(unsigned& counter, const std::string& key)
+{
+    const ConfigLock lock;
+    Config config;
+    counter = CatchUp(counter, config, key) + 1;
+    config.Write(key, static_cast<int>(counter));
+    // Unstored, the count still holds in this editor, which catches up with the others at each identifier.
+    [[maybe_unused]] const bool stored = config.Flush();
+    return counter;
+}
+
 }  // namespace
 
 void IdGenerator::Load(const Path& importFolder)
@@ -59,6 +72,7 @@ void IdGenerator::Import(const Clause& clause)
 
 bool IdGenerator::Save() const
 {
+    const ConfigLock lock;
     Config config;
     for (int kind = 0; kind < kIdKindCount; ++kind)
         config.Write(ComponentKey(kind), static_cast<int>(CatchUp(m_lastComponent[kind], config, ComponentKey(kind))));
@@ -69,8 +83,7 @@ bool IdGenerator::Save() const
 
 ObjectId IdGenerator::NewObjectId()
 {
-    m_lastObject = CatchUp(m_lastObject, Config(), kObjectKey);
-    return {m_publisher, Base36(++m_lastObject, 5)};
+    return {m_publisher, Base36(CountOn(m_lastObject, kObjectKey), 5)};
 }
 
 ComponentId IdGenerator::NewComponentId(IdKind kind)
@@ -78,7 +91,7 @@ ComponentId IdGenerator::NewComponentId(IdKind kind)
     ComponentId id;
     id.publisher = m_publisher;
     id.kind = Format("%02d", kind);
-    id.number = Base36(++m_lastComponent.at(static_cast<int>(kind)), 6);
+    id.number = Base36(CountOn(m_lastComponent.at(static_cast<int>(kind)), ComponentKey(static_cast<int>(kind))), 6);
     return id;
 }
 

@@ -238,8 +238,6 @@ void GPrint::DrawSlur(const Slur& slur)
                 moveTo(i * step);
             }
         }
-        PrintLine("stroke");
-        PrintLine("[] 0 setdash");
         return;
     }
     }

@@ -49,6 +49,7 @@ public:
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
     void DrawEllipse(const GRect& rect, bool filled) override;
+    /// A solid curve is filled and stroked; dashes and dots are left for the caller to stroke.
     void DrawSlur(const Slur& slur) override;
     void DrawBrace(const GRect& rect) override;
     void DrawBracket(const GRect& rect) override;

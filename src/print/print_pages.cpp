@@ -7,6 +7,7 @@
 #include "core/score/page_layout.h"
 #include "print/page_boxes.h"
 #include "print/postscript.h"
+#include "print/print_commands.h"
 #include "print/staff_printer.h"
 #include "print/symbol_print.h"
 #include "symbols/editing_options.h"
@@ -153,10 +154,10 @@ private:
     {
         if (part.GetNome().empty() || part.Systems().empty())
             return;
-        const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin,
-                         part.GetStavesRect(part.Systems().front()).Center().y - 4};
+        const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin, part.Systems().front().origin.y};
         m_printer.SetColor(Color::Black);
-        m_printer.PrintLine(PostScriptString(part.GetNome()), pen, "shtis");
+        m_printer.PrintLine(PostScriptString(part.GetNome()), pen, "shtis", "");
+        print::ResetFont(m_printer);
     }
 
     void WarnIfOutside(GPoint staff)

@@ -3,6 +3,7 @@
 #include "print/symbol_print.h"
 #include "symbols/figura.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 
 namespace partora {
@@ -224,8 +225,14 @@ void Print(GPrint& printer, IntEsteso& spanner)
         return;
     }
     if (!IsLineSpanner(spanner.GetKind())) {
-        // A slur or a tie builds its curve for each segment, which the printer writes as a sampled crescent.
-        return spanner.Draw();
+        // A slur or a tie builds its curve for each segment, which the printer writes as a sampled crescent or as
+        // dashes or dots; this stroke draws the dashes.
+        printer.SetColor(spanner.GetShownColor());
+        for (const Segm& segment : spanner.Segments()) {
+            printer.DrawSlur(static_cast<const Legatura&>(spanner).GetCurve(segment));
+            EndLines(printer);
+        }
+        return;
     }
     const auto& line = static_cast<const LineSpanner&>(spanner);
     for (const Segm& segment : spanner.Segments())

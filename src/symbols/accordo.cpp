@@ -215,12 +215,6 @@ void Accordo::Draw()
     }
 }
 
-void Accordo::Highlight()
-{
-    Screen().SetColor(kFrameColor);
-    Screen().DrawRect(GetRect(), false);
-}
-
 DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
 {
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)

@@ -30,7 +30,7 @@ public:
     void Layout(LayoutPass pass) override;
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.
-    void Highlight() override;
+    void Highlight() override { HighlightByFrame(); }
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }

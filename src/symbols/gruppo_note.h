@@ -41,6 +41,8 @@ public:
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;
     void Draw() override;
+    /// Framed, as a chord is.
+    void Highlight() override { HighlightByFrame(); }
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }

@@ -68,12 +68,12 @@ protected:
     /// `segment` has the user's displacements applied.
     virtual void DrawSegm(const Segm& segment) const = 0;
     virtual bool HitsSegm(const Segm& segment, GPoint point) const;
+    Segm Displace(Segm segment) const;
 
 private:
     friend class ListaIntEst;
 
     void SetEstremi(Figura* start, Figura* end);
-    Segm Displace(Segm segment) const;
 
     ListaIntEst* m_list = nullptr;
     Figura* m_start = nullptr;

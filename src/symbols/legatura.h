@@ -16,6 +16,8 @@ public:
 
     int GetSegmHeight(int width) const override { return width / 8; }
     void UpdateFigExtents() override;
+    /// The curve of one of its segments, where the user has moved it.
+    Slur GetCurve(const Segm& segment) const { return ComputeEnds(Displace(segment)); }
 
 private:
     void DrawSegm(const Segm& segment) const override;

@@ -210,6 +210,8 @@ void PasteMeasure(ScoreLexer& in, Spartito& target, MeasurePosition position)
         spanners.push_back(ParseSpanner(in));
     in.Require(in.At(Type::End));
 
+    // The other end of a spanner that leaves the copied measure names a measure of the source, which would tie
+    // the copy to music elsewhere in the part, or run backwards.
     Battuta& measure = target.GetMeasures().InsertBattuta(position, std::move(parsed.measure));
     for (auto& [spanner, id, start, end] : spanners) {
         if (spanner && start.measure == ToInt(parsed.key) && end.measure == start.measure)

@@ -138,10 +138,11 @@ std::string FormatPart(const Spartito& part)
     return text;
 }
 
-bool IsCopiedWith(const IntEsteso& spanner, const Battuta& measure)
+/// A spanner that merely passes through the measure is not part of its text.
+bool StartsOrEndsIn(const IntEsteso& spanner, const Battuta& measure)
 {
     const Kind kind = spanner.GetKind();
-    return spanner.GetStartFigure()->GetBattuta() == &measure && spanner.GetEndFigure()->GetBattuta() == &measure &&
+    return (spanner.GetStartFigure()->GetBattuta() == &measure || spanner.GetEndFigure()->GetBattuta() == &measure) &&
            kind != Kind::Bend && kind != Kind::PedaleFinoA && kind != Kind::TrilloOnda;
 }
 
@@ -170,7 +171,7 @@ std::string WriteVDSMeasure(const Battuta& measure, const Spartito& target)
     std::string text = Format("%s,%d\n", vds::Quote(target.GetNome()), target.GetNumero());
     text += vds::FormatMeasure(measure, vds::TextForm::Measure);
     for (const IntEsteso& spanner : measure.GetSpartito()->GetSpanners()) {
-        if (vds::IsCopiedWith(spanner, measure))
+        if (vds::StartsOrEndsIn(spanner, measure))
             text += vds::FormatSpanner(spanner, vds::TextForm::Measure);
     }
     return text;

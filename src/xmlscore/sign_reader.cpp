@@ -1,3 +1,4 @@
+#include "base/chord_record.h"
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
@@ -5,6 +6,8 @@
 #include "symbols/legatura.h"
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_reader.h"
+
+#include <algorithm>
 
 namespace partora::xml {
 namespace {
@@ -62,6 +65,11 @@ Sign MakeChordDiagram(Element element)
 {
     ChordShape shape{element.Text("NAME"), element.Text("FRETS"), element.Text("BARRE"), element.Int("HEAD"),
                      element.Text("FINGERS")};
+    // It has the strings that the file names, open and unfingered where its frets and fingers stop short.
+    if (const int strings = element.Int("NUMBER"); strings >= 1 && strings <= kMostChordStrings) {
+        shape.frets.resize(strings, 'o');
+        shape.fingers.resize(strings, '7');
+    }
     if (shape.IsValid())
         return std::make_unique<DitaCorde>(std::move(shape));
     element.Report("FRETS");
@@ -88,6 +96,9 @@ struct SignReader {
     Owner owner;
     OtherSide otherSide;
     Sign (*make)(Element);
+
+    /// Accidentals and fingers belong to a chord's single note, the other signs of a note to its chord.
+    bool BelongsToChordNote() const { return element == "accidental" || element == "fingering"; }
 };
 
 // clang-format off
@@ -131,6 +142,16 @@ bool Is(const Figura& figure, Owner owner)
     }
 }
 
+/// A bowing sign or a string number goes with no technique but bowing, so after a pizzicato or a pedal it is left out.
+bool ClashesWithTechnique(const Indicazione& sign, const Figura& owner)
+{
+    constexpr SignSlot kBowing[] = {SignSlot::StringNumber, SignSlot::BowDirection, SignSlot::BowPart,
+                                    SignSlot::BowPosition};
+    const Indicazione* technique = owner.GetSign(SignSlot::Instrument);
+    const bool bowing = sign.GetKind() == Kind::Arco || std::ranges::find(kBowing, sign.GetSlot()) != std::end(kBowing);
+    return bowing && technique && technique->GetKind() != Kind::Arco;
+}
+
 /// The dots that are drawn for a chord are those of its notes.
 void ReadDots(Element element, Figura& owner)
 {
@@ -161,13 +182,16 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
 
 }  // namespace
 
-void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced)
+void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
 {
     if (element.Name() == "augmentation")
-        return ReadDots(element, owner);
+        return ReadDots(element, note);
     const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
-    Sign sign = reader != std::end(kSignReaders) && Is(owner, reader->owner) ? reader->make(element) : nullptr;
-    if (!sign)
+    if (reader == std::end(kSignReaders))
+        return;
+    Figura& owner = chord && !reader->BelongsToChordNote() ? *chord : note;
+    Sign sign = Is(owner, reader->owner) ? reader->make(element) : nullptr;
+    if (!sign || ClashesWithTechnique(*sign, owner))
         return;
 
     const OtherSide other = reader->otherSide;

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace partora::analysis {
 namespace {
 
@@ -31,6 +33,51 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetAttribute("b", "2");
     tag.SetAttribute("a", "<3>");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n</t>\n");
+}
+
+TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
+{
+    an_score tree;
+    an_voice& voice = tree.Add<an_part>().Add<an_voice>();
+    for (const RawRatio meter : {RawRatio{6, 8}, {3, 4}, {3, 4}, {2, 4}})
+        voice.AddMeasure(meter);
+    std::vector<std::string> listed;
+    for (const auto& child : tree.GetChildren()) {
+        if (child->GetTagName() == an_measure::kTimeSignature)
+            listed.push_back(child->GetAttribute("value").value_or(""));
+    }
+    EXPECT_THAT(listed, testing::ElementsAre("6/8", "3/4", "2/4")) << "6/8 is not reduced";
+
+    an_measure alone;
+    alone.SetTimeSignature({3, 4});
+    EXPECT_EQ(alone.GetChildren().size(), 1u) << "without a tree it is its own root";
+    for (const auto& [text, numerator, denominator] : {std::tuple{"5", 5, 1}, {"/4", 1, 4}, {"7/8", 7, 8}}) {
+        alone.ApplyAttribute("TimeSignature", text);
+        EXPECT_EQ(alone.GetTimeSignature().numerator, numerator) << text;
+        EXPECT_EQ(alone.GetTimeSignature().denominator, denominator) << text;
+    }
+    alone.ApplyAttribute("KeySignature", "D Major");
+    EXPECT_EQ(alone.GetKeySignature().GetName(), "D Major");
+    alone.ApplyAttribute("KeySignature", "H Major");
+    EXPECT_EQ(alone.GetKeySignature().GetName(), "C Major");
+}
+
+TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)
+{
+    an_score tree;
+    an_part& part = tree.Add<an_part>(3);
+    part.SetInstrument("");
+    EXPECT_EQ(part.GetName(), "Instrument 3");
+    part.SetClef(Kind::CBasso);
+    EXPECT_EQ(part.GetAttribute("Key"), "F4");
+    for (const auto& [code, clef] : {std::pair{"C3", Kind::CContralto},
+                                     {"G2Octava", Kind::CViolino8},
+                                     {"F4", Kind::CBasso},
+                                     {"F5", Kind::CBasso}}) {
+        part.ApplyAttribute("Key", code);
+        EXPECT_EQ(part.GetClef(), clef) << code;
+    }
+    EXPECT_EQ(part.GetName(), "Instrument 3");
 }
 
 }  // namespace

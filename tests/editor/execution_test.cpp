@@ -1,11 +1,14 @@
 // Performing a score, on a clock that the test winds.
 #include "base/directories.h"
+#include "base/id_generator.h"
 #include "base/ui/wx_text.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
+#include "package/performance_component.h"
+#include "packagefiles/talvo_file.h"
 
 #include <gmock/gmock.h>
 
@@ -250,6 +253,24 @@ TEST_F(Performing, RefusesWhatIsNotReady)
                             "Metronome not present: impossible to continue!",
                             "Score without name: execution impossible!"));
     EXPECT_EQ(m_sounds.log, "");
+}
+
+TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
+{
+    const TemporaryFolder root;
+    SetDirVariable(kScoreDirVariable, root / "vds");
+    Fresh<IdGenerator> ids;
+    TalvoFile package;
+    ASSERT_TRUE(package.CreateNew("Song"));
+    const ExecKF* lost =
+        package.StorePerformance("lost.ett", ExecTable{.steps = std::vector<ExecTable::Step>(25)}.ToText());
+    ASSERT_TRUE(lost);
+    std::filesystem::remove(package.GetFolder() / lost->secondText);
+    m_dialogs.performance = lost;
+    Initialised();
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("File_could_not_be_opened"),
+                                                               testing::HasSubstr("Metodo : ReadETT"))));
+    EXPECT_NE(CurSession().compileState, ScoreSession::CompileState::Positioned);
 }
 
 TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)

@@ -98,6 +98,7 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     TestPeer peer("a", timings);
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
+    EXPECT_TRUE(peer.events.Await("OnDebugMessage", "PeerComunicator, listening on port: 26000"));
     peer.manager.SendToList({"nobody", "raw"}, "ABC", -1500000);
     EXPECT_EQ(raw.NextFrame(), "0\xB7-1500000\xA6"
                                "ABC");
@@ -154,11 +155,46 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     a.manager.SendToAll(text);
     EXPECT_TRUE(a.events.Await("OnMsgRcv", text) && b.events.Await("OnMsgRcv", text));
 
+    EXPECT_FALSE(a.manager.SendToPeer("nobody", "hello"));
     a.manager.AddPeer({kTestHost, 5}, "deaf");
     EXPECT_FALSE(a.manager.SendToPeer("deaf", "hello"));
     EXPECT_THAT(a.events.TextsOf("OnCommunicationError"),
                 ElementsAre("PeerComunicator, sock.AConnect error: 10061, vIP: 10.77.0.1:5"));
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
+}
+
+TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
+{
+    // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    int opened = 0;
+    int takenAway = 0;
+    PeerComunicator communicator(manager, [&](P2PSocket& socket, IPv4 local) {
+        ++opened;
+        return opened <= takenAway ? kNotASocket : socket.OpenTcpFrom(local);
+    });
+    const PeerAddress far{kTestHost, 9};
+
+    takenAway = 3;
+    EXPECT_FALSE(communicator.Send("lost", far, 1));
+    EXPECT_EQ(opened, 3);
+    EXPECT_THAT(events.TextsOf("OnCommunicationError"),
+                ElementsAre("PeerComunicator, sock.AConnect error: 10038, vIP: 10.77.0.1:9, "
+                            "reached max num of attempt (3)"));
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+
+    P2PSocket listener = ListenerAt(26009);
+    opened = 0;
+    takenAway = 2;
+    EXPECT_TRUE(communicator.Send("found", far, 2));
+    EXPECT_EQ(opened, 3);
+    std::string frame;
+    AcceptFrom(listener).RecvToEnd(frame, MessageFrame::kMaxSize, Patiently());
+    EXPECT_EQ(frame, "0\xB7"
+                     "2\xA6"
+                     "found");
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)

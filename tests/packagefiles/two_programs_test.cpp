@@ -1,6 +1,7 @@
 #include "packagefiles/package_fixture.h"
 
 #include <fcntl.h>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 
@@ -12,28 +13,60 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-/// The other program, which opens the package, changes its first part to a word and saves it.
+/// The other program, which opens the package, changes its first part to a word and saves it; given a file, it
+/// adds that too, once it is told to go on.
 class OtherProgram {
 public:
-    OtherProgram(const Path& folder, const std::string& word)
+    OtherProgram(const Path& folder, const std::string& word, const Path& added = {})
     {
         const std::string program = PACKAGE_USER;
-        std::vector<const char*> arguments{program.c_str(), folder.c_str(), word.c_str(), nullptr};
+        std::vector<const char*> arguments{program.c_str(), folder.c_str(), word.c_str()};
+        if (!added.empty())
+            arguments.push_back(added.c_str());
+        arguments.push_back(nullptr);
+        int input[2];
         int output[2];
+        EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
         EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
         m_process = fork();
         if (m_process == 0) {
+            dup2(input[0], STDIN_FILENO);
             dup2(output[1], STDOUT_FILENO);
             execv(arguments[0], const_cast<char**>(arguments.data()));
             _exit(127);
         }
+        close(input[0]);
         close(output[1]);
+        m_input = input[1];
         m_output = output[0];
+    }
+
+    ~OtherProgram()
+    {
+        if (m_input >= 0)
+            close(m_input);
+    }
+
+    /// Waits until it has started and opened the package, and answers whether it has.
+    bool AwaitReady()
+    {
+        std::string line;
+        for (char next; read(m_output, &next, 1) == 1 && next != '\n';)
+            line += next;
+        return line == "ready";
+    }
+
+    void GoOn()
+    {
+        EXPECT_EQ(write(m_input, "\n", 1), 1);
+        close(std::exchange(m_input, -1));
     }
 
     /// Waits for it to end, and answers what it printed: "saved" or "refused", then its messages.
     std::vector<std::string> Finish()
     {
+        if (m_input >= 0)
+            close(std::exchange(m_input, -1));
         std::string printed;
         for (char piece[4096]; const ssize_t count = read(m_output, piece, sizeof piece);)
             printed.append(piece, std::max<ssize_t>(count, 0));
@@ -49,6 +82,7 @@ public:
 
 private:
     pid_t m_process = -1;
+    int m_input = -1;
     int m_output = -1;
 };
 
@@ -112,6 +146,74 @@ TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
         EXPECT_THAT(ListFolder(demo),
                     ElementsAre("1.singlepart.skf", "2.viola.skf", "Demo.tdf", "main.skf", "song-mp3.AKF", "song.mp3"));
     }
+}
+
+TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)
+{
+    // The other program starts before this one adds a recording to its package, and adds one to another package.
+    TalvoFile other;
+    ASSERT_TRUE(other.CreateNew("Other") && other.Save(Report::No));
+    other.Close();
+    const Path otherFolder = root / "vds/Other.tdf";
+    OtherProgram program(otherFolder, "other", Outside("theirs.mp3"));
+    ASSERT_TRUE(program.AwaitReady());
+    const ComponentId ours = Drop<AudioKF>("ours.mp3").componentId;
+    program.GoOn();
+    ASSERT_THAT(program.Finish(), ElementsAre("saved"));
+
+    ASSERT_TRUE(other.Load(otherFolder));
+    const std::vector<AudioKF*> theirs = other.GetItems<AudioKF>();
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(theirs[0]->componentId.kind, ours.kind);
+    EXPECT_NE(theirs[0]->componentId.ToString(), ours.ToString());
+}
+
+TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
+{
+    constexpr int kEach = 100;
+    std::filesystem::remove_all(ConfigDir());
+    int drawn[2];
+    ASSERT_EQ(pipe2(drawn, O_CLOEXEC), 0);
+    // One of them also saves a setting after each identifier, which must not set the other's counts back.
+    const auto draw = [&](bool alsoSettings) {
+        IdGenerator ids;
+        ids.Load();
+        ConfigMemory settings;
+        for (int count = 0; count < kEach; ++count) {
+            const std::string id = ids.NewComponentId(IdKind::Audio).ToString() + ids.NewObjectId().GetText() + "\n";
+            ASSERT_EQ(write(drawn[1], id.data(), id.size()), static_cast<ssize_t>(id.size()));
+            if (alsoSettings) {
+                ASSERT_TRUE(settings.SaveChanged({{"/paths/last", std::to_string(count)}}, false));
+            }
+        }
+    };
+    const pid_t other = fork();
+    if (other == 0) {
+        draw(true);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    draw(false);
+    close(drawn[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::string text;
+    for (char piece[4096]; const ssize_t count = read(drawn[0], piece, sizeof piece);)
+        text.append(piece, std::max<ssize_t>(count, 0));
+    close(drawn[0]);
+    std::set<std::string> components;
+    std::set<std::string> objects;
+    for (const std::string_view line : SplitLines(text)) {
+        components.emplace(line.substr(0, 12));
+        objects.emplace(line.substr(12));
+    }
+    EXPECT_EQ(components.size(), 2u * kEach);
+    EXPECT_EQ(objects.size(), 2u * kEach);
+    // And the next editor to start counts on from all of them.
+    IdGenerator next;
+    next.Load();
+    EXPECT_EQ(next.NewComponentId(IdKind::Audio).number, "00005L");
 }
 
 }  // namespace

@@ -563,8 +563,30 @@ TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
         };
         EXPECT_EQ(count(" lineto"), row.lines) << row.length;
         EXPECT_EQ(count(" moveto"), row.moves) << row.length;
-        EXPECT_EQ(count("stroke"), 1) << row.length;
+        // Dashes and dots are left for the slur to stroke.
+        EXPECT_EQ(count("stroke"), row.style == Solid ? 1 : 0) << row.length;
     }
+}
+
+TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/4 G5 B5 C6");
+    score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2));
+    score.Join(Cmd::Slur, score.Figure(2, 2), score.Figure(2, 3));
+    score.Join(Cmd::Tie, score.Figure(2, 0), score.Figure(2, 1));
+    for (IntEsteso& spanner : score.Part().GetSpanners()) {
+        if (spanner.GetStartFigure() == &score.Figure(2, 2))
+            spanner.SetLineStyle(LineStyle::Dotted);
+    }
+    CurView().CurViewKind = ViewKind::Print;
+    const Printout paper;
+    // The solid curves fill their crescent first; the caller's stroke strokes the dashes.
+    static const std::regex slurEnd(
+        R"(PU (lineto|moveto) \n(gsave fill grestore \nstroke\n)?stroke\n\[\] 0 setdash\n)");
+    const auto ends = std::distance(std::sregex_iterator(paper.text.begin(), paper.text.end(), slurEnd), {});
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(paper.Count("gsave fill grestore \nstroke\nstroke\n[] 0 setdash\n"), 2);
 }
 
 TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
@@ -644,6 +666,23 @@ TEST(Printing, FlagsHangFromTheStemOneBelowTheOther)
                                    Flag{59, smallFirst}, Flag{59, smallFirst + GPoint{0, 4}}));
     // The breath mark is printed from the small music font.
     EXPECT_THAT(FindGlyphs(paper.text, "shms2"), testing::Contains(testing::Key(GlyphCode{','})));
+}
+
+TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
+{
+    TestScore score(1, "Flute");
+    score.AddPart(2, "Piano");
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    for (const int place : {1, 2}) {
+        const Spartito& part = score.Part(place);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(
+            paper.text, found,
+            std::regex(Format("\\(%s\\) [0-9]+ PU (-?[0-9]+) PU shtis \nsetmusicfont \n", part.GetNome()))))
+            << part.GetNome();
+        EXPECT_EQ(std::stoi(found[1]), part.Systems().front().origin.y) << part.GetNome();
+    }
 }
 
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)

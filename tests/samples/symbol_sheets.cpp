@@ -90,11 +90,13 @@ TEST(SymbolSheet, ClefsKeysAndBars)
         sheet.Put(MakeCommand(Cmd::TimeSignature, {}, meter), measure);
         sheet.Put(std::exchange(bar, bar + 1), measure);
     }
+    // The tempo mark, wider than a measure of two halves, opens a line as it would open a section.
     for (const EditCommand& sign :
-         {MakeCommand(Cmd::RepeatSignBar), MakeCommand(Cmd::Segno), MakeCommand(Cmd::Coda),
-          MakeCommand(Cmd::Label, {}, "B"), MakeCommand(Cmd::JumpText, {}, "D.C."),
-          MakeCommand(Cmd::MeasureCount, {}, "4"), MakeCommand(Cmd::Scansion, {{kArgValue, 3}}),
-          MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 1}, {2, 96}}, "Allegro")})
+         {MakeCommand(Cmd::RepeatSignBar),
+          MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 1}, {2, 96}}, "Allegro"),
+          MakeCommand(Cmd::Segno), MakeCommand(Cmd::Coda), MakeCommand(Cmd::Label, {}, "B"),
+          MakeCommand(Cmd::JumpText, {}, "D.C."), MakeCommand(Cmd::MeasureCount, {}, "4"),
+          MakeCommand(Cmd::Scansion, {{kArgValue, 3}})})
         sheet.Put(sign, sheet.Measure(sheet.Append("G4/2 C5")));
 }
 

@@ -173,29 +173,33 @@ TEST(Chord, DrawsTheSignsOfTheWholeChord)
 
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
-    TestScore score;
-    score.Write("G4+B4+D5/2 r/2");
-    Figura& chord = score.Figure(1, 0);
-    score.editor.Redraw();
-    chord.Highlight();
+    // A beamed group is marked as a chord is.
+    for (const char* music : {"G4+B4+D5/2 r/2", "C5/8 D5 E5 F5 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        Figura& figure = *score.Measure(1).GetLayer(0).GetFigures().GetAt(0);
+        score.editor.Redraw();
+        figure.Highlight();
 
-    // The outline may fall on the pixel beside the edge.
-    const auto isFramedAt = [&](GPoint point) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                if (score.canvas.GetPixel(point.x + dx, score.canvas.FlipY(point.y + dy)) == ToRgb(Color::Blue))
-                    return true;
+        // The outline may fall on the pixel beside the edge.
+        const auto isFramedAt = [&](GPoint point) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (score.canvas.GetPixel(point.x + dx, score.canvas.FlipY(point.y + dy)) == ToRgb(Color::Blue))
+                        return true;
+                }
             }
-        }
-        return false;
-    };
-    const GRect frame = chord.GetRect();
-    const GPoint middle = frame.Center();
-    for (const GPoint edge : {GPoint{frame.left, middle.y}, GPoint{frame.right, middle.y}, GPoint{middle.x, frame.top},
-                              GPoint{middle.x, frame.bottom}})
-        EXPECT_TRUE(isFramedAt(edge)) << edge.x << "," << edge.y;
-    const GPoint head = chord.GetMembers().GetFirst()->GetPos();
-    EXPECT_EQ(score.canvas.GetPixel(head.x, score.canvas.FlipY(head.y)), ToRgb(kForeColor)) << "the notes as they were";
+            return false;
+        };
+        const GRect frame = figure.GetRect();
+        const GPoint middle = frame.Center();
+        for (const GPoint edge : {GPoint{frame.left, middle.y}, GPoint{frame.right, middle.y},
+                                  GPoint{middle.x, frame.top}, GPoint{middle.x, frame.bottom}})
+            EXPECT_TRUE(isFramedAt(edge)) << music << " at " << edge.x << "," << edge.y;
+        const GPoint head = figure.GetMembers().GetFirst()->GetPos();
+        EXPECT_EQ(score.canvas.GetPixel(head.x, score.canvas.FlipY(head.y)), ToRgb(kForeColor))
+            << music << ": the notes as they were";
+    }
 }
 
 TEST(Beam, LiesFlatWhereItsSlopeWouldLeaveAStemTooShort)

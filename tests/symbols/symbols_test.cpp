@@ -451,6 +451,37 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 
+TEST(ChordDiagram, DrawsABarreOnlyOverItsOwnStrings)
+{
+    // A chords file or a score text may name any two characters; only strings of the chord make a barre.
+    struct Case {
+        const char* barre;
+        std::optional<std::pair<int, int>> drawn;  // from the first string to the last, beside the figure
+    };
+    for (const auto& [barre, drawn] :
+         {Case{"25", std::pair(-14, 7)}, Case{"16", std::pair(-21, 14)}, Case{"9z", std::nullopt},
+          Case{"17", std::nullopt}, Case{"05", std::nullopt}, Case{"30", std::nullopt}, Case{"-3", std::nullopt}}) {
+        TestScore score;
+        score.Write("G4/1");
+        const std::string shape = Format("Bb x13331 %s 1 713141", barre);
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, shape),
+                                score.Note(1, 0)))
+            << barre;
+        score.editor.Redraw();
+        auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+        EXPECT_EQ(diagram.GetShape().barre, barre) << "kept as it came";
+        RecordingDevice device;
+        diagram.Draw();
+        if (!drawn) {
+            EXPECT_TRUE(device.slurs.empty()) << barre;
+            continue;
+        }
+        ASSERT_EQ(device.slurs.size(), 1U) << barre;
+        EXPECT_EQ(device.slurs[0].GetStart().x - diagram.GetPos().x, drawn->first) << barre;
+        EXPECT_EQ(device.slurs[0].GetEnd().x - diagram.GetPos().x, drawn->second) << barre;
+    }
+}
+
 TEST(ChordDiagram, KeepsItsLabelsClearOfTheDiagramOnTheNextNote)
 {
     constexpr int kMeasures = 16;
@@ -569,6 +600,8 @@ TEST(Transposing, KeysMoveAlongTheFifths)
     EXPECT_EQ(TransposeKey(1, {2, false}, false), 8);
     EXPECT_EQ(TransposeKey(0, {1, true}, false), 12);
     EXPECT_EQ(TransposeKey(0, {1, true}, true), 7);
+    EXPECT_EQ(TransposeKey(7, {1, true}, false), 2) << "C sharp major goes round to D major";
+    EXPECT_EQ(TransposeKey(3, {12, false}, false), 3) << "the octave keeps the key";
 }
 
 TEST(Transposing, NotesKeepTheirIntervalsAndTheirPitchUnderAnotherClef)

@@ -274,6 +274,19 @@ TEST_F(ScoreText, ACopiedMeasureAndItsSourceBothHaveTheirSpanners)
     EXPECT_NE(score.Measure(3).Key(), score.Measure(1).Key());
 }
 
+TEST_F(ScoreText, AMeasureTextHoldsTheSpannersThatStartOrEndInIt)
+{
+    score.Write("C4/1 | D4/1 | E4/1");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(3, 0)));
+    const auto text = [&](MeasurePosition position) { return WriteVDSMeasure(score.Measure(position), score.Part()); };
+    EXPECT_THAT(text(1), HasSubstr("\nCRE,DWN\nST(1,1,1,0,0)\nEND(2,1,1,0,0)\nEI\n"));
+    EXPECT_THAT(text(1), HasSubstr("\nSLR,"));
+    EXPECT_THAT(text(2), HasSubstr("\nCRE,DWN\n"));
+    EXPECT_THAT(text(2), testing::Not(HasSubstr("SLR"))) << "the slur only passes through";
+    EXPECT_THAT(text(3), HasSubstr("\nSLR,"));
+}
+
 TEST_F(ScoreText, ABeamBetweenTwoStavesIsReadAsOne)
 {
     struct Case {

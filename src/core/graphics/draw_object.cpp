@@ -2,6 +2,7 @@
 
 #include "base/service.h"
 #include "core/error_manager.h"
+#include "core/graphics/gscreen.h"
 
 #include <utility>
 
@@ -27,6 +28,12 @@ void DrawObject::Highlight()
     const std::optional<Color> tint = std::exchange(m_tint, kHighlightColor);
     Draw();
     m_tint = tint;
+}
+
+void DrawObject::HighlightByFrame()
+{
+    Screen().SetColor(kFrameColor);
+    Screen().DrawRect(GetRect(), false);
 }
 
 void DrawObject::FillKindAndColor(EditCommand& entry) const

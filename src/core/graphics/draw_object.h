@@ -89,6 +89,8 @@ protected:
     void SetKind(Kind kind) { m_kind = kind; }
     /// Writes the kind and colour, which every entry of the action log has.
     void FillKindAndColor(EditCommand& entry) const;
+    /// The highlight of what holds other symbols: a frame in the frame colour, so that they stay as they are.
+    void HighlightByFrame();
 
 private:
     Kind m_kind;

@@ -167,8 +167,7 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
 
 void Battuta::Highlight()
 {
-    Screen().SetColor(kFrameColor);
-    Screen().DrawRect(GetRect(), false);
+    HighlightByFrame();
 }
 
 DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)

@@ -263,12 +263,12 @@ void DrawSystemStarts(const std::vector<Spartito*>& parts)
     }
 }
 
+/// On the bottom line of the part's first staff, within the indent of its first line.
 void DrawNames(const std::vector<Spartito*>& parts, int x)
 {
     for (const Spartito* part : parts) {
         if (!part->Systems().empty())
-            CurDevice().DrawText({x, part->GetStavesRect(part->Systems().front()).Center().y - 4}, part->GetNome(),
-                                 FontSlot::Text);
+            CurDevice().DrawText({x, part->Systems().front().origin.y}, part->GetNome(), FontSlot::Text);
     }
 }
 

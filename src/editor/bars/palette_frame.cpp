@@ -54,6 +54,7 @@ public:
         wxModalDialogHook::Register();
         wxEvtHandler::AddFilter(this);
     }
+    ~PalettesMakeWayForDialogs() override { wxEvtHandler::RemoveFilter(this); }
 
 private:
     int Enter(wxDialog*) override

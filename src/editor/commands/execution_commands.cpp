@@ -1,6 +1,7 @@
 #include "editor/commands/execution_commands.h"
 
 #include "base/prompts.h"
+#include "core/error_manager.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
@@ -57,7 +58,12 @@ std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
     const ExecKF* stored = *chosen;
     if (!stored)
         return Window().GetTable();
-    return ExecTable::ReadETT(stored->GetOwner().ReadComponentFile(*stored, stored->secondText).value_or(""));
+    const std::optional<std::string> file = stored->GetOwner().ReadComponentFile(*stored, stored->secondText);
+    if (!file) {
+        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
+        return std::nullopt;
+    }
+    return ExecTable::ReadETT(*file);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
         return fail("sock.send err: ", kTooLong);
     P2PSocket socket;
     for (int attempt = 1;; ++attempt) {
-        if (const SocketError error = socket.OpenTcpFrom(own.ip); error && error != kNotASocket)
+        if (const SocketError error = m_open(socket, own.ip); error && error != kNotASocket)
             return fail("sock.open err: ", error);
         if (const SocketError error = socket.SetNoDelay(); error && error != kNotASocket)
             return fail("sock.SetNoDelay err: ", error);

@@ -10,6 +10,7 @@
 #include "kolm/p2p/wire.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 
 namespace kolm {
@@ -18,7 +19,14 @@ class PeerManager;
 
 class PeerComunicator {
 public:
-    explicit PeerComunicator(PeerManager& manager) : m_manager(manager) {}
+    /// Opens the socket of one message, leaving from the given address of this peer. It can be replaced, so that a
+    /// system that takes sockets away can be played.
+    using SocketOpener = std::function<SocketError(P2PSocket&, IPv4 local)>;
+
+    explicit PeerComunicator(PeerManager& manager, SocketOpener open = &OpenMessageSocket)
+        : m_manager(manager), m_open(std::move(open))
+    {
+    }
 
     void Start(P2PSocket listener);
     void Stop();
@@ -30,6 +38,8 @@ public:
     void AwaitArrived(const Deadline& deadline) const;
 
 private:
+    static SocketError OpenMessageSocket(P2PSocket& socket, IPv4 local) { return socket.OpenTcpFrom(local); }
+
     struct Arrival {
         /// The sender's name when its message came, which it keeps should the sender leave before it is handed on.
         std::string nickname;
@@ -59,6 +69,7 @@ private:
     void Finish(Pending& pending, std::optional<Arrival> arrival);
 
     PeerManager& m_manager;
+    const SocketOpener m_open;
     P2PSocket m_listener;
     /// Connections being taken from the listener's backlog, and messages handed on and not yet processed.
     std::atomic<int> m_underway = 0;

@@ -375,6 +375,22 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
     }
 }
 
+TEST(PartList, NamesEachPartOnTheBottomLineOfItsFirstStaff)
+{
+    TestScore score(1, "Flute");
+    score.AddPart(2, "Piano");
+    RecordingDevice device;
+    score.editor.Redraw();
+    for (const int place : {1, 2}) {
+        const Spartito& part = score.Part(place);
+        const auto name = std::ranges::find(device.texts, part.GetNome());
+        ASSERT_NE(name, device.texts.end()) << part.GetNome();
+        const GPoint pen = device.textPens.at(name - device.texts.begin());
+        EXPECT_EQ(pen.y, part.Systems().front().origin.y) << part.GetNome();
+        EXPECT_LT(pen.x, part.Systems().front().origin.x) << part.GetNome();
+    }
+}
+
 TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
 {
     TestScore score;

@@ -9,6 +9,8 @@
 #include <wx/weakref.h>
 #include <wx/wx.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 namespace partora {
@@ -26,7 +28,14 @@ void StartToolkit()
     wxInitAllImageHandlers();
     wxSetAssertHandler(
         [](const wxString& file, int line, const wxString&, const wxString& condition, const wxString& message) {
-            ADD_FAILURE_AT(file.utf8_str(), line) << condition.utf8_string() << ": " << message.utf8_string();
+            if (testing::UnitTest::GetInstance()->current_test_info()) {
+                ADD_FAILURE_AT(file.utf8_str(), line) << condition.utf8_string() << ": " << message.utf8_string();
+                return;
+            }
+            // Outside a test, as the program ends, a failure would change nothing.
+            std::fprintf(stderr, "%s:%d: %s: %s\n", file.utf8_str().data(), line, condition.utf8_str().data(),
+                         message.utf8_str().data());
+            std::_Exit(EXIT_FAILURE);
         });
     wxEventLoopBase::SetActive(new wxGUIEventLoop);
 }
