@@ -503,6 +503,23 @@ TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
         EXPECT_EQ(bars, thick) << ToInt(kind);
         EXPECT_EQ(pens, glyphPens) << ToInt(kind);
     }
+
+    // The single bar line with the repeat sign: the sign at its reference offset, then a continuous line.
+    const std::optional<Barra> repeat = Barra::FromCommand(MakeCommand(Cmd::RepeatSignBar));
+    ASSERT_TRUE(repeat);
+    EXPECT_EQ(repeat->GetKind(), Kind::BSingola);
+    EXPECT_TRUE(repeat->HasRepeatSign());
+    EXPECT_EQ(repeat->GetLineType(), LineStyle::Solid);
+    EXPECT_EQ(Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, 1}}))->GetLineType(), LineStyle::Dashed);
+    TestScore score;
+    score.Write("C4/1");
+    score.Measure(1).ChangeBarra(*repeat);
+    score.editor.Redraw();
+    RecordingDevice device;
+    const Barra& bar = score.Measure(1).GetBarra();
+    bar.DrawSign(bar.GetPos().y);
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, bar.GetPos()) << "its reference point on the bar line";
 }
 
 TEST(Ornament, TakesTheAccidentalsThatItHasRoomFor)
