@@ -73,8 +73,9 @@ void ItemViewer::EditItemInfo(TDFTreeItemData& item)
 
 void ItemViewer::ShowRecordHtml(const TDFClassificationR* classification)
 {
+    // The page names the package itself, so its viewer has no title.
     if (const auto page = WriteRecordHtml(m_package, classification))
-        ShowDocument(m_package.GetName(), *page);
+        ShowDocument({}, *page);
 }
 
 bool ItemViewer::OpenScoreAt(int part, int measure)

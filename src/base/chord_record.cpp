@@ -7,8 +7,6 @@
 namespace partora {
 namespace {
 
-constexpr int kMostStrings = 9;
-
 std::string DecodeName(std::string_view name)
 {
     return ReplaceAll(ReplaceAll(ReplaceAll(name, "?0", "\xB0"), "?1", "b"), "?2", "#");
@@ -20,8 +18,8 @@ std::string DecodeName(std::string_view name)
 /// characters say is drawn as it stands.
 bool ChordShape::IsValid() const
 {
-    return !name.empty() && !frets.empty() && std::ssize(frets) <= kMostStrings && fingers.size() == frets.size() &&
-           position >= 0 && barre.size() == 2;
+    return !name.empty() && !frets.empty() && std::ssize(frets) <= kMostChordStrings &&
+           fingers.size() == frets.size() && position >= 0 && barre.size() == 2;
 }
 
 bool ChordShape::HasBarre() const
@@ -74,7 +72,7 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line)
             fields[i].remove_suffix(1);
     }
     const int strings = LeadingInt(fields[1]);
-    if (strings < 1 || strings > kMostStrings)
+    if (strings < 1 || strings > kMostChordStrings)
         return std::nullopt;
 
     // Strings that the line leaves out are open and have no finger.

@@ -8,6 +8,7 @@
 namespace partora {
 
 constexpr const char* kChordsFileName = "tmed-chords.dat";
+constexpr int kMostChordStrings = 9;
 
 /// How a chord is fingered. Strings run from the left of the diagram.
 struct ChordShape {

@@ -135,7 +135,7 @@ private:
         return figure;
     }
 
-    void Complete(Element element, int id, Figura& figure)
+    void Complete(Element element, int id, Figura& figure, Figura* chord = nullptr)
     {
         figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
@@ -144,7 +144,7 @@ private:
             if (child.Name() == "userspacing")
                 ReadUserSpacing(child, figure.Spacings());
             else
-                ReadSign(child, figure, m_unplaced);
+                ReadSign(child, figure, m_unplaced, chord);
         }
     }
 
@@ -199,7 +199,7 @@ private:
             auto note = std::make_unique<Nota>(*value);
             note->SetAcciaccatura(chord->IsAcciaccatura());
             ReadHead(child, *note);
-            Complete(child, id, *note);
+            Complete(child, id, *note, chord.get());
             Nota& added = chord->AddNota(std::move(note));
             ReadColour(child, added);
             notes.emplace_back(place.Within(id), &added);

@@ -1,3 +1,4 @@
+#include "base/chord_record.h"
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
@@ -64,6 +65,11 @@ Sign MakeChordDiagram(Element element)
 {
     ChordShape shape{element.Text("NAME"), element.Text("FRETS"), element.Text("BARRE"), element.Int("HEAD"),
                      element.Text("FINGERS")};
+    // It has the strings that the file names, open and unfingered where its frets and fingers stop short.
+    if (const int strings = element.Int("NUMBER"); strings >= 1 && strings <= kMostChordStrings) {
+        shape.frets.resize(strings, 'o');
+        shape.fingers.resize(strings, '7');
+    }
     if (shape.IsValid())
         return std::make_unique<DitaCorde>(std::move(shape));
     element.Report("FRETS");
@@ -90,6 +96,9 @@ struct SignReader {
     Owner owner;
     OtherSide otherSide;
     Sign (*make)(Element);
+
+    /// Accidentals and fingers belong to a chord's single note, the other signs of a note to its chord.
+    bool BelongsToChordNote() const { return element == "accidental" || element == "fingering"; }
 };
 
 // clang-format off
@@ -173,12 +182,15 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
 
 }  // namespace
 
-void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced)
+void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
 {
     if (element.Name() == "augmentation")
-        return ReadDots(element, owner);
+        return ReadDots(element, note);
     const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
-    Sign sign = reader != std::end(kSignReaders) && Is(owner, reader->owner) ? reader->make(element) : nullptr;
+    if (reader == std::end(kSignReaders))
+        return;
+    Figura& owner = chord && !reader->BelongsToChordNote() ? *chord : note;
+    Sign sign = Is(owner, reader->owner) ? reader->make(element) : nullptr;
     if (!sign || ClashesWithTechnique(*sign, owner))
         return;
 

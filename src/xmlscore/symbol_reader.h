@@ -38,8 +38,9 @@ void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& 
 
 /// Signs that the formatting rules are to place once their figures stand in the measure.
 using UnplacedSigns = std::vector<Handle<Indicazione>>;
-/// Does nothing for an element that is no sign, or no sign of such a figure.
-void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced);
+/// Does nothing for an element that is no sign, or no sign of such a figure. A sign read within a note of `chord` goes
+/// to the chord, unless it is one of the note's own.
+void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced, Figura* chord = nullptr);
 
 /// Without its ends. Null for a type that the format does not have.
 std::unique_ptr<IntEsteso> ReadSpanner(Element element);

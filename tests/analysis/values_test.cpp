@@ -126,6 +126,33 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
     }
 }
 
+TEST(TimeLine, AnOverhangingNoteCountsTowardsTheNextMeasureAndBelongsWhereItStarts)
+{
+    an_voice voice;
+    voice.AddMeasure({3, 4});
+    voice.AppendNote(ParseNote("C4,1/2"));
+    voice.AppendNote(ParseNote("D4,1/2"));
+    voice.GetMeasures()[0]->SetNFigures(2);
+    voice.AddMeasure({3, 4});
+    voice.CheckMeasureFill();
+    EXPECT_EQ(voice.GetMeasure(0)->GetLength(), Fraction(3, 4));
+    EXPECT_EQ(voice.GetMeasure(1)->GetLength(), Fraction(1, 4)) << "only the overhang is left for the last measure";
+
+    an_voice quarters;
+    for (int measure = 0; measure < 2; ++measure)
+        quarters.AddMeasure({2, 4}).SetLength({1, 2});
+    for (const char* note : {"C4,1/4", "D4,1/4", "E4,1/4", "F4,1/4", "G4,1/4"})
+        quarters.AppendNote(ParseNote(note));
+    quarters.Rebar();
+    for (const int measure : {0, 1}) {
+        EXPECT_EQ(quarters.GetMeasure(measure)->GetBeginAt(), 2 * measure);
+        EXPECT_EQ(quarters.GetMeasure(measure)->GetNFigures(), 2);
+    }
+    EXPECT_EQ(quarters.GetNotes()[3].measure, 1);
+    EXPECT_EQ(quarters.GetNotes()[3].onset, Fraction(1, 4));
+    EXPECT_EQ(quarters.GetNotes()[4].measure, -1) << "the fifth note starts after the last measure";
+}
+
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {

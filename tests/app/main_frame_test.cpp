@@ -7,6 +7,7 @@
 #include "editor/bars/welcome.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
+#include "package/classification.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
 #include "package/score_components.h"
@@ -183,6 +184,40 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
+TEST_F(MainWindow, HiddenRecordsAndScoresComeBackInTheirPlaces)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    frame->GetTree().RequestRefill();
+    for (const char* node : {"Identification", "Italian", "Main Score"})
+        Choose(node, menu::ItemHideShow);
+    EXPECT_THAT(Labels(),
+                ElementsAre("Demo", "Groups", "Printing", "Symbolic", "Single Part", "Score Images", "Other Scores",
+                            "Audio", "Video", "Lyrics", "Performance", "Documents", "Images"));
+
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    const std::vector<std::string> shown = Labels();
+    EXPECT_THAT(std::vector(shown.begin(), shown.begin() + 8),
+                ElementsAre("Demo", "Identification", "Classification", "Italian", "Groups", "Printing", "Symbolic",
+                            "Main Score"));
+
+    frame->GetMenuBar()->Check(menu::ShowHidden, false);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(Labels(),
+                AllOf(Not(Contains("Classification")), Not(Contains("Identification")), Not(Contains("Main Score"))));
+
+    // Expand All opens again what Collapse All closed, and so it stays through a refill.
+    Choose(menu::CollapseAll);
+    Choose(menu::ExpandAll);
+    Drop("a.txt");
+    std::vector<std::string> closed;
+    for (const wxTreeItemId& node : Nodes())
+        if (frame->GetTree().ItemHasChildren(node) && !frame->GetTree().IsExpanded(node))
+            closed.push_back(FromWx(frame->GetTree().GetItemText(node)));
+    EXPECT_THAT(closed, ElementsAre());
+}
+
 TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
 {
     Choose(menu::New, "Demo");
@@ -330,7 +365,9 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     prompts.paths = {frame->GetPackage().GetFolder()};
     Choose(menu::Open);
     EXPECT_EQ(Status(), "PACKED");
-    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(menu::Save));
+    for (const int id : {menu::Save, menu::SaveAs, menu::PackAs, menu::Export})
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(menu::UnpackAs));
     Choose("Main Score", menu::ItemOpen);
     EXPECT_EQ(Views().GetFrames().size(), 1);
 
@@ -346,6 +383,19 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, AMissingRecentObjectAndPrintingARecordAnswerWithAMessage)
+{
+    Choose(menu::New, "Demo");
+    const Path gone = GetTempDir() / "Gone";
+    Use<TdfSettings>().AddRecentObject(gone);
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    prompts.messages.clear();
+    Choose(menu::FirstRecent + static_cast<int>(std::ranges::find(recent, gone) - recent.begin()));
+    Choose(menu::ItemPrint);
+    EXPECT_THAT(prompts.messages, ElementsAre("'" + PathToText(gone) + "' doesn't exists!", "Under construction"));
+    EXPECT_EQ(Labels().at(0), "Demo");
 }
 
 TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
@@ -379,7 +429,8 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
 
     Choose("Identification", menu::ItemOpen);
-    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentFrame()->GetTitle(), "") << "the record page has no title";
     WindowDriver(*frame).Look("media_view");
 
     Choose(menu::MediaMediaView);

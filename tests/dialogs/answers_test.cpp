@@ -5,6 +5,7 @@
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/range_dialogs.h"
+#include "dialogs/save_ett_dialog.h"
 #include "dialogs/text_dialogs.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -387,6 +388,29 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
         }
     });
     EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+}
+
+TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
+{
+    const StoredPerformances stored = {{"A", "a.ett", "a.wav"}, {"B", "a-1.ett", "a.wav"}, {"C", "c.ett", "c.wav"}};
+    InNextDialog([](Window window) {
+        EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
+        EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
+        window.Type("textctrl3", std::string(201, 'x'));
+        window.Click("button5");
+        ASSERT_TRUE(window.IsOpen()) << "too long a name";
+        window.SelectRow("listbox7", 0);
+        EXPECT_EQ(window.Value("textctrl3"), "a-1.ett");
+        window.Click("button5");
+    });
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "a-1.ett");
+    EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl3", "take2");
+        window.Click("button5");
+    });
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "take2.ett");
 }
 
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)

@@ -98,6 +98,7 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     TestPeer peer("a", timings);
     RawPeer raw;
     ASSERT_TRUE(peer.AwaitRawPeer());
+    EXPECT_TRUE(peer.events.Await("OnDebugMessage", "PeerComunicator, listening on port: 26000"));
     peer.manager.SendToList({"nobody", "raw"}, "ABC", -1500000);
     EXPECT_EQ(raw.NextFrame(), "0\xB7-1500000\xA6"
                                "ABC");
@@ -154,6 +155,7 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     a.manager.SendToAll(text);
     EXPECT_TRUE(a.events.Await("OnMsgRcv", text) && b.events.Await("OnMsgRcv", text));
 
+    EXPECT_FALSE(a.manager.SendToPeer("nobody", "hello"));
     a.manager.AddPeer({kTestHost, 5}, "deaf");
     EXPECT_FALSE(a.manager.SendToPeer("deaf", "hello"));
     EXPECT_THAT(a.events.TextsOf("OnCommunicationError"),

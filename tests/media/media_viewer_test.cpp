@@ -105,6 +105,9 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
 
     Drop<DocKF>("notes.html", "<h1>Programme</h1><p>An evening of songs.</p>").Open();
     EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
+    for (const char* control : {"start", "fastback", "previous", "next", "fastforward", "end", "zoomout", "zoomin"})
+        EXPECT_FALSE(window.Control(control).IsEnabled()) << control;
+    EXPECT_FALSE(window.Control("play").IsEnabled()) << "nothing plays behind the page";
     window.Look("media_document");
 }
 

@@ -68,7 +68,10 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
         EXPECT_EQ(performance.scoreKind, kind);
         EXPECT_FALSE(performance.IsSlideShow());
     }
-    EXPECT_EQ(SyncHeader::Parse("take1.wav 12\r\n").audioFile, "take1.wav");
+    ExecKF unmarked;
+    unmarked.ReadSync("take1.wav 12\r\n");
+    EXPECT_EQ(unmarked.fileName, "take1.wav");
+    EXPECT_EQ(unmarked.scoreKind, SyncedScore::Image) << "a line without SYNC names no kind";
 }
 
 TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)

@@ -371,6 +371,18 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
         EXPECT_THAT(page, testing::AllOf(HasSubstr(package.GetObjectId().GetText()), Not(HasSubstr("{{")),
                                          Not(HasSubstr(kWrongField))));
     }
+
+    // A language of its own has a page of its own; any other takes the general one.
+    const std::optional<Path> fonts = GetDirVariable(kFontDirVariable);
+    const Path own = GetTempDir() / "own_templates";
+    std::filesystem::create_directories(own);
+    ASSERT_TRUE(WriteFile(own / "id_classif_template.html", "general") &&
+                WriteFile(own / "id_classif_template_ITA.html", "{{title}}") && SetDirVariable(kFontDirVariable, own));
+    for (const auto& [language, shown] : {std::pair{"ITA", "Aida"}, {"ENG", "general"}}) {
+        work.language = language;
+        EXPECT_EQ(ReadFile(WriteRecordHtml(package, &work).value()), shown) << language;
+    }
+    SetDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
 }  // namespace

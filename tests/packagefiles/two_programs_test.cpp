@@ -174,20 +174,25 @@ TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
     std::filesystem::remove_all(ConfigDir());
     int drawn[2];
     ASSERT_EQ(pipe2(drawn, O_CLOEXEC), 0);
-    const auto draw = [&] {
+    // One of them also saves a setting after each identifier, which must not set the other's counts back.
+    const auto draw = [&](bool alsoSettings) {
         IdGenerator ids;
         ids.Load();
+        ConfigMemory settings;
         for (int count = 0; count < kEach; ++count) {
             const std::string id = ids.NewComponentId(IdKind::Audio).ToString() + ids.NewObjectId().GetText() + "\n";
             ASSERT_EQ(write(drawn[1], id.data(), id.size()), static_cast<ssize_t>(id.size()));
+            if (alsoSettings) {
+                ASSERT_TRUE(settings.SaveChanged({{"/paths/last", std::to_string(count)}}, false));
+            }
         }
     };
     const pid_t other = fork();
     if (other == 0) {
-        draw();
+        draw(true);
         _exit(testing::Test::HasFailure() ? 1 : 0);
     }
-    draw();
+    draw(false);
     close(drawn[1]);
     int status = 0;
     ASSERT_EQ(waitpid(other, &status, 0), other);

@@ -119,6 +119,16 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
          "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
         {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
+        // What the notes of a chord carry goes to the chord, but for their fingers.
+        {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4"><chordnote ID="2" HEIGHT="2">)"
+                         R"(<marker TYPE="STACCATO" UPDOWN="UP"/><fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/>)"
+                         R"(</chordnote><chordnote ID="3" HEIGHT="6"/></chord>)")),
+         R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote><chordnote ID="3" HEIGHT="6"></chordnote>)"
+         R"(<marker TYPE="STACCATO" UPDOWN="UP" /></chord>)"},
+        {PartWith(Layer1(Note(1, "D1_4",
+                              R"(<fretboard UPDOWN="UP" NUMBER="4" NAME="C" FRETS="x32010" FINGERS="032010")"
+                              R"( BARRE="00" HEAD="0"/>)"))),
+         R"(NUMBER="4" NAME="C" FRETS="x320" FINGERS="0320")"},
         // Bowing and string numbers go with no technique but bowing.
         {PartWith(Layer1(Note(1, "D1_4",
                               R"(<marker TYPE="PIZZ" UPDOWN="UP"/><marker TYPE="ARCO" UPDOWN="UP"/>)"

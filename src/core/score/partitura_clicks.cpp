@@ -9,10 +9,16 @@
 namespace partora {
 namespace {
 
-bool Fail(ErrorArea area, const char* code, const char* method)
+bool Fail(ErrorArea area, const char* code, const char* method, const char* className = "Partitura")
 {
-    ReportError(area, code, "Partitura", method);
+    ReportError(area, code, className, method);
     return false;
+}
+
+/// A part window names the lectern's score in some of its reports, as a lectern of its own would.
+const char* InPartWindow(const char* lectern)
+{
+    return CurView().PartWindowActive() ? lectern : "Partitura";
 }
 
 /// A multi-measure rest only stands for measures: what is aimed at it goes to the first of them, in its place.
@@ -242,7 +248,8 @@ bool Partitura::ImmediateSel(GPoint click)
         target = HitTest(click, SelObjType::Symbol);
     if (!target)
         return Fail(ErrorArea::Musical, GetMissingCode(id),
-                    id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()");
+                    id == Cmd::DeleteFigureColumn ? "DoCommandDelColFig()" : "ImmediateSel()",
+                    IsBetween(id, Cmd::FirstClef, Cmd::LastKey) ? InPartWindow("ParteD") : "Partitura");
     if (id == Cmd::ClearMeasure && target.object && SymbolGroupTable::GetState(target.object->GetKind()) == 0) {
         InfoBox("Utente non abilitato a questa cancellazione");
         return false;
@@ -369,7 +376,7 @@ bool Partitura::DoCommandGruppo(const GRect& band)
         }
     }
     if (taken.empty() || taken.front()->GetBattuta() != taken.back()->GetBattuta())
-        return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()");
+        return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()", InPartWindow("ParteL"));
 
     EditCommand command = m_command;
     command.Path1 = taken.front()->GetPath();

@@ -115,21 +115,26 @@ std::optional<PeerAddress> SynchroServer::TakeRequest(const std::stop_token& sto
     return peer;
 }
 
+std::string SettleWithPeer(const std::function<Stamp()>& exchange, const std::function<bool()>& tryAgain)
+{
+    std::string log;
+    for (int attempt = 1;; ++attempt) {
+        const Stamp difference = exchange();
+        const int limit = attempt * kTolerancePerAttempt;
+        log += partora::Format("%d(%d), ", difference, limit);
+        if ((-limit <= difference && difference <= limit) || !tryAgain())
+            return log + "--> valore finale: " + std::to_string(difference);
+    }
+}
+
 void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
 {
     const Timings& timings = m_manager.GetTimings();
     // On a very slow link the tolerance would take hours to catch up, while the other peers wait.
     const Deadline giveUp(stop, timings.exchange);
-    std::string log;
-    for (int attempt = 1;; ++attempt) {
-        const Stamp difference = SendSynchroMsg(peer, stop).value_or(kFailedExchange);
-        const int limit = attempt * kTolerancePerAttempt;
-        log += partora::Format("%d(%d), ", difference, limit);
-        const bool settled = -limit <= difference && difference <= limit;
-        if (settled || giveUp.HasPassed() || !Sleep(stop, timings.synchroRetry))
-            return Report(m_manager, "OnDebugMessage", EventKind::Debug,
-                          log + "--> valore finale: " + std::to_string(difference));
-    }
+    Report(m_manager, "OnDebugMessage", EventKind::Debug,
+           SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
+                          [&] { return !giveUp.HasPassed() && Sleep(stop, timings.synchroRetry); }));
 }
 
 std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)

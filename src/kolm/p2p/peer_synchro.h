@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <thread>
 
 namespace kolm {
@@ -24,6 +25,11 @@ public:
 private:
     std::atomic<Stamp> m_offset = 0;
 };
+
+/// The attempts at one peer's clock. Each exchange measures the delay twice and answers by how much the two differ, or
+/// -1 when it failed; the attempts end once the difference lies within a tolerance that grows with each attempt, or
+/// when `tryAgain`, which waits before the next attempt, says no. Answers what the attempts found, as it is reported.
+std::string SettleWithPeer(const std::function<Stamp()>& exchange, const std::function<bool()>& tryAgain);
 
 /// Pushes this peer's clock to every other peer at intervals, and to a newcomer at once.
 class SynchroServer {

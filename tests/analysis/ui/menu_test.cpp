@@ -1,5 +1,6 @@
 #include "analysis/support/typed_score.h"
 #include "analysis/ui/analysis_menu.h"
+#include "analysis/ui/query_dialogs.h"
 #include "editor/editor.h"
 #include "editor/editor_services.h"
 #include "editor/views/score_frame.h"
@@ -95,6 +96,37 @@ TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)
     Settle();
     EXPECT_FALSE(FindTopWindow("result_page"));
     EXPECT_EQ(score.Marks(0), "- - - - - | - - - | - - - - - | - - -");
+}
+
+class QueryDialogs : public GuiTest {};
+
+TEST_F(QueryDialogs, KeysWriteTheQueryThatSearchAnswers)
+{
+    struct Case {
+        std::optional<std::string> (*run)();
+        std::vector<std::string> keys;
+        std::optional<std::string> query;
+    };
+    const Case cases[] = {
+        {RunMelodicQueryDialog, {"C4", "C#4", "G5", "search"}, "C4,;C#4,;G5,;"},
+        {RunMelodicQueryDialog, {"Ab3", "B4", "cancel"}, std::nullopt},
+        {RunRhythmQueryDialog, {"1/4", "dot", "dot", "search"}, "_,3/8,;"},
+        {RunRhythmQueryDialog, {"1/4", "1/8", "tie", "search"}, "_,3/8,;"},
+        {RunRhythmQueryDialog, {"1/2", "tie", "1/16", "search"}, "_,1/16;"},
+    };
+    for (const auto& [run, keys, query] : cases) {
+        std::string notation;
+        InNextDialog([&, &keys = keys](const WindowDriver& dialog) {
+            const std::string empty = dialog.Value("notation");
+            for (const std::string& key : keys) {
+                if (key == "search")
+                    notation = dialog.Value("notation");
+                dialog.Click(key);
+            }
+            EXPECT_NE(notation, empty);
+        });
+        EXPECT_EQ(run(), query) << keys.front();
+    }
 }
 
 }  // namespace

@@ -119,6 +119,29 @@ TEST(Editing, AClickBesideTheMusicNamesWhatTheCommandLookedFor)
     }
 }
 
+TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
+{
+    TestScore score;
+    for (const std::size_t length : {199U, 200U, 250U}) {
+        score.editor.SetCommand(MakeCommand(Cmd::Load, {}, std::string(length, 'x')));
+        EXPECT_EQ(score.editor.GetCommand().Text, std::string(std::min<std::size_t>(length, 200), 'x')) << length;
+    }
+}
+
+TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
+{
+    for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {
+        TestScore score;
+        score.editor.Redraw();
+        const std::string before = Describe(CurScore());
+        EXPECT_FALSE(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}));
+        ASSERT_FALSE(score.prompts.messages.empty());
+        EXPECT_THAT(score.prompts.messages.front(),
+                    testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommand()")));
+        EXPECT_EQ(Describe(CurScore()), before);
+    }
+}
+
 TEST(Editing, CopiesOfMeasuresAndSplitsOfPartsSayWhyTheyCannotBeMade)
 {
     TestScore score(2);
@@ -484,6 +507,31 @@ TEST(Editing, AClefWithinAMeasureHoldsUntilTheNextClefChange)
         clefs.push_back(measure.GetIntestazione(0).GetContext().clef);
     EXPECT_THAT(clefs, ElementsAre(Kind::CViolino, Kind::CBasso, Kind::CContralto, Kind::CContralto));
     EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::Symbol) << "the clef stays armed";
+}
+
+TEST(Editing, ALecternNamesItsOwnClassWhenAClefOrABeamFindsNoPlace)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/8 D5 E5 F5 G5/2");
+    const Cmd bass = Cmd::FirstClef + static_cast<int>(std::ranges::find(GetClefs(), Kind::CBasso, &ClefInfo::kind) -
+                                                       GetClefs().begin());
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        score.editor.Redraw();
+        score.prompts.messages.clear();
+        EXPECT_FALSE(score.Click(MakeCommand(bass), SelectionType::Symbol, SelObjType::Measure, {2, 2}));
+        EditCommand beam = MakeCommand(Cmd::Beam, {{0, 1}});
+        beam.SelectionType = SelectionType::Rectangle;
+        score.editor.SetCommand(beam);
+        const GPoint first = score.Figure(1, 0).GetPos();
+        const GPoint next = score.Figure(2, 1).GetPos();
+        EXPECT_FALSE(score.editor.DoCommandRectSel(GRect(first - GPoint{3, 30}, next + GPoint{3, 30})));
+        const std::string lectern = part == 0 ? "Partitura" : "ParteD";
+        // Each is followed by the report that the click did nothing.
+        ASSERT_EQ(score.prompts.messages.size(), 4u) << part;
+        EXPECT_THAT(score.prompts.messages[0], HasSubstr("Classe : " + lectern)) << part;
+        EXPECT_THAT(score.prompts.messages[2], HasSubstr(part == 0 ? "Classe : Partitura" : "Classe : ParteL"));
+    }
 }
 
 TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)

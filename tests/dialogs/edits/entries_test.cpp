@@ -81,6 +81,8 @@ TEST(PerformanceNames, ANewTableGetsAFreeName)
     EXPECT_EQ(ProposeTableName("other.ett", kStored), "other.ett");
     EXPECT_EQ(WithTableExtension("take2"), "take2.ett");
     EXPECT_EQ(WithTableExtension("take2.ett"), "take2.ett");
+    EXPECT_EQ(ProposeTableName("slow", {{"Slow", "slow", "a.mp3"}}), "-1.ett") << "a name without its extension";
+    EXPECT_EQ(WithTableExtension(".ett"), ".ett.ett");
 }
 
 TEST(PerformanceNames, OnlyThePlayableTablesOfTheRecordingAreOffered)

@@ -1,0 +1,81 @@
+#include "package/audio_component.h"
+#include "package/component_groups.h"
+#include "package/media_components.h"
+#include "package/package.h"
+#include "package/performance_component.h"
+#include "package/score_components.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+
+struct GroupedPackage : Package {
+    GroupedPackage()
+    {
+        Add(std::make_unique<TDFIdentificationR>()).objectId = {"ABCD", "00001"};
+        Add(std::make_unique<GroupRecord>());
+    }
+    bool PrepareFolder() override { return false; }
+
+    template <class Component>
+    Component& AddComponent(const char* id, std::string descriptor, std::string file = {})
+    {
+        auto component = std::make_unique<Component>();
+        component->componentId = ComponentId(id);
+        component->secondText = std::move(descriptor);
+        if constexpr (std::is_base_of_v<ExtKF, Component>)
+            component->fileName = std::move(file);
+        return Add(std::move(component));
+    }
+
+    std::vector<std::string> Groups() const
+    {
+        std::vector<std::string> groups;
+        for (const ComponentGroup& group : GetGroupRecord()->GetGroups()) {
+            std::string members;
+            for (const ComponentId& id : group.ids)
+                members += " " + id.ToString();
+            groups.push_back(group.name + " " + group.packName + members);
+        }
+        return groups;
+    }
+};
+
+TEST(ComponentGroups, ScoresShareAPackAndEveryRecordingHasItsOwnWithItsPerformances)
+{
+    GroupedPackage package;
+    package.AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
+    package.AddComponent<SymKFPart>("ABCD01000001", "part1.SKF");
+    package.AddComponent<SymKFPart>("ABCD07000001", "ruska.SKF");
+    package.AddComponent<AudioKF>("ABCD11000001", "song-mp3.AKF", "song.mp3");
+    // The slide show's recording is added after it, so it is filed first.
+    auto& show = package.AddComponent<ExecKF>("ABCD08000001", "show.ett", "take.wav");
+    EXPECT_THAT(package.Groups(), ElementsAre("Symbolic-ABCD00000001 symbolic.tmo ABCD00000001 ABCD01000001 "
+                                              "ABCD07000001",
+                                              "Audio-ABCD11000001 song-mp3-aud.tmo ABCD11000001"));
+    auto& take = package.AddComponent<AudioKF>("ABCD11000002", "take-wav.AKF", "take.wav");
+    package.GetGroupRecord()->Rebuild();
+    EXPECT_EQ(package.Groups().back(), "Audio-ABCD11000002 take-wav-aud.tmo ABCD11000002 ABCD08000001");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(show.componentId)->packName, "take-wav-aud.tmo");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(ComponentId("ABCDx1000001"))->packName, "symbolic.tmo")
+        << "a kind that is not a number counts as 0";
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(ComponentId("ABCD27000001")), nullptr);
+
+    const auto& clip = package.AddComponent<VideoKF>("ABCD12000001", ".AKF", "clip.avi");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(clip.componentId)->packName, "ABCD12000001-vid.tmo")
+        << "a descriptor with no base name gives the identifier";
+    package.Remove(const_cast<VideoKF&>(clip));
+    for (SymKFMainScore* score : package.GetItems<SymKFMainScore>())
+        package.Remove(*score);
+    package.Remove(take);
+    EXPECT_THAT(package.Groups(), ElementsAre("Symbolic-ABCD00000001 symbolic.tmo ABCD00000001 ABCD01000001 "
+                                              "ABCD07000001",
+                                              "Audio-ABCD11000001 song-mp3-aud.tmo ABCD11000001",
+                                              "Audio-ABCD11000002 take-wav-aud.tmo ABCD08000001"));
+}
+
+}  // namespace
+}  // namespace partora
