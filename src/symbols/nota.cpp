@@ -41,9 +41,10 @@ void Nota::SetStem(Side side)
 bool Nota::GetFlag() const
 {
     // A beam needs two notes: the only note of a group, as a file may give it, keeps its flags.
-    const auto* group = dynamic_cast<const GruppoNote*>(GetContainer());
+    const Figura* container = GetContainer();
     return CountFlags(m_value) > 0 &&
-           (!GetContainer() || (group && std::ranges::count_if(group->GetMembers(), &Figura::IsNota) < 2));
+           (!container || (container->GetKind() == Kind::GruppoNote &&
+                           std::ranges::count_if(container->GetMembers(), &Figura::IsNota) < 2));
 }
 
 bool Nota::IsTieStart() const
