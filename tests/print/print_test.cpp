@@ -1278,5 +1278,27 @@ TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
     EXPECT_EQ(next, beams.end());
 }
 
+TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLetter)
+{
+    TestScore score;
+    const Printout paper = PrintOnePage([](GPrint& printer) {
+        printer.DrawBracket({{100, 300}, {107, 200}});
+        printer.DrawBrace({{100, 324}, {107, 200}});
+    });
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"
+                                "newpath \n 98.500000 PU 300 PU moveto \n"
+                                "0.5 PU setlinewidth 110 PU 304 PU lineto \n"
+                                "0.5 PU setlinewidth 101.500000 PU 300 PU lineto \n"
+                                "closepath fill \nstroke\n"
+                                "newpath \n 98.500000 PU 200 PU moveto \n"
+                                "0.5 PU setlinewidth 110 PU 196 PU lineto \n"
+                                "0.5 PU setlinewidth 101.500000 PU 200 PU lineto \n"
+                                "closepath fill \nstroke\n[] 0 setdash\n"));
+    // A brace as tall as the font's own is not stretched at all.
+    EXPECT_THAT(page, HasSubstr("1 1.000000 scale\n/Par /parfont2 findfont 95 PU scalefont def\n"
+                                "(D) 98 PU 262.000000 PU Par setfont moveto show\n1 1.000000 scale\n"));
+}
+
 }  // namespace
 }  // namespace partora

@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "core/graphics/gboxes.h"
 #include "core/score/justification.h"
+#include "core/score/parentesi.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legatura.h"
@@ -284,6 +285,24 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
                                  .symbol = static_cast<std::int16_t>(next.number)};
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
     }
+}
+
+TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    ListaParentesi& brackets = CurScore().brackets;
+    const Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Parentesi& outer = brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    score.editor.Redraw();
+    ASSERT_EQ(outer.level, inner.level + 1);
+    const GRect in = inner.GetRects().at(0);
+    const GRect out = outer.GetRects().at(0);
+    const GRect lowest = score.Part(3).GetStavesRect(score.Part(3).Systems().at(0));
+    EXPECT_EQ(in.left - out.left, Parentesi::kWidth + 2);
+    EXPECT_EQ(out.top - in.top, 3);
+    EXPECT_EQ(lowest.bottom - 3 * outer.level, out.bottom);
 }
 
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
