@@ -114,8 +114,9 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const std::v
             const auto end = std::find_if_not(run, notes.end(), has);
             double from = (*run)->GetStemStart().x;
             double to = end[-1]->GetStemStart().x;
+            // A lone note's hook points on to the next note, and back only from the last one.
             if (end - run == 1)
-                (run == notes.begin() ? to : from) += run == notes.begin() ? kHookLength : -kHookLength;
+                (end == notes.end() ? from : to) += end == notes.end() ? -kHookLength : kHookLength;
             const int direction = (*run)->GetStemLength() > 0 ? 1 : -1;
             PrintBeam(printer, {from, edge(level, from, direction)}, {to, edge(level, to, direction)},
                       direction * thickness);

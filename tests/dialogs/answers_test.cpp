@@ -221,6 +221,33 @@ TEST_F(DialogAnswers, ATempoMarkComesBackUnchangedWithOrWithoutItsMetronome)
     EXPECT_EQ(std::pair(mark->offset.dx, mark->offset.dy), std::pair(0.0F, 0.0F));
 }
 
+TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
+{
+    const MetronomeEntry shown{"Andante*31072", {1.5F, -2.25F}};
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Title(), "Metronome");
+        for (const auto& [control, value] : {std::pair("textctrl17", "Andante"),
+                                             {"listbox14", "1/4"},
+                                             {"checkbox2", "1"},
+                                             {"textctrl18", "072"},
+                                             {"dx", " 1.50"},
+                                             {"dy", "-2.25"}})
+            EXPECT_EQ(window.Value(control), value) << control;
+        window.Type("dx", "far");
+        window.Type("dy", "3");
+        window.Click("button21");
+    });
+    const auto moved = RunMetronomeDlg(shown);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(std::pair(moved->offset.dx, moved->offset.dy), std::pair(0.0F, 3.0F));
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl17", "Presto");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg(shown));
+}
+
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
 {
     Movimento mark("Presto", Metronomo());

@@ -1215,6 +1215,43 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
     EXPECT_EQ(next, beams.end());
 }
 
+TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
+{
+    struct Case {
+        std::string music;
+        int notes;
+        int lone;  ///< the note that has the inner level alone
+        int hook;  ///< 5 units to its right (1) or left (-1)
+    };
+    const Case kCases[] = {
+        {"C5/8 D5/16 E5/8 r/16 r/8 r/4 r/4", 3, 1, 1},
+        {"C5/16 D5/8. r/4 r/2", 2, 0, 1},
+        {"C5/8. D5/16 r/4 r/2", 2, 1, -1},
+    };
+    TestScore score;
+    Options().AutoBeaming = false;
+    std::string music;
+    for (const Case& row : kCases)
+        music += (music.empty() ? "" : " | ") + row.music;
+    score.Write(music);
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const int notes = kCases[measure - 1].notes;
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, notes}, {3, 3}}), score.Measure(measure)));
+    }
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const std::vector<PrintedBeam> beams = FindBeams(paper.text);
+    ASSERT_EQ(beams.size(), 2 * std::size(kCases));
+    for (int measure = 1; measure <= std::ssize(kCases); ++measure) {
+        const Case& row = kCases[measure - 1];
+        const PrintedBeam& hook = beams[2 * measure - 1];
+        const double stem = score.Note(measure, row.lone).GetStemStart().x;
+        EXPECT_NEAR(row.hook > 0 ? hook.left : hook.right, stem, 0.01) << row.music;
+        EXPECT_NEAR(hook.right - hook.left, 5, 0.01) << row.music;
+    }
+}
+
 TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
 {
     struct Case {
