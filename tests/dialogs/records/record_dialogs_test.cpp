@@ -176,6 +176,30 @@ TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerfo
                 ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto")));
 }
 
+TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
+{
+    TDFClassificationR record;
+    InNextDialog([](Window window) {
+        // What stands from the first field to the last of each page's row of dates, in order.
+        const auto row = [](Window page, const char* first, const char* last) {
+            std::vector<std::string> shown;
+            for (const wxWindow* child = &page.Control(first); child; child = child->GetNextSibling()) {
+                if (child->GetName() != "staticText")  // a field's own caption
+                    shown.push_back(child->GetName() == "label" ? child->GetLabel().ToStdString()
+                                                                : child->GetName().ToStdString());
+                if (child->GetName() == last)
+                    break;
+            }
+            return shown;
+        };
+        EXPECT_THAT(row(Page(window, 0), "tc1", "tc3"), ElementsAre("tc1", "-", "tc2", "-", "tc3"));
+        EXPECT_THAT(row(Page(window, 0), "tc4", "tc5"), ElementsAre("tc4", "/", "tc5"));
+        EXPECT_THAT(row(Page(window, 2), "tc1", "tc3"), ElementsAre("tc1", "-", "tc2", "-", "tc3"));
+        window.Click("cancel_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
+}
+
 TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
 {
     auto& film = Add<VideoKF>("Film", "ABCD12000001");
