@@ -25,6 +25,26 @@ std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
     return offsets;
 }
 
+TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)
+{
+    TestScore score;
+    score.Write("A4/16 r/16 r/8 r/4 r/2 | C5/8 D5 E5 F5 G5 A5 B5 C6");
+    score.Apply(Cmd::MakeSmall, score.Note(2, 1));
+    score.editor.Redraw();
+    struct Case {
+        Nota& note;
+        int beyondStem;
+        int right;
+    };
+    for (const auto& [note, beyondStem, right] :
+         {Case{score.Note(1, 0), 6, 11}, Case{score.Note(2, 0), 5, 3}, Case{score.Note(2, 1), 5, 1}}) {
+        const Extents& extents = note.GetBaseExtents();
+        const int stem = note.GetStemLength();
+        EXPECT_EQ(stem > 0 ? extents.up : extents.down, std::abs(stem) + beyondStem) << ToInt(note.GetKind());
+        EXPECT_EQ(extents.right, right) << ToInt(note.GetKind()) << (note.IsSmall() ? " small" : "");
+    }
+}
+
 TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
 {
     TestScore score;
