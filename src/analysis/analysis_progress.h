@@ -13,17 +13,17 @@ public:
         m_box.Update(0, stage);
     }
 
-    /// Cheap enough to be called for every note. The gauge never fills, for that would close the box.
+    /// Cheap enough to be called for every note: the box hears only of a new percentage. The gauge never fills, for
+    /// that would close the box.
     void Show(std::size_t done, std::size_t total)
     {
         const int percent = static_cast<int>(done * kFull / total);
-        if (percent >= m_percent + kSmallestStep && percent < kFull)
+        if (percent != m_percent && percent < kFull)
             m_box.Update(m_percent = percent);
     }
 
 private:
     static constexpr int kFull = 100;
-    static constexpr int kSmallestStep = 5;
 
     Progress m_box{"", "", kFull};
     int m_percent = 0;

@@ -55,7 +55,7 @@ void EndLines(GPrint& printer)
 void PrintHairpin(GPrint& printer, const LineSpanner& hairpin, const Piece& piece)
 {
     const GlyphMetrics& metrics = GetMetrics(kHairpin);
-    const int opening = std::clamp(metrics.down + 12, 3, 200) - metrics.up;
+    const int opening = std::clamp(metrics.down + 12, kLowestSegment, kHighestSegment) - metrics.up;
     const bool crescendo = hairpin.GetVariant() == LineSpanner::kCrescendo;
     const int narrowX = crescendo ? piece.start.x : piece.GetRight();
     const int wideX = crescendo ? piece.GetRight() : piece.start.x;

@@ -139,7 +139,7 @@ void GruppoNote::Layout(LayoutPass pass)
     if (pass == LayoutPass::UnderSlurs) {
         PlaceMembers();
         const std::vector<Nota*> notes = GetNotes();
-        if (!notes.empty()) {
+        if (notes.size() > 1) {
             *m_beam = FitBeam(notes);
             ExtendStemsTo(*m_beam, notes);
             if (const int room = FindRoomForAccidentals(notes); room > 0) {

@@ -98,13 +98,30 @@ Extents Indicazione::GetExtents() const
 {
     const GlyphMetrics& metrics = GetMetrics(GetGlyph());
     const char* word = GetInfo(GetKind()).word;
-    if (!word)
-        return metrics.GetExtents();
+    if (!word) {
+        Extents extents = metrics.GetExtents();
+        // The signs for the part of the bow keep a row more below their line, and the frog's stands further right.
+        if (GetSlot() == SignSlot::BowPart)
+            ++extents.down;
+        if (GetKind() == Kind::Tallone) {
+            extents.left -= 4;
+            extents.right += 4;
+        }
+        return extents;
+    }
     const Extents text = MeasureText(word, FontSlot::Text);
-    // The mute words stand closer to what lies below and beside them.
-    if (GetSlot() == SignSlot::Mute)
-        return {text.up - 3, text.down - 2, -metrics.ref.x, text.right - 8};
-    return {text.up - 3, text.down - 1, -metrics.ref.x, text.right + metrics.ref.x};
+    switch (GetKind()) {
+    // The trailing blank of a mute word's last letter is left out.
+    case Kind::ConSordText:
+    case Kind::ViaSordText: return {text.up - 3, text.down - 2, -metrics.ref.x, text.right - 8};
+    case Kind::Ponticello: return {text.up - 3, text.down + 1, text.right / 2 - 4, text.right / 2 + 3};
+    case Kind::Tastiera: {
+        // Below and beside the word it keeps the room of the frog sign.
+        const GlyphMetrics& frog = GetMetrics(kBowFrog);
+        return {text.up + metrics.up, text.down + frog.down, frog.left, text.right + frog.right};
+    }
+    default: return metrics.GetExtents();
+    }
 }
 
 void Indicazione::Draw()

@@ -9,6 +9,10 @@ namespace partora {
 
 class ListaIntEst;
 
+/// The heights that a segment is held within.
+constexpr int kLowestSegment = 3;
+constexpr int kHighestSegment = 200;
+
 struct Segm {
     GPoint pos;  ///< lower left
     int width = 0;

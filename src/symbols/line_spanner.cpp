@@ -54,6 +54,15 @@ int LineSpanner::GetSegmHeight(int width) const
     }
 }
 
+void LineSpanner::Draw()
+{
+    IntEsteso::Draw();
+    if (GetKind() != Kind::Forcella)
+        return;
+    for (Segm& segment : Segments())
+        segment.height = std::clamp(GetMetrics(kHairpin).down + 12, kLowestSegment, kHighestSegment);
+}
+
 void LineSpanner::DrawSegm(const Segm& segment) const
 {
     const int lengths = segment.width / 12;

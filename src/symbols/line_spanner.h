@@ -19,6 +19,9 @@ public:
     void SetVariant(int variant) { m_variant = variant; }
 
     int GetSegmHeight(int width) const override;
+    /// Once drawn, a hairpin keeps the room of its opening and of what its sign has below it, rather than the room
+    /// that it was laid out with.
+    void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
 
 private:

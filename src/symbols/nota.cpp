@@ -40,7 +40,11 @@ void Nota::SetStem(Side side)
 
 bool Nota::GetFlag() const
 {
-    return CountFlags(m_value) > 0 && !GetContainer();
+    // A beam needs two notes: the only note of a group, as a file may give it, keeps its flags.
+    const Figura* container = GetContainer();
+    return CountFlags(m_value) > 0 &&
+           (!container || (container->GetKind() == Kind::GruppoNote &&
+                           std::ranges::count_if(container->GetMembers(), &Figura::IsNota) < 2));
 }
 
 bool Nota::IsTieStart() const

@@ -3,6 +3,7 @@
 #include "analysis/score/score_reader.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/tree/an_voice.h"
+#include "base/prompts.h"
 #include "base/service.h"
 
 namespace partora::analysis {
@@ -84,6 +85,26 @@ TEST(Harmony, TheGridIsAsFineAsEachBeatNeedsAndChordsJoinOnlyWithinAMeasure)
     const HarmonyEvents cells = Quantize(*BuildFromScore());
     EXPECT_EQ(describe(cells), "0:1/16 0:1/16 0:1/16 0:1/16 0:1/4 1:1/2 ");
     EXPECT_EQ(describe(AggregateChords(cells)), "0:1/2 1:1/2 ");
+}
+
+TEST(Harmony, TheGaugeShowsEachNewPercentOfTheMeasuresDone)
+{
+    struct Gauge : Prompts {
+        std::vector<int> shown;
+        void UpdateProgress(int done, const std::string&) override { shown.push_back(done); }
+    } gauge;
+    const Provide<Prompts> provided(gauge);
+    TypedScore score;
+    std::string measures = "C5/1";
+    for (int measure = 1; measure < 50; ++measure)
+        measures += " | C5/1";
+    score.AddPart(measures);
+    Quantize(*BuildFromScore());
+
+    std::vector<int> expected;
+    for (int percent = 0; percent < 100; percent += 2)
+        expected.push_back(percent);
+    EXPECT_EQ(gauge.shown, expected);
 }
 
 TEST(Alphabets, AreRegisteredWithTheIndexesThatTheirOrderOfMakingGives)

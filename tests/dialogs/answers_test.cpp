@@ -1,6 +1,7 @@
 // What the dialogs make of the user's clicks and entries.
 #include "dialogs/dialog_test.h"
 #include "dialogs/entry_dialogs.h"
+#include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
@@ -40,6 +41,37 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     ASSERT_TRUE(score.Measure(1).DeleteSym(note));
     Settle();
     EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
+{
+    InNextDialog([&](Window window) {
+        EXPECT_FALSE(window.IsEnabled("from"));
+        window.Click("selected");
+        window.Type("from", "0");
+        window.Type("to", "5");
+        window.Click("button14");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("all");
+        EXPECT_FALSE(window.IsEnabled("to"));
+        EXPECT_EQ(window.Value("from"), "0") << "the fields keep what was typed";
+        window.Click("current");
+        window.Click("button14");
+    });
+    const std::optional<PagesToPrint> current = RunImgScorePrintDlg();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->kind, PrintKind::Current);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Error reading from-to informations!"));
+
+    InNextDialog([&](Window window) {
+        window.Click("selected");
+        window.Type("from", "+7");
+        window.Type("to", "3");
+        window.Click("button14");
+    });
+    const std::optional<PagesToPrint> range = RunImgScorePrintDlg();
+    ASSERT_TRUE(range);
+    EXPECT_EQ(std::tie(range->kind, range->from, range->to), std::make_tuple(PrintKind::Selected, 7, 3));
 }
 
 TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)

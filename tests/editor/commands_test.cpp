@@ -23,8 +23,10 @@ std::string Describe(const EditCommand& command)
 struct Answers : EditorDialogs {
     std::optional<std::string> text;
     std::optional<Tuplet> tuplet;
+    std::optional<std::string> label;
 
     std::optional<std::string> RunMetronomeDlg() override { return text; }
+    std::optional<std::string> RunLabelDlg(std::string_view) override { return label; }
     std::optional<std::string> RunTimeSignDlg() override { return text; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
 };
@@ -139,6 +141,11 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     EXPECT_EQ(m_input.StemMode, Side::Automatic);
     m_prompts.choices = {2};
     EXPECT_EQ(Button(Refrains, 8), "92 6 2 D.S. al Coda");
+
+    m_dialogs.label = "B";
+    EXPECT_EQ(Item(128), "96 6 2 B");
+    m_dialogs.label = "";
+    EXPECT_EQ(Item(128), "96 6 2") << "an empty label, which takes the label off the measure clicked";
 }
 
 TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)

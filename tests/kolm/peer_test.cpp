@@ -63,6 +63,11 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[0].user, "sixteen letters.");
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[1].user, "five");
     EXPECT_THAT(peer.events.TextsOf("OnPeerConnected"), ElementsAre("a nickname that"));
+
+    // A farewell from a peer never heard is passed on all the same, without a nickname.
+    UdpAt(25008).SendTo(target, RawPulse("goodbye ", "eight"));
+    ASSERT_TRUE(peer.events.Await("OnRemovePeer", 3));
+    EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 }
 
 TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)

@@ -290,6 +290,72 @@ TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
     }
 }
 
+TEST(Technique, TheWordsAndBowSignsAskForTheRoomOfTheirKind)
+{
+    TestScore score;
+    const auto text = [](const char* word) { return MeasureText(word, FontSlot::Text); };
+    const auto glyph = [](Glyph code) { return GetMetrics(code).GetExtents(); };
+    const Extents pont = text("pont.");
+    const Extents tast = text("tast.");
+    const Extents frog = glyph(glyph::kBowFrog);
+    const Extents tip = glyph(glyph::kBowTip);
+    for (const auto& [kind, room] : {
+             std::pair(Kind::Arco, glyph(glyph::kArcoWord)),
+             std::pair(Kind::Pizzicato, glyph(glyph::kPizzicatoWord)),
+             std::pair(Kind::Ponticello, Extents{pont.up - 3, pont.down + 1, pont.right / 2 - 4, pont.right / 2 + 3}),
+             std::pair(Kind::Tastiera, Extents{tast.up + glyph(glyph::kFingerboardWord).up, tast.down + frog.down,
+                                               frog.left, tast.right + frog.right}),
+             std::pair(Kind::Punta, Extents{tip.up, tip.down + 1, tip.left, tip.right}),
+             std::pair(Kind::Tallone, Extents{frog.up, frog.down + 1, frog.left - 4, frog.right + 4}),
+         }) {
+        const Extents sign = Indicazione(kind).GetExtents();
+        EXPECT_EQ(sign.up, room.up) << ToInt(kind);
+        EXPECT_EQ(sign.down, room.down) << ToInt(kind);
+        EXPECT_EQ(sign.left, room.left) << ToInt(kind);
+        EXPECT_EQ(sign.right, room.right) << ToInt(kind);
+    }
+}
+
+/// What a box leaves out goes unseen when signs are kept apart.
+TEST(Technique, TheBoxesOfWordsBowSignsAndClefsHoldAllTheirInk)
+{
+    TestScore score;
+    std::vector<std::unique_ptr<DrawObject>> signs;
+    for (const Kind kind : {Kind::ConSordText, Kind::ViaSordText, Kind::Ponticello, Kind::Tastiera, Kind::Arco,
+                            Kind::Pizzicato, Kind::Punta, Kind::Tallone, Kind::ArcoSu, Kind::ArcoGiu})
+        signs.push_back(std::make_unique<Indicazione>(kind));
+    for (const ClefInfo& clef : GetClefs()) {
+        for (const bool small : {false, true}) {
+            auto made = std::make_unique<Chiave>(clef.kind, small);
+            made->PlaceOnStaff({0, 0});
+            signs.push_back(std::move(made));
+        }
+    }
+    for (const std::unique_ptr<DrawObject>& sign : signs) {
+        const GPoint at = sign->GetPos() + GPoint{300, 300};
+        sign->SetPos(at);
+        score.canvas.Clear();
+        sign->Draw();
+        std::optional<GRect> ink;
+        for (int x = at.x - 80; x < at.x + 80; ++x) {
+            for (int y = at.y - 80; y < at.y + 80; ++y) {
+                if (score.IsInked({x, y}))
+                    ink = ink ? GRect({std::min(ink->left, x), std::min(ink->bottom, y)},
+                                      {std::max(ink->right, x), std::max(ink->top, y)})
+                              : GRect{{x, y}, {x, y}};
+            }
+        }
+        const GRect box = sign->GetRect();
+        ASSERT_TRUE(ink || sign->GetKind() == Kind::CVuota) << ToInt(sign->GetKind());
+        if (ink) {
+            EXPECT_TRUE(ink->IsInside(box))
+                << ToInt(sign->GetKind()) << ": ink from " << ink->left - at.x << ", " << ink->bottom - at.y << " to "
+                << ink->right - at.x << ", " << ink->top - at.y << "; box from " << box.left - at.x << ", "
+                << box.bottom - at.y << " to " << box.right - at.x << ", " << box.top - at.y;
+        }
+    }
+}
+
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
 {
     TestScore score;
@@ -437,6 +503,23 @@ TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
         EXPECT_EQ(bars, thick) << ToInt(kind);
         EXPECT_EQ(pens, glyphPens) << ToInt(kind);
     }
+
+    // The single bar line with the repeat sign: the sign at its reference offset, then a continuous line.
+    const std::optional<Barra> repeat = Barra::FromCommand(MakeCommand(Cmd::RepeatSignBar));
+    ASSERT_TRUE(repeat);
+    EXPECT_EQ(repeat->GetKind(), Kind::BSingola);
+    EXPECT_TRUE(repeat->HasRepeatSign());
+    EXPECT_EQ(repeat->GetLineType(), LineStyle::Solid);
+    EXPECT_EQ(Barra::FromCommand(MakeCommand(Cmd::SingleBar, {{0, 1}}))->GetLineType(), LineStyle::Dashed);
+    TestScore score;
+    score.Write("C4/1");
+    score.Measure(1).ChangeBarra(*repeat);
+    score.editor.Redraw();
+    RecordingDevice device;
+    const Barra& bar = score.Measure(1).GetBarra();
+    bar.DrawSign(bar.GetPos().y);
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(device.glyphs[0].point, bar.GetPos()) << "its reference point on the bar line";
 }
 
 TEST(Ornament, TakesTheAccidentalsThatItHasRoomFor)
@@ -606,11 +689,40 @@ TEST(Hairpin, ACrescendoOnTheNextSystemStartsHalfOpen)
     ASSERT_EQ(device.lines.size(), 4U);
     const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
     const int opening = sign.down + 12 - sign.up;
-    EXPECT_EQ(hairpin.Segments()[0].height, (sign.down + sign.up + 12) / 2 * 2);
+    EXPECT_EQ(hairpin.GetSegmHeight(100), (sign.down + sign.up + 12) / 2 * 2);
     EXPECT_EQ(device.lines[0].from.y, device.lines[1].from.y) << "the first segment starts at a point";
     EXPECT_EQ(device.lines[2].from.y - device.lines[3].from.y, opening / 2) << "the second starts half open";
     for (const auto& line : device.lines)
         EXPECT_EQ(line.to.x, device.lines[&line - device.lines.data() < 2 ? 0 : 2].to.x);
+}
+
+TEST(Hairpin, IsLaidOutWithItsFullRoomAndKeepsTheRoomOfItsOpeningOnceDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Note(1, 0), score.Note(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Diminuendo, score.Note(1, 1), score.Note(1, 2)));
+    const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
+    std::vector<int> first;
+    for (int round = 0; round < 3; ++round) {
+        score.editor.Redraw();
+        score.editor.Draw();
+        std::vector<int> heights;
+        std::vector<int> placed;
+        for (IntEsteso& hairpin : score.Part().GetSpanners()) {
+            ASSERT_EQ(hairpin.Segments().size(), 1U);
+            ASSERT_FALSE(hairpin.IsAbove());
+            heights.push_back(hairpin.Segments()[0].height);
+            placed.push_back(hairpin.Segments()[0].pos.y);
+        }
+        EXPECT_EQ(heights, std::vector<int>(2, sign.down + 12)) << round;
+        if (round == 0)
+            first = placed;
+        EXPECT_EQ(placed, first) << "laying out and drawing again moves nothing";
+    }
+    const int laidOut = (sign.down + sign.up + 12) / 2 * 2;
+    EXPECT_EQ(std::abs(first[0] - first[1]), 2 + laidOut)
+        << "the outer one is laid out below the inner one with its full room";
 }
 
 TEST(TrillLine, IsAsTallAsItsWave)

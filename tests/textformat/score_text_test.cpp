@@ -308,6 +308,45 @@ TEST_F(ScoreText, ABeamBetweenTwoStavesIsReadAsOne)
     }
 }
 
+TEST_F(ScoreText, ABeamReadFromAFileHoldsNotesOfOneSizeAndItsOnlyNoteKeepsItsFlag)
+{
+    const auto eighth = [](int number, int step, bool small) {
+        return Format("NB %d STFN 0 N8 S UP HN %d %s ", number, step, small ? "SN TR" : "");
+    };
+    struct Case {
+        std::string beam;
+        std::string layer;
+    };
+    const Case cases[] = {
+        {eighth(1, 2, false) + eighth(2, 3, true) + eighth(3, 4, false), "[8f] 8sf 8f"},
+        {eighth(1, 2, true) + eighth(2, 3, true) + eighth(3, 4, false), "[8s 8s] 8f"},
+        {eighth(1, 2, false) + "NB 2 STFN 0 N4 S UP HN 3 ", "[8f] 4"},
+    };
+    for (const auto& [beam, layer] : cases) {
+        const std::string text =
+            R"(BP BPR 1 "Org" BM 1,1 CLEF TRB KS DOM TEM 4/8 LAYER 1 BB 1 )" + beam + "EB BL FNL EM EPR EP";
+        const std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read) << testing::PrintToString(score.prompts.messages);
+        std::string shown;
+        const auto name = [](const Figura& figure) {
+            const bool flagged = static_cast<const Nota&>(figure).GetFlag();
+            return std::string(figure.GetKind() == Kind::NCroma ? "8" : "4") + (figure.IsSmall() ? "s" : "") +
+                   (flagged ? "f" : "");
+        };
+        for (const Figura& figure : read->parts.GetAt(0)->GetMeasures().At(1)->GetLayer(0).GetFigures()) {
+            if (figure.GetKind() != Kind::GruppoNote) {
+                shown += " " + name(figure);
+                continue;
+            }
+            shown += " [";
+            for (const Figura& member : figure.GetMembers())
+                shown += name(member) + " ";
+            shown.back() = ']';
+        }
+        EXPECT_EQ(shown.substr(1), layer) << beam;
+    }
+}
+
 TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
 {
     score.Write("C4/8 D4 E4 F4 G4+B4/4 r | C5/2 D5/16 E5 F5 G5 r/4 | E4/1");

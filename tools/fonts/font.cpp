@@ -45,9 +45,9 @@ void Font::Add(int code, std::string name, const Shape& shape)
 
     const Extents ink = ExtentsOf(pixels);
     const int penX = shape.penX.value_or(-ink.left);
-    const GlyphMetrics metrics{std::max(ink.down, 0) + shape.clearance, std::max(ink.up, 0) + shape.clearance,
-                               shape.rightExtent.value_or(ink.right), std::max(ink.left, 0) + shape.lead,
-                               shape.reference.value_or(GPoint{penX, 0})};
+    const GlyphMetrics metrics{std::max(ink.down, 0) + shape.clearance + shape.depth,
+                               std::max(ink.up, 0) + shape.clearance, shape.rightExtent.value_or(ink.right),
+                               std::max(ink.left, 0) + shape.lead, shape.reference.value_or(GPoint{penX, 0})};
     glyphs[code] = {std::move(name), metrics, FromPen(pixels, penX), shape.Move(-penX, 0), ink.right - penX + 1};
 }
 

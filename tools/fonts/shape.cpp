@@ -145,6 +145,13 @@ Shape Shape::Lead(int columns) const
     return shape;
 }
 
+Shape Shape::Deepen(int rows) const
+{
+    Shape shape = *this;
+    shape.depth = rows;
+    return shape;
+}
+
 Shape Shape::Right(int extent) const
 {
     Shape shape = *this;

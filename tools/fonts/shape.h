@@ -48,6 +48,7 @@ struct Shape {
     std::optional<int> rightExtent;
     int clearance = 0;
     int lead = 0;
+    int depth = 0;
 
     Bounds GetBounds() const;
     /// Both, laid over each other.
@@ -79,6 +80,8 @@ struct Shape {
     Shape Clear(int rows) const;
     /// Claims so many more columns on the left, which keeps an accidental off the note before it.
     Shape Lead(int columns) const;
+    /// Claims so many more rows below, for a glyph that the layout gives less room below than its own.
+    Shape Deepen(int rows) const;
 
 private:
     Shape Transformed(const std::function<Point(Point)>& map) const;

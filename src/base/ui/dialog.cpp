@@ -4,6 +4,8 @@
 
 #include <wx/bookctrl.h>
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 
@@ -94,24 +96,67 @@ void Dialog::PressCancel()
         Finish(false);
 }
 
+wxSizer* Dialog::MakeButtonRow()
+{
+    const int gap = FromDIP(6);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxWindow* previous = nullptr;
+    const auto append = [&](wxButton* button) {
+        if (!button)
+            return;
+        row->Add(button, 0, wxLEFT, previous ? gap : 0);
+        button->MoveAfterInTabOrder(GetChildren().GetLast()->GetData());
+        previous = button;
+    };
+    std::ranges::for_each(m_extras, append);
+    row->AddStretchSpacer();
+    // The desktop's order: the affirmative button comes last.
+    for (wxButton* button : {m_cancel, m_apply, m_ok})
+        append(button);
+    return row;
+}
+
+wxSizer* Dialog::MakeCentredButtonRow()
+{
+    const int gap = FromDIP(6);
+    // Two halves of one width, so that the middle of the row is the middle of the dialog.
+    auto* left = new wxBoxSizer(wxHORIZONTAL);
+    auto* right = new wxBoxSizer(wxHORIZONTAL);
+    const auto append = [&](wxBoxSizer* half, wxButton* button) {
+        half->Add(button, 0, wxRIGHT, gap);
+        button->MoveAfterInTabOrder(GetChildren().GetLast()->GetData());
+    };
+    for (wxButton* button : m_extras)
+        append(left, button);
+    left->AddStretchSpacer();
+    if (m_apply)
+        append(right, m_apply);
+    right->AddStretchSpacer();
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(left, 1, wxEXPAND);
+    const int pairGap = FromDIP(15);
+    if (m_cancel) {
+        left->Add(m_ok, 0, wxRIGHT, pairGap);
+        right->Prepend(m_cancel, 0, wxLEFT, pairGap);
+    } else {
+        row->Add(m_ok);
+    }
+    row->Add(right, 1, wxEXPAND);
+    m_ok->MoveAfterInTabOrder(GetChildren().GetLast()->GetData());
+    if (m_cancel)
+        m_cancel->MoveAfterInTabOrder(m_ok);
+    const wxSize widest(std::max(left->CalcMin().x, right->CalcMin().x), -1);
+    left->SetMinSize(widest);
+    right->SetMinSize(widest);
+    return row;
+}
+
 void Dialog::Arrange()
 {
     if (!std::exchange(m_arranged, true) && (m_ok || m_cancel || m_apply || !m_extras.empty())) {
         const int gap = FromDIP(6);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        wxWindow* previous = nullptr;
-        const auto append = [&](wxButton* button) {
-            if (!button)
-                return;
-            row->Add(button, 0, wxLEFT, previous ? gap : 0);
-            button->MoveAfterInTabOrder(GetChildren().GetLast()->GetData());
-            previous = button;
-        };
-        std::ranges::for_each(m_extras, append);
-        row->AddStretchSpacer();
-        // The desktop's order: the affirmative button comes last.
-        for (wxButton* button : {m_cancel, m_apply, m_ok})
-            append(button);
+        wxSizer* row = m_centred && m_ok ? MakeCentredButtonRow() : MakeButtonRow();
         GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
     }
     GetSizer()->SetSizeHints(this);

@@ -30,6 +30,9 @@ public:
     wxButton* AddApply(const ControlName& name, Action apply, std::string_view label = "Apply");
     /// A button apart from those three, at the other end of their row.
     wxButton* AddExtra(const ControlName& name, std::string_view label, Action action);
+    /// OK stands just left of the dialog's middle and Cancel just right of it, or OK alone in the middle, in place of
+    /// the platform's order at the right end.
+    void CentreButtons() { m_centred = true; }
 
     /// Shows the dialog modally. True when it was accepted.
     bool Run();
@@ -46,6 +49,8 @@ public:
 private:
     wxButton* MakeButton(const ControlName& name, std::string_view label, Action action);
     void Arrange();
+    wxSizer* MakeButtonRow();
+    wxSizer* MakeCentredButtonRow();
     void PressCancel();
 
     Form m_body;
@@ -54,6 +59,7 @@ private:
     wxButton* m_apply = nullptr;
     std::vector<wxButton*> m_extras;
     bool m_arranged = false;
+    bool m_centred = false;
     bool m_modeless = false;
     int m_busy = 0;  ///< Handlers under way; one that shows a box must not come back to a deleted dialog.
     std::function<bool()> m_subjectExists;

@@ -138,7 +138,12 @@ void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_
     auto member = members.begin();
     for (; member != members.end() && !hasFlags(**member); ++member)
         AddFigura(std::move(*member));
-    for (; member != members.end() && (hasFlags(**member) || GruppoNote::IsFiller(**member)); ++member)
+    // The notes of a beam are all of one size.
+    const bool small = member != members.end() && (*member)->IsSmall();
+    const auto belongs = [&](const Figura& figure) {
+        return hasFlags(figure) ? figure.IsSmall() == small : GruppoNote::IsFiller(figure);
+    };
+    for (; member != members.end() && belongs(**member); ++member)
         group->AddFigura(std::move(*member));
     if (!group->GetMembers().IsEmpty())
         AddFigura(std::move(group));

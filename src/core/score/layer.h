@@ -44,8 +44,8 @@ public:
 
     /// Each of these numbers what has no number, or one that is taken.
     Figura& AddFigura(std::unique_ptr<Figura> figure);
-    /// For a reader. What cannot start a group goes before it; what cannot be beamed ends it, and follows with the
-    /// rest.
+    /// For a reader. What cannot start a group goes before it; what cannot be beamed, or a note of the other size,
+    /// ends it, and follows with the rest.
     void AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
     /// After a figure of `GetNested`, or at the start for null. A note breaks up the beamed group that it enters.
     Figura& InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure);

@@ -186,7 +186,7 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
         Segm segment{.starts = std::ranges::count(measures, start) > 0, .ends = std::ranges::count(measures, end) > 0};
         segment.pos.x = segment.starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
         segment.width = (segment.ends ? GetEndX(spanner) : GetLeadOutX(*measures.back())) - segment.pos.x;
-        segment.height = std::clamp(spanner.GetSegmHeight(segment.width), 3, 200);
+        segment.height = std::clamp(spanner.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
         m_pieces.push_back({&spanner, spanner.Segments().size(), line});
         spanner.Segments().push_back(segment);
     }

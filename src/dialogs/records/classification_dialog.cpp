@@ -39,9 +39,10 @@ private:
     void AddMain(Form page)
     {
         Form dates = page.Row();
-        BindDate(dates.Box("Date of composition"), 1, m_record.compositionDate);
+        BindDate(dates.Box("Date of composition"), 1, m_record.compositionDate, "-");
         Form epoch = dates.Box("Epoch").Row();
         BindInt(epoch, "tc4", "year1", m_record.epochStart, 4);
+        epoch.Label("/");
         BindInt(epoch, "tc5", "year2", m_record.epochEnd, 4);
         BindText(page, "tc6", "Author", m_record.author);
         BindText(page, "tc7", "Unique short name", m_record.uniqueShortName);
@@ -78,7 +79,7 @@ private:
 
     void AddReview(Form page)
     {
-        BindDate(page.Box("Date of review"), 1, m_record.reviewDate);
+        BindDate(page.Box("Date of review"), 1, m_record.reviewDate, "-");
         BindText(page, "tc4", "Reviewer", m_record.reviewer);
         page.Label("Critical review");
         BindMultiLine(page, "tc5", m_record.criticalReview);

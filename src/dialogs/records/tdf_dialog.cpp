@@ -12,6 +12,7 @@ TDFDialog::TDFDialog(DialogMode mode, std::string_view title) : Dialog("dialogBo
         {"ok_b", wxID_OK}, [this] { return IsViewOnly() || CheckInput(); }, "Ok");
     if (!IsViewOnly())
         AddCancel({"cancel_b", wxID_CANCEL});
+    CentreButtons();
 }
 
 Form TDFDialog::AddPage(const char* name, std::string_view tab)

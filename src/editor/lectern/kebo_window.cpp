@@ -130,7 +130,8 @@ void KeboWindow::LabelsDialog()
     std::string letters;
     for (const Label& label : CurScore().GetLabels())
         letters += label.letter;
-    if (const auto label = Use<EditorDialogs>().RunLabelDlg(letters); label && !label->empty()) {
+    // An empty label takes the label off the measure that is clicked.
+    if (const auto label = Use<EditorDialogs>().RunLabelDlg(letters)) {
         SendCommand({Cmd::Label, SelectionType::Symbol, SelObjType::Measure, {}, {}, {}, {}, *label});
         MarkerOff();
     }

@@ -176,8 +176,12 @@ TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
     score.editor.Redraw();
 
     std::vector<std::pair<Kind, Segm>> below;
-    for (IntEsteso& spanner : score.Part().GetSpanners())
-        below.emplace_back(spanner.GetKind(), spanner.Segments().at(0));
+    for (IntEsteso& spanner : score.Part().GetSpanners()) {
+        // Laid out with the room that its kind asks for; a hairpin keeps less once drawn.
+        Segm laidOut = spanner.Segments().at(0);
+        laidOut.height = std::clamp(spanner.GetSegmHeight(laidOut.width), kLowestSegment, kHighestSegment);
+        below.emplace_back(spanner.GetKind(), laidOut);
+    }
     std::ranges::sort(below, std::greater{}, [](const auto& one) { return one.second.pos.y; });
     std::vector<Kind> kinds;
     std::ranges::transform(below, std::back_inserter(kinds), &std::pair<Kind, Segm>::first);

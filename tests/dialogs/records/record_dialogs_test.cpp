@@ -90,6 +90,39 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
                             "Publisher is missing\nMusic Geographic Area is missing\nPublishing Status is missing\n"));
 }
 
+TEST_F(RecordDialogs, ViewingClosesUncheckedAndTheButtonsStandAboutTheMiddle)
+{
+    const auto middle = [](Window window) { return window.Window().GetClientSize().x / 2; };
+    TDFIdentificationR record;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Window().FindWindow("cancel_b"), nullptr);
+        const wxRect ok = window.Control("ok_b").GetRect();
+        EXPECT_NEAR(ok.x + ok.width / 2, middle(window), 1);
+        window.Click("ok_b");
+        EXPECT_FALSE(window.IsOpen()) << "the empty required fields are not checked";
+    });
+    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::View, record));
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Control("ok_b").GetRect().GetRight() + 1, middle(window) - 15);
+        EXPECT_EQ(window.Control("cancel_b").GetRect().x, middle(window) + 15);
+
+        // The page keys go no further than the first and the last page.
+        auto& notebook = dynamic_cast<wxNotebook&>(window.Control("notebook"));
+        std::vector<int> pages;
+        for (const int key : {WXK_PAGEUP, WXK_PAGEDOWN, WXK_PAGEDOWN}) {
+            wxKeyEvent press(wxEVT_CHAR_HOOK);
+            press.m_keyCode = key;
+            window.Window().GetEventHandler()->ProcessEvent(press);
+            pages.push_back(notebook.GetSelection());
+        }
+        EXPECT_THAT(pages, ElementsAre(0, 1, 1));
+        window.Click("cancel_b");
+    });
+    ShowIdentificationDialog(DialogMode::Edit, record);
+}
+
 TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLevelInSixteenBits)
 {
     TDFIdentificationR record;
@@ -141,6 +174,30 @@ TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerfo
     EXPECT_EQ(record.language + " " + record.nationality + " " + record.originalLanguage, "Latin Atlantis ITA");
     EXPECT_THAT(record.performers,
                 ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto")));
+}
+
+TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
+{
+    TDFClassificationR record;
+    InNextDialog([](Window window) {
+        // What stands from the first field to the last of each page's row of dates, in order.
+        const auto row = [](Window page, const char* first, const char* last) {
+            std::vector<std::string> shown;
+            for (const wxWindow* child = &page.Control(first); child; child = child->GetNextSibling()) {
+                if (child->GetName() != "staticText")  // a field's own caption
+                    shown.push_back(child->GetName() == "label" ? child->GetLabel().ToStdString()
+                                                                : child->GetName().ToStdString());
+                if (child->GetName() == last)
+                    break;
+            }
+            return shown;
+        };
+        EXPECT_THAT(row(Page(window, 0), "tc1", "tc3"), ElementsAre("tc1", "-", "tc2", "-", "tc3"));
+        EXPECT_THAT(row(Page(window, 0), "tc4", "tc5"), ElementsAre("tc4", "/", "tc5"));
+        EXPECT_THAT(row(Page(window, 2), "tc1", "tc3"), ElementsAre("tc1", "-", "tc2", "-", "tc3"));
+        window.Click("cancel_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
 }
 
 TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)

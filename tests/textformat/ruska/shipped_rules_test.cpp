@@ -48,8 +48,13 @@ TEST(ShippedRules, BeamChordsByTheirOutermostNotes)
 {
     TestScore score;
     score.Write("B4+D5+G5/8 A4+C5+F5 r/4 C4+E4+C5/8 D4+F4+D5 r/4");
-    EXPECT_FALSE(score.Note(1, 0).IsStemUp());
-    EXPECT_TRUE(score.Note(1, 3).IsStemUp());
+    for (int beamed = 1; beamed <= 3; ++beamed) {
+        score.editor.Redraw();
+        EXPECT_FALSE(score.Note(1, 0).IsStemUp()) << "beamed " << beamed << " times";
+        EXPECT_TRUE(score.Note(1, 3).IsStemUp()) << "beamed " << beamed << " times";
+        score.Measure(1).DissolveGroups();
+        score.Measure(1).UpdateLayers();
+    }
 }
 
 TEST(ShippedRules, BeamByTheMeter)
