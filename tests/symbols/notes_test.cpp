@@ -400,6 +400,23 @@ TEST(Beam, EachStemReachesIntoItsOutermostBeam)
     }
 }
 
+TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
+{
+    TestScore score(2);
+    Options().AutoBeaming = false;
+    score.Write("G5/16 C5 E4 A4 r/4 r/2");
+    score.Write("r/1", {.staff = 1});
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+    score.editor.Redraw();
+    const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12);
+    for (const Figura& member : group.GetMembers()) {
+        const auto& note = static_cast<const Nota&>(member);
+        const GPoint foot = note.GetStemStart();
+        EXPECT_EQ(foot.y + note.GetStemLength(), group.GetBeamLine().GetY(foot.x)) << note.GetStaffStep();
+    }
+}
+
 TEST(BreathMark, StandsAtOneHeightAboveTheStaff)
 {
     TestScore score;
