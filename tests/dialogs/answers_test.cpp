@@ -8,8 +8,10 @@
 #include "dialogs/range_dialogs.h"
 #include "dialogs/save_ett_dialog.h"
 #include "dialogs/text_dialogs.h"
+#include "symbols/indicazione.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
+#include "symbols/nota.h"
 
 #include <gmock/gmock.h>
 #include <wx/radiobox.h>
@@ -150,6 +152,44 @@ TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
     ASSERT_TRUE(tuplet);
     EXPECT_EQ(tuplet->number, 7);
     EXPECT_FALSE(tuplet->above);
+}
+
+TEST_F(DialogAnswers, AMarkerWithoutASideKeepsItAndCancelPutsItsOffsetsBack)
+{
+    score.Write("C#5/1");
+    Indicazione& sharp = *score.Note(1, 0).GetSign(SignSlot::Accidental);
+    sharp.SetAbove(true);
+    sharp.Displacements()[LayoutSlot::Main] = {1.5F, -2};
+    sharp.Inspect();
+    Window window = Opened("editmarker");
+    EXPECT_EQ(window.Value("radioUpDown"), "Down");
+    EXPECT_FALSE(window.IsEnabled("radioUpDown"));
+    EXPECT_EQ(window.Value("dx") + "|" + window.Value("dy"), " 1.50|-2.00");
+    window.Type("dx", "4");
+    window.Click("buttonApply");
+    EXPECT_EQ(sharp.Displacements()[LayoutSlot::Main], (Displacement{4, -2}));
+    EXPECT_TRUE(sharp.IsAbove());
+    window.Click("buttonCancel");
+    EXPECT_EQ(sharp.Displacements()[LayoutSlot::Main], (Displacement{1.5F, -2}));
+}
+
+TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
+{
+    score.Write("C5/2 E5");
+    IntEsteso& hairpin = *score.Part().GetSpanners().Add(std::make_unique<LineSpanner>(Kind::Forcella),
+                                                         score.Figure(1, 0), score.Figure(1, 1));
+    hairpin.Inspect();
+    Window window = Opened("editinterval");
+    EXPECT_THAT(window.Items("comboLine"), ElementsAre("Continuous", "Dashed", "Dotted"));
+    window.Type("dyleft", "2.5");
+    EXPECT_EQ(window.Value("dyright"), "2.5");
+    window.Type("dyright", "-1");
+    EXPECT_EQ(window.Value("dyleft"), "-1");
+    window.Select("comboLine", "Dotted");
+    window.Click("buttonOK");
+    EXPECT_EQ(hairpin.GetLineStyle(), LineStyle::Dotted);
+    EXPECT_EQ(hairpin.Displacements()[LayoutSlot::Main].dy, -1);
+    EXPECT_EQ(hairpin.EndDisplacements()[LayoutSlot::Main].dy, -1);
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
