@@ -1,6 +1,7 @@
 #include "base/config.h"
 #include "base/external_programs.h"
 #include "base/id_generator.h"
+#include "base/print_params.h"
 #include "base/workspace.h"
 #include "support/recorded_prompts.h"
 
@@ -191,6 +192,30 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
                                               "No program is correctly associated with the extension:\nyyy",
                                               "Impossible to Execute, set the setting !\n",
                                               "Impossible to Execute, correct the settings!\nabsent -n"));
+}
+
+TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
+{
+    PrintParams params;
+    EXPECT_EQ(params.GetResolutionName(), "600");
+    EXPECT_EQ(params.GetPageSize().height, 1047);
+    EXPECT_EQ(params.FitStaffDistance(1, 4, false), 1);
+    EXPECT_EQ(params.FitStaffDistance(1, 2, true), 100);
+    params.resolution = Resolution::Dpi300;
+    EXPECT_EQ(params.GetResolutionName(), "300");
+
+    // Page 1 has a block of its own; every other page, and any other number, the second.
+    params.others.systemsPerPage = 1;
+    EXPECT_EQ(&params.GetPageBlock(0), &params.others);
+    EXPECT_EQ(&params.GetPageBlock(2), &params.others);
+    EXPECT_EQ(params.FitStaffDistance(2, 2, true), (1047 - 24 * 2 - 50) / 4);
+
+    for (const auto& [format, height] :
+         {std::pair(PageFormat::A3, 1186), {PageFormat::A4R, 593}, {PageFormat::A3R, 838}}) {
+        params.pageFormat = format;
+        params.magnification = 1;
+        EXPECT_EQ(params.GetPageSize().height, height) << static_cast<int>(format);
+    }
 }
 
 }  // namespace
