@@ -54,6 +54,9 @@ std::vector<Entry> EntriesOf(const TreeNode& node)
 {
     if (node.item)
         return EntriesOf(*node.item);
+    // Their record is their item; without it there is nothing to make or add.
+    if (node.category == ItemKind::Identification || node.category == ItemKind::Groups)
+        return {};
     if (node.category == ItemKind::Print || node.category == ItemKind::Lyrics || node.category == ItemKind::Performance)
         return {kNew, kHide};
     if (node.category == ItemKind::SymbolicScore)

@@ -332,6 +332,9 @@ TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
         }
         EXPECT_EQ(labels, entries) << node;
     }
+    // The categories of the two records that every package has offer nothing while no record stands for them.
+    for (const ItemKind record : {ItemKind::Identification, ItemKind::Groups})
+        EXPECT_EQ(BuildItemMenu(frame->GetPackage(), {TreeNode{record, {}}})->GetMenuItemCount(), 0U);
 }
 
 TEST_F(MainWindow, AHeaderOnlyPackageShowsOnlyWhatItHolds)
@@ -379,6 +382,11 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
             enabled.push_back(FromWx(entry->GetItemLabelText()));
     }
     EXPECT_THAT(enabled, ElementsAre("Open...", "Info View...", "Auto Load"));
+    Select("Classification");
+    const auto category = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
+    ASSERT_EQ(category->GetMenuItemCount(), 3U);
+    for (const wxMenuItem* entry : category->GetMenuItems())
+        EXPECT_FALSE(entry->IsEnabled()) << FromWx(entry->GetItemLabelText());
 
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");

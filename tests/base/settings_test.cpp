@@ -133,6 +133,7 @@ TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
         component(type = "27", code = "1"). LastTdfObjectID(LastTdfObjectID = "34").)"));
     IdGenerator ids;
     ids.Load(programFolder.GetPath());
+    EXPECT_FALSE(FileExists(programFolder / "tdfids.con")) << "imported once";
     EXPECT_EQ(ids.NewObjectId().number, "0000Z");
     ids.Save();
 
@@ -142,6 +143,14 @@ TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
     EXPECT_EQ(next.NewComponentId(IdKind::Audio), ComponentId("00001100000Axx"));
     EXPECT_FALSE(ComponentId("ABCD").IsValid());
     EXPECT_FALSE(ComponentId().IsValid());
+
+    // An unreadable count is 0, and the publisher comes with the old file.
+    ASSERT_TRUE(WriteFile(programFolder / "tdfids.con", R"(component(type = "3", code = "x").
+        PublisherID(PublisherID = "AB12").)"));
+    IdGenerator imported;
+    imported.Load(programFolder.GetPath());
+    EXPECT_EQ(imported.NewComponentId(IdKind(3)).ToString(), "AB1203000001");
+    EXPECT_EQ(Config().Read("/ids/PublisherID"), "AB12");
 }
 
 struct Desktop : Launcher, FileAssociations {

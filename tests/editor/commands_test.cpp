@@ -29,6 +29,14 @@ struct Answers : EditorDialogs {
     std::optional<std::string> RunLabelDlg(std::string_view) override { return label; }
     std::optional<std::string> RunTimeSignDlg() override { return text; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
+    std::vector<int> ChooseParts(int most, const std::string& title) override
+    {
+        asked.push_back(title + " " + std::to_string(most));
+        return chosen;
+    }
+
+    std::vector<int> chosen;
+    std::vector<std::string> asked;
 };
 
 struct DeclaredSymbols : FormattingRules {
@@ -197,6 +205,17 @@ TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
                             "Functionality not available on this lectern"));
     EXPECT_EQ(Describe(Pending(part)), "0 0 0");
     EXPECT_EQ(Describe(Pending(m_frame)), "41 6 3 1=1");
+}
+
+TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
+{
+    Choose(m_frame, 23);
+    EXPECT_EQ(m_score.parts.GetCount(), 2) << "nothing chosen, nothing merged";
+    m_dialogs.chosen = {0, 1};
+    Choose(m_frame, 24);
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Joining Parts - Selection 3"));
+    ASSERT_EQ(m_score.parts.GetCount(), 1) << "two parts are enough to join";
+    EXPECT_EQ(m_score.parts.GetFirst()->GetNumPentagrammi(), 2);
 }
 
 }  // namespace

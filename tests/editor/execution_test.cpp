@@ -255,6 +255,36 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_EQ(m_sounds.log, "");
 }
 
+TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExists)
+{
+    Open();
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
+    m_session.fileName.clear();
+    m_execution.ControlExecution({Cmd::Compile});
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+    m_execution.ControlExecution({Cmd::Compile});
+    EditCommand jump{.CommandId = Cmd::JumpExecution};
+    jump.ArgV[0] = 99;
+    m_execution.ControlExecution(jump);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Metronome not present: impossible to continue!",
+                            "Score without name: save it before compiling!", "Measure not present!"));
+    EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
+}
+
+TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
+{
+    const TemporaryFolder root;
+    SetDirVariable(kScoreDirVariable, root / "vds");
+    Fresh<IdGenerator> ids;
+    TalvoFile package;
+    ASSERT_TRUE(package.CreateNew("Song"));
+    m_session.fileName.clear();
+    ASSERT_TRUE(OpenSymbolicView(&package, 0));
+    EXPECT_EQ(m_session.fileName, "Song.vds");
+    EXPECT_EQ(FromWx(Views().GetFrames().back()->GetTitle()), "Main Score - TALVO Dezed Ezevuz");
+}
+
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
 {
     const TemporaryFolder root;

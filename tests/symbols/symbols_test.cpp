@@ -136,6 +136,33 @@ TEST(Note, AsksForRoomInProportionToItsLengthBeforeTheMeasureIsJustified)
     EXPECT_EQ(note.Spacings()->automatic, 9000);
 }
 
+TEST(FigureSigns, DotsStandInASpaceAndAFermataClearsTheStaff)
+{
+    TestScore score;
+    score.Write("F5/2 r/2 | r/1 | C4/4 G5 D4/2");
+    const std::tuple<MeasurePosition, int, int> dotted[] = {
+        {1, 0, kStaffStep},   // a note on a line: the space above
+        {1, 1, kStaffStep},   // a half rest on a line
+        {2, 0, -kStaffStep},  // a whole rest hangs from its line
+        {3, 1, 0},            // a note in a space
+    };
+    for (const auto& [measure, index, height] : dotted) {
+        score.Figure(measure, index).SetDots(1);
+        score.Measure(measure).MusicChanged();
+    }
+    Nota& low = score.Note(3, 0);
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, low));
+    score.editor.Redraw();
+    for (const auto& [measure, index, height] : dotted) {
+        const Figura& figure = score.Figure(measure, index);
+        EXPECT_EQ(figure.GetSign(SignSlot::Dots)->GetPos().y - figure.GetPos().y, height) << measure << " " << index;
+    }
+    const Indicazione& fermata = *low.GetSign(SignSlot::Fermata);
+    const Battuta& measure = *low.GetBattuta();
+    const int topLine = measure.GetIntestazione(0).GetPos().y + measure.GetStaff(0).GetTopLine();
+    EXPECT_EQ(fermata.GetPos().y - fermata.GetExtents().down, topLine + 1);
+}
+
 TEST(Note, LedgerLinesReachFromTheStaffToTheHead)
 {
     TestScore score;

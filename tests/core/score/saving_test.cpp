@@ -88,6 +88,33 @@ TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
     }
 }
 
+TEST_F(Saving, AScoreTextIsWrittenOverOnlyWhenTheUserSaysSo)
+{
+    m_score.prompts.messages.clear();
+    ASSERT_TRUE(WriteFile(m_folder / "taken.vds", "kept\n"));
+    EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "taken.vds"));
+    EXPECT_EQ(ReadFile(m_folder / "taken.vds"), "kept\n");
+    m_score.prompts.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "taken.vds"));
+    EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds"));
+    EXPECT_THAT(m_score.prompts.messages,
+                testing::ElementsAre(" VDS file already exists : Overwrite?", " VDS file already exists : Overwrite?",
+                                     "Score saved in taken.vds", "Score saved in new.vds"));
+    EXPECT_EQ(m_score.prompts.captions.front(), "Confirm");
+    EXPECT_EQ(ReadFile(m_folder / "taken.vds"), "BP\nEP\n");
+}
+
+TEST_F(Saving, ACommandThatIsNoImmediateOneIsReportedAsMisused)
+{
+    m_score.prompts.messages.clear();
+    const Cmd unknown{24};
+    m_score.editor.SetCommand(MakeCommand(unknown));
+    EXPECT_FALSE(m_score.editor.DoCommandImmediate());
+    EXPECT_THAT(m_score.prompts.messages,
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr("Command_not_applicable_here"),
+                                                    testing::HasSubstr("DoCommandImmediate()"))));
+}
+
 TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)
 {
     for (const auto mode : {Partitura::SaveMode::ActionLog, Partitura::SaveMode::OtherActionLog}) {
