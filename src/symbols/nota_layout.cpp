@@ -77,6 +77,8 @@ void Nota::AddStemExtents(Extents& extents) const
         if (m_stem > 0)
             extents.right = std::max(extents.right, IsSmall() ? 6 : 11);
     } else if (CountFlags(m_value) > 0) {
+        // A beamed note keeps only a narrow margin beside its head, whatever the head's glyph.
+        extents.right = IsSmall() ? 1 : 3;
         reach += kBeamRoom;
     }
     int& side = m_stem > 0 ? extents.up : extents.down;

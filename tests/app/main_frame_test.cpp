@@ -40,6 +40,7 @@ protected:
         services.emplace(*frame);
         frame->Start();
         frame->Show();
+        AwaitFrame(*frame);
         EXPECT_THAT(prompts.messages, ElementsAre());
     }
 
@@ -175,8 +176,15 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
             selected.push_back(FromWx(frame->GetTree().GetItemText(node)));
     EXPECT_THAT(selected, ElementsAre("a.txt"));
 
+    // A category stays, but deleting it counts as a change.
+    Choose(menu::Save);
     prompts.answers = {Answer::Yes};
-    Choose(menu::ItemDelete);
+    Choose("Documents", menu::ItemDelete);
+    EXPECT_TRUE(frame->GetPackage().IsModified());
+    EXPECT_THAT(Labels(), testing::AllOf(Contains("Documents"), Contains("a.txt")));
+
+    prompts.answers = {Answer::Yes};
+    Choose("a.txt", menu::ItemDelete);
     Choose("b.txt", menu::ItemHideShow);
     EXPECT_THAT(Labels(), Not(Contains("Documents")));
     frame->GetMenuBar()->Check(menu::ShowHidden, true);

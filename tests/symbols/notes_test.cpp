@@ -25,6 +25,26 @@ std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
     return offsets;
 }
 
+TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)
+{
+    TestScore score;
+    score.Write("A4/16 r/16 r/8 r/4 r/2 | C5/8 D5 E5 F5 G5 A5 B5 C6");
+    score.Apply(Cmd::MakeSmall, score.Note(2, 1));
+    score.editor.Redraw();
+    struct Case {
+        Nota& note;
+        int beyondStem;
+        int right;
+    };
+    for (const auto& [note, beyondStem, right] :
+         {Case{score.Note(1, 0), 6, 11}, Case{score.Note(2, 0), 5, 3}, Case{score.Note(2, 1), 5, 1}}) {
+        const Extents& extents = note.GetBaseExtents();
+        const int stem = note.GetStemLength();
+        EXPECT_EQ(stem > 0 ? extents.up : extents.down, std::abs(stem) + beyondStem) << ToInt(note.GetKind());
+        EXPECT_EQ(extents.right, right) << ToInt(note.GetKind()) << (note.IsSmall() ? " small" : "");
+    }
+}
+
 TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
 {
     TestScore score;
@@ -397,6 +417,23 @@ TEST(Beam, EachStemReachesIntoItsOutermostBeam)
             EXPECT_EQ((foot.y + note.GetStemLength() - group.GetBeamLine().GetY(foot.x)) * direction, beyondTheLine)
                 << music << small;
         }
+    }
+}
+
+TEST(Beam, ACrossStaffStemEndsOnTheBeamLine)
+{
+    TestScore score(2);
+    Options().AutoBeaming = false;
+    score.Write("G5/16 C5 E4 A4 r/4 r/2");
+    score.Write("r/1", {.staff = 1});
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 4}, {3, 3}}), score.Measure(1)));
+    score.editor.Redraw();
+    const auto& group = static_cast<const GruppoNote&>(*score.Measure(1).GetLayer(0).GetFigures().GetFirst());
+    ASSERT_EQ(group.GetStemDir(), GroupStems::Staff12);
+    for (const Figura& member : group.GetMembers()) {
+        const auto& note = static_cast<const Nota&>(member);
+        const GPoint foot = note.GetStemStart();
+        EXPECT_EQ(foot.y + note.GetStemLength(), group.GetBeamLine().GetY(foot.x)) << note.GetStaffStep();
     }
 }
 

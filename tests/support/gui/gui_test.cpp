@@ -292,4 +292,23 @@ void GuiTest::Settle()
     }
 }
 
+void GuiTest::AwaitFrame(wxWindow& window)
+{
+    const wxSize given = window.GetSize();
+    for (int round = 0; round < 100; ++round) {
+        Settle();
+        if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
+            surface && gdk_window_is_viewable(surface)) {
+            GdkRectangle frame{};
+            gdk_window_get_frame_extents(surface, &frame);
+            // The window manager may show the window at other sizes while it maps it.
+            if (frame.height > gdk_window_get_height(surface) && wxSize(frame.width, frame.height) == given &&
+                window.GetSize() == given)
+                return;
+        }
+        wxMilliSleep(20);
+    }
+    ADD_FAILURE() << "the window manager did not frame " << FromWx(window.GetName());
+}
+
 }  // namespace partora

@@ -68,6 +68,9 @@ public:
     static wxWindow* FindTopWindow(const std::string& name);
     /// Handles all waiting events, and deletes the windows that asked for it.
     static void Settle();
+    /// Waits until the window manager has put its frame around a shown top-level window, at the size the window
+    /// was given. Until then the toolkit does not know the borders and counts them into the client area.
+    static void AwaitFrame(wxWindow& window);
 
 protected:
     GuiTest();

@@ -193,6 +193,10 @@ TEST(RuleEngine, TheStateShowsTheStavesTheBeamAndTheSideOfASignAndAChordIsNoRang
     fingering.SetTraced(true);
     rules.RuskaPosLookupFor(fingering, note);
     EXPECT_THAT(debugger.state, HasSubstr("NO      OPPOSITETOSTEM \nNO      ONSTEM \n")) << "not an articulation";
+    Indicazione unknown(Kind::None);
+    unknown.SetTraced(true);
+    rules.RuskaPosLookupFor(unknown, note);
+    EXPECT_THAT(debugger.state, HasSubstr("NA      OPPOSITETOSTEM \nNA      ONSTEM \n")) << "a sign of no kind";
     Options().RuskaInsertionDebug = false;
 }
 
