@@ -871,6 +871,11 @@ TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
     mark.SetDialogText("Presto a*b*");
     EXPECT_EQ(mark.GetText(), "Presto a*b");
     EXPECT_EQ(mark.GetMetronomo()->perMinute, 80) << "the mark stays";
+    for (const char* text : {"Lento*0060", "Lento*9060"}) {
+        mark.SetDialogText(text);
+        EXPECT_EQ(mark.GetMetronomo()->beat, text[6] == '0' ? Kind::NBreve : Kind::NSemiminima) << text;
+        EXPECT_FALSE(mark.GetMetronomo()->dotted) << text;
+    }
     EXPECT_FLOAT_EQ((Metronomo{Kind::NSemiminima, false, 60}.GetWholeMillis()), 4000);
     EXPECT_EQ(Movimento("Adagio", std::nullopt).GetWholeMillis(), 0);
 }
