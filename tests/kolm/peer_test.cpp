@@ -342,6 +342,20 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     EXPECT_EQ(std::tuple(status.GetFileLength(), status.GetFileName(), status.GetBytesDone(), status.GetPeer()),
               std::tuple(4, path, 4, "10.77.0.1:7"s));
 
+    // An empty file is its length alone.
+    ASSERT_TRUE(partora::WriteFile(peer.folder / "empty.mid", ""));
+    const std::string empty = partora::PathToText(peer.folder / "empty.mid");
+    {
+        const std::jthread sender([&] { EXPECT_TRUE(peer.manager.SendFile("raw", empty)); });
+        NextDatagram(raw.offers);
+        EXPECT_EQ(NextDatagram(raw.offers), "empty.mid");
+        P2PSocket connection = ConnectTo(29000);
+        std::string bytes;
+        connection.Recv(bytes, 4, Patiently());
+        EXPECT_EQ(bytes, "\0\0\0\0"s);
+    }
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path, empty));
+
     // Disconnecting ends the wait for a peer that never comes.
     const std::jthread sender([&] { EXPECT_FALSE(peer.manager.SendFile("raw", path)); });
     NextDatagram(raw.offers);

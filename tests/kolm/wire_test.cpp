@@ -57,6 +57,7 @@ TEST(Wire, AnOfferIsAPortAndAPlainNameFromOneSender)
     EXPECT_EQ(reader.Read({one, "..\\up/and\\x.mid"}), Step::Name);
     EXPECT_EQ(reader.Offer().name, "x.mid");
     EXPECT_EQ(reader.Offer().from.ToString(), "0.0.0.1:3");
+    EXPECT_EQ(FileOffer::NameOf("C:\\dir/sub\\file.txt"), "file.txt");
 
     for (const std::string& name : {""s, "."s, "a/.."s, "a/"s, "x\x01\x1b\n.txt"s, std::string(255, 'n')}) {
         reader.Read({one, FileOffer::EncodePort(29003)});
