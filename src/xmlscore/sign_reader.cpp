@@ -1,5 +1,6 @@
 #include "base/chord_record.h"
 #include "symbols/abbellimento.h"
+#include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/legat_quadra.h"
@@ -180,6 +181,22 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
     }
 }
 
+/// A finger that a file gives a whole chord is drawn where the chord's fingers begin, at its outer note on that
+/// side, so it goes to that note; when the note has a finger already there is no other to choose.
+Figura* FingeredNote(Element element, Accordo& chord, Indicazione& finger)
+{
+    const bool above = ValueOf(kSides, element.Text("UPDOWN")).value_or(chord.IsFingeringAbove());
+    Nota& outer = above ? chord.GetLastNota() : chord.GetFirstNota();
+    if (outer.GetSign(SignSlot::Fingering)) {
+        element.Report("FINGER");
+        return nullptr;
+    }
+    if (std::ranges::none_of(chord.GetMembers(), [](const Figura& note) { return note.GetSign(SignSlot::Fingering); }))
+        chord.SetFingeringSide(above);
+    finger.SetAbove(above);
+    return &outer;
+}
+
 }  // namespace
 
 void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
@@ -205,7 +222,11 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
             unplaced.push_back(sign.get());
     }
     sign->Displacements() = element.Offsets();
-    owner.Attach(std::move(sign));
+    Figura* holder = &owner;
+    if (owner.GetKind() == Kind::Accordo && !owner.GetMembers().IsEmpty() && sign->GetSlot() == SignSlot::Fingering)
+        holder = FingeredNote(element, static_cast<Accordo&>(owner), *sign);
+    if (holder)
+        holder->Attach(std::move(sign));
 }
 
 std::unique_ptr<IntEsteso> ReadSpanner(Element element)

@@ -40,6 +40,7 @@ protected:
         services.emplace(*frame);
         frame->Start();
         frame->Show();
+        AwaitFrame(*frame);
         EXPECT_THAT(prompts.messages, ElementsAre());
     }
 

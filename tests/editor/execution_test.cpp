@@ -156,6 +156,21 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_EQ(m_score.range->first, 17);
 }
 
+TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(3000ms);
+    const ScreenShot shown = TakeScreenShot(frame);
+    ASSERT_GT(shown.height, 0);
+    // Below the music the paper is white: the marker's band and its two lines are black there.
+    const int y = shown.height * 3 / 4;
+    int black = 0;
+    for (int x = 0; x < shown.width; ++x)
+        black += shown.At(x, y) == 0;
+    EXPECT_GE(black, 5);
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();

@@ -4,6 +4,7 @@
 #include "core/score/score_operations.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
+#include "editor/logs/log_file.h"
 
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
@@ -253,6 +254,46 @@ TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)
     list.Click("button28");
     EXPECT_THAT(m_prompts.messages, ElementsAre("Select a Command", "The symbol is highlight in red", "ALREADY DONE"));
     list.Look("changes_list");
+}
+
+TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
+{
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 29);
+    const WindowDriver list(*FindTopWindow("changes"));
+    EXPECT_EQ(list.Title(), "Changes List");
+    auto& lines = static_cast<wxListView&>(list.Control("listbox14"));
+    EXPECT_EQ(lines.GetItemCount(), 0);
+    for (const char* button : {"button28", "button29", "button22", "button23", "button1"})
+        list.Click(button);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Select a Command", "Select a Command", "Select a Command.",
+                                                "Not yet implemented", "Not yet implemented"));
+    EXPECT_EQ(m_prompts.captions.back(), "Help");
+
+    PressPaletteButton(PaletteId::Notes, 4);
+    const wxPoint pixel = PointAtEnd(frame, Measure(1, 2), 3);
+    CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+    ASSERT_EQ(lines.GetItemCount(), 1);
+    lines.Select(0);
+    list.Click("button29");
+    EXPECT_EQ(lines.GetItemTextColour(0), wxColour(0, 225, 0));
+
+    m_prompts.messages.clear();
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, lines.GetId());
+    activated.SetEventObject(&lines);
+    activated.m_itemIndex = 0;
+    lines.GetEventHandler()->ProcessEvent(activated);
+    ASSERT_EQ(m_prompts.messages.size(), 1U);
+    EXPECT_EQ(m_prompts.messages[0], Log().GetEntries().at(0).Dump());
+    EXPECT_EQ(m_prompts.captions.back(), "Complete Symbolic Command Received");
+
+    Choose(frame, 29);
+    int open = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        open += window->IsShown() && window->GetName() == "changes";
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(lines.GetItemCount(), 1);
+    list.Click("button2");
 }
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)

@@ -1,6 +1,7 @@
 // What the client of one object makes of the events that come up to it.
 #include "kolm/kolm_client.h"
 #include "platform/maxhost/host.h"
+#include "support/patched_object.h"
 
 #include <gmock/gmock.h>
 
@@ -27,6 +28,45 @@ TEST(KolmClient, ReportsRemovedUsersAndKeepsFatalErrorsToItself)
     EXPECT_THAT(host.Console(), ElementsAre(") Rimosso utente: ", ") Rimosso utente: bob"));
     // Before any login the local user has no name, so the nameless removal is the own one.
     EXPECT_THAT(counts, ElementsAre(-2));
+}
+
+TEST(KolmClient, TurnsEachEventIntoItsLineOrOutput)
+{
+    maxhost::Host host;
+    maxhost::Object object;
+    maxhost::Outlet status, messages, commands;
+    std::vector<long> counts;
+    std::vector<std::string> said;
+    status.cords.push_back([&](const maxhost::Message& message) { counts.push_back(message.LongAt(0)); });
+    messages.cords.push_back([&](const maxhost::Message& message) {
+        said.push_back(message.selector->name + " " + maxhost::ToText(message.atoms));
+    });
+    {
+        KolmClient client(object, {status, messages, commands});
+        for (const auto& [name, text] : {std::pair{"OnGroupCreated", "quartet\xB7violin"},
+                                         {"OnGroupRemoved", "trio"},
+                                         {"OnCommunicationError", "lost"},
+                                         {"OnConnectionError", "refused"},
+                                         {"OnDebugMessage", "trace"},
+                                         {"OnInfoMessage", "hi"},
+                                         {"OnSomethingElse", "never"},
+                                         {"OnExtMessage", ""},
+                                         {"OnExtMessage", "12 a"},
+                                         {"OnExtMessage", "hello 3"},
+                                         {"OnUserAdded", "bob"},
+                                         {"OnUserAdded", "carol"},
+                                         {"OnPeerDisconnected", ""}})
+            client.SendEvent({.name = name, .text = text});
+        ASSERT_TRUE(
+            host.RunUntil([&] { return host.Console().size() >= 9 && counts.size() >= 3; }, std::chrono::seconds(30)));
+    }
+    EXPECT_THAT(host.Console(),
+                ElementsAre(") Creato gruppo: quartet", ") Rimosso gruppo: trio", ") CommunicationError: lost",
+                            ") ConnectionError: refused", ") trace", ") INFO: hi", ") Aggiunto utente: bob",
+                            ") Aggiunto utente: carol", ") Disconnected."));
+    EXPECT_THAT(said, ElementsAre("list 12 a", "hello 3"));
+    ASSERT_EQ(counts.size(), 3U);
+    EXPECT_EQ(counts.back(), 0);
 }
 
 }  // namespace

@@ -370,6 +370,32 @@ TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
     }
 }
 
+TEST(KeySignature, PutsEachAccidentalOnItsStepAndRaisesOnlyThoseFarBelowTheStaff)
+{
+    TestScore score;
+    struct Case {
+        Kind clef;
+        int key;
+        std::vector<int> steps;  ///< on the staff, from its bottom line
+    };
+    for (const auto& [clef, key, steps] : {
+             Case{Kind::CViolino, 7, {8, 5, 9, 6, 3, 7, 4}}, Case{Kind::CViolino, 14, {4, 7, 3, 6, 2, 5, 1}},
+             Case{Kind::CSoprano, 14, {-1, 2, 5, 1, 4, 0, 3}},  // B stays just below the staff, the rest go up
+         }) {
+        ArmaturaChiave signature(key);
+        signature.UpdateAlterazioni(clef, key);
+        signature.PlaceOnStaff({0, 0});
+        std::vector<int> placed;
+        int x = 0;
+        for (const auto& [point, glyph] : signature.GetPlacedSigns()) {
+            placed.push_back(point.y / kStaffStep);
+            EXPECT_EQ(point.x, x) << ToInt(clef) << ", key " << key;
+            x += 8;
+        }
+        EXPECT_EQ(placed, steps) << ToInt(clef) << ", key " << key;
+    }
+}
+
 TEST(KeySignature, AfterAClefChangeStandsOnTheLinesOfThatClef)
 {
     TestScore score;

@@ -125,6 +125,20 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
                          R"(</chordnote><chordnote ID="3" HEIGHT="6"/></chord>)")),
          R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote><chordnote ID="3" HEIGHT="6"></chordnote>)"
          R"(<marker TYPE="STACCATO" UPDOWN="UP" /></chord>)"},
+        // A finger written for the whole chord goes to its outer note on the finger's side, unless that has one.
+        {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4"><chordnote ID="2" HEIGHT="2"/><chordnote ID="3" HEIGHT="6"/>)"
+                         R"(<fingering FINGER="3" UPDOWN="DOWN" TYPE="CIRCLED1"/></chord>)")),
+         R"(FINGERING="DOWN"><chordnote ID="2" HEIGHT="2"><fingering FINGER="3" UPDOWN="DOWN" TYPE="CIRCLED1" />)"
+         R"(</chordnote><chordnote ID="3" HEIGHT="6"></chordnote></chord>)"},
+        {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4" FINGERING="UP"><chordnote ID="2" HEIGHT="2"/>)"
+                         R"(<chordnote ID="3" HEIGHT="6"/><fingering FINGER="4" UPDOWN="UP" TYPE="NORMAL"/></chord>)")),
+         R"(<chordnote ID="2" HEIGHT="2"></chordnote><chordnote ID="3" HEIGHT="6">)"
+         R"(<fingering FINGER="4" UPDOWN="UP" TYPE="NORMAL" /></chordnote></chord>)"},
+        {PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4"><chordnote ID="2" HEIGHT="2"/><chordnote ID="3" HEIGHT="6">)"
+                         R"(<fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL"/></chordnote>)"
+                         R"(<fingering FINGER="4" UPDOWN="UP" TYPE="NORMAL"/></chord>)")),
+         R"(<chordnote ID="3" HEIGHT="6"><fingering FINGER="2" UPDOWN="UP" TYPE="NORMAL" /></chordnote></chord>)",
+         "element: fingering\nattribute: FINGER=4"},
         {PartWith(Layer1(Note(1, "D1_4",
                               R"(<fretboard UPDOWN="UP" NUMBER="4" NAME="C" FRETS="x32010" FINGERS="032010")"
                               R"( BARRE="00" HEAD="0"/>)"))),

@@ -49,7 +49,8 @@ void DrawHyphens(LyricPainter& painter, GPoint from, int room)
     const int count = room > 0 ? std::max(1, room / kPitch) : 0;
     const int length = room >= kPitch || (room - 4) / 2 > 5 ? 4 : 2;
     for (int i = 0; i < count; ++i) {
-        const int gap = std::max(1, (room - count * length) / (2 * count));
+        const int share = (room - count * length) / (2 * count);
+        const int gap = share < 0 ? 1 : share;
         const GPoint start = from + GPoint{i * (length + 2 * gap) + gap, 3};
         painter.DrawLine(start, start + GPoint{length - 1, 0});
     }

@@ -15,7 +15,8 @@ struct ExecMark {
     int width;
     int height;
     Color color;
-    bool translucent = false;
+    /// Painted by exclusive or, so that it shows over the music as over the paper.
+    bool inverting = false;
 };
 
 class KeboWindow : public LWindow {

@@ -73,9 +73,9 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
     if (m_current != 0) {
         const MeasureBox& box = BoxOf(m_current);
         const int x = box.x + static_cast<int>(std::int64_t{box.width} * (m_ticksTotal - m_ticksLeft) / m_ticksTotal);
-        marks.push_back({x - 3, 0, 3, height, Color::Blue, true});
-        marks.push_back({x - 3 - kMarkerReach, 0, 1, height, Color::Blue, true});
-        marks.push_back({x + kMarkerReach, 0, 1, height, Color::Blue, true});
+        marks.push_back({x - 3, 0, 3, height, Color::PaleYellow, true});
+        marks.push_back({x - 3 - kMarkerReach, 0, 1, height, Color::PaleYellow, true});
+        marks.push_back({x + kMarkerReach, 0, 1, height, Color::PaleYellow, true});
     }
     return marks;
 }

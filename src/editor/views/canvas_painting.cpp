@@ -28,8 +28,21 @@ void PaintMarks(wxDC& context, const std::vector<ExecMark>& marks)
     context.SetPen(*wxTRANSPARENT_PEN);
     for (const ExecMark& mark : marks) {
         const std::uint32_t rgb = ToRgb(mark.color);
-        context.SetBrush(wxColour(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, mark.translucent ? 110 : wxALPHA_OPAQUE));
-        context.DrawRectangle(mark.x, mark.y, mark.width, mark.height);
+        if (!mark.inverting) {
+            context.SetBrush(wxColour(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF));
+            context.DrawRectangle(mark.x, mark.y, mark.width, mark.height);
+            continue;
+        }
+        // As on the screen device: every channel of the colour that is bright turns that channel of the pixel over.
+        auto* target = static_cast<cairo_t*>(context.GetGraphicsContext()->GetNativeContext());
+        const std::uint32_t saturated = (rgb >> 7 & 0x010101) * 0xFF;
+        cairo_save(target);
+        cairo_set_operator(target, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgb(target, (saturated >> 16) / 255.0, (saturated >> 8 & 0xFF) / 255.0,
+                             (saturated & 0xFF) / 255.0);
+        cairo_rectangle(target, mark.x, mark.y, mark.width, mark.height);
+        cairo_fill(target);
+        cairo_restore(target);
     }
 }
 

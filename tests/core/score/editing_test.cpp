@@ -444,6 +444,39 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
         << "the last measure shown";
 }
 
+TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
+{
+    struct Lines : LyricPainter {
+        std::vector<std::pair<GPoint, GPoint>> lines;
+        void DrawWord(GPoint, std::string_view) override {}
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
+    };
+    struct Case {
+        int room;
+        std::vector<std::pair<int, int>> hyphens;  ///< first and last pixel, from the end of the first syllable
+    };
+    for (const auto& [room, hyphens] : {Case{30, {{13, 16}}}, Case{10, {{4, 5}}}, Case{0, {}}, Case{2, {{0, 1}}},
+                                        Case{20, {{8, 11}}}, Case{56, {{12, 15}, {40, 43}}}}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add(
+            {.text = "a", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .span = 1, .hyphenated = true});
+        lyrics.Add({.text = "b", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+        const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+        const Figura& held = score.Figure(1, 0);
+        const int from = held.GetPos().x - held.GetBaseExtents().left + width("a") + 1;
+        score.Figure(1, 1).SetPos(GPoint{from + room + width("b") / 2, score.Figure(1, 1).GetPos().y});
+        Lines drawn;
+        lyrics.Draw(score.Part().Systems(), drawn);
+        std::vector<std::pair<int, int>> seen;
+        for (const auto& [start, end] : drawn.lines)
+            seen.emplace_back(start.x - from, end.x - from);
+        EXPECT_EQ(seen, hyphens) << room << " pixels";
+    }
+}
+
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)
 {
     TestScore score;

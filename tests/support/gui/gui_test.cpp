@@ -90,6 +90,33 @@ void SavePicture(wxWindow& window, const Path& file)
 
 }  // namespace
 
+ScreenShot TakeScreenShot(wxWindow& window)
+{
+    for (int frame = 0; frame < 30; ++frame) {
+        wxMilliSleep(20);
+        GuiTest::Settle();
+    }
+    GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+    ScreenShot picture;
+    if (!pixels)
+        return picture;
+    picture.width = gdk_pixbuf_get_width(pixels);
+    picture.height = gdk_pixbuf_get_height(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixels);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const guchar* pixel = bytes + y * stride + x * channels;
+            picture.pixels.push_back(std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2]);
+        }
+    }
+    g_object_unref(pixels);
+    return picture;
+}
+
 wxWindow& WindowDriver::Control(const std::string& name) const
 {
     for (wxWindow* child : m_window.GetChildren()) {
@@ -263,6 +290,25 @@ void GuiTest::Settle()
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+void GuiTest::AwaitFrame(wxWindow& window)
+{
+    const wxSize given = window.GetSize();
+    for (int round = 0; round < 100; ++round) {
+        Settle();
+        if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
+            surface && gdk_window_is_viewable(surface)) {
+            GdkRectangle frame{};
+            gdk_window_get_frame_extents(surface, &frame);
+            // The window manager may show the window at other sizes while it maps it.
+            if (frame.height > gdk_window_get_height(surface) && wxSize(frame.width, frame.height) == given &&
+                window.GetSize() == given)
+                return;
+        }
+        wxMilliSleep(20);
+    }
+    ADD_FAILURE() << "the window manager did not frame " << FromWx(window.GetName());
 }
 
 }  // namespace partora

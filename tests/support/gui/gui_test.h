@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxWindow;
 
@@ -45,6 +47,16 @@ private:
     wxWindow& m_window;
 };
 
+/// What the screen shows of a window, as 0xRRGGBB row by row.
+struct ScreenShot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+ScreenShot TakeScreenShot(wxWindow& window);
+
 /// Starts the toolkit once, turns its assertions into failures, and closes what a test leaves open.
 class GuiTest : public testing::Test {
 public:
@@ -56,6 +68,9 @@ public:
     static wxWindow* FindTopWindow(const std::string& name);
     /// Handles all waiting events, and deletes the windows that asked for it.
     static void Settle();
+    /// Waits until the window manager has put its frame around a shown top-level window, at the size the window
+    /// was given. Until then the toolkit does not know the borders and counts them into the client area.
+    static void AwaitFrame(wxWindow& window);
 
 protected:
     GuiTest();
