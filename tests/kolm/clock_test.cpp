@@ -2,6 +2,7 @@
 #include "kolm/p2p/peer_synchro.h"
 
 #include <gmock/gmock.h>
+#include <limits>
 
 namespace kolm {
 namespace {
@@ -29,6 +30,33 @@ TEST(Clock, ExchangesWithAPeerUntilTheirMeasurementsAgreeWithinAGrowingTolerance
     int waits = 0;
     EXPECT_EQ(SettleWithPeer([] { return 500; }, [&] { return ++waits < 2; }),
               "500(30), 500(60), --> valore finale: 500");
+}
+
+TEST(Clock, AdoptsOnlyALaterClockWhereverTheOffsetsFallInTheirRange)
+{
+    constexpr Stamp kSecond = 1'000'000;
+    constexpr Stamp kMax = std::numeric_limits<Stamp>::max();
+    constexpr Stamp kMin = std::numeric_limits<Stamp>::min();
+    struct Case {
+        Stamp offset;
+        Stamp step;
+        bool adopted;
+    };
+    for (const auto& [offset, step, adopted] : {
+             Case{0, 5 * kSecond, true},
+             Case{0, -5 * kSecond, false},
+             Case{0, 0, false},
+             // Across the end of the signed range a later clock has the smaller offset, and an earlier one the larger.
+             Case{kMax - 1000, 5 * kSecond, true},
+             Case{kMin + 1000, -5 * kSecond, false},
+             Case{kMin + 1000, 5 * kSecond, true},
+             Case{kMax - 1000, -5 * kSecond, false},
+         }) {
+        SharedClock clock;
+        clock.SetOffset(offset);
+        clock.RaiseOffset(WrappingSum(offset, step));
+        EXPECT_EQ(clock.GetOffset(), adopted ? WrappingSum(offset, step) : offset) << offset << " " << step;
+    }
 }
 
 }  // namespace

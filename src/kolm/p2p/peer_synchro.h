@@ -2,6 +2,7 @@
 /// reading to the others and adopts a later one, so all end up on that of the peer that has been connected longest.
 #pragma once
 
+#include "kolm/p2p/clock.h"
 #include "kolm/p2p/wire.h"
 
 #include <atomic>
@@ -19,8 +20,15 @@ class PeerManager;
 class SharedClock {
 public:
     Stamp GetTime() const { return WrappingSum(HiResTimer::Now(), m_offset); }
+    Stamp GetOffset() const { return m_offset; }
     void SetOffset(Stamp offset) { m_offset = offset; }
-    void RaiseOffset(Stamp offset) { m_offset = std::max(m_offset.load(), offset); }
+    /// Adopts the clock that `offset` gives if it is later than this one. Offsets wrap as the clock does, so an
+    /// offset is later when it lies less than half the cycle ahead, wherever the two fall in the 32-bit range.
+    void RaiseOffset(Stamp offset)
+    {
+        if (WrappingDifference(offset, m_offset) > 0)
+            m_offset = offset;
+    }
 
 private:
     std::atomic<Stamp> m_offset = 0;
