@@ -410,14 +410,16 @@ TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)
     EXPECT_EQ(pens.pens[1].y, staff - 128) << "and two distances of 45 further";
 }
 
+/// Keeps the lines that the lyrics draw: extenders and hyphens.
+struct LyricLines : LyricPainter {
+    std::vector<std::pair<GPoint, GPoint>> lines;
+    void DrawWord(GPoint, std::string_view) override {}
+    void DrawTie(GPoint, GPoint) override {}
+    void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
+};
+
 TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
 {
-    struct Lines : LyricPainter {
-        std::vector<std::pair<GPoint, GPoint>> lines;
-        void DrawWord(GPoint, std::string_view) override {}
-        void DrawTie(GPoint, GPoint) override {}
-        void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
-    };
     TestScore score;
     CurView().CurViewKind = ViewKind::Print;
     std::string music = "C5/4 D5 E5 F5";
@@ -431,13 +433,13 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
     score.Part().GetLyrics().Add(
         {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(opening.Position(), 1), .span = 1});
 
-    Lines both;
+    LyricLines both;
     score.Part().GetLyrics().Draw(std::span(systems).first(2), both);
     ASSERT_EQ(both.lines.size(), 2U);
     EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x) << "to the line's end";
     EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
 
-    Lines first;
+    LyricLines first;
     score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
     ASSERT_EQ(first.lines.size(), 1U);
     EXPECT_EQ(first.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - 2)
@@ -446,12 +448,6 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
 
 TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
 {
-    struct Lines : LyricPainter {
-        std::vector<std::pair<GPoint, GPoint>> lines;
-        void DrawWord(GPoint, std::string_view) override {}
-        void DrawTie(GPoint, GPoint) override {}
-        void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
-    };
     struct Case {
         int room;
         std::vector<std::pair<int, int>> hyphens;  ///< first and last pixel, from the end of the first syllable
@@ -468,7 +464,7 @@ TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
         const Figura& held = score.Figure(1, 0);
         const int from = held.GetPos().x - held.GetBaseExtents().left + width("a") + 1;
         score.Figure(1, 1).SetPos(GPoint{from + room + width("b") / 2, score.Figure(1, 1).GetPos().y});
-        Lines drawn;
+        LyricLines drawn;
         lyrics.Draw(score.Part().Systems(), drawn);
         std::vector<std::pair<int, int>> seen;
         for (const auto& [start, end] : drawn.lines)

@@ -73,16 +73,21 @@ void ExpectNothingClipped(wxWindow& window)
     }
 }
 
-void SavePicture(wxWindow& window, const Path& file)
+/// What the window shows once the window manager has had the time to map it and the theme to finish its
+/// transitions; null when the window shows nothing. The caller owns the picture.
+GdkPixbuf* GrabWindow(wxWindow& window)
 {
-    // Leaves the window manager the time to map the window, and the theme to finish its transitions.
     for (int frame = 0; frame < 30; ++frame) {
         wxMilliSleep(20);
         GuiTest::Settle();
     }
     GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+    return gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+}
+
+void SavePicture(wxWindow& window, const Path& file)
+{
+    GdkPixbuf* pixels = GrabWindow(window);
     ASSERT_TRUE(pixels);
     EXPECT_TRUE(gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr)) << file;
     g_object_unref(pixels);
@@ -92,13 +97,7 @@ void SavePicture(wxWindow& window, const Path& file)
 
 ScreenShot TakeScreenShot(wxWindow& window)
 {
-    for (int frame = 0; frame < 30; ++frame) {
-        wxMilliSleep(20);
-        GuiTest::Settle();
-    }
-    GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+    GdkPixbuf* pixels = GrabWindow(window);
     ScreenShot picture;
     if (!pixels)
         return picture;
