@@ -287,13 +287,25 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
-TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
-{
+/// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
+struct SongPackage {
+    SongPackage()
+    {
+        SetDirVariable(kScoreDirVariable, root / "vds");
+        created = package.CreateNew("Song");
+    }
+
     const TemporaryFolder root;
-    SetDirVariable(kScoreDirVariable, root / "vds");
     Fresh<IdGenerator> ids;
     TalvoFile package;
-    ASSERT_TRUE(package.CreateNew("Song"));
+    bool created = false;
+};
+
+TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    TalvoFile& package = song.package;
     m_session.fileName.clear();
     ASSERT_TRUE(OpenSymbolicView(&package, 0));
     EXPECT_EQ(m_session.fileName, "Song.vds");
@@ -302,11 +314,9 @@ TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
 
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
 {
-    const TemporaryFolder root;
-    SetDirVariable(kScoreDirVariable, root / "vds");
-    Fresh<IdGenerator> ids;
-    TalvoFile package;
-    ASSERT_TRUE(package.CreateNew("Song"));
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    TalvoFile& package = song.package;
     const ExecKF* lost =
         package.StorePerformance("lost.ett", ExecTable{.steps = std::vector<ExecTable::Step>(25)}.ToText());
     ASSERT_TRUE(lost);

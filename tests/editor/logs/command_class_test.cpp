@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,22 @@ void Fill(Classes& classes, const Ranges& ranges, int change, int subject, int s
     }
 }
 
+/// The sign families, each with the codes that fall in it.
+using SignFamilies = std::vector<std::pair<Ranges, int>>;
+
+void FillSigns(Classes& classes, const SignFamilies& families, int change)
+{
+    for (const auto& [ranges, subType] : families)
+        Fill(classes, ranges, change, 2, subType);
+}
+
+/// The numbers wanted for a code: all zero where no range holds it.
+std::array<int, 3> Expected(const Classes& classes, int code)
+{
+    const auto found = classes.find(code);
+    return found == classes.end() ? std::array{0, 0, 0} : found->second;
+}
+
 std::array<int, 3> Numbers(const CommandClass& found)
 {
     return {static_cast<int>(found.Kind), static_cast<int>(found.Category), found.SubType};
@@ -35,30 +52,29 @@ TEST(CommandClass, ADeletionIsClassifiedByTheKindOfTheSymbolRemoved)
     Fill(expected, {{10, 18}, {168, 169}}, 1, 2, 2);
     Fill(expected, {{43, 54}, {56, 64}}, 1, 1, 0);
     Fill(expected, {{70, 74}, {76, 77}, {79, 79}, {81, 82}}, 1, 3, 0);
-    const std::vector<std::pair<Ranges, int>> signs = {
-        {{{83, 83}}, 3},
-        {{{84, 84}}, 10},
-        {{{86, 86}}, 6},
-        {{{87, 87}}, kArpeggios},
-        {{{91, 98}}, 5},
-        {{{99, 99}}, 7},
-        {{{102, 104}, {106, 108}}, 9},
-        {{{110, 111}}, 8},
-        {{{113, 114}, {116, 117}, {119, 121}, {170, 171}}, 1},
-        {{{124, 125}}, 4},
-        {{{126, 126}, {128, 128}, {139, 140}}, 15},
-        {{{131, 132}}, 11},
-        {{{134, 135}}, 12},
-        {{{136, 136}}, 14},
-    };
-    for (const auto& [ranges, subType] : signs)
-        Fill(expected, ranges, 1, 2, subType);
+    FillSigns(expected,
+              {
+                  {{{83, 83}}, 3},
+                  {{{84, 84}}, 10},
+                  {{{86, 86}}, 6},
+                  {{{87, 87}}, kArpeggios},
+                  {{{91, 98}}, 5},
+                  {{{99, 99}}, 7},
+                  {{{102, 104}, {106, 108}}, 9},
+                  {{{110, 111}}, 8},
+                  {{{113, 114}, {116, 117}, {119, 121}, {170, 171}}, 1},
+                  {{{124, 125}}, 4},
+                  {{{126, 126}, {128, 128}, {139, 140}}, 15},
+                  {{{131, 132}}, 11},
+                  {{{134, 135}}, 12},
+                  {{{136, 136}}, 14},
+              },
+              1);
 
     for (int kind = 0; kind <= 171; ++kind) {
         EditCommand deletion{.CommandId = Cmd::Delete};
         deletion.ArgV[kArgKind] = static_cast<std::int16_t>(kind);
-        const std::array<int, 3> wanted = expected.contains(kind) ? expected[kind] : std::array{0, 0, 0};
-        EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), wanted) << "kind " << kind;
+        EXPECT_EQ(Numbers(CommandClass::Classify(deletion)), Expected(expected, kind)) << "kind " << kind;
     }
     EditCommand dots{.CommandId = Cmd::Delete};
     dots.ArgV[kArgKind] = static_cast<std::int16_t>(Kind::PuntoValore);
@@ -71,31 +87,30 @@ TEST(CommandClass, AnInsertionIsClassifiedByItsCommandAndOnlyWhenItCanBeUndone)
     Classes expected;
     Fill(expected, {{54, 60}, {62, 65}, {67, 69}}, 2, 3, 0);
     Fill(expected, {{99, 119}}, 2, 1, 0);
-    const std::vector<std::pair<Ranges, int>> signs = {
-        {{{174, 176}}, 13},
-        {{{177, 179}}, 3},
-        {{{180, 180}}, 10},
-        {{{181, 182}, {281, 282}}, 15},
-        {{{222, 229}}, 14},
-        {{{230, 240}}, 2},
-        {{{241, 245}, {247, 249}, {251, 254}}, 1},
-        {{{259, 264}}, 7},
-        {{{265, 272}}, 5},
-        {{{273, 278}}, 9},
-        {{{279, 280}}, 8},
-        {{{284, 284}}, 6},
-        {{{285, 287}}, kArpeggios},
-        {{{288, 289}}, 11},
-        {{{290, 291}}, 12},
-        {{{292, 293}}, 4},
-    };
-    for (const auto& [ranges, subType] : signs)
-        Fill(expected, ranges, 2, 2, subType);
+    FillSigns(expected,
+              {
+                  {{{174, 176}}, 13},
+                  {{{177, 179}}, 3},
+                  {{{180, 180}}, 10},
+                  {{{181, 182}, {281, 282}}, 15},
+                  {{{222, 229}}, 14},
+                  {{{230, 240}}, 2},
+                  {{{241, 245}, {247, 249}, {251, 254}}, 1},
+                  {{{259, 264}}, 7},
+                  {{{265, 272}}, 5},
+                  {{{273, 278}}, 9},
+                  {{{279, 280}}, 8},
+                  {{{284, 284}}, 6},
+                  {{{285, 287}}, kArpeggios},
+                  {{{288, 289}}, 11},
+                  {{{290, 291}}, 12},
+                  {{{292, 293}}, 4},
+              },
+              2);
 
     for (int code = 1; code <= 310; ++code) {
         const EditCommand command{.CommandId = static_cast<Cmd>(code)};
-        const std::array<int, 3> wanted = expected.contains(code) ? expected[code] : std::array{0, 0, 0};
-        EXPECT_EQ(Numbers(CommandClass::Classify(command)), wanted) << "command " << code;
+        EXPECT_EQ(Numbers(CommandClass::Classify(command)), Expected(expected, code)) << "command " << code;
     }
 }
 
