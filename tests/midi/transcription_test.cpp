@@ -144,6 +144,20 @@ TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
     EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(-3, -3, -3, -3));
 }
 
+TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)
+{
+    const auto volume = [](Ticks time, int value) {
+        return Midi_struct::Message(time, MidiType::ControlChange, 0, {7, value});
+    };
+    for (const auto& [settings, expected] : {std::pair{Midi_track{}, std::optional<int>()},
+                                             {Midi_track{volume(0, 80), volume(480, 100)}, 80},
+                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 100}}) {
+        Midi_track track = TrackOf({{0, 1920}});
+        track.insert(track.begin() + 1, settings.begin(), settings.end());
+        EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();
+    }
+}
+
 TEST(Transcription, AReleaseOfAKeyThatWasNotDownCostsNothing)
 {
     Midi_track broken = TrackOf({{0, 1920}, {1920, 3840}, {3840, 5760}});
