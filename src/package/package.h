@@ -84,6 +84,8 @@ public:
     Item& Add(std::unique_ptr<Item> item, const TDFTreeItemData* successor = nullptr);
     /// Destroys the item. Its files go at the next save.
     void Remove(TDFTreeItemData& item);
+    /// The same, with only the named files going.
+    void Remove(TDFTreeItemData& item, const std::vector<std::string>& files);
     void Exchange(const TDFTreeItemData& a, const TDFTreeItemData& b);
     /// Draws an identifier that no component of the package has, and saves the counters.
     ComponentId NewComponentId(IdKind kind) const;
