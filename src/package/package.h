@@ -110,7 +110,8 @@ public:
     std::unique_ptr<TDFDecryptStream> OpenFile(const TDFRefModel& component, std::string_view name) const;
     std::unique_ptr<TDFDecryptStream> OpenEntryStream(std::string_view pack, std::string_view entry) const;
     std::optional<std::string> ReadComponentFile(const TDFRefModel& component, std::string_view name) const;
-    /// That file as a path below `GetWorkDir`, extracted if need be. Empty when it cannot be had.
+    /// That file as a path below `GetWorkDir`, extracted if need be. Unpacked, the path in the folder, also when the
+    /// file is not there; packed, empty when it cannot be had.
     Path ProvideFile(const TDFRefModel& component, std::string_view name) const;
     /// Whether the file is there. Finding it only in a pack shows that the package is packed.
     bool LocateFile(const TDFRefModel& component, std::string_view name);

@@ -378,6 +378,14 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
     }
 }
 
+TEST_F(Commands, AFileThatIsGoneIsStillNamedInThePackageFolder)
+{
+    const DocKF& document = Drop<DocKF>("notes.pdf");
+    ASSERT_TRUE(package.Save(Report::No));
+    std::filesystem::remove(demo / "notes.pdf");
+    EXPECT_EQ(document.GetComponentFile(), demo / "notes.pdf");
+}
+
 TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
 {
     auto work = TDFClassificationR::ForLanguage("ITA");
