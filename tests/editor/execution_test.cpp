@@ -240,7 +240,7 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(Window().GetExecMeasure(), 21);
 
     Open(1).Close();
-    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked) << "closing any view stops the execution";
     frame.Close();
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
