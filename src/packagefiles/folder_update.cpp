@@ -69,7 +69,8 @@ std::function<bool(std::string_view)> NeededFiles(const Path& folder, const std:
 
 }  // namespace
 
-FolderUpdate::FolderUpdate(Path folder) : m_folder(std::move(folder)), m_createdFolder(!DirExists(m_folder))
+FolderUpdate::FolderUpdate(Path folder, const std::function<bool(const std::string&)>& goUnguarded)
+    : m_folder(std::move(folder)), m_createdFolder(!DirExists(m_folder))
 {
     if (!EnsurePath(m_folder)) {
         Fail("", "the folder cannot be made");
@@ -77,6 +78,11 @@ FolderUpdate::FolderUpdate(Path folder) : m_folder(std::move(folder)), m_created
     }
     if (!(m_lock = FolderLock::Take(m_folder))) {
         Fail("", "it is open in another program, which may be saving it");
+        return;
+    }
+    if (!m_lock->Guards() && !(goUnguarded && goUnguarded(m_lock->GetFault()))) {
+        Fail("", "it cannot be locked against other programs (" + m_lock->GetFault() + ")");
+        m_lock.reset();
         return;
     }
     // Only this program can be writing here now, so what is staged is a cut-short save's. Nobody else may look in.
