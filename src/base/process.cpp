@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace partora {
@@ -27,14 +28,20 @@ namespace {
     _exit(grandchild <= 0 && write(failurePipe, "!", 1) == 1 ? 1 : 0);
 }
 
-}  // namespace
-
-bool Launcher::Start(const Arguments& arguments, PathSearch search)
+std::vector<char*> MakeArgv(const Arguments& arguments)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+bool Launcher::Start(const Arguments& arguments, PathSearch search)
+{
+    std::vector<char*> argv = MakeArgv(arguments);
 
     int failurePipe[2];
     if (pipe2(failurePipe, O_CLOEXEC) != 0)
@@ -52,9 +59,54 @@ bool Launcher::Start(const Arguments& arguments, PathSearch search)
     return started;
 }
 
+Outcome Launcher::StartWatched(const Arguments& arguments, std::chrono::milliseconds watch)
+{
+    std::vector<char*> argv = MakeArgv(arguments);
+    int failurePipe[2];
+    if (arguments.empty() || pipe2(failurePipe, O_CLOEXEC) != 0)
+        return Outcome::NotStarted;
+    const pid_t child = fork();
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+        execvp(argv[0], argv.data());
+        [[maybe_unused]] const ssize_t told = write(failurePipe[1], "!", 1);
+        _exit(127);
+    }
+    close(failurePipe[1]);
+    char failure = 0;
+    const bool started = child > 0 && TEMP_FAILURE_RETRY(read(failurePipe[0], &failure, 1)) == 0;
+    close(failurePipe[0]);
+    if (child <= 0)
+        return Outcome::NotStarted;
+    int status = 0;
+    if (!started) {
+        TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
+        return Outcome::NotStarted;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + watch;
+    for (;;) {
+        if (TEMP_FAILURE_RETRY(waitpid(child, &status, WNOHANG)) == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Outcome::Succeeded : Outcome::Failed;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Whenever it ends, it is not left behind as a zombie.
+    std::thread([child] { TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0)); }).detach();
+    return Outcome::Running;
+}
+
 bool StartProgram(const Arguments& arguments, PathSearch search)
 {
     return !arguments.empty() && Use<Launcher>().Start(arguments, search);
+}
+
+Outcome StartWatchedProgram(const Arguments& arguments, std::chrono::milliseconds watch)
+{
+    return Use<Launcher>().StartWatched(arguments, watch);
 }
 
 Arguments SplitCommandLine(std::string_view commandLine)
