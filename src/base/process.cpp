@@ -13,18 +13,24 @@
 namespace partora {
 namespace {
 
-/// Runs in the forked child, where only async-signal-safe calls are allowed. The program is a grandchild, so that
-/// the system reaps it; a byte in the pipe says that it never started.
+/// In a forked child, where only async-signal-safe calls are allowed: the program gets no signal mask and no file of
+/// ours but the three standard ones, and returns only when it could not be started.
+void Execute(char* const* argv, PathSearch search)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    (search == PathSearch::Yes ? execvp : execv)(argv[0], argv);
+}
+
+/// Runs in the forked child. The program is a grandchild, so that the system reaps it; a byte in the pipe says that
+/// it never started.
 [[noreturn]] void DetachAndExecute(char* const* argv, PathSearch search, int failurePipe)
 {
     const pid_t grandchild = fork();
-    if (grandchild == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-        (search == PathSearch::Yes ? execvp : execv)(argv[0], argv);
-    }
+    if (grandchild == 0)
+        Execute(argv, search);
     _exit(grandchild <= 0 && write(failurePipe, "!", 1) == 1 ? 1 : 0);
 }
 
@@ -67,11 +73,7 @@ Outcome Launcher::StartWatched(const Arguments& arguments, std::chrono::millisec
         return Outcome::NotStarted;
     const pid_t child = fork();
     if (child == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-        execvp(argv[0], argv.data());
+        Execute(argv.data(), PathSearch::Yes);
         [[maybe_unused]] const ssize_t told = write(failurePipe[1], "!", 1);
         _exit(127);
     }
