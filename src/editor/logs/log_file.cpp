@@ -186,8 +186,6 @@ bool UndoLogFile::UndoEntry(std::size_t index)
             lyrics->before.RestoreInto(*part);
     }
     Use<ScoreViews>().RefreshViews(0);
-    // A tool that was waiting for a click would otherwise go on after the undo.
-    Use<ScoreViews>().SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
     if (m_onChange)
         m_onChange();
     return true;

@@ -66,7 +66,17 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     const Provide<ScoreViews> viewing{views};
     ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Staccato), m_score.Figure(2, 0)));
     ASSERT_TRUE(m_log.UndoLast());
-    EXPECT_THAT(views.sent, ElementsAre(Cmd::Nothing));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::Delete, Cmd::Nothing)) << "the inverse, while it runs, then none";
+    views.sent.clear();
+    ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::Staccato, Cmd::Nothing));
+    views.sent.clear();
+    Delete(m_score.Figure(2, 1));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(views.sent, ElementsAre(Cmd{101}, Cmd::Nothing));
+    views.sent.clear();
+    EXPECT_FALSE(m_log.UndoEntry(0)) << "refused before anything runs";
+    EXPECT_THAT(views.sent, ElementsAre());
 }
 
 TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
