@@ -2,6 +2,7 @@
 #include "base/external_programs.h"
 #include "base/text.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
@@ -355,6 +356,85 @@ TEST(Printing, FitsEveryPageToItsPaper)
         for (int y = 0; y <= top; ++y)
             atEdge = atEdge || score.IsInked({right, y});
         EXPECT_FALSE(atEdge) << what;
+    }
+}
+
+/// The boxes of what the figures and headers of one staff draw, as the print view placed them.
+std::vector<GRect> FindStaffInk(const Spartito& part, int staff)
+{
+    GBoxes boxes;
+    std::vector<GRect> ink;
+    for (const System& system : part.Systems()) {
+        for (Battuta* measure : system.GetMeasures()) {
+            std::vector<DrawObject*> drawn{&measure->GetIntestazione(staff)};
+            for (const Layer& layer : measure->GetLayers()) {
+                for (Figura& figure : layer.GetFigures()) {
+                    if (figure.GetStaff() == staff)
+                        drawn.push_back(&figure);
+                }
+            }
+            for (DrawObject* sign : drawn) {
+                if (const std::optional<GRect> box = boxes.Record(*sign))
+                    ink.push_back(*box);
+            }
+        }
+    }
+    return ink;
+}
+
+/// Where the music of one staff reaches into the room of the next, the staves move apart until a space lies between
+/// their ink, on paper as in the print view; elsewhere they keep the format's distance.
+TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
+{
+    struct Case {
+        const char* what;
+        int staves;  ///< of one part, else one part a staff
+        const char* upper;
+        const char* lower;
+        bool meeting;
+    };
+    for (const auto& [what, staves, upper, lower, meeting] : {
+             Case{"a low part above a high one", 1, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"a piano's low right hand over a high left hand", 2, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"parts within their staves", 1, "C5/4 D5 E5 F5", "G4/4 A4 B4 C5", false},
+         }) {
+        TestScore score(staves);
+        constexpr int kDistance = 18;
+        for (PageBlock* block : {&CurScore().setup.print.first, &CurScore().setup.print.others})
+            block->staffDistance = kDistance;
+        if (staves == 1)
+            score.AddPart();
+        score.Write(upper);
+        score.Write(lower, staves == 1 ? TestScore::Voice{.place = 2} : TestScore::Voice{.layer = 4, .staff = 1});
+
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        const Spartito& upperPart = score.Part();
+        const Spartito& lowerPart = score.Part(staves == 1 ? 2 : 1);
+        const int lowerStaff = staves == 1 ? 0 : 1;
+        const int upperLine = upperPart.Systems().front().origin.y;
+        const System& lowerSystem = lowerPart.Systems().front();
+        const int lowerLine = lowerSystem.origin.y - lowerPart.GetStaffDepth(lowerStaff, lowerSystem) + 4 * kStaffSpace;
+        if (meeting)
+            EXPECT_GT(upperLine - lowerLine, 2 * kDistance) << what;
+        else
+            EXPECT_EQ(upperLine - lowerLine, 2 * kDistance) << what;
+
+        // Nothing is printed in the room between them either, outside their staves.
+        const Printout paper;
+        std::string inked;
+        for (const GRect& above : FindStaffInk(upperPart, 0)) {
+            for (const GRect& below : FindStaffInk(lowerPart, lowerStaff)) {
+                EXPECT_FALSE(Meet(above, below, kStaffSpace)) << what << " at " << above.left;
+                for (int x = std::max(above.left, below.left); x <= std::min(above.right, below.right); ++x) {
+                    for (int y = std::max(below.top, lowerLine) + 2; y < std::min(above.bottom, upperLine) - 1; ++y) {
+                        if (paper.IsInked({x, y}))
+                            inked += Format(" %d,%d", x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(inked, "") << what;
     }
 }
 
