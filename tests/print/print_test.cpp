@@ -290,7 +290,8 @@ TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
     EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
 }
 
-/// Whatever the format asks, every page keeps its music on the paper and above the footer.
+/// Whatever the format asks, every page keeps its music 12 points inside the paper, where office printers reach, and
+/// above the footer.
 TEST(Printing, FitsEveryPageToItsPaper)
 {
     struct Case {
@@ -301,6 +302,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         const char* music;
         bool lineEveryMeasure;
         bool smaller = false;
+        bool tempo = false;
     };
     const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
     std::string crowded;
@@ -313,8 +315,9 @@ TEST(Printing, FitsEveryPageToItsPaper)
     std::string wide = run;
     for (int eighth = 1; eighth < 8; ++eighth)
         wide += " " + run;
-    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller] : {
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller, tempo] : {
              Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
+             Case{"a tempo mark over high notes at the top", 1, 2, 50, "A6/4 C7 B6 D7", false, false, true},
              Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
              Case{"a system of thirty staves", 30, 2, 50, "C5/1 | D5", false, true},
              Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false, true},
@@ -333,14 +336,19 @@ TEST(Printing, FitsEveryPageToItsPaper)
             for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
                 score.Measure(measure).lineBreak = PerLayout<bool>(true);
         }
+        if (tempo) {
+            ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s"),
+                                    score.Measure(1)));
+        }
 
         const Printout paper;
         const PageSize page = CurScore().setup.print.GetPageSize();
-        const auto width = static_cast<int>(static_cast<float>(page.width) * format.magnification);
-        const auto height = static_cast<int>(static_cast<float>(page.height) * format.magnification);
+        const double width = page.width * format.magnification;
+        const double height = page.height * format.magnification;
+        constexpr double kEdge = 12;
         for (const auto& [left, bottom, right, top] : paper.FindInk())
-            EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
-                << what << ": " << right << " " << top;
+            EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
+                << what << ": " << left << " " << bottom << " " << right << " " << top;
         // The footer's letters reach 8 points above its base line, at 15.
         EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
         EXPECT_EQ(std::regex_search(paper.text, std::regex("\ngsave 0\\.[0-9]+ 0\\.[0-9]+ scale\n")), smaller) << what;

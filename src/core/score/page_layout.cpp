@@ -17,9 +17,9 @@ namespace {
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
-/// In points: ink closer to the paper's edges than this is lost to most printers. Lines are measured without their
+/// In points: ink closer to the paper's edges than this is lost to office printers. Lines are measured without their
 /// width, which takes less than one of them.
-constexpr float kPaperEdge = 3;
+constexpr float kPaperEdge = 12;
 /// In points, kept free above the footer's letters.
 constexpr float kAboveFooter = 3;
 /// Kept free between the ink of one staff and that of the next, in units: a staff space.
