@@ -380,6 +380,7 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     stranger.SendTo({kTestHost, 27000}, "stranger");
     raw.Offer("unwanted");
     raw.Offer("cancel");
+    raw.Offer("kept\0.exe"s);
     for (const auto& [name, bytes] :
          {std::pair{"kept", "\11\0\0\0cut"s}, {"link", "\3\0\0\0new"s}, {"../up", "\3\0\0\0new"s}}) {
         raw.Offer(name);
