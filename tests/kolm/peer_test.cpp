@@ -152,6 +152,38 @@ TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
     EXPECT_EQ(silent.front().AwaitInput({{}, 0ms}), kTimedOut) << "still waited for by a";
 }
 
+TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
+{
+    TestPeer a("a"), b("b");
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
+    const std::string sender = std::to_string(b.manager.GetOwnAddress().offset);
+
+    // One byte or two and then silence, in the name of another peer, of nobody, and of the sender itself.
+    std::vector<P2PSocket> stalled;
+    for (const std::string& opening : {"7"s, "x"s, sender, sender + "\xB7"}) {
+        stalled.push_back(ConnectTo(26000));
+        ASSERT_EQ(stalled.back().Send(opening, Patiently()), kSocketOk);
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(b.manager.SendToPeer("a", "after " + opening));
+        ASSERT_TRUE(a.events.Await("OnMsgRcv", "after " + opening));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1500ms) << opening;
+    }
+}
+
+TEST_F(Peer, TakesNoFrameInItsOwnNameFromAnotherProgram)
+{
+    TestPeer a("a");
+    ASSERT_TRUE(a.events.Await("OnPeerConnected"));
+    ConnectTo(26000).Send("0\xB7"
+                          "1\xA6"
+                          "spoken as a",
+                          Patiently());
+    a.manager.SendToAll("said by a");
+    ASSERT_TRUE(a.events.Await("OnMsgRcv", "said by a"));
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("said by a"));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "a");
+}
+
 TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
 {
     TestPeer a("a"), b("b");
@@ -206,12 +238,14 @@ TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
 {
     Timings timings = kQuick;
     timings.exchange = kPatience;
+    timings.stall = kPatience;
     TestPeer a("a", timings), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
 
-    // Behind a connection that has begun its frame the message waits until the farewell has overtaken it.
+    // Behind a connection that has begun a frame in its sender's name the message waits until the farewell has
+    // overtaken it.
     P2PSocket slow = ConnectTo(26000);
-    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
+    ASSERT_EQ(slow.Send(std::to_string(b.manager.GetOwnAddress().offset), Patiently()), kSocketOk);
     ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
     b.manager.DoDisconnect();
     UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));
@@ -227,14 +261,15 @@ TEST_F(Peer, HandsOnTheWordsOfAPeerThatFellSilentWhileTheyWaited)
 {
     Timings timings = kQuick;
     timings.exchange = kPatience;
+    timings.stall = kPatience;
     TestPeer a("a", timings), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
     const PeerAddress leaver = b.manager.GetOwnAddress();
 
-    // The message has come, but waits behind a connection that has begun its frame; meanwhile its sender stops
-    // pulsing and is forgotten.
+    // The message has come, but waits behind a connection that has begun a frame in its sender's name; meanwhile its
+    // sender stops pulsing and is forgotten.
     P2PSocket slow = ConnectTo(26000);
-    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
+    ASSERT_EQ(slow.Send(std::to_string(leaver.offset), Patiently()), kSocketOk);
     ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
     b.manager.DoDisconnect();
     ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf(leaver).empty(); }));
