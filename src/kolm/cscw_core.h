@@ -61,6 +61,8 @@ private:
 
     void OnAddPeer(LayerEvent& event) override;
     void OnRemovePeer(LayerEvent& event) override;
+    /// Answers the member's user name; empty when the peer was no member.
+    std::string RemoveMember(const std::string& nickname);
     void ForgetJoin();
 
     // The group protocol (group_protocol.cpp). A receiver that renames its event sends it up under that name.
