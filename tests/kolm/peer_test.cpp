@@ -359,8 +359,9 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     ASSERT_TRUE(partora::WriteFile(peer.folder / "tune.mid", "MThd"));
     const std::string path = partora::PathToText(peer.folder / "tune.mid");
 
+    // The offer returns at once, before anybody has taken the file up.
     for (const bool stored : {true, false}) {
-        const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path), stored); });
+        EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
         EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
         EXPECT_EQ(NextDatagram(raw.offers), "tune.mid");
         PushClock(0);
@@ -371,6 +372,7 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         if (!stored)
             connection.ResetOnClose();
     }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
     const TransferStatus& status = peer.manager.GetOutgoingTransfer();
@@ -381,7 +383,8 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     ASSERT_TRUE(partora::WriteFile(peer.folder / "empty.mid", ""));
     const std::string empty = partora::PathToText(peer.folder / "empty.mid");
     {
-        const std::jthread sender([&] { EXPECT_TRUE(peer.manager.SendFile("raw", empty)); });
+        // A caller that waits is released when the transfer has ended.
+        const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", empty, /*wait=*/true), 0); });
         NextDatagram(raw.offers);
         EXPECT_EQ(NextDatagram(raw.offers), "empty.mid");
         P2PSocket connection = ConnectTo(29000);
@@ -390,9 +393,10 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         EXPECT_EQ(bytes, "\0\0\0\0"s);
     }
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path, empty));
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "absent"), true), -1);
 
     // Disconnecting ends the wait for a peer that never comes.
-    const std::jthread sender([&] { EXPECT_FALSE(peer.manager.SendFile("raw", path)); });
+    const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/true), 0); });
     NextDatagram(raw.offers);
     peer.manager.DoDisconnect();
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
