@@ -85,7 +85,8 @@ public:
     /// Destroys the item. Its files go at the next save.
     void Remove(TDFTreeItemData& item);
     void Exchange(const TDFTreeItemData& a, const TDFTreeItemData& b);
-    /// Draws an identifier that no component of the package has, and saves the counters.
+    /// Draws an identifier that no component of the package has, and saves the counters. An invalid one when none
+    /// can be drawn: the user has been told, and a save draws again.
     ComponentId NewComponentId(IdKind kind) const;
     /// Changes the component's descriptor name as far as needed to make it a plain name that no other one uses.
     void NameDescriptor(TDFRefModel& component) const;

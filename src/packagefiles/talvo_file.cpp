@@ -80,7 +80,10 @@ bool TalvoFile::CreateNew(const std::string& name)
         state.removals.insert(file);
 
     auto identification = std::make_unique<TDFIdentificationR>();
-    identification->objectId = Use<IdGenerator>().NewObjectId();
+    const auto objectId = Use<IdGenerator>().NewObjectId();
+    if (!objectId)
+        return false;
+    identification->objectId = *objectId;
     state.items.push_back(std::move(identification));
     state.items.push_back(std::make_unique<GroupRecord>());
     state.items.push_back(std::make_unique<SymKFMainScore>("main.skf"));

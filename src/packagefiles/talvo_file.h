@@ -71,6 +71,7 @@ private:
                        std::shared_ptr<FolderLock>* lock);
     bool MayGoUnguarded(const Path& folder, const std::string& why) const;
     bool MayReplaceOtherSave() const;
+    bool CompleteIdentifiers(std::string& fault);
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;
     bool RenderText(const TDFRefModel& component, Texts& texts) const;

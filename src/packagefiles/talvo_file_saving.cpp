@@ -112,7 +112,10 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     };
     const ObjectId oldId = GetObjectId();
     if (newIdentity) {
-        identify(Use<IdGenerator>().NewObjectId());
+        const auto newId = Use<IdGenerator>().NewObjectId();
+        if (!newId)
+            return false;
+        identify(*newId);
         Use<IdGenerator>().Save();
     }
     std::shared_ptr<FolderLock> lock;
@@ -164,6 +167,8 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
         if (!LoadComponentIfNeeded(*component))
             return Outcome::Failed;
     }
+    if (!CompleteIdentifiers(fault))
+        return Outcome::Failed;
     // The packs that the files are read from are named after the groups, which only an unpacked package may change.
     if (!IsPacked())
         GetGroupRecord()->Rebuild();
@@ -229,6 +234,22 @@ bool TalvoFile::MayReplaceOtherSave() const
                         "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them: "
                         "\"Save As...\" then keeps your changes under another name.",
                     "Warning!");
+}
+
+/// What could not be given an identifier when it came gets one now, since none is saved without one.
+bool TalvoFile::CompleteIdentifiers(std::string& fault)
+{
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (component->componentId.IsValid() && FindComponentById(component->componentId) == component)
+            continue;
+        const ComponentId id = NewComponentId(component->GetIdKind());
+        if (!id.IsValid()) {
+            fault = component->name + ": it has no identifier, and no new one can be given out";
+            return false;
+        }
+        ChangeComponentId(*component, id);
+    }
+    return true;
 }
 
 /// Commands that add or drop parts tell the package, but a part without an item would silently not be saved.

@@ -283,6 +283,27 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidSoAndSavedOnlyWhenTheUserSaysSo)
     EXPECT_THAT(ContentsOf(demo), HasSubstr("mine"));
 }
 
+TEST_F(Saving, NoIdentifierIsGivenOutWhileItsCountCannotBeStoredAndTheUserIsTold)
+{
+    const Path settings = ConfigDir() / "settings.ini";
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
+    IdGenerator other;
+    other.Load();
+    EXPECT_EQ(other.NewComponentId(IdKind::Audio), std::nullopt);
+    const AudioKF& audio = Drop<AudioKF>("song.mp3");
+    EXPECT_FALSE(audio.componentId.IsValid());
+    EXPECT_FALSE(package.Save(Report::No));
+    const std::string told = "their count cannot be stored in " + PathToText(settings) + " (it is read-only)";
+    EXPECT_THAT(prompts.messages,
+                ElementsAre(HasSubstr(told), HasSubstr(told), HasSubstr("song.mp3: it has no identifier")));
+
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    const ComponentId saved = package.GetItems<AudioKF>().at(0)->componentId;
+    EXPECT_TRUE(saved.IsValid());
+    EXPECT_NE(other.NewComponentId(IdKind::Audio), saved);
+}
+
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
 {
     ASSERT_TRUE(package.Save(Report::No));

@@ -196,7 +196,7 @@ TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
         ids.Load();
         ConfigMemory settings;
         for (int count = 0; count < kEach; ++count) {
-            const std::string id = ids.NewComponentId(IdKind::Audio).ToString() + ids.NewObjectId().GetText() + "\n";
+            const std::string id = ids.NewComponentId(IdKind::Audio)->ToString() + ids.NewObjectId()->GetText() + "\n";
             ASSERT_EQ(write(drawn[1], id.data(), id.size()), static_cast<ssize_t>(id.size()));
             if (alsoSettings) {
                 ASSERT_TRUE(settings.SaveChanged({{"/paths/last", std::to_string(count)}}, false));
@@ -229,7 +229,7 @@ TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
     // And the next editor to start counts on from all of them.
     IdGenerator next;
     next.Load();
-    EXPECT_EQ(next.NewComponentId(IdKind::Audio).number, "00005L");
+    EXPECT_EQ(next.NewComponentId(IdKind::Audio)->number, "00005L");
 }
 
 }  // namespace
