@@ -81,9 +81,12 @@ private:
     bool StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const;
     bool StagePacks(FolderUpdate& update, const FileList& files, const Texts& texts) const;
     bool MayBeMissing(const TDFRefModel& component, const std::string& file) const;
+    bool IsGone(const TDFRefModel& component, const std::string& file) const;
 
     bool m_writing = false;                ///< Progress and message boxes let the autosave timer through.
     std::optional<std::string> m_written;  ///< The header that the last write put in place.
+    /// The components that the last write left out, since a file of theirs is gone, with that file.
+    std::vector<std::pair<TDFRefModel*, std::string>> m_gone;
 };
 
 /// Empties the program's temporary folder at every tenth start.

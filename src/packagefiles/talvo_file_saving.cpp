@@ -42,6 +42,32 @@ bool IsFontOrRuleFile(const std::string& name)
     return KindOf(ClassifyFileType(ToLower(name))) == ItemKind::Extra;
 }
 
+/// Takes items out of the package for a scope, and puts them back in their places.
+class SetAside {
+public:
+    using Items = std::vector<std::unique_ptr<TDFTreeItemData>>;
+
+    SetAside(Items& items, const std::vector<TDFRefModel*>& aside) : m_items(items)
+    {
+        for (std::size_t place = 0; place < items.size(); ++place) {
+            if (std::ranges::find(aside, items[place].get()) != aside.end())
+                m_taken.emplace_back(place, std::move(items[place]));
+        }
+        std::erase(items, nullptr);
+    }
+    ~SetAside()
+    {
+        for (auto& [place, item] : m_taken)
+            m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(place), std::move(item));
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+private:
+    Items& m_items;
+    std::vector<std::pair<std::size_t, std::unique_ptr<TDFTreeItemData>>> m_taken;
+};
+
 }  // namespace
 
 bool TalvoFile::Save(Report report)
@@ -151,11 +177,21 @@ bool TalvoFile::WritePackage(const std::string& name, const Path& folder, Packag
         identification.IncrementVersion();
 
     std::string fault;
+    m_gone.clear();
     const Outcome outcome = WriteFiles(name, folder, form, fault, lock);
     if (outcome != Outcome::Written)
         identification = before;
     if (outcome == Outcome::Failed)
         Complain("The object could not be saved in " + PathToText(folder) + (fault.empty() ? "" : ":\n" + fault));
+    if (outcome == Outcome::Written && !m_gone.empty()) {
+        std::string list;
+        for (const auto& [component, file] : m_gone)
+            list += "\n" + component->name + ": " + file;
+        for (const auto& [component, file] : m_gone)
+            Remove(*component);
+        MessageBox(name + " is saved, but without these, since their files are gone:" + list, "Warning!",
+                   Icon::Warning);
+    }
     m_writing = false;
     return outcome == Outcome::Written;
 }
@@ -172,9 +208,30 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
     // The packs that the files are read from are named after the groups, which only an unpacked package may change.
     if (!IsPacked())
         GetGroupRecord()->Rebuild();
-    const auto texts = RenderTexts();
+    auto texts = RenderTexts();
     if (!texts)
         return Outcome::Failed;
+    // The header may name only what the save writes or finds.
+    std::vector<TDFRefModel*> gone;
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        for (const std::string& file : {component->secondText, component->GetMainFile()}) {
+            if (!texts->contains(file) && IsGone(*component, file)) {
+                m_gone.emplace_back(component, file);
+                gone.push_back(component);
+                break;
+            }
+        }
+    }
+    for (const TDFRefModel* component : gone) {
+        texts->erase(component->secondText);
+        for (const std::string& file : component->GetFiles()) {
+            if (FindInFolder(file))
+                m_state.removals.insert(file);
+        }
+    }
+    const SetAside aside(m_state.items, gone);
+    if (!gone.empty() && !IsPacked())
+        GetGroupRecord()->Rebuild();
 
     bool declined = false;
     FolderUpdate update(folder, [&](const std::string& why) { return !(declined = !MayGoUnguarded(folder, why)); });
@@ -362,6 +419,12 @@ bool TalvoFile::MayBeMissing(const TDFRefModel& component, const std::string& fi
     if (IsRemote() || FindInFolder(file))
         return false;
     return !IsPacked() || !component.available || file != component.GetMainFile();
+}
+
+/// A file that is simply not there, in the folder or a pack: what needs it cannot be kept.
+bool TalvoFile::IsGone(const TDFRefModel& component, const std::string& file) const
+{
+    return MayBeMissing(component, file) && !OpenFile(component, file);
 }
 
 bool TalvoFile::StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const

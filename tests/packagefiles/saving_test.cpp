@@ -316,12 +316,19 @@ TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
     EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
 }
 
-TEST_F(Saving, AFileThatVanishedDoesNotStopTheRest)
+TEST_F(Saving, AFileThatVanishedDoesNotStopTheRestAndWhatNeedsItIsNamedAndLeftOut)
 {
-    const AudioKF& audio = Drop<AudioKF>("song.mp3");
+    Drop<AudioKF>("song.mp3");
+    Drop<DocKF>("notes.txt");
     std::filesystem::remove(demo / "song.mp3");
     EXPECT_TRUE(package.Pack("Demo") && package.Unpack("Demo"));
-    EXPECT_FALSE(audio.available);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Demo is saved, but without these, since their files are gone:\nsong.mp3: song.mp3"));
+    EXPECT_THAT(NamesOf(ItemKind::Audio), testing::IsEmpty());
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.txt"));
+    EXPECT_THAT(ListFolder(demo),
+                ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf", "notes-txt.dKF", "notes.txt"));
+    EXPECT_EQ(ContentsOf(demo), ContentsOf(package));
 }
 
 TEST_F(Saving, APartThatNobodyAnnouncedIsSavedToo)
