@@ -211,9 +211,11 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
     auto texts = RenderTexts();
     if (!texts)
         return Outcome::Failed;
-    // The header may name only what the save writes or finds.
+    // The header may name only what the save writes or finds. The score's files are the score's to write.
     std::vector<TDFRefModel*> gone;
     for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (component->GetKind() == ItemKind::SymbolicScore)
+            continue;
         for (const std::string& file : {component->secondText, component->GetMainFile()}) {
             if (!texts->contains(file) && IsGone(*component, file)) {
                 m_gone.emplace_back(component, file);
