@@ -55,6 +55,7 @@ private:
     /// Which file the header is and when it was written; none while a save is being put in place.
     static std::optional<std::string> IdentifyHeader(const Path& folder, const std::string& headerName);
     void WaitWhileSavedElsewhere() const;
+    bool OpenFinishedCopy();
     bool ReadPackage(const std::string& headerName);
     bool CheckPacks() const;
     bool ReadComponent(TDFRefModel& component);

@@ -76,7 +76,9 @@ bool TalvoFile::Save(Report report)
         if (IsOpen() && report == Report::Yes)
             Complain(IsHeaderOnly() ? "Clear Header, sorry I can't save objects"
                      : IsPacked()   ? "A packed object cannot be saved.\nUse \"Unpack As...\" to keep the changes."
-                                    : "A remote object cannot be saved.\nUse \"Save As...\" to keep the changes.");
+                     : IsRemote()   ? "A remote object cannot be saved.\nUse \"Save As...\" to keep the changes."
+                                    : GetName() + " cannot be saved where it lies: " + m_state.readOnly +
+                                        ".\nUse \"Save As...\" to keep the changes.");
         return false;
     }
     const std::vector<std::string> removed = ListDueRemovals();
@@ -157,6 +159,7 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     m_state.folder = folder;
     m_state.packed = form == PackageCondition::Packed;
     m_state.baseAddress.clear();
+    m_state.readOnly.clear();
     m_state.removals.clear();
     m_state.modified = false;
     for (TDFRefModel* component : GetItems<TDFRefModel>())

@@ -7,7 +7,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -38,6 +41,35 @@ void RunAsOwnerOnly(const std::function<void()>& checks)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+/// Runs the checks in a child process that sees the folder as a read-only medium. False when the system lets no
+/// process of this user have a mount namespace of its own.
+bool RunOnReadOnlyMedium(const Path& folder, const std::function<void()>& checks)
+{
+    const auto ownUserNamespace = [] {
+        const auto put = [](const char* file, const std::string& text) { return WriteFile(file, text); };
+        const std::string uid = std::to_string(getuid());
+        const std::string gid = std::to_string(getgid());
+        return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && put("/proc/self/setgroups", "deny") &&
+               put("/proc/self/uid_map", "0 " + uid + " 1") && put("/proc/self/gid_map", "0 " + gid + " 1");
+    };
+    constexpr int kNoNamespace = 77;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool mounted = (unshare(CLONE_NEWNS) == 0 || ownUserNamespace()) &&
+                             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                             mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        if (!mounted)
+            _exit(kNoNamespace);
+        checks();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoNamespace)) << status;
+    return !WIFEXITED(status) || WEXITSTATUS(status) != kNoNamespace;
 }
 
 class Saving : public PackageTest {
@@ -302,6 +334,33 @@ TEST_F(Saving, NoIdentifierIsGivenOutWhileItsCountCannotBeStoredAndTheUserIsTold
     const ComponentId saved = package.GetItems<AudioKF>().at(0)->componentId;
     EXPECT_TRUE(saved.IsValid());
     EXPECT_NE(other.NewComponentId(IdKind::Audio), saved);
+}
+
+TEST_F(Saving, ASaveThatTookEffectOnAReadOnlyMediumOpensFinishedAndReadOnlyAndSaysWhy)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    ScoreOf(package).parts[0] = "re";
+    package.SetModified();
+    ASSERT_TRUE(package.CopyTo(root / "next"));
+    const std::string next = ContentsOf(root / "next");
+    package.Close();
+    // The next version has taken effect, but was not put in place before the medium became read-only.
+    for (const std::string& file : ListFolder(root / "next"))
+        ASSERT_TRUE(EnsurePath(demo / ".saved/files") && CopyFile(root / "next" / file, demo / ".saved/files" / file));
+    ASSERT_TRUE(WriteFile(demo / ".saved/removals", ""));
+
+    const bool ran = RunOnReadOnlyMedium(demo, [&] {
+        ASSERT_TRUE(package.Load(demo));
+        EXPECT_EQ(ContentsOf(package), next);
+        EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("its folder cannot be written (Read-only file system)")));
+        EXPECT_FALSE(package.Save(Report::Yes));
+        EXPECT_THAT(prompts.messages.back(), HasSubstr("Use \"Save As...\" to keep the changes."));
+        EXPECT_TRUE(package.SaveAs("Copy"));
+    });
+    if (!ran)
+        GTEST_SKIP() << "no mount namespace of its own";
+    EXPECT_TRUE(DirExists(demo / ".saved"));
+    EXPECT_THAT(ContentsOf(root / "vds/Copy.tdf"), HasSubstr("re\n"));
 }
 
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
