@@ -984,7 +984,11 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     struct Desktop : FileAssociations, Launcher {
         std::vector<Arguments> started;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"viewer"}; }
-        bool Start(const Arguments& arguments, PathSearch) override { return started.push_back(arguments), true; }
+        Outcome StartWatched(const Arguments& arguments, std::chrono::milliseconds) override
+        {
+            started.push_back(arguments);
+            return Outcome::Running;
+        }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1010,8 +1014,9 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
 {
     struct Desktop : FileAssociations, Launcher {
         std::optional<Arguments> command;
+        Outcome outcome = Outcome::NotStarted;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
-        bool Start(const Arguments&, PathSearch) override { return false; }
+        Outcome StartWatched(const Arguments&, std::chrono::milliseconds) override { return outcome; }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1020,14 +1025,19 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     SetDirVariable(kScoreDirVariable, folder.GetPath());
     struct Case {
         std::optional<Arguments> command;
-        const char* message;
+        Outcome outcome;
+        std::string message;
     };
-    for (const auto& [command, message] :
-         {Case{std::nullopt, "No program associated with the PS extension:\n"},
-          Case{Arguments{}, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, "Impossible to Execute, ps!\nviewer"}}) {
+    const std::string print = PathToText(std::filesystem::absolute(folder / "veltaPS.ps"));
+    for (const auto& [command, outcome, message] :
+         {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
+          Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer"},
+          Case{Arguments{"viewer", "-p"}, Outcome::Failed,
+               "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
         score.prompts.messages.clear();
         desktop.command = command;
+        desktop.outcome = outcome;
         PrintPages(CurScore());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
