@@ -932,6 +932,9 @@ TEST(Fingering, DrawsAFingerOutOfRangeAsTheFirstAndLogsWhatItShows)
         EXPECT_EQ(entry.ArgV[kArgGlyph], code);
         EXPECT_EQ(entry.ArgV[kArgDigit], finger);
     }
+    Diteggiato changed(1, 2);
+    changed.SetFinger(0);
+    EXPECT_EQ(changed.GetGlyph().code, 'G');
 }
 
 TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
