@@ -14,6 +14,7 @@
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
+#include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/window.h>
 
@@ -428,6 +429,33 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     EXPECT_THAT(score.prompts.messages, ElementsAre("No method selected!"));
     EXPECT_EQ(std::tuple(range.first, range.last, range.part, how.staff), std::tuple(2, 4, 2, 2));
     EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
+}
+
+TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
+{
+    score.AddPart(2, "Piano");
+    InNextDialog([](Window window) {
+        const auto staves = [&] { return std::pair(window.Items("staffchoice"), window.IsEnabled("staffchoice")); };
+        window.Select("instrlist", "Piano");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1", "2"}, true));
+        window.Select("instrlist", "Main Score");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1", "2"}, true))
+            << "the main score changes nothing";
+        window.Select("instrlist", "Part 1");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1"}, true))
+            << "one staff leaves the choice as it was";
+
+        auto& adjust = dynamic_cast<wxCheckBox&>(window.Control("checkadjust"));
+        EXPECT_FALSE(adjust.IsShown());
+        EXPECT_FALSE(adjust.IsEnabled());
+        window.Click("checkkeysign");
+        EXPECT_TRUE(adjust.IsEnabled());
+        adjust.SetValue(true);
+        window.Click("okbutton");
+    });
+    const auto [range, how] = dialogs.RunTransposeDialog().value();
+    EXPECT_TRUE(how.adjustToKey) << "the hidden box is still read";
+    EXPECT_EQ(std::pair(range.part, how.staff), std::pair(1, 0));
 }
 
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
