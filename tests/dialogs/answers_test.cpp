@@ -530,14 +530,21 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
         EXPECT_EQ(window.Value("textctrl3"), "a-1.ett");
         window.Click("button5");
     });
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "a-1.ett");
+    std::string name = "a.ett";
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), "a-1.ett");
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
 
-    InNextDialog([](Window window) {
-        window.Type("textctrl3", "take2");
-        window.Click("button5");
-    });
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "take2.ett");
+    for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
+        InNextDialog([&](Window window) {
+            window.Type("textctrl3", typed);
+            window.Click("button5");
+        });
+        EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), file);
+        EXPECT_EQ(name, typed) << "the name as typed";
+    }
+    InNextDialog([](Window window) { window.Click("button6"); });
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), std::nullopt);
+    EXPECT_EQ(name, "take3.ett") << "kept on Cancel";
 }
 
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
