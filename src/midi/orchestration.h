@@ -11,6 +11,9 @@
 namespace partora {
 
 struct Orchestration {
+    /// What the mixer shows of a row, which the flags alone do not tell: a row read as a solo shows "Play".
+    enum class Status { Play, Mute, Solo };
+
     struct Row {
         std::string partName;
         std::optional<int> program;
@@ -18,6 +21,7 @@ struct Orchestration {
         int volume = 127;
         bool mute = false;
         bool solo = false;
+        Status status = mute ? Status::Mute : Status::Play;
     };
 
     std::vector<Row> rows;
