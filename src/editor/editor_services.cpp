@@ -1,5 +1,6 @@
 #include "editor/editor_services.h"
 
+#include "editor/bars/tool_bar.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/lyric_frame.h"
@@ -17,6 +18,11 @@ void EditorViews::RefreshViews(int part)
 void EditorViews::SendCommandToAll(const EditCommand& command)
 {
     Views().SendCommandToAll(command);
+    // No view waits for a click any more, and no prompt may say otherwise.
+    if (command.CommandId == Cmd::Nothing) {
+        for (wxVORozodFrame* frame : Views().GetFrames())
+            frame->GetTools().ShowModePrompt();
+    }
 }
 
 void EditorViews::SetTitle(const std::string& title)

@@ -29,6 +29,18 @@ TEST(Chords, AreNamedOnAnyDegree)
                 testing::ElementsAre("D Minor", "F Major", "A Minor", "C Major"));
 }
 
+TEST(Chords, MoveAlongTheFifthsWithTheirNotes)
+{
+    HarmonyEvent event = Quarters("C4 E4 G4");
+    event.TransposeEvent({2, 1});
+    std::string notes;
+    for (const HarmonyEvent::Note& note : event.GetNotes())
+        notes += NoteText({note.pitch});
+    EXPECT_EQ(notes, "D4,0/1,F#4,0/1,A4,0/1,");
+    EXPECT_EQ(event.Name(), "5");
+    EXPECT_THAT(event.TonalitySet().GetNames(), testing::Contains("D Major"));
+}
+
 TEST(Chords, BearOnlyAShortPassingNote)
 {
     for (const auto& [length, recognized] : {std::pair{Fraction(1, 8), true}, {Fraction(1, 4), false}}) {

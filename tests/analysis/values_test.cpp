@@ -33,6 +33,26 @@ TEST(Fraction, SplitsIntoWrittenValues)
     EXPECT_EQ(Fraction::FromFloat(0.333333F), Fraction(1, 3));
 }
 
+TEST(Fraction, ReducesItsSumsWhereATimeSignatureKeepsItsTerms)
+{
+    Fraction quarter(1, 4);
+    quarter.Add({1, 4});
+    EXPECT_EQ(std::pair(quarter.Numerator(), quarter.Denominator()), std::pair(1, 2));
+    RawRatio signature{1, 4};
+    signature.Add({1, 4});
+    EXPECT_EQ(std::pair(signature.numerator, signature.denominator), std::pair(8, 16));
+
+    struct Case {
+        Fraction dividend, divisor, left;
+    };
+    for (const auto& [dividend, divisor, left] :
+         {Case{{7, 4}, {1, 2}, {1, 2}}, Case{{3, 4}, {1, 4}, 0}, Case{{5, 8}, {1, 3}, {7, 8}},
+          Case{{-3, 4}, {1, 2}, {-1, 2}}, Case{{1, 3}, 0, 0}}) {
+        EXPECT_EQ(FractionalQuotient(dividend, divisor), left)
+            << dividend.Numerator() << "/" << dividend.Denominator() << " over " << divisor.Numerator();
+    }
+}
+
 TEST(Fraction, LongSumsThatAreNeverReducedStayExact)
 {
     Fraction sum;
@@ -51,6 +71,43 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(Pitch, CountsTheStepsOfTheScaleBetweenTwoNotes)
+{
+    const std::tuple<std::string_view, std::string_view, int> cases[] = {
+        {"C4", "E4", 2},  {"E4", "C4", -2}, {"C4", "E5", 9}, {"E5", "C4", -9}, {"B3", "C4", 1},
+        {"C4", "B3", -1}, {"C4", "C#4", 0}, {"C4", "C4", 0}, {"C4", "~", 0},   {"~", "G4", 0},
+    };
+    for (const auto& [from, to, steps] : cases)
+        EXPECT_EQ(DiatonicDistance(P(from), P(to)), steps) << from << " to " << to;
+}
+
+TEST(Pitch, NamesTheIntervalUpToTheNearestPlaceAbove)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view, Interval> cases[] = {
+        {"C4", "E2", "E4", {IntervalNumber::Third, Quality::Major, Direction::Rising}},
+        {"C4", "C6", "C4", {IntervalNumber::Unison, Quality::Perfect, Direction::Same}},
+        {"E4", "C4", "C5", {IntervalNumber::Sixth, Quality::Minor, Direction::Rising}},
+        {"B3", "C2", "C4", {IntervalNumber::Second, Quality::Minor, Direction::Rising}},
+    };
+    for (const auto& [from, to, placed, interval] : cases) {
+        Interval found;
+        Pitch moved = P(to);
+        SetIntervalAbove(found, P(from), moved);
+        EXPECT_EQ(moved, P(placed)) << from << " " << to;
+        EXPECT_EQ(found, interval) << from << " " << to;
+    }
+}
+
+TEST(Pitch, FindsTheModeThatATonalityNames)
+{
+    const std::pair<std::string_view, int> cases[] = {
+        {"A Minor", 2}, {"C flat Major", 1},          {"G, in A mode", 7}, {"C# in D mode", 0},
+        {"", 0},        {"undefined mode, Minor", 0},
+    };
+    for (const auto& [text, mode] : cases)
+        EXPECT_EQ(ModeIndex(text), mode) << text;
 }
 
 TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)
@@ -151,6 +208,19 @@ TEST(TimeLine, AnOverhangingNoteCountsTowardsTheNextMeasureAndBelongsWhereItStar
     EXPECT_EQ(quarters.GetNotes()[3].measure, 1);
     EXPECT_EQ(quarters.GetNotes()[3].onset, Fraction(1, 4));
     EXPECT_EQ(quarters.GetNotes()[4].measure, -1) << "the fifth note starts after the last measure";
+}
+
+TEST(Spelling, CopiesAStretchOfAnotherVoiceAsFarAsItGoes)
+{
+    const auto source = NewQueryVoice("C4,1/4;~,1/8;E4,1/2;");
+    an_voice voice;
+    AppendNotesOf(voice, source.get(), 1, 5);
+    AppendNotesOf(voice, nullptr, 0, 3);
+    AppendNotesOf(voice, source.get(), 3, 1);
+    EXPECT_EQ(voice.GetContent(), "~,1/8,;E4,1/2,;");
+    EXPECT_EQ(voice.GetNotes()[0].measure, -1);
+    AppendNotesOf(voice, source.get(), 0, 1);
+    EXPECT_EQ(voice.GetContent(), "~,1/8,;E4,1/2,;C4,1/4,;");
 }
 
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)

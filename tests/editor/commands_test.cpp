@@ -22,12 +22,14 @@ std::string Describe(const EditCommand& command)
 
 struct Answers : EditorDialogs {
     std::optional<std::string> text;
+    std::optional<int> key;
     std::optional<Tuplet> tuplet;
     std::optional<std::string> label;
 
     std::optional<std::string> RunMetronomeDlg() override { return text; }
     std::optional<std::string> RunLabelDlg(std::string_view) override { return label; }
     std::optional<std::string> RunTimeSignDlg() override { return text; }
+    std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
     std::vector<int> ChooseParts(int most, const std::string& title) override
     {
@@ -154,6 +156,19 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     EXPECT_EQ(Item(128), "96 6 2 B");
     m_dialogs.label = "";
     EXPECT_EQ(Item(128), "96 6 2") << "an empty label, which takes the label off the measure clicked";
+}
+
+TEST_F(Commands, TheStaffSignsPromptForTheMeasureTheyGoTo)
+{
+    m_dialogs.text = "3/4";
+    m_dialogs.key = 2;
+    for (const auto& [item, sent, prompt] : {std::tuple{69, "170 6 2 3/4", " Time Signature: Select Measure"},
+                                             {127, "170 6 2 3/4", " Time Signature: Select Measure"},
+                                             {70, "142 6 2", " Key Signature: Select Measure"}}) {
+        m_frame.GetTools().ShowModePrompt();
+        EXPECT_EQ(Item(item), sent) << item;
+        EXPECT_EQ(Prompt(m_frame), prompt) << item;
+    }
 }
 
 TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)

@@ -240,7 +240,7 @@ TEST_F(Performing, PauseHoldsAtTheEndOfTheMeasureAndAJumpStartsOnItsPage)
     EXPECT_EQ(Window().GetExecMeasure(), 21);
 
     Open(1).Close();
-    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Running);
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked) << "closing any view stops the execution";
     frame.Close();
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_sounds.log, "start1 pause resume3 stop start20 stop ");
@@ -338,23 +338,85 @@ TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)
     EXPECT_TRUE(part.GetTools().GetTool(ToolId::Layer).IsShown());
 }
 
-TEST_F(Performing, ALecternReportsItsPagesAndKeepsTheMusicInSight)
+/// The lectern's messages: its number, then each value as four characters, lowest bits first.
+std::string LecternMessage(std::initializer_list<int> values)
+{
+    std::string message(1, '\1');
+    for (const int value : values) {
+        for (int shift = 0; shift < 16; shift += 4)
+            message += static_cast<char>(0x70 | (value >> shift & 0xF));
+    }
+    return message + '\0';
+}
+
+/// How far down the next page is revealed after each measure step: 0 while nothing is.
+std::vector<int> RunLectern(FakeTimer& timer, MeasurePosition measures)
+{
+    std::vector<int> revealed;
+    for (MeasurePosition measure = 1; measure <= measures; ++measure) {
+        const std::vector<ExecMark> marks = CurWindow().GetMarks();
+        revealed.push_back(marks.empty() ? 0 : marks.front().y);
+        EXPECT_TRUE(
+            static_cast<PerformingWindow&>(CurWindow()).Shows(&*CurScore().parts.GetFirst()->GetMeasures().At(measure)))
+            << measure;
+        timer.Advance(2000ms);
+    }
+    return revealed;
+}
+
+TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSystemOn)
 {
     Fresh<Messages, Network> network;
     for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
         measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
     Open(1);
     m_execution.ControlExecution({Cmd::Compile});
-    ASSERT_EQ(network.sent.size(), 4U);
-    EXPECT_EQ(network.sent[1], "\x01\x7E\x70\x70\x70\x74\x71\x70\x70\x00"s);
+    // Two pages of six lines: the first and the last measure of each page, with a running count.
+    std::vector<std::pair<MeasurePosition, int>> marked;
+    for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures()) {
+        if (measure.pageTurn.lectern != 0)
+            marked.emplace_back(measure.Position(), measure.pageTurn.lectern);
+    }
+    EXPECT_THAT(marked, ElementsAre(std::pair(1, 1), std::pair(12, 2), std::pair(13, 3), std::pair(24, 4)));
+    const auto key = [this](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(12), 2}), LecternMessage({14, 20}),
+                                          LecternMessage({15, 2, key(13), 3, key(24), 4}), LecternMessage({16})));
 
     ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
     ASSERT_TRUE(Window().StartRun());
-    for (MeasurePosition measure = 1; measure <= 24; ++measure) {
-        EXPECT_TRUE(Window().Shows(&Measure(1, measure))) << measure;
-        m_timer.Advance(2000ms);
-    }
+    const std::vector<int> revealed = RunLectern(m_timer, 24);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    // The first two systems reveal nothing; then each step of a line reveals the same strip.
+    EXPECT_THAT(std::vector(revealed.begin(), revealed.begin() + 3), ElementsAre(0, 0, 0));
+    for (std::size_t step = 3; step < 15; ++step) {
+        EXPECT_GT(revealed[step], revealed[step - 1]) << step + 1;
+        if (step % 2 == 0) {
+            EXPECT_EQ(revealed[step] - revealed[step - 1], revealed[step - 1] - (step == 3 ? 0 : revealed[step - 2]))
+                << step + 1;
+        }
+    }
+    // The page turns once the strips have reached the bottom, and the last page has none.
+    const int height = CurWindow().GetDrawArea()->GetHeight();
+    EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
+    EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSight)
+{
+    for (Spartito& part : m_score.parts) {
+        for (MeasurePosition added = 25; added <= 26; ++added)
+            part.GetMeasures().AddBattuta(2).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, 3));
+    }
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(true);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    // Pages of six measures, the last of two: the strips stop with the fifth entry before the end.
+    const std::vector<int> revealed = RunLectern(m_timer, 26);
+    EXPECT_GT(revealed[20], revealed[19]);
+    EXPECT_THAT(std::vector(revealed.begin() + 21, revealed.begin() + 25), testing::Each(revealed[20]));
 }
 
 TEST_F(Performing, TheMasterCarriesOutTheCommandFileAndTheOtherNetworkTests)

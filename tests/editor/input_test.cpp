@@ -57,6 +57,20 @@ TEST_F(Writing, ADigitAndAClickMakeANoteThatEveryViewShows)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Writing, AfterAnUndoNoViewWaitsForAClickAndThePromptSaysSo)
+{
+    wxVORozodFrame& part = Open(1);
+    wxVORozodFrame& full = Open();
+    Arm(full, "key 5", Cmd{102});
+    Enter(full, 1, 5);
+    Choose(full, 30);
+    EXPECT_TRUE(Figures(1, 1).empty());
+    for (wxVORozodFrame* frame : {&full, &part}) {
+        EXPECT_EQ(Pending(*frame).CommandId, Cmd::Nothing);
+        EXPECT_EQ(Prompt(*frame), " Editing");
+    }
+}
+
 TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
 {
     wxVORozodFrame& frame = Open();

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
+#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
@@ -227,8 +228,56 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 
     listener(starts);
     listener({PlaybackEvent::Type::AllStop});
+    WaitFor([&] { return notes[1]->GetShownColor() != kHighlightColor; });
+    const Canvas& image = frame.GetCanvas().GetImage();
+    int highlighted = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x)
+            highlighted += image.GetPixel(x, y) == ToRgb(kHighlightColor);
+    }
+    EXPECT_GT(highlighted, 0) << "all notes off draws nothing";
     Measure(1, 1).DeleteSym(*notes[0]);
     WaitFor([&] { return notes[1]->GetShownColor() == kForeColor; });
+}
+
+TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowCloses)
+{
+    struct Ran : ActionLog {
+        void NotifyCommand(const EditCommand& command) override { ids.push_back(command.CommandId); }
+        std::vector<Cmd> ids;
+    };
+    Fresh<Ran, ActionLog> ran;
+    wxVORozodFrame& full = Open();
+    ASSERT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+    Open(1).Close();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    full.Close();
+    EXPECT_THAT(ran.ids, ElementsAre(Cmd::Quit, Cmd::Quit));
+}
+
+TEST_F(Frames, AGaugeInTheStatusBarShowsProgressAndAnExecutionFixesTheSize)
+{
+    wxVORozodFrame& frame = Open();
+    frame.StartGauge(80, "Reading pages");
+    const auto* gauge = dynamic_cast<wxGauge*>(wxWindow::FindWindowByName("gauge", frame.GetStatusBar()));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetRange(), 80);
+    EXPECT_EQ(gauge->GetPosition(), wxPoint(100, 5));
+    EXPECT_EQ(gauge->GetSize(), wxSize(200, 15));
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Reading pages");
+    frame.SetGauge(30, "Page 3");
+    EXPECT_EQ(gauge->GetValue(), 30);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "Page 3");
+    frame.EndGauge();
+    EXPECT_EQ(wxWindow::FindWindowByName("gauge", frame.GetStatusBar()), nullptr);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(0), "");
+
+    frame.LockSize();
+    EXPECT_EQ(frame.GetMinSize(), frame.GetSize());
+    EXPECT_EQ(frame.GetMaxSize(), frame.GetSize());
+    frame.UnlockSize();
+    EXPECT_EQ(frame.GetMinSize(), wxDefaultSize);
+    EXPECT_EQ(frame.GetMaxSize(), wxDefaultSize);
 }
 
 TEST_F(Frames, TheChangesListFollowsTheLogAndUndoesAfterAPartViewHasClosed)

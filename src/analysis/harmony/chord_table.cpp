@@ -76,7 +76,7 @@ void AddTemplate(an_chordset& set, const StandardChord& row)
         const std::vector<std::string_view> words = SplitWords(tonality);
         auto& container = chord.Add<an_tonalitycontainer>();
         container.SetFigure(PitchClassText(transposed(words[0])));
-        container.SetMode(words[1]);
+        container.SetMode(kModeNames[ModeIndex(tonality)]);
     }
 }
 

@@ -30,6 +30,12 @@ void HarmonyEvent::AddAll(const HarmonyEvent& next)
     duration += next.duration;
 }
 
+void HarmonyEvent::TransposeEvent(FifthsInterval by)
+{
+    for (Note& note : m_notes)
+        note.pitch = Transpose(note.pitch, by);
+}
+
 std::optional<Pitch> HarmonyEvent::Bass() const
 {
     if (m_notes.empty())

@@ -20,6 +20,7 @@ public:
     /// Takes the notes and the time of the event that follows.
     void AddAll(const HarmonyEvent& next);
     const std::vector<Note>& GetNotes() const { return m_notes; }
+    void TransposeEvent(FifthsInterval by);
     /// The lowest chord tone, unless the first note is lower still.
     std::optional<Pitch> Bass() const;
 

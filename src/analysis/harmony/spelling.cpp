@@ -89,6 +89,14 @@ Pitches Respelled(const Pitches& written)
 
 }  // namespace
 
+void AppendNotesOf(an_voice& voice, const an_voice* source, int from, int count)
+{
+    if (!source || from < 0)
+        return;
+    for (int index = from; index < from + count && index < source->GetLength(); ++index)
+        voice.AppendNote(source->GetNotes()[index]);
+}
+
 void RespellVoice(an_voice& voice)
 {
     Pitches distinct;

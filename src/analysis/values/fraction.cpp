@@ -79,6 +79,26 @@ Fraction operator/(Fraction a, Fraction b)
     return {Product(a.m_numerator, b.m_denominator), Product(a.m_denominator, b.m_numerator)};
 }
 
+Fraction FractionalQuotient(Fraction a, Fraction b)
+{
+    const std::int64_t divisor = Product(b.Numerator(), a.Denominator());
+    if (divisor == 0)
+        return {};
+    return {Product(a.Numerator(), b.Denominator()) % divisor, divisor};
+}
+
+RawRatio& RawRatio::Add(RawRatio other)
+{
+    const std::int64_t sum = Product(numerator, other.denominator) + Product(other.numerator, denominator);
+    const std::int64_t product = Product(denominator, other.denominator);
+    // A signature that no longer fits keeps its terms rather than overflow.
+    if (Fits(sum, product)) {
+        numerator = static_cast<int>(sum);
+        denominator = static_cast<int>(product);
+    }
+    return *this;
+}
+
 DurationSplit SplitPowerOfTwo(Fraction duration)
 {
     const Fraction shortest(1, 1 << 30);

@@ -24,7 +24,9 @@ public:
     friend Fraction operator-(Fraction a, Fraction b);
     friend Fraction operator*(Fraction a, Fraction b);
     friend Fraction operator/(Fraction a, Fraction b);
-    Fraction& operator+=(Fraction other) { return *this = *this + other; }
+    /// The sum, in place.
+    Fraction& Add(Fraction other) { return *this = *this + other; }
+    Fraction& operator+=(Fraction other) { return Add(other); }
 
     /// For positive denominators.
     std::strong_ordering operator<=>(const Fraction& other) const
@@ -38,6 +40,10 @@ private:
     std::int32_t m_denominator = 1;
 };
 
+/// What is left of `a / b` after its whole part: 7/4 over 1/2 leaves 1/2. The remainder takes the sign of `a`;
+/// nothing is left over by a divisor of 0.
+Fraction FractionalQuotient(Fraction a, Fraction b);
+
 /// A time signature as written: 6/8 is not 3/4.
 struct RawRatio {
     int numerator = 0;
@@ -45,6 +51,8 @@ struct RawRatio {
 
     Fraction Length() const { return {numerator, denominator}; }
     Fraction Beat() const { return {1, denominator}; }
+    /// Keeps the terms of the sum unreduced: 1/4 and 1/4 make 8/16.
+    RawRatio& Add(RawRatio other);
 };
 
 struct DurationSplit {

@@ -1,6 +1,7 @@
 #include "analysis/values/pitch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace partora::analysis {
 
@@ -81,6 +82,17 @@ int OctavesBetween(Pitch from, Pitch to)
     return from > to ? -octaves : octaves;
 }
 
+int DiatonicDistance(Pitch from, Pitch to)
+{
+    if (from.letter == Letter::None || to.letter == Letter::None || from.IsRest() || to.IsRest())
+        return 0;
+    const auto [lower, higher] = std::minmax(from, to);
+    const int steps =
+        std::abs(OctavesBetween(from, to)) * kLetters +
+        ((static_cast<int>(higher.letter) - static_cast<int>(lower.letter)) % kLetters + kLetters) % kLetters;
+    return from > to ? -steps : steps;
+}
+
 FifthsInterval IntervalBetween(Pitch from, Pitch to)
 {
     if (!from.Sounds() || !to.Sounds())
@@ -142,9 +154,25 @@ void SetInterval(Interval& interval, Pitch from, Pitch to)
         interval.direction = from < to ? Direction::Rising : Direction::Falling;
 }
 
+void SetIntervalAbove(Interval& interval, Pitch from, Pitch& to)
+{
+    while (from < to)
+        --to.octave;
+    while (to < from)
+        ++to.octave;
+    SetInterval(interval, from, to);
+}
+
 int IntervalWeight(Pitch from, Pitch to)
 {
     return GetIntervalInfo(from, to).weight;
+}
+
+int ModeIndex(std::string_view text)
+{
+    const auto* found = std::ranges::find_if(
+        kModeNames, [&](std::string_view name) { return text.find(name) != std::string_view::npos; });
+    return found == std::end(kModeNames) ? 0 : static_cast<int>(found - std::begin(kModeNames));
 }
 
 }  // namespace partora::analysis

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace partora::analysis {
 
@@ -76,6 +77,9 @@ struct FifthsInterval {
 int OctavesBetween(Pitch from, Pitch to);
 /// Nothing, unless both sound.
 FifthsInterval IntervalBetween(Pitch from, Pitch to);
+/// Steps of the scale from one to the other, whole octaves included: negative downwards, 0 when one has no letter or
+/// is a rest.
+int DiatonicDistance(Pitch from, Pitch to);
 /// The fifths land at or below the pitch, and only then are the octaves added. No fifths means no change at all.
 Pitch Transpose(Pitch pitch, FifthsInterval by);
 
@@ -87,9 +91,17 @@ std::optional<Pitch> Respell(Pitch pitch, Towards towards);
 Interval ClassifyInterval(Pitch lower, Pitch upper);
 /// Leaves `interval` alone when one of the two has no letter.
 void SetInterval(Interval& interval, Pitch from, Pitch to);
+/// As `SetInterval`, after moving `to` by whole octaves to its lowest place that is not below `from`.
+void SetIntervalAbove(Interval& interval, Pitch from, Pitch& to);
 
 constexpr int kImpossibleWeight = 1'000'000;
 /// How unusual the interval is as it is spelled: 0 for the diatonic ones.
 int IntervalWeight(Pitch from, Pitch to);
+
+/// Indexed by `ModeIndex`.
+constexpr std::string_view kModeNames[] = {"undefined mode", "Major",       "Minor",       ", in D mode",
+                                           ", in E mode",    ", in F mode", ", in G mode", ", in A mode"};
+/// The first mode whose name the text holds, as "Minor" in "A Minor"; 0 when it names none.
+int ModeIndex(std::string_view text);
 
 }  // namespace partora::analysis

@@ -184,6 +184,11 @@ void ToolBar::ShowPrompt(const std::string& text)
     GetPromptField().ChangeValue(ToWx(text));
 }
 
+void ToolBar::ShowModePrompt()
+{
+    ShowPrompt(IsInExecution() ? " Execution" : " Editing");
+}
+
 void ToolBar::ShowCounters(int first, int second)
 {
     GetCounterField1().ChangeValue(std::to_string(first));
@@ -236,7 +241,7 @@ void ToolBar::ShowMode()
 {
     const bool execution = IsInExecution();
     GetTool(ToolId::Mode).SetLabel(execution ? "--> Edit" : "--> Exec");
-    ShowPrompt(execution ? " Execution" : " Editing");
+    ShowModePrompt();
     m_editingTools->ShowItems(!execution);
     m_executionTools->ShowItems(execution);
     Layout();

@@ -51,6 +51,8 @@ public:
     explicit ToolBar(wxVORozodFrame& frame);
 
     void ShowPrompt(const std::string& text);
+    /// What the prompt says while no command waits for a click.
+    void ShowModePrompt();
     void ShowCounters(int first, int second);
     /// Brings the faces of the editing tools up to date.
     void ShowInputState();

@@ -94,13 +94,13 @@ void ChooseJumpText(const std::string& caption, const std::vector<std::string>& 
 void TimeSignature()
 {
     if (const auto text = Dialogs().RunTimeSignDlg(); text && !text->empty())
-        Tool{"", Cmd::TimeSignature, kMeasure, CurrentView, {}, *text}();
+        Tool{" Time Signature: Select Measure", Cmd::TimeSignature, kMeasure, CurrentView, {}, *text}();
 }
 
 void KeySignature()
 {
     if (const auto code = Dialogs().RunKeySignDlg())
-        Tool{"", Cmd::FirstKey + *code, kMeasure, CurrentView}();
+        Tool{" Key Signature: Select Measure", Cmd::FirstKey + *code, kMeasure, CurrentView}();
 }
 
 void Metronome()

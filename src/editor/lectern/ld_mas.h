@@ -26,10 +26,15 @@ public:
     /// Sends what is left and ends the compilation.
     void SendEndImp();
 
+    /// The measure at which the page being read begins during a run, 0 before the first turn.
+    MeasurePosition GetPagePosition() const { return m_pagePosition; }
+    void SetPagePosition(MeasurePosition measure) { m_pagePosition = measure; }
+
 private:
     std::vector<int> m_marks;  ///< measure, page, measure, page...
     int m_lastPage = -1;       ///< -1 before the first mark
     bool m_requested = false;
+    MeasurePosition m_pagePosition = 0;
 };
 
 }  // namespace partora

@@ -10,20 +10,32 @@ void NkeboWindow::StartExec()
 {
     constexpr int kMeasuresRequested = 20;
     PerformingWindow::StartExec();
-    const Spartito* part = CurScore().GetViewedPart();
+    for (Spartito& part : CurScore().parts) {
+        for (Battuta& measure : part.GetMeasures())
+            measure.pageTurn = {};
+    }
+    Spartito* part = CurScore().GetViewedPart();
     if (!part)
         return;
-    for (Battuta& measure : part->GetMeasures())
-        measure.pageTurn = {};
-
-    int page = 0;
-    for (const MeasurePosition start : GetPageStarts()) {
-        Battuta& measure = *part->GetMeasures().At(start);
-        measure.pageTurn.lectern = ++page;
-        m_messages.AggiungiPagina(measure.Key(), page, part->GetMeasures().At(1)->Key());
+    m_pageCounter = 1;
+    const std::vector<MeasurePosition>& starts = GetPageStarts();
+    for (std::size_t page = 0; page < starts.size(); ++page) {
+        const MeasurePosition last = page + 1 < starts.size() ? starts[page + 1] - 1 : part->GetNumBattute();
+        for (const MeasurePosition shown : {starts[page], last}) {
+            if (Battuta* measure = part->GetMeasures().At(shown))
+                MarkPage(*measure);
+        }
         m_messages.Req_NBat(kMeasuresRequested);
     }
     m_messages.SendEndImp();
+}
+
+void NkeboWindow::MarkPage(Battuta& measure)
+{
+    if (measure.pageTurn.lectern != 0)
+        return;
+    m_messages.AggiungiPagina(measure.Key(), m_pageCounter, measure.GetSpartito()->GetMeasures().At(1)->Key());
+    measure.pageTurn.lectern = m_pageCounter++;
 }
 
 void NkeboWindow::RefusePerformance() const
@@ -31,40 +43,107 @@ void NkeboWindow::RefusePerformance() const
     InfoBox("Attenzione ETT non conforme al brano in memoria. Inizializzazione fallita.");
 }
 
-bool NkeboWindow::AreOnOneLine(MeasurePosition a, MeasurePosition b) const
+bool NkeboWindow::BeginsLine(MeasurePosition measure) const
 {
-    return BoxOf(a).page == BoxOf(b).page && BoxOf(a).bottom == BoxOf(b).bottom;
+    if (measure <= 1)
+        return true;
+    const MeasureBox& before = BoxOf(measure - 1);
+    const MeasureBox& box = BoxOf(measure);
+    return before.page != box.page || before.bottom != box.bottom;
 }
 
-MeasurePosition NkeboWindow::GetLineStart(MeasurePosition measure) const
+bool NkeboWindow::BeginsLineOnPage(MeasurePosition measure) const
 {
-    while (measure > 1 && AreOnOneLine(measure - 1, measure))
-        --measure;
-    return std::max(measure, 0);
+    return measure > 1 && BeginsLine(measure) && BoxOf(measure - 1).page == BoxOf(measure).page;
 }
 
-void NkeboWindow::AimCursor(MeasurePosition measure, bool)
+int NkeboWindow::CountMeasuresOfLine(MeasurePosition first) const
 {
-    const Canvas& image = *GetDrawArea();
-    const MeasurePosition lineStart = GetLineStart(measure);
-    const MeasurePosition behind = GetLineStart(lineStart - 1) - 1;
-    if (behind >= 1 && BoxOf(behind).page > GetFrontPage())
+    int count = 1;
+    while (first + count <= CountBoxes() && !BeginsLine(first + count))
+        ++count;
+    return count;
+}
+
+void NkeboWindow::BeginTiming()
+{
+    m_completed = false;
+    m_cursorStep = 0;
+    if (GetExecMeasure() == GetPageStarts()[GetFrontPage()]) {
+        m_systemsSeen = 1;
+        m_stripHeight = 0;
+    }
+}
+
+void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
+{
+    // The last entries of the time table reveal nothing, so that the end of the music stays in sight.
+    constexpr int kUnrevealedEntries = 5;
+    if (countIn) {
+        m_cursorStep = 0;
+        return;
+    }
+    m_cursorStep = m_stripHeight;
+    if (measure + 1 <= CountBoxes() && BeginsLine(measure + 1) && ++m_systemsSeen > 2) {
+        m_stripHeight = BoxOf(measure).height / CountMeasuresOfLine(measure + 1);
+        m_cursorStep = m_stripHeight;
+    }
+    if (measure < static_cast<int>(GetTable().steps.size()) - kUnrevealedEntries)
+        RevealStrip();
+    // Without strips a short last page might never come into sight.
+    else if (BoxOf(measure).page > GetFrontPage() && !Shows(CurScore().GetViewedPart()->GetMeasures().At(measure)))
+        EndOfSweep();
+    if (measure == 1)
+        return;
+
+    // As the master's cursor would go: to the middle of the measure before.
+    const MeasureBox& previous = BoxOf(measure - 1);
+    int distance = BeginsLineOnPage(measure)       ? GetDrawArea()->GetWidth()
+                   : BeginsLineOnPage(measure - 1) ? previous.x + previous.width
+                                                   : BoxOf(measure).x;
+    distance = std::max(distance - previous.width / 2, 0);
+    if (distance > 0) {
+        while (distance / m_ticksLeft < 1)
+            m_ticksLeft /= 2;
+    }
+    m_ticksLeft = std::max(m_ticksLeft, 1);
+    m_cursorStep = distance / m_ticksLeft;
+}
+
+void NkeboWindow::RevealStrip()
+{
+    if (m_systemsSeen >= 3)
+        Reveal({GetDrawArea()->GetWidth(), std::min(GetRevealed().y + m_cursorStep, GetDrawArea()->GetHeight())});
+}
+
+void NkeboWindow::AdvanceCursor()
+{
+    if (m_cursorStep >= GetDrawArea()->GetHeight() - GetRevealed().y)
+        EndOfSweep();
+}
+
+void NkeboWindow::EndOfSweep()
+{
+    const Spartito* part = CurScore().GetViewedPart();
+    if (m_messages.GetPagePosition() == 0) {
+        m_messages.SetPagePosition(1);
+    } else if (part) {
+        for (MeasurePosition next = m_messages.GetPagePosition() + 1; next <= part->GetNumBattute(); ++next) {
+            if (part->GetMeasures().At(next)->pageTurn.lectern != 0) {
+                m_messages.SetPagePosition(next);
+                break;
+            }
+        }
+    }
+    // On the last page nothing is left to turn to, and the measures are counted on to the end.
+    if (HasNextPage())
         PageStep();
-
-    int measuresLeft = 1;
-    while (measure + measuresLeft <= CountBoxes() && AreOnOneLine(measure, measure + measuresLeft))
-        ++measuresLeft;
-    int row = GetRevealed().y;
-    if (behind >= 1 && BoxOf(behind).page == GetFrontPage())
-        row += std::max(BoxOf(behind).bottom - row, 0) / measuresLeft;
-    // On a page of few systems the music would otherwise overtake the cursor.
-    if (BoxOf(measure).page > GetFrontPage())
-        row = std::max(row, BoxOf(measure).bottom);
-    Reveal({image.GetWidth(), row});
 }
 
 void NkeboWindow::EndRun()
 {
+    if (std::exchange(m_completed, true))
+        return;
     InfoBox("Execution Completed");
     const Path folder = GetDirVariable(kScoreDirVariable).value_or("");
     const auto name =

@@ -1,5 +1,5 @@
-/// The lectern window, which shows one part. In an execution it reveals the next page from the top, a strip for each
-/// measure, two systems behind the music.
+/// The lectern window, which shows one part. In an execution it reveals the next page from the top down, a strip for
+/// each measure once the third system of the run has begun, and turns the page when the strips reach the bottom.
 #pragma once
 
 #include "editor/lectern/ld_mas.h"
@@ -15,18 +15,38 @@ public:
         GetScore().SetRole(m_role);
     }
 
-    /// Also numbers the pages in the part's measures, and in messages.
+    /// Also marks, page by page, the first and the last measure shown with a running page count, and sends the
+    /// marks in messages.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
+    const LdMas& GetMessages() const { return m_messages; }
 
 private:
     void RefusePerformance() const override;
+    void BeginTiming() override;
     void AimCursor(MeasurePosition measure, bool countIn) override;
+    void AdvanceCursor() override;
     void EndRun() override;
 
-    bool AreOnOneLine(MeasurePosition a, MeasurePosition b) const;
-    /// 0 when there is no such line.
-    MeasurePosition GetLineStart(MeasurePosition measure) const;
+    /// The next strip of the next page, below what is revealed.
+    void RevealStrip();
+    /// The strips have reached the bottom: the page turns.
+    void EndOfSweep();
+    /// Of the first and the last measure shown on a page, during a compilation.
+    void MarkPage(Battuta& measure);
+
+    /// Also when it begins a page.
+    bool BeginsLine(MeasurePosition measure) const;
+    /// But not a page.
+    bool BeginsLineOnPage(MeasurePosition measure) const;
+    /// From a measure that begins a line, at least 1.
+    int CountMeasuresOfLine(MeasurePosition first) const;
+
+    bool m_completed = false;  ///< the end of the run has been handled
+    int m_systemsSeen = 0;     ///< lines begun since the run started, 1 at its start
+    int m_stripHeight = 0;     ///< revealed at each measure step once the third system has begun
+    int m_cursorStep = 0;      ///< the cursor has room while it is less than the height left below the strips
+    int m_pageCounter = 1;     ///< of the compilation's page marks
 
     LdMas m_messages;
     LoMas m_role{*this};

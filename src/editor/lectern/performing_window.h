@@ -50,6 +50,7 @@ protected:
         int x = 0;
         int width = 0;
         int bottom = 0;  ///< of the room of its system
+        int height = 0;  ///< of its system's band of the page, from the room of the system above
     };
 
     /// With the times that the measures took at the rates they were played at.
@@ -67,6 +68,8 @@ protected:
     void PageStep();
 
     virtual void RefusePerformance() const = 0;
+    /// Once the run is started, before its first measure or count-in is timed.
+    virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
     virtual void AdvanceCursor() {}
@@ -89,6 +92,8 @@ private:
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
     void OnTick();
+    /// One tick of the measure less; at the last, the next measure.
+    void CountTick();
     void ShowCounters() const;
 
     ExecTable m_table;

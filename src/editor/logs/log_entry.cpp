@@ -1,6 +1,7 @@
 #include "editor/logs/log_entry.h"
 
 #include "base/text.h"
+#include "core/score/score_content.h"
 
 #include <algorithm>
 
@@ -88,6 +89,18 @@ LogCategory LogEntry::GetCategory() const
     return LogCategory::Insertion;
 }
 
+bool LogEntry::PassesFilter(const LogFilter& filter) const
+{
+    if ((filter.flags & LogFilter::kMeasure) && first.measure != 0 && first.measure != filter.measure)
+        return false;
+    if (filter.flags & LogFilter::kPart) {
+        const Spartito* part = CurScore().parts.GetSpartito(command.Path1.part);
+        if (part && part != CurScore().parts.GetAt(filter.part))
+            return false;
+    }
+    return !(filter.flags & LogFilter::kOrigin) || !filter.origin || *filter.origin == kOrigins[1];
+}
+
 std::string LogEntry::FormatLine() const
 {
     const std::string name = GetCommandName(command);
@@ -115,7 +128,7 @@ std::string LogEntry::Serialize() const
     // Every entry is the local master's own and has no number.
     constexpr int kNumber = 0, kRemote = 0;
     std::string bytes;
-    for (const char* origin : {"Local", "Davavorir", "None"})
+    for (const std::string_view origin : kOrigins)
         bytes += SerializeCountedText(origin);
     for (const int value :
          {kNumber, first.measure, first.figure, second.measure, second.figure, kRemote, marked ? 1 : 0})

@@ -15,7 +15,23 @@ enum class LogCategory { Insertion = 0, Deletion = 1, Action = 2, Unknown = 10 }
 /// lectern sent or that carry a number other colours. An acknowledged one has the normal colour of symbols.
 Color MarkColour(LogCategory category, int number, bool remote, bool marked);
 
+/// Which entries the changes list shows; with no flag set, all of them.
+struct LogFilter {
+    static constexpr int kMeasure = 1;
+    static constexpr int kPart = 2;
+    static constexpr int kOrigin = 4;
+
+    int flags = 0;
+    int measure = 0;  ///< that of an entry's first path, unless that has none (0)
+    int part = 0;     ///< the place of the part in the score, from 0
+    /// The name that the score gives the chosen origin; none when it gives none, and then every origin passes.
+    std::optional<std::string> origin;
+};
+
 struct LogEntry {
+    /// Where the entries that this editor adds come from. The second is what the origin filter compares.
+    static constexpr std::string_view kOrigins[] = {"Local", "Davavorir", "None"};
+
     /// Where a path led when the command ran; -1 for what it did not name.
     struct Place {
         int measure = -1;
@@ -33,6 +49,8 @@ struct LogEntry {
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }
     LogCategory GetCategory() const;
+
+    bool PassesFilter(const LogFilter& filter) const;
 
     /// Its line in the changes list.
     std::string FormatLine() const;

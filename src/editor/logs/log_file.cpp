@@ -121,8 +121,9 @@ void UndoLogFile::ClearMarks()
 {
     bool cleared = false;
     for (LogEntry& entry : m_entries) {
-        if (!std::exchange(entry.marked, false))
+        if (!entry.marked || !entry.PassesFilter(m_filter))
             continue;
+        entry.marked = false;
         cleared = true;
         HideMark(entry);
     }
@@ -146,8 +147,11 @@ bool UndoLogFile::Append(const EditCommand& command, bool withNext)
     LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
     entry.withNext = withNext;
     entry.lyrics = std::move(lyrics);
-    if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure))
+    // A new figure is placed by the arguments, and its second path names no figure.
+    if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
         entry.first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
+        entry.second.figure = -1;
+    }
     m_entries.push_back(std::move(entry));
     if (m_onChange)
         m_onChange();
@@ -163,6 +167,42 @@ void UndoLogFile::Clear()
     m_lyricsBefore.reset();
     std::error_code absent;
     std::filesystem::remove(GetTempLogPath(), absent);
+    if (m_onChange)
+        m_onChange();
+}
+
+std::size_t UndoLogFile::CountShown() const
+{
+    return static_cast<std::size_t>(
+        std::ranges::count_if(m_entries, [this](const LogEntry& entry) { return entry.PassesFilter(m_filter); }));
+}
+
+const LogEntry* UndoLogFile::GetEntry(std::size_t n, bool filtered) const
+{
+    for (const LogEntry& entry : m_entries) {
+        if (!filtered || entry.PassesFilter(m_filter)) {
+            if (n-- == 0)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::string UndoLogFile::FormatLine(std::size_t n, bool filtered) const
+{
+    const LogEntry* entry = GetEntry(n, filtered);
+    return entry ? entry->FormatLine() : "No Entry";
+}
+
+std::string UndoLogFile::DumpEntry(std::size_t n) const
+{
+    const LogEntry* entry = GetEntry(n, false);
+    return entry ? entry->Dump() : "NULL";
+}
+
+void UndoLogFile::SetFilter(LogFilter filter)
+{
+    m_filter = std::move(filter);
     if (m_onChange)
         m_onChange();
 }
@@ -186,8 +226,6 @@ bool UndoLogFile::UndoEntry(std::size_t index)
             lyrics->before.RestoreInto(*part);
     }
     Use<ScoreViews>().RefreshViews(0);
-    // A tool that was waiting for a click would otherwise go on after the undo.
-    Use<ScoreViews>().SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
     if (m_onChange)
         m_onChange();
     return true;

@@ -14,10 +14,22 @@ public:
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
-    /// Gives the marked symbols their own colours back.
+    /// Gives the marked symbols that pass the filter their own colours back.
     void ClearMarks() override;
 
     const std::vector<LogEntry>& GetEntries() const { return m_entries; }
+    std::size_t Count() const { return m_entries.size(); }
+    /// Of the entries that pass the filter.
+    std::size_t CountShown() const;
+    /// The `n`th of all entries, or with `filtered` of those that pass the filter. Null when there are fewer.
+    const LogEntry* GetEntry(std::size_t n, bool filtered) const;
+    /// "No Entry" when there is none.
+    std::string FormatLine(std::size_t n, bool filtered) const;
+    /// Of the `n`th of all entries; "NULL" when there is none.
+    std::string DumpEntry(std::size_t n) const;
+
+    const LogFilter& GetFilter() const { return m_filter; }
+    void SetFilter(LogFilter filter);
     /// For the changes list. Null ends it.
     void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
 
@@ -45,6 +57,7 @@ private:
     bool RefuseIfDone(std::size_t index) const;
 
     std::vector<LogEntry> m_entries;
+    LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void()> m_onChange;
 };

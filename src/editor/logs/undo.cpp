@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/score/partitura.h"
+#include "core/score/score_services.h"
 
 namespace partora {
 namespace {
@@ -159,6 +160,18 @@ void CarryOn(const EditCommand& logged, bool present)
                                            present ? other : own, present ? own : other);
 }
 
+/// While the inverse command runs it is the pending command of every open view, with its target and none of its
+/// arguments; afterwards no view has one, whether the command succeeded or not.
+template <typename Run>
+Refusal RunInverse(const EditCommand& inverse, Run run)
+{
+    ScoreViews& views = Use<ScoreViews>();
+    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, inverse.SelObjType});
+    const Refusal refusal = run();
+    views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
+    return refusal;
+}
+
 Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntry>& log)
 {
     const Refusal refusal = subject == Subject::Figure ? AimAtPlace(command, log)
@@ -168,10 +181,12 @@ Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntr
         return refusal;
     command.CommandId = *GetInsertionFor(command);
     command.IsUndo = true;
-    if (!Partitura().DoNetSymCmd(command))
-        return kFailed;
-    CarryOn(command, true);
-    return nullptr;
+    return RunInverse(command, [&]() -> Refusal {
+        if (!Partitura().DoNetSymCmd(command))
+            return kFailed;
+        CarryOn(command, true);
+        return nullptr;
+    });
 }
 
 bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
@@ -210,17 +225,20 @@ Refusal Remove(const EditCommand& logged, Subject subject, const std::vector<Log
         return holder && holder->GetSign(GetSlot(GetLoggedKind(logged))) ? kNotPossible : kAlreadyDeleted;
     }
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
-    for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
-        EditCommand deletion{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
-        if (ReachesOn(logged)) {
-            deletion.Path2 = logged.Path2;
-            deletion.ArgV[kArgCarriedOver] = logged.ArgV[kArgCarriedOver];
+    const EditCommand inverse{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+    return RunInverse(inverse, [&]() -> Refusal {
+        for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
+            EditCommand deletion = inverse;
+            if (ReachesOn(logged)) {
+                deletion.Path2 = logged.Path2;
+                deletion.ArgV[kArgCarriedOver] = logged.ArgV[kArgCarriedOver];
+            }
+            if (!Partitura().DeleteSym(Partitura::Select(*one), deletion))
+                return kFailed;
         }
-        if (!Partitura().DeleteSym(Partitura::Select(*one), deletion))
-            return kFailed;
-    }
-    CarryOn(logged, false);
-    return nullptr;
+        CarryOn(logged, false);
+        return nullptr;
+    });
 }
 
 }  // namespace

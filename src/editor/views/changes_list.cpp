@@ -26,7 +26,8 @@ public:
         m_list->AppendColumn("", wxLIST_FORMAT_LEFT, 70 * character.x);
         m_list->SetMinSize({72 * character.x, 16 * character.y});
         m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [](const wxListEvent& event) {
-            InfoBoxTitled(Log().GetEntries().at(event.GetIndex()).Dump(), "Complete Symbolic Command Received");
+            InfoBoxTitled(Log().DumpEntry(static_cast<std::size_t>(event.GetIndex())),
+                          "Complete Symbolic Command Received");
         });
         Body().Add(m_list, {}, Stretch::Yes);
 
@@ -56,16 +57,20 @@ private:
         };
     }
 
-    /// Entries are only ever added, or all cleared, so the rows that are there stay and keep their selection.
+    /// The rows show the entries that pass the filter. Entries are only ever added, or all cleared, so the rows that
+    /// are there keep their selection.
     void Fill()
     {
-        const std::vector<LogEntry>& entries = Log().GetEntries();
-        if (std::ssize(entries) < m_list->GetItemCount())
+        const auto shown = static_cast<long>(Log().CountShown());
+        if (shown < m_list->GetItemCount())
             m_list->DeleteAllItems();
-        for (long row = 0; row < std::ssize(entries); ++row) {
+        for (long row = 0; row < shown; ++row) {
+            const LogEntry& entry = *Log().GetEntry(static_cast<std::size_t>(row), true);
             if (row == m_list->GetItemCount())
-                m_list->InsertItem(row, ToWx(entries[row].FormatLine()));
-            m_list->SetItemTextColour(row, entries[row].done ? *wxRED : m_list->GetTextColour());
+                m_list->InsertItem(row, ToWx(entry.FormatLine()));
+            else
+                m_list->SetItemText(row, ToWx(entry.FormatLine()));
+            m_list->SetItemTextColour(row, entry.done ? *wxRED : m_list->GetTextColour());
         }
     }
 
@@ -77,9 +82,11 @@ private:
             m_list->SetItemTextColour(static_cast<long>(other), {25, 225, 0});
     }
 
-    static void Find(std::size_t entry)
+    /// Counts the rows, where undoing counts all entries.
+    static void Find(std::size_t row)
     {
-        const Selection found = Log().LocateSymbol(entry);
+        const LogEntry* entry = Log().GetEntry(row, true);
+        const Selection found = entry ? UndoLogFile::LocateSymbol(entry->command) : Selection{};
         if (!found.measure)
             return InfoBox("Can't Find Object.");
         Views().GetCurrentFrame()->GetCanvas().RunForUser([&] {

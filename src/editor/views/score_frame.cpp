@@ -1,11 +1,13 @@
 #include "editor/views/score_frame.h"
 
+#include "base/ui/wx_text.h"
 #include "base/workspace.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/bars/tool_icons.h"
 #include "editor/commands/performance_commands.h"
 #include "editor/commands/shortcuts.h"
+#include "editor/commands/tool.h"
 #include "editor/views/lyric_frame.h"
 #include "editor/views/view_manager.h"
 
@@ -76,7 +78,8 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     column->Add(m_tools, wxSizerFlags().Expand());
     column->Add(m_canvas, wxSizerFlags(1).Expand());
     SetSizer(column);
-    UnlockSize();
+    // Until an execution fixes its size, the frame keeps room for its tools.
+    SetSizeHints(wxSize(m_tools->GetBestSize().x, 240), wxDefaultSize);
     // Sized by its outside, a program's first frame shrinks to its least size when GTK learns of its borders.
     if (!m_docked)
         SetClientSize(GetFittingSize(rect));
@@ -123,11 +126,15 @@ void wxVORozodFrame::OnClose()
 {
     if (!m_canvas->GetWindow())
         return;
+    // Every close stops the execution, also when another view runs it: there it is stopped, so that no run goes on
+    // in an editor that counts as locked.
+    if (wxVORozodFrame* executing = Views().GetExecFrame(); executing && executing != this)
+        executing->GetCanvas().RunInView([] { Performance().LockExecution(); });
     m_canvas->RunToClose([this] {
-        if (!Views().GetExecFrame() || Views().GetExecFrame() == this)
-            Performance().LockExecution();
+        Performance().LockExecution();
         m_sounding.Clear();
         m_analysis.reset();
+        RunImmediate(Cmd::Quit);
     });
     Views().CloseFrame(*this);
     Destroy();
@@ -157,7 +164,33 @@ void wxVORozodFrame::UnlockSize()
     if (m_docked)
         Use<EditorHost>().EnableResizeGrip(true);
     else
-        SetSizeHints(wxSize(m_tools->GetBestSize().x, 240), wxDefaultSize);
+        SetSizeHints(wxDefaultSize, wxDefaultSize);
+}
+
+void wxVORozodFrame::StartGauge(int range, const std::string& text)
+{
+    wxStatusBar* status = GetStatusBar();
+    if (!status)
+        return;
+    delete m_gauge;
+    m_gauge = new wxGauge(status, wxID_ANY, range, {100, 5}, {200, 15}, wxGA_HORIZONTAL | wxGA_PROGRESS,
+                          wxDefaultValidator, "gauge");
+    SetStatusText(ToWx(text), 0);
+}
+
+void wxVORozodFrame::SetGauge(int value, const std::string& text)
+{
+    if (m_gauge)
+        m_gauge->SetValue(value);
+    if (GetStatusBar())
+        SetStatusText(ToWx(text), 0);
+}
+
+void wxVORozodFrame::EndGauge()
+{
+    delete std::exchange(m_gauge, nullptr);
+    if (GetStatusBar())
+        SetStatusText("", 0);
 }
 
 void wxVORozodFrame::RunPerformance(const std::string& name)

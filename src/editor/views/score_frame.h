@@ -7,6 +7,7 @@
 #include "editor/views/sounding_notes.h"
 
 #include <wx/frame.h>
+#include <wx/gauge.h>
 
 namespace partora {
 
@@ -28,7 +29,12 @@ public:
 
     /// For the time of an execution, whose pages must not change.
     void LockSize();
+    /// Takes every limit away.
     void UnlockSize();
+    /// A progress gauge in the status bar, with the text in its first field. A docked frame has no status bar.
+    void StartGauge(int range, const std::string& text);
+    void SetGauge(int value, const std::string& text);
+    void EndGauge();
     /// Enters execution mode, initialises that performance and starts it. Stops at the first refusal.
     void RunPerformance(const std::string& name);
     /// For the playing thread to call: the frame then colours what sounds.
@@ -51,6 +57,7 @@ private:
     ToolBar* m_tools;
     wxVORozodCanvas* m_canvas;
     SoundingNotes m_sounding;
+    wxGauge* m_gauge = nullptr;
     bool m_enterHeld = false;
 };
 

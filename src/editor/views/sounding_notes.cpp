@@ -36,7 +36,7 @@ void SoundingNotes::Clear()
 {
     for (const Handle<DrawObject>& symbol : std::exchange(m_symbols, {})) {
         if (symbol)
-            Mark(*symbol, false);
+            symbol->SetTint(std::nullopt);
     }
 }
 

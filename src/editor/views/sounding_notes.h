@@ -10,6 +10,7 @@ namespace partora {
 class SoundingNotes {
 public:
     void Follow(const PlaybackEvent& event);
+    /// Gives them their colour back without drawing them: they show it when the window is next drawn.
     void Clear();
 
 private:

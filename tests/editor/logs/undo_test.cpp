@@ -66,7 +66,17 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     const Provide<ScoreViews> viewing{views};
     ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Staccato), m_score.Figure(2, 0)));
     ASSERT_TRUE(m_log.UndoLast());
-    EXPECT_THAT(views.sent, ElementsAre(Cmd::Nothing));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::Delete, Cmd::Nothing)) << "the inverse, while it runs, then none";
+    views.sent.clear();
+    ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
+    EXPECT_THAT(views.sent, ElementsAre(Cmd::Staccato, Cmd::Nothing));
+    views.sent.clear();
+    Delete(m_score.Figure(2, 1));
+    ASSERT_TRUE(m_log.UndoLast());
+    EXPECT_THAT(views.sent, ElementsAre(Cmd{101}, Cmd::Nothing));
+    views.sent.clear();
+    EXPECT_FALSE(m_log.UndoEntry(0)) << "refused before anything runs";
+    EXPECT_THAT(views.sent, ElementsAre());
 }
 
 TEST_F(Undoing, DeletedFiguresReturnToTheirPlacesInAnyOrder)
@@ -506,6 +516,59 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     EXPECT_EQ(countGrey(), 1);
     m_log.Clear();
     EXPECT_EQ(countGrey(), 0);
+}
+
+TEST_F(Undoing, TheFilterChoosesTheEntriesShownCountedAndAcknowledged)
+{
+    ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(1, 0)));
+    ASSERT_TRUE(m_score.Apply(Cmd::FinalBar, m_score.Measure(2)));
+    const std::vector<LogEntry>& entries = m_log.GetEntries();
+    ASSERT_EQ(entries.size(), 2U);
+    struct Case {
+        LogFilter filter;
+        std::vector<const LogEntry*> shown;
+    };
+    const Case cases[] = {
+        {{}, {&entries[0], &entries[1]}},
+        {{.flags = LogFilter::kMeasure, .measure = 2}, {&entries[1]}},
+        {{.flags = LogFilter::kPart, .part = 1}, {}},
+        {{.flags = LogFilter::kPart | LogFilter::kMeasure, .measure = 1}, {&entries[0]}},
+        {{.flags = LogFilter::kOrigin, .origin = "Local"}, {}},
+        {{.flags = LogFilter::kOrigin, .origin = "Davavorir"}, {&entries[0], &entries[1]}},
+        {{.flags = LogFilter::kOrigin}, {&entries[0], &entries[1]}},
+    };
+    for (const auto& [filter, shown] : cases) {
+        m_log.SetFilter(filter);
+        EXPECT_EQ(m_log.CountShown(), shown.size()) << filter.flags;
+        for (std::size_t n = 0; n <= shown.size(); ++n)
+            EXPECT_EQ(m_log.GetEntry(n, true), n < shown.size() ? shown[n] : nullptr) << filter.flags << " " << n;
+        EXPECT_EQ(m_log.FormatLine(shown.size(), true), "No Entry");
+        EXPECT_EQ(m_log.GetEntry(1, false), &entries[1]);
+    }
+    EXPECT_EQ(m_log.Count(), 2U);
+    EXPECT_EQ(m_log.FormatLine(1, false), entries[1].FormatLine());
+    EXPECT_EQ(m_log.DumpEntry(1), entries[1].Dump());
+    EXPECT_EQ(m_log.DumpEntry(2), "NULL");
+
+    m_log.SetFilter({.flags = LogFilter::kMeasure, .measure = 2});
+    m_log.ClearMarks();
+    EXPECT_TRUE(entries[0].marked);
+    EXPECT_FALSE(entries[1].marked);
+    EXPECT_EQ(m_score.Measure(2).GetBarra().GetShownColor(), kForeColor);
+    EXPECT_EQ(m_score.Figure(1, 0).GetSigns().begin()->GetShownColor(), Color::Grey);
+    m_log.SetFilter({});
+}
+
+TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
+{
+    EditCommand insertion = MakeCommand(Cmd::FirstNote + 3, {{kArgReference, 3}});
+    insertion.Path1 = insertion.Path2 = Partitura::Select(m_score.Figure(1, 0)).path;
+    m_log.AddSymEntry(insertion);
+    ASSERT_EQ(m_log.Count(), 1U);
+    const LogEntry& entry = m_log.GetEntries().front();
+    EXPECT_EQ(entry.first.figure, 3);
+    EXPECT_EQ(entry.second.measure, 1);
+    EXPECT_EQ(entry.second.figure, -1);
 }
 
 TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
