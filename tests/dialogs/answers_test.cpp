@@ -351,6 +351,17 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
+{
+    score.Write("C5/1 | C5/1");
+    OpenCheckDlg([](MeasurePosition) {}, [] { return true; });
+    Window window = Opened("CheckMeasure");
+    score.EnsureMeasures(3);
+    window.Type("endmeasure", "3");
+    window.Click("checkbutton");
+    EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+}
+
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
 {
     const TemporaryFolder folder;
@@ -387,6 +398,7 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
     score.AddPart(1, "Oboe");
     score.AddPart(1, "Viola");
     InNextDialog([](Window window) {
+        EXPECT_TRUE(window.Control("ForceUnbeaming").IsShown()) << "one layout for both uses";
         window.Select("partselect", "Oboe");
         window.Click("okbutton");
     });
