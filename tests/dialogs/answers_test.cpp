@@ -213,6 +213,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
 TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
 {
     InNextDialog([](Window window) {
+        EXPECT_EQ(window.Control("checkbox_int").GetLabel(), "") << "the box has no label";
         window.Type("textctrl_ext", "3+2/8");
         window.Click("buttonOk");
         EXPECT_FALSE(window.IsOpen());
@@ -236,6 +237,8 @@ TEST_F(DialogAnswers, AKeyMustBeChosen)
         window.SelectRow("Armat_lb", 30);
         window.Click("Ok_b");
         EXPECT_TRUE(window.IsOpen());
+        window.DoubleClick("Armat_lb", 7);
+        EXPECT_TRUE(window.IsOpen()) << "only OK ends it";
         window.Select("Armat_lb", "Minor A");
         window.Click("Ok_b");
     });
