@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace partora {
@@ -22,6 +23,13 @@ struct Orchestration {
         bool mute = false;
         bool solo = false;
         Status status = mute ? Status::Mute : Status::Play;
+
+        /// What the part keeps of it: the status is only shown.
+        bool operator==(const Row& other) const
+        {
+            return std::tie(partName, program, channel, volume, mute, solo) ==
+                   std::tie(other.partName, other.program, other.channel, other.volume, other.mute, other.solo);
+        }
     };
 
     std::vector<Row> rows;
