@@ -477,6 +477,14 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
     ASSERT_GT(fromScreen.y, 0);
     Choose(menu::MediaView);
     EXPECT_EQ(extraSize(fromScreen), fromScreen);
+    // The menu and status bars go after the view has its size, and the frame is centred again when they have.
+    const auto isCentred = [&](const wxRect& r) {
+        return std::abs(2 * r.x + r.width - screen.x) <= 2 && std::abs(2 * r.y + r.height - screen.y) <= 2;
+    };
+    for (int round = 0; round < 100 && !isCentred(frame->GetRect()); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
     const wxRect centred = frame->GetRect();
     EXPECT_LE(std::abs(2 * centred.x + centred.width - screen.x), 2);
     EXPECT_LE(std::abs(2 * centred.y + centred.height - screen.y), 2);
