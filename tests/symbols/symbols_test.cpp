@@ -411,6 +411,23 @@ TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
     EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
 }
 
+TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note)) << "the same again is done";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 0}}), note));
+    EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
+    for (const SignSlot slot :
+         {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition, SignSlot::StringNumber})
+        ASSERT_TRUE(note.GetSign(slot)) << static_cast<int>(slot);
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty());
+}
+
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
 {
     TestScore score;

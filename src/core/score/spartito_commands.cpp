@@ -167,6 +167,16 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
 bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
 {
     symbol.FillLogEntry(deletion);
+    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol); sign && sign->GetOwner()) {
+        // What the sign holds goes with it, each logged first so that its undoing brings it back.
+        for (const SignSlot slot : Indicazione::GetHeldSlots(sign->GetKind())) {
+            if (const Indicazione* held = sign->GetOwner()->GetSign(slot)) {
+                EditCommand entry = deletion;
+                held->FillLogEntry(entry);
+                Use<ActionLog>().AddSymEntry(entry);
+            }
+        }
+    }
     if (auto* spanner = dynamic_cast<IntEsteso*>(&symbol)) {
         const std::array ends{spanner->GetStartFigure()->GetBattuta(), spanner->GetEndFigure()->GetBattuta()};
         const bool tuplet = spanner->GetKind() == Kind::LegatQuadra;
