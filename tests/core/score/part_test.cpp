@@ -210,6 +210,16 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
     }
 }
 
+TEST(Tie, IsMadeOnlyInTheFirstTwoLayers)
+{
+    for (const int layer : {0, 1, 2, 3}) {
+        TestScore score;
+        score.Write("C5/4 C5 r/2", {.layer = layer});
+        EXPECT_EQ(score.Apply(Cmd::Tie, score.Figure(1, 0, layer)), layer < 2) << layer;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), layer < 2 ? 1 : 0) << layer;
+    }
+}
+
 TEST(Spanner, FromAReaderIsRefusedWithAReportWhenItCannotBePlaced)
 {
     TestScore score;
