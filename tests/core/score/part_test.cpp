@@ -328,6 +328,21 @@ TEST(Paging, APartPageHoldsAtMostTwentyStaves)
     }
 }
 
+TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
+{
+    TestScore score;
+    constexpr int kWidth = 700;
+    score.editor.SetArea({kWidth, 500});
+    score.Write("C5/1");
+    CurView().ShowPart(1);
+    score.editor.GotoTop();
+    ASSERT_FALSE(score.Part().Systems().empty());
+    const System& line = score.Part().Systems().front();
+    const PageBlock& margins = CurScore().GetViewedSetup().screen.first;
+    EXPECT_EQ(line.origin.x, margins.leftMargin);
+    EXPECT_EQ(line.length, kWidth - Canvas::kMargin - margins.leftMargin - margins.rightMargin - 10);
+}
+
 TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
 {
     struct Case {
