@@ -2,6 +2,7 @@
 #include "base/external_programs.h"
 #include "base/text.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
@@ -11,11 +12,13 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -289,7 +293,8 @@ TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
     EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
 }
 
-/// Whatever the format asks, every page keeps its music on the paper and above the footer.
+/// Whatever the format asks, every page keeps its music 12 points inside the paper, where office printers reach, and
+/// above the footer.
 TEST(Printing, FitsEveryPageToItsPaper)
 {
     struct Case {
@@ -300,6 +305,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         const char* music;
         bool lineEveryMeasure;
         bool smaller = false;
+        bool tempo = false;
     };
     const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
     std::string crowded;
@@ -312,8 +318,9 @@ TEST(Printing, FitsEveryPageToItsPaper)
     std::string wide = run;
     for (int eighth = 1; eighth < 8; ++eighth)
         wide += " " + run;
-    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller] : {
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller, tempo] : {
              Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
+             Case{"a tempo mark over high notes at the top", 1, 2, 50, "A6/4 C7 B6 D7", false, false, true},
              Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
              Case{"a system of thirty staves", 30, 2, 50, "C5/1 | D5", false, true},
              Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false, true},
@@ -332,14 +339,19 @@ TEST(Printing, FitsEveryPageToItsPaper)
             for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
                 score.Measure(measure).lineBreak = PerLayout<bool>(true);
         }
+        if (tempo) {
+            ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s"),
+                                    score.Measure(1)));
+        }
 
         const Printout paper;
         const PageSize page = CurScore().setup.print.GetPageSize();
-        const auto width = static_cast<int>(static_cast<float>(page.width) * format.magnification);
-        const auto height = static_cast<int>(static_cast<float>(page.height) * format.magnification);
+        const double width = page.width * format.magnification;
+        const double height = page.height * format.magnification;
+        constexpr double kEdge = 12;
         for (const auto& [left, bottom, right, top] : paper.FindInk())
-            EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
-                << what << ": " << right << " " << top;
+            EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
+                << what << ": " << left << " " << bottom << " " << right << " " << top;
         // The footer's letters reach 8 points above its base line, at 15.
         EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
         EXPECT_EQ(std::regex_search(paper.text, std::regex("\ngsave 0\\.[0-9]+ 0\\.[0-9]+ scale\n")), smaller) << what;
@@ -355,6 +367,85 @@ TEST(Printing, FitsEveryPageToItsPaper)
         for (int y = 0; y <= top; ++y)
             atEdge = atEdge || score.IsInked({right, y});
         EXPECT_FALSE(atEdge) << what;
+    }
+}
+
+/// The boxes of what the figures and headers of one staff draw, as the print view placed them.
+std::vector<GRect> FindStaffInk(const Spartito& part, int staff)
+{
+    GBoxes boxes;
+    std::vector<GRect> ink;
+    for (const System& system : part.Systems()) {
+        for (Battuta* measure : system.GetMeasures()) {
+            std::vector<DrawObject*> drawn{&measure->GetIntestazione(staff)};
+            for (const Layer& layer : measure->GetLayers()) {
+                for (Figura& figure : layer.GetFigures()) {
+                    if (figure.GetStaff() == staff)
+                        drawn.push_back(&figure);
+                }
+            }
+            for (DrawObject* sign : drawn) {
+                if (const std::optional<GRect> box = boxes.Record(*sign))
+                    ink.push_back(*box);
+            }
+        }
+    }
+    return ink;
+}
+
+/// Where the music of one staff reaches into the room of the next, the staves move apart until a space lies between
+/// their ink, on paper as in the print view; elsewhere they keep the format's distance.
+TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
+{
+    struct Case {
+        const char* what;
+        int staves;  ///< of one part, else one part a staff
+        const char* upper;
+        const char* lower;
+        bool meeting;
+    };
+    for (const auto& [what, staves, upper, lower, meeting] : {
+             Case{"a low part above a high one", 1, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"a piano's low right hand over a high left hand", 2, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"parts within their staves", 1, "C5/4 D5 E5 F5", "G4/4 A4 B4 C5", false},
+         }) {
+        TestScore score(staves);
+        constexpr int kDistance = 18;
+        for (PageBlock* block : {&CurScore().setup.print.first, &CurScore().setup.print.others})
+            block->staffDistance = kDistance;
+        if (staves == 1)
+            score.AddPart();
+        score.Write(upper);
+        score.Write(lower, staves == 1 ? TestScore::Voice{.place = 2} : TestScore::Voice{.layer = 4, .staff = 1});
+
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        const Spartito& upperPart = score.Part();
+        const Spartito& lowerPart = score.Part(staves == 1 ? 2 : 1);
+        const int lowerStaff = staves == 1 ? 0 : 1;
+        const int upperLine = upperPart.Systems().front().origin.y;
+        const System& lowerSystem = lowerPart.Systems().front();
+        const int lowerLine = lowerSystem.origin.y - lowerPart.GetStaffDepth(lowerStaff, lowerSystem) + 4 * kStaffSpace;
+        if (meeting)
+            EXPECT_GT(upperLine - lowerLine, 2 * kDistance) << what;
+        else
+            EXPECT_EQ(upperLine - lowerLine, 2 * kDistance) << what;
+
+        // Nothing is printed in the room between them either, outside their staves.
+        const Printout paper;
+        std::string inked;
+        for (const GRect& above : FindStaffInk(upperPart, 0)) {
+            for (const GRect& below : FindStaffInk(lowerPart, lowerStaff)) {
+                EXPECT_FALSE(Meet(above, below, kStaffSpace)) << what << " at " << above.left;
+                for (int x = std::max(above.left, below.left); x <= std::min(above.right, below.right); ++x) {
+                    for (int y = std::max(below.top, lowerLine) + 2; y < std::min(above.bottom, upperLine) - 1; ++y) {
+                        if (paper.IsInked({x, y}))
+                            inked += Format(" %d,%d", x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(inked, "") << what;
     }
 }
 
@@ -723,9 +814,13 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
 
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     const GPoint beats = sign(1, MeasureSlot::Scansion).GetShownPos() + bar.ref;
-    EXPECT_THAT(paper.text, HasSubstr(Format("\n3 PU setlinewidth %g PU %d PU %g PU %d PU nosetlnt \n", beats.x + 1.5,
-                                             beats.y - bar.up, beats.x + 1.5, beats.y + bar.up)));
-    EXPECT_EQ(paper.Count("\n3 PU setlinewidth"), 2);
+    // Each stroke as wide as the glyph's left extent, the next one its right extent further on.
+    for (const int x : {beats.x, beats.x + bar.right}) {
+        const std::string stroke = Format("\n%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", bar.left, x,
+                                          beats.y - bar.up, x, beats.y + bar.up);
+        EXPECT_NE(paper.text.find(stroke), std::string::npos) << stroke;
+    }
+    EXPECT_EQ(paper.Count(Format("\n%d PU setlinewidth", bar.left)), 2);
 
     // The first measure of every further line carries its number.
     std::vector<MeasurePosition> numbered;
@@ -738,6 +833,50 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
     }
     EXPECT_THAT(numbered, testing::SizeIs(testing::Gt(1)));
     EXPECT_EQ(paper.Count("PU shfit\n"), 0);
+}
+
+TEST(Printing, WritesBarLinesAndSignsOfTheSmallFontAsTheirCommandsStand)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1 | C5/1 | C5/1 | C5/1 | C5/1");
+    constexpr Kind kBars[] = {Kind::BSingola, Kind::BInizioRit,  Kind::BFineRit,
+                              Kind::BDoppia,  Kind::BInizioFine, Kind::BFinale};
+    for (int measure = 1; measure <= 6; ++measure)
+        score.Measure(measure).ChangeBarra(Barra(kBars[measure - 1]));
+    auto fermata = std::make_unique<Corona>(FermataType::Long);
+    fermata->SetAbove(false);
+    ASSERT_TRUE(score.Figure(1, 0).Attach(std::move(fermata)));
+    ASSERT_TRUE(score.Figure(2, 0).Attach(std::make_unique<Indicazione>(Kind::Occhiali)));
+    ASSERT_TRUE(score.Figure(3, 0).Attach(std::make_unique<Abbellimento>(Kind::GSlash)));
+    ASSERT_TRUE(score.Figure(4, 0).Attach(std::make_unique<Abbellimento>(Kind::GUp)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 19, {{kArgValue, 19}}), score.Figure(5, 0)));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+
+    // Of the small font's signs, only the upward turn turns back to the music font.
+    std::map<char, std::string> after;
+    static const std::regex small(R"(\((.)\) -?\d+ PU -?\d+ PU shms2 \n+([^\n]*)\n)");
+    for (std::sregex_iterator found(paper.text.begin(), paper.text.end(), small), end; found != end; ++found)
+        after[(*found)[1].str()[0]] = (*found)[2];
+    for (const char code : {char(123), char(33), char(122), char(115)})
+        EXPECT_NE(after.at(code), "setmusicfont ") << int(code);
+    EXPECT_EQ(after.at(char(121)), "setmusicfont ");
+
+    // The thin lines of the bar lines with more than one stroke begin with a blank and run upwards.
+    const GlyphMetrics& dots = GetMetrics(glyph::kEndRepeatDots);
+    for (int measure = 1; measure <= 6; ++measure) {
+        const Barra& bar = score.Measure(measure).GetBarra();
+        const GPoint at = bar.GetPos();
+        const int top = at.y + bar.GetVU2Up(), bottom = at.y - bar.GetVU2Dwn();
+        const int x = bar.GetKind() == Kind::BFineRit || bar.GetKind() == Kind::BInizioFine ? at.x + dots.ref.x : at.x;
+        const bool single = bar.GetKind() == Kind::BSingola || bar.GetKind() == Kind::BInizioRit;
+        const int thin = bar.GetKind() == Kind::BInizioRit ? at.x + dots.ref.x : x;
+        const std::string line = single ? Format("\n%d PU %d PU %d PU %d PU lnt \n", thin, top, thin, bottom)
+                                        : Format("\n %d PU %d PU %d PU %d PU lnt \n", thin, bottom, thin, top);
+        EXPECT_NE(paper.text.find(line), std::string::npos) << measure << ":" << line;
+    }
+    // The repeat sign's dots are their glyph's own byte.
+    EXPECT_NE(paper.text.find("\n(\xEC) "), std::string::npos);
 }
 
 TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
@@ -984,7 +1123,11 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     struct Desktop : FileAssociations, Launcher {
         std::vector<Arguments> started;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"viewer"}; }
-        bool Start(const Arguments& arguments, PathSearch) override { return started.push_back(arguments), true; }
+        Outcome StartWatched(const Arguments& arguments, std::chrono::milliseconds) override
+        {
+            started.push_back(arguments);
+            return Outcome::Running;
+        }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1010,8 +1153,9 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
 {
     struct Desktop : FileAssociations, Launcher {
         std::optional<Arguments> command;
+        Outcome outcome = Outcome::NotStarted;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
-        bool Start(const Arguments&, PathSearch) override { return false; }
+        Outcome StartWatched(const Arguments&, std::chrono::milliseconds) override { return outcome; }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1020,14 +1164,19 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     SetDirVariable(kScoreDirVariable, folder.GetPath());
     struct Case {
         std::optional<Arguments> command;
-        const char* message;
+        Outcome outcome;
+        std::string message;
     };
-    for (const auto& [command, message] :
-         {Case{std::nullopt, "No program associated with the PS extension:\n"},
-          Case{Arguments{}, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, "Impossible to Execute, ps!\nviewer"}}) {
+    const std::string print = PathToText(std::filesystem::absolute(folder / "veltaPS.ps"));
+    for (const auto& [command, outcome, message] :
+         {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
+          Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer"},
+          Case{Arguments{"viewer", "-p"}, Outcome::Failed,
+               "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
         score.prompts.messages.clear();
         desktop.command = command;
+        desktop.outcome = outcome;
         PrintPages(CurScore());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;
