@@ -222,10 +222,9 @@ bool Figura::DeleteSym(const DrawObject* symbol)
             (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
             return true;
         } else {
-            const bool takesStringNumber = sign.GetKind() == Kind::Pizzicato;
+            const std::span<const SignSlot> held = Indicazione::GetHeldSlots(sign.GetKind());
             m_signs.Remove(&sign);
-            if (takesStringNumber)
-                RemoveSigns(SignSlot::StringNumber);
+            std::ranges::for_each(held, [this](SignSlot slot) { RemoveSigns(slot); });
             return true;
         }
     }

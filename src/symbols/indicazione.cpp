@@ -79,6 +79,15 @@ SignSlot GetSlot(Kind kind)
     return GetInfo(kind).slot;
 }
 
+std::span<const SignSlot> Indicazione::GetHeldSlots(Kind kind)
+{
+    static constexpr SignSlot kOfBowing[] = {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition,
+                                             SignSlot::StringNumber};
+    if (kind == Kind::Arco)
+        return kOfBowing;
+    return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
+}
+
 void Indicazione::SetPlacement(Side side, const Figura& figure)
 {
     if (side != Side::Automatic)

@@ -4,6 +4,8 @@
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gfont.h"
 
+#include <span>
+
 namespace partora {
 
 class Figura;
@@ -41,6 +43,9 @@ public:
 
     SignSlot GetSlot() const { return m_slot; }
     Figura* GetOwner() const { return m_owner; }
+    /// The slots of the signs that belong to a sign of that kind and go with it: the bowing sign holds the bow's
+    /// direction, part and position and the string number, the pizzicato the string number.
+    static std::span<const SignSlot> GetHeldSlots(Kind kind);
 
     bool IsAbove() const { return m_above; }
     void SetAbove(bool above) { m_above = above; }

@@ -94,10 +94,18 @@ CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indica
     const auto side = static_cast<Side>(command.ArgV[kArgSide]);
     const Indicazione* instrument = GetSign(SignSlot::Instrument);
     const Kind present = instrument ? instrument->GetKind() : Kind::Arco;
-    const Indicazione* old = GetSign(sign->GetSlot());
+    Indicazione* old = GetSign(sign->GetSlot());
     const bool repeated = old && old->Equals(*sign);
     sign->SetPlacement(side, *this);
 
+    if (repeated && sign->GetKind() == Kind::Arco) {
+        // The bowing sign is placed anew and keeps what it holds.
+        old->SetAbove(sign->IsAbove());
+        if (command.ArgV[kArgColor] != 0)
+            old->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+        old->FillLogEntry(command);
+        return CommandResult::Done;
+    }
     if (sign->GetKind() == Kind::Corda) {
         if (repeated || (present != Kind::Arco && present != Kind::Pizzicato))
             return CommandResult::Refused;

@@ -111,9 +111,10 @@ Glyph Ripetizione::GetGlyph() const
 
 void Ripetizione::PlaceAt(int x)
 {
-    m_base = GetMetrics(GetGlyph()).GetExtents();
     SetStaffStep(kMiddleLineStep);
     Figura::PlaceAt(x);
+    // The glyph gives the room it takes; what a click hits and where a dot goes keep the figure's small box.
+    m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
 void Ripetizione::Draw()

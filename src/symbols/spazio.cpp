@@ -25,6 +25,14 @@ void Spazio::Draw()
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);
 }
 
+void Spazio::Highlight()
+{
+    if (!IsSpace())
+        return Figura::Highlight();
+    CurDevice().SetColor(kHighlightColor);
+    CurDevice().DrawRect(GetRect(), false);
+}
+
 DrawObject* Spazio::SelectAt(GPoint point, SelObjType level)
 {
     return Figura::SelectAt(point, level == SelObjType::SingleNote ? SelObjType::Figure : level);

@@ -17,6 +17,8 @@ public:
     int GetSpacing() const override { return 0; }
     void Layout(LayoutPass pass) override;
     void Draw() override;
+    /// A space shows its box when it is highlighted, whether spaces are shown or not.
+    void Highlight() override;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;

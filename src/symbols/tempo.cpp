@@ -36,13 +36,14 @@ std::optional<Meter> Meter::FromText(std::string_view text)
     if (halves.size() == 1)
         return ParseFraction(text.substr(0, 5));
 
-    std::optional<Meter> meter = ParseFraction(halves[1]);
+    Meter meter;
     const bool showable =
         Tempo::CheckText(halves[0]) != Tempo::TextForm::Invalid && halves[0].find_first_of(" cC") == text.npos;
-    if (!meter || halves.size() != 2 || !showable)
+    if (halves.size() != 2 || !showable || Tempo::CheckText(halves[1]) == Tempo::TextForm::Invalid ||
+        !meter.SetValueText(halves[1]))
         return std::nullopt;
     if (halves[0] != halves[1])
-        meter->shown = halves[0];
+        meter.shown = halves[0];
     return meter;
 }
 
@@ -53,17 +54,39 @@ std::string Meter::ToText() const
     return (shown.empty() ? "" : shown + kCompoundSeparator) + Format("%d/%d", numerator, denominator);
 }
 
+bool Meter::SetValueText(std::string_view values)
+{
+    // Beyond these a value would not fit its numeral, nor any measure.
+    constexpr std::size_t kMostDigits = 4;
+    const auto halves = Split(values, '/');
+    const auto isValue = [](std::string_view half) {
+        return !half.empty() && half.size() <= kMostDigits && AllDigits(half) && LeadingInt(half) > 0;
+    };
+    if (halves.size() != 2 || !std::ranges::all_of(halves, isValue))
+        return false;
+    numerator = LeadingInt(halves[0]);
+    denominator = LeadingInt(halves[1]);
+    return true;
+}
+
 Tempo::TextForm Tempo::CheckText(std::string_view text)
 {
+    constexpr std::string_view kAllowed = " 0123456789\xC6/cC";
+    static_assert(kAllowed[11] == Meter::kPlus[0]);
+    if (text.find_first_not_of(kAllowed) != text.npos)
+        return TextForm::Invalid;
     if (text == "c" || text == "C")
         return TextForm::Plain;
     const auto halves = Split(text, '/');
     if (halves.size() != 2 || !AllDigits(halves[1]))
         return TextForm::Invalid;
-    if (AllDigits(halves[0]))
+    const std::string_view numerator = halves[0];
+    if (AllDigits(numerator))
         return TextForm::Plain;
-    const auto isTerm = [](std::string_view term) { return !term.empty() && AllDigits(term); };
-    return std::ranges::all_of(Split(halves[0], Meter::kPlus[0]), isTerm) ? TextForm::Compound : TextForm::Invalid;
+    const char plus = Meter::kPlus[0];
+    const bool joinsTerms =
+        numerator.front() != plus && numerator.back() != plus && numerator.find(std::string(2, plus)) == numerator.npos;
+    return joinsTerms ? TextForm::Compound : TextForm::Invalid;
 }
 
 bool Tempo::Equals(const Meter& meter) const

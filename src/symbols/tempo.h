@@ -22,6 +22,9 @@ struct Meter {
     /// From "c", "C", "3/4", or a shown text, the separator and "5/8". None for anything else, and for a zero.
     static std::optional<Meter> FromText(std::string_view text);
     std::string ToText() const;
+    /// The counted values of a compound meter, such as "5/128": digits of any length on either side, neither 0.
+    /// False, and nothing changed, for anything else.
+    bool SetValueText(std::string_view values);
 
     /// In whole notes.
     float GetDuration() const { return static_cast<float>(numerator) / static_cast<float>(denominator); }
@@ -39,7 +42,9 @@ public:
 
     Tempo() : DrawObject(Kind::Tempo) {}
 
-    /// Whether a typed text has the form of a meter. Its values may still be refused.
+    /// Whether a typed text has the form of a meter: only blanks, digits, plus signs, "/", "c" and "C", one "/" with
+    /// digits after it, and before it digits (plain) or anything else whose plus signs each join two terms (compound).
+    /// Its values may still be refused.
     static TextForm CheckText(std::string_view text);
 
     const Meter& GetMeter() const { return m_meter; }

@@ -155,6 +155,19 @@ TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
     EXPECT_FALSE(tuplet->above);
 }
 
+TEST_F(DialogAnswers, OfTheSignsAroundAFigureOnlyTheGlassesOfferASide)
+{
+    score.Write("C5/1");
+    ASSERT_TRUE(score.Apply(Cmd::Glasses, score.Figure(1, 0)));
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, score.Figure(1, 0)));
+    for (const auto& [slot, offered] : {std::pair(SignSlot::Glasses, true), std::pair(SignSlot::Fermata, false)}) {
+        score.Figure(1, 0).GetSign(slot)->Inspect();
+        Window window = Opened("editmarker");
+        EXPECT_EQ(window.IsEnabled("radioUpDown"), offered) << static_cast<int>(slot);
+        window.Click("buttonCancel");
+    }
+}
+
 TEST_F(DialogAnswers, AMarkerWithoutASideKeepsItAndCancelPutsItsOffsetsBack)
 {
     score.Write("C#5/1");

@@ -30,19 +30,12 @@ TEST(Meter, TakesTheFormsOfATypedTextAndNoOther)
         bool symbol;
     };
     for (const auto& [text, numerator, denominator, symbol] : {
-             Case{"4/4", 4, 4, false},
-             Case{"c", 4, 4, true},
-             Case{"C", 2, 2, true},
-             Case{"12/16", 12, 16, false},
+             Case{"4/4", 4, 4, false}, Case{"c", 4, 4, true}, Case{"C", 2, 2, true}, Case{"12/16", 12, 16, false},
              Case{"12/160", 12, 16, false},  // cut to its first five characters
-             Case{"4/128", 0},
-             Case{"0/4", 0},
-             Case{"4/0", 0},
-             Case{"4/", 0},
-             Case{"/4", 0},
-             Case{"x", 0},
-             Case{"3/4/4", 0},
-             Case{"123/4", 0},
+             Case{"4/128", 0}, Case{"0/4", 0}, Case{"4/0", 0}, Case{"4/", 0}, Case{"/4", 0}, Case{"x", 0},
+             Case{"3/4/4", 0}, Case{"123/4", 0}, Case{"3\3062/8\2655/8", 5, 8, false},
+             Case{"9/128\265125/128", 125, 128, false},            // the counted values may have three digits
+             Case{"3\3062/8\2650/8", 0}, Case{"3 2/8\2655/8", 0},  // blanks pass the check, but are not shown
          }) {
         const std::optional<Meter> meter = Meter::FromText(text);
         ASSERT_EQ(meter.has_value(), numerator != 0) << text;
@@ -59,7 +52,9 @@ TEST(Meter, TakesTheFormsOfATypedTextAndNoOther)
     };
     for (const auto& [text, form] :
          {Form{"4/", Plain}, Form{"3\3062/8", Compound}, Form{"\3063/8", Invalid}, Form{"3\306/8", Invalid},
-          Form{"3\306\3062/8", Invalid}, Form{"3/4/4", Invalid}, Form{"a/4", Invalid}, Form{"c", Plain}})
+          Form{"3\306\3062/8", Invalid}, Form{"3/4/4", Invalid}, Form{"a/4", Invalid}, Form{"c", Plain},
+          Form{"/4", Plain}, Form{" 3/4", Compound}, Form{"c3/4", Compound}, Form{"3C/4", Compound},
+          Form{"3/ 4", Invalid}, Form{"3/4c", Invalid}})
         EXPECT_EQ(Tempo::CheckText(text), form) << text;
 }
 

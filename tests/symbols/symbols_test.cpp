@@ -411,6 +411,54 @@ TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)
     EXPECT_FALSE(score.Apply(Cmd::Pizzicato, note)) << "a second pizzicato";
 }
 
+TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    for (const Cmd command : {Cmd::Arco, Cmd::UpBow, Cmd::BowTip, Cmd::Bridge, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 1}}), note)) << "the same again is done";
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Arco, {{kArgSide, 0}}), note));
+    EXPECT_FALSE(note.GetSign(SignSlot::Instrument)->IsAbove());
+    for (const SignSlot slot :
+         {SignSlot::BowDirection, SignSlot::BowPart, SignSlot::BowPosition, SignSlot::StringNumber})
+        ASSERT_TRUE(note.GetSign(slot)) << static_cast<int>(slot);
+
+    ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
+    EXPECT_TRUE(note.GetSigns().IsEmpty());
+}
+
+TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
+{
+    TestScore score;
+    score.Write("C5/2");
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()}}), score.Measure(1)));
+    score.editor.Redraw();
+    Figura& space = score.Figure(1, 1);
+    ASSERT_TRUE(space.IsSpace());
+    const GRect box = space.GetRect();
+    const auto inked = [&] {
+        return score.canvas.GetPixel(box.left, score.canvas.FlipY(box.top)) == ToRgb(kHighlightColor);
+    };
+    EXPECT_FALSE(inked());
+    space.Highlight();
+    EXPECT_TRUE(inked());
+}
+
+TEST(RepeatSign, TakesTheRoomOfItsGlyphButIsHitInTheFiguresBox)
+{
+    TestScore score;
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgAtStart, 1}}), score.Measure(1)));
+    score.editor.Redraw();
+    const Figura& sign = score.Figure(1, 0);
+    const auto sides = [](const Extents& extents) {
+        return std::tuple(extents.up, extents.down, extents.left, extents.right);
+    };
+    EXPECT_EQ(sides(sign.GetBaseExtents()), std::tuple(3, 3, 4, 3));
+    EXPECT_EQ(sides(sign.GetExtents()), sides(GetMetrics(glyph::Nth(glyph::kRepeatBeat, 1)).GetExtents()));
+}
+
 TEST(KeySignature, CancelsSharpsBeforeItsFlats)
 {
     TestScore score;

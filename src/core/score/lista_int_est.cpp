@@ -241,9 +241,19 @@ void ListaIntEst::DrawAll() const
 
 IntEsteso* ListaIntEst::SelectAt(GPoint point) const
 {
-    const auto found =
-        std::ranges::find_if(*m_shown, [&](const auto& spanner) { return spanner && spanner->IsPointIn(point); });
-    return found == m_shown->end() ? nullptr : found->Get();
+    std::vector<IntEsteso*> hits;
+    for (const Handle<IntEsteso>& spanner : *m_shown) {
+        if (spanner && spanner->IsPointIn(point))
+            hits.push_back(spanner.Get());
+    }
+    if (hits.size() < 2)
+        return hits.empty() ? nullptr : hits.front();
+    // Of the spanners that overlap there, the one that came first into the list.
+    for (const IntEsteso& spanner : m_spanners) {
+        if (const auto hit = std::ranges::find(hits, &spanner); hit != hits.end())
+            return *hit;
+    }
+    return nullptr;
 }
 
 }  // namespace partora

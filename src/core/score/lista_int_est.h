@@ -37,6 +37,7 @@ public:
     void DrawAll() const;
     /// Those that touch the page of the current view.
     std::span<const Handle<IntEsteso>> GetShown() const { return *m_shown; }
+    /// Of those that overlap at the point, the first in the list.
     IntEsteso* SelectAt(GPoint point) const;
     /// Told when a figure with spanners goes to another measure, or a spanner to other figures.
     void EndsMoved() { m_crossingIndexed = false; }

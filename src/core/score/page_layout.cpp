@@ -17,6 +17,8 @@ namespace {
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
+/// On the screen a line of a part shown alone stops short of the right margin by this much.
+constexpr int kScreenPartLineShortening = 10;
 /// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
 /// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
 constexpr float kPaperEdge = 13;
@@ -114,7 +116,8 @@ public:
         int top = m_page.height - m_margins.topMargin;
         for (int line = 0; line < CountSystems(); ++line) {
             const int left = m_margins.leftMargin + bracketRoom + (line == 0 && !m_isPart ? GetNameRoom(m_parts) : 0);
-            const int length = m_page.width - m_margins.rightMargin - left;
+            const int length = m_page.width - m_margins.rightMargin - left -
+                               (m_isPart && !CurView().IsPrintView() ? kScreenPartLineShortening : 0);
             const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);

@@ -363,26 +363,17 @@ bool Partitura::DoCommandRectSel(const GRect& band)
 
 bool Partitura::DoCommandGruppo(const GRect& band)
 {
-    std::vector<const Figura*> taken;
-    for (const Spartito* part : CurScore().GetViewedParts()) {
-        for (const System& system : part->Systems()) {
-            for (const Battuta* measure : system.GetMeasures()) {
-                const Layer* layer = measure->GetLayers().GetAt(m_command.ArgV[0] - 1);
-                for (int i = 0; layer && i < layer->GetFigures().GetCount(); ++i) {
-                    if (layer->GetFigures().GetAt(i)->IsInRect(band))
-                        taken.push_back(layer->GetFigures().GetAt(i));
-                }
-            }
-        }
-    }
-    if (taken.empty() || taken.front()->GetBattuta() != taken.back()->GetBattuta())
+    EditCommand command = m_command;
+    ClearCommandArgs(command);
+    const std::vector<Spartito*> parts = CurScore().GetViewedParts();
+    const bool found = std::ranges::any_of(parts, [&](const Spartito* part) {
+        return part->SelectRect(band, m_command.ArgV[0] - 1, command.Path1, command.Path2);
+    });
+    if (!found || command.Path1.measure != command.Path2.measure)
         return Fail(ErrorArea::General, "EC_SELEZIONE_ERRATA", "DoCommandGruppo()", InPartWindow("ParteL"));
 
-    EditCommand command = m_command;
-    command.Path1 = taken.front()->GetPath();
-    command.Path2 = taken.back()->GetPath();
-    command.ArgV[1] = taken.front()->GetSeqNumber();
-    command.ArgV[2] = taken.back()->GetSeqNumber();
+    command.ArgV[1] = command.Path1.figure[0];
+    command.ArgV[2] = command.Path2.figure[0];
     return DoNetSymCmd(command);
 }
 

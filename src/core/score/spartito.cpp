@@ -162,15 +162,47 @@ const System* Spartito::FindSystemAt(GPoint point) const
     return found == Systems().end() ? nullptr : &*found;
 }
 
+bool Spartito::SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
+{
+    bool found = false;
+    for (const System& system : Systems()) {
+        for (const Battuta* measure : system.GetMeasures()) {
+            const Layer* voice = measure->GetLayers().GetAt(layer);
+            const Figura* from = nullptr;
+            const Figura* to = nullptr;
+            for (int index = 0; voice && index < voice->GetFigures().GetCount(); ++index) {
+                const Figura* figure = voice->GetFigures().GetAt(index);
+                if (!figure->IsInRect(band) && from)
+                    break;
+                if (figure->IsInRect(band)) {
+                    from = from ? from : figure;
+                    to = figure;
+                }
+            }
+            if (!from && found)
+                return true;
+            if (!from)
+                continue;
+            if (!found)
+                first = from->GetPath();
+            last = to->GetPath();
+            found = true;
+        }
+    }
+    return found;
+}
+
 std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType level) const
 {
+    if (IntEsteso* spanner = level == SelObjType::Symbol ? m_spanners.SelectAt(point) : nullptr)
+        return {spanner, nullptr};
     for (const System& system : Systems()) {
         for (Battuta* measure : system.GetMeasures()) {
             if (DrawObject* hit = measure->SelectAt(point, level))
                 return {hit, measure};
         }
     }
-    return {level == SelObjType::Symbol ? m_spanners.SelectAt(point) : nullptr, nullptr};
+    return {};
 }
 
 }  // namespace partora

@@ -89,7 +89,11 @@ public:
     /// The system whose staves, or the room around them, hold the point: from above the first staff to below the
     /// last, each as far as its extents reach.
     const System* FindSystemAt(GPoint point) const;
-    /// What a click hits, and in which measure; a spanner is in none.
+    /// The first and the last figure of a layer that a rubber band takes in, from the first shown measure where it
+    /// takes one in up to the next where it takes none; in each measure up to the first figure after them that it
+    /// leaves out. False, with the paths as they were, when it takes in none.
+    bool SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
+    /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 
 private:

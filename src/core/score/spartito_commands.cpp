@@ -67,6 +67,9 @@ CommandResult Spartito::SymCommand(EditCommand& command)
         m_lyrics.DeleteAll();
         return CommandResult::Done;
     }
+    // Committing the edits is the score's own business; a part that is told of it has nothing to do.
+    if (id == Cmd::Commit)
+        return CommandResult::Done;
     Battuta* measure = m_measures.FindBattuta(command.Path1.measure);
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
 }
@@ -95,8 +98,8 @@ CommandResult Spartito::ChangeHeaders(Battuta& first, EditCommand& command)
 {
     const MeasurePosition end = FindHeaderRunEnd(first, command).Position();
     for (MeasurePosition position = first.Position(); position <= end; ++position) {
-        if (m_measures.At(position)->SymCommand(command) != CommandResult::Done)
-            return DoneIf(position != first.Position());
+        if (m_measures.At(position)->SymCommand(command) == CommandResult::Refused)
+            return CommandResult::Refused;
     }
     if (command.CommandId == Cmd::TimeSignature)
         first.DissolveGroups();
@@ -147,7 +150,11 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
         end = start ? GetNeighbourFigura(*start, +1) : nullptr;
     else if (command.Path2.part == command.Path1.part)
         end = FindFigura(command.Path2, level);
-    if (!start || !end || (tie && end->GetBattuta()->Position() > start->GetBattuta()->Position() + 1))
+    // A tie reaches no further than the next measure, and only the first two layers have them.
+    constexpr int kTiedLayers = 2;
+    if (!start || !end ||
+        (tie &&
+         (end->GetBattuta()->Position() > start->GetBattuta()->Position() + 1 || end->GetLayerIndex() >= kTiedLayers)))
         return CommandResult::Refused;
     if (!tie && !ComesBefore(*start, *end))
         std::swap(start, end);
@@ -167,6 +174,16 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
 bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& deletion)
 {
     symbol.FillLogEntry(deletion);
+    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol); sign && sign->GetOwner()) {
+        // What the sign holds goes with it, each logged first so that its undoing brings it back.
+        for (const SignSlot slot : Indicazione::GetHeldSlots(sign->GetKind())) {
+            if (const Indicazione* held = sign->GetOwner()->GetSign(slot)) {
+                EditCommand entry = deletion;
+                held->FillLogEntry(entry);
+                Use<ActionLog>().AddSymEntry(entry);
+            }
+        }
+    }
     if (auto* spanner = dynamic_cast<IntEsteso*>(&symbol)) {
         const std::array ends{spanner->GetStartFigure()->GetBattuta(), spanner->GetEndFigure()->GetBattuta()};
         const bool tuplet = spanner->GetKind() == Kind::LegatQuadra;

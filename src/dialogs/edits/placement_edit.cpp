@@ -49,9 +49,10 @@ PlacementEdit::PlacementEdit(DrawObject& symbol) : m_symbol(&symbol), m_slot(Cur
 bool PlacementEdit::HasSide() const
 {
     using enum SignSlot;
-    constexpr SignSlot kBesideTheNote[] = {Accidental, Dots, Arpeggio, StemStrokes};
+    // Those beside or on the note, and the fermata and breath mark, which keep the side that their command gave.
+    constexpr SignSlot kWithoutSide[] = {Accidental, Dots, Arpeggio, StemStrokes, Fermata, Breath};
     if (const auto* sign = dynamic_cast<const Indicazione*>(m_symbol.Get()))
-        return std::ranges::count(kBesideTheNote, sign->GetSlot()) == 0;
+        return std::ranges::count(kWithoutSide, sign->GetSlot()) == 0;
     return dynamic_cast<const IntEsteso*>(m_symbol.Get());
 }
 

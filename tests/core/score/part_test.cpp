@@ -194,6 +194,30 @@ TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
     }
 }
 
+TEST(Spanner, AClickTakesItBeforeTheFigureAndOfTwoOverlappingOnesTheFirstMade)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    score.editor.Redraw();
+    IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(1);
+    IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(2);
+    ASSERT_EQ(hairpin.Segments().size(), 1U);
+    ASSERT_EQ(slur.Segments().size(), 1U);
+
+    // Both are moved over the second note.
+    const GPoint note = score.Figure(1, 1).GetPos();
+    ASSERT_TRUE(score.Figure(1, 1).IsPointIn(note));
+    for (IntEsteso* spanner : {&hairpin, &slur}) {
+        Segm& segment = spanner->Segments().front();
+        segment.pos = note - GPoint{5, 5};
+        segment.width = segment.height = 10;
+    }
+    EXPECT_EQ(score.Part().SelectAt(note, SelObjType::Symbol).first, &hairpin);
+    EXPECT_EQ(score.Part().SelectAt(note, SelObjType::Figure).first, &score.Figure(1, 1));
+}
+
 TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
 {
     struct Case {
@@ -207,6 +231,45 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
         EXPECT_EQ(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)), ties > 0) << music;
         EXPECT_EQ(score.Part().GetSpanners().GetCount(), ties) << music;
         EXPECT_EQ(score.prompts.messages.empty(), ties > 0) << music;
+    }
+}
+
+TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
+{
+    TestScore score;
+    score.Write("C4/4 D4 C6 E4 | F4/4 G4 A4 B4 | C4/1");
+    score.editor.Redraw();
+    const auto band = [&](MeasurePosition fromMeasure, int from, MeasurePosition toMeasure, int to) {
+        const GRect left = score.Figure(fromMeasure, from).GetRect();
+        const GRect right = score.Figure(toMeasure, to).GetRect();
+        return GRect({left.left - 1, std::max(left.top, right.top) + 1},
+                     {right.right + 1, std::min(left.bottom, right.bottom) - 1});
+    };
+    const auto select = [&](const GRect& rect) {
+        SelectionPath first, last;
+        const bool found = score.Part().SelectRect(rect, 0, first, last);
+        return found ? std::vector<int>{ToInt(first.measure), first.figure[0], ToInt(last.measure), last.figure[0]}
+                     : std::vector<int>();
+    };
+    const auto number = [&](MeasurePosition measure, int figure) {
+        return score.Figure(measure, figure).GetSeqNumber();
+    };
+    const int first = ToInt(score.Measure(1).Key());
+    const int second = ToInt(score.Measure(2).Key());
+    // The high C lies above a band from the first D to the E, which stops before it.
+    EXPECT_THAT(select(band(1, 0, 1, 1)), ElementsAre(first, number(1, 0), first, number(1, 1)));
+    EXPECT_THAT(select(band(1, 1, 1, 3)), ElementsAre(first, number(1, 1), first, number(1, 1)));
+    EXPECT_THAT(select(band(1, 3, 2, 1)), ElementsAre(first, number(1, 3), second, number(2, 1)));
+    EXPECT_THAT(select(GRect({-100, -100}, {-90, -90})), ElementsAre());
+}
+
+TEST(Tie, IsMadeOnlyInTheFirstTwoLayers)
+{
+    for (const int layer : {0, 1, 2, 3}) {
+        TestScore score;
+        score.Write("C5/4 C5 r/2", {.layer = layer});
+        EXPECT_EQ(score.Apply(Cmd::Tie, score.Figure(1, 0, layer)), layer < 2) << layer;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), layer < 2 ? 1 : 0) << layer;
     }
 }
 
@@ -316,6 +379,21 @@ TEST(Paging, APartPageHoldsAtMostTwentyStaves)
         score.editor.GotoTop();
         EXPECT_EQ(score.Part().Systems().size(), systems) << staves << " staves";
     }
+}
+
+TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
+{
+    TestScore score;
+    constexpr int kWidth = 700;
+    score.editor.SetArea({kWidth, 500});
+    score.Write("C5/1");
+    CurView().ShowPart(1);
+    score.editor.GotoTop();
+    ASSERT_FALSE(score.Part().Systems().empty());
+    const System& line = score.Part().Systems().front();
+    const PageBlock& margins = CurScore().GetViewedSetup().screen.first;
+    EXPECT_EQ(line.origin.x, margins.leftMargin);
+    EXPECT_EQ(line.length, kWidth - Canvas::kMargin - margins.leftMargin - margins.rightMargin - 10);
 }
 
 TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
