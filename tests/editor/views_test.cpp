@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
 #include <thread>
@@ -72,6 +73,32 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     }
     EXPECT_TRUE(PaletteList().IsEmpty());
     EXPECT_EQ(m_score.parts.GetCount(), 2);
+}
+
+TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
+{
+    Open();
+    wxVORozodFrame& second = Open();
+    Choose(second, 78);
+    const Palette& notes = *FindPalette(PaletteId::Notes);
+    const wxMEMenuFrame& frame = notes.GetFrame();
+    EXPECT_EQ(frame.GetName(), "frame");
+    EXPECT_EQ(frame.GetClientSize(), wxSize(notes.GetWidth() + 10, notes.GetHeight() + 10));
+    wxWindow& canvas = frame.GetCanvas();
+    EXPECT_NE(dynamic_cast<wxScrolledWindow*>(&canvas), nullptr);
+    EXPECT_EQ(canvas.GetName(), "panel");
+    EXPECT_EQ(canvas.GetId(), 100);
+    EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
+    EXPECT_EQ(canvas.GetBackgroundColour(), *wxLIGHT_GREY);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = '5';
+    key.SetEventObject(&canvas);
+    EXPECT_TRUE(canvas.GetEventHandler()->ProcessEvent(key)) << "a key goes nowhere";
+
+    ASSERT_EQ(CurView().CurViewIndex, 1);
+    ClickButton(PaletteId::Notes, 4);
+    WaitFor([&] { return Pending(second).CommandId == Cmd{102}; });
+    EXPECT_EQ(CurView().CurViewIndex, 0);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
