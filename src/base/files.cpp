@@ -237,19 +237,19 @@ std::shared_ptr<FolderLock> FolderLock::Take(const Path& folder)
 
     struct stat identity {};
     if (stat(folder.c_str(), &identity) != 0)
-        return std::shared_ptr<FolderLock>(new FolderLock({}, -1));
+        return Unguarded(errno);
     const Key key{identity.st_dev, identity.st_ino};
     const std::scoped_lock locked(guard);
     if (auto lock = held[key].lock())
         return lock;
 
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const bool elsewhere = errno == EWOULDBLOCK;
+    if (descriptor < 0)
+        return Unguarded(errno);
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         close(descriptor);
-        if (elsewhere)
-            return nullptr;
-        return std::shared_ptr<FolderLock>(new FolderLock({}, -1));
+        return error == EWOULDBLOCK ? nullptr : Unguarded(error);
     }
     std::shared_ptr<FolderLock> lock(new FolderLock(key, descriptor), [](FolderLock* ended) {
         const std::scoped_lock locked(guard);
@@ -258,6 +258,13 @@ std::shared_ptr<FolderLock> FolderLock::Take(const Path& folder)
         delete ended;
     });
     held[key] = lock;
+    return lock;
+}
+
+std::shared_ptr<FolderLock> FolderLock::Unguarded(int error)
+{
+    std::shared_ptr<FolderLock> lock(new FolderLock({}, -1));
+    lock->m_fault = error != 0 ? std::strerror(error) : "the system cannot lock it";
     return lock;
 }
 

@@ -79,19 +79,25 @@ private:
 /// lets go of when the program ends, however it ends. Within one program all holders of a folder share one lock.
 class FolderLock {
 public:
-    /// Null only when another program holds the folder. Where the system cannot lock it, nobody can, and the answer is
-    /// a lock that guards nothing.
+    /// Null only when another program holds the folder. Where the system cannot lock it, the answer is a lock that
+    /// guards nothing, which says why.
     static std::shared_ptr<FolderLock> Take(const Path& folder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    bool Guards() const { return m_descriptor >= 0; }
+    /// Why it guards nothing, in words for the user ("Permission denied"); empty when it guards.
+    const std::string& GetFault() const { return m_fault; }
+
 private:
     using Key = std::pair<std::uint64_t, std::uint64_t>;  ///< device and inode
     FolderLock(Key key, int descriptor) : m_key(key), m_descriptor(descriptor) {}
+    static std::shared_ptr<FolderLock> Unguarded(int error);
 
     Key m_key;
     int m_descriptor;
+    std::string m_fault;
 };
 
 /// A new folder that only the user can enter, removed with all that it holds.

@@ -140,6 +140,8 @@ protected:
         /// Held while the package is open, so that no other program saves it meanwhile. Null when another one had
         /// it first.
         std::shared_ptr<FolderLock> lock;
+        /// The header as this program last read or wrote it, so that a save of another program is noticed.
+        std::optional<std::string> headerSeen;
         bool headerOnly = false;
         bool packed = false;
         bool modified = false;

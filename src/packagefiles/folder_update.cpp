@@ -30,6 +30,16 @@ void RemoveFile(const Path& folder, std::string_view name)
         path = path.parent_path();
 }
 
+/// The name of the entry that a stored name leads to, as `ListFolder` gives it and in lower case: "./a.skf",
+/// "a.skf/" and "A.SKF/." all lead to "a.skf". None when it leads nowhere inside the folder.
+std::optional<std::string> ResolvedName(const Path& folder, std::string_view name)
+{
+    const auto path = SafeJoin(folder, name);
+    if (!path)
+        return std::nullopt;
+    return ToLower(PathToText(path->lexically_normal().lexically_relative(folder.lexically_normal())));
+}
+
 bool IsHeaderName(std::string_view name)
 {
     return name.find_first_of("/\\") == name.npos && (EndsWithNoCase(name, ".tdf") || EndsWithNoCase(name, ".hkf"));
@@ -59,7 +69,8 @@ std::function<bool(std::string_view)> NeededFiles(const Path& folder, const std:
 
 }  // namespace
 
-FolderUpdate::FolderUpdate(Path folder) : m_folder(std::move(folder)), m_createdFolder(!DirExists(m_folder))
+FolderUpdate::FolderUpdate(Path folder, const std::function<bool(const std::string&)>& goUnguarded)
+    : m_folder(std::move(folder)), m_createdFolder(!DirExists(m_folder))
 {
     if (!EnsurePath(m_folder)) {
         Fail("", "the folder cannot be made");
@@ -67,6 +78,11 @@ FolderUpdate::FolderUpdate(Path folder) : m_folder(std::move(folder)), m_created
     }
     if (!(m_lock = FolderLock::Take(m_folder))) {
         Fail("", "it is open in another program, which may be saving it");
+        return;
+    }
+    if (!m_lock->Guards() && !(goUnguarded && goUnguarded(m_lock->GetFault()))) {
+        Fail("", "it cannot be locked against other programs (" + m_lock->GetFault() + ")");
+        m_lock.reset();
         return;
     }
     // Only this program can be writing here now, so what is staged is a cut-short save's. Nobody else may look in.
@@ -189,11 +205,14 @@ bool FinishPendingUpdate(const Path& folder)
         moved.insert(ToLower(name));
     }
 
-    // Neither the files just put in place nor what the package here still names may go, whatever the list says.
+    // Neither the files just put in place nor what the package here still names may go, whatever the list says or
+    // however it spells them.
     const std::string list = ReadFile(*listFile).value_or("");
     std::set<std::string> removals;
-    for (const std::string_view name : Split(list, '\0'))
-        removals.insert(ToLower(ReplaceAll(name, "\\", "/")));
+    for (const std::string_view name : Split(list, '\0')) {
+        if (const auto resolved = ResolvedName(folder, name))
+            removals.insert(*resolved);
+    }
     const auto needed = NeededFiles(folder, removals);
     for (const std::string& name : removals) {
         if (!moved.contains(name) && !needed(name))

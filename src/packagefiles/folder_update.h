@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -15,8 +16,9 @@ class TDFDecryptStream;
 class FolderUpdate {
 public:
     /// Creates the folder if need be, and holds it against other programs while it lives. Without `Commit` it is
-    /// left as it was.
-    explicit FolderUpdate(Path folder);
+    /// left as it was. Where the folder cannot be locked, nothing in it is touched unless `goUnguarded`, told why,
+    /// answers true.
+    explicit FolderUpdate(Path folder, const std::function<bool(const std::string&)>& goUnguarded = {});
     ~FolderUpdate();
     FolderUpdate(const FolderUpdate&) = delete;
     FolderUpdate& operator=(const FolderUpdate&) = delete;

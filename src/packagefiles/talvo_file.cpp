@@ -74,6 +74,7 @@ bool TalvoFile::CreateNew(const std::string& name)
     }
     state.name = name;
     state.folder = fs::absolute(FolderFor(name));
+    state.headerSeen = IdentifyHeader(state.folder, created.GetFileName());
     state.modified = true;
     for (const std::string& file : ListFolder(state.folder))
         state.removals.insert(file);
@@ -122,7 +123,7 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
     for (int reading = 1;; ++reading) {
         TalvoFile loaded;
         const auto headerName = loaded.FindHeader(location, preference);
-        const auto before = headerName ? loaded.IdentifyHeader(*headerName) : std::nullopt;
+        const auto before = headerName ? IdentifyHeader(loaded.GetFolder(), *headerName) : std::nullopt;
         if (!headerName || !loaded.ReadPackage(*headerName))
             return false;
         if (!loaded.IsHeaderOnly() && !loaded.ReadScore()) {
@@ -130,24 +131,30 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
             return false;
         }
         const bool shared = !loaded.m_state.lock && !loaded.IsRemote();
-        if (shared && reading < kReadings && before != loaded.IdentifyHeader(*headerName))
+        if (shared && reading < kReadings && before != IdentifyHeader(loaded.GetFolder(), *headerName))
             continue;
+        loaded.m_state.headerSeen = before;
         if (shared)
             MessageBox(loaded.GetName() +
                            " is open in another program.\nWhile it is, changes made here can only be kept "
                            "with \"Save As...\".",
+                       "Warning!", Icon::Warning);
+        else if (loaded.IsWritable() && !loaded.m_state.lock->Guards())
+            MessageBox(loaded.GetName() + " cannot be locked against other programs (" +
+                           loaded.m_state.lock->GetFault() +
+                           ").\nAnother program may open and save it while it is open here; each save here will "
+                           "ask first.",
                        "Warning!", Icon::Warning);
         Adopt(loaded);
         return true;
     }
 }
 
-/// Which file the header is and when it was written; none while a save is being put in place.
-std::optional<std::string> TalvoFile::IdentifyHeader(const std::string& headerName) const
+std::optional<std::string> TalvoFile::IdentifyHeader(const Path& folder, const std::string& headerName)
 {
     struct stat file {};
-    const auto path = FindInFolder(headerName);
-    if (!path || DirExists(GetFolder() / kCommittedFolder) || stat(path->c_str(), &file) != 0)
+    const auto path = SafeJoin(folder, headerName);
+    if (!path || DirExists(folder / kCommittedFolder) || stat(path->c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return std::nullopt;
     return Format("%ju %jd.%ld %jd", static_cast<std::uintmax_t>(file.st_ino),
                   static_cast<std::intmax_t>(file.st_mtim.tv_sec), file.st_mtim.tv_nsec,

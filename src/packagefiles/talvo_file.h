@@ -52,7 +52,8 @@ private:
     bool PrepareFolder() override;
 
     std::optional<std::string> FindHeader(const Path& location, PreferHeaderOnly preference);
-    std::optional<std::string> IdentifyHeader(const std::string& headerName) const;
+    /// Which file the header is and when it was written; none while a save is being put in place.
+    static std::optional<std::string> IdentifyHeader(const Path& folder, const std::string& headerName);
     void WaitWhileSavedElsewhere() const;
     bool ReadPackage(const std::string& headerName);
     bool CheckPacks() const;
@@ -65,8 +66,11 @@ private:
     /// Keeps the folder's lock when asked to, for a copy that becomes the open package.
     bool WritePackage(const std::string& name, const Path& folder, PackageCondition form,
                       std::shared_ptr<FolderLock>* lock = nullptr);
-    bool WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
-                    std::shared_ptr<FolderLock>* lock);
+    enum class Outcome { Written, Failed, Declined };
+    Outcome WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
+                       std::shared_ptr<FolderLock>* lock);
+    bool MayGoUnguarded(const Path& folder, const std::string& why) const;
+    bool MayReplaceOtherSave() const;
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;
     bool RenderText(const TDFRefModel& component, Texts& texts) const;
@@ -77,7 +81,8 @@ private:
     bool StagePacks(FolderUpdate& update, const FileList& files, const Texts& texts) const;
     bool MayBeMissing(const TDFRefModel& component, const std::string& file) const;
 
-    bool m_writing = false;  ///< Progress and message boxes let the autosave timer through.
+    bool m_writing = false;                ///< Progress and message boxes let the autosave timer through.
+    std::optional<std::string> m_written;  ///< The header that the last write put in place.
 };
 
 /// Empties the program's temporary folder at every tenth start.

@@ -56,6 +56,7 @@ bool TalvoFile::Save(Report report)
     const std::vector<std::string> removed = ListDueRemovals();
     if (!WritePackage(GetName(), GetFolder(), PackageCondition::Full))
         return false;
+    m_state.headerSeen = m_written;
     m_state.removals.clear();
     m_state.modified = false;
 
@@ -122,6 +123,7 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     }
 
     m_state.lock = std::move(lock);
+    m_state.headerSeen = m_written;
     m_state.name = name;
     m_state.folder = folder;
     m_state.packed = form == PackageCondition::Packed;
@@ -146,35 +148,38 @@ bool TalvoFile::WritePackage(const std::string& name, const Path& folder, Packag
         identification.IncrementVersion();
 
     std::string fault;
-    const bool written = WriteFiles(name, folder, form, fault, lock);
-    if (!written) {
+    const Outcome outcome = WriteFiles(name, folder, form, fault, lock);
+    if (outcome != Outcome::Written)
         identification = before;
+    if (outcome == Outcome::Failed)
         Complain("The object could not be saved in " + PathToText(folder) + (fault.empty() ? "" : ":\n" + fault));
-    }
     m_writing = false;
-    return written;
+    return outcome == Outcome::Written;
 }
 
-bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
-                           std::shared_ptr<FolderLock>* lock)
+auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageCondition form, std::string& fault,
+                           std::shared_ptr<FolderLock>* lock) -> Outcome
 {
     for (TDFRefModel* component : GetItems<TDFRefModel>()) {
         if (!LoadComponentIfNeeded(*component))
-            return false;
+            return Outcome::Failed;
     }
     // The packs that the files are read from are named after the groups, which only an unpacked package may change.
     if (!IsPacked())
         GetGroupRecord()->Rebuild();
     const auto texts = RenderTexts();
     if (!texts)
-        return false;
+        return Outcome::Failed;
 
-    FolderUpdate update(folder);
+    bool declined = false;
+    FolderUpdate update(folder, [&](const std::string& why) { return !(declined = !MayGoUnguarded(folder, why)); });
     const auto failed = [&] {
         fault = update.GetFault();
-        return false;
+        return declined ? Outcome::Declined : Outcome::Failed;
     };
     const bool inPlace = IsSameFolder(folder, GetFolder());
+    if (declined || (inPlace && update.GetFault().empty() && (declined = !MayReplaceOtherSave())))
+        return failed();
     const bool keepsForm = IsPacked() == (form == PackageCondition::Packed);
     const FileList files = inPlace && keepsForm && !IsPacked() ? FileList() : ListComponentFiles();
     if (!(form == PackageCondition::Packed ? StagePacks(update, files, *texts)
@@ -199,9 +204,31 @@ bool TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
     }
     if (!update.Write(name + ".tdf", WriteHeader(*this, form)) || !update.Commit())
         return failed();
+    m_written = IdentifyHeader(folder, name + ".tdf");
     if (lock)
         *lock = update.GetLock();
-    return true;
+    return Outcome::Written;
+}
+
+/// A folder that cannot be locked is saved only with the user's consent, since two saves at once would be mixed.
+bool TalvoFile::MayGoUnguarded(const Path& folder, const std::string& why) const
+{
+    return AskYesNo(PathToText(folder) + " cannot be locked against other programs (" + why +
+                        ").\nAnother program may be saving it at this moment, and the two saves would be mixed.\n\n"
+                        "Save anyway?",
+                    "Warning!");
+}
+
+/// Another program may have saved the package since this one read it, once it let go of it.
+bool TalvoFile::MayReplaceOtherSave() const
+{
+    if (IdentifyHeader(GetFolder(), GetFileName()) == m_state.headerSeen)
+        return true;
+    return AskYesNo(GetName() +
+                        " was saved by another program after it was opened here.\nSaving it now replaces that save, "
+                        "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them: "
+                        "\"Save As...\" then keeps your changes under another name.",
+                    "Warning!");
 }
 
 /// Commands that add or drop parts tell the package, but a part without an item would silently not be saved.

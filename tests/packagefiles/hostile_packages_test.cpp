@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using namespace std::string_literals;
 
 class HostilePackages : public PackageTest {
 protected:
@@ -168,7 +169,6 @@ TEST_F(HostilePackages, APendingSaveRemovesNothingThatThePackageStillNeeds)
 {
     ASSERT_TRUE(WriteFile(demo / "stale.txt", "old"));
     ASSERT_TRUE(EnsurePath(demo / ".saved/files") && WriteFile(demo / ".saved/files/new.txt", "new"));
-    using namespace std::string_literals;
     ASSERT_TRUE(
         WriteFile(demo / ".saved/removals", "Demo.tdf\0MAIN.SKF\0song.mp3\0notes-txt.DKF\0stale.txt\0new.txt\0"s));
     const std::string contents = ContentsOf(package);
@@ -178,6 +178,22 @@ TEST_F(HostilePackages, APendingSaveRemovesNothingThatThePackageStillNeeds)
     EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf", "new.txt", "notes-txt.dKF",
                                               "notes.txt", "song-mp3.AKF", "song.mp3"));
     EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+TEST_F(HostilePackages, APendingSaveRemovesWhatItNamesHoweverItIsSpelledAndNothingElse)
+{
+    const std::string contents = ContentsOf(package);
+    const std::vector<std::string> files = ListFolder(demo);
+    for (const char* spelling :
+         {"./1.singlepart.skf", "main.skf/", ".//main.skf", "main.skf/.", "Demo.tdf/", "./song.mp3", "NOTES.TXT/."}) {
+        ASSERT_TRUE(EnsurePath(demo / ".saved/files") && WriteFile(demo / ".saved/removals", spelling + "\0"s));
+        ASSERT_TRUE(package.Load(demo)) << spelling;
+        EXPECT_EQ(ContentsOf(package), contents) << spelling;
+        EXPECT_EQ(ListFolder(demo), files) << spelling;
+    }
+    ASSERT_TRUE(WriteFile(demo / "stale.txt", "old") && EnsurePath(demo / ".saved/files"));
+    ASSERT_TRUE(WriteFile(demo / ".saved/removals", ".//stale.txt/.\0"s) && package.Load(demo));
+    EXPECT_EQ(ListFolder(demo), files);
 }
 
 TEST_F(HostilePackages, EveryOpenThatFailsSaysWhy)

@@ -98,6 +98,8 @@ class PackageTest : public testing::Test {
 protected:
     PackageTest()
     {
+        // The identifiers that a test expects are counted from settings of its own, whatever ran before it.
+        std::filesystem::remove_all(ConfigDir());
         SetDirVariable(kScoreDirVariable, root / "vds");
         EXPECT_TRUE(package.CreateNew("Demo"));
     }

@@ -7,7 +7,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 namespace partora {
 namespace {
@@ -16,6 +19,26 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+
+/// Runs the checks in a child process that the modes of files bind even when it runs as the superuser.
+void RunAsOwnerOnly(const std::function<void()>& checks)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct capabilities[2]{};
+        syscall(SYS_capget, &header, capabilities);
+        for (const unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            capabilities[capability / 32].effective &= ~(1u << (capability % 32));
+        if (syscall(SYS_capset, &header, capabilities) != 0)
+            _exit(2);
+        checks();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 class Saving : public PackageTest {
 protected:
@@ -213,6 +236,51 @@ TEST_F(Saving, ASaveThatTheDiskRefusesSaysWhyAndLeavesTheOldPackage)
                                                              testing::EndsWith(std::strerror(EFBIG)))));
     EXPECT_EQ(ContentsOf(demo), saved);
     EXPECT_TRUE(package.IsModified() && package.Save(Report::No));
+}
+
+TEST_F(Saving, ASaveOverAnotherSaveSinceTheOpeningIsMadeOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    TalvoFile other;
+    ASSERT_TRUE(other.Load(demo));
+    ScoreOf(other).parts[0] = "theirs";
+    other.SetModified();
+    ASSERT_TRUE(other.Save(Report::No));
+
+    ScoreOf(package).parts[0] = "mine";
+    package.SetModified();
+    EXPECT_FALSE(package.Save(Report::No));
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("the other program's changes will be lost")));
+    EXPECT_THAT(ContentsOf(demo), HasSubstr("theirs"));
+    EXPECT_TRUE(package.IsModified());
+
+    prompts.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(package.Save(Report::No) && package.Save(Report::No));
+    EXPECT_THAT(ContentsOf(demo), HasSubstr("mine"));
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+TEST_F(Saving, AFolderThatCannotBeLockedIsSaidSoAndSavedOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    const auto part = ReadFile(demo / "1.singlepart.skf");
+    std::filesystem::permissions(demo, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    RunAsOwnerOnly([&] {
+        ASSERT_TRUE(package.Load(demo));
+        EXPECT_THAT(prompts.messages,
+                    ElementsAre(HasSubstr("cannot be locked against other programs (Permission denied)")));
+        ScoreOf(package).parts[0] = "mine";
+        package.SetModified();
+        prompts.messages.clear();
+        EXPECT_FALSE(package.Save(Report::No));
+        EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Save anyway?")));
+        EXPECT_EQ(ReadFile(demo / "1.singlepart.skf"), part);
+        prompts.answers.push_back(Answer::Yes);
+        EXPECT_TRUE(package.Save(Report::No));
+    });
+    std::filesystem::permissions(demo, std::filesystem::perms::owner_all);
+    EXPECT_THAT(ContentsOf(demo), HasSubstr("mine"));
 }
 
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)

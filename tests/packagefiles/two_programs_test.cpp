@@ -8,10 +8,12 @@
 namespace partora {
 namespace {
 
+using testing::AllOf;
 using testing::AnyOfArray;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// The other program, which opens the package, changes its first part to a word and saves it; given a file, it
 /// adds that too, once it is told to go on.
@@ -110,6 +112,20 @@ TEST_F(TwoPrograms, TheSecondToOpenAPackageIsToldAndCannotSaveOverTheFirst)
     package.Close();
     EXPECT_THAT(OtherProgram(demo, "other").Finish(), ElementsAre("saved"));
     EXPECT_THAT(ContentsOf(demo), HasSubstr("other"));
+}
+
+TEST_F(TwoPrograms, TheSecondToOpenDoesNotSaveOverTheFirstsSaveOnceItHasClosed)
+{
+    OtherProgram second(demo, "other", "-");
+    ASSERT_TRUE(second.AwaitReady());
+    ScoreOf(package).parts.at(0) = "mine";
+    package.SetModified();
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    second.GoOn();
+    EXPECT_THAT(second.Finish(), ElementsAre("refused", HasSubstr("Demo is open in another program"),
+                                             HasSubstr("the other program's changes will be lost")));
+    EXPECT_THAT(ContentsOf(demo), AllOf(HasSubstr("mine"), Not(HasSubstr("other"))));
 }
 
 TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)

@@ -2,7 +2,8 @@
 // given and saves it. It prints "saved" or "refused", and then every message that it showed, a line each.
 //
 // Given a file as well, it first prints "ready" and waits for a line on its input, and then adds the file to the
-// package before it saves: so a test can let the other program start, draw identifiers of its own, and go on.
+// package before it saves: so a test can let the other program start, draw identifiers of its own, and go on. Given
+// "-" it waits and adds nothing.
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         std::cout << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);
-        saved = saved && DropFiles(package, {argv[3]});
+        saved = saved && (argv[3] == std::string_view("-") || DropFiles(package, {argv[3]}));
     }
     if (saved) {
         ScoreOf(package).parts.at(0) = argv[2];
