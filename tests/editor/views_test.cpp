@@ -374,10 +374,12 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
-    ShowWelcome();
+    EXPECT_EQ(CloseWelcome(0), 1) << "without a splash";
+    EXPECT_TRUE(ShowWelcome());
     wxWindow* welcome = FindTopWindow("welcome");
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
+    EXPECT_EQ(welcome->GetClientSize(), wxSize(437, 300));
     const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
     ASSERT_NE(version, nullptr);
     EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
@@ -386,7 +388,7 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     EXPECT_EQ(version->GetRect().width, 400);
     EXPECT_EQ(version->GetRect().y + version->GetRect().height / 2, 250 + 9);
     WindowDriver(*welcome).Look("welcome");
-    CloseWelcome();
+    EXPECT_EQ(CloseWelcome(), 1);
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
     ShowWelcome(1);
     WaitFor([] { return !FindTopWindow("welcome"); });
