@@ -1,5 +1,6 @@
 // score_bench FILE.mid OUTDIR takes a score through a working day without a display, and prints the milliseconds of
 // each stage. make_long_score writes a file to try it on.
+#include "base/directories.h"
 #include "base/text.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
@@ -56,6 +57,8 @@ class Bench {
 public:
     explicit Bench(Path folder) : m_folder(std::move(folder))
     {
+        // Without the program's settings, the installed messages.
+        SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
         Require(m_errors.LoadErrFiles(), "read the error messages");
         CurView().CurCanvas = &m_canvas;
         m_editor.SetArea({m_canvas.GetWidth(), m_canvas.GetHeight()});

@@ -19,7 +19,12 @@ bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
     switch (item.GetKind()) {
     case ItemKind::Identification: return ShowIdentificationDialog(mode, static_cast<TDFIdentificationR&>(item));
     case ItemKind::Classification: return EditClassification(mode, static_cast<TDFClassificationR&>(item));
-    case ItemKind::Print: return EditPrintRecord(mode, static_cast<TDFPrintR&>(item));
+    case ItemKind::Print: {
+        // The parameters that the record leads to take effect at their own OK, whatever the record dialog's end.
+        auto& record = static_cast<TDFPrintR&>(item);
+        const PrintParams before = record.params;
+        return !EditPrintRecord(mode, record) || record.params != before;
+    }
     case ItemKind::Groups: return false;
     default:
         if (auto& component = static_cast<TDFRefModel&>(item); item.GetOwner().LoadComponentIfNeeded(component))

@@ -300,8 +300,9 @@ void TDFFrame::StoreLayout()
 {
     const wxRect rect = m_viewer.IsMediaViewOn() ? wxRect(GetPosition(), GetClientSize()) : GetRect();
     if (m_viewer.IsMediaViewOn()) {
-        const wxSize extra = m_mediaCanvas->GetExtraSize();
-        Use<TdfSettings>().SetTmmValues({rect.x, rect.y, std::max(extra.x, 0), std::max(extra.y, 0)});
+        m_mediaExtra = m_mediaCanvas->GetExtraSize();
+        m_mediaExtra.IncTo({0, 0});
+        Use<TdfSettings>().SetTmmValues({rect.x, rect.y, m_mediaExtra.x, m_mediaExtra.y});
     } else {
         Use<WorkSpace>().SetWindowRect(kMainWindowName, {rect.x, rect.y, rect.width, rect.height});
     }
@@ -327,14 +328,25 @@ void TDFFrame::SetMediaView(bool on)
             if (!m_viewer.IsMediaViewOn())
                 SetSize(GetNormalRect(), wxSIZE_USE_EXISTING);
         });
-    } else if (const auto stored = Use<TdfSettings>().GetTmmValues()) {
-        Move(stored->x, stored->y);
-        SetClientSize(m_mediaCanvas->GetViewSize({std::max(stored->w, 0), std::max(stored->h, 0)}));
     } else {
-        wxSize extra = wxGetDisplaySize() * 8 / 10 - wxSize(800, 600);
-        extra.IncTo({0, 0});
-        SetClientSize(m_mediaCanvas->GetViewSize(extra));
-        CentreOnScreen();
+        // The stored size, else four fifths of the screen beyond that of the smallest view; either only where it is
+        // greater than 0, keeping what the view had elsewhere.
+        const auto stored = Use<TdfSettings>().GetTmmValues();
+        if (stored)
+            Move(stored->x, stored->y);
+        const wxSize wanted = stored ? wxSize(stored->w, stored->h) : wxGetDisplaySize() * 8 / 10 - wxSize(800, 600);
+        const wxSize extra{wanted.x > 0 ? wanted.x : m_mediaExtra.x, wanted.y > 0 ? wanted.y : m_mediaExtra.y};
+        // The bars that are hidden leave their room to the view only once the toolkit has laid them out.
+        const auto place = [this, extra, centre = !stored] {
+            if (!m_viewer.IsMediaViewOn())
+                return;
+            SetClientSize(m_mediaCanvas->GetViewSize(extra));
+            Layout();
+            if (centre)
+                CentreOnScreen();
+        };
+        place();
+        CallAfter(place);
     }
     Layout();
 }

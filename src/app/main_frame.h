@@ -74,6 +74,8 @@ private:
     TDFTreeCtrl* m_tree;
     TMMCanvas* m_mediaCanvas;
     wxMenu* m_recentMenu = nullptr;
+    /// What the media view had beyond its smallest size when it was last left.
+    wxSize m_mediaExtra{0, 0};
     wxWeakRef<wxFrame> m_lyricFrame;  ///< The newest of those without a score.
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
     /// A progress box lets events through while it is updated, Exit among them.

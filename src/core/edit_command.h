@@ -49,9 +49,14 @@ struct SelectionPath {
     std::int16_t staffPosition = 0;
     std::int16_t accidentalSlot = 0;  ///< from 1
     std::int16_t accidentalCount = 0;
+    /// Where the innermost figure's number stands: 4 at the top of a layer, one more for each chord or beamed group
+    /// around it; 0 when the path names no figure.
+    std::int16_t level = 0;
 
     bool operator==(const SelectionPath&) const = default;
 };
+
+constexpr std::int16_t kLayerTopLevel = 4;
 
 /// The arguments of a command that inserts a figure.
 constexpr int kArgStep = 0;   ///< without its sign
@@ -106,6 +111,13 @@ struct EditCommand {
     /// Set while the command undoes a logged one: symbols then take the logged values instead of computing them.
     bool IsUndo = false;
 };
+
+/// Forgets the targets of the first and second paths; the third stays.
+inline void ClearCommandArgs(EditCommand& command)
+{
+    command.Path1 = {};
+    command.Path2 = {};
+}
 
 /// What `SymCommand` answers.
 enum class CommandResult {

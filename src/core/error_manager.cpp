@@ -26,7 +26,8 @@ std::optional<std::string> ReadMessageFile(const char* name)
 {
     if (auto text = ReadFile(name))
         return text;
-    const auto path = SafeJoin(GetDirVariable(kErrorDirVariable).value_or(DataDir() / "errmsg"), name);
+    // Without an error-messages directory the name stands alone again.
+    const auto path = SafeJoin(GetDirVariable(kErrorDirVariable).value_or(Path()), name);
     return path ? ReadFile(*path) : std::nullopt;
 }
 

@@ -16,8 +16,8 @@ enum class Severity { Debug, Information, Warning, Error, Fault, Critical };
 /// The program's own is `Use<ErrorManager>()`.
 class ErrorManager {
 public:
-    /// Reads the five message files from the current folder or the error-messages directory, by default the installed
-    /// one. When one is missing or malformed it tells the user and answers false.
+    /// Reads the five message files from the current folder or else the error-messages directory. When one is missing
+    /// or malformed it tells the user and answers false.
     [[nodiscard]] bool LoadErrFiles();
 
     void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method);

@@ -285,7 +285,7 @@ bool ToolkitDialogs::RunPrintParamsDlg()
     PrintedPage page{.page = CurScore().range->page, .bySystems = !CurScore().GetViewedPart()};
     for (const Spartito* part : CurScore().GetViewedParts())
         page.staves += part->GetNumPentagrammi();
-    return EditPrintParams(DialogMode::Edit, CurScore().GetViewedSetup().print, page);
+    return !EditPrintParams(DialogMode::Edit, CurScore().GetViewedSetup().print, page);
 }
 
 bool ToolkitDialogs::RunCwParamsDlg(PrintParams& screen)

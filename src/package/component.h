@@ -41,8 +41,8 @@ public:
     /// The names of all its files, relative to the package.
     virtual std::vector<std::string> GetFiles() const;
 
-    /// Its main file on the disk, extracted into the temporary folder when the package is packed. Empty when it
-    /// cannot be had.
+    /// Its main file on the disk, extracted into the temporary folder when the package is packed. Unpacked, the
+    /// path in the folder also when the file has gone; packed, empty when it cannot be had.
     virtual Path GetComponentFile() const;
 
 protected:

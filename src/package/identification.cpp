@@ -48,7 +48,7 @@ std::string TDFIdentificationR::GetFieldText(std::string_view anyCase) const
     if (key == "TDFID")
         return objectId.GetText();
     if (key == "PUBLISHINGSTATUS")
-        return NameOf(publishingStatus, kStatusNames, "none");
+        return publishingStatus == PublishingStatus::None ? "none" : NameOf(publishingStatus, kStatusNames);
     if (key == "VERSION")
         return Format("%d.%d", majorVersion, minorVersion);
     if (key == "QUALITYLEVEL")

@@ -22,12 +22,12 @@ struct IsxxCode {
 
 enum class PublishingStatus { None = -1, Published = 0, Unpublished = 1, Master = 2, Internet = 3 };
 
-/// The entry of `names` that an enumerator numbers; `fallback` when it has none.
+/// The entry of `names` that an enumerator numbers; empty when it has none.
 template <class Enum, std::size_t N>
-std::string NameOf(Enum value, const std::array<std::string_view, N>& names, std::string_view fallback = {})
+std::string NameOf(Enum value, const std::array<std::string_view, N>& names)
 {
     const auto index = static_cast<std::size_t>(value);
-    return std::string(index < N ? names[index] : fallback);
+    return std::string(index < N ? names[index] : std::string_view{});
 }
 
 class TDFIdentificationR : public TDFTreeItemData {

@@ -156,14 +156,21 @@ void Package::NameDescriptor(TDFRefModel& component) const
 
 void Package::Remove(TDFTreeItemData& item)
 {
+    const auto* component = dynamic_cast<const TDFRefModel*>(&item);
+    Remove(item, component ? component->GetFiles() : std::vector<std::string>());
+}
+
+void Package::Remove(TDFTreeItemData& item, const std::vector<std::string>& files)
+{
     Use<PackageObserver>().OnItemRemoving(item);
     if (const auto* lyric = dynamic_cast<const LyrKF*>(&item); lyric && GetScore())
         GetScore()->UnlinkLyric(*lyric);
-    if (const auto* component = dynamic_cast<const TDFRefModel*>(&item)) {
-        for (const std::string& file : component->GetFiles())
+    for (const std::string& file : files) {
+        if (!file.empty())
             ScheduleRemoval(file);
-        GetGroupRecord()->RemoveComponentFromGroup(*component);
     }
+    if (const auto* component = dynamic_cast<const TDFRefModel*>(&item))
+        GetGroupRecord()->RemoveComponentFromGroup(*component);
     m_state.items.erase(PositionOf(&item));
     SetModified();
 }

@@ -84,6 +84,8 @@ public:
     Item& Add(std::unique_ptr<Item> item, const TDFTreeItemData* successor = nullptr);
     /// Destroys the item. Its files go at the next save.
     void Remove(TDFTreeItemData& item);
+    /// The same, with only the named files going.
+    void Remove(TDFTreeItemData& item, const std::vector<std::string>& files);
     void Exchange(const TDFTreeItemData& a, const TDFTreeItemData& b);
     /// Draws an identifier that no component of the package has, and saves the counters.
     ComponentId NewComponentId(IdKind kind) const;
@@ -108,7 +110,8 @@ public:
     std::unique_ptr<TDFDecryptStream> OpenFile(const TDFRefModel& component, std::string_view name) const;
     std::unique_ptr<TDFDecryptStream> OpenEntryStream(std::string_view pack, std::string_view entry) const;
     std::optional<std::string> ReadComponentFile(const TDFRefModel& component, std::string_view name) const;
-    /// That file as a path below `GetWorkDir`, extracted if need be. Empty when it cannot be had.
+    /// That file as a path below `GetWorkDir`, extracted if need be. Unpacked, the path in the folder, also when the
+    /// file is not there; packed, empty when it cannot be had.
     Path ProvideFile(const TDFRefModel& component, std::string_view name) const;
     /// Whether the file is there. Finding it only in a pack shows that the package is packed.
     bool LocateFile(const TDFRefModel& component, std::string_view name);

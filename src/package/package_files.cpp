@@ -72,9 +72,12 @@ std::optional<std::string> Package::ReadComponentFile(const TDFRefModel& compone
 
 Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) const
 {
+    // Unpacked, a file is named in the folder also when it is not there, so that whoever opens it can say which.
+    if (!IsPacked()) {
+        Fetch(name);
+        return SafeJoin(GetFolder(), name).value_or(Path());
+    }
     const auto stream = OpenFile(component, name);
-    if (const auto inFolder = FindInFolder(name); inFolder && !IsPacked())
-        return *inFolder;
     const auto copy = SafeJoin(GetTempDir(), name);
     if (!stream || !copy || !EnsurePath(copy->parent_path()))
         return {};

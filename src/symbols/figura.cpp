@@ -57,8 +57,11 @@ SelectionPath Figura::GetPath() const
     SelectionPath path = m_measure ? m_measure->GetPath() : SelectionPath{};
     path.layer = m_layer + 1;
     path.staffPosition = std::max(m_staff, 0);
-    for (const Figura* figure = this; figure; figure = figure->m_container)
+    path.level = kLayerTopLevel - 1;
+    for (const Figura* figure = this; figure; figure = figure->m_container) {
         path.figure = {figure->m_number, path.figure[0], path.figure[1]};
+        ++path.level;
+    }
     return path;
 }
 

@@ -82,7 +82,10 @@ void ReadMarks(Element element, const SyllableLayout& layout, Sillaba& syllable)
     char separator = separators.empty() ? kNoSeparator : separators.front();
     if (layout.lettersForBlanks)
         separator = separator == 'n' ? '\n' : separator == 't' ? '\t' : separator;
-    syllable.SetSeparator(separator, std::max(static_cast<int>(separators.size()), 1));
+    const int length = std::max(static_cast<int>(separators.size()), 1);
+    syllable.SetSeparator(separator, length);
+    // The file counts the figures that a syllable covers its own way: one fewer for an extender, one more for "@".
+    syllable.span = length - (separator == '_') + (separator == '@');
 }
 
 /// The file of a language that is not being sung stays as it is while the music is edited. Its notes may have been

@@ -460,6 +460,39 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     EXPECT_EQ(frame->GetClientSize(), normal) << "the window shrinks with each visit to the media view";
 }
 
+TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
+{
+    const TMMCanvas& view = frame->GetMediaCanvas();
+    // The toolkit sizes top-level windows in its own time.
+    const auto extraSize = [&](wxSize expected) {
+        for (int round = 0; round < 100 && view.GetExtraSize() != expected; ++round) {
+            wxMilliSleep(20);
+            Settle();
+        }
+        return view.GetExtraSize();
+    };
+    const wxSize screen = wxGetDisplaySize();
+    const wxSize fromScreen = screen * 8 / 10 - wxSize(800, 600);
+    ASSERT_GT(fromScreen.x, 0);
+    ASSERT_GT(fromScreen.y, 0);
+    Choose(menu::MediaView);
+    EXPECT_EQ(extraSize(fromScreen), fromScreen);
+    const wxRect centred = frame->GetRect();
+    EXPECT_LE(std::abs(2 * centred.x + centred.width - screen.x), 2);
+    EXPECT_LE(std::abs(2 * centred.y + centred.height - screen.y), 2);
+
+    // A stored width or height of 0 keeps what the view has; each switch gives the same size.
+    Choose(menu::MediaMediaView);
+    const WindowRect stored = Use<TdfSettings>().GetTmmValues().value();
+    EXPECT_EQ(wxSize(stored.w, stored.h), fromScreen);
+    for (int round = 0; round < 3; ++round) {
+        Use<TdfSettings>().SetTmmValues({stored.x, stored.y, 0, 100});
+        Choose(menu::MediaView);
+        EXPECT_EQ(extraSize({fromScreen.x, 100}), wxSize(fromScreen.x, 100)) << round;
+        Choose(menu::MediaMediaView);
+    }
+}
+
 TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
 {
     const TemporaryFolder copy;

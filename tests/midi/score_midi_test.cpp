@@ -271,6 +271,15 @@ TEST(MidiImport, TellsOnceHowManyNotesOfWhichPartsItCouldNotPlace)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Some notes could not be placed:\nVn: 1 of 2\nTrack 3: 1 of 2"));
 }
 
+TEST(MidiImport, NamesEachTrackAsItIsRead)
+{
+    TestScore score;
+    score.prompts.progress.clear();
+    // The second track asks for more measures than a part can have: its name is up when that is found.
+    EXPECT_FALSE(Imported(FileOf({{}, TrackOf({{0, 480}}), TrackOf({{0, 0xFFFFFFF}}), TrackOf({{0, 480}})})));
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Importing... ", "Track 1", "Track 2"));
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;

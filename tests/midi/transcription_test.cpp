@@ -127,6 +127,37 @@ TEST(Transcription, FollowsChangesOfMeterKeyAndTempo)
     EXPECT_EQ(Transcribe({{0, 4080}}, conductor, MidiKey{4}).measures.back().sharps, 4);
 }
 
+TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
+{
+    const auto key = [](Ticks time, int sharps) {
+        return Midi_struct::MetaEvent(time, Meta::KeySignature, {sharps, 0});
+    };
+    const auto keys = [](const ImportPart& part) {
+        std::vector<int> sharps;
+        std::ranges::transform(part.measures, std::back_inserter(sharps), &ImportMeasure::sharps);
+        return sharps;
+    };
+    const std::vector<PlayedNote> notes{{0, 4 * 1920}};
+    // The file's first key comes in the third measure: the chosen one holds from there.
+    EXPECT_THAT(keys(Transcribe(notes, {key(2 * 1920, 2), key(3 * 1920, -1)}, MidiKey{4})), ElementsAre(0, 0, 4, 4));
+    // A file that names no key has the chosen one from the start.
+    EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(-3, -3, -3, -3));
+}
+
+TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)
+{
+    const auto volume = [](Ticks time, int value) {
+        return Midi_struct::Message(time, MidiType::ControlChange, 0, {7, value});
+    };
+    for (const auto& [settings, expected] : {std::pair{Midi_track{}, std::optional<int>()},
+                                             {Midi_track{volume(0, 80), volume(480, 100)}, 80},
+                                             {Midi_track{volume(0, 0), volume(240, 60), volume(480, 100)}, 100}}) {
+        Midi_track track = TrackOf({{0, 1920}});
+        track.insert(track.begin() + 1, settings.begin(), settings.end());
+        EXPECT_EQ(Transcriber(FileOf({{}, track})).TranscribeTrack(1).volume, expected) << settings.size();
+    }
+}
+
 TEST(Transcription, AReleaseOfAKeyThatWasNotDownCostsNothing)
 {
     Midi_track broken = TrackOf({{0, 1920}, {1920, 3840}, {3840, 5760}});

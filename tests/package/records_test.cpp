@@ -32,6 +32,10 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
                                     {"DATEOFPREPARATION-YMD", "   0/00/00"},
                                     {"X", "Wrong_Field"}})
         EXPECT_EQ(identification.GetFieldText(key), text);
+    for (const auto& [status, text] : {std::pair{3, "internet"}, {4, ""}, {9, ""}}) {
+        identification.publishingStatus = static_cast<PublishingStatus>(status);
+        EXPECT_EQ(identification.GetFieldText("PUBLISHINGSTATUS"), text) << status;
+    }
 
     TDFClassificationR work("Italian");
     work.epochStart = 1800;

@@ -13,6 +13,7 @@ namespace partora {
 namespace {
 
 using namespace std::string_literals;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -307,8 +308,32 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_EQ(ReadFile(package.ProvideFile(main, "Image\\main2.png")), ReadFile(root / "outside/score/c/p10.png"));
     EXPECT_EQ(WriteImageIndex(package.GetImageScore(1)->ReadPages()), "# width=800 height=600\nmeasure 1\n");
 
-    ASSERT_TRUE(package.Load(demo) && RemoveItem(*package.GetImageScore(0)) && package.Save(Report::No));
-    EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
+    // The parts stay when the main score goes, with their numbers and their pages.
+    ASSERT_TRUE(package.Load(demo));
+    const std::string mainDescriptor = package.GetImageScore(0)->secondText;
+    const std::string partPage = package.GetImageScore(1)->GetPageFile(1);
+    ASSERT_TRUE(RemoveItem(*package.GetImageScore(0)) && package.Save(Report::No) && package.Load(demo));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("a", "b"));
+    EXPECT_EQ(package.GetImageScore(0), nullptr);
+    EXPECT_EQ(package.GetImageScore(1)->name, "a");
+    EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
+}
+
+TEST_F(Commands, DeletingAnItemSchedulesOnlyTheFilesOfItsKind)
+{
+    prompts.texts = {"Words"};
+    prompts.paths = {Outside("words.txt")};
+    auto* lyric = dynamic_cast<LyrKF*>(NewItem(package, ItemKind::Lyrics));
+    ASSERT_NE(lyric, nullptr);
+    ASSERT_EQ(lyric->textFile, "words.txt");
+    TDFTreeItemData& extra = package.Add(std::make_unique<SymKFExtra>("notes.txt", ExtraKind::None));
+    ASSERT_TRUE(package.WriteComponentFile("notes.txt", "notes") && package.Save(Report::No));
+    const std::string lyricFile = lyric->secondText;
+    ASSERT_THAT(ListFolder(demo), AllOf(Contains(lyricFile), Contains("words.txt")));
+
+    EXPECT_TRUE(RemoveItems({lyric, &extra}));
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(lyricFile)), Contains("words.txt"), Contains("notes.txt")));
 }
 
 struct Screen : ComponentViewer, Launcher, FileAssociations {
@@ -351,6 +376,14 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
     }
+}
+
+TEST_F(Commands, AFileThatIsGoneIsStillNamedInThePackageFolder)
+{
+    const DocKF& document = Drop<DocKF>("notes.pdf");
+    ASSERT_TRUE(package.Save(Report::No));
+    std::filesystem::remove(demo / "notes.pdf");
+    EXPECT_EQ(document.GetComponentFile(), demo / "notes.pdf");
 }
 
 TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)

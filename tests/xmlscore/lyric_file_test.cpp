@@ -96,6 +96,30 @@ TEST(LyricFile, KeepsTheWordsOfTwoSyllablesOnOneNote)
     EXPECT_EQ(lyrics.value().GetTokenText(), "one two ");
 }
 
+TEST(LyricFile, ReadsTheSpanFromTheSeparators)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    const std::string from = R"(MEASURE="1" LAYER="1" FIGURE="1"/>)";
+    const std::string to = R"(MEASURE="1" LAYER="1" FIGURE="3"/>)";
+    const auto present = [&](const std::string& separators) {
+        return R"(<syllable LINE="1" SEP=")" + separators + R"("><text>la</text><start )" + from + "<end " + to +
+               "</syllable>";
+    };
+    const auto older = [&](const std::string& separators) {
+        return R"(<Element SCORE.LINE="1" TOKEN=")" + separators + R"("><Syllable>la</Syllable><Address )" + from +
+               "<Address " + to + "</Element>";
+    };
+    for (const auto& [separators, span] :
+         {std::pair{"_", 0}, {"__", 1}, {"@", 2}, {"@@", 3}, {"--", 2}, {" ", 1}, {"e", 1}, {"", 1}, {"n", 1}}) {
+        for (const auto& element : {present(separators), older(separators)}) {
+            const auto lyrics = ReadLyr("<LKF>" + element + "</LKF>", &score.Part());
+            ASSERT_EQ(lyrics.value().GetSyllables().size(), 1u) << element;
+            EXPECT_EQ(lyrics->GetSyllables().front().span, span) << element;
+        }
+    }
+}
+
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
 {
     TestScore score;

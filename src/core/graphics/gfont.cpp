@@ -97,6 +97,8 @@ std::optional<std::pair<GlyphCode, GlyphMetrics>> ParseMetricsLine(std::string_v
 bool GFont::ReadFon(const std::string& name, const FontSource& source)
 {
     const std::optional<std::string> file = IsPlainName(name) ? source(name) : std::nullopt;
+    if (!file)
+        m_name.clear();
     if (!file || !ParseFon(*file)) {
         MessageBox(Format("Error opening font: \"%s\"\n", name));
         return false;

@@ -50,12 +50,12 @@ std::optional<std::pair<GlyphCode, GlyphMetrics>> ParseMetricsLine(std::string_v
 class GFont {
 public:
     /// Replaces the glyphs that the file has, then reads the table. A missing or damaged file is reported and
-    /// changes nothing.
+    /// changes no glyph; a missing one leaves the font without a name.
     bool ReadFon(const std::string& name, const FontSource& source = ReadFromFontDir);
     /// A missing table changes nothing.
     void ReadTbl(const FontSource& source = ReadFromFontDir);
 
-    /// Empty until a file has been read.
+    /// Empty until a file has been read, and after one could not be opened.
     const std::string& GetName() const { return m_name; }
     std::string GetTableName() const;
 

@@ -34,10 +34,11 @@ void EditFingerParams(DialogMode mode, PrintParams& params)
     dialog.Edit();
 }
 
-/// Works on a copy, so that "Calculate" can read the fields without touching the parameters.
+/// Works on a copy, so that "Calculate" can read the fields without touching the parameters. The fingerprints that
+/// it leads to are written into the parameters themselves at their own OK.
 class TDFPrintParamsDlg : public TDFDialog {
 public:
-    TDFPrintParamsDlg(DialogMode mode, const PrintParams& params, const PrintedPage& page)
+    TDFPrintParamsDlg(DialogMode mode, PrintParams& params, const PrintedPage& page)
         : TDFDialog(mode, "Print Parameters"), m_params(params), m_page(page)
     {
         PageBlock& block = m_params.GetPageBlock(page.page);
@@ -60,8 +61,10 @@ public:
         last.Space();
         last.Button({"BCalculate", 6028}, "Calculate", [this] { Calculate(); })
             ->Enable(page.staves > 0 && !IsViewOnly());
-        BindControl(
-            *AddExtra({"fingerprint", 6024}, "Fingerprint", [this, mode] { EditFingerParams(mode, m_params); }));
+        BindControl(*AddExtra({"fingerprint", 6024}, "Fingerprint", [this, mode, &params] {
+            EditFingerParams(mode, params);
+            std::ranges::copy(params.fingerprints, m_params.fingerprints);
+        }));
     }
 
     /// With every number in a range that keeps the layout's sums from overflowing.
@@ -94,13 +97,15 @@ private:
         });
     }
 
+    /// Without a symbolic score the field stays empty and disabled, and OK stores the 0 that it reads.
     TextField AddCount(const char* name, const char* label, int& value)
     {
-        if (m_page.symbolic)
-            return BindInt(Body(), name, label, value);
-        const TextField unused = Body().Text(name, label);
-        unused->Disable();
-        return unused;
+        const TextField field = BindInt(Body(), name, label, value);
+        if (!m_page.symbolic) {
+            field.Set("");
+            field->Disable();
+        }
+        return field;
     }
 
     void Calculate()
@@ -138,19 +143,18 @@ bool EditPrintRecord(DialogMode mode, TDFPrintR& record)
 {
     TDFDialog dialog(mode, "Print Record dialog");
     AddListPair(dialog, "Covers", "On");
-    bool edited = false;
-    dialog.AddExtra({"b3", 108}, "Parameters", [&] { edited |= EditPrintParams(mode, record.params); });
     // The parameters take effect at their own OK, however this dialog ends.
-    return dialog.Edit() || edited;
+    dialog.AddExtra({"b3", 108}, "Parameters", [&] { EditPrintParams(mode, record.params); });
+    return !dialog.Edit();
 }
 
 bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page)
 {
     TDFPrintParamsDlg dialog(mode, params, page);
     if (!dialog.Edit())
-        return false;
+        return true;
     params = dialog.GetParams();
-    return true;
+    return false;
 }
 
 }  // namespace partora

@@ -51,7 +51,7 @@ bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool wa
                                                  PageNumberPosition::Alternating};
     Dialog dialog("tdfprintw", "Printing");
     Form& body = dialog.Body();
-    const RadioField pages = body.Radio("check-RE", "Pages", {"Real", "Empty"});
+    const RadioField pages = body.Radio("check-RE", "", {"Real", "Empty"});
     const TextField firstNumber = body.Text("firstpagenum", "First page numbering");
     firstNumber.Set("1");
     const ChoiceField position = body.Choice("pagenumpos", "Page num position", {"Center", "Right", "Left Right"});

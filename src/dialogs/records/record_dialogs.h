@@ -19,6 +19,8 @@ bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component);
 bool ShowItemDialog(DialogMode mode, TDFRefModel& component);
 
 bool EditNewPrint(TDFPrintR& record);
+/// Like the record dialogs of a package, these two answer false after OK and true after any other end. What the
+/// record dialog leads to takes effect at its own OK.
 bool EditPrintRecord(DialogMode mode, TDFPrintR& record);
 
 /// What the print parameters are edited for.
@@ -46,7 +48,7 @@ public:
         return partora::EditClassification(DialogMode::Edit, record);
     }
     bool EditNewPrint(TDFPrintR& record) override { return partora::EditNewPrint(record); }
-    bool EditPrintRecord(TDFPrintR& record) override { return partora::EditPrintRecord(DialogMode::Edit, record); }
+    bool EditPrintRecord(TDFPrintR& record) override { return !partora::EditPrintRecord(DialogMode::Edit, record); }
     bool EditComponent(TDFRefModel& component) override { return ShowItemDialog(DialogMode::Edit, component); }
 };
 

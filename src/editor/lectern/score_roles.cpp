@@ -13,7 +13,7 @@
 namespace partora {
 namespace {
 
-constexpr std::size_t kPathWords = 12;  ///< eleven elements and the level, which follows from the figure numbers
+constexpr std::size_t kPathWords = 12;
 
 std::array<std::int32_t, kPathWords> ToWords(const SelectionPath& path)
 {
@@ -28,7 +28,7 @@ std::array<std::int32_t, kPathWords> ToWords(const SelectionPath& path)
             path.staffPosition,
             path.accidentalSlot,
             path.accidentalCount,
-            0};
+            path.level};
 }
 
 SelectionPath FromWords(std::span<const std::int32_t, kPathWords> words)
@@ -42,7 +42,8 @@ SelectionPath FromWords(std::span<const std::int32_t, kPathWords> words)
             .symbol = element(7),
             .staffPosition = element(8),
             .accidentalSlot = element(9),
-            .accidentalCount = element(10)};
+            .accidentalCount = element(10),
+            .level = element(11)};
 }
 
 /// Digit by digit, as the files were always read; whatever the word holds, the value wraps instead of overflowing.

@@ -40,14 +40,6 @@ std::array<int, 11> GetElements(const SelectionPath& path)
             path.accidentalCount};
 }
 
-/// The element that holds the innermost figure's number; 0 for a path without a figure.
-int GetLevel(const SelectionPath& path)
-{
-    constexpr int kBeforeFigures = 3;
-    const int depth = static_cast<int>(std::ranges::find(path.figure, 0) - path.figure.begin());
-    return depth == 0 ? 0 : kBeforeFigures + depth;
-}
-
 std::string SerializeInt16(int value)
 {
     return {static_cast<char>(value), static_cast<char>(value >> 8)};
@@ -113,7 +105,7 @@ std::string LogEntry::FormatLine() const
 std::string LogEntry::Dump() const
 {
     const auto path = [](int number, const SelectionPath& one) {
-        return Format(" Path %d : \n  - Level : %d\n  - Array :%s\n", number, GetLevel(one), List(GetElements(one)));
+        return Format(" Path %d : \n  - Level : %d\n  - Array :%s\n", number, one.level, List(GetElements(one)));
     };
     const CommandClass kind = GetClass();
     return Format(" CommandId : %d\n SelectionType : %d\n SelObjType : %d\n", command.CommandId, command.SelectionType,
@@ -142,7 +134,7 @@ std::string SerializeCommand(const EditCommand& command)
                         SerializeInt32(static_cast<int>(command.SelectionType)) +
                         SerializeInt32(static_cast<int>(command.SelObjType));
     for (const SelectionPath& path : {command.Path1, command.Path2, command.Path3}) {
-        bytes += SerializeInt16(GetLevel(path));
+        bytes += SerializeInt16(path.level);
         for (const int element : GetElements(path))
             bytes += SerializeInt16(element);
     }

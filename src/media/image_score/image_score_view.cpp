@@ -147,7 +147,8 @@ public:
 
     void EditPrintParameters() override
     {
-        if (PrintParams format = m_score.GetPageFormat(); EditPrintParams(DialogMode::Edit, format))
+        if (PrintParams format = m_score.GetPageFormat();
+            !EditPrintParams(DialogMode::Edit, format, {.symbolic = false}))
             m_score.SetPageFormat(format);
     }
     PerformanceCommands& GetPerformance() override { return m_performance; }

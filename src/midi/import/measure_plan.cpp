@@ -24,12 +24,11 @@ MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::op
     if (withMeter != song.tracks.end())
         ReadMeters(*withMeter);
     ReadTempi(song.tracks.front());
-    if (chosenKey) {
+    // Where the file names a key, the chosen one takes the place of each; where it names none, it holds throughout.
+    if (chosenKey && song.GetKeyName() == kKeyNotCoded)
         m_sharps[0] = chosenKey->sharps;
-    } else {
-        ReadKeys(song.tracks.front());
-        ReadKeys(track);
-    }
+    ReadKeys(song.tracks.front(), chosenKey);
+    ReadKeys(track, chosenKey);
 }
 
 ImportMeasure MeasurePlan::Measure(Ticks index) const
@@ -74,11 +73,11 @@ void MeasurePlan::ReadTempi(const Midi_track& track)
     }
 }
 
-void MeasurePlan::ReadKeys(const Midi_track& track)
+void MeasurePlan::ReadKeys(const Midi_track& track, std::optional<MidiKey> chosenKey)
 {
     for (const Midi_struct& event : track) {
         if (const auto key = MidiKey::FromEvent(event))
-            m_sharps[MeasureAt(event.time).index] = key->sharps;
+            m_sharps[MeasureAt(event.time).index] = chosenKey.value_or(*key).sharps;
     }
 }
 

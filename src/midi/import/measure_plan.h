@@ -11,7 +11,8 @@ namespace partora {
 class MeasurePlan {
 public:
     /// Meters come from the first track that has any, tempi from the conductor track, keys from it and from `track`.
-    /// A chosen key stands for all keys of the song. Throws a `MidiError` for an impossible meter or tempo.
+    /// A chosen key stands for each key of the song, or from the start for a song that names none. Throws a
+    /// `MidiError` for an impossible meter or tempo.
     MeasurePlan(const Midi_song& song, const Midi_track& track, std::optional<MidiKey> chosenKey);
 
     /// The empty measure at an index from 0.
@@ -26,7 +27,7 @@ private:
 
     void ReadMeters(const Midi_track& track);
     void ReadTempi(const Midi_track& track);
-    void ReadKeys(const Midi_track& track);
+    void ReadKeys(const Midi_track& track, std::optional<MidiKey> chosenKey);
     /// The meter at a time, as if it were stated anew where that measure begins.
     MeterChange MeasureAt(Ticks time) const;
 

@@ -135,13 +135,12 @@ void AppendPart(ScoreContent& score, const ImportPart& source)
 
 ScoreContent MidiImport::ImportAll()
 {
-    const std::vector<ImportPart> parts = m_transcriber.TranscribeAll();
     Progress progress("Importing...", "", m_transcriber.PartCount());
+    const std::vector<ImportPart> parts =
+        m_transcriber.TranscribeAll([&](int track) { progress.Update(track, Format("Track %d", track)); });
     ScoreContent score;
     for (const ImportPart& part : parts) {
-        const int track = score.parts.GetCount() + 1;
-        progress.Update(track, Format("Track %d", track));
-        Count(part, track);
+        Count(part, score.parts.GetCount() + 1);
         AppendPart(score, part);
     }
     return score;

@@ -187,11 +187,13 @@ ImportPart Transcriber::TranscribeTrack(int track) const
     return part;
 }
 
-std::vector<ImportPart> Transcriber::TranscribeAll() const
+std::vector<ImportPart> Transcriber::TranscribeAll(const std::function<void(int track)>& reading) const
 {
     std::vector<ImportPart> parts;
     std::size_t longest = 0;
     for (int track = 1; track <= PartCount(); ++track) {
+        if (reading)
+            reading(track);
         parts.push_back(TranscribeTrack(track));
         longest = std::max(longest, parts.back().measures.size());
         if (longest * PartCount() > kMostMeasures)

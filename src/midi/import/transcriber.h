@@ -5,6 +5,8 @@
 #include "midi/import/transcription.h"
 #include "midi/midi_key.h"
 
+#include <functional>
+
 namespace partora {
 
 /// Throws a `MidiError` for a file that is malformed, or longer than a score can be.
@@ -16,8 +18,9 @@ public:
     int PartCount() const { return static_cast<int>(m_song.tracks.size()) - 1; }
     /// Tracks count from 1.
     ImportPart TranscribeTrack(int track) const;
-    /// All parts, padded with whole rests to the length of the longest.
-    std::vector<ImportPart> TranscribeAll() const;
+    /// All parts, padded with whole rests to the length of the longest. `reading` is told of each track before it is
+    /// read.
+    std::vector<ImportPart> TranscribeAll(const std::function<void(int track)>& reading = {}) const;
 
 private:
     Midi_song m_song;

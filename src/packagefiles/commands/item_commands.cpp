@@ -87,10 +87,21 @@ bool GoesWith(const TDFTreeItemData& other, const TDFTreeItemData& removed)
     }
     if (other.GetKind() != removed.GetKind())
         return false;
-    if (const auto* font = dynamic_cast<const SymKFExtra*>(&removed); font && font->IsFontFile())
-        return static_cast<const SymKFExtra&>(other).IsFontFile() &&
-               BaseNameOf(other.secondText) == BaseNameOf(font->secondText);
-    return removed.GetKind() == ItemKind::ImageScore && removed.GetOwner().GetPartNumber(removed) == 0;
+    const auto* font = dynamic_cast<const SymKFExtra*>(&removed);
+    return font && font->IsFontFile() && static_cast<const SymKFExtra&>(other).IsFontFile() &&
+           BaseNameOf(other.secondText) == BaseNameOf(font->secondText);
+}
+
+/// What Delete takes from the folder with an item: its descriptor, and the content file of a component that has
+/// one. A lyric's attached text, a document's companions and the pages of an image score stay; so does the file of
+/// an extra that is neither rules nor font.
+std::vector<std::string> GetFilesDeletedWith(const TDFTreeItemData& item)
+{
+    if (const auto* extra = dynamic_cast<const SymKFExtra*>(&item))
+        return extra->subKind == ExtraKind::None ? std::vector<std::string>() : std::vector{extra->secondText};
+    if (const auto* file = dynamic_cast<const ExtKF*>(&item); file && item.GetKind() != ItemKind::Performance)
+        return {file->fileName, file->secondText};
+    return item.IsComponent() ? std::vector{item.secondText} : std::vector<std::string>();
 }
 
 bool IsFixedRecord(const TDFTreeItemData& item)
@@ -142,12 +153,12 @@ bool RemoveItem(TDFTreeItemData& item)
 
     for (TDFTreeItemData* other : package.GetItems()) {
         if (other != &item && GoesWith(*other, item))
-            package.Remove(*other);
+            package.Remove(*other, GetFilesDeletedWith(*other));
     }
     // A rule or font file only stands in for the installed one: the package's content stays the same version.
     const auto* extra = dynamic_cast<const SymKFExtra*>(&item);
     const bool newVersion = !extra || extra->subKind == ExtraKind::None;
-    package.Remove(item);
+    package.Remove(item, GetFilesDeletedWith(item));
     if (newVersion)
         package.GetIdentification()->IncrementVersion();
     return true;

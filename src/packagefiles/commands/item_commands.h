@@ -32,8 +32,9 @@ bool RequireWritable(const Package& package,
 /// the package counts as changed all the same, unless the user turned a new print record down.
 TDFTreeItemData* NewItem(Package& package, std::optional<ItemKind> category);
 
-/// Takes with it what depends on it: a recording's performances, a font's set, the parts of an image main score.
-/// Refuses symbolic scores and the identification and group records.
+/// Takes with it what depends on it: a recording's performances, a font's set. The parts of an image score stay when
+/// its main score goes. Only the item's descriptor and own content file are deleted at the next save. Refuses
+/// symbolic scores and the identification and group records.
 bool RemoveItem(TDFTreeItemData& item);
 /// Skips the items that went with an earlier one.
 bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items);

@@ -123,6 +123,12 @@ TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
     EXPECT_FALSE(font.HasPixels('A'));
     ASSERT_TRUE(font.ReadFon(name));
     EXPECT_TRUE(font.HasPixels('A'));
+
+    EXPECT_FALSE(font.ReadFon(name, [&](const std::string&) { return whole.substr(0, 1000); }));
+    EXPECT_EQ(font.GetName(), name) << "a damaged file keeps the name";
+    EXPECT_FALSE(font.ReadFon("none.fon", [](const std::string&) { return std::nullopt; }));
+    EXPECT_EQ(font.GetName(), "") << "a file that cannot be opened empties it";
+    EXPECT_TRUE(font.HasPixels('A'));
 }
 
 TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)

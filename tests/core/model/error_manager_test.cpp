@@ -78,6 +78,13 @@ TEST_F(ErrorReports, AMissingMessageFileIsNamedToTheUser)
     EXPECT_THAT(prompts.messages, testing::ElementsAre("Error files not found\n set Error Messages Directory"));
 }
 
+TEST_F(ErrorReports, WithoutAnErrorMessagesDirectoryOnlyTheCurrentFolderIsSearched)
+{
+    SetDirVariable(kErrorDirVariable, {});
+    EXPECT_FALSE(errors.LoadErrFiles());
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Error files not found\n set Error Messages Directory"));
+}
+
 TEST_F(ErrorReports, AMessageFileInTheCurrentFolderComesFirst)
 {
     const TemporaryFolder here;

@@ -128,6 +128,31 @@ TEST(Editing, ACommandCarriesAtMostTwoHundredCharactersOfText)
     }
 }
 
+TEST(Editing, APathNamesTheLevelOfItsInnermostFigureAndClearingItKeepsTheThirdPath)
+{
+    TestScore score;
+    score.Write("C4/4 C4+E4/4 C4/8 D4+F4/8 r/4");
+    ASSERT_TRUE(score.Figure(1, 2).GetContainer());
+    const Figura& group = *score.Figure(1, 2).GetContainer();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const Figura& chordInGroup = *group.GetMembers().GetAt(1);
+    for (const auto& [figure, level] : {std::pair<const Figura*, int>{&score.Figure(1, 0), 4},
+                                        {score.Figure(1, 1).GetMembers().GetFirst(), 5},
+                                        {&group, 4},
+                                        {&chordInGroup, 5},
+                                        {chordInGroup.GetMembers().GetFirst(), 6}})
+        EXPECT_EQ(figure->GetPath().level, level) << ToInt(figure->GetKind());
+    EXPECT_EQ(score.Measure(1).GetPath().level, 0);
+
+    EditCommand command = MakeCommand(Cmd::Slur);
+    command.Path1 = command.Path3 = chordInGroup.GetPath();
+    command.Path2 = group.GetPath();
+    ClearCommandArgs(command);
+    EXPECT_EQ(command.Path1, SelectionPath());
+    EXPECT_EQ(command.Path2, SelectionPath());
+    EXPECT_EQ(command.Path3, chordInGroup.GetPath());
+}
+
 TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
 {
     for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {

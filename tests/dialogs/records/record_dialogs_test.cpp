@@ -276,27 +276,60 @@ TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
         EXPECT_EQ(window.Value("textctrl5"), "65");
         window.Look("print-parameters");
     });
-    EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.page = 2, .staves = 2}));
+    // Like every record dialog, it answers false after OK.
+    EXPECT_TRUE(EditPrintParams(DialogMode::Edit, params, {.page = 2, .staves = 2}));
     EXPECT_EQ(params, start);
 
+    // Without a symbolic score the count and the distance are not shown, and OK stores them as the 0 they read.
     InNextDialog([](Window window) {
+        for (const char* field : {"choice-mag", "textctrl4", "textctrl5"})
+            EXPECT_FALSE(window.IsEnabled(field)) << field;
         window.Type("tc1", "12mm");
-        window.Click("fingerprint");
         window.Click("ok_b");
     });
-    InNextDialog([](Window window) {
-        window.Look("fingerprint");
-        window.Click("b-fing");
-    });
-    InNextDialog([](Window window) {
-        window.Type("textf2", "For Anna");
-        window.Click("ok_b");
-    });
-    EXPECT_TRUE(EditPrintParams(DialogMode::Edit, params, {.symbolic = false}));
+    EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params, {.symbolic = false}));
     PrintParams expected = start;
     expected.first.topMargin = 12;
-    expected.fingerprints[1] = "For Anna";
+    expected.first.systemsPerPage = expected.first.staffDistance = 0;
     EXPECT_EQ(params, expected);
+}
+
+TEST_F(RecordDialogs, EachInnerPrintDialogTakesEffectAtItsOwnOk)
+{
+    TDFPrintR record;
+    const auto fingerprint = [this](const std::string& text) {
+        InNextDialog([](Window window) { window.Click("b-fing"); });
+        InNextDialog([=](Window window) {
+            window.Type("textf2", text);
+            window.Click("ok_b");
+        });
+    };
+
+    // The parameters dialog goes on to the fingerprints, which are kept although it is cancelled.
+    InNextDialog([](Window window) {
+        window.Type("tc1", "12");
+        window.Click("fingerprint");
+        window.Click("cancel_b");
+    });
+    fingerprint("For Anna");
+    EXPECT_TRUE(EditPrintParams(DialogMode::Edit, record.params));
+    EXPECT_EQ(record.params.fingerprints[1], "For Anna");
+    EXPECT_EQ(record.params.first.topMargin, PrintParams().first.topMargin);
+
+    // The record dialog copies nothing itself: the parameters it leads to are kept, however it ends.
+    for (const char* end : {"ok_b", "cancel_b"}) {
+        InNextDialog([=](Window window) {
+            window.Click("b3");
+            window.Click(end);
+        });
+        InNextDialog([](Window window) {
+            window.Type("tc2", "21");
+            window.Click("ok_b");
+        });
+        record.params.first.bottomMargin = 0;
+        EXPECT_EQ(EditPrintRecord(DialogMode::Edit, record), std::string(end) != "ok_b") << end;
+        EXPECT_EQ(record.params.first.bottomMargin, 21) << end;
+    }
 }
 
 TEST_F(RecordDialogs, ANewPrintRecordGetsTheCodeOfItsType)
@@ -316,7 +349,10 @@ TEST_F(RecordDialogs, AWatermarkIsPrintedOnlyWherePermitted)
 {
     PrintJobSettings settings;
     WatermarkCode code;
-    InNextDialog([](Window window) { window.Click("b-ok"); });
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Control("check-RE").GetLabel(), "");
+        window.Click("b-ok");
+    });
     EXPECT_TRUE(ShowPrintingDialog(settings, code, false));
     EXPECT_FALSE(code.GetFlag());
 

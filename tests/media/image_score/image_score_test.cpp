@@ -198,6 +198,21 @@ TEST_F(ImageScoreTest, OffersOnlyWhatAnImageCanDoAndShowsItsBarlinesForSpacing)
     EXPECT_TRUE(frame.GetMenus().IsChecked(menu::kSeeBarlines));
 }
 
+TEST_F(ImageScoreTest, HasNoMagnificationCountOrDistanceInItsPrintParameters)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    bool shown = false;
+    InNextDialog([&](const WindowDriver& window) {
+        shown = true;
+        for (const char* field : {"choice-mag", "textctrl4", "textctrl5"})
+            EXPECT_FALSE(window.IsEnabled(field)) << field;
+        EXPECT_TRUE(window.IsEnabled("tc1"));
+        window.Click("cancel_b");
+    });
+    Choose(*Views().GetCurrentFrame(), 12);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
 {
     IPartitura score(*package.GetImageScore(0));
