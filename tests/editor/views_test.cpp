@@ -5,6 +5,7 @@
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
@@ -370,6 +371,26 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
     list.Click("button2");
+}
+
+TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
+{
+    Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    Measure(1, 6).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "C"));
+    const KeboWindow& window = *Open().GetCanvas().GetWindow();
+    EXPECT_EQ(window.GetLabelCount(), 2);
+    EXPECT_EQ(window.GetLabelAt(0), 'B');
+    EXPECT_EQ(window.GetLabelAt(1), 'C');
+    EXPECT_EQ(window.GetLabelAt(2), 255);
+    EXPECT_EQ(window.GetLabelMeasure('C'), 6);
+    EXPECT_EQ(window.GetLabelMeasure('D'), 0);
+
+    m_prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_TRUE(window.AskCompile());
+    m_session.compileState = ScoreSession::CompileState::Compiled;
+    EXPECT_FALSE(window.AskCompile());
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
+    EXPECT_EQ(m_prompts.captions.back(), " Compiling");
 }
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
