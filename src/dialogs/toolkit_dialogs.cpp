@@ -271,8 +271,7 @@ void ToolkitDialogs::RunStemRangeDlg()
 
 void ToolkitDialogs::RunMidiOrchDlg(const std::string&)
 {
-    if (EditOrchestration(CurScore()))
-        Use<ScorePackage>().NotifyModified();
+    EditOrchestration(CurScore());
 }
 
 void ToolkitDialogs::EditFontDetails(FontSlot slot)

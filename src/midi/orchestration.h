@@ -18,6 +18,8 @@ struct Orchestration {
         int volume = 127;
         bool mute = false;
         bool solo = false;
+
+        bool operator==(const Row&) const = default;
     };
 
     std::vector<Row> rows;

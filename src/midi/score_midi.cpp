@@ -151,7 +151,9 @@ bool EditOrchestration(ScoreContent& score)
     for (int i = 0; i < std::ssize(shown); ++i)
         shown[i]->midi = InfoOf(edited->rows.at(i), i);
     score.dynamicVolumes = edited->dynamicVolumes;
-    Use<ScorePackage>().NotifyModified();
+    // Confirmed as it stood, it has changed nothing.
+    if (edited->rows != orchestration.rows || edited->dynamicVolumes != orchestration.dynamicVolumes)
+        Use<ScorePackage>().NotifyModified();
     return true;
 }
 

@@ -315,7 +315,9 @@ void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)
     const int top = at.y + bar.GetVU2Up();
     const int bottom = at.y - bar.GetVU2Dwn();
     const GlyphMetrics& dots = GetMetrics(kEndRepeatDots);
-    const auto thin = [&](int x) { ThinLine(printer, {x, top}, {x, bottom}); };
+    // The single stroke and that of a start repeat run downwards; the others upwards, after a blank.
+    const auto downwards = [&](int x) { ThinLine(printer, {x, top}, {x, bottom}); };
+    const auto thin = [&](int x) { printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt ", x, bottom, x, top)); };
     const auto thick = [&](int width, int x) {
         printer.PrintLine(Format(" %d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", width, x, bottom, x, top));
     };
@@ -332,14 +334,14 @@ void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)
             for (const int y : staves)
                 PrintGlyph(printer, {at.x, y}, kBarRepeatSign);
         }
-        ThinLine(printer, {at.x, top}, {at.x, bottom});
+        downwards(at.x);
         printer.PrintLine("stroke");
         printer.PrintLine("[] 0 setdash");
         return;
     }
     case Kind::BInizioRit:
         showDots(kStartRepeatDots);
-        thin(at.x + dots.ref.x);
+        downwards(at.x + dots.ref.x);
         return thick(2, at.x);
     case Kind::BFineRit:
         showDots(kEndRepeatDots);

@@ -60,7 +60,7 @@ void PrintReference(GPrint& printer, const Riferimento& reference)
         ShowWords(printer, reference.GetShownPos(), reference.GetText(), GetTextProcedure(reference.GetFont()));
 }
 
-/// Each bar covers the pixels that the screen fills for it.
+/// A stroke for each beat, as wide as the glyph's left extent and its right extent apart.
 void PrintScansion(GPrint& printer, const Scansione& scansion)
 {
     if (scansion.GetPos() == GPoint{})
@@ -68,9 +68,8 @@ void PrintScansion(GPrint& printer, const Scansione& scansion)
     const GlyphMetrics& bar = GetMetrics(kScansion);
     const GPoint base = scansion.GetShownPos() + bar.ref;
     for (int beat = 0; beat < scansion.GetBeats(); ++beat) {
-        const PU x{base.x + beat * bar.right + bar.left / 2.0};
-        printer.PrintLine(bar.left, "PU setlinewidth", x, PU{double(base.y - bar.up)}, x, PU{double(base.y + bar.up)},
-                          "nosetlnt", "");
+        const int x = base.x + beat * bar.right;
+        ThickLine(printer, bar.left, {x, base.y - bar.up}, {x, base.y + bar.up});
     }
 }
 

@@ -27,6 +27,18 @@ std::string PostScriptString(std::string_view bytes)
     return literal += ')';
 }
 
+std::string PostScriptGlyphs(std::string_view codes)
+{
+    std::string literal = "(";
+    for (const unsigned char c : codes) {
+        if (c < ' ' || c == 127)
+            literal += PostScriptString(std::string(1, static_cast<char>(c))).substr(1, 4);
+        else
+            literal += (c == '(' || c == ')' || c == '\\' ? "\\" : "") + std::string(1, static_cast<char>(c));
+    }
+    return literal += ')';
+}
+
 std::string PostScriptFontName(const SystemFont& font)
 {
     const bool isStandIn = font.face.empty() || font.face == "Liberation Sans";

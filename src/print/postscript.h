@@ -9,6 +9,9 @@ namespace partora {
 
 /// A string literal, with its parentheses, in printable ASCII.
 std::string PostScriptString(std::string_view bytes);
+/// A string literal of glyph codes: each byte as it is, with a backslash before a parenthesis or a backslash; line
+/// ends and the other control bytes, which an interpreter would read otherwise, as octal escapes.
+std::string PostScriptGlyphs(std::string_view codes);
 
 /// The name under which an interpreter may know that font. It holds nothing but letters, digits and hyphens.
 std::string PostScriptFontName(const SystemFont& font);

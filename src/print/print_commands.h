@@ -15,11 +15,12 @@ inline GPoint PlacedAt(GPoint point, Glyph glyph)
     return point + GetMetrics(glyph).ref;
 }
 
-/// A run of glyphs of one font, with the pen at `pen`.
+/// A run of glyphs of one font, with the pen at `pen`. Each is its own byte in the string, but for those that would
+/// end the string or escape what follows.
 inline void ShowGlyphs(GPrint& printer, GPoint pen, std::string_view codes, FontSlot font)
 {
     // The empty word keeps the blank before the line end.
-    printer.PrintLine(PostScriptString(codes), pen, ShowProcedure(font), "");
+    printer.PrintLine(PostScriptGlyphs(codes), pen, ShowProcedure(font), "");
 }
 
 inline void ShowGlyph(GPrint& printer, GPoint pen, Glyph glyph)

@@ -154,7 +154,7 @@ void PrintOrnament(GPrint& printer, const Abbellimento& ornament)
         ShowGlyphs(printer, PlacedAt(ornament.GetShownPos(), glyph), trill, glyph.font);
     } else {
         PrintGlyph(printer, ornament.GetShownPos(), glyph);
-        if (glyph.font == FontSlot::SmallMusic)
+        if (ornament.GetKind() == Kind::GUp)
             ResetFont(printer);
     }
     if (const Alterazione* above = ornament.GetAlterazione(true))
@@ -234,10 +234,8 @@ void Print(GPrint& printer, const Indicazione& sign)
     }
     if (sign.GetKind() == Kind::Timpano)
         return PrintTimpano(printer, static_cast<const Timpano&>(sign));
-    const Glyph glyph = sign.GetGlyph();
-    PrintGlyph(printer, sign.GetShownPos(), glyph);
-    if (glyph.font == FontSlot::SmallMusic)
-        ResetFont(printer);
+    // The fermatas, glasses and dynamics of the small font leave it as it is: every show procedure sets its own.
+    PrintGlyph(printer, sign.GetShownPos(), sign.GetGlyph());
 }
 
 }  // namespace partora

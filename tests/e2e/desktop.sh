@@ -37,14 +37,15 @@ take_focus() {
 }
 activate() { await "the window $1" take_focus "$1"; }
 
-# A plain message box has no title, or one of blanks.
-has_box_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && [[ -z ${title// /} ]]; }
-has_frame_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && [[ -n ${title// /} ]]; }
-# The program's message box that is shown, if any. It has no title.
+# A plain message box is titled "Message", or has no title, or one of blanks.
+is_box_title() { [[ -z ${1// /} || $1 == Message ]]; }
+has_box_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && is_box_title "$title"; }
+has_frame_focus() { title=$(xdotool getactivewindow getwindowname 2>/dev/null) && ! is_box_title "$title"; }
+# The program's plain message box that is shown, if any.
 box() {
     local w
     for w in $(xdotool search --onlyvisible --classname '^partora$' 2>/dev/null); do
-        title=$(xdotool getwindowname "$w" 2>/dev/null) && [[ -z ${title// /} ]] || continue
+        title=$(xdotool getwindowname "$w" 2>/dev/null) && is_box_title "$title" || continue
         echo "$w"
     done
 }

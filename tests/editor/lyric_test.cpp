@@ -85,6 +85,20 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
 }
 
+TEST_F(Lyrics, OpeningTheEditorAgainLeavesNothingToSave)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    ASSERT_TRUE(m_package.Save(Report::No));
+    ASSERT_FALSE(m_package.IsModified());
+    OnPart(57);
+    EXPECT_FALSE(m_package.IsModified());
+    editor.Type("text", "Hel-lo me");
+    Run(editor, kLink);
+    EXPECT_TRUE(m_package.IsModified());
+}
+
 TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
 {
     const WindowDriver editor = NewLyric();

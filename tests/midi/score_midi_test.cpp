@@ -196,6 +196,33 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
 }
 
+TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
+{
+    struct : OrchestrationEditor {
+        int volume = 0;
+        std::optional<Orchestration> Edit(const Orchestration& shown) override
+        {
+            Orchestration edited = shown;
+            edited.rows[0].volume += volume;
+            return edited;
+        }
+    } mixer;
+    struct : ScorePackage {
+        void NotifyModified() override { ++changes; }
+        int changes = 0;
+    } package;
+    TestScore score;
+    const Provide<OrchestrationEditor> installed(mixer);
+    const Provide<ScorePackage> provided(package);
+    score.Part().midi.SetCode(1);
+    for (const auto& [volume, changes] : {std::pair{0, 0}, {-7, 1}, {0, 1}}) {
+        mixer.volume = volume;
+        EXPECT_TRUE(EditOrchestration(CurScore()));
+        EXPECT_EQ(package.changes, changes) << volume;
+    }
+    EXPECT_EQ(score.Part().midi.GetVolume(), 120);
+}
+
 TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
 {
     struct Case {

@@ -11,11 +11,13 @@
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -723,9 +726,13 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
 
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     const GPoint beats = sign(1, MeasureSlot::Scansion).GetShownPos() + bar.ref;
-    EXPECT_THAT(paper.text, HasSubstr(Format("\n3 PU setlinewidth %g PU %d PU %g PU %d PU nosetlnt \n", beats.x + 1.5,
-                                             beats.y - bar.up, beats.x + 1.5, beats.y + bar.up)));
-    EXPECT_EQ(paper.Count("\n3 PU setlinewidth"), 2);
+    // Each stroke as wide as the glyph's left extent, the next one its right extent further on.
+    for (const int x : {beats.x, beats.x + bar.right}) {
+        const std::string stroke = Format("\n%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", bar.left, x,
+                                          beats.y - bar.up, x, beats.y + bar.up);
+        EXPECT_NE(paper.text.find(stroke), std::string::npos) << stroke;
+    }
+    EXPECT_EQ(paper.Count(Format("\n%d PU setlinewidth", bar.left)), 2);
 
     // The first measure of every further line carries its number.
     std::vector<MeasurePosition> numbered;
@@ -738,6 +745,50 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
     }
     EXPECT_THAT(numbered, testing::SizeIs(testing::Gt(1)));
     EXPECT_EQ(paper.Count("PU shfit\n"), 0);
+}
+
+TEST(Printing, WritesBarLinesAndSignsOfTheSmallFontAsTheirCommandsStand)
+{
+    TestScore score;
+    score.Write("C5/1 | C5/1 | C5/1 | C5/1 | C5/1 | C5/1");
+    constexpr Kind kBars[] = {Kind::BSingola, Kind::BInizioRit,  Kind::BFineRit,
+                              Kind::BDoppia,  Kind::BInizioFine, Kind::BFinale};
+    for (int measure = 1; measure <= 6; ++measure)
+        score.Measure(measure).ChangeBarra(Barra(kBars[measure - 1]));
+    auto fermata = std::make_unique<Corona>(FermataType::Long);
+    fermata->SetAbove(false);
+    ASSERT_TRUE(score.Figure(1, 0).Attach(std::move(fermata)));
+    ASSERT_TRUE(score.Figure(2, 0).Attach(std::make_unique<Indicazione>(Kind::Occhiali)));
+    ASSERT_TRUE(score.Figure(3, 0).Attach(std::make_unique<Abbellimento>(Kind::GSlash)));
+    ASSERT_TRUE(score.Figure(4, 0).Attach(std::make_unique<Abbellimento>(Kind::GUp)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 19, {{kArgValue, 19}}), score.Figure(5, 0)));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+
+    // Of the small font's signs, only the upward turn turns back to the music font.
+    std::map<char, std::string> after;
+    static const std::regex small(R"(\((.)\) -?\d+ PU -?\d+ PU shms2 \n+([^\n]*)\n)");
+    for (std::sregex_iterator found(paper.text.begin(), paper.text.end(), small), end; found != end; ++found)
+        after[(*found)[1].str()[0]] = (*found)[2];
+    for (const char code : {char(123), char(33), char(122), char(115)})
+        EXPECT_NE(after.at(code), "setmusicfont ") << int(code);
+    EXPECT_EQ(after.at(char(121)), "setmusicfont ");
+
+    // The thin lines of the bar lines with more than one stroke begin with a blank and run upwards.
+    const GlyphMetrics& dots = GetMetrics(glyph::kEndRepeatDots);
+    for (int measure = 1; measure <= 6; ++measure) {
+        const Barra& bar = score.Measure(measure).GetBarra();
+        const GPoint at = bar.GetPos();
+        const int top = at.y + bar.GetVU2Up(), bottom = at.y - bar.GetVU2Dwn();
+        const int x = bar.GetKind() == Kind::BFineRit || bar.GetKind() == Kind::BInizioFine ? at.x + dots.ref.x : at.x;
+        const bool single = bar.GetKind() == Kind::BSingola || bar.GetKind() == Kind::BInizioRit;
+        const int thin = bar.GetKind() == Kind::BInizioRit ? at.x + dots.ref.x : x;
+        const std::string line = single ? Format("\n%d PU %d PU %d PU %d PU lnt \n", thin, top, thin, bottom)
+                                        : Format("\n %d PU %d PU %d PU %d PU lnt \n", thin, bottom, thin, top);
+        EXPECT_NE(paper.text.find(line), std::string::npos) << measure << ":" << line;
+    }
+    // The repeat sign's dots are their glyph's own byte.
+    EXPECT_NE(paper.text.find("\n(\xEC) "), std::string::npos);
 }
 
 TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
@@ -984,7 +1035,11 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     struct Desktop : FileAssociations, Launcher {
         std::vector<Arguments> started;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"viewer"}; }
-        bool Start(const Arguments& arguments, PathSearch) override { return started.push_back(arguments), true; }
+        Outcome StartWatched(const Arguments& arguments, std::chrono::milliseconds) override
+        {
+            started.push_back(arguments);
+            return Outcome::Running;
+        }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1010,8 +1065,9 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
 {
     struct Desktop : FileAssociations, Launcher {
         std::optional<Arguments> command;
+        Outcome outcome = Outcome::NotStarted;
         std::optional<Arguments> FindOpenCommand(const std::string&) override { return command; }
-        bool Start(const Arguments&, PathSearch) override { return false; }
+        Outcome StartWatched(const Arguments&, std::chrono::milliseconds) override { return outcome; }
     } desktop;
     const Provide<FileAssociations> associations(desktop);
     const Provide<Launcher> launcher(desktop);
@@ -1020,14 +1076,19 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     SetDirVariable(kScoreDirVariable, folder.GetPath());
     struct Case {
         std::optional<Arguments> command;
-        const char* message;
+        Outcome outcome;
+        std::string message;
     };
-    for (const auto& [command, message] :
-         {Case{std::nullopt, "No program associated with the PS extension:\n"},
-          Case{Arguments{}, "No program is correctly associated with the PS extension:\n"},
-          Case{Arguments{"viewer", "-p"}, "Impossible to Execute, ps!\nviewer"}}) {
+    const std::string print = PathToText(std::filesystem::absolute(folder / "veltaPS.ps"));
+    for (const auto& [command, outcome, message] :
+         {Case{std::nullopt, Outcome::NotStarted, "No program associated with the PS extension:\n"},
+          Case{Arguments{}, Outcome::NotStarted, "No program is correctly associated with the PS extension:\n"},
+          Case{Arguments{"viewer", "-p"}, Outcome::NotStarted, "Impossible to Execute, ps!\nviewer"},
+          Case{Arguments{"viewer", "-p"}, Outcome::Failed,
+               "The viewer viewer could not show the print.\nThe PostScript file is " + print}}) {
         score.prompts.messages.clear();
         desktop.command = command;
+        desktop.outcome = outcome;
         PrintPages(CurScore());
         EXPECT_THAT(score.prompts.messages, ElementsAre(message));
         EXPECT_TRUE(std::filesystem::exists(folder / "veltaPS.ps")) << message;

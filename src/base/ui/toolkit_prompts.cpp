@@ -3,20 +3,24 @@
 #include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 
+#include <wx/artprov.h>
+#include <wx/button.h>
 #include <wx/progdlg.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 namespace partora {
 namespace {
 
-long IconStyle(Icon icon)
+wxArtID ArtOf(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return wxICON_INFORMATION;
-    case Icon::Warning: return wxICON_WARNING;
-    case Icon::Error: return wxICON_ERROR;
+    case Icon::Information: return wxART_INFORMATION;
+    case Icon::Warning: return wxART_WARNING;
+    case Icon::Error: return wxART_ERROR;
     case Icon::None: break;
     }
-    return wxICON_NONE;
+    return {};
 }
 
 /// Here patterns heed case, and "*.*" would hide the files without an extension.
@@ -45,6 +49,54 @@ std::optional<Path> AskFile(const FileRequest& request, long style)
     return PathFromWx(chooser.GetPath());
 }
 
+struct BoxButton {
+    long flag;
+    wxWindowID id;
+    const char* name;
+};
+constexpr BoxButton kBoxButtons[] = {
+    {wxOK, wxID_OK, "ok"}, {wxYES, wxID_YES, "yes"}, {wxNO, wxID_NO, "no"}, {wxCANCEL, wxID_CANCEL, "cancel"}};
+
+/// A box of our own, for the desktop's leaves out the caption "Message" as its title. It opens over the window that
+/// the user works in: a box without one can come up behind it. The first button is the default one.
+int ShowBox(const std::string& text, const std::string& caption, long buttons, Icon icon = Icon::None)
+{
+    constexpr int kGap = 12;
+    constexpr int kLineWidth = 480;
+    wxDialog box(ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+                 "messagebox");
+    auto* message = new wxBoxSizer(wxHORIZONTAL);
+    if (const wxArtID art = ArtOf(icon); !art.empty())
+        message->Add(new wxStaticBitmap(&box, wxID_ANY, wxArtProvider::GetBitmapBundle(art, wxART_MESSAGE_BOX)),
+                     wxSizerFlags().Border(wxRIGHT, kGap));
+    auto* label = new wxStaticText(&box, wxID_ANY, ToWx(text), wxDefaultPosition, wxDefaultSize, 0, "message");
+    label->Wrap(kLineWidth);
+    message->Add(label, wxSizerFlags(1).CentreVertical());
+
+    auto* row = new wxStdDialogButtonSizer;
+    wxButton* first = nullptr;
+    for (const auto& [flag, id, name] : kBoxButtons) {
+        if (!(buttons & flag))
+            continue;
+        auto* button =
+            new wxButton(&box, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+        button->Bind(wxEVT_BUTTON, [&box, id](wxCommandEvent&) { box.EndModal(id); });
+        row->AddButton(button);
+        first = first ? first : button;
+    }
+    row->Realize();
+    first->SetDefault();
+    first->SetFocus();
+    box.SetEscapeId((buttons & wxCANCEL) ? wxID_CANCEL : (buttons & wxNO) ? wxID_NO : wxID_OK);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(message, wxSizerFlags(1).Expand().Border(wxALL, kGap));
+    column->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kGap));
+    box.SetSizerAndFit(column);
+    box.Centre();
+    return box.ShowModal();
+}
+
 }  // namespace
 
 ToolkitPrompts::ToolkitPrompts() = default;
@@ -52,16 +104,15 @@ ToolkitPrompts::~ToolkitPrompts() = default;
 
 void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, Icon icon)
 {
-    wxMessageBox(ToWx(text), ToWx(caption), wxOK | wxCENTRE | IconStyle(icon), ActiveWindow());
+    ShowBox(text, caption, wxOK, icon);
 }
 
 Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel)
 {
-    const int answer =
-        wxMessageBox(ToWx(text), ToWx(caption), wxYES_NO | wxICON_NONE | (withCancel ? wxCANCEL : 0), ActiveWindow());
-    if (answer == wxYES)
+    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0));
+    if (answer == wxID_YES)
         return Answer::Yes;
-    return answer == wxNO || !withCancel ? Answer::No : Answer::Cancel;
+    return answer == wxID_NO || !withCancel ? Answer::No : Answer::Cancel;
 }
 
 std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, const std::string& caption,

@@ -28,8 +28,10 @@ Addressee GetAddressee(Cmd id)
 /// Whether a command that was carried out has changed the score.
 bool Modifies(Cmd id)
 {
+    // Opening the lyric editor changes nothing; a lyric that is chosen or typed in there tells of itself.
     return id != Cmd::TraceRules && id != Cmd::CopyPart && id != Cmd::CopyMeasureColumn &&
-           id != Cmd::CopySingleMeasure && id != Cmd::CheckMeasure && id != Cmd::FollowLink;
+           id != Cmd::CopySingleMeasure && id != Cmd::CheckMeasure && id != Cmd::FollowLink && id != Cmd::EditLyric &&
+           id != Cmd::OpenLyricEditor;
 }
 
 std::vector<Battuta*> GetColumn(MeasurePosition position)

@@ -160,13 +160,25 @@ void CarryOn(const EditCommand& logged, bool present)
                                            present ? other : own, present ? own : other);
 }
 
+/// What the views are told a re-inserted sign goes on: accidentals and fingers on one head, fermatas, glasses, dots
+/// and pedals on a figure, a breath mark on nothing, every other sign on a note. The command itself always names
+/// the head, from which it finds what it needs.
+SelObjType GetShownTarget(Kind sign)
+{
+    if (IsAccidental(sign) || sign == Kind::Diteggiato)
+        return SelObjType::SingleNote;
+    if (IsBetween(sign, Kind::Corona, Kind::PuntoValore) || sign == Kind::PedalDown || sign == Kind::PedalUp)
+        return SelObjType::Figure;
+    return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
+}
+
 /// While the inverse command runs it is the pending command of every open view, with its target and none of its
 /// arguments; afterwards no view has one, whether the command succeeded or not.
 template <typename Run>
-Refusal RunInverse(const EditCommand& inverse, Run run)
+Refusal RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run)
 {
     ScoreViews& views = Use<ScoreViews>();
-    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, inverse.SelObjType});
+    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, shownTarget});
     const Refusal refusal = run();
     views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
     return refusal;
@@ -181,7 +193,8 @@ Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntr
         return refusal;
     command.CommandId = *GetInsertionFor(command);
     command.IsUndo = true;
-    return RunInverse(command, [&]() -> Refusal {
+    const SelObjType shown = subject == Subject::Sign ? GetShownTarget(GetLoggedKind(command)) : command.SelObjType;
+    return RunInverse(command, shown, [&]() -> Refusal {
         if (!Partitura().DoNetSymCmd(command))
             return kFailed;
         CarryOn(command, true);
@@ -226,7 +239,7 @@ Refusal Remove(const EditCommand& logged, Subject subject, const std::vector<Log
     }
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
     const EditCommand inverse{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
-    return RunInverse(inverse, [&]() -> Refusal {
+    return RunInverse(inverse, inverse.SelObjType, [&]() -> Refusal {
         for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
             EditCommand deletion = inverse;
             if (ReachesOn(logged)) {

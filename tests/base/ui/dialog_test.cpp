@@ -76,5 +76,37 @@ TEST_F(Dialogs, PromptsGiveTheAnswerOrNothing)
     EXPECT_EQ(prompts.AskText("Name:", "Rename", "old"), std::nullopt);
 }
 
+TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
+{
+    ToolkitPrompts prompts;
+    struct Case {
+        const char* caption;
+        bool withCancel;
+        const char* pressed;
+        Answer answer;
+    };
+    for (const auto& [caption, withCancel, pressed, answer] : {Case{"Message", true, "cancel", Answer::Cancel},
+                                                               {"Message", true, "no", Answer::No},
+                                                               {"Delete", false, "yes", Answer::Yes},
+                                                               {"Export to DataBase", false, "no", Answer::No}}) {
+        InNextDialog([&](const WindowDriver& window) {
+            EXPECT_EQ(window.Title(), caption);
+            EXPECT_EQ(window.Value("message"), "Do you want to overwrite it?");
+            EXPECT_EQ(window.Window().FindWindow("cancel") != nullptr, withCancel);
+            window.Click(pressed);
+        });
+        EXPECT_EQ(prompts.Ask("Do you want to overwrite it?", caption, withCancel), answer) << caption << pressed;
+    }
+    for (const char* caption : {"Message", "Error", "Execution ended"}) {
+        InNextDialog([&](const WindowDriver& window) {
+            EXPECT_EQ(window.Title(), caption);
+            EXPECT_FALSE(window.Window().FindWindow("yes"));
+            window.Look("messagebox");
+            window.Click("ok");
+        });
+        prompts.Tell("The file could not be written.", caption, Icon::Warning);
+    }
+}
+
 }  // namespace
 }  // namespace partora

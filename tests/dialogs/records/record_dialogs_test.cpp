@@ -373,5 +373,24 @@ TEST_F(RecordDialogs, AWatermarkIsPrintedOnlyWherePermitted)
     EXPECT_EQ(code.GetPublisher() + " " + code.GetKind(), "AB00 12");
 }
 
+TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
+{
+    WatermarkCode code;
+    InNextDialog([](Window window) { window.Type("textctrl3", "XY"); });
+    EXPECT_FALSE(EditWatermarkCode(code));
+    EXPECT_EQ(code.GetPublisher() + code.GetNumber() + code.GetDistributor(), "****************");
+    EXPECT_FALSE(code.GetFlag());
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl5", "");
+        window.Type("textctrl6", "12345678");
+        window.Select("radiobox1", "Line Hiding");
+        window.Click("button2");
+    });
+    EXPECT_TRUE(EditWatermarkCode(code));
+    EXPECT_EQ(code.GetNumber() + " " + code.GetDistributor(), "000000 123456");
+    EXPECT_TRUE(code.GetType() == WatermarkCode::Type::LineHiding && code.GetFlag());
+}
+
 }  // namespace
 }  // namespace partora

@@ -69,8 +69,13 @@ TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
 TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
 {
     struct Views : ScoreViews {
-        void SendCommandToAll(const EditCommand& command) override { sent.push_back(command.CommandId); }
+        void SendCommandToAll(const EditCommand& command) override
+        {
+            sent.push_back(command.CommandId);
+            targets.push_back(command.SelObjType);
+        }
         std::vector<Cmd> sent;
+        std::vector<SelObjType> targets;
     } views;
     const Provide<ScoreViews> viewing{views};
     ASSERT_TRUE(m_score.Apply(MakeCommand(Cmd::Staccato), m_score.Figure(2, 0)));
@@ -79,6 +84,8 @@ TEST_F(Undoing, LeavesNoToolWaitingInAnyView)
     views.sent.clear();
     ASSERT_TRUE(m_log.UndoEntry(m_log.GetEntries().size() - 1));
     EXPECT_THAT(views.sent, ElementsAre(Cmd::Staccato, Cmd::Nothing));
+    using enum SelObjType;
+    EXPECT_THAT(views.targets, ElementsAre(Symbol, Symbol, NoteOrChord, Symbol)) << "an articulation goes on a note";
     views.sent.clear();
     Delete(m_score.Figure(2, 1));
     ASSERT_TRUE(m_log.UndoLast());
