@@ -78,7 +78,8 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
 
 TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
 {
-    Open();
+    wxVORozodFrame& first = Open();
+    Press(first, ToolId::FiveForward);
     wxVORozodFrame& second = Open();
     Choose(second, 78);
     const Palette& notes = *FindPalette(PaletteId::Notes);
@@ -100,6 +101,12 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     ClickButton(PaletteId::Notes, 4);
     WaitFor([&] { return Pending(second).CommandId == Cmd{102}; });
     EXPECT_EQ(CurView().CurViewIndex, 0);
+    // The view works in its own slot again: its first measure is not the one of the view in slot 0.
+    MeasurePosition shown = 0;
+    second.GetCanvas().RunInView([&] { shown = CurScore().range->first; });
+    EXPECT_EQ(shown, 1);
+    second.GetCanvas().RunForUser([] {});
+    EXPECT_EQ(CurView().CurViewIndex, 1);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
