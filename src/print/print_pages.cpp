@@ -116,7 +116,7 @@ private:
         int index = 0;
         for (const System& system : part.Systems()) {
             for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
-                const GPoint origin = system.origin - GPoint{0, part.GetStaffDepth(staff, system.staffDistance)};
+                const GPoint origin = system.origin - GPoint{0, part.GetStaffDepth(staff, system)};
                 WarnIfOutside(origin);
                 m_staves.Print({origin, system.length, part.GetStaff(staff).GetLines()}, index++);
             }

@@ -2,6 +2,7 @@
 #include "base/external_programs.h"
 #include "base/text.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
@@ -292,7 +293,8 @@ TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
     EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
 }
 
-/// Whatever the format asks, every page keeps its music on the paper and above the footer.
+/// Whatever the format asks, every page keeps its music 12 points inside the paper, where office printers reach, and
+/// above the footer.
 TEST(Printing, FitsEveryPageToItsPaper)
 {
     struct Case {
@@ -303,6 +305,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         const char* music;
         bool lineEveryMeasure;
         bool smaller = false;
+        bool tempo = false;
     };
     const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
     std::string crowded;
@@ -315,8 +318,9 @@ TEST(Printing, FitsEveryPageToItsPaper)
     std::string wide = run;
     for (int eighth = 1; eighth < 8; ++eighth)
         wide += " " + run;
-    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller] : {
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller, tempo] : {
              Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
+             Case{"a tempo mark over high notes at the top", 1, 2, 50, "A6/4 C7 B6 D7", false, false, true},
              Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
              Case{"a system of thirty staves", 30, 2, 50, "C5/1 | D5", false, true},
              Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false, true},
@@ -335,14 +339,19 @@ TEST(Printing, FitsEveryPageToItsPaper)
             for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
                 score.Measure(measure).lineBreak = PerLayout<bool>(true);
         }
+        if (tempo) {
+            ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s"),
+                                    score.Measure(1)));
+        }
 
         const Printout paper;
         const PageSize page = CurScore().setup.print.GetPageSize();
-        const auto width = static_cast<int>(static_cast<float>(page.width) * format.magnification);
-        const auto height = static_cast<int>(static_cast<float>(page.height) * format.magnification);
+        const double width = page.width * format.magnification;
+        const double height = page.height * format.magnification;
+        constexpr double kEdge = 12;
         for (const auto& [left, bottom, right, top] : paper.FindInk())
-            EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
-                << what << ": " << right << " " << top;
+            EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
+                << what << ": " << left << " " << bottom << " " << right << " " << top;
         // The footer's letters reach 8 points above its base line, at 15.
         EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
         EXPECT_EQ(std::regex_search(paper.text, std::regex("\ngsave 0\\.[0-9]+ 0\\.[0-9]+ scale\n")), smaller) << what;
@@ -358,6 +367,85 @@ TEST(Printing, FitsEveryPageToItsPaper)
         for (int y = 0; y <= top; ++y)
             atEdge = atEdge || score.IsInked({right, y});
         EXPECT_FALSE(atEdge) << what;
+    }
+}
+
+/// The boxes of what the figures and headers of one staff draw, as the print view placed them.
+std::vector<GRect> FindStaffInk(const Spartito& part, int staff)
+{
+    GBoxes boxes;
+    std::vector<GRect> ink;
+    for (const System& system : part.Systems()) {
+        for (Battuta* measure : system.GetMeasures()) {
+            std::vector<DrawObject*> drawn{&measure->GetIntestazione(staff)};
+            for (const Layer& layer : measure->GetLayers()) {
+                for (Figura& figure : layer.GetFigures()) {
+                    if (figure.GetStaff() == staff)
+                        drawn.push_back(&figure);
+                }
+            }
+            for (DrawObject* sign : drawn) {
+                if (const std::optional<GRect> box = boxes.Record(*sign))
+                    ink.push_back(*box);
+            }
+        }
+    }
+    return ink;
+}
+
+/// Where the music of one staff reaches into the room of the next, the staves move apart until a space lies between
+/// their ink, on paper as in the print view; elsewhere they keep the format's distance.
+TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
+{
+    struct Case {
+        const char* what;
+        int staves;  ///< of one part, else one part a staff
+        const char* upper;
+        const char* lower;
+        bool meeting;
+    };
+    for (const auto& [what, staves, upper, lower, meeting] : {
+             Case{"a low part above a high one", 1, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"a piano's low right hand over a high left hand", 2, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
+             Case{"parts within their staves", 1, "C5/4 D5 E5 F5", "G4/4 A4 B4 C5", false},
+         }) {
+        TestScore score(staves);
+        constexpr int kDistance = 18;
+        for (PageBlock* block : {&CurScore().setup.print.first, &CurScore().setup.print.others})
+            block->staffDistance = kDistance;
+        if (staves == 1)
+            score.AddPart();
+        score.Write(upper);
+        score.Write(lower, staves == 1 ? TestScore::Voice{.place = 2} : TestScore::Voice{.layer = 4, .staff = 1});
+
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        const Spartito& upperPart = score.Part();
+        const Spartito& lowerPart = score.Part(staves == 1 ? 2 : 1);
+        const int lowerStaff = staves == 1 ? 0 : 1;
+        const int upperLine = upperPart.Systems().front().origin.y;
+        const System& lowerSystem = lowerPart.Systems().front();
+        const int lowerLine = lowerSystem.origin.y - lowerPart.GetStaffDepth(lowerStaff, lowerSystem) + 4 * kStaffSpace;
+        if (meeting)
+            EXPECT_GT(upperLine - lowerLine, 2 * kDistance) << what;
+        else
+            EXPECT_EQ(upperLine - lowerLine, 2 * kDistance) << what;
+
+        // Nothing is printed in the room between them either, outside their staves.
+        const Printout paper;
+        std::string inked;
+        for (const GRect& above : FindStaffInk(upperPart, 0)) {
+            for (const GRect& below : FindStaffInk(lowerPart, lowerStaff)) {
+                EXPECT_FALSE(Meet(above, below, kStaffSpace)) << what << " at " << above.left;
+                for (int x = std::max(above.left, below.left); x <= std::min(above.right, below.right); ++x) {
+                    for (int y = std::max(below.top, lowerLine) + 2; y < std::min(above.bottom, upperLine) - 1; ++y) {
+                        if (paper.IsInked({x, y}))
+                            inked += Format(" %d,%d", x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(inked, "") << what;
     }
 }
 
@@ -491,12 +579,13 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
         double length;
         const char* written;
     };
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
     constexpr Case kCases[] = {
         {0.0625, "0.063"},      {-0.0625, "-0.063"}, {1.4375, "1.438"},
         {-1.4375, "-1.438"},    {0.0624, "0.062"},   {3.007, "3.007"},
         {3.07, "3.07"},         {10.2, "10.2"},      {-0.01, "-0.01"},
         {-1000.5, "-1000.5"},   {2.9996, "3"},       {1e12, "1000000000"},
-        {-1e12, "-1000000000"}, {std::nan(""), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+        {-1e12, "-1000000000"}, {kNan, "0"},         {-std::numeric_limits<double>::infinity(), "0"},
     };
     for (const Case& row : kCases)
         printer.PrintLine("%", PU{row.length});

@@ -586,7 +586,7 @@ TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
     TestScore score;
     Abbellimento tremolo(Kind::Tremolo, 3);
     tremolo.SetEstremi({40, 10}, {10, 10});
-    EXPECT_EQ(tremolo.GetPos(), GPoint(10, 10)) << "from the left";
+    EXPECT_EQ(tremolo.GetPos(), (GPoint{10, 10})) << "from the left";
     EXPECT_EQ(tremolo.GetVU2Up(), 17);
     EXPECT_EQ(tremolo.GetVU2Dwn(), -1);
     EXPECT_EQ(tremolo.GetVU2Rgt(), 30);
@@ -676,6 +676,39 @@ TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
         const std::vector<Slur> slurs = DrawSlurs(*score.Part().GetSpanners().begin());
         ASSERT_EQ(slurs.size(), 2U);
         EXPECT_GT(slurs[1].GetStart().x, header->right + 1) << grace;
+    }
+}
+
+/// Carried to the next system, the ties of a chord whose notes show a natural and a sharp end before those signs and
+/// before the heads beside them.
+TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
+{
+    for (const char* chord : {"Fn4+G#4/1", "En4+F#4+A4/1", "C#5+Dn5/1"}) {
+        TestScore score;
+        const MeasurePosition next = WriteTwoSystems(score, chord);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(next - 1, 0), score.Figure(next, 0))) << chord;
+        score.editor.Redraw();
+        std::vector<GRect> inWay;
+        for (Figura& note : score.Figure(next, 0).GetMembers()) {
+            for (Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+                inWay.push_back(*GetDrawnBox(*accidental));
+            inWay.push_back(GRect::FromExtents(note.GetPos(), {3, 3, 0, note.GetWidth()}));
+        }
+        ASSERT_GE(inWay.size(), 4U) << chord;
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), score.Figure(next, 0).GetMembers().GetCount()) << chord;
+        for (const IntEsteso& tie : score.Part().GetSpanners()) {
+            const std::vector<Slur> slurs = DrawSlurs(tie);
+            ASSERT_EQ(slurs.size(), 2U) << chord;
+            const Slur& carried = slurs[1];
+            for (int sample = 0; sample <= 32; ++sample) {
+                const double t = sample / 32.0;
+                const GPoint point{
+                    static_cast<int>(carried.GetStart().x + t * (carried.GetEnd().x - carried.GetStart().x)),
+                    static_cast<int>(carried.GetStart().y + carried.Evaluate(t))};
+                for (const GRect& box : inWay)
+                    EXPECT_FALSE(Meet(GRect(point, point), box, 1)) << chord << " at " << point.x << "," << point.y;
+            }
+        }
     }
 }
 

@@ -47,9 +47,11 @@ public:
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
 
-private:
-    void Cover(const GRect& box);
+protected:
+    /// Takes in one piece of what is being drawn.
+    virtual void Cover(const GRect& box);
 
+private:
     std::vector<Drawn> m_boxes;
     /// Of the sign being recorded.
     std::optional<GRect> m_drawn;

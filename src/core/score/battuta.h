@@ -8,6 +8,8 @@
 #include "symbols/measure_signs.h"
 #include "symbols/transposition.h"
 
+#include <span>
+
 namespace partora {
 
 class Spartito;
@@ -133,7 +135,8 @@ public:
     /// What it needs after its header, at the current spacing.
     int GetContentWidth() const;
     /// `origin` lies on the bottom line of the first staff, at the bar line before it.
-    void Place(GPoint origin, int headerWidth, int width, int staffDistance);
+    /// `spread` adds room below each staff, to its distance.
+    void Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread = {});
     void LayoutFigures(LayoutPass pass);
     Extents GetExtents() const override { return m_frame->extents; }
     void Draw() override;

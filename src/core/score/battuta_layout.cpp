@@ -57,13 +57,15 @@ int Battuta::GetContentWidth() const
     return kBeforeFirstFigure + SpacingToUnits(widest) + m_bar.GetVU2Rgt();
 }
 
-void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance)
+void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread)
 {
     SetPos(origin);
     int y = origin.y;
     for (int staff = 0; staff < GetNumPentagrammi(); ++staff) {
-        if (staff > 0)
-            y -= GetStaff(staff - 1).GetDrop() + 2 * staffDistance + GetStaff(staff).GetTopLine();
+        if (staff > 0) {
+            const int added = staff - 1 < static_cast<int>(spread.size()) ? spread[staff - 1] : 0;
+            y -= GetStaff(staff - 1).GetDrop() + 2 * staffDistance + added + GetStaff(staff).GetTopLine();
+        }
         GetIntestazione(staff).Place({origin.x, y});
     }
     const int top = GetStaff(0).GetTopLine();

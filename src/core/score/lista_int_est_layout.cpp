@@ -17,11 +17,48 @@ int GetStartX(const IntEsteso& spanner)
     return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? figure.GetBaseExtents().right + 2 : 0);
 }
 
+/// A tie ends a space before its head, and short of the accidentals of its chord and the heads beside its own that
+/// stand at the height where it ends.
+int GetTieEndX(const IntEsteso& tie)
+{
+    // How far above and below the end of the curve a sign is in its way.
+    constexpr int kReach = 2;
+    constexpr int kHeadHalf = 3;
+    const Figura& note = *tie.GetEndFigure();
+    const GPoint head = note.GetPos();
+    const int y = head.y + (tie.IsAbove() ? 2 : -2);
+    int end = head.x - 6;
+    const auto avoid = [&](const GRect& box) {
+        if (box.bottom <= y + kReach && box.top >= y - kReach && box.left < head.x)
+            end = std::min(end, box.left - kGap);
+    };
+    const auto avoidNote = [&](const Figura& one) {
+        for (const Indicazione* accidental : one.GetSigns(SignSlot::Accidental))
+            avoid(accidental->GetRect());
+        const GPoint at = one.GetPos();
+        avoid({{at.x, at.y + kHeadHalf}, {at.x + one.GetWidth(), at.y - kHeadHalf}});
+    };
+    const Figura* chord = note.GetContainer();
+    if (chord && chord->GetKind() == Kind::Accordo)
+        std::ranges::for_each(chord->GetMembers(), avoidNote);
+    else
+        avoidNote(note);
+    return end;
+}
+
 /// A tie ends before the head; any other spanner a little short of the middle of its figure.
 int GetEndX(const IntEsteso& spanner)
 {
     const Figura& figure = *spanner.GetEndFigure();
-    return figure.GetPos().x + (spanner.GetKind() == Kind::LegaturaValore ? -6 : figure.GetWidth() / 2 - 2);
+    if (spanner.GetKind() == Kind::LegaturaValore)
+        return GetTieEndX(spanner);
+    return figure.GetPos().x + figure.GetWidth() / 2 - 2;
+}
+
+/// Just after the clef, key and meter that open the system.
+int GetHeaderEndX(const Battuta& first)
+{
+    return first.GetPos().x + first.GetHeaderWidth() + kGap;
 }
 
 /// Where a spanner that comes from the system before takes up again: before the first figure, but never over the
@@ -29,8 +66,7 @@ int GetEndX(const IntEsteso& spanner)
 int GetLeadInX(const Battuta& first)
 {
     const Figura* figure = first.GetLayers().GetFirst()->GetFigures().GetFirst();
-    const int afterHeader = first.GetPos().x + first.GetHeaderWidth();
-    return figure ? std::max(figure->GetPos().x - kLeadIn, afterHeader + kGap) : afterHeader;
+    return figure ? std::max(figure->GetPos().x - kLeadIn, GetHeaderEndX(first)) : GetHeaderEndX(first) - kGap;
 }
 
 /// Where a spanner that goes on to the next system leaves this one.
@@ -185,7 +221,11 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
             continue;
         Segm segment{.starts = std::ranges::count(measures, start) > 0, .ends = std::ranges::count(measures, end) > 0};
         segment.pos.x = segment.starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
-        segment.width = (segment.ends ? GetEndX(spanner) : GetLeadOutX(*measures.back())) - segment.pos.x;
+        const int endX = segment.ends ? GetEndX(spanner) : GetLeadOutX(*measures.back());
+        // A tie taken up again that must stop short of its chord's accidentals starts as early as the system allows.
+        if (!segment.starts && segment.ends && spanner.GetKind() == Kind::LegaturaValore)
+            segment.pos.x = std::min(segment.pos.x, std::max(GetHeaderEndX(*measures.front()), endX - kLeadIn));
+        segment.width = endX - segment.pos.x;
         segment.height = std::clamp(spanner.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
         m_pieces.push_back({&spanner, spanner.Segments().size(), line});
         spanner.Segments().push_back(segment);

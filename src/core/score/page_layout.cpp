@@ -6,8 +6,10 @@
 #include "core/score/justification.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
+#include <span>
 
 namespace partora {
 namespace {
@@ -15,9 +17,13 @@ namespace {
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
-/// In points: ink closer to the paper's edges than this is lost to most printers. Lines are measured without their
+/// In points: ink closer to the paper's edges than this is lost to office printers. Lines are measured without their
 /// width, which takes less than one of them.
-constexpr float kPaperEdge = 3;
+constexpr float kPaperEdge = 12;
+/// In points, kept free above the footer's letters.
+constexpr float kAboveFooter = 3;
+/// Kept free between the ink of one staff and that of the next, in units: a staff space.
+constexpr int kBetweenStaffInk = kStaffSpace;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
 /// that needs more is made smaller instead, so that the parts keep clear of each other.
 constexpr int kClosestStaves = 18;
@@ -30,6 +36,10 @@ constexpr float kSmallestScale = 0.2F;
 /// again with other distances between its staves need not space the same lines anew.
 using FittedLines = std::map<MeasurePosition, std::vector<int>>;
 
+/// For each line, known by its first measure, and each of its staves from the top: the least room that its music
+/// needs between the staff's bottom line and the top line of the staff below, in this line or the next.
+using StaffGaps = std::map<MeasurePosition, std::vector<int>>;
+
 /// What the layout of a page gives up, in this order, so that its music stays on the paper.
 struct PageFit {
     int systems = kMostSystems;  ///< at most
@@ -37,6 +47,7 @@ struct PageFit {
     int lowering = 0;            ///< of the music below the top margin; negative raises it
     float scale = 1;             ///< of the paper's size on which the page is laid out
     bool compressing = false;    ///< measures wider than their line
+    StaffGaps gaps;              ///< only ever wider, so that the layout settles
 };
 
 /// Within what no file can overflow.
@@ -76,7 +87,8 @@ class PageLayout {
 public:
     PageLayout(ScoreContent& score, PageSize page, FittedLines& fitted, const PageFit& fit = {})
         : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first), m_fitted(fitted), m_mostSystems(fit.systems), m_compressing(fit.compressing)
+          m_position(score.range->first), m_fitted(fitted), m_gaps(fit.gaps), m_mostSystems(fit.systems),
+          m_compressing(fit.compressing)
     {
         if (fit.scale != 1) {
             m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
@@ -89,8 +101,10 @@ public:
         m_margins.topMargin += fit.lowering;
     }
 
-    void Run(SpareLines spare)
+    /// Answers the first measure of each line.
+    std::vector<MeasurePosition> Run(SpareLines spare)
     {
+        std::vector<MeasurePosition> starts;
         for (Spartito& part : m_score.parts)
             part.Systems().clear();
         const int bracketRoom = m_isPart
@@ -98,22 +112,28 @@ public:
                                     : m_score.brackets.Nest(m_score.parts);
 
         int top = m_page.height - m_margins.topMargin;
-        for (int line = 0; line < CountSystems(); ++line, top -= GetSystemPitch()) {
+        for (int line = 0; line < CountSystems(); ++line) {
             const int left = m_margins.leftMargin + bracketRoom + (line == 0 && !m_isPart ? GetNameRoom(m_parts) : 0);
             const int length = m_page.width - m_margins.rightMargin - left;
             const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
+            const auto gaps = m_gaps.find(first);
+            const std::span<const int> least = gaps == m_gaps.end() ? std::span<const int>() : gaps->second;
+            int spread = 0;
             if (!columns.empty())
-                Place(columns, Stretch(columns, length, first), {left, top});
+                spread = Place(columns, Stretch(columns, length, first), {left, top}, least);
             else if (spare == SpareLines::Blank)
-                Place({Column()}, {length}, {left, top});
+                spread = Place({Column()}, {length}, {left, top}, least);
             else
                 break;
+            starts.push_back(first);
+            top -= GetSystemPitch() + spread;
         }
         m_score.range->end = m_position;
         for (Spartito& part : m_score.parts)
             part.FinishLayout();
+        return starts;
     }
 
 private:
@@ -202,23 +222,37 @@ private:
         return widths;
     }
 
-    void Place(const std::vector<Column>& columns, const std::vector<int>& widths, GPoint corner) const
+    /// Answers the room added between the staves, and below the last, to the distances of the format.
+    int Place(const std::vector<Column>& columns, const std::vector<int>& widths, GPoint corner,
+              std::span<const int> leastGaps) const
     {
         const int distance = m_margins.staffDistance;
+        int added = 0;
+        std::size_t staffIndex = 0;
         for (Spartito* part : m_parts) {
             System system{corner - GPoint{0, distance + part->GetStaff(0).GetTopLine()}, 0, distance};
+            for (int staff = 0; staff < part->GetNumPentagrammi() && staffIndex < leastGaps.size(); ++staff) {
+                const bool endsLine = part == m_parts.back() && staff == part->GetNumPentagrammi() - 1;
+                const int usual = 2 * distance + (endsLine && !m_isPart ? distance : 0);
+                system.spread.push_back(std::max(0, leastGaps[staffIndex++] - usual));
+            }
+            if (std::ranges::all_of(system.spread, [](int spread) { return spread == 0; }))
+                system.spread.clear();
             for (std::size_t i = 0; i < columns.size(); system.length += widths[i++]) {
                 const auto measure = std::ranges::find(columns[i].measures, part, &Battuta::GetSpartito);
                 if (measure == columns[i].measures.end())
                     continue;
-                (*measure)->Place(system.origin + GPoint{system.length, 0}, columns[i].headerWidth, widths[i],
-                                  distance);
+                (*measure)->Place(system.origin + GPoint{system.length, 0}, columns[i].headerWidth, widths[i], distance,
+                                  system.spread);
                 system.measures.emplace_back(*measure);
             }
             JoinBarLines(*part, system);
+            const int spread = std::reduce(system.spread.begin(), system.spread.end());
+            added += spread;
             part->Systems().push_back(std::move(system));
-            corner.y -= GetPartHeight(*part, distance);
+            corner.y -= GetPartHeight(*part, distance) + spread;
         }
+        return added;
     }
 
     /// Within a bracket, the bar lines run on down to the next part.
@@ -231,9 +265,10 @@ private:
         });
         if (!joined || &part == m_parts.back())
             return;
+        const int spread = system.GetSpread(part.GetNumPentagrammi() - 1);
         for (Battuta* measure : system.GetMeasures()) {
             Barra& bar = measure->GetBarra();
-            bar.SetExtent(bar.GetVU2Up(), bar.GetVU2Dwn() + 2 * system.staffDistance);
+            bar.SetExtent(bar.GetVU2Up(), bar.GetVU2Dwn() + 2 * system.staffDistance + spread);
         }
     }
 
@@ -243,6 +278,7 @@ private:
     std::vector<Spartito*> m_parts;
     MeasurePosition m_position;
     FittedLines& m_fitted;
+    const StaffGaps& m_gaps;
     int m_mostSystems;
     bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
@@ -277,7 +313,7 @@ GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
 {
     const float magnification = std::clamp(format.magnification, 0.1F, 10.0F);
     const float pointsPerUnit = magnification * scale;
-    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kPaperEdge;
+    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kAboveFooter;
     const int edge = static_cast<int>(std::ceil(kPaperEdge / pointsPerUnit));
     const int width = static_cast<int>(page.width / scale);
     const int height = static_cast<int>(page.height / scale);
@@ -301,6 +337,160 @@ public:
         }
     }
 };
+
+/// The music of each staff on the page, column by column: how high and how low its ink reaches. A figure's ink and
+/// a header's belong to their staff, the part's other ink to the nearest of its staves; what reaches from one of its
+/// staves to another, such as a beam between them, belongs to neither.
+class StaffInk : public PageInk {
+public:
+    /// Narrow enough for a note head to fill one.
+    static constexpr int kColumn = 4;
+    static constexpr int kNone = std::numeric_limits<int>::min();
+
+    struct Staff {
+        int top = 0;               ///< its top line
+        int bottom = 0;            ///< its bottom line
+        std::vector<int> highest;  ///< of its ink in each column, or kNone
+        std::vector<int> lowest;   ///< of its ink in each column, negated, or kNone
+    };
+
+    explicit StaffInk(int width) : m_columns(width / kColumn + 1) {}
+
+    /// Draws what the staves of the part hold: not the staves, their bar lines or the part's name.
+    void DrawPart(const Spartito& part)
+    {
+        BeginPart(part);
+        const Provide<GDevice> drawing(*this);
+        const std::size_t staves = part.GetNumPentagrammi();
+        for (std::size_t line = 0; line < part.Systems().size(); ++line) {
+            for (Battuta* measure : part.Systems()[line].GetMeasures()) {
+                for (int staff = 0; staff < measure->GetNumPentagrammi(); ++staff) {
+                    m_owner = &m_staves[m_part[line * staves + std::min<std::size_t>(staff, staves - 1)]];
+                    measure->GetIntestazione(staff).Draw();
+                }
+                for (const Layer& layer : measure->GetLayers()) {
+                    for (Figura& figure : layer.GetFigures()) {
+                        // A chord on several staves has none of its own.
+                        const int staff = figure.GetStaff();
+                        m_owner = staff < 0 ? nullptr
+                                            : &m_staves[m_part[line * staves +
+                                                               std::min(static_cast<std::size_t>(staff), staves - 1)]];
+                        figure.Draw();
+                    }
+                }
+                m_owner = nullptr;
+                measure->DrawSigns();
+            }
+        }
+        part.GetSpanners().DrawAll();
+        part.GetLyrics().Draw(part.Systems());
+    }
+
+    const Staff& GetStaff(std::size_t index) const { return m_staves[index]; }
+
+protected:
+    void Cover(const GRect& box) override
+    {
+        Staff* nearest = m_owner;
+        int nearness = std::numeric_limits<int>::max();
+        for (const std::size_t index : m_part) {
+            Staff& staff = m_staves[index];
+            const int apart = std::max({0, box.bottom - staff.top, staff.bottom - box.top});
+            if (apart == 0 && (nearness == 0 || (m_owner && &staff != m_owner)))
+                return;
+            if (!m_owner && apart < nearness) {
+                nearest = &staff;
+                nearness = apart;
+            }
+        }
+        if (!nearest)
+            return;
+        // Ink of the staff above keeps a space aside too; the columns of the staff below are widened by none.
+        const int first = std::clamp((box.left - kBetweenStaffInk) / kColumn, 0, m_columns - 1);
+        const int last = std::clamp((box.right + kBetweenStaffInk) / kColumn, 0, m_columns - 1);
+        for (int column = first; column <= last; ++column) {
+            nearest->highest[column] = std::max(nearest->highest[column], box.top);
+            nearest->lowest[column] = std::max(nearest->lowest[column], -box.bottom);
+        }
+    }
+
+private:
+    /// Each system's staves, from the top.
+    void BeginPart(const Spartito& part)
+    {
+        m_part.clear();
+        for (const System& system : part.Systems()) {
+            for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
+                const int origin = system.origin.y - part.GetStaffDepth(staff, system);
+                const Pentagramma lines = part.GetStaff(staff);
+                m_staves.push_back({origin + lines.GetTopLine(), origin - lines.GetDrop(),
+                                    std::vector<int>(m_columns, kNone), std::vector<int>(m_columns, kNone)});
+                m_part.push_back(m_staves.size() - 1);
+            }
+        }
+    }
+
+    int m_columns;
+    std::vector<Staff> m_staves;
+    std::vector<std::size_t> m_part;  ///< the staves of the part being drawn
+    Staff* m_owner = nullptr;         ///< of what is being drawn, when it has one
+};
+
+/// The least distance from the bottom line of `upper` to the top line of `lower` at which no column of their ink
+/// comes within a staff space of the other's.
+int FindLeastGap(const StaffInk::Staff& upper, const StaffInk::Staff& lower)
+{
+    int least = 0;
+    for (std::size_t column = 0; column < upper.lowest.size(); ++column) {
+        if (upper.lowest[column] == StaffInk::kNone || lower.highest[column] == StaffInk::kNone)
+            continue;
+        const int below = upper.bottom + upper.lowest[column];
+        const int above = lower.highest[column] - lower.top;
+        least = std::max(least, below + above + kBetweenStaffInk + 1);
+    }
+    return least;
+}
+
+/// Widens the gaps between the staves of the page where their music needs it; false when none needs more.
+bool MeasureStaffGaps(ScoreContent& score, const std::vector<MeasurePosition>& lineStarts, PageSize page, float scale,
+                      StaffGaps& gaps)
+{
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    if (parts.empty() || lineStarts.empty())
+        return false;
+    StaffInk ink(static_cast<int>(static_cast<float>(page.width) / scale));
+    // The staves of the page, in the order of their lines, then of the parts, then of their staves.
+    std::vector<std::vector<std::size_t>> order(lineStarts.size());
+    std::size_t next = 0;
+    for (const Spartito* part : parts) {
+        for (std::size_t line = 0; line < part->Systems().size() && line < order.size(); ++line) {
+            for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff)
+                order[line].push_back(next + line * part->GetNumPentagrammi() + staff);
+        }
+        next += part->Systems().size() * part->GetNumPentagrammi();
+        ink.DrawPart(*part);
+    }
+    bool widened = false;
+    for (std::size_t line = 0; line < order.size(); ++line) {
+        std::vector<int>& least = gaps[lineStarts[line]];
+        least.resize(std::max(least.size(), order[line].size()));
+        for (std::size_t staff = 0; staff < order[line].size(); ++staff) {
+            const bool last = staff + 1 == order[line].size();
+            if (last && line + 1 == order.size())
+                continue;
+            const std::size_t below = last ? order[line + 1].front() : order[line][staff + 1];
+            const int gap = FindLeastGap(ink.GetStaff(order[line][staff]), ink.GetStaff(below));
+            // Room that it has already, beyond the least it asked for, is not counted twice.
+            const StaffInk::Staff& upper = ink.GetStaff(order[line][staff]);
+            const int has = upper.bottom - ink.GetStaff(below).top;
+            if (gap > has && gap > least[staff]) {
+                least[staff] = gap;
+                widened = true;
+            }
+        }
+    }
+    return widened;
+}
 
 std::optional<GRect> MeasureInk(ScoreContent& score)
 {
@@ -422,24 +612,29 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
     FittedLines fitted;
-    PageLayout(score, page, fitted).Run(spare);
+    PageFit fit;
+    std::vector<MeasurePosition> lines = PageLayout(score, page, fitted, fit).Run(spare);
     score.range->scale = 1;
     score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {
         return std::ranges::any_of(part->Systems(), [&](const System& system) {
-            return system.origin.y - part->GetStaffDepth(part->GetNumPentagrammi() - 1, system.staffDistance) < 1;
+            return system.origin.y - part->GetStaffDepth(part->GetNumPentagrammi() - 1, system) < 1;
         });
     });
     if (!CurView().IsPrintView())
         return;
-    // Most pages are done here. The others give way until their music keeps to the paper.
+    // Most pages are done here. On the others the staves first move apart where their music meets, and then the
+    // page gives way until its music keeps to the paper.
     constexpr int kMostTrials = 60;
-    PageFit fit;
     for (int trial = 0; trial < kMostTrials; ++trial) {
+        if (MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps)) {
+            lines = PageLayout(score, page, fitted, fit).Run(spare);
+            continue;
+        }
         const std::optional<GRect> ink = MeasureInk(score);
         const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
         if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
             break;
-        PageLayout(score, page, fitted, fit).Run(spare);
+        lines = PageLayout(score, page, fitted, fit).Run(spare);
     }
     score.range->scale = fit.scale;
 }

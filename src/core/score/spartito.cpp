@@ -106,17 +106,19 @@ void Spartito::TakeFrom(Spartito& other, const std::function<void(Battuta&, Batt
     other.m_lyrics.DeleteAll();
 }
 
-int Spartito::GetStaffDepth(int staff, int staffDistance) const
+int Spartito::GetStaffDepth(int staff, const System& system) const
 {
     int depth = 0;
-    for (int above = 0; above < staff; ++above)
-        depth += GetStaff(above).GetDrop() + 2 * staffDistance + GetStaff(above + 1).GetTopLine();
+    for (int above = 0; above < staff; ++above) {
+        depth += GetStaff(above).GetDrop() + 2 * system.staffDistance + system.GetSpread(above) +
+                 GetStaff(above + 1).GetTopLine();
+    }
     return depth;
 }
 
 GRect Spartito::GetStavesRect(const System& system) const
 {
-    const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system.staffDistance) + m_staves.back().GetDrop();
+    const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system) + m_staves.back().GetDrop();
     return GRect::FromExtents(system.origin, {m_staves.front().GetTopLine(), depth, 0, system.length});
 }
 
@@ -136,7 +138,7 @@ void Spartito::Draw() const
 {
     for (const System& system : Systems()) {
         for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
-            m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system.staffDistance)}, system.length);
+            m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system)}, system.length);
     }
     DrawMusic();
 }
@@ -154,7 +156,7 @@ const System* Spartito::FindSystemAt(GPoint point) const
     const auto found = std::ranges::find_if(Systems(), [&](const System& system) {
         const Extents first = m_staves.front().GetExtents(system.staffDistance, system.length);
         const Extents last = m_staves.back().GetExtents(system.staffDistance, system.length);
-        const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system.staffDistance);
+        const int depth = GetStaffDepth(GetNumPentagrammi() - 1, system);
         return GRect::FromExtents(system.origin, {first.up, depth + last.down, 0, system.length}).Contains(point);
     });
     return found == Systems().end() ? nullptr : &*found;

@@ -78,7 +78,7 @@ public:
     std::vector<System>& Systems() { return *m_systems; }
     const std::vector<System>& Systems() const { return *m_systems; }
     /// How far the bottom line of a staff lies below that of the first.
-    int GetStaffDepth(int staff, int staffDistance) const;
+    int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.
     GRect GetStavesRect(const System& system) const;
     /// Places the spanners and the signs outside them, once the measures of the page have their places.

@@ -9,7 +9,12 @@ struct System {
     GPoint origin;  ///< the left end of the bottom line of its first staff
     int length = 0;
     int staffDistance = 0;
+    /// For each staff, the room added below it to the staff's distance, so that its ink keeps clear of the next
+    /// staff's; empty while no staff needs it.
+    std::vector<int> spread;
     std::vector<Handle<Battuta>> measures;
+
+    int GetSpread(int staff) const { return staff >= 0 && staff < static_cast<int>(spread.size()) ? spread[staff] : 0; }
 
     /// Those that have not been deleted since the layout.
     std::vector<Battuta*> GetMeasures() const
