@@ -314,6 +314,31 @@ TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
     EXPECT_EQ(imported.value().parts.GetFirst()->midi.GetChannel(), 9);
 }
 
+/// A score made from a file prints as many whole systems a page as fit, however many tracks it has.
+TEST(MidiImport, FillsEachPrintedPageWithWholeSystems)
+{
+    for (const int tracks : {1, 3, 5, 9}) {
+        TestScore score;
+        std::vector<Midi_track> file{{}};
+        for (int track = 0; track < tracks; ++track) {
+            Notes notes;
+            for (Ticks time = 0; notes.size() < 600; time += 480)
+                notes.push_back({time, time + 480, 67 + track % 5});
+            file.push_back(TrackOf(notes));
+        }
+        score.editor.Adopt(Imported(FileOf(file)).value());
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        // What the systems leave empty at the foot of the page, below the room of the last staff.
+        const Spartito& lowest = score.Part(tracks);
+        const System& last = lowest.Systems().back();
+        const int empty =
+            lowest.GetStavesRect(last).bottom - last.staffDistance - CurScore().setup.print.first.bottomMargin;
+        const int page = CurScore().setup.print.GetPageSize().height;
+        EXPECT_LT(empty, page / 20) << tracks << " staves on " << lowest.Systems().size() << " systems";
+    }
+}
+
 TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)
 {
     setenv("SDL_AUDIODRIVER", "none", 1);
