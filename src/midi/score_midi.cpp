@@ -39,7 +39,8 @@ Orchestration::Row RowOf(const Spartito& part)
 MidiInfo InfoOf(const Orchestration::Row& row, int index)
 {
     MidiInfo midi;
-    midi.name = row.program ? kGeneralMidiNames.at(*row.program) : "";
+    // As the mixer's cell shows it, up to the bracket of the program's number.
+    midi.name = row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "";
     midi.SetCode(row.program.value_or(kNoProgram));
     midi.SetChannel(row.channel);
     midi.SetVolume(row.volume);

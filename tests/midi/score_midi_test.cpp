@@ -187,7 +187,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     }
     EXPECT_EQ(score.prompts.captions.back(), "ERROR");
     EXPECT_FALSE(FileExists(folder / "song.mid"));
-    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square)");
+    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square) ") << "the text before the bracket of its number";
 
     mixer.program.reset();
     score.prompts.choices = {0};
