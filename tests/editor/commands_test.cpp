@@ -121,6 +121,13 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
         Press(m_frame, ToolId::Head);
         EXPECT_EQ(Pending(m_frame).ArgV[kArgHeadKind], head);
     }
+
+    // A new stem direction goes to the pending command of the view whose tool it is, and to no other.
+    wxVORozodFrame& other = Open();
+    EXPECT_EQ(Button(Notes, 4), "102 5 2 1=1 2=1");
+    EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
+    EXPECT_EQ(after(ToolId::Stem), "102 5 2 1=1 2=2");
+    EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
 }
 
 TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)

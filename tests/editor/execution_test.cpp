@@ -184,9 +184,10 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
+    // Within one measure of MIDI ten steps either way at most.
     for (int step = 0; step < 40; ++step)
         Press(frame, ToolId::Slower);
-    EXPECT_EQ(Window().GetRate(), -990);
+    EXPECT_EQ(Window().GetRate(), -300);
     for (int step = 0; step < 43; ++step)
         Press(frame, ToolId::Faster);
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");

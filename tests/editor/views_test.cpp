@@ -5,11 +5,13 @@
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
 #include <thread>
@@ -72,6 +74,39 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     }
     EXPECT_TRUE(PaletteList().IsEmpty());
     EXPECT_EQ(m_score.parts.GetCount(), 2);
+}
+
+TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInViewSlotZero)
+{
+    wxVORozodFrame& first = Open();
+    Press(first, ToolId::FiveForward);
+    wxVORozodFrame& second = Open();
+    Choose(second, 78);
+    const Palette& notes = *FindPalette(PaletteId::Notes);
+    const wxMEMenuFrame& frame = notes.GetFrame();
+    EXPECT_EQ(frame.GetName(), "frame");
+    EXPECT_EQ(frame.GetClientSize(), wxSize(notes.GetWidth() + 10, notes.GetHeight() + 10));
+    wxWindow& canvas = frame.GetCanvas();
+    EXPECT_NE(dynamic_cast<wxScrolledWindow*>(&canvas), nullptr);
+    EXPECT_EQ(canvas.GetName(), "panel");
+    EXPECT_EQ(canvas.GetId(), 100);
+    EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
+    EXPECT_EQ(canvas.GetBackgroundColour(), *wxLIGHT_GREY);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = '5';
+    key.SetEventObject(&canvas);
+    EXPECT_TRUE(canvas.GetEventHandler()->ProcessEvent(key)) << "a key goes nowhere";
+
+    ASSERT_EQ(CurView().CurViewIndex, 1);
+    ClickButton(PaletteId::Notes, 4);
+    WaitFor([&] { return Pending(second).CommandId == Cmd{102}; });
+    EXPECT_EQ(CurView().CurViewIndex, 0);
+    // The view works in its own slot again: its first measure is not the one of the view in slot 0.
+    MeasurePosition shown = 0;
+    second.GetCanvas().RunInView([&] { shown = CurScore().range->first; });
+    EXPECT_EQ(shown, 1);
+    second.GetCanvas().RunForUser([] {});
+    EXPECT_EQ(CurView().CurViewIndex, 1);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
@@ -345,12 +380,34 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     list.Click("button2");
 }
 
+TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
+{
+    Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));
+    Measure(1, 6).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "C"));
+    const KeboWindow& window = *Open().GetCanvas().GetWindow();
+    EXPECT_EQ(window.GetLabelCount(), 2);
+    EXPECT_EQ(window.GetLabelAt(0), 'B');
+    EXPECT_EQ(window.GetLabelAt(1), 'C');
+    EXPECT_EQ(window.GetLabelAt(2), 255);
+    EXPECT_EQ(window.GetLabelMeasure('C'), 6);
+    EXPECT_EQ(window.GetLabelMeasure('D'), 0);
+
+    m_prompts.answers = {Answer::Yes, Answer::No};
+    EXPECT_TRUE(window.AskCompile());
+    m_session.compileState = ScoreSession::CompileState::Compiled;
+    EXPECT_FALSE(window.AskCompile());
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
+    EXPECT_EQ(m_prompts.captions.back(), " Compiling");
+}
+
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
-    ShowWelcome();
+    EXPECT_EQ(CloseWelcome(0), 1) << "without a splash";
+    EXPECT_TRUE(ShowWelcome());
     wxWindow* welcome = FindTopWindow("welcome");
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
+    EXPECT_EQ(welcome->GetClientSize(), wxSize(437, 300));
     const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
     ASSERT_NE(version, nullptr);
     EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
@@ -359,7 +416,7 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     EXPECT_EQ(version->GetRect().width, 400);
     EXPECT_EQ(version->GetRect().y + version->GetRect().height / 2, 250 + 9);
     WindowDriver(*welcome).Look("welcome");
-    CloseWelcome();
+    EXPECT_EQ(CloseWelcome(), 1);
     EXPECT_EQ(FindTopWindow("welcome"), nullptr);
     ShowWelcome(1);
     WaitFor([] { return !FindTopWindow("welcome"); });

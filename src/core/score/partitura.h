@@ -47,6 +47,8 @@ public:
     virtual void ReadFromNetwork(const EditCommand&) {}
     /// A command that the others would have to be told of: a new score, or a window that closes.
     virtual void PostNetCommand(const EditCommand&) {}
+    /// After a command of the user was carried out and logged.
+    virtual void MarkLogged(const EditCommand&) {}
 };
 
 class Partitura : public HookBlock {
@@ -128,6 +130,8 @@ public:
     static Selection Select(DrawObject& symbol);
 
 private:
+    /// After a command was carried out: the score is changed, and the command logged.
+    bool Notify(const EditCommand& command);
     PageSize MeasurePage() const;
     void TurnToPageOf(MeasurePosition position);
     bool TwoSel(GPoint click);

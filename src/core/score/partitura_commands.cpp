@@ -34,16 +34,6 @@ bool Modifies(Cmd id)
            id != Cmd::OpenLyricEditor;
 }
 
-bool Notify(const EditCommand& command)
-{
-    if (Modifies(command.CommandId)) {
-        CurSession().compileState = ScoreSession::CompileState::Changed;
-        Use<ScorePackage>().NotifyModified();
-    }
-    Use<ActionLog>().NotifyCommand(command);
-    return true;
-}
-
 std::vector<Battuta*> GetColumn(MeasurePosition position)
 {
     std::vector<Battuta*> column;
@@ -166,6 +156,19 @@ bool DeleteFigurePair(Battuta& measure, std::size_t place)
 }
 
 }  // namespace
+
+bool Partitura::Notify(const EditCommand& command)
+{
+    if (Modifies(command.CommandId)) {
+        CurSession().compileState = ScoreSession::CompileState::Changed;
+        Use<ScorePackage>().NotifyModified();
+    }
+    Use<ActionLog>().NotifyCommand(command);
+    // Following a link changes nothing that would be seen, and an undo's own commands are no new edits.
+    if (m_role && !command.IsUndo && command.CommandId != Cmd::FollowLink && command.CommandId != Cmd::Inspect)
+        m_role->MarkLogged(command);
+    return true;
+}
 
 bool Partitura::DoNetSymCmd(EditCommand& command)
 {

@@ -12,10 +12,14 @@
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
+#include <wx/scrolwin.h>
 #include <wx/weakref.h>
 
 namespace partora {
 namespace {
+
+constexpr int kCanvasId = 100;
+constexpr int kRoom = 10;  ///< around the palette in its window
 
 /// The lowest place over the current score, from the left, that no other palette covers: the music is at the top.
 wxPoint FindFreePlace(const wxWindow& newcomer)
@@ -101,9 +105,10 @@ private:
 
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
-                  wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "palette"),
-      m_canvas(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel"))
+                  wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
+      m_canvas(new wxScrolledWindow(this, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel"))
 {
+    m_canvas->SetBackgroundColour(*wxLIGHT_GREY);
     // The keys stay with the score while the mouse picks symbols here.
     gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
 
@@ -112,8 +117,10 @@ wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC context(m_canvas);
-        PaintCanvas(context, m_image);
+        PaintCanvas(context, m_image, m_canvas->GetBackgroundColour());
     });
+    // Keys pressed here go nowhere.
+    m_canvas->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
     for (const auto& [type, action] : {std::pair{wxEVT_LEFT_DOWN, MouseAction::LeftDown},
                                        {wxEVT_LEFT_DCLICK, MouseAction::LeftDown},
                                        {wxEVT_LEFT_UP, MouseAction::LeftUp}})
@@ -125,7 +132,7 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
 {
     // The margin that a canvas keeps below the score lies outside this window.
     m_image.Resize(palette.GetWidth() + 1, palette.GetHeight() + Canvas::kMargin);
-    const wxSize size = ClientToWindowSize({palette.GetWidth() + 1, palette.GetHeight() + 1});
+    const wxSize size = ClientToWindowSize({palette.GetWidth() + kRoom, palette.GetHeight() + kRoom});
     SetSizeHints(size, size);
     SetSize(size);
 
@@ -140,8 +147,13 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
 void wxMEMenuFrame::OnMouse(const wxMouseEvent& event, MouseAction action)
 {
     const GPoint point{event.GetX(), m_image.FlipY(event.GetY())};
-    if (wxVORozodFrame* score = Views().GetCurrentFrame())
-        score->GetCanvas().RunForUser([&] { PaletteList().DispatchEvent(m_image, action, point); });
+    // The palettes keep their places in view slot 0; the score views select themselves again before they draw.
+    if (wxVORozodFrame* score = Views().GetCurrentFrame()) {
+        score->GetCanvas().RunForUser([&] {
+            CurView().CurViewIndex = 0;
+            PaletteList().DispatchEvent(m_image, action, point);
+        });
+    }
 }
 
 Palette::Palette(const PaletteInfo& info, bool horizontal)

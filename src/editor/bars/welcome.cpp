@@ -12,6 +12,8 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace partora {
 namespace {
@@ -43,7 +45,7 @@ public:
         version->SetLabel(ToWx(GetVersionLine()));
         const int height = std::max(band.height, version->GetBestSize().y);
         version->SetSize(band.x, band.y - (height - band.height) / 2, band.width, height);
-        SetClientSize(size + wxSize(2 * kBorder, 2 * kBorder));
+        SetClientSize(437, 300);
         Centre();
 
         m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseWelcome(); });
@@ -59,19 +61,24 @@ private:
 
 }  // namespace
 
-void ShowWelcome(int seconds, wxWindow* parent)
+bool ShowWelcome(int seconds, wxWindow* parent)
 {
+    // One at a time: an older one would never be closed.
     CloseWelcome();
-    (new WelcomeDlg(parent, seconds))->Show();
+    auto* welcome = new WelcomeDlg(parent, seconds);
+    welcome->Show();
     wxSafeYield(nullptr, true);
+    return welcome->IsShown();
 }
 
-void CloseWelcome()
+int CloseWelcome(int seconds)
 {
+    std::this_thread::sleep_for(std::chrono::seconds(std::max(seconds, 0)));
     for (wxWindow* window : wxTopLevelWindows) {
         if (dynamic_cast<WelcomeDlg*>(window) && window->Hide())
             window->Destroy();
     }
+    return 1;
 }
 
 void ShowAbout()

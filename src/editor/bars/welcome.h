@@ -7,10 +7,10 @@ class wxWindow;
 
 namespace partora {
 
-/// With 0 seconds it stays until `CloseWelcome`.
-void ShowWelcome(int seconds = 0, wxWindow* parent = nullptr);
-/// Does nothing when there is none.
-void CloseWelcome();
+/// With 0 seconds it stays until `CloseWelcome`. Answers whether it is shown.
+bool ShowWelcome(int seconds = 0, wxWindow* parent = nullptr);
+/// After waiting that many seconds, on this thread. Does nothing more when there is none; answers 1.
+int CloseWelcome(int seconds = 0);
 
 void ShowAbout();
 

@@ -24,16 +24,20 @@ bool NeedsMarker(Cmd command)
     return command >= Cmd::FirstRest && command < Cmd::GenericRest && Input().StemMode != Side::Automatic;
 }
 
+/// The pending command of the current view again, with the value that changed.
+void ResendInView(InputValue changed)
+{
+    if (!CurView().SymbolicView)
+        return;
+    EditCommand command = CurWindow().GetCommand();
+    if (command.SelectionType != SelectionType::None && PutInput(command, changed))
+        CurWindow().SendCommand(command);
+}
+
 void Resend(InputValue changed)
 {
     Views().ShowInputState();
-    Views().ForEachView([changed](wxVORozodFrame&) {
-        if (!CurView().SymbolicView)
-            return;
-        EditCommand command = CurWindow().GetCommand();
-        if (command.SelectionType != SelectionType::None && PutInput(command, changed))
-            CurWindow().SendCommand(command);
-    });
+    Views().ForEachView([changed](wxVORozodFrame&) { ResendInView(changed); });
 }
 
 }  // namespace
@@ -116,7 +120,8 @@ void CycleChordMode()
 void CycleStemMode()
 {
     Input().StemMode = Cycled(Input().StemMode, 3);
-    Resend(InputValue::Stem);
+    Views().ShowInputState();
+    ResendInView(InputValue::Stem);
 }
 
 void CycleHeadKind()

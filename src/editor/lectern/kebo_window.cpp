@@ -1,5 +1,6 @@
 #include "editor/lectern/kebo_window.h"
 
+#include "base/prompts.h"
 #include "editor/editor_dialogs.h"
 
 namespace partora {
@@ -148,6 +149,34 @@ void KeboWindow::GotoMeasureVisible(int measure)
 int KeboWindow::GetMeasureCount() const
 {
     return m_image ? m_image->GetMeasureCount() : CurScore().parts.GetNumBattute();
+}
+
+int KeboWindow::GetLabelCount() const
+{
+    return static_cast<int>(CurScore().GetLabels().size());
+}
+
+int KeboWindow::GetLabelAt(int n) const
+{
+    constexpr int kNoLabel = 255;
+    const std::vector<Label> labels = CurScore().GetLabels();
+    return n >= 0 && n < std::ssize(labels) ? static_cast<unsigned char>(labels[n].letter) : kNoLabel;
+}
+
+MeasurePosition KeboWindow::GetLabelMeasure(char letter) const
+{
+    // The labels are read from the measures of the first part, so a label's measure is always there.
+    const std::vector<Label> labels = CurScore().GetLabels();
+    const auto label = std::ranges::find(labels, letter, &Label::letter);
+    return label == labels.end() ? 0 : label->measure;
+}
+
+bool KeboWindow::AskCompile() const
+{
+    return AskYesNo(CurSession().compileState == ScoreSession::CompileState::Changed
+                        ? "Compile?"
+                        : "Score doesn't need to be compiled. Compile anyway?",
+                    " Compiling");
 }
 
 }  // namespace partora

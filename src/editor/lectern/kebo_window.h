@@ -60,6 +60,15 @@ public:
     void GotoMeasureVisible(int measure);
     int GetMeasureCount() const;
 
+    /// Of the rehearsal labels, as the label dialogs read them.
+    int GetLabelCount() const;
+    /// The letter of the `n`th label, 255 when there is none.
+    int GetLabelAt(int n) const;
+    /// The measure that carries the label; 0 when none does.
+    MeasurePosition GetLabelMeasure(char letter) const;
+    /// Whether to compile, asked under " Compiling" in the words that suit the score's state.
+    bool AskCompile() const;
+
     /// While it is, the view does not scroll and an image keeps its size.
     virtual bool IsExecuting() const { return false; }
     virtual std::vector<ExecMark> GetMarks() const { return {}; }

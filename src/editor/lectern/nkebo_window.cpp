@@ -34,8 +34,13 @@ void NkeboWindow::MarkPage(Battuta& measure)
 {
     if (measure.pageTurn.lectern != 0)
         return;
-    m_messages.AggiungiPagina(measure.Key(), m_pageCounter, measure.GetSpartito()->GetMeasures().At(1)->Key());
+    SendPageMark(measure, m_pageCounter);
     measure.pageTurn.lectern = m_pageCounter++;
+}
+
+void NkeboWindow::SendPageMark(const Battuta& measure, int page)
+{
+    m_messages.AggiungiPagina(measure.Key(), page, measure.GetSpartito()->GetMeasures().At(1)->Key());
 }
 
 void NkeboWindow::RefusePerformance() const

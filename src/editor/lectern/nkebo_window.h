@@ -19,7 +19,6 @@ public:
     /// marks in messages.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
-    const LdMas& GetMessages() const { return m_messages; }
 
 private:
     void RefusePerformance() const override;
@@ -34,6 +33,8 @@ private:
     void EndOfSweep();
     /// Of the first and the last measure shown on a page, during a compilation.
     void MarkPage(Battuta& measure);
+    /// Into the lectern's messages.
+    void SendPageMark(const Battuta& measure, int page);
 
     /// Also when it begins a page.
     bool BeginsLine(MeasurePosition measure) const;

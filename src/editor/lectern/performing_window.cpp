@@ -20,7 +20,9 @@ constexpr int kPauseTicks = 5;  ///< before the end of the measure
 constexpr int kUnitRate = 1000;
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
-constexpr int kMostRateSteps = 5;  ///< within one measure of a recording
+/// Speed steps within one measure, either way: fewer with a recording than with MIDI.
+constexpr int kMostRecordingRateSteps = 5;
+constexpr int kMostMidiRateSteps = 10;
 
 ExecTimer& Timer()
 {
@@ -157,7 +159,8 @@ void PerformingWindow::Standby()
 void PerformingWindow::ChangeRate(int step)
 {
     const int rate = m_rate + step * (FollowsRecording() ? kRecordingRateStep : kMidiRateStep);
-    const bool withinTolerance = !FollowsRecording() || std::abs(m_rateSteps + step) <= kMostRateSteps;
+    const bool withinTolerance =
+        std::abs(m_rateSteps + step) <= (FollowsRecording() ? kMostRecordingRateSteps : kMostMidiRateSteps);
     if (m_running && rate > -kUnitRate && withinTolerance && m_sound->ChangeSpeed(step)) {
         m_rate = rate;
         m_rateSteps += step;

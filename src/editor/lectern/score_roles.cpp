@@ -5,6 +5,7 @@
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "editor/lectern/performing_window.h"
+#include "editor/logs/log_file.h"
 
 #include <cstdint>
 #include <span>
@@ -107,6 +108,11 @@ void MaMass::ReadFromNetwork(const EditCommand& command)
     case Cmd::StartNetworkRun: m_window.StartRun(); break;
     default: break;
     }
+}
+
+void MaMass::MarkLogged(const EditCommand& command)
+{
+    Log().MarkLogged(command);
 }
 
 void MaMass::RunCommandFile()

@@ -33,6 +33,8 @@ public:
     /// `DrawTestRectangle` outlines a band across the window and `StartNetworkRun` starts the execution.
     void ReadFromNetwork(const EditCommand& command) override;
     void PostNetCommand(const EditCommand& command) override { m_netCommand = command; }
+    /// What the master's command made stands out as new.
+    void MarkLogged(const EditCommand& command) override;
     /// The command last received or to be passed on.
     const EditCommand& GetNetCommand() const { return m_netCommand; }
 

@@ -93,10 +93,17 @@ void UndoLogFile::NotifyDeleting(const Figura& figure)
 
 void UndoLogFile::NotifyCommand(const EditCommand& command)
 {
-    // Following a link and inspecting change nothing that would be seen.
-    if (Append(command, false) && !command.IsUndo && command.CommandId != Cmd::FollowLink &&
-        command.CommandId != Cmd::Inspect)
-        ShowMark(m_entries.back());
+    Append(command, false);
+}
+
+void UndoLogFile::MarkLogged(const EditCommand& command)
+{
+    if (m_entries.empty())
+        return;
+    LogEntry& last = m_entries.back();
+    const EditCommand& logged = last.command;
+    if (logged.CommandId == command.CommandId && logged.Path1 == command.Path1 && logged.ArgV == command.ArgV)
+        ShowMark(last);
 }
 
 /// The symbol, or else its measure, shows the entry's colour; the window is drawn again after the command, or when the

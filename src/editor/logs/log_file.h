@@ -9,8 +9,10 @@ namespace partora {
 class UndoLogFile : public ActionLog {
 public:
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
-    /// A command that the user gave also marks what it made, which then shows grey until the edits are committed.
     void NotifyCommand(const EditCommand& command) override;
+    /// What the command that was logged last made shows grey until the edits are committed. Nothing when that command
+    /// was not logged.
+    void MarkLogged(const EditCommand& command);
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <wx/clipbrd.h>
+#include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
@@ -11,10 +12,15 @@ namespace partora {
 
 void PaintCanvas(wxDC& context, Canvas& image)
 {
+    constexpr unsigned char kDeskGrey = 153;
+    PaintCanvas(context, image, wxColour(kDeskGrey, kDeskGrey, kDeskGrey));
+}
+
+void PaintCanvas(wxDC& context, Canvas& image, const wxColour& around)
+{
     auto* target = static_cast<cairo_t*>(context.GetGraphicsContext()->GetNativeContext());
     cairo_save(target);
-    constexpr double kDeskGrey = 0.6;
-    cairo_set_source_rgb(target, kDeskGrey, kDeskGrey, kDeskGrey);
+    cairo_set_source_rgb(target, around.Red() / 255.0, around.Green() / 255.0, around.Blue() / 255.0);
     cairo_paint(target);
     cairo_set_source_surface(target, image.Show(), 0, 0);
     // On a dense screen its pixels stay sharp.

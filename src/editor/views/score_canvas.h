@@ -38,7 +38,8 @@ public:
     void SetAutoFit(bool on) { m_autoFit = on; }
 
 private:
-    bool IsCurrent() const { return CurView().CurCanvas == &m_image; }
+    /// A palette's click leaves the view slot at 0 and the canvas current: then the view is selected again.
+    bool IsCurrent() const { return CurView().CurCanvas == &m_image && CurView().CurViewIndex == m_view.CurViewIndex; }
     /// Brings the view's part place up to date, or closes the frame when the part is gone.
     bool FollowPart();
     void KeepSettings();

@@ -15,8 +15,16 @@ using testing::StartsWith;
 
 class Undoing : public testing::Test {
 protected:
+    /// As the master's score does, it marks what an edit made.
+    struct MarkingRole : ScoreRole {
+        explicit MarkingRole(UndoLogFile& log) : log(log) {}
+        void MarkLogged(const EditCommand& command) override { log.MarkLogged(command); }
+        UndoLogFile& log;
+    };
+
     Undoing()
     {
+        m_score.editor.SetRole(m_marking);
         m_score.Write("C4/8 D4 E4+G4/4 E4+G4 r | A4/2 A4");
         m_log.ClearMarks();
         m_log.Clear();
@@ -31,6 +39,7 @@ protected:
     TestScore m_score;
     UndoLogFile m_log;
     Provide<ActionLog> m_logging{m_log};
+    MarkingRole m_marking{m_log};
 };
 
 TEST_F(Undoing, EverySignAndSpannerGoesAndComesBack)
