@@ -109,7 +109,7 @@ std::string FormatChordRecord(const ChordRecord& record)
            padded(shape.fingers + ";", 13) + " \"" + ReplaceAll(record.comment, "\"", "'") + '"';
 }
 
-DitaFile::DitaFile(const Path& path)
+ChordsFile::ChordsFile(const Path& path)
 {
     const std::string text = ReadFile(path).value_or("");
     for (const std::string_view line : SplitLines(text)) {
@@ -118,7 +118,7 @@ DitaFile::DitaFile(const Path& path)
     }
 }
 
-std::vector<std::string> DitaFile::GetTonics(int strings) const
+std::vector<std::string> ChordsFile::GetTonics(int strings) const
 {
     std::vector<std::string> tonics;
     for (const ChordRecord& record : m_records) {
@@ -128,7 +128,7 @@ std::vector<std::string> DitaFile::GetTonics(int strings) const
     return tonics;
 }
 
-std::vector<std::string> DitaFile::GetNames(int strings, std::string_view tonic) const
+std::vector<std::string> ChordsFile::GetNames(int strings, std::string_view tonic) const
 {
     std::vector<std::string> names;
     for (const ChordRecord& record : m_records) {
@@ -138,7 +138,7 @@ std::vector<std::string> DitaFile::GetNames(int strings, std::string_view tonic)
     return names;
 }
 
-std::vector<ChordRecord> DitaFile::GetVariants(int strings, std::string_view name) const
+std::vector<ChordRecord> ChordsFile::GetVariants(int strings, std::string_view name) const
 {
     std::vector<ChordRecord> variants = m_records;
     std::erase_if(variants, [&](const ChordRecord& record) {

@@ -47,10 +47,10 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line);
 /// The line, without its line end. Every byte of the fields is written, so that the line reads back as it was.
 std::string FormatChordRecord(const ChordRecord& record);
 
-/// The records of a chords file; none when it cannot be read.
-class DitaFile {
+/// The records of a chords file as the score editor reads them, all at once; none when it cannot be read.
+class ChordsFile {
 public:
-    explicit DitaFile(const Path& path);
+    explicit ChordsFile(const Path& path);
 
     /// All in file order.
     std::vector<std::string> GetTonics(int strings) const;

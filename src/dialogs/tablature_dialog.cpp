@@ -92,7 +92,7 @@ private:
         });
     }
 
-    DitaFile m_file;
+    ChordsFile m_file;
     std::string m_tonic;
     std::string m_name;
     std::vector<ChordRecord> m_variants;

@@ -5,8 +5,6 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <fstream>
-#include <unistd.h>
 
 namespace fretmap {
 
@@ -41,56 +39,24 @@ std::string PreferredOrFirst(const std::vector<std::string>& items, const std::s
     return std::ranges::count(items, preferred) ? preferred : items.front();
 }
 
-/// Adds the bytes at the end of the file, which held `size` bytes; a failure takes them away again.
-bool AppendToFile(const Path& path, std::size_t size, std::string_view bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "abe");
-    if (!file)
-        return false;
-    const bool written = Use<Disk>().Write(file, bytes) && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (!written) {
-        std::fflush(file);
-        static_cast<void>(ftruncate(fileno(file), static_cast<off_t>(size)));
-    }
-    return std::fclose(file) == 0 && written;
-}
-
-/// Appends the chord as the lowest free variant of its name, to the file itself so that a link stays a link, and
-/// answers the record as readers will see it.
-std::optional<ChordRecord> WriteCorde(const Path& path, const ChordShape& chord, const std::string& comment)
-{
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text)
-        return std::nullopt;
-    ChordRecord record{chord, 1, comment};
-    const auto variants = DitaFile(path).GetVariants(CountStrings(chord), chord.name);
-    while (std::ranges::count(variants, record.variant, &ChordRecord::variant))
-        ++record.variant;
-
-    // A last line without its line end would swallow the new record.
-    std::string line = FormatChordRecord(record) + '\n';
-    if (!text->empty() && text->back() != '\n')
-        line.insert(0, 1, '\n');
-    return AppendToFile(path, text->size(), line) ? ParseChordRecord(FormatChordRecord(record)) : std::nullopt;
-}
-
 }  // namespace
 
 void ChordEditor::Open(const Path& path)
 {
-    m_path = path;
-    m_file.reset();
-    if (std::ofstream(path, std::ios::app) && ReadFile(path))
-        m_file.emplace(path);
-    else
+    m_file.emplace(path);
+    if (!m_file->IsOpen()) {
+        m_file.reset();
         MessageBox("Errors in opening file", "Fatal error", Icon::Error);
+    }
     ChooseStrings(m_choice.strings);
 }
 
 void ChordEditor::ChooseStrings(int strings)
 {
     m_choice.strings = strings;
-    m_choice.tonics = m_file ? m_file->GetTonics(strings) : std::vector<std::string>();
+    m_choice.tonics.clear();
+    if (m_file)
+        m_file->GetTonics(strings, m_choice.tonics);
     if (m_choice.tonics.empty()) {
         m_choice = {.strings = strings};
         m_chord.reset();
@@ -103,14 +69,14 @@ void ChordEditor::ChooseStrings(int strings)
 
 void ChordEditor::ChooseTonic(std::string tonic)
 {
-    m_choice.names = m_file->GetNames(m_choice.strings, tonic);
+    m_file->GetNames(m_choice.strings, tonic, m_choice.names);
     m_choice.tonic = std::move(tonic);
     ChooseName(PreferredOrFirst(m_choice.names, m_chord ? m_choice.tonic + KindOf(*m_chord) : ""));
 }
 
 void ChordEditor::ChooseName(std::string name)
 {
-    m_choice.variants = std::max<int>(1, m_file->GetVariants(m_choice.strings, name).size());
+    m_choice.variants = std::max(1, m_file->CountVariants(m_choice.strings, name));
     m_choice.name = std::move(name);
     ChooseVariant(m_choice.variant);
 }
@@ -122,9 +88,10 @@ void ChordEditor::ChooseVariant(int variant)
     m_comment.clear();
     m_canInsert = false;
 
-    const auto variants = m_file->GetVariants(m_choice.strings, m_choice.name);
-    const auto found = std::ranges::find(variants, m_choice.variant, &ChordRecord::variant);
-    if (found == variants.end()) {
+    const std::optional<ChordRecord> found = m_file->FindVariant(m_choice.strings, m_choice.name, m_choice.variant) == 1
+                                                 ? m_file->ReadCorde()
+                                                 : std::nullopt;
+    if (!found) {
         MessageBox("Selected chord is not present. Verify file's integrity", "Search problem", Icon::Warning);
         return;
     }
@@ -229,14 +196,11 @@ void ChordEditor::Insert()
     }
     if (RespellTonic())
         return;
-    const std::optional<ChordRecord> written = WriteCorde(m_path, *m_chord, m_comment);
-    if (!written) {
+    if (m_file->WriteCorde(*m_chord, m_comment) != 0) {
         MessageBox("Errors in writing file", "Insert problem", Icon::Error);
         return;
     }
-    m_file.emplace(m_path);
-    m_chord = written->shape;
-    m_choice.variant = static_cast<int>(m_file->GetVariants(CountStrings(m_chord.value()), m_chord->name).size());
+    m_choice.variant = std::max(1, m_file->CountVariants(CountStrings(*m_chord), m_chord->name));
     ChooseStrings(m_choice.strings);
 }
 

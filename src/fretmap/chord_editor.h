@@ -2,10 +2,9 @@
 #pragma once
 
 #include "fretmap/diagram.h"
+#include "fretmap/dita_file.h"
 
 namespace fretmap {
-
-using partora::Path;
 
 constexpr int kFewestStrings = 2;
 constexpr int kMostStrings = 9;
@@ -61,8 +60,7 @@ private:
     void PlaceFinger(Stop stop);
     bool RespellTonic();
 
-    Path m_path;
-    std::optional<partora::DitaFile> m_file;
+    std::optional<DitaFile> m_file;
     ChordChoice m_choice;
     std::optional<ChordShape> m_chord;
     std::string m_comment;

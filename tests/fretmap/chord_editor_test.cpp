@@ -49,7 +49,7 @@ TEST_F(ChordEditing, AChordDrawnIntoANewFileIsWhatTheScoreEditorReads)
     editor.Insert();
 
     EXPECT_EQ(ReadFile(path), kAmLine);
-    EXPECT_EQ(DitaFile(path).GetVariants(6, "Am").at(0).shape, editor.Chord());
+    EXPECT_EQ(ChordsFile(path).GetVariants(6, "Am").at(0).shape, editor.Chord());
     EXPECT_FALSE(editor.CanInsert());
 }
 
@@ -59,7 +59,7 @@ TEST_F(ChordEditing, AVariantTakesTheLowestFreeNumberAndALineOfItsOwn)
     editor.ShiftPosition(3);
     editor.Insert();
 
-    const auto variants = DitaFile(path).GetVariants(6, "Am");
+    const auto variants = ChordsFile(path).GetVariants(6, "Am");
     ASSERT_EQ(variants.size(), 3u);
     EXPECT_EQ(variants[1].comment, "high");
     EXPECT_THAT(*ReadFile(path), testing::EndsWith("6;  2;  xo221o;       0003; 772317;       \"first\"\n"));
@@ -208,8 +208,8 @@ TEST_F(ChordEditing, AppendsToTheFileBehindALink)
     InsertNew("G");
 
     EXPECT_TRUE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(DitaFile(target).GetNames(6, "G").size(), 1u);
-    EXPECT_EQ(DitaFile(target).GetVariants(6, "Am").at(0).comment, "first");
+    EXPECT_EQ(ChordsFile(target).GetNames(6, "G").size(), 1u);
+    EXPECT_EQ(ChordsFile(target).GetVariants(6, "Am").at(0).comment, "first");
 }
 
 }  // namespace

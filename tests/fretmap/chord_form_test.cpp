@@ -58,7 +58,7 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
     form.Type("Comment", "by hand");
     form.Click("BtnIns");
 
-    const auto written = DitaFile(folder / "mine.dat").GetVariants(6, "Amine");
+    const auto written = ChordsFile(folder / "mine.dat").GetVariants(6, "Amine");
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].shape.FormatText(), "Amine oo2213 36 2 772314");
     EXPECT_EQ(written[0].comment, "by hand");

@@ -38,7 +38,7 @@ std::vector<int> SoundingIntervals(const ChordShape& chord, int tonic)
 
 TEST(StarterChords, EveryFingeringSoundsItsChordOverItsTonic)
 {
-    const DitaFile file(DataDir() / "font" / kChordsFileName);
+    const ChordsFile file(DataDir() / "font" / kChordsFileName);
     ASSERT_EQ(file.GetTonics(6), kTonics);
     for (int tonic = 0; tonic < std::ssize(kTonics); ++tonic) {
         EXPECT_EQ(file.GetNames(6, kTonics[tonic]).size(), kKinds.size());
