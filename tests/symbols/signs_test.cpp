@@ -21,6 +21,15 @@
 namespace partora {
 namespace {
 
+/// A sign's room, side by side with the room it should take.
+void ExpectSameExtents(const Extents& actual, const Extents& expected, Kind kind)
+{
+    EXPECT_EQ(actual.up, expected.up) << ToInt(kind);
+    EXPECT_EQ(actual.down, expected.down) << ToInt(kind);
+    EXPECT_EQ(actual.left, expected.left) << ToInt(kind);
+    EXPECT_EQ(actual.right, expected.right) << ToInt(kind);
+}
+
 TEST(Meter, TakesTheFormsOfATypedTextAndNoOther)
 {
     struct Case {
@@ -303,11 +312,7 @@ TEST(Technique, TheWordsAndBowSignsAskForTheRoomOfTheirKind)
              std::pair(Kind::Punta, Extents{tip.up, tip.down + 1, tip.left, tip.right}),
              std::pair(Kind::Tallone, Extents{frog.up, frog.down + 1, frog.left - 4, frog.right + 4}),
          }) {
-        const Extents sign = Indicazione(kind).GetExtents();
-        EXPECT_EQ(sign.up, room.up) << ToInt(kind);
-        EXPECT_EQ(sign.down, room.down) << ToInt(kind);
-        EXPECT_EQ(sign.left, room.left) << ToInt(kind);
-        EXPECT_EQ(sign.right, room.right) << ToInt(kind);
+        ExpectSameExtents(Indicazione(kind).GetExtents(), room, kind);
     }
 }
 
@@ -968,11 +973,7 @@ TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
             ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind) << (isAbove ? " above" : " below");
             EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 200})) << ToInt(kind);
             const Extents room = GetMetrics(Glyph{static_cast<GlyphCode>(code), FontSlot::Music}).GetExtents();
-            const Extents extents = sign.GetExtents();
-            EXPECT_EQ(extents.up, room.up) << ToInt(kind);
-            EXPECT_EQ(extents.down, room.down) << ToInt(kind);
-            EXPECT_EQ(extents.left, room.left) << ToInt(kind);
-            EXPECT_EQ(extents.right, room.right) << ToInt(kind);
+            ExpectSameExtents(sign.GetExtents(), room, kind);
         }
     }
 }
