@@ -45,7 +45,7 @@ void TDFFrame::BindItemCommands()
     // The selection stays where it was, on the item that has come to that place.
     for (const auto& [id, direction] :
          {std::pair{menu::ItemMoveUp, MoveDirection::Up}, std::pair{menu::ItemMoveDown, MoveDirection::Down}}) {
-        OnItem(id, [this, direction](auto& item) {
+        OnItem(id, [this, direction = direction](auto& item) {
             if (TDFTreeItemData* other = MoveItem(item, direction, m_tree->ShowsHidden()))
                 m_tree->SelectAfterRefill(*other);
         });

@@ -84,9 +84,10 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line)
     ChordRecord record{
         {.name = DecodeName(fields[0]), .frets = perString(fields[3], 'o'), .fingers = perString(fields[5], '7')},
         LeadingInt(fields[2])};
+    // The first two characters are the barre whatever they hold; a '0' in either place means that there is none.
     if (const std::string_view barre = fields[4]; barre != "0") {
-        if (barre.size() >= 2 && barre[0] != '0' && barre[1] != '0')
-            record.shape.barre = barre.substr(0, 2);
+        record.shape.barre = barre.substr(0, 2);
+        record.shape.barre.resize(2, '0');
         record.shape.position = barre.size() > 2 ? LeadingInt(barre.substr(2)) : 0;
     }
     if (const auto quoted = Split(line, '"'); quoted.size() > 1)

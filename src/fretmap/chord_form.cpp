@@ -3,24 +3,59 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 
+#include <wx/settings.h>
+
 namespace fretmap {
 
 using namespace partora;
 
 namespace {
 
-Form Headed(Form& row, std::string_view heading)
+wxFont FontOf(const char* face, int pixels, wxFontFamily family)
+{
+    return wxFontInfo(wxSize(0, pixels)).Family(family).FaceName(face);
+}
+
+const wxColour kNavy(0, 0, 128);
+
+Form Headed(Form& row, const ControlName& name, std::string_view heading)
 {
     Form column = row.Column();
-    const LabelField label = column.Label(heading);
-    label->SetFont(label->GetFont().Bold());
+    const LabelField label = column.Label(heading, name);
+    label->SetFont(FontOf("BankGothic Md BT", 16, wxFONTFAMILY_SWISS));
+    label->SetForegroundColour(kNavy);
+    label->SetInitialSize();
     return column;
+}
+
+/// Controls measure themselves anew in the font that they are given.
+void Restyle(wxWindow& control, const wxFont& font)
+{
+    control.SetFont(font);
+    control.SetInitialSize();
+}
+
+wxButton* Styled(wxButton* button)
+{
+    Restyle(*button, FontOf("Arial", 13, wxFONTFAMILY_SWISS).Italic());
+    return button;
+}
+
+ListField AddChooser(Form column, const ControlName& name, int columns)
+{
+    constexpr int kItemHeight = 25;
+    constexpr int kItemsShown = 4;
+    const ListField list = column.List(name);
+    list->SetFont(FontOf("Tahoma", 21, wxFONTFAMILY_SWISS));
+    list->SetMinSize({columns * list->GetCharWidth(), kItemsShown * kItemHeight});
+    return list;
 }
 
 /// A number that only the arrows change.
 SpinField AddStepper(Form& column, const ControlName& name, int least, int most)
 {
     const SpinField spin = column.Spin(name, {}, least, most);
+    Restyle(*spin, FontOf("Tahoma", 21, wxFONTFAMILY_SWISS).Bold());
     spin->Bind(wxEVT_CHAR, [](wxKeyEvent& key) { key.Skip(key.GetUnicodeKey() < WXK_SPACE); });
     return spin;
 }
@@ -56,26 +91,27 @@ TForm1::TForm1()
 
 void TForm1::AddChoosers(Form row)
 {
-    Form left = Headed(row, "# Strings");
+    Form left = Headed(row, "StaticText4", "# Strings");
     m_strings = AddStepper(left, "NStrings", kFewestStrings, kMostStrings);
-    m_new = left.Button("BtnNew", "New", Showing([this] { m_editor.NewChord(); }));
+    m_new = Styled(left.Button("BtnNew", "New", Showing([this] { m_editor.NewChord(); })));
     m_new->SetToolTip("Prepare for a new chord");
-    m_insert = left.Button("BtnIns", "Insert", Showing([this] { m_editor.Insert(); }));
+    m_insert = Styled(left.Button("BtnIns", "Insert", Showing([this] { m_editor.Insert(); })));
     m_insert->SetToolTip("Write to the file");
 
-    m_tonics = Headed(row, "Tonic Note").List("Notes", {}, {10, 6});
-    m_names = Headed(row, "Nomenclature").List("Names", {}, {18, 6});
+    m_tonics = AddChooser(Headed(row, "StaticText1", "Tonic Note"), "Notes", 6);
+    m_names = AddChooser(Headed(row, "StaticText2", "Nomenclature"), "Names", 12);
 
-    Form right = Headed(row, "Variant");
+    Form right = Headed(row, "StaticText3", "Variant");
     m_variant = AddStepper(right, "Vars", 1, 30);
-    right.Button("BtnFil", "File", Showing([this] { OpenFile(); }))->SetToolTip("Open your Chords File");
-    right.Button("BtnExt", "Exit", [this] { Close(); });
+    Styled(right.Button("BtnFil", "File", Showing([this] { OpenFile(); })))->SetToolTip("Open your Chords File");
+    Styled(right.Button("BtnExt", "Exit", [this] { Close(); }));
 }
 
 void TForm1::AddComment(Form& body)
 {
-    m_comment = body.Text("Comment", {});
-    m_comment->SetFont(m_comment->GetFont().Italic());
+    m_comment = body.Text("Comment", {}, 8, wxBORDER_NONE);
+    Restyle(*m_comment, FontOf("Arial", 19, wxFONTFAMILY_SWISS).Italic());
+    m_comment->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_comment->SetMaxLength(kLongestComment);
     m_comment->SetHint("Comment");
     m_comment->SetToolTip("Click to modify...");

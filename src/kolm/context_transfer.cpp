@@ -5,14 +5,36 @@
 
 namespace kolm {
 
+bool CscwCore::Deliver(const std::string& nickname, const std::string& path)
+{
+    m_outgoing = Outgoing{path};
+    int offered = -1;
+    {
+        const Unlocked released(m_lock);
+        offered = m_peers.SendFile(nickname, path, /*wait=*/true);
+    }
+    const bool delivered = offered == 0 && m_outgoing && m_outgoing->complete && !m_outgoing->failed;
+    m_outgoing.reset();
+    return delivered;
+}
+
+void CscwCore::NoteOutcome(const LayerEvent& transfer, bool complete)
+{
+    if (m_outgoing && transfer.text == m_outgoing->path)
+        (complete ? m_outgoing->complete : m_outgoing->failed) = true;
+}
+
 bool CscwCore::SendContext(const std::string& joiner)
 {
     m_peers.SendToPeer(joiner, "CSS " + m_groupState.GetLocalUser());
     bool sent = true;
     for (const std::string& path : ContextList(m_groupState.context)) {
         m_pendingFile = path;
-        const Unlocked released(m_lock);
-        sent = m_peers.SendFile(joiner, path) && Sleep(m_peers.UntilDisconnected(), m_peers.GetTimings().filePause);
+        sent = Deliver(joiner, path);
+        if (sent) {
+            const Unlocked released(m_lock);
+            sent = Sleep(m_peers.UntilDisconnected(), m_peers.GetTimings().filePause);
+        }
         if (!sent)
             break;
     }
@@ -31,8 +53,7 @@ bool CscwCore::AddToContext(const std::string& path)
     m_groupState.SendToGroup("ACS " + path);
     bool reachedAll = true;
     for (const std::string& member : m_groupState.Nicknames()) {
-        const Unlocked released(m_lock);
-        if (member != m_peers.GetOwnNickname() && !m_peers.SendFile(member, path))
+        if (member != m_peers.GetOwnNickname() && !Deliver(member, path))
             reachedAll = false;
     }
     Raise({.name = "OnAddToContext", .user = m_groupState.GetLocalUser(), .text = path});
@@ -93,6 +114,7 @@ void CscwCore::OnFileTransferRequest(LayerEvent& event)
 
 void CscwCore::OnFileTransferRefused(LayerEvent& event)
 {
+    NoteOutcome(event, false);
     NameUserOf(event);
 }
 
@@ -104,12 +126,14 @@ void CscwCore::OnFileTransferStart(LayerEvent& event)
 
 void CscwCore::OnFileTransferComplete(LayerEvent& event)
 {
+    NoteOutcome(event, true);
     if (!IsReceivingFiles())
         NameUserOf(event);
 }
 
 void CscwCore::OnFileTransferAbort(LayerEvent& event)
 {
+    NoteOutcome(event, false);
     if (!IsReceivingFiles())
         NameUserOf(event);
 }

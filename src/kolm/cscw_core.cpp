@@ -192,10 +192,22 @@ void CscwCore::OnAddPeer(LayerEvent& event)
     m_groupState.AnnounceGroupTo(event.user);
 }
 
+std::string CscwCore::RemoveMember(const std::string& nickname)
+{
+    // The members elect the same successor, whose announcement may come before or after they have seen the
+    // administrator go: each names the successor at its own election.
+    const std::string former = m_groupState.admin;
+    const std::string userName = m_groupState.RemoveMember(nickname);
+    const GroupEntry* group = m_groups.Find(m_groupState.name);
+    if (m_groupState.admin != former && !m_groupState.admin.empty() && group && group->admin == former)
+        m_groups.SetAdmin(m_groupState.name, m_groupState.admin);
+    return userName;
+}
+
 void CscwCore::OnRemovePeer(LayerEvent& event)
 {
     const std::string& nickname = event.user;
-    const std::string userName = m_groupState.RemoveMember(nickname);
+    const std::string userName = RemoveMember(nickname);
     SendInfo("RemovePeer " + nickname);
     if (!userName.empty())
         Raise({.name = "OnUserRemoved", .user = nickname, .text = userName});

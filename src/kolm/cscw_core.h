@@ -61,6 +61,8 @@ private:
 
     void OnAddPeer(LayerEvent& event) override;
     void OnRemovePeer(LayerEvent& event) override;
+    /// Answers the member's user name; empty when the peer was no member.
+    std::string RemoveMember(const std::string& nickname);
     void ForgetJoin();
 
     // The group protocol (group_protocol.cpp). A receiver that renames its event sends it up under that name.
@@ -83,7 +85,17 @@ private:
     void ReceiveLog(LayerEvent& event);
     void ReceiveTimeRequest(LayerEvent& event);
 
+    /// A file on its way from this peer, and what its transfer's events have told of it.
+    struct Outgoing {
+        std::string path;
+        bool complete = false;
+        bool failed = false;
+    };
+
     // The group's files (context_transfer.cpp).
+    /// Sends the file and waits for the end of its transfer; true when the peer took all of it.
+    bool Deliver(const std::string& nickname, const std::string& path);
+    void NoteOutcome(const LayerEvent& transfer, bool complete);
     bool SendContext(const std::string& joiner);
     void ReceiveContextStart(LayerEvent& event);
     void ReceiveContextEnd(LayerEvent& event);
@@ -105,6 +117,7 @@ private:
     GroupState m_groupState{*this};
     /// The file of the context that is on its way to a joiner.
     std::optional<std::string> m_pendingFile;
+    std::optional<Outgoing> m_outgoing;
     std::optional<ContextOwner> m_contextOwner;
     /// A member has said that the next file belongs to the context.
     bool m_receiveNextFile = false;

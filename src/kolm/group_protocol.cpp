@@ -83,18 +83,26 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
 
 void CscwCore::ReceiveGroupRemoved(LayerEvent& event)
 {
-    const GroupEntry* group = m_groups.Find(event.text);
-    if (!group || group->admin != event.user)
-        return;
-    m_groups.Remove(event.text);
+    // A group that this peer knows is removed only by its administrator; of any other it hears all the same.
+    if (const GroupEntry* group = m_groups.Find(event.text)) {
+        if (group->admin != event.user)
+            return;
+        m_groups.Remove(event.text);
+    }
     event.name = "OnGroupRemoved";
 }
 
 void CscwCore::ReceiveNewAdministrator(LayerEvent& event)
 {
     const std::vector<std::string_view> words = partora::Split(event.text, ' ');
-    if (words.size() >= 2 && words[1] == event.user)
-        m_groups.SetAdmin(std::string(words[0]), event.user);
+    if (words.size() < 2 || words[1] != event.user)
+        return;
+    // A member takes the word only of the one whom its own election made the successor, which it holds once the
+    // administrator has gone from its list. A peer outside the group cannot know its members.
+    const std::string group(words[0]);
+    if (group == m_groupState.name && m_groupState.IsMember() && !m_groupState.IsAdmin(event.user))
+        return;
+    m_groups.SetAdmin(group, event.user);
 }
 
 void CscwCore::ReceiveJoinRequest(LayerEvent& event)
@@ -143,7 +151,7 @@ void CscwCore::ReceiveNewUser(LayerEvent& event)
 void CscwCore::ReceiveLeave(LayerEvent& event)
 {
     event.name = "OnUserRemoved";
-    event.text = m_groupState.RemoveMember(event.user);
+    event.text = RemoveMember(event.user);
 }
 
 void CscwCore::ReceiveRefresh(LayerEvent& event)

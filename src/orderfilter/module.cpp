@@ -1,4 +1,4 @@
-// The module's four entry points: its class factory and its entries in the registry.
+// The module's resources and its four entry points: its class factory and its entries in the registry.
 #include "orderfilter/talvo_order_filter.h"
 #include "platform/com/registry.h"
 
@@ -10,16 +10,36 @@ using namespace orderfilter;
 
 namespace {
 
-const std::string kClassId = "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}";
-const std::string kTypeLibraryId = "{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}";
-const std::string kClassName = "TalvoOrderFilterPP Class";
+constexpr std::pair<int, std::string_view> kStrings[] = {{100, "TalvoOrderFilter"}};
+
+}  // namespace
+
+extern "C" const ModuleResources kModuleResources{
+    .strings = kStrings,
+    .description = "TalvoOrderFilter Module",
+    .version = {1, 0, 0, 1},
+    .typeLibrary = {.library = {"TalvoOrderFilterLib", "TalvoOrderFilter 1.0 Type Library",
+                                "{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}"},
+                    .version = "1.0",
+                    .coclass = {"TalvoOrderFilterPP", "TalvoOrderFilterPP Class",
+                                "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}"},
+                    .defaultInterface = {"ITalvoOrderFilterPP", "ITalvoOrderFilterPP Interface",
+                                         "{69079755-0685-4504-A0A9-8CFD44F4D64C}"}},
+};
+
+namespace {
+
+const TypeLibrary& kTypes = kModuleResources.typeLibrary;
+const std::string kClassId(kTypes.coclass.id);
+const std::string kTypeLibraryId(kTypes.library.id);
+const std::string kClassName(kTypes.coclass.help);
 const std::string kProgId = "TalvoOrderFilter.TalvoOrderFilterPP";
 const std::string kVersionedProgId = kProgId + ".1";
 
 const std::string kClassKey = "CLSID\\" + kClassId;
 const std::string kFilterKey = "PROTOCOLS\\Filter\\text/talvoorder";
 const std::string kTypeLibraryKey = "TypeLib\\" + kTypeLibraryId;
-const std::string kInterfaceKey = "Interface\\{69079755-0685-4504-A0A9-8CFD44F4D64C}";
+const std::string kInterfaceKey = "Interface\\" + std::string(kTypes.defaultInterface.id);
 
 /// There is one, which lives as long as the module.
 class Factory final : public IClassFactory {
@@ -92,8 +112,10 @@ HRESULT DllRegisterServer()
         {kClassKey + "\\InprocServer32", ModulePath()},
         {kClassKey + "\\TypeLib", kTypeLibraryId},
         {kFilterKey, "TalvoOrderFilter MIME Filter"},
-        {kTypeLibraryKey + "\\1.0", "TalvoOrderFilter 1.0 Type Library"},
-        {kInterfaceKey, "ITalvoOrderFilterPP"},
+        {kTypeLibraryKey + "\\" + std::string(kTypes.version), std::string(kTypes.library.help)},
+        {kTypeLibraryKey + "\\" + std::string(kTypes.version) + "\\0\\win32", ModulePath()},
+        {kInterfaceKey, std::string(kTypes.defaultInterface.help)},
+        {kInterfaceKey + "\\TypeLib", kTypeLibraryId},
     };
     Registry registry = RegistryWithoutFilter();
     for (const auto& [key, data] : defaults)

@@ -9,6 +9,8 @@ namespace {
 using namespace maxhost;
 
 constexpr std::uint32_t kBorderColour = 0x808080;
+/// How the host is to treat a score box, as it takes them when the box is made.
+constexpr std::uint16_t kBoxFlags = 0x0A25;
 
 constexpr const char* kInletTexts[] = {
     "ScoreFollowerSupport Get Commands", "ScoreFollowerSupport Set Commands",  "MusicEditingService Get Commands",
@@ -29,7 +31,7 @@ int ClampHeight(long height)
 }  // namespace
 
 scorlet_box::scorlet_box(Patcher& patcher, Rect rect)
-    : Box(patcher, {rect.left, rect.top, ClampWidth(rect.width), ClampHeight(rect.height)}),
+    : Box(patcher, kBoxFlags, {rect.left, rect.top, ClampWidth(rect.width), ClampHeight(rect.height)}),
       decoder(GetRect().width, GetRect().height), editingOutlet(outlet_new(*this)), followerOutlet(outlet_new(*this))
 {
     for (const Inlet inlet : {kEditingOther, kEditingSet, kEditingGet, kFollowerSet})

@@ -364,7 +364,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
     const std::tuple<const char*, const char*, int, int> answers[] = {
         {"12", "", 12, 22}, {"123", "A minor", 12, 7}, {"x", "C# major", 0, 29}};
     for (const auto& [typed, key, track, code] : answers) {
-        InNextDialog([&](Window window) {
+        InNextDialog([&, typed = typed, key = key](Window window) {
             EXPECT_EQ(window.Value("format") + " " + window.Value("tracks") + " " + window.Value("ppqn"), "1 4 480");
             EXPECT_EQ(window.Value("list_signature"), "C major");
             window.Type("trackselected", typed);

@@ -166,6 +166,23 @@ TEST(ChordsFile, TakesEveryLineThatNamesOneToNineStrings)
         EXPECT_FALSE(ParseChordRecord(refused)) << refused;
 }
 
+TEST(ChordsFile, TakesTheFirstTwoCharactersOfTheBarreFieldAsTheBarre)
+{
+    using namespace std::string_literals;
+    for (const auto& [field, barre, position] : {std::tuple{"0;", "00", 0},
+                                                 {"1503;", "15", 3},
+                                                 {"1003;", "10", 3},
+                                                 {"0603;", "06", 3},
+                                                 {"0012;", "00", 12},
+                                                 {"5;", "50", 0}}) {
+        const auto record = ParseChordRecord("X; 6; 1; oooooo; "s + field + " 777777;");
+        ASSERT_TRUE(record) << field;
+        EXPECT_EQ(std::tie(record->shape.barre, record->shape.position), std::tuple(barre, position)) << field;
+        EXPECT_FALSE(record->shape.HasBarre() && record->shape.barre != "15") << field;
+        EXPECT_EQ(ParseChordRecord(FormatChordRecord(*record))->shape, record->shape) << field;
+    }
+}
+
 TEST(ChordsFile, WritesEveryByteItRead)
 {
     using namespace std::string_literals;

@@ -65,5 +65,35 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
     EXPECT_EQ(form.Value("Names"), "Amine");
 }
 
+TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)
+{
+    struct Case {
+        const char* control;
+        const char* face;
+        int pixels;
+        wxFontWeight weight;
+        wxFontStyle style;
+    };
+    const WindowDriver form(*new TForm1);
+    for (const auto& [control, face, pixels, weight, style] : {
+             Case{"StaticText4", "BankGothic Md BT", 16, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL},
+             Case{"NStrings", "Tahoma", 21, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL},
+             Case{"Vars", "Tahoma", 21, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL},
+             Case{"Notes", "Tahoma", 21, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL},
+             Case{"Names", "Tahoma", 21, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL},
+             Case{"BtnNew", "Arial", 13, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC},
+             Case{"BtnExt", "Arial", 13, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC},
+             Case{"Comment", "Arial", 19, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC},
+         }) {
+        const wxFont font = form.Control(control).GetFont();
+        EXPECT_EQ(font.GetFaceName(), face) << control;
+        // The toolkit keeps a size in points, so the pixels are compared as it converts them.
+        EXPECT_EQ(font.GetPixelSize().y, wxFont(wxFontInfo(wxSize(0, pixels))).GetPixelSize().y) << control;
+        EXPECT_EQ(std::pair(font.GetWeight(), font.GetStyle()), std::pair(weight, style)) << control;
+    }
+    for (const char* heading : {"StaticText4", "StaticText1", "StaticText2", "StaticText3"})
+        EXPECT_EQ(form.Control(heading).GetForegroundColour(), wxColour(0, 0, 128)) << heading;
+}
+
 }  // namespace
 }  // namespace fretmap

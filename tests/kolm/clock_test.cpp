@@ -22,7 +22,10 @@ TEST(Clock, ExchangesWithAPeerUntilTheirMeasurementsAgreeWithinAGrowingTolerance
              Case{{-1, 0}, 1, "-1(30), --> valore finale: -1"},
          }) {
         std::size_t made = 0;
-        EXPECT_EQ(SettleWithPeer([&] { return differences.at(made++); }, [] { return true; }), report) << report;
+        EXPECT_EQ(
+            SettleWithPeer([&, &differences = differences] { return differences.at(made++); }, [] { return true; }),
+            report)
+            << report;
         EXPECT_EQ(made, exchanges) << report;
     }
 

@@ -127,6 +127,29 @@ TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
     EXPECT_TRUE(dave.events.Await("OnUserRemoved", "bob"));
 }
 
+TEST_F(Groups, TakeANewAdministratorOnlyFromTheSuccessorOnceTheAdministratorIsGone)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob"), carol("carol");
+    bob.Join(alice);
+    carol.Join(alice);
+
+    // A member, and the one next in line while the administrator is still there, each claim the group.
+    for (User* forger : {&carol, &bob}) {
+        const std::size_t heard = alice.events.Named("ADC").size();
+        forger->core.Peers().SendToAll("ADC quartet " + forger->Nickname());
+        for (const User* user : {&alice, &bob, &carol})
+            ASSERT_TRUE(user->events.Await("ADC", heard + 1)) << user->name;
+    }
+    // Whoever asks to join still asks her.
+    for (User* member : {&bob, &carol}) {
+        member->core.LeaveGroup();
+        member->Join(alice);
+    }
+    EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice", "bob", "carol"));
+}
+
 TEST_F(Groups, IgnoreWhatAnOutsiderSays)
 {
     User alice("alice");
@@ -138,13 +161,14 @@ TEST_F(Groups, IgnoreWhatAnOutsiderSays)
          {"USR raw\xB7mallory"s, "ADD raw\xB7mallory"s, "NJO 1"s, "COM 1\xB7x\xB7y"s, "RWG quartet"s, "EXT x\xB7y"s,
           "EXC x\xB7"
           "1"s,
-          "VAL x\xB7y"s, "ACL "s, "RCE x"s, "ADC quartet nobody"s, "OnExtMessage x"s, "WKG cut"s, "REF"s})
+          "VAL x\xB7y"s, "ACL "s, "RCE x"s, "ADC quartet nobody"s, "OnExtMessage x"s, "WKG cut"s, "RWG trio"s, "REF"s})
         outsider.Say(text);
     ASSERT_TRUE(alice.events.Await("REF"));
 
-    for (const char* name :
-         {"OnJoinError", "OnGroupRemoved", "OnExtCommand", "OnValidationRequest", "OnRemoveFromContext"})
+    for (const char* name : {"OnJoinError", "OnExtCommand", "OnValidationRequest", "OnRemoveFromContext"})
         EXPECT_THAT(alice.events.TextsOf(name), IsEmpty()) << name;
+    // Of a group that she does not know she hears all the same.
+    EXPECT_THAT(alice.events.TextsOf("OnGroupRemoved"), ElementsAre("trio"));
     EXPECT_THAT(alice.events.TextsOf("OnExtMessage"), ElementsAre("secret"));
     EXPECT_THAT(alice.core.GetUserNames(), ElementsAre("alice"));
     EXPECT_THAT(alice.core.GetGroupNames(), ElementsAre("quartet"));

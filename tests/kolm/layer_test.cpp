@@ -210,7 +210,7 @@ TEST(SharedDirectory, IsCheckedMadeOrRefused)
     EXPECT_TRUE(manager.CheckSharedDirectory(scratch.string() + "/made//\\"));
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "made"));
     EXPECT_EQ(manager.GetSharedDirectory(), scratch.string() + "/made");
-    EXPECT_FALSE(manager.SendFile("bob", (scratch / "absent").string()));
+    EXPECT_EQ(manager.SendFile("bob", (scratch / "absent").string(), true), -1);
 
     Refusing refusing;
     manager.SetClient(refusing);

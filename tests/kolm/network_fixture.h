@@ -101,7 +101,7 @@ inline P2PSocket ConnectTo(std::uint16_t port)
 inline P2PSocket AcceptFrom(P2PSocket& listener)
 {
     P2PSocket connection;
-    IPv4 source;
+    Endpoint source;
     EXPECT_EQ(listener.Accept(connection, source, Patiently()), kSocketOk);
     return connection;
 }

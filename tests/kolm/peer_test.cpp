@@ -152,6 +152,38 @@ TEST_F(Peer, ARoundTripPassesPeersThatSayNothing)
     EXPECT_EQ(silent.front().AwaitInput({{}, 0ms}), kTimedOut) << "still waited for by a";
 }
 
+TEST_F(Peer, AMessageThatStallsDelaysOnlyItself)
+{
+    TestPeer a("a"), b("b");
+    ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
+    const std::string sender = std::to_string(b.manager.GetOwnAddress().offset);
+
+    // One byte or two and then silence, in the name of another peer, of nobody, and of the sender itself.
+    std::vector<P2PSocket> stalled;
+    for (const std::string& opening : {"7"s, "x"s, sender, sender + "\xB7"}) {
+        stalled.push_back(ConnectTo(26000));
+        ASSERT_EQ(stalled.back().Send(opening, Patiently()), kSocketOk);
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(b.manager.SendToPeer("a", "after " + opening));
+        ASSERT_TRUE(a.events.Await("OnMsgRcv", "after " + opening));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1500ms) << opening;
+    }
+}
+
+TEST_F(Peer, TakesNoFrameInItsOwnNameFromAnotherProgram)
+{
+    TestPeer a("a");
+    ASSERT_TRUE(a.events.Await("OnPeerConnected"));
+    ConnectTo(26000).Send("0\xB7"
+                          "1\xA6"
+                          "spoken as a",
+                          Patiently());
+    a.manager.SendToAll("said by a");
+    ASSERT_TRUE(a.events.Await("OnMsgRcv", "said by a"));
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("said by a"));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "a");
+}
+
 TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
 {
     TestPeer a("a"), b("b");
@@ -206,12 +238,14 @@ TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
 {
     Timings timings = kQuick;
     timings.exchange = kPatience;
+    timings.stall = kPatience;
     TestPeer a("a", timings), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
 
-    // Behind a connection that has begun its frame the message waits until the farewell has overtaken it.
+    // Behind a connection that has begun a frame in its sender's name the message waits until the farewell has
+    // overtaken it.
     P2PSocket slow = ConnectTo(26000);
-    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
+    ASSERT_EQ(slow.Send(std::to_string(b.manager.GetOwnAddress().offset), Patiently()), kSocketOk);
     ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
     b.manager.DoDisconnect();
     UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));
@@ -227,14 +261,15 @@ TEST_F(Peer, HandsOnTheWordsOfAPeerThatFellSilentWhileTheyWaited)
 {
     Timings timings = kQuick;
     timings.exchange = kPatience;
+    timings.stall = kPatience;
     TestPeer a("a", timings), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && b.events.Await("OnAddPeer"));
     const PeerAddress leaver = b.manager.GetOwnAddress();
 
-    // The message has come, but waits behind a connection that has begun its frame; meanwhile its sender stops
-    // pulsing and is forgotten.
+    // The message has come, but waits behind a connection that has begun a frame in its sender's name; meanwhile its
+    // sender stops pulsing and is forgotten.
     P2PSocket slow = ConnectTo(26000);
-    ASSERT_EQ(slow.Send("7", Patiently()), kSocketOk);
+    ASSERT_EQ(slow.Send(std::to_string(leaver.offset), Patiently()), kSocketOk);
     ASSERT_TRUE(b.manager.SendToPeer("a", "fine"));
     b.manager.DoDisconnect();
     ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf(leaver).empty(); }));
@@ -324,8 +359,9 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     ASSERT_TRUE(partora::WriteFile(peer.folder / "tune.mid", "MThd"));
     const std::string path = partora::PathToText(peer.folder / "tune.mid");
 
+    // The offer returns at once, before anybody has taken the file up.
     for (const bool stored : {true, false}) {
-        const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path), stored); });
+        EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/false), 0);
         EXPECT_EQ(NextDatagram(raw.offers), "\x71\x48");
         EXPECT_EQ(NextDatagram(raw.offers), "tune.mid");
         PushClock(0);
@@ -336,6 +372,7 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         if (!stored)
             connection.ResetOnClose();
     }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path));
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferAbort"), ElementsAre(path));
     const TransferStatus& status = peer.manager.GetOutgoingTransfer();
@@ -346,7 +383,8 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
     ASSERT_TRUE(partora::WriteFile(peer.folder / "empty.mid", ""));
     const std::string empty = partora::PathToText(peer.folder / "empty.mid");
     {
-        const std::jthread sender([&] { EXPECT_TRUE(peer.manager.SendFile("raw", empty)); });
+        // A caller that waits is released when the transfer has ended.
+        const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", empty, /*wait=*/true), 0); });
         NextDatagram(raw.offers);
         EXPECT_EQ(NextDatagram(raw.offers), "empty.mid");
         P2PSocket connection = ConnectTo(29000);
@@ -355,9 +393,10 @@ TEST_F(Peer, OffersAFileAtThePortOfItsClock)
         EXPECT_EQ(bytes, "\0\0\0\0"s);
     }
     EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre(path, empty));
+    EXPECT_EQ(peer.manager.SendFile("raw", partora::PathToText(peer.folder / "absent"), true), -1);
 
     // Disconnecting ends the wait for a peer that never comes.
-    const std::jthread sender([&] { EXPECT_FALSE(peer.manager.SendFile("raw", path)); });
+    const std::jthread sender([&] { EXPECT_EQ(peer.manager.SendFile("raw", path, /*wait=*/true), 0); });
     NextDatagram(raw.offers);
     peer.manager.DoDisconnect();
     EXPECT_TRUE(peer.events.Await("OnFileTransferRefused", path));
@@ -380,6 +419,7 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     stranger.SendTo({kTestHost, 27000}, "stranger");
     raw.Offer("unwanted");
     raw.Offer("cancel");
+    raw.Offer("kept\0.exe"s);
     for (const auto& [name, bytes] :
          {std::pair{"kept", "\11\0\0\0cut"s}, {"link", "\3\0\0\0new"s}, {"../up", "\3\0\0\0new"s}}) {
         raw.Offer(name);

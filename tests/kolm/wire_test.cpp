@@ -59,7 +59,8 @@ TEST(Wire, AnOfferIsAPortAndAPlainNameFromOneSender)
     EXPECT_EQ(reader.Offer().from.ToString(), "0.0.0.1:3");
     EXPECT_EQ(FileOffer::NameOf("C:\\dir/sub\\file.txt"), "file.txt");
 
-    for (const std::string& name : {""s, "."s, "a/.."s, "a/"s, "x\x01\x1b\n.txt"s, std::string(255, 'n')}) {
+    for (const std::string& name :
+         {""s, "."s, "a/.."s, "a/"s, "x\x01\x1b\n.txt"s, "keep.txt\0.exe"s, "x\0/keep.txt"s, std::string(255, 'n')}) {
         reader.Read({one, FileOffer::EncodePort(29003)});
         EXPECT_EQ(reader.Read({one, name}), Step::BadName) << name;
     }

@@ -240,6 +240,36 @@ TEST_F(OrderFilter, CanBePartOfAnOuterObject)
     EXPECT_EQ(browser.references, 1U);
 }
 
+TEST_F(OrderFilter, DescribesItselfAndRegistersItsTypes)
+{
+    const ModuleResources* resources = GetModuleResources(FILTER_MODULE);
+    ASSERT_TRUE(resources);
+    EXPECT_EQ(std::tuple(resources->String(100), resources->String(101), resources->description),
+              std::tuple("TalvoOrderFilter", "", "TalvoOrderFilter Module"));
+    EXPECT_THAT(resources->version, ElementsAre(1, 0, 0, 1));
+    const TypeLibrary& types = resources->typeLibrary;
+    for (const auto& [type, name, help, id] :
+         {std::tuple{types.library, "TalvoOrderFilterLib", "TalvoOrderFilter 1.0 Type Library",
+                     "{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}"},
+          {types.coclass, "TalvoOrderFilterPP", "TalvoOrderFilterPP Class", "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}"},
+          {types.defaultInterface, "ITalvoOrderFilterPP", "ITalvoOrderFilterPP Interface",
+           "{69079755-0685-4504-A0A9-8CFD44F4D64C}"}})
+        EXPECT_EQ(std::tuple(type.name, type.help, type.id), std::tuple(name, help, id));
+    EXPECT_EQ(types.version, "1.0");
+
+    const Registry registry;
+    for (const auto& [key, value] : {
+             std::pair{"TypeLib\\{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}\\1.0"s, "TalvoOrderFilter 1.0 Type Library"s},
+             {"TypeLib\\{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}\\1.0\\0\\win32",
+              std::filesystem::absolute(FILTER_MODULE)},
+             {"Interface\\{69079755-0685-4504-A0A9-8CFD44F4D64C}", "ITalvoOrderFilterPP Interface"},
+             {"Interface\\{69079755-0685-4504-A0A9-8CFD44F4D64C}\\TypeLib", "{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}"},
+             {"CLSID\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}", "TalvoOrderFilterPP Class"},
+             {"CLSID\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}\\TypeLib", "{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}"},
+         })
+        EXPECT_EQ(registry.Get(key), value) << key;
+}
+
 TEST_F(OrderFilter, UnregistersItselfAndNothingElse)
 {
     EXPECT_EQ(Registry().Get("clsid\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}\\InprocServer32", "ThreadingModel"),

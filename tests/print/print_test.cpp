@@ -579,12 +579,13 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
         double length;
         const char* written;
     };
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
     constexpr Case kCases[] = {
         {0.0625, "0.063"},      {-0.0625, "-0.063"}, {1.4375, "1.438"},
         {-1.4375, "-1.438"},    {0.0624, "0.062"},   {3.007, "3.007"},
         {3.07, "3.07"},         {10.2, "10.2"},      {-0.01, "-0.01"},
         {-1000.5, "-1000.5"},   {2.9996, "3"},       {1e12, "1000000000"},
-        {-1e12, "-1000000000"}, {std::nan(""), "0"}, {-std::numeric_limits<double>::infinity(), "0"},
+        {-1e12, "-1000000000"}, {kNan, "0"},         {-std::numeric_limits<double>::infinity(), "0"},
     };
     for (const Case& row : kCases)
         printer.PrintLine("%", PU{row.length});

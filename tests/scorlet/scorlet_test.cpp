@@ -273,6 +273,7 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
 TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
 {
     EXPECT_EQ(host.New("scorlet"), nullptr);
+    EXPECT_EQ(GetBox().GetFlags(), 0x0A25);
     EXPECT_EQ(GetBox().InletCount(), 5);
     EXPECT_EQ(GetBox().Assist(Side::Inlet, 3), "MusicEditingService Set Commands");
     EXPECT_EQ(GetBox().Assist(Side::Outlet, 2), "");

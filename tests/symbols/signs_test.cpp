@@ -586,7 +586,7 @@ TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
     TestScore score;
     Abbellimento tremolo(Kind::Tremolo, 3);
     tremolo.SetEstremi({40, 10}, {10, 10});
-    EXPECT_EQ(tremolo.GetPos(), GPoint(10, 10)) << "from the left";
+    EXPECT_EQ(tremolo.GetPos(), (GPoint{10, 10})) << "from the left";
     EXPECT_EQ(tremolo.GetVU2Up(), 17);
     EXPECT_EQ(tremolo.GetVU2Dwn(), -1);
     EXPECT_EQ(tremolo.GetVU2Rgt(), 30);

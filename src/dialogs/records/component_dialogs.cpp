@@ -48,18 +48,43 @@ bool HasAdditionalInformation(const TDFRefModel& component)
     return std::ranges::count(std::array{Audio, Video, Lyrics, Document, Image}, component.GetKind()) != 0;
 }
 
+bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio)
+{
+    return !EditRecording(mode, "Audio dialog", audio.recording);
+}
+
+bool ShowVideoKFDialog(DialogMode mode, VideoKF& video)
+{
+    return !EditRecording(mode, "Video dialog", video.recording);
+}
+
+bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture)
+{
+    return !EditPicture(mode, picture);
+}
+
+bool ShowDocKFDialog(DialogMode mode, DocKF& document)
+{
+    return !EditWriting(mode, "Documents dialog", document.pageDimension, document.language, document.author);
+}
+
+bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics)
+{
+    return !EditWriting(mode, "Lyrics dialog", lyrics.dimension, lyrics.language, lyrics.author);
+}
+
 bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component)
 {
     if (auto* audio = dynamic_cast<AudioKF*>(&component))
-        return EditRecording(mode, "Audio dialog", audio->recording);
+        return !ShowAudioKFDialog(mode, *audio);
     if (auto* video = dynamic_cast<VideoKF*>(&component))
-        return EditRecording(mode, "Video dialog", video->recording);
+        return !ShowVideoKFDialog(mode, *video);
     if (auto* picture = dynamic_cast<BitmapKF*>(&component))
-        return EditPicture(mode, *picture);
+        return !ShowBitmapKFDialog(mode, *picture);
     if (auto* document = dynamic_cast<DocKF*>(&component))
-        return EditWriting(mode, "Documents dialog", document->pageDimension, document->language, document->author);
+        return !ShowDocKFDialog(mode, *document);
     if (auto* lyrics = dynamic_cast<LyrKF*>(&component))
-        return EditWriting(mode, "Lyrics dialog", lyrics->dimension, lyrics->language, lyrics->author);
+        return !ShowLyrKFDialog(mode, *lyrics);
     return false;
 }
 

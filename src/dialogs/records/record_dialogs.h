@@ -7,12 +7,25 @@
 
 namespace partora {
 
+class AudioKF;
+class BitmapKF;
+class DocKF;
+class LyrKF;
+class VideoKF;
+
 enum class DialogMode { Edit, View };
 
 bool ShowIdentificationDialog(DialogMode mode, TDFIdentificationR& record);
 bool EditClassification(DialogMode mode, TDFClassificationR& record);
 
 bool HasAdditionalInformation(const TDFRefModel& component);
+/// The additional information of each sort of component. Like the record dialogs, each answers false after OK and
+/// true after any other end.
+bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio);
+bool ShowVideoKFDialog(DialogMode mode, VideoKF& video);
+bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture);
+bool ShowDocKFDialog(DialogMode mode, DocKF& document);
+bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics);
 /// Of a recording, a film, a picture, a document or lyrics.
 bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component);
 /// Leads to the three above. Its changes take effect at once and mark the package themselves; "Close" confirms.

@@ -140,7 +140,7 @@ bool UndoLogFile::Append(const EditCommand& command, bool withNext)
     if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
         auto [number, before] = *std::exchange(m_lyricsBefore, std::nullopt);
         if (const Spartito* part = CurScore().parts.GetSpartito(number); part && LyricsRecord(*part) != before)
-            lyrics = std::make_shared<LyricsChange>(number, std::move(before), LyricsRecord(*part));
+            lyrics = std::make_shared<LyricsChange>(LyricsChange{number, std::move(before), LyricsRecord(*part)});
     }
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
         return false;

@@ -6,13 +6,33 @@
 
 namespace kolm {
 
-bool FileSender::GivingFile(std::optional<PeerAddress> peer, const std::string& path, std::ifstream& file)
+void FileSender::GivingFile(std::optional<PeerAddress> peer, const std::string& path, std::ifstream file,
+                            TransferDone done)
+{
+    const std::lock_guard guard(m_offersLock);
+    std::erase_if(m_offers, [](const Offer& offer) { return offer.finished.load(); });
+    Offer& offer = m_offers.emplace_back();
+    offer.thread = std::jthread([this, &offer, peer, path, file = std::move(file), done = std::move(done)]() mutable {
+        Give(peer, path, file);
+        if (done)
+            done->release();
+        offer.finished = true;
+    });
+}
+
+void FileSender::Stop()
+{
+    const std::lock_guard guard(m_offersLock);
+    m_offers.clear();
+}
+
+void FileSender::Give(std::optional<PeerAddress> peer, const std::string& path, std::ifstream& file)
 {
     const std::lock_guard turn(m_turn);
     if (!peer || !MakeSendingRequest(*peer, FileOffer::NameOf(path))) {
         Expect(std::nullopt);
         m_manager.ReportCommunicationError("GivingFile: Errore nella richiesta al peer");
-        return false;
+        return;
     }
     Begin(peer->ToString(), path);
     const auto report = [&](const char* name, int number = 0) {
@@ -20,14 +40,10 @@ bool FileSender::GivingFile(std::optional<PeerAddress> peer, const std::string& 
     };
 
     std::optional<P2PSocket> connection = AcceptingConnection();
-    if (!connection) {
-        report("OnFileTransferRefused");
-        return false;
-    }
+    if (!connection)
+        return report("OnFileTransferRefused");
     report("OnFileTransferStart", m_manager.NewTransferNumber());
-    const bool sent = TransferringFile(file, *connection);
-    report(sent ? "OnFileTransferComplete" : "OnFileTransferAbort");
-    return sent;
+    report(TransferringFile(file, *connection) ? "OnFileTransferComplete" : "OnFileTransferAbort");
 }
 
 bool FileSender::MakeSendingRequest(PeerAddress peer, const std::string& name)

@@ -164,14 +164,14 @@ SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
     return Check(WaitFor(m_descriptor, POLLIN, deadline));
 }
 
-SocketError P2PSocket::Accept(P2PSocket& connection, IPv4& source, const Deadline& deadline)
+SocketError P2PSocket::Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline)
 {
     connection.Close();
     SocketAddress address;
     const SocketError error = Retry(POLLIN, deadline, [&] {
         return connection.m_descriptor = accept4(m_descriptor, address.Get(), &address.size, kSocketFlags);
     });
-    source = address.ToEndpoint().ip;
+    source = address.ToEndpoint();
     return error;
 }
 
@@ -188,6 +188,13 @@ SocketError P2PSocket::AConnect(Endpoint remote, const Deadline& deadline)
     socklen_t size = sizeof outcome;
     const SocketError error = Check(getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &outcome, &size));
     return error ? error : FromErrno(outcome);
+}
+
+Endpoint P2PSocket::LocalEndpoint() const
+{
+    SocketAddress address;
+    getsockname(m_descriptor, address.Get(), &address.size);
+    return address.ToEndpoint();
 }
 
 SocketError P2PSocket::Send(std::string_view bytes, const Deadline& deadline)

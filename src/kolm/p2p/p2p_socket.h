@@ -50,8 +50,10 @@ public:
 
     /// Succeeds when there is data, the end of the data, or a connection to accept.
     SocketError AwaitInput(const Deadline& deadline) const;
-    SocketError Accept(P2PSocket& connection, IPv4& source, const Deadline& deadline);
+    SocketError Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline);
     SocketError AConnect(Endpoint remote, const Deadline& deadline);
+    /// Where a bound or connected socket is.
+    Endpoint LocalEndpoint() const;
 
     /// Sends all of the bytes.
     SocketError Send(std::string_view bytes, const Deadline& deadline);

@@ -11,6 +11,7 @@ void PeerComunicator::Start(P2PSocket listener)
     m_listener = std::move(listener);
     m_underway = 0;
     m_pending.clear();
+    m_ownPorts.clear();
     m_arrivals.Start([this](const Arrival& arrival) {
         m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
@@ -65,9 +66,19 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
         return dropPeer("sock.AConnect error: " + std::to_string(error) + ", vIP: " + to.ToString() + reached);
     }
 
+    // The listener takes a frame in this peer's name only from a port that it knows.
+    const bool toItself = to == own;
+    if (toItself) {
+        const std::lock_guard guard(m_ownLock);
+        m_ownPorts.insert(socket.LocalEndpoint().port);
+    }
     const SocketError error = socket.Send(MessageFrame{own.offset, stamp, text}.Encode(), {stop, timings.exchange});
     if (error == kSocketOk)
         return true;
+    if (toItself) {
+        const std::lock_guard guard(m_ownLock);
+        m_ownPorts.erase(socket.LocalEndpoint().port);
+    }
     if (error == kStopped)
         return false;
     return dropPeer(error == kNotASocket || error == kAddressInUse ? "" : "sock.send err: " + std::to_string(error));
@@ -89,7 +100,24 @@ void PeerComunicator::AwaitArrived(const Deadline& deadline) const
 bool PeerComunicator::HasSaid(const Pending& pending)
 {
     // Bytes that wait in the socket count as said, even before its thread has read them.
-    return !pending.finished && (pending.heard || pending.socket.AwaitInput({{}, Milliseconds(0)}) == kSocketOk);
+    return !pending.finished && !pending.stalled &&
+           (pending.heard || pending.socket.AwaitInput({{}, Milliseconds(0)}) == kSocketOk);
+}
+
+bool PeerComunicator::HoldsUp(const Pending& earlier, const Pending& later)
+{
+    if (earlier.source.ip != later.source.ip)
+        return false;
+    const int offset = later.arrival->frame.senderOffset;
+    if (earlier.finished)
+        return earlier.arrival && earlier.arrival->frame.senderOffset == offset;
+    if (!HasSaid(earlier))
+        return false;
+    // The offset that the earlier frame declares so far: all of it once its separator has come.
+    const std::string declared = std::to_string(offset);
+    const std::size_t separator = earlier.opening.find(kFieldSeparator);
+    return separator == std::string::npos ? declared.starts_with(earlier.opening)
+                                          : declared == earlier.opening.substr(0, separator);
 }
 
 void PeerComunicator::Listen(const std::stop_token& stop)
@@ -145,28 +173,53 @@ std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pendin
             m_manager.ReportCommunicationError("PeerComunicator, sock.recv err: ", error);
         return std::nullopt;
     };
-    const Deadline deadline(stop, m_manager.GetTimings().exchange);
+    const Timings& timings = m_manager.GetTimings();
+    const Deadline whole(stop, timings.exchange);
     std::string bytes;
     for (;;) {
         const std::size_t before = bytes.size();
-        if (const SocketError error = pending.socket.RecvSome(bytes, MessageFrame::kMaxSize + 1 - before, deadline))
+        // A stall at a time, so that the messages behind this one need not wait for all of it.
+        Deadline piece(stop, timings.stall);
+        piece.end = std::min(*piece.end, *whole.end);
+        const SocketError error = pending.socket.RecvSome(bytes, MessageFrame::kMaxSize + 1 - before, piece);
+        if (error == kTimedOut && !whole.HasPassed()) {
+            Stall(pending);
+            continue;
+        }
+        if (error)
             return fail(error);
         if (bytes.size() == before)
             break;
         if (bytes.size() > MessageFrame::kMaxSize)
             return fail(kTooLong);
-        if (!pending.heard) {
-            const std::lock_guard guard(m_pendingLock);
-            pending.heard = true;
-        }
+        Heard(pending, bytes);
     }
     std::optional<MessageFrame> frame = MessageFrame::Parse(bytes);
-    if (!frame)
+    if (!frame || !IsFromItsSender(pending, *frame))
         return std::nullopt;
-    std::string nickname = m_manager.GetNicknameOf({pending.source, frame->senderOffset});
+    std::string nickname = m_manager.GetNicknameOf({pending.source.ip, frame->senderOffset});
     if (nickname.empty())
         return std::nullopt;
     return Arrival{std::move(nickname), std::move(*frame)};
+}
+
+void PeerComunicator::Heard(Pending& pending, std::string_view bytes)
+{
+    // Enough for the longest offset and its separator.
+    constexpr std::size_t kOpening = 3;
+    const std::lock_guard guard(m_pendingLock);
+    pending.heard = true;
+    pending.stalled = false;
+    if (pending.opening.size() < kOpening)
+        pending.opening = bytes.substr(0, kOpening);
+}
+
+bool PeerComunicator::IsFromItsSender(const Pending& pending, const MessageFrame& frame)
+{
+    if (PeerAddress{pending.source.ip, frame.senderOffset} != m_manager.GetOwnAddress())
+        return true;
+    const std::lock_guard guard(m_ownLock);
+    return m_ownPorts.erase(pending.source.port) > 0;
 }
 
 void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
@@ -174,8 +227,21 @@ void PeerComunicator::Finish(Pending& pending, std::optional<Arrival> arrival)
     const std::lock_guard guard(m_pendingLock);
     pending.finished = true;
     pending.arrival = std::move(arrival);
+    HandOnFinished();
+}
+
+void PeerComunicator::Stall(Pending& pending)
+{
+    const std::lock_guard guard(m_pendingLock);
+    pending.stalled = true;
+    HandOnFinished();
+}
+
+void PeerComunicator::HandOnFinished()
+{
     for (auto entry = m_pending.begin(); entry != m_pending.end();) {
-        if (!entry->finished || std::any_of(m_pending.begin(), entry, HasSaid)) {
+        const auto holdsUp = [&](const Pending& earlier) { return HoldsUp(earlier, *entry); };
+        if (!entry->finished || (entry->arrival && std::any_of(m_pending.begin(), entry, holdsUp))) {
             ++entry;
             continue;
         }

@@ -1,9 +1,12 @@
 /// Messages between peers, each over a connection of its own.
 ///
 /// Each connection is read by a thread of its own, and the messages go up in the order in which their connections
-/// came, handed on by one further thread. Only a connection that has said something holds up those after it, so a
-/// sender that says nothing delays only itself. The layers above send while they process a message, also to their
-/// own peer, so the reading must never wait for them.
+/// came, handed on by one further thread. A message waits only for the earlier connections of its own sender that are
+/// still saying something: a connection that says nothing, or that has begun and then stalls, delays only itself. The
+/// layers above send while they process a message, also to their own peer, so the reading must never wait for them.
+///
+/// A frame names its sender by the offset that it declares. One that declares this peer's own address is taken only
+/// from a connection that this peer opened itself, so that no other program on the host can speak as this peer.
 #pragma once
 
 #include "kolm/p2p/layer_queue.h"
@@ -12,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <list>
+#include <set>
 
 namespace kolm {
 
@@ -49,9 +53,13 @@ private:
     /// A connection from its acceptance until its message has been handed on.
     struct Pending {
         P2PSocket socket;
-        IPv4 source = kAnyAddress;
+        Endpoint source;
         /// Some of the frame has been read.
         bool heard = false;
+        /// The first bytes read, which hold the offset that the frame declares.
+        std::string opening;
+        /// It has brought nothing new for a while, and so holds up nothing.
+        bool stalled = false;
         bool finished = false;
         std::optional<Arrival> arrival;
     };
@@ -64,9 +72,16 @@ private:
     void Listen(const std::stop_token& stop);
     bool Accept(Pending& pending, const std::stop_token& stop);
     std::optional<Arrival> Receive(Pending& pending, const std::stop_token& stop);
+    void Heard(Pending& pending, std::string_view bytes);
+    /// Whether the frame comes from where it says; a frame in this peer's own name must come from its own connection.
+    bool IsFromItsSender(const Pending& pending, const MessageFrame& frame);
     static bool HasSaid(const Pending& pending);
-    /// Hands on, in the order of acceptance, each message that no unfinished connection with something to say precedes.
+    /// Whether the earlier connection may still bring a message that must go up before the later one.
+    static bool HoldsUp(const Pending& earlier, const Pending& later);
     void Finish(Pending& pending, std::optional<Arrival> arrival);
+    void Stall(Pending& pending);
+    /// Hands on, in the order of acceptance, each finished message that no earlier connection holds up.
+    void HandOnFinished();
 
     PeerManager& m_manager;
     const SocketOpener m_open;
@@ -76,6 +91,9 @@ private:
     LayerQueue<Arrival> m_arrivals;
     mutable std::mutex m_pendingLock;
     std::list<Pending> m_pending;
+    /// The ports from which this peer's own messages to itself are on their way.
+    std::mutex m_ownLock;
+    std::set<std::uint16_t> m_ownPorts;
     std::jthread m_reader;
 };
 

@@ -115,6 +115,7 @@ void PeerManager::DoDisconnect()
         return;
     m_session.Get().request_stop();
     m_fileReceiver.Stop();
+    m_fileSender.Stop();
     m_synchro.Stop();
     m_explorer.Stop();
     m_communicator.Stop();
@@ -147,14 +148,18 @@ void PeerManager::SendToList(const std::vector<std::string>& nicknames, const st
     }
 }
 
-bool PeerManager::SendFile(const std::string& nickname, const std::string& path)
+int PeerManager::SendFile(const std::string& nickname, const std::string& path, bool wait)
 {
     std::optional<std::ifstream> file = OpenFile(path);
     if (!file) {
         ReportDebug("The file '" + path + "' doesn't exist!");
-        return false;
+        return -1;
     }
-    return m_fileSender.GivingFile(m_peers.FindAddressByNickname(nickname), path, *file);
+    TransferDone done = wait ? std::make_shared<std::binary_semaphore>(0) : nullptr;
+    m_fileSender.GivingFile(m_peers.FindAddressByNickname(nickname), path, std::move(*file), done);
+    if (done)
+        done->acquire();
+    return 0;
 }
 
 bool PeerManager::CheckSharedDirectory(std::string path)

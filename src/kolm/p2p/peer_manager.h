@@ -54,8 +54,9 @@ public:
     /// All copies bear one stamp: the given one, or the present time.
     void SendToList(const std::vector<std::string>& nicknames, const std::string& text,
                     std::optional<Stamp> stamp = {});
-    /// Returns when the transfer has ended; true when the peer has the whole file.
-    bool SendFile(const std::string& nickname, const std::string& path);
+    /// Offers the file to the peer; 0, or -1 when the file cannot be read. The transfer goes on in a thread of its
+    /// own, whose events tell how it went; with `wait` this returns when it has ended.
+    int SendFile(const std::string& nickname, const std::string& path, bool wait);
 
     /// Makes this the directory of received files, creating it if need be. False when it is something else.
     bool CheckSharedDirectory(std::string path);

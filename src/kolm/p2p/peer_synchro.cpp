@@ -188,16 +188,16 @@ void SynchroClient::Run(const std::stop_token& stop)
     SocketError lastError = kSocketOk;
     while (!stop.stop_requested()) {
         P2PSocket connection;
-        IPv4 source = kAnyAddress;
+        Endpoint source;
         const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
         const bool repeated = std::exchange(lastError, error) == error;
         if (error) {
             if (!repeated)
                 Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
             Sleep(stop, timings.backOff);
-        } else if (m_fileSender.IsExpecting(source) && connection.AwaitInput({stop, timings.silence}) == kTimedOut) {
-            m_fileSender.Connected(source, std::move(connection));
-        } else if (m_manager.GetInterface().Reaches(source)) {
+        } else if (m_fileSender.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut) {
+            m_fileSender.Connected(source.ip, std::move(connection));
+        } else if (m_manager.GetInterface().Reaches(source.ip)) {
             WaitForSynchro(connection, stop);
         }
     }

@@ -15,6 +15,8 @@ struct Timings {
     Milliseconds connect{1000};
     /// For a whole message to arrive, or a whole clock exchange.
     Milliseconds exchange{3000};
+    /// A message that has begun and then brings nothing for this long holds up no later message of its sender.
+    Milliseconds stall{250};
     /// A connection to the clock port that says nothing for this long has come for the file on offer.
     Milliseconds silence{250};
     /// For a peer to take up a file offer, and for each piece of the file.

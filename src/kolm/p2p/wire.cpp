@@ -126,8 +126,10 @@ std::string FileOffer::NameOf(std::string_view path)
 OfferReader::Step OfferReader::Read(const Datagram& datagram)
 {
     if (const auto begun = m_begun.extract(datagram.source)) {
-        m_offer = {begun.mapped(), FileOffer::NameOf(UpToZero(datagram.bytes))};
-        const bool usable = datagram.bytes.size() <= FileOffer::kMaxName && partora::IsPlainName(m_offer.name);
+        // A zero byte would cut the name short, so that it named another file.
+        m_offer = {begun.mapped(), FileOffer::NameOf(datagram.bytes)};
+        const bool usable = datagram.bytes.size() <= FileOffer::kMaxName &&
+                            datagram.bytes.find('\0') == std::string::npos && partora::IsPlainName(m_offer.name);
         return usable ? Step::Name : Step::BadName;
     }
     const std::optional<PeerAddress> from = ParseOfferPort(datagram);

@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "platform/com/registry.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 
 namespace com {
@@ -27,6 +28,18 @@ HRESULT CoCreateInstance(GUID classId, IUnknown* outer, GUID id, void** object)
     const HRESULT result =
         reinterpret_cast<decltype(&DllGetClassObject)>(entry)(classId, IClassFactory::kId, factory.Put());
     return result == S_OK ? factory->CreateInstance(outer, id, object) : result;
+}
+
+std::string_view ModuleResources::String(int id) const
+{
+    const auto found = std::ranges::find(strings, id, &std::pair<int, std::string_view>::first);
+    return found == strings.end() ? std::string_view() : found->second;
+}
+
+const ModuleResources* GetModuleResources(const std::string& path)
+{
+    void* const module = dlopen(path.c_str(), RTLD_NOW);
+    return module ? static_cast<const ModuleResources*>(dlsym(module, "kModuleResources")) : nullptr;
 }
 
 void MessageBox(const std::string& text, const std::string& caption)

@@ -2,8 +2,10 @@
 /// by the factories of shared modules that the registry names.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +93,37 @@ private:
 /// Loads the module that is registered for the class, for good, and has its factory make an object.
 HRESULT CoCreateInstance(GUID classId, IUnknown* outer, GUID id, void** object);
 
+/// A named type of a type library, with its help text.
+struct TypeInfo {
+    std::string_view name;
+    std::string_view help;
+    GUID id;
+};
+
+/// What a module declares of its classes, so that clients know them without loading it.
+struct TypeLibrary {
+    TypeInfo library;
+    std::string_view version;
+    TypeInfo coclass;
+    /// Dual, and with no methods of its own.
+    TypeInfo defaultInterface;
+};
+
+/// What a module tells of itself without being run: its texts by number, its description and version, and its type
+/// library.
+struct ModuleResources {
+    std::span<const std::pair<int, std::string_view>> strings;
+    std::string_view description;
+    std::array<std::uint16_t, 4> version;
+    TypeLibrary typeLibrary;
+
+    /// Empty when the module has no text of that number.
+    std::string_view String(int id) const;
+};
+
+/// Loads the module for good; null when it cannot be loaded or has no resources.
+const ModuleResources* GetModuleResources(const std::string& path);
+
 /// A box with one OK button. The client shows it; if it has not said how, the text goes to the error stream.
 void MessageBox(const std::string& text, const std::string& caption);
 using MessageBoxHandler = std::function<void(const std::string& text, const std::string& caption)>;
@@ -98,8 +131,9 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace com
 
-/// What the module of a server exports.
+/// What the module of a server exports: its resources, and four entry points.
 extern "C" {
+extern const com::ModuleResources kModuleResources;
 com::HRESULT DllCanUnloadNow();
 com::HRESULT DllGetClassObject(com::GUID classId, com::GUID id, void** object);
 com::HRESULT DllRegisterServer();

@@ -54,7 +54,8 @@ Bitmap* patcher_gethwnd(Patcher& patcher);
 
 class Box : public Object {
 public:
-    Box(Patcher& patcher, Rect rect) : m_patcher(patcher), m_rect(rect) {}
+    /// The flags tell the host how to treat the box; it keeps them as they are given.
+    Box(Patcher& patcher, std::uint16_t flags, Rect rect) : m_patcher(patcher), m_flags(flags), m_rect(rect) {}
 
     /// Draws the box in its patcher's window.
     virtual void Update() = 0;
@@ -64,6 +65,7 @@ public:
     virtual void Psave(Binbuf& binbuf) const = 0;
 
     Patcher& GetPatcher() const { return m_patcher; }
+    std::uint16_t GetFlags() const { return m_flags; }
     const Rect& GetRect() const { return m_rect; }
     bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
@@ -72,6 +74,7 @@ private:
     friend void box_size(Box&, int, int);
 
     Patcher& m_patcher;
+    std::uint16_t m_flags;
     Rect m_rect;
     bool m_hidden = false;
 };

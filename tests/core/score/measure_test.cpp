@@ -198,7 +198,7 @@ TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
     for (const auto& [position, slot] : {std::pair(1, MeasureSlot::Count), std::pair(2, MeasureSlot::RepeatCount)}) {
         const GPoint counted = score.Figure(position, 0).GetPos();
         EXPECT_EQ(score.Measure(position).GetSign(slot)->GetPos(),
-                  GPoint(counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24))
+                  (GPoint{counted.x, score.Measure(position).GetIntestazione(0).GetPos().y + 24}))
             << position;
     }
     const Battuta& third = score.Measure(3);

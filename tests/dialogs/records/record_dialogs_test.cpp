@@ -6,6 +6,8 @@
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 #include <wx/notebook.h>
 
 namespace partora {
@@ -229,6 +231,33 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
     EXPECT_EQ(film.recording.duration, 5);
     ASSERT_EQ(film.classifications.size(), 2u);
     EXPECT_EQ(film.classifications[0].name + " " + film.classifications[1].language, "Italian de");
+}
+
+TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
+{
+    AudioKF& audio = Add<AudioKF>("Song", "ABCD11000001");
+    VideoKF& video = Add<VideoKF>("Film", "ABCD12000001");
+    BitmapKF& picture = Add<BitmapKF>("Cover", "ABCD13000001");
+    DocKF& document = Add<DocKF>("Notes", "ABCD09000001");
+    LyrKF& lyrics = Add<LyrKF>("Words", "ABCD10000001");
+    const std::function<bool()> shows[] = {
+        [&] { return ShowAudioKFDialog(DialogMode::Edit, audio); },
+        [&] { return ShowVideoKFDialog(DialogMode::Edit, video); },
+        [&] { return ShowBitmapKFDialog(DialogMode::Edit, picture); },
+        [&] { return ShowDocKFDialog(DialogMode::Edit, document); },
+        [&] { return ShowLyrKFDialog(DialogMode::Edit, lyrics); },
+    };
+    for (int shown = 0; const auto& show : shows) {
+        for (const char* end : {"ok_b", "cancel_b"}) {
+            InNextDialog([=](Window window) {
+                window.Type("tc3", "Berlin");
+                window.Click(end);
+            });
+            EXPECT_EQ(show(), std::string(end) != "ok_b") << shown << end;
+        }
+        ++shown;
+    }
+    EXPECT_EQ(audio.recording.condition + picture.recordingCondition + lyrics.author, "BerlinBerlinBerlin");
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)

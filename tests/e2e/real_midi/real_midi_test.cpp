@@ -110,7 +110,7 @@ void ExpectEveryChannelToLastAsLong(const Midi_song& played, const Midi_song& ex
         const double lastHeard = after.all.empty() ? -1 : std::ranges::max(after.all);
         for (const auto& [channel, last] : before.lastByChannel) {
             const double measure = MeasureAt(played, last);
-            const auto near = [&](double quarter) { return std::abs(quarter - last) <= measure; };
+            const auto near = [&, last = last](double quarter) { return std::abs(quarter - last) <= measure; };
             EXPECT_TRUE(std::ranges::any_of(after.all, near))
                 << "track " << track << " channel " << channel << " ends at quarter " << last << ", its part at "
                 << lastHeard;

@@ -406,7 +406,7 @@ TEST_F(Undoing, AClefOrKeyWithinAMeasureTakesTheMeasuresItReachedAlongBothWays)
         ASSERT_TRUE(m_score.Apply(barrier, m_score.Measure(4))) << id;
         m_score.editor.Redraw();
         // The clef or key command that gives each measure's header what it has.
-        const auto headers = [&] {
+        const auto headers = [&, within = within] {
             std::vector<int> found;
             for (const Battuta& measure : m_score.Part().GetMeasures())
                 found.push_back(static_cast<int>(measure.GetIntestazione(0).GetCommandFor(within)));
