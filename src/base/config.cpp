@@ -74,7 +74,15 @@ void Config::Delete(const std::string& key)
 bool Config::Flush()
 {
     wxStringOutputStream text;
-    return !m_unreadable && m_values->Save(text, wxConvUTF8) && WriteFile(m_file, text.GetString().utf8_string());
+    if (m_unreadable || !m_values->Save(text, wxConvUTF8)) {
+        m_fault = "it cannot be read";
+        return false;
+    }
+    SafeFileWriter writer(m_file);
+    if (writer.Write(text.GetString().utf8_string()) && writer.Commit())
+        return true;
+    m_fault = writer.GetFault();
+    return false;
 }
 
 ConfigLock::ConfigLock()

@@ -33,12 +33,16 @@ public:
     void Write(const std::string& key, int value) { Write(key, std::to_string(value)); }
     void Delete(const std::string& key);
     [[nodiscard]] bool Flush();
+    const Path& GetFile() const { return m_file; }
+    /// Why the last `Flush` failed, in words for the user.
+    const std::string& GetFault() const { return m_fault; }
 
 private:
     explicit Config(const Path& file);
 
     Path m_file;
     bool m_unreadable = false;  ///< then it must not be written over
+    std::string m_fault;
     std::unique_ptr<wxFileConfig> m_values;
 };
 

@@ -1,6 +1,7 @@
 #include "base/id_generator.h"
 
 #include "base/config.h"
+#include "base/prompts.h"
 #include "base/text.h"
 
 #include <charconv>
@@ -29,20 +30,27 @@ unsigned CatchUp(unsigned counter, const Config& config, const std::string& key)
     return std::max(counter, static_cast<unsigned>(config.ReadInt(key, 0)));
 }
 
+}  // namespace
+
 /// Counts on from the furthest that any editor of this user has counted, and stores the new count before another
-/// editor can read the old one.
-unsigned CountOn(unsigned& counter, const std::string& key)
+/// editor can read the old one. A count that cannot be stored is not used.
+std::optional<unsigned> IdGenerator::CountOn(unsigned& counter, const std::string& key)
 {
     const ConfigLock lock;
     Config config;
-    counter = CatchUp(counter, config, key) + 1;
-    config.Write(key, static_cast<int>(counter));
-    // Unstored, the count still holds in this editor, which catches up with the others at each identifier.
-    [[maybe_unused]] const bool stored = config.Flush();
-    return counter;
+    const unsigned next = CatchUp(counter, config, key) + 1;
+    config.Write(key, static_cast<int>(next));
+    if (config.Flush()) {
+        m_toldUnstored = false;
+        return counter = next;
+    }
+    if (!std::exchange(m_toldUnstored, true))
+        MessageBox("No new identifier can be given out, since their count cannot be stored in " +
+                       PathToText(config.GetFile()) + " (" + config.GetFault() +
+                       ").\nUntil it can, what needs a new identifier cannot be saved.",
+                   "Error!", Icon::Warning);
+    return std::nullopt;
 }
-
-}  // namespace
 
 void IdGenerator::Load(const Path& importFolder)
 {
@@ -81,17 +89,22 @@ bool IdGenerator::Save() const
     return config.Flush();
 }
 
-ObjectId IdGenerator::NewObjectId()
+std::optional<ObjectId> IdGenerator::NewObjectId()
 {
-    return {m_publisher, Base36(CountOn(m_lastObject, kObjectKey), 5)};
+    const auto number = CountOn(m_lastObject, kObjectKey);
+    return number ? std::optional(ObjectId{m_publisher, Base36(*number, 5)}) : std::nullopt;
 }
 
-ComponentId IdGenerator::NewComponentId(IdKind kind)
+std::optional<ComponentId> IdGenerator::NewComponentId(IdKind kind)
 {
+    const int counter = static_cast<int>(kind);
+    const auto number = CountOn(m_lastComponent.at(counter), ComponentKey(counter));
+    if (!number)
+        return std::nullopt;
     ComponentId id;
     id.publisher = m_publisher;
     id.kind = Format("%02d", kind);
-    id.number = Base36(CountOn(m_lastComponent.at(static_cast<int>(kind)), ComponentKey(static_cast<int>(kind))), 6);
+    id.number = Base36(*number, 6);
     return id;
 }
 

@@ -16,15 +16,18 @@ public:
     void Load(const Path& importFolder = ProgramDir());
     bool Save() const;
 
-    ObjectId NewObjectId();
-    ComponentId NewComponentId(IdKind kind);
+    /// None when the new count cannot be stored, since another program could then draw the same; the user is told.
+    std::optional<ObjectId> NewObjectId();
+    std::optional<ComponentId> NewComponentId(IdKind kind);
 
 private:
     void Import(const Clause& clause);
+    std::optional<unsigned> CountOn(unsigned& counter, const std::string& key);
 
     std::string m_publisher = "0000";
     unsigned m_lastObject = 0;
     std::array<unsigned, kIdKindCount> m_lastComponent{};
+    bool m_toldUnstored = false;  ///< once for each run of failures
 };
 
 }  // namespace partora

@@ -26,7 +26,7 @@ std::optional<std::string> RunTimeSignDlg()
     const TextField shown = body.Text({"textctrl_ext", 107}, {});
     body.Separator();
     Form row = body.Row();
-    const CheckField hasInternal = row.Check({"checkbox_int", 101}, "Internal time");
+    const CheckField hasInternal = row.Check({"checkbox_int", 101}, {});
     const TextField internal = row.Text({"textctrl_int", 109}, {});
 
     dialog.AddOk({"buttonOk", 103}, {}, "Ok");
@@ -50,10 +50,6 @@ std::optional<int> RunKeySignDlg()
     // The last entry is empty, and names no key.
     keys.Append("");
     const auto isKey = [&] { return keys.Get() >= 0 && keys.Get() < std::ssize(kKeys); };
-    keys.OnDoubleClick([&] {
-        if (isKey())
-            dialog.Finish(true);
-    });
     dialog.AddOk({"Ok_b", 108}, isKey);
     dialog.AddCancel({"Canc_b", 111}, {}, "Canc");
     return dialog.Run() ? std::optional(kKeys[keys.Get()].second) : std::nullopt;

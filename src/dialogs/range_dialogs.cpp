@@ -26,10 +26,11 @@ public:
 
     bool IsSingle() const { return m_single.Get(); }
 
+    /// Against the count of measures that the score had when the dialog opened.
     bool Validate() const
     {
         const auto end = IsSingle() ? std::nullopt : std::optional(m_end.Get());
-        return Passes(CheckMeasureRange(m_start.Get(), end, CurScore().parts.GetNumBattute()));
+        return Passes(CheckMeasureRange(m_start.Get(), end, m_measures));
     }
 
     MeasureRange Get(int part) const { return {m_start.GetInt(), (IsSingle() ? m_start : m_end).GetInt(), part}; }
@@ -94,14 +95,14 @@ std::optional<RangeChoice> RunSelectMeasureDlg(const char* title, bool beaming)
     }
     parts.Set(static_cast<int>(std::ranges::find(places, CurView().CurPartView) - places.begin()));
     parts->Enable(CurView().CurPartView == 0);
+    // The stem dialog shows the box too, and reads nothing from it.
     const CheckField unbeam = dialog.Body().Check({"ForceUnbeaming", 10605}, "Force Unbeaming");
-    unbeam->Show(beaming);
 
     dialog.AddOk({"okbutton", 104}, [&] { return range.Validate(); });
     dialog.AddCancel({"cancelbutton", 105});
     if (!dialog.Run())
         return std::nullopt;
-    return RangeChoice{range.Get(places[std::max(parts.Get(), 0)]), unbeam.Get()};
+    return RangeChoice{range.Get(places[std::max(parts.Get(), 0)]), beaming && unbeam.Get()};
 }
 
 }  // namespace

@@ -242,7 +242,8 @@ std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string
 
 std::optional<std::string> ToolkitDialogs::RunSaveETTDlg(const std::string& folder, const std::string& wanted)
 {
-    return partora::RunSaveETTDlg("Save ETT", folder, wanted, DescribePerformances());
+    std::string name = wanted;
+    return partora::RunSaveETTDlg("Save ETT", folder, name, DescribePerformances());
 }
 
 std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)

@@ -1,7 +1,6 @@
 #include "dialogs/transpose_dialog.h"
 
 #include "base/ui/dialog.h"
-#include "core/score/pentagramma.h"
 #include "dialogs/edits/entries.h"
 #include "dialogs/edits/open_score.h"
 
@@ -53,6 +52,7 @@ public:
         if (m_byInterval.Get()) {
             how.interval = Interval{m_interval.Get(), m_direction.Get() == 1};
             how.preferSharps = m_sharps.Get();
+            how.adjustToKey = m_adjust.Get();
         }
         return how;
     }
@@ -70,6 +70,8 @@ private:
         Form options = grid.Row();
         m_direction = options.Radio("radioboxInterval", "Options:", {"Down", "Up"});
         m_sharps = options.Check("checksharps", "Prefer sharps");
+        m_adjust = options.Check("checkadjust", "Adjust note to Key Signature");
+        m_adjust->Hide();
         m_byShift = grid.Check("checktransl", "Translation");
         m_shift = grid.Spin("spintransl", {}, -kFarthestShift, kFarthestShift);
 
@@ -87,6 +89,7 @@ private:
         }
         m_direction->Enable(m_byInterval.Get());
         m_sharps->Enable(m_byInterval.Get());
+        m_adjust->Enable(m_byInterval.Get());
         m_shift->Enable(m_byShift.Get());
     }
 
@@ -98,23 +101,27 @@ private:
         m_part.Set(CurScore().GetViewedPart() ? CurView().CurPartView : 0);
         m_part->Enable(m_part.Get() == 0);
         m_part.OnChange([this] { FillStaves(); });
-        m_staff = box.Choice("staffchoice", "Staff N\xB0");
+        m_staff = box.Choice("staffchoice", "Staff N\xB0", {"All", "1", "2", "3"});
+        m_staff->Disable();
         FillStaves();
         m_measures = box.Text("inputmeasure", "Measures (0=All)");
         m_measures.Set("0");
         box.Label("Number of measure or Interval of measures (Ex. Start-End)");
     }
 
+    /// The main score leaves the choice as it was, and a part of one staff whether it can be chosen.
     void FillStaves()
     {
-        // The main score shows the most staves that a part can have, and lets none be chosen.
         const Spartito* part = CurScore().parts.GetAt(m_part.Get() - 1);
-        const int staves = part ? part->GetNumPentagrammi() : 0;
-        Items items = NumberedItems(1, part ? staves : kMostStaves);
+        if (!part)
+            return;
+        const int staves = part->GetNumPentagrammi();
+        if (staves > 1)
+            m_staff->Enable();
+        Items items = NumberedItems(1, staves);
         items.insert(items.begin(), "All");
         m_staff.SetItems(items);
         m_staff.Set(0);
-        m_staff->Enable(staves > 1);
     }
 
     Verdict Check() const
@@ -132,6 +139,7 @@ private:
     ChoiceField m_interval;
     RadioField m_direction;
     CheckField m_sharps;
+    CheckField m_adjust;
     SpinField m_shift;
     ChoiceField m_part;
     ChoiceField m_staff;

@@ -4,24 +4,37 @@ namespace partora {
 
 void Orchestration::ToggleMute(std::size_t row)
 {
-    rows[row].mute = !rows[row].mute;
-    if (rows[row].mute)
-        rows[row].solo = false;
+    Row& toggled = rows[row];
+    toggled.mute = !toggled.mute;
+    if (toggled.mute)
+        toggled.solo = false;
+    toggled.status = toggled.mute ? Status::Mute : Status::Play;
 }
 
 void Orchestration::ToggleSolo(std::size_t row)
 {
-    rows[row].solo = !rows[row].solo;
-    if (!rows[row].solo)
+    Row& toggled = rows[row];
+    toggled.solo = !toggled.solo;
+    if (!toggled.solo) {
+        toggled.status = Status::Play;
         return;
-    for (Row& other : rows)
-        other.mute = !other.solo;
+    }
+    toggled.mute = false;
+    for (Row& other : rows) {
+        if (!other.solo) {
+            other.mute = true;
+            other.status = Status::Mute;
+        }
+    }
+    toggled.status = Status::Solo;
 }
 
 void Orchestration::PlayAll()
 {
-    for (Row& row : rows)
+    for (Row& row : rows) {
         row.mute = row.solo = false;
+        row.status = Status::Play;
+    }
 }
 
 }  // namespace partora

@@ -6,11 +6,15 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace partora {
 
 struct Orchestration {
+    /// What the mixer shows of a row, which the flags alone do not tell: a row read as a solo shows "Play".
+    enum class Status { Play, Mute, Solo };
+
     struct Row {
         std::string partName;
         std::optional<int> program;
@@ -18,8 +22,14 @@ struct Orchestration {
         int volume = 127;
         bool mute = false;
         bool solo = false;
+        Status status = mute ? Status::Mute : Status::Play;
 
-        bool operator==(const Row&) const = default;
+        /// What the part keeps of it: the status is only shown.
+        bool operator==(const Row& other) const
+        {
+            return std::tie(partName, program, channel, volume, mute, solo) ==
+                   std::tie(other.partName, other.program, other.channel, other.volume, other.mute, other.solo);
+        }
     };
 
     std::vector<Row> rows;

@@ -39,7 +39,8 @@ Orchestration::Row RowOf(const Spartito& part)
 MidiInfo InfoOf(const Orchestration::Row& row, int index)
 {
     MidiInfo midi;
-    midi.name = row.program ? kGeneralMidiNames.at(*row.program) : "";
+    // As the mixer's cell shows it, up to the bracket of the program's number.
+    midi.name = row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "";
     midi.SetCode(row.program.value_or(kNoProgram));
     midi.SetChannel(row.channel);
     midi.SetVolume(row.volume);
@@ -82,6 +83,33 @@ void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
     writer.WriteMidi(played, score.dynamicVolumes);
 }
 
+/// The closest that the staves of an imported score's pages start, with room for two ledger lines above and below
+/// each; where its music needs more, the printed page moves its staves apart.
+constexpr int kLeastImportedDistance = 18;
+constexpr int kMostImportedSystems = 20;
+
+/// A score made from a file prints as many whole systems a page as its staves leave room for, with the staff
+/// distance that fills the page; a page format that cannot hold one system so is left as it is.
+void FillPagesWithSystems(ScoreContent& score)
+{
+    int staves = 0;
+    for (const Spartito& part : score.parts)
+        staves += part.GetNumPentagrammi();
+    PrintParams& format = score.setup.print;
+    for (const int page : {1, 2}) {
+        PageBlock& block = format.GetPageBlock(page);
+        const PageBlock asGiven = block;
+        for (int systems = kMostImportedSystems; systems > 0; --systems) {
+            block.systemsPerPage = systems;
+            if (const int distance = format.FitStaffDistance(page, staves, true); distance >= kLeastImportedDistance) {
+                block.staffDistance = distance;
+                break;
+            }
+            block = asGiven;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
@@ -89,9 +117,11 @@ try {
     Midi_decoder source;
     source.LoadFile(file);
     MidiImport import(source, MidiKey::FromCode(keyCode));
-    auto score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    std::optional<ScoreContent> score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
     if (const std::string lost = import.UnplacedNotes(); !lost.empty())
         InfoBox(lost);
+    if (score)
+        FillPagesWithSystems(*score);
     return score;
 } catch (const MidiError& error) {
     error.Show();

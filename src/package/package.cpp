@@ -185,11 +185,12 @@ void Package::Exchange(const TDFTreeItemData& a, const TDFTreeItemData& b)
 ComponentId Package::NewComponentId(IdKind kind) const
 {
     IdGenerator& generator = Use<IdGenerator>();
-    ComponentId id = generator.NewComponentId(kind);
-    while (FindComponentById(id))
+    std::optional<ComponentId> id;
+    do {
         id = generator.NewComponentId(kind);
+    } while (id && FindComponentById(*id));
     generator.Save();
-    return id;
+    return id.value_or(ComponentId());
 }
 
 void Package::ChangeComponentId(TDFRefModel& component, const ComponentId& id)

@@ -50,7 +50,10 @@ public:
     bool IsRemote() const { return !m_state.baseAddress.empty(); }
     const std::string& GetBaseAddress() const { return m_state.baseAddress; }
     /// Whether changes to it can be saved in place.
-    bool IsWritable() const { return IsOpen() && !IsHeaderOnly() && !IsPacked() && !IsRemote(); }
+    bool IsWritable() const
+    {
+        return IsOpen() && !IsHeaderOnly() && !IsPacked() && !IsRemote() && m_state.readOnly.empty();
+    }
 
     /// Whoever changes the score, or a field of an item, says so. Adding, removing and moving items does it itself.
     void SetModified() { m_state.modified = true; }
@@ -87,7 +90,8 @@ public:
     /// The same, with only the named files going.
     void Remove(TDFTreeItemData& item, const std::vector<std::string>& files);
     void Exchange(const TDFTreeItemData& a, const TDFTreeItemData& b);
-    /// Draws an identifier that no component of the package has, and saves the counters.
+    /// Draws an identifier that no component of the package has, and saves the counters. An invalid one when none
+    /// can be drawn: the user has been told, and a save draws again.
     ComponentId NewComponentId(IdKind kind) const;
     /// Changes the component's descriptor name as far as needed to make it a plain name that no other one uses.
     void NameDescriptor(TDFRefModel& component) const;
@@ -139,7 +143,11 @@ protected:
         std::string name;
         Path folder;
         std::string baseAddress;
+        /// Where a remote package's files are downloaded, or where the finished copy of one lies whose last save
+        /// could not be put in place.
         std::shared_ptr<TemporaryFolder> downloads;
+        /// Why the package cannot be saved where it lies, though it is neither packed nor remote; empty when it can.
+        std::string readOnly;
         /// Held while the package is open, so that no other program saves it meanwhile. Null when another one had
         /// it first.
         std::shared_ptr<FolderLock> lock;

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -80,7 +82,10 @@ bool TalvoFile::CreateNew(const std::string& name)
         state.removals.insert(file);
 
     auto identification = std::make_unique<TDFIdentificationR>();
-    identification->objectId = Use<IdGenerator>().NewObjectId();
+    const auto objectId = Use<IdGenerator>().NewObjectId();
+    if (!objectId)
+        return false;
+    identification->objectId = *objectId;
     state.items.push_back(std::move(identification));
     state.items.push_back(std::make_unique<GroupRecord>());
     state.items.push_back(std::make_unique<SymKFMainScore>("main.skf"));
@@ -139,6 +144,12 @@ bool TalvoFile::Load(const Path& location, PreferHeaderOnly preference)
                            " is open in another program.\nWhile it is, changes made here can only be kept "
                            "with \"Save As...\".",
                        "Warning!", Icon::Warning);
+        else if (!loaded.m_state.readOnly.empty())
+            MessageBox(loaded.GetName() + ": its last save could not be put in place, since " +
+                           loaded.m_state.readOnly +
+                           ".\nIt is opened as that save left it, and cannot be saved there: use \"Save As...\" "
+                           "to keep changes.",
+                       "Warning!", Icon::Warning);
         else if (loaded.IsWritable() && !loaded.m_state.lock->Guards())
             MessageBox(loaded.GetName() + " cannot be locked against other programs (" +
                            loaded.m_state.lock->GetFault() +
@@ -192,7 +203,7 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
         name = PathToText(m_state.folder.filename());
         if (!(m_state.lock = FolderLock::Take(m_state.folder)))
             WaitWhileSavedElsewhere();
-        if (!FinishPendingUpdate(m_state.folder)) {
+        if (!FinishPendingUpdate(m_state.folder) && !OpenFinishedCopy()) {
             Refuse(name, "its last save was cut short and cannot be finished");
             return std::nullopt;
         }
@@ -216,6 +227,30 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
     }
     Refuse(IsRemote() ? GetBaseAddress() : PathToText(m_state.folder), "no header of an object is there");
     return std::nullopt;
+}
+
+/// A save that took effect but could not be put in place, since the folder cannot be written (on a read-only
+/// medium, say): the package is read from a finished copy, and cannot be saved where it lies.
+bool TalvoFile::OpenFinishedCopy()
+{
+    if (access(GetFolder().c_str(), W_OK) == 0)
+        return false;
+    const std::string why = std::strerror(errno);
+    auto copy = std::make_shared<TemporaryFolder>(GetTempDir());
+    const Path finished = copy->GetPath() / GetFolder().filename();
+    std::error_code error;
+    fs::copy(GetFolder(), finished, fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
+    // Folders of a read-only medium come read-only, and the copy has to be finished.
+    for (fs::recursive_directory_iterator entry(finished, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_directory(error))
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+    if (error || !FinishPendingUpdate(finished))
+        return false;
+    m_state.readOnly = "its folder cannot be written (" + why + ")";
+    m_state.downloads = std::move(copy);
+    m_state.folder = finished;
+    return true;
 }
 
 void TalvoFile::WaitWhileSavedElsewhere() const

@@ -55,6 +55,7 @@ private:
     /// Which file the header is and when it was written; none while a save is being put in place.
     static std::optional<std::string> IdentifyHeader(const Path& folder, const std::string& headerName);
     void WaitWhileSavedElsewhere() const;
+    bool OpenFinishedCopy();
     bool ReadPackage(const std::string& headerName);
     bool CheckPacks() const;
     bool ReadComponent(TDFRefModel& component);
@@ -71,6 +72,7 @@ private:
                        std::shared_ptr<FolderLock>* lock);
     bool MayGoUnguarded(const Path& folder, const std::string& why) const;
     bool MayReplaceOtherSave() const;
+    bool CompleteIdentifiers(std::string& fault);
     void MatchPartItemsToScore();
     std::optional<Texts> RenderTexts() const;
     bool RenderText(const TDFRefModel& component, Texts& texts) const;
@@ -80,9 +82,12 @@ private:
     bool StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const;
     bool StagePacks(FolderUpdate& update, const FileList& files, const Texts& texts) const;
     bool MayBeMissing(const TDFRefModel& component, const std::string& file) const;
+    bool IsGone(const TDFRefModel& component, const std::string& file) const;
 
     bool m_writing = false;                ///< Progress and message boxes let the autosave timer through.
     std::optional<std::string> m_written;  ///< The header that the last write put in place.
+    /// The components that the last write left out, since a file of theirs is gone, with that file.
+    std::vector<std::pair<TDFRefModel*, std::string>> m_gone;
 };
 
 /// Empties the program's temporary folder at every tenth start.

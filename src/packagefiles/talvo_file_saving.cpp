@@ -42,6 +42,32 @@ bool IsFontOrRuleFile(const std::string& name)
     return KindOf(ClassifyFileType(ToLower(name))) == ItemKind::Extra;
 }
 
+/// Takes items out of the package for a scope, and puts them back in their places.
+class SetAside {
+public:
+    using Items = std::vector<std::unique_ptr<TDFTreeItemData>>;
+
+    SetAside(Items& items, const std::vector<TDFRefModel*>& aside) : m_items(items)
+    {
+        for (std::size_t place = 0; place < items.size(); ++place) {
+            if (std::ranges::find(aside, items[place].get()) != aside.end())
+                m_taken.emplace_back(place, std::move(items[place]));
+        }
+        std::erase(items, nullptr);
+    }
+    ~SetAside()
+    {
+        for (auto& [place, item] : m_taken)
+            m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(place), std::move(item));
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+private:
+    Items& m_items;
+    std::vector<std::pair<std::size_t, std::unique_ptr<TDFTreeItemData>>> m_taken;
+};
+
 }  // namespace
 
 bool TalvoFile::Save(Report report)
@@ -50,7 +76,9 @@ bool TalvoFile::Save(Report report)
         if (IsOpen() && report == Report::Yes)
             Complain(IsHeaderOnly() ? "Clear Header, sorry I can't save objects"
                      : IsPacked()   ? "A packed object cannot be saved.\nUse \"Unpack As...\" to keep the changes."
-                                    : "A remote object cannot be saved.\nUse \"Save As...\" to keep the changes.");
+                     : IsRemote()   ? "A remote object cannot be saved.\nUse \"Save As...\" to keep the changes."
+                                    : GetName() + " cannot be saved where it lies: " + m_state.readOnly +
+                                        ".\nUse \"Save As...\" to keep the changes.");
         return false;
     }
     const std::vector<std::string> removed = ListDueRemovals();
@@ -112,7 +140,10 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     };
     const ObjectId oldId = GetObjectId();
     if (newIdentity) {
-        identify(Use<IdGenerator>().NewObjectId());
+        const auto newId = Use<IdGenerator>().NewObjectId();
+        if (!newId)
+            return false;
+        identify(*newId);
         Use<IdGenerator>().Save();
     }
     std::shared_ptr<FolderLock> lock;
@@ -128,6 +159,7 @@ bool TalvoFile::BecomeCopy(const std::string& name, const Path& givenFolder, Pac
     m_state.folder = folder;
     m_state.packed = form == PackageCondition::Packed;
     m_state.baseAddress.clear();
+    m_state.readOnly.clear();
     m_state.removals.clear();
     m_state.modified = false;
     for (TDFRefModel* component : GetItems<TDFRefModel>())
@@ -148,11 +180,21 @@ bool TalvoFile::WritePackage(const std::string& name, const Path& folder, Packag
         identification.IncrementVersion();
 
     std::string fault;
+    m_gone.clear();
     const Outcome outcome = WriteFiles(name, folder, form, fault, lock);
     if (outcome != Outcome::Written)
         identification = before;
     if (outcome == Outcome::Failed)
         Complain("The object could not be saved in " + PathToText(folder) + (fault.empty() ? "" : ":\n" + fault));
+    if (outcome == Outcome::Written && !m_gone.empty()) {
+        std::string list;
+        for (const auto& [component, file] : m_gone)
+            list += "\n" + component->name + ": " + file;
+        for (const auto& [component, file] : m_gone)
+            Remove(*component);
+        MessageBox(name + " is saved, but without these, since their files are gone:" + list, "Warning!",
+                   Icon::Warning);
+    }
     m_writing = false;
     return outcome == Outcome::Written;
 }
@@ -164,12 +206,37 @@ auto TalvoFile::WriteFiles(const std::string& name, const Path& folder, PackageC
         if (!LoadComponentIfNeeded(*component))
             return Outcome::Failed;
     }
+    if (!CompleteIdentifiers(fault))
+        return Outcome::Failed;
     // The packs that the files are read from are named after the groups, which only an unpacked package may change.
     if (!IsPacked())
         GetGroupRecord()->Rebuild();
-    const auto texts = RenderTexts();
+    auto texts = RenderTexts();
     if (!texts)
         return Outcome::Failed;
+    // The header may name only what the save writes or finds. The score's files are the score's to write.
+    std::vector<TDFRefModel*> gone;
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (component->GetKind() == ItemKind::SymbolicScore)
+            continue;
+        for (const std::string& file : {component->secondText, component->GetMainFile()}) {
+            if (!texts->contains(file) && IsGone(*component, file)) {
+                m_gone.emplace_back(component, file);
+                gone.push_back(component);
+                break;
+            }
+        }
+    }
+    for (const TDFRefModel* component : gone) {
+        texts->erase(component->secondText);
+        for (const std::string& file : component->GetFiles()) {
+            if (FindInFolder(file))
+                m_state.removals.insert(file);
+        }
+    }
+    const SetAside aside(m_state.items, gone);
+    if (!gone.empty() && !IsPacked())
+        GetGroupRecord()->Rebuild();
 
     bool declined = false;
     FolderUpdate update(folder, [&](const std::string& why) { return !(declined = !MayGoUnguarded(folder, why)); });
@@ -229,6 +296,22 @@ bool TalvoFile::MayReplaceOtherSave() const
                         "and the other program's changes will be lost.\n\nSave over them? Answer No to keep them: "
                         "\"Save As...\" then keeps your changes under another name.",
                     "Warning!");
+}
+
+/// What could not be given an identifier when it came gets one now, since none is saved without one.
+bool TalvoFile::CompleteIdentifiers(std::string& fault)
+{
+    for (TDFRefModel* component : GetItems<TDFRefModel>()) {
+        if (component->componentId.IsValid() && FindComponentById(component->componentId) == component)
+            continue;
+        const ComponentId id = NewComponentId(component->GetIdKind());
+        if (!id.IsValid()) {
+            fault = component->name + ": it has no identifier, and no new one can be given out";
+            return false;
+        }
+        ChangeComponentId(*component, id);
+    }
+    return true;
 }
 
 /// Commands that add or drop parts tell the package, but a part without an item would silently not be saved.
@@ -341,6 +424,12 @@ bool TalvoFile::MayBeMissing(const TDFRefModel& component, const std::string& fi
     if (IsRemote() || FindInFolder(file))
         return false;
     return !IsPacked() || !component.available || file != component.GetMainFile();
+}
+
+/// A file that is simply not there, in the folder or a pack: what needs it cannot be kept.
+bool TalvoFile::IsGone(const TDFRefModel& component, const std::string& file) const
+{
+    return MayBeMissing(component, file) && !OpenFile(component, file);
 }
 
 bool TalvoFile::StagePlainFiles(FolderUpdate& update, const FileList& files, const Texts& texts) const

@@ -110,7 +110,7 @@ private:
         note.SetStaffStep(m_in.Integer());
         if (m_in.Accept("SN")) {
             note.SetSmall(m_in.OneOf(kTruths));
-            note.SetAcciaccatura(m_in.Accept("ACC") && note.GetValue() == Kind::NCroma);
+            note.SetAcciaccatura(m_in.Accept("ACC"));
         }
         if (m_in.Accept("HEADCODE"))
             note.SetHeadCode(m_in.String());
@@ -205,13 +205,14 @@ private:
         return chord;
     }
 
-    /// A group writes one side for all its stems, or each note's own when the beam lies between two staves: then
-    /// the upper staff's stems point down and the lower staff's up.
-    static GroupStems GetStems(const std::vector<Figure>& members)
+    /// The first member, when it is a note, gives the group its side. A beam between two staves is written with
+    /// each note's own stem: then the upper staff's stems point down and the lower staff's up.
+    static std::optional<GroupStems> GetStems(const std::vector<Figure>& members)
     {
         bool up = false;
         bool down = false;
         int upperStaff = std::numeric_limits<int>::max();
+        int lowerStaff = std::numeric_limits<int>::min();
         for (const Figure& member : members) {
             if (!member->IsNota())
                 continue;
@@ -219,12 +220,14 @@ private:
             up = up || stem > 0;
             down = down || stem < 0;
             upperStaff = std::min(upperStaff, member->GetStaff());
+            lowerStaff = std::max(lowerStaff, member->GetStaff());
         }
-        if (up && down)
+        if (up && down && upperStaff < lowerStaff)
             return upperStaff > 0 ? GroupStems::Staff23 : GroupStems::Staff12;
-        const auto first = std::ranges::find_if(members, &Figura::IsNota);
-        return first != members.end() && static_cast<const Nota&>(**first).GetStemLength() < 0 ? GroupStems::Down
-                                                                                               : GroupStems::Up;
+        const Figura& first = *members.front();
+        if (!first.IsNota())
+            return std::nullopt;
+        return static_cast<const Nota&>(first).GetStemLength() >= 1 ? GroupStems::Up : GroupStems::Down;
     }
 
     void ParseGroup()
@@ -239,7 +242,8 @@ private:
         m_in.Require(members.size() >= kFewestMembers);
         m_in.Expect("EB");
 
-        group->SetStemDir(GetStems(members));
+        if (const std::optional<GroupStems> stems = GetStems(members))
+            group->SetStemDir(*stems);
         m_layer.AddGroup(std::move(group), std::move(members));
     }
 

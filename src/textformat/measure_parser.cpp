@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "core/error_manager.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "textformat/keywords.h"
@@ -52,11 +53,15 @@ Meter ParseMeter(ScoreLexer& in)
 void ParseHeader(ScoreLexer& in, Battuta& measure, int staff, Carried& carried)
 {
     Intestazione& header = measure.GetIntestazione(staff);
-    if (in.Accept("CLEF")) {
+    const bool named = in.Accept("CLEF");
+    if (named) {
         carried.clef = in.OneOf(kClefs);
-        header.GetChiave().SetSmall(in.Accept(kClefSizes).value_or(false));
+        carried.clefSmall = in.Accept(kClefSizes).value_or(false);
     }
     header.GetChiave().SetClef(carried.clef);
+    header.GetChiave().SetSmall(carried.clefSmall);
+    if (!named)
+        carried.clefSmall = false;
     if (in.Accept("KS"))
         header.SetTipoArmatura(in.OneOf(kKeys));
     if (in.Accept("TEM")) {
@@ -127,9 +132,20 @@ FigureAddress ParseEnd(ScoreLexer& in, const char* keyword)
 
 }  // namespace
 
+void StopForMemory(const char* className, const char* method)
+{
+    ReportError(ErrorArea::General, "EC_MEMORYFAULT", className, method);
+    throw ParseStopped{};
+}
+
 ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
 {
-    auto measure = std::make_unique<Battuta>(staves);
+    std::unique_ptr<Battuta> measure;
+    try {
+        measure = std::make_unique<Battuta>(staves);
+    } catch (const std::bad_alloc&) {
+        StopForMemory("Partitura", "Load()");
+    }
     in.Expect("BM");
     in.Integer();
     in.Expect(",");

@@ -81,9 +81,12 @@ bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& p
     return good;
 }
 
-bool StandardScoreFiles::PasteMeasure(const Battuta& source, Spartito& target, MeasurePosition position)
+bool StandardScoreFiles::PasteMeasures(const std::vector<MeasureCopy>& copies, MeasurePosition position)
 {
-    return ParseMeasureText(WriteVDSMeasure(source, target), target, position);
+    std::string text;
+    for (const auto& [source, target] : copies)
+        text += WriteVDSMeasure(*source, *target);
+    return ParseMeasureText(std::move(text), position);
 }
 
 bool StandardScoreFiles::WriteClipboard(const Spartito& part)

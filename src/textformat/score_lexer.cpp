@@ -89,6 +89,14 @@ std::string ScoreLexer::String()
     return text;
 }
 
+std::string ScoreLexer::RawString()
+{
+    Require(At(Type::String));
+    std::string text(m_token);
+    NextToken();
+    return text;
+}
+
 void ScoreLexer::Require(bool condition) const
 {
     if (!condition)

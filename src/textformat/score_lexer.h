@@ -17,6 +17,9 @@ struct SyntaxError {
     std::string token;
 };
 
+/// Thrown once the fault has been reported: a part or a measure that could not be made.
+struct ParseStopped {};
+
 class ScoreLexer {
 public:
     enum class Type { Word, Integer, Real, String, End };
@@ -37,6 +40,8 @@ public:
     double Number();
     /// Without its quotes.
     std::string String();
+    /// With its quotes, or with the opening quote and the end of its line.
+    std::string RawString();
 
     template <class T, std::size_t N>
     std::optional<T> Accept(const Named<T> (&table)[N])

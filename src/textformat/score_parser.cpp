@@ -5,6 +5,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_parser.h"
 
+#include <cstdio>
+
 namespace partora {
 namespace vds {
 namespace {
@@ -48,7 +50,7 @@ public:
         if (m_in.Accept("BP"))
             ParseScore();
         if (m_in.Accept("BEGINPARTITURAIMAGE"))
-            SkipImageSection();
+            ParseImageSection();
         if (m_in.Accept("BEGINPARTITURAAUDIO")) {
             SkipCredits();
             m_in.Expect("ENDPARTITURAAUDIO");
@@ -74,18 +76,25 @@ private:
     std::unique_ptr<Spartito> ParsePart()
     {
         if (m_in.At(Type::String)) {
-            m_in.String();
-            m_in.String();
+            const std::string first = m_in.String();
+            std::printf("\n %s %s \n", first.c_str(), m_in.String().c_str());
         }
         m_in.Expect("BPR");
-        auto part = std::make_unique<Spartito>(m_in.At(Type::Integer) ? m_in.Integer() : 1);
+        std::unique_ptr<Spartito> part;
+        try {
+            part = std::make_unique<Spartito>(m_in.At(Type::Integer) ? m_in.Integer() : 1);
+        } catch (const std::bad_alloc&) {
+            StopForMemory("lvelta", "BEGINSPAR");
+        }
         SkipHeader();
         if (m_in.At(Type::String))
             part->SetNome(m_in.String());
 
         part->GetMeasures().DeleteAllBattute();
         do {
-            m_in.Require(part->GetNumBattute() < kMostMeasures);
+            // Paths hold a measure's place in 16 bits: the part has no room for another.
+            if (part->GetNumBattute() == kMostMeasures)
+                StopForMemory("Partitura", "Load()");
             auto [measure, key] = ParseMeasure(m_in, part->GetNumPentagrammi(), m_carried);
             part->GetMeasures().Append(std::move(measure), key);
         } while (m_in.At("BM"));
@@ -109,9 +118,13 @@ private:
         m_in.Expect(",");
         Spartito* lower = m_score.parts.GetSpartito(m_in.Integer());
         m_in.Expect(")");
-        m_in.Integer();
-        if (upper && lower)
-            m_score.brackets.Add(kind, *upper, *lower);
+        const int value = m_in.Integer();
+        if (!upper || !lower)
+            return;
+        if (kind == Kind::ParQuadra)
+            m_score.AddQuadra(*upper, *lower, value);
+        else
+            m_score.AddGraffa(*upper, *lower, value);
     }
 
     void SkipNumbers(std::span<const char* const> keywords)
@@ -175,11 +188,15 @@ private:
         } while (!m_in.Accept(closing));
     }
 
-    void SkipImageSection()
+    void ParseImageSection()
     {
         SkipNumbers(kMargins);
         SkipCredits();
         m_in.Expect("BEGINIMAGEPARTITURA");
+        if (ImageScoreTarget* target = Provide<ImageScoreTarget>::Current()) {
+            target->SetState(1);
+            target->ClearImageLists();
+        }
         SkipPageImages("ENDIMAGEPARTITURA");
         m_in.Require(m_in.At("BEGINIMAGESPAR"));
         while (m_in.Accept("BEGINIMAGESPAR")) {
@@ -198,26 +215,45 @@ private:
     bool m_afterSpanner = false;
 };
 
-void PasteMeasure(ScoreLexer& in, Spartito& target, MeasurePosition position)
+/// One unit of a measure text: the measure for a part, and the spanners that it names.
+struct PastedUnit {
+    Spartito* part;
+    ParsedMeasure parsed;
+    std::vector<ParsedSpanner> spanners;
+};
+
+PastedUnit ParseUnit(ScoreLexer& in, Carried& carried)
 {
     in.String();
     in.Expect(",");
-    in.Integer(target.GetNumero(), target.GetNumero());
-    Carried carried;
-    ParsedMeasure parsed = ParseMeasure(in, target.GetNumPentagrammi(), carried);
-    std::vector<ParsedSpanner> spanners;
+    Spartito* part = CurScore().parts.GetSpartito(in.Integer());
+    in.Require(part != nullptr);
+    PastedUnit unit{part, ParseMeasure(in, part->GetNumPentagrammi(), carried), {}};
     while (in.At("BI"))
-        spanners.push_back(ParseSpanner(in));
+        unit.spanners.push_back(ParseSpanner(in));
+    return unit;
+}
+
+void PasteMeasures(ScoreLexer& in, MeasurePosition position)
+{
+    Carried carried;
+    std::vector<PastedUnit> units;
+    do {
+        units.push_back(ParseUnit(in, carried));
+    } while (in.At(Type::String));
     in.Require(in.At(Type::End));
 
-    // The other end of a spanner that leaves the copied measure names a measure of the source, which would tie
-    // the copy to music elsewhere in the part, or run backwards.
-    Battuta& measure = target.GetMeasures().InsertBattuta(position, std::move(parsed.measure));
-    for (auto& [spanner, id, start, end] : spanners) {
-        if (spanner && start.measure == ToInt(parsed.key) && end.measure == start.measure)
-            target.GetSpanners().Restore(std::move(spanner), start.FindFigure(measure), end.FindFigure(measure));
+    for (auto& [part, parsed, spanners] : units) {
+        // The other end of a spanner that leaves the copied measure names a measure of the source, which would tie
+        // the copy to music elsewhere in the part, or run backwards.
+        Battuta& measure =
+            part->GetMeasures().InsertBattuta(std::min(position, part->GetNumBattute() + 1), std::move(parsed.measure));
+        for (auto& [spanner, id, start, end] : spanners) {
+            if (spanner && start.measure == ToInt(parsed.key) && end.measure == start.measure)
+                part->GetSpanners().Restore(std::move(spanner), start.FindFigure(measure), end.FindFigure(measure));
+        }
+        std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
     }
-    std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
 }
 
 void Report(const SyntaxError& error)
@@ -237,17 +273,21 @@ std::optional<ScoreContent> ParseScoreText(std::string text, const std::string& 
     } catch (const vds::SyntaxError& error) {
         vds::Report(error);
         return std::nullopt;
+    } catch (const vds::ParseStopped&) {
+        return std::nullopt;
     }
 }
 
-bool ParseMeasureText(std::string text, Spartito& target, MeasurePosition position)
+bool ParseMeasureText(std::string text, MeasurePosition position)
 {
     try {
         vds::ScoreLexer in(std::move(text), {});
-        vds::PasteMeasure(in, target, position);
+        vds::PasteMeasures(in, position);
         return true;
     } catch (const vds::SyntaxError& error) {
         InfoBox(Format("Errore in line %d", error.line));
+        return false;
+    } catch (const vds::ParseStopped&) {
         return false;
     }
 }

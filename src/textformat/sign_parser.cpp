@@ -1,10 +1,11 @@
-#include "core/error_manager.h"
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
 #include "textformat/keywords.h"
 #include "textformat/symbol_parser.h"
+
+#include <cstdio>
 
 namespace partora::vds {
 namespace {
@@ -83,14 +84,21 @@ void ParseOrnament(ScoreLexer& in, Nota& note)
     Attach(note, std::move(ornament), above);
 }
 
+/// A name that the rules do not declare takes their first symbol; without any, the expression is left out.
 void ParseDeclaredArticulation(ScoreLexer& in, Nota& note)
 {
-    const std::string name = in.String();
+    const std::string name = in.RawString();
+    std::printf("--------------->STRINGA=%s\n", name.c_str());
+    int index = Rules().FindSymbol(name);
+    if (index >= 0) {
+        std::printf("--------------->idsym=%d\n", index);
+    } else {
+        std::printf("--------->caso strano...\n");
+        index = 0;
+    }
     const bool above = Close(in);
-    if (const int index = Rules().FindSymbol('"' + name + '"'); index >= 0)
-        Attach(note, std::make_unique<EspGenerica>(Rules().RuskaSymbols()[index]), above);
-    else
-        ReportError(ErrorArea::LoadSave, "EC_SYNTAX_ERROR", "undeclared symbol", name);
+    if (const auto symbols = Rules().RuskaSymbols(); index < std::ssize(symbols))
+        Attach(note, std::make_unique<EspGenerica>(symbols[index]), above);
 }
 
 void ParseArticulations(ScoreLexer& in, Nota& note)

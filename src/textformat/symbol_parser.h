@@ -10,7 +10,9 @@ namespace partora::vds {
 
 /// What a measure that leaves it out takes over from the one read before.
 struct Carried {
+    /// A header that names no clef takes this one, and the next such header a clef of normal size.
     Kind clef = Kind::CViolino;
+    bool clefSmall = false;
     Justification printMain;
     Justification printPart;
 };
@@ -26,6 +28,9 @@ struct ParsedSpanner {
     FigureAddress start;
     FigureAddress end;
 };
+
+/// Reports that an object of the score could not be made, and throws `ParseStopped`.
+[[noreturn]] void StopForMemory(const char* className, const char* method);
 
 /// From "BM" to "EM", and from "BI" to "EI".
 ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried);

@@ -135,12 +135,12 @@ TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
     IdGenerator ids;
     ids.Load(programFolder.GetPath());
     EXPECT_FALSE(FileExists(programFolder / "tdfids.con")) << "imported once";
-    EXPECT_EQ(ids.NewObjectId().number, "0000Z");
+    EXPECT_EQ(ids.NewObjectId()->number, "0000Z");
     ids.Save();
 
     IdGenerator next;
     next.Load(programFolder.GetPath());
-    EXPECT_EQ(next.NewObjectId().GetText(), "000000010");
+    EXPECT_EQ(next.NewObjectId()->GetText(), "000000010");
     EXPECT_EQ(next.NewComponentId(IdKind::Audio), ComponentId("00001100000Axx"));
     EXPECT_FALSE(ComponentId("ABCD").IsValid());
     EXPECT_FALSE(ComponentId().IsValid());
@@ -150,7 +150,7 @@ TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
         PublisherID(PublisherID = "AB12").)"));
     IdGenerator imported;
     imported.Load(programFolder.GetPath());
-    EXPECT_EQ(imported.NewComponentId(IdKind(3)).ToString(), "AB1203000001");
+    EXPECT_EQ(imported.NewComponentId(IdKind(3))->ToString(), "AB1203000001");
     EXPECT_EQ(Config().Read("/ids/PublisherID"), "AB12");
 }
 

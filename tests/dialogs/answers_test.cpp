@@ -14,6 +14,7 @@
 #include "symbols/nota.h"
 
 #include <gmock/gmock.h>
+#include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/window.h>
 
@@ -212,6 +213,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
 TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
 {
     InNextDialog([](Window window) {
+        EXPECT_EQ(window.Control("checkbox_int").GetLabel(), "") << "the box has no label";
         window.Type("textctrl_ext", "3+2/8");
         window.Click("buttonOk");
         EXPECT_FALSE(window.IsOpen());
@@ -235,6 +237,8 @@ TEST_F(DialogAnswers, AKeyMustBeChosen)
         window.SelectRow("Armat_lb", 30);
         window.Click("Ok_b");
         EXPECT_TRUE(window.IsOpen());
+        window.DoubleClick("Armat_lb", 7);
+        EXPECT_TRUE(window.IsOpen()) << "only OK ends it";
         window.Select("Armat_lb", "Minor A");
         window.Click("Ok_b");
     });
@@ -350,6 +354,17 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
+{
+    score.Write("C5/1 | C5/1");
+    OpenCheckDlg([](MeasurePosition) {}, [] { return true; });
+    Window window = Opened("CheckMeasure");
+    score.EnsureMeasures(3);
+    window.Type("endmeasure", "3");
+    window.Click("checkbutton");
+    EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+}
+
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
 {
     const TemporaryFolder folder;
@@ -386,6 +401,7 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
     score.AddPart(1, "Oboe");
     score.AddPart(1, "Viola");
     InNextDialog([](Window window) {
+        EXPECT_TRUE(window.Control("ForceUnbeaming").IsShown()) << "one layout for both uses";
         window.Select("partselect", "Oboe");
         window.Click("okbutton");
     });
@@ -428,6 +444,33 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     EXPECT_THAT(score.prompts.messages, ElementsAre("No method selected!"));
     EXPECT_EQ(std::tuple(range.first, range.last, range.part, how.staff), std::tuple(2, 4, 2, 2));
     EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
+}
+
+TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
+{
+    score.AddPart(2, "Piano");
+    InNextDialog([](Window window) {
+        const auto staves = [&] { return std::pair(window.Items("staffchoice"), window.IsEnabled("staffchoice")); };
+        window.Select("instrlist", "Piano");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1", "2"}, true));
+        window.Select("instrlist", "Main Score");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1", "2"}, true))
+            << "the main score changes nothing";
+        window.Select("instrlist", "Part 1");
+        EXPECT_EQ(staves(), std::pair(std::vector<std::string>{"All", "1"}, true))
+            << "one staff leaves the choice as it was";
+
+        auto& adjust = dynamic_cast<wxCheckBox&>(window.Control("checkadjust"));
+        EXPECT_FALSE(adjust.IsShown());
+        EXPECT_FALSE(adjust.IsEnabled());
+        window.Click("checkkeysign");
+        EXPECT_TRUE(adjust.IsEnabled());
+        adjust.SetValue(true);
+        window.Click("okbutton");
+    });
+    const auto [range, how] = dialogs.RunTransposeDialog().value();
+    EXPECT_TRUE(how.adjustToKey) << "the hidden box is still read";
+    EXPECT_EQ(std::pair(range.part, how.staff), std::pair(1, 0));
 }
 
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
@@ -502,14 +545,21 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
         EXPECT_EQ(window.Value("textctrl3"), "a-1.ett");
         window.Click("button5");
     });
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "a-1.ett");
+    std::string name = "a.ett";
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), "a-1.ett");
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
 
-    InNextDialog([](Window window) {
-        window.Type("textctrl3", "take2");
-        window.Click("button5");
-    });
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", "a.ett", stored), "take2.ett");
+    for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
+        InNextDialog([&](Window window) {
+            window.Type("textctrl3", typed);
+            window.Click("button5");
+        });
+        EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), file);
+        EXPECT_EQ(name, typed) << "the name as typed";
+    }
+    InNextDialog([](Window window) { window.Click("button6"); });
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), std::nullopt);
+    EXPECT_EQ(name, "take3.ett") << "kept on Cancel";
 }
 
 TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)

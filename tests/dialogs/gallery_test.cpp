@@ -78,7 +78,8 @@ TEST_F(DialogGallery, EveryModalDialogOpensAndCancelChangesNothing)
         {"midi", "Import MIDI File", "button5", [&] { editor.RunMidiImportDlg("Import MIDI File"); }},
         {"save-ett", "Save ETT", "button6",
          [] {
-             RunSaveETTDlg("Save ETT", "a", "a.ett", {{"A", "a.ett", "a"}});
+             std::string name = "a.ett";
+             RunSaveETTDlg("Save ETT", "a", name, {{"A", "a.ett", "a"}});
          }},
         {"tablature", "Tablature Dialog", "BtnCan",
          [&] { editor.RunTablatureDlg(DataDir() / "font" / kChordsFileName); },

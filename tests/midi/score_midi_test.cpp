@@ -187,7 +187,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     }
     EXPECT_EQ(score.prompts.captions.back(), "ERROR");
     EXPECT_FALSE(FileExists(folder / "song.mid"));
-    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square)");
+    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square) ") << "the text before the bracket of its number";
 
     mixer.program.reset();
     score.prompts.choices = {0};
@@ -312,6 +312,31 @@ TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
     TestScore score;
     const auto imported = Imported(Midi_buffer(FileOfHex({"00FF2F00", "00992440 83602400 00FF2F00"})));
     EXPECT_EQ(imported.value().parts.GetFirst()->midi.GetChannel(), 9);
+}
+
+/// A score made from a file prints as many whole systems a page as fit, however many tracks it has.
+TEST(MidiImport, FillsEachPrintedPageWithWholeSystems)
+{
+    for (const int tracks : {1, 3, 5, 9}) {
+        TestScore score;
+        std::vector<Midi_track> file{{}};
+        for (int track = 0; track < tracks; ++track) {
+            Notes notes;
+            for (Ticks time = 0; notes.size() < 600; time += 480)
+                notes.push_back({time, time + 480, 67 + track % 5});
+            file.push_back(TrackOf(notes));
+        }
+        score.editor.Adopt(Imported(FileOf(file)).value());
+        CurView().CurViewKind = ViewKind::Print;
+        score.editor.Redraw();
+        // What the systems leave empty at the foot of the page, below the room of the last staff.
+        const Spartito& lowest = score.Part(tracks);
+        const System& last = lowest.Systems().back();
+        const int empty =
+            lowest.GetStavesRect(last).bottom - last.staffDistance - CurScore().setup.print.first.bottomMargin;
+        const int page = CurScore().setup.print.GetPageSize().height;
+        EXPECT_LT(empty, page / 20) << tracks << " staves on " << lowest.Systems().size() << " systems";
+    }
 }
 
 TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)

@@ -278,6 +278,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
 {
     for (const auto& [kind, newVersion] : {std::pair{ExtraKind::None, true}, {ExtraKind::Rules, false}}) {
+        ASSERT_TRUE(WriteFile(demo / "notes.txt", "notes"));
         TDFTreeItemData& extra = package.Add(std::make_unique<SymKFExtra>("notes.txt", kind));
         ASSERT_TRUE(package.Save(Report::No));
         const std::string before = package.GetIdentification()->GetFieldText("VERSION");

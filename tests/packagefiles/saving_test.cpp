@@ -7,7 +7,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -38,6 +41,35 @@ void RunAsOwnerOnly(const std::function<void()>& checks)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+/// Runs the checks in a child process that sees the folder as a read-only medium. False when the system lets no
+/// process of this user have a mount namespace of its own.
+bool RunOnReadOnlyMedium(const Path& folder, const std::function<void()>& checks)
+{
+    const auto ownUserNamespace = [] {
+        const auto put = [](const char* file, const std::string& text) { return WriteFile(file, text); };
+        const std::string uid = std::to_string(getuid());
+        const std::string gid = std::to_string(getgid());
+        return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && put("/proc/self/setgroups", "deny") &&
+               put("/proc/self/uid_map", "0 " + uid + " 1") && put("/proc/self/gid_map", "0 " + gid + " 1");
+    };
+    constexpr int kNoNamespace = 77;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool mounted = (unshare(CLONE_NEWNS) == 0 || ownUserNamespace()) &&
+                             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                             mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        if (!mounted)
+            _exit(kNoNamespace);
+        checks();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoNamespace)) << status;
+    return !WIFEXITED(status) || WEXITSTATUS(status) != kNoNamespace;
 }
 
 class Saving : public PackageTest {
@@ -283,6 +315,54 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidSoAndSavedOnlyWhenTheUserSaysSo)
     EXPECT_THAT(ContentsOf(demo), HasSubstr("mine"));
 }
 
+TEST_F(Saving, NoIdentifierIsGivenOutWhileItsCountCannotBeStoredAndTheUserIsTold)
+{
+    const Path settings = ConfigDir() / "settings.ini";
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
+    IdGenerator other;
+    other.Load();
+    EXPECT_EQ(other.NewComponentId(IdKind::Audio), std::nullopt);
+    const AudioKF& audio = Drop<AudioKF>("song.mp3");
+    EXPECT_FALSE(audio.componentId.IsValid());
+    EXPECT_FALSE(package.Save(Report::No));
+    const std::string told = "their count cannot be stored in " + PathToText(settings) + " (it is read-only)";
+    EXPECT_THAT(prompts.messages,
+                ElementsAre(HasSubstr(told), HasSubstr(told), HasSubstr("song.mp3: it has no identifier")));
+
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    const ComponentId saved = package.GetItems<AudioKF>().at(0)->componentId;
+    EXPECT_TRUE(saved.IsValid());
+    EXPECT_NE(other.NewComponentId(IdKind::Audio), saved);
+}
+
+TEST_F(Saving, ASaveThatTookEffectOnAReadOnlyMediumOpensFinishedAndReadOnlyAndSaysWhy)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    ScoreOf(package).parts[0] = "re";
+    package.SetModified();
+    ASSERT_TRUE(package.CopyTo(root / "next"));
+    const std::string next = ContentsOf(root / "next");
+    package.Close();
+    // The next version has taken effect, but was not put in place before the medium became read-only.
+    for (const std::string& file : ListFolder(root / "next"))
+        ASSERT_TRUE(EnsurePath(demo / ".saved/files") && CopyFile(root / "next" / file, demo / ".saved/files" / file));
+    ASSERT_TRUE(WriteFile(demo / ".saved/removals", ""));
+
+    const bool ran = RunOnReadOnlyMedium(demo, [&] {
+        ASSERT_TRUE(package.Load(demo));
+        EXPECT_EQ(ContentsOf(package), next);
+        EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("its folder cannot be written (Read-only file system)")));
+        EXPECT_FALSE(package.Save(Report::Yes));
+        EXPECT_THAT(prompts.messages.back(), HasSubstr("Use \"Save As...\" to keep the changes."));
+        EXPECT_TRUE(package.SaveAs("Copy"));
+    });
+    if (!ran)
+        GTEST_SKIP() << "no mount namespace of its own";
+    EXPECT_TRUE(DirExists(demo / ".saved"));
+    EXPECT_THAT(ContentsOf(root / "vds/Copy.tdf"), HasSubstr("re\n"));
+}
+
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
 {
     ASSERT_TRUE(package.Save(Report::No));
@@ -295,12 +375,19 @@ TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)
     EXPECT_THAT(ListFolder(demo), ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf"));
 }
 
-TEST_F(Saving, AFileThatVanishedDoesNotStopTheRest)
+TEST_F(Saving, AFileThatVanishedDoesNotStopTheRestAndWhatNeedsItIsNamedAndLeftOut)
 {
-    const AudioKF& audio = Drop<AudioKF>("song.mp3");
+    Drop<AudioKF>("song.mp3");
+    Drop<DocKF>("notes.txt");
     std::filesystem::remove(demo / "song.mp3");
     EXPECT_TRUE(package.Pack("Demo") && package.Unpack("Demo"));
-    EXPECT_FALSE(audio.available);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Demo is saved, but without these, since their files are gone:\nsong.mp3: song.mp3"));
+    EXPECT_THAT(NamesOf(ItemKind::Audio), testing::IsEmpty());
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.txt"));
+    EXPECT_THAT(ListFolder(demo),
+                ElementsAre("1.singlepart.skf", "Demo.tdf", "main.skf", "notes-txt.dKF", "notes.txt"));
+    EXPECT_EQ(ContentsOf(demo), ContentsOf(package));
 }
 
 TEST_F(Saving, APartThatNobodyAnnouncedIsSavedToo)

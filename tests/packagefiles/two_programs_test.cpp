@@ -15,16 +15,16 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-/// The other program, which opens the package, changes its first part to a word and saves it; given a file, it
-/// adds that too, once it is told to go on.
+/// The other program, which opens the package, changes its first part to a word and saves it; with options, as its
+/// source says.
 class OtherProgram {
 public:
-    OtherProgram(const Path& folder, const std::string& word, const Path& added = {})
+    OtherProgram(const Path& folder, const std::string& word, const std::vector<std::string>& options = {})
     {
         const std::string program = PACKAGE_USER;
         std::vector<const char*> arguments{program.c_str(), folder.c_str(), word.c_str()};
-        if (!added.empty())
-            arguments.push_back(added.c_str());
+        for (const std::string& option : options)
+            arguments.push_back(option.c_str());
         arguments.push_back(nullptr);
         int input[2];
         int output[2];
@@ -116,7 +116,7 @@ TEST_F(TwoPrograms, TheSecondToOpenAPackageIsToldAndCannotSaveOverTheFirst)
 
 TEST_F(TwoPrograms, TheSecondToOpenDoesNotSaveOverTheFirstsSaveOnceItHasClosed)
 {
-    OtherProgram second(demo, "other", "-");
+    OtherProgram second(demo, "other", {"--wait"});
     ASSERT_TRUE(second.AwaitReady());
     ScoreOf(package).parts.at(0) = "mine";
     package.SetModified();
@@ -126,6 +126,36 @@ TEST_F(TwoPrograms, TheSecondToOpenDoesNotSaveOverTheFirstsSaveOnceItHasClosed)
     EXPECT_THAT(second.Finish(), ElementsAre("refused", HasSubstr("Demo is open in another program"),
                                              HasSubstr("the other program's changes will be lost")));
     EXPECT_THAT(ContentsOf(demo), AllOf(HasSubstr("mine"), Not(HasSubstr("other"))));
+}
+
+TEST_F(TwoPrograms, WhatTheFirstRemovedIsNamedAndLeftOutByTheSecondsSaves)
+{
+    const auto removeRecording = [&] {
+        package.Remove(*package.GetItems<AudioKF>().at(0));
+        ASSERT_TRUE(package.Save(Report::No));
+    };
+    const auto withoutRecording = [](const Path& folder) {
+        TalvoFile saved;
+        return saved.Load(folder) && saved.GetItems<AudioKF>().empty() && !FileExists(folder / "song-mp3.AKF");
+    };
+    const Path copy = root / "vds/Copy.tdf";
+    OtherProgram asCopy(demo, "other", {"--wait", "--save-as", copy});
+    ASSERT_TRUE(asCopy.AwaitReady());
+    OtherProgram inPlace(demo, "other", {"--wait", "--yes"});
+    ASSERT_TRUE(inPlace.AwaitReady());
+    removeRecording();
+    asCopy.GoOn();
+    EXPECT_THAT(asCopy.Finish(), ElementsAre("saved", HasSubstr("Demo is open in another program"),
+                                             "Copy is saved, but without these, since their files are gone: "
+                                             "song.mp3: song.mp3"));
+    EXPECT_TRUE(withoutRecording(copy));
+
+    package.Close();
+    inPlace.GoOn();
+    EXPECT_THAT(inPlace.Finish(), ElementsAre("saved", HasSubstr("Demo is open in another program"),
+                                              HasSubstr("the other program's changes will be lost"),
+                                              HasSubstr("Demo is saved, but without these")));
+    EXPECT_TRUE(withoutRecording(demo));
 }
 
 TEST_F(TwoPrograms, SavingAtOnceLeavesOneOfTheSavesWhole)
@@ -171,7 +201,7 @@ TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)
     ASSERT_TRUE(other.CreateNew("Other") && other.Save(Report::No));
     other.Close();
     const Path otherFolder = root / "vds/Other.tdf";
-    OtherProgram program(otherFolder, "other", Outside("theirs.mp3"));
+    OtherProgram program(otherFolder, "other", {"--wait", "--add", Outside("theirs.mp3")});
     ASSERT_TRUE(program.AwaitReady());
     const ComponentId ours = Drop<AudioKF>("ours.mp3").componentId;
     program.GoOn();
@@ -196,7 +226,7 @@ TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
         ids.Load();
         ConfigMemory settings;
         for (int count = 0; count < kEach; ++count) {
-            const std::string id = ids.NewComponentId(IdKind::Audio).ToString() + ids.NewObjectId().GetText() + "\n";
+            const std::string id = ids.NewComponentId(IdKind::Audio)->ToString() + ids.NewObjectId()->GetText() + "\n";
             ASSERT_EQ(write(drawn[1], id.data(), id.size()), static_cast<ssize_t>(id.size()));
             if (alsoSettings) {
                 ASSERT_TRUE(settings.SaveChanged({{"/paths/last", std::to_string(count)}}, false));
@@ -229,7 +259,7 @@ TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)
     // And the next editor to start counts on from all of them.
     IdGenerator next;
     next.Load();
-    EXPECT_EQ(next.NewComponentId(IdKind::Audio).number, "00005L");
+    EXPECT_EQ(next.NewComponentId(IdKind::Audio)->number, "00005L");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -100,7 +101,7 @@ TEST_F(ScoreText, ReadsTheFormsThatAreNeverWritten)
     const std::string sample = ReadSample("score_text_fuzz/older_forms.vds");
     const std::string text = PartText(ParseScoreText(sample, "x").value());
     for (const char* statement :
-         {"NP 1,2,0", "CLEF BAS SML\n\tKS SIbm\n\tTEM 3@2@2/8\n;\tCLEF BAS NRM", "MOV(\"Largo\",N128,FL,120)",
+         {"NP 1,2,0", "CLEF BAS SML\n\tKS SIbm\n\tTEM 3@2@2/8\n;\tCLEF BAS SML", "MOV(\"Largo\",N128,FL,120)",
           "SLY 1 2 0 0", "BA  SH  EA", "EX(STA,DWN)  EX(TEN,DWN)  EX(\"Caesura\",UP)  EE", "TNT(\"two\",DWN)",
           "BF 2 STFN 0 R8", "SX(12)", "TEM C", "BM 2,5\n\tNP 0,0,0\n PRNG \tJT LOG 2000.000000  LIN 8000.000000 \n",
           "EM\nBI 3  SLR 2 ,DWN"})
@@ -345,6 +346,127 @@ TEST_F(ScoreText, ABeamReadFromAFileHoldsNotesOfOneSizeAndItsOnlyNoteKeepsItsFla
         }
         EXPECT_EQ(shown.substr(1), layer) << beam;
     }
+}
+
+TEST_F(ScoreText, AGroupOnOneStaffTakesTheStemOfItsFirstNote)
+{
+    for (const auto& [first, second, stems] :
+         {std::tuple("UP", "DWN", GroupStems::Up), {"DWN", "UP", GroupStems::Down}, {"DWN", "DWN", GroupStems::Down}}) {
+        const std::string text = Format(R"(BP BPR 1 "Fl" BM 1,1 CLEF TRB KS DOM TEM 2/8 LAYER 1
+            BB 1 NB 1 STFN 0 N8 S %s HN 2 NB 2 STFN 0 N8 S %s HN -3 EB BL FNL EM EPR EP)",
+                                        first, second);
+        const std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read);
+        const Figura& group = *read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        EXPECT_EQ(static_cast<const GruppoNote&>(group).GetStemDir(), stems) << first << second;
+    }
+}
+
+TEST_F(ScoreText, ASmallClefIsCarriedToTheNextHeaderThatNamesNone)
+{
+    const std::optional<ScoreContent> read = ParseScoreText(
+        "BP BPR 1 BM 1,1 CLEF BAS SML LAYER 1 BL SGL EM BM 2,2 LAYER 1 BL SGL EM BM 3,3 LAYER 1 BL SGL EM EPR EP", "x");
+    ASSERT_TRUE(read);
+    std::vector<std::pair<Kind, bool>> clefs;
+    for (const Battuta& measure : read->parts.GetFirst()->GetMeasures()) {
+        const Chiave& clef = measure.GetIntestazione(0).GetChiave();
+        clefs.emplace_back(clef.GetKind(), clef.IsSmall());
+    }
+    EXPECT_THAT(clefs, ElementsAre(std::pair(Kind::CBasso, true), std::pair(Kind::CBasso, true),
+                                   std::pair(Kind::CBasso, false)));
+}
+
+TEST_F(ScoreText, AGraceNoteOfAnyValueKeepsItsSlash)
+{
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR 1 BM 1,1 LAYER 1 BF 1 N4 HN 2 SN TR ACC EF BF 2 N16 HN 2 SN TR ACC EF BF 3 N4 HN 2 SN TR EF
+           BL SGL EM EPR EP)",
+        "x");
+    ASSERT_TRUE(read);
+    std::vector<bool> slashed;
+    for (const Figura& figure : read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures())
+        slashed.push_back(static_cast<const Nota&>(figure).IsAcciaccatura());
+    EXPECT_THAT(slashed, ElementsAre(true, true, false));
+}
+
+TEST_F(ScoreText, AnUndeclaredExpressionTakesTheFirstDeclaredSymbol)
+{
+    testing::internal::CaptureStdout();
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP "Flute" "solo" BPR 1 BM 1,1 LAYER 1 BF 1 N4 HN 2 EX("Nowhere",UP) EX("PortatoBelow",DWN) EF
+           BL SGL EM EPR EP)",
+        "x");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n Flute solo \n--------------->STRINGA=\"Nowhere\"\n--------->caso strano...\n"
+              "--------------->STRINGA=\"PortatoBelow\"\n--------------->idsym=2\n");
+    ASSERT_TRUE(read);
+    std::vector<std::string> names;
+    for (const Figura& figure : read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures()) {
+        for (const Indicazione& sign : figure.GetSigns()) {
+            if (sign.GetKind() == Kind::EspGenerica)
+                names.push_back(static_cast<const EspGenerica&>(sign).GetName());
+        }
+    }
+    EXPECT_THAT(names, ElementsAre("\"Espressivo\"", "\"PortatoBelow\""));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST_F(ScoreText, ABracketKeepsItsNumberWhenNoneBeforeItIsHigher)
+{
+    const std::string parts = "BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR BPR 2 BM 1,1 LAYER 1 BL SGL EM EPR ";
+    const std::optional<ScoreContent> read =
+        ParseScoreText("BP " + parts + "BRA SQ (1,2) 7 BRA BRK (1,2) 9 BRA SQ (2,2) 3 EP", "x");
+    ASSERT_TRUE(read);
+    std::vector<std::pair<Kind, int>> brackets;
+    for (const Parentesi& bracket : read->brackets)
+        brackets.emplace_back(bracket.GetKind(), bracket.number);
+    EXPECT_THAT(brackets, ElementsAre(std::pair(Kind::ParQuadra, 7), std::pair(Kind::ParGraffa, 9),
+                                      std::pair(Kind::ParQuadra, 10)));
+}
+
+TEST_F(ScoreText, TheImageSectionStartsTheNamedImageScoreAfresh)
+{
+    struct Target : ImageScoreTarget {
+        void SetState(int state) override { calls.push_back(Format("state %d", state)); }
+        void ClearImageLists() override { calls.emplace_back("clear"); }
+        std::vector<std::string> calls;
+    } target;
+    const std::string text = R"(BEGINPARTITURAIMAGE BEGINIMAGEPARTITURA IMAGE "p1.png" STARTMEASURE 1 ENDMEASURE 4
+        ENDIMAGEPARTITURA BEGINIMAGESPAR IMAGE "q1.png" STARTMEASURE 1 ENDMEASURE 4 ENDIMAGESPAR ENDPARTITURAIMAGE)";
+    EXPECT_TRUE(ParseScoreText(text, "x"));
+    EXPECT_THAT(target.calls, IsEmpty()) << "no target is named";
+    {
+        const auto named = SetImageScoreTarget(target);
+        EXPECT_TRUE(ParseScoreText(text, "x"));
+    }
+    EXPECT_THAT(target.calls, ElementsAre("state 1", "clear"));
+}
+
+TEST_F(ScoreText, AMeasureTextOfSeveralPartsGoesInWholeOrNotAtAll)
+{
+    score.Write("C4/1 | D4/1");
+    score.AddPart(2, "Bass");
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(2, 2));
+    const auto unit = [](int part, const char* step) {
+        return Format("\"any\",%d BM 1,1 LAYER 1 BF 1 NW HN %s EF BL SGL EM ", part, step);
+    };
+    EXPECT_FALSE(ParseMeasureText(unit(1, "1") + unit(9, "2"), 2));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Errore in line 1"));
+    EXPECT_EQ(std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()), std::pair(2, 1));
+
+    ASSERT_TRUE(ParseMeasureText(unit(2, "5") + unit(1, "7"), 3));
+    EXPECT_EQ(std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()), std::pair(3, 2));
+    EXPECT_EQ(score.Figure(3, 0, 0, 1).GetStaffStep(), 7);
+    EXPECT_EQ(score.Figure(2, 0, 0, 2).GetStaffStep(), 5) << "after the last measure of the shorter part";
+}
+
+TEST_F(ScoreText, APartWithNoRoomForAnotherMeasureStopsTheLoad)
+{
+    std::string text = "BP BPR 1 ";
+    for (int measure = 1; measure <= kMostMeasures + 1; ++measure)
+        text += Format("BM %d,%d LAYER 1 BL SGL EM\n", measure, measure);
+    EXPECT_FALSE(ParseScoreText(text + "EPR EP", "x"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Classe : Partitura")));
 }
 
 TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)

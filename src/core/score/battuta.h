@@ -35,6 +35,8 @@ struct Transposition {
     int stepShift = 0;
     std::optional<Interval> interval;
     bool preferSharps = false;
+    /// Asked for with the interval, though the dialog never shows the box; nothing acts on it.
+    bool adjustToKey = false;
     int staff = 0;  ///< from 1; 0 for all
 };
 

@@ -17,9 +17,9 @@ namespace {
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
-/// In points: ink closer to the paper's edges than this is lost to office printers. Lines are measured without their
-/// width, which takes less than one of them.
-constexpr float kPaperEdge = 12;
+/// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
+/// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
+constexpr float kPaperEdge = 13;
 /// In points, kept free above the footer's letters.
 constexpr float kAboveFooter = 3;
 /// Kept free between the ink of one staff and that of the next, in units: a staff space.
@@ -335,6 +335,14 @@ public:
                                static_cast<int>(start.y + slur.Evaluate(t))};
             DrawLine(point - GPoint{1, 2}, point + GPoint{1, 2});
         }
+    }
+
+    /// A beam stands a beam's thickness farther from its heads on paper than on the screen; other bands are as thin.
+    void DrawBand(GPoint from, GPoint to, int thickness) override
+    {
+        GBoxes::DrawBand(from, to, thickness);
+        const GPoint outwards{0, thickness};
+        DrawLine(from + outwards, to + outwards);
     }
 };
 

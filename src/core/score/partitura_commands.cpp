@@ -66,11 +66,9 @@ bool CopyMeasure(Battuta& measure, bool column)
 }
 
 /// A copy neither brings a second final bar line nor repeats a rehearsal letter.
-bool PasteCopy(const Battuta& source, Spartito& part, MeasurePosition position)
+void TidyCopy(Spartito& part, MeasurePosition position)
 {
     const ListaBattute& measures = part.GetMeasures();
-    if (!Use<ScoreFiles>().PasteMeasure(source, part, position))
-        return false;
     Battuta& copy = *measures.At(position);
     copy.SetSign(MeasureSlot::Label, nullptr);
     Battuta* before = measures.At(position - 1);
@@ -80,7 +78,6 @@ bool PasteCopy(const Battuta& source, Spartito& part, MeasurePosition position)
         before->ChangeBarra(Barra());
         copy.ChangeBarra(Barra(Kind::BFinale));
     }
-    return true;
 }
 
 /// A column goes in after the target; a single measure takes its place.
@@ -94,15 +91,24 @@ bool PasteMeasure(Battuta& target, bool column)
     const MeasurePosition position = target.Position();
     if (column) {
         const std::vector<Battuta*> sources = GetColumn(source->Position());
-        return std::ssize(sources) == CurScore().parts.GetCount() &&
-               std::ranges::all_of(sources, [&](const Battuta* one) {
-                   return PasteCopy(*one, *one->GetSpartito(),
-                                    std::min(position, one->GetSpartito()->GetNumBattute()) + 1);
-               });
+        if (std::ssize(sources) != CurScore().parts.GetCount())
+            return false;
+        std::vector<ScoreFiles::MeasureCopy> copies;
+        std::vector<MeasurePosition> places;
+        for (Battuta* one : sources) {
+            copies.push_back({one, one->GetSpartito()});
+            places.push_back(std::min(position, one->GetSpartito()->GetNumBattute()) + 1);
+        }
+        if (!Use<ScoreFiles>().PasteMeasures(copies, position + 1))
+            return false;
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            TidyCopy(*copies[i].target, places[i]);
+        return true;
     }
     Spartito& part = *target.GetSpartito();
-    if (part.GetNumPentagrammi() > 1 || !PasteCopy(*source, part, position))
+    if (part.GetNumPentagrammi() > 1 || !Use<ScoreFiles>().PasteMeasures({{source, &part}}, position))
         return false;
+    TidyCopy(part, position);
     part.GetMeasures().At(position)->TakeMissingSigns(target, {MeasureSlot::Label});
     part.GetMeasures().DeleteBattuta(target);
     return true;

@@ -45,6 +45,16 @@ struct ScoreContent {
 
     /// With the measures and meters of the first part, and a brace if it has several staves.
     Spartito& AddNewSpartito(int index, int staves, const std::string& name);
+    /// A square bracket or a brace from `first` to `last`; it is numbered `value` when that is above all numbers so
+    /// far, else with the next free one.
+    Parentesi& AddQuadra(Spartito& first, Spartito& last, int value)
+    {
+        return brackets.Add(Kind::ParQuadra, first, last, value);
+    }
+    Parentesi& AddGraffa(Spartito& first, Spartito& last, int value)
+    {
+        return brackets.Add(Kind::ParGraffa, first, last, value);
+    }
     /// With its brackets.
     void RemovePart(const Spartito& part);
     /// Gives what files leave out: a first part, a first measure, the lengths of stems.

@@ -76,8 +76,14 @@ public:
 
     virtual std::optional<ScoreContent> ReadScoreText(const Path&) { return std::nullopt; }
     virtual bool WriteScoreText(const ScoreContent&, const Path&) { return false; }
-    /// A copy of a measure, with the spanners that lie wholly in it, goes in at `position` of `target`.
-    virtual bool PasteMeasure(const Battuta& /*source*/, Spartito& /*target*/, MeasurePosition) { return false; }
+    /// A measure, and the part of the open score that its copy goes to.
+    struct MeasureCopy {
+        const Battuta* source;
+        Spartito* target;
+    };
+    /// Each copy, with the spanners that lie wholly in its measure, goes in at `position` of its part, or after the
+    /// last measure of a part that has fewer. Either all go in, or none.
+    virtual bool PasteMeasures(const std::vector<MeasureCopy>&, MeasurePosition) { return false; }
 
     virtual bool WriteClipboard(const Spartito&) { return false; }
     virtual std::unique_ptr<Spartito> ReadClipboard() { return nullptr; }

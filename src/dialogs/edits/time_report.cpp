@@ -29,7 +29,8 @@ std::vector<TimeReportLine> ReportTime(const MeasureRange& range, bool single)
             ReportMeasure(*part.GetMeasures().At(position), Format("%s %d, ", lead, position), lines);
     }
 
-    if (range.first > (alone ? alone->GetNumBattute() : CurScore().parts.GetNumBattute()))
+    // A range whose start lies beyond its end tests no measure, and is consistent.
+    if (single && range.first > (alone ? alone->GetNumBattute() : CurScore().parts.GetNumBattute()))
         lines.push_back({"Measure not present"});
     else if (single && alone) {
         // A voice that fills a measure whose first voice is empty has no gap to list, yet the measure fails.

@@ -68,7 +68,8 @@ void PartTable::ShowRows()
     HideChoices();
     long index = 0;
     for (const Orchestration::Row& row : m_rows) {
-        SetItem(index, Status, row.mute ? "Mute" : row.solo ? "Solo" : "Play");
+        constexpr const char* kStatus[] = {"Play", "Mute", "Solo"};
+        SetItem(index, Status, kStatus[static_cast<int>(row.status)]);
         SetItem(index, Name, ToWx(row.partName.empty() ? kNone : row.partName));
         SetItem(index, Instrument, InstrumentText(row.program));
         SetItem(index, Channel, Format(kChannelFormat, row.channel));

@@ -115,6 +115,7 @@ TEST(TimeReport, ListsEachLayerThatDoesNotFillItsMeasure)
     EXPECT_THAT(texts({1, 3, 2}), ElementsAre("Measure 2, Layer 1, Gap 0.5000"));
     EXPECT_THAT(texts({2, 2, 1}, true), ElementsAre("Measure is time consistent"));
     EXPECT_THAT(texts({3, 2}), ElementsAre("Measures are time consistent"));
+    EXPECT_THAT(texts({4, 3}), ElementsAre("Measures are time consistent")) << "no measure is tested";
     EXPECT_THAT(texts({3, 3, 2}, true), ElementsAre("Measure not present"));
 }
 

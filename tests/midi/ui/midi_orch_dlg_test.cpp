@@ -59,5 +59,27 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
     EXPECT_FALSE(MidiOrchDlg().Edit(EighteenParts()));
 }
 
+TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
+{
+    Orchestration orchestration{std::vector<Orchestration::Row>(3), {}};
+    orchestration.rows[0].solo = true;
+    orchestration.rows[1] = {.mute = true, .solo = true};
+    InNextDialog([](const WindowDriver& mixer) {
+        const auto status = [&](long row) { return Table(mixer).GetItemText(row, 1); };
+        EXPECT_EQ(status(0), "Play");
+        EXPECT_EQ(status(1), "Mute");
+        mixer.Click("mute2");
+        EXPECT_EQ(status(1), "Play") << "a solo that is no longer muted";
+        mixer.Click("mute1");
+        mixer.Click("mute1");
+        mixer.Click("solo3");
+        EXPECT_EQ(std::vector({status(0), status(1), status(2)}), std::vector<wxString>({"Mute", "Play", "Solo"}))
+            << "the other solos stay as they are";
+        mixer.Click("ok");
+    });
+    const auto rows = MidiOrchDlg().Edit(orchestration).value().rows;
+    EXPECT_TRUE(rows[0].mute && !rows[0].solo && rows[1].solo && !rows[1].mute && rows[2].solo);
+}
+
 }  // namespace
 }  // namespace partora

@@ -1,9 +1,11 @@
 // Another program at a package: it opens the package in the folder it is given, makes its first part the word it is
 // given and saves it. It prints "saved" or "refused", and then every message that it showed, a line each.
 //
-// Given a file as well, it first prints "ready" and waits for a line on its input, and then adds the file to the
-// package before it saves: so a test can let the other program start, draw identifiers of its own, and go on. Given
-// "-" it waits and adds nothing.
+// Options after the word:
+//   --wait       first print "ready" and wait for a line on the input, so that a test can let it start and go on
+//   --add FILE   add the file to the package before saving
+//   --save-as F  save a copy into the folder F instead, named as the folder is
+//   --yes        answer the first question with Yes
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -11,9 +13,25 @@
 int main(int argc, char** argv)
 {
     using namespace partora;
-    if (argc != 3 && argc != 4)
+    if (argc < 3)
         return 2;
+    bool wait = false;
+    std::string added;
+    std::string copyName;
     RecordedPrompts prompts;
+    for (int index = 3; index < argc; ++index) {
+        const std::string_view option = argv[index];
+        if (option == "--wait")
+            wait = true;
+        else if (option == "--yes")
+            prompts.answers.push_back(Answer::Yes);
+        else if (option == "--add" && index + 1 < argc)
+            added = argv[++index];
+        else if (option == "--save-as" && index + 1 < argc)
+            copyName = argv[++index];
+        else
+            return 2;
+    }
     IdGenerator ids;
     WordScoreStore store;
     const Provide<IdGenerator> providedIds{ids};
@@ -22,16 +40,17 @@ int main(int argc, char** argv)
 
     TalvoFile package;
     bool saved = package.Load(argv[1]);
-    if (argc == 4) {
+    if (wait) {
         std::cout << "ready" << std::endl;
         std::string line;
         std::getline(std::cin, line);
-        saved = saved && (argv[3] == std::string_view("-") || DropFiles(package, {argv[3]}));
     }
+    saved = saved && (added.empty() || DropFiles(package, {added}));
     if (saved) {
         ScoreOf(package).parts.at(0) = argv[2];
         package.SetModified();
-        saved = package.Save(Report::No);
+        saved = copyName.empty() ? package.Save(Report::No)
+                                 : package.SaveAs(BaseNameOf(PathToText(Path(copyName).filename())), copyName);
     }
     std::cout << (saved ? "saved" : "refused") << '\n';
     for (const std::string& message : prompts.messages)
