@@ -17,8 +17,8 @@ std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
     const int value = command.ArgV[kArgValue];
     switch (id) {
     case Cmd::Glasses: return std::make_unique<Indicazione>(Kind::Occhiali);
-    case Cmd::PedalUp: return std::make_unique<Indicazione>(Kind::PedalUp);
-    case Cmd::PedalDown: return std::make_unique<Indicazione>(Kind::PedalDown);
+    case Cmd::PedalUp: return std::make_unique<PedalUp>();
+    case Cmd::PedalDown: return std::make_unique<PedalDown>();
     case Cmd::GenericText: return std::make_unique<FigureText>(Kind::TGenerico, command.Text, value != 0);
     case Cmd::Annotation: return std::make_unique<FigureText>(Kind::Annotazione, command.Text);
     default: break;

@@ -46,6 +46,7 @@ constexpr SignInfo kSigns[] = {
     {Kind::Pizzicato,       SignSlot::Instrument,   kPizzicatoWord, kPizzicatoWord, "Pizz."},
     {Kind::PedalDown,       SignSlot::Instrument,   kPedalDown},
     {Kind::PedalUp,         SignSlot::Instrument,   kPedalUp},
+    {Kind::Pedal,           SignSlot::Instrument},
     {Kind::Timpano,         SignSlot::Instrument},
     {Kind::Occhiali,        SignSlot::Glasses,      kGlasses},
     {Kind::PrFiato,         SignSlot::Breath,       kBreath},
@@ -129,7 +130,7 @@ void Indicazione::Draw()
     CurDevice().SetColor(GetShownColor());
     if (const char* word = GetInfo(GetKind()).word)
         CurDevice().DrawText(GetShownPos() + GetMetrics(GetGlyph()).ref, word, FontSlot::Text);
-    else
+    else if (GetGlyph().code != 0)  // a pedal mark of no particular kind has none
         DrawGlyph(GetShownPos(), GetGlyph());
 }
 

@@ -65,4 +65,23 @@ private:
     Figura* m_owner = nullptr;
 };
 
+/// A piano pedal mark, kept where the figure keeps its technique sign. One of no particular kind draws nothing.
+class Pedal : public Indicazione {
+public:
+    Pedal() : Indicazione(Kind::Pedal) {}
+
+protected:
+    explicit Pedal(Kind kind) : Indicazione(kind) {}
+};
+
+class PedalDown : public Pedal {
+public:
+    PedalDown() : Pedal(Kind::PedalDown) {}
+};
+
+class PedalUp : public Pedal {
+public:
+    PedalUp() : Pedal(Kind::PedalUp) {}
+};
+
 }  // namespace partora

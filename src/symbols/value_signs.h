@@ -79,6 +79,7 @@ public:
     Diteggiato(int finger, int style) : Indicazione(Kind::Diteggiato), m_finger(finger), m_style(style) {}
 
     int GetFinger() const { return m_finger; }
+    void SetFinger(int finger) { m_finger = finger; }
     int GetStyle() const { return m_style; }
     Glyph GetGlyph() const override;
     void FillLogEntry(EditCommand& entry) const override;

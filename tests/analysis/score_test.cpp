@@ -126,8 +126,15 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
     EXPECT_EQ(score->Read(1), "En4,Gn4/1 | Gn4,Cn5/1 | Bn3,Dn4,Fn4/2. r/4");
     EXPECT_EQ(score->Read(2), "Cn4/1:5 | En4/1:6 | Gn3/2.:7+ Cn4/4:3");
     EXPECT_EQ(score->Part(2).GetNome(), "Figured Bass");
-    EXPECT_THAT(BuildNormalForm(*BuildFromScore())->WriteTag(),
-                HasSubstr("\"figured bass\">\n,0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;<"));
+    const auto form = BuildNormalForm(*BuildFromScore());
+    const an_node& reduction = *form->GetChildren().back();
+    ASSERT_EQ(reduction.GetTagName(), "Reduction");
+    std::vector<std::string> figures;
+    for (const auto& descriptor : reduction.GetChildren()) {
+        if (descriptor->GetAttribute(kDescriptorTypeKey) == "figured bass")
+            figures.push_back(dynamic_cast<const an_textcontainer&>(*descriptor).GetText().value_or("none"));
+    }
+    EXPECT_THAT(figures, ElementsAre(",0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;"));
 }
 
 TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)

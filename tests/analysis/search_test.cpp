@@ -304,5 +304,54 @@ TEST_F(Search, SeesEditsAndItsPagesOutliveThem)
     EXPECT_THAT(Rows(), IsEmpty());
 }
 
+TEST(Occurrences, JoinTheirTextsAndKeepAShortDescriptionAndTheFirstAttributeOfAKey)
+{
+    Occurrence found{nullptr, CriterionKind::Voice, 2, 3};
+    EXPECT_EQ(found.Description(), "");
+    found.Annotate("A");
+    found.Annotate("B");
+    EXPECT_EQ(found.text, "A;B");
+    found.SetText(std::nullopt);
+    EXPECT_EQ(found.text, "A;B");
+
+    found.SetDescription(std::string(40, 'm'));
+    EXPECT_EQ(found.Description(), std::string(31, 'm'));
+
+    const int first = 1;
+    const int second = 2;
+    found.AddAttribute("rule", "1", &first);
+    found.AddAttribute("rule", "2", &second);
+    EXPECT_EQ(found.GetAttribute("rule"), &first);
+    EXPECT_EQ(found.GetAttribute("Rule"), nullptr);
+
+    const Occurrence copy = found;
+    EXPECT_EQ(copy.text, "A;B");
+    EXPECT_EQ(copy.GetAttribute("rule"), &first);
+}
+
+TEST(Occurrences, ListsDropLaterOccurrencesOfOneVoiceAtOneStart)
+{
+    const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2;C4,1/4;E4,1/8;~,1/8;D4,1/2");
+    const auto other = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2;C4,1/4");
+    OccurrenceList list;
+    for (const int start : {4, 7, 4})
+        list.Add({voice.get(), CriterionKind::Voice, start, 1});
+    list.Add({other.get(), CriterionKind::Voice, 4, 1});
+    EXPECT_EQ(list.At(0).Description(), voice->DescribePosition(4));
+
+    OccurrenceList copies;
+    copies.AddCopies(list);
+    copies.RemoveDuplicates();
+    ASSERT_EQ(copies.Count(), 3);
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(copies.At(1).start, 7);
+    EXPECT_EQ(copies.At(2).Owner(), other.get());
+
+    copies.RemoveAt(0);
+    copies.Sort([](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+    EXPECT_EQ(copies.At(0).Owner(), other.get());
+    EXPECT_EQ(copies.At(1).start, 7);
+}
+
 }  // namespace
 }  // namespace partora::analysis

@@ -33,6 +33,26 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetAttribute("b", "2");
     tag.SetAttribute("a", "<3>");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n</t>\n");
+    tag.SetContent("never in the tag text");
+    tag.Add<an_textcontainer>("metric");
+    EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
+}
+
+TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
+{
+    const std::unique_ptr<an_node> made = CreateNode("descriptor", 0);
+    EXPECT_EQ(made->GetTagName(), "descriptor");
+    EXPECT_EQ(made->GetTypeName(), "an_textcontainer");
+    EXPECT_TRUE(made->IsType("descriptor"));
+    EXPECT_FALSE(made->IsType("an_textcontainer"));
+    EXPECT_FALSE(made->IsType("Descriptor"));
+    EXPECT_TRUE(an_part().IsType("an_part"));
+    EXPECT_EQ(an_part().GetTypeName(), "an_part");
+
+    auto& container = dynamic_cast<an_textcontainer&>(*made);
+    EXPECT_EQ(container.GetText(), std::nullopt);
+    container.SetContent("");
+    EXPECT_EQ(container.GetText(), "");
 }
 
 TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)

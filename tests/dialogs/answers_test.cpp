@@ -550,7 +550,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
 
     for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
-        InNextDialog([&](Window window) {
+        InNextDialog([typed = typed](Window window) {
             window.Type("textctrl3", typed);
             window.Click("button5");
         });

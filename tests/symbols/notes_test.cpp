@@ -103,6 +103,8 @@ TEST(GenericArticulation, IsOneThatTheRulesDeclare)
     EXPECT_TRUE(score.Apply(articulation(1), note)) << "another symbol";
     EXPECT_EQ(note.GetSigns(SignSlot::Articulation).size(), 2U);
     EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
+    EXPECT_EQ(Rules().FindSymbol("not declared"), -1);
+    EXPECT_EQ(Rules().FindSymbol(Rules().RuskaSymbols()[1].name), 1);
 }
 
 TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)

@@ -932,6 +932,84 @@ TEST(Fingering, DrawsAFingerOutOfRangeAsTheFirstAndLogsWhatItShows)
         EXPECT_EQ(entry.ArgV[kArgGlyph], code);
         EXPECT_EQ(entry.ArgV[kArgDigit], finger);
     }
+    Diteggiato changed(1, 2);
+    changed.SetFinger(0);
+    EXPECT_EQ(changed.GetGlyph().code, 'G');
+}
+
+TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        int above;
+        int below;
+    };
+    for (const auto& [kind, above, below] : {
+             Case{Kind::Staccato, 107, 107},
+             Case{Kind::Tenuto, 95, 95},
+             Case{Kind::Martellato, 169, 210},
+             Case{Kind::Accento, 62, 62},
+             Case{Kind::Sforzato, 94, 118},
+             Case{Kind::MartDolce, 60, 61},
+             Case{Kind::PuntoAllung, 79, 79},
+             Case{Kind::ConSordBrass, 43, 43},
+             Case{Kind::ConSordStrings, 133, 133},
+             Case{Kind::ViaSordBrass, 45, 45},
+             Case{Kind::ViaSordStrings, 134, 134},
+             Case{Kind::ArmoniciStrings, 200, 200},
+             Case{Kind::ArmoniciBrass, 201, 201},
+             Case{Kind::PedalDown, 234, 234},
+             Case{Kind::PedalUp, 42, 42},
+         }) {
+        for (const bool isAbove : {true, false}) {
+            Indicazione sign(kind);
+            EXPECT_TRUE(sign.IsAbove()) << "placed above until told otherwise";
+            sign.SetAbove(isAbove);
+            sign.SetPos({100, 200});
+            RecordingDevice device;
+            sign.Draw();
+            const int code = isAbove ? above : below;
+            ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(kind) << (isAbove ? " above" : " below");
+            EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 200})) << ToInt(kind);
+            const Extents room = GetMetrics(Glyph{static_cast<GlyphCode>(code), FontSlot::Music}).GetExtents();
+            const Extents extents = sign.GetExtents();
+            EXPECT_EQ(extents.up, room.up) << ToInt(kind);
+            EXPECT_EQ(extents.down, room.down) << ToInt(kind);
+            EXPECT_EQ(extents.left, room.left) << ToInt(kind);
+            EXPECT_EQ(extents.right, room.right) << ToInt(kind);
+        }
+    }
+}
+
+TEST(PedalMark, IsATechniqueSignAndOneOfNoParticularKindDrawsNothing)
+{
+    TestScore score;
+    for (const Kind kind : {Kind::Pedal, Kind::PedalDown, Kind::PedalUp})
+        EXPECT_EQ(GetSlot(kind), SignSlot::Instrument) << ToInt(kind);
+    EXPECT_EQ(PedalDown().GetKind(), Kind::PedalDown);
+    EXPECT_EQ(PedalUp().GetKind(), Kind::PedalUp);
+    Pedal pedal;
+    EXPECT_EQ(pedal.GetKind(), Kind::Pedal);
+    RecordingDevice device;
+    pedal.Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+    EXPECT_TRUE(device.texts.empty());
+}
+
+TEST(Mute, TheWordsStandAtTheirAnchorGlyph)
+{
+    TestScore score;
+    for (const auto& [kind, word, anchor] :
+         {std::tuple(Kind::ConSordText, "Sord.", 26), std::tuple(Kind::ViaSordText, "Via sord.", 27)}) {
+        Indicazione mute(kind);
+        mute.SetPos({100, 200});
+        RecordingDevice device;
+        mute.Draw();
+        ASSERT_EQ(device.texts, std::vector<std::string>{word});
+        const GPoint pen = GPoint{100, 200} + GetMetrics(Glyph{static_cast<GlyphCode>(anchor), FontSlot::Music}).ref;
+        EXPECT_EQ(device.textPens[0], pen) << word;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,55 @@
 #include "analysis/search/occurrence.h"
 
+#include "analysis/score/score_marks.h"
+
 namespace partora::analysis {
 
 std::span<const AnNote> Occurrence::GetNotes() const
 {
     return owner->GetNotes().subspan(start, std::min(length, owner->GetLength() - start));
+}
+
+void Occurrence::SetText(std::optional<std::string_view> replacement)
+{
+    if (replacement)
+        text = std::string(*replacement);
+}
+
+void Occurrence::AppendText(std::string_view more)
+{
+    if (text)
+        *text = *text + ";" + std::string(more);
+    else
+        SetText(more);
+}
+
+void Occurrence::Annotate(std::string_view note)
+{
+    AppendText(note);
+    if (owner)
+        AnnotateNote(*owner, start, std::string(note));
+}
+
+void Occurrence::AddAttribute(std::string_view key, std::string_view value, const void* data)
+{
+    attributes.push_back({std::string(key), std::string(value), data});
+}
+
+const void* Occurrence::GetAttribute(std::string_view key) const
+{
+    const auto found = std::ranges::find(attributes, key, &OccurrenceAttribute::key);
+    return found == attributes.end() ? nullptr : found->data;
+}
+
+void OccurrenceList::RemoveDuplicates()
+{
+    for (std::size_t i = 0; i < size(); ++i) {
+        const Occurrence& first = (*this)[i];
+        const auto same = [&](const Occurrence& later) {
+            return later.owner == first.owner && later.start == first.start;
+        };
+        erase(std::remove_if(begin() + static_cast<std::ptrdiff_t>(i) + 1, end(), same), end());
+    }
 }
 
 OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<const AnNote> query, KindFilter kinds)

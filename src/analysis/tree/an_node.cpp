@@ -55,7 +55,7 @@ std::string an_node::WriteTag() const
     text += ">\n";
     for (const auto& child : m_children)
         text += child->WriteTag();
-    return text + GetContent() + "</" + GetTagName() + ">\n";
+    return text + WriteContent() + "</" + GetTagName() + ">\n";
 }
 
 }  // namespace partora::analysis

@@ -24,6 +24,10 @@ public:
 
     /// What `CreateNode` makes it from: the name of its class, or the tag of a text container.
     virtual std::string GetTagName() const = 0;
+    /// The name its class is registered under.
+    virtual std::string GetTypeName() const { return GetTagName(); }
+    /// Exact comparison.
+    virtual bool IsType(std::string_view name) const { return GetTypeName() == name; }
     virtual std::string GetName() const { return {}; }
     /// The names from the root down, each after a blank.
     std::string GetPathName() const;
@@ -31,6 +35,8 @@ public:
 
     virtual std::string GetContent() const { return {}; }
     virtual void SetContent(std::string_view /*text*/) {}
+    /// What the tag-text form shows between the children and the end tag.
+    virtual std::string WriteContent() const { return GetContent(); }
 
     const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
     std::optional<std::string> GetAttribute(std::string_view key) const;

@@ -12,12 +12,24 @@ public:
 
     explicit an_textcontainer(std::string_view tag, int number = 0) : an_node(number) { SetAttribute(kTagKey, tag); }
 
-    std::string GetTagName() const override { return *GetAttribute(kTagKey); }
-    std::string GetContent() const override { return m_text.GetCharacters(); }
-    void SetContent(std::string_view text) override { m_text = SearchCriterion(text); }
+    static constexpr std::string_view kTypeName = "an_textcontainer";
+
+    std::string GetTypeName() const override { return std::string(kTypeName); }
+    /// It is of the type that its tag names, not of its class.
+    bool IsType(std::string_view name) const override { return GetAttribute(kTagKey) == name; }
+    std::string GetTagName() const override { return GetAttribute(kTagKey).value_or(""); }
+    std::string GetContent() const override { return m_text ? m_text->GetCharacters() : std::string(); }
+    void SetContent(std::string_view text) override { m_text.emplace(text); }
+    /// The text is stored and read on its own, never in the tag-text form.
+    std::string WriteContent() const override { return {}; }
+    /// Nothing until a content is set; an empty content is a text.
+    std::optional<std::string> GetText() const
+    {
+        return m_text ? std::optional(m_text->GetCharacters()) : std::nullopt;
+    }
 
 private:
-    SearchCriterion m_text{std::string_view()};
+    std::optional<SearchCriterion> m_text;
 };
 
 }  // namespace partora::analysis

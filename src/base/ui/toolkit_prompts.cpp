@@ -80,7 +80,7 @@ int ShowBox(const std::string& text, const std::string& caption, long buttons, I
             continue;
         auto* button =
             new wxButton(&box, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
-        button->Bind(wxEVT_BUTTON, [&box, id](wxCommandEvent&) { box.EndModal(id); });
+        button->Bind(wxEVT_BUTTON, [&box, id = id](wxCommandEvent&) { box.EndModal(id); });
         row->AddButton(button);
         first = first ? first : button;
     }

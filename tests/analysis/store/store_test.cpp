@@ -70,8 +70,15 @@ TEST_F(Store, AnyTextComesBackAndIsFoundOnlyAsItIs)
     ContainerStore store;
     ASSERT_TRUE(store.ReplaceRoot({"talvo", hostile}, tree));
     EXPECT_EQ(Stored({"talvo", hostile}), "<top type=\"top\">\n<first type=\"first\" z=\"" + hostile +
-                                              "\" a=\"key\">\n<inner type=\"inner\">\n</inner>\nAb4," + hostile +
+                                              "\" a=\"key\">\n<inner type=\"inner\">\n</inner>\n"
                                               "</first>\n<second type=\"second\">\n</second>\n</top>\n");
+    {
+        ContainerStore reader;
+        const auto back = reader.LoadTree(reader.FindByIdAndType({"talvo", hostile}));
+        ASSERT_TRUE(back);
+        const an_node& loaded = *back->GetChildren().at(0)->GetChildren().at(0);
+        EXPECT_EQ(dynamic_cast<const an_textcontainer&>(loaded).GetText(), "Ab4," + hostile);
+    }
     EXPECT_EQ(store.TextSearch("z", hostile, hostile).size(), 1U);
     for (const char* absent : {"B4,", "A_4", "A%4"})
         EXPECT_THAT(store.TextSearch("a", "key", absent), IsEmpty()) << absent;

@@ -89,7 +89,7 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
                                                                {"Message", true, "no", Answer::No},
                                                                {"Delete", false, "yes", Answer::Yes},
                                                                {"Export to DataBase", false, "no", Answer::No}}) {
-        InNextDialog([&](const WindowDriver& window) {
+        InNextDialog([&, caption = caption, withCancel = withCancel, pressed = pressed](const WindowDriver& window) {
             EXPECT_EQ(window.Title(), caption);
             EXPECT_EQ(window.Value("message"), "Do you want to overwrite it?");
             EXPECT_EQ(window.Window().FindWindow("cancel") != nullptr, withCancel);
