@@ -349,9 +349,10 @@ public:
     }
 };
 
-/// The music of each staff on the page, column by column: how high and how low its ink reaches. A figure's ink and
-/// a header's belong to their staff, the part's other ink to the nearest of its staves; what reaches from one of its
-/// staves to another, such as a beam between them, belongs to neither.
+/// The ink of a page, drawn once for every check: all of it, and the music of each staff column by column, how high
+/// and how low its ink reaches. A figure's ink and a header's belong to their staff, the part's other ink to the
+/// nearest of its staves; what reaches from one of its staves to another, such as a beam between them, belongs to
+/// neither, and nor do the staves, their bar lines, the frames of the systems and the parts' names.
 class StaffInk : public PageInk {
 public:
     /// Narrow enough for a note head to fill one.
@@ -367,14 +368,19 @@ public:
 
     explicit StaffInk(int width) : m_columns(width / kColumn + 1) {}
 
-    /// Draws what the staves of the part hold: not the staves, their bar lines or the part's name.
+    /// Draws the part, while recording, and sorts what its staves hold.
     void DrawPart(const Spartito& part)
     {
         BeginPart(part);
-        const Provide<GDevice> drawing(*this);
+        m_sorting = false;
+        part.DrawStaves();
         const std::size_t staves = part.GetNumPentagrammi();
         for (std::size_t line = 0; line < part.Systems().size(); ++line) {
             for (Battuta* measure : part.Systems()[line].GetMeasures()) {
+                // The headers again, for their staves: what they add to the page's ink is there already.
+                m_sorting = false;
+                measure->DrawFrame();
+                m_sorting = true;
                 for (int staff = 0; staff < measure->GetNumPentagrammi(); ++staff) {
                     m_owner = &m_staves[m_part[line * staves + std::min<std::size_t>(staff, staves - 1)]];
                     measure->GetIntestazione(staff).Draw();
@@ -395,6 +401,7 @@ public:
         }
         part.GetSpanners().DrawAll();
         part.GetLyrics().Draw(part.Systems());
+        m_sorting = false;
     }
 
     const Staff& GetStaff(std::size_t index) const { return m_staves[index]; }
@@ -402,6 +409,9 @@ public:
 protected:
     void Cover(const GRect& box) override
     {
+        PageInk::Cover(box);
+        if (!m_sorting)
+            return;
         Staff* nearest = m_owner;
         int nearness = std::numeric_limits<int>::max();
         for (const std::size_t index : m_part) {
@@ -445,6 +455,7 @@ private:
     std::vector<Staff> m_staves;
     std::vector<std::size_t> m_part;  ///< the staves of the part being drawn
     Staff* m_owner = nullptr;         ///< of what is being drawn, when it has one
+    bool m_sorting = false;           ///< whether what is drawn belongs to a staff
 };
 
 /// The least distance from the bottom line of `upper` to the top line of `lower` at which no column of their ink
@@ -462,25 +473,51 @@ int FindLeastGap(const StaffInk::Staff& upper, const StaffInk::Staff& lower)
     return least;
 }
 
-/// Widens the gaps between the staves of the page where their music needs it; false when none needs more.
-bool MeasureStaffGaps(ScoreContent& score, const std::vector<MeasurePosition>& lineStarts, PageSize page, float scale,
-                      StaffGaps& gaps)
+std::optional<GRect> MeasureInk(ScoreContent& score)
+{
+    PageInk boxes;
+    return boxes.Record(nullptr, [&score] {
+        const std::vector<Spartito*> parts = score.GetViewedParts();
+        std::ranges::for_each(parts, &Spartito::Draw);
+        DrawSystemFrames(score);
+        if (CurView().CurPartView == 0)
+            DrawNames(parts, GetMargins(score).leftMargin);
+    });
+}
+
+/// What a page's ink asks of its layout.
+struct MeasuredInk {
+    /// Whether the gaps between its staves were widened, where their music needed it.
+    bool widened = false;
+    /// Of all that the page draws, when none were widened.
+    std::optional<GRect> ink;
+};
+
+/// Widens the gaps between the staves of the page where their music needs it, and measures all its ink in the same
+/// drawing.
+MeasuredInk MeasureStaffGaps(ScoreContent& score, const std::vector<MeasurePosition>& lineStarts, PageSize page,
+                             float scale, StaffGaps& gaps)
 {
     const std::vector<Spartito*> parts = score.GetViewedParts();
     if (parts.empty() || lineStarts.empty())
-        return false;
+        return {.ink = MeasureInk(score)};
     StaffInk ink(static_cast<int>(static_cast<float>(page.width) / scale));
     // The staves of the page, in the order of their lines, then of the parts, then of their staves.
     std::vector<std::vector<std::size_t>> order(lineStarts.size());
-    std::size_t next = 0;
-    for (const Spartito* part : parts) {
-        for (std::size_t line = 0; line < part->Systems().size() && line < order.size(); ++line) {
-            for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff)
-                order[line].push_back(next + line * part->GetNumPentagrammi() + staff);
+    const std::optional<GRect> drawn = ink.Record(nullptr, [&] {
+        std::size_t next = 0;
+        for (const Spartito* part : parts) {
+            for (std::size_t line = 0; line < part->Systems().size() && line < order.size(); ++line) {
+                for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff)
+                    order[line].push_back(next + line * part->GetNumPentagrammi() + staff);
+            }
+            next += part->Systems().size() * part->GetNumPentagrammi();
+            ink.DrawPart(*part);
         }
-        next += part->Systems().size() * part->GetNumPentagrammi();
-        ink.DrawPart(*part);
-    }
+        DrawSystemFrames(score);
+        if (CurView().CurPartView == 0)
+            DrawNames(parts, GetMargins(score).leftMargin);
+    });
     bool widened = false;
     for (std::size_t line = 0; line < order.size(); ++line) {
         std::vector<int>& least = gaps[lineStarts[line]];
@@ -500,19 +537,7 @@ bool MeasureStaffGaps(ScoreContent& score, const std::vector<MeasurePosition>& l
             }
         }
     }
-    return widened;
-}
-
-std::optional<GRect> MeasureInk(ScoreContent& score)
-{
-    PageInk boxes;
-    return boxes.Record(nullptr, [&score] {
-        const std::vector<Spartito*> parts = score.GetViewedParts();
-        std::ranges::for_each(parts, &Spartito::Draw);
-        DrawSystemFrames(score);
-        if (CurView().CurPartView == 0)
-            DrawNames(parts, GetMargins(score).leftMargin);
-    });
+    return {widened, widened ? std::nullopt : drawn};
 }
 
 /// As the layout left them.
@@ -637,11 +662,11 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
     // page gives way until its music keeps to the paper.
     constexpr int kMostTrials = 60;
     for (int trial = 0; trial < kMostTrials; ++trial) {
-        if (MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps)) {
+        const auto [widened, ink] = MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps);
+        if (widened) {
             lines = PageLayout(score, page, fitted, fit).Run(spare);
             continue;
         }
-        const std::optional<GRect> ink = MeasureInk(score);
         const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
         if (!ink || ink->IsInside(room) || !GiveWay(score, *ink, room, fit))
             break;

@@ -136,11 +136,16 @@ void Spartito::FinishLayout()
 
 void Spartito::Draw() const
 {
+    DrawStaves();
+    DrawMusic();
+}
+
+void Spartito::DrawStaves() const
+{
     for (const System& system : Systems()) {
         for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
             m_staves[staff].Draw(system.origin - GPoint{0, GetStaffDepth(staff, system)}, system.length);
     }
-    DrawMusic();
 }
 
 void Spartito::DrawMusic() const

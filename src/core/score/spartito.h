@@ -84,6 +84,8 @@ public:
     /// Places the spanners and the signs outside them, once the measures of the page have their places.
     void FinishLayout();
     void Draw() const;
+    /// Only the staff lines.
+    void DrawStaves() const;
     /// All but the staff lines.
     void DrawMusic() const;
     /// The system whose staves, or the room around them, hold the point: from above the first staff to below the

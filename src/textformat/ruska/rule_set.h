@@ -4,7 +4,9 @@
 #include "symbols/formatting_rules.h"
 #include "textformat/ruska/keywords.h"
 
-#include <map>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace partora::ruska {
@@ -64,13 +66,22 @@ struct RuskaRule {
     Token head = Token::None;
 };
 
-/// The rules by their action's target, each list in the order in which it is tried.
-using RuleTable = std::map<Token, std::vector<RuskaRule>>;
+/// The rules by their action's target, each list in the order in which it is tried. Every layout asks them for each
+/// sign, so they are found by hashing.
+using RuleTable = std::unordered_map<Token, std::vector<RuskaRule>>;
+
+struct TokenPairHash {
+    std::size_t operator()(const std::pair<Token, Token>& pair) const noexcept
+    {
+        const auto first = static_cast<std::uint64_t>(static_cast<std::uint32_t>(pair.first));
+        return std::hash<std::uint64_t>{}(first << 32U | static_cast<std::uint32_t>(pair.second));
+    }
+};
 
 /// For a target and the word of a head kind, the places in the target's list of the rules that a note with that
 /// head can take: those that ask for no head, and those that ask for that one. `Token::None` stands for any other
 /// figure, and for a head that no rule of the list asks for.
-using HeadIndex = std::map<std::pair<Token, Token>, std::vector<std::size_t>>;
+using HeadIndex = std::unordered_map<std::pair<Token, Token>, std::vector<std::size_t>, TokenPairHash>;
 
 /// The font slot of the declared group with that index.
 constexpr FontSlot GetGroupSlot(int group)
