@@ -5,6 +5,7 @@
 #include "textformat/ruska/scanner.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace partora::ruska {
