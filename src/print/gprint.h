@@ -35,8 +35,11 @@ public:
     template <class... Items>
     void PrintLine(const Items&... items)
     {
-        (Put(items), ...);
-        m_buffer.Back() = '\n';
+        char* out = m_buffer.Room((std::size_t{0} + ... + RoomFor(items)));
+        ((out = Put(out, items)), ...);
+        // The line's end replaces the blank after its last word.
+        out[-1] = '\n';
+        m_buffer.Advance(out);
     }
 
     int GetWidth() const override { return m_page.width; }
@@ -63,21 +66,20 @@ public:
     void DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
 
 private:
-    void Put(std::string_view word) { m_buffer.AppendWord(word); }
-    void Put(int number) { m_buffer.AppendWord(static_cast<long long>(number)); }
-    void Put(double number) { m_buffer.AppendWord(number); }
-    void Put(PU length)
-    {
-        Put(length.units);
-        Put("PU");
-    }
-    void Put(GPoint point)
-    {
-        Put(point.x);
-        Put("PU");
-        Put(point.y);
-        Put("PU");
-    }
+    /// A number and its unit, " PU".
+    static constexpr std::size_t kLongestLength = PrintBuffer::kLongestNumber + 3;
+
+    static std::size_t RoomFor(std::string_view word) { return word.size() + 1; }
+    static std::size_t RoomFor(int) { return PrintBuffer::kLongestNumber; }
+    static std::size_t RoomFor(double) { return PrintBuffer::kLongestNumber; }
+    static std::size_t RoomFor(PU) { return kLongestLength; }
+    static std::size_t RoomFor(GPoint) { return 2 * kLongestLength; }
+
+    static char* Put(char* out, std::string_view word) { return PrintBuffer::PutWord(out, word); }
+    static char* Put(char* out, int number) { return PrintBuffer::PutNumber(out, static_cast<long long>(number)); }
+    static char* Put(char* out, double number) { return PrintBuffer::PutNumber(out, number); }
+    static char* Put(char* out, PU length) { return Put(PrintBuffer::PutNumber(out, length.units), "PU"); }
+    static char* Put(char* out, GPoint point) { return Put(Put(Put(Put(out, point.x), "PU"), point.y), "PU"); }
 
     void ShowWords(std::string_view text, const SystemFont& font);
     void ShowMusicSign(char code, const SystemFont& font);
