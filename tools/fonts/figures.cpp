@@ -2,6 +2,8 @@
 
 #include "typeface.h"
 
+#include "core/graphics/geometry.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -156,8 +158,9 @@ Shape Italic(std::string_view text, double size)
 Shape Brace(double height)
 {
     const Shape brace = ScaledToHeight(BraceFace().Named("brace200", kMusicSize), height);
-    const double width = std::clamp(height / 4, 5.0, 9.0);
-    return AroundOrigin(brace).Stretch(width / brace.GetBounds().Width(), 1).Move(width / 2, 0);
+    constexpr double width = kPrintedBraceWidth;
+    // Left of the pen: a brace is printed with its pen where it ends on the right.
+    return AroundOrigin(brace).Stretch(width / brace.GetBounds().Width(), 1).Move(-width / 2, 0);
 }
 
 Shape Eight(double x, double y)

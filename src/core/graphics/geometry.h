@@ -7,6 +7,8 @@ namespace partora {
 
 constexpr int kStaffSpace = 6;  ///< drawing units between two staff lines
 constexpr int kStaffStep = 3;   ///< from a line to the space above it
+/// The brace of the printer's font, at any height: narrow enough that the stroke of a bracket around it stays clear.
+constexpr int kPrintedBraceWidth = 5;
 
 struct GPoint {
     int x = 0;

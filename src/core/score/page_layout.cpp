@@ -296,9 +296,11 @@ void DrawSystemStarts(const std::vector<Spartito*>& parts)
         const GRect first = top.GetStavesRect(top.Systems()[i]);
         const int lowest = bottom.GetStavesRect(bottom.Systems()[i]).bottom;
         CurDevice().DrawLine({first.left, first.top}, {first.left, lowest});
+        // Printed, the brace of the part ends two units left of its staves, as that of a bracket does.
+        const int left = CurView().IsPrintView() ? first.left - 2 - kPrintedBraceWidth : first.left - Parentesi::kPitch;
+        const int right = CurView().IsPrintView() ? first.left - 2 : left + Parentesi::kWidth;
         if (CurView().CurPartView != 0 && top.GetNumPentagrammi() > 1)
-            CurDevice().DrawBrace({{first.left - Parentesi::kPitch, first.top},
-                                   {first.left - Parentesi::kPitch + Parentesi::kWidth, lowest}});
+            CurDevice().DrawBrace({{left, first.top}, {right, lowest}});
     }
 }
 
