@@ -22,8 +22,8 @@ constexpr int kScreenPartLineShortening = 10;
 /// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
 /// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
 constexpr float kPaperEdge = 13;
-/// In points, kept free above the footer's letters.
-constexpr float kAboveFooter = 3;
+/// Kept free above the footer's letters, in units: a staff space, so that the music does not crowd them.
+constexpr int kAboveFooter = kStaffSpace;
 /// Kept free between the ink of one staff and that of the next, in units: a staff space.
 constexpr int kBetweenStaffInk = kStaffSpace;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
@@ -316,11 +316,11 @@ GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
 {
     const float magnification = std::clamp(format.magnification, 0.1F, 10.0F);
     const float pointsPerUnit = magnification * scale;
-    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kAboveFooter;
+    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification;
     const int edge = static_cast<int>(std::ceil(kPaperEdge / pointsPerUnit));
     const int width = static_cast<int>(page.width / scale);
     const int height = static_cast<int>(page.height / scale);
-    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit))}};
+    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit)) + kAboveFooter}};
 }
 
 /// A page's thousands of slurs, each drawn by hundreds of short lines, are measured by a few of their points: a smooth
