@@ -665,24 +665,29 @@ void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, Fitte
     const int closest = std::min(kClosestStaves, usual);
     PageFit kept = fit;
     bool laidOut = false;
-    int distance = usual;
+    int farthest = usual;
     for (int systems = CountSystemsOnPage(score) + 1; systems <= asked; ++systems) {
         PageFit trial = kept;
         trial.systems = systems;
-        bool held = false;
-        for (; distance >= closest && !held; --distance) {
-            PageFit closer = trial;
-            closer.staffDistance = distance;
-            held = HoldsPage(score, page, spare, fitted, closer) && CountSystemsOnPage(score) == systems;
-            // What the trial learnt of the gaps that its lines need holds for the next.
-            trial.gaps = closer.gaps;
-            if (held)
-                kept = closer;
-        }
-        laidOut = held;
-        if (!held)
+        trial.staffDistance = closest;
+        laidOut = HoldsPage(score, page, spare, fitted, trial) && CountSystemsOnPage(score) == systems;
+        if (!laidOut)
             break;
-        ++distance;
+        // What the closest staves learnt of the gaps that the lines need holds for the wider ones.
+        for (int low = closest, high = farthest + 1; high - low > 1;) {
+            PageFit wider = trial;
+            wider.staffDistance = (low + high) / 2;
+            wider.lowering = kept.lowering;
+            laidOut = HoldsPage(score, page, spare, fitted, wider) && CountSystemsOnPage(score) == systems;
+            if (laidOut) {
+                low = wider.staffDistance;
+                trial = wider;
+            } else {
+                high = wider.staffDistance;
+            }
+        }
+        kept = trial;
+        farthest = trial.staffDistance;
     }
     fit = kept;
     if (!laidOut)
