@@ -205,6 +205,33 @@ TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
     EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
 }
 
+TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    for (bool& ends : measure.lineBreak.slots)
+        ends = true;
+    score.editor.Redraw();
+    // The mark is a picture of 14 by 16 pixels whose lower left corner lies 20 units before the end, 20 below.
+    const GPoint corner = measure.GetPos() + GPoint{measure.GetWidth() - 20, -20};
+    std::optional<GRect> ink;
+    for (int x = corner.x - 10; x < corner.x + 30; ++x) {
+        for (int y = corner.y - 10; y < corner.y + 30; ++y) {
+            if (score.canvas.GetPixel(x, score.canvas.FlipY(y)) != ToRgb(Color::Blue))
+                continue;
+            const GRect pixel({x, y}, {x, y});
+            ink = ink ? GRect({std::min(ink->left, x), std::max(ink->top, y)},
+                              {std::max(ink->right, x), std::min(ink->bottom, y)})
+                      : pixel;
+        }
+    }
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->left, corner.x);
+    EXPECT_EQ(ink->right - ink->left + 1, 14);
+    EXPECT_EQ(ink->top - ink->bottom + 1, 16);
+    EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
+}
+
 TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
 {
     TestScore score;
