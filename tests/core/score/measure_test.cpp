@@ -174,6 +174,79 @@ TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
 }
 
+TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5");
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    score.Write("F5/4");
+    std::vector<int> numbers;
+    std::ranges::transform(measure.GetLayer(0).GetFigures(), std::back_inserter(numbers), &Figura::GetSeqNumber);
+    EXPECT_THAT(numbers, ElementsAre(1, 3, 4));
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 4}}), measure));
+    ASSERT_EQ(score.Figure(1, 3).GetSeqNumber(), 5);
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    ASSERT_TRUE(score.Apply(MakeCommand(kQuarter, {{kArgInto, 1}, {kArgReference, 5}}), measure));
+    EXPECT_EQ(score.Figure(1, 3).GetKind(), Kind::NSemiminima);
+    EXPECT_EQ(score.Figure(1, 3).GetSeqNumber(), 6) << "a note in place of a space is numbered afresh";
+}
+
+TEST(Layer, ARestJoinsTheBeamThatItIsPutIntoAndANoteBreaksItUp)
+{
+    constexpr Cmd kEighthRest = Cmd::FirstRest + 5;
+    constexpr Cmd kEighth = Cmd::FirstNote + 4;
+    for (const auto& [command, groups] : {std::pair(kEighthRest, 1), std::pair(kEighth, 0)}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5 F5/2");
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 3}, {3, 1}}), score.Measure(1)));
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgReference, 1}}), score.Measure(1)));
+        const Layer& layer = score.Measure(1).GetLayer(0);
+        EXPECT_EQ(std::ranges::count(layer.GetFigures(), Kind::GruppoNote, &Figura::GetKind), groups);
+        const std::vector<Figura*> played = layer.GetNested();
+        ASSERT_GE(played.size(), 2U);
+        EXPECT_EQ(played[1]->IsPausa(), command == kEighthRest);
+        EXPECT_EQ(played[1]->GetContainer() != nullptr, command == kEighthRest) << "inside the group, or after it";
+    }
+}
+
+TEST(Layer, ALetteredHeadTakesTwoCharactersOfTheAnswerAndNothingIsInsertedWithout)
+{
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    TestScore score;
+    score.prompts.texts = {"ABC", ""};
+    for (const auto& [inserted, code] : {std::pair(true, "AB"), std::pair(false, ""), std::pair(false, "")}) {
+        const bool done = score.Apply(MakeCommand(kQuarter, {{kArgHeadKind, 1}, {kArgAtStart, 1}}), score.Measure(1));
+        EXPECT_EQ(done, inserted) << code;
+    }
+    ASSERT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 1);
+    EXPECT_EQ(score.Note(1, 0).GetHeadCode(), "AB");
+    EXPECT_EQ(score.prompts.captions.front(), "Head type");
+    EXPECT_EQ(score.prompts.messages.front(), "Head value (max 2 chars):");
+}
+
+TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
+{
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    TestScore score;
+    score.Write("C5/4 D5/2");
+    const auto into = [&](int reference, int chordNumber) {
+        return score.Apply(MakeCommand(kQuarter, {{kArgStep, 9},
+                                                  {kArgStepIsPositive, 1},
+                                                  {kArgInto, 1},
+                                                  {kArgReference, reference},
+                                                  {kArgChordNumber, chordNumber}}),
+                           score.Measure(1));
+    };
+    EXPECT_FALSE(into(2, 0));
+    EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr("InsInAccordo()"));
+    ASSERT_TRUE(into(1, 0));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
+    EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+}
+
 TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
 {
     for (const auto& [between, kept] : {std::pair(Cmd::Space, true), std::pair(Cmd::FirstRest + 4, false)}) {
