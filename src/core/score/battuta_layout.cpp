@@ -182,7 +182,12 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
 
 void Battuta::Highlight()
 {
-    HighlightByFrame();
+    // Drawn again, the frame leaves the screen as it was.
+    GScreen& screen = Screen();
+    screen.SetColor(kFrameColor);
+    screen.SetDrwMode(DrawMode::Xor);
+    screen.DrawRect(GetRect(), false);
+    screen.SetDrwMode(DrawMode::Copy);
 }
 
 DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace partora {
 namespace {
 
@@ -303,6 +305,27 @@ TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
     EXPECT_EQ(ink->right - ink->left + 1, 14);
     EXPECT_EQ(ink->top - ink->bottom + 1, 16);
     EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
+}
+
+TEST(MeasureLayout, AHighlightFramesTheMeasureByExclusiveOrAndASecondTakesTheFrameAway)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    score.editor.Redraw();
+    const GRect frame = measure.GetRect();
+    const GPoint top{(frame.left + frame.right) / 2, frame.top};
+    const auto colours = [&] {
+        std::set<std::uint32_t> seen;
+        for (int dy = -1; dy <= 1; ++dy)
+            seen.insert(score.canvas.GetPixel(top.x, score.canvas.FlipY(top.y + dy)));
+        return seen;
+    };
+    ASSERT_THAT(colours(), ElementsAre(0xFFFFFF));
+    measure.Highlight();
+    EXPECT_THAT(colours(), testing::Contains(0xFFFFFF ^ ToRgb(kFrameColor))) << "the frame colour over white";
+    measure.Highlight();
+    EXPECT_THAT(colours(), ElementsAre(0xFFFFFF));
 }
 
 TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
