@@ -26,6 +26,35 @@ TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
     EXPECT_EQ(three.GetIntestazione(2).GetTipoArmatura(), 0);
 }
 
+TEST(Measure, FindsItsFiguresByLayerAndNumber)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    score.Write("G4/1", {.layer = 2});
+    const Battuta& measure = score.Measure(1);
+    const Lista<Figura>& top = score.Measure(1).GetLayer(0).GetFigures();
+    ASSERT_EQ(top.GetAt(1)->GetKind(), Kind::GruppoNote);
+    const Figura& group = *top.GetAt(1);
+    const Figura& member = *group.GetMembers().GetLast();
+    const Figura& chord = *top.GetAt(2);
+    const Figura& note = *chord.GetMembers().GetLast();
+
+    EXPECT_EQ(measure.GetFiguraNum(-1, group.GetSeqNumber()), &group) << "a layer below the first stands for it";
+    EXPECT_EQ(measure.GetFiguraNum(12, 1), top.GetFirst());
+    EXPECT_EQ(measure.GetFiguraNum(0, member.GetSeqNumber()), nullptr) << "only at the top";
+    EXPECT_EQ(measure.FindFiguraNested(0, member.GetSeqNumber()), &member);
+    EXPECT_EQ(measure.FindFiguraNested(-1, 1), nullptr);
+    EXPECT_EQ(measure.FindFiguraNested(5, 1), nullptr) << "a layer not made";
+    EXPECT_EQ(measure.FindFiguraAll(0, note.GetSeqNumber()), &note);
+    EXPECT_EQ(measure.IndexInLayer(-1, chord), 2);
+    EXPECT_EQ(measure.IndexInLayer(0, member), -1);
+    EXPECT_EQ(measure.LayerOf(note), 0);
+    EXPECT_EQ(measure.LayerOf(member), 0);
+    EXPECT_EQ(measure.LayerOf(*score.Measure(1).GetLayer(2).GetFigures().GetFirst()), 2);
+    EXPECT_EQ(measure.GetMaxLayerCount(), 5) << "a group by its members, a chord as one";
+    EXPECT_EQ(measure.GetWholeMillis(), 6000) << "without a tempo mark";
+}
+
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
 {
     struct Case {
@@ -247,6 +276,21 @@ TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
     ASSERT_TRUE(into(1, 0));
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
     EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+}
+
+TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    const Layer& layer = score.Measure(1).GetLayer(0);
+    const std::vector<Figura*> played = layer.GetNested();
+    ASSERT_EQ(played.size(), 5U);
+    ASSERT_NE(played[1]->GetContainer(), nullptr);
+    EXPECT_EQ(layer.GetFollowing(*played[0]), played[1]) << "into the group";
+    EXPECT_EQ(layer.GetFollowing(*played[1]), played[2]);
+    EXPECT_EQ(layer.GetFollowing(*played[2]), played[3]) << "out of the group";
+    EXPECT_EQ(layer.GetFollowing(*played[3]->GetMembers().GetFirst()), played[4]) << "from a note of the chord";
+    EXPECT_EQ(layer.GetFollowing(*played[4]), nullptr);
 }
 
 TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
