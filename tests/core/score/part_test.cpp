@@ -326,6 +326,18 @@ TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
     score.editor.Redraw();
 }
 
+TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
+{
+    TestScore score;
+    score.AddPart(3);
+    score.Part(1).shown = false;
+    const ViewGuard view;
+    for (const auto& [partView, staves] : {std::pair{0, 4}, std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 0}}) {
+        CurView().ShowPart(partView);
+        EXPECT_EQ(CurScore().CountViewStaves(), staves) << partView;
+    }
+}
+
 TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
 {
     TestScore score;
