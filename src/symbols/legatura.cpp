@@ -15,6 +15,12 @@ const Figura& GetNearestHead(const Figura& figure, bool above)
 
 }  // namespace
 
+void Legatura::AutoUpDown()
+{
+    const DirectionInputs& inputs = GetDirectionInputs();
+    SetAbove(inputs.GetForcedSide().value_or(Slur::ChooseDirection(inputs.startStemUp, inputs.endStemUp)));
+}
+
 bool Legatura::LeavesAbove(bool atStart) const
 {
     return IsAbove() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);

@@ -20,11 +20,13 @@ public:
     /// For a reader. It replaces the one that has that `id`, and is dropped, with a report, when an end is missing,
     /// they are reversed or they cannot be joined.
     void Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id = 0);
-    /// Makes the spanner of a command. `start` must come before `end`.
-    IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);
+    /// Makes the spanner of a command. `start` must come before `end`. A slur or tuplet bracket that the command
+    /// leaves to choose its side keeps `shape` and chooses by it.
+    IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& shape = {});
     /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie. Two chords are tied
     /// note by note from the lowest, and not at all unless each pair on one staff is of one step.
-    IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
+    /// A tie between two notes left to choose its side chooses by their `stems` alone.
+    IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& stems = {});
     bool DeleteSpanner(const DrawObject* spanner);
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.

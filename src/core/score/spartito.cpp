@@ -1,6 +1,8 @@
 #include "core/score/spartito.h"
 
 #include "base/prompts.h"
+#include "symbols/gruppo_note.h"
+#include "symbols/nota.h"
 
 namespace partora {
 
@@ -45,6 +47,61 @@ Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
         }
     }
     return nullptr;
+}
+
+namespace {
+
+/// The figures of the layer of `first` after it and before `second`, up to the measure of `second`.
+std::vector<const Figura*> GetBetween(const Figura& first, const Figura& second)
+{
+    std::vector<const Figura*> between;
+    const MeasurePosition last = second.GetBattuta()->Position();
+    for (const Figura* next = Spartito::GetNeighbourFigura(first, +1);
+         next && next != &second && next->GetBattuta()->Position() <= last;
+         next = Spartito::GetNeighbourFigura(*next, +1))
+        between.push_back(next);
+    return between;
+}
+
+/// 1 up, -1 down, 0 without a stem. The stem of a note in a chord is the chord's, and that in a beamed group the
+/// group's.
+int GetStemDirection(const Figura& figure)
+{
+    const Figura* container = figure.GetContainer();
+    if (container && container->IsNota())
+        return GetStemDirection(*container);
+    if (container && container->GetKind() == Kind::GruppoNote && figure.IsNota())
+        return static_cast<const GruppoNote*>(container)->GetStemDir() == GroupStems::Up ? 1 : -1;
+    if (!figure.IsNota())
+        return 0;
+    const int stem = static_cast<const Nota&>(figure).GetStemLength();
+    return stem > 0 ? 1 : stem < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+bool Spartito::StemBetween(const Figura& first, const Figura& second)
+{
+    for (const Figura* figure : GetBetween(first, second)) {
+        if (const int stem = GetStemDirection(*figure); stem != 0)
+            return stem > 0;
+    }
+    return true;
+}
+
+bool Spartito::NoteFollows(const Figura& first, const Figura& second)
+{
+    return std::ranges::any_of(GetBetween(first, second), &Figura::IsNota);
+}
+
+DirectionInputs Spartito::GetShapeValues(const Figura& first, const Figura& second)
+{
+    return {.forcedDirection = first.GetLayerIndex() + 1,
+            .forced = first.GetBattuta()->SecondLayerUsed(),
+            .stemBetweenUp = StemBetween(first, second),
+            .startStemUp = GetStemDirection(first) > 0,
+            .endStemUp = GetStemDirection(second) > 0,
+            .noteFollows = NoteFollows(first, second)};
 }
 
 Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const

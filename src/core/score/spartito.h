@@ -52,6 +52,13 @@ public:
 
     /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
     static Figura* GetNeighbourFigura(const Figura& figure, int direction);
+    /// Whether the stem of the first note with a stem after `first` in its layer and before `second` points up; true
+    /// when there is none.
+    static bool StemBetween(const Figura& first, const Figura& second);
+    /// Whether a note or chord follows `first` in its layer before `second`.
+    static bool NoteFollows(const Figura& first, const Figura& second);
+    /// What a slur or tuplet bracket from `first` to `second` chooses its side by.
+    static DirectionInputs GetShapeValues(const Figura& first, const Figura& second);
     /// At `SelObjType::Figure` and `NoteOrChord` a note of a chord stands for the chord.
     Figura* FindFigura(const SelectionPath& path, SelObjType level) const;
     /// Hands the spanners and syllables of a figure to the one that takes its place. Ties stay with their note.

@@ -4,7 +4,9 @@
 #include "core/score/parentesi.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
 
@@ -261,6 +263,90 @@ TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
     EXPECT_THAT(select(band(1, 1, 1, 3)), ElementsAre(first, number(1, 1), first, number(1, 1)));
     EXPECT_THAT(select(band(1, 3, 2, 1)), ElementsAre(first, number(1, 3), second, number(2, 1)));
     EXPECT_THAT(select(GRect({-100, -100}, {-90, -90})), ElementsAre());
+}
+
+TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
+{
+    TestScore score;
+    score.Write("G4/4 C5 D5 E5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    const DirectionInputs& inputs = slur.GetDirectionInputs();
+    EXPECT_EQ(inputs.forcedDirection, 1);
+    EXPECT_FALSE(inputs.forced);
+    EXPECT_FALSE(inputs.stemBetweenUp) << "the C has its stem down";
+    EXPECT_TRUE(inputs.startStemUp);
+    EXPECT_FALSE(inputs.endStemUp);
+    EXPECT_TRUE(inputs.noteFollows);
+    EXPECT_TRUE(slur.IsAbove());
+
+    struct Case {
+        const char* music;
+        Cmd command;
+        bool above;
+    };
+    for (const auto& [music, command, above] : {
+             Case{"E4/4 F4 G4 A4", Cmd::Slur, false},
+             Case{"E4/4 F4 G4 A4", Cmd::Tuplet, true},
+             Case{"C5/4 D5 E5 F5", Cmd::Tuplet, false},
+             Case{"E4/2 F4", Cmd::Slur, false},
+             // Without stems neither end points up.
+             Case{"E4/1 | F4/1", Cmd::Slur, true},
+             Case{"E4/1 | E4/1", Cmd::Tie, true},
+             Case{"E4/2 E4", Cmd::Tie, false},
+         }) {
+        TestScore one;
+        one.Write(music);
+        Figura& last = one.Part().GetNumBattute() > 1 ? one.Figure(2, 0) : one.Figure(1, 1);
+        ASSERT_TRUE(one.Join(command, one.Figure(1, 0), last)) << music;
+        EXPECT_EQ(one.Part().GetSpanners().FindByNumber(1)->IsAbove(), above)
+            << music << " " << static_cast<int>(command);
+    }
+
+    // In two voices a slur takes its voice's side; a tie goes by its stems alone.
+    TestScore voices;
+    voices.Write("A4/4 B4 A4 A4");
+    voices.Write("C4/1", {.layer = 1});
+    ASSERT_GT(voices.Note(1, 2).GetStemLength(), 0);
+    ASSERT_TRUE(voices.Join(Cmd::Slur, voices.Figure(1, 0), voices.Figure(1, 1)));
+    ASSERT_TRUE(voices.Join(Cmd::Tie, voices.Figure(1, 2), voices.Figure(1, 3)));
+    const IntEsteso& upper = *voices.Part().GetSpanners().FindByNumber(1);
+    EXPECT_TRUE(upper.GetDirectionInputs().forced);
+    EXPECT_TRUE(upper.IsAbove());
+    EXPECT_FALSE(voices.Part().GetSpanners().FindByNumber(2)->IsAbove());
+}
+
+TEST(Spanner, ChoosesItsSideByItsDirectionInputs)
+{
+    struct Case {
+        DirectionInputs inputs;
+        bool slurAbove;
+        bool bracketAbove;
+    };
+    const Case cases[] = {
+        {{.startStemUp = true, .endStemUp = true}, false, true},
+        {{.startStemUp = true, .endStemUp = false}, true, false},
+        {{.startStemUp = false, .endStemUp = false}, true, false},
+        {{.forcedDirection = 1, .forced = true, .startStemUp = true, .endStemUp = true}, true, true},
+        {{.forcedDirection = 2, .forced = true, .startStemUp = false, .endStemUp = false}, false, false},
+        {{.forcedDirection = 2, .forced = false, .startStemUp = false, .endStemUp = false}, true, false},
+        {{.forcedDirection = 3, .forced = true, .startStemUp = true, .endStemUp = true}, false, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Legatura slur;
+        LegatQuadra bracket(3, true);
+        LineSpanner bend(Kind::Bend);
+        LineSpanner hairpin(Kind::Forcella);
+        for (IntEsteso* spanner : std::initializer_list<IntEsteso*>{&slur, &bracket, &bend, &hairpin}) {
+            spanner->SetAbove(!cases[i].slurAbove);
+            spanner->SetDirectionInputs(cases[i].inputs);
+            spanner->AutoUpDown();
+        }
+        EXPECT_EQ(slur.IsAbove(), cases[i].slurAbove) << i;
+        EXPECT_EQ(bracket.IsAbove(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(bend.IsAbove(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(hairpin.IsAbove(), !cases[i].slurAbove) << "a hairpin keeps its side " << i;
+    }
 }
 
 TEST(Tie, IsMadeOnlyInTheFirstTwoLayers)
