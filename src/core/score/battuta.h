@@ -90,6 +90,8 @@ public:
     PerLayout<bool> lineBreak;  ///< the line ends with this measure
     PerLayout<Justification> justification;
     PageTurnNumbers pageTurn;
+    void SetNPFirst(int line) { pageTurn.line = line; }
+    int GetNPFirst() const { return pageTurn.line; }
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }

@@ -1,6 +1,7 @@
 #include "core/score/spartito.h"
 
 #include "base/prompts.h"
+#include "core/score/partitura.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/nota.h"
 
@@ -189,6 +190,11 @@ void Spartito::FinishLayout()
     }
     KeepSignsClearOfLyrics();
     m_spanners.Place(Systems(), false);
+
+    const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
+    const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());
+    if (endsPart && CurSession().executing && !CurView().PartWindowActive())
+        m_measures.NumberLines();
 }
 
 void Spartito::Draw() const

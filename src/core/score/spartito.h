@@ -88,8 +88,11 @@ public:
     int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.
     GRect GetStavesRect(const System& system) const;
-    /// Places the spanners and the signs outside them, once the measures of the page have their places.
+    /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
+    /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
     void FinishLayout();
+    /// The number that its next line gets in a compile run.
+    void SetNextLineNumber(int number) { m_measures.SetNextLineNumber(number); }
     void Draw() const;
     /// Only the staff lines.
     void DrawStaves() const;
