@@ -18,7 +18,15 @@ const Figura& GetNearestHead(const Figura& figure, bool above)
 void Legatura::AutoUpDown()
 {
     const DirectionInputs& inputs = GetDirectionInputs();
-    SetAbove(inputs.GetForcedSide().value_or(Slur::ChooseDirection(inputs.startStemUp, inputs.endStemUp)));
+    Slur curve;
+    curve.SetDirInputs({.forced = inputs.forced,
+                        .forcedDirection = inputs.forcedDirection,
+                        .startStemUp = inputs.startStemUp,
+                        .endStemUp = inputs.endStemUp,
+                        .firstAuxiliary = inputs.stemBetweenUp,
+                        .secondAuxiliary = inputs.noteFollows});
+    curve.ChooseDirection();
+    SetAbove(curve.IsUp());
 }
 
 bool Legatura::LeavesAbove(bool atStart) const
