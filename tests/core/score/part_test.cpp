@@ -429,10 +429,15 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     for (const int expected : {1, 3}) {
         Parentesi& next = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
         EXPECT_EQ(next.number, expected);
-        // As a click or a log names it.
-        const SelectionPath path{.container = PathContainer::Brackets,
-                                 .symbol = static_cast<std::int16_t>(next.number)};
+        // As a click or a log names it: by its number and the numbers of its two parts.
+        SelectionPath path{.container = PathContainer::Brackets,
+                           .measure = static_cast<MeasureKey>(next.number),
+                           .figure = {static_cast<std::int16_t>(score.Part(1).GetNumero()),
+                                      static_cast<std::int16_t>(score.Part(2).GetNumero()), 0}};
+        EXPECT_EQ(next.GetPath(), path);
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
+        path.figure[1] = static_cast<std::int16_t>(score.Part(3).GetNumero());
+        EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, nullptr);
     }
 }
 
@@ -452,6 +457,11 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     EXPECT_EQ(in.left - out.left, Parentesi::kWidth + 2);
     EXPECT_EQ(out.top - in.top, 3);
     EXPECT_EQ(lowest.bottom - 3 * outer.level, out.bottom);
+    // Once drawn it stands at the foot of the system, as tall as it is there.
+    EXPECT_EQ(outer.GetPos(), (GPoint{out.left, out.bottom}));
+    EXPECT_EQ(outer.GetVU2Up(), out.top - out.bottom);
+    EXPECT_EQ(outer.GetVU2Rgt(), Parentesi::kWidth);
+    EXPECT_EQ(outer.GetVU2Dwn() + outer.GetVU2Lft(), 0);
 }
 
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
