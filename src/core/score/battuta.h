@@ -112,6 +112,8 @@ public:
     void MusicChanged();
     void InvalidateJustification();
     void DissolveGroups();
+    /// Empties the spanner table of each of its figures and of their members.
+    void ClearSpannerTables();
     /// Gives every stem its length by the formatting rules; `ApplyRuskaStems` also its direction.
     void RefreshStems();
     void ApplyRuskaStems();

@@ -219,6 +219,33 @@ void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
     }
 }
 
+void ListaIntEst::Reattach(const Battuta& measure, OpenSpanners& open) const
+{
+    for (const Layer& layer : measure.GetLayers()) {
+        std::vector<const IntEsteso*>& passing = open.at(layer.GetIndex());
+        for (Figura* top : layer.GetNested()) {
+            top->ForSelfAndMembers([&](Figura& figure) {
+                for (const IntEsteso* spanner : figure.GetSpanners()) {
+                    if (spanner->GetEndFigure() != &figure)
+                        continue;
+                    figure.AddSpannerRef(SpannerRole::Ends, *spanner);
+                    // One that started in another layer ends here all the same.
+                    for (std::vector<const IntEsteso*>& others : open)
+                        std::erase(others, spanner);
+                }
+                for (const IntEsteso* spanner : passing)
+                    figure.AddSpannerRef(SpannerRole::Continues, *spanner);
+                for (const IntEsteso* spanner : figure.GetSpanners()) {
+                    if (spanner->GetStartFigure() == &figure) {
+                        figure.AddSpannerRef(SpannerRole::Starts, *spanner);
+                        passing.push_back(spanner);
+                    }
+                }
+            });
+        }
+    }
+}
+
 void ListaIntEst::DrawAll() const
 {
     for (const Handle<IntEsteso>& spanner : *m_shown) {

@@ -1,9 +1,11 @@
 /// The spanners of a part. They are kept apart from the measures, since each joins two figures anywhere in it.
 #pragma once
 
+#include "core/score/layer.h"
 #include "core/score/system.h"
 #include "symbols/int_esteso.h"
 
+#include <array>
 #include <span>
 
 namespace partora {
@@ -31,6 +33,12 @@ public:
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
+
+    /// The spanners of each layer that have started and not yet ended, carried from one measure to the next.
+    using OpenSpanners = std::array<std::vector<const IntEsteso*>, kMostLayers>;
+    /// Tells each figure of `measure`, layer by layer in their order (and the notes of a chord after it), which
+    /// spanners end there, which go on over it and which start there.
+    void Reattach(const Battuta& measure, OpenSpanners& open) const;
 
     /// Finds the spanners that touch the page and cuts them into segments.
     void CutIntoSegments(std::span<const System> systems);

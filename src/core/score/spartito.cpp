@@ -115,6 +115,15 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
                                                                                         : figure;
 }
 
+void Spartito::RebuildSpannerTables()
+{
+    ListaIntEst::OpenSpanners open;
+    for (Battuta& measure : m_measures) {
+        measure.ClearSpannerTables();
+        m_spanners.Reattach(measure, open);
+    }
+}
+
 void Spartito::MoveEnds(Figura& from, Figura& to)
 {
     // A copy, for moving an end takes the spanner out of the list.

@@ -64,6 +64,9 @@ public:
     /// Hands the spanners and syllables of a figure to the one that takes its place. Ties stay with their note.
     void MoveEnds(Figura& from, Figura& to);
 
+    /// Fills the spanner table of every figure again, measure by measure.
+    void RebuildSpannerTables();
+
     /// Commands on its measures and spanners, addressed by the command's paths.
     CommandResult SymCommand(EditCommand& command);
     /// Deletes a spanner, or anything in `measure`. What hangs on a figure goes into the action log first.

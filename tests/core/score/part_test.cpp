@@ -349,6 +349,39 @@ TEST(Spanner, ChoosesItsSideByItsDirectionInputs)
     }
 }
 
+TEST(Spanner, AfterALoadEachFigureKnowsWhichStartEndOrGoOnOverIt)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 E5 | F5/1");
+    score.Write("A4/1 | B4/1 | C4/1", {.layer = 1});
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(2, 0), score.Figure(2, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0, 1), score.Figure(2, 0, 1)));
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(2);
+    const IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(3);
+    const auto table = [](const Figura& figure) {
+        std::vector<std::pair<SpannerRole, const IntEsteso*>> refs;
+        for (int index = 0; const std::optional<SpannerRef> ref = figure.GetSpannerRef(index); ++index)
+            refs.emplace_back(ref->role, ref->spanner.Get());
+        return refs;
+    };
+    using enum SpannerRole;
+    // Loading twice fills the tables once.
+    for (int load = 0; load < 2; ++load) {
+        CurScore().CompleteAfterLoading();
+        EXPECT_THAT(table(score.Figure(1, 0)), ElementsAre(std::pair(Starts, &slur))) << load;
+        EXPECT_THAT(table(score.Figure(1, 1)), ElementsAre(std::pair(Continues, &slur)));
+        EXPECT_THAT(table(score.Figure(2, 0)), ElementsAre(std::pair(Continues, &slur), std::pair(Starts, &tie)));
+        EXPECT_THAT(table(score.Figure(2, 1)), ElementsAre(std::pair(Ends, &tie), std::pair(Continues, &slur)));
+        EXPECT_THAT(table(score.Figure(3, 0)), ElementsAre(std::pair(Ends, &slur)));
+        EXPECT_THAT(table(score.Figure(1, 0, 1)), ElementsAre(std::pair(Starts, &hairpin)));
+        EXPECT_THAT(table(score.Figure(2, 0, 1)), ElementsAre(std::pair(Ends, &hairpin)));
+        EXPECT_THAT(table(score.Figure(3, 0, 1)), ElementsAre());
+    }
+    EXPECT_FALSE(score.Figure(1, 0).GetSpannerRef(-1));
+}
+
 TEST(Tie, IsMadeOnlyInTheFirstTwoLayers)
 {
     for (const int layer : {0, 1, 2, 3}) {
