@@ -621,6 +621,38 @@ TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
     EXPECT_TRUE(text.compare(pages, text.npos, expected + "%%Trailer\n%%Pages: 5\n%%EOF\n") == 0);
 }
 
+TEST(Printing, ASlurStandsBetweenTheLinesWrittenAroundItOnEveryPageOfALongScore)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "slurs.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    // Several megabytes of curves, most of what a score with a slur in each of its measures writes.
+    constexpr int kPages = 1200;
+    const auto height = [](int page) { return 300 + page % 50; };
+    for (int page = 1; page <= kPages; ++page) {
+        printer.BeginPage(page);
+        printer.PrintLine("before", page);
+        printer.DrawSlur(Slur({100, height(page)}, {350, height(page)}));
+        printer.PrintLine("after", page);
+        printer.EndPage();
+    }
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "slurs.ps");
+    std::size_t at = 0;
+    for (int page = 1; page <= kPages; ++page) {
+        const std::string before = Format("\nbefore %d\n", page);
+        const std::size_t start = text.find(before, at);
+        ASSERT_NE(start, text.npos) << page;
+        const std::size_t end = text.find(Format("\nafter %d\n", page), start);
+        ASSERT_NE(end, text.npos) << page;
+        const std::string slur = text.substr(start + before.size(), end + 1 - start - before.size());
+        EXPECT_EQ(slur.find(Format("0.2 PU setlinewidth newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
+        EXPECT_EQ(static_cast<int>((slur.size() - ReplaceAll(slur, " lineto", "").size()) / 7), 162) << page;
+        EXPECT_TRUE(slur.ends_with("gsave fill grestore \nstroke\n")) << page;
+        at = end;
+    }
+}
+
 TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)
 {
     struct Case {
