@@ -449,6 +449,40 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
     }
 }
 
+/// A page that gave up a system when the music of one line moved its staves apart takes it back with its other
+/// staves closer, as long as every gap keeps a space between the ink of its staves.
+TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
+{
+    TestScore score;
+    score.AddPart();
+    constexpr std::size_t kSystems = 5;
+    PrintParams& format = CurScore().setup.print;
+    for (PageBlock* block : {&format.first, &format.others}) {
+        block->systemsPerPage = kSystems;
+        block->staffDistance = format.FitStaffDistance(1, 2, true);
+    }
+    // From the second line to the fifth the upper part runs low and the lower one high.
+    score.Write("C5/1 | C2 | C2 | C2 | C2 | C5");
+    score.Write("C5/1 | C8 | C8 | C8 | C8 | C5", {.place = 2});
+    for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
+        score.Measure(measure).lineBreak = PerLayout<bool>(true);
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    EXPECT_EQ(score.Part().Systems().size(), kSystems);
+    for (const GRect& above : FindStaffInk(score.Part(), 0)) {
+        for (const GRect& below : FindStaffInk(score.Part(2), 0))
+            EXPECT_FALSE(Meet(above, below, kStaffSpace)) << above.left << "," << above.bottom;
+    }
+    const Printout paper;
+    EXPECT_EQ(paper.Count("%%Page:"), 2);
+    const PageSize page = format.GetPageSize();
+    for (const auto& [left, bottom, right, top] : paper.FindInk())
+        EXPECT_TRUE(left >= 12 && bottom >= 12 && right <= page.width * format.magnification - 12 &&
+                    top <= page.height * format.magnification - 12)
+            << left << " " << bottom << " " << right << " " << top;
+}
+
 TEST(Printing, KeepsALongFooterOnAnEvenPage)
 {
     TestScore score;
