@@ -64,6 +64,7 @@ private:
     /// are given again in turn.
     std::optional<int> NewId(int wanted);
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+    void PlaceTies(std::span<const System> systems);
     /// Around what a spanner draws of one of its segments.
     static std::optional<GRect> GetDrawnBox(const IntEsteso& spanner, const Segm& segment);
     /// Adds those that start before `first` and end after `last`, with neither end on the measures between.

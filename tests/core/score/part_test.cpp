@@ -432,6 +432,42 @@ TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfIts
     }
 }
 
+TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
+{
+    struct Case {
+        const char* music;
+        Cmd line;
+        bool above;
+    };
+    int sheet = 0;
+    for (const auto& [music, line, above] :
+         {Case{"C5/4 C5 D5 E5", Cmd::Octave8va, true}, Case{"E4/4 E4 F4 G4", Cmd::PedalLine, false},
+          Case{"A5/4 A5 G5 F5", Cmd::Octave8va, true}}) {
+        TestScore score;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
+        ASSERT_TRUE(score.Join(line, score.Figure(1, 0), score.Figure(1, 3)));
+        score.Look(Format("tie-track-%d", ++sheet));
+        IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(1);
+        IntEsteso& over = *score.Part().GetSpanners().FindByNumber(2);
+        ASSERT_EQ(tie.IsAbove(), above) << music;
+        ASSERT_EQ(over.IsAbove(), above) << music;
+        const Segm& track = tie.Segments().at(0);
+        const Segm& segment = over.Segments().at(0);
+        const Battuta& measure = score.Measure(1);
+        const int edge = measure.GetIntestazione(0).GetPos().y +
+                         (above ? measure.GetStaff(0).GetTopLine() : -measure.GetStaff(0).GetDrop());
+        const int note = score.Figure(1, 0).GetPos().y + (above ? -3 : 3);
+        if (above) {
+            EXPECT_EQ(track.pos.y, std::max(edge, note) + 2) << music;
+            EXPECT_GE(segment.pos.y, track.pos.y + track.height + 2) << music;
+        } else {
+            EXPECT_EQ(track.pos.y + track.height, std::min(edge, note) - 2) << music;
+            EXPECT_LE(segment.pos.y + segment.height, track.pos.y - 2) << music;
+        }
+    }
+}
+
 TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
 {
     TestScore score;
