@@ -469,6 +469,20 @@ TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
     }
 }
 
+TEST(Spanner, ASlurFromATwoNoteChordStaysWithTheNoteThatIsLeft)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    Figura& upper = *score.Figure(1, 0).GetMembers().GetLast();
+    ASSERT_TRUE(score.Apply(Cmd::Delete, upper));
+    ASSERT_EQ(score.Part().GetSpanners().GetCount(), 1);
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    EXPECT_EQ(slur.GetStartFigure(), &score.Figure(1, 0));
+    EXPECT_EQ(slur.GetEndFigure(), &score.Figure(1, 3));
+    score.editor.Redraw();
+}
+
 TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
 {
     TestScore score;
