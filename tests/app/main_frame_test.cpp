@@ -35,6 +35,8 @@ protected:
         std::filesystem::remove_all(ConfigDir());
         std::filesystem::remove_all(UserDataDir());
         Use<WorkSpace>().Load();
+        // The walks below start in the normal layout; a first start would show the media view.
+        Use<WorkSpace>().SetMMView(false);
         EXPECT_TRUE(Use<TdfSettings>().Load() && Use<ErrorManager>().LoadErrFiles());
         frame = new TDFFrame;
         services.emplace(*frame);

@@ -79,6 +79,13 @@ choose_file() {
     fail "the file chooser $1 did not take $2"
 }
 
+# normal_layout: the program starts in the normal layout, the tree filling the main window, as a user who has left the
+# media view starts it. A first start shows the media view.
+normal_layout() {
+    mkdir -p "$HOME/.config/zizazev"
+    printf '[windows/TDFEditor]\nMMView=0\n' >>"$HOME/.config/zizazev/settings.ini"
+}
+
 start() {
     "$partora" "$@" &>>"$log" &
     pid=$!
@@ -86,14 +93,18 @@ start() {
     main=$(shown '^TALVO Editor$' | head -n 1)
 }
 
+# leave [KEY]: ends the program with File > Exit, or with that key (the media view has no menu bar: alt+F4 asks the
+# window manager to close the main window).
 leave() {
     local status=0
     local attempt
+    local keys=(alt+f x)
+    [[ -z ${1:-} ]] || keys=("$1")
     # The program refuses an Exit while it is still writing the package. The walks wait for that to end, but should
     # the Exit come too early, it is told, and given once more.
     for attempt in 1 2; do
         await "the main window" main_window
-        xdotool key alt+f x
+        xdotool key "${keys[@]}"
         within 15 gone '^TALVO Editor$' && break
         echo "$walk: the program did not end at the first Exit"
         [[ -z ${PARTORA_PICTURES:-} ]] || import -window root "$PARTORA_PICTURES/${walk}_exit.png"
