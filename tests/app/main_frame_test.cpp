@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 #include <regex>
+#include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
 namespace partora {
@@ -600,6 +601,18 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
     EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->componentId), group);
+}
+
+TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
+{
+    Choose(menu::LyricEditor);
+    auto* editor = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("lyric_editor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetParent(), nullptr);
+    EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
+    EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
+    frame->CloseContentWindows();
+    Settle();
 }
 
 TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
