@@ -1,7 +1,9 @@
+#include "app/app.h"
 #include "app/command_ids.h"
 #include "app/item_menu.h"
 #include "app/main_frame.h"
 #include "app/services.h"
+#include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
 #include "editor/bars/welcome.h"
@@ -613,6 +615,14 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
     frame->CloseContentWindows();
     Settle();
+}
+
+TEST(Application, KnowsTheFolderOfItsProgram)
+{
+    const std::string folder = TDFApp::GetProgramDir();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(FileExists(PathFromText(folder) / "app_test")) << folder;
 }
 
 TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
