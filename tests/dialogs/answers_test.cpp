@@ -3,6 +3,7 @@
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
+#include "dialogs/justify_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/range_dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/checkbox.h>
+#include <wx/font.h>
 #include <wx/radiobox.h>
 #include <wx/window.h>
 
@@ -511,6 +513,33 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
 
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
     dialogs.RunJustifyDialog();
+
+    // The answer: OK after a range was taken, by Apply, OK or Enter; never Cancel.
+    JustifySettings settings;
+    const std::pair<std::function<void(Window)>, bool> kEndings[] = {
+        {[](Window window) { window.Click("b2"); }, true},
+        {[](Window window) {
+             window.Click("b4");
+             window.Click("b3");
+         },
+         false},
+        {[](Window window) {
+             window.Type("t11", "3");
+             window.Click("b2");
+         },
+         false},
+        {[](Window window) {
+             window.Type("t11", "2");
+             window.Click("b4");
+             window.Type("t11", "3");
+             window.Click("b2");
+         },
+         true},
+    };
+    for (const auto& [ending, answer] : kEndings) {
+        InNextDialog(ending);
+        EXPECT_EQ(RunJustifyDlg(settings), answer);
+    }
 }
 
 TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
@@ -623,6 +652,39 @@ TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
     EXPECT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty Coordinates!", "Empy Text!"));
     EXPECT_EQ(std::pair(box.content, box.x), std::pair(std::string(), 12.0F));
+}
+
+TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIsAllowed)
+{
+    InNextDialog([](Window window) {
+        const wxFont font = window.Control("gentext").GetFont();
+        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight()),
+                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        EXPECT_EQ(window.Value("align"), "Left");
+        EXPECT_FALSE(window.IsEnabled("align"));
+        EXPECT_FALSE(window.IsEnabled("font"));
+        EXPECT_TRUE(window.IsEnabled("hidden"));
+        EXPECT_EQ(window.Value("pos"), "Up");
+        window.Type("gentext", "piu mosso");
+        window.Type("dx", "abc");
+        window.Type("dy", "1.5");
+        window.Select("pos", "Down");
+        window.Click("buttonok");
+    });
+    const auto written = RunGenericTextDlg({.text = "dolce", .offset = {3, 4}}, true);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->text, "piu mosso");
+    EXPECT_FALSE(written->above);
+    EXPECT_EQ(written->offset, (Displacement{0, 1.5F}));
+
+    InNextDialog([](Window window) {
+        EXPECT_FALSE(window.IsEnabled("hidden"));
+        window.Click("buttonok");
+    });
+    const auto annotation = RunGenericTextDlg({.text = "sotto", .above = false, .hidden = true}, false);
+    ASSERT_TRUE(annotation);
+    EXPECT_TRUE(annotation->hidden) << "as it came in";
+    EXPECT_EQ(annotation->text, "sotto");
 }
 
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)

@@ -29,6 +29,9 @@ constexpr int kBetweenStaffInk = kStaffSpace;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
 /// that needs more is made smaller instead, so that the parts keep clear of each other.
 constexpr int kClosestStaves = 18;
+/// Kept free after the header of a line's first measure where a tie from the line before ends on a chord whose
+/// accidentals stand in its way: the tie takes up after the clef and key, and stops short of the accidentals.
+constexpr int kCarriedTieRoom = 2 * kStaffSpace;
 /// Before a page gives up a system, its staves may come closer by this share of their distance, which hardly shows.
 constexpr double kSlightly = 0.2;
 /// A page is never printed smaller than this, however much is on it.
@@ -61,6 +64,33 @@ PageBlock GetMargins(ScoreContent& score)
          {&block.topMargin, &block.bottomMargin, &block.leftMargin, &block.rightMargin, &block.staffDistance})
         *value = std::clamp(*value, 0, 2000);
     return block;
+}
+
+/// Whether a tie from an earlier measure ends on the first figure of one of its layers, a chord or note that shows
+/// accidentals.
+bool TakesUpTieAtAccidentals(const Battuta& measure)
+{
+    for (const Layer& layer : measure.GetLayers()) {
+        const Figura* first = layer.GetFigures().GetFirst();
+        if (!first)
+            continue;
+        bool tied = false;
+        bool accidentals = false;
+        const auto look = [&](const Figura& note) {
+            accidentals = accidentals || !note.GetSigns(SignSlot::Accidental).empty();
+            tied = tied || std::ranges::any_of(note.GetSpanners(), [&](const IntEsteso* spanner) {
+                       return spanner->GetKind() == Kind::LegaturaValore && spanner->GetEndFigure() == &note &&
+                              spanner->GetStartFigure()->GetBattuta() != &measure;
+                   });
+        };
+        if (first->GetMembers().GetCount() > 0)
+            std::ranges::for_each(first->GetMembers(), look);
+        else
+            look(*first);
+        if (tied && accidentals)
+            return true;
+    }
+    return false;
 }
 
 /// With the room above and below its staves.
@@ -179,7 +209,9 @@ private:
                                 part == m_parts.front());
             column.measures.push_back(measure);
             column.span = span;
-            column.headerWidth = std::max(column.headerWidth, measure->GetHeaderWidth());
+            const bool tieRoom = place != LineKind::Inside && TakesUpTieAtAccidentals(*measure);
+            column.headerWidth =
+                std::max(column.headerWidth, measure->GetHeaderWidth() + (tieRoom ? kCarriedTieRoom : 0));
         }
         EnsureJustified(column.measures);
         column.width = column.headerWidth + GetNaturalWidth(column.measures);
