@@ -79,11 +79,11 @@ choose_file() {
     fail "the file chooser $1 did not take $2"
 }
 
-# normal_layout: the program starts in the normal layout, the tree filling the main window, as a user who has left the
-# media view starts it. A first start shows the media view.
+# normal_layout: the program starts in the normal layout, the tree filling the main window at its first place, as a
+# user who has left the media view starts it. A first start shows the media view.
 normal_layout() {
     mkdir -p "$HOME/.config/zizazev"
-    printf '[windows/TDFEditor]\nMMView=0\n' >>"$HOME/.config/zizazev/settings.ini"
+    printf '[windows/TDFEditor]\nx=50\ny=50\nw=250\nh=700\nMMView=0\n' >>"$HOME/.config/zizazev/settings.ini"
 }
 
 start() {
