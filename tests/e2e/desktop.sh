@@ -126,29 +126,23 @@ main_window() {
     window=$main && xdotool windowactivate "$window" 2>/dev/null && [[ $(xdotool getactivewindow) == "$window" ]]
 }
 
-# row_selected Y: whether the tree's row at that height is highlighted, with an icon at the depth of a score.
-row_selected() {
-    local blue icon
-    blue=$(import -window "$main" -crop 70x14+82+$(($1 - 7)) +repage -format '%[fx:mean.b-mean.r]' info:)
-    icon=$(import -window "$main" -crop 14x14+63+$(($1 - 7)) +repage -colorspace gray -format '%[fx:1-mean]' info:)
-    awk -v b="$blue" -v i="$icon" 'BEGIN { exit !(b > 0.3 && i > 0.1) }'
-}
-
-# open_main_score [Y]: the main score is the first item of Symbolic, the sixth row below the root, or the seventh when
-# the package has a classification. The tree is filled anew just after a package opens, and a click that comes before
-# that selects nothing, so the row is clicked until it is selected.
+# open_main_score [ROWS]: the main score is the first item of Symbolic, the sixth row below the root, or the seventh
+# when the package has a classification. The root row is clicked and the tree's own keys step down to the score: the
+# rows' heights are the tree's business. The tree is filled anew just after a package opens, and keys that come before
+# that select nothing, so the walk is tried again until the score opens.
 open_main_score() {
-    local attempt row=${1:-176}
+    local attempt rows=${1:-6}
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
         await "the main window" main_window
-        xdotool mousemove --window "$main" 110 "$row" click 1
-        if within 3 row_selected "$row"; then
-            xdotool key Return
-            if within 20 shown '^Main Score'; then
-                activate '^Main Score'
-                score=$window
-                return
-            fi
+        xdotool mousemove --window "$main" 110 38 click 1
+        sleep 0.5
+        xdotool key Home
+        xdotool key --repeat "$rows" --delay 50 Down
+        xdotool key Return
+        if within 20 shown '^Main Score'; then
+            activate '^Main Score'
+            score=$window
+            return
         fi
     done
     fail "the main score did not open"
