@@ -1,6 +1,7 @@
 /// A note of any value from the breve to the 128th. It stores a staff step, not a pitch.
 #pragma once
 
+#include "symbols/espress_composta.h"
 #include "symbols/figura.h"
 
 namespace partora {
@@ -81,6 +82,8 @@ public:
     void SetAcciaccatura(bool slashed) { m_acciaccatura = slashed; }
     bool IsTieStart() const;
 
+    EspressComposta& GetEspressComposta() { return m_articulations; }
+    const EspressComposta& GetEspressComposta() const { return m_articulations; }
     /// Has the formatting rules choose the side of its articulations, ornament and mute.
     void SetAutoPlacement();
     /// How far its head, stem and the signs under a slur reach on one side.
@@ -117,6 +120,7 @@ private:
     void DrawFlags(GPoint tip) const;
     CommandResult Resize(const EditCommand& command);
     CommandResult AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign);
+    CommandResult AddArticulation(EditCommand& command, Kind kind);
 
     Kind m_value;
     HeadKind m_headKind = HeadKind::Classic;
@@ -126,6 +130,7 @@ private:
     bool m_acciaccatura = false;
     Extents m_underSlur;
     std::string m_headText;
+    EspressComposta m_articulations{*this};
 };
 
 }  // namespace partora

@@ -35,7 +35,7 @@ std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
     case Cmd::StemStrokes: return std::make_unique<Suddivisione>(command.ArgV[kArgSide]);
     case Cmd::GenericArticulation: {
         const auto symbols = Rules().RuskaSymbols();
-        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(symbols[value]) : nullptr;
+        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(value) : nullptr;
     }
     default: break;
     }
@@ -44,7 +44,7 @@ std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
         return nullptr;
     if (GetSlot(row->kind) == SignSlot::Ornament)
         return std::make_unique<Abbellimento>(row->kind, row->variant);
-    return std::make_unique<Indicazione>(row->kind);
+    return Indicazione::Make(row->kind);
 }
 
 bool IsTechnique(SignSlot slot)
@@ -70,6 +70,8 @@ CommandResult Nota::SymCommand(EditCommand& command)
         return id == Cmd::GenericArticulation ? CommandResult::Refused : Figura::SymCommand(command);
     if (IsTechnique(sign->GetSlot()))
         return AttachTechnique(command, std::move(sign));
+    if (sign->GetSlot() == SignSlot::Articulation)
+        return AddArticulation(command, sign->GetKind());
 
     const bool counted = id == Cmd::Tremolo || id == Cmd::StemStrokes;
     if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
@@ -117,6 +119,14 @@ CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indica
             RemoveSigns(slot);
     }
     return AttachFor(command, std::move(sign), side);
+}
+
+CommandResult Nota::AddArticulation(EditCommand& command, Kind kind)
+{
+    if (!m_articulations.AddEspressione(kind, static_cast<Side>(command.ArgV[kArgSide]), *this,
+                                        command.ArgV[kArgValue]))
+        return CommandResult::Refused;
+    return LogAttached(command, *m_articulations.GetMember(m_articulations.GetLastAdded()));
 }
 
 CommandResult Nota::Resize(const EditCommand& command)

@@ -17,7 +17,7 @@ using Sign = std::unique_ptr<Indicazione>;
 
 Sign MakePlain(std::optional<Kind> kind)
 {
-    return kind ? std::make_unique<Indicazione>(*kind) : nullptr;
+    return kind ? Indicazione::Make(*kind) : nullptr;
 }
 
 Sign MakeAccidental(Element element)
@@ -50,7 +50,7 @@ Sign MakeMarker(Element element)
         return MakePlain(kind);
     const int index = Rules().FindSymbol('"' + element.Text("NAME") + '"');
     if (index >= 0)
-        return std::make_unique<EspGenerica>(Rules().RuskaSymbols()[index]);
+        return std::make_unique<EspGenerica>(index);
     element.Report("NAME");
     return nullptr;
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace partora {
 namespace {
 
@@ -935,6 +937,52 @@ TEST(Fingering, DrawsAFingerOutOfRangeAsTheFirstAndLogsWhatItShows)
     Diteggiato changed(1, 2);
     changed.SetFinger(0);
     EXPECT_EQ(changed.GetGlyph().code, 'G');
+    EXPECT_EQ(Diteggiato().GetFinger(), 1);
+}
+
+TEST(SignFamilies, TellTheirMembersByCodeAndMakeNothingOfAnotherCode)
+{
+    TestScore score;
+    struct Case {
+        std::function<std::unique_ptr<Indicazione>(int)> make;
+        int code;
+        char variant;
+        SignSlot slot;
+    };
+    const auto conSord = [](int code) { return std::make_unique<ConSord>(code); };
+    const auto viaSord = [](int code) { return std::make_unique<ViaSord>(code); };
+    const auto harmonic = [](int code) { return std::make_unique<Armonici>(code); };
+    const auto variant = [](const Indicazione& sign) {
+        if (const auto* mute = dynamic_cast<const Sordina*>(&sign))
+            return mute->GetVariant();
+        return dynamic_cast<const Armonici&>(sign).GetVariant();
+    };
+    for (const auto& [make, code, expected, slot] : {
+             Case{conSord, 102, 'o', SignSlot::Mute},
+             Case{conSord, 103, 'a', SignSlot::Mute},
+             Case{conSord, 104, 't', SignSlot::Mute},
+             Case{conSord, 106, 0, SignSlot::Mute},
+             Case{viaSord, 106, 'o', SignSlot::Mute},
+             Case{viaSord, 107, 'a', SignSlot::Mute},
+             Case{viaSord, 108, 't', SignSlot::Mute},
+             Case{viaSord, 104, 0, SignSlot::Mute},
+             Case{harmonic, 110, 'a', SignSlot::Harmonic},
+             Case{harmonic, 111, 'o', SignSlot::Harmonic},
+             Case{harmonic, 112, 0, SignSlot::Harmonic},
+         }) {
+        const std::unique_ptr<Indicazione> sign = make(code);
+        EXPECT_EQ(variant(*sign), expected) << code;
+        EXPECT_EQ(sign->GetSlot(), slot) << code;
+        EXPECT_EQ(sign->GetKind(), expected ? static_cast<Kind>(code) : Kind::None) << code;
+        if (expected == 0) {
+            sign->SetPos({100, 200});
+            RecordingDevice device;
+            sign->Draw();
+            EXPECT_TRUE(device.glyphs.empty() && device.texts.empty()) << code;
+            ExpectSameExtents(sign->GetExtents(), {}, Kind::None);
+            EXPECT_FALSE(sign->IsPointIn({100, 200})) << code;
+        }
+    }
 }
 
 TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
@@ -963,7 +1011,9 @@ TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
              Case{Kind::PedalUp, 42, 42},
          }) {
         for (const bool isAbove : {true, false}) {
-            Indicazione sign(kind);
+            const std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+            Indicazione& sign = *made;
+            EXPECT_EQ(sign.GetKind(), kind);
             EXPECT_TRUE(sign.IsAbove()) << "placed above until told otherwise";
             sign.SetAbove(isAbove);
             sign.SetPos({100, 200});
@@ -998,7 +1048,8 @@ TEST(Mute, TheWordsStandAtTheirAnchorGlyph)
     TestScore score;
     for (const auto& [kind, word, anchor] :
          {std::tuple(Kind::ConSordText, "Sord.", 26), std::tuple(Kind::ViaSordText, "Via sord.", 27)}) {
-        Indicazione mute(kind);
+        const std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+        Indicazione& mute = *made;
         mute.SetPos({100, 200});
         RecordingDevice device;
         mute.Draw();
