@@ -1,7 +1,5 @@
 #include "shape.h"
 
-#include "core/graphics/bezier.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +13,13 @@ constexpr double kStemWidth = 0.5;
 double PixelCentre(double length)
 {
     return std::lround(length) % 2 == 0 ? -0.5 : 0;
+}
+
+/// One coordinate of a cubic segment at `t`.
+double PointOnCurve(double start, double control1, double control2, double end, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * start + 3 * t * u * u * control1 + 3 * t * t * u * control2 + t * t * t * end;
 }
 
 }  // namespace
@@ -41,8 +46,8 @@ Bounds Shape::GetBounds() const
         Point start = contour.back().end;
         for (const auto& [first, second, end] : contour) {
             for (int i = 1; i <= kSamples; ++i) {
-                const double x = Bezier{start.x, first.x, second.x, end.x}.Evaluate(double(i) / kSamples);
-                const double y = Bezier{start.y, first.y, second.y, end.y}.Evaluate(double(i) / kSamples);
+                const double x = PointOnCurve(start.x, first.x, second.x, end.x, double(i) / kSamples);
+                const double y = PointOnCurve(start.y, first.y, second.y, end.y, double(i) / kSamples);
                 bounds = {std::min(bounds.left, x), std::min(bounds.bottom, y), std::max(bounds.right, x),
                           std::max(bounds.top, y)};
             }

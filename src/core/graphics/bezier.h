@@ -3,17 +3,31 @@
 
 namespace partora {
 
+/// What a curve answers for a parameter outside 0 to 1.
+constexpr double kOffTheCurve = -99999;
+
+/// Steps summed up to 1 may come out a hair beyond it, and still stand for the end.
+constexpr double kParameterRounding = 1e-9;
+
+constexpr bool IsOnTheCurve(double t)
+{
+    return t >= -kParameterRounding && t <= 1 + kParameterRounding;
+}
+
 struct Bezier {
     double start = 0;
     double control1 = 0;
     double control2 = 0;
     double end = 0;
 
-    /// `t` runs from 0 at the start to 1 at the end.
+    /// How far the curve stands from its start; `t` runs from 0 at the start to 1 at the end.
     constexpr double Evaluate(double t) const
     {
+        if (!IsOnTheCurve(t))
+            return kOffTheCurve;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
         const double u = 1 - t;
-        return u * u * u * start + 3 * t * u * u * control1 + 3 * t * t * u * control2 + t * t * t * end;
+        return 3 * t * u * u * (control1 - start) + 3 * t * t * u * (control2 - start) + t * t * t * (end - start);
     }
 };
 

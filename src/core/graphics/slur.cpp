@@ -1,5 +1,6 @@
 #include "core/graphics/slur.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace partora {
@@ -58,7 +59,7 @@ Sampling ChooseSampling(LineStyle style, double length)
 /// Sums of steps fall a little short or long, and the last one must not be lost to that.
 bool Within(double t, double last)
 {
-    return t <= last + 1e-9;
+    return t <= last + kParameterRounding;
 }
 
 double ControlHeight(double length)
@@ -77,48 +78,97 @@ double ControlInset(double length)
 
 }  // namespace
 
-Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style)
-    : m_start(from.x > to.x ? to : from), m_end(from.x > to.x ? from : to), m_up(up), m_style(style)
+Slur::Slur(GPoint from, GPoint to, bool up, LineStyle style) : m_up(up), m_style(style)
+{
+    Set(from, to);
+}
+
+void Slur::Set(GPoint from, GPoint to)
+{
+    m_start = from.x > to.x ? to : from;
+    m_end = from.x > to.x ? from : to;
+    m_userShape = false;
+    UpdateShape();
+    m_up ? SetControlsUp(0) : SetControlsDown(0);
+}
+
+void Slur::SetUp(bool up)
+{
+    m_up = up;
+    m_up ? SetControlsUp(0) : SetControlsDown(0);
+}
+
+void Slur::ChooseDirection()
+{
+    const SlurDirection& in = m_direction;
+    if (in.forced && (in.forcedDirection == SlurDirection::kAbove || in.forcedDirection == SlurDirection::kBelow))
+        SetUp(in.forcedDirection == SlurDirection::kAbove);
+    else
+        SetUp(!(in.startStemUp && in.endStemUp));
+}
+
+void Slur::UpdateShape()
 {
     const GPoint chord = m_end - m_start;
     m_length = std::hypot(chord.x, chord.y);
     m_angle = chord.x == 0 ? 0 : std::atan2(chord.y, chord.x);
     m_cos = std::cos(m_angle);
     m_sin = std::sin(m_angle);
-    m_height = m_up ? ControlHeight(m_length) : -ControlHeight(m_length);
+    m_height = ControlHeight(m_length);
+    m_inset = ControlInset(m_length);
+}
+
+void Slur::SetControlsUp(double offset)
+{
+    m_control1 = m_height * m_k1 + offset;
+    m_control2 = m_height * m_k2 + offset;
+}
+
+void Slur::SetControlsDown(double offset)
+{
+    m_control1 = -m_height * m_k1 + offset;
+    m_control2 = -m_height * m_k2 + offset;
 }
 
 SlurShape Slur::GetShape() const
 {
-    return {ControlInset(m_length), m_k1, ControlInset(m_length), m_k2};
+    return {m_inset, m_k1, m_inset, m_k2};
 }
 
 void Slur::SetUserShape(const SlurShape& shape)
 {
+    // Beyond this the curve leaves any page, and its points would not fit into the device's integers.
     constexpr double kLargestFactor = 1000;
     m_k1 = std::clamp(shape.k1, -kLargestFactor, kLargestFactor);
     m_k2 = std::clamp(shape.k2, -kLargestFactor, kLargestFactor);
-}
-
-Bezier Slur::GetArch() const
-{
-    return {0, m_height * m_k1, m_height * m_k2, 0};
+    m_userShape = true;
+    m_up ? SetControlsUp(0) : SetControlsDown(0);
 }
 
 double Slur::Evaluate(double t) const
 {
-    t = std::clamp(t, 0.0, 1.0);
-    return m_cos * GetArch().Evaluate(t) + t * m_sin * m_length;
+    if (!IsOnTheCurve(t))
+        return kOffTheCurve;
+    return m_cos * GetArch().Evaluate(t) + std::clamp(t, 0.0, 1.0) * m_sin * m_length;
 }
 
+// A chord shorter than the probe would ask beyond the curve's end: its heights are taken at the other end.
 double Slur::GetStartHeight() const
 {
-    return std::abs(Evaluate(kHeightProbe / std::max(m_length, 1.0)));
+    return std::abs(Evaluate(std::min(kHeightProbe / m_length, 1.0)));
 }
 
 double Slur::GetEndHeight() const
 {
-    return std::abs(Evaluate(1 - kHeightProbe / std::max(m_length, 1.0)) - (m_end.y - m_start.y));
+    return std::abs(Evaluate(std::max(1 - kHeightProbe / m_length, 0.0)) - (m_end.y - m_start.y));
+}
+
+Slur Slur::ShapedToItsSide() const
+{
+    Slur shaped = *this;
+    shaped.UpdateShape();
+    m_up ? shaped.SetControlsUp(0) : shaped.SetControlsDown(0);
+    return shaped;
 }
 
 GPoint Slur::PointAt(double t, double lift) const
@@ -129,10 +179,11 @@ GPoint Slur::PointAt(double t, double lift) const
 
 void Slur::Trace(GDevice& device) const
 {
+    const Slur shaped = ShapedToItsSide();
     switch (m_style) {
-    case Solid: return DrawCrescent(device);
-    case Dashed: return DrawBroken(device, 4, 2);
-    case Dotted: return DrawBroken(device, 2, 7);
+    case Solid: return shaped.DrawCrescent(device);
+    case Dashed: return shaped.DrawBroken(device, 4, 2);
+    case Dotted: return shaped.DrawBroken(device, 2, 7);
     }
 }
 
@@ -160,9 +211,10 @@ void Slur::DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const
 
 bool Slur::HitTest(GPoint point) const
 {
+    const Slur shaped = ShapedToItsSide();
     const Sampling sampling = ChooseSampling(m_style, m_length);
     for (double t = 0; Within(t, 1); t += sampling.step) {
-        const GPoint away = point - PointAt(t);
+        const GPoint away = point - shaped.PointAt(t);
         if (std::hypot(away.x, away.y) <= sampling.tolerance)
             return true;
     }

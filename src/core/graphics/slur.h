@@ -17,36 +17,66 @@ struct SlurShape {
     bool operator==(const SlurShape&) const = default;
 };
 
+/// What decides which side of its notes a slur takes. The two further inputs are carried along and decide nothing.
+struct SlurDirection {
+    bool forced = false;
+    int forcedDirection = kAbove;
+    bool startStemUp = true;
+    bool endStemUp = true;
+    int firstAuxiliary = 1;
+    int secondAuxiliary = 0;
+
+    static constexpr int kAbove = 1;
+    static constexpr int kBelow = 2;
+};
+
 class Slur {
 public:
+    /// Above, with both ends at the origin.
+    Slur() : Slur({0, 0}, {0, 0}) {}
     /// The ends may come in either order; the curve runs from left to right.
     Slur(GPoint from, GPoint to, bool up = true, LineStyle style = LineStyle::Solid);
 
-    /// A slur goes above its notes, unless both their stems point up.
-    static bool ChooseDirection(bool startStemUp, bool endStemUp) { return !(startStemUp && endStemUp); }
+    /// New ends, in either order. The factors stay, but no longer as the user's shape.
+    void Set(GPoint from, GPoint to);
+    void SetUp(bool up);
+    bool IsUp() const { return m_up; }
+    void SetDirInputs(const SlurDirection& inputs) { m_direction = inputs; }
+    /// Where it is forced to go; otherwise above, unless both its notes have their stems up.
+    void ChooseDirection();
 
     GPoint GetStart() const { return m_start; }
     GPoint GetEnd() const { return m_end; }
-    bool IsUp() const { return m_up; }
     LineStyle GetLineStyle() const { return m_style; }
     double GetLength() const { return m_length; }
 
-    SlurShape GetShape() const;
-    void SetUserShape(const SlurShape& shape);
-    /// The height of the curve over its chord.
-    Bezier GetArch() const;
+    /// Measures the chord and sizes the arch over it.
+    void UpdateShape();
+    /// Puts the inner control points on the side of the chord that each names, moved up by `offset`.
+    void SetControlsUp(double offset);
+    void SetControlsDown(double offset);
 
-    /// The curve's y relative to its start, with `t` held within 0 and 1.
+    SlurShape GetShape() const;
+    /// Also marks the shape as the user's.
+    void SetUserShape(const SlurShape& shape);
+    void SetUserFlag() { m_userShape = true; }
+    void ClearUserFlag() { m_userShape = false; }
+    bool HasUserShape() const { return m_userShape; }
+    /// The height of the curve over its chord.
+    Bezier GetArch() const { return {0, m_control1, m_control2, 0}; }
+
+    /// The curve's y relative to its start; `kOffTheCurve` for a `t` outside 0 to 1.
     double Evaluate(double t) const;
     /// How far it has risen or fallen just after its start, and just before its end.
     double GetStartHeight() const;
     double GetEndHeight() const;
 
-    /// Draws it as short straight lines.
+    /// Draws it as short straight lines, shaped to its side.
     void Trace(GDevice& device) const;
     bool HitTest(GPoint point) const;
 
 private:
+    Slur ShapedToItsSide() const;
     GPoint PointAt(double t, double lift = 0) const;
     void DrawCrescent(GDevice& device) const;
     void DrawBroken(GDevice& device, int drawnSteps, int skippedSteps) const;
@@ -55,15 +85,21 @@ private:
     GPoint m_end;
     bool m_up;
     LineStyle m_style;
-    double m_length;
-    double m_angle;
+    SlurDirection m_direction;
+    double m_length = 0;
+    double m_angle = 0;
     /// Of the angle: every point of the curve needs them.
-    double m_cos;
-    double m_sin;
-    /// Of the arch's control points before the user's factors, negative below the chord.
-    double m_height;
+    double m_cos = 1;
+    double m_sin = 0;
+    /// Of the arch's inner control points from the chord, before the factors, and in from each end.
+    double m_height = 0;
+    double m_inset = 0;
     double m_k1 = 1;
     double m_k2 = 1;
+    bool m_userShape = false;
+    /// The inner control points' heights over the chord, negative below it.
+    double m_control1 = 0;
+    double m_control2 = 0;
 };
 
 }  // namespace partora

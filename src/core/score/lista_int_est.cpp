@@ -1,6 +1,7 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/error_manager.h"
+#include "core/graphics/slur.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -44,7 +45,10 @@ bool ChooseSide(const Figura& start, const Figura& end, bool towardsStems)
 {
     if (start.GetBattuta()->SecondLayerUsed() && start.GetLayerIndex() < 2)
         return start.GetLayerIndex() == 0;
-    return Slur::ChooseDirection(HasStemUp(start), HasStemUp(end)) != towardsStems;
+    Slur curve;
+    curve.SetDirInputs({.startStemUp = HasStemUp(start), .endStemUp = HasStemUp(end)});
+    curve.ChooseDirection();
+    return curve.IsUp() != towardsStems;
 }
 
 /// On its usual side.

@@ -221,6 +221,54 @@ TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)
     EXPECT_FALSE(wide.HitTest({450, top + 5}));
 }
 
+TEST(Slurs, AnswerNothingOffTheCurve)
+{
+    const Slur slur({0, 0}, {100, 20});
+    for (const double t : {-0.1, 1.5})
+        EXPECT_EQ(slur.Evaluate(t), kOffTheCurve) << t;
+    EXPECT_NEAR(slur.Evaluate(1), 20, 1e-9);
+    EXPECT_EQ((Bezier{5, 1, 2, 3}.Evaluate(2)), kOffTheCurve);
+    EXPECT_EQ((Bezier{5, 5, 5, 5}.Evaluate(0.5)), 0) << "heights are counted from the start";
+}
+
+TEST(Slurs, GoWhereTheyAreForcedAndOtherwiseAwayFromTwoUpwardStems)
+{
+    struct Case {
+        bool forced;
+        int direction;
+        bool startStemUp;
+        bool endStemUp;
+        bool up;
+    };
+    for (const auto& [forced, direction, startStemUp, endStemUp, up] :
+         {Case{false, 1, true, true, false}, Case{false, 2, true, false, true}, Case{true, 2, false, false, false},
+          Case{true, 1, true, true, true}, Case{true, 3, true, true, false}}) {
+        Slur slur({0, 0}, {100, 0});
+        slur.SetDirInputs(
+            {.forced = forced, .forcedDirection = direction, .startStemUp = startStemUp, .endStemUp = endStemUp});
+        slur.ChooseDirection();
+        EXPECT_EQ(slur.IsUp(), up) << forced << direction << startStemUp << endStemUp;
+        EXPECT_EQ(slur.Evaluate(0.5) > 0, up);
+    }
+}
+
+TEST(Slurs, NewEndsKeepTheFactorsButNotAsTheUsersShape)
+{
+    Slur slur({0, 0}, {100, 0});
+    slur.SetUserShape({.k1 = -1});
+    EXPECT_TRUE(slur.HasUserShape());
+    slur.Set({150, 0}, {50, 0});
+    EXPECT_FALSE(slur.HasUserShape());
+    EXPECT_EQ(slur.GetStart(), (GPoint{50, 0}));
+    EXPECT_EQ(slur.GetShape().k1, -1);
+    EXPECT_LT(slur.Evaluate(0.1), 0);
+
+    const double below = Slur({0, 0}, {100, 0}, false).Evaluate(0.5);
+    slur = Slur({0, 0}, {100, 0});
+    slur.SetControlsDown(6);
+    EXPECT_NEAR(slur.Evaluate(0.5), below + 0.75 * 6, 1e-9) << "both inner points raised by the offset";
+}
+
 TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)
 {
     const Slur slur({5, 100}, {55, 110});
