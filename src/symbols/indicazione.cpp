@@ -189,53 +189,41 @@ void Indicazione::FillLogEntry(EditCommand& entry) const
     }
 }
 
-Sordina::Sordina(int code, int first) : Indicazione(Kind::None, SignSlot::Mute)
+void VariantSign::SetVariant(Kind kind, char variant)
+{
+    SetKind(kind);
+    m_variant = variant;
+}
+
+Extents VariantSign::GetExtents() const
+{
+    return m_variant != 0 ? Indicazione::GetExtents() : Extents{};
+}
+
+void VariantSign::Draw()
+{
+    if (m_variant != 0)
+        Indicazione::Draw();
+}
+
+bool VariantSign::IsPointIn(GPoint point) const
+{
+    return m_variant != 0 && Indicazione::IsPointIn(point);
+}
+
+Sordina::Sordina(int code, int first) : VariantSign(SignSlot::Mute)
 {
     constexpr char kVariants[] = {'o', 'a', 't'};
-    if (code >= first && code < first + std::ssize(kVariants)) {
-        SetKind(static_cast<Kind>(code));
-        m_variant = kVariants[code - first];
-    }
+    if (code >= first && code < first + std::ssize(kVariants))
+        SetVariant(static_cast<Kind>(code), kVariants[code - first]);
 }
 
-Extents Sordina::GetExtents() const
+Armonici::Armonici(int code) : VariantSign(SignSlot::Harmonic)
 {
-    return m_variant != 0 ? Indicazione::GetExtents() : Extents{};
-}
-
-void Sordina::Draw()
-{
-    if (m_variant != 0)
-        Indicazione::Draw();
-}
-
-bool Sordina::IsPointIn(GPoint point) const
-{
-    return m_variant != 0 && Indicazione::IsPointIn(point);
-}
-
-Armonici::Armonici(int code) : Indicazione(Kind::None, SignSlot::Harmonic)
-{
-    if (code == static_cast<int>(Kind::ArmoniciStrings) || code == static_cast<int>(Kind::ArmoniciBrass)) {
-        SetKind(static_cast<Kind>(code));
-        m_variant = code == static_cast<int>(Kind::ArmoniciStrings) ? 'a' : 'o';
-    }
-}
-
-Extents Armonici::GetExtents() const
-{
-    return m_variant != 0 ? Indicazione::GetExtents() : Extents{};
-}
-
-void Armonici::Draw()
-{
-    if (m_variant != 0)
-        Indicazione::Draw();
-}
-
-bool Armonici::IsPointIn(GPoint point) const
-{
-    return m_variant != 0 && Indicazione::IsPointIn(point);
+    if (code == static_cast<int>(Kind::ArmoniciStrings))
+        SetVariant(Kind::ArmoniciStrings, 'a');
+    else if (code == static_cast<int>(Kind::ArmoniciBrass))
+        SetVariant(Kind::ArmoniciBrass, 'o');
 }
 
 }  // namespace partora

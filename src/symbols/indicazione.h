@@ -83,24 +83,18 @@ protected:
     explicit Espressione(Kind kind) : Indicazione(kind, SignSlot::Articulation) {}
 };
 
-/// The seven articulations of a fixed glyph differ in their kind alone.
-template <Kind kKind>
-class FixedArticulation : public Espressione {
-public:
-    FixedArticulation() : Espressione(kKind) {}
-};
+/// The seven articulations of a fixed glyph.
+using Staccato = OfKind<Espressione, Kind::Staccato>;
+using Tenuto = OfKind<Espressione, Kind::Tenuto>;
+using Martellato = OfKind<Espressione, Kind::Martellato>;
+using Accento = OfKind<Espressione, Kind::Accento>;
+using Sforzato = OfKind<Espressione, Kind::Sforzato>;
+using MartDolce = OfKind<Espressione, Kind::MartDolce>;
+using PuntoAllung = OfKind<Espressione, Kind::PuntoAllung>;
 
-using Staccato = FixedArticulation<Kind::Staccato>;
-using Tenuto = FixedArticulation<Kind::Tenuto>;
-using Martellato = FixedArticulation<Kind::Martellato>;
-using Accento = FixedArticulation<Kind::Accento>;
-using Sforzato = FixedArticulation<Kind::Sforzato>;
-using MartDolce = FixedArticulation<Kind::MartDolce>;
-using PuntoAllung = FixedArticulation<Kind::PuntoAllung>;
-
-/// A mute sign: a glyph for strings ('a') or for brass ('o'), or the written words ('t'). One made from a code of
-/// none of these has no kind and no variant, and neither draws nor takes room.
-class Sordina : public Indicazione {
+/// A sign of a family whose members each have a variant. One made from a code that names none has no kind and no
+/// variant, and neither draws nor takes room.
+class VariantSign : public Indicazione {
 public:
     char GetVariant() const { return m_variant; }
     Extents GetExtents() const override;
@@ -108,11 +102,18 @@ public:
     bool IsPointIn(GPoint point) const override;
 
 protected:
-    /// `first` is the code of the family's brass sign; its strings sign and its words follow.
-    Sordina(int code, int first);
+    explicit VariantSign(SignSlot slot) : Indicazione(Kind::None, slot) {}
+    void SetVariant(Kind kind, char variant);
 
 private:
     char m_variant = 0;
+};
+
+/// A mute sign: a glyph for strings ('a') or for brass ('o'), or the written words ('t').
+class Sordina : public VariantSign {
+protected:
+    /// `first` is the code of the family's brass sign; its strings sign and its words follow.
+    Sordina(int code, int first);
 };
 
 /// Mute on: 102 brass, 103 strings, 104 "Sord.".
@@ -127,19 +128,10 @@ public:
     explicit ViaSord(int code) : Sordina(code, static_cast<int>(Kind::ViaSordBrass)) {}
 };
 
-/// A harmonic: 110 for strings ('a'), 111 for brass ('o'). Any other code gives one of no kind, which neither draws
-/// nor takes room.
-class Armonici : public Indicazione {
+/// A harmonic: 110 for strings ('a'), 111 for brass ('o').
+class Armonici : public VariantSign {
 public:
     explicit Armonici(int code);
-
-    char GetVariant() const { return m_variant; }
-    Extents GetExtents() const override;
-    void Draw() override;
-    bool IsPointIn(GPoint point) const override;
-
-private:
-    char m_variant = 0;
 };
 
 /// A piano pedal mark, kept where the figure keeps its technique sign. One of no particular kind draws nothing.

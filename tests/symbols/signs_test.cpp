@@ -282,6 +282,57 @@ TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
     EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
 }
 
+template <class Clef>
+std::unique_ptr<Chiave> MakeClef()
+{
+    return std::make_unique<Clef>();
+}
+
+TEST(Clef, EachShapeIsAClassWithItsHeaderCommandFamilyLineAndGlyph)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Chiave> (*make)();
+        Kind kind;
+        int family;
+        int line;
+        int glyph;
+    };
+    const Case cases[] = {
+        {MakeClef<CViolino>, Kind::CViolino, 2, 2, 38},
+        {MakeClef<CViolino8>, Kind::CViolino8, 2, 2, 86},
+        {MakeClef<CViolino8Sopra>, Kind::CViolino8Sopra, 2, 2, 69},
+        {MakeClef<CBasso>, Kind::CBasso, 8, 6, 63},
+        {MakeClef<CBasso8>, Kind::CBasso8, 8, 6, 203},
+        {MakeClef<CBasso8Sopra>, Kind::CBasso8Sopra, 8, 6, 140},
+        {MakeClef<CBassoOld>, Kind::CBassoOld, 8, 6, 130},
+        {MakeClef<CBaritono>, Kind::CBaritono, 8, 4, 63},
+        {MakeClef<CTenore>, Kind::CTenore, 5, 6, 66},
+        {MakeClef<CTenore8>, Kind::CTenore8, 5, 6, 81},
+        {MakeClef<CContralto>, Kind::CContralto, 5, 4, 66},
+        {MakeClef<CMezzoSoprano>, Kind::CMezzoSoprano, 5, 2, 66},
+        {MakeClef<CSoprano>, Kind::CSoprano, 5, 0, 66},
+        {MakeClef<CPercusBox>, Kind::CPercusBox, 8, 6, 135},
+        {MakeClef<CPercus2Lines>, Kind::CPercus2Lines, 8, 6, 131},
+        {MakeClef<CTab>, Kind::CTab, 8, 6, 139},
+        {MakeClef<CVuota>, Kind::CVuota, 8, 6, 0},
+    };
+    int command = 123;
+    for (const Case& row : cases) {
+        const std::unique_ptr<Chiave> clef = row.make();
+        EXPECT_EQ(clef->GetKind(), row.kind);
+        EXPECT_FALSE(clef->IsSmall()) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetCommand(), static_cast<Cmd>(command++)) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetClefFamily(), row.family) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetClefLine(), row.line) << ToInt(row.kind);
+        clef->PlaceOnStaff({100, 50});
+        EXPECT_EQ(clef->GetPos().y - 50, 3 * row.line) << ToInt(row.kind);
+        RecordingDevice device;
+        clef->Draw();
+        EXPECT_EQ(device.Codes(), row.glyph ? std::vector{row.glyph} : std::vector<int>{}) << ToInt(row.kind);
+    }
+}
+
 TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
 {
     TestScore score;
@@ -952,11 +1003,7 @@ TEST(SignFamilies, TellTheirMembersByCodeAndMakeNothingOfAnotherCode)
     const auto conSord = [](int code) { return std::make_unique<ConSord>(code); };
     const auto viaSord = [](int code) { return std::make_unique<ViaSord>(code); };
     const auto harmonic = [](int code) { return std::make_unique<Armonici>(code); };
-    const auto variant = [](const Indicazione& sign) {
-        if (const auto* mute = dynamic_cast<const Sordina*>(&sign))
-            return mute->GetVariant();
-        return dynamic_cast<const Armonici&>(sign).GetVariant();
-    };
+    const auto variant = [](const Indicazione& sign) { return dynamic_cast<const VariantSign&>(sign).GetVariant(); };
     for (const auto& [make, code, expected, slot] : {
              Case{conSord, 102, 'o', SignSlot::Mute},
              Case{conSord, 103, 'a', SignSlot::Mute},
