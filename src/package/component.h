@@ -27,8 +27,12 @@ public:
     WatermarkInfo watermark;
     std::string checksum;
     int size = 0;
-    /// Only the header's line on it has been read. Such a component's descriptor is never overwritten.
-    bool descriptorPending = false;
+    /// Its descriptor has still to be read; loading the component on demand does so and clears this. A new component
+    /// starts with it set; what reads a component from a file sets it from what it has read.
+    bool descriptorPending = true;
+    /// Only the header's line on it has been read, so its stored descriptor holds more than this one and is never
+    /// overwritten. A new component has no stored descriptor: what lies under its descriptor name is not its own.
+    bool headerLineOnly = false;
 
     /// Also takes over the package's identifier.
     void AttachToPackage(Package& package) override;

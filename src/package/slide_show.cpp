@@ -117,8 +117,9 @@ bool SlideShow::ReadSync(std::string_view file)
         const auto slide = line < lines.size() ? ParseSlide(lines[line]) : std::nullopt;
         if (!slide && line != kLineOfZeros)
             return false;
-        if (slide && !AddSlide(*slide))
-            break;
+        // One beyond the limit is refused, and the reading goes on with the next line.
+        if (slide)
+            AddSlide(*slide);
     }
     return true;
 }

@@ -112,7 +112,8 @@ std::unique_ptr<TDFRefModel> ReadComponent(const XmlElement& element, ItemKind k
         field("@TYPE", extra->subKind, kExtraKindNames);
     if (!HasDescriptorFile(*component))
         ReadDescription(element, *component);
-    component->descriptorPending = HasDescriptorFile(*component) || kind == ItemKind::Performance;
+    component->descriptorPending = component->headerLineOnly =
+        HasDescriptorFile(*component) || kind == ItemKind::Performance;
     return component;
 }
 

@@ -307,6 +307,10 @@ bool TalvoFile::LoadComponentIfNeeded(TDFRefModel& component)
 {
     if (!component.descriptorPending)
         return true;
+    if (!component.headerLineOnly) {
+        component.descriptorPending = false;
+        return true;
+    }
     return component.GetKind() == ItemKind::SymbolicScore ? ReadScore() : ReadComponent(component);
 }
 
@@ -328,7 +332,7 @@ bool TalvoFile::ReadComponent(TDFRefModel& component)
             return Refuse(component.secondText, *fault);
         component.name = nameInHeader;
     }
-    component.descriptorPending = false;
+    component.descriptorPending = component.headerLineOnly = false;
     return true;
 }
 
@@ -357,7 +361,7 @@ bool TalvoFile::ReadScore()
     if (score->GetPartCount() + 1 != std::ssize(files))
         return Refuse(GetFileName(), "each part's file must hold one part");
     for (SymKFMainScore* file : files)
-        file->descriptorPending = false;
+        file->descriptorPending = file->headerLineOnly = false;
     m_state.score = std::move(score);
     return true;
 }

@@ -333,7 +333,7 @@ std::optional<TalvoFile::Texts> TalvoFile::RenderTexts() const
 {
     Texts texts;
     for (const TDFRefModel* component : GetItems<TDFRefModel>()) {
-        if (!component->descriptorPending && !RenderText(*component, texts))
+        if (!component->headerLineOnly && !RenderText(*component, texts))
             return std::nullopt;
     }
     return texts;

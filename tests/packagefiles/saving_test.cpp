@@ -390,6 +390,20 @@ TEST_F(Saving, AFileThatVanishedDoesNotStopTheRestAndWhatNeedsItIsNamedAndLeftOu
     EXPECT_EQ(ContentsOf(demo), ContentsOf(package));
 }
 
+TEST_F(Saving, ANewComponentTakesNothingFromAFileUnderItsDescriptorsNameAndIsSavedWhole)
+{
+    DocKF& document = Drop<DocKF>("notes.txt");
+    EXPECT_TRUE(document.descriptorPending);
+    document.author = "Anna";
+    ASSERT_TRUE(WriteFile(demo / document.secondText, "<DKF><Author>Stray</Author></DKF>"));
+
+    EXPECT_TRUE(package.LoadComponentIfNeeded(document));
+    EXPECT_FALSE(document.descriptorPending);
+    EXPECT_EQ(document.author, "Anna");
+    ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
+    EXPECT_EQ(package.GetItems<DocKF>().at(0)->author, "Anna");
+}
+
 TEST_F(Saving, APartThatNobodyAnnouncedIsSavedToo)
 {
     ScoreOf(package).parts = {"do", "re"};

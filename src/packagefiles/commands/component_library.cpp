@@ -88,6 +88,7 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
     component->componentId = package.NewComponentId(component->GetIdKind());
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
+    component->descriptorPending = false;
 
     if (const std::string& content = static_cast<ExtKF&>(*component).fileName; !content.empty()) {
         const Path source = SafeJoinPlain(LibraryFolder(), content).value_or(Path());

@@ -1,6 +1,8 @@
 #include "dialogs/records/record_dialogs.h"
 
+#include "dialogs/records/link_option.h"
 #include "package/media_components.h"
+#include "package/performance_component.h"
 #include "package/score_components.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
@@ -275,8 +277,16 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
     EXPECT_TRUE(EditLink(&package, link));
     EXPECT_EQ(link, "TdfCid:ABCD13000001");
 
-    InNextDialog([](Window window) { EXPECT_EQ(window.Value("intlink"), "Cover"); });
+    // The linked component is shown under its kind but not chosen, so OK alone leaves the link as it was.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice2"), "1");
+        EXPECT_EQ(window.Value("choice3"), "Images");
+        EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
+        EXPECT_EQ(window.Value("intlink"), "");
+        window.Click("button6");
+    });
     EXPECT_FALSE(EditLink(&package, link));
+    EXPECT_EQ(link, "TdfCid:ABCD13000001");
 
     // An address that is emptied takes the link away; a component row left unchosen keeps it.
     InNextDialog([](Window window) {
@@ -291,6 +301,41 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Click("button6");
     });
     EXPECT_FALSE(EditLink(&package, link));
+}
+
+TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
+{
+    Add<AudioKF>("Song", "ABCD11000001");
+    Add<AudioKF>("Take", "ABCD11000002");
+    Add<ExecKF>("Timing", "ABCD12000001");
+    Add<BitmapKF>("Cover", "ABCD13000001");
+    LinkOption dialog(&package);
+    const WindowDriver window(dialog);
+    EXPECT_THAT(window.Items("choice3"),
+                ElementsAre("Audio", "Video", "Documents", "Images", "Performance", "Audio", "Images"));
+    EXPECT_TRUE(dialog.IsExternalLink());
+    EXPECT_TRUE(dynamic_cast<wxTextCtrl&>(window.Control("extlink")).IsEditable());
+
+    // While the address is chosen, a kind leaves the component list alone.
+    window.Select("choice3", "Images");
+    EXPECT_THAT(window.Items("intlink"), ElementsAre());
+    window.Click("choice2");
+    EXPECT_FALSE(dynamic_cast<wxTextCtrl&>(window.Control("extlink")).IsEditable());
+    window.Select("choice3", "Audio");
+    EXPECT_THAT(window.Items("intlink"), ElementsAre("Song", "Take"));
+    // A performance that times a score is no slide show, and no link points to it.
+    window.Select("choice3", "Performance");
+    EXPECT_THAT(window.Items("intlink"), ElementsAre());
+    EXPECT_EQ(dialog.GetInternalLink(), nullptr);
+
+    dialog.SetLinkKind("Scores");
+    EXPECT_EQ(dialog.GetLinkKind(), -1);
+    dialog.SelectInternalLink("Cover", *package.GetItems<BitmapKF>().front());
+    EXPECT_EQ(dialog.GetInternalLink(), nullptr);
+    window.SelectRow("intlink", 0);
+    EXPECT_EQ(dialog.GetInternalLink(), package.GetItems<BitmapKF>().front());
+    dialog.SelectExternal();
+    EXPECT_THAT(window.Items("intlink"), ElementsAre("Cover"));
 }
 
 TEST_F(RecordDialogs, PrintParametersChangeOnlyWhatWasShownAndConfirmed)
