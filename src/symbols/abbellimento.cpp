@@ -135,6 +135,8 @@ CommandResult Abbellimento::SymCommand(EditCommand& command)
 void Abbellimento::FillLogEntry(EditCommand& entry) const
 {
     Indicazione::FillLogEntry(entry);
+    if (GetKind() == Kind::Glissato)
+        entry.ArgV[kArgSide] = 1;
     if (GetKind() == Kind::Tremolo)
         entry.ArgV[kArgSide] = m_number;
     else

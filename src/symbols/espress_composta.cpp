@@ -22,29 +22,6 @@ std::unique_ptr<Espressione> MakeEspressione(Kind kind, int symbol)
     return std::unique_ptr<Espressione>(static_cast<Espressione*>(made.release()));
 }
 
-std::vector<Indicazione*> EspressComposta::GetMembers() const
-{
-    return m_note.GetSigns(SignSlot::Articulation);
-}
-
-int EspressComposta::GetCount() const
-{
-    return static_cast<int>(GetMembers().size());
-}
-
-Espressione* EspressComposta::GetMember(int position) const
-{
-    const auto members = GetMembers();
-    if (position < 1 || position > std::ssize(members))
-        return nullptr;
-    return static_cast<Espressione*>(members[position - 1]);
-}
-
-bool EspressComposta::Insert(std::unique_ptr<Espressione> member)
-{
-    return member && m_note.Attach(std::move(member)) != nullptr;
-}
-
 bool EspressComposta::AddEspressione(Kind kind, Side mode, const Figura& figure, int symbol)
 {
     std::unique_ptr<Espressione> member = MakeEspressione(kind, symbol);
@@ -52,12 +29,11 @@ bool EspressComposta::AddEspressione(Kind kind, Side mode, const Figura& figure,
         return false;
     member->SetAbove(m_above);
     member->SetPlacement(mode, figure);
-    const Espressione* added = member.get();
-    if (!Insert(std::move(member)))
+    const Indicazione* added = Insert(std::move(member));
+    if (!added)
         return false;
     m_above = added->IsAbove();
-    const auto members = GetMembers();
-    m_lastAdded = static_cast<int>(std::ranges::find(members, added) - members.begin() + 1);
+    SetLastAdded(PositionOf(*added));
     return true;
 }
 
@@ -66,7 +42,7 @@ bool EspressComposta::AddEspressioneAt(Kind kind, bool above, int symbol)
     std::unique_ptr<Espressione> member = MakeEspressione(kind, symbol);
     if (member)
         member->SetAbove(above);
-    return Insert(std::move(member));
+    return Insert(std::move(member)) != nullptr;
 }
 
 Espressione* EspressComposta::FindEspressione(Kind kind, int symbol) const
@@ -88,15 +64,7 @@ Espressione* EspressComposta::FindByCommand(Cmd command) const
             return nullptr;
         kind = row->kind;
     }
-    const auto members = GetMembers();
-    const auto found = std::ranges::find(members, kind, &Indicazione::GetKind);
-    return found == members.end() ? nullptr : static_cast<Espressione*>(*found);
-}
-
-bool EspressComposta::DeleteSym(const DrawObject& object)
-{
-    const auto members = GetMembers();
-    return std::ranges::find(members, &object) != members.end() && m_note.DeleteSym(&object);
+    return static_cast<Espressione*>(FindKind(kind));
 }
 
 }  // namespace partora

@@ -1,31 +1,22 @@
 /// The articulations of a note: at most five, in ascending order of kind, those that the rule file declares in the
-/// order they were added. They stand among the note's signs; the group adds the side that new ones take and which
-/// one came last.
+/// order they were added. The group adds the side that new ones take.
 #pragma once
 
 #include "core/command_id.h"
-#include "symbols/indicazione.h"
+#include "symbols/sign_group.h"
 
 namespace partora {
 
-class Figura;
-
-class EspressComposta {
+class EspressComposta : public SignGroup {
 public:
     static constexpr int kMostMembers = 5;
 
-    explicit EspressComposta(Figura& note) : m_note(note) {}
-    EspressComposta(const EspressComposta&) = delete;
-    EspressComposta& operator=(const EspressComposta&) = delete;
+    explicit EspressComposta(Figura& note) : SignGroup(note, SignSlot::Articulation) {}
 
-    int GetCount() const;
     /// From 1; null outside the members.
-    Espressione* GetMember(int position) const;
+    Espressione* GetMember(int position) const { return static_cast<Espressione*>(GetAt(position)); }
     /// The side that `AddEspressione` gives.
     bool IsAbove() const { return m_above; }
-    /// From 1; 0 before any was added.
-    int GetLastAdded() const { return m_lastAdded; }
-    void SetLastAdded(int position) { m_lastAdded = position; }
 
     /// Makes a member of `kind` (91 to 98; `symbol` is the declared one for 98) on the group's side, which `mode`
     /// sets first: below, above, or as the formatting rules say for `figure`; any other mode keeps it. False when
@@ -37,16 +28,9 @@ public:
     Espressione* FindEspressione(Kind kind, int symbol = 0) const;
     /// The first member of the kind that a note's articulation command adds, of any symbol; null for other commands.
     Espressione* FindByCommand(Cmd command) const;
-    /// Deletes `object` if it is a member; those after it move up.
-    bool DeleteSym(const DrawObject& object);
 
 private:
-    std::vector<Indicazione*> GetMembers() const;
-    bool Insert(std::unique_ptr<Espressione> member);
-
-    Figura& m_note;
     bool m_above = true;
-    int m_lastAdded = 0;
 };
 
 /// Null for a kind that is no articulation, and for a symbol that the rules do not declare.

@@ -72,22 +72,14 @@ CommandResult Nota::SymCommand(EditCommand& command)
         return AttachTechnique(command, std::move(sign));
     if (sign->GetSlot() == SignSlot::Articulation)
         return AddArticulation(command, sign->GetKind());
+    if (sign->GetSlot() == SignSlot::Accidental)
+        return AddAccidental(command, sign->GetKind());
 
     const bool counted = id == Cmd::Tremolo || id == Cmd::StemStrokes;
     if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
         return CommandResult::Refused;
-    const bool sideless = counted || sign->GetSlot() == SignSlot::Accidental || sign->GetKind() == Kind::Glissato;
-    const SelectionPath logged = command.Path1;
-    const Indicazione* added = sign.get();
-    const CommandResult result =
-        AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
-    // An accidental that comes back from the log takes its old place before the one that followed it.
-    if (result == CommandResult::Done && command.IsUndo && added->GetSlot() == SignSlot::Accidental &&
-        logged.accidentalSlot < logged.accidentalCount && GetSigns(SignSlot::Accidental).size() == 2) {
-        PutFirstOfSlot(*added);
-        added->FillLogEntry(command);
-    }
-    return result;
+    const bool sideless = counted || sign->GetKind() == Kind::Glissato;
+    return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
 }
 
 /// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two.
@@ -127,6 +119,22 @@ CommandResult Nota::AddArticulation(EditCommand& command, Kind kind)
                                         command.ArgV[kArgValue]))
         return CommandResult::Refused;
     return LogAttached(command, *m_articulations.GetMember(m_articulations.GetLastAdded()));
+}
+
+CommandResult Nota::AddAccidental(EditCommand& command, Kind kind)
+{
+    const SelectionPath logged = command.Path1;
+    const int bracket = command.IsUndo ? command.ArgV[kArgSubVariant] : AlterazComposta::kBracketsAsToggled;
+    if (!m_accidentals.AddAlterazione(kind, bracket))
+        return CommandResult::Refused;
+    Alterazione& added = *m_accidentals.GetAlterazione(m_accidentals.GetLastAdded());
+    LogAttached(command, added);
+    // An accidental that comes back from the log takes its old place before the one that followed it.
+    if (command.IsUndo && logged.accidentalSlot < logged.accidentalCount && m_accidentals.GetCount() == 2) {
+        m_accidentals.Swap();
+        added.FillLogEntry(command);
+    }
+    return CommandResult::Done;
 }
 
 CommandResult Nota::Resize(const EditCommand& command)

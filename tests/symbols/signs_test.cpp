@@ -4,6 +4,7 @@
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
@@ -535,6 +536,31 @@ TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
     EXPECT_EQ(bar.GetVU2Dwn(), 0);
 }
 
+TEST(BarLine, EachClassHasItsBarKindAndOnlyTheSingleOneALineType)
+{
+    TestScore score;
+    struct Case {
+        Barra bar;
+        Kind kind;
+        int barKind;
+    };
+    const Case cases[] = {
+        {BSingola(), Kind::BSingola, 0},       {BDoppia(), Kind::BDoppia, 1},   {BFinale(), Kind::BFinale, 2},
+        {BInizioRit(), Kind::BInizioRit, 3},   {BFineRit(), Kind::BFineRit, 4}, {BInizioFine(), Kind::BInizioFine, 5},
+        {BInvisibile(), Kind::BInvisibile, 6},
+    };
+    for (Case row : cases) {
+        EXPECT_EQ(row.bar.GetKind(), row.kind);
+        EXPECT_EQ(row.bar.GetBarKind(), row.barKind) << ToInt(row.kind);
+        row.bar.SetLineType(LineStyle::Dashed);
+        EXPECT_EQ(row.bar.GetLineType(), row.kind == Kind::BSingola ? LineStyle::Dashed : LineStyle::Solid)
+            << ToInt(row.kind);
+    }
+    EXPECT_TRUE(BSingola(true).HasRepeatSign());
+    EXPECT_FALSE(BSingola().HasRepeatSign());
+    EXPECT_EQ(BSingola(true).GetLineType(), LineStyle::Solid);
+}
+
 TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
 {
     const int r = GetMetrics(glyph::kEndRepeatDots).ref.x;
@@ -632,6 +658,77 @@ TEST(Ornament, TakesTheAccidentalsThatItHasRoomFor)
 
     EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "none matches the missing upper one";
     EXPECT_TRUE(mordent.GetAlterazione(false)) << "and the lower one stays";
+
+    // The log finds the accidental that a command gave by the side that the command wrote back.
+    EditCommand upper = accidental(Cmd::Natural, Side::Above);
+    ASSERT_TRUE(score.Apply(Cmd::UpperTurn, score.Note(1, 3)));
+    Abbellimento& other = ornamentOf(3);
+    ASSERT_EQ(other.SymCommand(upper), CommandResult::Done);
+    EXPECT_EQ(other.AlterazioneFor(upper), other.GetAlterazione(true));
+    EditCommand lower = accidental(Cmd::Flat, Side::Below);
+    ASSERT_EQ(other.SymCommand(lower), CommandResult::Done);
+    EXPECT_EQ(other.AlterazioneFor(lower), other.GetAlterazione(false));
+    other.SetAccSup(std::make_unique<Diesis>());
+    EXPECT_EQ(other.GetAlterazione(true)->GetKind(), Kind::Diesis);
+}
+
+TEST(Ornament, EachClassIsMadeWithItsKindAndNothingElse)
+{
+    TestScore score;
+    const std::pair<Abbellimento, Kind> made[] = {
+        {GInferiore(), Kind::GInferiore}, {GSuperiore(), Kind::GSuperiore},
+        {GSlash(), Kind::GSlash},         {GUp(), Kind::GUp},
+        {MInferiore(), Kind::MInferiore}, {MSuperiore(), Kind::MSuperiore},
+        {Trillo(), Kind::Trillo},         {Tremolo(), Kind::Tremolo},
+        {Glissato(), Kind::Glissato},
+    };
+    for (const auto& [ornament, kind] : made) {
+        EXPECT_EQ(ornament.GetKind(), kind);
+        EXPECT_EQ(ornament.GetNumber(), 0) << ToInt(kind);
+        EXPECT_TRUE(ornament.IsAbove()) << ToInt(kind);
+        EXPECT_FALSE(ornament.GetAlterazione(true) || ornament.GetAlterazione(false)) << ToInt(kind);
+    }
+    EXPECT_EQ(Glissato(true).GetNumber(), 1) << "wavy";
+    Tremolo tremolo;
+    tremolo.SetNumber(3);
+    EXPECT_EQ(tremolo.GetNumber(), 3);
+}
+
+TEST(Accidentals, AreAGroupOfTwoThatKnowsWhichCameLast)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_TRUE(group.AddAlterazione(Kind::Diesis, 0));
+    EXPECT_FALSE(group.AddAlterazione(Kind::Diesis, 0)) << "a second sharp";
+    EXPECT_EQ(group.GetCount(), 1);
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bemolle, 0));
+    EXPECT_EQ(group.GetAlterazione(2)->GetKind(), Kind::Bemolle);
+    EXPECT_EQ(group.GetLastAdded(), 2);
+    EXPECT_FALSE(group.AddAlterazione(Kind::Bequadro, 0)) << "a third";
+    EXPECT_EQ(group.ForCommand(Cmd::Flat), group.GetAlterazione(2));
+    EXPECT_EQ(group.ForCommand(Cmd::Natural), nullptr);
+    EXPECT_EQ(group.ForCommand(Cmd::Trill), nullptr);
+    EXPECT_EQ(group.FindAlterazione(Kind::Diesis), group.GetAlterazione(1));
+
+    group.Swap();
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Bemolle);
+    EditCommand logged;
+    group.GetAlterazione(1)->FillLogEntry(logged);
+    EXPECT_EQ(group.GetLastAdded(), 1) << "logging an accidental makes it the last";
+    ASSERT_TRUE(group.DeleteSym(*group.GetAlterazione(1)));
+    EXPECT_EQ(group.GetCount(), 1);
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Diesis) << "the other moves to slot 1";
+    EXPECT_EQ(group.GetAlterazione(2), nullptr);
+
+    // Brackets come as asked for, or as the editor's toggle stands.
+    Options().bracketAccidentals = true;
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bequadro, AlterazComposta::kBracketsAsToggled));
+    EXPECT_TRUE(group.GetAlterazione(2)->IsBracketed());
+    group.DeleteSym(*group.GetAlterazione(2));
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bequadro, 0));
+    EXPECT_FALSE(group.GetAlterazione(2)->IsBracketed());
 }
 
 TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
