@@ -694,6 +694,48 @@ TEST(Ornament, EachClassIsMadeWithItsKindAndNothingElse)
     EXPECT_EQ(tremolo.GetNumber(), 3);
 }
 
+TEST(Ornament, DrawsItsLowerAccidentalFirstAndATrillAsItsSignFollowedByItsWaves)
+{
+    TestScore score;
+    GInferiore turn;
+    ASSERT_TRUE(turn.SetAlterazione(Kind::Diesis, Side::Above));
+    ASSERT_TRUE(turn.SetAlterazione(Kind::Bemolle, Side::Below));
+    {
+        RecordingDevice device;
+        turn.Draw();
+        EXPECT_EQ(device.Codes(), (std::vector<int>{turn.GetAlterazione(false)->GetGlyph().code, 82,
+                                                    turn.GetAlterazione(true)->GetGlyph().code}));
+    }
+
+    Trillo trill;
+    const Extents plain = trill.GetExtents();
+    trill.SetNumber(4);
+    EXPECT_EQ(trill.GetExtents().right, plain.right + 84);
+    trill.SetPos({100, 200});
+    RecordingDevice device;
+    trill.Draw();
+    ASSERT_EQ(device.texts, std::vector<std::string>{std::string(4, static_cast<char>(230))});
+    const Glyph sign{235, FontSlot::Music};
+    const int advance = Screen().GetFont(FontSlot::Music).GetAdvance(sign.code);
+    EXPECT_EQ(device.textPens[0], GPoint(100, 200) + GetMetrics(sign).ref + GPoint{advance, 0})
+        << "the waves follow the sign as one text";
+}
+
+TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
+{
+    TestScore score;
+    Trillo trill;
+    EXPECT_TRUE(trill.DelAlterazione(nullptr)) << "none matches the missing upper one";
+    ASSERT_TRUE(trill.SetAlterazione(Kind::Diesis, Side::Above));
+    EXPECT_FALSE(trill.DelAlterazione(nullptr)) << "a trill has nothing below to match";
+    EXPECT_TRUE(trill.GetAlterazione(true));
+    for (const Kind kind : {Kind::Tremolo, Kind::Glissato})
+        EXPECT_FALSE(Abbellimento(kind).DelAlterazione(nullptr)) << ToInt(kind);
+    MSuperiore mordent;
+    ASSERT_TRUE(mordent.SetAlterazione(Kind::Diesis, Side::Above));
+    EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "the missing lower one";
+}
+
 TEST(Accidentals, AreAGroupOfTwoThatKnowsWhichCameLast)
 {
     TestScore score;
