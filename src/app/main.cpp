@@ -4,6 +4,7 @@
 #include "app/settings_dialog.h"
 #include "base/id_generator.h"
 #include "base/ui/active_frame.h"
+#include "base/ui/first_show.h"
 #include "base/ui/toolkit_prompts.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -82,7 +83,7 @@ private:
         }
         if (!Use<WorkSpace>().GetMMView())
             ShowWelcome();
-        frame->Show();
+        ShowTopLevel(*frame);
         return true;
     }
 

@@ -50,7 +50,7 @@ std::optional<std::string> AddPicture(const Path& file)
         return std::nullopt;
     const ExtKF* picture = FindItemByFile(*package, file);
     if (!picture || ReadFile(file) != package->ReadComponentFile(*picture, picture->fileName))
-        picture = AddFile(*package, ItemKind::Image, file);
+        picture = AddBitmapFile(*package, file);
     return picture ? std::optional(picture->fileName) : std::nullopt;
 }
 

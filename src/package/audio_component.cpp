@@ -26,16 +26,38 @@ Path AudioKF::GetComponentFile() const
 
 std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStream() const
 {
-    if (auto stream = GetOwner().OpenFile(*this, fileName))
-        return stream;
-    if (!ProbeAudioStream())
-        throw AudioStreamError("Null macro object in AudioKF::GetDecryptedAudioStream()!");
-    throw AudioStreamError("No stream found in AudioKF::CheckAudioStream()!");
+    return GetCheckedInputStream(&GetOwner(), *this, fileName);
 }
 
 std::unique_ptr<TDFDecryptStream> AudioKF::GetAudioStreamByFileName(const Package& package, std::string_view file)
 {
-    return GetAudioComponentByFileName(package, file).GetAudioStream();
+    return GetCheckedInputStream(&package, GetAudioComponentByFileName(package, file), file);
+}
+
+std::unique_ptr<TDFDecryptStream> AudioKF::GetCheckedInputStream(const Package* package, const AudioKF& component,
+                                                                 std::string_view file)
+{
+    if (!package)
+        throw AudioStreamError("Null tdf member in AudioKF::GetCheckedInputStream()!");
+    if (package->IsPacked())
+        return CheckAudioStream(GetDecryptedAudioStream(*package, component));
+    // A file that is missing is said so here, rather than handed on as a stream that reads nothing.
+    return CheckAudioStream(package->OpenFile(component, GetFileNamePart(file)));
+}
+
+std::unique_ptr<TDFDecryptStream> AudioKF::GetDecryptedAudioStream(const Package& package, const AudioKF& component)
+{
+    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(component.componentId);
+    if (!group)
+        throw AudioStreamError("Null macro object in AudioKF::GetDecryptedAudioStream()!");
+    return package.OpenEntryStream(group->packName, component.fileName);
+}
+
+std::unique_ptr<TDFDecryptStream> AudioKF::CheckAudioStream(std::unique_ptr<TDFDecryptStream> stream)
+{
+    if (!stream)
+        throw AudioStreamError("No stream found in AudioKF::CheckAudioStream()!");
+    return stream;
 }
 
 AudioKF& AudioKF::GetAudioComponentByFileName(const Package& package, std::string_view file)

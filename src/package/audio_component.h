@@ -42,18 +42,25 @@ public:
     bool IsWave() const { return HasExtension(".wav"); }
     bool IsMp3() const { return HasExtension(".mp3"); }
     bool IsMidi() const { return HasExtension(".mid"); }
+    /// Anywhere in the file's name, in any case.
+    bool HasExtension(std::string_view text) const;
 
     /// Never null. Once opened, the stream needs neither the component nor its package, and any thread may read it.
     std::unique_ptr<TDFDecryptStream> GetAudioStream() const;
     /// `file` may have a folder before it, which is ignored.
     static std::unique_ptr<TDFDecryptStream> GetAudioStreamByFileName(const Package& package, std::string_view file);
     static AudioKF& GetAudioComponentByFileName(const Package& package, std::string_view file);
+    /// The recording's file in the folder, or its entry in its group's pack when the package is packed. Never null.
+    static std::unique_ptr<TDFDecryptStream> GetCheckedInputStream(const Package* package, const AudioKF& component,
+                                                                   std::string_view file);
+    /// The entry of the recording in its group's pack; null when it cannot be opened.
+    static std::unique_ptr<TDFDecryptStream> GetDecryptedAudioStream(const Package& package, const AudioKF& component);
+    /// The same stream; throws when there is none.
+    static std::unique_ptr<TDFDecryptStream> CheckAudioStream(std::unique_ptr<TDFDecryptStream> stream);
     /// Fetches the pack of a remote package. False only when the package is packed and no group holds the recording.
     bool ProbeAudioStream() const;
 
 private:
-    /// Anywhere in the file's name, in any case.
-    bool HasExtension(std::string_view text) const;
     bool SuitsPlayer() const;
 };
 

@@ -83,9 +83,11 @@ void GPrint::EndPage()
 {
     // Enough for the disk to take in one go, and little enough to keep two at hand.
     constexpr std::size_t kHandOverSize = 1 << 20;
+    // About what the points of a slur take in the file.
+    constexpr std::size_t kSlurSize = 1 << 12;
     SetColor(Color::Black);
     PrintLine("showpage ");
-    if (m_buffer.View().size() >= kHandOverSize)
+    if (m_buffer.View().size() + kSlurSize * m_slurs.size() >= kHandOverSize)
         HandOver();
 }
 
@@ -104,8 +106,26 @@ void GPrint::HandOver()
     if (m_written.valid())
         m_written.get();
     std::swap(m_buffer, m_writing);
+    std::swap(m_slurs, m_writingSlurs);
     m_buffer.Clear();
-    m_written = std::async(std::launch::async, [this] { m_file.Write(m_writing.View()); });
+    m_slurs.clear();
+    m_written = std::async(std::launch::async, [this] { m_file.Write(ComposeWriting()); });
+}
+
+std::string_view GPrint::ComposeWriting()
+{
+    if (m_writingSlurs.empty())
+        return m_writing.View();
+    const std::string_view text = m_writing.View();
+    m_composed.Clear();
+    std::size_t from = 0;
+    for (const PendingSlur& pending : m_writingSlurs) {
+        m_composed.Append(text.substr(from, pending.at - from));
+        WriteSlur(m_composed, pending.slur);
+        from = pending.at;
+    }
+    m_composed.Append(text.substr(from));
+    return m_composed.View();
 }
 
 void GPrint::SetColor(Color color)
@@ -166,6 +186,11 @@ void GPrint::DrawEllipse(const GRect& rect, bool filled)
 
 void GPrint::DrawSlur(const Slur& slur)
 {
+    m_slurs.push_back({m_buffer.View().size(), slur});
+}
+
+void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
+{
     const double length = slur.GetLength();
     const GPoint start = slur.GetStart();
     const double chord = slur.GetEnd().x - start.x;
@@ -178,11 +203,11 @@ void GPrint::DrawSlur(const Slur& slur)
     // The empty word keeps the blank before the line end.
     const auto moveTo = [&](double t) {
         const auto [x, y] = point(t, false);
-        PrintLine(PU{x}, PU{y}, "moveto", "");
+        WriteLine(buffer, PU{x}, PU{y}, "moveto", "");
     };
     const auto lineTo = [&](double t, bool outer = false) {
         const auto [x, y] = point(t, outer);
-        PrintLine(PU{x}, PU{y}, "lineto", "");
+        WriteLine(buffer, PU{x}, PU{y}, "lineto", "");
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -198,15 +223,15 @@ void GPrint::DrawSlur(const Slur& slur)
         const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
         // The width counts only where the outline is stroked, so it is set once: a score with a slur in every
         // measure has hundreds of thousands of these points.
-        PrintLine("0.2 PU setlinewidth newpath ");
+        WriteLine(buffer, "0.2 PU setlinewidth newpath ");
         moveTo(0);
         for (int i = 0; i <= steps; ++i)
             lineTo(i * step);
         for (int i = steps; i >= 0; --i)
             lineTo(i * step, true);
         // The outline is stroked too, so that the ends, where the edges meet, keep the width of a hairline.
-        PrintLine("gsave fill grestore ");
-        PrintLine("stroke");
+        WriteLine(buffer, "gsave fill grestore ");
+        WriteLine(buffer, "stroke");
         return;
     }
     case LineStyle::Dashed:
@@ -233,7 +258,7 @@ void GPrint::DrawSlur(const Slur& slur)
         for (int i = 0; i * step <= 1 + 1e-9; ++i) {
             if (i % group < drawn) {
                 const auto [x, y] = point(i * step, false);
-                PrintLine("1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", "");
+                WriteLine(buffer, "1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", "");
             } else {
                 moveTo(i * step);
             }

@@ -4,9 +4,12 @@
 #include "base/files.h"
 #include "base/print_params.h"
 #include "core/graphics/gdevice.h"
+#include "core/graphics/slur.h"
 #include "print/print_buffer.h"
 
 #include <future>
+#include <string_view>
+#include <vector>
 
 namespace partora {
 
@@ -35,8 +38,7 @@ public:
     template <class... Items>
     void PrintLine(const Items&... items)
     {
-        (Put(items), ...);
-        m_buffer.Back() = '\n';
+        WriteLine(m_buffer, items...);
     }
 
     int GetWidth() const override { return m_page.width; }
@@ -63,32 +65,54 @@ public:
     void DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
 
 private:
-    void Put(std::string_view word) { m_buffer.AppendWord(word); }
-    void Put(int number) { m_buffer.AppendWord(static_cast<long long>(number)); }
-    void Put(double number) { m_buffer.AppendWord(number); }
-    void Put(PU length)
+    /// A number and its unit, " PU".
+    static constexpr std::size_t kLongestLength = PrintBuffer::kLongestNumber + 3;
+
+    static std::size_t RoomFor(std::string_view word) { return word.size() + 1; }
+    static std::size_t RoomFor(int) { return PrintBuffer::kLongestNumber; }
+    static std::size_t RoomFor(double) { return PrintBuffer::kLongestNumber; }
+    static std::size_t RoomFor(PU) { return kLongestLength; }
+    static std::size_t RoomFor(GPoint) { return 2 * kLongestLength; }
+
+    static char* Put(char* out, std::string_view word) { return PrintBuffer::PutWord(out, word); }
+    static char* Put(char* out, int number) { return PrintBuffer::PutNumber(out, static_cast<long long>(number)); }
+    static char* Put(char* out, double number) { return PrintBuffer::PutNumber(out, number); }
+    static char* Put(char* out, PU length) { return Put(PrintBuffer::PutNumber(out, length.units), "PU"); }
+    static char* Put(char* out, GPoint point) { return Put(Put(Put(Put(out, point.x), "PU"), point.y), "PU"); }
+
+    template <class... Items>
+    static void WriteLine(PrintBuffer& buffer, const Items&... items)
     {
-        Put(length.units);
-        Put("PU");
+        char* out = buffer.Room((std::size_t{0} + ... + RoomFor(items)));
+        ((out = Put(out, items)), ...);
+        // The line's end replaces the blank after its last word.
+        out[-1] = '\n';
+        buffer.Advance(out);
     }
-    void Put(GPoint point)
-    {
-        Put(point.x);
-        Put("PU");
-        Put(point.y);
-        Put("PU");
-    }
+    /// As short straight lines, the more the longer it is.
+    static void WriteSlur(PrintBuffer& buffer, const Slur& slur);
 
     void ShowWords(std::string_view text, const SystemFont& font);
     void ShowMusicSign(char code, const SystemFont& font);
     /// The file is written on a thread of its own, while the next pages are laid out; one piece at a time.
     void HandOver();
+    /// The piece handed over, with its slurs written into it.
+    std::string_view ComposeWriting();
 
     SafeFileWriter m_file;
     PrintBuffer m_buffer;
     PrintBuffer m_writing;  ///< on its way to the file
-    PageSize m_page;        ///< In drawing units.
-    float m_scale;          ///< The points in one of them.
+    /// A slur's points are most of a score's file, so they are written on the writing thread, where the text that
+    /// comes before the slur ends.
+    struct PendingSlur {
+        std::size_t at;
+        Slur slur;
+    };
+    std::vector<PendingSlur> m_slurs;
+    std::vector<PendingSlur> m_writingSlurs;  ///< of `m_writing`
+    PrintBuffer m_composed;                   ///< `m_writing` with its slurs
+    PageSize m_page;                          ///< In drawing units.
+    float m_scale;                            ///< The points in one of them.
     int m_pages = 0;
     bool m_white = false;
     bool m_whiteBeforeSmaller = false;

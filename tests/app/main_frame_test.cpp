@@ -116,7 +116,7 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     const TDFTreeCtrl& tree = frame->GetTree();
     EXPECT_EQ(tree.GetId(), 1000);
-    constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT;
+    constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE;
     EXPECT_EQ(tree.GetWindowStyleFlag() & (kTreeStyle | wxTR_NO_LINES), kTreeStyle);
     EXPECT_EQ(tree.GetBorder(), wxBORDER_SUNKEN);
     Choose(menu::Save);

@@ -2,6 +2,7 @@
 #include "package/component_viewer.h"
 #include "package/image_score_component.h"
 #include "package/performance_component.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/commands/score_image_import.h"
@@ -51,6 +52,30 @@ TEST_F(Commands, ADroppedFileBecomesAComponentAndTheNextSaveANewVersion)
 
     ASSERT_TRUE(package.Save(Report::No) && package.Save(Report::No));
     EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION"), "1.1");
+}
+
+TEST_F(Commands, EachAddFileOperationMakesItsOwnSortOfComponent)
+{
+    struct Case {
+        ExtKF* (*add)(Package&, const Path&);
+        const char* file;
+        ItemKind kind;
+        const char* descriptor;
+        const char* idKind;
+    };
+    for (const Case& row : {Case{AddDocumentFile, "notes.txt", ItemKind::Document, "notes-txt.dKF", "11"},
+                            Case{AddVideoFile, "clip.avi", ItemKind::Video, "clip-avi.vKF", "11"},
+                            Case{AddAudioFile, "song.mp3", ItemKind::Audio, "song-mp3.AKF", "11"},
+                            Case{AddScoreFile, "full.sco", ItemKind::OtherScore, "full-sco.XKF", "26"},
+                            Case{AddBitmapFile, "cover.png", ItemKind::Image, "cover-png.bkf", "11"}}) {
+        const ExtKF* added = row.add(package, Outside(row.file));
+        ASSERT_NE(added, nullptr) << row.file;
+        EXPECT_EQ(added->GetKind(), row.kind) << row.file;
+        EXPECT_EQ(added->name, row.file);
+        EXPECT_EQ(added->secondText, row.descriptor);
+        EXPECT_EQ(added->componentId.kind, row.idKind) << row.file;
+        EXPECT_EQ(ReadFile(demo / row.file), "bytes");
+    }
 }
 
 TEST_F(Commands, DroppingDestroysNothingUnasked)

@@ -1,6 +1,7 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -72,6 +73,32 @@ TEST_F(Loading, ADamagedPackIsNamed)
     std::filesystem::resize_file(demo / "my song-mp3-aud.tmo", 40);
     EXPECT_FALSE(package.Load(demo));
     EXPECT_THAT(prompts.messages, ElementsAre("Cannot load my song-mp3-aud.tmo:\nthe pack is damaged"));
+}
+
+TEST_F(Loading, EachStreamServiceOfARecordingNamesWhatIsMissing)
+{
+    const auto fault = [](const std::function<void()>& use) {
+        try {
+            use();
+        } catch (const AudioStreamError& error) {
+            return std::string(error.what());
+        }
+        return std::string("none");
+    };
+    ASSERT_TRUE(package.Pack("Demo") && package.Load(demo));
+    ASSERT_TRUE(package.IsPacked());
+    const AudioKF& audio = *package.GetItems<AudioKF>().at(0);
+    EXPECT_EQ(AudioKF::GetDecryptedAudioStream(package, audio)->ReadAll(), "sound");
+    EXPECT_EQ(AudioKF::GetCheckedInputStream(&package, audio, "my song.mp3")->ReadAll(), "sound");
+
+    AudioKF stranger("Stranger");
+    stranger.componentId = ComponentId("ABCD11999999");
+    stranger.fileName = "my song.mp3";
+    EXPECT_EQ(fault([&] { AudioKF::GetDecryptedAudioStream(package, stranger); }),
+              "Null macro object in AudioKF::GetDecryptedAudioStream()!");
+    EXPECT_EQ(fault([&] { AudioKF::GetCheckedInputStream(nullptr, audio, "my song.mp3"); }),
+              "Null tdf member in AudioKF::GetCheckedInputStream()!");
+    EXPECT_EQ(fault([] { AudioKF::CheckAudioStream(nullptr); }), "No stream found in AudioKF::CheckAudioStream()!");
 }
 
 TEST_F(Loading, LinksAndAForgedSaveReachNothingOutside)

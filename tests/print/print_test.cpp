@@ -449,6 +449,40 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
     }
 }
 
+/// A page that gave up a system when the music of one line moved its staves apart takes it back with its other
+/// staves closer, as long as every gap keeps a space between the ink of its staves.
+TEST(Printing, TakesBackASystemWhereCloserStavesLeaveRoomForIt)
+{
+    TestScore score;
+    score.AddPart();
+    constexpr std::size_t kSystems = 5;
+    PrintParams& format = CurScore().setup.print;
+    for (PageBlock* block : {&format.first, &format.others}) {
+        block->systemsPerPage = kSystems;
+        block->staffDistance = format.FitStaffDistance(1, 2, true);
+    }
+    // From the second line to the fifth the upper part runs low and the lower one high.
+    score.Write("C5/1 | C2 | C2 | C2 | C2 | C5");
+    score.Write("C5/1 | C8 | C8 | C8 | C8 | C5", {.place = 2});
+    for (int measure = 1; measure <= score.Part().GetNumBattute(); ++measure)
+        score.Measure(measure).lineBreak = PerLayout<bool>(true);
+
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.Redraw();
+    EXPECT_EQ(score.Part().Systems().size(), kSystems);
+    for (const GRect& above : FindStaffInk(score.Part(), 0)) {
+        for (const GRect& below : FindStaffInk(score.Part(2), 0))
+            EXPECT_FALSE(Meet(above, below, kStaffSpace)) << above.left << "," << above.bottom;
+    }
+    const Printout paper;
+    EXPECT_EQ(paper.Count("%%Page:"), 2);
+    const PageSize page = format.GetPageSize();
+    for (const auto& [left, bottom, right, top] : paper.FindInk())
+        EXPECT_TRUE(left >= 12 && bottom >= 12 && right <= page.width * format.magnification - 12 &&
+                    top <= page.height * format.magnification - 12)
+            << left << " " << bottom << " " << right << " " << top;
+}
+
 TEST(Printing, KeepsALongFooterOnAnEvenPage)
 {
     TestScore score;
@@ -619,6 +653,38 @@ TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
     ASSERT_NE(pages, text.npos);
     // Not compared with EXPECT_EQ, which would show megabytes.
     EXPECT_TRUE(text.compare(pages, text.npos, expected + "%%Trailer\n%%Pages: 5\n%%EOF\n") == 0);
+}
+
+TEST(Printing, ASlurStandsBetweenTheLinesWrittenAroundItOnEveryPageOfALongScore)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "slurs.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    // Several megabytes of curves, most of what a score with a slur in each of its measures writes.
+    constexpr int kPages = 1200;
+    const auto height = [](int page) { return 300 + page % 50; };
+    for (int page = 1; page <= kPages; ++page) {
+        printer.BeginPage(page);
+        printer.PrintLine("before", page);
+        printer.DrawSlur(Slur({100, height(page)}, {350, height(page)}));
+        printer.PrintLine("after", page);
+        printer.EndPage();
+    }
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "slurs.ps");
+    std::size_t at = 0;
+    for (int page = 1; page <= kPages; ++page) {
+        const std::string before = Format("\nbefore %d\n", page);
+        const std::size_t start = text.find(before, at);
+        ASSERT_NE(start, text.npos) << page;
+        const std::size_t end = text.find(Format("\nafter %d\n", page), start);
+        ASSERT_NE(end, text.npos) << page;
+        const std::string slur = text.substr(start + before.size(), end + 1 - start - before.size());
+        EXPECT_EQ(slur.find(Format("0.2 PU setlinewidth newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
+        EXPECT_EQ(static_cast<int>((slur.size() - ReplaceAll(slur, " lineto", "").size()) / 7), 162) << page;
+        EXPECT_TRUE(slur.ends_with("gsave fill grestore \nstroke\n")) << page;
+        at = end;
+    }
 }
 
 TEST(Printing, SamplesSlursMoreFinelyTheLongerTheyAre)

@@ -629,6 +629,66 @@ bool GiveWay(ScoreContent& score, GRect ink, const GRect& room, PageFit& fit)
     return leavesSides && ShrinkPage(ink, room, fit);
 }
 
+/// At most as many layouts as a page's fitting tries.
+constexpr int kMostTrials = 60;
+
+/// Lays the page out with `fit`, its staves moved apart where their music meets, and answers whether all its ink
+/// then keeps to the paper, raised or lowered as a whole if need be.
+bool HoldsPage(ScoreContent& score, PageSize page, SpareLines spare, FittedLines& fitted, PageFit& fit)
+{
+    bool moved = false;
+    for (int trial = 0; trial < kMostTrials; ++trial) {
+        const std::vector<MeasurePosition> lines = PageLayout(score, page, fitted, fit).Run(spare);
+        const auto [widened, measured] = MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps);
+        if (widened)
+            continue;
+        if (!measured)
+            return true;
+        const GRect room = GetPaperRoom(score.GetViewedSetup().print, page, fit.scale);
+        GRect ink = *measured;
+        ink.left = std::max(ink.left, room.left);
+        if (ink.IsInside(room))
+            return true;
+        if (moved || ink.right > room.right || ink.Height() > room.Height())
+            return false;
+        fit.lowering += ink.top > room.top ? ink.top - room.top : ink.bottom - room.bottom;
+        moved = true;
+    }
+    return false;
+}
+
+/// A page that gave up systems takes them back where they fit with its staves closer: never closer than a crowded
+/// page's come, nor than their music needs, and each time as far apart as the page then allows.
+void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, FittedLines& fitted, PageFit& fit, int asked)
+{
+    const int usual = fit.staffDistance < 0 ? GetMargins(score).staffDistance : fit.staffDistance;
+    const int closest = std::min(kClosestStaves, usual);
+    PageFit kept = fit;
+    bool laidOut = false;
+    int distance = usual;
+    for (int systems = CountSystemsOnPage(score) + 1; systems <= asked; ++systems) {
+        PageFit trial = kept;
+        trial.systems = systems;
+        bool held = false;
+        for (; distance >= closest && !held; --distance) {
+            PageFit closer = trial;
+            closer.staffDistance = distance;
+            held = HoldsPage(score, page, spare, fitted, closer) && CountSystemsOnPage(score) == systems;
+            // What the trial learnt of the gaps that its lines need holds for the next.
+            trial.gaps = closer.gaps;
+            if (held)
+                kept = closer;
+        }
+        laidOut = held;
+        if (!held)
+            break;
+        ++distance;
+    }
+    fit = kept;
+    if (!laidOut)
+        PageLayout(score, page, fitted, fit).Run(spare);
+}
+
 }  // namespace
 
 PageSize MeasurePage(ScoreContent& score, PageSize window)
@@ -659,11 +719,14 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
     if (!CurView().IsPrintView())
         return;
     // Most pages are done here. On the others the staves first move apart where their music meets, and then the
-    // page gives way until its music keeps to the paper.
-    constexpr int kMostTrials = 60;
+    // page gives way until its music keeps to the paper; systems that it gave up for the wider gaps come back where
+    // closer staves leave room for them.
+    const int asked = CountSystemsOnPage(score);
+    bool spread = false;
     for (int trial = 0; trial < kMostTrials; ++trial) {
         const auto [widened, ink] = MeasureStaffGaps(score, lines, page, fit.scale, fit.gaps);
         if (widened) {
+            spread = true;
             lines = PageLayout(score, page, fitted, fit).Run(spare);
             continue;
         }
@@ -672,6 +735,8 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
             break;
         lines = PageLayout(score, page, fitted, fit).Run(spare);
     }
+    if (spread && fit.scale == 1 && CountSystemsOnPage(score) < asked)
+        TakeBackSystems(score, page, spare, fitted, fit, asked);
     score.range->scale = fit.scale;
 }
 

@@ -13,7 +13,9 @@ enum class SpareLines { None, Blank };
 PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// From the first measure of the view's range, whose end it sets. A line always takes at least one measure. In the
 /// print view a page whose music would leave the paper or meet its footer takes fewer systems, brings its staves
-/// closer, presses measures wider than their line into it, and at last is made smaller, as far as it needs to.
+/// closer, presses measures wider than their line into it, and at last is made smaller, as far as it needs to. A page
+/// whose staves moved apart for their music takes back the systems that this cost it, where they fit with its staves
+/// closer.
 void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None);
 /// On the current device.
 void DrawPage(ScoreContent& score);

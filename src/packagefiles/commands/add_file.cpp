@@ -92,6 +92,21 @@ void AddExtras(Package& package, std::vector<std::pair<Path, ExtraKind>> files)
         package.Add(std::make_unique<SymKFExtra>(NameOfFile(file), kind));
 }
 
+ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
+{
+    const std::string name = NameOfFile(file);
+    if (!RequireWritable(package) || !CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
+        return nullptr;
+    auto component = MakeComponent(kind);
+    auto& added = dynamic_cast<ExtKF&>(*component);
+    added.name = name;
+    // Stored packages have the recordings' kind in the identifier of every dropped file but a score.
+    added.componentId = package.NewComponentId(kind == ItemKind::OtherScore ? IdKind::OtherScore : IdKind::Audio);
+    SetFile(added, name, FileKindOf(kind).addedExtension);
+    package.Add(std::move(component));
+    return &added;
+}
+
 void DropFile(Package& package, const Path& file)
 {
     const FileType type = ClassifyFileType(NameOfFile(file));
@@ -123,19 +138,29 @@ bool DropFiles(Package& package, std::vector<Path> files)
     return true;
 }
 
-ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
+ExtKF* AddDocumentFile(Package& package, const Path& file)
 {
-    const std::string name = NameOfFile(file);
-    if (!RequireWritable(package) || !CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
-        return nullptr;
-    auto component = MakeComponent(kind);
-    auto& added = dynamic_cast<ExtKF&>(*component);
-    added.name = name;
-    // Stored packages have the recordings' kind in the identifier of every dropped file but a score.
-    added.componentId = package.NewComponentId(kind == ItemKind::OtherScore ? IdKind::OtherScore : IdKind::Audio);
-    SetFile(added, name, FileKindOf(kind).addedExtension);
-    package.Add(std::move(component));
-    return &added;
+    return AddFile(package, ItemKind::Document, file);
+}
+
+ExtKF* AddVideoFile(Package& package, const Path& file)
+{
+    return AddFile(package, ItemKind::Video, file);
+}
+
+ExtKF* AddAudioFile(Package& package, const Path& file)
+{
+    return AddFile(package, ItemKind::Audio, file);
+}
+
+ExtKF* AddScoreFile(Package& package, const Path& file)
+{
+    return AddFile(package, ItemKind::OtherScore, file);
+}
+
+ExtKF* AddBitmapFile(Package& package, const Path& file)
+{
+    return AddFile(package, ItemKind::Image, file);
 }
 
 void AddRuleFile(Package& package, const Path& file)

@@ -9,8 +9,12 @@ namespace partora {
 /// Takes files that were dropped on the main window, in the order of their names. False when the package refuses all.
 bool DropFiles(Package& package, std::vector<Path> files);
 
-/// Adds a recording, film, picture, document or other score. Null when nothing was added.
-ExtKF* AddFile(Package& package, ItemKind kind, const Path& file);
+/// Each adds the file as a component of its sort. Null when nothing was added.
+ExtKF* AddDocumentFile(Package& package, const Path& file);
+ExtKF* AddVideoFile(Package& package, const Path& file);
+ExtKF* AddAudioFile(Package& package, const Path& file);
+ExtKF* AddScoreFile(Package& package, const Path& file);
+ExtKF* AddBitmapFile(Package& package, const Path& file);
 /// These two also reload the score's fonts and rules. One file of a font brings its whole set.
 void AddRuleFile(Package& package, const Path& file);
 void AddSymbolFontFiles(Package& package, const Path& file);
