@@ -717,8 +717,8 @@ TEST(Ornament, DrawsItsLowerAccidentalFirstAndATrillAsItsSignFollowedByItsWaves)
     ASSERT_EQ(device.texts, std::vector<std::string>{std::string(4, static_cast<char>(230))});
     const Glyph sign{235, FontSlot::Music};
     const int advance = Screen().GetFont(FontSlot::Music).GetAdvance(sign.code);
-    EXPECT_EQ(device.textPens[0], GPoint(100, 200) + GetMetrics(sign).ref + GPoint{advance, 0})
-        << "the waves follow the sign as one text";
+    const GPoint pen = GPoint{100, 200} + GetMetrics(sign).ref + GPoint{advance, 0};
+    EXPECT_EQ(device.textPens[0], pen) << "the waves follow the sign as one text";
 }
 
 TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
