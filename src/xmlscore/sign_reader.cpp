@@ -176,8 +176,8 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
     case Kind::LegatQuadra:
         return std::make_unique<LegatQuadra>(element.Int("TUPLENUMBER", 0, INT16_MAX),
                                              element.Text("TUPLELINE") != "FALSE");
-    case Kind::CambioRit: return std::make_unique<LineSpanner>(type.kind, element.Text("REFNUMBER").c_str()[0]);
-    default: return std::make_unique<LineSpanner>(type.kind, type.variant);
+    case Kind::CambioRit: return LineSpanner::Make(type.kind, element.Text("REFNUMBER").c_str()[0]);
+    default: return LineSpanner::Make(type.kind, type.variant);
     }
 }
 

@@ -976,6 +976,35 @@ TEST(Hairpin, IsLaidOutWithItsFullRoomAndKeepsTheRoomOfItsOpeningOnceDrawn)
         << "the outer one is laid out below the inner one with its full room";
 }
 
+TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
+{
+    TestScore score;
+    const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo);
+    auto* forcella = dynamic_cast<Forcella*>(hairpin.get());
+    ASSERT_NE(forcella, nullptr);
+    EXPECT_TRUE(forcella->IsCrescendo());
+    forcella->SetCrescendo(false);
+    EXPECT_FALSE(forcella->IsCrescendo());
+    EXPECT_EQ(forcella->GetLineStyle(), LineStyle::Solid);
+
+    const auto octave = LineSpanner::Make(Kind::ModifOttava, 2);
+    ASSERT_NE(dynamic_cast<ModifOttava*>(octave.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ModifOttava&>(*octave).GetOctaveType(), 2);
+
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'B');
+    auto* change = dynamic_cast<CambioRit*>(refrain.get());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetRefChar(), 'B');
+    change->SetText('C');
+    EXPECT_EQ(change->GetRefChar(), 'C');
+
+    EXPECT_NE(dynamic_cast<Onda*>(LineSpanner::Make(Kind::Onda, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Freccia*>(LineSpanner::Make(Kind::Freccia, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TrilloOnda*>(LineSpanner::Make(Kind::TrilloOnda, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PedaleFinoA*>(LineSpanner::Make(Kind::PedaleFinoA, 0).get()), nullptr);
+    EXPECT_EQ(LineSpanner::Make(Kind::Bend, 0)->GetKind(), Kind::Bend);
+}
+
 TEST(TrillLine, IsAsTallAsItsWave)
 {
     TestScore score;
