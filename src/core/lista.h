@@ -62,6 +62,18 @@ public:
 
     bool Contains(const T* element) const { return IndexOf(element) >= 0; }
 
+    /// The neighbours of an element; null at the ends, and for an element that is not in the list.
+    T* GetNext(const T* element) const
+    {
+        const int index = IndexOf(element);
+        return index < 0 ? nullptr : GetAt(index + 1);
+    }
+    T* GetPrev(const T* element) const
+    {
+        const int index = IndexOf(element);
+        return index < 0 ? nullptr : GetAt(index - 1);
+    }
+
     template <class U>
     U& InsertAt(int index, std::unique_ptr<U> element)
     {
@@ -74,6 +86,12 @@ public:
     U& InsertEnd(std::unique_ptr<U> element)
     {
         return InsertAt(GetCount(), std::move(element));
+    }
+
+    template <class U>
+    U& InsertTop(std::unique_ptr<U> element)
+    {
+        return InsertAt(0, std::move(element));
     }
 
     /// At the top when `after` is null or absent.
@@ -94,6 +112,10 @@ public:
         return taken;
     }
 
+    /// These hand the element over to the caller; null when the list is empty.
+    std::unique_ptr<T> RemoveFirst() { return Take(GetFirst()); }
+    std::unique_ptr<T> RemoveLast() { return Take(GetLast()); }
+
     std::vector<std::unique_ptr<T>> TakeAll() { return std::exchange(m_elements, {}); }
 
     /// Destroys the element and answers the new count, or 0 when it was absent.
@@ -112,10 +134,20 @@ public:
 
     void DeleteAll() { TakeAll(); }
 
-    /// Hands over the old element, which must be in the list.
+    /// Hands over the old element. When that is not in the list, nothing changes and the answer is null.
     std::unique_ptr<T> Replace(const T* old, std::unique_ptr<T> replacement)
     {
-        return std::exchange(m_elements.at(IndexOf(old)), std::move(replacement));
+        const int index = IndexOf(old);
+        return index < 0 ? nullptr : std::exchange(m_elements[index], std::move(replacement));
+    }
+
+    /// The two exchange their places; nothing changes unless both are in the list.
+    void Swap(const T* a, const T* b)
+    {
+        const int first = IndexOf(a);
+        const int second = IndexOf(b);
+        if (first >= 0 && second >= 0)
+            std::swap(m_elements[first], m_elements[second]);
     }
 
 private:

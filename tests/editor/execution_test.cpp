@@ -544,10 +544,16 @@ TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
 TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
 {
     const ExecTable table{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
-    const auto read = ExecTable::ReadETT(table.ToText() + "\n7 1 1\n");
+    const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
-    for (const char* damaged : {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n"})
+    const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n");
+    ASSERT_TRUE(unplaced);
+    EXPECT_EQ(unplaced->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 0 F\n")
+        << "a table that was read has positions, even where they are all 0";
+    const std::string withEmptyLine = table.ToText() + "\n2 1400 116\n";
+    for (const std::string damaged :
+         {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n", withEmptyLine.c_str()})
         EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
 }
 

@@ -19,6 +19,8 @@ public:
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
 
+    /// How many colours both devices offer.
+    int NumColours() const { return 256; }
     virtual void SetColor(Color color) = 0;
 
     /// Both ends are drawn.

@@ -12,11 +12,19 @@ struct GPoint {
     int x = 0;
     int y = 0;
 
-    constexpr GPoint operator+(GPoint other) const { return {x + other.x, y + other.y}; }
-    constexpr GPoint operator-(GPoint other) const { return {x - other.x, y - other.y}; }
-    constexpr GPoint& operator+=(GPoint other) { return *this = *this + other; }
-    constexpr GPoint& operator-=(GPoint other) { return *this = *this - other; }
-    constexpr bool operator==(const GPoint&) const = default;
+    static constexpr GPoint Set(int x, int y) { return {x, y}; }
+    static constexpr GPoint Sum(GPoint a, GPoint b) { return {a.x + b.x, a.y + b.y}; }
+    static constexpr GPoint Diff(GPoint a, GPoint b) { return {a.x - b.x, a.y - b.y}; }
+    /// Moves `a` by `b`, and answers where it is now.
+    static constexpr GPoint Add(GPoint& a, GPoint b) { return a = Sum(a, b); }
+    static constexpr bool Equals(GPoint a, GPoint b) { return a.x == b.x && a.y == b.y; }
+    static constexpr bool Differs(GPoint a, GPoint b) { return !Equals(a, b); }
+
+    constexpr GPoint operator+(GPoint other) const { return Sum(*this, other); }
+    constexpr GPoint operator-(GPoint other) const { return Diff(*this, other); }
+    constexpr GPoint& operator+=(GPoint other) { return Add(*this, other), *this; }
+    constexpr GPoint& operator-=(GPoint other) { return *this = Diff(*this, other); }
+    constexpr bool operator==(const GPoint& other) const { return Equals(*this, other); }
 };
 
 /// How far something reaches from its reference point.
@@ -27,7 +35,7 @@ struct Extents {
     int right = 0;
 };
 
-/// Its borders belong to it.
+/// Its borders belong to it. Made by its operations, it is normalised: left <= right and bottom <= top.
 struct GRect {
     int left = 0;
     int top = 0;
@@ -45,6 +53,10 @@ struct GRect {
     {
         return {{p.x - e.left, p.y + e.up}, {p.x + e.right, p.y - e.down}};
     }
+
+    constexpr void Clear() { *this = {}; }
+    /// Puts the sides back in order after a field was written directly.
+    constexpr void Normalize() { *this = {{left, top}, {right, bottom}}; }
 
     constexpr bool Contains(GPoint p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
     constexpr bool IsInside(const GRect& other) const

@@ -1,10 +1,14 @@
 #include "core/graphics/gscreen.h"
 
+#include "core/error_manager.h"
 #include "core/graphics/cairo_color.h"
 #include "core/graphics/canvas.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace partora {
 namespace {
@@ -147,10 +151,30 @@ cairo_t* GScreen::BeginDrawing() const
     if (!CurView().CurCanvas)
         return nullptr;
     cairo_t* context = CurView().CurCanvas->Edit();
+    // The lightest and the darkest of two channels are their OR and AND where the channels are fully on or off.
+    constexpr auto kOperators = std::to_array<std::pair<DrawMode, cairo_operator_t>>({
+        {DrawMode::Or, CAIRO_OPERATOR_LIGHTEN},
+        {DrawMode::And, CAIRO_OPERATOR_DARKEN},
+        {DrawMode::Copy, CAIRO_OPERATOR_OVER},
+        {DrawMode::Xor, CAIRO_OPERATOR_DIFFERENCE},
+    });
     const bool isXor = m_mode == DrawMode::Xor;
-    cairo_set_operator(context, isXor ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+    cairo_set_operator(context,
+                       std::ranges::find(kOperators, m_mode, &std::pair<DrawMode, cairo_operator_t>::first)->second);
     SetSource(context, isXor ? Saturate(ToRgb(m_color)) : ToRgb(m_color));
     return context;
+}
+
+void GScreen::SetDrwMode(DrawMode mode)
+{
+    switch (mode) {
+    case DrawMode::Or:
+    case DrawMode::And:
+    case DrawMode::Copy:
+    case DrawMode::Xor: m_mode = mode; return;
+    }
+    ReportError(ErrorArea::General, "EC_DRWMODE_NOT_VALID", "GScreen", "SetDrwMode()");
+    m_mode = DrawMode::Copy;
 }
 
 void GScreen::DrawLine(GPoint from, GPoint to, LineStyle style)

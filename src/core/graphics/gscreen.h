@@ -8,8 +8,9 @@
 
 namespace partora {
 
-/// In `Xor` mode, drawing the same thing twice restores what was under it.
-enum class DrawMode { Copy, Xor };
+/// How drawing meets what is there, by the numbers that callers pass. In `Xor` mode, drawing the same thing twice
+/// restores what was under it.
+enum class DrawMode { Or = 0, And = 1, Copy = 3, Xor = 4 };
 
 class GScreen : public GDevice {
 public:
@@ -33,7 +34,8 @@ public:
     void SetZoom(float zoom) { *m_zoom = zoom; }
 
     void SetColor(Color color) override { m_color = color; }
-    void SetDrwMode(DrawMode mode) { m_mode = mode; }
+    /// A mode that is none of the four is reported, and copying is set.
+    void SetDrwMode(DrawMode mode);
 
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;

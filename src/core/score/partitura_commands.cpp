@@ -239,7 +239,7 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
         if (id == Cmd::CutPart)
             score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});
         return true;
-    case Cmd::HidePart: return HidePart(part);
+    case Cmd::HidePart: HidePart(part); return true;
     case Cmd::SplitPart: return SplitPartByLayer(part);
     case Cmd::DisjoinStaves: return DisjoinStaves(part);
     case Cmd::PartProperties: Use<ScoreDialogs>().RunViewLayerDlg(part); return true;

@@ -12,6 +12,16 @@ std::vector<Spartito*> ScoreContent::GetViewedParts() const
     return viewed;
 }
 
+int ScoreContent::CountViewStaves() const
+{
+    if (CurView().CurPartView != 0)
+        return GetViewedPart() ? GetViewedPart()->GetNumPentagrammi() : 0;
+    int staves = 0;
+    for (const Spartito& part : parts)
+        staves += part.GetNumPentagrammi();
+    return staves;
+}
+
 std::vector<Label> ScoreContent::GetLabels() const
 {
     std::vector<Label> labels;

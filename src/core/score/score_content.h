@@ -40,6 +40,8 @@ struct ScoreContent {
     std::vector<Spartito*> GetViewedParts() const;
     PageSetup& GetViewedSetup() { return GetViewedPart() ? GetViewedPart()->setup : setup; }
     int GetDynamicVolume(int level) const { return level >= 0 && level < kDynamicLevels ? dynamicVolumes[level] : 100; }
+    /// Those of the part that the view shows, none when there is no such part; in the full score those of every part.
+    int CountViewStaves() const;
     /// The rehearsal letters of the first part.
     std::vector<Label> GetLabels() const;
 

@@ -187,13 +187,10 @@ void MovePart(Spartito& part, const Spartito& above)
     Use<ScorePackage>().NotifyPartMoved(from, GetPlace(part));
 }
 
-bool HidePart(Spartito& part)
+void HidePart(Spartito& part)
 {
-    if (std::ranges::count(CurScore().parts, true, &Spartito::shown) < 2)
-        return false;
     part.shown = false;
     Use<ScorePackage>().NotifyPartShown(GetPlace(part), false);
-    return true;
 }
 
 void ShowAllParts()

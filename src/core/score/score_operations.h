@@ -19,8 +19,8 @@ void DeletePart(const Spartito& part);
 Spartito* PastePart(int index);
 /// To just below `above`.
 void MovePart(Spartito& part, const Spartito& above);
-/// The last part shown stays.
-bool HidePart(Spartito& part);
+/// Even the last part shown: the full score then shows nothing until the parts are shown again.
+void HidePart(Spartito& part);
 void ShowAllParts();
 
 /// One-staff parts become the staves of a new last part.

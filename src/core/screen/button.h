@@ -20,6 +20,13 @@ public:
     void SetTextItem(std::string text, Click click, FontSlot font = FontSlot::Text);
     void SetDrawItem(DrawFace face, Click click);
     void SetSize(int width, int height) { m_extents = {.up = height, .right = width}; }
+    /// A new label on a button of the same size.
+    void ChangeText(std::string text) { m_text = std::move(text); }
+    void ChangeText(std::string text, FontSlot font)
+    {
+        ChangeText(std::move(text));
+        m_font = font;
+    }
 
     /// Empty for a drawn face.
     const std::string& GetText() const { return m_text; }

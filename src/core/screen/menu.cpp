@@ -1,5 +1,6 @@
 #include "core/screen/menu.h"
 
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
 namespace partora {
@@ -7,6 +8,7 @@ namespace {
 
 constexpr int kGap = 2;  ///< around and between the items
 constexpr int kHandleThickness = 12;
+constexpr int kHandleLength = Button::kSide;
 
 }  // namespace
 
@@ -17,7 +19,39 @@ Menu::Menu(std::string title, int id, bool horizontal)
 
 void Menu::Init(int count)
 {
-    m_items.resize(count);
+    if (count != GetItemCount()) {
+        m_items.clear();
+        m_items.resize(count);
+    }
+    m_pressed = m_chosen = -1;
+}
+
+void Menu::SetTextItem(int index, std::string text, Button::Click click, FontSlot font)
+{
+    if (HasItem(index))
+        m_items[index].SetTextItem(std::move(text), std::move(click), font);
+}
+
+void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click)
+{
+    if (HasItem(index))
+        m_items[index].SetDrawItem(std::move(face), std::move(click));
+}
+
+void Menu::ChangeTextItem(int index, std::string text)
+{
+    if (!HasItem(index))
+        ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
+    else
+        m_items[index].ChangeText(std::move(text));
+}
+
+void Menu::ChangeTextItem(int index, std::string text, FontSlot font)
+{
+    if (!HasItem(index))
+        ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
+    else
+        m_items[index].ChangeText(std::move(text), font);
 }
 
 GRect Menu::GetItemRect(int index) const
@@ -30,19 +64,17 @@ void Menu::ComputeSize()
 {
     if (m_items.empty())
         return;
-    const int across = m_horizontal ? Button::kSide : std::ranges::max(m_items, {}, &Button::GetWidth).GetWidth();
-    if (m_horizontal) {
-        m_items.front().SetSize(kHandleThickness, across);
-    } else {
-        for (Button& item : m_items)
-            item.SetSize(across, &item == &m_items.front() ? kHandleThickness : Button::kSide);
-    }
+    if (m_horizontal)
+        m_items.front().SetSize(kHandleThickness, kHandleLength);
+    else
+        m_items.front().SetSize(kHandleLength, kHandleThickness);
 
     const auto lengthOf = [this](const Button& item) { return m_horizontal ? item.GetWidth() : item.GetHeight(); };
     int length = kGap;
     for (const Button& item : m_items)
         length += lengthOf(item) + kGap;
-    const int breadth = across + 2 * kGap;
+    const Button& last = m_items.back();
+    const int breadth = (m_horizontal ? last.GetHeight() : last.GetWidth()) + 2 * kGap;
     m_extents = m_horizontal ? Extents{.up = breadth, .right = length} : Extents{.up = length, .right = breadth};
 
     const ViewGuard view(OwnView());
@@ -66,14 +98,21 @@ void Menu::Draw()
 bool Menu::LeftDown(GPoint point)
 {
     const ViewGuard view(OwnView());
-    return std::ranges::any_of(m_items, [point](Button& item) { return item.LeftDown(point); });
+    const auto taken = std::ranges::find_if(m_items, [point](Button& item) { return item.LeftDown(point); });
+    if (taken == m_items.end())
+        return false;
+    m_pressed = static_cast<int>(taken - m_items.begin());
+    return true;
 }
 
 bool Menu::LeftUp(GPoint point)
 {
+    if (m_pressed < 0)
+        return false;
     const Button::Click click = Release(point);
     if (!click)
         return false;
+    // The click may close the palette.
     click();
     return true;
 }
@@ -81,12 +120,9 @@ bool Menu::LeftUp(GPoint point)
 Button::Click Menu::Release(GPoint point)
 {
     const ViewGuard view(OwnView());
-    Button::Click click;
-    for (Button& item : m_items) {
-        if (item.LeftUp(point))
-            click = item.GetClick();
-    }
-    return click;
+    const int pressed = std::exchange(m_pressed, -1);
+    m_chosen = m_items[pressed].LeftUp(point) ? pressed : -1;
+    return m_chosen < 0 ? Button::Click() : m_items[pressed].GetClick();
 }
 
 bool Menu::KeyDown(int key)

@@ -15,14 +15,24 @@ public:
     bool IsHorizontal() const { return m_horizontal; }
     void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
 
-    /// Keeps the first `count` items that it has, and adds blank ones.
+    /// Blank items, unless it has that many already. No item is pressed or chosen afterwards.
     void Init(int count);
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     Button& GetItem(int index) { return m_items.at(index); }
+    /// These change nothing for an index outside the items.
+    void SetTextItem(int index, std::string text, Button::Click click, FontSlot font = FontSlot::Text);
+    void SetDrawItem(int index, Button::DrawFace face, Button::Click click);
+    /// An index outside the items is reported.
+    void ChangeTextItem(int index, std::string text);
+    void ChangeTextItem(int index, std::string text, FontSlot font);
+    /// The item under a press that has not been released yet, and the one that the last release clicked; -1 for none.
+    int GetPressedItem() const { return m_pressed; }
+    int GetChosenItem() const { return m_chosen; }
     /// In the coordinates of its draw area.
     GRect GetItemRect(int index) const;
 
     /// Sizes the handle and the palette and places the items. Due after any change of their number or direction.
+    /// The palette is as broad as its last item, with room around it.
     void ComputeSize();
 
     Extents GetExtents() const override { return m_extents; }
@@ -37,11 +47,14 @@ public:
 private:
     ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }
     Button::Click Release(GPoint point);
+    bool HasItem(int index) const { return index >= 0 && index < GetItemCount(); }
 
     std::string m_title;
     int m_id;
     bool m_horizontal;
     std::vector<Button> m_items;
+    int m_pressed = -1;
+    int m_chosen = -1;
     Extents m_extents;
 };
 

@@ -6,6 +6,7 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 
+#include <algorithm>
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -174,16 +175,24 @@ void Palette::Relabel()
 {
     const std::vector<PaletteItem> items = m_info.items();
     Init(static_cast<int>(items.size()) + 1);
-    GetItem(0).SetTextItem(IsHorizontal() ? " V" : " H", [this] {
+    SetTextItem(0, IsHorizontal() ? " V" : " H", [this] {
         SetHorizontal(!IsHorizontal());
         Relabel();
     });
     int index = 1;
     for (const auto& [face, click] : items) {
         if (const auto* text = std::get_if<std::string>(&face))
-            GetItem(index++).SetTextItem(*text, click);
+            SetTextItem(index++, *text, click);
         else
-            GetItem(index++).SetDrawItem(std::get<Button::DrawFace>(face), click);
+            SetDrawItem(index++, std::get<Button::DrawFace>(face), click);
+    }
+    // A column is as broad as its last button, so all its buttons are made as broad as the broadest.
+    if (!IsHorizontal() && GetItemCount() > 1) {
+        int broadest = 0;
+        for (int item = 1; item < GetItemCount(); ++item)
+            broadest = std::max(broadest, GetItem(item).GetWidth());
+        for (int item = 1; item < GetItemCount(); ++item)
+            GetItem(item).SetSize(broadest, GetItem(item).GetHeight());
     }
     ComputeSize();
     m_frame->FitPalette(*this);

@@ -18,19 +18,20 @@ std::optional<Metronomo> GetMark(const Battuta* measure)
     return measure && measure->GetMovimento() ? measure->GetMovimento()->GetMetronomo() : std::nullopt;
 }
 
-/// The step's number, its time, and perhaps its position and a flag.
+/// The step's number, its time, and perhaps its position and a flag. An empty line is malformed too.
 bool ReadStep(std::string_view line, ExecTable& table)
 {
     const std::vector<std::string_view> fields = SplitWords(line);
     if (fields.size() < 2)
-        return fields.empty();
+        return false;
     const auto step = ParseInt(fields[0]);
     const auto time = ParseInt(fields[1]);
-    const auto position = fields.size() > 2 ? ParseInt(fields[2]) : 0;
-    if (!step || !time || !position)
+    if (!step || !time)
         return false;
+    // A third field that is no number leaves the position unknown, as a line of two fields does.
+    const int position = fields.size() > 2 ? ParseInt(fields[2]).value_or(0) : 0;
     if (*step >= 0 && *step < std::ssize(table.steps))
-        table.steps[*step] = {*time, *position};
+        table.steps[*step] = {*time, position};
     return true;
 }
 
@@ -52,7 +53,7 @@ std::optional<ExecTable> ExecTable::ReadETT(std::string_view file)
 {
     const SyncHeader header = SyncHeader::Parse(file);
     if (header.count >= 1 && header.count <= kMostSteps) {
-        ExecTable table{header.audioFile, std::vector<Step>(header.count)};
+        ExecTable table{header.audioFile, std::vector<Step>(header.count), true};
         const std::vector<std::string_view> lines = SplitLines(file);
         if (std::all_of(lines.begin() + 1, lines.end(), [&](std::string_view line) { return ReadStep(line, table); }))
             return table;
@@ -63,10 +64,10 @@ std::optional<ExecTable> ExecTable::ReadETT(std::string_view file)
 
 std::string ExecTable::ToText() const
 {
-    const bool positioned = std::ranges::any_of(steps, &Step::position);
+    const bool marked = positioned || std::ranges::any_of(steps, &Step::position);
     std::string text = Format("SYNC sym \"%s\" %zu\n", audioFile, steps.size());
     for (std::size_t step = 0; step < steps.size(); ++step)
-        text += Format("%zu %d %d%s\n", step, steps[step].time, steps[step].position, positioned ? " F" : "");
+        text += Format("%zu %d %d%s\n", step, steps[step].time, steps[step].position, marked ? " F" : "");
     return text;
 }
 

@@ -17,6 +17,9 @@ struct ExecTable {
     std::string audioFile = kNoAudio;
     /// Step n is measure n; step 0 is unused.
     std::vector<Step> steps;
+    /// Whether the steps carry the positions of a recording, as a table read from a file always does, even where
+    /// all of them are still 0. The file marks such steps.
+    bool positioned = false;
 
     /// A measure without a metronome mark goes on in the tempo before it.
     static ExecTable FromMetronome(const Spartito& part);

@@ -111,6 +111,27 @@ TEST_F(Graphics, DrawingTwiceInXorModeRestoresTheImage)
     EXPECT_EQ(CountInk(), 60);
 }
 
+TEST_F(Graphics, OrKeepsWhiteAndAndKeepsTheColourAndAnUnknownModeCopies)
+{
+    const GRect box({5, 5}, {40, 40});
+    Screen().SetColor(Color::Red);
+    Screen().SetDrwMode(DrawMode::Or);
+    Screen().DrawRect(box, true);
+    EXPECT_EQ(CountInk(), 0);
+    Screen().SetDrwMode(DrawMode::And);
+    Screen().DrawRect(box, true);
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(20)), 0xFF0000U);
+
+    Screen().SetDrwMode(DrawMode::Xor);
+    Screen().SetDrwMode(static_cast<DrawMode>(2));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("SetDrwMode()")));
+    Screen().SetColor(Color::Blue);
+    Screen().DrawRect(box, true);
+    Screen().DrawRect(box, true);
+    EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(20)), 0x0000FFU) << "drawn over, not undone";
+    Screen().SetDrwMode(DrawMode::Copy);
+}
+
 TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
 {
     const std::string name = Screen().GetFont(FontSlot::Big).GetName();

@@ -29,5 +29,29 @@ TEST(Geometry, ARectangleIsNormalisedAndCountsItsBorders)
     EXPECT_EQ(GRect({0, 6}, {4, 0}).InflateSides(1, 2, 3, 4), GRect({-1, 9}, {6, -4}));
 }
 
+TEST(Geometry, PointsAddInPlaceAndRectanglesWrittenDirectlyAreNormalisedOnRequest)
+{
+    GPoint pen = GPoint::Set(3, -4);
+    EXPECT_EQ(GPoint::Add(pen, {1, 1}), (GPoint{4, -3}));
+    EXPECT_EQ(pen, (GPoint{4, -3}));
+    EXPECT_EQ(GPoint::Sum(pen, {-4, 3}), (GPoint{0, 0}));
+    EXPECT_EQ(GPoint::Diff(pen, {4, -3}), GPoint{});
+    EXPECT_TRUE(GPoint::Equals(pen, {4, -3}));
+    EXPECT_FALSE(GPoint::Differs(pen, {4, -3}));
+    EXPECT_TRUE(GPoint::Differs(pen, {4, 3}));
+
+    GRect written;
+    written.left = 9;
+    written.right = 2;
+    written.top = -1;
+    written.bottom = 5;
+    written.Normalize();
+    EXPECT_EQ(written, GRect({2, 5}, {9, -1}));
+    EXPECT_EQ(written.left, 2);
+    EXPECT_EQ(written.top, 5);
+    written.Clear();
+    EXPECT_EQ(written, GRect());
+}
+
 }  // namespace
 }  // namespace partora

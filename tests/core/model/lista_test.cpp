@@ -67,5 +67,37 @@ TEST_F(Listing, RemovingAnswersTheNewCountAndDestroysTheElement)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+TEST_F(Listing, NeighboursEndsAndExchangesAnswerNothingForAStranger)
+{
+    const Counted& first = Add(1);
+    const Counted& last = Add(2);
+    list.InsertTop(std::make_unique<Counted>(0, alive));
+    const Counted stranger(9, alive);
+    EXPECT_EQ(list.GetNext(&first), &last);
+    EXPECT_EQ(list.GetPrev(&first)->value, 0);
+    EXPECT_EQ(list.GetNext(&last), nullptr);
+    EXPECT_EQ(list.GetPrev(list.GetFirst()), nullptr);
+    EXPECT_EQ(list.GetNext(&stranger), nullptr);
+    EXPECT_EQ(list.GetPrev(&stranger), nullptr);
+
+    list.Swap(&first, &stranger);
+    EXPECT_THAT(Values(), testing::ElementsAre(0, 1, 2));
+    list.Swap(&first, &last);
+    EXPECT_THAT(Values(), testing::ElementsAre(0, 2, 1));
+
+    EXPECT_EQ(list.Replace(&stranger, std::make_unique<Counted>(5, alive)), nullptr);
+    EXPECT_THAT(Values(), testing::ElementsAre(0, 2, 1));
+    EXPECT_EQ(list.Replace(&first, std::make_unique<Counted>(5, alive))->value, 1);
+    EXPECT_THAT(Values(), testing::ElementsAre(0, 2, 5));
+
+    EXPECT_EQ(list.RemoveFirst()->value, 0);
+    EXPECT_EQ(list.RemoveLast()->value, 5);
+    EXPECT_THAT(Values(), testing::ElementsAre(2));
+    list.DeleteAll();
+    EXPECT_EQ(list.RemoveFirst(), nullptr);
+    EXPECT_EQ(list.RemoveLast(), nullptr);
+    EXPECT_EQ(alive, 1);
+}
+
 }  // namespace
 }  // namespace partora

@@ -2,6 +2,7 @@
 #include "core/graphics/gboxes.h"
 #include "core/score/justification.h"
 #include "core/score/parentesi.h"
+#include "core/score/score_operations.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/legatura.h"
@@ -324,6 +325,39 @@ TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
     ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(2)));
     EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
     score.editor.Redraw();
+}
+
+TEST(PartList, AViewCountsTheStavesOfItsPartOrOfTheWholeScore)
+{
+    TestScore score;
+    score.AddPart(3);
+    score.Part(1).shown = false;
+    const ViewGuard view;
+    for (const auto& [partView, staves] : {std::pair{0, 4}, std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 0}}) {
+        CurView().ShowPart(partView);
+        EXPECT_EQ(CurScore().CountViewStaves(), staves) << partView;
+    }
+}
+
+TEST(PartList, TheLastShownPartMayBeHiddenAndComesBackWithTheOthers)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    score.AddPart();
+    EditCommand hide = MakeCommand(Cmd::HidePart);
+    hide.SelObjType = SelObjType::Part;
+    EXPECT_TRUE(score.Apply(hide, score.Measure(1, 2)));
+    EXPECT_TRUE(score.Apply(hide, score.Measure(1, 1)));
+    EXPECT_FALSE(score.Part(1).shown);
+    EXPECT_FALSE(score.Part(2).shown);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        const ViewGuard view;
+        CurView().CurViewKind = kind;
+        score.Look("no part shown");
+        EXPECT_FALSE(score.editor.DoCommand({100, 100}));
+    }
+    ShowAllParts();
+    EXPECT_TRUE(score.Part(1).shown && score.Part(2).shown);
 }
 
 TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)

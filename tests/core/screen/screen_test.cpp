@@ -1,3 +1,4 @@
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/menu.h"
 #include "support/recorded_prompts.h"
@@ -37,6 +38,57 @@ TEST_F(Palette, IsAsLongAsItsHandleAndItemsInEitherDirection)
     m_menu.ComputeSize();
     EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(29, 97));
     EXPECT_GT(Over(0).y, Over(3).y) << "the handle is on top";
+}
+
+TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)
+{
+    for (int i = 1; i < 4; ++i)
+        m_menu.GetItem(i).SetSize(60, 16);
+    m_menu.SetHorizontal(false);
+    m_menu.ComputeSize();
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(64, 2 + (12 + 2) + 3 * (16 + 2)));
+    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(25, 12));
+    EXPECT_EQ(m_menu.GetItem(1).GetWidth(), 60) << "the items keep their own size";
+
+    m_menu.GetItem(3).SetSize(25, 30);
+    m_menu.SetHorizontal(true);
+    m_menu.ComputeSize();
+    EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(2 + (12 + 2) + 2 * (60 + 2) + 25 + 2, 34));
+    EXPECT_EQ(std::pair(m_menu.GetItem(0).GetWidth(), m_menu.GetItem(0).GetHeight()), std::pair(12, 25));
+}
+
+TEST_F(Palette, KnowsWhichItemIsPressedAndWhichWasChosen)
+{
+    m_menu.LeftDown(Over(2));
+    EXPECT_EQ(m_menu.GetPressedItem(), 2);
+    m_menu.LeftUp(Over(3));
+    EXPECT_EQ(std::pair(m_menu.GetPressedItem(), m_menu.GetChosenItem()), std::pair(-1, -1));
+    m_menu.LeftDown(Over(3));
+    EXPECT_TRUE(m_menu.LeftUp(Over(3)));
+    EXPECT_EQ(std::pair(m_menu.GetPressedItem(), m_menu.GetChosenItem()), std::pair(-1, 3));
+    EXPECT_FALSE(m_menu.LeftUp(Over(3))) << "nothing is pressed";
+    EXPECT_THAT(m_clicks, ElementsAre(3));
+
+    m_menu.Init(4);
+    EXPECT_EQ(m_menu.GetChosenItem(), -1);
+    EXPECT_EQ(m_menu.GetItem(1).GetText(), "x") << "as many items as before are kept";
+    m_menu.Init(3);
+    EXPECT_EQ(m_menu.GetItem(1).GetText(), "");
+}
+
+TEST_F(Palette, AnItemOutsideThePaletteIsNotChangedAndItsNewTextIsReported)
+{
+    ErrorManager errors;
+    const Provide<ErrorManager> provided(errors);
+    ASSERT_TRUE(errors.LoadErrFiles());
+    m_menu.SetTextItem(4, "y", {});
+    m_menu.SetTextItem(-1, "y", {});
+    m_menu.ChangeTextItem(1, "R2");
+    EXPECT_EQ(m_menu.GetItem(1).GetText(), "R2");
+    EXPECT_TRUE(m_prompts.messages.empty());
+    m_menu.ChangeTextItem(4, "R2");
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("ChangeTextItem()"), testing::HasSubstr("Menu"))));
 }
 
 TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
