@@ -37,9 +37,7 @@ void OccurrencePage::Highlight(int index)
     if (index >= 0 && index < std::ssize(m_occurrences)) {
         const Occurrence& occurrence = m_occurrences[index];
         m_highlights.HighlightAll({&occurrence, 1});
-        // Asking the figure is right even when measures have been added since the search.
-        if (const Figura* first = occurrence.owner->FigureOfNote(occurrence.start); first && first->GetBattuta())
-            m_window->ShowMeasure(first->GetBattuta()->Position());
+        occurrence.Show(*m_window);
     }
     m_window->Refresh();
 }

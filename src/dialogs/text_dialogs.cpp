@@ -3,6 +3,8 @@
 #include "base/ui/dialog.h"
 #include "dialogs/edits/entries.h"
 
+#include <wx/font.h>
+
 namespace partora {
 namespace {
 
@@ -70,6 +72,8 @@ std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initia
     Dialog dialog("generictext", "Generic Text");
     Form& body = dialog.Body();
     const TextField text = body.Text("gentext", "Text", kLongestText);
+    constexpr int kTextPoints = 10;
+    text->SetFont(wxFont(kTextPoints, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     text.Set(initial.text);
     text->SetMaxLength(longest);
     const CheckField hidden = body.Check("hidden", "Hidden");

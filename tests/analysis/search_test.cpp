@@ -1,3 +1,4 @@
+#include "analysis/score/score_reader.h"
 #include "analysis/search/motive_part.h"
 #include "analysis/search/motive_search.h"
 #include "analysis/support/analysis_test.h"
@@ -280,6 +281,29 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
     EXPECT_EQ(blue.GetColor(), Color::Blue);
     EXPECT_EQ(recoloured.GetColor(), Color::Green);
+}
+
+TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    const an_voice* voice = tree->GetFirstVoice(0);
+    OccurrenceList found;
+    found.Add({voice, CriterionKind::Voice, 4, 2});
+    found.Add({voice, CriterionKind::Voice, 0, 1});
+    found.Add({nullptr, CriterionKind::Voice, 1, 1});
+
+    found.HighlightAll(true);
+    EXPECT_EQ(score->Marks(0), "x - - | - x x");
+    EXPECT_EQ(score->Part(0).GetMeasures().At(2)->GetNested()[2]->GetColor(), kHighlightColor);
+    found.At(0).Highlight(false);
+    EXPECT_EQ(score->Marks(0), "x - - | - - -");
+    EXPECT_EQ(score->Part(0).GetMeasures().At(2)->GetNested()[2]->GetColor(), kForeColor);
+
+    found.At(0).Show(*window);
+    EXPECT_EQ(window->shown, 2);
+    found.At(2).Show(*window);
+    EXPECT_EQ(window->shown, 2) << "an occurrence without a voice shows nothing";
 }
 
 TEST_F(Search, SeesEditsAndItsPagesOutliveThem)

@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/checkbox.h>
+#include <wx/font.h>
 #include <wx/radiobox.h>
 #include <wx/window.h>
 
@@ -623,6 +624,39 @@ TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
     EXPECT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty Coordinates!", "Empy Text!"));
     EXPECT_EQ(std::pair(box.content, box.x), std::pair(std::string(), 12.0F));
+}
+
+TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIsAllowed)
+{
+    InNextDialog([](Window window) {
+        const wxFont font = window.Control("gentext").GetFont();
+        EXPECT_EQ(std::tuple(font.GetPointSize(), font.GetStyle(), font.GetWeight()),
+                  std::tuple(10, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        EXPECT_EQ(window.Value("align"), "Left");
+        EXPECT_FALSE(window.IsEnabled("align"));
+        EXPECT_FALSE(window.IsEnabled("font"));
+        EXPECT_TRUE(window.IsEnabled("hidden"));
+        EXPECT_EQ(window.Value("pos"), "Up");
+        window.Type("gentext", "piu mosso");
+        window.Type("dx", "abc");
+        window.Type("dy", "1.5");
+        window.Select("pos", "Down");
+        window.Click("buttonok");
+    });
+    const auto written = RunGenericTextDlg({.text = "dolce", .offset = {3, 4}}, true);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->text, "piu mosso");
+    EXPECT_FALSE(written->above);
+    EXPECT_EQ(written->offset, (Displacement{0, 1.5F}));
+
+    InNextDialog([](Window window) {
+        EXPECT_FALSE(window.IsEnabled("hidden"));
+        window.Click("buttonok");
+    });
+    const auto annotation = RunGenericTextDlg({.text = "sotto", .above = false, .hidden = true}, false);
+    ASSERT_TRUE(annotation);
+    EXPECT_TRUE(annotation->hidden) << "as it came in";
+    EXPECT_EQ(annotation->text, "sotto");
 }
 
 TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)

@@ -128,6 +128,11 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
     EXPECT_EQ(after(ToolId::Stem), "102 5 2 1=1 2=2");
     EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
+    // So do a new layer, chord mode and note head.
+    EXPECT_EQ(after(ToolId::Layer), "102 5 2 1=2 2=2");
+    EXPECT_EQ(after(ToolId::Chord), "102 5 2 1=2 2=2 3=1");
+    EXPECT_EQ(after(ToolId::Head), "102 5 2 1=2 2=2 3=1 8=4");
+    EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
 }
 
 TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
@@ -142,6 +147,8 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
                                       {"Largo*3160", "98 6 2 0=59 1=1 2=60 Largo"}}) {
         m_dialogs.text = typed;
         EXPECT_EQ(Item(77), sent) << typed;
+        EXPECT_EQ(m_input.TextReply, std::string(typed).substr(0, std::string(typed).find('*')))
+            << "the jump text offers it next";
     }
     m_dialogs.text = "Allegro*30120";
     EXPECT_EQ(Item(77), "98 6 2 0=59 2=120 Allegro");
@@ -151,6 +158,9 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     }
     m_dialogs.text = "Largo";
     EXPECT_EQ(Item(77), "98 6 2 Largo");
+    m_dialogs.text.reset();
+    Item(77);
+    EXPECT_EQ(m_input.TextReply, "") << "emptied before the dialog";
 
     m_input.StemMode = Side::Above;
     m_dialogs.tuplet = {.number = 4, .above = false, .drawLine = false};
@@ -227,6 +237,52 @@ TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
                             "Functionality not available on this lectern"));
     EXPECT_EQ(Describe(Pending(part)), "0 0 0");
     EXPECT_EQ(Describe(Pending(m_frame)), "41 6 3 1=1");
+}
+
+TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThisViewOnly)
+{
+    const std::tuple<int, const char*, const char*> kCases[] = {
+        {31, "41 6 3", " Select next Measure"},
+        {32, "41 6 3 1=1", " Select previous Measure"},
+        {33, "74 6 2", " Select next Measure"},
+        {34, "74 6 2 1=1", " Select previous Measure"},
+        {36, "75 6 2", " Select Measure"},
+        {35, "42 6 3", " Select a measure of the column"},
+        {39, "43 6 3", " Select a measure of the column"},
+        {37, "44 6 3", " Select a measure of the column"},
+        {40, "295 6 2", " Select a measure of the column"},
+        {38, "296 6 2", " Select a measure of the column"},
+        {19, "8 6 1", " Delete Part: Select part"},
+        {20, "9 6 1", " Copy Part: Select part"},
+        {21, "10 6 1", " Paste Part: Select part"},
+        {48, "14 6 1", " Hide Part: Select part"},
+        {22, "15 6 1", " Splitting Part: Select part"},
+        {25, "16 6 1", " Disjoining Part: Select part"},
+        {26, "7 4 1", " Move Part: Select part"},
+        {27, "53 6 1", " MoveLayer: Select part"},
+        {50, "19 6 1", " View Layer: Select part"},
+        {41, "11 6 0", " Cut Page Box: Select Box"},
+        {42, "12 6 0", " Copy Page Box: Select Box"},
+        {43, "13 6 0", " Paste Page Box: Select Box"},
+        {56, "35 6 1", " New Lyric: Select part"},
+        {57, "36 6 1", " Edit Lyric: Select part"},
+        {58, "37 6 1", " Edit Lyric: Select part"},
+        {59, "38 6 1", " New Lyric: Select part"},
+        {menu::kDebugInsertion, "2 6 0", "Select Symbol or Call Insert Toolbar"},
+        {menu::kDebugPositioning, "2 6 0", "Select Symbol"},
+    };
+    wxVORozodFrame& other = Open();
+    for (const auto& [item, sent, prompt] : kCases) {
+        EXPECT_EQ(Item(item), sent) << item;
+        EXPECT_EQ(Prompt(m_frame), prompt) << item;
+        EXPECT_EQ(Describe(Pending(other)), "0 0 0") << item;
+    }
+    m_input.CurLayer = 4;
+    Choose(m_frame, 45);
+    EXPECT_EQ(Item(74), "50 6 0");
+    EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
+    EXPECT_EQ(Item(75), "51 3 0");
+    EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
 }
 
 TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)

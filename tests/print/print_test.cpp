@@ -306,6 +306,7 @@ TEST(Printing, FitsEveryPageToItsPaper)
         bool lineEveryMeasure;
         bool smaller = false;
         bool tempo = false;
+        int topMargin = 20;
     };
     const std::string crowdedNotes = "C2/4 C2 C2 C2 | ";
     std::string crowded;
@@ -318,18 +319,20 @@ TEST(Printing, FitsEveryPageToItsPaper)
     std::string wide = run;
     for (int eighth = 1; eighth < 8; ++eighth)
         wide += " " + run;
-    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller, tempo] : {
+    for (const auto& [what, parts, systems, distance, music, lineEveryMeasure, smaller, tempo, topMargin] : {
              Case{"ledger lines below the last of nine lines", 1, 9, 35, crowded.c_str(), true},
              Case{"a tempo mark over high notes at the top", 1, 2, 50, "A6/4 C7 B6 D7", false, false, true},
              Case{"a system of sixteen staves", 16, 2, 50, "C5/1 | D5", false},
              Case{"a system of thirty staves", 30, 2, 50, "C5/1 | D5", false, true},
              Case{"a measure of 64 notes with sharps", 1, 2, 50, wide.c_str(), false, true},
+             Case{"staves raised from below the footer", 8, 1, 30, "C5/1 | D5", false, false, false, 400},
          }) {
         TestScore score;
         PrintParams& format = CurScore().setup.print;
         for (PageBlock* block : {&format.first, &format.others}) {
             block->systemsPerPage = systems;
             block->staffDistance = distance;
+            block->topMargin = topMargin;
         }
         for (int part = 1; part < parts; ++part)
             score.AddPart();
@@ -352,8 +355,9 @@ TEST(Printing, FitsEveryPageToItsPaper)
         for (const auto& [left, bottom, right, top] : paper.FindInk())
             EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
                 << what << ": " << left << " " << bottom << " " << right << " " << top;
-        // The footer's letters reach 8 points above its base line, at 15.
-        EXPECT_EQ(paper.FindRightmostInk(29, 31), 0) << what;
+        // The footer's letters reach 8 points above its base line, at 15, and the music keeps a staff space above
+        // them, a smaller one on a page printed smaller.
+        EXPECT_EQ(paper.FindRightmostInk(29, smaller ? 31 : 34), 0) << what;
         EXPECT_EQ(std::regex_search(paper.text, std::regex("\ngsave 0\\.[0-9]+ 0\\.[0-9]+ scale\n")), smaller) << what;
 
         // The print view shows the page whole, however much smaller it is printed.

@@ -892,6 +892,10 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             const std::vector<Slur> slurs = DrawSlurs(tie);
             ASSERT_EQ(slurs.size(), 2U) << chord;
             const Slur& carried = slurs[1];
+            // Long and flat enough to read as a tie, however little room the accidentals leave.
+            const int length = carried.GetEnd().x - carried.GetStart().x;
+            EXPECT_GE(length, 3 * kStaffSpace) << chord;
+            EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
             for (int sample = 0; sample <= 32; ++sample) {
                 const double t = sample / 32.0;
                 const GPoint point{

@@ -1,7 +1,9 @@
 #include "analysis/score/score_marks.h"
 
 #include "analysis/score/figures.h"
+#include "core/score/score_services.h"
 
+#include <algorithm>
 #include <map>
 
 namespace partora::analysis {
@@ -61,6 +63,17 @@ void Highlights::Keep()
             figure->SetColor(kHighlightColor);
     }
     Restore();
+}
+
+void HighlightNotes(const an_voice& voice, int first, int count, bool on)
+{
+    for (int note = std::max(first, 0); note < std::min(first + count, voice.GetLength()); ++note) {
+        if (Figura* figure = voice.FigureOfNote(note)) {
+            figure->SetColor(on ? kHighlightColor : kForeColor);
+            WholeFigure(*figure).SetColor(on ? kHighlightColor : kForeColor);
+        }
+    }
+    Use<ScoreViews>().RefreshViews(0);
 }
 
 void AnnotateNote(const an_voice& voice, int note, const std::string& text)

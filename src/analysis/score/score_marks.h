@@ -19,6 +19,9 @@ private:
     std::vector<Handle<Figura>> m_tinted;
 };
 
+/// Colours the figures of `count` notes from `first` on, or gives them the foreground colour, and redraws the score.
+void HighlightNotes(const an_voice& voice, int first, int count, bool on);
+
 /// Attaches the text to the note's figure or chord, unless that has an annotation already.
 void AnnotateNote(const an_voice& voice, int note, const std::string& text);
 

@@ -1,6 +1,8 @@
 #include "analysis/search/occurrence.h"
 
 #include "analysis/score/score_marks.h"
+#include "core/score/battuta.h"
+#include "symbols/figura.h"
 
 namespace partora::analysis {
 
@@ -28,6 +30,19 @@ void Occurrence::Annotate(std::string_view note)
     AppendText(note);
     if (owner)
         AnnotateNote(*owner, start, std::string(note));
+}
+
+void Occurrence::Highlight(bool on) const
+{
+    if (owner)
+        HighlightNotes(*owner, start, length, on);
+}
+
+void Occurrence::Show(AnalysisWindow& window) const
+{
+    // Asking the figure is right even when measures have been added since the search.
+    if (const Figura* first = owner ? owner->FigureOfNote(start) : nullptr; first && first->GetBattuta())
+        window.ShowMeasure(first->GetBattuta()->Position());
 }
 
 void Occurrence::AddAttribute(std::string_view key, std::string_view value, const void* data)
@@ -70,6 +85,12 @@ OccurrenceList FindOccurrences(std::span<an_voice* const> voices, std::span<cons
         }
     }
     return found;
+}
+
+void OccurrenceList::HighlightAll(bool on) const
+{
+    for (const Occurrence& occurrence : *this)
+        occurrence.Highlight(on);
 }
 
 }  // namespace partora::analysis

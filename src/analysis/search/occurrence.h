@@ -1,6 +1,7 @@
 /// What a search finds: a stretch of a voice. It is valid as long as the analysis that holds the voice.
 #pragma once
 
+#include "analysis/analysis_window.h"
 #include "analysis/tree/an_score.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ struct Occurrence {
     void AppendText(std::string_view more);
     /// The text is kept even when there is no voice to write it into.
     void Annotate(std::string_view note);
+    /// Gives the figures of its notes the highlight colour as their own, or the foreground colour again. Without a
+    /// voice nothing happens, as with `Show`.
+    void Highlight(bool on) const;
+    /// Brings the measure of its first note into the window.
+    void Show(AnalysisWindow& window) const;
 
     void AddAttribute(std::string_view key, std::string_view value, const void* data);
     /// The data of the first attribute with exactly that key.
@@ -61,6 +67,7 @@ public:
     }
     /// Of the occurrences with one owner and one start, the first stays.
     void RemoveDuplicates();
+    void HighlightAll(bool on) const;
 };
 
 /// Voice by voice, and within a voice criterion by criterion.

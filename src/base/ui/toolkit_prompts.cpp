@@ -5,9 +5,12 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/progdlg.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace partora {
 namespace {
@@ -93,6 +96,13 @@ int ShowBox(const std::string& text, const std::string& caption, long buttons, I
     column->Add(message, wxSizerFlags(1).Expand().Border(wxALL, kGap));
     column->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kGap));
     box.SetSizerAndFit(column);
+    // The window manager shortens a title that its bar cannot hold, and the bar also holds the box's icon and its
+    // buttons; the width of the text alone would cut a long caption short.
+    constexpr int kTitleBarControls = 120;
+    const int titleWidth = box.GetTextExtent(ToWx(caption)).x * 6 / 5 + kTitleBarControls;
+    const int screenWidth = wxDisplay(&box).GetClientArea().width;
+    if (box.GetSize().x < titleWidth)
+        box.SetSize(std::min(titleWidth, screenWidth), -1);
     box.Centre();
     return box.ShowModal();
 }

@@ -165,6 +165,33 @@ cairo_t* GScreen::BeginDrawing() const
     return context;
 }
 
+FontSlot GScreen::SetFont(FontSlot slot)
+{
+    return slot == FontSlot::None ? slot : std::exchange(m_currentFont, slot);
+}
+
+int GScreen::GetKey()
+{
+    if (m_key != 0) {
+        m_lastKey = std::exchange(m_key, 0);
+        m_keyPending = false;
+    }
+    return m_lastKey;
+}
+
+int GScreen::GetMouseState(GPoint& point)
+{
+    point = {m_mousePos.x, GetHeight() - m_mousePos.y};
+    if (!std::exchange(m_mouseBitsRead, true))
+        return m_mouseBits;
+    switch (m_mouseBits) {
+    case MouseBits::kRightDown: return 1;
+    case MouseBits::kMiddleDown: return 2;
+    case MouseBits::kLeftDown: return 4;
+    default: return 0;
+    }
+}
+
 void GScreen::SetDrwMode(DrawMode mode)
 {
     switch (mode) {

@@ -6,7 +6,19 @@
 #include "core/graphics/slur.h"
 #include "core/view_state.h"
 
+#include <utility>
+
 namespace partora {
+
+/// The button bits that the score canvases hand the screen's mouse inbox.
+struct MouseBits {
+    static constexpr int kRightDown = 8;
+    static constexpr int kMiddleDown = 16;
+    static constexpr int kLeftDown = 32;
+    static constexpr int kRightUp = 64;
+    static constexpr int kMiddleUp = 128;
+    static constexpr int kLeftUp = 256;
+};
 
 /// How drawing meets what is there, by the numbers that callers pass. In `Xor` mode, drawing the same thing twice
 /// restores what was under it.
@@ -19,6 +31,10 @@ public:
 
     /// An empty font for a slot that has none, or that does not exist.
     const GFont& GetFont(FontSlot slot) const;
+    /// The current font slot. Setting `FontSlot::None` changes nothing and answers it; any other slot answers the one
+    /// that was current before. The slot is 0 when the screen is made.
+    FontSlot SetFont(FontSlot slot);
+    FontSlot GetFont() const { return m_currentFont; }
     /// Fills a slot with a font that the rule file declares.
     bool LoadFont(FontSlot slot, const std::string& name, const FontSource& source);
     /// Takes a package's own music and text fonts.
@@ -49,6 +65,27 @@ public:
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
     void Draw3DFrame(const GRect& rect, bool raised);
 
+    /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
+    /// before when none has come since.
+    void SetKey(int code)
+    {
+        m_keyPending = true;
+        m_key = code;
+    }
+    bool TakeKeyPending() { return std::exchange(m_keyPending, false); }
+    int GetKey();
+
+    /// The mouse inbox, with the position in the window's own axis, y downwards.
+    void SetMousePos(GPoint window) { m_mousePos = window; }
+    void SetMouseButtons(int bits)
+    {
+        m_mouseBits = bits;
+        m_mouseBitsRead = false;
+    }
+    /// The position in the score's axis, and the bits once; afterwards 1, 2 or 4 while the right, middle or left
+    /// button was last pressed, else 0.
+    int GetMouseState(GPoint& point);
+
 private:
     /// The canvas's context with the colour and mode set, and the y flip left to the caller; null without a canvas.
     cairo_t* BeginDrawing() const;
@@ -57,6 +94,13 @@ private:
     PerView<float> m_zoom{1};
     Color m_color = kForeColor;
     DrawMode m_mode = DrawMode::Copy;
+    FontSlot m_currentFont = FontSlot::Music;
+    bool m_keyPending = false;
+    int m_key = 0;
+    int m_lastKey = 0;
+    GPoint m_mousePos;
+    int m_mouseBits = 0;
+    bool m_mouseBitsRead = true;
 };
 
 inline GScreen& Screen()

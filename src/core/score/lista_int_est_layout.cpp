@@ -2,6 +2,7 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/graphics/gboxes.h"
+#include "symbols/nota.h"
 
 #include <bit>
 
@@ -25,6 +26,11 @@ int GetTieEndX(const IntEsteso& tie)
     constexpr int kReach = 2;
     constexpr int kHeadHalf = 3;
     const Figura& note = *tie.GetEndFigure();
+    // Beside the heads where they stand now, not where an earlier layout of the line left them.
+    Figura* chord = note.GetContainer();
+    Figura& owner = chord && chord->GetKind() == Kind::Accordo ? *chord : *tie.GetEndFigure();
+    if (owner.IsNota())
+        static_cast<Nota&>(owner).PlaceAccidentals();
     const GPoint head = note.GetPos();
     const int y = head.y + (tie.IsAbove() ? 2 : -2);
     int end = head.x - 6;
@@ -38,7 +44,6 @@ int GetTieEndX(const IntEsteso& tie)
         const GPoint at = one.GetPos();
         avoid({{at.x, at.y + kHeadHalf}, {at.x + one.GetWidth(), at.y - kHeadHalf}});
     };
-    const Figura* chord = note.GetContainer();
     if (chord && chord->GetKind() == Kind::Accordo)
         std::ranges::for_each(chord->GetMembers(), avoidNote);
     else

@@ -22,13 +22,16 @@ constexpr int kScreenPartLineShortening = 10;
 /// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
 /// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
 constexpr float kPaperEdge = 13;
-/// In points, kept free above the footer's letters.
-constexpr float kAboveFooter = 3;
+/// Kept free above the footer's letters, in units: a staff space, so that the music does not crowd them.
+constexpr int kAboveFooter = kStaffSpace;
 /// Kept free between the ink of one staff and that of the next, in units: a staff space.
 constexpr int kBetweenStaffInk = kStaffSpace;
 /// The closest that the staves of a crowded page come, with room for two ledger lines above and below each; a page
 /// that needs more is made smaller instead, so that the parts keep clear of each other.
 constexpr int kClosestStaves = 18;
+/// Kept free after the header of a line's first measure where a tie from the line before ends on a chord whose
+/// accidentals stand in its way: the tie takes up after the clef and key, and stops short of the accidentals.
+constexpr int kCarriedTieRoom = 2 * kStaffSpace;
 /// Before a page gives up a system, its staves may come closer by this share of their distance, which hardly shows.
 constexpr double kSlightly = 0.2;
 /// A page is never printed smaller than this, however much is on it.
@@ -61,6 +64,33 @@ PageBlock GetMargins(ScoreContent& score)
          {&block.topMargin, &block.bottomMargin, &block.leftMargin, &block.rightMargin, &block.staffDistance})
         *value = std::clamp(*value, 0, 2000);
     return block;
+}
+
+/// Whether a tie from an earlier measure ends on the first figure of one of its layers, a chord or note that shows
+/// accidentals.
+bool TakesUpTieAtAccidentals(const Battuta& measure)
+{
+    for (const Layer& layer : measure.GetLayers()) {
+        const Figura* first = layer.GetFigures().GetFirst();
+        if (!first)
+            continue;
+        bool tied = false;
+        bool accidentals = false;
+        const auto look = [&](const Figura& note) {
+            accidentals = accidentals || !note.GetSigns(SignSlot::Accidental).empty();
+            tied = tied || std::ranges::any_of(note.GetSpanners(), [&](const IntEsteso* spanner) {
+                       return spanner->GetKind() == Kind::LegaturaValore && spanner->GetEndFigure() == &note &&
+                              spanner->GetStartFigure()->GetBattuta() != &measure;
+                   });
+        };
+        if (first->GetMembers().GetCount() > 0)
+            std::ranges::for_each(first->GetMembers(), look);
+        else
+            look(*first);
+        if (tied && accidentals)
+            return true;
+    }
+    return false;
 }
 
 /// With the room above and below its staves.
@@ -179,7 +209,9 @@ private:
                                 part == m_parts.front());
             column.measures.push_back(measure);
             column.span = span;
-            column.headerWidth = std::max(column.headerWidth, measure->GetHeaderWidth());
+            const bool tieRoom = place != LineKind::Inside && TakesUpTieAtAccidentals(*measure);
+            column.headerWidth =
+                std::max(column.headerWidth, measure->GetHeaderWidth() + (tieRoom ? kCarriedTieRoom : 0));
         }
         EnsureJustified(column.measures);
         column.width = column.headerWidth + GetNaturalWidth(column.measures);
@@ -316,11 +348,11 @@ GRect GetPaperRoom(const PrintParams& format, PageSize page, float scale)
 {
     const float magnification = std::clamp(format.magnification, 0.1F, 10.0F);
     const float pointsPerUnit = magnification * scale;
-    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification + kAboveFooter;
+    const float footer = kFooterBaseline + kFooterAscent * kFooterSize * magnification;
     const int edge = static_cast<int>(std::ceil(kPaperEdge / pointsPerUnit));
     const int width = static_cast<int>(page.width / scale);
     const int height = static_cast<int>(page.height / scale);
-    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit))}};
+    return {{edge, height - edge}, {width - edge, static_cast<int>(std::ceil(footer / pointsPerUnit)) + kAboveFooter}};
 }
 
 /// A page's thousands of slurs, each drawn by hundreds of short lines, are measured by a few of their points: a smooth
@@ -665,24 +697,29 @@ void TakeBackSystems(ScoreContent& score, PageSize page, SpareLines spare, Fitte
     const int closest = std::min(kClosestStaves, usual);
     PageFit kept = fit;
     bool laidOut = false;
-    int distance = usual;
+    int farthest = usual;
     for (int systems = CountSystemsOnPage(score) + 1; systems <= asked; ++systems) {
         PageFit trial = kept;
         trial.systems = systems;
-        bool held = false;
-        for (; distance >= closest && !held; --distance) {
-            PageFit closer = trial;
-            closer.staffDistance = distance;
-            held = HoldsPage(score, page, spare, fitted, closer) && CountSystemsOnPage(score) == systems;
-            // What the trial learnt of the gaps that its lines need holds for the next.
-            trial.gaps = closer.gaps;
-            if (held)
-                kept = closer;
-        }
-        laidOut = held;
-        if (!held)
+        trial.staffDistance = closest;
+        laidOut = HoldsPage(score, page, spare, fitted, trial) && CountSystemsOnPage(score) == systems;
+        if (!laidOut)
             break;
-        ++distance;
+        // What the closest staves learnt of the gaps that the lines need holds for the wider ones.
+        for (int low = closest, high = farthest + 1; high - low > 1;) {
+            PageFit wider = trial;
+            wider.staffDistance = (low + high) / 2;
+            wider.lowering = kept.lowering;
+            laidOut = HoldsPage(score, page, spare, fitted, wider) && CountSystemsOnPage(score) == systems;
+            if (laidOut) {
+                low = wider.staffDistance;
+                trial = wider;
+            } else {
+                high = wider.staffDistance;
+            }
+        }
+        kept = trial;
+        farthest = trial.staffDistance;
     }
     fit = kept;
     if (!laidOut)

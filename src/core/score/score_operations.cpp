@@ -201,6 +201,14 @@ void ShowAllParts()
     }
 }
 
+void ShowLinks(bool on)
+{
+    for (const Spartito& part : CurScore().parts) {
+        for (Battuta& measure : part.GetMeasures())
+            measure.MarkLinkedFigures(on);
+    }
+}
+
 bool JoinParts(const std::vector<Spartito*>& parts)
 {
     const auto fits = [&](const Spartito* part) {

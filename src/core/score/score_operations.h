@@ -22,6 +22,8 @@ void MovePart(Spartito& part, const Spartito& above);
 /// Even the last part shown: the full score then shows nothing until the parts are shown again.
 void HidePart(Spartito& part);
 void ShowAllParts();
+/// Tints in blue every figure that carries a link, or gives every figure its own colour back.
+void ShowLinks(bool on);
 
 /// One-staff parts become the staves of a new last part.
 bool JoinParts(const std::vector<Spartito*>& parts);

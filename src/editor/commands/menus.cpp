@@ -69,19 +69,6 @@ Tool NewMeasure(Cmd command, Target target, bool after)
     return {after ? " Select previous Measure" : " Select next Measure", command, target, CurrentView, {{1, after}}};
 }
 
-Action Lyric(const char* name, Cmd command)
-{
-    return [=] { CurView().PartWindowActive() ? NotAvailableInVersion() : OnPart(name, command)(); };
-}
-
-Action InPrintView(Tool tool)
-{
-    return [tool] {
-        if (CurView().IsPrintView())
-            tool();
-    };
-}
-
 MenuItem PaletteToggle(PaletteId id, const char* label)
 {
     return {static_cast<int>(id), label, kSymbolic, [id] { FindPalette(id) ? ClosePalette(id) : OpenPalette(id); },
@@ -124,7 +111,7 @@ Items EditMenu()
         {21, "Paste a Part",                 kScore,    OnPart("Paste Part", Cmd::PastePart)},
         {26, "Move Parts",                   kScore,    OnPart("Move Part", Cmd::MovePart, kTwoParts)},
         Separator(),
-        {28, "Transposition...",             kSymbolic, [] { RunImmediate(Cmd::Transpose); }},
+        {28, "Transposition...",             kSymbolic, KeboMenu::Transposition},
         Separator(),
         {22, "Splitting Layer -> Part",      kScore,    OnPart("Splitting Part", Cmd::SplitPart)},
         {23, "Merging Parts -> Layers",      kScore,    KeboMenu::MergeParts},
@@ -178,10 +165,10 @@ Items ViewMenu()
 Items LyricMenu()
 {
     return {
-        {56, "New Lyric",    kSymbolic,           Lyric("New Lyric", Cmd::NewLyric)},
-        {57, "Edit Lyric",   kSymbolic,           Lyric("Edit Lyric", Cmd::EditLyric)},
-        {58, "Hide Lyric",   kSymbolic | kDocked, Lyric("Edit Lyric", Cmd::HideLyric)},
-        {59, "Select Lyric", kSymbolic | kDocked, Lyric("New Lyric", Cmd::SelectLyric)},
+        {56, "New Lyric",    kSymbolic,           NewLyric},
+        {57, "Edit Lyric",   kSymbolic,           EditLyric},
+        {58, "Hide Lyric",   kSymbolic | kDocked, HideLyric},
+        {59, "Select Lyric", kSymbolic | kDocked, SelectLyric},
     };
 }
 
@@ -210,10 +197,8 @@ Items SymbolsMenu()
         {72, "Annotations...",    kSymbolic,               Annotation},
         {73, "Generic Text...",   kSymbolic,               GenericText},
         Separator(),
-        {74, "Insert Page Text",  kSymbolic,
-         InPrintView({" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView})},
-        {75, "Insert Page Image", kSymbolic,
-         InPrintView({" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView})},
+        {74, "Insert Page Text",  kSymbolic,               InsertPageText},
+        {75, "Insert Page Image", kSymbolic,               InsertPageImage},
         Separator(),
         PaletteToggle(PaletteId::Notes,          "Notes"),
         PaletteToggle(PaletteId::SmallNotes,     "Small Notes"),

@@ -34,6 +34,13 @@ void CombineParts(const std::string& verb, Cmd command, int most)
     ShowPrompt(" Editing");
 }
 
+void ArmLyric(const char* name, Cmd command)
+{
+    if (CurView().PartWindowActive())
+        return NotAvailableInVersion();
+    Tool{" " + std::string(name) + ": Select part", command, kPart, Reach::CurrentView}();
+}
+
 std::vector<AudioKF*> GetRecordings()
 {
     const Package* package = Views().GetPackage();
@@ -89,6 +96,31 @@ void CompressMeasures(bool on)
     part->GetMeasures().CompressBatt(on);
     CurWindow().MarkerOff();
     Views().RefreshAll();
+}
+
+void Transposition()
+{
+    RunImmediate(Cmd::Transpose);
+}
+
+void NewLyric()
+{
+    ArmLyric("New Lyric", Cmd::NewLyric);
+}
+
+void EditLyric()
+{
+    ArmLyric("Edit Lyric", Cmd::EditLyric);
+}
+
+void HideLyric()
+{
+    ArmLyric("Edit Lyric", Cmd::HideLyric);
+}
+
+void SelectLyric()
+{
+    ArmLyric("New Lyric", Cmd::SelectLyric);
 }
 
 void AutoBeam()

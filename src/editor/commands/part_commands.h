@@ -9,6 +9,13 @@ void MergeParts();
 void ShowHiddenParts();
 void ViewLayer();
 void CompressMeasures(bool on);
+void Transposition();
+
+/// A lyric belongs to a part, which the click names; a part view offers none of these.
+void NewLyric();
+void EditLyric();
+void HideLyric();
+void SelectLyric();
 
 void AutoBeam();
 void AutoStems();

@@ -105,10 +105,14 @@ void KeySignature()
 
 void Metronome()
 {
+    // The answer stays in the reply, the jump text's prompt offers it next.
+    std::string& reply = Input().TextReply;
+    reply.clear();
     const auto answer = Dialogs().RunMetronomeDlg();
     CurWindow().MarkerOff();
     if (!answer)
         return;
+    reply = answer->substr(0, kTextLength);
 
     const std::size_t star = answer->rfind('*');
     Tool tool{" Metronome: Select Measure", Cmd::TempoMark, kMeasure, CurrentView, {}, answer->substr(0, star)};
@@ -116,6 +120,7 @@ void Metronome()
         const auto mark = ParseMetronomeMark(std::string_view(*answer).substr(star + 1));
         if (!mark)
             return;
+        reply = tool.text;
         tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
         if (ImageScore* image = CurWindow().GetImageScore())
             image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
@@ -154,6 +159,18 @@ void GenericText()
 void Annotation()
 {
     AskFigureText(" Annotation: Select Note or Rest", Cmd::Annotation);
+}
+
+void InsertPageText()
+{
+    if (CurView().IsPrintView())
+        Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView}();
+}
+
+void InsertPageImage()
+{
+    if (CurView().IsPrintView())
+        Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView}();
 }
 
 void GenericRest()

@@ -10,6 +10,9 @@ void Dynamics();
 void FretBoards();
 void GenericText();
 void Annotation();
+/// Boxes on the printed page; only the print view has them.
+void InsertPageText();
+void InsertPageImage();
 
 void GenericRest();
 void RepeatMeasure();

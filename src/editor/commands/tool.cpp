@@ -24,20 +24,16 @@ bool NeedsMarker(Cmd command)
     return command >= Cmd::FirstRest && command < Cmd::GenericRest && Input().StemMode != Side::Automatic;
 }
 
-/// The pending command of the current view again, with the value that changed.
-void ResendInView(InputValue changed)
+/// The pending command of the current view again, with the value that changed. The other views keep theirs as
+/// they were armed.
+void Resend(InputValue changed)
 {
+    Views().ShowInputState();
     if (!CurView().SymbolicView)
         return;
     EditCommand command = CurWindow().GetCommand();
     if (command.SelectionType != SelectionType::None && PutInput(command, changed))
         CurWindow().SendCommand(command);
-}
-
-void Resend(InputValue changed)
-{
-    Views().ShowInputState();
-    Views().ForEachView([changed](wxVORozodFrame&) { ResendInView(changed); });
 }
 
 }  // namespace
@@ -120,8 +116,7 @@ void CycleChordMode()
 void CycleStemMode()
 {
     Input().StemMode = Cycled(Input().StemMode, 3);
-    Views().ShowInputState();
-    ResendInView(InputValue::Stem);
+    Resend(InputValue::Stem);
 }
 
 void CycleHeadKind()

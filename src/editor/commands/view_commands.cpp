@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/external_programs.h"
+#include "core/score/score_operations.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
@@ -36,10 +37,7 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
         Tool{on ? mode.imagePrompt : "", on ? mode.imageCommand : Cmd::NoImageLink, kFigure, CurrentView}();
         return RefreshCurrent();
     }
-    for (const Spartito& part : CurScore().parts) {
-        for (Battuta& measure : part.GetMeasures())
-            measure.MarkLinkedFigures(on);
-    }
+    ShowLinks(on);
     Tool{on ? mode.symbolPrompt : "", on ? mode.symbolCommand : Cmd::Nothing, kFigure, CurrentView}();
     Views().RefreshAll();
 }

@@ -106,6 +106,16 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
         });
         prompts.Tell("The file could not be written.", caption, Icon::Warning);
     }
+    // The title bar also holds the box's icon and the window manager's buttons.
+    constexpr int kTitleBarControls = 100;
+    const std::string longCaption = "The REVARIZEVE object has been modified !";
+    InNextDialog([&](const WindowDriver& window) {
+        AwaitFrame(window.Window());
+        window.Look("modified");
+        EXPECT_GE(window.Window().GetSize().x, window.Window().GetTextExtent(longCaption).x + kTitleBarControls);
+        window.Click("no");
+    });
+    EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false), Answer::No);
 }
 
 }  // namespace

@@ -132,6 +132,35 @@ TEST_F(Graphics, OrKeepsWhiteAndAndKeepsTheColourAndAnUnknownModeCopies)
     Screen().SetDrwMode(DrawMode::Copy);
 }
 
+TEST_F(Graphics, TheInboxesAnswerAButtonOnceThenWhatIsHeldAndTheLastKeyAgain)
+{
+    GScreen& screen = Screen();
+    EXPECT_EQ(screen.SetFont(FontSlot::None), FontSlot::None);
+    EXPECT_EQ(screen.GetFont(), FontSlot::Music);
+    EXPECT_EQ(screen.SetFont(FontSlot::Text), FontSlot::Music);
+    EXPECT_EQ(screen.SetFont(FontSlot::Text), FontSlot::Text);
+    screen.SetFont(FontSlot::Music);
+
+    GPoint point;
+    screen.SetMousePos({5, 100});
+    for (const auto& [bits, held] : {std::pair{MouseBits::kRightDown, 1}, std::pair{MouseBits::kMiddleDown, 2},
+                                     std::pair{MouseBits::kLeftDown, 4}, std::pair{MouseBits::kLeftUp, 0}}) {
+        screen.SetMouseButtons(bits);
+        EXPECT_EQ(screen.GetMouseState(point), bits);
+        EXPECT_EQ(screen.GetMouseState(point), held) << bits;
+    }
+    EXPECT_EQ(point, (GPoint{5, 400})) << "turned over in a window of client height 506";
+
+    screen.SetKey('a');
+    EXPECT_TRUE(screen.TakeKeyPending());
+    EXPECT_FALSE(screen.TakeKeyPending());
+    EXPECT_EQ(screen.GetKey(), 'a');
+    EXPECT_EQ(screen.GetKey(), 'a');
+    screen.SetKey('b');
+    EXPECT_EQ(screen.GetKey(), 'b');
+    EXPECT_FALSE(screen.TakeKeyPending());
+}
+
 TEST_F(Graphics, ATruncatedFontIsRefusedAndLeavesTheGlyphsAsTheyWere)
 {
     const std::string name = Screen().GetFont(FontSlot::Big).GetName();

@@ -1,5 +1,8 @@
 // Music that others wrote, through import, saving, reopening, printing and export.
+#include "base/print_params.h"
 #include "base/text.h"
+#include "core/graphics/gboxes.h"
+#include "core/score/page_layout.h"
 #include "midi/score_midi.h"
 #include "print/print_pages.h"
 #include "support/score/test_score.h"
@@ -9,7 +12,9 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -138,6 +143,143 @@ std::vector<std::array<double, 4>> FindInk(const TemporaryFolder& folder, const 
     return boxes;
 }
 
+/// Keeps the box of every piece of what is drawn on it.
+class PieceBoxes : public GBoxes {
+public:
+    std::vector<GRect> Take(const std::function<void()>& draw)
+    {
+        m_pieces.clear();
+        Record(nullptr, draw);
+        return std::move(m_pieces);
+    }
+
+protected:
+    void Cover(const GRect& box) override
+    {
+        GBoxes::Cover(box);
+        m_pieces.push_back(box);
+    }
+
+private:
+    std::vector<GRect> m_pieces;
+};
+
+/// A staff of the page and its ink.
+struct StaffOnPage {
+    std::string name;
+    int top = 0;     ///< its top line
+    int bottom = 0;  ///< its bottom line
+    std::vector<GRect> ink;
+};
+
+/// From the top of the page that the view shows: each staff with its headers and figures, and with the pieces of its
+/// part's spanners, lyrics and measure texts that lie nearer to it than to the part's other staves.
+std::vector<StaffOnPage> FindStaffInk(const ScoreContent& score)
+{
+    const std::vector<Spartito*> parts = score.GetViewedParts();
+    std::vector<StaffOnPage> staves;
+    PieceBoxes boxes;
+    for (std::size_t line = 0; !parts.empty() && line < parts.front()->Systems().size(); ++line) {
+        for (Spartito* part : parts) {
+            const System& system = part->Systems().at(line);
+            for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
+                const int origin = system.origin.y - part->GetStaffDepth(staff, system);
+                StaffOnPage& drawn = staves.emplace_back();
+                drawn.name = Format("%s, staff %d of line %zu", part->GetNome().c_str(), staff + 1, line + 1);
+                drawn.top = origin + part->GetStaff(staff).GetTopLine();
+                drawn.bottom = origin - part->GetStaff(staff).GetDrop();
+                drawn.ink = boxes.Take([&] {
+                    for (Battuta* measure : system.GetMeasures()) {
+                        measure->GetIntestazione(staff).Draw();
+                        for (const Layer& layer : measure->GetLayers()) {
+                            for (Figura& figure : layer.GetFigures()) {
+                                if (figure.GetStaff() == staff)
+                                    figure.Draw();
+                            }
+                        }
+                    }
+                });
+            }
+        }
+    }
+    const std::size_t lines = parts.empty() ? 0 : parts.front()->Systems().size();
+    const std::size_t perLine = lines == 0 ? 0 : staves.size() / lines;
+    std::size_t first = 0;
+    for (Spartito* part : parts) {
+        const std::vector<GRect> shared = boxes.Take([part] {
+            part->GetSpanners().DrawAll();
+            part->GetLyrics().Draw(part->Systems());
+            for (const System& system : part->Systems()) {
+                for (Battuta* measure : system.GetMeasures())
+                    measure->DrawSigns();
+            }
+        });
+        for (const GRect& box : shared) {
+            StaffOnPage* nearest = nullptr;
+            int nearness = std::numeric_limits<int>::max();
+            for (std::size_t line = 0; line < lines; ++line) {
+                for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
+                    StaffOnPage& candidate = staves.at(line * perLine + first + staff);
+                    const int apart = std::max({0, box.bottom - candidate.top, candidate.bottom - box.top});
+                    if (apart < nearness) {
+                        nearest = &candidate;
+                        nearness = apart;
+                    }
+                }
+            }
+            if (nearest)
+                nearest->ink.push_back(box);
+        }
+        first += part->GetNumPentagrammi();
+    }
+    return staves;
+}
+
+/// Every page as it is printed: the ink of each staff keeps a staff space from the ink of the staves above and below
+/// it, and all of the music a staff space from the footer's letters.
+void ExpectPagesThatAPlayerCanRead(ScoreContent& score)
+{
+    const ViewGuard view;
+    CurView().CurViewKind = ViewKind::Print;
+    ViewRange& range = *score.range;
+    range = {};
+    const PrintParams& format = score.GetViewedSetup().print;
+    const int measures = score.parts.GetNumBattute();
+    // How often each fault was seen, and where first.
+    std::map<std::string, std::pair<int, std::string>> faults;
+    const auto note = [&](const char* fault, const std::string& where) {
+        auto& [count, first] = faults[fault];
+        if (count++ == 0)
+            first = Format("page %d: %s", range.page, where.c_str());
+    };
+    for (;; range.first = range.end, ++range.page) {
+        LayoutPage(score, format.GetPageSize());
+        const std::vector<StaffOnPage> staves = FindStaffInk(score);
+        for (std::size_t staff = 0; staff + 1 < staves.size(); ++staff) {
+            for (const GRect& above : staves[staff].ink) {
+                for (const GRect& below : staves[staff + 1].ink) {
+                    if (Meet(above, below, kStaffSpace))
+                        note("staves meeting",
+                             Format("%s at %d,%d and %s at %d,%d", staves[staff].name.c_str(), above.left, above.bottom,
+                                    staves[staff + 1].name.c_str(), below.left, below.top));
+                }
+            }
+        }
+        const double pointsPerUnit = format.magnification * range.scale;
+        const double footer = kFooterBaseline + kFooterAscent * kFooterSize * format.magnification;
+        for (const StaffOnPage& staff : staves) {
+            for (const GRect& ink : staff.ink) {
+                if (ink.bottom * pointsPerUnit < footer + kStaffSpace * pointsPerUnit)
+                    note("music on the footer", Format("%s at %d,%d", staff.name.c_str(), ink.left, ink.bottom));
+            }
+        }
+        if (range.end <= range.first || range.end > measures)
+            break;
+    }
+    for (const auto& [fault, seen] : faults)
+        ADD_FAILURE() << seen.first << " times " << fault << ", first on " << seen.second;
+}
+
 using RealMidi = testing::TestWithParam<std::string>;
 
 TEST_P(RealMidi, ComesThroughTheWholeProgram)
@@ -168,16 +310,18 @@ TEST_P(RealMidi, ComesThroughTheWholeProgram)
     const std::string readBoth = Format(
         "cd '%s' && midicsv song.mid > song.csv && gs -q -sDEVICE=nullpage -o none song.ps", folder.GetPath().string());
     EXPECT_EQ(std::system(readBoth.c_str()), 0);
-    // As the file gives the paper. Ghostscript clips what leaves it a point inside its edge.
+    // As the file gives the paper. Office printers print nothing within 12 points of its edges.
     const double width = 592;
     const double height = 837;
+    constexpr double kEdge = 12;
     const auto boxes = FindInk(folder, "song.ps");
     EXPECT_THAT(boxes, testing::Not(testing::IsEmpty()));
     for (std::size_t page = 0; page < boxes.size(); ++page) {
         const auto [left, bottom, right, top] = boxes[page];
-        EXPECT_TRUE(left > 1 && bottom > 1 && right < width - 1 && top < height - 1)
+        EXPECT_TRUE(left >= kEdge && bottom >= kEdge && right <= width - kEdge && top <= height - kEdge)
             << "page " << page + 1 << ": " << left << " " << bottom << " " << right << " " << top;
     }
+    ExpectPagesThatAPlayerCanRead(CurScore());
     // The larger ensembles do not fit on a page of the default format.
     EXPECT_THAT(score.prompts.messages, testing::Each(testing::AnyOf(testing::HasSubstr("Symbols out of page"),
                                                                      testing::StartsWith(kUnplaced))));
