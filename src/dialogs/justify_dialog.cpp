@@ -34,6 +34,8 @@ public:
         AddCancel("b3");
     }
 
+    bool Ask() { return Run() && m_taken; }
+
 private:
     bool IsLinear() const { return m_type.Get() == 0; }
 
@@ -113,6 +115,7 @@ private:
             all || (range.first >= 1 && range.first <= range.last && range.last <= CurScore().parts.GetNumBattute());
         if (!present)
             InfoBox("Measure not present");
+        m_taken = m_taken || present;
         return present;
     }
 
@@ -127,6 +130,7 @@ private:
 
     JustifySettings& m_settings;
     bool m_applied = false;
+    bool m_taken = false;
     RadioField m_type;
     TextField m_value;
     OptionField m_all;
@@ -139,9 +143,9 @@ private:
 
 }  // namespace
 
-void RunJustifyDlg(JustifySettings& settings)
+bool RunJustifyDlg(JustifySettings& settings)
 {
-    DJustify(settings).Run();
+    return DJustify(settings).Ask();
 }
 
 }  // namespace partora

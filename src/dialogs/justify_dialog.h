@@ -12,6 +12,7 @@ struct JustifySettings {
     double value = 2;
 };
 
-void RunJustifyDlg(JustifySettings& settings);
+/// True when the user ended with OK after a range that the score has was taken, by Apply, OK or Enter.
+bool RunJustifyDlg(JustifySettings& settings);
 
 }  // namespace partora

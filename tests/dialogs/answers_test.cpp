@@ -3,6 +3,7 @@
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
+#include "dialogs/justify_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/range_dialogs.h"
@@ -512,6 +513,33 @@ TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
 
     InNextDialog([](Window window) { EXPECT_EQ(window.Value("t14") + " " + window.Value("t11"), "12000 2"); });
     dialogs.RunJustifyDialog();
+
+    // The answer: OK after a range was taken, by Apply, OK or Enter; never Cancel.
+    JustifySettings settings;
+    const std::pair<std::function<void(Window)>, bool> kEndings[] = {
+        {[](Window window) { window.Click("b2"); }, true},
+        {[](Window window) {
+             window.Click("b4");
+             window.Click("b3");
+         },
+         false},
+        {[](Window window) {
+             window.Type("t11", "3");
+             window.Click("b2");
+         },
+         false},
+        {[](Window window) {
+             window.Type("t11", "2");
+             window.Click("b4");
+             window.Type("t11", "3");
+             window.Click("b2");
+         },
+         true},
+    };
+    for (const auto& [ending, answer] : kEndings) {
+        InNextDialog(ending);
+        EXPECT_EQ(RunJustifyDlg(settings), answer);
+    }
 }
 
 TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
