@@ -54,6 +54,12 @@ std::unique_ptr<LineSpanner> LineSpanner::Make(Kind kind, int variant)
     return made;
 }
 
+void LineSpanner::AutoUpDown()
+{
+    if (GetKind() == Kind::Bend)
+        SetAbove(GetDirectionInputs().ChooseBracketSide());
+}
+
 int LineSpanner::GetSegmHeight(int width) const
 {
     switch (GetKind()) {

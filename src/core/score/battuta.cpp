@@ -206,6 +206,14 @@ void Battuta::DissolveGroups()
     InvalidateJustification();
 }
 
+void Battuta::ClearSpannerTables()
+{
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures())
+            figure.ForSelfAndMembers([](Figura& one) { one.ClearSpannerRefs(); });
+    }
+}
+
 void Battuta::RefreshStems()
 {
     for (const Layer& layer : m_layers) {

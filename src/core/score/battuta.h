@@ -92,6 +92,8 @@ public:
     PerLayout<bool> lineBreak;  ///< the line ends with this measure
     PerLayout<Justification> justification;
     PageTurnNumbers pageTurn;
+    void SetNPFirst(int line) { pageTurn.line = line; }
+    int GetNPFirst() const { return pageTurn.line; }
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }
@@ -125,6 +127,8 @@ public:
     void MusicChanged();
     void InvalidateJustification();
     void DissolveGroups();
+    /// Empties the spanner table of each of its figures and of their members.
+    void ClearSpannerTables();
     /// Gives every stem its length by the formatting rules; `ApplyRuskaStems` also its direction.
     void RefreshStems();
     void ApplyRuskaStems();
