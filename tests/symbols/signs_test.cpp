@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 namespace partora {
 namespace {
@@ -872,13 +873,25 @@ TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
 }
 
 /// Carried to the next system, the ties of a chord whose notes show a natural and a sharp end before those signs and
-/// before the heads beside them.
+/// before the heads beside them, and a tie that bends towards the sharp of a note above passes clear of it.
 TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
 {
-    for (const char* chord : {"Fn4+G#4/1", "En4+F#4+A4/1", "C#5+Dn5/1"}) {
+    // A tie that the user turned above its note, towards the accidentals of the notes above, or none.
+    struct Case {
+        const char* chord;
+        int turnedAbove;
+    };
+    for (const Case& row :
+         {Case{"Fn4+G#4/1", -1}, Case{"En4+F#4+A4/1", -1}, Case{"C#5+Dn5/1", -1}, Case{"D3+G#3+C4+F4+A#4+D5/1", 2}}) {
+        const char* chord = row.chord;
         TestScore score;
         const MeasurePosition next = WriteTwoSystems(score, chord);
         ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(next - 1, 0), score.Figure(next, 0))) << chord;
+        for (IntEsteso& tie : score.Part().GetSpanners()) {
+            if (row.turnedAbove >= 0 &&
+                &*tie.GetEndFigure() == &*std::next(score.Figure(next, 0).GetMembers().begin(), row.turnedAbove))
+                tie.SetAbove(true);
+        }
         score.editor.Redraw();
         std::vector<GRect> inWay;
         for (Figura& note : score.Figure(next, 0).GetMembers()) {
@@ -896,13 +909,15 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             const int length = carried.GetEnd().x - carried.GetStart().x;
             EXPECT_GE(length, 3 * kStaffSpace) << chord;
             EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
-            for (int sample = 0; sample <= 32; ++sample) {
-                const double t = sample / 32.0;
-                const GPoint point{
-                    static_cast<int>(carried.GetStart().x + t * (carried.GetEnd().x - carried.GetStart().x)),
-                    static_cast<int>(carried.GetStart().y + carried.Evaluate(t))};
-                for (const GRect& box : inWay)
-                    EXPECT_FALSE(Meet(GRect(point, point), box, 1)) << chord << " at " << point.x << "," << point.y;
+            // The crescent as it is drawn, its thicker middle too, keeps a unit clear of them.
+            RecordingDevice device;
+            carried.Trace(device);
+            ASSERT_FALSE(device.lines.empty()) << chord;
+            for (const RecordingDevice::Stroke& stroke : device.lines) {
+                for (const GRect& box : inWay) {
+                    for (const GPoint point : {stroke.from, stroke.to})
+                        EXPECT_FALSE(Meet(GRect(point, point), box, 1)) << chord << " at " << point.x << "," << point.y;
+                }
             }
         }
     }
