@@ -38,6 +38,18 @@ void Figura::SetBattuta(Battuta* measure, int layer)
     });
 }
 
+void Figura::AddSpannerRef(SpannerRole role, const IntEsteso& spanner)
+{
+    m_spannerRefs.push_back({role, &spanner});
+}
+
+std::optional<SpannerRef> Figura::GetSpannerRef(int index) const
+{
+    if (index < 0 || index >= std::ssize(m_spannerRefs))
+        return std::nullopt;
+    return m_spannerRefs[index];
+}
+
 Figura& Figura::Adopt(int index, std::unique_ptr<Figura> member)
 {
     member->m_container = this;

@@ -1,14 +1,25 @@
 /// Whatever stands on the time line of a layer: a note, a chord, a beamed group, a rest, a space, a clef.
 #pragma once
 
+#include "base/handle.h"
 #include "core/lista.h"
 #include "symbols/indicazione.h"
 #include "symbols/symbol_visitor.h"
+
+#include <optional>
 
 namespace partora {
 
 class Battuta;
 class IntEsteso;
+
+/// How a spanner passes a figure of its layer.
+enum class SpannerRole : std::int32_t { Starts = 0, Continues = 1, Ends = 2 };
+
+struct SpannerRef {
+    SpannerRole role;
+    Handle<const IntEsteso> spanner;
+};
 class LegatQuadra;
 
 /// The room after a figure, or before a layer, in hundredths of a drawing unit.
@@ -120,6 +131,11 @@ public:
 
     /// Those that start or end here.
     const std::vector<IntEsteso*>& GetSpanners() const { return m_spanners; }
+    /// The table of the spanners that start here, go on over it or end here, filled by its part after a load.
+    void AddSpannerRef(SpannerRole role, const IntEsteso& spanner);
+    void ClearSpannerRefs() { m_spannerRefs.clear(); }
+    /// None when the index lies outside the table.
+    std::optional<SpannerRef> GetSpannerRef(int index) const;
 
     PerLayout<Spacing>& Spacings() { return m_spacings; }
     const PerLayout<Spacing>& Spacings() const { return m_spacings; }
@@ -186,6 +202,7 @@ private:
     Lista<Indicazione> m_signs;
     Lista<Figura> m_members;
     std::vector<IntEsteso*> m_spanners;
+    std::vector<SpannerRef> m_spannerRefs;
     Handle<DrawObject> m_tuplet;
 };
 

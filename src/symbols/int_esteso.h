@@ -5,6 +5,8 @@
 #include "core/graphics/gdevice.h"
 #include "symbols/figura.h"
 
+#include <optional>
+
 namespace partora {
 
 class ListaIntEst;
@@ -21,6 +23,26 @@ struct Segm {
     bool ends = false;
     int upStems = 0;  ///< of the figures between its ends
     int downStems = 0;
+};
+
+/// What a spanner that its command leaves to choose its side chooses it by, as it was when the spanner was made.
+struct DirectionInputs {
+    int forcedDirection = 1;    ///< 1 above, 2 below: for a slur or bracket, the number of its first figure's layer
+    bool forced = false;        ///< the forced direction holds: its first measure has a second voice
+    bool stemBetweenUp = true;  ///< the first stem between its ends points up, or there is none
+    bool startStemUp = true;
+    bool endStemUp = true;
+    bool noteFollows = false;  ///< a note or chord stands between its ends in the first one's layer
+
+    /// The side that the inputs force, if any.
+    std::optional<bool> GetForcedSide() const
+    {
+        if (!forced || (forcedDirection != 1 && forcedDirection != 2))
+            return std::nullopt;
+        return forcedDirection == 1;
+    }
+    /// A bracket goes to the stems when both ends have them up, and otherwise below.
+    bool ChooseBracketSide() const { return GetForcedSide().value_or(startStemUp && endStemUp); }
 };
 
 class IntEsteso : public DrawObject {
@@ -43,6 +65,10 @@ public:
     int GetId() const { return m_id; }
     bool IsAbove() const { return m_above; }
     void SetAbove(bool above) { m_above = above; }
+    const DirectionInputs& GetDirectionInputs() const { return m_direction; }
+    void SetDirectionInputs(const DirectionInputs& inputs) { m_direction = inputs; }
+    /// Chooses its side by its direction inputs. Only slurs, ties, tuplet brackets and bends have a rule for it.
+    virtual void AutoUpDown() {}
     LineStyle GetLineStyle() const { return m_style; }
     void SetLineStyle(LineStyle style) { m_style = style; }
     PerLayout<Displacement>& EndDisplacements() { return m_endDisplacements; }
@@ -81,6 +107,7 @@ private:
     int m_id = 0;
     bool m_above = true;
     LineStyle m_style = LineStyle::Solid;
+    DirectionInputs m_direction;
     PerLayout<Displacement> m_endDisplacements;
     PerView<std::vector<Segm>> m_segments;
 };

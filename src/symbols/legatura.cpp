@@ -15,6 +15,20 @@ const Figura& GetNearestHead(const Figura& figure, bool above)
 
 }  // namespace
 
+void Legatura::AutoUpDown()
+{
+    const DirectionInputs& inputs = GetDirectionInputs();
+    Slur curve;
+    curve.SetDirInputs({.forced = inputs.forced,
+                        .forcedDirection = inputs.forcedDirection,
+                        .startStemUp = inputs.startStemUp,
+                        .endStemUp = inputs.endStemUp,
+                        .firstAuxiliary = inputs.stemBetweenUp,
+                        .secondAuxiliary = inputs.noteFollows});
+    curve.ChooseDirection();
+    SetAbove(curve.IsUp());
+}
+
 bool Legatura::LeavesAbove(bool atStart) const
 {
     return IsAbove() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);

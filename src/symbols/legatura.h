@@ -15,6 +15,8 @@ public:
     void SetShape(const std::optional<SlurShape>& shape) { m_shape = shape; }
 
     int GetSegmHeight(int width) const override { return width / 8; }
+    /// Below when the stems of both ends point up, above otherwise, unless the inputs force a side.
+    void AutoUpDown() override;
     void UpdateFigExtents() override;
     /// The curve of one of its segments, where the user has moved it.
     Slur GetCurve(const Segm& segment) const { return ComputeEnds(Displace(segment)); }

@@ -37,6 +37,12 @@ Glyph LineSpanner::GetOctaveGlyph() const
     return kGlyphs[std::clamp(m_variant, 0, 3)];
 }
 
+void LineSpanner::AutoUpDown()
+{
+    if (GetKind() == Kind::Bend)
+        SetAbove(GetDirectionInputs().ChooseBracketSide());
+}
+
 int LineSpanner::GetSegmHeight(int width) const
 {
     switch (GetKind()) {

@@ -19,6 +19,8 @@ public:
     void SetVariant(int variant) { m_variant = variant; }
 
     int GetSegmHeight(int width) const override;
+    /// A bend takes the side of a tuplet bracket; the other lines keep theirs.
+    void AutoUpDown() override;
     /// Once drawn, a hairpin keeps the room of its opening and of what its sign has below it, rather than the room
     /// that it was laid out with.
     void Draw() override;

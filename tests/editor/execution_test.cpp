@@ -402,6 +402,32 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
 }
 
+TEST_F(Performing, ACompileOfTheFullScoreNumbersTheLinesOfEveryPartAndALecternsNone)
+{
+    Open();
+    for (int run = 1; run <= 2; ++run) {
+        m_execution.ControlExecution({Cmd::Compile});
+        for (const Spartito& part : m_score.parts) {
+            int line = 1;
+            for (const Battuta& measure : part.GetMeasures()) {
+                const bool starts = measure.GetLineKind() != LineKind::Inside;
+                EXPECT_EQ(measure.GetNPFirst(), starts ? line : 0) << part.GetNome() << " " << measure.Position();
+                line += starts;
+            }
+            EXPECT_GT(line, 3) << "on several lines, in run " << run;
+        }
+    }
+
+    for (Spartito& part : m_score.parts) {
+        for (Battuta& measure : part.GetMeasures())
+            measure.SetNPFirst(0);
+    }
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    for (const Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        EXPECT_EQ(measure.GetNPFirst(), 0) << measure.Position();
+}
+
 TEST_F(Performing, ALecternRevealsNothingInTheLastFiveMeasuresYetKeepsTheEndInSight)
 {
     for (Spartito& part : m_score.parts) {

@@ -13,6 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 class Lyrics : public EditorTest {
 protected:
@@ -83,6 +84,19 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
 
     NewLyric();
     EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
+}
+
+TEST_F(Lyrics, ANewLyricStoresTheWordsOfTheOldOneBeforeItAsksForItsLanguage)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    ASSERT_FALSE(PartLyrics().IsEmpty());
+    m_prompts.messages.clear();
+    OnPart(56);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(StartsWith("saving lyric:"), "Please enter the language"));
+    EXPECT_TRUE(PartLyrics().IsEmpty()) << "let go although no language was given";
+    EXPECT_EQ(SymbolicScore::Of(m_package)->GetLyricItem(Part()), nullptr);
 }
 
 TEST_F(Lyrics, OpeningTheEditorAgainLeavesNothingToSave)

@@ -89,6 +89,57 @@ int Battuta::CountLayers() const
     return static_cast<int>(std::ranges::count(m_layers, false, &Layer::IsEmpty));
 }
 
+int Battuta::GetMaxLayerCount() const
+{
+    int most = 0;
+    for (const Layer& layer : m_layers)
+        most = std::max(most, static_cast<int>(layer.GetNested().size()));
+    return most;
+}
+
+Figura* Battuta::GetFiguraNum(int layer, int number) const
+{
+    const Layer* found = FindLayer(layer < 0 || layer >= kMostLayers ? 0 : layer);
+    return found ? found->FindFiguraNum(number) : nullptr;
+}
+
+Figura* Battuta::FindFiguraNested(int layer, int number) const
+{
+    const Layer* found = FindLayer(layer);
+    return found ? found->FindFiguraNested(number) : nullptr;
+}
+
+Figura* Battuta::FindFiguraAll(int layer, int number) const
+{
+    const Layer* found = FindLayer(layer);
+    return found ? found->FindFiguraAll(number) : nullptr;
+}
+
+int Battuta::IndexInLayer(int layer, const Figura& figure) const
+{
+    const Layer* found = FindLayer(std::max(layer, 0));
+    return found ? found->GetFigures().IndexOf(&figure) : -1;
+}
+
+int Battuta::LayerOf(const Figura& figure) const
+{
+    for (const Layer& layer : m_layers) {
+        for (const Figura* played : layer.GetNested()) {
+            const Figura* group = played->GetContainer();
+            if (played == &figure || group == &figure || figure.GetContainer() == played)
+                return layer.GetIndex();
+        }
+    }
+    return -1;
+}
+
+float Battuta::GetWholeMillis() const
+{
+    constexpr float kWithoutTempoMark = 6000;
+    const Movimento* mark = GetMovimento();
+    return mark ? mark->GetWholeMillis() : kWithoutTempoMark;
+}
+
 bool Battuta::SecondLayerUsed() const
 {
     return !std::ranges::all_of(m_layers.GetAt(1)->GetFigures(), &Figura::IsSpace);
@@ -153,6 +204,14 @@ void Battuta::DissolveGroups()
     for (Layer& layer : m_layers)
         layer.DissolveGroups();
     InvalidateJustification();
+}
+
+void Battuta::ClearSpannerTables()
+{
+    for (const Layer& layer : m_layers) {
+        for (Figura& figure : layer.GetFigures())
+            figure.ForSelfAndMembers([](Figura& one) { one.ClearSpannerRefs(); });
+    }
 }
 
 void Battuta::RefreshStems()

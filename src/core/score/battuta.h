@@ -64,6 +64,8 @@ public:
     Pentagramma GetStaff(int staff) const;
     const Meter& GetMeter() const { return GetIntestazione(0).GetMeter(); }
     float GetDuration() const { return GetMeter().GetDuration(); }
+    /// How long a whole note lasts at its tempo mark, in milliseconds.
+    float GetWholeMillis() const;
     /// After the clefs and key signatures within the measure.
     StaffContext GetEndContext(int staff) const;
     bool SameHeader(const Battuta& other) const;
@@ -90,13 +92,28 @@ public:
     PerLayout<bool> lineBreak;  ///< the line ends with this measure
     PerLayout<Justification> justification;
     PageTurnNumbers pageTurn;
+    void SetNPFirst(int line) { pageTurn.line = line; }
+    int GetNPFirst() const { return pageTurn.line; }
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }
     /// Makes it on first use. The index must be below `kMostLayers`.
     Layer& GetLayer(int index);
     int CountLayers() const;
+    /// The most figures that one of its layers holds, a beamed group counting its members and a chord as one.
+    int GetMaxLayerCount() const;
     bool SecondLayerUsed() const;
+    /// The figure numbered `number` at the top of a layer. A layer below 0 or above the last stands for the first.
+    Figura* GetFiguraNum(int layer, int number) const;
+    /// Also within beamed groups; none for a layer that cannot be.
+    Figura* FindFiguraNested(int layer, int number) const;
+    /// Also among the notes of chords, which come before their chord.
+    Figura* FindFiguraAll(int layer, int number) const;
+    /// Its place among the top-level figures of the layer, from 0; -1 when it is not there. A layer below 0 stands
+    /// for the first.
+    int IndexInLayer(int layer, const Figura& figure) const;
+    /// The first layer that holds it, at any depth; -1 when none does.
+    int LayerOf(const Figura& figure) const;
     /// Every figure of `Layer::GetNested`, layer by layer.
     std::vector<Figura*> GetNested() const;
 
@@ -110,6 +127,8 @@ public:
     void MusicChanged();
     void InvalidateJustification();
     void DissolveGroups();
+    /// Empties the spanner table of each of its figures and of their members.
+    void ClearSpannerTables();
     /// Gives every stem its length by the formatting rules; `ApplyRuskaStems` also its direction.
     void RefreshStems();
     void ApplyRuskaStems();
@@ -172,6 +191,11 @@ private:
         std::unique_ptr<NumBattuta> number;
     };
 
+    /// Null for a layer not yet made, or outside the twelve.
+    const Layer* FindLayer(int index) const
+    {
+        return index >= 0 && index < kMostLayers ? m_layers.GetAt(index) : nullptr;
+    }
     bool IsSignShown(MeasureSlot slot) const;
     void PlaceSigns();
     CommandResult InsertFigure(EditCommand& command);

@@ -7,7 +7,7 @@
 namespace partora {
 namespace {
 
-constexpr std::size_t kMostFigures = 64;
+constexpr int kMostFigures = 64;
 
 Kind operator+(Kind first, int place)
 {
@@ -170,8 +170,7 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
 
     Layer& layer = GetLayer(command.ArgV[kArgLayer] - 1);
     Figura* reference = layer.FindFiguraNested(command.ArgV[kArgReference]);
-    const bool full =
-        std::ranges::any_of(m_layers, [](const Layer& one) { return one.GetNested().size() >= kMostFigures; });
+    const bool full = GetMaxLayerCount() >= kMostFigures;
     const Figura* placed = timed && command.ArgV[kArgInto] ? PutInto(layer, std::move(figure), reference, command)
                            : full                          ? Refuse("EC_BATFULL", *figure)
                                                            : PutAfter(layer, std::move(figure), reference, command);

@@ -1,6 +1,10 @@
 // How wide a measure is, where its contents lie, and what a click in it means.
+#include "core/graphics/color.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/picture.h"
 #include "core/score/spartito.h"
+
+#include <string_view>
 
 namespace partora {
 namespace {
@@ -11,14 +15,23 @@ constexpr MeasureSlot kSlots[] = {MeasureSlot::Count,    MeasureSlot::RepeatCoun
                                   MeasureSlot::Jump,     MeasureSlot::SegnoOrCoda, MeasureSlot::Label,
                                   MeasureSlot::TempoMark};
 
-/// A return arrow, shown on the screen only.
-void DrawLineBreakMark(GPoint corner)
+/// The mark of a measure that ends its line, a blue return arrow, shown on the screen only.
+const Picture& GetLineBreakPicture()
 {
-    GScreen& screen = Screen();
-    screen.SetColor(Color::Blue);
-    screen.MoveTo(corner + GPoint{12, 14});
-    for (const GPoint point : {GPoint{12, 5}, {1, 5}, {5, 9}, {1, 5}, {5, 1}})
-        screen.LineTo(corner + point);
+    static const Picture picture = [] {
+        constexpr std::string_view kRows[] = {
+            "..........####", "..........####", "..........####", "..........####", "..........####", "..........####",
+            "...#......####", "..##......####", ".###......####", "##############", "##############", ".#############",
+            "..##..........", "...#..........", "...#..........", "...#..........",
+        };
+        Picture made{14, 16, {}};
+        for (const std::string_view row : kRows) {
+            for (const char pixel : row)
+                made.pixels.push_back(pixel == '#' ? 0xFF000000 | ToRgb(Color::Blue) : 0);
+        }
+        return made;
+    }();
+    return picture;
 }
 
 int GetPercent(int x, int from, int to)
@@ -152,7 +165,7 @@ void Battuta::DrawSigns()
     for (DrawObject* sign : GetShownSigns())
         sign->Draw();
     if (*lineBreak)
-        DrawLineBreakMark(GetPos() + GPoint{GetWidth() - 20, -20});
+        Screen().DrawPicture(GetPos() + GPoint{GetWidth() - 20, -20}, GetLineBreakPicture());
 }
 
 std::vector<DrawObject*> Battuta::GetShownSigns() const
@@ -169,7 +182,12 @@ std::vector<DrawObject*> Battuta::GetShownSigns() const
 
 void Battuta::Highlight()
 {
-    HighlightByFrame();
+    // Drawn again, the frame leaves the screen as it was.
+    GScreen& screen = Screen();
+    screen.SetColor(kFrameColor);
+    screen.SetDrwMode(DrawMode::Xor);
+    screen.DrawRect(GetRect(), false);
+    screen.SetDrwMode(DrawMode::Copy);
 }
 
 DrawObject* Battuta::SelectAt(GPoint point, SelObjType level)

@@ -61,6 +61,30 @@ Figura* Layer::GetPreceding(const Figura& figure) const
     return found == nested.end() || found == nested.begin() ? nullptr : found[-1];
 }
 
+Figura* Layer::GetFollowing(const Figura& figure) const
+{
+    const auto after = [&](const Figura& top, bool intoGroup) -> Figura* {
+        const int index = m_figures.IndexOf(&top);
+        Figura* next = index < 0 ? nullptr : m_figures.GetAt(index + 1);
+        return next && intoGroup && IsGroup(next) ? next->GetMembers().GetFirst() : next;
+    };
+    const Figura* container = figure.GetContainer();
+    if (!container)
+        return after(figure, true);
+    if (IsGroup(container)) {
+        const Lista<Figura>& members = container->GetMembers();
+        Figura* next = members.GetAt(members.IndexOf(&figure) + 1);
+        return next ? next : after(*container, true);
+    }
+    // A note of a chord: the chord may stand in a beamed group.
+    if (const Figura* group = container->GetContainer()) {
+        const Lista<Figura>& members = group->GetMembers();
+        Figura* next = members.GetAt(members.IndexOf(container) + 1);
+        return next ? next : after(*group, false);
+    }
+    return after(*container, false);
+}
+
 Figura* Layer::FindFiguraNum(int number) const
 {
     return FindNumber(m_figures, number);

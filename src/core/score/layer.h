@@ -34,6 +34,9 @@ public:
         }
     }
     Figura* GetPreceding(const Figura& figure) const;
+    /// What is played next: from a figure before a beamed group its first member, from the last member the figure
+    /// after the group, and from a note of a chord what follows the chord. Null at the end.
+    Figura* GetFollowing(const Figura& figure) const;
 
     Figura* FindFiguraNum(int number) const;
     Figura* FindFiguraNested(int number) const;

@@ -47,20 +47,20 @@ void Layer::Place(int x)
 /// A tremolo or glissando reaches to the next note, and goes when there is none.
 void Layer::SpanOrnaments() const
 {
-    std::vector<Figura*> figures = GetNested();
-    std::erase_if(figures, std::mem_fn(&Figura::IsSpace));
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        Figura& figure = *figures[i];
-        auto* ornament = static_cast<Abbellimento*>(figure.GetSign(SignSlot::Ornament));
+    for (Figura* figure : GetNested()) {
+        auto* ornament = static_cast<Abbellimento*>(figure->GetSign(SignSlot::Ornament));
         if (!ornament || !ornament->ReachesNextNote())
             continue;
-        if (const Figura* partner = i + 1 < figures.size() ? figures[i + 1] : nullptr; partner && partner->IsNota()) {
-            ornament->SetEstremi(figure.GetPos() + GPoint{figure.GetVU2Rgt() + 4, 0},
+        const Figura* partner = GetFollowing(*figure);
+        while (partner && partner->IsSpace())
+            partner = GetFollowing(*partner);
+        if (partner && partner->IsNota()) {
+            ornament->SetEstremi(figure->GetPos() + GPoint{figure->GetVU2Rgt() + 4, 0},
                                  partner->GetPos() - GPoint{partner->GetVU2Lft() + 4, 0});
             continue;
         }
         const char* method = ornament->GetKind() == Kind::Tremolo ? "AdjustTremolo()" : "AdjustGlissato()";
-        figure.RemoveSigns(SignSlot::Ornament);
+        figure->RemoveSigns(SignSlot::Ornament);
         ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "Battuta", method);
     }
 }

@@ -88,6 +88,15 @@ void ListaBattute::DeleteAllBattute()
     m_byKey.clear();
     m_measures.DeleteAll();
     m_nextKey = 1;
+    m_nextLineNumber = 1;
+}
+
+void ListaBattute::NumberLines()
+{
+    for (Battuta& measure : m_measures) {
+        if (measure.GetLineKind() != LineKind::Inside)
+            measure.SetNPFirst(m_nextLineNumber++);
+    }
 }
 
 int ListaBattute::CountRun(const Battuta& first) const

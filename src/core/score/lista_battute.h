@@ -35,6 +35,11 @@ public:
     void DeleteBattuta(Battuta& measure);
     void DeleteAllBattute();
 
+    /// The line number that `NumberLines` gives next.
+    void SetNextLineNumber(int number) { m_nextLineNumber = number; }
+    /// Gives each measure that starts a line in the current view the next line number, in order.
+    void NumberLines();
+
     /// Whether a part view folds runs of empty measures into multi-measure rests.
     void CompressBatt(bool compress) { m_compressed = compress; }
     /// What a part view shows at that position, and for how many measures it stands.
@@ -50,6 +55,7 @@ private:
     std::unordered_map<MeasureKey, Battuta*> m_byKey;
     std::uint16_t m_nextKey = 1;
     bool m_compressed = false;
+    int m_nextLineNumber = 1;
 };
 
 }  // namespace partora

@@ -1,7 +1,6 @@
 #include "core/score/lista_int_est.h"
 
 #include "core/error_manager.h"
-#include "core/graphics/slur.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -33,26 +32,8 @@ constexpr LineCommand kLineCommands[] = {
     {Cmd::PedalLine, Kind::PedaleFinoA, false},
 };
 
-bool HasStemUp(const Figura& figure)
-{
-    if (figure.GetContainer() && figure.GetContainer()->GetKind() == Kind::GruppoNote && figure.IsNota())
-        return static_cast<const GruppoNote*>(figure.GetContainer())->GetStemDir() == GroupStems::Up;
-    return figure.IsNota() && static_cast<const Nota&>(figure).IsStemUp();
-}
-
-/// In two voices everything goes to the outside; otherwise a slur keeps away from the stems and a bracket goes to them.
-bool ChooseSide(const Figura& start, const Figura& end, bool towardsStems)
-{
-    if (start.GetBattuta()->SecondLayerUsed() && start.GetLayerIndex() < 2)
-        return start.GetLayerIndex() == 0;
-    Slur curve;
-    curve.SetDirInputs({.startStemUp = HasStemUp(start), .endStemUp = HasStemUp(end)});
-    curve.ChooseDirection();
-    return curve.IsUp() != towardsStems;
-}
-
 /// On its usual side.
-std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command, const Figura& start, const Figura& end)
+std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command)
 {
     std::unique_ptr<IntEsteso> spanner;
     if (const auto* row = std::ranges::find(kLineCommands, command.CommandId, &LineCommand::command);
@@ -64,10 +45,9 @@ std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command, const Figura&
         // The log says whether the line is left out, the palette whether it is drawn.
         spanner = std::make_unique<LegatQuadra>(command.ArgV[kArgValue],
                                                 (command.ArgV[kArgTupletLine] != 0) != command.IsUndo);
-        spanner->SetAbove(ChooseSide(start, end, true));
     } else {
         spanner = std::make_unique<Legatura>(command.CommandId == Cmd::Tie ? Kind::LegaturaValore : Kind::Legatura);
-        spanner->SetAbove(ChooseSide(start, end, false));
+        spanner->SetAbove(false);
     }
     return spanner;
 }
@@ -153,12 +133,16 @@ void ListaIntEst::Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Fig
     Add(std::move(spanner), *start, *end, id);
 }
 
-IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Figura& end)
+IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& shape)
 {
-    std::unique_ptr<IntEsteso> spanner = MakeSpanner(command, start, end);
-    if (const auto side = static_cast<Side>(command.ArgV[kArgSpannerSide]); side != Side::Automatic)
-        spanner->SetAbove(side == Side::Above);
+    std::unique_ptr<IntEsteso> spanner = MakeSpanner(command);
     const Kind kind = spanner->GetKind();
+    if (const auto side = static_cast<Side>(command.ArgV[kArgSpannerSide]); side != Side::Automatic) {
+        spanner->SetAbove(side == Side::Above);
+    } else if (kind == Kind::Legatura || kind == Kind::LegatQuadra || kind == Kind::LegaturaValore) {
+        spanner->SetDirectionInputs(shape);
+        spanner->AutoUpDown();
+    }
     if (kind == Kind::Legatura || kind == Kind::Forcella || kind == Kind::Bend || command.IsUndo)
         spanner->SetLineStyle(static_cast<LineStyle>(std::clamp<int>(command.ArgV[kArgLineStyle], 0, 2)));
     if (command.ArgV[kArgColor] != 0)
@@ -166,7 +150,7 @@ IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Fi
     return Add(std::move(spanner), start, end, command.IsUndo ? command.ArgV[kArgSequenceNumber] : 0);
 }
 
-IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura& end)
+IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& stems)
 {
     const auto sameStep = [](const Figura* from, const Figura* to) {
         return from->GetStaff() == to->GetStaff() && from->GetStaffStep() == to->GetStaffStep();
@@ -199,7 +183,7 @@ IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura
     const bool automatic = static_cast<Side>(command.ArgV[kArgSpannerSide]) == Side::Automatic;
     IntEsteso* tie = nullptr;
     for (const auto& pair : pairs) {
-        tie = AddSpanner(command, *pair.first, *pair.second);
+        tie = AddSpanner(command, *pair.first, *pair.second, stems);
         const bool high = pair.first->GetStaffStep() >= kMiddleLineStep;
         if (pairs.size() > 1)
             tie->SetAbove(pair == pairs.back() || (pair != pairs.front() && high));
@@ -232,6 +216,33 @@ void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
             Add(std::move(spanner), start, end);
         else if (moved == 0)
             other.m_spanners.InsertEnd(std::move(spanner));
+    }
+}
+
+void ListaIntEst::Reattach(const Battuta& measure, OpenSpanners& open) const
+{
+    for (const Layer& layer : measure.GetLayers()) {
+        std::vector<const IntEsteso*>& passing = open.at(layer.GetIndex());
+        for (Figura* top : layer.GetNested()) {
+            top->ForSelfAndMembers([&](Figura& figure) {
+                for (const IntEsteso* spanner : figure.GetSpanners()) {
+                    if (spanner->GetEndFigure() != &figure)
+                        continue;
+                    figure.AddSpannerRef(SpannerRole::Ends, *spanner);
+                    // One that started in another layer ends here all the same.
+                    for (std::vector<const IntEsteso*>& others : open)
+                        std::erase(others, spanner);
+                }
+                for (const IntEsteso* spanner : passing)
+                    figure.AddSpannerRef(SpannerRole::Continues, *spanner);
+                for (const IntEsteso* spanner : figure.GetSpanners()) {
+                    if (spanner->GetStartFigure() == &figure) {
+                        figure.AddSpannerRef(SpannerRole::Starts, *spanner);
+                        passing.push_back(spanner);
+                    }
+                }
+            });
+        }
     }
 }
 

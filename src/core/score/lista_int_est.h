@@ -1,9 +1,11 @@
 /// The spanners of a part. They are kept apart from the measures, since each joins two figures anywhere in it.
 #pragma once
 
+#include "core/score/layer.h"
 #include "core/score/system.h"
 #include "symbols/int_esteso.h"
 
+#include <array>
 #include <span>
 
 namespace partora {
@@ -20,15 +22,23 @@ public:
     /// For a reader. It replaces the one that has that `id`, and is dropped, with a report, when an end is missing,
     /// they are reversed or they cannot be joined.
     void Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id = 0);
-    /// Makes the spanner of a command. `start` must come before `end`.
-    IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end);
+    /// Makes the spanner of a command. `start` must come before `end`. A slur or tuplet bracket that the command
+    /// leaves to choose its side keeps `shape` and chooses by it.
+    IntEsteso* AddSpanner(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& shape = {});
     /// Ties every note of `start` to the note of the same step in `end`, and answers the last tie. Two chords are tied
     /// note by note from the lowest, and not at all unless each pair on one staff is of one step.
-    IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end);
+    /// A tie between two notes left to choose its side chooses by their `stems` alone.
+    IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& stems = {});
     bool DeleteSpanner(const DrawObject* spanner);
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
+
+    /// The spanners of each layer that have started and not yet ended, carried from one measure to the next.
+    using OpenSpanners = std::array<std::vector<const IntEsteso*>, kMostLayers>;
+    /// Tells each figure of `measure`, layer by layer in their order (and the notes of a chord after it), which
+    /// spanners end there, which go on over it and which start there.
+    void Reattach(const Battuta& measure, OpenSpanners& open) const;
 
     /// Finds the spanners that touch the page and cuts them into segments.
     void CutIntoSegments(std::span<const System> systems);
@@ -54,6 +64,7 @@ private:
     /// are given again in turn.
     std::optional<int> NewId(int wanted);
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
+    void PlaceTies(std::span<const System> systems);
     /// Around what a spanner draws of one of its segments.
     static std::optional<GRect> GetDrawnBox(const IntEsteso& spanner, const Segm& segment);
     /// Adds those that start before `first` and end after `last`, with neither end on the measures between.

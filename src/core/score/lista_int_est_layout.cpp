@@ -129,6 +129,23 @@ int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*
     return edge;
 }
 
+/// A tie lies on a track of its own next to its notes, which the lines placed with it keep clear of: 2 beyond the
+/// staff's edge, or beyond its notes where they stand out of the staff.
+void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Battuta*>& measures)
+{
+    constexpr int kHeadReach = 3;
+    const int staff = GetStaffOf(tie);
+    const Pentagramma lines = measures.front()->GetStaff(staff);
+    int track =
+        measures.front()->GetIntestazione(staff).GetPos().y + (tie.IsAbove() ? lines.GetTopLine() : -lines.GetDrop());
+    for (const Figura* note : {tie.GetStartFigure(), tie.GetEndFigure()}) {
+        if (std::ranges::count(measures, note->GetBattuta()) > 0)
+            track = tie.IsAbove() ? std::max(track, note->GetPos().y - kHeadReach)
+                                  : std::min(track, note->GetPos().y + kHeadReach);
+    }
+    segment.pos.y = tie.IsAbove() ? track + kGap : track - kGap - segment.height;
+}
+
 MeasurePosition GetStartPosition(const IntEsteso& spanner)
 {
     return spanner.GetStartFigure()->GetBattuta()->Position();
@@ -243,6 +260,28 @@ std::optional<GRect> ListaIntEst::GetDrawnBox(const IntEsteso& spanner, const Se
     return boxes.Record(&spanner, [&] { spanner.DrawSegm(spanner.Displace(segment)); });
 }
 
+/// On the track beside their notes, each beyond those before it in the list that it overlaps.
+void ListaIntEst::PlaceTies(std::span<const System> systems)
+{
+    std::vector<const Piece*> placed;
+    for (const Piece& piece : m_pieces) {
+        IntEsteso& tie = *piece.spanner;
+        if (tie.GetKind() != Kind::LegaturaValore)
+            continue;
+        Segm& segment = tie.Segments()[piece.segment];
+        PlaceOnTieTrack(tie, segment, systems[piece.system].GetMeasures());
+        for (const Piece* before : placed) {
+            const Segm& under = before->spanner->Segments()[before->segment];
+            if (before->system != piece.system || before->spanner->IsAbove() != tie.IsAbove() ||
+                GetStaffOf(*before->spanner) != GetStaffOf(tie) || !Overlap(segment, under))
+                continue;
+            segment.pos.y = tie.IsAbove() ? std::max(segment.pos.y, under.pos.y + under.height + kGap)
+                                          : std::min(segment.pos.y, under.pos.y - kGap - segment.height);
+        }
+        placed.push_back(&piece);
+    }
+}
+
 /// Each spanner keeps clear of its figures and of those that lie nearer to them: the lines by their segments, ties
 /// and slurs by what their curves cover.
 void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
@@ -256,6 +295,8 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
         }
         return *curves[index];
     };
+    if (!slurLike)
+        PlaceTies(systems);
     for (auto piece = m_pieces.begin(); piece != m_pieces.end(); ++piece) {
         IntEsteso& spanner = *piece->spanner;
         if (spanner.IsSlurLike() != slurLike || spanner.GetKind() == Kind::LegaturaValore)
@@ -272,7 +313,8 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
                 other.IsAbove() != spanner.IsAbove() || !Overlap(segment, under) ||
                 GetStaffOf(other) != GetStaffOf(spanner))
                 continue;
-            if (!IsCurved(other))
+            // The lines placed with the ties keep clear of their tracks; slurs keep clear of what the curves cover.
+            if (!IsCurved(other) || (tie && !slurLike))
                 edge = spanner.IsAbove() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
             else if (const std::optional<GRect>& curve = measureCurve(inner - m_pieces.begin());
                      curve && Overlap(segment, *curve)) {

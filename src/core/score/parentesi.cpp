@@ -18,6 +18,23 @@ std::vector<GRect> Parentesi::GetRects() const
     return rects;
 }
 
+SelectionPath Parentesi::GetPath() const
+{
+    const auto numberOf = [](const Handle<Spartito>& part) {
+        return static_cast<std::int16_t>(part ? part->GetNumero() : 0);
+    };
+    return {.container = PathContainer::Brackets,
+            .measure = static_cast<MeasureKey>(number),
+            .figure = {numberOf(upper), numberOf(lower), 0}};
+}
+
+bool Parentesi::Matches(const SelectionPath& path) const
+{
+    const SelectionPath mine = GetPath();
+    return path.container == mine.container && path.measure == mine.measure && path.figure[0] == mine.figure[0] &&
+           path.figure[1] == mine.figure[1];
+}
+
 bool Parentesi::IsPointIn(GPoint point) const
 {
     return std::ranges::any_of(GetRects(), [&](const GRect& rect) { return rect.Contains(point); });
@@ -28,6 +45,8 @@ void Parentesi::Draw()
     GDevice& device = CurDevice();
     device.SetColor(GetShownColor());
     for (const GRect& rect : GetRects()) {
+        SetPos(nullptr, {rect.left, rect.bottom});
+        m_height = rect.top - rect.bottom;
         if (GetKind() == Kind::ParGraffa)
             device.DrawBrace(rect);
         else

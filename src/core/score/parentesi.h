@@ -23,10 +23,18 @@ public:
 
     /// One for each system that both its parts have in the current view.
     std::vector<GRect> GetRects() const;
+    /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
+    /// the first two figure entries.
+    SelectionPath GetPath() const;
+    bool Matches(const SelectionPath& path) const;
 
-    Extents GetExtents() const override { return {}; }
+    /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
+    Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }
     bool IsPointIn(GPoint point) const override;
     void Draw() override;
+
+private:
+    int m_height = 0;
 };
 
 class ListaParentesi : public HookBlock {

@@ -21,6 +21,8 @@ struct ScoreSession {
     enum class CompileState { Changed, Compiled, Initialised, Positioned };
 
     CompileState compileState = CompileState::Changed;
+    /// While a compile run lays out its pages: the full score then numbers the lines of each part.
+    bool executing = false;
     /// Of the score text, within the score-text directory.
     std::string fileName;
     std::string scoreDir;

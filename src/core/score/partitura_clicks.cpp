@@ -128,9 +128,7 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
     }
     for (Parentesi& bracket : score.brackets) {
         if (anySymbol && !CurView().PartWindowActive() && bracket.IsPointIn(point))
-            return {
-                .object = &bracket,
-                .path = {.container = PathContainer::Brackets, .symbol = static_cast<std::int16_t>(bracket.number)}};
+            return {.object = &bracket, .path = bracket.GetPath()};
     }
     return anySymbol ? HitTest(point, SelObjType::Measure) : Selection{};
 }
@@ -138,7 +136,8 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
 Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
 {
     if (path.container == PathContainer::Brackets) {
-        const auto found = std::ranges::find(CurScore().brackets, path.symbol, &Parentesi::number);
+        const auto found =
+            std::ranges::find_if(CurScore().brackets, [&](const Parentesi& bracket) { return bracket.Matches(path); });
         return {.object = found == CurScore().brackets.end() ? nullptr : &*found, .path = path};
     }
     Selection found{CurScore().parts.GetSpartito(path.part), nullptr, nullptr, path};

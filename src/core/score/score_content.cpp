@@ -69,6 +69,7 @@ void ScoreContent::CompleteAfterLoading()
             std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
             measure.RefreshStems();
         }
+        part.RebuildSpannerTables();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "core/score/spartito.h"
 
 #include "base/prompts.h"
+#include "core/score/partitura.h"
+#include "symbols/gruppo_note.h"
+#include "symbols/nota.h"
 
 namespace partora {
 
@@ -47,6 +50,61 @@ Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
     return nullptr;
 }
 
+namespace {
+
+/// The figures of the layer of `first` after it and before `second`, up to the measure of `second`.
+std::vector<const Figura*> GetBetween(const Figura& first, const Figura& second)
+{
+    std::vector<const Figura*> between;
+    const MeasurePosition last = second.GetBattuta()->Position();
+    for (const Figura* next = Spartito::GetNeighbourFigura(first, +1);
+         next && next != &second && next->GetBattuta()->Position() <= last;
+         next = Spartito::GetNeighbourFigura(*next, +1))
+        between.push_back(next);
+    return between;
+}
+
+/// 1 up, -1 down, 0 without a stem. The stem of a note in a chord is the chord's, and that in a beamed group the
+/// group's.
+int GetStemDirection(const Figura& figure)
+{
+    const Figura* container = figure.GetContainer();
+    if (container && container->IsNota())
+        return GetStemDirection(*container);
+    if (container && container->GetKind() == Kind::GruppoNote && figure.IsNota())
+        return static_cast<const GruppoNote*>(container)->GetStemDir() == GroupStems::Up ? 1 : -1;
+    if (!figure.IsNota())
+        return 0;
+    const int stem = static_cast<const Nota&>(figure).GetStemLength();
+    return stem > 0 ? 1 : stem < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+bool Spartito::StemBetween(const Figura& first, const Figura& second)
+{
+    for (const Figura* figure : GetBetween(first, second)) {
+        if (const int stem = GetStemDirection(*figure); stem != 0)
+            return stem > 0;
+    }
+    return true;
+}
+
+bool Spartito::NoteFollows(const Figura& first, const Figura& second)
+{
+    return std::ranges::any_of(GetBetween(first, second), &Figura::IsNota);
+}
+
+DirectionInputs Spartito::GetShapeValues(const Figura& first, const Figura& second)
+{
+    return {.forcedDirection = first.GetLayerIndex() + 1,
+            .forced = first.GetBattuta()->SecondLayerUsed(),
+            .stemBetweenUp = StemBetween(first, second),
+            .startStemUp = GetStemDirection(first) > 0,
+            .endStemUp = GetStemDirection(second) > 0,
+            .noteFollows = NoteFollows(first, second)};
+}
+
 Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
 {
     const Battuta* measure = m_measures.FindBattuta(path.measure);
@@ -55,6 +113,15 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
     const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
     return inChord && (level == SelObjType::Figure || level == SelObjType::NoteOrChord) ? figure->GetContainer()
                                                                                         : figure;
+}
+
+void Spartito::RebuildSpannerTables()
+{
+    ListaIntEst::OpenSpanners open;
+    for (Battuta& measure : m_measures) {
+        measure.ClearSpannerTables();
+        m_spanners.Reattach(measure, open);
+    }
 }
 
 void Spartito::MoveEnds(Figura& from, Figura& to)
@@ -132,6 +199,11 @@ void Spartito::FinishLayout()
     }
     KeepSignsClearOfLyrics();
     m_spanners.Place(Systems(), false);
+
+    const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
+    const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());
+    if (endsPart && CurSession().executing && !CurView().PartWindowActive())
+        m_measures.NumberLines();
 }
 
 void Spartito::Draw() const

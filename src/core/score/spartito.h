@@ -52,10 +52,20 @@ public:
 
     /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
     static Figura* GetNeighbourFigura(const Figura& figure, int direction);
+    /// Whether the stem of the first note with a stem after `first` in its layer and before `second` points up; true
+    /// when there is none.
+    static bool StemBetween(const Figura& first, const Figura& second);
+    /// Whether a note or chord follows `first` in its layer before `second`.
+    static bool NoteFollows(const Figura& first, const Figura& second);
+    /// What a slur or tuplet bracket from `first` to `second` chooses its side by.
+    static DirectionInputs GetShapeValues(const Figura& first, const Figura& second);
     /// At `SelObjType::Figure` and `NoteOrChord` a note of a chord stands for the chord.
     Figura* FindFigura(const SelectionPath& path, SelObjType level) const;
     /// Hands the spanners and syllables of a figure to the one that takes its place. Ties stay with their note.
     void MoveEnds(Figura& from, Figura& to);
+
+    /// Fills the spanner table of every figure again, measure by measure.
+    void RebuildSpannerTables();
 
     /// Commands on its measures and spanners, addressed by the command's paths.
     CommandResult SymCommand(EditCommand& command);
@@ -81,8 +91,11 @@ public:
     int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.
     GRect GetStavesRect(const System& system) const;
-    /// Places the spanners and the signs outside them, once the measures of the page have their places.
+    /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
+    /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
     void FinishLayout();
+    /// The number that its next line gets in a compile run.
+    void SetNextLineNumber(int number) { m_measures.SetNextLineNumber(number); }
     void Draw() const;
     /// Only the staff lines.
     void DrawStaves() const;

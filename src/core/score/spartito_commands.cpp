@@ -159,8 +159,11 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
     if (!tie && !ComesBefore(*start, *end))
         std::swap(start, end);
 
+    const DirectionInputs shape = GetShapeValues(*start, *end);
+    const bool shaped = command.CommandId == Cmd::Slur || command.CommandId == Cmd::Tuplet;
     const IntEsteso* spanner =
-        tie ? m_spanners.AddTie(command, *start, *end) : m_spanners.AddSpanner(command, *start, *end);
+        tie ? m_spanners.AddTie(command, *start, *end, {.startStemUp = shape.startStemUp, .endStemUp = shape.endStemUp})
+            : m_spanners.AddSpanner(command, *start, *end, shaped ? shape : DirectionInputs());
     if (!spanner)
         return CommandResult::Refused;
     spanner->FillLogEntry(command);

@@ -122,8 +122,14 @@ bool SymbolicScore::ChooseLyric(Spartito& part)
 
 LyrKF* SymbolicScore::NewLyric(Spartito& part)
 {
+    // The words that the part sings are stored and let go before the question, whatever its answer.
+    if (!part.GetLyrics().IsEmpty() && !SaveLyric(part))
+        return nullptr;
     const auto language = Use<Prompts>().AskText("Please enter the language", "Settings lyric language", {});
-    return language && SaveLyric(part) ? &BindNewItem(part, *language) : nullptr;
+    if (!language)
+        return nullptr;
+    Unbind(part);
+    return &BindNewItem(part, *language);
 }
 
 }  // namespace partora

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace partora {
 namespace {
 
@@ -22,6 +24,35 @@ TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
     EXPECT_EQ(three.GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso);
     EXPECT_EQ(three.GetIntestazione(2).GetChiave().GetKind(), Kind::CMezzoSoprano);
     EXPECT_EQ(three.GetIntestazione(2).GetTipoArmatura(), 0);
+}
+
+TEST(Measure, FindsItsFiguresByLayerAndNumber)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    score.Write("G4/1", {.layer = 2});
+    const Battuta& measure = score.Measure(1);
+    const Lista<Figura>& top = score.Measure(1).GetLayer(0).GetFigures();
+    ASSERT_EQ(top.GetAt(1)->GetKind(), Kind::GruppoNote);
+    const Figura& group = *top.GetAt(1);
+    const Figura& member = *group.GetMembers().GetLast();
+    const Figura& chord = *top.GetAt(2);
+    const Figura& note = *chord.GetMembers().GetLast();
+
+    EXPECT_EQ(measure.GetFiguraNum(-1, group.GetSeqNumber()), &group) << "a layer below the first stands for it";
+    EXPECT_EQ(measure.GetFiguraNum(12, 1), top.GetFirst());
+    EXPECT_EQ(measure.GetFiguraNum(0, member.GetSeqNumber()), nullptr) << "only at the top";
+    EXPECT_EQ(measure.FindFiguraNested(0, member.GetSeqNumber()), &member);
+    EXPECT_EQ(measure.FindFiguraNested(-1, 1), nullptr);
+    EXPECT_EQ(measure.FindFiguraNested(5, 1), nullptr) << "a layer not made";
+    EXPECT_EQ(measure.FindFiguraAll(0, note.GetSeqNumber()), &note);
+    EXPECT_EQ(measure.IndexInLayer(-1, chord), 2);
+    EXPECT_EQ(measure.IndexInLayer(0, member), -1);
+    EXPECT_EQ(measure.LayerOf(note), 0);
+    EXPECT_EQ(measure.LayerOf(member), 0);
+    EXPECT_EQ(measure.LayerOf(*score.Measure(1).GetLayer(2).GetFigures().GetFirst()), 2);
+    EXPECT_EQ(measure.GetMaxLayerCount(), 5) << "a group by its members, a chord as one";
+    EXPECT_EQ(measure.GetWholeMillis(), 6000) << "without a tempo mark";
 }
 
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)
@@ -174,6 +205,94 @@ TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
 }
 
+TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5");
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 1)));
+    score.Write("F5/4");
+    std::vector<int> numbers;
+    std::ranges::transform(measure.GetLayer(0).GetFigures(), std::back_inserter(numbers), &Figura::GetSeqNumber);
+    EXPECT_THAT(numbers, ElementsAre(1, 3, 4));
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Space, {{kArgReference, 4}}), measure));
+    ASSERT_EQ(score.Figure(1, 3).GetSeqNumber(), 5);
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    ASSERT_TRUE(score.Apply(MakeCommand(kQuarter, {{kArgInto, 1}, {kArgReference, 5}}), measure));
+    EXPECT_EQ(score.Figure(1, 3).GetKind(), Kind::NSemiminima);
+    EXPECT_EQ(score.Figure(1, 3).GetSeqNumber(), 6) << "a note in place of a space is numbered afresh";
+}
+
+TEST(Layer, ARestJoinsTheBeamThatItIsPutIntoAndANoteBreaksItUp)
+{
+    constexpr Cmd kEighthRest = Cmd::FirstRest + 5;
+    constexpr Cmd kEighth = Cmd::FirstNote + 4;
+    for (const auto& [command, groups] : {std::pair(kEighthRest, 1), std::pair(kEighth, 0)}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5 F5/2");
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 3}, {3, 1}}), score.Measure(1)));
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgReference, 1}}), score.Measure(1)));
+        const Layer& layer = score.Measure(1).GetLayer(0);
+        EXPECT_EQ(std::ranges::count(layer.GetFigures(), Kind::GruppoNote, &Figura::GetKind), groups);
+        const std::vector<Figura*> played = layer.GetNested();
+        ASSERT_GE(played.size(), 2U);
+        EXPECT_EQ(played[1]->IsPausa(), command == kEighthRest);
+        EXPECT_EQ(played[1]->GetContainer() != nullptr, command == kEighthRest) << "inside the group, or after it";
+    }
+}
+
+TEST(Layer, ALetteredHeadTakesTwoCharactersOfTheAnswerAndNothingIsInsertedWithout)
+{
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    TestScore score;
+    score.prompts.texts = {"ABC", ""};
+    for (const auto& [inserted, code] : {std::pair(true, "AB"), std::pair(false, ""), std::pair(false, "")}) {
+        const bool done = score.Apply(MakeCommand(kQuarter, {{kArgHeadKind, 1}, {kArgAtStart, 1}}), score.Measure(1));
+        EXPECT_EQ(done, inserted) << code;
+    }
+    ASSERT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 1);
+    EXPECT_EQ(score.Note(1, 0).GetHeadCode(), "AB");
+    EXPECT_EQ(score.prompts.captions.front(), "Head type");
+    EXPECT_EQ(score.prompts.messages.front(), "Head value (max 2 chars):");
+}
+
+TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
+{
+    constexpr Cmd kQuarter = Cmd::FirstNote + 3;
+    TestScore score;
+    score.Write("C5/4 D5/2");
+    const auto into = [&](int reference, int chordNumber) {
+        return score.Apply(MakeCommand(kQuarter, {{kArgStep, 9},
+                                                  {kArgStepIsPositive, 1},
+                                                  {kArgInto, 1},
+                                                  {kArgReference, reference},
+                                                  {kArgChordNumber, chordNumber}}),
+                           score.Measure(1));
+    };
+    EXPECT_FALSE(into(2, 0));
+    EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr("InsInAccordo()"));
+    ASSERT_TRUE(into(1, 0));
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
+    EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+}
+
+TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    const Layer& layer = score.Measure(1).GetLayer(0);
+    const std::vector<Figura*> played = layer.GetNested();
+    ASSERT_EQ(played.size(), 5U);
+    ASSERT_NE(played[1]->GetContainer(), nullptr);
+    EXPECT_EQ(layer.GetFollowing(*played[0]), played[1]) << "into the group";
+    EXPECT_EQ(layer.GetFollowing(*played[1]), played[2]);
+    EXPECT_EQ(layer.GetFollowing(*played[2]), played[3]) << "out of the group";
+    EXPECT_EQ(layer.GetFollowing(*played[3]->GetMembers().GetFirst()), played[4]) << "from a note of the chord";
+    EXPECT_EQ(layer.GetFollowing(*played[4]), nullptr);
+}
+
 TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)
 {
     for (const auto& [between, kept] : {std::pair(Cmd::Space, true), std::pair(Cmd::FirstRest + 4, false)}) {
@@ -203,6 +322,54 @@ TEST(MeasureLayout, ACountStandsAtTheTopLineOverTheRestOrRepeatThatItCounts)
     }
     const Battuta& third = score.Measure(3);
     EXPECT_EQ(third.GetSign(MeasureSlot::Count)->GetPos(), (third.GetPos() + GPoint{third.GetWidth() / 2, 24}));
+}
+
+TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    for (bool& ends : measure.lineBreak.slots)
+        ends = true;
+    score.editor.Redraw();
+    // The mark is a picture of 14 by 16 pixels whose lower left corner lies 20 units before the end, 20 below.
+    const GPoint corner = measure.GetPos() + GPoint{measure.GetWidth() - 20, -20};
+    std::optional<GRect> ink;
+    for (int x = corner.x - 10; x < corner.x + 30; ++x) {
+        for (int y = corner.y - 10; y < corner.y + 30; ++y) {
+            if (score.canvas.GetPixel(x, score.canvas.FlipY(y)) != ToRgb(Color::Blue))
+                continue;
+            const GRect pixel({x, y}, {x, y});
+            ink = ink ? GRect({std::min(ink->left, x), std::max(ink->top, y)},
+                              {std::max(ink->right, x), std::min(ink->bottom, y)})
+                      : pixel;
+        }
+    }
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->left, corner.x);
+    EXPECT_EQ(ink->right - ink->left + 1, 14);
+    EXPECT_EQ(ink->top - ink->bottom + 1, 16);
+    EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
+}
+
+TEST(MeasureLayout, AHighlightFramesTheMeasureByExclusiveOrAndASecondTakesTheFrameAway)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    score.editor.Redraw();
+    const GRect frame = measure.GetRect();
+    const GPoint top{(frame.left + frame.right) / 2, frame.top};
+    const auto colours = [&] {
+        std::set<std::uint32_t> seen;
+        for (int dy = -1; dy <= 1; ++dy)
+            seen.insert(score.canvas.GetPixel(top.x, score.canvas.FlipY(top.y + dy)));
+        return seen;
+    };
+    ASSERT_THAT(colours(), ElementsAre(0xFFFFFF));
+    measure.Highlight();
+    EXPECT_THAT(colours(), testing::Contains(0xFFFFFF ^ ToRgb(kFrameColor))) << "the frame colour over white";
+    measure.Highlight();
+    EXPECT_THAT(colours(), ElementsAre(0xFFFFFF));
 }
 
 TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)

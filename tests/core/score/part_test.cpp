@@ -5,7 +5,9 @@
 #include "core/score/score_operations.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
 
@@ -264,6 +266,123 @@ TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
     EXPECT_THAT(select(GRect({-100, -100}, {-90, -90})), ElementsAre());
 }
 
+TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
+{
+    TestScore score;
+    score.Write("G4/4 C5 D5 E5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    const DirectionInputs& inputs = slur.GetDirectionInputs();
+    EXPECT_EQ(inputs.forcedDirection, 1);
+    EXPECT_FALSE(inputs.forced);
+    EXPECT_FALSE(inputs.stemBetweenUp) << "the C has its stem down";
+    EXPECT_TRUE(inputs.startStemUp);
+    EXPECT_FALSE(inputs.endStemUp);
+    EXPECT_TRUE(inputs.noteFollows);
+    EXPECT_TRUE(slur.IsAbove());
+
+    struct Case {
+        const char* music;
+        Cmd command;
+        bool above;
+    };
+    for (const auto& [music, command, above] : {
+             Case{"E4/4 F4 G4 A4", Cmd::Slur, false},
+             Case{"E4/4 F4 G4 A4", Cmd::Tuplet, true},
+             Case{"C5/4 D5 E5 F5", Cmd::Tuplet, false},
+             Case{"E4/2 F4", Cmd::Slur, false},
+             // Without stems neither end points up.
+             Case{"E4/1 | F4/1", Cmd::Slur, true},
+             Case{"E4/1 | E4/1", Cmd::Tie, true},
+             Case{"E4/2 E4", Cmd::Tie, false},
+         }) {
+        TestScore one;
+        one.Write(music);
+        Figura& last = one.Part().GetNumBattute() > 1 ? one.Figure(2, 0) : one.Figure(1, 1);
+        ASSERT_TRUE(one.Join(command, one.Figure(1, 0), last)) << music;
+        EXPECT_EQ(one.Part().GetSpanners().FindByNumber(1)->IsAbove(), above)
+            << music << " " << static_cast<int>(command);
+    }
+
+    // In two voices a slur takes its voice's side; a tie goes by its stems alone.
+    TestScore voices;
+    voices.Write("A4/4 B4 A4 A4");
+    voices.Write("C4/1", {.layer = 1});
+    ASSERT_GT(voices.Note(1, 2).GetStemLength(), 0);
+    ASSERT_TRUE(voices.Join(Cmd::Slur, voices.Figure(1, 0), voices.Figure(1, 1)));
+    ASSERT_TRUE(voices.Join(Cmd::Tie, voices.Figure(1, 2), voices.Figure(1, 3)));
+    const IntEsteso& upper = *voices.Part().GetSpanners().FindByNumber(1);
+    EXPECT_TRUE(upper.GetDirectionInputs().forced);
+    EXPECT_TRUE(upper.IsAbove());
+    EXPECT_FALSE(voices.Part().GetSpanners().FindByNumber(2)->IsAbove());
+}
+
+TEST(Spanner, ChoosesItsSideByItsDirectionInputs)
+{
+    struct Case {
+        DirectionInputs inputs;
+        bool slurAbove;
+        bool bracketAbove;
+    };
+    const Case cases[] = {
+        {{.startStemUp = true, .endStemUp = true}, false, true},
+        {{.startStemUp = true, .endStemUp = false}, true, false},
+        {{.startStemUp = false, .endStemUp = false}, true, false},
+        {{.forcedDirection = 1, .forced = true, .startStemUp = true, .endStemUp = true}, true, true},
+        {{.forcedDirection = 2, .forced = true, .startStemUp = false, .endStemUp = false}, false, false},
+        {{.forcedDirection = 2, .forced = false, .startStemUp = false, .endStemUp = false}, true, false},
+        {{.forcedDirection = 3, .forced = true, .startStemUp = true, .endStemUp = true}, false, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Legatura slur;
+        LegatQuadra bracket(3, true);
+        LineSpanner bend(Kind::Bend);
+        LineSpanner hairpin(Kind::Forcella);
+        for (IntEsteso* spanner : std::initializer_list<IntEsteso*>{&slur, &bracket, &bend, &hairpin}) {
+            spanner->SetAbove(!cases[i].slurAbove);
+            spanner->SetDirectionInputs(cases[i].inputs);
+            spanner->AutoUpDown();
+        }
+        EXPECT_EQ(slur.IsAbove(), cases[i].slurAbove) << i;
+        EXPECT_EQ(bracket.IsAbove(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(bend.IsAbove(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(hairpin.IsAbove(), !cases[i].slurAbove) << "a hairpin keeps its side " << i;
+    }
+}
+
+TEST(Spanner, AfterALoadEachFigureKnowsWhichStartEndOrGoOnOverIt)
+{
+    TestScore score;
+    score.Write("C5/2 D5 | E5/2 E5 | F5/1");
+    score.Write("A4/1 | B4/1 | C4/1", {.layer = 1});
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(2, 0), score.Figure(2, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0, 1), score.Figure(2, 0, 1)));
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    const IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(2);
+    const IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(3);
+    const auto table = [](const Figura& figure) {
+        std::vector<std::pair<SpannerRole, const IntEsteso*>> refs;
+        for (int index = 0; const std::optional<SpannerRef> ref = figure.GetSpannerRef(index); ++index)
+            refs.emplace_back(ref->role, ref->spanner.Get());
+        return refs;
+    };
+    using enum SpannerRole;
+    // Loading twice fills the tables once.
+    for (int load = 0; load < 2; ++load) {
+        CurScore().CompleteAfterLoading();
+        EXPECT_THAT(table(score.Figure(1, 0)), ElementsAre(std::pair(Starts, &slur))) << load;
+        EXPECT_THAT(table(score.Figure(1, 1)), ElementsAre(std::pair(Continues, &slur)));
+        EXPECT_THAT(table(score.Figure(2, 0)), ElementsAre(std::pair(Continues, &slur), std::pair(Starts, &tie)));
+        EXPECT_THAT(table(score.Figure(2, 1)), ElementsAre(std::pair(Ends, &tie), std::pair(Continues, &slur)));
+        EXPECT_THAT(table(score.Figure(3, 0)), ElementsAre(std::pair(Ends, &slur)));
+        EXPECT_THAT(table(score.Figure(1, 0, 1)), ElementsAre(std::pair(Starts, &hairpin)));
+        EXPECT_THAT(table(score.Figure(2, 0, 1)), ElementsAre(std::pair(Ends, &hairpin)));
+        EXPECT_THAT(table(score.Figure(3, 0, 1)), ElementsAre());
+    }
+    EXPECT_FALSE(score.Figure(1, 0).GetSpannerRef(-1));
+}
+
 TEST(Tie, IsMadeOnlyInTheFirstTwoLayers)
 {
     for (const int layer : {0, 1, 2, 3}) {
@@ -312,6 +431,56 @@ TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfIts
         const Figura& end = *hairpin.GetEndFigure();
         EXPECT_EQ(segment.pos.x + segment.width, end.GetPos().x + end.GetWidth() / 2 - 2) << line;
     }
+}
+
+TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
+{
+    struct Case {
+        const char* music;
+        Cmd line;
+        bool above;
+    };
+    int sheet = 0;
+    for (const auto& [music, line, above] :
+         {Case{"C5/4 C5 D5 E5", Cmd::Octave8va, true}, Case{"E4/4 E4 F4 G4", Cmd::PedalLine, false},
+          Case{"A5/4 A5 G5 F5", Cmd::Octave8va, true}}) {
+        TestScore score;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
+        ASSERT_TRUE(score.Join(line, score.Figure(1, 0), score.Figure(1, 3)));
+        score.Look(Format("tie-track-%d", ++sheet));
+        IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(1);
+        IntEsteso& over = *score.Part().GetSpanners().FindByNumber(2);
+        ASSERT_EQ(tie.IsAbove(), above) << music;
+        ASSERT_EQ(over.IsAbove(), above) << music;
+        const Segm& track = tie.Segments().at(0);
+        const Segm& segment = over.Segments().at(0);
+        const Battuta& measure = score.Measure(1);
+        const int edge = measure.GetIntestazione(0).GetPos().y +
+                         (above ? measure.GetStaff(0).GetTopLine() : -measure.GetStaff(0).GetDrop());
+        const int note = score.Figure(1, 0).GetPos().y + (above ? -3 : 3);
+        if (above) {
+            EXPECT_EQ(track.pos.y, std::max(edge, note) + 2) << music;
+            EXPECT_GE(segment.pos.y, track.pos.y + track.height + 2) << music;
+        } else {
+            EXPECT_EQ(track.pos.y + track.height, std::min(edge, note) - 2) << music;
+            EXPECT_LE(segment.pos.y + segment.height, track.pos.y - 2) << music;
+        }
+    }
+}
+
+TEST(Spanner, ASlurFromATwoNoteChordStaysWithTheNoteThatIsLeft)
+{
+    TestScore score;
+    score.Write("C5+E5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
+    Figura& upper = *score.Figure(1, 0).GetMembers().GetLast();
+    ASSERT_TRUE(score.Apply(Cmd::Delete, upper));
+    ASSERT_EQ(score.Part().GetSpanners().GetCount(), 1);
+    const IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(1);
+    EXPECT_EQ(slur.GetStartFigure(), &score.Figure(1, 0));
+    EXPECT_EQ(slur.GetEndFigure(), &score.Figure(1, 3));
+    score.editor.Redraw();
 }
 
 TEST(Spanner, GoesWithAMeasureThatHoldsAnEndButNotWithOneThatItPassesOver)
@@ -377,10 +546,15 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     for (const int expected : {1, 3}) {
         Parentesi& next = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
         EXPECT_EQ(next.number, expected);
-        // As a click or a log names it.
-        const SelectionPath path{.container = PathContainer::Brackets,
-                                 .symbol = static_cast<std::int16_t>(next.number)};
+        // As a click or a log names it: by its number and the numbers of its two parts.
+        SelectionPath path{.container = PathContainer::Brackets,
+                           .measure = static_cast<MeasureKey>(next.number),
+                           .figure = {static_cast<std::int16_t>(score.Part(1).GetNumero()),
+                                      static_cast<std::int16_t>(score.Part(2).GetNumero()), 0}};
+        EXPECT_EQ(next.GetPath(), path);
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, &next);
+        path.figure[1] = static_cast<std::int16_t>(score.Part(3).GetNumero());
+        EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, nullptr);
     }
 }
 
@@ -400,6 +574,11 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     EXPECT_EQ(in.left - out.left, Parentesi::kWidth + 2);
     EXPECT_EQ(out.top - in.top, 3);
     EXPECT_EQ(lowest.bottom - 3 * outer.level, out.bottom);
+    // Once drawn it stands at the foot of the system, as tall as it is there.
+    EXPECT_EQ(outer.GetPos(), (GPoint{out.left, out.bottom}));
+    EXPECT_EQ(outer.GetVU2Up(), out.top - out.bottom);
+    EXPECT_EQ(outer.GetVU2Rgt(), Parentesi::kWidth);
+    EXPECT_EQ(outer.GetVU2Dwn() + outer.GetVU2Lft(), 0);
 }
 
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)
