@@ -1,6 +1,6 @@
 // partora: the package editor, with the score editor, the players and the viewers.
+#include "app/app.h"
 #include "app/main_frame.h"
-#include "app/services.h"
 #include "app/settings_dialog.h"
 #include "base/id_generator.h"
 #include "base/ui/active_frame.h"
@@ -26,74 +26,66 @@ void ShowUsage()
 
 }  // namespace
 
-class TDFApp : public wxApp {
-public:
-    bool OnInit() override
-    {
-        SetVendorName("REVARIZEVE");
-        SetAppName("zizazev");
-        SetAppDisplayName("TALVO Editor");
-        SetExitOnFrameDelete(false);
-        m_started = LoadConfiguration() && OpenMainWindow();
-        return true;
+bool TDFApp::OnInit()
+{
+    SetVendorName("REVARIZEVE");
+    SetAppName("zizazev");
+    SetAppDisplayName("TALVO Editor");
+    SetExitOnFrameDelete(false);
+    m_started = LoadConfiguration() && OpenMainWindow();
+    return true;
+}
+
+int TDFApp::OnRun()
+{
+    if (m_started)
+        wxApp::OnRun();
+    return kExitStatus;
+}
+
+bool TDFApp::IsInstalling() const
+{
+    return argc == 3 && argv[1] == "-i";
+}
+
+bool TDFApp::LoadConfiguration()
+{
+    Use<WorkSpace>().Load();
+    TdfSettings& settings = Use<TdfSettings>();
+    const bool complete = settings.Load();
+    if (IsInstalling())
+        settings.SetDirectoriesBelow(std::filesystem::absolute(PathFromWx(argv[2])));
+    else if (!complete)
+        ShowSettingsDialog(settings);
+    Use<IdGenerator>().Load();
+    return Use<ErrorManager>().LoadErrFiles();
+}
+
+bool TDFApp::OpenMainWindow()
+{
+    if (argc > 2 && !IsInstalling())
+        ShowUsage();
+    if (argc > 3)
+        return false;
+
+    wxInitAllImageHandlers();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    InitEditor();
+    CleanTempDir();
+    auto* frame = new TDFFrame;
+    SetTopWindow(frame);
+    m_services.emplace(*frame);
+    frame->Start();
+    if (argc == 2 && !frame->OpenAtStart(PathFromWx(argv[1]))) {
+        MessageBox("Error loading " + FromWx(argv[1]), "Error!", Icon::Warning);
+        ShowUsage();
+        return false;
     }
-
-    int OnRun() override
-    {
-        if (m_started)
-            wxApp::OnRun();
-        return kExitStatus;
-    }
-
-private:
-    bool IsInstalling() const { return argc == 3 && argv[1] == "-i"; }
-
-    bool LoadConfiguration()
-    {
-        Use<WorkSpace>().Load();
-        TdfSettings& settings = Use<TdfSettings>();
-        const bool complete = settings.Load();
-        if (IsInstalling())
-            settings.SetDirectoriesBelow(std::filesystem::absolute(PathFromWx(argv[2])));
-        else if (!complete)
-            ShowSettingsDialog(settings);
-        Use<IdGenerator>().Load();
-        return Use<ErrorManager>().LoadErrFiles();
-    }
-
-    bool OpenMainWindow()
-    {
-        if (argc > 2 && !IsInstalling())
-            ShowUsage();
-        if (argc > 3)
-            return false;
-
-        wxInitAllImageHandlers();
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        InitEditor();
-        CleanTempDir();
-        auto* frame = new TDFFrame;
-        SetTopWindow(frame);
-        m_services.emplace(*frame);
-        frame->Start();
-        if (argc == 2 && !frame->OpenAtStart(PathFromWx(argv[1]))) {
-            MessageBox("Error loading " + FromWx(argv[1]), "Error!", Icon::Warning);
-            ShowUsage();
-            return false;
-        }
-        if (!Use<WorkSpace>().GetMMView())
-            ShowWelcome();
-        ShowTopLevel(*frame);
-        return true;
-    }
-
-    LastActiveFrame m_lastActive;
-    Provide<LastActiveFrame> m_providedLastActive{m_lastActive};
-    ToolkitPrompts m_prompts;
-    Provide<Prompts> m_providedPrompts{m_prompts};
-    std::optional<Services> m_services;
-    bool m_started = false;
-};
+    if (!Use<WorkSpace>().GetMMView())
+        ShowWelcome();
+    ShowTopLevel(*frame);
+    return true;
+}
 
 }  // namespace partora
 

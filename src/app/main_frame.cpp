@@ -240,7 +240,7 @@ void TDFFrame::BindCommands()
         if (tool.program)
             On({tool.id}, [program = *tool.program] { RunExternalProgram(program); });
     }
-    On({menu::LyricEditor}, [this] { m_lyricFrame = new LyricFrame(*this); });
+    On({menu::LyricEditor}, [this] { m_lyricFrame = new LyricFrame; });
     On({menu::RuskaEditor}, [] {
         OpenWithAssociatedProgram(
             SafeJoin(GetDirVariable(kFontDirVariable).value_or(Path()), "ruska.txt").value_or(Path()));

@@ -73,7 +73,8 @@ bool IsItsOwnCategory(ItemKind kind)
 
 TDFTreeCtrl::TDFTreeCtrl(wxWindow* parent, Package& package)
     : wxTreeCtrl(parent, kTreeId, wxDefaultPosition, parent->GetClientSize(),
-                 wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxBORDER_SUNKEN, wxDefaultValidator, "tree"),
+                 wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT | wxBORDER_SUNKEN,
+                 wxDefaultValidator, "tree"),
       m_package(package)
 {
     SetMinSize(wxDefaultSize);

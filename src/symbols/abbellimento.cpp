@@ -33,11 +33,16 @@ Alterazione* Abbellimento::SetAlterazione(Kind kind, Side side)
 
 bool Abbellimento::DelAlterazione(const DrawObject* accidental)
 {
+    if (ReachesNextNote())
+        return false;
     for (auto* place : {&m_upper, &m_lower}) {
         if (place->get() == accidental) {
             place->reset();
             return true;
         }
+        // A trill has no accidental below.
+        if (GetKind() == Kind::Trillo)
+            break;
     }
     return false;
 }
@@ -85,15 +90,17 @@ void Abbellimento::Draw()
     if (GetKind() == Kind::Glissato)
         return DrawGlissando();
 
+    if (m_lower)
+        m_lower->Draw();
     Indicazione::Draw();
     if (GetKind() == Kind::Trillo) {
-        const GPoint pen = GetShownPos() + GPoint{GetMetrics(kTrill).right + 1, 0};
+        // The waves follow the sign as they would in one text.
+        const GPoint pen =
+            GetShownPos() + GetMetrics(kTrill).ref + GPoint{Screen().GetFont(kTrill.font).GetAdvance(kTrill.code), 0};
         CurDevice().DrawText(pen, std::string(m_number, static_cast<char>(kTrillWave.code)), FontSlot::Music);
     }
-    for (Alterazione* accidental : {m_lower.get(), m_upper.get()}) {
-        if (accidental)
-            accidental->Draw();
-    }
+    if (m_upper)
+        m_upper->Draw();
 }
 
 void Abbellimento::DrawTremolo() const
@@ -135,6 +142,8 @@ CommandResult Abbellimento::SymCommand(EditCommand& command)
 void Abbellimento::FillLogEntry(EditCommand& entry) const
 {
     Indicazione::FillLogEntry(entry);
+    if (GetKind() == Kind::Glissato)
+        entry.ArgV[kArgSide] = 1;
     if (GetKind() == Kind::Tremolo)
         entry.ArgV[kArgSide] = m_number;
     else

@@ -12,6 +12,8 @@ public:
     explicit Abbellimento(Kind kind, int number = 0) : Indicazione(kind), m_number(std::clamp(number, 0, 10)) {}
 
     int GetNumber() const { return m_number; }
+    /// The strokes of a tremolo, the waves of a trill.
+    void SetNumber(int number) { m_number = std::clamp(number, 0, 10); }
     bool ReachesNextNote() const { return GetKind() == Kind::Tremolo || GetKind() == Kind::Glissato; }
     void SetEstremi(GPoint from, GPoint to);
     /// From its position to where a tremolo or glissando ends, in the current view.
@@ -21,6 +23,13 @@ public:
     /// Null when the ornament has no room for it there.
     Alterazione* SetAlterazione(Kind kind, Side side);
     bool DelAlterazione(const DrawObject* accidental);
+    /// Puts an accidental above it as it stands, as a score file gives it.
+    void SetAccSup(std::unique_ptr<Alterazione> accidental) { m_upper = std::move(accidental); }
+    /// The accidental that an accidental command gave it, by the side it wrote into the command.
+    Alterazione* AlterazioneFor(const EditCommand& command) const
+    {
+        return GetAlterazione(command.ArgV[kArgSequenceNumber] == 1);
+    }
 
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override;
@@ -37,6 +46,31 @@ private:
     PerView<GPoint> m_reach;
     std::unique_ptr<Alterazione> m_upper;
     std::unique_ptr<Alterazione> m_lower;
+};
+
+/// The turns and the mordents share what they do with their accidentals.
+class Gruppetto : public Abbellimento {
+public:
+    using Abbellimento::Abbellimento;
+};
+
+class Mordente : public Abbellimento {
+public:
+    using Abbellimento::Abbellimento;
+};
+
+using GInferiore = OfKind<Gruppetto, Kind::GInferiore>;
+using GSuperiore = OfKind<Gruppetto, Kind::GSuperiore>;
+using GSlash = OfKind<Gruppetto, Kind::GSlash>;
+using GUp = OfKind<Gruppetto, Kind::GUp>;
+using MInferiore = OfKind<Mordente, Kind::MInferiore>;
+using MSuperiore = OfKind<Mordente, Kind::MSuperiore>;
+using Trillo = OfKind<Abbellimento, Kind::Trillo>;
+using Tremolo = OfKind<Abbellimento, Kind::Tremolo>;
+
+class Glissato : public Abbellimento {
+public:
+    explicit Glissato(bool wavy = false) : Abbellimento(Kind::Glissato, wavy ? 1 : 0) {}
 };
 
 }  // namespace partora

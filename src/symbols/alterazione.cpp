@@ -2,7 +2,7 @@
 
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
-#include "symbols/figura.h"
+#include "symbols/nota.h"
 
 namespace partora {
 namespace {
@@ -66,6 +66,8 @@ void Alterazione::FillLogEntry(EditCommand& entry) const
     FillKindAndColor(entry);
     const auto accidentals = GetOwner()->GetSigns(SignSlot::Accidental);
     entry.Path1.accidentalSlot = std::ranges::find(accidentals, this) - accidentals.begin() + 1;
+    if (auto* note = dynamic_cast<Nota*>(GetOwner()))
+        note->GetAlterazComposta().SetLastAdded(entry.Path1.accidentalSlot);
     entry.Path1.accidentalCount = accidentals.size();
     entry.ArgV[kArgSubVariant] = m_bracketed;
 }

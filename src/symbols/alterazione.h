@@ -26,4 +26,16 @@ private:
     bool m_small = false;
 };
 
+using DoppioDiesis = OfKind<Alterazione, Kind::DoppioDiesis>;
+using DoppioBemolle = OfKind<Alterazione, Kind::DoppioBemolle>;
+using Diesis = OfKind<Alterazione, Kind::Diesis>;
+using Diesis1Q = OfKind<Alterazione, Kind::Diesis1Q>;
+using Diesis3Q = OfKind<Alterazione, Kind::Diesis3Q>;
+using Bemolle = OfKind<Alterazione, Kind::Bemolle>;
+using Bemolle1Q = OfKind<Alterazione, Kind::Bemolle1Q>;
+using Bemolle3Q = OfKind<Alterazione, Kind::Bemolle3Q>;
+using Bequadro = OfKind<Alterazione, Kind::Bequadro>;
+using Bequadro1Q = OfKind<Alterazione, Kind::Bequadro1Q>;
+using Bequadro3Q = OfKind<Alterazione, Kind::Bequadro3Q>;
+
 }  // namespace partora

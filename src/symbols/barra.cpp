@@ -21,6 +21,13 @@ std::optional<Barra> Barra::FromCommand(const EditCommand& command)
     return std::nullopt;
 }
 
+int Barra::GetBarKind() const
+{
+    constexpr Kind kByBarKind[] = {Kind::BSingola, Kind::BDoppia,     Kind::BFinale,    Kind::BInizioRit,
+                                   Kind::BFineRit, Kind::BInizioFine, Kind::BInvisibile};
+    return static_cast<int>(std::ranges::find(kByBarKind, GetKind()) - std::begin(kByBarKind));
+}
+
 Extents Barra::GetExtents() const
 {
     const int start = GetMetrics(kStartRepeatDots).right;

@@ -30,6 +30,8 @@ public:
     /// The header command that makes a clef of its kind.
     Cmd GetCommand() const;
     int GetClefLine() const;
+    /// Steps from its line down to an E: 2 for the G clefs, 5 for the C clefs, 8 for all others.
+    int GetClefFamily() const { return GetClefInfo(GetKind()).family; }
     /// For a clef that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);
     Extents MeasureGlyph() const;
@@ -45,5 +47,24 @@ public:
 private:
     Glyph GetGlyph() const;
 };
+
+/// Each clef shape is a class of its own, of normal size when made.
+using CViolino = OfKind<Chiave, Kind::CViolino>;
+using CViolino8 = OfKind<Chiave, Kind::CViolino8>;
+using CViolino8Sopra = OfKind<Chiave, Kind::CViolino8Sopra>;
+using CBasso = OfKind<Chiave, Kind::CBasso>;
+using CBasso8 = OfKind<Chiave, Kind::CBasso8>;
+using CBasso8Sopra = OfKind<Chiave, Kind::CBasso8Sopra>;
+using CBassoOld = OfKind<Chiave, Kind::CBassoOld>;
+using CBaritono = OfKind<Chiave, Kind::CBaritono>;
+using CTenore = OfKind<Chiave, Kind::CTenore>;
+using CTenore8 = OfKind<Chiave, Kind::CTenore8>;
+using CContralto = OfKind<Chiave, Kind::CContralto>;
+using CMezzoSoprano = OfKind<Chiave, Kind::CMezzoSoprano>;
+using CSoprano = OfKind<Chiave, Kind::CSoprano>;
+using CPercusBox = OfKind<Chiave, Kind::CPercusBox>;
+using CPercus2Lines = OfKind<Chiave, Kind::CPercus2Lines>;
+using CTab = OfKind<Chiave, Kind::CTab>;
+using CVuota = OfKind<Chiave, Kind::CVuota>;
 
 }  // namespace partora

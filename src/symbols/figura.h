@@ -179,6 +179,8 @@ protected:
     DrawObject* SelectSign(GPoint point) const;
     /// Attaches a sign that a command has made, and writes it into the command for the log.
     CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
+    /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.
+    static CommandResult LogAttached(EditCommand& command, Indicazione& attached);
 
     Extents m_base{3, 3, 4, 3};
     Extents m_extents = m_base;

@@ -91,11 +91,14 @@ CommandResult Figura::AttachFor(EditCommand& command, std::unique_ptr<Indicazion
 {
     sign->SetPlacement(side, *this);
     Indicazione* attached = Attach(std::move(sign));
-    if (!attached)
-        return CommandResult::Refused;
+    return attached ? LogAttached(command, *attached) : CommandResult::Refused;
+}
+
+CommandResult Figura::LogAttached(EditCommand& command, Indicazione& attached)
+{
     if (command.ArgV[kArgColor] != 0)
-        attached->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
-    attached->FillLogEntry(command);
+        attached.SetColor(static_cast<Color>(command.ArgV[kArgColor]));
+    attached.FillLogEntry(command);
     return CommandResult::Done;
 }
 

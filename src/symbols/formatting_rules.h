@@ -25,7 +25,13 @@ struct SignPlacement {
 struct DeclaredSymbol {
     std::string name;
     Glyph glyph;
+    std::string font;  ///< the name of the declared font that holds its glyph
+    /// As the device last measured its glyph (`FormattingRules::LoadGlyph`).
+    mutable GlyphMetrics metrics;
 };
+
+/// Which of a declared symbol's metrics `FormattingRules::GetSymbolMetric` answers.
+enum class SymbolMetric { Up = 1, Down, Left, Right, RefX, RefY };
 
 class FormattingRules {
 public:
@@ -53,13 +59,21 @@ public:
     /// The order in which signs are stacked outwards from a note, as kinds. Slurs pass at `Kind::Legatura`.
     virtual std::span<const int> RuskaPriorityList() const { return {}; }
     virtual std::span<const DeclaredSymbol> RuskaSymbols() const { return {}; }
+    /// The names of the fonts that the rule file declares; the one at index i is drawn from font slot 5 + i.
+    virtual std::span<const std::string> RuskaFonts() const { return {}; }
 
     /// The index of a declared symbol, or -1.
-    int FindSymbol(std::string_view name) const
-    {
-        const auto found = std::ranges::find(RuskaSymbols(), name, &DeclaredSymbol::name);
-        return found == RuskaSymbols().end() ? -1 : static_cast<int>(found - RuskaSymbols().begin());
-    }
+    int FindSymbol(std::string_view name) const;
+    /// The index of a declared font, or -1.
+    int FindFont(std::string_view name) const;
+    /// Of the declared symbol at `index`, which must be one.
+    const std::string& GetSymbolName(int index) const { return RuskaSymbols()[index].name; }
+    const std::string& GetSymbolFont(int index) const { return RuskaSymbols()[index].font; }
+    GlyphCode GetSymbolCode(int index) const { return RuskaSymbols()[index].glyph.code; }
+    /// 0 for a value of `which` that names no metric.
+    int GetSymbolMetric(int index, SymbolMetric which) const;
+    /// Measures the symbol's glyph as the font in `slot` has it.
+    void LoadGlyph(FontSlot slot, int index) const;
 };
 
 inline const FormattingRules& Rules()

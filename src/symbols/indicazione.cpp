@@ -4,6 +4,7 @@
 #include "core/graphics/gscreen.h"
 #include "symbols/figura.h"
 #include "symbols/formatting_rules.h"
+#include "symbols/nota.h"
 
 namespace partora {
 namespace {
@@ -88,10 +89,37 @@ std::span<const SignSlot> Indicazione::GetHeldSlots(Kind kind)
     return kind == Kind::Pizzicato ? std::span(kOfBowing).last(1) : std::span<const SignSlot>();
 }
 
+std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
+{
+    switch (kind) {
+    case Kind::Staccato: return std::make_unique<Staccato>();
+    case Kind::Tenuto: return std::make_unique<Tenuto>();
+    case Kind::Martellato: return std::make_unique<Martellato>();
+    case Kind::Accento: return std::make_unique<Accento>();
+    case Kind::Sforzato: return std::make_unique<Sforzato>();
+    case Kind::MartDolce: return std::make_unique<MartDolce>();
+    case Kind::PuntoAllung: return std::make_unique<PuntoAllung>();
+    case Kind::ConSordBrass:
+    case Kind::ConSordStrings:
+    case Kind::ConSordText: return std::make_unique<ConSord>(static_cast<int>(kind));
+    case Kind::ViaSordBrass:
+    case Kind::ViaSordStrings:
+    case Kind::ViaSordText: return std::make_unique<ViaSord>(static_cast<int>(kind));
+    case Kind::ArmoniciStrings:
+    case Kind::ArmoniciBrass: return std::make_unique<Armonici>(static_cast<int>(kind));
+    case Kind::Pedal: return std::make_unique<Pedal>();
+    case Kind::PedalDown: return std::make_unique<PedalDown>();
+    case Kind::PedalUp: return std::make_unique<PedalUp>();
+    default: return std::make_unique<Indicazione>(kind);
+    }
+}
+
 void Indicazione::SetPlacement(Side side, const Figura& figure)
 {
-    if (side != Side::Automatic)
-        m_above = side != Side::Below;
+    if (side == Side::Below || side == Side::Above)
+        m_above = side == Side::Above;
+    else if (side != Side::Automatic)
+        return;
     else if (GetKind() == Kind::EspGenerica)
         m_above = Rules().RuskaGenericPlacement(GetGlyph(), figure);
     else
@@ -152,10 +180,50 @@ void Indicazione::FillLogEntry(EditCommand& entry) const
     // An articulation's place among those of its note goes where an accidental's would.
     if (m_slot == SignSlot::Articulation) {
         const auto articulations = m_owner->GetSigns(SignSlot::Articulation);
-        entry.Path1.accidentalSlot =
+        const auto position =
             static_cast<std::int16_t>(std::ranges::find(articulations, this) - articulations.begin() + 1);
+        if (auto* note = dynamic_cast<Nota*>(m_owner))
+            note->GetEspressComposta().SetLastAdded(position);
+        entry.Path1.accidentalSlot = position;
         entry.Path1.accidentalCount = static_cast<std::int16_t>(articulations.size());
     }
+}
+
+void VariantSign::SetVariant(Kind kind, char variant)
+{
+    SetKind(kind);
+    m_variant = variant;
+}
+
+Extents VariantSign::GetExtents() const
+{
+    return m_variant != 0 ? Indicazione::GetExtents() : Extents{};
+}
+
+void VariantSign::Draw()
+{
+    if (m_variant != 0)
+        Indicazione::Draw();
+}
+
+bool VariantSign::IsPointIn(GPoint point) const
+{
+    return m_variant != 0 && Indicazione::IsPointIn(point);
+}
+
+Sordina::Sordina(int code, int first) : VariantSign(SignSlot::Mute)
+{
+    constexpr char kVariants[] = {'o', 'a', 't'};
+    if (code >= first && code < first + std::ssize(kVariants))
+        SetVariant(static_cast<Kind>(code), kVariants[code - first]);
+}
+
+Armonici::Armonici(int code) : VariantSign(SignSlot::Harmonic)
+{
+    if (code == static_cast<int>(Kind::ArmoniciStrings))
+        SetVariant(Kind::ArmoniciStrings, 'a');
+    else if (code == static_cast<int>(Kind::ArmoniciBrass))
+        SetVariant(Kind::ArmoniciBrass, 'o');
 }
 
 }  // namespace partora

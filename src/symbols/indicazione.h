@@ -4,6 +4,7 @@
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gfont.h"
 
+#include <memory>
 #include <span>
 
 namespace partora {
@@ -40,6 +41,8 @@ SignSlot GetSlot(Kind kind);
 class Indicazione : public DrawObject {
 public:
     explicit Indicazione(Kind kind) : DrawObject(kind), m_slot(partora::GetSlot(kind)) {}
+    /// The sign of that kind in the class of its family, for the kinds that need nothing besides.
+    static std::unique_ptr<Indicazione> Make(Kind kind);
 
     SignSlot GetSlot() const { return m_slot; }
     Figura* GetOwner() const { return m_owner; }
@@ -49,7 +52,7 @@ public:
 
     bool IsAbove() const { return m_above; }
     void SetAbove(bool above) { m_above = above; }
-    /// `Side::Automatic` asks the formatting rules about `figure`.
+    /// `Side::Automatic` asks the formatting rules about `figure`; a side of no other name changes nothing.
     void SetPlacement(Side side, const Figura& figure);
 
     /// Whether both would look the same, side apart.
@@ -62,12 +65,73 @@ public:
     void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
 
+protected:
+    /// For a family whose members keep their slot whatever their kind.
+    Indicazione(Kind kind, SignSlot slot) : DrawObject(kind), m_slot(slot) {}
+
 private:
     friend class Figura;
 
     SignSlot m_slot;
     bool m_above = true;
     Figura* m_owner = nullptr;
+};
+
+/// An articulation. Its figure, once it carries it, is the note that it belongs to.
+class Espressione : public Indicazione {
+protected:
+    explicit Espressione(Kind kind) : Indicazione(kind, SignSlot::Articulation) {}
+};
+
+/// The seven articulations of a fixed glyph.
+using Staccato = OfKind<Espressione, Kind::Staccato>;
+using Tenuto = OfKind<Espressione, Kind::Tenuto>;
+using Martellato = OfKind<Espressione, Kind::Martellato>;
+using Accento = OfKind<Espressione, Kind::Accento>;
+using Sforzato = OfKind<Espressione, Kind::Sforzato>;
+using MartDolce = OfKind<Espressione, Kind::MartDolce>;
+using PuntoAllung = OfKind<Espressione, Kind::PuntoAllung>;
+
+/// A sign of a family whose members each have a variant. One made from a code that names none has no kind and no
+/// variant, and neither draws nor takes room.
+class VariantSign : public Indicazione {
+public:
+    char GetVariant() const { return m_variant; }
+    Extents GetExtents() const override;
+    void Draw() override;
+    bool IsPointIn(GPoint point) const override;
+
+protected:
+    explicit VariantSign(SignSlot slot) : Indicazione(Kind::None, slot) {}
+    void SetVariant(Kind kind, char variant);
+
+private:
+    char m_variant = 0;
+};
+
+/// A mute sign: a glyph for strings ('a') or for brass ('o'), or the written words ('t').
+class Sordina : public VariantSign {
+protected:
+    /// `first` is the code of the family's brass sign; its strings sign and its words follow.
+    Sordina(int code, int first);
+};
+
+/// Mute on: 102 brass, 103 strings, 104 "Sord.".
+class ConSord : public Sordina {
+public:
+    explicit ConSord(int code) : Sordina(code, static_cast<int>(Kind::ConSordBrass)) {}
+};
+
+/// Mute off: 106 brass, 107 strings, 108 "Via sord.".
+class ViaSord : public Sordina {
+public:
+    explicit ViaSord(int code) : Sordina(code, static_cast<int>(Kind::ViaSordBrass)) {}
+};
+
+/// A harmonic: 110 for strings ('a'), 111 for brass ('o').
+class Armonici : public VariantSign {
+public:
+    explicit Armonici(int code);
 };
 
 /// A piano pedal mark, kept where the figure keeps its technique sign. One of no particular kind draws nothing.

@@ -37,6 +37,23 @@ Glyph LineSpanner::GetOctaveGlyph() const
     return kGlyphs[std::clamp(m_variant, 0, 3)];
 }
 
+std::unique_ptr<LineSpanner> LineSpanner::Make(Kind kind, int variant)
+{
+    std::unique_ptr<LineSpanner> made;
+    switch (kind) {
+    case Kind::Forcella: made = std::make_unique<Forcella>(); break;
+    case Kind::ModifOttava: made = std::make_unique<ModifOttava>(variant); break;
+    case Kind::CambioRit: made = std::make_unique<CambioRit>(variant); break;
+    case Kind::Onda: made = std::make_unique<Onda>(); break;
+    case Kind::Freccia: made = std::make_unique<Freccia>(); break;
+    case Kind::TrilloOnda: made = std::make_unique<TrilloOnda>(); break;
+    case Kind::PedaleFinoA: made = std::make_unique<PedaleFinoA>(); break;
+    default: made = std::make_unique<LineSpanner>(kind); break;
+    }
+    made->SetVariant(variant);
+    return made;
+}
+
 void LineSpanner::AutoUpDown()
 {
     if (GetKind() == Kind::Bend)

@@ -14,6 +14,8 @@ public:
     /// `variant` is the opening of a hairpin, the type of an octave line (8va, 8vb, 15ma, 15mb), or the character of
     /// a refrain change.
     explicit LineSpanner(Kind kind, int variant = 0) : IntEsteso(kind), m_variant(variant) {}
+    /// The spanner of that kind in the class of its family.
+    static std::unique_ptr<LineSpanner> Make(Kind kind, int variant);
 
     int GetVariant() const { return m_variant; }
     void SetVariant(int variant) { m_variant = variant; }
@@ -38,5 +40,37 @@ private:
 
     int m_variant;
 };
+
+/// A hairpin: a crescendo opens to its right end, a diminuendo from its left end.
+class Forcella : public LineSpanner {
+public:
+    explicit Forcella(bool crescendo = false) : LineSpanner(Kind::Forcella, crescendo ? kCrescendo : kDiminuendo) {}
+
+    void SetCrescendo(bool crescendo) { SetVariant(crescendo ? kCrescendo : kDiminuendo); }
+    bool IsCrescendo() const { return GetVariant() == kCrescendo; }
+};
+
+/// An octave line: type 0 8va, 1 8vb, 2 15ma, 3 15mb.
+class ModifOttava : public LineSpanner {
+public:
+    explicit ModifOttava(int type) : LineSpanner(Kind::ModifOttava, type) {}
+
+    int GetOctaveType() const { return GetVariant(); }
+};
+
+/// A refrain change: the refrain's letter, a blank and a full stop, with a bracket line.
+class CambioRit : public LineSpanner {
+public:
+    /// `letter` as a character code.
+    explicit CambioRit(int letter) : LineSpanner(Kind::CambioRit, letter) {}
+
+    void SetText(char letter) { SetVariant(static_cast<unsigned char>(letter)); }
+    char GetRefChar() const { return static_cast<char>(GetVariant()); }
+};
+
+using Onda = OfKind<LineSpanner, Kind::Onda>;
+using Freccia = OfKind<LineSpanner, Kind::Freccia>;
+using TrilloOnda = OfKind<LineSpanner, Kind::TrilloOnda>;
+using PedaleFinoA = OfKind<LineSpanner, Kind::PedaleFinoA>;
 
 }  // namespace partora

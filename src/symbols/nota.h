@@ -1,6 +1,8 @@
 /// A note of any value from the breve to the 128th. It stores a staff step, not a pitch.
 #pragma once
 
+#include "symbols/alteraz_composta.h"
+#include "symbols/espress_composta.h"
 #include "symbols/figura.h"
 
 namespace partora {
@@ -81,6 +83,10 @@ public:
     void SetAcciaccatura(bool slashed) { m_acciaccatura = slashed; }
     bool IsTieStart() const;
 
+    EspressComposta& GetEspressComposta() { return m_articulations; }
+    const EspressComposta& GetEspressComposta() const { return m_articulations; }
+    AlterazComposta& GetAlterazComposta() { return m_accidentals; }
+    const AlterazComposta& GetAlterazComposta() const { return m_accidentals; }
     /// Has the formatting rules choose the side of its articulations, ornament and mute.
     void SetAutoPlacement();
     /// How far its head, stem and the signs under a slur reach on one side.
@@ -117,6 +123,8 @@ private:
     void DrawFlags(GPoint tip) const;
     CommandResult Resize(const EditCommand& command);
     CommandResult AttachTechnique(EditCommand& command, std::unique_ptr<Indicazione> sign);
+    CommandResult AddArticulation(EditCommand& command, Kind kind);
+    CommandResult AddAccidental(EditCommand& command, Kind kind);
 
     Kind m_value;
     HeadKind m_headKind = HeadKind::Classic;
@@ -126,6 +134,8 @@ private:
     bool m_acciaccatura = false;
     Extents m_underSlur;
     std::string m_headText;
+    EspressComposta m_articulations{*this};
+    AlterazComposta m_accidentals{*this};
 };
 
 }  // namespace partora

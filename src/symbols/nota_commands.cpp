@@ -35,7 +35,7 @@ std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
     case Cmd::StemStrokes: return std::make_unique<Suddivisione>(command.ArgV[kArgSide]);
     case Cmd::GenericArticulation: {
         const auto symbols = Rules().RuskaSymbols();
-        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(symbols[value]) : nullptr;
+        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(value) : nullptr;
     }
     default: break;
     }
@@ -44,7 +44,7 @@ std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
         return nullptr;
     if (GetSlot(row->kind) == SignSlot::Ornament)
         return std::make_unique<Abbellimento>(row->kind, row->variant);
-    return std::make_unique<Indicazione>(row->kind);
+    return Indicazione::Make(row->kind);
 }
 
 bool IsTechnique(SignSlot slot)
@@ -70,22 +70,16 @@ CommandResult Nota::SymCommand(EditCommand& command)
         return id == Cmd::GenericArticulation ? CommandResult::Refused : Figura::SymCommand(command);
     if (IsTechnique(sign->GetSlot()))
         return AttachTechnique(command, std::move(sign));
+    if (sign->GetSlot() == SignSlot::Articulation)
+        return AddArticulation(command, sign->GetKind());
+    if (sign->GetSlot() == SignSlot::Accidental)
+        return AddAccidental(command, sign->GetKind());
 
     const bool counted = id == Cmd::Tremolo || id == Cmd::StemStrokes;
     if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
         return CommandResult::Refused;
-    const bool sideless = counted || sign->GetSlot() == SignSlot::Accidental || sign->GetKind() == Kind::Glissato;
-    const SelectionPath logged = command.Path1;
-    const Indicazione* added = sign.get();
-    const CommandResult result =
-        AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
-    // An accidental that comes back from the log takes its old place before the one that followed it.
-    if (result == CommandResult::Done && command.IsUndo && added->GetSlot() == SignSlot::Accidental &&
-        logged.accidentalSlot < logged.accidentalCount && GetSigns(SignSlot::Accidental).size() == 2) {
-        PutFirstOfSlot(*added);
-        added->FillLogEntry(command);
-    }
-    return result;
+    const bool sideless = counted || sign->GetKind() == Kind::Glissato;
+    return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
 }
 
 /// Bowing, pizzicato and the pedal exclude each other; a string number goes with either of the first two.
@@ -117,6 +111,30 @@ CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indica
             RemoveSigns(slot);
     }
     return AttachFor(command, std::move(sign), side);
+}
+
+CommandResult Nota::AddArticulation(EditCommand& command, Kind kind)
+{
+    if (!m_articulations.AddEspressione(kind, static_cast<Side>(command.ArgV[kArgSide]), *this,
+                                        command.ArgV[kArgValue]))
+        return CommandResult::Refused;
+    return LogAttached(command, *m_articulations.GetMember(m_articulations.GetLastAdded()));
+}
+
+CommandResult Nota::AddAccidental(EditCommand& command, Kind kind)
+{
+    const SelectionPath logged = command.Path1;
+    const int bracket = command.IsUndo ? command.ArgV[kArgSubVariant] : AlterazComposta::kBracketsAsToggled;
+    if (!m_accidentals.AddAlterazione(kind, bracket))
+        return CommandResult::Refused;
+    Alterazione& added = *m_accidentals.GetAlterazione(m_accidentals.GetLastAdded());
+    LogAttached(command, added);
+    // An accidental that comes back from the log takes its old place before the one that followed it.
+    if (command.IsUndo && logged.accidentalSlot < logged.accidentalCount && m_accidentals.GetCount() == 2) {
+        m_accidentals.Swap();
+        added.FillLogEntry(command);
+    }
+    return CommandResult::Done;
 }
 
 CommandResult Nota::Resize(const EditCommand& command)

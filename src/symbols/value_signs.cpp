@@ -137,6 +137,26 @@ bool TDinamico::Equals(const Indicazione& other) const
     return Indicazione::Equals(other) && static_cast<const TDinamico&>(other).m_dynamic == m_dynamic;
 }
 
+EspGenerica::EspGenerica(int index)
+    : Espressione(Kind::EspGenerica), m_symbol(Rules().RuskaSymbols()[index]), m_index(index),
+      m_font(Rules().FindFont(m_symbol.font))
+{
+    LoadGlyph();
+}
+
+void EspGenerica::LoadGlyph() const
+{
+    const auto symbols = Rules().RuskaSymbols();
+    if (m_index < std::ssize(symbols) && symbols[m_index].name == GetName())
+        Rules().LoadGlyph(GetGlyph().font, m_index);
+}
+
+void EspGenerica::Draw()
+{
+    LoadGlyph();
+    Indicazione::Draw();
+}
+
 bool EspGenerica::Equals(const Indicazione& other) const
 {
     return Indicazione::Equals(other) && static_cast<const EspGenerica&>(other).GetName() == GetName();

@@ -76,7 +76,9 @@ private:
 /// A finger number. Style 1 and 2 are circled.
 class Diteggiato : public Indicazione {
 public:
-    Diteggiato(int finger, int style) : Indicazione(Kind::Diteggiato), m_finger(finger), m_style(style) {}
+    explicit Diteggiato(int finger = 1, int style = 0) : Indicazione(Kind::Diteggiato), m_finger(finger), m_style(style)
+    {
+    }
 
     int GetFinger() const { return m_finger; }
     void SetFinger(int finger) { m_finger = finger; }
@@ -135,19 +137,30 @@ private:
 };
 
 /// An articulation that the rule file declares. It keeps its name and glyph when other rules are loaded.
-class EspGenerica : public Indicazione {
+class EspGenerica : public Espressione {
 public:
-    explicit EspGenerica(DeclaredSymbol symbol) : Indicazione(Kind::EspGenerica), m_symbol(std::move(symbol)) {}
+    /// `index` must be that of a declared symbol.
+    explicit EspGenerica(int index);
 
     /// As it was declared, between double quotes.
     const std::string& GetName() const { return m_symbol.name; }
     std::string GetBareName() const { return GetName().substr(1, GetName().size() - 2); }
+    /// In the rules that made it.
+    int GetSymbolIndex() const { return m_index; }
+    /// Among the declared fonts, -1 for one that the rules do not declare.
+    int GetFontIndex() const { return m_font; }
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override { return m_symbol.glyph; }
+    void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
+    /// Measures its glyph into the rules' table while they are those that made it.
+    void LoadGlyph() const;
+
     DeclaredSymbol m_symbol;
+    int m_index;
+    int m_font;
 };
 
 }  // namespace partora

@@ -109,15 +109,13 @@ std::unique_ptr<IntEsteso> MakeSpanner(ScoreLexer& in, const SpannerType& type)
     case Kind::None: return nullptr;
     case Kind::Legatura:
     case Kind::LegaturaValore: return std::make_unique<Legatura>(type.kind);
-    case Kind::CambioRit:
-        in.Expect(",");
-        return std::make_unique<LineSpanner>(type.kind, std::to_string(in.Integer()).front());
+    case Kind::CambioRit: in.Expect(","); return LineSpanner::Make(type.kind, std::to_string(in.Integer()).front());
     case Kind::LegatQuadra: {
         in.Expect(",");
         const int number = in.Integer(0, INT16_MAX);
         return std::make_unique<LegatQuadra>(number, !in.Accept("NOL"));
     }
-    default: return std::make_unique<LineSpanner>(type.kind, type.variant);
+    default: return LineSpanner::Make(type.kind, type.variant);
     }
 }
 

@@ -21,7 +21,7 @@ void Attach(Figura& figure, std::unique_ptr<Indicazione> sign, bool above)
 void Attach(Figura& figure, Kind kind, bool above)
 {
     if (kind != Kind::None)
-        Attach(figure, std::make_unique<Indicazione>(kind), above);
+        Attach(figure, Indicazione::Make(kind), above);
 }
 
 bool ParseSideAfterComma(ScoreLexer& in)
@@ -97,8 +97,7 @@ void ParseDeclaredArticulation(ScoreLexer& in, Nota& note)
         index = 0;
     }
     const bool above = Close(in);
-    if (const auto symbols = Rules().RuskaSymbols(); index < std::ssize(symbols))
-        Attach(note, std::make_unique<EspGenerica>(symbols[index]), above);
+    note.GetEspressComposta().AddEspressioneAt(Kind::EspGenerica, above, index);
 }
 
 void ParseArticulations(ScoreLexer& in, Nota& note)
@@ -114,7 +113,7 @@ void ParseArticulations(ScoreLexer& in, Nota& note)
         const std::array<Kind, 2> kinds = in.OneOf(kArticulations);
         const bool above = Close(in);
         for (const Kind kind : kinds)
-            Attach(note, kind, above);
+            note.GetEspressComposta().AddEspressioneAt(kind, above);
     }
     in.Accept("EE");
 }

@@ -17,7 +17,7 @@ using Sign = std::unique_ptr<Indicazione>;
 
 Sign MakePlain(std::optional<Kind> kind)
 {
-    return kind ? std::make_unique<Indicazione>(*kind) : nullptr;
+    return kind ? Indicazione::Make(*kind) : nullptr;
 }
 
 Sign MakeAccidental(Element element)
@@ -50,7 +50,7 @@ Sign MakeMarker(Element element)
         return MakePlain(kind);
     const int index = Rules().FindSymbol('"' + element.Text("NAME") + '"');
     if (index >= 0)
-        return std::make_unique<EspGenerica>(Rules().RuskaSymbols()[index]);
+        return std::make_unique<EspGenerica>(index);
     element.Report("NAME");
     return nullptr;
 }
@@ -176,8 +176,8 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
     case Kind::LegatQuadra:
         return std::make_unique<LegatQuadra>(element.Int("TUPLENUMBER", 0, INT16_MAX),
                                              element.Text("TUPLELINE") != "FALSE");
-    case Kind::CambioRit: return std::make_unique<LineSpanner>(type.kind, element.Text("REFNUMBER").c_str()[0]);
-    default: return std::make_unique<LineSpanner>(type.kind, type.variant);
+    case Kind::CambioRit: return LineSpanner::Make(type.kind, element.Text("REFNUMBER").c_str()[0]);
+    default: return LineSpanner::Make(type.kind, type.variant);
     }
 }
 

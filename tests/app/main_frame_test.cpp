@@ -1,7 +1,9 @@
+#include "app/app.h"
 #include "app/command_ids.h"
 #include "app/item_menu.h"
 #include "app/main_frame.h"
 #include "app/services.h"
+#include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
 #include "editor/bars/welcome.h"
@@ -17,6 +19,7 @@
 
 #include <gmock/gmock.h>
 #include <regex>
+#include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
 namespace partora {
@@ -35,6 +38,8 @@ protected:
         std::filesystem::remove_all(ConfigDir());
         std::filesystem::remove_all(UserDataDir());
         Use<WorkSpace>().Load();
+        // The walks below start in the normal layout; a first start would show the media view.
+        Use<WorkSpace>().SetMMView(false);
         EXPECT_TRUE(Use<TdfSettings>().Load() && Use<ErrorManager>().LoadErrFiles());
         frame = new TDFFrame;
         services.emplace(*frame);
@@ -116,7 +121,7 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 3);
     const TDFTreeCtrl& tree = frame->GetTree();
     EXPECT_EQ(tree.GetId(), 1000);
-    constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE;
+    constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT;
     EXPECT_EQ(tree.GetWindowStyleFlag() & (kTreeStyle | wxTR_NO_LINES), kTreeStyle);
     EXPECT_EQ(tree.GetBorder(), wxBORDER_SUNKEN);
     Choose(menu::Save);
@@ -598,6 +603,26 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
     EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->componentId), group);
+}
+
+TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
+{
+    Choose(menu::LyricEditor);
+    auto* editor = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("lyric_editor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetParent(), nullptr);
+    EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
+    EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
+    frame->CloseContentWindows();
+    Settle();
+}
+
+TEST(Application, KnowsTheFolderOfItsProgram)
+{
+    const std::string folder = TDFApp::GetProgramDir();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(FileExists(PathFromText(folder) / "app_test")) << folder;
 }
 
 TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)

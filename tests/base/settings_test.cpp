@@ -31,7 +31,7 @@ TEST_F(Settings, AFirstStartHasAllItNeeds)
 
     WorkSpace workspace;
     workspace.Load();
-    EXPECT_FALSE(workspace.GetMMView());
+    EXPECT_TRUE(workspace.GetMMView()) << "a first start shows the media view";
     EXPECT_EQ(workspace.GetWindowRect(kMainWindowName), (WindowRect{50, 50, 250, 700}));
 }
 

@@ -79,6 +79,13 @@ choose_file() {
     fail "the file chooser $1 did not take $2"
 }
 
+# normal_layout: the program starts in the normal layout, the tree filling the main window at its first place, as a
+# user who has left the media view starts it. A first start shows the media view.
+normal_layout() {
+    mkdir -p "$HOME/.config/zizazev"
+    printf '[windows/TDFEditor]\nx=50\ny=50\nw=250\nh=700\nMMView=0\n' >>"$HOME/.config/zizazev/settings.ini"
+}
+
 start() {
     "$partora" "$@" &>>"$log" &
     pid=$!
@@ -86,14 +93,18 @@ start() {
     main=$(shown '^TALVO Editor$' | head -n 1)
 }
 
+# leave [KEY]: ends the program with File > Exit, or with that key (the media view has no menu bar: alt+F4 asks the
+# window manager to close the main window).
 leave() {
     local status=0
     local attempt
+    local keys=(alt+f x)
+    [[ -z ${1:-} ]] || keys=("$1")
     # The program refuses an Exit while it is still writing the package. The walks wait for that to end, but should
     # the Exit come too early, it is told, and given once more.
     for attempt in 1 2; do
         await "the main window" main_window
-        xdotool key alt+f x
+        xdotool key "${keys[@]}"
         within 15 gone '^TALVO Editor$' && break
         echo "$walk: the program did not end at the first Exit"
         [[ -z ${PARTORA_PICTURES:-} ]] || import -window root "$PARTORA_PICTURES/${walk}_exit.png"
@@ -115,29 +126,23 @@ main_window() {
     window=$main && xdotool windowactivate "$window" 2>/dev/null && [[ $(xdotool getactivewindow) == "$window" ]]
 }
 
-# row_selected Y: whether the tree's row at that height is highlighted, with an icon at the depth of a score.
-row_selected() {
-    local blue icon
-    blue=$(import -window "$main" -crop 70x14+82+$(($1 - 7)) +repage -format '%[fx:mean.b-mean.r]' info:)
-    icon=$(import -window "$main" -crop 14x14+63+$(($1 - 7)) +repage -colorspace gray -format '%[fx:1-mean]' info:)
-    awk -v b="$blue" -v i="$icon" 'BEGIN { exit !(b > 0.3 && i > 0.1) }'
-}
-
-# open_main_score [Y]: the main score is the first item of Symbolic, the sixth row below the root, or the seventh when
-# the package has a classification. The tree is filled anew just after a package opens, and a click that comes before
-# that selects nothing, so the row is clicked until it is selected.
+# open_main_score [ROWS]: the main score is the first item of Symbolic, the sixth row below the root, or the seventh
+# when the package has a classification. The root row is clicked and the tree's own keys step down to the score: the
+# rows' heights are the tree's business. The tree is filled anew just after a package opens, and keys that come before
+# that select nothing, so the walk is tried again until the score opens.
 open_main_score() {
-    local attempt row=${1:-176}
+    local attempt rows=${1:-6}
     for attempt in 1 2 3 4 5 6 7 8 9 10; do
         await "the main window" main_window
-        xdotool mousemove --window "$main" 110 "$row" click 1
-        if within 3 row_selected "$row"; then
-            xdotool key Return
-            if within 20 shown '^Main Score'; then
-                activate '^Main Score'
-                score=$window
-                return
-            fi
+        xdotool mousemove --window "$main" 110 38 click 1
+        sleep 0.5
+        xdotool key Home
+        xdotool key --repeat "$rows" --delay 50 Down
+        xdotool key Return
+        if within 20 shown '^Main Score'; then
+            activate '^Main Score'
+            score=$window
+            return
         fi
     done
     fail "the main score did not open"

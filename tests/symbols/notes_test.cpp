@@ -9,6 +9,7 @@
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/transposition.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -133,6 +134,99 @@ TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
         ASSERT_TRUE(score.Apply(id, note));
     EXPECT_FALSE(score.Apply(Cmd::MartDolce, note)) << "a sixth";
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Martellato, Kind::Accento, Kind::Sforzato));
+}
+
+TEST(Articulations, AreAGroupThatKeepsItsSideAndWhichCameLast)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    EspressComposta& group = note.GetEspressComposta();
+    const auto kinds = [&] {
+        std::vector<Kind> found;
+        for (int position = 1; position <= group.GetCount(); ++position)
+            found.push_back(group.GetMember(position)->GetKind());
+        return found;
+    };
+    ASSERT_TRUE(group.AddEspressione(Kind::Accento, Side::Above, note));
+    ASSERT_TRUE(group.AddEspressione(Kind::Staccato, Side::Above, note));
+    ASSERT_TRUE(group.AddEspressione(Kind::Tenuto, Side::Above, note));
+    EXPECT_EQ(group.GetLastAdded(), 2);
+    EXPECT_FALSE(group.AddEspressione(Kind::Accento, Side::Below, note)) << "a second accent";
+    EXPECT_TRUE(group.IsAbove()) << "a refused member leaves the side";
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Accento));
+    EXPECT_EQ(group.FindEspressione(Kind::Accento), group.GetMember(3));
+    EXPECT_EQ(group.FindByCommand(Cmd::Staccato), group.GetMember(1));
+    EXPECT_EQ(group.FindByCommand(Cmd::Martellato), nullptr);
+    EXPECT_EQ(group.FindByCommand(Cmd::Trill), nullptr) << "no articulation command";
+    EXPECT_EQ(group.GetMember(0), nullptr);
+    EXPECT_EQ(group.GetMember(4), nullptr);
+
+    EXPECT_FALSE(group.DeleteSym(note));
+    ASSERT_TRUE(group.DeleteSym(*group.GetMember(2)));
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Accento));
+
+    // The side that one member was given stays for the next, unless it is told one.
+    ASSERT_TRUE(group.AddEspressione(Kind::Martellato, Side::Below, note));
+    ASSERT_TRUE(group.AddEspressione(Kind::Sforzato, static_cast<Side>(3), note));
+    EXPECT_FALSE(group.FindEspressione(Kind::Sforzato)->IsAbove());
+    ASSERT_TRUE(group.AddEspressioneAt(Kind::MartDolce, true));
+    EXPECT_TRUE(group.FindEspressione(Kind::MartDolce)->IsAbove());
+    EXPECT_FALSE(group.IsAbove());
+    EXPECT_EQ(group.GetLastAdded(), 4) << "the sforzato's, as the reader's member leaves it";
+    EXPECT_FALSE(group.AddEspressioneAt(Kind::Tenuto, true)) << "a sixth";
+
+    EditCommand logged;
+    group.GetMember(1)->FillLogEntry(logged);
+    EXPECT_EQ(group.GetLastAdded(), 1) << "logging a member makes it the last";
+}
+
+TEST(Articulations, KeepTheirSideForAModeOfNoName)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    Martellato martellato;
+    martellato.SetAbove(false);
+    martellato.SetPlacement(static_cast<Side>(3), note);
+    EXPECT_FALSE(martellato.IsAbove());
+    martellato.SetPlacement(Side::Above, note);
+    EXPECT_TRUE(martellato.IsAbove());
+}
+
+TEST(GenericArticulation, IsFoundInTheGroupBySymbolAndMeasuredIntoTheTable)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    EspressComposta& group = note.GetEspressComposta();
+    const FormattingRules& rules = Rules();
+    ASSERT_GT(std::ssize(rules.RuskaSymbols()), 1);
+    ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 1));
+    ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 0));
+    EXPECT_FALSE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 1)) << "the same symbol twice";
+    EXPECT_EQ(group.GetCount(), 2);
+    const auto* second = dynamic_cast<const EspGenerica*>(group.FindEspressione(Kind::EspGenerica, 0));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, group.GetMember(2)) << "in the order added";
+    EXPECT_EQ(group.FindByCommand(Cmd::GenericArticulation), group.GetMember(1));
+
+    EXPECT_EQ(second->GetName(), rules.GetSymbolName(0));
+    EXPECT_EQ(second->GetGlyph().code, rules.GetSymbolCode(0));
+    const int font = rules.FindFont(rules.GetSymbolFont(0));
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(second->GetFontIndex(), font);
+    EXPECT_EQ(static_cast<int>(second->GetGlyph().font), static_cast<int>(FontSlot::FirstDeclared) + font);
+    EXPECT_EQ(rules.FindFont("\"not declared\""), -1);
+
+    const GlyphMetrics& metrics = GetMetrics(second->GetGlyph());
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::Up), metrics.up);
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::Down), metrics.down);
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::Left), metrics.left);
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::Right), metrics.right);
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::RefX), metrics.ref.x);
+    EXPECT_EQ(rules.GetSymbolMetric(0, SymbolMetric::RefY), metrics.ref.y);
+    EXPECT_EQ(rules.GetSymbolMetric(0, static_cast<SymbolMetric>(7)), 0);
 }
 
 TEST(Chord, PutsEachSecondNoteOfAClusterAcrossTheStem)

@@ -4,6 +4,7 @@
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
+#include "symbols/alteraz_composta.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/barra.h"
 #include "symbols/chiave.h"
@@ -17,6 +18,9 @@
 #include "symbols/value_signs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 namespace partora {
 namespace {
@@ -280,6 +284,57 @@ TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
     EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
 }
 
+template <class Clef>
+std::unique_ptr<Chiave> MakeClef()
+{
+    return std::make_unique<Clef>();
+}
+
+TEST(Clef, EachShapeIsAClassWithItsHeaderCommandFamilyLineAndGlyph)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Chiave> (*make)();
+        Kind kind;
+        int family;
+        int line;
+        int glyph;
+    };
+    const Case cases[] = {
+        {MakeClef<CViolino>, Kind::CViolino, 2, 2, 38},
+        {MakeClef<CViolino8>, Kind::CViolino8, 2, 2, 86},
+        {MakeClef<CViolino8Sopra>, Kind::CViolino8Sopra, 2, 2, 69},
+        {MakeClef<CBasso>, Kind::CBasso, 8, 6, 63},
+        {MakeClef<CBasso8>, Kind::CBasso8, 8, 6, 203},
+        {MakeClef<CBasso8Sopra>, Kind::CBasso8Sopra, 8, 6, 140},
+        {MakeClef<CBassoOld>, Kind::CBassoOld, 8, 6, 130},
+        {MakeClef<CBaritono>, Kind::CBaritono, 8, 4, 63},
+        {MakeClef<CTenore>, Kind::CTenore, 5, 6, 66},
+        {MakeClef<CTenore8>, Kind::CTenore8, 5, 6, 81},
+        {MakeClef<CContralto>, Kind::CContralto, 5, 4, 66},
+        {MakeClef<CMezzoSoprano>, Kind::CMezzoSoprano, 5, 2, 66},
+        {MakeClef<CSoprano>, Kind::CSoprano, 5, 0, 66},
+        {MakeClef<CPercusBox>, Kind::CPercusBox, 8, 6, 135},
+        {MakeClef<CPercus2Lines>, Kind::CPercus2Lines, 8, 6, 131},
+        {MakeClef<CTab>, Kind::CTab, 8, 6, 139},
+        {MakeClef<CVuota>, Kind::CVuota, 8, 6, 0},
+    };
+    int command = 123;
+    for (const Case& row : cases) {
+        const std::unique_ptr<Chiave> clef = row.make();
+        EXPECT_EQ(clef->GetKind(), row.kind);
+        EXPECT_FALSE(clef->IsSmall()) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetCommand(), static_cast<Cmd>(command++)) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetClefFamily(), row.family) << ToInt(row.kind);
+        EXPECT_EQ(clef->GetClefLine(), row.line) << ToInt(row.kind);
+        clef->PlaceOnStaff({100, 50});
+        EXPECT_EQ(clef->GetPos().y - 50, 3 * row.line) << ToInt(row.kind);
+        RecordingDevice device;
+        clef->Draw();
+        EXPECT_EQ(device.Codes(), row.glyph ? std::vector{row.glyph} : std::vector<int>{}) << ToInt(row.kind);
+    }
+}
+
 TEST(Mute, TheWordsAskForTheirOwnRoomAroundTheirAnchor)
 {
     TestScore score;
@@ -482,6 +537,31 @@ TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
     EXPECT_EQ(bar.GetVU2Dwn(), 0);
 }
 
+TEST(BarLine, EachClassHasItsBarKindAndOnlyTheSingleOneALineType)
+{
+    TestScore score;
+    struct Case {
+        Barra bar;
+        Kind kind;
+        int barKind;
+    };
+    const Case cases[] = {
+        {BSingola(), Kind::BSingola, 0},       {BDoppia(), Kind::BDoppia, 1},   {BFinale(), Kind::BFinale, 2},
+        {BInizioRit(), Kind::BInizioRit, 3},   {BFineRit(), Kind::BFineRit, 4}, {BInizioFine(), Kind::BInizioFine, 5},
+        {BInvisibile(), Kind::BInvisibile, 6},
+    };
+    for (Case row : cases) {
+        EXPECT_EQ(row.bar.GetKind(), row.kind);
+        EXPECT_EQ(row.bar.GetBarKind(), row.barKind) << ToInt(row.kind);
+        row.bar.SetLineType(LineStyle::Dashed);
+        EXPECT_EQ(row.bar.GetLineType(), row.kind == Kind::BSingola ? LineStyle::Dashed : LineStyle::Solid)
+            << ToInt(row.kind);
+    }
+    EXPECT_TRUE(BSingola(true).HasRepeatSign());
+    EXPECT_FALSE(BSingola().HasRepeatSign());
+    EXPECT_EQ(BSingola(true).GetLineType(), LineStyle::Solid);
+}
+
 TEST(BarLine, DrawsTheStrokesAndDotsOfItsKind)
 {
     const int r = GetMetrics(glyph::kEndRepeatDots).ref.x;
@@ -579,6 +659,119 @@ TEST(Ornament, TakesTheAccidentalsThatItHasRoomFor)
 
     EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "none matches the missing upper one";
     EXPECT_TRUE(mordent.GetAlterazione(false)) << "and the lower one stays";
+
+    // The log finds the accidental that a command gave by the side that the command wrote back.
+    EditCommand upper = accidental(Cmd::Natural, Side::Above);
+    ASSERT_TRUE(score.Apply(Cmd::UpperTurn, score.Note(1, 3)));
+    Abbellimento& other = ornamentOf(3);
+    ASSERT_EQ(other.SymCommand(upper), CommandResult::Done);
+    EXPECT_EQ(other.AlterazioneFor(upper), other.GetAlterazione(true));
+    EditCommand lower = accidental(Cmd::Flat, Side::Below);
+    ASSERT_EQ(other.SymCommand(lower), CommandResult::Done);
+    EXPECT_EQ(other.AlterazioneFor(lower), other.GetAlterazione(false));
+    other.SetAccSup(std::make_unique<Diesis>());
+    EXPECT_EQ(other.GetAlterazione(true)->GetKind(), Kind::Diesis);
+}
+
+TEST(Ornament, EachClassIsMadeWithItsKindAndNothingElse)
+{
+    TestScore score;
+    const std::pair<Abbellimento, Kind> made[] = {
+        {GInferiore(), Kind::GInferiore}, {GSuperiore(), Kind::GSuperiore},
+        {GSlash(), Kind::GSlash},         {GUp(), Kind::GUp},
+        {MInferiore(), Kind::MInferiore}, {MSuperiore(), Kind::MSuperiore},
+        {Trillo(), Kind::Trillo},         {Tremolo(), Kind::Tremolo},
+        {Glissato(), Kind::Glissato},
+    };
+    for (const auto& [ornament, kind] : made) {
+        EXPECT_EQ(ornament.GetKind(), kind);
+        EXPECT_EQ(ornament.GetNumber(), 0) << ToInt(kind);
+        EXPECT_TRUE(ornament.IsAbove()) << ToInt(kind);
+        EXPECT_FALSE(ornament.GetAlterazione(true) || ornament.GetAlterazione(false)) << ToInt(kind);
+    }
+    EXPECT_EQ(Glissato(true).GetNumber(), 1) << "wavy";
+    Tremolo tremolo;
+    tremolo.SetNumber(3);
+    EXPECT_EQ(tremolo.GetNumber(), 3);
+}
+
+TEST(Ornament, DrawsItsLowerAccidentalFirstAndATrillAsItsSignFollowedByItsWaves)
+{
+    TestScore score;
+    GInferiore turn;
+    ASSERT_TRUE(turn.SetAlterazione(Kind::Diesis, Side::Above));
+    ASSERT_TRUE(turn.SetAlterazione(Kind::Bemolle, Side::Below));
+    {
+        RecordingDevice device;
+        turn.Draw();
+        EXPECT_EQ(device.Codes(), (std::vector<int>{turn.GetAlterazione(false)->GetGlyph().code, 82,
+                                                    turn.GetAlterazione(true)->GetGlyph().code}));
+    }
+
+    Trillo trill;
+    const Extents plain = trill.GetExtents();
+    trill.SetNumber(4);
+    EXPECT_EQ(trill.GetExtents().right, plain.right + 84);
+    trill.SetPos({100, 200});
+    RecordingDevice device;
+    trill.Draw();
+    ASSERT_EQ(device.texts, std::vector<std::string>{std::string(4, static_cast<char>(230))});
+    const Glyph sign{235, FontSlot::Music};
+    const int advance = Screen().GetFont(FontSlot::Music).GetAdvance(sign.code);
+    const GPoint pen = GPoint{100, 200} + GetMetrics(sign).ref + GPoint{advance, 0};
+    EXPECT_EQ(device.textPens[0], pen) << "the waves follow the sign as one text";
+}
+
+TEST(Ornament, OnlyTurnsAndMordentsLookBelowForTheAccidentalToDelete)
+{
+    TestScore score;
+    Trillo trill;
+    EXPECT_TRUE(trill.DelAlterazione(nullptr)) << "none matches the missing upper one";
+    ASSERT_TRUE(trill.SetAlterazione(Kind::Diesis, Side::Above));
+    EXPECT_FALSE(trill.DelAlterazione(nullptr)) << "a trill has nothing below to match";
+    EXPECT_TRUE(trill.GetAlterazione(true));
+    for (const Kind kind : {Kind::Tremolo, Kind::Glissato})
+        EXPECT_FALSE(Abbellimento(kind).DelAlterazione(nullptr)) << ToInt(kind);
+    MSuperiore mordent;
+    ASSERT_TRUE(mordent.SetAlterazione(Kind::Diesis, Side::Above));
+    EXPECT_TRUE(mordent.DelAlterazione(nullptr)) << "the missing lower one";
+}
+
+TEST(Accidentals, AreAGroupOfTwoThatKnowsWhichCameLast)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    AlterazComposta& group = note.GetAlterazComposta();
+    ASSERT_TRUE(group.AddAlterazione(Kind::Diesis, 0));
+    EXPECT_FALSE(group.AddAlterazione(Kind::Diesis, 0)) << "a second sharp";
+    EXPECT_EQ(group.GetCount(), 1);
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bemolle, 0));
+    EXPECT_EQ(group.GetAlterazione(2)->GetKind(), Kind::Bemolle);
+    EXPECT_EQ(group.GetLastAdded(), 2);
+    EXPECT_FALSE(group.AddAlterazione(Kind::Bequadro, 0)) << "a third";
+    EXPECT_EQ(group.ForCommand(Cmd::Flat), group.GetAlterazione(2));
+    EXPECT_EQ(group.ForCommand(Cmd::Natural), nullptr);
+    EXPECT_EQ(group.ForCommand(Cmd::Trill), nullptr);
+    EXPECT_EQ(group.FindAlterazione(Kind::Diesis), group.GetAlterazione(1));
+
+    group.Swap();
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Bemolle);
+    EditCommand logged;
+    group.GetAlterazione(1)->FillLogEntry(logged);
+    EXPECT_EQ(group.GetLastAdded(), 1) << "logging an accidental makes it the last";
+    ASSERT_TRUE(group.DeleteSym(*group.GetAlterazione(1)));
+    EXPECT_EQ(group.GetCount(), 1);
+    EXPECT_EQ(group.GetAlterazione(1)->GetKind(), Kind::Diesis) << "the other moves to slot 1";
+    EXPECT_EQ(group.GetAlterazione(2), nullptr);
+
+    // Brackets come as asked for, or as the editor's toggle stands.
+    Options().bracketAccidentals = true;
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bequadro, AlterazComposta::kBracketsAsToggled));
+    EXPECT_TRUE(group.GetAlterazione(2)->IsBracketed());
+    group.DeleteSym(*group.GetAlterazione(2));
+    ASSERT_TRUE(group.AddAlterazione(Kind::Bequadro, 0));
+    EXPECT_FALSE(group.GetAlterazione(2)->IsBracketed());
 }
 
 TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
@@ -680,13 +873,25 @@ TEST(Tie, TakesUpAgainAfterTheClefKeyAndMeterOfTheNextSystem)
 }
 
 /// Carried to the next system, the ties of a chord whose notes show a natural and a sharp end before those signs and
-/// before the heads beside them.
+/// before the heads beside them, and a tie that bends towards the sharp of a note above passes clear of it.
 TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
 {
-    for (const char* chord : {"Fn4+G#4/1", "En4+F#4+A4/1", "C#5+Dn5/1"}) {
+    // A tie that the user turned above its note, towards the accidentals of the notes above, or none.
+    struct Case {
+        const char* chord;
+        int turnedAbove;
+    };
+    for (const Case& row :
+         {Case{"Fn4+G#4/1", -1}, Case{"En4+F#4+A4/1", -1}, Case{"C#5+Dn5/1", -1}, Case{"D3+G#3+C4+F4+A#4+D5/1", 2}}) {
+        const char* chord = row.chord;
         TestScore score;
         const MeasurePosition next = WriteTwoSystems(score, chord);
         ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(next - 1, 0), score.Figure(next, 0))) << chord;
+        for (IntEsteso& tie : score.Part().GetSpanners()) {
+            if (row.turnedAbove >= 0 &&
+                &*tie.GetEndFigure() == &*std::next(score.Figure(next, 0).GetMembers().begin(), row.turnedAbove))
+                tie.SetAbove(true);
+        }
         score.editor.Redraw();
         std::vector<GRect> inWay;
         for (Figura& note : score.Figure(next, 0).GetMembers()) {
@@ -704,13 +909,15 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             const int length = carried.GetEnd().x - carried.GetStart().x;
             EXPECT_GE(length, 3 * kStaffSpace) << chord;
             EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
-            for (int sample = 0; sample <= 32; ++sample) {
-                const double t = sample / 32.0;
-                const GPoint point{
-                    static_cast<int>(carried.GetStart().x + t * (carried.GetEnd().x - carried.GetStart().x)),
-                    static_cast<int>(carried.GetStart().y + carried.Evaluate(t))};
-                for (const GRect& box : inWay)
-                    EXPECT_FALSE(Meet(GRect(point, point), box, 1)) << chord << " at " << point.x << "," << point.y;
+            // The crescent as it is drawn, its thicker middle too, keeps a unit clear of them.
+            RecordingDevice device;
+            carried.Trace(device);
+            ASSERT_FALSE(device.lines.empty()) << chord;
+            for (const RecordingDevice::Stroke& stroke : device.lines) {
+                for (const GRect& box : inWay) {
+                    for (const GPoint point : {stroke.from, stroke.to})
+                        EXPECT_FALSE(Meet(GRect(point, point), box, 1)) << chord << " at " << point.x << "," << point.y;
+                }
             }
         }
     }
@@ -786,6 +993,35 @@ TEST(Hairpin, IsLaidOutWithItsFullRoomAndKeepsTheRoomOfItsOpeningOnceDrawn)
     const int laidOut = (sign.down + sign.up + 12) / 2 * 2;
     EXPECT_EQ(std::abs(first[0] - first[1]), 2 + laidOut)
         << "the outer one is laid out below the inner one with its full room";
+}
+
+TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
+{
+    TestScore score;
+    const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo);
+    auto* forcella = dynamic_cast<Forcella*>(hairpin.get());
+    ASSERT_NE(forcella, nullptr);
+    EXPECT_TRUE(forcella->IsCrescendo());
+    forcella->SetCrescendo(false);
+    EXPECT_FALSE(forcella->IsCrescendo());
+    EXPECT_EQ(forcella->GetLineStyle(), LineStyle::Solid);
+
+    const auto octave = LineSpanner::Make(Kind::ModifOttava, 2);
+    ASSERT_NE(dynamic_cast<ModifOttava*>(octave.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ModifOttava&>(*octave).GetOctaveType(), 2);
+
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'B');
+    auto* change = dynamic_cast<CambioRit*>(refrain.get());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetRefChar(), 'B');
+    change->SetText('C');
+    EXPECT_EQ(change->GetRefChar(), 'C');
+
+    EXPECT_NE(dynamic_cast<Onda*>(LineSpanner::Make(Kind::Onda, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Freccia*>(LineSpanner::Make(Kind::Freccia, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TrilloOnda*>(LineSpanner::Make(Kind::TrilloOnda, 0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PedaleFinoA*>(LineSpanner::Make(Kind::PedaleFinoA, 0).get()), nullptr);
+    EXPECT_EQ(LineSpanner::Make(Kind::Bend, 0)->GetKind(), Kind::Bend);
 }
 
 TEST(TrillLine, IsAsTallAsItsWave)
@@ -939,6 +1175,48 @@ TEST(Fingering, DrawsAFingerOutOfRangeAsTheFirstAndLogsWhatItShows)
     Diteggiato changed(1, 2);
     changed.SetFinger(0);
     EXPECT_EQ(changed.GetGlyph().code, 'G');
+    EXPECT_EQ(Diteggiato().GetFinger(), 1);
+}
+
+TEST(SignFamilies, TellTheirMembersByCodeAndMakeNothingOfAnotherCode)
+{
+    TestScore score;
+    struct Case {
+        std::function<std::unique_ptr<Indicazione>(int)> make;
+        int code;
+        char variant;
+        SignSlot slot;
+    };
+    const auto conSord = [](int code) { return std::make_unique<ConSord>(code); };
+    const auto viaSord = [](int code) { return std::make_unique<ViaSord>(code); };
+    const auto harmonic = [](int code) { return std::make_unique<Armonici>(code); };
+    const auto variant = [](const Indicazione& sign) { return dynamic_cast<const VariantSign&>(sign).GetVariant(); };
+    for (const auto& [make, code, expected, slot] : {
+             Case{conSord, 102, 'o', SignSlot::Mute},
+             Case{conSord, 103, 'a', SignSlot::Mute},
+             Case{conSord, 104, 't', SignSlot::Mute},
+             Case{conSord, 106, 0, SignSlot::Mute},
+             Case{viaSord, 106, 'o', SignSlot::Mute},
+             Case{viaSord, 107, 'a', SignSlot::Mute},
+             Case{viaSord, 108, 't', SignSlot::Mute},
+             Case{viaSord, 104, 0, SignSlot::Mute},
+             Case{harmonic, 110, 'a', SignSlot::Harmonic},
+             Case{harmonic, 111, 'o', SignSlot::Harmonic},
+             Case{harmonic, 112, 0, SignSlot::Harmonic},
+         }) {
+        const std::unique_ptr<Indicazione> sign = make(code);
+        EXPECT_EQ(variant(*sign), expected) << code;
+        EXPECT_EQ(sign->GetSlot(), slot) << code;
+        EXPECT_EQ(sign->GetKind(), expected ? static_cast<Kind>(code) : Kind::None) << code;
+        if (expected == 0) {
+            sign->SetPos({100, 200});
+            RecordingDevice device;
+            sign->Draw();
+            EXPECT_TRUE(device.glyphs.empty() && device.texts.empty()) << code;
+            ExpectSameExtents(sign->GetExtents(), {}, Kind::None);
+            EXPECT_FALSE(sign->IsPointIn({100, 200})) << code;
+        }
+    }
 }
 
 TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
@@ -967,7 +1245,9 @@ TEST(AttachedSign, DrawsTheGlyphOfItsKindAndPlacementAndTakesItsRoomFromIt)
              Case{Kind::PedalUp, 42, 42},
          }) {
         for (const bool isAbove : {true, false}) {
-            Indicazione sign(kind);
+            const std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+            Indicazione& sign = *made;
+            EXPECT_EQ(sign.GetKind(), kind);
             EXPECT_TRUE(sign.IsAbove()) << "placed above until told otherwise";
             sign.SetAbove(isAbove);
             sign.SetPos({100, 200});
@@ -1002,7 +1282,8 @@ TEST(Mute, TheWordsStandAtTheirAnchorGlyph)
     TestScore score;
     for (const auto& [kind, word, anchor] :
          {std::tuple(Kind::ConSordText, "Sord.", 26), std::tuple(Kind::ViaSordText, "Via sord.", 27)}) {
-        Indicazione mute(kind);
+        const std::unique_ptr<Indicazione> made = Indicazione::Make(kind);
+        Indicazione& mute = *made;
         mute.SetPos({100, 200});
         RecordingDevice device;
         mute.Draw();

@@ -101,6 +101,13 @@ private:
     PerLayout<Displacement> m_displacements;
 };
 
+/// A member of a family of symbols that differs from its base in its kind alone, made without arguments.
+template <class Base, Kind kKind>
+class OfKind : public Base {
+public:
+    OfKind() : Base(kKind) {}
+};
+
 /// The dialog that edits an object's displacement in the current view.
 class MarkerInspector {
 public:

@@ -38,8 +38,7 @@ std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command)
     std::unique_ptr<IntEsteso> spanner;
     if (const auto* row = std::ranges::find(kLineCommands, command.CommandId, &LineCommand::command);
         row != std::end(kLineCommands)) {
-        spanner = std::make_unique<LineSpanner>(row->kind,
-                                                row->kind == Kind::CambioRit ? command.ArgV[kArgValue] : row->variant);
+        spanner = LineSpanner::Make(row->kind, row->kind == Kind::CambioRit ? command.ArgV[kArgValue] : row->variant);
         spanner->SetAbove(row->above);
     } else if (command.CommandId == Cmd::Tuplet) {
         // The log says whether the line is left out, the palette whether it is drawn.

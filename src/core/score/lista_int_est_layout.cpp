@@ -19,11 +19,13 @@ int GetStartX(const IntEsteso& spanner)
 }
 
 /// A tie ends a space before its head, and short of the accidentals of its chord and the heads beside its own that
-/// stand at the height where it ends.
+/// stand at the height where it ends or just above its arch.
 int GetTieEndX(const IntEsteso& tie)
 {
-    // How far above and below the end of the curve a sign is in its way.
+    // How far beside the end of the curve a sign is in its way: on the side the tie bends to, its arch and the
+    // thicker middle of its crescent rise a little further.
     constexpr int kReach = 2;
+    constexpr int kArchReach = 5;
     constexpr int kHeadHalf = 3;
     const Figura& note = *tie.GetEndFigure();
     // Beside the heads where they stand now, not where an earlier layout of the line left them.
@@ -33,9 +35,11 @@ int GetTieEndX(const IntEsteso& tie)
         static_cast<Nota&>(owner).PlaceAccidentals();
     const GPoint head = note.GetPos();
     const int y = head.y + (tie.IsAbove() ? 2 : -2);
+    const int reachUp = tie.IsAbove() ? kArchReach : kReach;
+    const int reachDown = tie.IsAbove() ? kReach : kArchReach;
     int end = head.x - 6;
     const auto avoid = [&](const GRect& box) {
-        if (box.bottom <= y + kReach && box.top >= y - kReach && box.left < head.x)
+        if (box.bottom <= y + reachUp && box.top >= y - reachDown && box.left < head.x)
             end = std::min(end, box.left - kGap);
     };
     const auto avoidNote = [&](const Figura& one) {

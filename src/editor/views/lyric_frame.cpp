@@ -78,8 +78,12 @@ void ReportFileFault(const Path& file)
 
 }  // namespace
 
-LyricFrame::LyricFrame(wxFrame& scoreFrame)
-    : wxFrame(&scoreFrame, wxID_ANY, "Lyric Editor", {100, 100}, {520, 340}, wxDEFAULT_FRAME_STYLE, "lyric_editor"),
+LyricFrame::LyricFrame(wxFrame& scoreFrame) : LyricFrame(&scoreFrame, {520, 340}) {}
+
+LyricFrame::LyricFrame() : LyricFrame(nullptr, {450, 300}) {}
+
+LyricFrame::LyricFrame(wxFrame* parent, const wxSize& size)
+    : wxFrame(parent, wxID_ANY, "Lyric Editor", {100, 100}, size, wxDEFAULT_FRAME_STYLE, "lyric_editor"),
       m_text(
           new wxTextCtrl(this, 100, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, "text"))
 {
@@ -231,7 +235,8 @@ void LyricFrame::Link()
     }
     if (text.empty())
         return;
-    GetParent()->SetFocus();
+    if (GetParent())
+        GetParent()->SetFocus();
     if (!m_part)
         return;
 

@@ -9,16 +9,20 @@
 
 namespace partora {
 
-/// A child of its score frame, and closed with it.
+/// A child of its score frame, and closed with it; or a window of its own, without a score.
 class LyricFrame : public wxFrame {
 public:
     /// It starts shown, empty and in the token view.
     explicit LyricFrame(wxFrame& scoreFrame);
+    /// The editor that the main window opens, a top-level window with no part to link.
+    LyricFrame();
 
     /// Takes the part's lyric and its distances, and edits them from now on.
     void SetLyric(Spartito& part);
 
 private:
+    LyricFrame(wxFrame* parent, const wxSize& size);
+
     void BuildBars();
     void OnCommand(int id);
 

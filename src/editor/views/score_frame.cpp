@@ -1,5 +1,6 @@
 #include "editor/views/score_frame.h"
 
+#include "base/ui/app_events.h"
 #include "base/ui/wx_text.h"
 #include "base/workspace.h"
 #include "editor/bars/palette_frame.h"
@@ -130,6 +131,10 @@ void wxVORozodFrame::OnClose()
     // in an editor that counts as locked.
     if (wxVORozodFrame* executing = Views().GetExecFrame(); executing && executing != this)
         executing->GetCanvas().RunInView([] { Performance().LockExecution(); });
+    // What was posted to the score before the close reaches it while it is still whole.
+    ProcessPendingAppEvents();
+    if (!m_canvas->GetWindow())
+        return;
     m_canvas->RunToClose([this] {
         Performance().LockExecution();
         m_sounding.Clear();

@@ -371,6 +371,7 @@ void Parser::Finish()
     for (std::size_t i = 0; i < m_rules.symbols.size(); ++i) {
         const std::optional<int> group = FindGroup(m_symbolGroups[i]);
         m_rules.symbols[i].glyph.font = group ? GetGroupSlot(*group) : FontSlot::None;
+        m_rules.symbols[i].font = m_symbolGroups[i];
     }
     // More conditions win; among equals, the later rule.
     for (auto [table, index] :

@@ -35,6 +35,7 @@ public:
     std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
     std::span<const int> RuskaPriorityList() const override { return m_rules.priorities; }
     std::span<const DeclaredSymbol> RuskaSymbols() const override { return m_rules.symbols; }
+    std::span<const std::string> RuskaFonts() const override { return m_rules.groups; }
 
 private:
     ruska::Situation Describe(const Figura& figure, const DrawObject* placed = nullptr, bool stemUp = true) const;
