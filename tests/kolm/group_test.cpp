@@ -234,9 +234,12 @@ TEST_F(Groups, IntroduceJoinersWhoAskTogether)
     ASSERT_TRUE(Eventually([&] { return refused(bob) || refused(twin); }));
     User& joined = refused(twin) ? bob : twin;
     EXPECT_FALSE(refused(joined));
-    for (User* user : {&alice, &joined, &carol}) {
+    // Members are listed in the order they came in, which is the order they were heard in; all agree on it.
+    alice.Settle();
+    EXPECT_THAT(alice.core.GetUserNames(), testing::UnorderedElementsAre("alice", "bob", "carol"));
+    for (User* user : {&joined, &carol}) {
         user->Settle();
-        EXPECT_THAT(user->core.GetUserNames(), ElementsAre("alice", "bob", "carol")) << user->name;
+        EXPECT_EQ(user->core.GetUserNames(), alice.core.GetUserNames()) << user->name;
     }
 }
 
