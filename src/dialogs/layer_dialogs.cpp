@@ -91,9 +91,10 @@ std::vector<int> ChooseLayers(int layers)
     return dialog.Run() ? list.GetAll() : std::vector<int>();
 }
 
-void RunViewLayerDlg(Spartito& part)
+int RunViewLayerDlg(Spartito& part)
 {
     (new ViewLayerDlg(part))->Open();
+    return 1;
 }
 
 }  // namespace partora

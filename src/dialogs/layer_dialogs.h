@@ -12,7 +12,7 @@ class Spartito;
 std::optional<std::pair<int, int>> RunMoveLayerDlg(int layers);
 /// Those to split off into a new part; empty when cancelled.
 std::vector<int> ChooseLayers(int layers);
-/// Modeless: shows chosen layers in colours of their own.
-void RunViewLayerDlg(Spartito& part);
+/// Modeless: shows chosen layers in colours of their own. 1 when it is shown.
+int RunViewLayerDlg(Spartito& part);
 
 }  // namespace partora

@@ -154,9 +154,9 @@ std::vector<int> ToolkitDialogs::ChooseLayers(int layers)
     return partora::ChooseLayers(layers);
 }
 
-void ToolkitDialogs::RunViewLayerDlg(Spartito& part)
+int ToolkitDialogs::RunViewLayerDlg(Spartito& part)
 {
-    partora::RunViewLayerDlg(part);
+    return partora::RunViewLayerDlg(part);
 }
 
 bool ToolkitDialogs::EditTextBox(CasellaTxt& box)

@@ -30,7 +30,7 @@ public:
     std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override;
     std::optional<std::pair<int, int>> RunMoveLayerDialog(int layers) override;
     std::vector<int> ChooseLayers(int layers) override;
-    void RunViewLayerDlg(Spartito& part) override;
+    int RunViewLayerDlg(Spartito& part) override;
     bool EditTextBox(CasellaTxt& box) override;
     bool EditImageBox(CasellaImg& box) override;
 

@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "editor/commands/palettes.h"
 #include "editor/lectern/nkebo_window.h"
 #include "editor/lectern/torvi_window.h"
 #include "editor/logs/log_file.h"
@@ -35,6 +36,7 @@ void NameScore(const Package& package)
 
 void InitEditor()
 {
+    KeboMenu::InitCommandGroups();
     Use<ErrorManager>().SetThreshold(Severity::Error);
 }
 

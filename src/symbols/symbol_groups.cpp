@@ -24,10 +24,31 @@ constexpr GroupRange kGroups[] = {
 };
 // clang-format on
 
-/// Every group is on, and stays so.
 constexpr int kGroupOn = 2;
 
+std::array<int, SymbolGroupTable::kGroupCount>& States()
+{
+    static std::array<int, SymbolGroupTable::kGroupCount> states = [] {
+        std::array<int, SymbolGroupTable::kGroupCount> on{};
+        on.fill(kGroupOn);
+        return on;
+    }();
+    return states;
+}
+
 }  // namespace
+
+void SymbolGroupTable::InitStates()
+{
+    States().fill(kGroupOn);
+}
+
+int SymbolGroupTable::GetGroupState(int group)
+{
+    if (group == kNeverEnabled)
+        return 0;
+    return group >= 1 && group <= kGroupCount ? States()[group - 1] : kGroupOn;
+}
 
 int SymbolGroupTable::GetGroup(Kind kind)
 {
@@ -39,8 +60,7 @@ int SymbolGroupTable::GetGroup(Kind kind)
 
 int SymbolGroupTable::GetState(Kind kind)
 {
-    const int group = GetGroup(kind);
-    return group == kNeverEnabled ? 0 : kGroupOn;
+    return GetGroupState(GetGroup(kind));
 }
 
 }  // namespace partora

@@ -691,7 +691,7 @@ TEST_F(DialogAnswers, ViewingALayerLeavesTheUsersOwnColours)
 {
     score.Write("C5/2 D5");
     score.Note(1, 1).SetColor(Color::Green);
-    dialogs.RunViewLayerDlg(score.Part());
+    EXPECT_EQ(dialogs.RunViewLayerDlg(score.Part()), 1);
     Window window = Opened("ViewLayer");
     window.Select("log", "Layer 1");
     window.Click("viewbutton");

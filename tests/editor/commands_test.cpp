@@ -2,6 +2,7 @@
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "symbols/formatting_rules.h"
+#include "symbols/symbol_groups.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +71,7 @@ TEST_F(Commands, ButtonsSendTheirCommandWithTheInputState)
     m_input.StemMode = Side::Above;
     m_input.HeadKind = 18;
     m_input.LineStyle = LineStyle::Dotted;
+    OpenPalette(Fingering);
     m_input.FingerKind = 2;
     const std::tuple<PaletteId, int, const char*> kCases[] = {
         {Notes, 9, "107 5 2 1=3 2=1 3=2 8=18"},
@@ -223,6 +225,39 @@ TEST_F(Commands, SomeModesLastOnlyWhileTheirPaletteIsOpen)
     EXPECT_THAT(labels(), ElementsAre("!R", " 2.", "Num", "!C", "Flt"));
     EXPECT_EQ(Button(Mutes, 2), "276 6 5 0=2");
     EXPECT_EQ(Button(Mutes, 3), "273 6 5 0=2");
+}
+
+TEST_F(Commands, ThePaletteModesAreAnsweredAndTheShortLivedOnesOnlyWhileTheirPaletteIsOpen)
+{
+    const auto modes = [] {
+        return std::vector{KeboMenu::GetFingerKind(), KeboMenu::GetStringKind(), KeboMenu::GetStringRoman(),
+                           KeboMenu::GetParenthesisMode()};
+    };
+    EXPECT_THAT(modes(), ElementsAre(0, 0, 1, 0));
+    Choose(m_frame, 60);
+    Button(Fingering, 7);
+    Button(Fingering, 7);
+    Button(Strings, 10);
+    Button(Strings, 9);
+    Button(Accidentals, 12);
+    EXPECT_THAT(modes(), ElementsAre(2, 1, 0, 1));
+
+    // Left behind by a palette that has gone: taken back when asked.
+    ClosePalette(Fingering);
+    ClosePalette(Strings);
+    m_input.FingerKind = 1;
+    Options().stringNumberFrame = NumberFrame::Circled1;
+    EXPECT_THAT(modes(), ElementsAre(0, 0, 0, 1));
+    EXPECT_EQ(m_input.FingerKind, 0);
+    EXPECT_EQ(Options().stringNumberFrame, NumberFrame::Plain);
+}
+
+TEST(CommandGroups, AreAllOnFromTheStart)
+{
+    KeboMenu::InitCommandGroups();
+    for (int group = 0; group <= SymbolGroupTable::kGroupCount; ++group)
+        EXPECT_EQ(SymbolGroupTable::GetGroupState(group), 2) << group;
+    EXPECT_EQ(SymbolGroupTable::GetGroupState(SymbolGroupTable::kNeverEnabled), 0);
 }
 
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)

@@ -224,13 +224,22 @@ TEST_F(Groups, IntroduceJoinersWhoAskTogether)
     alice.Create({PathToText(alice.folder / "part")});
     User bob("bob"), carol("carol"), twin("bob");
 
-    // The later requests arrive while the file is on its way to the first joiner.
+    // The later requests arrive while the file is on its way to the first joiner. The two who ask under one name
+    // reach the administrator in either order: the one heard second is refused.
     for (User* user : {&bob, &carol, &twin})
         user->AskToJoin();
-    ASSERT_TRUE(twin.events.Await("OnJoinError", "1"));
-    for (User* user : {&alice, &bob, &carol}) {
+    const auto refused = [](const User& user) {
+        return std::ranges::count(user.events.TextsOf("OnJoinError"), "1") > 0;
+    };
+    ASSERT_TRUE(Eventually([&] { return refused(bob) || refused(twin); }));
+    User& joined = refused(twin) ? bob : twin;
+    EXPECT_FALSE(refused(joined));
+    // Members are listed in the order they came in, which is the order they were heard in; all agree on it.
+    alice.Settle();
+    EXPECT_THAT(alice.core.GetUserNames(), testing::UnorderedElementsAre("alice", "bob", "carol"));
+    for (User* user : {&joined, &carol}) {
         user->Settle();
-        EXPECT_THAT(user->core.GetUserNames(), ElementsAre("alice", "bob", "carol")) << user->name;
+        EXPECT_EQ(user->core.GetUserNames(), alice.core.GetUserNames()) << user->name;
     }
 }
 

@@ -63,7 +63,8 @@ public:
     /// Two layer indices below `layers`.
     virtual std::optional<std::pair<int, int>> RunMoveLayerDialog(int /*layers*/) { return std::nullopt; }
     virtual std::vector<int> ChooseLayers(int /*layers*/) { return {}; }
-    virtual void RunViewLayerDlg(Spartito&) {}
+    /// 1 when the dialog was shown.
+    virtual int RunViewLayerDlg(Spartito&) { return 0; }
     virtual bool EditTextBox(CasellaTxt&) { return false; }
     /// Adds the chosen file to the package.
     virtual bool EditImageBox(CasellaImg&) { return false; }

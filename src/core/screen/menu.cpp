@@ -97,6 +97,8 @@ void Menu::Draw()
 
 bool Menu::LeftDown(GPoint point)
 {
+    if (!m_active)
+        return false;
     const ViewGuard view(OwnView());
     const auto taken = std::ranges::find_if(m_items, [point](Button& item) { return item.LeftDown(point); });
     if (taken == m_items.end())
@@ -107,7 +109,7 @@ bool Menu::LeftDown(GPoint point)
 
 bool Menu::LeftUp(GPoint point)
 {
-    if (m_pressed < 0)
+    if (!m_active || m_pressed < 0)
         return false;
     const Button::Click click = Release(point);
     if (!click)
@@ -128,7 +130,7 @@ Button::Click Menu::Release(GPoint point)
 bool Menu::KeyDown(int key)
 {
     const int index = kKeyF1 - key;
-    if (index < 0 || index >= std::min(kFunctionKeys, GetItemCount()))
+    if (!m_active || index < 0 || index >= std::min(kFunctionKeys, GetItemCount()))
         return false;
     const GPoint centre = GetItemRect(index).Center();
     return LeftDown(centre) && LeftUp(centre);

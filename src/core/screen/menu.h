@@ -14,6 +14,9 @@ public:
     int GetId() const { return m_id; }
     bool IsHorizontal() const { return m_horizontal; }
     void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
+    /// An inactive palette ignores presses, releases and keys.
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
 
     /// Blank items, unless it has that many already. No item is pressed or chosen afterwards.
     void Init(int count);
@@ -52,6 +55,7 @@ private:
     std::string m_title;
     int m_id;
     bool m_horizontal;
+    bool m_active = true;
     std::vector<Button> m_items;
     int m_pressed = -1;
     int m_chosen = -1;

@@ -1,5 +1,7 @@
 #include "editor/commands/input_state.h"
 
+#include "editor/commands/palettes.h"
+
 namespace partora {
 namespace {
 
@@ -58,7 +60,7 @@ std::int16_t Read(InputValue value)
     case Chord: return static_cast<std::int16_t>(input.ChordMode);
     case Head: return static_cast<std::int16_t>(input.HeadKind);
     case Line: return static_cast<std::int16_t>(input.LineStyle);
-    case Finger: return static_cast<std::int16_t>(input.FingerKind);
+    case Finger: return static_cast<std::int16_t>(KeboMenu::GetFingerKind());
     }
     return 0;
 }

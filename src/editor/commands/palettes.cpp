@@ -3,11 +3,13 @@
 #include "base/text.h"
 #include "core/graphics/glyphs.h"
 #include "editor/bars/palette_frame.h"
+#include "editor/commands/input_state.h"
 #include "editor/commands/palette_faces.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/commands/tool.h"
 #include "symbols/editing_options.h"
 #include "symbols/formatting_rules.h"
+#include "symbols/symbol_groups.h"
 
 namespace partora {
 namespace {
@@ -114,7 +116,7 @@ Items Rests()
 
 Items Accidentals()
 {
-    const bool bracketed = Options().bracketAccidentals;
+    const bool bracketed = KeboMenu::GetParenthesisMode() == 1;
     return {
         {Of(kSharp1QIcon),     Accidental("Sharp1Q", Cmd::Sharp1Q)},
         {Of(kSharpIcon),       Accidental("Sharp", Cmd::Sharp)},
@@ -379,8 +381,9 @@ Items Fingering()
         items.push_back({Format(" %d", finger),
                          Tool{Format(" Finger %d: Select Note", finger), Cmd::FirstFinger + finger, kSingleNote}});
     }
-    const int next = Cycled(Input().FingerKind, kKinds.size());
-    items.push_back({kKinds[Input().FingerKind], Switch(PaletteId::Fingering, [=] { Input().FingerKind = next; })});
+    const int kind = KeboMenu::GetFingerKind();
+    const int next = Cycled(kind, kKinds.size());
+    items.push_back({kKinds[kind], Switch(PaletteId::Fingering, [=] { Input().FingerKind = next; })});
     return items;
 }
 
@@ -406,8 +409,8 @@ Items Strings()
     constexpr std::array kRoman{" 0.", " I.", " II.", " III.", " IV.", " V.", " VI.", " VII."};
     constexpr std::array kFrames{"!C", "()", "C1", "C2"};
     constexpr int kLastInAllViews = 5;
-    const bool roman = Options().romanStringNumbers;
-    const NumberFrame frame = Options().stringNumberFrame;
+    const bool roman = KeboMenu::GetStringRoman() == 1;
+    const auto frame = static_cast<NumberFrame>(KeboMenu::GetStringKind());
     const NumberFrame nextFrame = Cycled(frame, kFrames.size());
 
     Items items;
@@ -473,3 +476,44 @@ void PressPaletteButton(PaletteId id, int button)
 }
 
 }  // namespace partora
+
+namespace partora::KeboMenu {
+namespace {
+
+/// Answers the mode while the palette is open, and otherwise takes it back.
+template <class T>
+int WhileOpen(PaletteId id, T& mode)
+{
+    if (!FindPalette(id))
+        mode = T{};
+    return static_cast<int>(mode);
+}
+
+}  // namespace
+
+void InitCommandGroups()
+{
+    SymbolGroupTable::InitStates();
+}
+
+int GetFingerKind()
+{
+    return WhileOpen(PaletteId::Fingering, Input().FingerKind);
+}
+
+int GetStringKind()
+{
+    return WhileOpen(PaletteId::Strings, Options().stringNumberFrame);
+}
+
+int GetStringRoman()
+{
+    return Options().romanStringNumbers ? 1 : 0;
+}
+
+int GetParenthesisMode()
+{
+    return Options().bracketAccidentals ? 1 : 0;
+}
+
+}  // namespace partora::KeboMenu

@@ -55,4 +55,19 @@ const PaletteInfo& GetPalette(PaletteId id);
 /// Does what a click on the button does, whether or not the palette is open. Buttons count from 1.
 void PressPaletteButton(PaletteId id, int button);
 
+namespace KeboMenu {
+
+/// Switches on every command group of the palette buttons.
+void InitCommandGroups();
+
+/// The modes of the palettes that new symbols take. The fingering style and the string number's frame last only
+/// while their palette is open: asked with the palette closed, each goes back to 0 and answers 0.
+int GetFingerKind();
+int GetStringKind();
+/// 1 for Roman string numbers, 0 for digits.
+int GetStringRoman();
+/// 1 while new accidentals are drawn in parentheses.
+int GetParenthesisMode();
+
+}  // namespace KeboMenu
 }  // namespace partora

@@ -112,6 +112,19 @@ TEST_F(Palette, FunctionKeysClickItsItems)
     EXPECT_THAT(m_clicks, ElementsAre(1));
 }
 
+TEST_F(Palette, AnInactivePaletteIgnoresPressesReleasesAndKeys)
+{
+    m_menu.LeftDown(Over(2));
+    m_menu.SetActive(false);
+    EXPECT_FALSE(m_menu.LeftUp(Over(2)));
+    EXPECT_FALSE(m_menu.LeftDown(Over(1)));
+    EXPECT_FALSE(m_menu.KeyDown(kKeyF1));
+    EXPECT_TRUE(m_clicks.empty());
+    m_menu.SetActive(true);
+    EXPECT_TRUE(m_menu.KeyDown(kKeyF1 - 1));
+    EXPECT_THAT(m_clicks, ElementsAre(1));
+}
+
 TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
 {
     const ViewGuard view({.CurViewIndex = 3});
