@@ -619,6 +619,26 @@ TEST(Printing, TheInnermostBracketStandsOnTheSystemsLineAndEachOuterOneAStepFurt
     EXPECT_TRUE(inked);
 }
 
+TEST(Printing, APianosBraceStandsClearOfTheBracketAroundItAndOfItsStaves)
+{
+    TestScore score;
+    score.AddPart(2);
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const GRect piano = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0));
+    const int middle = (piano.top + piano.bottom) / 2;
+    const auto inkAt = [&](int from, int to) {
+        std::string ink;
+        for (int x = from; x <= to; ++x)
+            ink += paper.IsInked({x, middle}) ? '#' : '.';
+        return ink;
+    };
+    // From the stroke of the bracket, one level out, to the staves: the brace's point stands between them, with
+    // blank paper on either side.
+    EXPECT_THAT(inkAt(piano.left - 9, piano.left + 8), testing::MatchesRegex("#+\\.+#+\\.+#+\\.+")) << middle;
+}
+
 TEST(Printing, LeavesOutABraceOfNoHeight)
 {
     TestScore score;
@@ -1572,8 +1592,8 @@ TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLet
     TestScore score;
     const Printout paper = PrintOnePage([](GPrint& printer) {
         printer.DrawBracket({{100, 300}, {107, 200}});
-        // The brace of a bracket at 100, in the box that ends two units left of it.
-        printer.DrawBrace({{91, 324}, {98, 200}});
+        // The brace of a bracket at 100, with its pen two units left of it.
+        printer.DrawBrace(PrintedBraceBox(98, 324, 200));
     });
     const std::string page = paper.text.substr(paper.text.find("%%Page:"));
     EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"

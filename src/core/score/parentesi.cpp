@@ -18,9 +18,9 @@ std::vector<GRect> Parentesi::GetRects() const
         const int x = bottom.left - steps * kPitch;
         const int upper = top.top + steps * kStaffStep;
         const int lower = bottom.bottom - steps * kStaffStep;
-        // On paper a brace ends two units left of its place, so that it keeps clear of a bracket there.
+        // On paper a brace has its pen two units left of its place.
         if (CurView().IsPrintView() && GetKind() == Kind::ParGraffa)
-            rects.emplace_back(GPoint{x - 2 - kPrintedBraceWidth, upper}, GPoint{x - 2, lower});
+            rects.push_back(PrintedBraceBox(x - 2, upper, lower));
         else
             rects.emplace_back(GPoint{x, upper}, GPoint{x + kWidth, lower});
     }
