@@ -227,7 +227,7 @@ void TDFFrame::BindCommands()
     });
     On({menu::CollapseAll}, [this] {
         if (RequireOpenPackage(m_package))
-            m_tree->CollapseCategories();
+            m_tree->CollapseAll();
     });
     On({menu::ShowHidden}, [this] { m_tree->SetShowHidden(GetMenuBar()->IsChecked(menu::ShowHidden)); });
     On({menu::SaveWorkspace}, [this] {
