@@ -124,6 +124,8 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT;
     EXPECT_EQ(tree.GetWindowStyleFlag() & (kTreeStyle | wxTR_NO_LINES), kTreeStyle);
     EXPECT_EQ(tree.GetBorder(), wxBORDER_SUNKEN);
+    // Neither a header nor a pack: the state that the status tells before anything is opened.
+    EXPECT_EQ(Status(), "FULL OBJECT");
     Choose(menu::Save);
     EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
     Choose(menu::New, "Demo");
