@@ -146,9 +146,10 @@ XmlElement WriteRecord(const TDFClassificationR& record)
 void ReadRecord(const XmlElement& element, TDFClassificationR& record)
 {
     ClassificationFields(FieldReader(element), record);
-    record.performers.clear();
+    std::vector<Performer> performers;
     for (const XmlElement& performer : element.Child("Performers").children)
-        record.performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+        performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+    record.SetPerformers(std::move(performers));
 }
 
 XmlElement WriteRecord(const TDFPrintR& record)
