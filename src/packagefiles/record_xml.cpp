@@ -1,5 +1,6 @@
 #include "packagefiles/record_xml.h"
 
+#include "base/print_params.h"
 #include "packagefiles/xml_fields.h"
 
 namespace partora {
@@ -10,7 +11,6 @@ using Names = std::array<std::string_view, N>;
 
 constexpr Names<4> kStatusNames = {"PUBLISHED", "UNPUBLISHED", "MASTER", "INTERNET"};
 constexpr Names<5> kPrintTypeNames = {"SYMBOLIC", "IMAGESCORE", "LYRICS", "BRAILLE", "DOCUMENTS"};
-constexpr Names<4> kPageFormatNames = {"A4", "A3", "A4R", "A3R"};
 constexpr Names<2> kResolutionNames = {"300", "600"};
 constexpr const char* kStatusPath = "Publisher@PUBLISHING_STATUS";
 
