@@ -404,6 +404,28 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
     }
 }
 
+TEST_F(Commands, APackedFileIsFoundInTheGroupWhosePackHoldsIt)
+{
+    Outside("page_file/logo.gif", "logo");
+    Drop<AudioKF>("song.mp3");
+    Drop<DocKF>("page.htm");
+    ASSERT_TRUE(package.Pack("Small"));
+    const GroupRecord& groups = *package.GetGroupRecord();
+    struct Case {
+        std::optional<GroupType> type;
+        const char* file;
+        std::optional<GroupType> found;
+    };
+    for (const auto& [type, file, found] :
+         {Case{GroupType::Audio, "SONG.MP3", GroupType::Audio},
+          Case{std::nullopt, "page_file/logo.gif", GroupType::Document},
+          Case{std::nullopt, "page.htm", GroupType::Document}, Case{GroupType::Video, "song.mp3", std::nullopt},
+          Case{std::nullopt, "absent.gif", std::nullopt}}) {
+        const ComponentGroup* group = groups.FindGroupHoldingFile(type, file);
+        EXPECT_EQ(group ? std::optional(group->type) : std::nullopt, found) << file;
+    }
+}
+
 TEST_F(Commands, AFileThatIsGoneIsStillNamedInThePackageFolder)
 {
     const DocKF& document = Drop<DocKF>("notes.pdf");
