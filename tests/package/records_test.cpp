@@ -1,4 +1,5 @@
 #include "package/classification.h"
+#include "package/component.h"
 #include "package/file_types.h"
 
 #include <gmock/gmock.h>
@@ -81,6 +82,17 @@ TEST(FileTypes, FollowTheEndOfTheName)
                                      {"a.eps", FileType::PostScript},
                                      {"notes", FileType::Png}})
         EXPECT_EQ(ClassifyFileType(name), type) << name;
+}
+
+TEST(FileNames, LoseDoubledSeparatorsButKeepASingleBackslash)
+{
+    // Each pattern is done with before the next is looked for, so four backslashes leave two slashes.
+    for (const auto& [path, normal] : {std::pair{R"(C:\\dir//sub/\x)", "C:/dir/sub/x"},
+                                       {R"(a\b)", R"(a\b)"},
+                                       {"///a////b", "/a/b"},
+                                       {R"(a\\\\b)", "a//b"},
+                                       {"", ""}})
+        EXPECT_EQ(NormaliseSlashes(path), normal) << path;
 }
 
 }  // namespace

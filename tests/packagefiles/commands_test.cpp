@@ -1,6 +1,8 @@
+#include "base/directories.h"
 #include "base/external_programs.h"
 #include "package/component_viewer.h"
 #include "package/image_score_component.h"
+#include "package/pack_file.h"
 #include "package/performance_component.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
@@ -402,6 +404,31 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
     }
+}
+
+TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
+{
+    Outside("page_file/logo.gif", "logo");
+    DocKF& page = Drop<DocKF>("page.htm");
+    ASSERT_TRUE(package.Pack("Small"));
+
+    // As another program may pack it: a style sheet beside the companion folder, and a picture of no concern.
+    const Path pack = package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.componentId)->packName;
+    std::vector<std::pair<std::string, std::string>> entries{{"page_file.css", "style"}, {"unrelated.gif", "x"}};
+    const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
+    for (const PackEntry& entry : stored)
+        entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
+    PackWriter writer(pack);
+    for (const auto& [name, bytes] : entries)
+        ASSERT_TRUE(writer.Add(name, bytes));
+    ASSERT_TRUE(writer.Commit());
+    std::filesystem::remove(GetTempDir() / "unrelated.gif");
+
+    Screen screen;
+    ASSERT_TRUE(page.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
+    EXPECT_EQ(ReadFile(GetTempDir() / "page_file.css"), "style");
+    EXPECT_FALSE(FileExists(GetTempDir() / "unrelated.gif"));
 }
 
 TEST_F(Commands, APackedFileIsFoundInTheGroupWhosePackHoldsIt)
