@@ -19,9 +19,10 @@ void PrintBeam(GPrint& printer, BeamPoint from, BeamPoint to, double thickness)
 {
     from.x -= kStemHalfWidth;
     to.x += kStemHalfWidth;
-    printer.PrintLine("newpath", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto");
-    printer.PrintLine(PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto");
-    printer.PrintLine("closepath fill");
+    printer.PrintLine("newpath", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto", kEndOfCommand);
+    printer.PrintLine(PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto",
+                      kEndOfCommand);
+    printer.PrintLine("closepath fill", kEndOfCommand);
 }
 
 int CountBeams(const Nota& note)

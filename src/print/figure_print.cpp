@@ -100,9 +100,9 @@ void PrintAlphanumericHead(GPrint& printer, const Nota& note)
     const int left = at.x - width / 2 - 1;
     const int right = at.x + width / 2 + 2;
     const bool reverse = note.GetHeadKind() == HeadKind::AlphanumReverse;
-    printer.SetColor(reverse ? Color::Black : Color::White);
+    printer.SetColor(reverse ? Color::Black : Color::White, kEndOfCommand);
     ThickLine(printer, 13, {left, at.y}, {right, at.y});
-    printer.SetColor(reverse ? Color::White : Color::Black);
+    printer.SetColor(reverse ? Color::White : Color::Black, kEndOfCommand);
     if (note.GetHeadKind() == HeadKind::AlphanumSquare) {
         ThinLine(printer, {left, at.y + 6}, {right, at.y + 6});
         ThinLine(printer, {left, at.y - 7}, {right, at.y - 7});
@@ -120,7 +120,7 @@ void PrintHead(GPrint& printer, const Nota& note)
     } else if (note.GetHeadGlyph() != 0) {
         PrintGlyph(printer, note.GetPos(), {note.GetHeadGlyph()});
     }
-    printer.SetColor(Color::Black);
+    printer.SetColor(Color::Black, kEndOfCommand);
 }
 
 /// One glyph for each flag, from the tip of the stem inwards.
@@ -263,13 +263,13 @@ public:
         if (clef.GetKind() == Kind::CVuota)
             return;
         const ClefInfo& info = GetClefInfo(clef.GetKind());
-        PrintGlyph(m_printer, clef.GetPos(), clef.IsSmall() ? info.small : info.normal);
+        PrintGlyph(m_printer, clef.GetPos(), clef.IsSmall() ? info.small : info.normal, Ending::Blank);
     }
 
     void Visit(const ArmaturaChiave& key) override
     {
         for (const auto& [point, glyph] : key.GetPlacedSigns())
-            PrintGlyph(m_printer, point, glyph);
+            PrintGlyph(m_printer, point, glyph, Ending::Blank);
     }
 
 private:
@@ -300,12 +300,13 @@ void Print(GPrint& printer, const Tempo& time)
     const GPoint at = time.GetPos();
     if (time.GetMeter().symbol) {
         const Glyph glyph = time.GetMeter().numerator == 4 ? kCommonTime : kCutTime;
-        return ShowGlyph(printer, at + GPoint{0, kStaffSpace}, glyph);
+        return ShowGlyph(printer, at + GPoint{0, kStaffSpace}, glyph, Ending::Blank);
     }
     const auto [upper, lower] = time.GetNumerals();
     for (const auto& [numeral, y] : {std::pair(upper, 2 * kStaffSpace), std::pair(lower, 0)}) {
         const int width = MeasureText(numeral, FontSlot::Music).right;
         ShowGlyphs(printer, at + GPoint{(time.GetWidth() - width) / 2, y}, numeral, FontSlot::Music);
+        ResetFont(printer);
     }
 }
 
@@ -317,9 +318,9 @@ void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)
     const GlyphMetrics& dots = GetMetrics(kEndRepeatDots);
     // The single stroke and that of a start repeat run downwards; the others upwards, after a blank.
     const auto downwards = [&](int x) { ThinLine(printer, {x, top}, {x, bottom}); };
-    const auto thin = [&](int x) { printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt ", x, bottom, x, top)); };
+    const auto thin = [&](int x) { printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt \n", x, bottom, x, top)); };
     const auto thick = [&](int width, int x) {
-        printer.PrintLine(Format(" %d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", width, x, bottom, x, top));
+        printer.PrintLine(Format(" %d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", width, x, bottom, x, top));
     };
     const auto showDots = [&](Glyph glyph) {
         for (const int y : staves)

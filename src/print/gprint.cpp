@@ -128,11 +128,11 @@ std::string_view GPrint::ComposeWriting()
     return m_composed.View();
 }
 
-void GPrint::SetColor(Color color)
+void GPrint::SetColor(Color color, std::string_view end)
 {
     const bool white = color == Color::White;
     if (std::exchange(m_white, white) != white)
-        PrintLine(white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor");
+        PrintLine(white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor", end);
 }
 
 void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
@@ -200,14 +200,13 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
         const double lift = outer ? 3 * t * (1 - t) * thickness : 0;
         return std::pair{start.x + t * chord, start.y + slur.Evaluate(t) + lift};
     };
-    // The empty word keeps the blank before the line end.
     const auto moveTo = [&](double t) {
         const auto [x, y] = point(t, false);
-        WriteLine(buffer, PU{x}, PU{y}, "moveto", "");
+        WriteLine(buffer, PU{x}, PU{y}, "moveto", kEndOfCommand);
     };
     const auto lineTo = [&](double t, bool outer = false) {
         const auto [x, y] = point(t, outer);
-        WriteLine(buffer, PU{x}, PU{y}, "lineto", "");
+        WriteLine(buffer, PU{x}, PU{y}, "lineto", kEndOfCommand);
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -258,7 +257,7 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
         for (int i = 0; i * step <= 1 + 1e-9; ++i) {
             if (i % group < drawn) {
                 const auto [x, y] = point(i * step, false);
-                WriteLine(buffer, "1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", "");
+                WriteLine(buffer, "1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", kEndOfCommand);
             } else {
                 moveTo(i * step);
             }
@@ -286,12 +285,12 @@ void GPrint::DrawBrace(const GRect& rect)
 void GPrint::DrawBracket(const GRect& rect)
 {
     const int x = rect.left;
-    PrintLine(Format(" 2 setlinewidth %d PU %d PU %d PU %d PU nosetlnt ", x, rect.bottom, x, rect.top));
+    PrintLine(Format(" 2 setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", x, rect.bottom, x, rect.top));
     for (const auto& [y, outwards] : {std::pair{rect.top, 1}, {rect.bottom, -1}}) {
         PrintLine("newpath ");
-        PrintLine(Format(" %f PU %d PU moveto ", x - 1.5, y));
-        PrintLine(Format("0.5 PU setlinewidth %d PU %d PU lineto ", x + 10, y + 4 * outwards));
-        PrintLine(Format("0.5 PU setlinewidth %f PU %d PU lineto ", x + 1.5, y));
+        PrintLine(Format(" %f PU %d PU moveto \n", x - 1.5, y));
+        PrintLine(Format("0.5 PU setlinewidth %d PU %d PU lineto \n", x + 10, y + 4 * outwards));
+        PrintLine(Format("0.5 PU setlinewidth %f PU %d PU lineto \n", x + 1.5, y));
         PrintLine("closepath fill ");
         PrintLine("stroke");
     }
@@ -331,7 +330,7 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
     if (!text.empty())
-        PrintLine(PostScriptString(text), pen, ShowProcedure(slot), "");
+        PrintLine(PostScriptString(text), pen, ShowProcedure(slot), kEndOfCommand);
 }
 
 void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)

@@ -13,6 +13,9 @@
 
 namespace partora {
 
+/// The blank and line end that end a command, before the line's own end.
+inline constexpr std::string_view kEndOfCommand = "\n";
+
 /// A length in drawing units, as an operand.
 struct PU {
     double units;
@@ -34,7 +37,8 @@ public:
     [[nodiscard]] bool Finish();
 
     /// Writes a line of words, numbers and lengths, with blanks between them. Words are program text: what comes from
-    /// a score must pass through `PostScriptString`.
+    /// a score must pass through `PostScriptString`. A command that ends in a blank and a line end of its own, as
+    /// those of the symbols do, passes `kEndOfCommand` last: an empty line follows it.
     template <class... Items>
     void PrintLine(const Items&... items)
     {
@@ -46,7 +50,9 @@ public:
     /// In points.
     PageSize GetPageSize() const;
 
-    void SetColor(Color color) override;
+    void SetColor(Color color) override { SetColor(color, ""); }
+    /// `end` is the last word of the line: `kEndOfCommand` where the command is a symbol's.
+    void SetColor(Color color, std::string_view end);
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;

@@ -38,7 +38,7 @@ public:
     {
         for (const auto& mark : m_marks) {
             if (const auto* word = std::get_if<Word>(&mark))
-                m_printer.PrintLine(PostScriptString(word->text), word->pen, "shti", "");
+                m_printer.PrintLine(PostScriptString(word->text), word->pen, "shti", kEndOfCommand);
             else
                 m_printer.DrawLine(std::get<Line>(mark).from, std::get<Line>(mark).to);
         }

@@ -157,7 +157,7 @@ private:
         const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin, part.Systems().front().origin.y};
         m_printer.SetColor(Color::Black);
         m_printer.PrintLine(PostScriptString(part.GetNome()), pen, "shtis", "");
-        print::ResetFont(m_printer);
+        print::ResetFont(m_printer, print::Ending::Blank);
     }
 
     void WarnIfOutside(GPoint staff)

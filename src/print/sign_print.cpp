@@ -34,9 +34,9 @@ void PrintAccidental(GPrint& printer, const Alterazione& accidental)
     const bool second = glyph.font == FontSlot::SmallMusic;
     if (second)
         printer.PrintLine("setmusicfont2 ");
-    PrintGlyph(printer, accidental.GetShownPos(), glyph);
+    PrintGlyph(printer, accidental.GetShownPos(), glyph, Ending::Blank);
     if (second)
-        ResetFont(printer);
+        ResetFont(printer, Ending::Blank);
 }
 
 void PrintDots(GPrint& printer, const PuntoValore& dots)
@@ -99,7 +99,7 @@ void PrintTimpano(GPrint& printer, const Timpano& timpano)
     const int bottom = at.y - 4;
     const int top = at.y + timpano.GetVU2Up();
     const auto line = [&](GPoint from, GPoint to) {
-        printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt ", from.x, from.y, to.x, to.y));
+        printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt \n", from.x, from.y, to.x, to.y));
     };
     line({left, bottom}, {left, top});
     line({left, top}, {right, top});
@@ -172,12 +172,17 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
     const int strings = static_cast<int>(shape.frets.size());
     const bool atNut = shape.position == 0;
     const auto stringX = [&](int string) { return at.x + (atNut + string - strings / 2) * kStringPitch; };
+    // Its commands end in the line's end alone, and only its fingers and its name turn back to the music font.
     const auto thin = [&](GPoint from, GPoint to) {
         printer.PrintLine(Format("1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", from.x, from.y, to.x, to.y));
     };
-    const auto letter = [&](int string, int y, char text) {
-        const std::string word(1, text);
-        ShowText(printer, {stringX(string) - MeasureText(word, FontSlot::Text).right / 2, y}, word);
+    const auto text = [&](GPoint pen, std::string_view words) {
+        if (!words.empty())
+            printer.PrintLine(PostScriptString(words), pen, ShowProcedure(FontSlot::Text));
+    };
+    const auto letter = [&](int string, int y, char mark) {
+        const std::string word(1, mark);
+        text({stringX(string) - MeasureText(word, FontSlot::Text).right / 2, y}, word);
     };
 
     for (int string = 0; string < strings; ++string)
@@ -192,14 +197,16 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         }
         const char finger = shape.fingers[string];
         letter(string, at.y - 34, finger == '9' ? 'T' : finger);
+        ResetFont(printer);
         // A dot in the middle of its fret's space.
         PrintGlyph(printer, {stringX(string), at.y + 12 - (fret - '1') * kFretPitch}, {68});
     }
     if (atNut) {
-        ThickLine(printer, 3, {stringX(0), at.y + 18}, {stringX(strings - 1), at.y + 18});
+        printer.PrintLine(Format("%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", 3, stringX(0), at.y + 18,
+                                 stringX(strings - 1), at.y + 18));
     } else {
         thin({stringX(0), at.y + 16}, {stringX(strings - 1), at.y + 16});
-        ShowText(printer, {stringX(strings - 1) + 5, at.y + 8}, Format("%d fr", shape.position));
+        text({stringX(strings - 1) + 5, at.y + 8}, Format("%d fr", shape.position));
     }
     if (shape.HasBarre()) {
         const int first = shape.barre[0] - '1';
@@ -208,7 +215,8 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }
-    ShowText(printer, {at.x - MeasureText(shape.name, FontSlot::Text).right / 2, at.y + (atNut ? 39 : 36)}, shape.name);
+    text({at.x - MeasureText(shape.name, FontSlot::Text).right / 2, at.y + (atNut ? 39 : 36)}, shape.name);
+    ResetFont(printer);
 }
 
 }  // namespace

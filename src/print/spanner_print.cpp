@@ -35,7 +35,7 @@ Piece GetPiece(const IntEsteso& spanner, const Segm& segment)
 
 void Line(GPrint& printer, GPoint from, GPoint to)
 {
-    printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt ", from.x, from.y, to.x, to.y));
+    printer.PrintLine(Format(" %d PU %d PU %d PU %d PU lnt \n", from.x, from.y, to.x, to.y));
 }
 
 void SetDashes(GPrint& printer, LineStyle style)
@@ -134,21 +134,23 @@ void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piec
     const GlyphMetrics& metrics = GetMetrics(sign);
     const int signWidth = metrics.left + metrics.right;
     const int signHeight = metrics.up + metrics.down;
-    if (sign.font == FontSlot::SmallMusic)
-        printer.PrintLine("setmusicfont2 ");
+    // The sign's show procedure sets its own font, and leaves it to the next one to set theirs.
     PrintGlyph(printer, piece.start + GPoint{signWidth / 2, metrics.down}, sign);
-    ResetFont(printer);
 
     const GPoint start = PlacedAt(piece.start, above ? kOctaveLineAbove : kOctaveLineBelow) +
                          GPoint{0, above ? signHeight : -signHeight};
     const int dashes = (piece.length - signWidth) / kDashPitch;
     for (int i = 0; i < dashes; ++i) {
         const int x = start.x + signWidth + i * kDashPitch;
-        ThinLine(printer, {x, start.y}, {x + kDashLength, start.y});
+        // Below the notes, after a blank.
+        if (above)
+            ThinLine(printer, {x, start.y}, {x + kDashLength, start.y});
+        else
+            Line(printer, {x, start.y}, {x + kDashLength, start.y});
     }
     const GPoint hook = start + GPoint{std::max(piece.length, signWidth + kDashPitch), 0};
-    ThinLine(printer, hook, {hook.x, hook.y + (above ? -kDashPitch : kDashPitch)});
-    ThinLine(printer, hook, {hook.x - kDashPitch, hook.y});
+    Line(printer, hook, {hook.x, hook.y + (above ? -kDashPitch : kDashPitch)});
+    Line(printer, hook, {hook.x - kDashPitch, hook.y});
     EndLines(printer);
 }
 
@@ -162,10 +164,10 @@ void PrintBend(GPrint& printer, const LineSpanner& bend, const Piece& piece)
     const GPoint right{piece.GetRight() - 2, left.y};
     SetDashes(printer, bend.GetLineStyle());
     Line(printer, left + GPoint{0, hook}, left);
-    printer.PrintLine(Format(" %d PU %d PU moveto ", left.x, left.y));
-    printer.PrintLine(" 0.5 PU setlinewidth ");
-    printer.PrintLine(Format(" %d PU %d PU lineto ", right.x, right.y));
-    printer.PrintLine(Format(" %d PU %d PU lineto ", right.x, right.y + hook));
+    printer.PrintLine(Format(" %d PU %d PU moveto \n", left.x, left.y));
+    printer.PrintLine(" 0.5 PU setlinewidth \n");
+    printer.PrintLine(Format(" %d PU %d PU lineto \n", right.x, right.y));
+    printer.PrintLine(Format(" %d PU %d PU lineto \n", right.x, right.y + hook));
     EndLines(printer);
 }
 

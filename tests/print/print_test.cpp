@@ -31,6 +31,9 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -639,6 +642,67 @@ TEST(Printing, APianosBraceStandsClearOfTheBracketAroundItAndOfItsStaves)
     EXPECT_THAT(inkAt(piano.left - 9, piano.left + 8), testing::MatchesRegex("#+\\.+#+\\.+#+\\.+")) << middle;
 }
 
+TEST(Printing, LeavesAnEmptyLineAfterTheCommandsOfSymbolsButNotAfterThoseOfClefsKeysAndAccidentals)
+{
+    TestScore score;
+    score.Write("K2 C5/4 Bb4 r/4 C5");
+    score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1));
+    const Printout paper;
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    struct Row {
+        const char* what;
+        std::regex line;
+        bool emptyAfter;
+    };
+    const Row rows[] = {
+        {"clef", std::regex(R"(\n\(&\) -?\d+ PU -?\d+ PU shms \n)"), false},
+        {"key or accidental", std::regex(R"(\n\([#b]\) -?\d+ PU -?\d+ PU shms \n)"), false},
+        {"head", std::regex(R"(\n\(A\) -?\d+ PU -?\d+ PU shms \n)"), true},
+        {"rest", std::regex("\n\\(\xD7\\) -?\\d+ PU -?\\d+ PU shms \n"), true},
+        {"time", std::regex(R"(\n\(4\) -?\d+ PU -?\d+ PU shms \n)"), true},
+        {"stem or bar line", std::regex(R"(\n-?\d+ PU -?\d+ PU -?\d+ PU -?\d+ PU lnt \n)"), true},
+        {"slur", std::regex(R"(\n-?[\d.]+ PU -?[\d.]+ PU (moveto|lineto) \n)"), true},
+        {"font after a text", std::regex(R"(PU shms \n\nsetmusicfont \n)"), true},
+        {"font at the page's end", std::regex(R"([^\n]\nsetmusicfont \n)"), false},
+    };
+    for (const Row& row : rows) {
+        int found = 0;
+        for (std::sregex_iterator match(page.begin(), page.end(), row.line), end; match != end; ++match) {
+            ++found;
+            const std::size_t next = static_cast<std::size_t>(match->position() + match->length());
+            EXPECT_EQ(page.compare(next, 1, "\n") == 0, row.emptyAfter) << row.what << ": " << match->str();
+        }
+        EXPECT_GT(found, 0) << row.what;
+    }
+}
+
+TEST(Printing, AnOctaveLineShowsItsSignInItsOwnFontAndDrawsItsDashesBelowTheNotesAfterABlank)
+{
+    for (const auto& [command, sign, dash] :
+         {std::tuple{Cmd::Octave8va, glyph::kOctave8va, ""}, std::tuple{Cmd::Octave8vb, glyph::kOctave8vb, " "}}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5 | G5/1");
+        score.Join(command, score.Figure(1, 0), score.Figure(2, 0));
+        const Printout paper;
+        const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+        EXPECT_THAT(page, Not(HasSubstr("setmusicfont2")));
+        const std::size_t from = page.find(std::string("(") + static_cast<char>(sign.code) + ")");
+        ASSERT_NE(from, std::string::npos);
+        const std::string_view drawn = std::string_view(page).substr(from, page.find("stroke\n", from) - from);
+        std::vector<std::string_view> lines;
+        for (const std::string_view line : SplitLines(drawn)) {
+            if (line.ends_with(" lnt "))
+                lines.push_back(line);
+        }
+        // Its dashes, and the two lines of its hook at the end.
+        ASSERT_GT(lines.size(), 2U);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool blank = i + 2 >= lines.size() || *dash == ' ';
+            EXPECT_EQ(lines[i].starts_with(' '), blank) << lines[i];
+        }
+    }
+}
+
 TEST(Printing, LeavesOutABraceOfNoHeight)
 {
     TestScore score;
@@ -797,7 +861,7 @@ TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
     const Printout paper;
     // The solid curves fill their crescent first; the caller's stroke strokes the dashes.
     static const std::regex slurEnd(
-        R"(PU (lineto|moveto) \n(gsave fill grestore \nstroke\n)?stroke\n\[\] 0 setdash\n)");
+        R"(PU (lineto|moveto) \n\n(gsave fill grestore \nstroke\n)?stroke\n\[\] 0 setdash\n)");
     const auto ends = std::distance(std::sregex_iterator(paper.text.begin(), paper.text.end(), slurEnd), {});
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(paper.Count("gsave fill grestore \nstroke\nstroke\n[] 0 setdash\n"), 2);
@@ -917,7 +981,7 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
         return *score.Measure(measure).GetSign(slot);
     };
     const auto line = [](const std::string& text, GPoint at, const std::string& procedure) {
-        return Format("\n%s %d PU %d PU %s \nsetmusicfont \n", text, at.x, at.y, procedure);
+        return Format("\n%s %d PU %d PU %s \n\nsetmusicfont \n\n", text, at.x, at.y, procedure);
     };
     const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
     const Movimento::TailPens pens = mark.GetTailPens(*mark.MakeBeat());
@@ -994,8 +1058,8 @@ TEST(Printing, WritesBarLinesAndSignsOfTheSmallFontAsTheirCommandsStand)
         const int x = bar.GetKind() == Kind::BFineRit || bar.GetKind() == Kind::BInizioFine ? at.x + dots.ref.x : at.x;
         const bool single = bar.GetKind() == Kind::BSingola || bar.GetKind() == Kind::BInizioRit;
         const int thin = bar.GetKind() == Kind::BInizioRit ? at.x + dots.ref.x : x;
-        const std::string line = single ? Format("\n%d PU %d PU %d PU %d PU lnt \n", thin, top, thin, bottom)
-                                        : Format("\n %d PU %d PU %d PU %d PU lnt \n", thin, bottom, thin, top);
+        const std::string line = single ? Format("\n%d PU %d PU %d PU %d PU lnt \n\n", thin, top, thin, bottom)
+                                        : Format("\n %d PU %d PU %d PU %d PU lnt \n\n", thin, bottom, thin, top);
         EXPECT_NE(paper.text.find(line), std::string::npos) << measure << ":" << line;
     }
     // The repeat sign's dots are their glyph's own byte.
@@ -1065,7 +1129,7 @@ TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
 
     CurView().CurViewKind = ViewKind::Print;
     const auto shown = [&](const char* text, GPoint pen) {
-        return Format("\n(%s) %d PU %d PU shti \nsetmusicfont \n", text, pen.x, pen.y);
+        return Format("\n(%s) %d PU %d PU shti \n\nsetmusicfont \n\n", text, pen.x, pen.y);
     };
     const Indicazione& text = *generic.GetSign(SignSlot::Text);
     EXPECT_THAT(paper.text, HasSubstr(shown("Horn \\(F", text.GetShownPos() - GPoint{text.GetWidth() / 2, 0})));
@@ -1158,7 +1222,11 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     // Six strings 7 units apart around the diagram's point, and the nut over them.
     EXPECT_THAT(paper.text, HasSubstr(line("1", at.x - 14, at.y + 16, at.x - 14, at.y - 24)));
     EXPECT_THAT(paper.text, HasSubstr(line("1", at.x + 21, at.y + 16, at.x + 21, at.y - 24)));
-    EXPECT_THAT(paper.text, HasSubstr(line("3", at.x - 14, at.y + 18, at.x + 21, at.y + 18)));
+    EXPECT_THAT(paper.text, HasSubstr(line("3", at.x - 14, at.y + 18, at.x + 21, at.y + 18) + "\n(E)"));
+    // Its commands end in the line's end alone; only a finger and the name turn back to the music font.
+    for (const char* text : {R"(\n\(o\) \S+ PU \S+ PU shti\n\()", R"(\n\(2\) \S+ PU \S+ PU shti\nsetmusicfont \n\n\()",
+                             R"(\n\(E\) \S+ PU \S+ PU shti\nsetmusicfont \n\n)"})
+        EXPECT_TRUE(std::regex_search(paper.text, std::regex(text))) << text;
     const auto dots = FindGlyphs(paper.text, "shms");
     EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
@@ -1323,8 +1391,8 @@ struct PrintedBeam {
 
 std::vector<PrintedBeam> FindBeams(const std::string& text)
 {
-    static const std::regex beam(R"(newpath (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto\n)"
-                                 R"((\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto\nclosepath fill\n)");
+    static const std::regex beam(R"(newpath (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto \n\n)"
+                                 R"((\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto \n\nclosepath fill \n\n)");
     std::vector<PrintedBeam> beams;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
         const auto number = [&](int index) { return std::stod((*match)[index]); };
@@ -1336,8 +1404,8 @@ std::vector<PrintedBeam> FindBeams(const std::string& text)
 /// The two lines of each hairpin on paper, as (narrow end, wide end) pairs in the order they were written.
 std::vector<std::array<GPoint, 4>> FindHairpins(const std::string& text)
 {
-    static const std::regex hairpin(R"(\[\] 0 setdash\n (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \n)"
-                                    R"( (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \nstroke\n\[\] 0 setdash\n)");
+    static const std::regex hairpin(R"(\[\] 0 setdash\n (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \n\n)"
+                                    R"( (-?\d+) PU (-?\d+) PU (-?\d+) PU (-?\d+) PU lnt \n\nstroke\n\[\] 0 setdash\n)");
     std::vector<std::array<GPoint, 4>> hairpins;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), hairpin); match != std::sregex_iterator();
          ++match) {
@@ -1398,6 +1466,9 @@ std::vector<std::vector<std::pair<GPoint, GPoint>>> FindStrokedLines(const std::
             run.emplace_back(GPoint{number(1), number(2)}, GPoint{number(3), number(4)});
             continue;
         }
+        // Each line of a symbol is followed by an empty one.
+        if (text_line.empty())
+            continue;
         if (text_line == "stroke" && !run.empty())
             runs.push_back(run);
         run.clear();
@@ -1596,14 +1667,14 @@ TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLet
         printer.DrawBrace(PrintedBraceBox(98, 324, 200));
     });
     const std::string page = paper.text.substr(paper.text.find("%%Page:"));
-    EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"
-                                "newpath \n 98.500000 PU 300 PU moveto \n"
-                                "0.5 PU setlinewidth 110 PU 304 PU lineto \n"
-                                "0.5 PU setlinewidth 101.500000 PU 300 PU lineto \n"
+    EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n\n"
+                                "newpath \n 98.500000 PU 300 PU moveto \n\n"
+                                "0.5 PU setlinewidth 110 PU 304 PU lineto \n\n"
+                                "0.5 PU setlinewidth 101.500000 PU 300 PU lineto \n\n"
                                 "closepath fill \nstroke\n"
-                                "newpath \n 98.500000 PU 200 PU moveto \n"
-                                "0.5 PU setlinewidth 110 PU 196 PU lineto \n"
-                                "0.5 PU setlinewidth 101.500000 PU 200 PU lineto \n"
+                                "newpath \n 98.500000 PU 200 PU moveto \n\n"
+                                "0.5 PU setlinewidth 110 PU 196 PU lineto \n\n"
+                                "0.5 PU setlinewidth 101.500000 PU 200 PU lineto \n\n"
                                 "closepath fill \nstroke\n[] 0 setdash\n"));
     // A brace as tall as the font's own is not stretched at all.
     EXPECT_THAT(page, HasSubstr("1 1.000000 scale\n/Par /parfont2 findfont 95 PU scalefont def\n"
