@@ -1,5 +1,7 @@
 #include "symbols/symbol_groups.h"
 
+#include "core/command_groups.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -14,7 +16,7 @@ struct GroupRange {
 
 // clang-format off
 constexpr GroupRange kGroups[] = {
-    {0, 8, SymbolGroupTable::kNeverEnabled},
+    {0, 8, CommandGroups::kNeverEnabled},
     {9, 9, 6},     {10, 18, 2},   {20, 38, 5},   {39, 40, 6},   {41, 71, 2},   {72, 72, 8},   {73, 73, 9},
     {74, 74, 10},  {75, 75, 12},  {76, 77, 11},  {78, 78, 30},  {83, 83, 18},  {84, 84, 23},  {85, 85, 2},
     {86, 86, 22},  {87, 87, 14},  {88, 88, 19},  {91, 98, 13},  {99, 99, 20},  {102, 104, 21}, {106, 108, 21},
@@ -24,31 +26,7 @@ constexpr GroupRange kGroups[] = {
 };
 // clang-format on
 
-constexpr int kGroupOn = 2;
-
-std::array<int, SymbolGroupTable::kGroupCount>& States()
-{
-    static std::array<int, SymbolGroupTable::kGroupCount> states = [] {
-        std::array<int, SymbolGroupTable::kGroupCount> on{};
-        on.fill(kGroupOn);
-        return on;
-    }();
-    return states;
-}
-
 }  // namespace
-
-void SymbolGroupTable::InitStates()
-{
-    States().fill(kGroupOn);
-}
-
-int SymbolGroupTable::GetGroupState(int group)
-{
-    if (group == kNeverEnabled)
-        return 0;
-    return group >= 1 && group <= kGroupCount ? States()[group - 1] : kGroupOn;
-}
 
 int SymbolGroupTable::GetGroup(Kind kind)
 {
@@ -60,7 +38,7 @@ int SymbolGroupTable::GetGroup(Kind kind)
 
 int SymbolGroupTable::GetState(Kind kind)
 {
-    return GetGroupState(GetGroup(kind));
+    return CommandGroups::GetState(GetGroup(kind));
 }
 
 }  // namespace partora

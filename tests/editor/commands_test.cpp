@@ -1,8 +1,8 @@
 // What the palettes, the menus and the tool bar send.
+#include "core/command_groups.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "symbols/formatting_rules.h"
-#include "symbols/symbol_groups.h"
 
 #include <gmock/gmock.h>
 
@@ -255,9 +255,9 @@ TEST_F(Commands, ThePaletteModesAreAnsweredAndTheShortLivedOnesOnlyWhileTheirPal
 TEST(CommandGroups, AreAllOnFromTheStart)
 {
     KeboMenu::InitCommandGroups();
-    for (int group = 0; group <= SymbolGroupTable::kGroupCount; ++group)
-        EXPECT_EQ(SymbolGroupTable::GetGroupState(group), 2) << group;
-    EXPECT_EQ(SymbolGroupTable::GetGroupState(SymbolGroupTable::kNeverEnabled), 0);
+    for (int group = 0; group <= CommandGroups::kCount; ++group)
+        EXPECT_EQ(CommandGroups::GetState(group), 2) << group;
+    EXPECT_EQ(CommandGroups::GetState(CommandGroups::kNeverEnabled), 0);
 }
 
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)

@@ -1,33 +1,46 @@
 #include "core/screen/button.h"
 
 #include "base/text.h"
+#include "core/command_groups.h"
 #include "core/graphics/gscreen.h"
 
 namespace partora {
 
-void Button::SetTextItem(std::string text, Click click, FontSlot font)
+void Button::SetTextItem(std::string text, FontSlot font, int height, int width, Click click, bool marked,
+                         Color faceColor)
 {
-    SetDrawItem(nullptr, std::move(click));
+    SetDrawItem(nullptr, height, width, std::move(click), marked, faceColor);
     m_text = std::move(text);
     m_font = font;
-    constexpr int kPadding = 4;
-    SetSize(std::max(kSide, MeasureText(Trim(m_text), font).right + kPadding), kSide);
+    m_pressed = false;
 }
 
-void Button::SetDrawItem(DrawFace face, Click click)
+void Button::SetDrawItem(DrawFace draw, int height, int width, Click click, bool marked, Color faceColor)
 {
     m_text.clear();
-    SetSize(kSide, kSide);
-    m_face = std::move(face);
+    m_font = FontSlot::None;
+    SetSize(width, height);
+    m_face = std::move(draw);
     m_click = std::move(click);
+    m_marked = marked;
+    m_faceColor = faceColor;
+}
+
+bool Button::IsEnabled() const
+{
+    return CommandGroups::GetState(m_group) != 0;
 }
 
 void Button::Draw()
 {
     GScreen& screen = Screen();
-    screen.SetColor(kPaletteButtonColor);
+    screen.SetColor(m_faceColor);
     screen.DrawRect(GetRect(), true);
-    screen.SetColor(GetColor());
+    screen.SetColor(IsEnabled() ? GetColor() : kLightBevelColor);
+    if (m_marked) {
+        constexpr char kCheckMark = static_cast<char>(254);
+        screen.DrawText(GetPos() + GPoint{GetWidth() * 3 / 4, 5}, std::string_view(&kCheckMark, 1), FontSlot::Text);
+    }
     if (m_face)
         m_face(GetRect());
     else
@@ -45,7 +58,7 @@ void Button::DrawLabel() const
 
 bool Button::LeftDown(GPoint point)
 {
-    if (!IsPointIn(point))
+    if (!IsEnabled() || !IsPointIn(point))
         return false;
     m_pressed = true;
     Draw();
@@ -54,7 +67,7 @@ bool Button::LeftDown(GPoint point)
 
 bool Button::LeftUp(GPoint point)
 {
-    if (!std::exchange(m_pressed, false))
+    if (!IsEnabled() || !std::exchange(m_pressed, false))
         return false;
     Draw();
     return IsPointIn(point);

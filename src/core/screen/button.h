@@ -1,6 +1,7 @@
 /// A button of a palette, with a text or a drawing for its face.
 #pragma once
 
+#include "core/graphics/color.h"
 #include "core/graphics/gfont.h"
 #include "core/screen/scr_object.h"
 
@@ -16,10 +17,15 @@ public:
 
     Button() : ScrObject(Kind::Button) {}
 
-    /// A text that is wider than the usual side widens the button.
-    void SetTextItem(std::string text, Click click, FontSlot font = FontSlot::Text);
-    void SetDrawItem(DrawFace face, Click click);
+    /// A marked button shows a check mark. The button comes up.
+    void SetTextItem(std::string text, FontSlot font, int height, int width, Click click, bool marked, Color faceColor);
+    /// The button stays pressed or up as it is.
+    void SetDrawItem(DrawFace draw, int height, int width, Click click, bool marked, Color faceColor);
     void SetSize(int width, int height) { m_extents = {.up = height, .right = width}; }
+    /// The button reacts only while its command group is on.
+    void SetGroup(int group) { m_group = group; }
+    int GetGroup() const { return m_group; }
+    bool IsEnabled() const;
     /// A new label on a button of the same size.
     void ChangeText(std::string text) { m_text = std::move(text); }
     void ChangeText(std::string text, FontSlot font)
@@ -30,6 +36,8 @@ public:
 
     /// Empty for a drawn face.
     const std::string& GetText() const { return m_text; }
+    bool IsMarked() const { return m_marked; }
+    Color GetFaceColor() const { return m_faceColor; }
     const Click& GetClick() const { return m_click; }
     bool IsPressed() const { return m_pressed; }
 
@@ -48,6 +56,9 @@ private:
     DrawFace m_face;
     Click m_click;
     Extents m_extents{.up = kSide, .right = kSide};
+    int m_group = 0;
+    bool m_marked = false;
+    Color m_faceColor = kPaletteButtonColor;
     bool m_pressed = false;
 };
 

@@ -26,16 +26,22 @@ void Menu::Init(int count)
     m_pressed = m_chosen = -1;
 }
 
-void Menu::SetTextItem(int index, std::string text, Button::Click click, FontSlot font)
+void Menu::SetTextItem(int index, std::string text, FontSlot font, Button::Click click, int group, bool marked,
+                       Color faceColor, int width, int height)
 {
-    if (HasItem(index))
-        m_items[index].SetTextItem(std::move(text), std::move(click), font);
+    if (!HasItem(index))
+        return;
+    m_items[index].SetGroup(group);
+    m_items[index].SetTextItem(std::move(text), font, height, width, std::move(click), marked, faceColor);
 }
 
-void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click)
+void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click, int group, bool marked, Color faceColor,
+                       int width, int height)
 {
-    if (HasItem(index))
-        m_items[index].SetDrawItem(std::move(face), std::move(click));
+    if (!HasItem(index))
+        return;
+    m_items[index].SetGroup(group);
+    m_items[index].SetDrawItem(std::move(face), height, width, std::move(click), marked, faceColor);
 }
 
 void Menu::ChangeTextItem(int index, std::string text)

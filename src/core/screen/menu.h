@@ -23,8 +23,10 @@ public:
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     Button& GetItem(int index) { return m_items.at(index); }
     /// These change nothing for an index outside the items.
-    void SetTextItem(int index, std::string text, Button::Click click, FontSlot font = FontSlot::Text);
-    void SetDrawItem(int index, Button::DrawFace face, Button::Click click);
+    void SetTextItem(int index, std::string text, FontSlot font, Button::Click click, int group, bool marked,
+                     Color faceColor, int width, int height);
+    void SetDrawItem(int index, Button::DrawFace face, Button::Click click, int group, bool marked, Color faceColor,
+                     int width, int height);
     /// An index outside the items is reported.
     void ChangeTextItem(int index, std::string text);
     void ChangeTextItem(int index, std::string text, FontSlot font);

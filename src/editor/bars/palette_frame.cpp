@@ -175,24 +175,22 @@ void Palette::Relabel()
 {
     const std::vector<PaletteItem> items = m_info.items();
     Init(static_cast<int>(items.size()) + 1);
-    SetTextItem(0, IsHorizontal() ? " V" : " H", [this] {
-        SetHorizontal(!IsHorizontal());
-        Relabel();
-    });
+    constexpr int kSide = Button::kSide;
+    SetTextItem(
+        0, IsHorizontal() ? " V" : " H", FontSlot::Text,
+        [this] {
+            SetHorizontal(!IsHorizontal());
+            Relabel();
+        },
+        0, false, kPaletteButtonColor, kSide, kSide);
     int index = 1;
-    for (const auto& [face, click] : items) {
-        if (const auto* text = std::get_if<std::string>(&face))
-            SetTextItem(index++, *text, click);
+    for (const PaletteItem& item : items) {
+        if (const auto* text = std::get_if<std::string>(&item.face))
+            SetTextItem(index++, *text, FontSlot::Text, item.click, item.group, false, kPaletteButtonColor, kSide,
+                        kSide);
         else
-            SetDrawItem(index++, std::get<Button::DrawFace>(face), click);
-    }
-    // A column is as broad as its last button, so all its buttons are made as broad as the broadest.
-    if (!IsHorizontal() && GetItemCount() > 1) {
-        int broadest = 0;
-        for (int item = 1; item < GetItemCount(); ++item)
-            broadest = std::max(broadest, GetItem(item).GetWidth());
-        for (int item = 1; item < GetItemCount(); ++item)
-            GetItem(item).SetSize(broadest, GetItem(item).GetHeight());
+            SetDrawItem(index++, std::get<Button::DrawFace>(item.face), item.click, item.group, false,
+                        kPaletteButtonColor, kSide, kSide);
     }
     ComputeSize();
     m_frame->FitPalette(*this);

@@ -1,6 +1,7 @@
 #include "editor/commands/palettes.h"
 
 #include "base/text.h"
+#include "core/command_groups.h"
 #include "core/graphics/glyphs.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/commands/input_state.h"
@@ -9,7 +10,6 @@
 #include "editor/commands/tool.h"
 #include "symbols/editing_options.h"
 #include "symbols/formatting_rules.h"
-#include "symbols/symbol_groups.h"
 
 namespace partora {
 namespace {
@@ -108,9 +108,9 @@ Items Rests()
         {Of(kRest64thIcon),          Rest("64th Rest", 8)},
         {Of(kRest128thIcon),         Rest("128th Rest", 9)},
         {Of(kMultiMeasureRestIcon),  KeboMenu::GenericRest},
-        {Of(kFermataAboveIcon),      OnFigure("Fermata Med", Cmd::FirstFermata)},
-        {Of(kLongFermataAboveIcon),  OnFigure("Fermata Long", Cmd::FirstFermata + 1, CurrentView)},
-        {Of(kShortFermataAboveIcon), OnFigure("Fermata Short", Cmd::LastFermata, CurrentView)},
+        {Of(kFermataAboveIcon),      OnFigure("Fermata Med", Cmd::FirstFermata), 18},
+        {Of(kLongFermataAboveIcon),  OnFigure("Fermata Long", Cmd::FirstFermata + 1, CurrentView), 18},
+        {Of(kShortFermataAboveIcon), OnFigure("Fermata Short", Cmd::LastFermata, CurrentView), 18},
     };
 }
 
@@ -178,7 +178,7 @@ Items Repeats()
         {Of(kRepeatHalfMeasureIcon), repeat("Repeat Half Measure", Cmd::RepeatHalfMeasure)},
         {Of(kBarRepeatSignIcon),     repeatSign},
         {Of(kRepeatMeasureIcon),     KeboMenu::RepeatMeasure},
-        {Of(kStemStrokeIcon),        KeboMenu::Suddivisione},
+        {Of(kStemStrokeIcon),        KeboMenu::Suddivisione, 19},
     };
 }
 
@@ -243,16 +243,16 @@ Items Brackets()
 Items Horizontals()
 {
     return {
-        {Of(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}},
-        {Of(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo)},
-        {Of(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo)},
-        {"8va",               Span("Change 8va", Cmd::Octave8va)},
-        {"8ba",               Span("Change 8ba", Cmd::Octave8vb)},
-        {"15ma",              Span("Change 15ma", Cmd::Octave15ma)},
-        {"15ba",              Span("Change 15ba", Cmd::Octave15mb)},
-        {Of(kArrowIcon),      Line("Arrow", Cmd::Arrow)},
-        {Of(kWaveIcon),       Line("Wave", Cmd::Wave)},
-        {"Bend",              Line("Bend", Cmd::Bend)},
+        {Of(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}, 8},
+        {Of(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo), 9},
+        {Of(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo), 9},
+        {"8va",               Span("Change 8va", Cmd::Octave8va), 10},
+        {"8ba",               Span("Change 8ba", Cmd::Octave8vb), 10},
+        {"15ma",              Span("Change 15ma", Cmd::Octave15ma), 10},
+        {"15ba",              Span("Change 15ba", Cmd::Octave15mb), 10},
+        {Of(kArrowIcon),      Line("Arrow", Cmd::Arrow), 11},
+        {Of(kWaveIcon),       Line("Wave", Cmd::Wave), 11},
+        {"Bend",              Line("Bend", Cmd::Bend), 12},
     };
 }
 
@@ -261,7 +261,7 @@ Items Refrains()
     return {
         {" | | | |",             KeboMenu::Scansione},
         {"Jmp",                  KeboMenu::JumpText},
-        {Of(kRefrainChangeIcon), KeboMenu::ChangeRefrain},
+        {Of(kRefrainChangeIcon), KeboMenu::ChangeRefrain, 12},
         {Of(kSegnoIcon),         OnMeasure("Segno", Cmd::Segno, CurrentView)},
         {Of(kCodaIcon),          OnMeasure("Coda", Cmd::Coda, CurrentView)},
         {Of(kFineIcon),          OnMeasure("Fine", Cmd::JumpText, CurrentView, "Fine")},
@@ -324,17 +324,17 @@ Items Harmonics()
 Items BreathGlass()
 {
     return {
-        {Of(kBreathIcon),  Tool{" Take Breath: Select Space", Cmd::Breath, kAnySymbol}},
-        {Of(kGlassesIcon), Tool{" Glasses:Select Note or Rest or Space", Cmd::Glasses, kFigure}},
+        {Of(kBreathIcon),  Tool{" Take Breath: Select Space", Cmd::Breath, kAnySymbol}, 22},
+        {Of(kGlassesIcon), Tool{" Glasses:Select Note or Rest or Space", Cmd::Glasses, kFigure}, 23},
     };
 }
 
 Items Pedals()
 {
     return {
-        {Of(kPedalUpIcon),   OnFigure("PedalUp", Cmd::PedalUp, CurrentView)},
-        {Of(kPedalDownIcon), OnFigure("PedalDown", Cmd::PedalDown, CurrentView)},
-        {"Ped",              Line("Ped-*", Cmd::PedalLine)},
+        {Of(kPedalUpIcon),   OnFigure("PedalUp", Cmd::PedalUp, CurrentView), 26},
+        {Of(kPedalDownIcon), OnFigure("PedalDown", Cmd::PedalDown, CurrentView), 27},
+        {"Ped",              Line("Ped-*", Cmd::PedalLine), 26},
     };
 }
 
@@ -493,7 +493,7 @@ int WhileOpen(PaletteId id, T& mode)
 
 void InitCommandGroups()
 {
-    SymbolGroupTable::InitStates();
+    CommandGroups::InitStates();
 }
 
 int GetFingerKind()

@@ -37,6 +37,8 @@ enum class PaletteId {
 struct PaletteItem {
     std::variant<std::string, Button::DrawFace> face;
     Button::Click click;
+    /// The command group of the button; 0 reacts always.
+    int group = 0;
 };
 
 struct PaletteInfo {

@@ -1,3 +1,4 @@
+#include "core/command_groups.h"
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "core/screen/menu.h"
@@ -18,8 +19,14 @@ protected:
         m_menu.SetDrawArea(&m_area);
         m_menu.Init(4);
         for (int i = 0; i < 4; ++i)
-            m_menu.GetItem(i).SetTextItem("x", [this, i] { m_clicks.push_back(i); });
+            SetItem(i, "x", [this, i] { m_clicks.push_back(i); });
         m_menu.ComputeSize();
+    }
+
+    void SetItem(int index, std::string text, Button::Click click)
+    {
+        m_menu.SetTextItem(index, std::move(text), FontSlot::Text, std::move(click), 0, false, kPaletteButtonColor,
+                           Button::kSide, Button::kSide);
     }
 
     GPoint Over(int item) const { return m_menu.GetItemRect(item).Center(); }
@@ -81,14 +88,50 @@ TEST_F(Palette, AnItemOutsideThePaletteIsNotChangedAndItsNewTextIsReported)
     ErrorManager errors;
     const Provide<ErrorManager> provided(errors);
     ASSERT_TRUE(errors.LoadErrFiles());
-    m_menu.SetTextItem(4, "y", {});
-    m_menu.SetTextItem(-1, "y", {});
+    SetItem(4, "y", {});
+    SetItem(-1, "y", {});
+    m_menu.SetDrawItem(4, {}, {}, 0, false, kPaletteButtonColor, 25, 25);
     m_menu.ChangeTextItem(1, "R2");
     EXPECT_EQ(m_menu.GetItem(1).GetText(), "R2");
     EXPECT_TRUE(m_prompts.messages.empty());
     m_menu.ChangeTextItem(4, "R2");
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre(testing::AllOf(testing::HasSubstr("ChangeTextItem()"), testing::HasSubstr("Menu"))));
+}
+
+TEST_F(Palette, ItemsTakeTheGroupMarkColourAndSizeTheyAreSetUpWith)
+{
+    const Button::DrawFace face = [](const GRect& rect) {
+        const GPoint centre = rect.Center();
+        Screen().DrawRect(GRect(centre - GPoint{2, 2}, centre + GPoint{2, 2}), true);
+    };
+    const auto click = [this](int item) { return [this, item] { m_clicks.push_back(item); }; };
+    m_menu.SetTextItem(1, " Pizzicato", FontSlot::Text, click(1), 0, true, Color::Red, 25, 25);
+    m_menu.SetDrawItem(2, face, click(2), CommandGroups::kNeverEnabled, false, kPaletteButtonColor, 30, 18);
+    m_menu.SetDrawItem(3, face, click(3), 5, false, kPaletteButtonColor, 25, 25);
+    m_menu.ComputeSize();
+
+    const Button& text = m_menu.GetItem(1);
+    EXPECT_EQ(std::pair(text.GetWidth(), text.GetHeight()), std::pair(25, 25)) << "a long text does not widen it";
+    EXPECT_TRUE(text.IsMarked());
+    EXPECT_EQ(std::pair(m_menu.GetItem(2).GetWidth(), m_menu.GetItem(2).GetHeight()), std::pair(30, 18));
+    EXPECT_EQ(m_menu.GetItem(2).GetGroup(), CommandGroups::kNeverEnabled);
+
+    m_menu.Draw();
+    const GRect rect = m_menu.GetItemRect(1);
+    EXPECT_EQ(m_area.GetPixel(rect.left + 3, m_area.FlipY(rect.bottom + 3)), ToRgb(Color::Red));
+    const auto inkOf = [this](int item) {
+        const GPoint centre = Over(item);
+        return m_area.GetPixel(centre.x, m_area.FlipY(centre.y));
+    };
+    EXPECT_EQ(inkOf(2), ToRgb(kLightBevelColor)) << "a button that never reacts is greyed";
+    EXPECT_EQ(inkOf(3), ToRgb(kForeColor));
+
+    for (const int item : {2, 3, 1}) {
+        m_list.DispatchEvent(m_area, MouseAction::LeftDown, Over(item));
+        m_list.DispatchEvent(m_area, MouseAction::LeftUp, Over(item));
+    }
+    EXPECT_THAT(m_clicks, ElementsAre(3, 1));
 }
 
 TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
@@ -128,7 +171,7 @@ TEST_F(Palette, AnInactivePaletteIgnoresPressesReleasesAndKeys)
 TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
 {
     const ViewGuard view({.CurViewIndex = 3});
-    m_menu.GetItem(1).SetTextItem("x", [this] {
+    SetItem(1, "x", [this] {
         m_list.DeleteAll();
         m_clicks.push_back(CurView().CurViewIndex);
     });
