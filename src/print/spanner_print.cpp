@@ -102,7 +102,7 @@ void PrintTrillLine(GPrint& printer, const Piece& piece)
 void PrintPedalLine(GPrint& printer, const LineSpanner& line, const Piece& piece)
 {
     constexpr int kSignWidth = 26;
-    const GPoint start = PlacedAt(piece.start, line.IsAbove() ? kPedalLineAbove : kPedalLineBelow);
+    const GPoint start = PlacedAt(piece.start, line.GetUpDown() ? kPedalLineAbove : kPedalLineBelow);
     const GPoint end = start + GPoint{std::max(piece.length, kSignWidth), 0};
     ShowGlyph(printer, start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
     Line(printer, start + GPoint{kSignWidth, 0}, end);
@@ -158,9 +158,9 @@ void PrintOctaveLine(GPrint& printer, const LineSpanner& line, const Piece& piec
 void PrintBend(GPrint& printer, const LineSpanner& bend, const Piece& piece)
 {
     const GlyphMetrics& bracket = GetMetrics(kTupletBracket);
-    const int hook = bend.IsAbove() ? -bracket.left : bracket.left;
+    const int hook = bend.GetUpDown() ? -bracket.left : bracket.left;
     const GPoint left{piece.start.x - bend.GetStartFigure()->GetBaseExtents().left,
-                      piece.start.y + (bend.IsAbove() ? bracket.left : bracket.right)};
+                      piece.start.y + (bend.GetUpDown() ? bracket.left : bracket.right)};
     const GPoint right{piece.GetRight() - 2, left.y};
     SetDashes(printer, bend.GetLineStyle());
     Line(printer, left + GPoint{0, hook}, left);
@@ -179,10 +179,10 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
     const std::string number = std::to_string(bracket.GetTupleNumber());
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = piece.start.x + piece.length / 2;
-    ShowText(printer, {middle - numberWidth / 2, piece.start.y + (bracket.IsAbove() ? metrics.right : 0)}, number);
+    ShowText(printer, {middle - numberWidth / 2, piece.start.y + (bracket.GetUpDown() ? metrics.right : 0)}, number);
     if (bracket.HasLine()) {
-        const int y = piece.start.y + (bracket.IsAbove() ? metrics.left : metrics.right);
-        const int hook = bracket.IsAbove() ? -metrics.left : metrics.left;
+        const int y = piece.start.y + (bracket.GetUpDown() ? metrics.left : metrics.right);
+        const int hook = bracket.GetUpDown() ? -metrics.left : metrics.left;
         const int left = piece.start.x - bracket.GetStartFigure()->GetBaseExtents().left;
         const int right = piece.GetRight() + bracket.GetEndFigure()->GetBaseExtents().right;
         for (const auto& [outer, inner] :

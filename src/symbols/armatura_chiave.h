@@ -12,6 +12,14 @@ class ArmaturaChiave : public Spazio {
 public:
     explicit ArmaturaChiave(int key = 0) : Spazio(Kind::ArmaturaChiave), m_key(key) {}
 
+    /// Takes its key, what it shows of it and its colour; not its place in a layer.
+    void CopyFrom(const ArmaturaChiave& other)
+    {
+        m_key = other.m_key;
+        m_cancelled = other.m_cancelled;
+        m_stepOfE = other.m_stepOfE;
+        SetColor(other.GetColor());
+    }
     int GetTipo() const { return m_key; }
     void SetTipo(int key) { m_key = key; }
     /// The header command that gives its key; a code beyond the keys by the one that draws the same.

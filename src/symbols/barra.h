@@ -1,11 +1,19 @@
 /// The bar line that ends a measure.
 #pragma once
 
+#include "base/name_table.h"
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gdevice.h"
 #include "core/score/pentagramma.h"
 
 namespace partora {
+
+/// The names of the bar lines in the XML score.
+inline constexpr Named<Kind> kBarXMLTypes[] = {
+    {Kind::BSingola, "SINGLE"},          {Kind::BDoppia, "DOUBLE"},       {Kind::BFinale, "END"},
+    {Kind::BInizioRit, "START_REFRAIN"}, {Kind::BFineRit, "END_REFRAIN"}, {Kind::BInizioFine, "START_END_REFRAIN"},
+    {Kind::BInvisibile, "INVISIBLE"},
+};
 
 class Barra : public DrawObject {
 public:
@@ -30,8 +38,16 @@ public:
     bool HasRepeatSign() const { return m_repeatSign; }
     /// Unstretched, it runs from the bottom line of such a staff to its top line, in every view.
     void SetStaffLines(int lines) { m_staff = Pentagramma(lines); }
-    /// How far it reaches above and below the bottom line of its first staff, in the current view.
-    void SetExtent(int up, int down) { *m_stretch = {up - m_staff.GetTopLine(), down - m_staff.GetDrop()}; }
+    /// How far the line layout stretches it beyond its staff in the current view: up, and down to the part below.
+    void SetExtent(int up, int down)
+    {
+        m_stretch->up = up;
+        m_stretch->lineDown = down;
+    }
+    /// How far its part's lowest staff lies below its first staff's own lines, in the current view.
+    void SetPartStretch(int down) { m_stretch->partDown = down; }
+    /// Its name in the XML score; empty for a bar line of no kind.
+    const char* GetXMLType() const { return NameOf(kBarXMLTypes, GetKind()); }
 
     Extents GetExtents() const override;
     void Draw() override;
@@ -42,7 +58,14 @@ private:
     LineStyle m_style;
     bool m_repeatSign;
     Pentagramma m_staff;
-    PerView<std::pair<int, int>> m_stretch;  ///< beyond the staff's own lines
+    /// Beyond the staff's own lines.
+    struct Stretch {
+        int up = 0;
+        int lineDown = 0;
+        int partDown = 0;
+    };
+
+    PerView<Stretch> m_stretch;
 };
 
 /// A single bar line, solid when made, with or without the repeat sign before it.

@@ -31,7 +31,7 @@ void Figura::SetBattuta(Battuta* measure, int layer)
     ForSelfAndMembers([&](Figura& figure) {
         if (figure.m_measure != measure) {
             for (IntEsteso* spanner : figure.m_spanners)
-                spanner->FigureMoved();
+                spanner->FigureMoved(figure, measure);
         }
         figure.m_measure = measure;
         figure.m_layer = layer;

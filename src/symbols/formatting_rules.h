@@ -21,7 +21,9 @@ struct SignPlacement {
     std::optional<bool> onStaff;  ///< whether the sign may stand between the staff lines
 };
 
-/// A symbol that the rule file adds to those built in.
+/// A symbol that the rule file adds to those built in. A file may declare at most `kMostDeclaredSymbols`.
+constexpr std::size_t kMostDeclaredSymbols = 2560;
+
 struct DeclaredSymbol {
     std::string name;
     Glyph glyph;

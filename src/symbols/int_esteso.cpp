@@ -1,17 +1,20 @@
 #include "symbols/int_esteso.h"
 
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
+#include "core/score/battuta.h"
 #include "core/score/lista_int_est.h"
 #include "symbols/inspector.h"
+#include "symbols/nota.h"
 
 namespace partora {
 
 IntEsteso::~IntEsteso()
 {
-    SetEstremi(nullptr, nullptr);
+    Attach(nullptr, nullptr);
 }
 
-void IntEsteso::SetEstremi(Figura* start, Figura* end)
+void IntEsteso::Attach(Figura* start, Figura* end)
 {
     for (Figura* figure : {std::exchange(m_start, start), std::exchange(m_end, end)}) {
         if (figure)
@@ -23,28 +26,51 @@ void IntEsteso::SetEstremi(Figura* start, Figura* end)
     }
 }
 
+bool IntEsteso::CanEnd(Kind figure) const
+{
+    return figure != Kind::GruppoNote && (GetKind() == Kind::ModifOttava || !IsRepeatSign(figure)) &&
+           (GetKind() != Kind::Legatura || !IsBetween(figure, Kind::PQuattroBattute, Kind::PSemibiscroma));
+}
+
 bool IntEsteso::CanJoin(const Figura& start, const Figura& end) const
 {
-    const auto canEnd = [&](Kind figure) {
-        return figure != Kind::GruppoNote && (GetKind() == Kind::ModifOttava || !IsRepeatSign(figure)) &&
-               (GetKind() != Kind::Legatura || !IsBetween(figure, Kind::PQuattroBattute, Kind::PSemibiscroma));
-    };
-    return &start != &end && canEnd(start.GetKind()) && canEnd(end.GetKind());
+    return &start != &end && CanEnd(start.GetKind()) && CanEnd(end.GetKind());
+}
+
+bool IntEsteso::SetEstremi(Figura* start, Figura* end, bool upDown)
+{
+    // A spanner in a part is laid out, drawn and logged from both of its figures.
+    const auto canEnd = [&](const Figura* figure) { return !figure || CanEnd(figure->GetKind()); };
+    if (start == end || (m_list && (!start || !end)) || !canEnd(start) || !canEnd(end))
+        return false;
+    Attach(start, end);
+    m_above = upDown;
+    SetBattEstremo(1, start ? start->GetBattuta() : nullptr);
+    SetBattEstremo(2, end ? end->GetBattuta() : nullptr);
+    if (m_list)
+        m_list->EndsMoved();
+    return true;
 }
 
 void IntEsteso::MoveEnd(const Figura& from, Figura& to)
 {
     Figura* start = m_start == &from ? &to : m_start;
     Figura* end = m_end == &from ? &to : m_end;
-    if (CanJoin(*start, *end)) {
-        SetEstremi(start, end);
-        m_list->EndsMoved();
-    } else
+    if (!SetEstremi(start, end, m_above))
         Destroy();
 }
 
-void IntEsteso::FigureMoved()
+void IntEsteso::SetBattEstremo(int which, Battuta* measure)
 {
+    (which == 1 ? m_startMeasure : m_endMeasure) = measure;
+}
+
+void IntEsteso::FigureMoved(const Figura& figure, Battuta* measure)
+{
+    if (&figure == m_start)
+        SetBattEstremo(1, measure);
+    if (&figure == m_end)
+        SetBattEstremo(2, measure);
     if (m_list)
         m_list->EndsMoved();
 }
@@ -62,15 +88,141 @@ bool IntEsteso::IsSlurLike() const
 Segm IntEsteso::Displace(Segm segment) const
 {
     segment.pos += GetCurOffset();
-    segment.width += m_endDisplacements->ToUnits().x - GetCurOffset().x;
+    segment.width += GetCurEndOffsetX() - GetCurOffset().x;
     return segment;
+}
+
+std::optional<std::size_t> IntEsteso::GetActive(std::string_view method) const
+{
+    if (!*m_active)
+        ReportError(ErrorArea::Musical, "EC_SEGM_NOTFOUND", "IntEsteso", method);
+    return *m_active;
+}
+
+void IntEsteso::AddSegm()
+{
+    std::vector<Segm>& segments = *m_segments;
+    if (*m_active)
+        segments.resize(**m_active + 1);
+    segments.emplace_back();
+    *m_active = segments.size() - 1;
+}
+
+void IntEsteso::ClearSegms()
+{
+    m_segments->clear();
+    m_active->reset();
+}
+
+Segm* IntEsteso::GetFirstSegm()
+{
+    return m_segments->empty() ? nullptr : &m_segments->front();
+}
+
+void IntEsteso::GoFirstSegm()
+{
+    *m_active = m_segments->empty() ? std::nullopt : std::optional<std::size_t>(0);
+}
+
+void IntEsteso::GoNextActiveSegm()
+{
+    if (const auto active = GetActive("GoNextActiveSegm()"))
+        *m_active = *active + 1 < m_segments->size() ? std::optional(*active + 1) : std::nullopt;
+}
+
+void IntEsteso::SetAbsPosX(int x)
+{
+    if (const auto active = GetActive("SetAbsPosX()"))
+        (*m_segments)[*active].pos.x = x;
+}
+
+void IntEsteso::SetAbsPosY(int y)
+{
+    if (const auto active = GetActive("SetAbsPosY()"))
+        (*m_segments)[*active].pos.y = y;
+}
+
+void IntEsteso::SetWidth(int width)
+{
+    if (const auto active = GetActive("SetWidth()"))
+        (*m_segments)[*active].width = width;
+}
+
+void IntEsteso::SetHeight(int height)
+{
+    if (const auto active = GetActive("SetHeight()"))
+        (*m_segments)[*active].height = std::clamp(height, kLowestSegment, kHighestSegment);
+}
+
+GPoint IntEsteso::GetAbsPos() const
+{
+    const auto active = GetActive("GetAbsPos()");
+    return active ? (*m_segments)[*active].pos : GPoint{};
+}
+
+void IntEsteso::SizeSegm(int width)
+{
+    SetWidth(width);
+    SetHeight(GetSegmHeight(width));
+}
+
+void IntEsteso::UpdateGambiInterni(const Figura& figure)
+{
+    const auto active = *m_active;
+    if (!active || &figure == m_start || &figure == m_end) {
+        ReportError(ErrorArea::Musical, "EC_SEGM_NOTFOUND", "IntEsteso", "UpdateGambiInterni()");
+        return;
+    }
+    Segm& segment = (*m_segments)[*active];
+    ++segment.figures;
+    const int stem = figure.IsNota() ? static_cast<const Nota&>(figure).GetStemLength() : 0;
+    segment.upStems += stem > 0;
+    segment.downStems += stem < 0;
+}
+
+bool IntEsteso::GetStartInView() const
+{
+    return !m_segments->empty() && m_segments->front().starts;
+}
+
+void IntEsteso::SetStartInView(bool starts)
+{
+    if (*m_active)
+        (*m_segments)[**m_active].starts = starts;
+}
+
+bool IntEsteso::GetEndInView() const
+{
+    return !m_segments->empty() && m_segments->back().ends;
+}
+
+void IntEsteso::SetEndInView(bool ends)
+{
+    if (*m_active)
+        (*m_segments)[**m_active].ends = ends;
+}
+
+Extents IntEsteso::GetExtents() const
+{
+    const std::optional<std::size_t> active = *m_active;
+    return active ? Extents{.up = (*m_segments)[*active].height, .right = (*m_segments)[*active].width} : Extents{};
+}
+
+int IntEsteso::GetVU2Up() const
+{
+    return GetActive("GetVU2Up()") ? GetExtents().up : 0;
+}
+
+int IntEsteso::GetVU2Rgt() const
+{
+    return GetActive("GetVU2Rgt()") ? GetExtents().right : 0;
 }
 
 void IntEsteso::Draw()
 {
     CurDevice().SetColor(GetShownColor());
-    for (const Segm& segment : *m_segments)
-        DrawSegm(Displace(segment));
+    for (GoFirstSegm(); *m_active; GoNextActiveSegm())
+        DrawSegm(Displace((*m_segments)[**m_active]));
 }
 
 bool IntEsteso::IsPointIn(GPoint point) const

@@ -6,6 +6,8 @@
 #include "symbols/figura.h"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace partora {
 
@@ -15,14 +17,16 @@ class ListaIntEst;
 constexpr int kLowestSegment = 3;
 constexpr int kHighestSegment = 200;
 
+/// The piece of a spanner that lies on one system.
 struct Segm {
     GPoint pos;  ///< lower left
     int width = 0;
     int height = 0;
     bool starts = false;  ///< at the start figure, rather than going on from an earlier system
-    bool ends = false;
-    int upStems = 0;  ///< of the figures between its ends
+    bool ends = false;    ///< at the end figure, rather than going on to a later one
+    int upStems = 0;      ///< of the figures between its ends
     int downStems = 0;
+    int figures = 0;  ///< between its ends
 };
 
 /// What a spanner that its command leaves to choose its side chooses it by, as it was when the spanner was made.
@@ -54,17 +58,25 @@ public:
     Figura* GetStartFigure() const { return m_start; }
     Figura* GetEndFigure() const { return m_end; }
     bool CanJoin(const Figura& start, const Figura& end) const;
+    /// False, with nothing changed, when both are one figure or either cannot carry such a spanner. An end may be
+    /// absent only while the spanner belongs to no part.
+    bool SetEstremi(Figura* start, Figura* end, bool upDown);
     /// Moves the end or ends that are at `from`. If that would make both ends one, the spanner is deleted.
     void MoveEnd(const Figura& from, Figura& to);
-    /// Tells its list that one of its figures has gone to another measure.
-    void FigureMoved();
+    /// Tells its list that `figure`, one of its ends, goes to `measure`.
+    void FigureMoved(const Figura& figure, Battuta* measure);
     /// Deletes it from its list.
     void Destroy();
+    /// The measure of its start figure for `which` 1, of its end figure for any other.
+    Battuta* GetBattEstremo(int which) const { return (which == 1 ? m_startMeasure : m_endMeasure).Get(); }
+    void SetBattEstremo(int which, Battuta* measure);
 
-    /// Unique within its part.
+    /// Unique within its part, which gives it.
     int GetId() const { return m_id; }
-    bool IsAbove() const { return m_above; }
-    void SetAbove(bool above) { m_above = above; }
+    void SetId(int id) { m_id = id; }
+    /// True above its figures, false below.
+    bool GetUpDown() const { return m_above; }
+    void SetUpDown(bool above) { m_above = above; }
     const DirectionInputs& GetDirectionInputs() const { return m_direction; }
     void SetDirectionInputs(const DirectionInputs& inputs) { m_direction = inputs; }
     /// Chooses its side by its direction inputs. Only slurs, ties, tuplet brackets and bends have a rule for it.
@@ -76,13 +88,52 @@ public:
 
     /// Slurs, tuplet brackets and bends lie nearest to the notes and are placed first.
     bool IsSlurLike() const;
-    /// Those of the current view.
+    /// Those of the current view, one for each system that it crosses on the page, in order.
     std::vector<Segm>& Segments() { return *m_segments; }
+    const std::vector<Segm>& Segments() const { return *m_segments; }
     virtual int GetSegmHeight(int width) const = 0;
     /// Makes room for it around its figures.
     virtual void UpdateFigExtents() {}
 
-    Extents GetExtents() const override { return {}; }
+    // The segment operations of the current view work on its active segment, and report when there is none.
+    /// The first segment becomes active; any later one follows the active segment, in place of those after it.
+    void AddSegm();
+    void ClearSegms();
+    /// Null when it has none in the current view.
+    Segm* GetFirstSegm();
+    void GoFirstSegm();
+    /// After the last, none is active.
+    void GoNextActiveSegm();
+    void SetAbsPosX(int x);
+    void SetAbsPosY(int y);
+    void SetWidth(int width);
+    /// Held within `kLowestSegment` and `kHighestSegment`.
+    void SetHeight(int height);
+    /// (0, 0) when none is active.
+    GPoint GetAbsPos() const;
+    /// That width, and the height that its class needs for it.
+    void SizeSegm(int width);
+    /// Counts a figure between its ends that the active segment passes, with the direction of its stem.
+    void UpdateGambiInterni(const Figura& figure);
+    /// Whether the first segment of the current view begins at the start figure; set on the active segment.
+    bool GetStartInView() const;
+    void SetStartInView(bool starts);
+    /// Whether the last segment of the current view finishes at the end figure, rather than running on beyond the
+    /// page; set on the active segment as it is sized.
+    bool GetEndInView() const;
+    void SetEndInView(bool ends);
+    /// Whether the layout has passed its end figure. One for all views.
+    bool GetEnded() const { return m_ended; }
+    void SetEnded(bool ended) { m_ended = ended; }
+    /// The user's displacement of its end in the current view, in drawing units.
+    int GetCurEndOffsetX() const { return m_endDisplacements->ToUnits().x; }
+    int GetCurEndOffsetY() const { return m_endDisplacements->ToUnits().y; }
+
+    /// While a segment is active, its height above and its width to the right; nothing otherwise.
+    Extents GetExtents() const override;
+    /// As `GetExtents`, but a spanner asked by name for its height or width reports that no segment is active.
+    int GetVU2Up() const;
+    int GetVU2Rgt() const;
     void Draw() override;
     bool IsPointIn(GPoint point) const override;
     void FillLogEntry(EditCommand& entry) const override;
@@ -99,17 +150,24 @@ protected:
 private:
     friend class ListaIntEst;
 
-    void SetEstremi(Figura* start, Figura* end);
+    bool CanEnd(Kind figure) const;
+    void Attach(Figura* start, Figura* end);
+    /// Reports a segment operation that has no active segment to work on.
+    std::optional<std::size_t> GetActive(std::string_view method) const;
 
     ListaIntEst* m_list = nullptr;
     Figura* m_start = nullptr;
     Figura* m_end = nullptr;
+    Handle<Battuta> m_startMeasure;
+    Handle<Battuta> m_endMeasure;
     int m_id = 0;
     bool m_above = true;
+    bool m_ended = false;
     LineStyle m_style = LineStyle::Solid;
     DirectionInputs m_direction;
     PerLayout<Displacement> m_endDisplacements;
     PerView<std::vector<Segm>> m_segments;
+    PerView<std::optional<std::size_t>> m_active;
 };
 
 }  // namespace partora

@@ -19,6 +19,12 @@ void Intestazione::Copy(const StaffContext& context)
     SetMeter(meter);
 }
 
+void Intestazione::SetTempoText(std::string_view text)
+{
+    if (const std::optional<Meter> meter = Meter::FromText(text))
+        SetMeter(*meter);
+}
+
 void Intestazione::Update(LineKind place, const std::optional<StaffContext>& previous)
 {
     Shown& shown = *m_shown;
@@ -85,10 +91,11 @@ CommandResult Intestazione::SymCommand(EditCommand& command)
         SetTipoArmatura(id - Cmd::FirstKey);
         return DoneIf(context.key != GetTipoArmatura());
     } else if (id == Cmd::TimeSignature) {
+        // A text that gives no meter changes nothing, and is answered so.
         const std::optional<Meter> meter = Meter::FromText(command.Text);
         if (!meter || m_time.Equals(*meter))
             return CommandResult::Refused;
-        SetMeter(*meter);
+        SetTempoText(command.Text);
     } else {
         return CommandResult::Unknown;
     }

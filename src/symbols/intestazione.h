@@ -5,6 +5,8 @@
 #include "symbols/chiave.h"
 #include "symbols/tempo.h"
 
+#include <string_view>
+
 namespace partora {
 
 /// What is in force on a staff at some point.
@@ -23,6 +25,12 @@ class Intestazione : public DrawObject {
 public:
     Chiave& GetChiave() { return m_clef; }
     const Chiave& GetChiave() const { return m_clef; }
+    /// Takes the class and the size of `clef`.
+    void SetChiave(const Chiave& clef)
+    {
+        m_clef.SetClef(clef.GetKind());
+        m_clef.SetSmall(clef.IsSmall());
+    }
     int GetTipoArmatura() const { return m_key.GetTipo(); }
     void SetTipoArmatura(int key) { m_key.SetTipo(key); }
     const Meter& GetMeter() const { return m_time.GetMeter(); }
@@ -32,7 +40,11 @@ public:
 
     ArmaturaChiave& GetArmatura() { return m_key; }
     const ArmaturaChiave& GetArmatura() const { return m_key; }
+    void CopyArmatura(ArmaturaChiave& into) const { into.CopyFrom(m_key); }
     Tempo& GetTempo() { return m_time; }
+    void CopyTempo(Tempo& into) const { into = m_time; }
+    /// Takes the meter of a text such as "3/4", "c" or a compound one; any other text changes nothing.
+    void SetTempoText(std::string_view text);
     /// Which of its clef, key and meter the current view shows.
     bool ShowsClef() const { return m_shown->clef; }
     bool ShowsKey() const { return m_shown->key; }

@@ -49,7 +49,7 @@ void LegatQuadra::UpdateFigExtents()
         return;
     for (Figura* figure : {GetStartFigure(), GetEndFigure()}) {
         const int rise = segment.pos.y - figure->GetPos().y;
-        figure->GrowExtents(IsAbove() ? rise + segment.height : 0, IsAbove() ? 0 : -rise);
+        figure->GrowExtents(GetUpDown() ? rise + segment.height : 0, GetUpDown() ? 0 : -rise);
     }
 }
 
@@ -60,16 +60,16 @@ void LegatQuadra::DrawSegm(const Segm& segment) const
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = segment.pos.x + segment.width / 2;
     // Above the notes the number stands just over the line, below them it hangs from the segment's foot.
-    CurDevice().DrawText({middle - numberWidth / 2, segment.pos.y + (IsAbove() ? bracket.right : 0)}, number,
+    CurDevice().DrawText({middle - numberWidth / 2, segment.pos.y + (GetUpDown() ? bracket.right : 0)}, number,
                          FontSlot::Text);
     if (!m_withLine)
         return;
 
-    const int y = segment.pos.y + (IsAbove() ? bracket.left : bracket.right);
+    const int y = segment.pos.y + (GetUpDown() ? bracket.left : bracket.right);
     const int left = segment.pos.x - GetStartFigure()->GetBaseExtents().left;
     const int right = segment.pos.x + segment.width + GetEndFigure()->GetBaseExtents().right;
     for (const auto& [outer, inner] : {std::pair(left, middle - numberWidth), std::pair(right, middle + numberWidth)}) {
-        CurDevice().MoveTo({outer, y + (IsAbove() ? -bracket.left : bracket.left)});
+        CurDevice().MoveTo({outer, y + (GetUpDown() ? -bracket.left : bracket.left)});
         CurDevice().LineTo({outer, y});
         CurDevice().LineTo({inner, y});
     }

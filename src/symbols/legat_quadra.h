@@ -21,7 +21,7 @@ public:
     float ScaleDuration(float duration, float denominator, float numerator) const;
 
     int GetSegmHeight(int width) const override;
-    void AutoUpDown() override { SetAbove(GetDirectionInputs().ChooseBracketSide()); }
+    void AutoUpDown() override { SetUpDown(GetDirectionInputs().ChooseBracketSide()); }
     void UpdateFigExtents() override;
     void FillLogEntry(EditCommand& entry) const override;
 

@@ -26,12 +26,12 @@ void Legatura::AutoUpDown()
                         .firstAuxiliary = inputs.stemBetweenUp,
                         .secondAuxiliary = inputs.noteFollows});
     curve.ChooseDirection();
-    SetAbove(curve.IsUp());
+    SetUpDown(curve.IsUp());
 }
 
 bool Legatura::LeavesAbove(bool atStart) const
 {
-    return IsAbove() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);
+    return GetUpDown() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);
 }
 
 /// Beyond the stem and the signs under the slur; but beside the head when that stem is the only one in the way.
@@ -39,7 +39,7 @@ int Legatura::GetEndY(const Segm& segment, bool atStart) const
 {
     const Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
     if (GetKind() == Kind::LegaturaValore)
-        return figure.GetPos().y + (IsAbove() ? 2 : -2);
+        return figure.GetPos().y + (GetUpDown() ? 2 : -2);
 
     const bool above = LeavesAbove(atStart);
     const int direction = above ? 1 : -1;
@@ -60,11 +60,11 @@ int Legatura::GetEndY(const Segm& segment, bool atStart) const
 int Legatura::GetOpenEndY(const Figura& anchored) const
 {
     constexpr int kClearance = 17;
-    const Figura& head = GetNearestHead(anchored, IsAbove());
-    const int start = GetNearestHead(*GetStartFigure(), IsAbove()).GetStaffStep();
-    const int end = GetNearestHead(*GetEndFigure(), IsAbove()).GetStaffStep();
-    const int step = IsAbove() ? std::max(start, end) : std::min(start, end);
-    return head.GetPos().y + (step - head.GetStaffStep()) * kStaffStep + (IsAbove() ? kClearance : -kClearance);
+    const Figura& head = GetNearestHead(anchored, GetUpDown());
+    const int start = GetNearestHead(*GetStartFigure(), GetUpDown()).GetStaffStep();
+    const int end = GetNearestHead(*GetEndFigure(), GetUpDown()).GetStaffStep();
+    const int step = GetUpDown() ? std::max(start, end) : std::min(start, end);
+    return head.GetPos().y + (step - head.GetStaffStep()) * kStaffStep + (GetUpDown() ? kClearance : -kClearance);
 }
 
 Slur Legatura::ComputeEnds(const Segm& segment) const
@@ -81,7 +81,7 @@ Slur Legatura::ComputeEnds(const Segm& segment) const
         from.y = getY(true) + GetCurOffset().y;
         to.y = getY(false) + EndDisplacements()->ToUnits().y;
     }
-    Slur slur(from, to, IsAbove(), GetLineStyle());
+    Slur slur(from, to, GetUpDown(), GetLineStyle());
     if (m_shape)
         slur.SetUserShape(*m_shape);
     return slur;

@@ -13,11 +13,14 @@ int GetGlyphHeight(Glyph glyph)
     return GetMetrics(glyph).up + GetMetrics(glyph).down;
 }
 
-void DrawWaves(GPoint origin, int first, int last)
+/// One wave glyph every 9.6 units, the first 7.2 units before `origin.x + shift`; the fraction is dropped after the
+/// shift is added.
+void DrawWaves(GPoint origin, int shift, int first, double last)
 {
-    constexpr double kPitch = 9.6;
-    for (int i = first; i <= last; ++i)
-        DrawGlyphAtPen(origin + GPoint{static_cast<int>((i - 0.75) * kPitch), 0}, kLineWave);
+    for (int i = first; i <= last; ++i) {
+        const double x = shift + (i - (0.2 * (i - 1) + 0.8)) * 12;
+        DrawGlyphAtPen(origin + GPoint{static_cast<int>(x), 0}, kLineWave);
+    }
 }
 
 void DrawArrow(const Segm& segment)
@@ -57,7 +60,7 @@ std::unique_ptr<LineSpanner> LineSpanner::Make(Kind kind, int variant)
 void LineSpanner::AutoUpDown()
 {
     if (GetKind() == Kind::Bend)
-        SetAbove(GetDirectionInputs().ChooseBracketSide());
+        SetUpDown(GetDirectionInputs().ChooseBracketSide());
 }
 
 int LineSpanner::GetSegmHeight(int width) const
@@ -67,7 +70,7 @@ int LineSpanner::GetSegmHeight(int width) const
         const int height = GetMetrics(kHairpin).down + GetMetrics(kHairpin).up + 12;
         return height - height % 2;
     }
-    case Kind::ModifOttava: return GetGlyphHeight(GetOctaveGlyph());
+    case Kind::ModifOttava: return m_variant >= 0 && m_variant <= 3 ? GetGlyphHeight(GetOctaveGlyph()) : width;
     case Kind::PedaleFinoA: return 24;
     case Kind::Onda: return GetGlyphHeight(kLineWave);
     case Kind::TrilloOnda: return GetGlyphHeight(kLineWave);
@@ -93,12 +96,15 @@ void LineSpanner::DrawSegm(const Segm& segment) const
     case Kind::Forcella: return DrawHairpin(segment);
     case Kind::ModifOttava: return DrawOctaveLine(segment);
     case Kind::PedaleFinoA: return DrawPedalLine(segment);
-    case Kind::Onda: return DrawWaves(segment.pos + GetMetrics(kLineWave).ref, 0, static_cast<int>(lengths * 1.23 + 1));
+    case Kind::Onda: {
+        const GPoint ref = GetMetrics(kLineWave).ref;
+        return DrawWaves(segment.pos + GPoint{0, ref.y}, ref.x, 0, lengths * 1.23 + 1);
+    }
     case Kind::TrilloOnda:
         DrawGlyph(segment.pos + GetMetrics(kTrillLineSign).ref +
                       GPoint{GetMetrics(kTrill).left, GetMetrics(kTrill).down},
                   kTrill);
-        return DrawWaves(segment.pos + GetMetrics(kTrillLineWave).ref, 1, static_cast<int>(lengths * 1.24 + 1));
+        return DrawWaves(segment.pos + GetMetrics(kTrillLineWave).ref, 0, 1, lengths * 1.24 + 1);
     case Kind::Freccia: return DrawArrow(segment);
     case Kind::CambioRit: return DrawRefrainChange(segment);
     default: return DrawBend(segment);
@@ -112,10 +118,11 @@ void LineSpanner::DrawHairpin(const Segm& segment) const
     const int narrowX = segment.pos.x + (crescendo ? 0 : segment.width);
     const int wideX = segment.pos.x + (crescendo ? segment.width : 0);
     const int opening = GetMetrics(kHairpin).down + 12 - GetMetrics(kHairpin).up;
-    const int inset = (crescendo ? segment.starts : segment.ends) ? opening / 2 : opening / 4;
+    const bool pointed = crescendo ? segment.starts : segment.ends;
     const int y = segment.pos.y;
-    CurDevice().DrawLine({narrowX, y + opening - inset}, {wideX, y + opening}, GetLineStyle());
-    CurDevice().DrawLine({narrowX, y + inset}, {wideX, y}, GetLineStyle());
+    CurDevice().DrawLine({narrowX, y + (pointed ? opening / 2 : 3 * opening / 4)}, {wideX, y + opening},
+                         GetLineStyle());
+    CurDevice().DrawLine({narrowX, y + (pointed ? opening / 2 : opening / 4)}, {wideX, y}, GetLineStyle());
 }
 
 void LineSpanner::DrawOctaveLine(const Segm& segment) const
@@ -126,20 +133,22 @@ void LineSpanner::DrawOctaveLine(const Segm& segment) const
     const int signWidth = sign.left + sign.right;
     DrawGlyph(segment.pos + GPoint{signWidth / 2, sign.down}, GetOctaveGlyph());
 
-    const GPoint start = segment.pos + GetMetrics(IsAbove() ? kOctaveLineAbove : kOctaveLineBelow).ref +
-                         GPoint{0, IsAbove() ? segment.height : -segment.height};
-    const GPoint end = start + GPoint{std::max(segment.width, signWidth + kDashPitch), 0};
-    for (int x = start.x + signWidth; x + kDashPitch <= end.x; x += kDashPitch)
-        CurDevice().DrawLine({x, start.y}, {x + kDashLength, start.y});
+    const int signHeight = GetGlyphHeight(GetOctaveGlyph());
+    const GPoint start = segment.pos + GetMetrics(GetUpDown() ? kOctaveLineAbove : kOctaveLineBelow).ref +
+                         GPoint{0, GetUpDown() ? signHeight : -signHeight};
+    const GPoint end = start + GPoint{segment.width, 0};
+    GPoint dash = start + GPoint{signWidth, 0};
+    for (int n = (segment.width - signWidth) / kDashPitch; n > 0; --n, dash.x += kDashPitch)
+        CurDevice().DrawLine(dash, dash + GPoint{kDashLength, 0});
+    CurDevice().DrawLine(end, end + GPoint{0, GetUpDown() ? -kDashPitch : kDashPitch});
     CurDevice().DrawLine(end, end - GPoint{kDashPitch, 0});
-    CurDevice().DrawLine(end, end + GPoint{0, IsAbove() ? -kDashPitch : kDashPitch});
 }
 
 void LineSpanner::DrawPedalLine(const Segm& segment) const
 {
     constexpr int kSignWidth = 26;
-    const GPoint start = segment.pos + GetMetrics(IsAbove() ? kPedalLineAbove : kPedalLineBelow).ref;
-    const GPoint end = start + GPoint{std::max(segment.width, kSignWidth), 0};
+    const GPoint start = segment.pos + GetMetrics(GetUpDown() ? kPedalLineAbove : kPedalLineBelow).ref;
+    const GPoint end = start + GPoint{segment.width, 0};
     DrawGlyphAtPen(start + GPoint{0, GetMetrics(kPedalDown).down}, kPedalDown);
     CurDevice().DrawLine(start + GPoint{kSignWidth, 0}, end);
     DrawGlyph(end, kPedalRelease);
@@ -160,9 +169,9 @@ void LineSpanner::DrawRefrainChange(const Segm& segment) const
 void LineSpanner::DrawBend(const Segm& segment) const
 {
     const GlyphMetrics& bracket = GetMetrics(kTupletBracket);
-    const GPoint hook{0, IsAbove() ? -bracket.left : bracket.left};
+    const GPoint hook{0, GetUpDown() ? -bracket.left : bracket.left};
     const GPoint left =
-        segment.pos + GPoint{-GetStartFigure()->GetBaseExtents().left, IsAbove() ? bracket.left : bracket.right};
+        segment.pos + GPoint{-GetStartFigure()->GetBaseExtents().left, GetUpDown() ? bracket.left : bracket.right};
     const GPoint right{segment.pos.x + segment.width - 2, left.y};
     CurDevice().MoveTo(left + hook);
     for (const GPoint point : {left, right, right + hook})

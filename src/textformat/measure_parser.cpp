@@ -185,7 +185,7 @@ ParsedSpanner ParseSpanner(ScoreLexer& in)
     const bool above = in.OneOf(kSides);
     if (spanner) {
         spanner->SetLineStyle(type.style);
-        spanner->SetAbove(above);
+        spanner->SetUpDown(above);
     }
     ParsedSpanner parsed{std::move(spanner), id, ParseEnd(in, "ST"), ParseEnd(in, "END")};
     in.Expect("EI");

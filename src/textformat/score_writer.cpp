@@ -115,7 +115,7 @@ std::string FormatAddress(const Figura& figure)
 
 std::string FormatSpanner(const IntEsteso& spanner, TextForm form)
 {
-    const char* side = NameOf(kSides, spanner.IsAbove());
+    const char* side = NameOf(kSides, spanner.GetUpDown());
     const std::string start = FormatAddress(*spanner.GetStartFigure());
     const std::string end = FormatAddress(*spanner.GetEndFigure());
     if (form == TextForm::Measure)

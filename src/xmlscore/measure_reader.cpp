@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "symbols/barra.h"
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_reader.h"
 
@@ -99,7 +100,7 @@ void ReadTempoMark(Element element, Battuta& measure)
 
 void ReadBarLine(Element element, Battuta& measure)
 {
-    const auto kind = element.Choice("TYPE", kBarLines);
+    const auto kind = element.Choice("TYPE", kBarXMLTypes);
     const LineStyle style = ValueOf(kBarLineStyles, element.Text("LINETYPE")).value_or(LineStyle::Solid);
     if (kind)
         measure.ChangeBarra(kind == Kind::BSingola ? Barra(*kind, style, element.IsTrue("REPEAT")) : Barra(*kind));
@@ -136,7 +137,7 @@ int KeyFromType(const std::string& type)
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses)
 {
     auto measure = std::make_unique<Battuta>(staves);
-    if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarLines))
+    if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 
     int staff = 0;

@@ -75,7 +75,7 @@ void WriteTempoMark(std::string& out, const Movimento& mark)
 
 void WriteBarLine(std::string& out, const Barra& bar)
 {
-    out += Format(R"(<barline TYPE="%s")", NameOf(kBarLines, bar.GetKind()));
+    out += Format(R"(<barline TYPE="%s")", bar.GetXMLType());
     if (bar.GetKind() == Kind::BSingola && bar.GetLineType() != LineStyle::Solid)
         out += Format(R"( LINETYPE="%s")", NameOf(kBarLineStyles, bar.GetLineType()));
     if (bar.GetKind() == Kind::BSingola && bar.HasRepeatSign())

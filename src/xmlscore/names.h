@@ -55,11 +55,6 @@ constexpr Named<Kind> kRepeatSigns[] = {
     {Kind::RipTempo, "BEAT"}, {Kind::RipMezzaBattuta, "TWOBEAT"}, {Kind::RipBattuta, "MEASURE"},
 };
 
-constexpr Named<Kind> kBarLines[] = {
-    {Kind::BSingola, "SINGLE"}, {Kind::BDoppia, "DOUBLE"}, {Kind::BFinale, "END"}, {Kind::BInizioRit, "START_REFRAIN"},
-    {Kind::BFineRit, "END_REFRAIN"}, {Kind::BInizioFine, "START_END_REFRAIN"}, {Kind::BInvisibile, "INVISIBLE"},
-};
-
 constexpr Named<LineStyle> kBarLineStyles[] = {{LineStyle::Dashed, "DASH"}, {LineStyle::Dotted, "DOT"}};
 constexpr Named<TimeDisplay> kTimeDisplays[] = {{TimeDisplay::Hidden, "HIDDEN"}, {TimeDisplay::Shown, "ALWAYSVISIBLE"}};
 constexpr Named<Kind> kLabels[] = {{Kind::Coda, "CODA"}, {Kind::Segno, "SEGNO"}, {Kind::Lettera, "TEXT"}};

@@ -236,7 +236,7 @@ std::unique_ptr<IntEsteso> ReadSpanner(Element element)
         return nullptr;
     std::unique_ptr<IntEsteso> spanner = MakeSpanner(element, *type);
     spanner->SetLineStyle(type->style);
-    spanner->SetAbove(element.Choice("UPDOWN", kSides).value_or(spanner->IsAbove()));
+    spanner->SetUpDown(element.Choice("UPDOWN", kSides).value_or(spanner->GetUpDown()));
     spanner->Displacements() = element.Offsets();
     spanner->EndDisplacements() = element.Offsets("R");
     return spanner;

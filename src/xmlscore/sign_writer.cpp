@@ -142,7 +142,7 @@ void WriteSign(std::string& out, const Indicazione& sign)
 void WriteSpanner(std::string& out, const IntEsteso& spanner)
 {
     out += Format(R"(<horizontal ID="%d" TYPE="%s" UPDOWN="%s" )", spanner.GetId(), GetSpannerName(spanner),
-                  NameOf(kSides, spanner.IsAbove()));
+                  NameOf(kSides, spanner.GetUpDown()));
     if (spanner.GetKind() == Kind::CambioRit) {
         const auto reference = static_cast<char>(static_cast<const LineSpanner&>(spanner).GetVariant());
         out += Format(R"(REFNUMBER="%s" )", XmlEscape({&reference, 1}));

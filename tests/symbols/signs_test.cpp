@@ -21,6 +21,9 @@
 
 #include <functional>
 #include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -182,6 +185,28 @@ TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
     EXPECT_EQ(at(second, second.GetChiave()), (GPoint{-glyph.right, 18}));
     EXPECT_EQ(at(second, second.GetArmatura()), (GPoint{5 + second.GetArmatura().GetVU2Lft(), -6}));
     EXPECT_EQ(second.GetVU2Rgt(), second.GetArmatura().GetWidth() + 5);
+}
+
+TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Intestazione& header = score.Measure(1).GetIntestazione(0);
+    header.SetTipoArmatura(3);
+    header.SetChiave(Chiave(Kind::CBasso));
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CBasso);
+    ArmaturaChiave key;
+    header.CopyArmatura(key);
+    EXPECT_EQ(key.GetTipo(), 3);
+    for (const auto& [text, numerator, denominator] : {std::tuple("3/4", 3, 4), {"x/4", 3, 4}, {"6/8", 6, 8}}) {
+        header.SetTempoText(text);
+        Tempo time;
+        header.CopyTempo(time);
+        EXPECT_EQ(time.GetMeter().numerator, numerator) << text;
+        EXPECT_EQ(time.GetMeter().denominator, denominator) << text;
+        time.SetMeter({.numerator = 2, .denominator = 2});
+        EXPECT_EQ(header.GetMeter().numerator, numerator) << "a copy, not the header's own";
+    }
 }
 
 TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
@@ -537,6 +562,23 @@ TEST(BarLine, ReachesFromTheLowestToTheHighestLineOfItsStaff)
     EXPECT_EQ(bar.GetVU2Dwn(), 0);
 }
 
+TEST(BarLine, IsStretchedBeyondItsStaffByTheLineLayoutAndByItsPart)
+{
+    TestScore score;
+    Barra bar(Kind::BDoppia);
+    bar.SetExtent(0, 0);
+    EXPECT_EQ(bar.GetVU2Up(), 24);
+    EXPECT_EQ(bar.GetVU2Dwn(), 0);
+    bar.SetExtent(6, 10);
+    bar.SetPartStretch(30);
+    EXPECT_EQ(bar.GetVU2Up(), 30);
+    EXPECT_EQ(bar.GetVU2Dwn(), 40);
+    bar.SetExtent(0, 0);
+    EXPECT_EQ(bar.GetVU2Dwn(), 30) << "the part's stretch stays";
+    EXPECT_STREQ(bar.GetXMLType(), "DOUBLE");
+    EXPECT_STREQ(BInizioFine().GetXMLType(), "START_END_REFRAIN");
+}
+
 TEST(BarLine, EachClassHasItsBarKindAndOnlyTheSingleOneALineType)
 {
     TestScore score;
@@ -890,7 +932,7 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
         for (IntEsteso& tie : score.Part().GetSpanners()) {
             if (row.turnedAbove >= 0 &&
                 &*tie.GetEndFigure() == &*std::next(score.Figure(next, 0).GetMembers().begin(), row.turnedAbove))
-                tie.SetAbove(true);
+                tie.SetUpDown(true);
         }
         score.editor.Redraw();
         std::vector<GRect> inWay;
@@ -932,7 +974,7 @@ TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)
         Figura& end = score.Note(next, 1);
         ASSERT_TRUE(score.Join(MakeCommand(Cmd::Slur, {{kArgSpannerSide, above}}), start, end));
         IntEsteso& slur = *score.Part().GetSpanners().begin();
-        slur.SetAbove(above);
+        slur.SetUpDown(above);
         score.editor.Redraw();
         const std::vector<Slur> slurs = DrawSlurs(slur);
         ASSERT_EQ(slurs.size(), 2U);
@@ -981,7 +1023,7 @@ TEST(Hairpin, IsLaidOutWithItsFullRoomAndKeepsTheRoomOfItsOpeningOnceDrawn)
         std::vector<int> placed;
         for (IntEsteso& hairpin : score.Part().GetSpanners()) {
             ASSERT_EQ(hairpin.Segments().size(), 1U);
-            ASSERT_FALSE(hairpin.IsAbove());
+            ASSERT_FALSE(hairpin.GetUpDown());
             heights.push_back(hairpin.Segments()[0].height);
             placed.push_back(hairpin.Segments()[0].pos.y);
         }
@@ -1022,6 +1064,179 @@ TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
     EXPECT_NE(dynamic_cast<TrilloOnda*>(LineSpanner::Make(Kind::TrilloOnda, 0).get()), nullptr);
     EXPECT_NE(dynamic_cast<PedaleFinoA*>(LineSpanner::Make(Kind::PedaleFinoA, 0).get()), nullptr);
     EXPECT_EQ(LineSpanner::Make(Kind::Bend, 0)->GetKind(), Kind::Bend);
+}
+
+TEST(Spanner, WorksOnTheSegmentThatIsActiveInTheCurrentView)
+{
+    using testing::HasSubstr;
+    TestScore score;
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    EXPECT_EQ(wave->GetFirstSegm(), nullptr);
+    EXPECT_EQ(wave->GetVU2Up(), 0);
+    EXPECT_EQ(wave->GetVU2Rgt(), 0);
+    EXPECT_EQ(wave->GetAbsPos(), GPoint{});
+    wave->SetWidth(5);
+    wave->GoNextActiveSegm();
+    const auto reported = [](const char* method) {
+        return testing::AllOf(HasSubstr("Segment_not_found"), HasSubstr("IntEsteso"), HasSubstr(method));
+    };
+    EXPECT_THAT(score.prompts.messages,
+                testing::ElementsAre(reported("GetVU2Up()"), reported("GetVU2Rgt()"), reported("GetAbsPos()"),
+                                     reported("SetWidth()"), reported("GoNextActiveSegm()")));
+
+    for (int i = 0; i < 3; ++i) {
+        wave->AddSegm();
+        wave->SetAbsPosX(100 * i);
+        wave->SetAbsPosY(-i);
+        wave->SetWidth(30 + i);
+    }
+    ASSERT_EQ(wave->Segments().size(), 3U);
+    EXPECT_EQ(wave->GetFirstSegm(), &wave->Segments().front());
+    EXPECT_EQ(wave->GetVU2Rgt(), 32) << "the segment added last is active";
+    for (const auto& [asked, given] : {std::pair(1, 3), {2, 3}, {3, 3}, {200, 200}, {500, 200}}) {
+        wave->SetHeight(asked);
+        EXPECT_EQ(wave->GetVU2Up(), given) << asked;
+    }
+    wave->GoFirstSegm();
+    EXPECT_EQ(wave->GetAbsPos(), GPoint{});
+    wave->GoNextActiveSegm();
+    EXPECT_EQ(wave->GetAbsPos(), (GPoint{100, -1}));
+    wave->AddSegm();
+    ASSERT_EQ(wave->Segments().size(), 3U) << "a new segment follows the active one and ends the chain";
+    EXPECT_EQ(wave->Segments().back().pos, GPoint{});
+    EXPECT_EQ(wave->GetVU2Rgt(), 0);
+    wave->GoNextActiveSegm();
+    const std::size_t reports = score.prompts.messages.size();
+    EXPECT_EQ(wave->GetVU2Up(), 0) << "past the last segment none is active";
+    EXPECT_EQ(score.prompts.messages.size(), reports + 1);
+
+    {
+        const ViewGuard other{[] {
+            ViewState state = CurView();
+            state.CurViewIndex = 2;
+            return state;
+        }()};
+        EXPECT_EQ(wave->GetFirstSegm(), nullptr) << "each view has segments of its own";
+        wave->AddSegm();
+    }
+    ASSERT_EQ(wave->Segments().size(), 3U);
+    RecordingDevice device;
+    wave->Draw();
+    EXPECT_FALSE(device.glyphs.empty());
+    EXPECT_EQ(wave->GetExtents().right, 0) << "no segment is active once it is drawn";
+    wave->ClearSegms();
+    EXPECT_EQ(wave->GetFirstSegm(), nullptr);
+    device.glyphs.clear();
+    wave->Draw();
+    EXPECT_TRUE(device.glyphs.empty());
+}
+
+TEST(Spanner, KeepsItsEndsAndTheirMeasuresAndCountsTheFiguresBetweenThem)
+{
+    using testing::HasSubstr;
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | C5/8 D5 E5 F5 G5/2");
+    Figura& first = score.Note(1, 0);
+    Figura& last = score.Note(1, 3);
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    EXPECT_TRUE(wave->GetUpDown());
+    EXPECT_FALSE(wave->SetEstremi(&first, &first, true));
+    EXPECT_TRUE(wave->SetEstremi(&first, nullptr, false)) << "an end may be missing until it joins a part";
+    EXPECT_TRUE(wave->SetEstremi(&first, &last, false));
+    EXPECT_FALSE(wave->GetUpDown());
+    Figura* group = score.Measure(2).GetLayers().GetFirst()->GetFigures().GetFirst();
+    ASSERT_EQ(group->GetKind(), Kind::GruppoNote);
+    EXPECT_FALSE(wave->SetEstremi(&first, group, true));
+    EXPECT_EQ(wave->GetEndFigure(), &last) << "a refused end leaves the ends as they were";
+    EXPECT_EQ(wave->GetBattEstremo(1), &score.Measure(1));
+    wave->SetBattEstremo(2, &score.Measure(2));
+    EXPECT_EQ(wave->GetBattEstremo(2), &score.Measure(2));
+    EXPECT_EQ(wave->GetBattEstremo(1), &score.Measure(1));
+
+    wave->AddSegm();
+    wave->UpdateGambiInterni(score.Note(1, 1));
+    wave->UpdateGambiInterni(first);
+    EXPECT_EQ(wave->Segments()[0].figures, 1) << "its ends are not counted";
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre(HasSubstr("UpdateGambiInterni()")));
+
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Note(1, 0), score.Note(2, 3)));
+    score.editor.Redraw();
+    IntEsteso& joined = *score.Part().GetSpanners().begin();
+    EXPECT_EQ(joined.GetBattEstremo(1), &score.Measure(1));
+    EXPECT_EQ(joined.GetBattEstremo(2), &score.Measure(2));
+    EXPECT_TRUE(joined.GetStartInView());
+    EXPECT_TRUE(joined.GetEndInView());
+    EXPECT_TRUE(joined.GetEnded());
+    ASSERT_EQ(joined.Segments().size(), 1U);
+    EXPECT_EQ(joined.Segments()[0].figures, 6) << "three quarters and three eighths lie between its ends";
+}
+
+/// Draws `spanner` as one segment of that width, on a device of its own.
+void DrawOneSegment(IntEsteso& spanner, int width, RecordingDevice& device)
+{
+    spanner.ClearSegms();
+    spanner.AddSegm();
+    spanner.SizeSegm(width);
+    device.glyphs.clear();
+    device.texts.clear();
+    device.textPens.clear();
+    device.lines.clear();
+    spanner.Draw();
+}
+
+TEST(LineSpanner, DrawsASegmentOfAnyWidthAsItsClassSays)
+{
+    TestScore score;
+    RecordingDevice device;
+
+    // Waves every 9.6 units, from 7.2 units before the reference, as many as the segment holds and one or two more.
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    for (const auto& [width, glyphs] : {std::pair(12, 3U), {24, 4U}, {0, 2U}, {-20, 0U}}) {
+        DrawOneSegment(*wave, width, device);
+        EXPECT_EQ(device.GlyphsOf(glyph::kLineWave).size(), glyphs) << width;
+    }
+    const auto trill = LineSpanner::Make(Kind::TrilloOnda, 0);
+    DrawOneSegment(*trill, 11, device);
+    EXPECT_EQ(device.Codes(),
+              (std::vector<int>{static_cast<int>(glyph::kTrill.code), static_cast<int>(glyph::kLineWave.code)}));
+
+    // An octave line: its sign, a dash every 9 units after it, and a hook towards the notes.
+    const auto octave = LineSpanner::Make(Kind::ModifOttava, 1);
+    octave->SetUpDown(false);
+    const GlyphMetrics& sign = GetMetrics(glyph::kOctave8vb);
+    const int signWidth = sign.left + sign.right;
+    const GPoint end = GetMetrics(glyph::kOctaveLineBelow).ref + GPoint{0, -(sign.up + sign.down)};
+    for (const int width : {signWidth + 5, signWidth + 9 * 4 + 8}) {
+        DrawOneSegment(*octave, width, device);
+        const std::size_t dashes = static_cast<std::size_t>((width - signWidth) / 9);
+        ASSERT_EQ(device.lines.size(), dashes + 2) << width;
+        const auto& hook = device.lines[dashes];
+        EXPECT_EQ(hook.from, (end + GPoint{width, 0})) << width;
+        EXPECT_EQ(hook.to, (end + GPoint{width, 9})) << "below the notes it hooks upwards";
+        EXPECT_EQ(device.lines.back().to, (end + GPoint{width - 9, 0}));
+    }
+    EXPECT_EQ(device.texts, std::vector<std::string>{std::string(1, static_cast<char>(glyph::kOctave8vb.code))})
+        << "8vb is a glyph of the small music font";
+    const auto unknown = LineSpanner::Make(Kind::ModifOttava, 7);
+    unknown->AddSegm();
+    unknown->SizeSegm(50);
+    EXPECT_EQ(unknown->GetVU2Up(), 50) << "an octave line of no known type is as high as it is long";
+
+    // A pedal line that is shorter than its sign still runs to the release sign at its end.
+    const auto pedal = LineSpanner::Make(Kind::PedaleFinoA, 0);
+    DrawOneSegment(*pedal, 10, device);
+    ASSERT_EQ(device.lines.size(), 1U);
+    EXPECT_EQ(device.lines[0].to.x - device.lines[0].from.x, 10 - 26);
+    EXPECT_EQ(pedal->GetVU2Up(), 0) << "none is active after drawing";
+
+    // An arrow's barbs are two thirds of its length, at most 20.
+    const auto arrow = LineSpanner::Make(Kind::Freccia, 0);
+    for (const auto& [width, barb, height] : {std::tuple(90, 20, 14), {15, 10, 3}}) {
+        DrawOneSegment(*arrow, width, device);
+        ASSERT_EQ(device.lines.size(), 3U);
+        EXPECT_EQ(device.lines[1].from.x - device.lines[1].to.x, barb) << width;
+        EXPECT_EQ(arrow->Segments()[0].height, height) << width;
+    }
 }
 
 TEST(TrillLine, IsAsTallAsItsWave)

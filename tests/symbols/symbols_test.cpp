@@ -655,7 +655,7 @@ TEST(Tuplet, SetsItsNumberInTheGapOnTheSideAwayFromTheNotes)
     IntEsteso& bracket = *score.Part().GetSpanners().begin();
     const GlyphMetrics& hooks = GetMetrics(glyph::kTupletBracket);
     for (const bool above : {true, false}) {
-        bracket.SetAbove(above);
+        bracket.SetUpDown(above);
         score.editor.Redraw();
         RecordingDevice device;
         bracket.Draw();

@@ -58,7 +58,7 @@ void AddTies(Figura& first, Figura& second, Spartito& target)
 {
     const auto tie = [&](Figura& from, Figura& to, bool above) {
         auto spanner = std::make_unique<Legatura>(Kind::LegaturaValore);
-        spanner->SetAbove(above);
+        spanner->SetUpDown(above);
         target.GetSpanners().Add(std::move(spanner), from, to);
     };
     const int members = first.GetMembers().GetCount();

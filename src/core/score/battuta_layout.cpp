@@ -90,7 +90,8 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
         layer.Place(origin.x + headerWidth + kBeforeFirstFigure);
     m_bar.SetPos(this, {width - m_bar.GetVU2Rgt(), 0});
     m_bar.SetStaffLines(GetStaff(0).GetLines());
-    m_bar.SetExtent(top, depth);
+    m_bar.SetExtent(0, 0);
+    m_bar.SetPartStretch(depth - GetStaff(0).GetDrop());
     PlaceSigns();
 }
 

@@ -39,14 +39,14 @@ std::unique_ptr<IntEsteso> MakeSpanner(const EditCommand& command)
     if (const auto* row = std::ranges::find(kLineCommands, command.CommandId, &LineCommand::command);
         row != std::end(kLineCommands)) {
         spanner = LineSpanner::Make(row->kind, row->kind == Kind::CambioRit ? command.ArgV[kArgValue] : row->variant);
-        spanner->SetAbove(row->above);
+        spanner->SetUpDown(row->above);
     } else if (command.CommandId == Cmd::Tuplet) {
         // The log says whether the line is left out, the palette whether it is drawn.
         spanner = std::make_unique<LegatQuadra>(command.ArgV[kArgValue],
                                                 (command.ArgV[kArgTupletLine] != 0) != command.IsUndo);
     } else {
         spanner = std::make_unique<Legatura>(command.CommandId == Cmd::Tie ? Kind::LegaturaValore : Kind::Legatura);
-        spanner->SetAbove(false);
+        spanner->SetUpDown(false);
     }
     return spanner;
 }
@@ -113,9 +113,9 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
         ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaIntEst", "Add()");
         return nullptr;
     }
-    spanner->m_id = *number;
+    spanner->SetId(*number);
+    spanner->SetEstremi(&start, &end, spanner->GetUpDown());
     spanner->m_list = this;
-    spanner->SetEstremi(&start, &end);
     m_crossingIndexed = false;
     return &m_spanners.InsertEnd(std::move(spanner));
 }
@@ -137,7 +137,7 @@ IntEsteso* ListaIntEst::AddSpanner(const EditCommand& command, Figura& start, Fi
     std::unique_ptr<IntEsteso> spanner = MakeSpanner(command);
     const Kind kind = spanner->GetKind();
     if (const auto side = static_cast<Side>(command.ArgV[kArgSpannerSide]); side != Side::Automatic) {
-        spanner->SetAbove(side == Side::Above);
+        spanner->SetUpDown(side == Side::Above);
     } else if (kind == Kind::Legatura || kind == Kind::LegatQuadra || kind == Kind::LegaturaValore) {
         spanner->SetDirectionInputs(shape);
         spanner->AutoUpDown();
@@ -185,9 +185,9 @@ IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura
         tie = AddSpanner(command, *pair.first, *pair.second, stems);
         const bool high = pair.first->GetStaffStep() >= kMiddleLineStep;
         if (pairs.size() > 1)
-            tie->SetAbove(pair == pairs.back() || (pair != pairs.front() && high));
+            tie->SetUpDown(pair == pairs.back() || (pair != pairs.front() && high));
         else if (ofChord && automatic)
-            tie->SetAbove(high);
+            tie->SetUpDown(high);
     }
     return tie;
 }

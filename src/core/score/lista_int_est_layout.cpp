@@ -36,9 +36,9 @@ int GetTieEndX(const IntEsteso& tie)
     if (owner.IsNota())
         static_cast<Nota&>(owner).PlaceAccidentals();
     const GPoint head = note.GetPos();
-    const int y = head.y + (tie.IsAbove() ? 2 : -2);
-    const int reachUp = tie.IsAbove() ? kArchReach : kReach;
-    const int reachDown = tie.IsAbove() ? kReach : kArchReach;
+    const int y = head.y + (tie.GetUpDown() ? 2 : -2);
+    const int reachUp = tie.GetUpDown() ? kArchReach : kReach;
+    const int reachDown = tie.GetUpDown() ? kReach : kArchReach;
     int end = head.x - 6;
     const auto avoid = [&](const GRect& box) {
         if (box.bottom <= y + reachUp && box.top >= y - reachDown && box.left < head.x)
@@ -91,7 +91,7 @@ int GetStaffOf(const IntEsteso& spanner)
 {
     const auto start = spanner.GetStartFigure()->GetStaffRange();
     const auto end = spanner.GetEndFigure()->GetStaffRange();
-    return spanner.IsAbove() ? std::min(start.first, end.first) : std::max(start.second, end.second);
+    return spanner.GetUpDown() ? std::min(start.first, end.first) : std::max(start.second, end.second);
 }
 
 bool Overlap(const Segm& a, const Segm& b)
@@ -109,13 +109,14 @@ bool IsCurved(const IntEsteso& spanner)
     return spanner.GetKind() == Kind::Legatura || spanner.GetKind() == Kind::LegaturaValore;
 }
 
-/// The highest (or lowest) point of the staff and of its figures along the segment, whose stems are counted on the way.
-int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*>& measures)
+/// The highest (or lowest) point of the staff and of its figures along its active segment, whose figures between its
+/// ends are counted on the way.
+int FindEdge(IntEsteso& spanner, const Segm& segment, const std::vector<Battuta*>& measures)
 {
     const int staff = GetStaffOf(spanner);
     const Pentagramma lines = measures.front()->GetStaff(staff);
     int edge = measures.front()->GetIntestazione(staff).GetPos().y +
-               (spanner.IsAbove() ? lines.GetTopLine() : -lines.GetDrop());
+               (spanner.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
     for (const Battuta* measure : measures) {
         if (measure->GetRect().right < segment.pos.x || measure->GetRect().left > segment.pos.x + segment.width)
             continue;
@@ -124,12 +125,11 @@ int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*
             const int x = figure->GetPos().x - segment.pos.x;
             if (x < 0 || x > segment.width || staff < top || staff > bottom)
                 continue;
-            edge = spanner.IsAbove() ? std::max(edge, figure->GetRect().top) : std::min(edge, figure->GetRect().bottom);
-            const bool inner = figure != spanner.GetStartFigure() && figure != spanner.GetEndFigure() &&
-                               figure->GetLayerIndex() == spanner.GetStartFigure()->GetLayerIndex();
-            const int stem = inner && figure->IsNota() ? static_cast<const Nota*>(figure)->GetStemLength() : 0;
-            segment.upStems += stem > 0;
-            segment.downStems += stem < 0;
+            edge =
+                spanner.GetUpDown() ? std::max(edge, figure->GetRect().top) : std::min(edge, figure->GetRect().bottom);
+            if (figure != spanner.GetStartFigure() && figure != spanner.GetEndFigure() &&
+                figure->GetLayerIndex() == spanner.GetStartFigure()->GetLayerIndex())
+                spanner.UpdateGambiInterni(*figure);
         }
     }
     return edge;
@@ -173,11 +173,11 @@ void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Batt
     const int staff = GetStaffOf(tie);
     const Pentagramma lines = measures.front()->GetStaff(staff);
     int track =
-        measures.front()->GetIntestazione(staff).GetPos().y + (tie.IsAbove() ? lines.GetTopLine() : -lines.GetDrop());
+        measures.front()->GetIntestazione(staff).GetPos().y + (tie.GetUpDown() ? lines.GetTopLine() : -lines.GetDrop());
     for (const Figura* note : GetNotesPassed(tie, measures))
-        track = tie.IsAbove() ? std::max(track, note->GetPos().y - kHeadReach)
-                              : std::min(track, note->GetPos().y + kHeadReach);
-    segment.pos.y = tie.IsAbove() ? track + kGap : track - kGap - segment.height;
+        track = tie.GetUpDown() ? std::max(track, note->GetPos().y - kHeadReach)
+                                : std::min(track, note->GetPos().y + kHeadReach);
+    segment.pos.y = tie.GetUpDown() ? track + kGap : track - kGap - segment.height;
 }
 
 MeasurePosition GetStartPosition(const IntEsteso& spanner)
@@ -269,22 +269,27 @@ void ListaIntEst::CutIntoSegments(IntEsteso& spanner, std::span<const System> sy
 {
     const Battuta* start = spanner.GetStartFigure()->GetBattuta();
     const Battuta* end = spanner.GetEndFigure()->GetBattuta();
-    spanner.Segments().clear();
+    spanner.ClearSegms();
+    spanner.SetEnded(false);
     for (std::size_t line = 0; line < systems.size(); ++line) {
         const std::vector<Battuta*> measures = systems[line].GetMeasures();
         if (measures.empty() || start->Position() > measures.back()->Position() ||
             end->Position() < measures.front()->Position())
             continue;
-        Segm segment{.starts = std::ranges::count(measures, start) > 0, .ends = std::ranges::count(measures, end) > 0};
-        segment.pos.x = segment.starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
-        const int endX = segment.ends ? GetEndX(spanner) : GetLeadOutX(*measures.back());
+        const bool starts = std::ranges::count(measures, start) > 0;
+        const bool ends = std::ranges::count(measures, end) > 0;
+        int x = starts ? GetStartX(spanner) : GetLeadInX(*measures.front());
+        const int endX = ends ? GetEndX(spanner) : GetLeadOutX(*measures.back());
         // A tie taken up again that must stop short of its chord's accidentals starts as early as the system allows.
-        if (!segment.starts && segment.ends && spanner.GetKind() == Kind::LegaturaValore)
-            segment.pos.x = std::min(segment.pos.x, std::max(GetHeaderEndX(*measures.front()), endX - kLeadIn));
-        segment.width = endX - segment.pos.x;
-        segment.height = std::clamp(spanner.GetSegmHeight(segment.width), kLowestSegment, kHighestSegment);
-        m_pieces.push_back({&spanner, spanner.Segments().size(), line});
-        spanner.Segments().push_back(segment);
+        if (!starts && ends && spanner.GetKind() == Kind::LegaturaValore)
+            x = std::min(x, std::max(GetHeaderEndX(*measures.front()), endX - kLeadIn));
+        spanner.AddSegm();
+        spanner.SetAbsPosX(x);
+        spanner.SizeSegm(endX - x);
+        spanner.SetStartInView(starts);
+        spanner.SetEndInView(ends);
+        spanner.SetEnded(spanner.GetEnded() || ends);
+        m_pieces.push_back({&spanner, spanner.Segments().size() - 1, line});
     }
 }
 
@@ -306,11 +311,11 @@ void ListaIntEst::PlaceTies(std::span<const System> systems)
         PlaceOnTieTrack(tie, segment, systems[piece.system].GetMeasures());
         for (const Piece* before : placed) {
             const Segm& under = before->spanner->Segments()[before->segment];
-            if (before->system != piece.system || before->spanner->IsAbove() != tie.IsAbove() ||
+            if (before->system != piece.system || before->spanner->GetUpDown() != tie.GetUpDown() ||
                 GetStaffOf(*before->spanner) != GetStaffOf(tie) || !Overlap(segment, under))
                 continue;
-            segment.pos.y = tie.IsAbove() ? std::max(segment.pos.y, under.pos.y + under.height + kGap)
-                                          : std::min(segment.pos.y, under.pos.y - kGap - segment.height);
+            segment.pos.y = tie.GetUpDown() ? std::max(segment.pos.y, under.pos.y + under.height + kGap)
+                                            : std::min(segment.pos.y, under.pos.y - kGap - segment.height);
         }
         placed.push_back(&piece);
     }
@@ -335,6 +340,7 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
         IntEsteso& spanner = *piece->spanner;
         if (spanner.IsSlurLike() != slurLike || spanner.GetKind() == Kind::LegaturaValore)
             continue;
+        *spanner.m_active = piece->segment;
         Segm& segment = spanner.Segments()[piece->segment];
         int edge = FindEdge(spanner, segment, systems[piece->system].GetMeasures());
         for (auto inner = m_pieces.begin(); inner != m_pieces.end(); ++inner) {
@@ -344,19 +350,19 @@ void ListaIntEst::Place(std::span<const System> systems, bool slurLike)
             const bool placed = tie || (other.IsSlurLike() == slurLike ? inner < piece : other.IsSlurLike());
             const Segm& under = other.Segments()[inner->segment];
             if (!placed || &other == &spanner || inner->system != piece->system ||
-                other.IsAbove() != spanner.IsAbove() || !Overlap(segment, under) ||
+                other.GetUpDown() != spanner.GetUpDown() || !Overlap(segment, under) ||
                 GetStaffOf(other) != GetStaffOf(spanner))
                 continue;
             // The lines placed with the ties keep clear of their tracks; slurs keep clear of what the curves cover.
             if (!IsCurved(other) || (tie && !slurLike))
-                edge = spanner.IsAbove() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
+                edge = spanner.GetUpDown() ? std::max(edge, under.pos.y + under.height) : std::min(edge, under.pos.y);
             else if (const std::optional<GRect>& curve = measureCurve(inner - m_pieces.begin());
                      curve && Overlap(segment, *curve)) {
-                edge = spanner.IsAbove() ? std::max(edge, curve->top) : std::min(edge, curve->bottom);
+                edge = spanner.GetUpDown() ? std::max(edge, curve->top) : std::min(edge, curve->bottom);
             }
         }
         const int depth = spanner.GetKind() == Kind::Legatura ? 0 : segment.height;
-        segment.pos.y = spanner.IsAbove() ? edge + kGap : edge - kGap - depth;
+        segment.pos.y = spanner.GetUpDown() ? edge + kGap : edge - kGap - depth;
     }
     for (const Handle<IntEsteso>& spanner : *m_shown) {
         if (slurLike && !spanner->Segments().empty())

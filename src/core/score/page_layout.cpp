@@ -303,7 +303,7 @@ private:
         const int spread = system.GetSpread(part.GetNumPentagrammi() - 1);
         for (Battuta* measure : system.GetMeasures()) {
             Barra& bar = measure->GetBarra();
-            bar.SetExtent(bar.GetVU2Up(), bar.GetVU2Dwn() + 2 * system.staffDistance + spread);
+            bar.SetExtent(0, 2 * system.staffDistance + spread);
         }
     }
 

@@ -10,7 +10,7 @@ namespace {
 
 void ReadSpanner(const IntEsteso& spanner, LayoutSlot slot, Placement& placement)
 {
-    placement.above = spanner.IsAbove();
+    placement.above = spanner.GetUpDown();
     placement.end = spanner.EndDisplacements()[slot];
     placement.style = spanner.GetLineStyle();
     if (const auto* slur = dynamic_cast<const Legatura*>(&spanner)) {
@@ -25,7 +25,7 @@ void ReadSpanner(const IntEsteso& spanner, LayoutSlot slot, Placement& placement
 
 void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placement)
 {
-    spanner.SetAbove(placement.above);
+    spanner.SetUpDown(placement.above);
     spanner.EndDisplacements()[slot] = placement.end;
     spanner.SetLineStyle(placement.style);
     if (auto* slur = dynamic_cast<Legatura*>(&spanner)) {

@@ -117,7 +117,7 @@ private:
                 continue;
             const bool isOuter = before.size() > 1 && (start == before.begin() || start == before.end() - 1);
             auto tie = std::make_unique<Legatura>(Kind::LegaturaValore);
-            tie->SetAbove(isOuter ? start != before.begin() : end.GetStaffStep() > kMiddleLineStep);
+            tie->SetUpDown(isOuter ? start != before.begin() : end.GetStaffStep() > kMiddleLineStep);
             m_part.GetSpanners().Add(std::move(tie), *start->note, end);
         }
     }

@@ -174,6 +174,9 @@ void Parser::ReadGroup()
 void Parser::ReadSymbol()
 {
     constexpr int kDimensions = 6;
+    // Past the table's room, as past the tenth group, the file is refused.
+    if (m_rules.symbols.size() == kMostDeclaredSymbols)
+        throw SyntaxError();
     const std::string name(Expect(Quoted).text);
     ExpectSetting(Group);
     m_symbolGroups.push_back(Expect(Quoted).text);

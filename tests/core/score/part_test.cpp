@@ -167,7 +167,7 @@ TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
         Figura& start = score.Figure(1 + i / 3, i % 3);
         ASSERT_TRUE(
             score.Join(MakeCommand(line, {{kArgSpannerSide, side}}), start, score.Figure(1 + i / 3, i % 3 + 1)));
-        EXPECT_EQ(score.Part().GetSpanners().FindByNumber(i + 1)->IsAbove(), above) << i;
+        EXPECT_EQ(score.Part().GetSpanners().FindByNumber(i + 1)->GetUpDown(), above) << i;
     }
 }
 
@@ -274,7 +274,7 @@ TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
     EXPECT_TRUE(inputs.startStemUp);
     EXPECT_FALSE(inputs.endStemUp);
     EXPECT_TRUE(inputs.noteFollows);
-    EXPECT_TRUE(slur.IsAbove());
+    EXPECT_TRUE(slur.GetUpDown());
 
     struct Case {
         const char* music;
@@ -295,7 +295,7 @@ TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
         one.Write(music);
         Figura& last = one.Part().GetNumBattute() > 1 ? one.Figure(2, 0) : one.Figure(1, 1);
         ASSERT_TRUE(one.Join(command, one.Figure(1, 0), last)) << music;
-        EXPECT_EQ(one.Part().GetSpanners().FindByNumber(1)->IsAbove(), above)
+        EXPECT_EQ(one.Part().GetSpanners().FindByNumber(1)->GetUpDown(), above)
             << music << " " << static_cast<int>(command);
     }
 
@@ -308,8 +308,8 @@ TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
     ASSERT_TRUE(voices.Join(Cmd::Tie, voices.Figure(1, 2), voices.Figure(1, 3)));
     const IntEsteso& upper = *voices.Part().GetSpanners().FindByNumber(1);
     EXPECT_TRUE(upper.GetDirectionInputs().forced);
-    EXPECT_TRUE(upper.IsAbove());
-    EXPECT_FALSE(voices.Part().GetSpanners().FindByNumber(2)->IsAbove());
+    EXPECT_TRUE(upper.GetUpDown());
+    EXPECT_FALSE(voices.Part().GetSpanners().FindByNumber(2)->GetUpDown());
 }
 
 TEST(Spanner, ChoosesItsSideByItsDirectionInputs)
@@ -334,14 +334,14 @@ TEST(Spanner, ChoosesItsSideByItsDirectionInputs)
         LineSpanner bend(Kind::Bend);
         LineSpanner hairpin(Kind::Forcella);
         for (IntEsteso* spanner : std::initializer_list<IntEsteso*>{&slur, &bracket, &bend, &hairpin}) {
-            spanner->SetAbove(!cases[i].slurAbove);
+            spanner->SetUpDown(!cases[i].slurAbove);
             spanner->SetDirectionInputs(cases[i].inputs);
             spanner->AutoUpDown();
         }
-        EXPECT_EQ(slur.IsAbove(), cases[i].slurAbove) << i;
-        EXPECT_EQ(bracket.IsAbove(), cases[i].bracketAbove) << i;
-        EXPECT_EQ(bend.IsAbove(), cases[i].bracketAbove) << i;
-        EXPECT_EQ(hairpin.IsAbove(), !cases[i].slurAbove) << "a hairpin keeps its side " << i;
+        EXPECT_EQ(slur.GetUpDown(), cases[i].slurAbove) << i;
+        EXPECT_EQ(bracket.GetUpDown(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(bend.GetUpDown(), cases[i].bracketAbove) << i;
+        EXPECT_EQ(hairpin.GetUpDown(), !cases[i].slurAbove) << "a hairpin keeps its side " << i;
     }
 }
 
@@ -418,7 +418,7 @@ TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfIts
     for (int line = 2; line < 4; ++line) {
         IntEsteso& curve = *spanners[line - 2];
         IntEsteso& hairpin = *spanners[line];
-        ASSERT_FALSE(curve.IsAbove()) << "the stems point up";
+        ASSERT_FALSE(curve.GetUpDown()) << "the stems point up";
         const std::optional<GRect> under = GetDrawnBox(curve);
         ASSERT_TRUE(under);
         const Segm& segment = hairpin.Segments().at(0);
@@ -446,8 +446,8 @@ TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
         score.Look(Format("tie-track-%d", ++sheet));
         IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(1);
         IntEsteso& over = *score.Part().GetSpanners().FindByNumber(2);
-        ASSERT_EQ(tie.IsAbove(), above) << music;
-        ASSERT_EQ(over.IsAbove(), above) << music;
+        ASSERT_EQ(tie.GetUpDown(), above) << music;
+        ASSERT_EQ(over.GetUpDown(), above) << music;
         const Segm& track = tie.Segments().at(0);
         const Segm& segment = over.Segments().at(0);
         const Battuta& measure = score.Measure(1);
@@ -476,7 +476,7 @@ TEST(Spanner, ATieFromALowerNoteOfAChordLiesOverTheTracksOfTheNotesAboveIt)
     IntEsteso& middle = *spanners.FindByNumber(2);
     IntEsteso& top = *spanners.FindByNumber(3);
     IntEsteso& line = *spanners.FindByNumber(4);
-    ASSERT_TRUE(middle.IsAbove() && top.IsAbove() && line.IsAbove());
+    ASSERT_TRUE(middle.GetUpDown() && top.GetUpDown() && line.GetUpDown());
     ASSERT_EQ(middle.GetStartFigure(), score.Figure(1, 0).GetMembers().GetAt(1));
     const int highest = score.Figure(1, 0).GetMembers().GetLast()->GetPos().y;
     const Segm& lower = middle.Segments().at(0);

@@ -26,6 +26,15 @@ FontSource PackageWith(std::string rules)
     return [=](const std::string& name) { return name == "Ruska.txt" ? rules : ReadFromFontDir(name); };
 }
 
+/// One symbol declaration a line.
+std::string DeclareSymbols(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "DEFSYM \"s\" GROUP=\"g\" CODE=66;\n";
+    return text;
+}
+
 TEST(RuleFile, NamesTheLineOfItsFirstError)
 {
     const std::string action = "RULEPOS a STEM RELNOTE";
@@ -42,12 +51,16 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
         {action + ";\nposIF NOT INCHORD AND INCHORD THEN a;", 2},
         {action + ";\nposIF note STEMUP THEN a;", 2},
         {action + " /* never closed;", 1},
+        {DeclareSymbols(kMostDeclaredSymbols + 1), static_cast<int>(kMostDeclaredSymbols) + 1},
     };
     for (const auto& [text, line] : cases) {
         const auto parsed = ParseRules(text);
-        EXPECT_FALSE(parsed.rules) << text;
-        EXPECT_EQ(parsed.errorLine, line) << text;
+        EXPECT_FALSE(parsed.rules) << text.substr(0, 80);
+        EXPECT_EQ(parsed.errorLine, line) << text.substr(0, 80);
     }
+    const auto full = ParseRules(DeclareSymbols(kMostDeclaredSymbols));
+    ASSERT_TRUE(full.rules);
+    EXPECT_EQ(full.rules->symbols.size(), kMostDeclaredSymbols);
 }
 
 TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
