@@ -192,6 +192,16 @@ IntEsteso* ListaIntEst::AddTie(const EditCommand& command, Figura& start, Figura
     return tie;
 }
 
+void ListaIntEst::MoveEnds(const Figura& from, Figura& to)
+{
+    // A copy, for moving an end takes the spanner out of the figure's table.
+    const std::vector<IntEsteso*> spanners = from.GetSpanners();  // NOLINT(performance-unnecessary-copy-initialization)
+    for (IntEsteso* spanner : spanners) {
+        if (spanner->GetKind() != Kind::LegaturaValore || to.GetKind() != Kind::Accordo)
+            spanner->MoveEnd(from, to);
+    }
+}
+
 bool ListaIntEst::DeleteSpanner(const DrawObject* spanner)
 {
     m_crossingIndexed = false;

@@ -16,6 +16,8 @@ public:
     auto end() const { return m_spanners.end(); }
     int GetCount() const { return m_spanners.GetCount(); }
     IntEsteso* FindByNumber(int id) const;
+    /// The spanner that a selection path names by its number.
+    IntEsteso* SelectByPath(const SelectionPath& path) const { return FindByNumber(path.symbol); }
 
     /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
     IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
@@ -29,6 +31,9 @@ public:
     /// note by note from the lowest, and not at all unless each pair on one staff is of one step.
     /// A tie between two notes left to choose its side chooses by their `stems` alone.
     IntEsteso* AddTie(const EditCommand& command, Figura& start, Figura& end, const DirectionInputs& stems = {});
+    /// Hands the spanners that start or end at `from` to `to`, which takes its place; a tie stays with its note when
+    /// `to` is a chord. One that cannot join its new ends goes.
+    void MoveEnds(const Figura& from, Figura& to);
     bool DeleteSpanner(const DrawObject* spanner);
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.

@@ -146,7 +146,7 @@ Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
 
     found.measure = found.part->GetMeasures().FindBattuta(path.measure);
     if (path.container == PathContainer::Spanners) {
-        found.object = found.part->GetSpanners().FindByNumber(path.symbol);
+        found.object = found.part->GetSpanners().SelectByPath(path);
     } else if (level == SelObjType::Measure || level == SelObjType::MeasureByX) {
         found.object = found.measure;
     } else if (Figura* figure = found.part->FindFigura(path, level)) {

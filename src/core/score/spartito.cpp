@@ -126,12 +126,7 @@ void Spartito::RebuildSpannerTables()
 
 void Spartito::MoveEnds(Figura& from, Figura& to)
 {
-    // A copy, for moving an end takes the spanner out of the list.
-    const std::vector<IntEsteso*> spanners = from.GetSpanners();  // NOLINT(performance-unnecessary-copy-initialization)
-    for (IntEsteso* spanner : spanners) {
-        if (spanner->GetKind() != Kind::LegaturaValore || to.GetKind() != Kind::Accordo)
-            spanner->MoveEnd(from, to);
-    }
+    m_spanners.MoveEnds(from, to);
     m_lyrics.MoveEnds(from, to);
 }
 

@@ -486,6 +486,28 @@ TEST(Spanner, ATieFromALowerNoteOfAChordLiesOverTheTracksOfTheNotesAboveIt)
     EXPECT_GE(line.Segments().at(0).pos.y, upper.pos.y + upper.height + 2);
 }
 
+TEST(Spanner, TheListHandsItsEndsOnAndFindsItByThePathOfItsNumber)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    IntEsteso& slur = *spanners.FindByNumber(1);
+    spanners.MoveEnds(score.Figure(1, 2), score.Figure(2, 0));
+    EXPECT_EQ(slur.GetEndFigure(), &score.Figure(2, 0));
+    EXPECT_EQ(slur.GetEndFigure()->GetBattuta(), &score.Measure(2)) << "the end measure follows";
+    spanners.MoveEnds(score.Figure(1, 0), score.Figure(2, 0));
+    EXPECT_EQ(spanners.GetCount(), 0) << "a slur from a figure to itself goes";
+
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    SelectionPath path;
+    path.symbol = 2;
+    EXPECT_EQ(spanners.SelectByPath(path), spanners.FindByNumber(2));
+    path.symbol = 1;
+    EXPECT_EQ(spanners.SelectByPath(path), nullptr);
+    score.editor.Redraw();
+}
+
 TEST(Spanner, ASlurFromATwoNoteChordStaysWithTheNoteThatIsLeft)
 {
     TestScore score;
