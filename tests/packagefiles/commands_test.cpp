@@ -155,7 +155,8 @@ TEST_F(Commands, RemovedFilesGoAtTheNextSaveUnlessTheyCameBack)
     BitmapKF& image = Drop<BitmapKF>("cover.png");
     ASSERT_TRUE(package.Save(Report::No));
 
-    EXPECT_TRUE(RemoveItems({&audio, performance, &image, package.GetSymbolicScore(1), package.GetIdentification()}));
+    // The answer is the last item's, and the identification stays.
+    EXPECT_FALSE(RemoveItems({&audio, performance, &image, package.GetSymbolicScore(1), package.GetIdentification()}));
     EXPECT_EQ(package.GetItems().size(), 4);
     EXPECT_EQ(package.GetGroupRecord()->GetGroups().size(), 1);
     EXPECT_THAT(ListFolder(demo), Contains("take.ett"));
