@@ -176,6 +176,17 @@ TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOp
     EXPECT_THAT(Labels(), ElementsAre());
 }
 
+TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
+{
+    Choose(menu::New, "Demo");
+    Use<TdfSettings>().defaultEditor = 1;
+    Choose("Main Score", menu::ItemOpen);
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Use<TdfSettings>().defaultEditor = TdfSettings::kOwnScoreEditor;
+    Choose("Main Score", menu::ItemOpen);
+    EXPECT_EQ(Views().GetFrames().size(), 1);
+}
+
 TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
 {
     Choose(menu::New, "Demo");
