@@ -154,6 +154,29 @@ TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
     EXPECT_EQ(Labels().at(0), "First");
 }
 
+TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
+{
+    // A folder of that name holds it, even an empty one.
+    ASSERT_TRUE(EnsurePath(TalvoFile::FolderFor("Taken")));
+    const std::string question = "This object already exists! Do you want to overwrite it?";
+
+    prompts.texts = {"Taken"};
+    prompts.answers = {Answer::Cancel};
+    Choose(menu::New);
+    EXPECT_THAT(Labels(), ElementsAre());
+
+    prompts.texts = {"Taken", "Free"};
+    prompts.answers = {Answer::No};
+    Choose(menu::New);
+    EXPECT_EQ(Labels().at(0), "Free");
+
+    prompts.texts = {"Taken"};
+    prompts.answers = {Answer::Yes, Answer::Yes};
+    Choose(menu::New);
+    EXPECT_EQ(Labels().at(0), "Taken");
+    EXPECT_EQ(std::ranges::count(prompts.messages, question), 3);
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");
