@@ -177,6 +177,22 @@ TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
     EXPECT_EQ(std::ranges::count(prompts.messages, question), 3);
 }
 
+TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
+{
+    Choose(menu::Open);
+    Choose(menu::Import);
+    ASSERT_EQ(prompts.requests.size(), 2);
+    for (const auto& [request, message, folder] :
+         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object", TdfSettings::GetTdfPath()},
+          std::tuple{prompts.requests[1], "Import REVARIZEVE Object from the DataBase",
+                     TdfSettings::GetTdfPath() / "import"}}) {
+        EXPECT_EQ(request.title, "Browsing");
+        EXPECT_EQ(request.message, message);
+        EXPECT_EQ(request.folder, folder);
+    }
+    EXPECT_THAT(Labels(), ElementsAre());
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");

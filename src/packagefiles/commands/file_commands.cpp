@@ -61,8 +61,9 @@ bool ImportPackage(TalvoFile& package)
 {
     if (package.IsModified() && !AskYesNo(kModifiedText, "Import from DB in any way?"))
         return false;
-    const auto folder = Use<Prompts>().AskFolder(
-        {.title = "Import REVARIZEVE Object from the DataBase", .folder = TdfSettings::GetTdfPath() / "import"});
+    const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
+                                                  .folder = TdfSettings::GetTdfPath() / "import",
+                                                  .message = "Import REVARIZEVE Object from the DataBase"});
     if (!folder || !LoadOrComplain(package, *folder))
         return false;
     package.SaveAs(std::string(package.GetName()));
