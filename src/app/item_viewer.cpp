@@ -1,6 +1,7 @@
 #include "app/item_viewer.h"
 
 #include "base/prompts.h"
+#include "base/settings.h"
 #include "dialogs/records/record_dialogs.h"
 #include "editor/editor.h"
 #include "editor/views/score_frame.h"
@@ -50,6 +51,8 @@ void ItemViewer::UseMediaView(TMMCanvas* view)
 
 void ItemViewer::OpenItem(TDFTreeItemData& item)
 {
+    if (item.GetKind() == ItemKind::SymbolicScore && Use<TdfSettings>().defaultEditor != TdfSettings::kOwnScoreEditor)
+        return;
     if (item.IsComponent())
         item.Open();
     else

@@ -50,8 +50,8 @@ void TDFFrame::OnOpen()
 {
     if (!ConfirmDiscard(m_package))
         return;
-    if (const auto folder =
-            Use<Prompts>().AskFolder({.title = "Open REVARIZEVE Object", .folder = TdfSettings::GetTdfPath()}))
+    if (const auto folder = Use<Prompts>().AskFolder(
+            {.title = "Browsing", .folder = TdfSettings::GetTdfPath(), .message = "Open REVARIZEVE Object"}))
         OpenPackageAt(*folder);
 }
 

@@ -17,6 +17,8 @@ struct FileRequest {
     Path folder;
     std::string name;
     bool mayBeNew = false;  ///< A file to open need not exist yet.
+    /// What a folder chooser asks, where it differs from its title.
+    std::string message;
 };
 
 /// Without a provider, messages go to the error stream and every question is declined.

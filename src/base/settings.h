@@ -45,9 +45,12 @@ struct WindowRect {
 class TdfSettings {
 public:
     static constexpr std::size_t kRecentObjectLimit = 5;
+    static constexpr int kOwnScoreEditor = 0;
 
     std::string language = "ENG";
-    int defaultEditor = 0;  ///< The standard editor is the only one.
+    /// The score editor that the tree opens a score in: 0 is this program's own, any other an outside one, for which
+    /// the tree opens nothing.
+    int defaultEditor = kOwnScoreEditor;
     bool autosave = false;
     int autosaveMinutes = 0;
 

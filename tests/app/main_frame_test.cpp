@@ -154,6 +154,45 @@ TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
     EXPECT_EQ(Labels().at(0), "First");
 }
 
+TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
+{
+    // A folder of that name holds it, even an empty one.
+    ASSERT_TRUE(EnsurePath(TalvoFile::FolderFor("Taken")));
+    const std::string question = "This object already exists! Do you want to overwrite it?";
+
+    prompts.texts = {"Taken"};
+    prompts.answers = {Answer::Cancel};
+    Choose(menu::New);
+    EXPECT_THAT(Labels(), ElementsAre());
+
+    prompts.texts = {"Taken", "Free"};
+    prompts.answers = {Answer::No};
+    Choose(menu::New);
+    EXPECT_EQ(Labels().at(0), "Free");
+
+    prompts.texts = {"Taken"};
+    prompts.answers = {Answer::Yes, Answer::Yes};
+    Choose(menu::New);
+    EXPECT_EQ(Labels().at(0), "Taken");
+    EXPECT_EQ(std::ranges::count(prompts.messages, question), 3);
+}
+
+TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
+{
+    Choose(menu::Open);
+    Choose(menu::Import);
+    ASSERT_EQ(prompts.requests.size(), 2);
+    for (const auto& [request, message, folder] :
+         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object", TdfSettings::GetTdfPath()},
+          std::tuple{prompts.requests[1], "Import REVARIZEVE Object from the DataBase",
+                     TdfSettings::GetTdfPath() / "import"}}) {
+        EXPECT_EQ(request.title, "Browsing");
+        EXPECT_EQ(request.message, message);
+        EXPECT_EQ(request.folder, folder);
+    }
+    EXPECT_THAT(Labels(), ElementsAre());
+}
+
 TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOpen)
 {
     Choose(menu::New, "Demo");
@@ -174,6 +213,17 @@ TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOp
     Choose(menu::Close);
     EXPECT_THAT(Views().GetFrames(), ElementsAre());
     EXPECT_THAT(Labels(), ElementsAre());
+}
+
+TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
+{
+    Choose(menu::New, "Demo");
+    Use<TdfSettings>().defaultEditor = 1;
+    Choose("Main Score", menu::ItemOpen);
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Use<TdfSettings>().defaultEditor = TdfSettings::kOwnScoreEditor;
+    Choose("Main Score", menu::ItemOpen);
+    EXPECT_EQ(Views().GetFrames().size(), 1);
 }
 
 TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)

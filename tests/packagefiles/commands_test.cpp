@@ -157,7 +157,8 @@ TEST_F(Commands, RemovedFilesGoAtTheNextSaveUnlessTheyCameBack)
     BitmapKF& image = Drop<BitmapKF>("cover.png");
     ASSERT_TRUE(package.Save(Report::No));
 
-    EXPECT_TRUE(RemoveItems({&audio, performance, &image, package.GetSymbolicScore(1), package.GetIdentification()}));
+    // The answer is the last item's, and the identification stays.
+    EXPECT_FALSE(RemoveItems({&audio, performance, &image, package.GetSymbolicScore(1), package.GetIdentification()}));
     EXPECT_EQ(package.GetItems().size(), 4);
     EXPECT_EQ(package.GetGroupRecord()->GetGroups().size(), 1);
     EXPECT_THAT(ListFolder(demo), Contains("take.ett"));
@@ -263,6 +264,27 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->name, "FR");
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Video), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
+}
+
+TEST_F(Commands, TheLibraryTakesOnlyRecordsAndComponentsInFilesOfTheirOwn)
+{
+    const Path library = TdfSettings::GetTdfPath() / "components";
+    std::filesystem::remove_all(library);
+    prompts.messages.clear();
+    // A score has no descriptor of its own to go there, yet the library is made.
+    EXPECT_TRUE(SaveComponentToLibrary(*package.GetSymbolicScore(0)));
+    EXPECT_THAT(prompts.messages, ElementsAre("Created component directory"));
+    EXPECT_THAT(ListFolder(library), ElementsAre());
+
+    DocKF& notes = Drop<DocKF>("notes.txt", "words");
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    ASSERT_TRUE(package.Save(Report::No));
+    prompts.messages.clear();
+    EXPECT_TRUE(SaveComponentToLibrary(notes) && SaveComponentToLibrary(work));
+    EXPECT_THAT(prompts.messages, ElementsAre("Component saved!", "Component saved!"));
+    EXPECT_THAT(ListFolder(library), ElementsAre("FR.cls", notes.secondText, "notes.txt"));
+    EXPECT_EQ(ReadFile(library / "notes.txt"), "words");
+    EXPECT_FALSE(package.IsModified());
 }
 
 TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)

@@ -19,6 +19,8 @@ public:
     std::deque<std::string> texts;
     std::deque<int> choices;
     std::deque<Path> paths;
+    /// Every choice of a file or folder that was asked for, in order.
+    std::vector<FileRequest> requests;
     /// Runs at each step of a progress box, as the events that the box lets through would.
     std::function<void()> onProgress;
 
@@ -44,9 +46,9 @@ public:
         return Next(choices);
     }
 
-    std::optional<Path> AskFileToOpen(const FileRequest&) override { return Next(paths); }
-    std::optional<Path> AskFileToSave(const FileRequest&) override { return Next(paths); }
-    std::optional<Path> AskFolder(const FileRequest&) override { return Next(paths); }
+    std::optional<Path> AskFileToOpen(const FileRequest& request) override { return Take(request); }
+    std::optional<Path> AskFileToSave(const FileRequest& request) override { return Take(request); }
+    std::optional<Path> AskFolder(const FileRequest& request) override { return Take(request); }
 
     void BeginProgress(const std::string& title, const std::string& message, int) override
     {
@@ -61,6 +63,12 @@ public:
     }
 
 private:
+    std::optional<Path> Take(const FileRequest& request)
+    {
+        requests.push_back(request);
+        return Next(paths);
+    }
+
     void OnProgress() const
     {
         if (onProgress)

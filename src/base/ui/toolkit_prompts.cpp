@@ -165,7 +165,9 @@ std::optional<Path> ToolkitPrompts::AskFileToSave(const FileRequest& request)
 
 std::optional<Path> ToolkitPrompts::AskFolder(const FileRequest& request)
 {
-    wxDirDialog chooser(nullptr, ToWx(request.title), PathToWx(request.folder));
+    wxDirDialog chooser(nullptr, ToWx(request.message.empty() ? request.title : request.message),
+                        PathToWx(request.folder));
+    chooser.SetTitle(ToWx(request.title));
     if (chooser.ShowModal() != wxID_OK)
         return std::nullopt;
     return PathFromWx(chooser.GetPath());

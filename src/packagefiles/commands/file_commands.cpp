@@ -1,5 +1,6 @@
 #include "packagefiles/commands/file_commands.h"
 
+#include "base/files.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 
@@ -38,7 +39,7 @@ std::optional<std::string> AskPackageName(const std::string& caption)
 std::optional<std::string> AskNewPackageName()
 {
     while (auto name = AskPackageName("New")) {
-        if (!IsPlainName(*name) || ListFolder(TalvoFile::FolderFor(*name)).empty())
+        if (!IsPlainName(*name) || !DirExists(TalvoFile::FolderFor(*name)))
             return name;
         const Answer answer = AskYesNoCancel("This object already exists! Do you want to overwrite it?", "Message");
         if (answer != Answer::No)
@@ -60,8 +61,9 @@ bool ImportPackage(TalvoFile& package)
 {
     if (package.IsModified() && !AskYesNo(kModifiedText, "Import from DB in any way?"))
         return false;
-    const auto folder = Use<Prompts>().AskFolder(
-        {.title = "Import REVARIZEVE Object from the DataBase", .folder = TdfSettings::GetTdfPath() / "import"});
+    const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
+                                                  .folder = TdfSettings::GetTdfPath() / "import",
+                                                  .message = "Import REVARIZEVE Object from the DataBase"});
     if (!folder || !LoadOrComplain(package, *folder))
         return false;
     package.SaveAs(std::string(package.GetName()));

@@ -170,7 +170,7 @@ bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items)
     for (const Handle<TDFTreeItemData>& item : items) {
         if (item && !item->GetOwner().IsWritable())
             return RemoveItem(*item);
-        removed = (item && RemoveItem(*item)) || removed;
+        removed = item && RemoveItem(*item);
     }
     return removed;
 }

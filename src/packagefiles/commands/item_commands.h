@@ -36,7 +36,7 @@ TDFTreeItemData* NewItem(Package& package, std::optional<ItemKind> category);
 /// its main score goes. Only the item's descriptor and own content file are deleted at the next save. Refuses
 /// symbolic scores and the identification and group records.
 bool RemoveItem(TDFTreeItemData& item);
-/// Skips the items that went with an earlier one.
+/// Skips the items that went with an earlier one. Answers as the last item did.
 bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items);
 
 bool CanRename(const TDFTreeItemData& item);
