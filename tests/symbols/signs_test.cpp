@@ -17,6 +17,7 @@
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
