@@ -143,6 +143,42 @@ CommandResult Battuta::SymCommand(EditCommand& command)
     }
 }
 
+DrawObject* Battuta::FindCommandTarget(const EditCommand& command, int staff)
+{
+    const Cmd id = command.CommandId;
+    const auto& args = command.ArgV;
+    const auto inLayer = [&](int layer, int number) -> DrawObject* {
+        return layer >= 0 && layer < kMostLayers ? GetFiguraNum(layer, number) : nullptr;
+    };
+    const auto headerOr = [&](DrawObject& own) -> DrawObject* {
+        return static_cast<Cmd>(args[kArgSpaceCode]) == id ? inLayer(0, args[kArgSequenceNumber]) : &own;
+    };
+    // The old bass clef command names nothing.
+    constexpr Cmd kOldBassClef = Cmd::FirstClef + 6;
+    if (id == Cmd::Beam)
+        return inLayer(args[0] - 1, args[kArgSequenceNumber]);
+    if (id == Cmd::Unbeam)
+        return inLayer(args[0] - 1, args[1]);
+    if (IsBetween(id, Cmd::SingleBar, Cmd::InvisibleBar) || id == Cmd::RepeatSignBar)
+        return &m_bar;
+    if (IsBetween(id, Cmd::RepeatBeat, Cmd::RepeatHalfMeasure))
+        return inLayer(0, args[kArgReference]);
+    if (IsBetween(id, Cmd::FirstClef, Cmd::LastClef) && id != kOldBassClef)
+        return headerOr(GetIntestazione(staff).GetChiave());
+    if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey))
+        return headerOr(GetIntestazione(staff).GetArmatura());
+    if (id == Cmd::TimeSignature)
+        return &GetIntestazione(0).GetTempo();
+    constexpr std::pair<Cmd, MeasureSlot> kSigns[] = {
+        {Cmd::MeasureCount, MeasureSlot::Count},       {Cmd::JumpText, MeasureSlot::Jump},
+        {Cmd::JumpText + 1, MeasureSlot::SegnoOrCoda}, {Cmd::Segno, MeasureSlot::SegnoOrCoda},
+        {Cmd::Coda, MeasureSlot::SegnoOrCoda},         {Cmd::Label, MeasureSlot::Label},
+        {Cmd::Scansion, MeasureSlot::Scansion},        {Cmd::TempoMark, MeasureSlot::TempoMark},
+    };
+    const auto sign = std::ranges::find(kSigns, id, &std::pair<Cmd, MeasureSlot>::first);
+    return sign == std::end(kSigns) ? nullptr : GetSign(sign->second);
+}
+
 CommandResult Battuta::InsertFigure(EditCommand& command)
 {
     const int staff = command.ArgV[kArgStaff];
