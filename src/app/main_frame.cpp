@@ -227,7 +227,7 @@ void TDFFrame::BindCommands()
     });
     On({menu::CollapseAll}, [this] {
         if (RequireOpenPackage(m_package))
-            m_tree->CollapseCategories();
+            m_tree->CollapseAll();
     });
     On({menu::ShowHidden}, [this] { m_tree->SetShowHidden(GetMenuBar()->IsChecked(menu::ShowHidden)); });
     On({menu::SaveWorkspace}, [this] {
@@ -274,7 +274,7 @@ void TDFFrame::UpdateStatus()
     GetMenuBar()->Enable(menu::UnpackAs, packed && !header);
     GetMenuBar()->Enable(menu::ShowHidden, !header);
     SetStatusText(wxString::FromUTF8(m_package.GetBaseAddress()), 1);
-    SetStatusText(!m_package.IsOpen() ? "" : header ? "HEADER" : packed ? "PACKED" : "FULL OBJECT", 2);
+    SetStatusText(header ? "HEADER" : packed ? "PACKED" : "FULL OBJECT", 2);
     // This may be the handler of one of that menu's own entries.
     CallAfter([this] { FillRecentMenu(*m_recentMenu, menu::FirstRecent); });
 }

@@ -232,7 +232,7 @@ void TDFTreeCtrl::RenameSelectedItem()
         EditLabel(ids[0]);
 }
 
-void TDFTreeCtrl::CollapseCategories()
+void TDFTreeCtrl::CollapseAll()
 {
     // A selected node is always shown, so the selection moves up to its category, as when the user closes one.
     wxArrayTreeItemIds ids;
@@ -288,12 +288,16 @@ void TDFTreeCtrl::OnActivated(wxTreeEvent& event)
 
 void TDFTreeCtrl::OnKeyDown(wxTreeEvent& event)
 {
-    // The toolkit takes Shift+Return for Return, which opens the item.
-    if (event.GetKeyCode() != WXK_RETURN || !event.GetKeyEvent().ShiftDown())
+    if (event.GetKeyCode() != WXK_RETURN)
         return event.Skip();
+    // Return opens the one selected node, which the toolkit does when the key goes on to it; with several it does
+    // nothing.
     wxArrayTreeItemIds ids;
-    wxRect label;
-    if (GetSelections(ids) == 1 && GetBoundingRect(ids[0], label, true))
+    if (GetSelections(ids) != 1)
+        return;
+    if (!event.GetKeyEvent().ShiftDown())
+        return event.Skip();
+    if (wxRect label; GetBoundingRect(ids[0], label, true))
         PopUpMenuAt(ids[0], label.GetTopRight() + wxPoint(4, 0));
 }
 

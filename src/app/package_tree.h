@@ -35,7 +35,8 @@ public:
     std::optional<TreeNode> GetSelectedItem() const;
     void RenameSelectedItem();
 
-    void CollapseCategories();
+    /// Every category; the root stays open.
+    void CollapseAll();
     bool ShowsHidden() const { return m_showHidden; }
     void SetShowHidden(bool on);
 

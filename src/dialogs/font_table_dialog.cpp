@@ -121,10 +121,8 @@ private:
 
 bool EditFontDetails(FontSlot slot)
 {
-    if (Dialog* open = Dialog::FindOpen(kDialogName)) {
-        open->Raise();
+    if (Dialog::FindOpen(kDialogName))
         return false;
-    }
     const GFont& font = Screen().GetFont(slot);
     if (font.GetName().empty()) {
         InfoBox("This font is not loaded");

@@ -52,10 +52,20 @@ bool EditorViews::LyricCommand(Cmd command, Spartito& part)
     if (command == Cmd::SelectLyric)
         return score->ChooseLyric(part);
 
-    if (command == Cmd::NewLyric ? !score->NewLyric(part) : !score->GetLyricItem(part) && !score->ChooseLyric(part))
+    if (command == Cmd::NewLyric) {
+        const LyrKF* item = score->NewLyric(part);
+        if (!item)
+            return false;
+        CurFrame().GetLyricEditor().SetLanguage(item->language, part);
+        return true;
+    }
+    if (!score->GetLyricItem(part) && !score->ChooseLyric(part))
         return false;
-    if (score->GetLyricItem(part))
-        CurFrame().GetLyricEditor().SetLyric(part);
+    if (score->GetLyricItem(part)) {
+        LyricFrame& editor = CurFrame().GetLyricEditor();
+        editor.SetLyric(part.GetLyrics().GetTokenText(), part);
+        editor.SetLineDistance(part.GetLyrics().lineDistance);
+    }
     return true;
 }
 
@@ -81,6 +91,13 @@ bool EditorPackage::StoreLyric(const Spartito& part)
 {
     SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr;
     return !score || score->StoreLyric(part);
+}
+
+void EditorPackage::NotifyLyricChanged(const Spartito& part)
+{
+    if (SymbolicScore* score = Views().GetPackage() ? SymbolicScore::Of(*Views().GetPackage()) : nullptr)
+        score->MarkLyricChanged(part);
+    NotifyModified();
 }
 
 void EditorPackage::NotifyModified()

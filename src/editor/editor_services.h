@@ -30,6 +30,7 @@ public:
     void NotifyPartRemoved(int place) override;
     void NotifyPartMoved(int from, int to) override;
     void NotifyModified() override;
+    void NotifyLyricChanged(const Spartito& part) override;
     bool StoreLyric(const Spartito& part) override;
 };
 

@@ -106,11 +106,7 @@ void CscwCore::SendExtCommand(const std::string& text)
 void CscwCore::RequestValidation(const std::string& message, const std::string& argument)
 {
     const std::lock_guard guard(m_lock);
-    // This peer hears of its request first, so that no vote can arrive before there is something to count it in.
-    std::vector<std::string> voters = m_groupState.Nicknames();
-    std::stable_partition(voters.begin(), voters.end(),
-                          [&](const std::string& voter) { return voter == m_peers.GetOwnNickname(); });
-    m_peers.SendToList(voters, "VAL " + message + kFieldSeparator + argument);
+    m_groupState.RequestValidation(message + kFieldSeparator + argument);
 }
 
 void CscwCore::SendValidationAnswer(Stamp request, const std::string& requester, bool approve)

@@ -188,11 +188,24 @@ void GroupState::OnMessageLog(const std::string& text)
     m_joining = false;
 }
 
+void GroupState::RequestValidation(const std::string& text)
+{
+    const Stamp now = m_core.Peers().GetTime();
+    AddPendingValidation(now, text);
+    SendToGroup("VAL " + text, now);
+}
+
 void GroupState::OnValidationRequest(const LayerEvent& request)
 {
-    if (request.user != m_core.Peers().GetOwnNickname())
+    if (request.user == m_core.Peers().GetOwnNickname())
+        AddPendingValidation(request.time, request.text);
+}
+
+void GroupState::AddPendingValidation(Stamp stamp, const std::string& text)
+{
+    if (std::ranges::find(m_pendingValidations, stamp, &Validation::stamp) != m_pendingValidations.end())
         return;
-    Validation& validation = m_pendingValidations.emplace_back(Validation{request.time, request.text});
+    Validation& validation = m_pendingValidations.emplace_back(Validation{stamp, text});
     for (const UserEntry& user : users)
         validation.votes[user.nickname] = Validation::Vote::None;
 }

@@ -50,6 +50,9 @@ public:
     void OnMessageLogRequest(const LayerEvent& request);
     void OnMessageLog(const std::string& text);
 
+    /// Sends this peer's request to every member. Its votes are counted from the moment it leaves, since a member's
+    /// answer may arrive before this peer hears its own request.
+    void RequestValidation(const std::string& text);
     void OnValidationRequest(const LayerEvent& request);
     void OnValidationAnswer(const LayerEvent& answer, Validation::Vote vote);
 
@@ -60,6 +63,7 @@ private:
     void AddUserAndNotify(const UserEntry& joiner);
     void ElectAdministrator();
     void EvaluateValidations();
+    void AddPendingValidation(Stamp stamp, const std::string& text);
     void ClearMessages();
 
     CscwCore& m_core;

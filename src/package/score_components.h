@@ -38,7 +38,8 @@ public:
     std::string language;
     std::string author;
     int dimension = 0;
-    std::string textFile;  ///< A plain text that the user attached to it; may be empty.
+    std::string textFile;   ///< A plain text that the user attached to it; may be empty.
+    bool modified = false;  ///< The part sings other words than its file holds.
 
     explicit LyrKF(std::string itemName = {}) : TDFRefModel(kKind, std::move(itemName)) {}
 

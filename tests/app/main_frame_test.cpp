@@ -124,6 +124,8 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT;
     EXPECT_EQ(tree.GetWindowStyleFlag() & (kTreeStyle | wxTR_NO_LINES), kTreeStyle);
     EXPECT_EQ(tree.GetBorder(), wxBORDER_SUNKEN);
+    // Neither a header nor a pack: the state that the status tells before anything is opened.
+    EXPECT_EQ(Status(), "FULL OBJECT");
     Choose(menu::Save);
     EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
     Choose(menu::New, "Demo");
@@ -280,23 +282,25 @@ TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
     EXPECT_THAT(Labels(), Contains("Main Score"));
 }
 
-TEST_F(MainWindow, ShiftReturnOnSeveralNodesOpensNothing)
+TEST_F(MainWindow, ReturnOnSeveralNodesOpensNothing)
 {
     Choose(menu::New, "Demo");
-    Select("Single Part");
-    const std::vector<std::string> labels = Labels();
-    frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "Main Score") - labels.begin()));
-    // As the toolkit delivers a key: the character follows unless the key press was taken.
-    wxKeyEvent key(wxEVT_KEY_DOWN);
-    key.m_keyCode = WXK_RETURN;
-    key.m_shiftDown = true;
-    key.SetEventObject(&frame->GetTree());
-    if (!frame->GetTree().GetEventHandler()->ProcessEvent(key)) {
-        key.SetEventType(wxEVT_CHAR);
-        frame->GetTree().GetEventHandler()->ProcessEvent(key);
+    for (const bool shift : {true, false}) {
+        Select("Single Part");
+        const std::vector<std::string> labels = Labels();
+        frame->GetTree().SelectItem(Nodes().at(std::ranges::find(labels, "Main Score") - labels.begin()));
+        // As the toolkit delivers a key: the character follows unless the key press was taken.
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_RETURN;
+        key.m_shiftDown = shift;
+        key.SetEventObject(&frame->GetTree());
+        if (!frame->GetTree().GetEventHandler()->ProcessEvent(key)) {
+            key.SetEventType(wxEVT_CHAR);
+            frame->GetTree().GetEventHandler()->ProcessEvent(key);
+        }
+        Settle();
+        EXPECT_THAT(Views().GetFrames(), ElementsAre()) << shift;
     }
-    Settle();
-    EXPECT_THAT(Views().GetFrames(), ElementsAre());
 }
 
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
@@ -319,6 +323,17 @@ TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
     }
     EXPECT_THAT(open, ElementsAre("Demo"));
     EXPECT_THAT(selected, ElementsAre("Symbolic", "Documents"));
+
+    // The tree's own operation, which the command uses, keeps to the categories too.
+    Choose(menu::ExpandAll);
+    frame->GetTree().CollapseAll();
+    Settle();
+    open.clear();
+    for (const wxTreeItemId& node : Nodes()) {
+        if (tree.IsExpanded(node))
+            open.push_back(FromWx(tree.GetItemText(node)));
+    }
+    EXPECT_THAT(open, ElementsAre("Demo"));
 }
 
 TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)

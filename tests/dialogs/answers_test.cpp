@@ -1,6 +1,7 @@
 // What the dialogs make of the user's clicks and entries.
 #include "dialogs/dialog_test.h"
 #include "dialogs/entry_dialogs.h"
+#include "dialogs/font_table_dialog.h"
 #include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/justify_dialog.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <wx/checkbox.h>
 #include <wx/font.h>
+#include <wx/frame.h>
 #include <wx/radiobox.h>
 #include <wx/window.h>
 
@@ -732,6 +734,29 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
     EXPECT_EQ(RunCasellaImgDlg(box, {}, addPicture), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty File name!"));
     EXPECT_EQ(box.content, "stored-logo.png");
+}
+
+TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
+{
+    ASSERT_TRUE(EditFontDetails(FontSlot::Music));
+    wxWindow& editor = Opened("tableedit").Window();
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+    other->Show();
+    for (int round = 0; round < 100 && !other->IsActive(); ++round) {
+        other->Raise();
+        wxMilliSleep(20);
+        Settle();
+    }
+    ASSERT_TRUE(other->IsActive());
+    EXPECT_FALSE(EditFontDetails(FontSlot::Music));
+    for (int round = 0; round < 10; ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_TRUE(other->IsActive());
+    other->Destroy();
+    editor.Close();
+    Settle();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The lyric editor, on the score of a real package.
 #include "base/directories.h"
 #include "editor/editor_fixture.h"
+#include "editor/views/lyric_frame.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "packagefiles/talvo_file.h"
 #include "xmlscore/lyric_file.h"
@@ -82,8 +83,11 @@ TEST_F(Lyrics, LinkBindsTheWordsAndABadTextLeavesThemAlone)
     OnPart(57);
     EXPECT_EQ(editor.Value("text"), "Hel-lo you");
 
+    editor.Type("text", "Hel-lo me");
     NewLyric();
-    EXPECT_EQ(editor.Value("text"), "") << "the words of the lyric before";
+    EXPECT_EQ(editor.Value("text"), "Hel-lo me") << "a new lyric starts from the words in the editor";
+    OnPart(57);
+    EXPECT_EQ(editor.Value("text"), "Hel-lo me") << "a lyric without words leaves them";
 }
 
 TEST_F(Lyrics, ANewLyricStoresTheWordsOfTheOldOneBeforeItAsksForItsLanguage)
@@ -117,7 +121,10 @@ TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
 {
     const WindowDriver editor = NewLyric();
     EXPECT_EQ(editor.Value("text"), "");
+    EXPECT_EQ(editor.Window().GetParent(), &CurFrame());
+    EXPECT_EQ(editor.Window().GetSize(), wxSize(450, 300));
     const wxToolBar& tools = *static_cast<wxFrame&>(editor.Window()).GetToolBar();
+    EXPECT_EQ(tools.GetMargins(), wxSize(4, 4));
     EXPECT_TRUE(tools.GetToolEnabled(kViewTokens));
     EXPECT_TRUE(tools.GetToolState(kViewTokens));
     for (const int tool : {kSave, 5030, 5031, 5032})
@@ -171,6 +178,60 @@ TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)
         EXPECT_EQ(read->GetTokenText(), words) << menuItem;
     }
     EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
+TEST_F(Lyrics, ALinkedLyricIsStoredWhenThePartGivesItUpEvenWithTheWordsItHad)
+{
+    const WindowDriver editor = NewLyric();
+    const auto hide = [this] {
+        m_prompts.messages.clear();
+        OnPart(58);
+        return m_prompts.messages;
+    };
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    EXPECT_THAT(hide(), ElementsAre(StartsWith("saving lyric:")));
+
+    for (const bool link : {false, true}) {
+        m_prompts.choices = {1};
+        OnPart(57);
+        ASSERT_EQ(editor.Value("text"), "Hel-lo you");
+        if (link)
+            Run(editor, kLink);
+        EXPECT_EQ(hide().size(), link ? 1U : 0U) << "linked again: " << link;
+    }
+}
+
+TEST_F(Lyrics, AnEditorWithoutAScoreHasNothingToLinkTo)
+{
+    auto* own = new LyricFrame;
+    const WindowDriver editor(*own);
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kLink);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("DezedEzevuz already closed!"));
+    own->Destroy();
+    Settle();
+}
+
+TEST_F(Lyrics, ThePlainViewShowsTheTokensWhileTheyAreUnsaved)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo_ {<b>}la");
+    Run(editor, kViewTokens);
+    ASSERT_EQ(editor.Value("text"), "Hello la");
+    constexpr int kOpen = 5000, kExportHtml = 50;
+    Run(editor, kOpen);
+    EXPECT_EQ(editor.Value("text"), "Hel-lo_ {<b>}la") << "open cancelled";
+
+    Run(editor, kViewTokens);
+    Run(editor, kViewTokens);
+    m_prompts.paths = {m_folder / "words.txt"};
+    Run(editor, kSave);
+    Run(editor, kOpen);
+    EXPECT_EQ(editor.Value("text"), "Hello la") << "saved";
+    m_prompts.paths = {m_folder / "words.htm"};
+    Run(editor, kExportHtml);
+    EXPECT_EQ(ReadFile(m_folder / "words.htm"), "<html>\n<body>\nHello la</body>\n</html>\n") << "what it shows";
 }
 
 TEST_F(Lyrics, ThePlainViewStillSavesTheTokens)

@@ -260,6 +260,8 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
     User bob("bob"), carol("carol");
     bob.Join(alice);
     carol.Join(alice);
+    // Bob asks the members he knows of.
+    ASSERT_TRUE(bob.events.Await("OnUserAdded", "carol"));
     for (const char* message : {"refused", "approved", "abandoned"})
         bob.core.RequestValidation(message, "x");
     for (const std::size_t request : {0, 1, 2}) {

@@ -186,6 +186,22 @@ TEST_F(Commands, AFontComesAndGoesAsASet)
     EXPECT_TRUE(package.IsModified());
 }
 
+TEST_F(Commands, AnyFileOfAFontSetStandsForTheWholeSet)
+{
+    Outside("jazz.fon");
+    Outside("jazz.pfa");
+    Outside("jazz.tbl");
+    package.Add(std::make_unique<SymKFExtra>("jazz.fon", ExtraKind::ScreenFont));
+    DropFiles(package, {root / "outside/jazz.tbl"});
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre("jazz.fon"));
+
+    // The source of the set is a file of its own.
+    DropFiles(package, {Outside("jazz.fog")});
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre("jazz.fon", "jazz.fog"));
+    DropFiles(package, {root / "outside/jazz.fog"});
+    EXPECT_THAT(NamesOf(ItemKind::Extra), ElementsAre("jazz.fon", "jazz.fog"));
+}
+
 TEST_F(Commands, OrderAndFlagsCountAsChanges)
 {
     DocKF &a = Drop<DocKF>("a.txt"), &b = Drop<DocKF>("b.txt"), &c = Drop<DocKF>("c.txt");

@@ -1027,9 +1027,7 @@ TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
 TEST(TrillLine, IsAsTallAsItsWave)
 {
     TestScore score;
-    score.Write("C5/4 D5 E5 F5");
-    ASSERT_TRUE(score.Join(Cmd::TrillLine, score.Note(1, 0), score.Note(1, 3)));
-    score.editor.Redraw();
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::TrillLine, 0, 3}}));
     const GlyphMetrics& wave = GetMetrics(glyph::kLineWave);
     EXPECT_EQ(score.Part().GetSpanners().begin()->Segments().at(0).height, std::max(3, wave.up + wave.down));
 }
@@ -1037,10 +1035,7 @@ TEST(TrillLine, IsAsTallAsItsWave)
 TEST(Spanner, IsFoundByItsNumberAndHasSegmentsOnlyInTheViewsThatShowIt)
 {
     TestScore score;
-    score.Write("C5/4 D5 E5 F5");
-    ASSERT_TRUE(score.Join(Cmd::Wave, score.Note(1, 0), score.Note(1, 3)));
-    ASSERT_TRUE(score.Join(Cmd::Arrow, score.Note(1, 1), score.Note(1, 2)));
-    score.editor.Redraw();
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Wave, 0, 3}, {Cmd::Arrow, 1, 2}}));
     for (IntEsteso& spanner : score.Part().GetSpanners()) {
         ASSERT_FALSE(spanner.Segments().empty());
         const Segm& segment = spanner.Segments().front();

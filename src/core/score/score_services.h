@@ -105,6 +105,8 @@ public:
     virtual void NotifyPartMoved(int /*from*/, int /*to*/) {}
     virtual void NotifyPartShown(int /*place*/, bool /*shown*/) {}
     virtual void NotifyModified() {}
+    /// The part sings other words than its lyric's file holds.
+    virtual void NotifyLyricChanged(const Spartito&) {}
     /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
     virtual bool StoreLyric(const Spartito&) { return true; }
     /// Scaled to fit into that size.

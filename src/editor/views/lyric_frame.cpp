@@ -78,12 +78,12 @@ void ReportFileFault(const Path& file)
 
 }  // namespace
 
-LyricFrame::LyricFrame(wxFrame& scoreFrame) : LyricFrame(&scoreFrame, {520, 340}) {}
+LyricFrame::LyricFrame(wxFrame& scoreFrame) : LyricFrame(&scoreFrame) {}
 
-LyricFrame::LyricFrame() : LyricFrame(nullptr, {450, 300}) {}
+LyricFrame::LyricFrame() : LyricFrame(nullptr) {}
 
-LyricFrame::LyricFrame(wxFrame* parent, const wxSize& size)
-    : wxFrame(parent, wxID_ANY, "Lyric Editor", {100, 100}, size, wxDEFAULT_FRAME_STYLE, "lyric_editor"),
+LyricFrame::LyricFrame(wxFrame* parent)
+    : wxFrame(parent, wxID_ANY, "Lyric Editor", {100, 100}, {450, 300}, wxDEFAULT_FRAME_STYLE, "lyric_editor"),
       m_text(
           new wxTextCtrl(this, 100, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, "text"))
 {
@@ -91,7 +91,9 @@ LyricFrame::LyricFrame(wxFrame* parent, const wxSize& size)
     SetIcons(LoadScoreFrameIcon());
     BuildBars();
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
-    SetTokenView(true);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnExit(); });
+    m_text->SetEditable(false);
+    StartNew();
     Show();
 }
 
@@ -107,6 +109,7 @@ void LyricFrame::BuildBars()
     SetMenuBar(bar);
 
     wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, 500, "toolbar");
+    tools->SetMargins(4, 4);
     for (const auto& [id, icon, help] : kTools) {
         if (id == wxID_SEPARATOR)
             tools->AddSeparator();
@@ -115,6 +118,8 @@ void LyricFrame::BuildBars()
                            id == kViewTokens || id == kAbout ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tools->Realize();
+    for (const int tool : {kViewTokens, kCut, kCopy, kPaste, kSave})
+        tools->EnableTool(tool, false);
 
     constexpr int kFieldShares[] = {-1, -3};
     CreateStatusBar(2, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line")->SetStatusWidths(2, kFieldShares);
@@ -131,53 +136,86 @@ void LyricFrame::OnCommand(int id)
     case kCopy: return m_text->Copy();
     case kPaste: return m_text->Paste();
     case kSettings: return OnSettings();
-    case kViewTokens: return SetTokenView(!m_tokenView);
-    case kLink: return Link();
+    case kViewTokens: return ToggleTokens();
+    case kLink: return Link(m_part.Get());
     case kExit: Close();
     }
 }
 
-std::string LyricFrame::GetTokenText() const
+void LyricFrame::StartNew()
 {
-    return m_tokenView ? FromWx(m_text->GetValue()) : m_hiddenTokens;
+    OnNew();
+    ToggleTokens();
 }
 
-void LyricFrame::ShowTokenText(const std::string& text)
+void LyricFrame::ShowTokenText()
 {
-    m_hiddenTokens = text;
-    m_text->ChangeValue(ToWx(m_tokenView ? text : StripTokens(text, true)));
+    m_text->ChangeValue(ToWx(m_tokenView ? m_tokenText : StripTokens(m_tokenText, true)));
 }
 
-void LyricFrame::SetTokenView(bool on)
+void LyricFrame::ToggleTokens()
 {
-    const std::string text = GetTokenText();
-    m_tokenView = on;
-    ShowTokenText(text);
-    m_text->SetEditable(on);
-    GetToolBar()->ToggleTool(kViewTokens, on);
+    m_tokenView = !m_tokenView;
+    if (!m_tokenView)
+        m_tokenText = FromWx(m_text->GetValue());
+    ShowTokenText();
+    m_text->SetEditable(m_tokenView);
+    GetToolBar()->ToggleTool(kViewTokens, m_tokenView);
     for (const int tool : {kCut, kCopy, kPaste, kSave})
-        GetToolBar()->EnableTool(tool, on);
+        GetToolBar()->EnableTool(tool, m_tokenView);
 }
 
-void LyricFrame::SetLyric(Spartito& part)
+void LyricFrame::CheckModified()
 {
+    if (!m_tokenView && m_tokenText != m_savedText)
+        m_text->ChangeValue(ToWx(m_tokenText));
+}
+
+std::string LyricFrame::GetSavedForm() const
+{
+    return m_tokenView ? FromWx(m_text->GetValue()) : m_tokenText;
+}
+
+void LyricFrame::TakeAsSaved(const std::string& text)
+{
+    m_tokenText = m_savedText = text;
+}
+
+void LyricFrame::SetLyric(const std::string& tokenText, Spartito& part)
+{
+    CheckModified();
+    if (!tokenText.empty()) {
+        m_text->ChangeValue(ToWx(tokenText));
+        m_tokenText = tokenText;
+    }
     m_part = &part;
-    m_baseLine = part.GetLyrics().baseLine;
     m_lineDistance = part.GetLyrics().lineDistance;
-    ShowTokenText(part.GetLyrics().GetTokenText());
+    m_baseLine = part.GetLyrics().baseLine;
+}
+
+void LyricFrame::SetLanguage(const std::string& language, Spartito& part)
+{
+    m_language = language;
+    m_part = &part;
 }
 
 void LyricFrame::OnNew()
 {
-    ShowTokenText("");
+    CheckModified();
+    m_text->Clear();
+    m_tokenText.clear();
+    m_savedText.clear();
     m_file.clear();
+    GetToolBar()->EnableTool(kViewTokens, true);
     m_baseLine = m_lineDistance = 1;
 }
 
 void LyricFrame::OnOpen()
 {
+    CheckModified();
+    GetToolBar()->EnableTool(kViewTokens, true);
     const auto path = Use<Prompts>().AskFileToOpen({"Open", kTextFiles});
-    if (!path)
+    if (!path || path->empty())
         return;
     const std::optional<std::string> file = ReadFile(*path);
     if (!file)
@@ -186,20 +224,35 @@ void LyricFrame::OnOpen()
     for (const std::string_view line : SplitLines(*file))
         text.append(line) += '\n';
     m_file = *path;
-    ShowTokenText(text);
+    TakeAsSaved(text);
+    ShowTokenText();
 }
 
 void LyricFrame::OnSave()
 {
-    const auto path = m_file.empty() ? Use<Prompts>().AskFileToSave({"Save", kTextFiles}) : m_file;
-    if (path && !WriteFile(*path, GetTokenText()))
-        ReportFileFault(*path);
+    if (m_file.empty())
+        return SaveAs();
+    const std::string text = GetSavedForm();
+    if (!WriteFile(m_file, text))
+        return ReportFileFault(m_file);
+    TakeAsSaved(text);
+}
+
+void LyricFrame::SaveAs()
+{
+    const auto path = Use<Prompts>().AskFileToSave({"Save", kTextFiles});
+    if (!path)
+        return;
+    const std::string text = GetSavedForm();
+    if (!path->empty() && !WriteFile(*path, text))
+        return ReportFileFault(*path);
+    TakeAsSaved(text);
 }
 
 void LyricFrame::OnExportHTML()
 {
     const auto path = Use<Prompts>().AskFileToSave({"Save", "HTML Files (*.htm)|*.htm"});
-    if (path && !ExportHTML(GetTokenText(), *path))
+    if (path && !path->empty() && !ExportHTML(FromWx(m_text->GetValue()), *path))
         ReportFileFault(*path);
 }
 
@@ -221,33 +274,41 @@ void LyricFrame::OnSettings()
     }
 }
 
-void LyricFrame::Link()
+void LyricFrame::OnExit()
 {
+    CheckModified();
+    Destroy();
+}
+
+void LyricFrame::Link(Spartito* part)
+{
+    m_part = part;
+    if (!GetParent())
+        return MessageBox("DezedEzevuz already closed!", "ERROR!");
     if (!m_tokenView)
         return;
-    const std::string text = GetTokenText();
-    const std::optional<TokenFault> fault = CheckTokens(text);
+    m_tokenText = FromWx(m_text->GetValue());
+    const std::optional<TokenFault> fault = CheckTokens(m_tokenText);
     SetStatusText(fault ? ToWx(fault->message) : "", kFaultField);
     if (fault) {
         const long after = static_cast<long>(fault->position) + 1;
+        m_text->SetInsertionPoint(after);
         m_text->SetSelection(after, after + 1);
         return m_text->SetFocus();
     }
-    if (text.empty())
+    if (m_tokenText.empty())
         return;
-    if (GetParent())
-        GetParent()->SetFocus();
-    if (!m_part)
-        return;
-
-    // A text that cannot be linked must not cost the part the lyric that it has.
-    ListaSillabe lyrics;
-    lyrics.baseLine = m_baseLine;
-    lyrics.lineDistance = m_lineDistance;
-    if (!lyrics.LinkLyricText(text, *m_part))
-        return;
-    m_part->GetLyrics() = std::move(lyrics);
-    Use<ScorePackage>().NotifyModified();
+    GetParent()->SetFocus();
+    if (m_part) {
+        // A text that cannot be linked must not cost the part the lyric that it has.
+        ListaSillabe lyrics;
+        lyrics.baseLine = m_baseLine;
+        lyrics.lineDistance = m_lineDistance;
+        if (lyrics.LinkLyricText(m_tokenText, *m_part)) {
+            m_part->GetLyrics() = std::move(lyrics);
+            Use<ScorePackage>().NotifyLyricChanged(*m_part);
+        }
+    }
     Views().RefreshAll();
 }
 

@@ -17,33 +17,46 @@ public:
     /// The editor that the main window opens, a top-level window with no part to link.
     LyricFrame();
 
-    /// Takes the part's lyric and its distances, and edits them from now on.
-    void SetLyric(Spartito& part);
+    /// An empty text in the token view.
+    void StartNew();
+    /// An empty text leaves the one shown as it is. The part's distances become the editor's.
+    void SetLyric(const std::string& tokenText, Spartito& part);
+    /// A new lyric of the part, to be typed in.
+    void SetLanguage(const std::string& language, Spartito& part);
+    void SetLineDistance(double lineDistance) { m_lineDistance = lineDistance; }
+    /// Binds the part and, in the token view, has it sing the text that the editor holds.
+    void Link(Spartito* part);
 
 private:
-    LyricFrame(wxFrame* parent, const wxSize& size);
+    explicit LyricFrame(wxFrame* parent);
 
     void BuildBars();
     void OnCommand(int id);
 
-    void ShowTokenText(const std::string& text);
-    void SetTokenView(bool on);
-    std::string GetTokenText() const;
+    void ShowTokenText();
+    void ToggleTokens();
+    void CheckModified();
+    /// What Save writes: in the plain view the tokens that it hides, so that a save does not lose them.
+    std::string GetSavedForm() const;
+    void TakeAsSaved(const std::string& text);
 
     void OnNew();
     void OnOpen();
     void OnSave();
+    void SaveAs();
     void OnExportHTML();
     void OnSettings();
-    void Link();
+    void OnExit();
 
     wxTextCtrl* m_text;
     Handle<Spartito> m_part;
-    double m_baseLine = 1;
     double m_lineDistance = 1;
-    bool m_tokenView = true;
-    std::string m_hiddenTokens;  ///< while the plain words are shown
-    Path m_file;                 ///< the one last opened
+    double m_baseLine = 1;
+    bool m_tokenView = false;
+    std::string m_tokenText;  ///< as last taken from the control or loaded
+    std::string m_savedText;  ///< the token text as last saved or loaded
+    Path m_file;              ///< the one last opened
+    std::string m_language;
 };
 
 }  // namespace partora

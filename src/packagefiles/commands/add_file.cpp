@@ -10,6 +10,7 @@
 #include "packagefiles/header_xml.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace partora {
 namespace {
@@ -77,6 +78,14 @@ bool HasExtra(const Package& package, const Path& file)
 {
     const TDFRefModel* user = package.FindUserOfFile(NameOfFile(file));
     return user && user->GetKind() == ItemKind::Extra;
+}
+
+/// Whether the package holds a file of one of these kinds under this base name.
+bool HasExtraNamed(const Package& package, const std::string& base, std::initializer_list<ExtraKind> kinds)
+{
+    return std::ranges::any_of(package.GetItems<SymKFExtra>(), [&](const SymKFExtra* extra) {
+        return std::ranges::find(kinds, extra->subKind) != kinds.end() && EqualsNoCase(BaseNameOf(extra->name), base);
+    });
 }
 
 /// Adds all of them or none.
@@ -177,17 +186,22 @@ void AddSymbolFontFiles(Package& package, const Path& file)
     if (!RequireWritable(package))
         return;
     package.SetModified();
-    std::vector<std::pair<Path, ExtraKind>> files;
-    if (EndsWithNoCase(file.native(), ".fog"))
-        files.emplace_back(file, ExtraKind::FontSource);
+    const std::string base = BaseNameOf(NameOfFile(file));
+    std::vector<std::pair<Path, ExtraKind>> set;
     for (const auto& [extension, kind] : kFontSet)
-        files.emplace_back(SafeJoin(file.parent_path(), BaseNameOf(NameOfFile(file)) + extension).value_or(Path()),
-                           kind);
+        set.emplace_back(SafeJoin(file.parent_path(), base + extension).value_or(Path()), kind);
 
-    if (std::ranges::all_of(files, [](const auto& each) { return FileExists(each.first); }))
+    if (std::ranges::all_of(set, [](const auto& each) { return FileExists(each.first); })) {
+        // Any file of a set stands for the whole set, which is never added a second time in part.
+        std::vector<std::pair<Path, ExtraKind>> files;
+        if (EndsWithNoCase(file.native(), ".fog") && !HasExtraNamed(package, base, {ExtraKind::FontSource}))
+            files.emplace_back(file, ExtraKind::FontSource);
+        if (!HasExtraNamed(package, base, {ExtraKind::ScreenFont, ExtraKind::FontTable, ExtraKind::PostScriptFont}))
+            std::ranges::copy(set, std::back_inserter(files));
         AddExtras(package, files);
-    else
+    } else {
         MessageBox("Not all files (*.fon, *.pfa, *.tbl) are in the directory!");
+    }
     Use<ScoreStore>().LoadFontsAndRules(package);
 }
 

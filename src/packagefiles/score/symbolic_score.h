@@ -33,7 +33,9 @@ public:
     bool ChooseLyric(Spartito& part);
     /// Asks for a language and gives the part an empty lyric in it. Null when the user cancels.
     LyrKF* NewLyric(Spartito& part);
-    /// Takes its lyric from the part, after storing what has changed of it. When that fails the part keeps it.
+    /// The words of the part's lyric are to be stored when the part gives it up.
+    void MarkLyricChanged(const Spartito& part);
+    /// Takes its lyric from the part, after storing it when it is marked changed. When that fails the part keeps it.
     bool SaveLyric(Spartito& part);
     /// Writes the words of the part into its lyric's file, which the part keeps. True when there was nothing to write.
     bool StoreLyric(const Spartito& part);

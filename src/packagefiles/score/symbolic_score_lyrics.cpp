@@ -58,22 +58,29 @@ LyrKF& SymbolicScore::BindNewItem(Spartito& part, const std::string& language)
     const std::string title = part.GetNome().empty() ? language : part.GetNome() + ":" + language;
     LyrKF& item = m_package->NewLyricComponent({}, part.GetNumero(), language, title);
     m_lyrics.push_back({&part, &item});
+    item.modified = true;
     return item;
+}
+
+void SymbolicScore::MarkLyricChanged(const Spartito& part)
+{
+    if (LyrKF* item = GetLyricItem(part))
+        item->modified = true;
 }
 
 bool SymbolicScore::SaveLyric(Spartito& part)
 {
     PrepareSave();
-    const LyrKF* item = GetLyricItem(part);
+    LyrKF* item = GetLyricItem(part);
     if (!item)
         return true;
-    const std::string text = *WriteLyric(*item);
-    if (text != m_package->ReadComponentFile(*item, item->secondText)) {
+    if (item->modified) {
         MessageBox("saving lyric:" + item->secondText, "");
-        if (!m_package->WriteComponentFile(item->secondText, text)) {
+        if (!m_package->WriteComponentFile(item->secondText, *WriteLyric(*item))) {
             InfoBox("Can't open file");
             return false;
         }
+        item->modified = false;
     }
     Unbind(part);
     m_package->SetModified();

@@ -174,10 +174,8 @@ TEST(Spanner, OctaveLinesLieOnTheSideOfTheirOctaveUnlessTheCommandSaysOtherwise)
 TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
 {
     TestScore score;
-    score.Write("C5/4 D5 E5 F5");
-    for (const Cmd line : {Cmd::PedalLine, Cmd::Crescendo, Cmd::Diminuendo})
-        ASSERT_TRUE(score.Join(line, score.Figure(1, 0), score.Figure(1, 3)));
-    score.editor.Redraw();
+    ASSERT_TRUE(
+        score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::PedalLine, 0, 3}, {Cmd::Crescendo, 0, 3}, {Cmd::Diminuendo, 0, 3}}));
 
     std::vector<std::pair<Kind, Segm>> below;
     for (IntEsteso& spanner : score.Part().GetSpanners()) {
@@ -200,10 +198,7 @@ TEST(Spanner, LinesBelowTheStaffStackOutwardsInTheOrderOfTheirKinds)
 TEST(Spanner, AClickTakesItBeforeTheFigureAndOfTwoOverlappingOnesTheFirstMade)
 {
     TestScore score;
-    score.Write("C5/4 D5 E5 F5");
-    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
-    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3)));
-    score.editor.Redraw();
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Crescendo, 0, 3}, {Cmd::Slur, 0, 3}}));
     IntEsteso& hairpin = *score.Part().GetSpanners().FindByNumber(1);
     IntEsteso& slur = *score.Part().GetSpanners().FindByNumber(2);
     ASSERT_EQ(hairpin.Segments().size(), 1U);

@@ -205,6 +205,16 @@ bool TestScore::Join(EditCommand command, Figura& start, Figura& end)
     return Apply(std::move(command), start);
 }
 
+bool TestScore::WriteSpanned(std::string_view music, std::initializer_list<Span> spans)
+{
+    Write(music);
+    for (const Span& span : spans)
+        if (!Join(span.id, Figure(1, span.first), Figure(1, span.last)))
+            return false;
+    editor.Redraw();
+    return true;
+}
+
 bool TestScore::Click(EditCommand command, SelectionType type, SelObjType level, GPoint point)
 {
     command.SelectionType = type;

@@ -65,6 +65,16 @@ public:
     bool Join(Cmd id, Figura& start, Figura& end) { return Join(MakeCommand(id), start, end); }
     bool Click(EditCommand command, SelectionType type, SelObjType level, GPoint point);
 
+    /// A spanner from one figure of the first measure to another, both counted from 0.
+    struct Span {
+        Cmd id;
+        int first;
+        int last;
+    };
+    /// Writes one measure of music, joins its figures by each span in turn and redraws. False, with nothing more
+    /// joined, at the first span not carried out.
+    bool WriteSpanned(std::string_view music, std::initializer_list<Span> spans);
+
     bool IsInked(GPoint point) const { return canvas.GetPixel(point.x, canvas.FlipY(point.y)) != 0xFFFFFF; }
     /// Redraws, and saves the page as a picture if $PARTORA_PICTURES names a folder.
     void Look(const std::string& name);
