@@ -200,6 +200,15 @@ void Partitura::Reset()
     HighlightOff();
 }
 
+void Partitura::SetExecState(int state)
+{
+    if (state == 1 && !CurScore().parts.IsEmpty())
+        CurScore().parts.GetFirst()->SetNextLineNumber(1);
+    if (state == 5 && CurSession().compileState == ScoreSession::CompileState::Changed)
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+    CurSession().execState = state;
+}
+
 bool Partitura::Load(const std::string& name)
 {
     // A name is read as it stands first, a relative one from the working folder, and then within the score-text
