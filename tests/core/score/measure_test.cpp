@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace partora {
@@ -373,6 +374,95 @@ TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
     ASSERT_TRUE(into(1, 0));
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
     EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
+}
+
+TEST(Layer, AnswersTheNumberOfWhatItTakesAndNothingForWhatItRefuses)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const int next = layer.GetNextNum();
+    EXPECT_EQ(layer.InsNota(Kind::NCroma, 2, 0, Side::Above, false, {2, false}, HeadKind{}), next);
+    EXPECT_EQ(layer.InsPausa(Kind::PSemiminima, std::nullopt, 0, false, {0, true}), next + 1);
+    EXPECT_EQ(layer.InsSpazio({1, false}, 0, 0, 50), next + 2);
+    EXPECT_EQ(layer.InsRipetizione(Kind::RipTempo, {1, false}, 0), next + 3);
+    EXPECT_EQ(layer.InsPausa(Kind::PCroma, 1, 0, true, {next + 2, false}, 40), 40) << "in the space's place";
+    const int count = layer.CountFigures();
+
+    struct Refusal {
+        std::function<int()> insert;
+        const char* method;
+    };
+    const Refusal refusals[] = {
+        {[&] {
+             return layer.InsNota(Kind::PCroma, 0, 0, Side::Above, false, {1, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsNota(Kind::NCroma, 0, 0, Side::Above, true, {99, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsNota(Kind::NMinima, 5, 0, Side::Above, true, {1, false}, HeadKind{});
+         },
+         "InsInAccordo()"},
+        {[&] {
+             return layer.InsNota(Kind::NCroma, 0, 0, Side::Above, false, {99, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsPausa(Kind::PCroma, std::nullopt, 0, true, {1, false});
+         },
+         "InsPausa()"},
+        {[&] {
+             return layer.InsPausa(Kind::NCroma, std::nullopt, 0, false, {1, false});
+         },
+         "InsPausa()"},
+        {[&] {
+             return layer.InsSpazio({99, false}, 0, 0, 50);
+         },
+         "InsSpazio()"},
+        {[&] {
+             return layer.InsRipetizione(Kind::Spazio, {1, false}, 0);
+         },
+         "InsRipetizione()"},
+    };
+    for (const Refusal& refusal : refusals) {
+        score.prompts.messages.clear();
+        EXPECT_EQ(refusal.insert(), 0) << refusal.method;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr(refusal.method)));
+    }
+    score.prompts.messages.clear();
+    EXPECT_EQ(layer.InsSpazio({1, false}, 999, 0, 50), 0) << "a code that names nothing";
+    EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
+    EXPECT_EQ(layer.CountFigures(), count);
+}
+
+TEST(Layer, KnowsWhereItsFiguresStandInPlayingOrder)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    score.Write("G5/1", {.from = 2});
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const std::vector<Figura*> played = layer.GetNested();
+    const Figura& group = *layer.GetFigures().GetAt(1);
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    EXPECT_EQ(layer.IndexNested(played[2]), 2);
+    EXPECT_EQ(layer.IndexNested(&group), -1) << "a group is played as its notes";
+    EXPECT_EQ(layer.IndexNested(nullptr), 5);
+    EXPECT_EQ(layer.CountFigures(), 5);
+    for (const Figura* figure :
+         std::initializer_list<const Figura*>{played[0], &group, played[2], played[3]->GetMembers().GetLast()})
+        EXPECT_TRUE(layer.Contains(*figure));
+    EXPECT_FALSE(layer.Contains(score.Figure(2, 0)));
+
+    int highest = group.GetSeqNumber();
+    for (const Figura* figure : played)
+        highest = std::max<int>(highest, figure->GetSeqNumber());
+    layer.SetNextNum(1);
+    EXPECT_GT(layer.GetNextNum(), highest) << "never to a number in use";
+    layer.SetNextNum(100);
+    EXPECT_EQ(layer.GetNextNum(), 100);
 }
 
 TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
