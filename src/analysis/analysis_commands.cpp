@@ -57,7 +57,10 @@ void SearchScore(AnalysisWindow& window, QueryDialog dialog, KindFilter kinds)
 
 void SearchDatabase(AnalysisWindow& window, const std::vector<an_voice*>& voices, KindFilter kinds)
 {
-    window.ShowPage(std::make_unique<ResultPage>(SearchInDatabase(voices, kinds)));
+    auto page = std::make_unique<ResultPage>();
+    page->Open(460, 640);
+    page->SetPage(SearchInDatabase(voices, kinds));
+    window.ShowPage(std::move(page));
 }
 
 void SearchDatabase(AnalysisWindow& window, QueryDialog dialog, KindFilter kinds)
@@ -117,9 +120,6 @@ struct RuleSetTexts<an_chordset> {
                                          "Talvo object, create your harmony rules, and save it";
     static constexpr char kAskName[] = "Enter name of harmony rules:";
     static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
-    static constexpr char kNoneStored[] =
-        "Database is not installed; You cannot define new harmony rules, \n or choose "
-        "different harmony rules.\n You can only use standard harmony rules.";
 };
 
 template <>
@@ -130,24 +130,16 @@ struct RuleSetTexts<an_rewritrule> {
     static constexpr char kAskName[] = "Enter name of rewriting rules:";
     static constexpr char kAskOverride[] =
         "There is already a rewriting rule with this name. Do you want to override it?";
-    static constexpr char kNoneStored[] = "Database is not installed; You cannot define or apply rewriting rules,";
 };
 
 /// Calls `use` with the stored set that the user chooses.
 template <class Set, class Action>
 void WithChosenSet(AnalysisWindow& window, Action use)
 {
-    const auto [status, root] = LoadRuleSets(Set().GetRootType());
-    if (status == StoredRuleSets::Status::NotConnected)
-        MessageBox(RuleSetTexts<Set>::kNoneStored);
-    else if (status == StoredRuleSets::Status::Failed)
-        MessageBox("The rules could not be read from the database.", "Message", Icon::Error);
-    const std::vector<Set*> sets = root ? root->template ChildrenOf<Set>() : std::vector<Set*>();
-    std::vector<std::string> names;
-    for (const Set* set : sets)
-        names.push_back(set->GetName());
-    if (const auto row = window.ChooseRuleSet(RuleSetTexts<Set>::kKind, names))
-        use(*sets.at(*row));
+    const std::optional<ContainerId> chosen = window.ChooseRuleSet(RuleSetTexts<Set>::kKind);
+    const std::unique_ptr<an_node> loaded = chosen ? LoadRuleSet(*chosen) : nullptr;
+    if (const auto* set = dynamic_cast<const Set*>(loaded.get()))
+        use(*set);
 }
 
 template <class Set>

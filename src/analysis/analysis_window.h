@@ -4,6 +4,7 @@
 #include "base/handle.h"
 #include "core/measure_id.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class Partitura;
 namespace partora::analysis {
 
 class ResultPage;
+enum class ContainerId : std::uint64_t;
 
 enum class QueryDialog { Text, Melody, Rhythm };
 enum class RuleSetKind { Harmony, Rewriting };
@@ -41,7 +43,8 @@ public:
     virtual std::optional<std::string> AskQuery(QueryDialog dialog) = 0;
     /// The indexes of the chosen names, ascending.
     virtual std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) = 0;
-    virtual std::optional<int> ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names) = 0;
+    /// One of the sets of that kind that the database holds.
+    virtual std::optional<ContainerId> ChooseRuleSet(RuleSetKind kind) = 0;
     /// In a window of its own, which keeps the page until it is closed.
     virtual void ShowPage(std::unique_ptr<ResultPage> page) = 0;
     /// Shows pages as `ShowPage` does, and goes on doing so once this window is gone.

@@ -1,15 +1,39 @@
 #include "analysis/result_page.h"
 
+#include "base/service.h"
 #include "base/text.h"
 #include "core/score/battuta.h"
 
 namespace partora::analysis {
 
-OccurrencePage::OccurrencePage(AnalysisWindow& window, std::shared_ptr<const an_score> score, const QueryDisplay& query,
-                               OccurrenceList occurrences)
-    : ResultPage(WriteOccurrencesPage(query, occurrences)), m_window(&window), m_showPage(window.GetPageSink()),
-      m_score(std::move(score)), m_occurrences(std::move(occurrences))
+ResultPage::~ResultPage()
 {
+    if (m_frame)
+        m_frame->Discard();
+}
+
+void ResultPage::Open(int height, int width)
+{
+    m_frame = Use<PageFrames>().Open(*this, height, width);
+}
+
+void ResultPage::SetPage(const std::string& text)
+{
+    m_text = text;
+    if (m_frame)
+        m_frame->ShowHtml(m_text);
+}
+
+OccurrencePage::OccurrencePage(AnalysisWindow& window, std::shared_ptr<const an_score> score)
+    : m_window(&window), m_showPage(window.GetPageSink()), m_score(std::move(score))
+{
+}
+
+void OccurrencePage::Show(const std::string& pageText, OccurrenceList occurrences)
+{
+    Open(460, 640);
+    SetPage(pageText);
+    m_occurrences = std::move(occurrences);
 }
 
 OccurrencePage::~OccurrencePage()
@@ -49,13 +73,14 @@ void OccurrencePage::SearchFromLink(std::string_view text)
     // Only voices hold anything that can be found.
     const auto query = NewQueryVoice(words[1] == an_voice::kTypeName ? words[2] : "");
     OccurrenceList found = FindOccurrences(m_score->GetVoices(), query->GetNotes(), kCriterionKinds);
-    auto page = std::make_unique<OccurrencePage>(*this, QueryDisplay{std::string(words[2])}, std::move(found));
+    const std::string pageText = WriteOccurrencesPage(QueryDisplay{std::string(words[2])}, found);
+    auto page = std::make_unique<OccurrencePage>(*this);
+    page->Show(pageText, std::move(found));
     m_showPage(std::move(page));
 }
 
-OccurrencePage::OccurrencePage(const OccurrencePage& from, const QueryDisplay& query, OccurrenceList occurrences)
-    : ResultPage(WriteOccurrencesPage(query, occurrences)), m_window(from.m_window), m_showPage(from.m_showPage),
-      m_score(from.m_score), m_occurrences(std::move(occurrences))
+OccurrencePage::OccurrencePage(const OccurrencePage& from)
+    : m_window(from.m_window), m_showPage(from.m_showPage), m_score(from.m_score)
 {
 }
 
@@ -63,7 +88,10 @@ void ShowOccurrences(AnalysisWindow& window, std::shared_ptr<const an_score> sco
                      const QueryDisplay& display, KindFilter kinds)
 {
     OccurrenceList found = FindOccurrences(score->GetVoices(), query, kinds);
-    window.ShowPage(std::make_unique<OccurrencePage>(window, std::move(score), display, std::move(found)));
+    const std::string text = WriteOccurrencesPage(display, found);
+    auto page = std::make_unique<OccurrencePage>(window, std::move(score));
+    page->Show(text, std::move(found));
+    window.ShowPage(std::move(page));
 }
 
 }  // namespace partora::analysis

@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "analysis/ui/analysis_menu.h"
+#include "analysis/ui/result_window.h"
 #include "app/main_frame.h"
 #include "base/external_programs.h"
 #include "dialogs/records/record_dialogs.h"
@@ -211,6 +212,7 @@ struct Services::Providers {
     ToolkitDialogs scoreDialogs{};
     AllItemDialogs itemDialogs{};
     Serving<OrchestrationEditor, MidiOrchDlg> mixer{};
+    Serving<analysis::PageFrames, analysis::ResultFrames> resultFrames{};
 };
 
 Services::Services(TDFFrame& frame) : m_providers(new Providers{frame}) {}

@@ -15,6 +15,12 @@ PageSize GetPaper(PageFormat format)
 
 }  // namespace
 
+std::string PrintParams::GetPageFormatName() const
+{
+    const auto index = static_cast<std::size_t>(pageFormat);
+    return std::string(kPageFormatNames[index < kPageFormatNames.size() ? index : 0]);
+}
+
 PageSize PrintParams::GetPageSize() const
 {
     const float zoom = std::clamp(magnification, 0.1F, 10.0F);

@@ -1,7 +1,9 @@
 /// The page format of a score, a part or a print record.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace partora {
 
@@ -22,6 +24,7 @@ struct PageBlock {
 
 /// "R" is landscape.
 enum class PageFormat { A4, A3, A4R, A3R };
+constexpr std::array<std::string_view, 4> kPageFormatNames = {"A4", "A3", "A4R", "A3R"};
 enum class Resolution { Dpi300, Dpi600 };
 
 struct PageSize {
@@ -40,6 +43,8 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
 
     PageBlock& GetPageBlock(int page) { return page == 1 ? first : others; }
     const PageBlock& GetPageBlock(int page) const { return page == 1 ? first : others; }
+    /// "A4" also for a format that is none of the four.
+    std::string GetPageFormatName() const;
     std::string GetResolutionName() const { return resolution == Resolution::Dpi600 ? "600" : "300"; }
     /// In drawing units, at the magnification.
     PageSize GetPageSize() const;

@@ -70,10 +70,15 @@ std::string TDFClassificationR::GetFieldText(std::string_view anyCase) const
     if (key == "DURATION")
         return std::to_string(duration);
     if (key == "INSTRUMENTTONALITY")
-        return NameOf(instrumentTonality, kInstrumentTonalityNames);
+        return InstrumentTonalityName(static_cast<int>(instrumentTonality));
     if (key == "PERFORMERS")
         return performers.empty() ? "" : "Performers";
     return kWrongField;
+}
+
+std::string InstrumentTonalityName(int index)
+{
+    return NameOf(static_cast<InstrumentTonality>(index), kInstrumentTonalityNames);
 }
 
 std::string EpochText(int start, int end)

@@ -58,9 +58,16 @@ public:
     /// A record that is named after its language.
     static TDFClassificationR ForLanguage(const std::string& language);
 
+    const std::string& GetLanguage() const { return language; }
+    /// Takes the performers over in their order, in place of those it had.
+    void SetPerformers(std::vector<Performer> list) { performers = std::move(list); }
+
     /// One field for the record page, by a key of any case.
     std::string GetFieldText(std::string_view key) const;
 };
+
+/// "A", "B", "C" or "G"; empty for an index that names none of them.
+std::string InstrumentTonalityName(int index);
 
 /// "1800-1850", with "?" for a year that is 0; empty when both are.
 std::string EpochText(int start, int end);

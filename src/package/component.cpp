@@ -63,6 +63,15 @@ std::string DescriptorNameFor(std::string_view fileName, std::string_view extens
     return ReplaceAll(fileName, ".", "-").append(extension);
 }
 
+std::string NormaliseSlashes(std::string path)
+{
+    for (const std::string_view pair : {"//", "\\/", "/\\", "\\\\"}) {
+        while (path.find(pair) != path.npos)
+            path = ReplaceAll(path, pair, "/");
+    }
+    return path;
+}
+
 std::string BaseNameOf(std::string_view fileName)
 {
     const std::size_t dot = fileName.rfind('.');

@@ -73,5 +73,7 @@ protected:
 std::string DescriptorNameFor(std::string_view fileName, std::string_view extension);
 /// The name up to its last dot; empty when it has none.
 std::string BaseNameOf(std::string_view fileName);
+/// Each run of separators that holds a "/" or two backslashes becomes one "/"; a single backslash stays.
+std::string NormaliseSlashes(std::string path);
 
 }  // namespace partora

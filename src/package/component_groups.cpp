@@ -1,6 +1,8 @@
 #include "package/component_groups.h"
 
+#include "base/files.h"
 #include "base/text.h"
+#include "package/pack_file.h"
 #include "package/package.h"
 #include "package/performance_component.h"
 
@@ -68,9 +70,32 @@ ComponentGroup::ComponentGroup(const ComponentId& first, GroupType groupType, st
 {
 }
 
+ComponentGroup::ComponentGroup(ComponentGroup&&) noexcept = default;
+
+ComponentGroup::~ComponentGroup() = default;
+
 bool ComponentGroup::Holds(const ComponentId& id) const
 {
-    return std::ranges::find(ids, id) != ids.end();
+    return IndexOf(id) >= 0;
+}
+
+ComponentId ComponentGroup::GetIdAt(std::size_t index) const
+{
+    return index < ids.size() ? ids[index] : ComponentId();
+}
+
+bool ComponentGroup::SetIdAt(std::size_t index, const ComponentId& id)
+{
+    if (index >= ids.size())
+        return false;
+    ids[index] = id;
+    return true;
+}
+
+int ComponentGroup::IndexOf(const ComponentId& id) const
+{
+    const auto found = std::ranges::find(ids, id);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
 }
 
 bool ComponentGroup::AddId(const ComponentId& id)
@@ -79,6 +104,28 @@ bool ComponentGroup::AddId(const ComponentId& id)
     if (isNew)
         ids.push_back(id);
     return isNew;
+}
+
+bool ComponentGroup::RemoveId(const ComponentId& id)
+{
+    return std::erase(ids, id) > 0;
+}
+
+std::string ComponentGroup::OpenPackDirectory(const Path& folder)
+{
+    const auto pack = SafeJoin(folder, packName);
+    m_directory = pack ? std::make_unique<PackDirectoryReader>(*pack) : nullptr;
+    return NextPackEntry();
+}
+
+std::string ComponentGroup::NextPackEntry()
+{
+    const auto entry = m_directory ? m_directory->Next() : std::nullopt;
+    if (!entry) {
+        m_directory.reset();
+        return {};
+    }
+    return entry->data.compressed ? entry->name + std::string(kCompressedMark) : entry->name;
 }
 
 const ComponentGroup* GroupRecord::FindComponentGroup(const ComponentId& id) const
@@ -97,7 +144,7 @@ const ComponentGroup* GroupRecord::FindComponentGroup(const ComponentId& id) con
 void GroupRecord::AddComponentToGroup(const TDFRefModel& component)
 {
     const auto* rule = std::ranges::find(kGroupRules, component.GetKind(), &GroupRule::kind);
-    if (ComponentGroup* group = Find(component.componentId)) {
+    if (ComponentGroup* group = FindComponentGroup(component.componentId)) {
         group->AddId(component.componentId);
     } else if (rule != std::end(kGroupRules)) {
         m_groups.emplace_back(component.componentId, rule->type, PackNameOf(component, *rule));
@@ -106,7 +153,7 @@ void GroupRecord::AddComponentToGroup(const TDFRefModel& component)
         if (!audio)
             return;
         AddComponentToGroup(*audio);
-        if (ComponentGroup* audioGroup = Find(audio->componentId))
+        if (ComponentGroup* audioGroup = FindComponentGroup(audio->componentId))
             audioGroup->AddId(component.componentId);
     }
 }
@@ -115,9 +162,17 @@ void GroupRecord::RemoveComponentFromGroup(const TDFRefModel& component)
 {
     if (component.GetKind() == ItemKind::SymbolicScore || component.GetKind() == ItemKind::ImageScore)
         return;
-    if (ComponentGroup* group = Find(component.componentId))
-        std::erase(group->ids, component.componentId);
-    m_groups.remove_if([](const ComponentGroup& group) { return group.ids.empty(); });
+    ComponentGroup* group = FindComponentGroup(component.componentId);
+    if (group && group->RemoveId(component.componentId) && group->ids.empty())
+        m_groups.remove_if([&](const ComponentGroup& each) { return &each == group; });
+}
+
+const ComponentGroup* GroupRecord::FindGroupHoldingFile(std::optional<GroupType> type, std::string_view file) const
+{
+    const auto found = std::ranges::find_if(m_groups, [&](const ComponentGroup& group) {
+        return (!type || group.type == *type) && GetOwner().OpenEntryStream(group.packName, file) != nullptr;
+    });
+    return found == m_groups.end() ? nullptr : &*found;
 }
 
 void GroupRecord::UpdateLink(const ComponentId& oldId, const ComponentId& newId)

@@ -4,6 +4,12 @@
 #include "package/component.h"
 
 #include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace partora {
 
@@ -12,6 +18,8 @@ std::string GroupTypeName(GroupType type);
 
 constexpr const char* kSymbolicPack = "symbolic.tmo";
 
+class PackDirectoryReader;
+
 struct ComponentGroup {
     GroupType type;
     std::string name;
@@ -19,10 +27,30 @@ struct ComponentGroup {
     std::vector<ComponentId> ids;  ///< Each at most once.
 
     ComponentGroup(const ComponentId& first, GroupType groupType, std::string pack);
+    ComponentGroup(ComponentGroup&&) noexcept;
+    ~ComponentGroup();
 
+    std::string GetPackName() const { return packName; }
     bool Holds(const ComponentId& id) const;
+    /// A default identifier when there is none at that place.
+    ComponentId GetIdAt(std::size_t index) const;
+    /// False when there is none at that place.
+    bool SetIdAt(std::size_t index, const ComponentId& id);
+    /// -1 when it is not a member.
+    int IndexOf(const ComponentId& id) const;
     /// False when it is there already.
     bool AddId(const ComponentId& id);
+    /// False when it is not a member.
+    bool RemoveId(const ComponentId& id);
+
+    /// The name of the first entry of its pack in `folder`, as the pack stores it (a compressed entry with its
+    /// ".gz"); empty when the pack cannot be opened or read. `NextPackEntry` goes on from there.
+    std::string OpenPackDirectory(const Path& folder);
+    /// Empty at the end of the pack, when it cannot be read further, and when no walk has begun.
+    std::string NextPackEntry();
+
+private:
+    std::unique_ptr<PackDirectoryReader> m_directory;
 };
 
 /// All symbolic files share one group and all image scores another. Every other component has its own, which a
@@ -35,6 +63,12 @@ public:
 
     const std::list<ComponentGroup>& GetGroups() const { return m_groups; }
     const ComponentGroup* FindComponentGroup(const ComponentId& id) const;
+    ComponentGroup* FindComponentGroup(const ComponentId& id)
+    {
+        return const_cast<ComponentGroup*>(std::as_const(*this).FindComponentGroup(id));
+    }
+    /// The first group of that type, or of any type, whose pack holds the file, plain or compressed.
+    const ComponentGroup* FindGroupHoldingFile(std::optional<GroupType> type, std::string_view file) const;
 
     void AddComponentToGroup(const TDFRefModel& component);
     /// Drops a group that is left empty. Scores stay, since their packs are shared.
@@ -44,8 +78,6 @@ public:
     void Rebuild();
 
 private:
-    ComponentGroup* Find(const ComponentId& id) { return const_cast<ComponentGroup*>(FindComponentGroup(id)); }
-
     std::list<ComponentGroup> m_groups;
 };
 

@@ -45,18 +45,27 @@ bool DocKF::Open()
 {
     if (!Prepare("Open") || IsPresentationFile(fileName))
         return false;
-    const Path file = GetComponentFile();
+    const Path file = NormaliseSlashes(GetComponentFile().native());
     if (file.empty())
         return false;
     if (EndsWithNoCase(fileName, ".exe"))
         return RunIfUserAgrees(file);
 
-    for (const std::string& companion : GetFiles()) {
-        if (companion != fileName && companion != secondText)
-            GetOwner().ProvideFile(*this, companion);
-    }
+    if (GetOwner().IsPacked())
+        ExtractCompanions();
     Use<ComponentViewer>().ShowDocument(name, file);
     return true;
+}
+
+void DocKF::ExtractCompanions() const
+{
+    const std::string prefix = CompanionFolderOf(fileName);
+    if (prefix.empty())
+        return;
+    for (const std::string& entry : GetOwner().ListFiles(*this)) {
+        if (entry.starts_with(prefix))
+            GetOwner().ProvideFile(*this, entry);
+    }
 }
 
 std::vector<std::string> DocKF::GetFiles() const

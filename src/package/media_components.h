@@ -56,6 +56,10 @@ public:
     bool Edit() override { return OpenInOtherProgram("Edit"); }
     /// A web page "page.htm" also has what lies in the folders whose names start with "page_file".
     std::vector<std::string> GetFiles() const override;
+
+private:
+    /// Puts beside a packed web page whatever its pack holds under a name that starts like its companion folder.
+    void ExtractCompanions() const;
 };
 
 class ScoreKF : public ExtKF {

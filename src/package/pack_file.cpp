@@ -10,7 +10,6 @@
 namespace partora {
 namespace {
 
-constexpr std::string_view kCompressedMark = ".gz";
 constexpr int kSizeBytes = 4;
 constexpr int kLengthBytes = 2;
 constexpr std::size_t kLongestName = 9999;
@@ -91,19 +90,28 @@ bool IsPackageFileName(std::string_view name)
     return std::ranges::all_of(Split(ReplaceAll(name, "\\", "/"), '/'), IsPlainName);
 }
 
+PackDirectoryReader::PackDirectoryReader(const Path& pack) : m_stream(TDFDecryptStream::Open(pack)) {}
+
+PackDirectoryReader::~PackDirectoryReader() = default;
+
+std::optional<PackEntry> PackDirectoryReader::Next()
+{
+    if (!m_stream || m_damaged || m_stream->Tell() >= m_stream->GetStoredSize())
+        return std::nullopt;
+    auto entry = ReadEntry(*m_stream);
+    m_damaged = !entry;
+    return entry;
+}
+
 std::optional<std::vector<PackEntry>> ReadPackDirectory(const Path& pack)
 {
-    const auto stream = TDFDecryptStream::Open(pack);
-    if (!stream)
+    PackDirectoryReader reader(pack);
+    if (!reader.IsOpen())
         return std::nullopt;
     std::vector<PackEntry> entries;
-    while (stream->Tell() < stream->GetStoredSize()) {
-        auto entry = ReadEntry(*stream);
-        if (!entry)
-            return std::nullopt;
+    while (auto entry = reader.Next())
         entries.push_back(std::move(*entry));
-    }
-    return entries;
+    return reader.IsDamaged() ? std::nullopt : std::optional(std::move(entries));
 }
 
 std::optional<PackEntry> FindPackEntry(const Path& pack, std::string_view name)

@@ -3,13 +3,35 @@
 
 #include "package/entry_stream.h"
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace partora {
 
+/// What the name of a compressed entry ends in.
+constexpr std::string_view kCompressedMark = ".gz";
+
 struct PackEntry {
     std::string name;  ///< With "/" between folders, and without the ".gz" that marks a compressed entry.
     FileSlice data;
+};
+
+/// Walks the directory of a pack one entry at a time.
+class PackDirectoryReader {
+public:
+    explicit PackDirectoryReader(const Path& pack);
+    ~PackDirectoryReader();
+
+    bool IsOpen() const { return m_stream != nullptr; }
+    /// None at the end, and where the rest cannot be read (`IsDamaged` then tells).
+    std::optional<PackEntry> Next();
+    bool IsDamaged() const { return m_damaged; }
+
+private:
+    std::unique_ptr<TDFDecryptStream> m_stream;
+    bool m_damaged = false;
 };
 
 /// None when the pack cannot be opened, is cut short, or holds a name that would leave the package.

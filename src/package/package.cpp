@@ -67,7 +67,7 @@ TDFClassificationR* Package::FindClassification(std::string_view language) const
 {
     const auto records = GetItems<TDFClassificationR>();
     for (const std::string_view wanted : {language, std::string_view("ENG")}) {
-        if (const auto found = std::ranges::find(records, wanted, &TDFClassificationR::language);
+        if (const auto found = std::ranges::find(records, wanted, &TDFClassificationR::GetLanguage);
             found != records.end())
             return *found;
     }

@@ -57,11 +57,8 @@ std::unique_ptr<TDFDecryptStream> Package::OpenFile(const TDFRefModel& component
         return nullptr;
 
     // A performance's recording, and with it its group, may only be known from the SYNC file itself.
-    for (const ComponentGroup& group : GetGroupRecord()->GetGroups()) {
-        if (auto entry = group.type == GroupType::Audio ? OpenEntryStream(group.packName, name) : nullptr)
-            return entry;
-    }
-    return nullptr;
+    const ComponentGroup* group = GetGroupRecord()->FindGroupHoldingFile(GroupType::Audio, name);
+    return group ? OpenEntryStream(group->packName, name) : nullptr;
 }
 
 std::optional<std::string> Package::ReadComponentFile(const TDFRefModel& component, std::string_view name) const

@@ -1,5 +1,6 @@
 #include "packagefiles/record_xml.h"
 
+#include "base/print_params.h"
 #include "packagefiles/xml_fields.h"
 
 namespace partora {
@@ -10,7 +11,6 @@ using Names = std::array<std::string_view, N>;
 
 constexpr Names<4> kStatusNames = {"PUBLISHED", "UNPUBLISHED", "MASTER", "INTERNET"};
 constexpr Names<5> kPrintTypeNames = {"SYMBOLIC", "IMAGESCORE", "LYRICS", "BRAILLE", "DOCUMENTS"};
-constexpr Names<4> kPageFormatNames = {"A4", "A3", "A4R", "A3R"};
 constexpr Names<2> kResolutionNames = {"300", "600"};
 constexpr const char* kStatusPath = "Publisher@PUBLISHING_STATUS";
 
@@ -146,9 +146,10 @@ XmlElement WriteRecord(const TDFClassificationR& record)
 void ReadRecord(const XmlElement& element, TDFClassificationR& record)
 {
     ClassificationFields(FieldReader(element), record);
-    record.performers.clear();
+    std::vector<Performer> performers;
     for (const XmlElement& performer : element.Child("Performers").children)
-        record.performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+        performers.push_back({performer.text, performer.attributes.Get("ROLE")});
+    record.SetPerformers(std::move(performers));
 }
 
 XmlElement WriteRecord(const TDFPrintR& record)

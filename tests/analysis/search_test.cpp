@@ -268,7 +268,7 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     EXPECT_THAT(Rows(), ElementsAre("1 |exact notes" + path + "1", "2 |exact notes" + path + "2",
                                     "3 |exact intervals" + path + "1", "4 |exact intervals" + path + "2",
                                     "5 |outline" + path + "1", "6 |outline" + path + "2"));
-    EXPECT_THAT(pages[0]->GetHtml(), HasSubstr("size=\"7\">`%^&amp;</font>"));
+    EXPECT_THAT(pages[0]->GetPageText(), HasSubstr("size=\"7\">`%^&amp;</font>"));
 
     pages[0]->OnLink("hilite:0");
     pages[0]->OnLink("hilite:1");

@@ -197,6 +197,7 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
 TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
 {
     PrintParams params;
+    EXPECT_EQ(params.GetPageFormatName(), "A4");
     EXPECT_EQ(params.GetResolutionName(), "600");
     EXPECT_EQ(params.GetPageSize().height, 1047);
     EXPECT_EQ(params.FitStaffDistance(1, 4, false), 1);
@@ -215,6 +216,10 @@ TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
         params.pageFormat = format;
         params.magnification = 1;
         EXPECT_EQ(params.GetPageSize().height, height) << static_cast<int>(format);
+    }
+    for (const auto& [format, name] : {std::pair(1, "A3"), {2, "A4R"}, {3, "A3R"}, {4, "A4"}, {-1, "A4"}}) {
+        params.pageFormat = static_cast<PageFormat>(format);
+        EXPECT_EQ(params.GetPageFormatName(), name) << format;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "base/directories.h"
 #include "base/external_programs.h"
 #include "core/graphics/canvas.h"
 #include "media/audio_sync_frame.h"
@@ -5,8 +6,10 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "package/score_components.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
+#include "packagefiles/score/symbolic_score.h"
 #include "support/gui/gui_test.h"
 
 #include <wx/html/htmlwin.h>
@@ -146,6 +149,22 @@ TEST_F(Media, WebPagesShowAsPagesWhateverTypeTheDesktopGivesThem)
         wxGetTopLevelParent(page)->Destroy();
         wxYield();
     }
+}
+
+TEST_F(Media, ALyricShowsAsThePageLyricHtm)
+{
+    SymbolicScoreStore store;
+    const Provide<ScoreStore> providedStore(store);
+    std::filesystem::remove(GetTempDir() / "lyric.htm");
+    LyrKF& lyric = package.Add(std::make_unique<LyrKF>("Words"));
+    lyric.secondText = "words.lkf";
+    ASSERT_TRUE(lyric.Open());
+    EXPECT_TRUE(FileExists(GetTempDir() / "lyric.htm"));
+    auto* page = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("page"));
+    ASSERT_TRUE(page);
+    EXPECT_THAT(page->ToText().utf8_string(), Not(HasSubstr("<")));
+    wxGetTopLevelParent(page)->Destroy();
+    wxYield();
 }
 
 TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)

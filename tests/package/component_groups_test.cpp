@@ -1,6 +1,7 @@
 #include "package/audio_component.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
+#include "package/pack_file.h"
 #include "package/package.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -10,6 +11,7 @@
 namespace partora {
 namespace {
 
+using namespace std::string_literals;
 using testing::ElementsAre;
 
 struct GroupedPackage : Package {
@@ -75,6 +77,44 @@ TEST(ComponentGroups, ScoresShareAPackAndEveryRecordingHasItsOwnWithItsPerforman
                                               "ABCD07000001",
                                               "Audio-ABCD11000001 song-mp3-aud.tmo ABCD11000001",
                                               "Audio-ABCD11000002 take-wav-aud.tmo ABCD08000001"));
+}
+
+TEST(ComponentGroups, KnowTheirMembersByPlace)
+{
+    const ComponentId audio("ABCD11000001"), show("ABCD08000001"), other("ABCD08000002");
+    ComponentGroup group(audio, GroupType::Audio, "song-aud.tmo");
+    EXPECT_EQ(group.GetPackName(), "song-aud.tmo");
+    EXPECT_TRUE(group.AddId(show));
+    EXPECT_FALSE(group.AddId(show));
+    EXPECT_EQ(group.IndexOf(show), 1);
+    EXPECT_EQ(group.IndexOf(other), -1);
+    EXPECT_EQ(group.GetIdAt(1), show);
+    EXPECT_EQ(group.GetIdAt(2), ComponentId());
+    EXPECT_TRUE(group.SetIdAt(1, other));
+    EXPECT_FALSE(group.SetIdAt(2, show));
+    EXPECT_FALSE(group.RemoveId(show));
+    EXPECT_TRUE(group.RemoveId(other));
+    EXPECT_THAT(group.ids, ElementsAre(audio));
+}
+
+TEST(ComponentGroups, WalkTheirPackEntryByEntryAsAnotherProgramWroteIt)
+{
+    const TemporaryFolder folder;
+    ComponentGroup group(ComponentId("ABCD11000001"), GroupType::Audio, "song-aud.tmo");
+    EXPECT_EQ(group.OpenPackDirectory(folder.GetPath()), "") << "no pack";
+    EXPECT_EQ(group.NextPackEntry(), "");
+
+    const auto entry = [](const std::string& name, const std::string& data) {
+        return char(data.size()) + "\0\0\0"s + char(name.size()) + '\0' + name + data;
+    };
+    const std::string pack = entry("song.mp3", "abc") + entry("page_files\\img1.gif.gz", "xyz");
+    for (const auto& [tail, why] : {std::pair{""s, "at its end"}, {"\7\0\0\0\4\0ab"s, "where it is cut short"}}) {
+        ASSERT_TRUE(WriteFile(folder / "song-aud.tmo", pack + tail));
+        EXPECT_EQ(group.OpenPackDirectory(folder.GetPath()), "song.mp3");
+        EXPECT_EQ(group.NextPackEntry(), "page_files/img1.gif.gz");
+        EXPECT_EQ(group.NextPackEntry(), "") << why;
+        EXPECT_EQ(group.NextPackEntry(), "") << why;
+    }
 }
 
 }  // namespace

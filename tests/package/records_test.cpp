@@ -1,4 +1,5 @@
 #include "package/classification.h"
+#include "package/component.h"
 #include "package/file_types.h"
 
 #include <gmock/gmock.h>
@@ -41,12 +42,33 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
     work.epochStart = 1800;
     work.compositionDate.SetDate(3, 4, 1999);
     for (const auto& [key, text] : {std::pair{"title", "-"},
+                                    {"GENRE", "-"},
+                                    {"NATIONALITY", ""},
                                     {"EPOCH", "1800-?"},
                                     {"DATEOFCOMPOSITION-DMY", "04/03/1999"},
                                     {"DATEOFREVIEW-YMD", ""},
                                     {"INSTRUMENTTONALITY", ""},
+                                    {"performers", ""},
                                     {"X", "Wrong_Field"}})
-        EXPECT_EQ(work.GetFieldText(key), text);
+        EXPECT_EQ(work.GetFieldText(key), text) << key;
+
+    // Only the year is known; the review date has nothing to do with it.
+    work.compositionDate.SetDate(0, 0, 1999);
+    work.epochStart = 0;
+    work.epochEnd = 1850;
+    work.instrumentTonality = InstrumentTonality::G;
+    work.SetPerformers({{"Anna", "Soprano"}});
+    for (const auto& [key, text] : {std::pair{"DATEOFCOMPOSITION-YMD", "1999/00/00"},
+                                    {"DATEOFREVIEW-MDY", ""},
+                                    {"EPOCH", "?-1850"},
+                                    {"INSTRUMENTTONALITY", "G"},
+                                    {"performers", "Performers"}})
+        EXPECT_EQ(work.GetFieldText(key), text) << key;
+    work.epochEnd = 0;
+    EXPECT_EQ(work.GetFieldText("EPOCH"), "");
+    EXPECT_EQ(EpochText(1800, 1850), "1800-1850");
+    for (const auto& [index, name] : {std::pair{0, "A"}, {3, "G"}, {4, ""}, {-1, ""}})
+        EXPECT_EQ(InstrumentTonalityName(index), name) << index;
 }
 
 TEST(FileTypes, FollowTheEndOfTheName)
@@ -60,6 +82,17 @@ TEST(FileTypes, FollowTheEndOfTheName)
                                      {"a.eps", FileType::PostScript},
                                      {"notes", FileType::Png}})
         EXPECT_EQ(ClassifyFileType(name), type) << name;
+}
+
+TEST(FileNames, LoseDoubledSeparatorsButKeepASingleBackslash)
+{
+    // Each pattern is done with before the next is looked for, so four backslashes leave two slashes.
+    for (const auto& [path, normal] : {std::pair{R"(C:\\dir//sub/\x)", "C:/dir/sub/x"},
+                                       {R"(a\b)", R"(a\b)"},
+                                       {"///a////b", "/a/b"},
+                                       {R"(a\\\\b)", "a//b"},
+                                       {"", ""}})
+        EXPECT_EQ(NormaliseSlashes(path), normal) << path;
 }
 
 }  // namespace

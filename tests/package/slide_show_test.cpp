@@ -69,10 +69,30 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
         EXPECT_EQ(performance.scoreKind, kind);
         EXPECT_FALSE(performance.IsSlideShow());
     }
-    ExecKF unmarked;
-    unmarked.ReadSync("take1.wav 12\r\n");
-    EXPECT_EQ(unmarked.fileName, "take1.wav");
-    EXPECT_EQ(unmarked.scoreKind, SyncedScore::Image) << "a line without SYNC names no kind";
+    // Without the whole first form, the line is read as a recording and a count; the kind is what the first form
+    // read before it stopped.
+    struct Case {
+        const char* line;
+        const char* file;
+        SyncedScore kind;
+    };
+    for (const auto& [line, file, kind] :
+         {Case{"take1.wav 12\r\n", "take1.wav", SyncedScore::Image},
+          Case{"SYNC sym take1.wav 12\r\n", "", SyncedScore::Symbolic},
+          Case{"SYNC sym \"take1.wav\"\r\n", "", SyncedScore::Symbolic},
+          Case{"SYNC sym \"take1.wav\" x\r\n", "", SyncedScore::Symbolic},
+          Case{"SYNC 12\r\n", "SYNC", SyncedScore::Image}, Case{" SYNC sym \"take1.wav\" 1", "", SyncedScore::Image},
+          Case{"SYNC sym \"\" 12", "", SyncedScore::Symbolic}, Case{"", "", SyncedScore::Image}}) {
+        ExecKF performance;
+        performance.scoreKind = SyncedScore::Symbolic;
+        performance.ReadSync(line);
+        EXPECT_EQ(performance.fileName, file) << line;
+        EXPECT_EQ(performance.scoreKind, kind) << line;
+    }
+    ExecKF show;
+    show.ReadSync("SYNC slideshow \"song.wav\"\r\n");
+    EXPECT_TRUE(show.IsSlideShow());
+    EXPECT_EQ(show.fileName, "") << "no count";
 }
 
 TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)

@@ -1,6 +1,8 @@
+#include "base/directories.h"
 #include "base/external_programs.h"
 #include "package/component_viewer.h"
 #include "package/image_score_component.h"
+#include "package/pack_file.h"
 #include "package/performance_component.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
@@ -417,6 +419,53 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
         EXPECT_THAT(screen.shown, ElementsAre("player: Song.MP3", "player: odd.wav", "program: odd.wav",
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
+    }
+}
+
+TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
+{
+    Outside("page_file/logo.gif", "logo");
+    DocKF& page = Drop<DocKF>("page.htm");
+    ASSERT_TRUE(package.Pack("Small"));
+
+    // As another program may pack it: a style sheet beside the companion folder, and a picture of no concern.
+    const Path pack = package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.componentId)->packName;
+    std::vector<std::pair<std::string, std::string>> entries{{"page_file.css", "style"}, {"unrelated.gif", "x"}};
+    const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
+    for (const PackEntry& entry : stored)
+        entries.emplace_back(entry.name, TDFDecryptStream::Open(pack, entry.data)->ReadAll().value());
+    PackWriter writer(pack);
+    for (const auto& [name, bytes] : entries)
+        ASSERT_TRUE(writer.Add(name, bytes));
+    ASSERT_TRUE(writer.Commit());
+    std::filesystem::remove(GetTempDir() / "unrelated.gif");
+
+    Screen screen;
+    ASSERT_TRUE(page.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
+    EXPECT_EQ(ReadFile(GetTempDir() / "page_file.css"), "style");
+    EXPECT_FALSE(FileExists(GetTempDir() / "unrelated.gif"));
+}
+
+TEST_F(Commands, APackedFileIsFoundInTheGroupWhosePackHoldsIt)
+{
+    Outside("page_file/logo.gif", "logo");
+    Drop<AudioKF>("song.mp3");
+    Drop<DocKF>("page.htm");
+    ASSERT_TRUE(package.Pack("Small"));
+    const GroupRecord& groups = *package.GetGroupRecord();
+    struct Case {
+        std::optional<GroupType> type;
+        const char* file;
+        std::optional<GroupType> found;
+    };
+    for (const auto& [type, file, found] :
+         {Case{GroupType::Audio, "SONG.MP3", GroupType::Audio},
+          Case{std::nullopt, "page_file/logo.gif", GroupType::Document},
+          Case{std::nullopt, "page.htm", GroupType::Document}, Case{GroupType::Video, "song.mp3", std::nullopt},
+          Case{std::nullopt, "absent.gif", std::nullopt}}) {
+        const ComponentGroup* group = groups.FindGroupHoldingFile(type, file);
+        EXPECT_EQ(group ? std::optional(group->type) : std::nullopt, found) << file;
     }
 }
 

@@ -147,8 +147,10 @@ std::unique_ptr<an_node> ContainerStore::LoadTree(ContainerId top)
             node->second->ApplyAttribute(row[1], row[2]);
     }
     for (const Database::Row& row : rows) {
-        if (const auto node = nodes.find(ToId(row[0])); node != nodes.end())
+        if (const auto node = nodes.find(ToId(row[0])); node != nodes.end()) {
             node->second->SetContent(row[3]);
+            node->second->SetContainerId(node->first);
+        }
     }
     return tree;
 }

@@ -9,9 +9,6 @@
 
 namespace partora::analysis {
 
-/// A node's row.
-enum class ContainerId : std::uint64_t { None = 0 };
-
 /// What the catalogue says about the package whose normal form lies under a root. What it lacks is empty.
 struct CatalogueEntry {
     std::string objectId;

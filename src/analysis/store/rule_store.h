@@ -1,6 +1,7 @@
 /// Rule sets in the database: all of one kind lie under one root.
 #pragma once
 
+#include "analysis/analysis_window.h"
 #include "analysis/rules/rule_nodes.h"
 
 namespace partora::analysis {
@@ -18,5 +19,15 @@ struct StoredRuleSets {
 };
 
 StoredRuleSets LoadRuleSets(std::string_view rootType);
+
+/// The stored sets of one kind as a chooser offers them, in the order in which they lie under their root.
+struct RuleSetLines {
+    std::vector<ContainerId> ids;
+    std::vector<std::string> names;
+};
+/// Tells the user when the database is not there, or could not be read.
+RuleSetLines LoadRuleSetLines(RuleSetKind kind);
+/// The set stored with that id and all below it; null when it could not be read.
+std::unique_ptr<an_node> LoadRuleSet(ContainerId id);
 
 }  // namespace partora::analysis

@@ -15,6 +15,9 @@ struct Attribute {
     std::string value;
 };
 
+/// A node's row in the database.
+enum class ContainerId : std::uint64_t { None = 0 };
+
 class an_node {
 public:
     explicit an_node(int number = 0) : m_number(number) {}
@@ -32,6 +35,9 @@ public:
     /// The names from the root down, each after a blank.
     std::string GetPathName() const;
     int GetNumber() const { return m_number; }
+    /// None while the node is not one that the database gave.
+    ContainerId GetContainerId() const { return m_containerId; }
+    void SetContainerId(ContainerId id) { m_containerId = id; }
 
     virtual std::string GetContent() const { return {}; }
     virtual void SetContent(std::string_view /*text*/) {}
@@ -104,6 +110,7 @@ protected:
 private:
     an_node* m_parent = nullptr;
     int m_number;
+    ContainerId m_containerId = ContainerId::None;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
 };

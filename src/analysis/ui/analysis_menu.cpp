@@ -140,19 +140,19 @@ std::optional<std::vector<int>> AnalysisMenu::AskCriteria(const std::vector<std:
     return RunFilterDialog(names);
 }
 
-std::optional<int> AnalysisMenu::ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names)
+std::optional<ContainerId> AnalysisMenu::ChooseRuleSet(RuleSetKind kind)
 {
-    return RunRuleSetChooser(kind, names);
+    return RunRuleSetChooser(kind);
 }
 
 void AnalysisMenu::ShowPage(std::unique_ptr<ResultPage> page)
 {
-    OpenResultWindow(nullptr, std::move(page));
+    ShowResultPage(std::move(page));
 }
 
 std::function<void(std::unique_ptr<ResultPage>)> AnalysisMenu::GetPageSink()
 {
-    return [](std::unique_ptr<ResultPage> page) { OpenResultWindow(nullptr, std::move(page)); };
+    return [](std::unique_ptr<ResultPage> page) { ShowResultPage(std::move(page)); };
 }
 
 }  // namespace partora::analysis

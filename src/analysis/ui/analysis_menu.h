@@ -21,7 +21,7 @@ private:
     void ShowMeasure(MeasurePosition position) override;
     std::optional<std::string> AskQuery(QueryDialog dialog) override;
     std::optional<std::vector<int>> AskCriteria(const std::vector<std::string>& names) override;
-    std::optional<int> ChooseRuleSet(RuleSetKind kind, const std::vector<std::string>& names) override;
+    std::optional<ContainerId> ChooseRuleSet(RuleSetKind kind) override;
     void ShowPage(std::unique_ptr<ResultPage> page) override;
     std::function<void(std::unique_ptr<ResultPage>)> GetPageSink() override;
 

@@ -1,22 +1,8 @@
 #include "analysis/ui/choosers.h"
 
-#include "base/ui/dialog.h"
+#include "analysis/store/rule_store.h"
 
 namespace partora::analysis {
-
-namespace {
-
-struct ChooserTexts {
-    const char* name;
-    const char* title;
-    const char* prompt;
-    const char* accept;
-};
-
-constexpr ChooserTexts kHarmonyChooser{"dialog5", "Harmony rules", "Choose current harmony rules:", "Choose"};
-constexpr ChooserTexts kRewritingChooser{"dialog8", "Rewriting rules", "Rewriting rules:", "Apply"};
-
-}  // namespace
 
 std::optional<std::vector<int>> RunFilterDialog(const std::vector<std::string>& names)
 {
@@ -28,20 +14,58 @@ std::optional<std::vector<int>> RunFilterDialog(const std::vector<std::string>& 
     return dialog.Run() ? std::optional(list.GetAll()) : std::nullopt;
 }
 
-std::optional<int> RunRuleSetChooser(RuleSetKind kind, const std::vector<std::string>& names)
+RuleSetChooser::RuleSetChooser(RuleSetKind kind, const char* name, const char* title, const char* prompt,
+                               const char* accept)
+    : Dialog({name, 6215}, title), m_kind(kind)
 {
-    const ChooserTexts& texts = kind == RuleSetKind::Harmony ? kHarmonyChooser : kRewritingChooser;
-    Dialog dialog({texts.name, 6215}, texts.title);
-    dialog.Body().Label(texts.prompt, {"prompt", 6222});
-    const ListField list = dialog.Body().List({"sets", 6216}, names);
-    const auto hasSelection = [&] {
-        if (list.Get() < 0)
-            wxBell();
-        return list.Get() >= 0;
-    };
-    dialog.AddOk({"choose", 6221}, hasSelection, texts.accept);
-    dialog.AddCancel({"cancel", 6218});
-    return dialog.Run() ? std::optional(list.Get()) : std::nullopt;
+    Body().Label(prompt, {"prompt", 6222});
+    m_list = Body().List({"sets", 6216}, {});
+    m_list.OnChange([this] { OnSelect(); });
+    AddOk(
+        {"choose", 6221}, [this] { return OnChoose(); }, accept);
+    AddCancel({"cancel", 6218});
+}
+
+void RuleSetChooser::Fill()
+{
+    RuleSetLines lines = LoadRuleSetLines(m_kind);
+    for (const std::string& name : lines.names)
+        m_list.Append(name);
+    m_ids = std::move(lines.ids);
+}
+
+void RuleSetChooser::OnSelect()
+{
+    if (const int line = m_list.Get(); line >= 0)
+        m_selectedId = m_ids.at(line);
+}
+
+bool RuleSetChooser::OnChoose() const
+{
+    if (m_list.Get() < 0)
+        wxBell();
+    return m_list.Get() >= 0;
+}
+
+HarmonyRulesDialog::HarmonyRulesDialog()
+    : RuleSetChooser(RuleSetKind::Harmony, "dialog5", "Harmony rules", "Choose current harmony rules:", "Choose")
+{
+}
+
+RewritingRulesDialog::RewritingRulesDialog()
+    : RuleSetChooser(RuleSetKind::Rewriting, "dialog8", "Rewriting rules", "Rewriting rules:", "Apply")
+{
+}
+
+std::optional<ContainerId> RunRuleSetChooser(RuleSetKind kind)
+{
+    std::unique_ptr<RuleSetChooser> chooser;
+    if (kind == RuleSetKind::Harmony)
+        chooser = std::make_unique<HarmonyRulesDialog>();
+    else
+        chooser = std::make_unique<RewritingRulesDialog>();
+    chooser->Fill();
+    return chooser->Run() ? std::optional(chooser->GetSelectedId()) : std::nullopt;
 }
 
 }  // namespace partora::analysis

@@ -12,19 +12,42 @@ namespace partora::analysis {
 
 namespace {
 
+/// Owns its page once the page is shown.
 class ResultHtmlWindow : public wxHtmlWindow {
 public:
-    ResultHtmlWindow(wxWindow* parent, std::unique_ptr<ResultPage> page)
-        : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(), wxHW_SCROLLBAR_AUTO, "htmlWindow"),
-          m_page(std::move(page))
+    ResultHtmlWindow(wxWindow* parent, ResultPage& page)
+        : wxHtmlWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow"),
+          m_page(page)
     {
-        SetPage(ToWx(m_page->GetHtml()));
     }
 
-    void OnLinkClicked(const wxHtmlLinkInfo& link) override { m_page->OnLink(FromWx(link.GetHref())); }
+    void Keep(std::unique_ptr<ResultPage> page) { m_kept = std::move(page); }
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override { m_page.OnLink(FromWx(link.GetHref())); }
 
 private:
-    std::unique_ptr<ResultPage> m_page;
+    ResultPage& m_page;
+    std::unique_ptr<ResultPage> m_kept;
+};
+
+class ResultFrame : public wxFrame, public PageFrame {
+public:
+    ResultFrame(ResultPage& page, const wxSize& size)
+        : wxFrame(nullptr, wxID_ANY, "", wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "result_page"),
+          m_view(new ResultHtmlWindow(this, page))
+    {
+    }
+
+    using wxFrame::Show;
+    void ShowHtml(const std::string& text) override { m_view->SetPage(ToWx(text)); }
+    void Show(std::unique_ptr<ResultPage> page) override
+    {
+        m_view->Keep(std::move(page));
+        Show(true);
+    }
+    void Discard() override { Destroy(); }
+
+private:
+    ResultHtmlWindow* m_view;
 };
 
 /// A page takes a font face only from the families that the toolkit lists. Pango lists the fonts that the program
@@ -40,14 +63,18 @@ void ListAddedFonts()
 
 }  // namespace
 
-wxFrame& OpenResultWindow(wxWindow* parent, std::unique_ptr<ResultPage> page)
+PageFrame* ResultFrames::Open(ResultPage& page, int height, int width)
 {
     ListAddedFonts();
-    auto* frame =
-        new wxFrame(parent, wxID_ANY, "", wxDefaultPosition, {640, 460}, wxDEFAULT_FRAME_STYLE, "result_page");
-    new ResultHtmlWindow(frame, std::move(page));
-    frame->Show();
-    return *frame;
+    return new ResultFrame(page, height != 0 && width != 0 ? wxSize(width, height) : wxDefaultSize);
+}
+
+bool ShowResultPage(std::unique_ptr<ResultPage> page)
+{
+    PageFrame* frame = page->GetFrame();
+    if (frame)
+        frame->Show(std::move(page));
+    return frame != nullptr;
 }
 
 }  // namespace partora::analysis

@@ -1,14 +1,19 @@
-/// The window that shows the result of a search.
+/// The windows that show the results of searches.
 #pragma once
 
 #include "analysis/result_page.h"
 
 class wxFrame;
-class wxWindow;
 
 namespace partora::analysis {
 
-/// The window owns the page. Without a parent it stays open after the score window that it came from.
-wxFrame& OpenResultWindow(wxWindow* parent, std::unique_ptr<ResultPage> page);
+/// Frames without a parent, so that they stay open after the score window that they came from.
+class ResultFrames : public PageFrames {
+public:
+    PageFrame* Open(ResultPage& page, int height, int width) override;
+};
+
+/// Hands the page to its frame and shows it. False for a page that was never opened.
+bool ShowResultPage(std::unique_ptr<ResultPage> page);
 
 }  // namespace partora::analysis

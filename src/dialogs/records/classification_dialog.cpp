@@ -2,6 +2,9 @@
 #include "dialogs/records/record_lists.h"
 #include "dialogs/records/tdf_dialog.h"
 
+#include <string>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -89,8 +92,10 @@ private:
     {
         BindText(page, "tc1", "Piece tonality", m_record.pieceTonality);
         BindText(page, "tc2", "Instrument", m_record.instrument);
-        BindChoice(page, "c1", "Instrument tonality",
-                   {kInstrumentTonalityNames.begin(), kInstrumentTonalityNames.end()}, m_record.instrumentTonality);
+        std::vector<std::string> tonalities;
+        for (int index = 0; index < static_cast<int>(kInstrumentTonalityNames.size()); ++index)
+            tonalities.push_back(InstrumentTonalityName(index));
+        BindChoice(page, "c1", "Instrument tonality", tonalities, m_record.instrumentTonality);
     }
 
     TDFClassificationR& m_record;
@@ -104,7 +109,7 @@ bool EditClassification(DialogMode mode, TDFClassificationR& record)
     TDFClassificationRDlg dialog(mode, record);
     if (!dialog.Edit())
         return false;
-    record.performers = dialog.GetPerformers();
+    record.SetPerformers(dialog.GetPerformers());
     return true;
 }
 

@@ -1,4 +1,5 @@
 // A print record, its page format and its fingerprint texts.
+#include "base/print_params.h"
 #include "base/prompts.h"
 #include "dialogs/records/tdf_dialog.h"
 
@@ -47,7 +48,8 @@ public:
         BindInt(margins, "tc2", "Bottom", block.bottomMargin);
         BindInt(margins, "tc3", "Left", block.leftMargin);
         BindInt(margins, "tc4", "Right", block.rightMargin);
-        BindChoice(Body(), "c2", "Page Format", {"A4", "A3", "A4R", "A3R"}, m_params.pageFormat);
+        BindChoice(Body(), "c2", "Page Format", {kPageFormatNames.begin(), kPageFormatNames.end()},
+                   m_params.pageFormat);
         BindChoice(Body(), "c1", "Printer Resolution", {"300 dpi", "600 dpi"}, m_params.resolution);
         AddMagnification();
         BindInt(Body(), "tc5", "Line Lenght  (mm)", m_params.lineLength)->Disable();

@@ -4,6 +4,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/harmony/chord_table.h"
 #include "analysis/result_page.h"
+#include "analysis/store/rule_store.h"
 #include "analysis/support/typed_score.h"
 #include "core/score/partitura.h"
 #include "support/recorded_prompts.h"
@@ -45,10 +46,12 @@ struct ScriptedWindow : AnalysisWindow {
         return criteria;
     }
 
-    std::optional<int> ChooseRuleSet(RuleSetKind, const std::vector<std::string>& names) override
+    /// The line `ruleSet` of what a chooser of that kind would offer.
+    std::optional<ContainerId> ChooseRuleSet(RuleSetKind kind) override
     {
-        offered = names;
-        return ruleSet;
+        RuleSetLines lines = LoadRuleSetLines(kind);
+        offered = std::move(lines.names);
+        return ruleSet ? std::optional(lines.ids.at(*ruleSet)) : std::nullopt;
     }
 };
 
@@ -65,7 +68,7 @@ protected:
     /// The rows of the newest page's table below its heading, as the texts of their cells joined by "|".
     std::vector<std::string> Rows() const
     {
-        const std::string& html = pages.back()->GetHtml();
+        const std::string& html = pages.back()->GetPageText();
         const std::string marked =
             ReplaceAll(ReplaceAll(html.substr(html.rfind("<table")), "</td></tr>", "\n"), "</td>", "|");
         std::string text;

@@ -1,5 +1,7 @@
 #include "analysis/search/query_glyphs.h"
+#include "analysis/store/rule_store.h"
 #include "analysis/support/analysis_test.h"
+#include "analysis/support/private_database.h"
 #include "analysis/ui/choosers.h"
 #include "analysis/ui/query_dialogs.h"
 #include "analysis/ui/result_window.h"
@@ -15,6 +17,10 @@
 namespace partora::analysis {
 namespace {
 
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
 class AnalysisDialogs : public GuiTest {
 protected:
     AnalysisDialogs()
@@ -22,6 +28,16 @@ protected:
         for (const char* file : {"la______.ttf", "Rhythm.ttf"})
             EXPECT_TRUE(wxFont::AddPrivateFont(PathToWx(DataDir() / "font" / file)));
     }
+
+    static wxFrame& Show(std::unique_ptr<ResultPage> page)
+    {
+        auto* frame = dynamic_cast<wxFrame*>(page->GetFrame());
+        EXPECT_TRUE(ShowResultPage(std::move(page)));
+        return *frame;
+    }
+
+    ResultFrames frames;
+    Provide<PageFrames> providedFrames{frames};
 };
 
 TEST_F(AnalysisDialogs, TheKeyboardBuildsAMelody)
@@ -51,20 +67,39 @@ TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
     EXPECT_EQ(RunRhythmQueryDialog(), "_,3/8,;_,5/8,;_,1/16;");
 }
 
-TEST_F(AnalysisDialogs, AChooserStaysOpenUntilASetIsSelected)
+TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOneChosen)
 {
+    const RecordedPrompts prompts;
     InNextDialog([](const WindowDriver& dialog) {
+        EXPECT_THAT(dialog.Items("sets"), IsEmpty());
         dialog.Click("choose");
         EXPECT_TRUE(dialog.IsOpen());
+        dialog.Click("cancel");
     });
-    EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Rewriting, {}), std::nullopt);
+    EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony), std::nullopt);
+    EXPECT_THAT(prompts.messages, ElementsAre(StartsWith("Database is not installed; You cannot define new harmony")));
 
+    const PrivateDatabase server;
+    for (const char* name : {"Baroque", "Jazz"}) {
+        an_chordset chords;
+        chords.SetName(name);
+        ASSERT_TRUE(Save(chords));
+    }
+    an_rewritrule rules;
+    rules.SetName("thirds");
+    ASSERT_TRUE(Save(rules));
     InNextDialog([](const WindowDriver& dialog) {
+        EXPECT_THAT(dialog.Items("sets"), ElementsAre("Baroque", "Jazz"));
         dialog.Select("sets", "Jazz");
         dialog.Look("harmony_rules");
         dialog.Click("choose");
     });
-    EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony, {"Baroque", "Jazz"}), 1);
+    const std::optional<ContainerId> chosen = RunRuleSetChooser(RuleSetKind::Harmony);
+    ASSERT_TRUE(chosen);
+    const std::unique_ptr<an_node> set = LoadRuleSet(*chosen);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->GetName(), "Jazz");
+    EXPECT_EQ(prompts.messages.size(), 1U);
 }
 
 TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
@@ -76,7 +111,10 @@ TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
     window.query = "C4,;D4,;E4,;";
     OnAnalysisCommand(AnalysisCommand::SearchMelody, window);
 
-    wxFrame& frame = OpenResultWindow(nullptr, std::move(pages.at(0)));
+    wxFrame& frame = Show(std::move(pages.at(0)));
+    EXPECT_EQ(frame.GetParent(), nullptr);
+    EXPECT_EQ(frame.GetTitle(), "");
+    EXPECT_EQ(frame.GetSize(), wxSize(640, 460));
     const WindowDriver driver(frame);
     driver.Look("occurrences");
     static_cast<wxHtmlWindow&>(driver.Control("htmlWindow")).OnLinkClicked(wxHtmlLinkInfo("hilite:1"));
@@ -84,6 +122,22 @@ TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
     frame.Close();
     Settle();
     EXPECT_EQ(score.Marks(0), "- - - | - - -");
+}
+
+TEST_F(AnalysisDialogs, APageKeepsItsTextAndTakesAnUnshownFrameAlongWhenItGoes)
+{
+    auto page = std::make_unique<ResultPage>();
+    page->SetPage("<p>before</p>");
+    page->Open(0, 0);
+    ASSERT_NE(page->GetFrame(), nullptr);
+    page->SetPage("<p>found</p>");
+    EXPECT_EQ(page->GetPageText(), "<p>found</p>");
+    auto* html = dynamic_cast<wxHtmlWindow*>(wxWindow::FindWindowByName("htmlWindow"));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(Trim(FromWx(html->ToText())), "found");
+    page.reset();
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("result_page"), nullptr);
 }
 
 TEST_F(AnalysisDialogs, AResultPageShowsTheQueryInNotation)
@@ -100,7 +154,7 @@ TEST_F(AnalysisDialogs, AResultPageShowsTheQueryInNotation)
     }
 
     for (const char* look : {"melody_occurrences", "rhythm_occurrences"}) {
-        wxFrame& frame = OpenResultWindow(nullptr, std::move(pages.at(look[0] == 'r')));
+        wxFrame& frame = Show(std::move(pages.at(look[0] == 'r')));
         WindowDriver(frame).Look(look);
         frame.Close();
         Settle();

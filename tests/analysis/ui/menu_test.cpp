@@ -1,6 +1,7 @@
 #include "analysis/support/typed_score.h"
 #include "analysis/ui/analysis_menu.h"
 #include "analysis/ui/query_dialogs.h"
+#include "analysis/ui/result_window.h"
 #include "editor/editor.h"
 #include "editor/editor_services.h"
 #include "editor/views/score_frame.h"
@@ -53,6 +54,8 @@ protected:
     EditorViews views;
     Provide<EditorHost> providedHost{host};
     Provide<ScoreViews> providedViews{views};
+    ResultFrames frames;
+    Provide<PageFrames> providedFrames{frames};
 };
 
 TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
