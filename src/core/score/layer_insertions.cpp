@@ -16,6 +16,19 @@ int Refuse(ErrorArea area, const char* code, const char* method)
     return 0;
 }
 
+/// After the figure of the place, or at the start; refused when the measure is full or there is no such figure.
+Figura* PlaceAfter(Layer& layer, bool full, std::unique_ptr<Figura> figure, Layer::InsertionPlace place,
+                   const char* method)
+{
+    const Figura* reference = layer.FindFiguraNested(place.reference);
+    const char* fault = full ? "EC_BATFULL" : !place.atStart && !reference ? "EC_FIG_NOTFOUND" : nullptr;
+    if (fault) {
+        Refuse(ErrorArea::Musical, fault, method);
+        return nullptr;
+    }
+    return &layer.InsertAfterNested(place.atStart ? nullptr : reference, std::move(figure));
+}
+
 /// A clef, a key signature, or a space of that size; null for any other code.
 std::unique_ptr<Figura> MakeSpace(int code, int ratio)
 {
@@ -77,13 +90,11 @@ int Layer::InsNota(Kind kind, int step, int staff, Side stem, bool intoChord, In
         return added ? Finish(*added, pending)
                      : Refuse(ErrorArea::Musical, "EC_ACCORDO_NON_PERMESSO", "InsInAccordo()");
     }
-    if (IsFull())
-        return Refuse(ErrorArea::Musical, "EC_BATFULL", kMethod);
-    if (!place.atStart && !reference)
-        return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-    auto& placed = static_cast<Nota&>(InsertAfterNested(place.atStart ? nullptr : reference, std::move(note)));
-    placed.SetStem(stem);
-    return Finish(placed, pending);
+    auto* placed = static_cast<Nota*>(PlaceAfter(*this, IsFull(), std::move(note), place, kMethod));
+    if (!placed)
+        return 0;
+    placed->SetStem(stem);
+    return Finish(*placed, pending);
 }
 
 int Layer::InsPausa(Kind kind, std::optional<int> step, int staff, bool replaceSpace, InsertionPlace place, int number,
@@ -103,11 +114,8 @@ int Layer::InsPausa(Kind kind, std::optional<int> step, int staff, bool replaceS
             return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
         return Finish(Replace(*reference, std::move(rest)), pending);
     }
-    if (IsFull())
-        return Refuse(ErrorArea::Musical, "EC_BATFULL", kMethod);
-    if (!place.atStart && !reference)
-        return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-    return Finish(InsertAfterNested(place.atStart ? nullptr : reference, std::move(rest)), pending);
+    const Figura* placed = PlaceAfter(*this, IsFull(), std::move(rest), place, kMethod);
+    return placed ? Finish(*placed, pending) : 0;
 }
 
 int Layer::InsSpazio(InsertionPlace place, int spaceCode, int staff, int ratio, int number, EditCommand* pending)
@@ -116,13 +124,9 @@ int Layer::InsSpazio(InsertionPlace place, int spaceCode, int staff, int ratio, 
     std::unique_ptr<Figura> figure = MakeSpace(spaceCode, ratio);
     if (!figure)
         return 0;
-    if (IsFull())
-        return Refuse(ErrorArea::Musical, "EC_BATFULL", kMethod);
     Prepare(*figure, staff, number, pending);
-    const Figura* reference = FindFiguraNested(place.reference);
-    if (!place.atStart && !reference)
-        return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-    return Finish(InsertAfterNested(place.atStart ? nullptr : reference, std::move(figure)), pending);
+    const Figura* placed = PlaceAfter(*this, IsFull(), std::move(figure), place, kMethod);
+    return placed ? Finish(*placed, pending) : 0;
 }
 
 int Layer::InsRipetizione(Kind kind, InsertionPlace place, int staff, int number, EditCommand* pending)
@@ -131,13 +135,9 @@ int Layer::InsRipetizione(Kind kind, InsertionPlace place, int staff, int number
     if (!IsBetween(kind, Kind::RipTempo, Kind::RipMezzaBattuta))
         return Refuse(ErrorArea::Musical, "EC_COD_FIG_UNKNOW", kMethod);
     auto sign = std::make_unique<Ripetizione>(kind);
-    if (IsFull())
-        return Refuse(ErrorArea::Musical, "EC_BATFULL", kMethod);
     Prepare(*sign, staff, number, pending);
-    const Figura* reference = FindFiguraNested(place.reference);
-    if (!place.atStart && !reference)
-        return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-    return Finish(InsertAfterNested(place.atStart ? nullptr : reference, std::move(sign)), pending);
+    const Figura* placed = PlaceAfter(*this, IsFull(), std::move(sign), place, kMethod);
+    return placed ? Finish(*placed, pending) : 0;
 }
 
 }  // namespace partora
