@@ -18,9 +18,10 @@ Justification GetJustification(std::span<Battuta* const> column)
 
 int GetContentWidth(std::span<Battuta* const> column)
 {
+    const bool filled = std::ranges::any_of(column, &Battuta::CountLayers);
     int width = 0;
     for (const Battuta* measure : column)
-        width = std::max(width, measure->GetContentWidth());
+        width = std::max(width, filled && measure->CountLayers() == 0 ? 0 : measure->GetContentWidth());
     return width;
 }
 

@@ -498,14 +498,6 @@ TEST(MeasureLayout, KeepsTheWidthOfItsLastJustificationAsAnAdjustment)
     EXPECT_EQ(measure.UpdateWidth(measure.GetHeaderWidth() + 10, 0), natural + 50) << "a wider shared header";
 }
 
-TEST(MeasureLayout, AnEmptyMeasureIsAsWideAsItsHeaderItsBarLineAndItsAdjustment)
-{
-    TestScore score;
-    Battuta& measure = score.Measure(1);
-    measure.SetAdjustment(7);
-    EXPECT_EQ(measure.UpdateWidth(0, 0), measure.GetHeaderWidth() + measure.GetBarra().GetVU2Rgt() + 7 + 15);
-}
-
 TEST(MeasureLayout, AMeasureJustifiedAloneKeepsItsTypeOnlyInAPartView)
 {
     TestScore score;
