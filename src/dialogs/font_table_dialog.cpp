@@ -4,7 +4,6 @@
 #include "base/ui/dialog.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
-#include "dialogs/edits/font_details.h"
 #include "dialogs/preview.h"
 
 namespace partora {
@@ -29,16 +28,27 @@ void DrawBoundingBox(GPoint reference, const GlyphMetrics& metrics)
     Screen().DrawRect(GRect::FromExtents(reference, metrics.GetExtents()), false);
 }
 
+/// Slots 0 and 1 always hold the two music fonts that come with the program.
+std::string FontFileOf(FontSlot slot)
+{
+    switch (slot) {
+    case FontSlot::Music: return "musica__.fon";
+    case FontSlot::SmallMusic: return "musica2_.fon";
+    default: return Screen().GetFont(slot).GetName();
+    }
+}
+
 class TDFTableDlg : public Dialog {
 public:
-    TDFTableDlg(FontSlot slot, const std::string& tableName)
-        : Dialog(kDialogName, "Table of Font Details "), m_slot(slot), m_tableName(tableName), m_table(tableName),
-          m_listed(m_table.GetListed())
+    TDFTableDlg(std::unique_ptr<FontDetails> table, FontSlot slot)
+        : Dialog(kDialogName, "Table of Font Details "), m_slot(slot), m_fontFile(FontFileOf(slot)),
+          m_table(std::move(table))
     {
+        m_table->ReadTable(m_fontFile);
         Form columns = Body().Row();
         m_list = columns.Box("Symbols").List("symbol_list", {}, {22, 12});
-        for (const GlyphCode code : m_listed)
-            m_list.Append(m_table[code].name);
+        for (const GlyphCode code : m_table->ListEntries())
+            m_list.Append((*m_table)[code].name);
         m_list.OnChange([this] { SelectRow(); });
         AddNumbers(columns.Column());
 
@@ -69,7 +79,7 @@ private:
     void StoreFields()
     {
         for (std::size_t i = 0; m_current && i < m_numbers.size(); ++i)
-            *NumbersOf(m_table[*m_current].metrics)[i] = std::clamp(m_numbers[i].GetInt(), -9999, 9999);
+            *NumbersOf((*m_table)[*m_current].metrics)[i] = std::clamp(m_numbers[i].GetInt(), -9999, 9999);
     }
 
     void SelectRow()
@@ -77,9 +87,15 @@ private:
         if (m_list.Get() < 0)
             return;
         StoreFields();
-        m_current = m_listed[m_list.Get()];
+        const int entry = m_table->FindByListRow(m_list.Get());
+        if (entry < 0) {
+            m_current.reset();
+            return;
+        }
+        const auto code = static_cast<GlyphCode>(entry);
         for (std::size_t i = 0; i < m_numbers.size(); ++i)
-            m_numbers[i].SetInt(*NumbersOf(m_table[*m_current].metrics)[i]);
+            m_numbers[i].SetInt(*NumbersOf((*m_table)[code].metrics)[i]);
+        m_current = code;
         m_preview->SetBitmap(RenderGlyph());
     }
 
@@ -89,7 +105,7 @@ private:
             if (!m_current)
                 return;
             DrawGlyphAtPen(pen, {*m_current, m_slot});
-            if (const GlyphMetrics& metrics = m_table[*m_current].metrics; m_showBox.Get())
+            if (const GlyphMetrics& metrics = (*m_table)[*m_current].metrics; m_showBox.Get())
                 DrawBoundingBox(pen - metrics.ref, metrics);
         });
     }
@@ -97,8 +113,8 @@ private:
     bool Save()
     {
         StoreFields();
-        if (!m_table.WriteTable()) {
-            MessageBox(Format("Error writing font table: \"%s\"", m_tableName), "Error!", Icon::Error);
+        if (!m_table->WriteTable(m_fontFile)) {
+            MessageBox(Format("Error writing font table: \"%s\"", TableNameOf(m_fontFile)), "Error!", Icon::Error);
             return false;
         }
         Screen().ReloadFontTables(m_slot);
@@ -107,9 +123,8 @@ private:
     }
 
     FontSlot m_slot;
-    std::string m_tableName;
-    FontDetails m_table;
-    std::vector<GlyphCode> m_listed;  ///< By row of the list.
+    std::string m_fontFile;
+    std::unique_ptr<FontDetails> m_table;
     std::optional<GlyphCode> m_current;
     ListField m_list;
     std::vector<TextField> m_numbers;
@@ -119,16 +134,15 @@ private:
 
 }  // namespace
 
-bool EditFontDetails(FontSlot slot)
+bool EditFontDetails(std::unique_ptr<FontDetails> table, FontSlot slot)
 {
     if (Dialog::FindOpen(kDialogName))
         return false;
-    const GFont& font = Screen().GetFont(slot);
-    if (font.GetName().empty()) {
+    if (FontFileOf(slot).empty()) {
         InfoBox("This font is not loaded");
         return false;
     }
-    (new TDFTableDlg(slot, font.GetTableName()))->Open();
+    (new TDFTableDlg(std::move(table), slot))->Open();
     return true;
 }
 

@@ -277,7 +277,7 @@ void ToolkitDialogs::RunMidiOrchDlg(const std::string&)
 
 void ToolkitDialogs::EditFontDetails(FontSlot slot)
 {
-    partora::EditFontDetails(slot);
+    partora::EditFontDetails(std::make_unique<FontDetails>(), slot);
 }
 
 bool ToolkitDialogs::RunPrintParamsDlg()

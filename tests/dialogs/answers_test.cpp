@@ -738,7 +738,7 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
 
 TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
 {
-    ASSERT_TRUE(EditFontDetails(FontSlot::Music));
+    ASSERT_TRUE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
     wxWindow& editor = Opened("tableedit").Window();
     auto* other = new wxFrame(nullptr, wxID_ANY, "other");
     other->Show();
@@ -748,7 +748,7 @@ TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)
         Settle();
     }
     ASSERT_TRUE(other->IsActive());
-    EXPECT_FALSE(EditFontDetails(FontSlot::Music));
+    EXPECT_FALSE(EditFontDetails(std::make_unique<FontDetails>(), FontSlot::Music));
     for (int round = 0; round < 10; ++round) {
         wxMilliSleep(20);
         Settle();

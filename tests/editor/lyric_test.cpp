@@ -7,6 +7,8 @@
 #include "xmlscore/lyric_file.h"
 
 #include <gmock/gmock.h>
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/toolbar.h>
 
 namespace partora {
@@ -125,6 +127,11 @@ TEST_F(Lyrics, TheEditorOpensEmptyInTheTokenViewWithItsTwoToggleTools)
     EXPECT_EQ(editor.Window().GetSize(), wxSize(450, 300));
     const wxToolBar& tools = *static_cast<wxFrame&>(editor.Window()).GetToolBar();
     EXPECT_EQ(tools.GetMargins(), wxSize(4, 4));
+    const auto pixels = [](const wxTopLevelWindow& window) {
+        const wxImage image = wxBitmap(window.GetIcons().GetIcon(32)).ConvertToImage();
+        return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    };
+    EXPECT_NE(pixels(static_cast<wxFrame&>(editor.Window())), pixels(CurFrame())) << "an icon of its own";
     EXPECT_TRUE(tools.GetToolEnabled(kViewTokens));
     EXPECT_TRUE(tools.GetToolState(kViewTokens));
     for (const int tool : {kSave, 5030, 5031, 5032})

@@ -168,7 +168,8 @@ TEST(SymbolSheet, DynamicsAndLines)
     for (Cmd line = Cmd::Slur; line <= Cmd::PedalLine; line = line + 1) {
         if (line == Cmd::Syllable)
             continue;
-        const MeasurePosition at = sheet.Append(line == Cmd::Tuplet ? "G4/4 A4 F4 G4/2" : "G4/4 G4 C5 A4");
+        // A tuplet of quarters would be offered to a beam and refused, which is reported.
+        const MeasurePosition at = sheet.Append(line == Cmd::Tuplet ? "G4/8 A4 F4 G4/4 A4 F4" : "G4/4 G4 C5 A4");
         Figura& start = sheet.Note(at, 0);
         // A tie joins a note to the next of its pitch.
         Figura& end = sheet.Note(at, line == Cmd::Tuplet ? 2 : line == Cmd::Tie ? 1 : 3);

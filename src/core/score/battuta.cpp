@@ -179,11 +179,16 @@ std::vector<Figura*> Battuta::GetNested() const
     return figures;
 }
 
+void Battuta::ApplyTimeSignature()
+{
+    std::ranges::for_each(m_layers, &Layer::SpreadTuplets);
+}
+
 std::vector<float> Battuta::GetTimeDifferences()
 {
+    ApplyTimeSignature();
     std::vector<float> differences;
     for (Layer& layer : m_layers) {
-        layer.SpreadTuplets();
         const bool counts = !layer.IsEmpty() || (layer.GetIndex() == 0 && CountLayers() == 0);
         const float excess = layer.SumDurations() - GetDuration();
         differences.push_back(

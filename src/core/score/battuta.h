@@ -169,6 +169,9 @@ public:
     /// Every figure of `Layer::GetNested`, layer by layer.
     std::vector<Figura*> GetNested() const;
 
+    /// Links every figure between the ends of a tuplet bracket to the bracket, so that it counts as played. Run before
+    /// a time check or a justification.
+    void ApplyTimeSignature();
     /// For each layer, how many beats it is too long; 0 when it fills the measure or is empty.
     std::vector<float> GetTimeDifferences();
     /// The first layer must fill the measure, and every other fill it or be empty.

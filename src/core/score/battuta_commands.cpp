@@ -221,10 +221,8 @@ CommandResult Battuta::Beam(EditCommand& command)
     const int mode = command.ArgV[3];
     const GruppoNote* group =
         layer.Note2GruppoNote(*first, *last, mode >= 0 && mode <= 4 ? kModes[mode] : GroupStems::Up);
-    if (!group) {
-        ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
+    if (!group)
         return CommandResult::Refused;
-    }
     command.ArgV[kArgSequenceNumber] = group->GetSeqNumber();
     return CommandResult::Done;
 }

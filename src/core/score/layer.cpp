@@ -1,5 +1,6 @@
 #include "core/score/layer.h"
 
+#include "core/error_manager.h"
 #include "core/score/spartito.h"
 #include "symbols/formatting_rules.h"
 
@@ -325,8 +326,10 @@ GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<Gr
     for (int index = std::max(from, 0); index < limit; ++index)
         run.push_back(m_figures.GetAt(index));
     const BeamReach reach = FindBeamReach(run);
-    if (reach.notes < 2)
+    if (reach.notes < 2) {
+        ReportError(ErrorArea::Musical, "EC_GRUPPO_NON_PERMESSO", "Layer", "Note2GruppoNote()");
         return nullptr;
+    }
     const int begin = from + static_cast<int>(reach.begin);
     const int end = from + static_cast<int>(reach.end);
 

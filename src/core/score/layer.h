@@ -4,6 +4,8 @@
 #include "symbols/accordo.h"
 #include "symbols/gruppo_note.h"
 
+#include <span>
+
 namespace partora {
 
 constexpr int kMostLayers = 12;
@@ -92,7 +94,8 @@ public:
     /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
     /// these top-level figures dissolved first.
     bool CanBeam(const Figura& first, const Figura& last) const;
-    /// Beams the top-level figures from `first` to `last`, as far as they can be. Null for fewer than two notes.
+    /// Beams the top-level figures from `first` to `last`, as far as they can be. Null, after a report, for fewer
+    /// than two notes.
     GruppoNote* Note2GruppoNote(Figura& first, Figura& last, std::optional<GroupStems> stems = std::nullopt);
     void DissolveGroup(const Figura& group);
     void DissolveGroups();
@@ -100,6 +103,12 @@ public:
     void SpreadTuplets();
     /// In whole notes, as played.
     float SumDurations() const;
+    /// What a tuplet lasts as played, from the figure of `figures` (the layer's `GetNested`) at `at` to the bracket's
+    /// end figure, both included. Leaves `at` on the end figure, or past the last figure when the bracket ends in a
+    /// later measure.
+    float TupletRunDuration(std::span<Figura* const> figures, std::size_t& at, const LegatQuadra& bracket) const;
+    /// Beams each beaming unit that the formatting rules give the measure, and each tuplet on its own unless the rules
+    /// let it join the notes around it.
     void AutoBeam();
 
     /// Where it starts after the measure's header.

@@ -4,7 +4,9 @@
 #include "core/graphics/gboxes.h"
 #include "symbols/nota.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -133,8 +135,38 @@ int FindEdge(const IntEsteso& spanner, Segm& segment, const std::vector<Battuta*
     return edge;
 }
 
+/// The notes of the tie's layer and staff on these measures from its start to its end, both included, the notes of a
+/// chord one by one from the lowest: what the tie passes, on its way from one head to the other.
+std::vector<const Figura*> GetNotesPassed(const IntEsteso& tie, const std::vector<Battuta*>& measures)
+{
+    const Figura& start = *tie.GetStartFigure();
+    const Figura& end = *tie.GetEndFigure();
+    std::vector<const Figura*> passed;
+    bool started = std::ranges::count(measures, start.GetBattuta()) == 0;
+    for (const Battuta* measure : measures) {
+        if (measure->Position() < start.GetBattuta()->Position())
+            continue;
+        const auto layer = std::ranges::find(measure->GetLayers(), start.GetLayerIndex(), &Layer::GetIndex);
+        if (layer == measure->GetLayers().end())
+            continue;
+        for (Figura* figure : layer->GetNested()) {
+            bool ended = false;
+            figure->ForSelfAndMembers([&](const Figura& one) {
+                started = started || &one == &start;
+                if (started && !ended && IsNote(one.GetKind()) && one.GetStaff() == start.GetStaff())
+                    passed.push_back(&one);
+                ended = ended || &one == &end;
+            });
+            if (ended)
+                return passed;
+        }
+    }
+    return passed;
+}
+
 /// A tie lies on a track of its own next to its notes, which the lines placed with it keep clear of: 2 beyond the
-/// staff's edge, or beyond its notes where they stand out of the staff.
+/// staff's edge, or beyond the heads that it passes where they stand out of the staff. From a lower note of a chord
+/// it therefore lies over the tracks of the notes above.
 void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Battuta*>& measures)
 {
     constexpr int kHeadReach = 3;
@@ -142,11 +174,9 @@ void PlaceOnTieTrack(const IntEsteso& tie, Segm& segment, const std::vector<Batt
     const Pentagramma lines = measures.front()->GetStaff(staff);
     int track =
         measures.front()->GetIntestazione(staff).GetPos().y + (tie.IsAbove() ? lines.GetTopLine() : -lines.GetDrop());
-    for (const Figura* note : {tie.GetStartFigure(), tie.GetEndFigure()}) {
-        if (std::ranges::count(measures, note->GetBattuta()) > 0)
-            track = tie.IsAbove() ? std::max(track, note->GetPos().y - kHeadReach)
-                                  : std::min(track, note->GetPos().y + kHeadReach);
-    }
+    for (const Figura* note : GetNotesPassed(tie, measures))
+        track = tie.IsAbove() ? std::max(track, note->GetPos().y - kHeadReach)
+                              : std::min(track, note->GetPos().y + kHeadReach);
     segment.pos.y = tie.IsAbove() ? track + kGap : track - kGap - segment.height;
 }
 

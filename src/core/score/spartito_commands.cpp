@@ -169,7 +169,8 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
     spanner->FillLogEntry(command);
     if (spanner->GetKind() == Kind::LegatQuadra) {
         start->GetBattuta()->MusicChanged();
-        end->GetBattuta()->MusicChanged();
+        if (end->GetBattuta() != start->GetBattuta())
+            end->GetBattuta()->MusicChanged();
     }
     return CommandResult::Done;
 }
@@ -192,7 +193,9 @@ bool Spartito::DeleteSym(DrawObject& symbol, Battuta* measure, EditCommand& dele
         const bool tuplet = spanner->GetKind() == Kind::LegatQuadra;
         spanner->Destroy();
         if (tuplet)
-            std::ranges::for_each(ends, &Battuta::MusicChanged);
+            ends[0]->MusicChanged();
+        if (tuplet && ends[1] != ends[0])
+            ends[1]->MusicChanged();
         return true;
     }
     auto* figure = dynamic_cast<Figura*>(&symbol);

@@ -3,29 +3,44 @@
 
 #include "core/graphics/gfont.h"
 
-#include <map>
+#include <array>
+#include <optional>
 
 namespace partora {
 
+/// One entry for each character code.
 class FontDetails {
 public:
     struct Entry {
+        /// One that begins with '*' is free.
+        std::string name = std::string(25, '*');
         GlyphMetrics metrics;
-        std::string name;  ///< Empty for a line of numbers alone, which counts but is not offered.
+        /// Where the editor's list shows it.
+        std::optional<int> listRow;
+        /// A line of the file, which is written back whatever its name; the screen reads lines without names too.
+        bool read = false;
     };
 
-    /// Reads the table of that name from the font directory; one that cannot be read is empty.
-    explicit FontDetails(std::string tableName);
+    /// Every entry free, with no metrics.
+    FontDetails() = default;
 
-    /// The named glyphs, in the order of their names.
-    std::vector<GlyphCode> GetListed() const;
-    Entry& operator[](GlyphCode code) { return m_entries.at(code); }
+    /// The table beside the font of that file name, in the font directory. One that cannot be read leaves the
+    /// entries as they were.
+    void ReadTable(const std::string& fontFile);
+    [[nodiscard]] bool WriteTable(const std::string& fontFile) const;
 
-    [[nodiscard]] bool WriteTable() const;
+    /// Gives each entry that the editor lists its row, in the order of their names, and answers them by row.
+    std::vector<GlyphCode> ListEntries();
+    /// The first entry, in code order, shown in that row; -1 when none is.
+    int FindByListRow(int row) const;
+
+    Entry& operator[](GlyphCode code) { return m_entries[code]; }
 
 private:
-    std::string m_tableName;
-    std::map<GlyphCode, Entry> m_entries;
+    std::array<Entry, 256> m_entries;
 };
+
+/// The name of the table that lies beside a font: its last three letters made "tbl".
+std::string TableNameOf(const std::string& fontFile);
 
 }  // namespace partora

@@ -25,9 +25,9 @@ wxBitmapBundle LoadToolIcon(const std::string& name)
     return LoadSvg(Path("tools") / (name + ".svg"), {21, 21});
 }
 
-wxIconBundle LoadScoreFrameIcon()
+wxIconBundle LoadFrameIcon(const std::string& name)
 {
-    const wxBitmapBundle picture = LoadSvg("score.svg", {64, 64});
+    const wxBitmapBundle picture = LoadSvg(name, {64, 64});
     wxIconBundle icons;
     for (const int side : {16, 32, 64})
         icons.AddIcon(picture.GetIcon({side, side}));

@@ -11,7 +11,8 @@ namespace partora {
 
 /// Drawn in the theme's text colour.
 wxBitmapBundle LoadToolIcon(const std::string& name);
-wxIconBundle LoadScoreFrameIcon();
+/// The picture of a window: "score.svg" for score frames, "lyric.svg" for lyric editors.
+wxIconBundle LoadFrameIcon(const std::string& name);
 wxBitmapBundle LoadWelcomePicture();
 
 struct HeadChoice {

@@ -88,7 +88,7 @@ LyricFrame::LyricFrame(wxFrame* parent)
           new wxTextCtrl(this, 100, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, "text"))
 {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    SetIcons(LoadScoreFrameIcon());
+    SetIcons(LoadFrameIcon("lyric.svg"));
     BuildBars();
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnCommand(event.GetId()); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnExit(); });

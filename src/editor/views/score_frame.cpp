@@ -64,7 +64,7 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(m_docked ? FindMainWindow() : nullptr, wxID_ANY, title, {rect.x, rect.y}, {rect.w, rect.h},
            m_docked ? kDockedStyle : wxDEFAULT_FRAME_STYLE, "frame");
-    SetIcons(LoadScoreFrameIcon());
+    SetIcons(LoadFrameIcon("score.svg"));
 
     m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, view.CurPartView);
     m_menus = new MEMenuBar(view, m_docked, m_analysis ? m_analysis->CreateMenu() : nullptr);

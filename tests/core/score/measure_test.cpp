@@ -1,4 +1,6 @@
+#include "core/graphics/gfont.h"
 #include "support/score/test_score.h"
+#include "symbols/legat_quadra.h"
 
 #include <gmock/gmock.h>
 
@@ -652,17 +654,73 @@ TEST(TimeCheck, TheFirstLayerMustFillTheMeasureAndAWholeRestFillsAnyMeter)
     EXPECT_TRUE(score.Measure(1).CheckTime());
 }
 
-TEST(Beaming, ATripletIsBeamedOnItsOwn)
+std::vector<int> GetGroupSizes(const Layer& layer)
+{
+    std::vector<int> groups;
+    for (const Figura& figure : layer.GetFigures()) {
+        if (figure.GetKind() == Kind::GruppoNote)
+            groups.push_back(figure.GetMembers().GetCount());
+    }
+    return groups;
+}
+
+TEST(Beaming, ATupletIsOfferedWholeToOneBeamOfItsOwnUnlessTheRulesLetItJoinItsNeighbours)
+{
+    enum class Rules { Shipped, TupletsJoinInOneUnit, None };
+    struct Case {
+        Rules rules;
+        const char* music;
+        int first, last;  ///< the ends of the triplet
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        {Rules::Shipped, "C5/8 D5 E5 F5 G5", 0, 2, {3, 2}},
+        // The beam cannot start on the quarter, and takes nothing else of the tuplet.
+        {Rules::Shipped, "C5/4 D5/8 E5 F5/4", 0, 3, {}},
+        {Rules::TupletsJoinInOneUnit, "C5/8 D5 E5 F5 G5", 0, 2, {5}},
+        {Rules::TupletsJoinInOneUnit, "C5/8 D5 E5 F5 G5", 2, 4, {5}},
+        {Rules::None, "C5/8 D5 E5 F5 G5", 0, 2, {3}},
+    };
+    const std::string shipped = ReadFromFontDir("Ruska.txt").value();
+    for (const Case& c : cases) {
+        TestScore score;
+        const std::string rules = c.rules == Rules::TupletsJoinInOneUnit
+                                      ? shipped + "\nRULEPOS OneUnitWithTuplets MEASURE RELSTAFF NBEAT=1 GTinBEAT=ON;\n"
+                                                  "posIF TIME=2;4 THEN OneUnitWithTuplets;\n"
+                                      : shipped.substr(0, shipped.find("// ---- Automatic beaming")) +
+                                            shipped.substr(shipped.find("// ---- Order of the signs"));
+        if (c.rules != Rules::Shipped) {
+            ASSERT_TRUE(score.rules.LoadRuska(rules, "test"));
+        }
+        ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "2/4"), score.Measure(1)));
+        score.Write(c.music);
+        ASSERT_TRUE(score.prompts.messages.empty()) << "too long for its measure, so not beamed yet";
+        ASSERT_TRUE(
+            score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, c.first), score.Figure(1, c.last)));
+        EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.music << " " << c.first;
+        const std::vector<std::string> refused = {
+            "Area musicale:\nWarning: These_figures_cannot_be_beamed\nClasse : Layer\nMetodo : Note2GruppoNote()"};
+        EXPECT_EQ(score.prompts.messages, c.groups.empty() ? refused : std::vector<std::string>()) << c.music;
+    }
+}
+
+TEST(Beaming, ATupletLastsWhatItsFiguresArePlayedFor)
 {
     TestScore score;
+    Options().AutoBeaming = false;
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "2/4"), score.Measure(1)));
-    score.Write("C5/8 D5 E5 F5 G5");
-    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 5) << "too long for its measure";
-    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
-    const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
-    ASSERT_EQ(figures.GetCount(), 2);
-    EXPECT_EQ(figures.GetFirst()->GetMembers().GetCount(), 3);
-    EXPECT_EQ(figures.GetLast()->GetMembers().GetCount(), 2);
+    score.Write("C5/4 D5/8 E5 F5/4");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 3)));
+    Battuta& measure = score.Measure(1);
+    measure.ApplyTimeSignature();
+    const LegatQuadra* triplet = score.Figure(1, 0).GetLegatQuadra();
+    ASSERT_TRUE(triplet);
+    EXPECT_EQ(score.Figure(1, 2).GetLegatQuadra(), triplet) << "a figure between the ends belongs to the bracket";
+    const std::vector<Figura*> figures = measure.GetLayer(0).GetNested();
+    std::size_t at = 1;
+    EXPECT_FLOAT_EQ(measure.GetLayer(0).TupletRunDuration(figures, at, *triplet), 1.0F / 3);
+    EXPECT_EQ(at, 3U) << "on the bracket's end";
+    EXPECT_TRUE(measure.CheckTime());
 }
 
 TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
@@ -685,12 +743,7 @@ TEST(Beaming, AGroupFollowsTheBeatsAndBreaksAtARestThatFillsABeat)
         TestScore score;
         ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, c.meter), score.Measure(1)));
         score.Write(c.music);
-        std::vector<int> groups;
-        for (const Figura& figure : score.Measure(1).GetLayer(0).GetFigures()) {
-            if (figure.GetKind() == Kind::GruppoNote)
-                groups.push_back(figure.GetMembers().GetCount());
-        }
-        EXPECT_EQ(groups, c.groups) << c.meter << " " << c.music;
+        EXPECT_EQ(GetGroupSizes(score.Measure(1).GetLayer(0)), c.groups) << c.meter << " " << c.music;
     }
 }
 

@@ -482,6 +482,28 @@ TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
     }
 }
 
+TEST(Spanner, ATieFromALowerNoteOfAChordLiesOverTheTracksOfTheNotesAboveIt)
+{
+    TestScore score;
+    score.Write("C5+E5+A5/2 C5+E5+A5");
+    ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(1, 1)));
+    score.Look("chord-ties");
+    const ListaIntEst& spanners = score.Part().GetSpanners();
+    ASSERT_EQ(spanners.GetCount(), 4);
+    IntEsteso& middle = *spanners.FindByNumber(2);
+    IntEsteso& top = *spanners.FindByNumber(3);
+    IntEsteso& line = *spanners.FindByNumber(4);
+    ASSERT_TRUE(middle.IsAbove() && top.IsAbove() && line.IsAbove());
+    ASSERT_EQ(middle.GetStartFigure(), score.Figure(1, 0).GetMembers().GetAt(1));
+    const int highest = score.Figure(1, 0).GetMembers().GetLast()->GetPos().y;
+    const Segm& lower = middle.Segments().at(0);
+    const Segm& upper = top.Segments().at(0);
+    EXPECT_EQ(lower.pos.y, highest - 3 + 2) << "over the track of the A";
+    EXPECT_EQ(upper.pos.y, lower.pos.y + lower.height + 2);
+    EXPECT_GE(line.Segments().at(0).pos.y, upper.pos.y + upper.height + 2);
+}
+
 TEST(Spanner, ASlurFromATwoNoteChordStaysWithTheNoteThatIsLeft)
 {
     TestScore score;
