@@ -133,6 +133,11 @@ bool EnsureDir(const Path& path)
     return DirExists(path);
 }
 
+std::FILE* Disk::Create(const Path& path)
+{
+    return std::fopen(path.c_str(), "wbxe");
+}
+
 bool Disk::Write(std::FILE* file, std::string_view bytes)
 {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -150,6 +155,31 @@ bool Disk::Rename(const Path& from, const Path& to)
     return true;
 }
 
+bool Disk::MakeFolders(const Path& path, std::error_code& error)
+{
+    return fs::create_directories(path, error);
+}
+
+bool Disk::Remove(const Path& path, std::error_code& error)
+{
+    return fs::remove(path, error);
+}
+
+std::uintmax_t Disk::RemoveAll(const Path& path, std::error_code& error)
+{
+    return fs::remove_all(path, error);
+}
+
+void Disk::SetMode(const Path& path, fs::perms mode, fs::perm_options how, std::error_code& error)
+{
+    fs::permissions(path, mode, how, error);
+}
+
+bool Disk::CanWrite(const Path& folder)
+{
+    return access(folder.c_str(), W_OK) == 0;
+}
+
 SafeFileWriter::SafeFileWriter(const Path& path)
     : m_path(path), m_temporary(path.parent_path() / Format(".writing-%08x", std::random_device{}()))
 {
@@ -160,17 +190,18 @@ SafeFileWriter::SafeFileWriter(const Path& path)
         Fail("it is read-only");
         return;
     }
-    m_file = std::fopen(m_temporary.c_str(), "wbxe");
+    m_file = Use<Disk>().Create(m_temporary);
     m_good = m_file != nullptr || FailWithSystemError();
     if (m_good && replacing)
-        fs::permissions(m_temporary, permissions, error);
+        Use<Disk>().SetMode(m_temporary, permissions, fs::perm_options::replace, error);
 }
 
 SafeFileWriter::~SafeFileWriter()
 {
     if (m_file) {
         std::fclose(m_file);
-        std::remove(m_temporary.c_str());
+        std::error_code error;
+        Use<Disk>().Remove(m_temporary, error);
     }
 }
 

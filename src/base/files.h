@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace partora {
 
@@ -35,13 +36,27 @@ bool DirExists(const Path& path);
 /// Creates one level; true when the folder exists afterwards.
 bool EnsureDir(const Path& path);
 
-/// The steps of writing that can fail. A test provides its own to fill the disk at a chosen moment.
+/// The steps by which files and folders change, each failing as the system does: with `errno` where it answers a
+/// truth value, or through `error`. A test provides its own to fill the disk at a chosen moment, or to make a folder
+/// answer as a read-only medium does.
 class Disk {
 public:
     virtual ~Disk() = default;
+    /// Opens a file that is not there yet, to write it; null when it is there or cannot be made.
+    virtual std::FILE* Create(const Path& path);
     virtual bool Write(std::FILE* file, std::string_view bytes);
     /// Replaces `to`, and is on the disk when it answers.
     virtual bool Rename(const Path& from, const Path& to);
+    /// Also makes the folders above it that are missing; true when it made any.
+    virtual bool MakeFolders(const Path& path, std::error_code& error);
+    /// A file or an empty folder; false, without an error, when there is none.
+    virtual bool Remove(const Path& path, std::error_code& error);
+    /// A file, or a folder with all that it holds; how many entries went.
+    virtual std::uintmax_t RemoveAll(const Path& path, std::error_code& error);
+    virtual void SetMode(const Path& path, std::filesystem::perms mode, std::filesystem::perm_options how,
+                         std::error_code& error);
+    /// Whether files can be made and changed in the folder.
+    virtual bool CanWrite(const Path& folder);
 };
 
 /// Writes a file so that it is, at any moment, wholly the old one or wholly the new one: the bytes go to a temporary

@@ -2,6 +2,7 @@
 
 #include "base/process.h"
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/text.h"
 #include "package/component_viewer.h"
 #include "package/file_types.h"
@@ -16,7 +17,7 @@ bool RunIfUserAgrees(const Path& program)
         return false;
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add, error);
+    Use<Disk>().SetMode(program, fs::perms::owner_exec, fs::perm_options::add, error);
     if (StartProgram({program.native()}, PathSearch::No))
         return true;
     MessageBox("Impossible to Execute!\n" + PathToText(program), "Error", Icon::Warning);

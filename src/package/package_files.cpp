@@ -1,6 +1,7 @@
 // How a package reaches its files: in its folder, in its packs, or on its server.
 #include "base/directories.h"
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/text.h"
 #include "package/pack_file.h"
 #include "package/package.h"
@@ -181,7 +182,7 @@ bool Package::ScheduleRemoval(const std::string& name)
 bool EnsurePath(const Path& folder)
 {
     std::error_code error;
-    fs::create_directories(folder, error);
+    Use<Disk>().MakeFolders(folder, error);
     return DirExists(folder);
 }
 

@@ -26,7 +26,7 @@ void RemoveFile(const Path& folder, std::string_view name)
         return;
     std::error_code error;
     Path path = *file;
-    while (!fs::equivalent(path, folder, error) && fs::remove(path, error))
+    while (!fs::equivalent(path, folder, error) && Use<Disk>().Remove(path, error))
         path = path.parent_path();
 }
 
@@ -88,10 +88,11 @@ FolderUpdate::FolderUpdate(Path folder, const std::function<bool(const std::stri
     // Only this program can be writing here now, so what is staged is a cut-short save's. Nobody else may look in.
     std::error_code error;
     const Path staging = m_folder / kStagingFolder;
-    fs::remove_all(staging, error);
-    m_ready = !error && FinishPendingUpdate(m_folder) && fs::create_directory(staging, error) &&
-              (fs::permissions(staging, fs::perms::owner_all, error), !error) &&
-              fs::create_directory(staging / kFilesFolder, error);
+    Disk& disk = Use<Disk>();
+    disk.RemoveAll(staging, error);
+    m_ready = !error && FinishPendingUpdate(m_folder) && disk.MakeFolders(staging, error) &&
+              (disk.SetMode(staging, fs::perms::owner_all, fs::perm_options::replace, error), !error) &&
+              disk.MakeFolders(staging / kFilesFolder, error);
     if (!m_ready)
         Fail(std::string(kStagingFolder), error ? error.message() : "a save that was cut short cannot be finished");
 }
@@ -100,9 +101,9 @@ FolderUpdate::~FolderUpdate()
 {
     std::error_code error;
     if (m_lock)
-        fs::remove_all(m_folder / kStagingFolder, error);
+        Use<Disk>().RemoveAll(m_folder / kStagingFolder, error);
     if (m_createdFolder && fs::is_empty(m_folder, error))
-        fs::remove(m_folder, error);
+        Use<Disk>().Remove(m_folder, error);
 }
 
 bool FolderUpdate::Fail(const std::string& name, const std::string& fault)
@@ -165,7 +166,7 @@ bool FolderUpdate::Commit()
         return false;
     std::error_code error;
     for (const auto& [staged, mode] : m_modes) {
-        if (FileExists(staged) && (fs::permissions(staged, mode, error), error))
+        if (FileExists(staged) && (Use<Disk>().SetMode(staged, mode, fs::perm_options::replace, error), error))
             return Fail(PathToText(staged.filename()), error.message());
     }
     std::string removals;
@@ -218,7 +219,7 @@ bool FinishPendingUpdate(const Path& folder)
         if (!moved.contains(name) && !needed(name))
             RemoveFile(folder, name);
     }
-    fs::remove_all(folder / kCommittedFolder, error);
+    Use<Disk>().RemoveAll(folder / kCommittedFolder, error);
     return !error;
 }
 

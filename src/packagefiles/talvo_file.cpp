@@ -3,6 +3,7 @@
 
 #include "base/id_generator.h"
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
 #include "package/pack_file.h"
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace partora {
 namespace {
@@ -233,7 +233,7 @@ std::optional<std::string> TalvoFile::FindHeader(const Path& location, PreferHea
 /// medium, say): the package is read from a finished copy, and cannot be saved where it lies.
 bool TalvoFile::OpenFinishedCopy()
 {
-    if (access(GetFolder().c_str(), W_OK) == 0)
+    if (Use<Disk>().CanWrite(GetFolder()))
         return false;
     const std::string why = std::strerror(errno);
     auto copy = std::make_shared<TemporaryFolder>(GetTempDir());

@@ -273,11 +273,13 @@ void GPrint::DrawBrace(const GRect& rect)
     const int height = rect.top - rect.bottom;
     if (height == 0)
         return;
-    // The brace of the font, stretched from its own height to that of the staves and centred on them.
+    // The brace of the font, stretched from its own height to that of the staves and centred on them. The letter
+    // lies mostly left of its pen.
     const double stretch = height / kBraceHeight;
     PrintLine(Format("1 %f scale", stretch));
     PrintLine("/Par /parfont2 findfont 95 PU scalefont def");
-    PrintLine(Format("(D) %d PU %f PU Par setfont moveto show", rect.left - 2, (rect.bottom + height / 2.0) / stretch));
+    PrintLine(Format("(D) %d PU %f PU Par setfont moveto show", rect.right - kPrintedBraceReach,
+                     (rect.bottom + height / 2.0) / stretch));
     PrintLine(Format("1 %f scale", 1 / stretch));
 }
 

@@ -4,16 +4,25 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "support/failing_disk.h"
+#include "support/read_only_medium.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <linux/capability.h>
+#include <ostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -43,9 +52,17 @@ void RunAsOwnerOnly(const std::function<void()>& checks)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-/// Runs the checks in a child process that sees the folder as a read-only medium. False when the system lets no
-/// process of this user have a mount namespace of its own.
-bool RunOnReadOnlyMedium(const Path& folder, const std::function<void()>& checks)
+/// The two ways in which a child process can see a folder as a read-only medium: through a disk that answers as one
+/// does, which any machine allows, and on the folder itself mounted read-only, where the system lets a process of this
+/// user have a mount namespace of its own.
+enum class Medium { AnsweringDisk, ReadOnlyMount };
+
+std::ostream& operator<<(std::ostream& out, Medium medium)
+{
+    return out << (medium == Medium::AnsweringDisk ? "a disk answering as a read-only medium" : "a read-only mount");
+}
+
+bool MountReadOnly(const Path& folder)
 {
     const auto ownUserNamespace = [] {
         const auto put = [](const char* file, const std::string& text) { return WriteFile(file, text); };
@@ -54,22 +71,70 @@ bool RunOnReadOnlyMedium(const Path& folder, const std::function<void()>& checks
         return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && put("/proc/self/setgroups", "deny") &&
                put("/proc/self/uid_map", "0 " + uid + " 1") && put("/proc/self/gid_map", "0 " + gid + " 1");
     };
+    return (unshare(CLONE_NEWNS) == 0 || ownUserNamespace()) &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+/// The folder and all below it as a read-only medium keeps them: kinds, modes, times of change and bytes.
+std::string StateOf(const Path& folder)
+{
+    std::string state;
+    const auto note = [&](const Path& entry) {
+        struct stat seen {};
+        if (lstat(entry.c_str(), &seen) != 0)
+            return;
+        state += Format("%s %o %jd.%ld %jd\n", PathToText(entry.lexically_relative(folder)).c_str(),
+                        static_cast<unsigned>(seen.st_mode), static_cast<std::intmax_t>(seen.st_mtim.tv_sec),
+                        seen.st_mtim.tv_nsec, static_cast<std::intmax_t>(seen.st_size));
+        if (S_ISREG(seen.st_mode))
+            state += ReadFile(entry).value_or("(unreadable)") + "\n";
+    };
+    note(folder);
+    std::vector<Path> entries;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        entries.push_back(entry->path());
+    std::ranges::sort(entries);
+    std::ranges::for_each(entries, note);
+    return state;
+}
+
+/// Runs the checks in a child process that sees the folder on the medium. False, having run nothing, when that is a
+/// read-only mount and the system allows none. Since a read-only medium takes no change, the folder has to come out
+/// as it went in: a change that went past the answering disk shows here.
+bool RunOnReadOnlyMedium(Medium medium, const Path& folder, const std::function<void()>& checks)
+{
     constexpr int kNoNamespace = 77;
+    const std::string before = StateOf(folder);
     const pid_t child = fork();
     if (child == 0) {
-        const bool mounted = (unshare(CLONE_NEWNS) == 0 || ownUserNamespace()) &&
-                             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                             mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                             mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-        if (!mounted)
+        // Nothing may leave the child but its answer: the fixture's end belongs to the parent.
+        const auto check = [&] {
+            try {
+                checks();
+            } catch (const std::exception& exception) {
+                ADD_FAILURE() << exception.what();
+            }
+        };
+        if (medium == Medium::AnsweringDisk) {
+            const ReadOnlyMedium disk(folder);
+            check();
+        } else if (MountReadOnly(folder)) {
+            check();
+        } else {
             _exit(kNoNamespace);
-        checks();
+        }
         _exit(testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoNamespace)) << status;
-    return !WIFEXITED(status) || WEXITSTATUS(status) != kNoNamespace;
+    const bool ran = !WIFEXITED(status) || WEXITSTATUS(status) != kNoNamespace;
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || !ran)) << medium << ": " << status;
+    EXPECT_EQ(StateOf(folder), before) << medium;
+    return ran;
 }
 
 class Saving : public PackageTest {
@@ -349,18 +414,25 @@ TEST_F(Saving, ASaveThatTookEffectOnAReadOnlyMediumOpensFinishedAndReadOnlyAndSa
         ASSERT_TRUE(EnsurePath(demo / ".saved/files") && CopyFile(root / "next" / file, demo / ".saved/files" / file));
     ASSERT_TRUE(WriteFile(demo / ".saved/removals", ""));
 
-    const bool ran = RunOnReadOnlyMedium(demo, [&] {
-        ASSERT_TRUE(package.Load(demo));
-        EXPECT_EQ(ContentsOf(package), next);
-        EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("its folder cannot be written (Read-only file system)")));
-        EXPECT_FALSE(package.Save(Report::Yes));
-        EXPECT_THAT(prompts.messages.back(), HasSubstr("Use \"Save As...\" to keep the changes."));
-        EXPECT_TRUE(package.SaveAs("Copy"));
-    });
-    if (!ran)
-        GTEST_SKIP() << "no mount namespace of its own";
-    EXPECT_TRUE(DirExists(demo / ".saved"));
-    EXPECT_THAT(ContentsOf(root / "vds/Copy.tdf"), HasSubstr("re\n"));
+    for (const Medium medium : {Medium::AnsweringDisk, Medium::ReadOnlyMount}) {
+        prompts.messages.clear();
+        const bool ran = RunOnReadOnlyMedium(medium, demo, [&] {
+            ASSERT_TRUE(package.Load(demo));
+            EXPECT_EQ(ContentsOf(package), next);
+            EXPECT_THAT(prompts.messages,
+                        ElementsAre(HasSubstr("its folder cannot be written (Read-only file system)")));
+            EXPECT_FALSE(package.Save(Report::Yes));
+            EXPECT_THAT(prompts.messages.back(), HasSubstr("Use \"Save As...\" to keep the changes."));
+            EXPECT_TRUE(package.SaveAs("Copy"));
+        });
+        if (!ran) {
+            RecordProperty("read_only_mount", "not allowed here");
+            continue;
+        }
+        EXPECT_TRUE(DirExists(demo / ".saved")) << medium;
+        EXPECT_THAT(ContentsOf(root / "vds/Copy.tdf"), HasSubstr("re\n")) << medium;
+        std::filesystem::remove_all(root / "vds/Copy.tdf");
+    }
 }
 
 TEST_F(Saving, WhatAKilledSaveLeftBehindIsIgnoredAndCleared)

@@ -587,6 +587,58 @@ TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
     }
 }
 
+TEST(Printing, TheInnermostBracketStandsOnTheSystemsLineAndEachOuterOneAStepFurtherOut)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const GRect top = score.Part(1).GetStavesRect(score.Part(1).Systems().at(0));
+    const int middle = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0)).bottom;
+    const int bottom = score.Part(3).GetStavesRect(score.Part(3).Systems().at(0)).bottom;
+
+    // The square bracket, level 0, runs from the foot of its lower part to the top of its upper one.
+    const std::string stroke =
+        Format("\n 2 setlinewidth %d PU %d PU %d PU %d PU nosetlnt \n", top.left, middle, top.left, top.top);
+    EXPECT_NE(paper.text.find(stroke), std::string::npos) << stroke;
+    // The brace, level 1, one step left and three units further up and down, its letter left of the pen.
+    const int height = top.top - bottom + 6;
+    const double stretch = height / 124.0;
+    const std::string brace =
+        Format("\n(D) %d PU %f PU Par setfont moveto show\n", top.left - 9 - 2, (bottom - 3 + height / 2.0) / stretch);
+    EXPECT_NE(paper.text.find(brace), std::string::npos) << brace;
+    const int centre = (top.top + bottom) / 2;
+    EXPECT_FALSE(paper.IsInked({top.left - 8, centre}));
+    EXPECT_FALSE(paper.IsInked({top.left - 5, centre}));
+    bool inked = false;
+    for (int x = top.left - 20; x < top.left - 11; ++x)
+        inked = inked || paper.IsInked({x, centre});
+    EXPECT_TRUE(inked);
+}
+
+TEST(Printing, APianosBraceStandsClearOfTheBracketAroundItAndOfItsStaves)
+{
+    TestScore score;
+    score.AddPart(2);
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const GRect piano = score.Part(2).GetStavesRect(score.Part(2).Systems().at(0));
+    const int middle = (piano.top + piano.bottom) / 2;
+    const auto inkAt = [&](int from, int to) {
+        std::string ink;
+        for (int x = from; x <= to; ++x)
+            ink += paper.IsInked({x, middle}) ? '#' : '.';
+        return ink;
+    };
+    // From the stroke of the bracket, one level out, to the staves: the brace's point stands between them, with
+    // blank paper on either side.
+    EXPECT_THAT(inkAt(piano.left - 9, piano.left + 8), testing::MatchesRegex("#+\\.+#+\\.+#+\\.+")) << middle;
+}
+
 TEST(Printing, LeavesOutABraceOfNoHeight)
 {
     TestScore score;
@@ -1540,7 +1592,8 @@ TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLet
     TestScore score;
     const Printout paper = PrintOnePage([](GPrint& printer) {
         printer.DrawBracket({{100, 300}, {107, 200}});
-        printer.DrawBrace({{100, 324}, {107, 200}});
+        // The brace of a bracket at 100, with its pen two units left of it.
+        printer.DrawBrace(PrintedBraceBox(98, 324, 200));
     });
     const std::string page = paper.text.substr(paper.text.find("%%Page:"));
     EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"

@@ -2,6 +2,8 @@
 
 #include "typeface.h"
 
+#include "core/graphics/geometry.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -155,9 +157,20 @@ Shape Italic(std::string_view text, double size)
 
 Shape Brace(double height)
 {
+    // Narrowed to its printed width, the brace's strokes would thin to hairlines: the copies laid side by side give
+    // them back the weight that the narrowing takes, so that its body stays heavy and its ends and point fine.
+    constexpr double kWeight = 0.8;
+    constexpr int kCopies = 5;
+    constexpr double kNarrowed = kPrintedBraceWidth - kWeight;
     const Shape brace = ScaledToHeight(BraceFace().Named("brace200", kMusicSize), height);
-    const double width = std::clamp(height / 4, 5.0, 9.0);
-    return AroundOrigin(brace).Stretch(width / brace.GetBounds().Width(), 1).Move(width / 2, 0);
+    // Mostly left of the pen: a brace is printed with its pen near where it ends on the right.
+    const Shape squeezed = AroundOrigin(brace)
+                               .Stretch(kNarrowed / brace.GetBounds().Width(), 1)
+                               .Move(kPrintedBraceReach - kNarrowed / 2, 0);
+    Shape weighted;
+    for (int copy = 0; copy < kCopies; ++copy)
+        weighted = weighted + squeezed.Move(-kWeight * copy / (kCopies - 1), 0);
+    return weighted;
 }
 
 Shape Eight(double x, double y)

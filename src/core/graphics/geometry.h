@@ -7,6 +7,10 @@ namespace partora {
 
 constexpr int kStaffSpace = 6;  ///< drawing units between two staff lines
 constexpr int kStaffStep = 3;   ///< from a line to the space above it
+/// The brace of the printer's font is as wide at any height, and reaches this far right of its pen: between the stroke
+/// of a bracket one level out and the line that begins the system, it keeps clear of both.
+constexpr int kPrintedBraceWidth = 5;
+constexpr int kPrintedBraceReach = 1;
 
 struct GPoint {
     int x = 0;
@@ -76,5 +80,11 @@ struct GRect {
 
     constexpr bool operator==(const GRect&) const = default;
 };
+
+/// What the printer's brace covers with its pen at `penX`.
+constexpr GRect PrintedBraceBox(int penX, int top, int bottom)
+{
+    return {GPoint{penX + kPrintedBraceReach - kPrintedBraceWidth, top}, GPoint{penX + kPrintedBraceReach, bottom}};
+}
 
 }  // namespace partora

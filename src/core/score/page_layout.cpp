@@ -328,9 +328,13 @@ void DrawSystemStarts(const std::vector<Spartito*>& parts)
         const GRect first = top.GetStavesRect(top.Systems()[i]);
         const int lowest = bottom.GetStavesRect(bottom.Systems()[i]).bottom;
         CurDevice().DrawLine({first.left, first.top}, {first.left, lowest});
+        // Printed, the brace of the part has its pen two units left of its staves, as that of a bracket does.
+        const GRect brace = CurView().IsPrintView()
+                                ? PrintedBraceBox(first.left - 2, first.top, lowest)
+                                : GRect{{first.left - Parentesi::kPitch, first.top},
+                                        {first.left - Parentesi::kPitch + Parentesi::kWidth, lowest}};
         if (CurView().CurPartView != 0 && top.GetNumPentagrammi() > 1)
-            CurDevice().DrawBrace({{first.left - Parentesi::kPitch, first.top},
-                                   {first.left - Parentesi::kPitch + Parentesi::kWidth, lowest}});
+            CurDevice().DrawBrace(brace);
     }
 }
 

@@ -2,18 +2,27 @@
 
 #include "core/graphics/gscreen.h"
 #include "core/score/lista_spartiti.h"
+#include "core/view_state.h"
 
 namespace partora {
 
 std::vector<GRect> Parentesi::GetRects() const
 {
+    // Paper counts the innermost bracket as level 0: its stroke stands on the line that begins the system, and it
+    // reaches no further than the staves. The print view shows the page as paper has it.
+    const int steps = CurView().IsPrintView() ? level - 1 : level;
     std::vector<GRect> rects;
     for (std::size_t i = 0; upper && lower && i < std::min(upper->Systems().size(), lower->Systems().size()); ++i) {
         const GRect top = upper->GetStavesRect(upper->Systems()[i]);
         const GRect bottom = lower->GetStavesRect(lower->Systems()[i]);
-        const int x = bottom.left - level * kPitch;
-        rects.emplace_back(GPoint{x, top.top + level * kStaffStep},
-                           GPoint{x + kWidth, bottom.bottom - level * kStaffStep});
+        const int x = bottom.left - steps * kPitch;
+        const int upper = top.top + steps * kStaffStep;
+        const int lower = bottom.bottom - steps * kStaffStep;
+        // On paper a brace has its pen two units left of its place.
+        if (CurView().IsPrintView() && GetKind() == Kind::ParGraffa)
+            rects.push_back(PrintedBraceBox(x - 2, upper, lower));
+        else
+            rects.emplace_back(GPoint{x, upper}, GPoint{x + kWidth, lower});
     }
     return rects;
 }
