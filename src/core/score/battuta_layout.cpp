@@ -303,4 +303,15 @@ bool Battuta::LocateInsertion(GPoint point, EditCommand& command)
     return true;
 }
 
+bool Battuta::LocateFiguraAt(GPoint point, int& reference, bool& atStart)
+{
+    EditCommand probe;
+    probe.ArgV[kArgLayer] = 2;  // counted from 1 in a command
+    probe.ArgV[kArgInto] = 1;
+    const bool found = LocateInsertion(point, probe);
+    reference = probe.ArgV[kArgReference];
+    atStart = probe.ArgV[kArgAtStart] != 0;
+    return found;
+}
+
 }  // namespace partora
