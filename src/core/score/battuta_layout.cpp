@@ -62,9 +62,7 @@ int Battuta::GetHeaderWidth() const
 
 int Battuta::GetContentWidth() const
 {
-    // An empty measure leaves room for a click.
-    constexpr int kEmptyWidth = 40;
-    int widest = CountLayers() == 0 ? kEmptyWidth : 0;
+    int widest = 0;
     for (const Layer& layer : m_layers)
         widest = std::max(widest, layer.IsEmpty() ? 0 : SpacingToUnits(layer.GetWidth()));
     return kBeforeFirstFigure + widest + m_bar.GetVU2Rgt();

@@ -500,6 +500,18 @@ TEST(MeasureLayout, KeepsTheWidthOfItsLastJustificationAsAnAdjustment)
     EXPECT_EQ(measure.UpdateWidth(measure.GetHeaderWidth() + 10, 0), natural + 50) << "a wider shared header";
 }
 
+TEST(MeasureLayout, AnEmptyMeasureIsAsWideAsItsHeaderItsBarLineAndItsAdjustment)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    Battuta& measure = score.Measure(2);
+    measure.SetAdjustment(0);
+    const int header = measure.GetHeaderWidth();
+    EXPECT_EQ(measure.ComputeWidth(0), header + measure.GetBarra().GetVU2Rgt() + 15);
+    measure.SetAdjustment(7);
+    EXPECT_EQ(measure.ComputeWidth(0), header + measure.GetBarra().GetVU2Rgt() + 15 + 7);
+}
+
 TEST(MeasureLayout, AMeasureJustifiedAloneKeepsItsTypeOnlyInAPartView)
 {
     TestScore score;
