@@ -84,7 +84,7 @@ public:
 
     void Read(Element layer)
     {
-        for (const Element element : layer.Children()) {
+        for (const Element element : layer.ScoreChildren()) {
             if (element.Name() == "userspacing")
                 ReadUserSpacing(element, m_layer.Offsets());
             else if (element.Name() == "beam")
@@ -114,7 +114,7 @@ private:
     /// A beam within a beam adds its members to the outer one.
     void CollectMembers(Element beam, FilePlace place, std::vector<Figure>& members)
     {
-        for (const Element element : beam.Children()) {
+        for (const Element element : beam.ScoreChildren()) {
             if (element.Name() == "beam")
                 CollectMembers(element, place.Within(element.Int("ID")), members);
             else if (Figure figure = ReadFigure(element, place))
@@ -140,7 +140,7 @@ private:
         figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
-        for (const Element child : element.Children()) {
+        for (const Element child : element.ScoreChildren()) {
             if (child.Name() == "userspacing")
                 ReadUserSpacing(child, figure.Spacings());
             else
@@ -192,7 +192,7 @@ private:
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
         std::vector<std::pair<FilePlace, Figura*>> notes;
-        for (const Element child : element.Children()) {
+        for (const Element child : element.ScoreChildren()) {
             if (child.Name() != "chordnote")
                 continue;
             const int id = child.Int("ID");

@@ -42,7 +42,7 @@ void ReadJump(Element element, Battuta& measure)
 
 void ReadHeader(Element header, Intestazione& staff)
 {
-    for (const Element element : header.Children()) {
+    for (const Element element : header.ScoreChildren()) {
         if (element.Name() == "clef") {
             staff.GetChiave().SetClef(ClefFromType(element.Text("TYPE")).value_or(Kind::CViolino));
             staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
@@ -141,7 +141,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     int staff = 0;
-    for (const Element child : element.Children()) {
+    for (const Element child : element.ScoreChildren()) {
         if (const auto read = ValueOf(kMeasureChildren, child.Name()))
             (*read)(child, *measure);
         else if (child.Name() == "layer")

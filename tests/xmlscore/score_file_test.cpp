@@ -167,6 +167,26 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
     }
 }
 
+TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
+{
+    TestScore score;
+    const std::string file = R"(<SKF_Part><part><score ID="1"><bars><measure ID="1"><layer NUMBER="1">)"
+                             R"(<voice><note ID="1" DURATION="D1_2" HEIGHT="2"><signs><fermata UPDOWN="UP"/></signs>)"
+                             R"(</note><group><beam ID="2"><note ID="1" DURATION="D1_8" HEIGHT="4"/><x/>)"
+                             R"(<note ID="2" DURATION="D1_8" HEIGHT="5"/></beam></group></voice></layer></measure>)"
+                             R"(</bars><spanners><horizontal ID="1" TYPE="SLUR" UPDOWN="UP"><ends>)"
+                             R"(<address MEASURE="1" LAYER="1" FIGURE="1"/>)"
+                             R"(<address MEASURE="1" LAYER="1" FIGURE="2" CHORD.OR.BEAM="2"/></ends></horizontal>)"
+                             R"(</spanners></score></part></SKF_Part>)";
+    const std::string written = FileOf(*LoadXML("wrapped.skf", file).value().part);
+    EXPECT_THAT(written, HasSubstr(R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" STEM="DOWN" HEIGHT="2" >)"
+                                   R"(<fermata UPDOWN="UP" TYPE="MEDIUM" /></note><beam ID="2")"));
+    EXPECT_THAT(written,
+                HasSubstr(R"(<horizontal ID="1" TYPE="SLUR" UPDOWN="UP"  >)"
+                          R"(<address MEASURE="1" LAYER="1" FIGURE="1" CHORD.OR.BEAM="0" CHORD.IN.BEAM="0"/>)"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
 {
     TestScore score;
