@@ -37,7 +37,7 @@ void ReadAppearance(Element element, Figura& figure)
 void ReadHead(Element element, Nota& note)
 {
     note.SetStaffStep(element.Int("HEIGHT"));
-    note.SetHeadKind(static_cast<HeadKind>(IndexOfName(kHeads, element.Text("HEAD")).value_or(0)));
+    note.SetHeadKind(HeadFromType(element.Text("HEAD")));
     if (IsAlphanumeric(note.GetHeadKind()))
         note.SetHeadCode(element.Text("HEAD_ALPHANUM"));
 }
@@ -184,7 +184,11 @@ private:
     {
         const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
         if (!value) {
-            ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+            // Each of its notes asks for the chord's value, and each is told.
+            for (const Element child : element.ScoreChildren()) {
+                if (child.Name() == "chordnote")
+                    ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+            }
             return nullptr;
         }
         auto chord = std::make_unique<Accordo>(*value);
@@ -218,7 +222,7 @@ private:
         if (!value)
             return nullptr;
         if (value == Kind::PGenerica)
-            SetCount(Kind::NumPausa, element.Text("MEASURES"));
+            SetCount(Kind::NumPausa, std::to_string(element.Int("MEASURES")));
         auto rest = std::make_unique<Pausa>(*value);
         rest->SetStaffStep(element.Int("HEIGHT"));
         ReadAppearance(element, *rest);
@@ -248,6 +252,16 @@ private:
 };
 
 }  // namespace
+
+HeadKind HeadFromType(const std::string& type)
+{
+    return static_cast<HeadKind>(IndexOfName(kHeads, type).value_or(0));
+}
+
+std::optional<Kind> AccidentalFromType(const std::string& type)
+{
+    return ValueOf(kAccidentals, type);
+}
 
 void FileAddresses::Add(const FigureAddress& address, Figura& figure)
 {
