@@ -280,6 +280,30 @@ TEST_F(Peer, HandsOnTheWordsOfAPeerThatFellSilentWhileTheyWaited)
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "b");
 }
 
+TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
+{
+    Timings timings = kQuick;
+    timings.exchange = kPatience;
+    TestPeer a("a", timings);
+    UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf({kTestHost, 5}) == "five"; }));
+
+    // The message came while its sender was known; it is still being read when the sender ages out.
+    P2PSocket last = ConnectTo(26000);
+    ASSERT_EQ(last.Send("5\xB7"
+                        "7\xA6"
+                        "last",
+                        Patiently()),
+              kSocketOk);
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf({kTestHost, 5}).empty(); }));
+    ASSERT_EQ(last.Send(" words", Patiently()), kSocketOk);
+    last.Close();
+
+    ASSERT_TRUE(a.events.Await("OnMsgRcv"));
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
+}
+
 /// Pushes a clock reading to the peer at offset 0, by hand.
 void PushClock(Stamp reading)
 {
