@@ -314,3 +314,46 @@ TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
 
 }  // namespace
 }  // namespace kolm
+
+namespace kolm {
+namespace {
+
+TEST(Semaphore, KeepsItsShadowCountsAndHoldsAtMostAHundredPermits)
+{
+    Semaphore early;
+    early.Signal();
+    EXPECT_EQ(early.GetPending(), 1);
+    early.Wait();
+    EXPECT_EQ(early.GetPending(), 0);
+    EXPECT_FALSE(early.IsWaiting());
+
+    Semaphore late;
+    std::jthread waiter([&] { late.Wait(); });
+    while (!late.IsWaiting())
+        std::this_thread::yield();
+    late.Signal();
+    waiter.join();
+    EXPECT_FALSE(late.IsWaiting());
+    EXPECT_EQ(late.GetPending(), 0);
+
+    // The 101st signal is lost, though the count of signals given says otherwise.
+    Semaphore full;
+    for (int i = 0; i < 101; ++i)
+        full.Signal();
+    EXPECT_EQ(full.GetPending(), 101);
+    for (int i = 0; i < 100; ++i)
+        full.Wait();
+    std::atomic<bool> passed = false;
+    std::jthread last([&] {
+        full.Wait();
+        passed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(passed);
+    full.Signal();
+    last.join();
+    EXPECT_TRUE(passed);
+}
+
+}  // namespace
+}  // namespace kolm
