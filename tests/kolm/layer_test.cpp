@@ -357,3 +357,60 @@ TEST(Semaphore, KeepsItsShadowCountsAndHoldsAtMostAHundredPermits)
 
 }  // namespace
 }  // namespace kolm
+
+namespace kolm {
+namespace {
+
+/// A layer that notes what it processes, and handles the records named "mine".
+struct NotingLayer : CommandHandler, EventHandler {
+    explicit NotingLayer(std::string layerName, NotingLayer* below = nullptr, NotingLayer* above = nullptr)
+        : EventHandler(above), name(std::move(layerName))
+    {
+        if (below)
+            SetLayerBelow(*below);
+    }
+
+    void ProcessCommand(LayerCommand& command) override
+    {
+        seen.push_back(name + ":" + command.name);
+        command.handled = command.handled || command.name == "mine";
+    }
+    void ProcessEvent(LayerEvent& event) override
+    {
+        seen.push_back(name + ":" + event.name);
+        event.handled = event.handled || event.name == "mine";
+    }
+
+    std::string name;
+    std::vector<std::string> seen;
+};
+
+TEST(Layers, ProcessWhatIsSentToThemAndPassOnOnlyWhatIsLeft)
+{
+    for (const bool commands : {true, false}) {
+        NotingLayer top("top");
+        NotingLayer bottom("bottom", nullptr, &top);
+        NotingLayer middle("middle", &bottom, &top);
+        NotingLayer first("first", &middle);
+        NotingLayer& entry = commands ? first : bottom;
+        NotingLayer& next = commands ? middle : top;
+        const auto send = [&](const char* name, bool handled) {
+            if (commands)
+                entry.SendCommand({.name = name, .handled = handled});
+            else
+                entry.SendEvent({.name = name, .handled = handled});
+        };
+        send("done", true);
+        send("mine", false);
+        if (commands)
+            entry.PostCommand({.name = "posted"});
+        else
+            entry.PostEvent({.name = "posted"});
+
+        EXPECT_THAT(entry.seen, ElementsAre(entry.name + ":done", entry.name + ":mine")) << commands;
+        EXPECT_THAT(next.seen, ElementsAre(next.name + ":posted")) << commands;
+    }
+}
+
+}  // namespace
+}  // namespace kolm
