@@ -52,6 +52,55 @@ TEST(Texts, SplittingKeepsEmptyParts)
                 ElementsAre("a", "", "b"));
     EXPECT_EQ(SplitAt("x y z", ' '), (std::pair<std::string, std::string>{"x", "y z"}));
     EXPECT_EQ(SplitAt("xyz", ' '), (std::pair<std::string, std::string>{"xyz", ""}));
+
+    std::vector<std::string> parts{"kept"};
+    EXPECT_EQ(SplitString("a\xB7"
+                          "b\xB7",
+                          parts, kFieldSeparator),
+              4U);
+    EXPECT_THAT(parts, ElementsAre("kept", "a", "b", ""));
+    std::vector<std::string> empty;
+    EXPECT_EQ(SplitString("", empty, kFieldSeparator), 1U);
+    EXPECT_THAT(empty, ElementsAre(""));
+
+    EXPECT_EQ(Trim("  x y  "), "x y");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(Trim("\tx "), "\tx");
+}
+
+TEST(Addresses, ReadTheClassicDottedFormsAndNameAPeerByItsPort)
+{
+    struct Case {
+        const char* text;
+        std::optional<IPv4> address;
+    };
+    for (const auto& [text, expected] : {
+             Case{"10.1", Ip(10, 0, 0, 1)},
+             Case{"0x7f.1", Ip(127, 0, 0, 1)},
+             Case{"012.0.0.1", Ip(10, 0, 0, 1)},
+             Case{"192.168.0.5", Ip(192, 168, 0, 5)},
+             Case{"3232235525", Ip(192, 168, 0, 5)},
+             Case{"1.2.65535", Ip(1, 2, 255, 255)},
+             Case{"1.2.3.4.5", std::nullopt},
+             Case{"1..2", std::nullopt},
+             Case{"1.2.", std::nullopt},
+             Case{"", std::nullopt},
+             Case{"256.1.1.1", std::nullopt},
+             Case{"0X7f.0.0.1", std::nullopt},
+             Case{"08.0.0.1", std::nullopt},
+             Case{"1.2.65536", std::nullopt},
+             Case{"4294967296", std::nullopt},
+             Case{"1.2.3.256", std::nullopt},
+         }) {
+        IPv4 address = 7;
+        EXPECT_EQ(ParseIPv4(text, address), expected.has_value()) << text;
+        EXPECT_EQ(address, expected.value_or(7)) << text;
+    }
+    EXPECT_EQ(ResolveHost("10.1"), Ip(10, 0, 0, 1));
+    EXPECT_EQ(ResolveHost("localhost"), Ip(127, 0, 0, 1));
+
+    EXPECT_EQ(MakePeerAddress(Ip(192, 168, 0, 5), 24007), "192.168.0.5:7");
+    EXPECT_EQ(MakePeerAddress(Ip(10, 0, 0, 5), 26003), "10.0.0.5:3");
 }
 
 TEST(Tables, GroupsKeepTheirOrderAndDuplicates)
@@ -96,6 +145,15 @@ TEST(Targets, AreWrittenInFrontOfEachPart)
          "violin",
          "\xB1violin hi\xB7\xB1violin arg"},
         {cscwLayer::AddTargetToMessage, "hi\xB7\xB7", "hi\xB7"},
+        // Fields beyond the third are not read: the target is the third.
+        {cscwLayer::AddTargetToMessage,
+         "hi\xB7"
+         "a\xB7"
+         "b\xB7"
+         "c",
+         "\xB1"
+         "b hi\xB7\xB1"
+         "b a"},
         {cscwLayer::AddTargetToCommand,
          "start\xB7"
          "violin\xB7"

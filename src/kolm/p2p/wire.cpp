@@ -44,6 +44,22 @@ std::optional<PeerAddress> ParseOfferPort(const Datagram& datagram)
 
 }  // namespace
 
+std::size_t SplitString(std::string_view text, std::vector<std::string>& parts, char separator)
+{
+    for (std::size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + 1))
+        parts.emplace_back(text.substr(0, at));
+    parts.emplace_back(text);
+    return parts.size();
+}
+
+std::string Trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == text.npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
 std::pair<std::string, std::string> SplitAt(std::string_view text, char separator)
 {
     const std::size_t at = text.find(separator);
