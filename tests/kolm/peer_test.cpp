@@ -81,10 +81,15 @@ TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
     std::vector<int> offsets;
     for (const auto& peer : peers) {
         offsets.push_back(peer->manager.GetOwnAddress().offset);
+        EXPECT_EQ(peer->manager.GetPortOffset(), offsets.back());
+        EXPECT_EQ(peer->manager.GetOwnPort(Port::Transponder), 24000 + offsets.back());
+        EXPECT_EQ(peer->manager.GetOwnPort(Port::ListenFile), 29000 + offsets.back());
         EXPECT_THAT(peer->events.TextsOf("OnDebugMessage"),
                     Contains("PeerManager, port offset: " + std::to_string(offsets.back())));
     }
     EXPECT_THAT(offsets, testing::UnorderedElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_EQ(IpToString(peers[0]->manager.GetBroadcastAddress()), "10.77.0.255");
+    EXPECT_EQ(peers[0]->manager.GetOwnAddress().ToString(), IpToString(kTestHost) + ":" + std::to_string(offsets[0]));
 
     TestPeer eleventh("late");
     EXPECT_THAT(eleventh.events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));

@@ -27,7 +27,7 @@ void Explorer::SendPulses(const std::stop_token& stop)
 {
     const PeerAddress own = m_manager.GetOwnAddress();
     const Timings& timings = m_manager.GetTimings();
-    m_manager.ReportDebug("PulseSender, connecting on port " + std::to_string(own.At(Port::Tempester).port));
+    m_manager.ReportDebug("PulseSender, connecting on port " + std::to_string(m_manager.GetOwnPort(Port::Tempester)));
     do {
         const std::string pulse = MakePulse(Pulse::Word::Sensing);
         for (int offset = 0; offset < kPortOffsets; ++offset) {
@@ -102,7 +102,7 @@ std::string Explorer::MakePulse(Pulse::Word word) const
 
 void Explorer::Broadcast(std::string_view pulse, int offset, const std::string& reporter)
 {
-    const PeerAddress everyHost{m_manager.GetInterface().Broadcast(), offset};
+    const PeerAddress everyHost{m_manager.GetBroadcastAddress(), offset};
     if (const SocketError error = m_tempester.SendTo(everyHost.At(Port::Transponder), pulse))
         m_manager.ReportCommunicationError(reporter + ", sock.sendto err: ", error);
 }
