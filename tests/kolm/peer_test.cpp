@@ -63,6 +63,13 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[0].user, "sixteen letters.");
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[1].user, "five");
     EXPECT_THAT(peer.events.TextsOf("OnPeerConnected"), ElementsAre("a nickname that"));
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PulseSender, connecting on port 25000"));
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PulseReceiver, listening on port 24000"));
+    for (const LayerEvent& report : peer.events.Named("OnDebugMessage")) {
+        if (report.text.starts_with("Pulse")) {
+            EXPECT_EQ(report.time, 0) << report.text;
+        }
+    }
 
     // A farewell from a peer never heard is passed on all the same, without a nickname.
     UdpAt(25008).SendTo(target, RawPulse("goodbye ", "eight"));

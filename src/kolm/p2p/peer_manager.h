@@ -102,6 +102,11 @@ public:
     void Raise(LayerEvent event);
     /// Hands the event up with the time that it carries.
     void PassUp(LayerEvent event) { m_above.SendEvent(std::move(event)); }
+    /// For the threads of discovery and of the clock, whose reports carry the time 0.
+    void RaiseAtZero(const char* name, EventKind kind, std::string text)
+    {
+        PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
+    }
     void ReportDebug(std::string text);
     void ReportConnectionError(std::string text);
     void ReportCommunicationError(std::string text);
