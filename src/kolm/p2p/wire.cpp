@@ -108,7 +108,9 @@ std::optional<MessageFrame> MessageFrame::Parse(std::string_view bytes)
 {
     auto [header, text] = SplitAt(UpToZero(bytes), kItemSeparator);
     const auto [offset, time] = SplitAt(header, kFieldSeparator);
-    if (offset.empty() || offset.size() > kMaxOffsetField || !partora::AllDigits(offset))
+    // The sender is named by its offset as written: "05" is nobody's.
+    if (offset.empty() || offset.size() > kMaxOffsetField || !partora::AllDigits(offset) ||
+        (offset.size() > 1 && offset.front() == '0'))
         return std::nullopt;
     if (time.empty() || time.size() > kMaxTimeField || text.empty())
         return std::nullopt;
