@@ -18,14 +18,14 @@ using testing::Not;
 
 std::string FileOf(const Spartito& part)
 {
-    return "<SKF_Part>" + WritePartBody(part);
+    return "<SKF_Part>" + SaveXML(part);
 }
 
 std::vector<std::string> FilesOf(const ScoreContent& score)
 {
     std::vector<std::string> files;
     std::transform(score.parts.begin(), score.parts.end(), std::back_inserter(files), FileOf);
-    files.push_back("<SKF_Main>" + WriteMainBody(score));
+    files.push_back("<SKF_Main>" + SaveXML(score));
     return files;
 }
 
@@ -334,7 +334,7 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     }
     TestScore score;
     EXPECT_FALSE(LoadPartXML(CurScore(), R"(<SKF_Main><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/>)"));
-    EXPECT_THAT(WriteMainBody(CurScore()), Not(HasSubstr("bracket")));
+    EXPECT_THAT(SaveXML(CurScore()), Not(HasSubstr("bracket")));
 }
 
 TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
