@@ -60,7 +60,7 @@ TEST_F(ScoreText, WritesAMainFileAndOneForEachPart)
     for (const char* element :
          {R"(<keysignature TYPE="SIm"/>)", R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" ></note>)",
           R"(<barline TYPE="END"/>)"})
-        EXPECT_THAT(WritePartBody(*read.parts.GetFirst()), HasSubstr(element));
+        EXPECT_THAT(SaveXML(*read.parts.GetFirst()), HasSubstr(element));
 }
 
 TEST_F(ScoreText, CarriesEverySymbolThatItHasAWordFor)
