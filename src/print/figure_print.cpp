@@ -100,9 +100,9 @@ void PrintAlphanumericHead(GPrint& printer, const Nota& note)
     const int left = at.x - width / 2 - 1;
     const int right = at.x + width / 2 + 2;
     const bool reverse = note.GetHeadKind() == HeadKind::AlphanumReverse;
-    printer.SetColor(reverse ? Color::Black : Color::White, kEndOfCommand);
+    printer.WriteColor(reverse ? Color::Black : Color::White, kEndOfCommand);
     ThickLine(printer, 13, {left, at.y}, {right, at.y});
-    printer.SetColor(reverse ? Color::White : Color::Black, kEndOfCommand);
+    printer.WriteColor(reverse ? Color::White : Color::Black, kEndOfCommand);
     if (note.GetHeadKind() == HeadKind::AlphanumSquare) {
         ThinLine(printer, {left, at.y + 6}, {right, at.y + 6});
         ThinLine(printer, {left, at.y - 7}, {right, at.y - 7});
@@ -112,15 +112,15 @@ void PrintAlphanumericHead(GPrint& printer, const Nota& note)
     printer.DrawText({at.x - width / 2, at.y - 4}, note.GetHeadCode(), FontSlot::Text);
 }
 
+/// Whatever its kind, a head leaves the printer in the music font and in black.
 void PrintHead(GPrint& printer, const Nota& note)
 {
-    if (IsAlphanumeric(note.GetHeadKind())) {
+    if (IsAlphanumeric(note.GetHeadKind()))
         PrintAlphanumericHead(printer, note);
-        ResetFont(printer);
-    } else if (note.GetHeadGlyph() != 0) {
+    else if (note.GetHeadGlyph() != 0)
         PrintGlyph(printer, note.GetPos(), {note.GetHeadGlyph()});
-    }
-    printer.SetColor(Color::Black, kEndOfCommand);
+    ResetFont(printer);
+    printer.WriteColor(Color::Black, kEndOfCommand);
 }
 
 /// One glyph for each flag, from the tip of the stem inwards.

@@ -130,28 +130,34 @@ std::string_view GPrint::ComposeWriting()
 
 void GPrint::SetColor(Color color, std::string_view end)
 {
-    const bool white = color == Color::White;
-    if (std::exchange(m_white, white) != white)
-        PrintLine(white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor", end);
+    if (m_white != (color == Color::White))
+        WriteColor(color, end);
+}
+
+void GPrint::WriteColor(Color color, std::string_view end)
+{
+    m_white = color == Color::White;
+    PrintLine(m_white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor", end);
+}
+
+void GPrint::MoveTo(GPoint point)
+{
+    PrintLine(point, "moveto");
+}
+
+void GPrint::LineTo(GPoint point)
+{
+    PrintLine(point, "lineto");
 }
 
 void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
 {
-    // The screen colours the pixels of both end points, so the line reaches half a unit beyond each; a hyphen of
-    // two pixels is two units long.
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    const double reachX = length > 0 ? dx / length / 2 : 0.5;
-    const double reachY = length > 0 ? dy / length / 2 : 0;
-    const PU x1{from.x - reachX};
-    const PU y1{from.y - reachY};
-    const PU x2{to.x + reachX};
-    const PU y2{to.y + reachY};
-    if (style == LineStyle::Solid)
-        PrintLine(x1, y1, x2, y2, "lnt");
-    else
-        PrintLine(DashPattern(style), x1, y1, x2, y2, "lnt [] 0 setdash");
+    if (style != LineStyle::Solid)
+        PrintLine(DashPattern(style));
+    MoveTo(from);
+    LineTo(to);
+    if (style != LineStyle::Solid)
+        PrintLine("stroke [] 0 setdash");
 }
 
 void GPrint::DrawBand(GPoint from, GPoint to, int thickness)
@@ -206,7 +212,7 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
     };
     const auto lineTo = [&](double t, bool outer = false) {
         const auto [x, y] = point(t, outer);
-        WriteLine(buffer, PU{x}, PU{y}, "lineto", kEndOfCommand);
+        WriteLine(buffer, "0.2 PU setlinewidth", PU{x}, PU{y}, "lineto", kEndOfCommand);
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -220,16 +226,15 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
     case LineStyle::Solid: {
         const double step = chooseStep(0.05, {{80, 0.025}, {200, 0.0125}});
         const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
-        // The width counts only where the outline is stroked, so it is set once: a score with a slur in every
-        // measure has hundreds of thousands of these points.
-        WriteLine(buffer, "0.2 PU setlinewidth newpath ");
+        // A crescent, filled: its inner edge forwards and its outer edge back. The stroke after the fill finds an
+        // empty path.
+        WriteLine(buffer, "newpath ");
         moveTo(0);
         for (int i = 0; i <= steps; ++i)
             lineTo(i * step);
         for (int i = steps; i >= 0; --i)
             lineTo(i * step, true);
-        // The outline is stroked too, so that the ends, where the edges meet, keep the width of a hairline.
-        WriteLine(buffer, "gsave fill grestore ");
+        WriteLine(buffer, "fill ");
         WriteLine(buffer, "stroke");
         return;
     }
