@@ -314,11 +314,12 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
     const int width = picture.width;
     const int height = picture.height;
     const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
-    PrintLine("gsave", lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate");
-    PrintLine(PU{width * factor}, PU{height * factor}, "scale");
+    PrintLine("gsave");
+    PrintLine(lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate", kEndOfCommand);
+    PrintLine(PU{width * factor}, PU{height * factor}, "scale\n");
     PrintLine("/picstr", width, "string def");
-    PrintLine(width, height, "8 [", width, "0 0", -height, 0, height,
-              "] {currentfile picstr readhexstring pop} bind image");
+    PrintLine(Format("%d %d 8 [%d 0 0 -%d 0 %d] {currentfile picstr readhexstring pop} bind image ", width, height,
+                     width, height, height));
 
     constexpr std::string_view kDigits = "0123456789abcdef";
     std::size_t count = 0;
@@ -329,7 +330,7 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
         if (++count % kPixelsPerLine == 0)
             m_buffer.Append("\n");
     }
-    PrintLine("\ngrestore");
+    PrintLine("\n grestore");
 }
 
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
@@ -347,26 +348,37 @@ void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFon
             ShowMusicSign(text[sign + 1], font);
     }
     ShowWords(text, font);
-    PrintLine("newpath");
 }
 
 void GPrint::ShowWords(std::string_view text, const SystemFont& font)
 {
     if (text.empty())
         return;
-    std::string name = '/' + PostScriptFontName(font);
-    if (!name.ends_with("-Reencoded"))
-        name += " /BoxFont textvec ReEncodeSmall /BoxFont";
-    PrintLine(name, "findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint}, "scalefont setfont",
-              PostScriptString(text), "show");
+    const std::string name = PostScriptFontName(font);
+    // The fonts that the prolog does not re-encode are given its text encoding under a name of their own, so that
+    // the accented letters of a text print as they show on the screen.
+    if (name.ends_with("-Reencoded")) {
+        PrintLine('/' + name, "findfont");
+    } else {
+        PrintLine('/' + name, "/BoxFont textvec ReEncodeSmall");
+        PrintLine("/BoxFont findfont");
+    }
+    PrintLine(Format("%f scalefont", std::max(font.pointSize, 1) * m_scale * kUnitsPerFontPoint));
+    PrintLine("setfont");
+    PrintLine(PostScriptString(text), "show");
 }
 
 void GPrint::ShowMusicSign(char code, const SystemFont& font)
 {
     const GlyphMetrics& metrics = GetMetrics({static_cast<GlyphCode>(code), FontSlot::Music});
     const int lift = metrics.ref.y + metrics.down;
-    PrintLine("/Musica findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint * kMusicSignFactor},
-              "scalefont setfont 0", lift, "PU rmoveto", PostScriptString({&code, 1}), "show 0", -lift, "PU rmoveto");
+    PrintLine("/musicfont2 findfont");
+    PrintLine(Format("%f scalefont", std::max(font.pointSize, 1) * m_scale * kUnitsPerFontPoint * kMusicSignFactor));
+    PrintLine("setfont");
+    if (lift != 0)
+        PrintLine("0", lift, "PU rmoveto", PostScriptString({&code, 1}), "show 0", -lift, "PU rmoveto");
+    else
+        PrintLine(PostScriptString({&code, 1}), "show");
 }
 
 }  // namespace partora

@@ -94,6 +94,9 @@ private:
         m_staves.BeginPage();
         for (const Spartito* part : m_score.GetViewedParts()) {
             PrintStaves(*part);
+            // The measures of a part shown alone start in the music font.
+            if (m_score.GetViewedPart())
+                print::ResetFont(m_printer, print::Ending::Blank);
             if (m_settings.emptyPages)
                 PrintEmptyMeasures(*part);
             else

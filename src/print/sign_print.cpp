@@ -184,10 +184,8 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         if (!words.empty())
             printer.PrintLine(PostScriptString(words), pen, ShowProcedure(FontSlot::Text));
     };
-    const auto letter = [&](int string, int y, char mark) {
-        const std::string word(1, mark);
-        text({stringX(string) - MeasureText(word, FontSlot::Text).right / 2, y}, word);
-    };
+    // A mark or finger stands 3 units left of its string, about half a letter's width.
+    const auto letter = [&](int string, int y, char mark) { text({stringX(string) - 3, y}, std::string(1, mark)); };
 
     for (int string = 0; string < strings; ++string)
         thin(kString, {stringX(string), at.y + 16}, {stringX(string), at.y - 24});
@@ -219,7 +217,8 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }
-    text({at.x - MeasureText(shape.name, FontSlot::Text).right / 2, at.y + (atNut ? 39 : 36)}, shape.name);
+    // The name is centred by its count of letters, four units each.
+    text({at.x - 4 * static_cast<int>(shape.name.size()), at.y + (atNut ? 39 : 36)}, shape.name);
     ResetFont(printer);
 }
 

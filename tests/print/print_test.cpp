@@ -574,6 +574,28 @@ TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
         EXPECT_FALSE(acute.LooksLike(print(other))) << other;
 }
 
+TEST(Printing, WritesEachPieceOfATextBoxLineWithTheCommandsOfItsFont)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "box.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    // Two words of the text font around a sign of the music font, three times as large.
+    printer.DrawString({100, 300}, "A\\xB", {.face = "Times New Roman", .pointSize = 12});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "box.ps");
+
+    const double size = 12 * PrintParams{}.magnification * 1.375;
+    const std::string words = Format("/Times-Reencoded findfont\n%f scalefont\nsetfont\n", size);
+    const GlyphMetrics& sign = GetMetrics({GlyphCode{'x'}, FontSlot::Music});
+    const int lift = sign.ref.y + sign.down;
+    const std::string shown =
+        lift == 0 ? "(x) show\n" : Format("0 %d PU rmoveto (x) show 0 %d PU rmoveto\n", lift, -lift);
+    EXPECT_THAT(text, HasSubstr(words + "(A) show\n/musicfont2 findfont\n" + Format("%f scalefont\n", size * 3) +
+                                "setfont\n" + shown + words + "(B) show\nshowpage"));
+}
+
 TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
 {
     TestScore score;
@@ -675,6 +697,30 @@ TEST(Printing, LeavesAnEmptyLineAfterTheCommandsOfSymbolsButNotAfterThoseOfClefs
         }
         EXPECT_GT(found, 0) << row.what;
     }
+}
+
+TEST(Printing, PrintsWhatAMeasureHoldsInTheOrderOfTheFormat)
+{
+    TestScore score;
+    score.Write("C#5/8 r/8 r/4 r/2 | C5/1");
+    const auto pageOf = [](const Printout& paper) { return paper.text.substr(paper.text.find("%%Page:")); };
+    const std::string page = pageOf(Printout());
+    const auto find = [&page](const std::string& pattern) {
+        std::smatch match;
+        return std::regex_search(page, match, std::regex(pattern)) ? match.position() : -1;
+    };
+    const auto barLine = find(R"(\n\[\] 0 setdash\n-?\d+ PU -?\d+ PU -?\d+ PU -?\d+ PU lnt \n\nstroke\n)");
+    const auto lastRest = find("\n\\(\xD7\\) -?\\d+ PU -?\\d+ PU shms \n");
+    const auto sharp = find(R"(\n\(#\) -?\d+ PU -?\d+ PU shms \n)");
+    const auto flag = find(R"(\n\([jJ]\) -?\d+ PU -?\d+ PU shms \n)");
+    ASSERT_TRUE(barLine >= 0 && lastRest >= 0 && sharp >= 0 && flag >= 0);
+    // The figures come before the bar line that ends their measure; an unbeamed note's flag after its accidental.
+    EXPECT_LT(lastRest, barLine);
+    EXPECT_LT(sharp, flag);
+
+    // A part shown alone starts its measures in the music font.
+    CurView().ShowPart(1);
+    EXPECT_THAT(pageOf(Printout()), HasSubstr(" stroke \nsetmusicfont \n"));
 }
 
 TEST(Printing, AnOctaveLineShowsItsSignInItsOwnFontAndDrawsItsDashesBelowTheNotesAfterABlank)
@@ -1297,7 +1343,7 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     TestScore score;
     score.Write("C5/1");
     Figura& note = score.Figure(1, 0);
-    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"E", "o221oo", "00", 0, "723777"})));
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Am7", "o221oo", "00", 0, "793777"})));
     const Printout paper;
 
     CurView().CurViewKind = ViewKind::Print;
@@ -1315,11 +1361,16 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
         EXPECT_THAT(paper.text, HasSubstr(line(fret, at.x - 14, at.y + y, at.x + 21, at.y + y)));
     EXPECT_THAT(paper.text, HasSubstr(line("\n3 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", at.x - 14, at.y + 18,
                                            at.x + 21, at.y + 18) +
-                                      "(E)"));
+                                      "(Am7)"));
     // Its commands end in the line's end alone; only a finger and the name turn back to the music font.
-    for (const char* text : {R"(\n\(o\) \S+ PU \S+ PU shti\n\()", R"(\n\(2\) \S+ PU \S+ PU shti\nsetmusicfont \n\n\()",
-                             R"(\n\(E\) \S+ PU \S+ PU shti\nsetmusicfont \n\n)"})
+    for (const char* text : {R"(\n\(o\) \S+ PU \S+ PU shti\n\()", R"(\n\(T\) \S+ PU \S+ PU shti\nsetmusicfont \n\n\()",
+                             R"(\n\(Am7\) \S+ PU \S+ PU shti\nsetmusicfont \n\n)"})
         EXPECT_TRUE(std::regex_search(paper.text, std::regex(text))) << text;
+    // Marks and fingers stand 3 units left of their strings, the thumb's "9" written "T"; the name 4 units a letter
+    // left of the diagram's point.
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(o) %d PU %d PU shti\n", at.x - 17, at.y + 22)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(T) %d PU %d PU shti\n", at.x - 10, at.y - 34)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(Am7) %d PU %d PU shti\n", at.x - 12, at.y + 39)));
     const auto dots = FindGlyphs(paper.text, "shms");
     EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
@@ -1362,8 +1413,11 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
     }
 
     const Printout paper;
-    for (const char* expected : {"200 PU 100 PU scale", "40 PU 20 PU scale", "\n4c4c4c"})
-        EXPECT_THAT(paper.text, HasSubstr(expected));
+    for (const char* expected :
+         {"\ngsave\n", " PU translate \n\n200 PU 100 PU scale\n\n/picstr 100 string def\n", "40 PU 20 PU scale\n\n",
+          "\n100 50 8 [100 0 0 -50 0 50] {currentfile picstr readhexstring pop} bind image \n4c4c4c",
+          "4c\n grestore\n"})
+        EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
 }
 
