@@ -10,10 +10,13 @@ namespace kolm {
 
 using std::ranges::find;
 
-void GroupTable::Remove(const std::string& name)
+bool GroupTable::Remove(const std::string& name)
 {
-    if (const auto found = find(m_entries, name, &GroupEntry::name); found != m_entries.end())
-        m_entries.erase(found);
+    const auto found = find(m_entries, name, &GroupEntry::name);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
 }
 
 std::string GroupTable::RemoveAdministeredBy(const std::string& nickname)
@@ -32,10 +35,22 @@ void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
         found->admin = admin;
 }
 
-const GroupEntry* GroupTable::Find(const std::string& name) const
+bool GroupTable::Contains(const std::string& name) const
+{
+    return find(m_entries, name, &GroupEntry::name) != m_entries.end();
+}
+
+std::string GroupTable::GetAdmin(const std::string& name) const
 {
     const auto found = std::ranges::find(m_entries.rbegin(), m_entries.rend(), name, &GroupEntry::name);
-    return found == m_entries.rend() ? nullptr : &*found;
+    return found == m_entries.rend() ? "" : found->admin;
+}
+
+int GroupTable::GetCount(const std::string& text) const
+{
+    const auto found = std::ranges::find_if(
+        m_entries, [&](const GroupEntry& entry) { return entry.name == text || entry.admin == text; });
+    return found == m_entries.end() ? -1 : found->count;
 }
 
 std::vector<std::string> GroupTable::GetNames() const
@@ -68,14 +83,15 @@ std::vector<std::string> Group::Nicknames() const
     return nicknames;
 }
 
-void Group::RemoveUser(const std::string& nickname)
+bool Group::RemoveUser(const std::string& nickname)
 {
     const auto found = find(users, nickname, &UserEntry::nickname);
     if (found == users.end())
-        return;
+        return false;
     users.erase(found);
     if (users.empty())
         admin.clear();
+    return true;
 }
 
 void Group::Clear()

@@ -23,15 +23,20 @@ struct GroupEntry {
 class GroupTable {
 public:
     void Add(GroupEntry entry) { m_entries.push_back(std::move(entry)); }
-    /// The oldest entry of that name.
-    void Remove(const std::string& name);
+    /// The oldest entry of that name; false when there is none.
+    bool Remove(const std::string& name);
     /// Answers the name of the group that it removed; empty when there was none.
     std::string RemoveAdministeredBy(const std::string& nickname);
+    /// Of the oldest entry of that name.
     void SetAdmin(const std::string& name, const std::string& admin);
     void Clear() { m_entries.clear(); }
 
-    /// The latest announcement of that name.
-    const GroupEntry* Find(const std::string& name) const;
+    bool Contains(const std::string& name) const;
+    /// Of the latest announcement of that name; empty when there is none.
+    std::string GetAdmin(const std::string& name) const;
+    /// Of the oldest entry whose name or administrator is the text; -1 when there is none.
+    int GetCount(const std::string& text) const;
+    std::size_t Count() const { return m_entries.size(); }
     std::vector<std::string> GetNames() const;
 
 private:
@@ -53,8 +58,8 @@ struct Group : GroupEntry {
     std::string NameOf(const std::string& nickname) const;
     std::vector<std::string> Nicknames() const;
 
-    /// The last member takes the administrator's role with it.
-    void RemoveUser(const std::string& nickname);
+    /// The last member takes the administrator's role with it. False when the nickname is no member's.
+    bool RemoveUser(const std::string& nickname);
     /// Keeps `count`.
     void Clear();
 

@@ -335,7 +335,9 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     Timings timings = kQuick;
     timings.exchange = 1s;
     TestPeer early("early", timings);
+    EXPECT_EQ(early.manager.GetSynchroInterval(), 60'000ms);
     early.manager.SetSynchroInterval(100ms);
+    EXPECT_EQ(early.manager.GetSynchroInterval(), 100ms);
     PushClock(5 * kSecond);
     PushClock(0);
     const Stamp pushedAt = HiResTimer::Now();

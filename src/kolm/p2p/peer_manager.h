@@ -68,6 +68,7 @@ public:
     /// The synchronised clock.
     Stamp GetTime() const { return m_synchro.GetTime(); }
     void SetSynchroInterval(Milliseconds interval) { m_synchro.Server().SetInterval(interval); }
+    Milliseconds GetSynchroInterval() { return m_synchro.Server().GetInterval(); }
     Stamp GetRunningTime() const { return m_runningTime.Elapsed(); }
     const Timings& GetTimings() const { return m_timings; }
 
