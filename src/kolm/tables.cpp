@@ -133,8 +133,68 @@ std::string MessageEntry::Text() const
     return message + kFieldSeparator + argument;
 }
 
-std::string LogText(const MessageList& log, Stamp key, std::size_t limit)
+void MessageList::Add(const std::string& message, const std::string& argument, Stamp stamp)
 {
+    Add({stamp, message, argument});
+}
+
+void MessageList::Add(MessageEntry entry)
+{
+    const std::lock_guard guard(m_lock);
+    m_entries.push_front(std::move(entry));
+}
+
+bool MessageList::RemoveStamp(Stamp stamp)
+{
+    const std::lock_guard guard(m_lock);
+    const auto found = find(m_entries, stamp, &MessageEntry::stamp);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
+}
+
+std::optional<MessageEntry> MessageList::PopFront()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_entries.empty())
+        return std::nullopt;
+    MessageEntry newest = std::move(m_entries.front());
+    m_entries.pop_front();
+    return newest;
+}
+
+std::string MessageList::PopFrontMessage()
+{
+    std::optional<MessageEntry> newest = PopFront();
+    return newest ? std::move(newest->message) : "";
+}
+
+std::optional<Stamp> MessageList::OldestStamp() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_entries.empty() ? std::nullopt : std::optional(m_entries.back().stamp);
+}
+
+std::size_t MessageList::Count() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_entries.size();
+}
+
+void MessageList::Clear()
+{
+    const std::lock_guard guard(m_lock);
+    m_entries.clear();
+}
+
+std::string MessageList::LogText(Stamp key, std::size_t limit) const
+{
+    std::deque<MessageEntry> log;
+    {
+        const std::lock_guard guard(m_lock);
+        log = m_entries;
+    }
     std::string text;
     for (const MessageEntry& entry : log) {
         std::string item = std::to_string(entry.stamp) + kFieldSeparator + entry.Text();

@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,11 +83,31 @@ struct MessageEntry {
     std::string Text() const;
 };
 
-/// The newest comes first.
-using MessageList = std::deque<MessageEntry>;
+/// Messages, the newest first. Any thread may use it.
+class MessageList {
+public:
+    void Add(const std::string& message, const std::string& argument, Stamp stamp);
+    void Add(MessageEntry entry);
+    /// The newest entry of that stamp; false when there is none.
+    bool RemoveStamp(Stamp stamp);
+    /// Takes the newest entry.
+    std::optional<MessageEntry> PopFront();
+    /// The newest entry's message, which it takes; empty when there is none.
+    std::string PopFrontMessage();
+    /// Of the oldest entry.
+    std::optional<Stamp> OldestStamp() const;
+    std::size_t Count() const;
+    bool IsEmpty() const { return Count() == 0; }
+    void Clear();
 
-/// The entries newer than the one stamped `key` (0 for all), as many of them as fit whole into `limit` bytes.
-std::string LogText(const MessageList& log, Stamp key, std::size_t limit);
+    /// The entries newer than the one stamped `key` (0 for all), newest first and as many as fit whole into `limit`
+    /// bytes: stamp, message and argument joined by the field separator, the entries by the item separator.
+    std::string LogText(Stamp key, std::size_t limit) const;
+
+private:
+    mutable std::mutex m_lock;
+    std::deque<MessageEntry> m_entries;
+};
 
 /// A message that goes out only if every member approves.
 struct Validation {

@@ -29,16 +29,29 @@ TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
 
 TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)
 {
-    const MessageList log{{3, "z", "w"}, {2, "y", ""}, {1, "x", "v"}};
+    MessageList log;
+    log.Add("x", "v", 1);
+    log.Add("y", "", 2);
+    log.Add({3, "z", "w"});
     const std::string newest = "3\xB7z\xB7w";
     const std::string all = newest + "\xA6"
                                      "2\xB7y\xB7\xA6"
                                      "1\xB7x\xB7v";
-    EXPECT_EQ(LogText(log, 0, all.size()), all);
-    EXPECT_EQ(LogText(log, 99, 100), all);
-    EXPECT_EQ(LogText(log, 2, 100), newest);
-    EXPECT_EQ(LogText(log, 3, 100), "");
-    EXPECT_EQ(LogText(log, 0, newest.size() + 4), newest);
+    EXPECT_EQ(log.LogText(0, all.size()), all);
+    EXPECT_EQ(log.LogText(99, 100), all);
+    EXPECT_EQ(log.LogText(2, 100), newest);
+    EXPECT_EQ(log.LogText(3, 100), "");
+    EXPECT_EQ(log.LogText(0, newest.size() + 4), newest);
+    EXPECT_EQ(MessageList().LogText(0, 100), "");
+
+    EXPECT_EQ(log.OldestStamp(), 1);
+    EXPECT_TRUE(log.RemoveStamp(2));
+    EXPECT_FALSE(log.RemoveStamp(2));
+    EXPECT_EQ(log.Count(), 2U);
+    EXPECT_EQ(log.PopFrontMessage(), "z");
+    EXPECT_EQ(log.PopFrontMessage(), "x");
+    EXPECT_EQ(log.PopFrontMessage(), "");
+    EXPECT_TRUE(log.IsEmpty());
 }
 
 TEST(Validation, AVoterWhoLeavesTakesItsAnswerAlong)
