@@ -329,6 +329,29 @@ void PushClock(Stamp reading)
     EXPECT_EQ(answer, "checksync \5\6\7\10\0\0\0\0"s);
 }
 
+TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    FileSender files(manager);
+    PeerSynchro synchro(manager, files);
+    synchro.ServerStop();
+    synchro.ClientStop();
+    for (int i = 0; i < 2; ++i) {
+        synchro.ServerStart();
+        synchro.ClientStart(i == 0 ? ListenerAt(29005) : P2PSocket());
+    }
+    synchro.Stop();
+    synchro.Stop();
+    EXPECT_THAT(events.TextsOf("OnDebugMessage"),
+                ElementsAre("PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
+                            "PeerSynchro::ClientStop..."));
+    EXPECT_EQ(synchro.GetOffset(), 0);
+    EXPECT_TRUE(synchro.RaiseOffset(5));
+    EXPECT_FALSE(synchro.RaiseOffset(4));
+    EXPECT_EQ(synchro.GetOffset(), 5);
+}
+
 TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
 {
     constexpr Stamp kSecond = 1'000'000;
