@@ -338,6 +338,11 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("XYZ"s, "some rest"s));
 
+    // A leave from a peer that no list holds changes nothing and names nobody.
+    up = receive("zed", "LEA");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnUserRemoved"s, ""s));
+
     up = receive("zed", "GST");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].user, up[0].kind, up[0].time),

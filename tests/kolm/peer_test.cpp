@@ -525,6 +525,7 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_EQ(manager.GetOwnAddress().ToString(), "10.77.0.1:0");
     ASSERT_TRUE(events.Await("OnPeerConnected"));
     manager.DoDisconnect();
+    manager.DoDisconnect();
     const std::vector<LayerEvent> gone = events.Named("OnPeerDisconnected");
     ASSERT_EQ(gone.size(), 1U);
     EXPECT_EQ(std::tuple(gone[0].user, gone[0].text), std::tuple("unknown_nickname"s, "unknown_nickname"s));

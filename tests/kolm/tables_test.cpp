@@ -27,6 +27,21 @@ TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
     EXPECT_EQ(table.AgeAll(), std::vector{kPeer});
 }
 
+TEST(PeerTable, ListsAndFindsPeersInTheOrderOfTheirAddressTexts)
+{
+    PeerTable table;
+    const PeerAddress two{0x0A000002, 1}, ten{0x0A00000A, 1};
+    table.AddOrRefresh(two, "twin");
+    table.AddOrRefresh(ten, "twin");
+    EXPECT_EQ(table.GetAddresses(), (std::vector{ten, two}));
+    EXPECT_EQ(table.FindAddressByNickname("twin"), ten);
+    EXPECT_EQ(table.FindAddressByNickname("nobody"), std::nullopt);
+    EXPECT_EQ(table.Remove(ten), "twin");
+    EXPECT_EQ(table.Remove(ten), "");
+    EXPECT_EQ(table.GetNickname(ten), "");
+    EXPECT_EQ(table.FindAddressByNickname("twin"), two);
+}
+
 TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)
 {
     MessageList log;
