@@ -8,10 +8,13 @@
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
+#include "symbols/nota.h"
 #include "symbols/transposition.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
+
+#include <memory>
 
 namespace partora {
 namespace {
@@ -24,6 +27,60 @@ std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
     for (const Figura& note : chord.GetMembers())
         offsets.push_back(note.GetPos().x - chord.GetPos().x);
     return offsets;
+}
+
+TEST(NoteValues, AreClassesFromTheBreveToThe128thWithTheirKindAndDuration)
+{
+    struct Case {
+        std::unique_ptr<Nota> note;
+        Kind kind;
+        float duration;
+    };
+    Case cases[] = {
+        {std::make_unique<NBreve>(), Kind::NBreve, 2.0F},
+        {std::make_unique<NSemibreve>(), Kind::NSemibreve, 1.0F},
+        {std::make_unique<NMinima>(), Kind::NMinima, 0.5F},
+        {std::make_unique<NSemiminima>(), Kind::NSemiminima, 0.25F},
+        {std::make_unique<NCroma>(), Kind::NCroma, 0.125F},
+        {std::make_unique<NSemicroma>(), Kind::NSemicroma, 0.0625F},
+        {std::make_unique<NBiscroma>(), Kind::NBiscroma, 0.03125F},
+        {std::make_unique<NSemibiscroma>(), Kind::NSemibiscroma, 0.015625F},
+        {std::make_unique<NFusa>(), Kind::NFusa, 0.0078125F},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.note->GetKind(), c.kind);
+        EXPECT_EQ(c.note->GetDuration(), c.duration) << ToInt(c.kind);
+        EXPECT_EQ(c.note->GetStemLength(), 0) << ToInt(c.kind);
+        EXPECT_FALSE(c.note->IsAcciaccatura()) << ToInt(c.kind);
+    }
+    EXPECT_EQ(NBreve().GetHeadGlyph(), 164) << "before any layout";
+}
+
+TEST(NoteValues, TakeThePlainStemOfTheirSizeAndTheSlashOnlyOnAnEighth)
+{
+    NSemiminima small;
+    small.SetSmall(true);
+    small.SetStemUp();
+    EXPECT_EQ(small.GetStemLength(), 10);
+    NSemiminima normal;
+    normal.SetStemDown();
+    EXPECT_EQ(normal.GetStemLength(), -20);
+    NSemibreve whole;
+    whole.SetStemUp();
+    EXPECT_EQ(whole.GetStemLength(), 0);
+    whole.SetStemDown();
+    EXPECT_EQ(whole.GetStemLength(), 0);
+
+    NCroma eighth;
+    eighth.SetAcciaccatura(true);
+    EXPECT_TRUE(eighth.IsSmall()) << "a grace note is drawn at cue size";
+    EXPECT_TRUE(eighth.IsAcciaccatura());
+    eighth.SetAcciaccatura(false);
+    EXPECT_FALSE(eighth.IsAcciaccatura());
+    EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
+    NSemicroma sixteenth;
+    sixteenth.SetAcciaccatura(true);
+    EXPECT_FALSE(sixteenth.IsAcciaccatura());
 }
 
 TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)
