@@ -121,6 +121,10 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     EXPECT_EQ(quarter.GetDuration(), 0.25F);
     EXPECT_GT(quarter.GetStemLength(), 10) << "upwards, as long as the rules say";
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, quarter)) << "already of normal size";
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, quarter));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 5}}), quarter));
+    EXPECT_FALSE(quarter.IsSmall());
+    EXPECT_EQ(quarter.GetStemLength(), 10) << "a mode of no name keeps the stem";
     EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, quarter)) << "only an eighth note takes the slash";
 
     Nota& shortest = score.Note(1, 1);
