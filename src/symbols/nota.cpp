@@ -44,7 +44,7 @@ void Nota::SetAcciaccatura(bool slashed)
 {
     if (slashed)
         SetSmall(true);
-    m_acciaccatura = slashed && m_value == Kind::NCroma;
+    m_acciaccatura = slashed;
 }
 
 bool Nota::GetFlag() const

@@ -86,7 +86,7 @@ public:
     bool GetFlag() const;
 
     bool IsAcciaccatura() const { return m_acciaccatura; }
-    /// Only an eighth note takes the slash; a slashed note is a grace note at cue size.
+    /// A slashed note is a grace note at cue size. The slash is drawn through a flag, and written for an eighth.
     void SetAcciaccatura(bool slashed);
     bool IsTieStart() const;
 

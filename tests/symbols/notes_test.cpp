@@ -56,7 +56,7 @@ TEST(NoteValues, AreClassesFromTheBreveToThe128thWithTheirKindAndDuration)
     EXPECT_EQ(NBreve().GetHeadGlyph(), 164) << "before any layout";
 }
 
-TEST(NoteValues, TakeThePlainStemOfTheirSizeAndTheSlashOnlyOnAnEighth)
+TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
 {
     NSemiminima small;
     small.SetSmall(true);
@@ -78,9 +78,6 @@ TEST(NoteValues, TakeThePlainStemOfTheirSizeAndTheSlashOnlyOnAnEighth)
     eighth.SetAcciaccatura(false);
     EXPECT_FALSE(eighth.IsAcciaccatura());
     EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
-    NSemicroma sixteenth;
-    sixteenth.SetAcciaccatura(true);
-    EXPECT_FALSE(sixteenth.IsAcciaccatura());
 }
 
 TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)
