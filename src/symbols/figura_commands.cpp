@@ -27,8 +27,8 @@ std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
         return std::make_unique<Corona>(static_cast<FermataType>(id - Cmd::FirstFermata));
     if (const auto shape = id == Cmd::ChordDiagram ? ChordShape::FromText(command.Text) : std::nullopt)
         return std::make_unique<DitaCorde>(*shape);
-    if (id != Cmd::ChordDiagram && value >= 0 && value < std::ssize(GetDynamics()))
-        return std::make_unique<TDinamico>(value);
+    if (auto dynamic = std::make_unique<TDinamico>(0); id != Cmd::ChordDiagram && dynamic->SetDinamica(value))
+        return dynamic;
     ReportError(ErrorArea::General, "EC_CMD_FAULT", "Figura",
                 id == Cmd::ChordDiagram ? "CmdFiguraDitaCorde()" : "CmdFiguraTDinamico()");
     return nullptr;
