@@ -120,6 +120,31 @@ void Figura::FollowLink()
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
 }
 
+DrawObject* Figura::GetAttachedFor(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots))
+        return GetSign(SignSlot::Dots);
+    if (IsBetween(id, Cmd::FirstFermata, Cmd::LastFermata))
+        return GetSign(SignSlot::Fermata);
+    if (IsBetween(id, Cmd::FirstDynamic, Cmd::LastDynamic))
+        return GetSign(SignSlot::Dynamic);
+    switch (id) {
+    case Cmd::Glasses: return GetSign(SignSlot::Glasses);
+    case Cmd::PedalUp:
+    case Cmd::PedalDown: return GetSign(SignSlot::Instrument);
+    case Cmd::ChordDiagram: return GetSign(SignSlot::ChordDiagram);
+    case Cmd::GenericText: return GetSign(SignSlot::Text);
+    case Cmd::Annotation: return GetSign(SignSlot::Annotation);
+    case Cmd::Timpani: {
+        Indicazione* sign = IsPausa() ? GetSign(SignSlot::Instrument) : nullptr;
+        return sign && sign->GetKind() == Kind::Timpano ? sign : nullptr;
+    }
+    case Cmd::Breath: return IsSpace() ? GetSign(SignSlot::Breath) : nullptr;
+    default: return nullptr;
+    }
+}
+
 void Figura::FillLogEntry(EditCommand& entry) const
 {
     entry.Path1 = GetPath();
