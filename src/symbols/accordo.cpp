@@ -2,6 +2,7 @@
 
 #include "core/graphics/gscreen.h"
 #include "symbols/alterazione.h"
+#include "symbols/sign_commands.h"
 #include "symbols/value_signs.h"
 
 namespace partora {
@@ -238,6 +239,31 @@ CommandResult Accordo::SymCommand(EditCommand& command)
         return CommandResult::Refused;
     arpeggio->FillLogEntry(command);
     return CommandResult::Done;
+}
+
+Nota* Accordo::FindNota(const SelectionPath& path) const
+{
+    for (Figura& note : GetMembers()) {
+        if (note.GetPath().figure == path.figure)
+            return &static_cast<Nota&>(note);
+    }
+    return nullptr;
+}
+
+DrawObject* Accordo::GetAttachedFor(const EditCommand& command)
+{
+    if (DrawObject* found = Figura::GetAttachedFor(command))
+        return found;
+    const Cmd id = command.CommandId;
+    Nota* note = FindNota(command.Path1);
+    if (Alterazione::KindOf(id) || IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger))
+        return note ? note->GetAttachedFor(command) : nullptr;
+    if (id == Cmd::Arpeggio)
+        return GetSign(SignSlot::Arpeggio);
+    const bool ofTheChord = id == Cmd::PedalUp || id == Cmd::PedalDown ||
+                            IsBetween(id, Cmd::FirstString, Cmd::LastString) || IsOrnamentCommand(id) ||
+                            IsBetween(id, Cmd::Tenuto, Cmd::Pizzicato) || IsBetween(id, Cmd::BowTip, Cmd::DownBow);
+    return ofTheChord ? Nota::GetAttachedFor(command) : note;
 }
 
 }  // namespace partora

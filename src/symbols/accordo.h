@@ -33,9 +33,13 @@ public:
     void Highlight() override { HighlightByFrame(); }
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
+    /// The chord's own signs; an accidental or a fingering of the note that the command's path names; for any other
+    /// command that note itself.
+    DrawObject* GetAttachedFor(const EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
+    Nota* FindNota(const SelectionPath& path) const;
     /// From the foot of the stem to its tip.
     std::vector<Nota*> GetNotesAlongStem() const;
     void FollowNotes();

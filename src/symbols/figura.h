@@ -157,6 +157,9 @@ public:
 
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
+    /// What of this figure a command of that number addresses: one of its signs, or the figure itself; null when it
+    /// has none such.
+    virtual DrawObject* GetAttachedFor(const EditCommand& command);
 
 protected:
     explicit Figura(Kind kind);

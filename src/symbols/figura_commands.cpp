@@ -27,8 +27,8 @@ std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
         return std::make_unique<Corona>(static_cast<FermataType>(id - Cmd::FirstFermata));
     if (const auto shape = id == Cmd::ChordDiagram ? ChordShape::FromText(command.Text) : std::nullopt)
         return std::make_unique<DitaCorde>(*shape);
-    if (id != Cmd::ChordDiagram && value >= 0 && value < std::ssize(GetDynamics()))
-        return std::make_unique<TDinamico>(value);
+    if (auto dynamic = std::make_unique<TDinamico>(0); id != Cmd::ChordDiagram && dynamic->SetDinamica(value))
+        return dynamic;
     ReportError(ErrorArea::General, "EC_CMD_FAULT", "Figura",
                 id == Cmd::ChordDiagram ? "CmdFiguraDitaCorde()" : "CmdFiguraTDinamico()");
     return nullptr;
@@ -118,6 +118,31 @@ void Figura::FollowLink()
         OpenLink(m_link);
     else if (m_measure)
         Use<LinkOpener>().OpenImageScore(CurView().CurPartView, *m_measure);
+}
+
+DrawObject* Figura::GetAttachedFor(const EditCommand& command)
+{
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::OneDot, Cmd::ThreeDots))
+        return GetSign(SignSlot::Dots);
+    if (IsBetween(id, Cmd::FirstFermata, Cmd::LastFermata))
+        return GetSign(SignSlot::Fermata);
+    if (IsBetween(id, Cmd::FirstDynamic, Cmd::LastDynamic))
+        return GetSign(SignSlot::Dynamic);
+    switch (id) {
+    case Cmd::Glasses: return GetSign(SignSlot::Glasses);
+    case Cmd::PedalUp:
+    case Cmd::PedalDown: return GetSign(SignSlot::Instrument);
+    case Cmd::ChordDiagram: return GetSign(SignSlot::ChordDiagram);
+    case Cmd::GenericText: return GetSign(SignSlot::Text);
+    case Cmd::Annotation: return GetSign(SignSlot::Annotation);
+    case Cmd::Timpani: {
+        Indicazione* sign = IsPausa() ? GetSign(SignSlot::Instrument) : nullptr;
+        return sign && sign->GetKind() == Kind::Timpano ? sign : nullptr;
+    }
+    case Cmd::Breath: return IsSpace() ? GetSign(SignSlot::Breath) : nullptr;
+    default: return nullptr;
+    }
 }
 
 void Figura::FillLogEntry(EditCommand& entry) const

@@ -22,8 +22,8 @@ struct ReferenceInfo {
 constexpr ReferenceInfo kReferences[] = {
     {Kind::Coda, FontSlot::Music, kCoda},   {Kind::Segno, FontSlot::Music, kSegno},
     {Kind::Lettera, FontSlot::Big, kLabel}, {Kind::TSalto, FontSlot::Text, kJumpText},
-    {Kind::NumPausa, FontSlot::Big},        {Kind::NumUguale, FontSlot::Text},
-    {Kind::TNumerico, FontSlot::Music},
+    {Kind::TMovimento, FontSlot::Text},     {Kind::NumPausa, FontSlot::Big},
+    {Kind::NumUguale, FontSlot::Text},      {Kind::TNumerico, FontSlot::Music},
 };
 
 const ReferenceInfo& GetInfo(Kind kind)

@@ -18,6 +18,18 @@ private:
     GPoint GetPenOffset() const override;
 };
 
+using Coda = OfKind<Riferimento, Kind::Coda>;
+using Segno = OfKind<Riferimento, Kind::Segno>;
+/// The creator gives it its letter.
+using Lettera = OfKind<Riferimento, Kind::Lettera>;
+using TSalto = OfKind<Riferimento, Kind::TSalto>;
+/// The words of a tempo mark.
+using TMovimento = OfKind<Riferimento, Kind::TMovimento>;
+/// A large number that is shown and never written.
+using NumGrande = OfKind<Riferimento, Kind::TNumerico>;
+using NumPausa = OfKind<Riferimento, Kind::NumPausa>;
+using NumUguale = OfKind<Riferimento, Kind::NumUguale>;
+
 /// The number of a measure, shown above the first measure of each line but the first.
 class NumBattuta : public Text {
 public:

@@ -104,6 +104,7 @@ public:
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
+    DrawObject* GetAttachedFor(const EditCommand& command) override;
     bool Inspect() override;
     /// The base extents of the head alone.
     void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }

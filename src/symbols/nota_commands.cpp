@@ -52,7 +52,61 @@ bool IsTechnique(SignSlot slot)
     return slot >= SignSlot::StringNumber && slot <= SignSlot::Instrument;
 }
 
+/// The bowing signs are found by the one that the command would make: 288 the tip, 292 an up-bow, and so on.
+Indicazione* FindBowing(const Figura& note, Cmd id)
+{
+    struct Bowing {
+        Cmd command;
+        SignSlot slot;
+        Kind kind;
+    };
+    constexpr Bowing kBowings[] = {
+        {Cmd::Arco, SignSlot::Instrument, Kind::Arco},
+        {Cmd::Pizzicato, SignSlot::Instrument, Kind::Pizzicato},
+        {Cmd::BowTip, SignSlot::BowPart, Kind::Punta},
+        {Cmd::BowFrog, SignSlot::BowPart, Kind::Tallone},
+        {Cmd::Fingerboard, SignSlot::BowPosition, Kind::Tastiera},
+        {Cmd::Bridge, SignSlot::BowPosition, Kind::Ponticello},
+        {Cmd::UpBow, SignSlot::BowDirection, Kind::ArcoSu},
+        {Cmd::DownBow, SignSlot::BowDirection, Kind::ArcoGiu},
+    };
+    const auto* row = std::ranges::find(kBowings, id, &Bowing::command);
+    if (row == std::end(kBowings))
+        return nullptr;
+    Indicazione* sign = note.GetSign(row->slot);
+    return sign && sign->GetKind() == row->kind ? sign : nullptr;
+}
+
 }  // namespace
+
+DrawObject* Nota::GetAttachedFor(const EditCommand& command)
+{
+    if (DrawObject* found = Figura::GetAttachedFor(command))
+        return found;
+    const Cmd id = command.CommandId;
+    if (IsBetween(id, Cmd::FirstString, Cmd::LastString))
+        return GetSign(SignSlot::StringNumber);
+    if (Alterazione::KindOf(id))
+        return m_accidentals.ForCommand(id);
+    if (IsOrnamentCommand(id))
+        return GetSign(SignSlot::Ornament);
+    if (IsBetween(id, Cmd::FirstFinger, Cmd::LastFinger))
+        return GetSign(SignSlot::Fingering);
+    if (IsBetween(id, Cmd::Tenuto, Cmd::GenericArticulation)) {
+        const auto kind = static_cast<Kind>(command.ArgV[kArgKind]);
+        return m_articulations.FindEspressione(kind, kind == Kind::EspGenerica ? command.ArgV[kArgValue] : 0);
+    }
+    if (IsBetween(id, Cmd::MuteOffBrass, Cmd::MuteOnText))
+        return GetSign(SignSlot::Mute);
+    switch (id) {
+    case Cmd::MakeSmall:
+    case Cmd::MakeNormal: return this;
+    case Cmd::StemStrokes: return GetSign(SignSlot::StemStrokes);
+    case Cmd::HarmonicStrings:
+    case Cmd::HarmonicBrass: return GetSign(SignSlot::Harmonic);
+    default: return FindBowing(*this, id);
+    }
+}
 
 CommandResult Nota::SymCommand(EditCommand& command)
 {

@@ -33,4 +33,20 @@ private:
     Glyph GetGlyph() const;
 };
 
+using PQuattroBattute = OfKind<Pausa, Kind::PQuattroBattute>;
+using PDueBattute = OfKind<Pausa, Kind::PDueBattute>;
+using PSemibreve = OfKind<Pausa, Kind::PSemibreve>;
+using PMinima = OfKind<Pausa, Kind::PMinima>;
+using PSemiminima = OfKind<Pausa, Kind::PSemiminima>;
+using PCroma = OfKind<Pausa, Kind::PCroma>;
+using PSemicroma = OfKind<Pausa, Kind::PSemicroma>;
+using PBiscroma = OfKind<Pausa, Kind::PBiscroma>;
+using PSemibiscroma = OfKind<Pausa, Kind::PSemibiscroma>;
+using PFusa = OfKind<Pausa, Kind::PFusa>;
+using PGenerica = OfKind<Pausa, Kind::PGenerica>;
+
+using RipTempo = OfKind<Ripetizione, Kind::RipTempo>;
+using RipBattuta = OfKind<Ripetizione, Kind::RipBattuta>;
+using RipMezzaBattuta = OfKind<Ripetizione, Kind::RipMezzaBattuta>;
+
 }  // namespace partora

@@ -48,4 +48,11 @@ inline constexpr SignCommand kSignCommands[] = {
     {Cmd::DownBow, Kind::ArcoGiu},
 };
 
+/// 241 to 254: the commands that give a note an ornament (246 and 250 give none).
+constexpr bool IsOrnamentCommand(Cmd id)
+{
+    return IsBetween(id, Cmd::Tremolo, Cmd::UpperTurn) || IsBetween(id, Cmd::SlashedTurn, Cmd::LowerTurn) ||
+           IsBetween(id, Cmd::UpperMordent, Cmd::DoubleLowerMordent);
+}
+
 }  // namespace partora

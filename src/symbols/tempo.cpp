@@ -21,6 +21,14 @@ std::optional<Meter> ParseFraction(std::string_view text)
     return Meter{LeadingInt(halves[0]), LeadingInt(halves[1])};
 }
 
+/// Each numeral shows at most this many characters of what is typed for it.
+std::string CutShownParts(std::string_view shown)
+{
+    constexpr std::size_t kMostShown = 20;
+    const auto parts = Split(shown, '/');
+    return std::string(parts[0].substr(0, kMostShown)) + "/" + std::string(parts[1].substr(0, kMostShown));
+}
+
 int MeasureNumeral(const std::string& numeral)
 {
     return MeasureText(numeral, FontSlot::Music).right;
@@ -43,7 +51,7 @@ std::optional<Meter> Meter::FromText(std::string_view text)
         !meter.SetValueText(halves[1]))
         return std::nullopt;
     if (halves[0] != halves[1])
-        meter.shown = halves[0];
+        meter.shown = CutShownParts(halves[0]);
     return meter;
 }
 

@@ -132,6 +132,14 @@ std::span<const DynamicInfo> GetDynamics()
     return kDynamics;
 }
 
+bool TDinamico::SetDinamica(int dynamic)
+{
+    if (dynamic < 0 || dynamic >= std::ssize(kDynamics))
+        return false;
+    m_dynamic = dynamic;
+    return true;
+}
+
 bool TDinamico::Equals(const Indicazione& other) const
 {
     return Indicazione::Equals(other) && static_cast<const TDinamico&>(other).m_dynamic == m_dynamic;

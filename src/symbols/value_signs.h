@@ -129,6 +129,8 @@ public:
     explicit TDinamico(int dynamic) : Indicazione(Kind::TDinamico), m_dynamic(dynamic) {}
 
     int GetDinamica() const { return m_dynamic; }
+    /// False, and nothing changed, for a number that names none of the dynamics.
+    bool SetDinamica(int dynamic);
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override { return GetDynamics()[m_dynamic].glyph; }
 

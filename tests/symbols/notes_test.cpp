@@ -5,6 +5,7 @@
 #include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/accordo.h"
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
@@ -78,6 +79,54 @@ TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
     eighth.SetAcciaccatura(false);
     EXPECT_FALSE(eighth.IsAcciaccatura());
     EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
+}
+
+/// What of `figure` the command addresses, with the path of `by` and the kind of an articulation.
+DrawObject* FindAttachedFor(Figura& figure, Cmd id, const Figura& by, Kind kind = Kind::None)
+{
+    EditCommand command = MakeCommand(id, {{kArgKind, ToInt(kind)}});
+    command.Path1 = by.GetPath();
+    return figure.GetAttachedFor(command);
+}
+
+TEST(AttachedFor, IsTheSignThatACommandAddressesOrNothing)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 C5+E5/2");
+    Nota& note = score.Note(1, 0);
+    for (const Cmd command : {Cmd::Sharp, Cmd::Staccato, Cmd::FirstFermata, Cmd::FirstFinger, Cmd::Trill})
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    const auto kindFor = [&](Cmd id, Kind kind = Kind::None) {
+        const DrawObject* found = FindAttachedFor(note, id, note, kind);
+        return found ? found->GetKind() : Kind::None;
+    };
+    EXPECT_EQ(kindFor(Cmd::Sharp), Kind::Diesis);
+    EXPECT_EQ(kindFor(Cmd::Flat), Kind::None) << "the note has no flat";
+    EXPECT_EQ(kindFor(Cmd::Staccato, Kind::Staccato), Kind::Staccato);
+    EXPECT_EQ(kindFor(Cmd::Tenuto, Kind::Tenuto), Kind::None);
+    EXPECT_EQ(kindFor(Cmd::FirstFermata + 1), Kind::Corona) << "any fermata command, whatever its type";
+    EXPECT_EQ(kindFor(Cmd::LastFinger), Kind::Diteggiato);
+    EXPECT_EQ(kindFor(Cmd::LowerMordent), Kind::Trillo) << "the ornament, whatever it is";
+    EXPECT_EQ(kindFor(Cmd::Glasses), Kind::None);
+    EXPECT_EQ(kindFor(Cmd::Timpani), Kind::None) << "only a rest has a timpani sign";
+    EXPECT_EQ(kindFor(Cmd::Delete), Kind::None);
+    EXPECT_EQ(FindAttachedFor(note, Cmd::MakeNormal, note), &note);
+
+    Figura& rest = score.Figure(1, 1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Timpani, {}, "G-D"), rest));
+    ASSERT_NE(FindAttachedFor(rest, Cmd::Timpani, rest), nullptr);
+    EXPECT_EQ(FindAttachedFor(rest, Cmd::Timpani, rest)->GetKind(), Kind::Timpano);
+
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 2));
+    Nota& top = chord.GetLastNota();
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, top));
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    ASSERT_NE(FindAttachedFor(chord, Cmd::Sharp, top), nullptr);
+    EXPECT_EQ(FindAttachedFor(chord, Cmd::Sharp, top)->GetKind(), Kind::Diesis);
+    EXPECT_EQ(FindAttachedFor(chord, Cmd::Sharp, chord.GetFirstNota()), nullptr) << "of the note the path names";
+    ASSERT_NE(FindAttachedFor(chord, Cmd::Arpeggio, chord), nullptr);
+    EXPECT_EQ(FindAttachedFor(chord, Cmd::Arpeggio, chord)->GetKind(), Kind::Arpeggio);
+    EXPECT_EQ(FindAttachedFor(chord, Cmd::MakeNormal, top), &top);
 }
 
 TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)

@@ -8,11 +8,15 @@
 #include "symbols/figure_text.h"
 #include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/pausa.h"
 #include "symbols/symbol_groups.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
+
+#include <memory>
 
 namespace partora {
 namespace {
@@ -611,6 +615,88 @@ TEST(Meter, IsReadFromWhatTheUserTypes)
     EXPECT_EQ(Meter::FromText(compound->ToText()), compound);
     for (const char* refused : {"4/128", "0/4", "4/0", "4", "", "x/4"})
         EXPECT_FALSE(Meter::FromText(refused)) << refused;
+}
+
+TEST(Meter, CutsAShownNumeralAtTwentyCharacters)
+{
+    const std::optional<Meter> meter = Meter::FromText("1234567890123456789012345/8\2655/8");
+    ASSERT_TRUE(meter);
+    EXPECT_EQ(meter->shown, "12345678901234567890/8");
+    EXPECT_TRUE(meter->HasValuesOf({5, 8}));
+}
+
+TEST(Rests, AreClassesOfTheirKindWithTheirDuration)
+{
+    struct Case {
+        std::unique_ptr<Figura> figure;
+        Kind kind;
+        float duration;
+    };
+    Case cases[] = {
+        {std::make_unique<PQuattroBattute>(), Kind::PQuattroBattute, 0},
+        {std::make_unique<PDueBattute>(), Kind::PDueBattute, 0},
+        {std::make_unique<PSemibreve>(), Kind::PSemibreve, 1},
+        {std::make_unique<PMinima>(), Kind::PMinima, 0.5F},
+        {std::make_unique<PSemiminima>(), Kind::PSemiminima, 0.25F},
+        {std::make_unique<PCroma>(), Kind::PCroma, 0.125F},
+        {std::make_unique<PSemicroma>(), Kind::PSemicroma, 0.0625F},
+        {std::make_unique<PBiscroma>(), Kind::PBiscroma, 0.03125F},
+        {std::make_unique<PSemibiscroma>(), Kind::PSemibiscroma, 0.015625F},
+        {std::make_unique<PFusa>(), Kind::PFusa, 0.0078125F},
+        {std::make_unique<PGenerica>(), Kind::PGenerica, 1},
+        {std::make_unique<RipTempo>(), Kind::RipTempo, 0},
+        {std::make_unique<RipBattuta>(), Kind::RipBattuta, 0},
+        {std::make_unique<RipMezzaBattuta>(), Kind::RipMezzaBattuta, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.figure->GetKind(), c.kind);
+        c.figure->SetStatus(FigureStatus::Graced);
+        EXPECT_EQ(c.figure->GetDuration(), 0) << ToInt(c.kind);
+        c.figure->SetStatus(FigureStatus::Normal);
+        EXPECT_EQ(c.figure->GetDuration(), c.duration) << "as before the grace, " << ToInt(c.kind);
+    }
+}
+
+TEST(MeasureSigns, EachIsAClassOfItsKindFontAndText)
+{
+    struct Case {
+        std::unique_ptr<Text> sign;
+        Kind kind;
+        FontSlot font;
+        std::string text;
+    };
+    Case cases[] = {
+        {std::make_unique<Coda>(), Kind::Coda, FontSlot::Music, "$"},
+        {std::make_unique<Segno>(), Kind::Segno, FontSlot::Music, "%"},
+        {std::make_unique<Lettera>(), Kind::Lettera, FontSlot::Big, ""},
+        {std::make_unique<TSalto>(), Kind::TSalto, FontSlot::Text, ""},
+        {std::make_unique<TMovimento>(), Kind::TMovimento, FontSlot::Text, ""},
+        {std::make_unique<NumGrande>(), Kind::TNumerico, FontSlot::Music, ""},
+        {std::make_unique<NumPausa>(), Kind::NumPausa, FontSlot::Big, ""},
+        {std::make_unique<NumUguale>(), Kind::NumUguale, FontSlot::Text, ""},
+        {std::make_unique<NumBattuta>(12), Kind::NumBattuta, FontSlot::Text, "12"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.sign->GetKind(), c.kind);
+        EXPECT_EQ(c.sign->GetFont(), c.font) << ToInt(c.kind);
+        EXPECT_EQ(c.sign->GetText(), c.text) << ToInt(c.kind);
+    }
+}
+
+TEST(Dynamic, TakesOnlyOneOfItsThirtyDynamics)
+{
+    TDinamico mark(5);
+    EXPECT_FALSE(mark.SetDinamica(30));
+    EXPECT_FALSE(mark.SetDinamica(-1));
+    EXPECT_EQ(mark.GetDinamica(), 5) << "a refused number changes nothing";
+    ASSERT_TRUE(mark.SetDinamica(7));
+    EXPECT_EQ(mark.GetGlyph().code, 70) << "mf";
+    EXPECT_EQ(mark.GetGlyph().font, FontSlot::Music);
+    ASSERT_TRUE(mark.SetDinamica(17));
+    const Glyph sp = mark.GetGlyph();
+    ASSERT_TRUE(mark.SetDinamica(19));
+    EXPECT_EQ(sp.code, mark.GetGlyph().code);
+    EXPECT_NE(sp.font, mark.GetGlyph().font) << "the same code from the small font";
 }
 
 TEST(Spanner, JoinsOnlyTheEndsThatItMay)
