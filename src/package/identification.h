@@ -5,6 +5,8 @@
 #include "package/item.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace partora {
 
@@ -52,6 +54,17 @@ public:
     int qualityLevel = 0;
 
     TDFIdentificationR() : TDFTreeItemData(kKind) {}
+
+    ObjectId GetObjectId() const { return objectId; }
+    void SetObjectId(ObjectId id) { objectId = std::move(id); }
+    std::string GetPublisher() const { return publisher; }
+    std::string GetMusicGeographicArea() const { return musicGeographicArea; }
+    std::string GetCatalogId() const { return catalogId; }
+    std::string GetSecondPublisher() const { return secondPublisher; }
+    std::string GetUri() const { return uri; }
+    std::string GetLocalDistributorId() const { return localDistributorId; }
+    std::string GetLocalDistributorName() const { return localDistributorName; }
+    std::string GetResponsibleName() const { return responsibleName; }
 
     /// Marks that the package gained or lost items, so that its next save is a new version.
     void SetModified() { m_modified = true; }

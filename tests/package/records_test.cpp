@@ -33,6 +33,15 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
                                     {"DATEOFPREPARATION-YMD", "   0/00/00"},
                                     {"X", "Wrong_Field"}})
         EXPECT_EQ(identification.GetFieldText(key), text);
+    identification.SetObjectId({.publisher = "AB12", .number = "00042"});
+    EXPECT_EQ(identification.GetObjectId().GetText(), "AB1200042");
+    EXPECT_EQ(identification.GetFieldText("tdfid"), "AB1200042");
+    identification.localDistributorName = "Shop";
+    for (const auto& [answer, text] : {std::pair{identification.GetPublisher(), "-"},
+                                       {identification.GetMusicGeographicArea(), "-"},
+                                       {identification.GetLocalDistributorName(), "Shop"},
+                                       {identification.GetUri(), ""}})
+        EXPECT_EQ(answer, text);
     for (const auto& [status, text] : {std::pair{3, "internet"}, {4, ""}, {9, ""}}) {
         identification.publishingStatus = static_cast<PublishingStatus>(status);
         EXPECT_EQ(identification.GetFieldText("PUBLISHINGSTATUS"), text) << status;

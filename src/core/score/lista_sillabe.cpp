@@ -1,20 +1,17 @@
 #include "core/score/lista_sillabe.h"
 
 #include "base/prompts.h"
+#include "core/error_manager.h"
+#include "core/score/battuta.h"
+#include "core/score/layer.h"
 #include "core/score/lyric_tokens.h"
 #include "core/score/spartito.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace partora {
 namespace {
-
-/// What would show a collapsed extension in plain text: its hyphens, or the line that it drew.
-std::string SpellOut(const Sillaba& syllable, char mark)
-{
-    std::string text = syllable.text;
-    for (int i = 0; i < std::min(syllable.span, 64); ++i)
-        text += (i == 0 ? "" : "  ") + std::string(1, mark);
-    return text;
-}
 
 char GetMark(const Sillaba& syllable)
 {
@@ -23,7 +20,7 @@ char GetMark(const Sillaba& syllable)
 
 void Collapse(Sillaba& syllable, char mark)
 {
-    syllable.text = SpellOut(syllable, mark);
+    syllable.AppendSeparators(syllable.span, mark);
     syllable.end = syllable.start;
     syllable.hyphenated = syllable.elided = false;
     syllable.span = 0;
@@ -125,6 +122,18 @@ std::string Sillaba::GetTokenText() const
     return token + (closesAfterRun ? "]" : "");
 }
 
+void Sillaba::AppendSeparators(int count, char character)
+{
+    constexpr int kLongestRun = 1000;
+    for (int i = 0; i < std::min(count, kLongestRun); ++i)
+        text += (i == 0 ? "" : "  ") + std::string(1, character);
+}
+
+void Sillaba::JoinText(std::string_view first, char joint, std::string_view second)
+{
+    text = std::string(first) + joint + std::string(second);
+}
+
 void ListaSillabe::Index(std::size_t index) const
 {
     const Sillaba& syllable = m_syllables[index];
@@ -155,6 +164,7 @@ void ListaSillabe::Add(Sillaba syllable)
             return m_covered.contains({figure, syllable.line});
         }))
         return;
+    syllable.number = m_nextNumber++;
     m_syllables.push_back(std::move(syllable));
     Index(m_syllables.size() - 1);
 }
@@ -163,6 +173,55 @@ void ListaSillabe::DeleteAll()
 {
     m_syllables.clear();
     m_indexed = false;
+}
+
+void ListaSillabe::DelNodo(const Sillaba& syllable)
+{
+    const auto held = std::ranges::find_if(m_syllables, [&](const Sillaba& other) { return &other == &syllable; });
+    if (held == m_syllables.end())
+        return ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaSillabe", "DelNodo()");
+    m_syllables.erase(held);
+    m_indexed = false;
+}
+
+const Sillaba* ListaSillabe::FindByNumber(int number) const
+{
+    const auto found = std::ranges::find(m_syllables, static_cast<std::int16_t>(number), &Sillaba::number);
+    return found == m_syllables.end() ? nullptr : &*found;
+}
+
+std::optional<std::size_t> ListaSillabe::FindByStart(const Figura& figure, std::size_t from) const
+{
+    for (std::size_t index = from; index < m_syllables.size(); ++index) {
+        if (m_syllables[index].start == &figure)
+            return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ListaSillabe::FindByEnd(const Figura& figure, std::size_t from) const
+{
+    for (std::size_t index = from; index < m_syllables.size(); ++index) {
+        if (m_syllables[index].end == &figure)
+            return index;
+    }
+    return std::nullopt;
+}
+
+int ListaSillabe::FindLayerOf(const Battuta* measure, const Figura& figure)
+{
+    if (!measure)
+        return -1;
+    const int staves = measure->GetSpartito() ? measure->GetSpartito()->GetNumPentagrammi() : 1;
+    for (int index = 0; index < std::min(staves * kLayersPerStaff, kMostLayers); ++index) {
+        const Layer* layer = measure->GetLayers().GetAt(index);
+        if (!layer)
+            break;
+        const std::vector<Figura*> figures = layer->GetNested();
+        if (std::ranges::find(figures, &figure) != figures.end())
+            return index;
+    }
+    return -1;
 }
 
 bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
@@ -258,7 +317,7 @@ void ListaSillabe::Merge(std::size_t first, std::size_t second, char joint)
 {
     Sillaba merged = m_syllables[second];
     const Sillaba& head = m_syllables[first];
-    merged.text = head.text + joint + merged.text;
+    merged.JoinText(head.text, joint, merged.text);
     merged.end = merged.IsExtended() ? merged.end : head.start;
     merged.start = head.start;
     merged.opening = head.opening;
@@ -281,7 +340,8 @@ void ListaSillabe::ShortenExtension(std::size_t index)
     } else if (!follower) {
         Collapse(syllable, '_');
     } else {
-        syllable.text = syllable.elided ? syllable.text : SpellOut(syllable, '-');
+        if (!syllable.elided)
+            syllable.AppendSeparators(syllable.span, '-');
         Merge(index, *next, syllable.elided ? '/' : ' ');
     }
 }

@@ -3,9 +3,13 @@
 
 #include "core/score/system.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace partora {
 
@@ -24,12 +28,16 @@ struct Sillaba {
     bool closes = false;  ///< a refrain or verse ends after it
     char separator = 'N';
     int separatorCount = 0;
+    std::int16_t number = 0;  ///< given by the list when it is added, never twice in one list
 
     bool IsBound() const { return start && end; }
     bool IsExtended() const { return IsBound() && start != end; }
     /// With the hyphens or the extender line that it stands for.
     void SetSeparator(char character, int count);
     std::string GetTokenText() const;
+    /// `count` times the character, two blanks between them: what a collapsed extension stood for.
+    void AppendSeparators(int count, char character);
+    void JoinText(std::string_view first, char joint, std::string_view second);
 };
 
 /// What lyrics are made of on a page. The screen and the printer each draw them in their own way.
@@ -51,11 +59,27 @@ public:
     double baseLine = 1;
     double lineDistance = 1;
 
+    double GetBaseLine() const { return baseLine; }
+    void SetBaseLine(double value) { baseLine = value; }
+    double GetLineDist() const { return lineDistance; }
+    void SetLineDist(double value) { lineDistance = value; }
+
     const std::vector<Sillaba>& GetSyllables() const { return m_syllables; }
     bool IsEmpty() const { return m_syllables.empty(); }
-    /// A syllable on a figure that its verse already covers is dropped.
+    /// A syllable on a figure that its verse already covers is dropped; one that is added gets the next number.
     void Add(Sillaba syllable);
     void DeleteAll();
+    /// The figures carry no marks of their own here, so forgetting the syllables is all there is to it.
+    void ClearNodes() { DeleteAll(); }
+    /// Reported when the list does not hold that very syllable, which is then left alone.
+    void DelNodo(const Sillaba& syllable);
+
+    const Sillaba* FindByNumber(int number) const;
+    /// From the index on, the first syllable that starts, or ends, on the figure.
+    std::optional<std::size_t> FindByStart(const Figura& figure, std::size_t from = 0) const;
+    std::optional<std::size_t> FindByEnd(const Figura& figure, std::size_t from = 0) const;
+    /// The first layer of the measure's staves that holds the figure, or -1.
+    static int FindLayerOf(const Battuta* measure, const Figura& figure);
 
     /// Binds a token text to the notes of the first layer. A failure is told to the user and leaves no syllables.
     bool LinkLyricText(std::string_view text, const Spartito& part);
@@ -85,6 +109,7 @@ private:
     mutable std::unordered_multimap<const Figura*, std::size_t> m_byFigure;  ///< by both ends
     mutable std::set<std::pair<const Figura*, int>> m_covered;
     mutable bool m_indexed = true;
+    std::int16_t m_nextNumber = 1;
 };
 
 }  // namespace partora

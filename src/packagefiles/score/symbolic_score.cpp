@@ -67,15 +67,19 @@ std::optional<std::string> SymbolicScore::WriteBody(int place) const
                    [this](const std::string& link) { return ResolveCidLink(link); });
 }
 
-/// A link to a component that has been given another identifier names that one; a link to a component that the
-/// package no longer has is not stored.
+/// A link that names a component anywhere in its text is taken to be the identifier after its first ':'. It comes
+/// out as a plain component link under the identifier the component is saved with, or empty when the package no
+/// longer has that component.
 std::string SymbolicScore::ResolveCidLink(const std::string& link) const
 {
-    if (!link.starts_with(kComponentLink) || !m_package)
+    if (link.find(kComponentLink) == std::string::npos || !m_package)
         return link;
-    const ComponentId id(link.substr(kComponentLink.size()));
+    const std::string key = link.substr(link.find(':') + 1);
+    const ComponentId id(key);
+    if (id.ToString() != key)
+        return "";
     if (m_package->FindComponentById(id))
-        return link;
+        return std::string(kComponentLink) + key;
     const ComponentId* renamed = m_package->FindRenamed(id);
     return renamed && m_package->FindComponentById(*renamed) ? std::string(kComponentLink) + renamed->ToString() : "";
 }

@@ -411,6 +411,61 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
     }
 }
 
+TEST(Lyrics, AreFoundByNumberByTheirEndsAndByTheLayerOfTheirFigures)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    const auto sing = [&](const char* text, int from, int to) {
+        lyrics.Add({.text = text, .start = &score.Figure(1, from), .end = &score.Figure(1, to), .span = to - from});
+    };
+    sing("one", 0, 0);
+    sing("again", 0, 0);  // its figure is taken: dropped, and no number is used up
+    sing("two", 1, 2);
+    sing("three", 3, 3);
+    ASSERT_EQ(lyrics.GetSyllables().size(), 3U);
+    for (const auto& [number, text] : {std::pair(1, "one"), std::pair(2, "two"), std::pair(3, "three")}) {
+        ASSERT_TRUE(lyrics.FindByNumber(number)) << number;
+        EXPECT_EQ(lyrics.FindByNumber(number)->text, text);
+    }
+    EXPECT_FALSE(lyrics.FindByNumber(4));
+    EXPECT_FALSE(lyrics.FindByNumber(0));
+
+    EXPECT_EQ(lyrics.FindByStart(score.Figure(1, 1)), 1U);
+    EXPECT_EQ(lyrics.FindByEnd(score.Figure(1, 2)), 1U);
+    EXPECT_EQ(lyrics.FindByStart(score.Figure(1, 1), 2), std::nullopt);
+    EXPECT_EQ(lyrics.FindByStart(score.Figure(1, 2)), std::nullopt);
+
+    const Battuta& measure = *score.Part().GetMeasures().At(1);
+    score.Part().GetMeasures().At(1)->GetLayer(2).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, 1));
+    const Figura& third = *measure.GetLayers().GetAt(2)->GetNested().front();
+    EXPECT_EQ(ListaSillabe::FindLayerOf(&measure, score.Figure(1, 2)), 0);
+    EXPECT_EQ(ListaSillabe::FindLayerOf(&measure, third), 2);
+    const Nota loose(Kind::NSemibreve, 1);
+    EXPECT_EQ(ListaSillabe::FindLayerOf(&measure, loose), -1);
+    EXPECT_EQ(ListaSillabe::FindLayerOf(nullptr, third), -1);
+
+    const Sillaba stranger{.text = "four"};
+    lyrics.DelNodo(stranger);
+    EXPECT_EQ(lyrics.GetSyllables().size(), 3U);
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre(testing::HasSubstr("DelNodo()")));
+    lyrics.DelNodo(lyrics.GetSyllables()[1]);
+    EXPECT_EQ(lyrics.GetTokenText(), "onethree");
+    sing("new", 1, 1);
+    EXPECT_EQ(lyrics.GetSyllables().back().number, 4) << "a number is never given twice";
+}
+
+TEST(Lyrics, SeparatorsAreSpelledOutWithTwoBlanksBetweenThem)
+{
+    Sillaba syllable{.text = "la"};
+    syllable.AppendSeparators(3, '-');
+    EXPECT_EQ(syllable.text, "la-  -  -");
+    syllable.AppendSeparators(0, '_');
+    EXPECT_EQ(syllable.text, "la-  -  -");
+    syllable.JoinText("o", '/', "ra");
+    EXPECT_EQ(syllable.text, "o/ra");
+}
+
 TEST(Lyrics, EachVerseLineLiesItsDistanceBelowTheOneBefore)
 {
     struct Pens : LyricPainter {

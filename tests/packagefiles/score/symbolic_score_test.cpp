@@ -141,5 +141,31 @@ TEST_F(PackagedScore, LinksFollowTheirComponentsIntoTheSavedScore)
     EXPECT_EQ(note(0)->GetLink(), followed);
 }
 
+TEST_F(PackagedScore, ALinkNamingAComponentAnywhereInItsTextIsTranslated)
+{
+    const auto note = [](int index) { return Part().GetMeasures().At(1)->GetNested()[index]; };
+    LyrKF& lyric = Sing("it", "u-no");
+    const std::string id = lyric.componentId.ToString();
+    ComponentId newId = lyric.componentId;
+    newId.number = "00ZZ78";
+    struct Case {
+        std::string link, saved;
+    };
+    const Case cases[] = {
+        {"see TdfCid:" + id, "TdfCid:" + newId.ToString()},
+        {"TdfCid:" + id + " later", ""},
+        {"a:b TdfCid:" + id, ""},
+        {"https://example.org/page", "https://example.org/page"},
+    };
+    for (const int step : {3, 4})
+        Part().GetMeasures().At(1)->GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, step));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        note(static_cast<int>(i))->SetLink(cases[i].link);
+    package.ChangeComponentId(lyric, newId);
+    ASSERT_TRUE(package.Save(Report::No));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(note(static_cast<int>(i))->GetLink(), cases[i].saved) << cases[i].link;
+}
+
 }  // namespace
 }  // namespace partora
