@@ -13,8 +13,11 @@ Battuta::Battuta(int staves) : DrawObject(Kind::Battuta)
     constexpr Kind kClefs[] = {Kind::CViolino, Kind::CBasso, Kind::CMezzoSoprano};
     // As a part does, a measure takes a count that it cannot have as one staff.
     const int count = staves >= 1 && staves <= kMostStaves ? staves : 1;
-    for (int staff = 0; staff < count; ++staff)
-        m_headers.InsertEnd(std::make_unique<Intestazione>()).Copy({kClefs[staff]});
+    for (int staff = 0; staff < count; ++staff) {
+        auto header = std::make_unique<Intestazione>();
+        header->Copy({kClefs[staff]});
+        m_headers.InsertEnd(std::move(header));
+    }
     GetLayer(1);
 }
 
