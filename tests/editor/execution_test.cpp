@@ -133,7 +133,7 @@ protected:
 TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
 {
     wxVORozodFrame& frame = Initialised();
-    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""));
+    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""), {});
     ASSERT_TRUE(written);
     EXPECT_EQ(written->steps.size(), 25U);
     EXPECT_EQ(written->At(24).time, 2000);
@@ -570,17 +570,43 @@ TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
 TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
 {
     const ExecTable table{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
-    const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n");
+    const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n", {});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
-    const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n");
+    const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n", {});
     ASSERT_TRUE(unplaced);
     EXPECT_EQ(unplaced->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 0 F\n")
         << "a table that was read has positions, even where they are all 0";
+    EXPECT_TRUE(m_prompts.messages.empty());
     const std::string withEmptyLine = table.ToText() + "\n2 1400 116\n";
     for (const std::string damaged :
-         {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n", withEmptyLine.c_str()})
-        EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
+         {"noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n", withEmptyLine.c_str()}) {
+        m_prompts.messages.clear();
+        EXPECT_FALSE(ExecTable::ReadETT(damaged, table)) << damaged;
+        EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("Metodo : ReadETT"))) << damaged;
+    }
+}
+
+TEST_F(Performing, ATableWhoseHeaderCannotBeReadIsReportedAndReadAsLongAsTheOneBefore)
+{
+    const ExecTable current{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
+    struct Case {
+        std::string file;
+        std::string read;
+    };
+    for (const auto& [file, expected] :
+         {Case{"", "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 0 0 F\n2 0 0 F\n"},
+          Case{"take.wav\n1 1450 55\n", "SYNC sym \"take.wav\" 3\n0 0 0 F\n1 1450 55 F\n2 0 0 F\n"},
+          Case{"SYNC sym \"take.wav\"\n2 1300 100 F\n", "SYNC sym \"SYNC\" 3\n0 0 0 F\n1 0 0 F\n2 1300 100 F\n"}}) {
+        m_prompts.messages.clear();
+        const auto read = ExecTable::ReadETT(file, current);
+        ASSERT_TRUE(read) << file;
+        EXPECT_EQ(read->ToText(), expected) << file;
+        EXPECT_THAT(m_prompts.messages,
+                    ElementsAre(testing::AllOf(testing::HasSubstr("File_could_not_be_read_or_written"),
+                                               testing::HasSubstr("Metodo : ReadETT"))))
+            << file;
+    }
 }
 
 TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)

@@ -63,7 +63,7 @@ std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
         ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
         return std::nullopt;
     }
-    return ExecTable::ReadETT(*file);
+    return ExecTable::ReadETT(*file, Window().GetTable());
 }
 
 }  // namespace
