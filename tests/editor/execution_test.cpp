@@ -57,10 +57,18 @@ struct FakeSounds : PerformanceSounds {
             sounds.compared.push_back(timed);
             return sounds.lead;
         }
+        bool ChangeSpeed(int) override { return sounds.speedChanges; }
     };
     std::string log;
     int lead = 0;
     std::vector<MeasurePosition> compared;
+    bool speedChanges = true;
+
+    std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int) override
+    {
+        log += file + " ";
+        return std::make_unique<Sound>(*this);
+    }
 
     std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, PlaybackListener) override
     {
@@ -184,15 +192,18 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
-    // Within one measure of MIDI ten steps either way at most.
+    // MIDI takes as many steps as it is given, as long as the measures keep a length.
     for (int step = 0; step < 40; ++step)
         Press(frame, ToolId::Slower);
-    EXPECT_EQ(Window().GetRate(), -300);
+    EXPECT_EQ(Window().GetRate(), -990);
     for (int step = 0; step < 43; ++step)
         Press(frame, ToolId::Faster);
+    EXPECT_EQ(Window().GetRate(), 300);
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "0") << "shown when the next measure starts";
+    m_timer.Advance(2000ms);
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
     EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
-    m_timer.Advance(2000ms + 2 * 1538ms);
+    m_timer.Advance(2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 }
 
@@ -616,6 +627,34 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
     ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
     EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
     EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+}
+
+TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetFrames().back();
+    Choose(frame, 135);
+    ExecTable table = Window().GetTable();
+    table.audioFile = "take.wav";
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsExecuting());
+    EXPECT_EQ(m_sounds.log, "take.wav ");
+
+    m_sounds.speedChanges = false;
+    Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRate(), -10);
+    m_sounds.speedChanges = true;
+    for (int step = 0; step < 6; ++step)
+        Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRate(), -50);
+    EXPECT_EQ(Window().GetFollowSteps(), 4) << "the step that the recording could not take is not counted";
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "-5");
+    Press(frame, ToolId::Faster);
+    EXPECT_EQ(Window().GetRate(), -40);
+    EXPECT_EQ(Window().GetFollowSteps(), 3);
 }
 
 }  // namespace
