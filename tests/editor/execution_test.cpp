@@ -160,6 +160,7 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "the hourglass";
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_score.range->first, 17);
 }

@@ -179,6 +179,12 @@ int GScreen::GetKey()
     return m_lastKey;
 }
 
+void GScreen::SetCursorKind(int kind)
+{
+    if (CurView().CurCanvas)
+        CurView().CurCanvas->SetCursorKind(kind);
+}
+
 int GScreen::GetMouseState(GPoint& point)
 {
     point = {m_mousePos.x, GetHeight() - m_mousePos.y};

@@ -65,6 +65,9 @@ public:
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
     void Draw3DFrame(const GRect& rect, bool raised);
 
+    /// The canvas of the current view keeps the kind and shows it.
+    void SetCursorKind(int kind);
+
     /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
     /// before when none has come since.
     void SetKey(int code)

@@ -28,6 +28,8 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCURSOR_CROSS);
+    m_image.SetCursorHandler(
+        [this](int kind) { SetCursor(kind == Canvas::kBusyCursor ? wxCURSOR_WAIT : wxCURSOR_CROSS); });
     SetScrollRate(10, 10);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
     for (const auto& [type, action] : {std::pair{wxEVT_MOTION, MouseAction::Move},
