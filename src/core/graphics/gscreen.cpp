@@ -240,6 +240,16 @@ void GScreen::DrawBand(GPoint from, GPoint to, int thickness)
     cairo_fill(context);
 }
 
+void GScreen::DrawPixel(GPoint point)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    const GPoint pixel = ToPixel(point);
+    cairo_rectangle(context, pixel.x, pixel.y, 1, 1);
+    cairo_fill(context);
+}
+
 void GScreen::DrawRect(const GRect& rect, bool filled)
 {
     FillOutline(BeginDrawing(), rect, filled, [](cairo_t* context, GPoint corner, int width, int height) {

@@ -53,6 +53,7 @@ public:
     /// A mode that is none of the four is reported, and copying is set.
     void SetDrwMode(DrawMode mode);
 
+    void DrawPixel(GPoint point) override;
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
