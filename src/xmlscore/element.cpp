@@ -4,9 +4,43 @@
 #include "base/text.h"
 #include "xmlscore/names.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace partora::xml {
+namespace {
+
+/// The elements of a score file that some reader acts on, and the descriptor elements of the package.
+// clang-format off
+constexpr std::string_view kKnownElements[] = {
+    "score", "midiinfo", "mididynmap", "bracket", "measure", "justification", "label", "jump", "header", "clef",
+    "keysignature", "timesignature", "beatscan", "metronome", "layer", "barline", "note", "rest", "chord",
+    "chordnote", "beam", "changeclef", "changekeysignature", "anchorage", "repetition", "accidental", "augmentation",
+    "userspacing", "ornament", "arpeggio", "text", "annotation", "fingering", "strings", "mute", "harmonic",
+    "fretboard", "fermata", "dynamictext", "glasses", "breath", "piano", "marker", "horizontal", "address",
+    "formatpagecomputerview", "formatpageprintview", "formatpage", "page", "textbox", "imagebox", "printpages", "drum",
+    "Identification", "Classification", "Watermark",
+};
+// clang-format on
+
+void CollectScoreChildren(const XmlElement& parent, std::vector<Element>& children)
+{
+    for (const XmlElement& child : parent.children) {
+        if (std::ranges::find(kKnownElements, child.name) != std::end(kKnownElements))
+            children.emplace_back(child);
+        else
+            CollectScoreChildren(child, children);
+    }
+}
+
+}  // namespace
+
+std::vector<Element> Element::ScoreChildren() const
+{
+    std::vector<Element> children;
+    CollectScoreChildren(m_element, children);
+    return children;
+}
 
 int Element::Int(std::string_view attribute) const
 {

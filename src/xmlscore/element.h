@@ -16,6 +16,10 @@ public:
     const std::string& Name() const { return m_element.name; }
     const std::string& Content() const { return m_element.text; }
     const std::vector<XmlElement>& Children() const { return m_element.children; }
+    /// The children that the readers of a score act on. An element that the format does not know is passed over, but
+    /// what it holds is read in its place, as another program may wrap known elements in its own. A package's
+    /// descriptor elements are kept whole.
+    std::vector<Element> ScoreChildren() const;
     /// As the file would show it, one element a line.
     std::string ToString() const { return m_element.ToString(); }
 

@@ -37,7 +37,7 @@ void ReadAppearance(Element element, Figura& figure)
 void ReadHead(Element element, Nota& note)
 {
     note.SetStaffStep(element.Int("HEIGHT"));
-    note.SetHeadKind(static_cast<HeadKind>(IndexOfName(kHeads, element.Text("HEAD")).value_or(0)));
+    note.SetHeadKind(HeadFromType(element.Text("HEAD")));
     if (IsAlphanumeric(note.GetHeadKind()))
         note.SetHeadCode(element.Text("HEAD_ALPHANUM"));
 }
@@ -84,7 +84,7 @@ public:
 
     void Read(Element layer)
     {
-        for (const Element element : layer.Children()) {
+        for (const Element element : layer.ScoreChildren()) {
             if (element.Name() == "userspacing")
                 ReadUserSpacing(element, m_layer.Offsets());
             else if (element.Name() == "beam")
@@ -114,7 +114,7 @@ private:
     /// A beam within a beam adds its members to the outer one.
     void CollectMembers(Element beam, FilePlace place, std::vector<Figure>& members)
     {
-        for (const Element element : beam.Children()) {
+        for (const Element element : beam.ScoreChildren()) {
             if (element.Name() == "beam")
                 CollectMembers(element, place.Within(element.Int("ID")), members);
             else if (Figure figure = ReadFigure(element, place))
@@ -140,7 +140,7 @@ private:
         figure.SetSeqNumber(id);
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
-        for (const Element child : element.Children()) {
+        for (const Element child : element.ScoreChildren()) {
             if (child.Name() == "userspacing")
                 ReadUserSpacing(child, figure.Spacings());
             else
@@ -184,7 +184,11 @@ private:
     {
         const auto value = ValueOf(kNoteValues, element.Text("DURATION"));
         if (!value) {
-            ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+            // Each of its notes asks for the chord's value, and each is told.
+            for (const Element child : element.ScoreChildren()) {
+                if (child.Name() == "chordnote")
+                    ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+            }
             return nullptr;
         }
         auto chord = std::make_unique<Accordo>(*value);
@@ -192,7 +196,7 @@ private:
         ReadAppearance(element, *chord);
         chord->SetFingeringSide(element.Text("FINGERING") != "DOWN");
         std::vector<std::pair<FilePlace, Figura*>> notes;
-        for (const Element child : element.Children()) {
+        for (const Element child : element.ScoreChildren()) {
             if (child.Name() != "chordnote")
                 continue;
             const int id = child.Int("ID");
@@ -218,7 +222,7 @@ private:
         if (!value)
             return nullptr;
         if (value == Kind::PGenerica)
-            SetCount(Kind::NumPausa, element.Text("MEASURES"));
+            SetCount(Kind::NumPausa, std::to_string(element.Int("MEASURES")));
         auto rest = std::make_unique<Pausa>(*value);
         rest->SetStaffStep(element.Int("HEIGHT"));
         ReadAppearance(element, *rest);
@@ -248,6 +252,16 @@ private:
 };
 
 }  // namespace
+
+HeadKind HeadFromType(const std::string& type)
+{
+    return static_cast<HeadKind>(IndexOfName(kHeads, type).value_or(0));
+}
+
+std::optional<Kind> AccidentalFromType(const std::string& type)
+{
+    return ValueOf(kAccidentals, type);
+}
 
 void FileAddresses::Add(const FigureAddress& address, Figura& figure)
 {

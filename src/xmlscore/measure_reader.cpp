@@ -42,7 +42,7 @@ void ReadJump(Element element, Battuta& measure)
 
 void ReadHeader(Element header, Intestazione& staff)
 {
-    for (const Element element : header.Children()) {
+    for (const Element element : header.ScoreChildren()) {
         if (element.Name() == "clef") {
             staff.GetChiave().SetClef(ClefFromType(element.Text("TYPE")).value_or(Kind::CViolino));
             staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
@@ -89,10 +89,9 @@ void ReadScansion(Element element, Battuta& measure)
 
 void ReadTempoMark(Element element, Battuta& measure)
 {
-    // "BREVE" is what files say for a metronome mark that has no note.
-    const bool hasNote = !element.Text("NOTETYPE").empty() && element.Text("NOTETYPE") != "BREVE";
+    // Without a NOTETYPE there is no metronome mark; a value that names no note, "BREVE" among them, gives none either.
     std::optional<Metronomo> metronome;
-    if (const auto beat = hasNote ? element.Choice("NOTETYPE", kNoteValues) : std::nullopt)
+    if (const auto beat = element.Text("NOTETYPE").empty() ? std::nullopt : element.Choice("NOTETYPE", kNoteValues))
         metronome = Metronomo{*beat, element.Int("DOTS") != 0, element.Int("VALUE")};
     SetSign(element, measure, MeasureSlot::TempoMark,
             std::make_unique<Movimento>(element.Text("MOVEMENTTEXT"), metronome));
@@ -141,7 +140,7 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     int staff = 0;
-    for (const Element child : element.Children()) {
+    for (const Element child : element.ScoreChildren()) {
         if (const auto read = ValueOf(kMeasureChildren, child.Name()))
             (*read)(child, *measure);
         else if (child.Name() == "layer")

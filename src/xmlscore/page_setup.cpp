@@ -54,7 +54,7 @@ void ReadPrintFormat(Element element, PrintParams& format, const LineCount& coun
     for (std::size_t i = 0; i < std::size(format.fingerprints); ++i)
         format.fingerprints[i] = element.Text("FING" + std::to_string(i + 1));
 
-    for (const Element page : element.Children()) {
+    for (const Element page : element.ScoreChildren()) {
         if (page.Name() != "formatpage")
             continue;
         PageBlock& block = format.GetPageBlock(page.Int("PAGE"));
@@ -109,7 +109,7 @@ std::unique_ptr<Casella> MakeImageBox(Element element)
 
 void ReadPage(Element page, ListaPagine& pages)
 {
-    for (const Element element : page.Children()) {
+    for (const Element element : page.ScoreChildren()) {
         if (element.Name() != "textbox" && element.Name() != "imagebox")
             continue;
         std::unique_ptr<Casella> box = element.Name() == "textbox" ? MakeTextBox(element) : MakeImageBox(element);
@@ -148,13 +148,13 @@ void WritePages(std::string& out, const ListaPagine& pages)
 
 void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)
 {
-    for (const Element element : parent.Children()) {
+    for (const Element element : parent.ScoreChildren()) {
         if (element.Name() == "formatpagecomputerview") {
             ReadDistances(element, setup.screen.first);
         } else if (element.Name() == "formatpageprintview") {
             ReadPrintFormat(element, setup.print, count);
         } else if (element.Name() == "printpages") {
-            for (const Element page : element.Children())
+            for (const Element page : element.ScoreChildren())
                 ReadPage(page, setup.pages);
         }
     }

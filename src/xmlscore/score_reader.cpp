@@ -43,7 +43,7 @@ void AddSpanner(Element element, Spartito& part, const xml::FileAddresses& addre
     Figura* start = nullptr;
     Figura* end = nullptr;
     bool first = true;
-    for (const Element address : element.Children()) {
+    for (const Element address : element.ScoreChildren()) {
         if (address.Name() != "address")
             continue;
         Figura* figure = addresses.Find(address.Address());
@@ -90,9 +90,9 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     xml::ReadPageSetup(score, part->setup, xml::kStavesPerPage);
 
     part->GetMeasures().DeleteAllBattute();
-    const auto isSpanner = [](const XmlElement& element) { return element.name == "horizontal"; };
-    xml::FileAddresses addresses(std::ranges::any_of(score.Children(), isSpanner));
-    for (const Element element : score.Children()) {
+    const auto isSpanner = [](const Element element) { return element.Name() == "horizontal"; };
+    xml::FileAddresses addresses(std::ranges::any_of(score.ScoreChildren(), isSpanner));
+    for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "measure")
             AppendMeasure(element, *part, addresses);
         else if (element.Name() == "midiinfo")
@@ -102,7 +102,7 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
         part->GetMeasures().AddBattuta(1);
 
     std::vector<std::string> dropped;
-    for (const Element element : score.Children()) {
+    for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "horizontal")
             AddSpanner(element, *part, addresses, dropped);
     }
@@ -124,11 +124,14 @@ std::optional<XmlElement> Parse(std::string_view text)
 std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
 {
     const std::optional<XmlElement> root = Parse(text);
-    const XmlElement* score = root ? root->FindChild("score") : nullptr;
-    if (!score)
+    if (!root)
+        return std::nullopt;
+    const std::vector<Element> elements = Element(*root).ScoreChildren();
+    const auto score = std::ranges::find(elements, "score", &Element::Name);
+    if (score == elements.end())
         return std::nullopt;
     try {
-        LoadedPart loaded{ReadScoreElement(*score, fileName), score->attributes.Get("LYRIC")};
+        LoadedPart loaded{ReadScoreElement(*score, fileName), score->Text("LYRIC")};
         xml::ReadPageSetup(*root, loaded.part->setup, xml::kStavesPerPage);
         return loaded;
     } catch (const XmlStop& stop) {
@@ -139,7 +142,7 @@ std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view
 
 void ReadDynamicVolumes(Element midi, ScoreContent& score)
 {
-    for (const Element element : midi.Children()) {
+    for (const Element element : midi.ScoreChildren()) {
         if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
             score.dynamicVolumes[*level] = element.Int("VOLUME", 0, 127);
     }
@@ -172,7 +175,7 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
         return false;
     }
     xml::ReadPageSetup(*root, score.setup, xml::kSystemsPerPage);
-    for (const Element element : root->children) {
+    for (const Element element : Element(*root).ScoreChildren()) {
         if (element.Name() == "midiinfo")
             ReadDynamicVolumes(element, score);
         else if (element.Name() == "bracket")

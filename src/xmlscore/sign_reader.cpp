@@ -22,7 +22,7 @@ Sign MakePlain(std::optional<Kind> kind)
 
 Sign MakeAccidental(Element element)
 {
-    const auto kind = ValueOf(kAccidentals, element.Text("TYPE"));
+    const auto kind = AccidentalFromType(element.Text("TYPE"));
     return kind ? std::make_unique<Alterazione>(*kind, element.Text("ROUNDBRACKET") == "YES") : nullptr;
 }
 
@@ -37,7 +37,7 @@ Sign MakeOrnament(Element element)
     const bool counted = kind == Kind::Trillo || kind == Kind::Tremolo;
     auto ornament = std::make_unique<Abbellimento>(kind, counted ? element.Int("NUMBER") : doubled);
     for (const auto& [attribute, side] : {std::pair("ACCSUP", Side::Above), std::pair("ACCINF", Side::Below)}) {
-        if (const auto accidental = ValueOf(kAccidentals, element.Text(attribute)))
+        if (const auto accidental = AccidentalFromType(element.Text(attribute)))
             ornament->SetAlterazione(*accidental, side);
     }
     return ornament;

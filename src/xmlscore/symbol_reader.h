@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/score/battuta.h"
+#include "symbols/nota.h"
 #include "xmlscore/element.h"
 
 #include <unordered_map>
@@ -45,7 +46,11 @@ void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced, Figura* c
 /// Without its ends. Null for a type that the format does not have.
 std::unique_ptr<IntEsteso> ReadSpanner(Element element);
 
+/// Each reports a name that it does not know.
 std::optional<Kind> ClefFromType(const std::string& type);
 int KeyFromType(const std::string& type);
+/// These give nothing for a name that they do not know, and say nothing.
+HeadKind HeadFromType(const std::string& type);
+std::optional<Kind> AccidentalFromType(const std::string& type);
 
 }  // namespace partora::xml

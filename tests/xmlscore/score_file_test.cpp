@@ -109,7 +109,8 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
          R"(FONTSTYLE="SLANT_LIGHT")"},
         {R"(<r><score/><printpages><page NUMBER="1"><textbox FONTSTYLE="ITALIC_HEAVY"/></page></printpages></r>)",
          R"(FONTSTYLE="NORMAL_NORMAL")"},
-        {PartWith(R"(<metronome MOVEMENTTEXT="a" NOTETYPE="BREVE"/>)"), R"(<metronome MOVEMENTTEXT="a"  />)"},
+        {PartWith(R"(<metronome MOVEMENTTEXT="a" NOTETYPE="BREVE"/>)"), R"(<metronome MOVEMENTTEXT="a"  />)",
+         "element: metronome\nattribute: NOTETYPE=BREVE"},
         {PartWith(Layer1(R"(<rest DURATION="D2" STAFF="9"/>)")), R"(DURATION="D2M")"},
         {PartWith(Layer1(Note(1, "D1_4", R"(<marker TYPE="PORTATO" UPDOWN="AUTO"/>)"))), R"(TYPE="TENUTO")"},
         {PartWith(Layer1(R"(<beam ID="3"><rest ID="1" DURATION="D1_8"/>)" + Note(2, "D1_8") + Note(4) + "</beam>")),
@@ -165,6 +166,37 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         else
             EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr(report)));
     }
+}
+
+TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
+{
+    TestScore score;
+    const std::string file = R"(<SKF_Part><part><score ID="1"><bars><measure ID="1"><layer NUMBER="1">)"
+                             R"(<voice><note ID="1" DURATION="D1_2" HEIGHT="2"><signs><fermata UPDOWN="UP"/></signs>)"
+                             R"(</note><group><beam ID="2"><note ID="1" DURATION="D1_8" HEIGHT="4"/><x/>)"
+                             R"(<note ID="2" DURATION="D1_8" HEIGHT="5"/></beam></group></voice></layer></measure>)"
+                             R"(</bars><spanners><horizontal ID="1" TYPE="SLUR" UPDOWN="UP"><ends>)"
+                             R"(<address MEASURE="1" LAYER="1" FIGURE="1"/>)"
+                             R"(<address MEASURE="1" LAYER="1" FIGURE="2" CHORD.OR.BEAM="2"/></ends></horizontal>)"
+                             R"(</spanners></score></part></SKF_Part>)";
+    const std::string written = FileOf(*LoadXML("wrapped.skf", file).value().part);
+    EXPECT_THAT(written, HasSubstr(R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" STEM="DOWN" HEIGHT="2" >)"
+                                   R"(<fermata UPDOWN="UP" TYPE="MEDIUM" /></note><beam ID="2")"));
+    EXPECT_THAT(written,
+                HasSubstr(R"(<horizontal ID="1" TYPE="SLUR" UPDOWN="UP"  >)"
+                          R"(<address MEASURE="1" LAYER="1" FIGURE="1" CHORD.OR.BEAM="0" CHORD.IN.BEAM="0"/>)"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
+{
+    TestScore score;
+    const auto loaded = LoadXML("part", PartWith(Layer1(R"(<rest ID="1" DURATION="DGENERIC" MEASURES=" 012"/>)"
+                                                        R"(<chord ID="2" DURATION="D3"><chordnote ID="1" HEIGHT="2"/>)"
+                                                        R"(<chordnote ID="2" HEIGHT="4"/></chord>)")));
+    EXPECT_THAT(FileOf(*loaded->part), HasSubstr(R"(<rest ID="1" DURATION="DGENERIC" MEASURES="12" HEIGHT="0">)"));
+    const std::string report = "not implemented\nelement: chordnote\nattribute: DURATION=D3";
+    EXPECT_THAT(score.prompts.messages, ElementsAre(report, report));
 }
 
 TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)

@@ -22,10 +22,7 @@ struct Platform {
 
 XmlError ErrorOf(XMLFileLoc line, const XMLCh* message)
 {
-    XmlError error{static_cast<int>(line), {}};
-    for (const char16_t c : std::u16string_view(message ? message : u""))
-        error.message += c <= 0xFF ? static_cast<char>(c) : '?';
-    return error;
+    return {static_cast<int>(line), TranscodeLatin1(message ? message : u"", '?').value()};
 }
 
 class Adapter : public HandlerBase {
@@ -62,15 +59,14 @@ public:
     void error(const SAXParseException& problem) override { throw problem; }
 
 private:
-    /// Fills a string that is reused from call to call.
     void Transcode(std::u16string_view text, std::string& latin1) const
     {
-        const auto isForeign = [](char16_t c) { return c > 0xFF; };
-        if (std::ranges::any_of(text, isForeign) && !m_handler.AcceptReplacement())
+        std::optional<std::string> bytes = TranscodeLatin1(text);
+        if (!bytes && m_handler.AcceptReplacement())
+            bytes = TranscodeLatin1(text, '?');
+        if (!bytes)
             throw XmlError{Line(), "a character is not one of Latin-1"};
-        latin1.resize(text.size());
-        std::ranges::transform(text, latin1.begin(),
-                               [&](char16_t c) { return isForeign(c) ? '?' : static_cast<char>(c); });
+        latin1 = std::move(*bytes);
     }
 
     /// The line is only known while the parser still has the document open.
@@ -91,6 +87,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> TranscodeLatin1(std::u16string_view text, std::optional<char> replacement)
+{
+    std::string latin1(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] > 0xFF && !replacement)
+            return std::nullopt;
+        latin1[i] = text[i] > 0xFF ? *replacement : static_cast<char>(text[i]);
+    }
+    return latin1;
+}
 
 const std::string* XmlAttributes::Find(std::string_view name) const
 {

@@ -1,5 +1,6 @@
 #include "core/score/battuta.h"
 
+#include "core/score/justification.h"
 #include "core/score/spartito.h"
 #include "symbols/editing_options.h"
 #include "symbols/inspector.h"
@@ -10,15 +11,28 @@ namespace partora {
 
 Battuta::Battuta(int staves) : DrawObject(Kind::Battuta)
 {
+    m_headers.InsertEnd(std::make_unique<Intestazione>());
+    SetNumPentagrammi(staves);
+    GetLayer(1);
+}
+
+void Battuta::SetNumPentagrammi(int count)
+{
     constexpr Kind kClefs[] = {Kind::CViolino, Kind::CBasso, Kind::CMezzoSoprano};
     // As a part does, a measure takes a count that it cannot have as one staff.
-    const int count = staves >= 1 && staves <= kMostStaves ? staves : 1;
-    for (int staff = 0; staff < count; ++staff) {
+    count = count >= 1 && count <= kMostStaves ? count : 1;
+    while (GetNumPentagrammi() > count)
+        m_setAside.push_back(m_headers.RemoveLast());
+    while (GetNumPentagrammi() < count) {
+        if (!m_setAside.empty()) {
+            m_headers.InsertEnd(std::move(m_setAside.back()));
+            m_setAside.pop_back();
+            continue;
+        }
         auto header = std::make_unique<Intestazione>();
-        header->Copy({kClefs[staff]});
+        header->Copy({kClefs[GetNumPentagrammi()], 0, GetMeter()});
         m_headers.InsertEnd(std::move(header));
     }
-    GetLayer(1);
 }
 
 Battuta::~Battuta() = default;
@@ -39,7 +53,15 @@ Pentagramma Battuta::GetStaff(int staff) const
     return m_part ? m_part->GetStaff(staff) : Pentagramma();
 }
 
-StaffContext Battuta::GetEndContext(int staff) const
+std::vector<StaffContext> Battuta::BuildEndHeaders() const
+{
+    std::vector<StaffContext> headers;
+    for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
+        headers.push_back(BuildEndHeader(staff));
+    return headers;
+}
+
+StaffContext Battuta::BuildEndHeader(int staff) const
 {
     StaffContext context = GetIntestazione(staff).GetContext();
     for (const Layer& layer : m_layers) {
@@ -205,6 +227,17 @@ void Battuta::InvalidateJustification()
 {
     for (Justification& state : justification.slots)
         state.done = false;
+}
+
+void Battuta::Justify(JustificationType type, double value)
+{
+    if (GetMaxLayerCount() == 0)
+        return;
+    const Justification before = *justification;
+    Battuta* const alone[] = {this};
+    partora::Justify(alone, type, value);
+    if (!CurView().PartWindowActive())
+        *justification = {before.type, before.value, true};
 }
 
 void Battuta::DissolveGroups()

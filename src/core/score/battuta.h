@@ -59,6 +59,9 @@ public:
     SelectionPath GetPath() const;
 
     int GetNumPentagrammi() const { return m_headers.GetCount(); }
+    /// A count outside 1..3 stands for 1. A new staff below the first takes a bass clef, a third a mezzo-soprano
+    /// clef, both with no key and the first staff's meter. The header of a staff taken away comes back with it.
+    void SetNumPentagrammi(int count);
     /// A staff that does not exist stands for the last.
     Intestazione& GetIntestazione(int staff) const;
     Pentagramma GetStaff(int staff) const;
@@ -66,8 +69,10 @@ public:
     float GetDuration() const { return GetMeter().GetDuration(); }
     /// How long a whole note lasts at its tempo mark, in milliseconds.
     float GetWholeMillis() const;
-    /// After the clefs and key signatures within the measure.
-    StaffContext GetEndContext(int staff) const;
+    /// What holds at its end on that staff: its header, changed by the last clef and key signature within it (layer
+    /// by layer, in playing order). The next measure's header takes up from it.
+    StaffContext BuildEndHeader(int staff) const;
+    std::vector<StaffContext> BuildEndHeaders() const;
     bool SameHeader(const Battuta& other) const;
 
     Barra& GetBarra() { return m_bar; }
@@ -88,6 +93,53 @@ public:
     /// Empty when there is no such sign. Not for the scansion or the tempo mark.
     std::string GetSignText(MeasureSlot slot) const;
     const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+
+    /// The spacing of a layer, in hundredths of a drawing unit, for the whole score ("Main") or a part, in the current
+    /// view kind or the one given: where it starts as justified ("Offset") or as stretched to its line
+    /// ("BreakOffset"), and what the user added ("Space"). The layer must be below `kMostLayers`.
+    int GetMainOffset(int layer) { return LayerSpacing(layer, ViewScope::FullScore, {}, &Spacing::automatic); }
+    void SetMainOffset(int layer, int value)
+    {
+        LayerSpacing(layer, ViewScope::FullScore, {}, &Spacing::automatic) = value;
+    }
+    void SetMainOffsetFor(int layer, int value, ViewKind kind)
+    {
+        LayerSpacing(layer, ViewScope::FullScore, kind, &Spacing::automatic) = value;
+    }
+    int GetPartOffset(int layer) { return LayerSpacing(layer, ViewScope::Part, {}, &Spacing::automatic); }
+    void SetPartOffset(int layer, int value) { LayerSpacing(layer, ViewScope::Part, {}, &Spacing::automatic) = value; }
+    void SetPartOffsetFor(int layer, int value, ViewKind kind)
+    {
+        LayerSpacing(layer, ViewScope::Part, kind, &Spacing::automatic) = value;
+    }
+    int GetMainBreakOffset(int layer) { return LayerSpacing(layer, ViewScope::FullScore, {}, &Spacing::lineBreaking); }
+    void SetMainBreakOffset(int layer, int value)
+    {
+        LayerSpacing(layer, ViewScope::FullScore, {}, &Spacing::lineBreaking) = value;
+    }
+    int GetPartBreakOffset(int layer) { return LayerSpacing(layer, ViewScope::Part, {}, &Spacing::lineBreaking); }
+    void SetPartBreakOffset(int layer, int value)
+    {
+        LayerSpacing(layer, ViewScope::Part, {}, &Spacing::lineBreaking) = value;
+    }
+    int GetSpaceMain(int layer, ViewKind kind)
+    {
+        return LayerSpacing(layer, ViewScope::FullScore, kind, &Spacing::user);
+    }
+    void SetSpaceMain(int layer, int value, ViewKind kind)
+    {
+        LayerSpacing(layer, ViewScope::FullScore, kind, &Spacing::user) = value;
+    }
+    void SetCurSpaceMain(int layer, int value)
+    {
+        LayerSpacing(layer, ViewScope::FullScore, {}, &Spacing::user) = value;
+    }
+    int GetSpacePart(int layer, ViewKind kind) { return LayerSpacing(layer, ViewScope::Part, kind, &Spacing::user); }
+    void SetSpacePart(int layer, int value, ViewKind kind)
+    {
+        LayerSpacing(layer, ViewScope::Part, kind, &Spacing::user) = value;
+    }
+    void SetCurSpacePart(int layer, int value) { LayerSpacing(layer, ViewScope::Part, {}, &Spacing::user) = value; }
 
     PerLayout<bool> lineBreak;  ///< the line ends with this measure
     PerLayout<Justification> justification;
@@ -129,6 +181,9 @@ public:
     /// Has the measure justified again, and beamed again if that is automatic.
     void MusicChanged();
     void InvalidateJustification();
+    /// Spaces it on its own, keeping the user's spacing. Only a part view keeps the type and the value for it; the
+    /// whole score keeps those of its columns.
+    void Justify(JustificationType type, double value);
     void DissolveGroups();
     /// Empties the spanner table of each of its figures and of their members.
     void ClearSpannerTables();
@@ -137,6 +192,9 @@ public:
     void ApplyRuskaStems();
 
     CommandResult SymCommand(EditCommand& command) override;
+    /// What a command of the measure's family acts on: a figure named by its arguments, its bar line, one of its
+    /// signs or of its headers' clefs, keys and meter. Null for any other command, or when that is missing.
+    DrawObject* FindCommandTarget(const EditCommand& command, int staff);
     /// Deletes a figure, a sign of a figure, or a sign of the measure.
     bool DeleteSym(DrawObject& symbol);
     void ClearLayers();
@@ -156,10 +214,19 @@ public:
     void SetBattuta(LineKind place, const Battuta* previous, bool leadsSystem);
     LineKind GetLineKind() const { return m_frame->place; }
     int GetHeaderWidth() const;
-    /// What it needs after its header, at the current spacing.
+    /// What it needs after its header, at the current spacing: its widest layer that holds a figure, and its bar line.
     int GetContentWidth() const;
-    /// `origin` lies on the bottom line of the first staff, at the bar line before it.
-    /// `spread` adds room below each staff, to its distance.
+    /// Its header (the override when above 0, else its widest), its content, and what justification added or took
+    /// away. A target other than 0 sets that adjustment so that the width is the target, and a later natural width
+    /// keeps it. Answers the width.
+    int ComputeWidth(int target = 0);
+    /// The header width that the measures of its column share, then `ComputeWidth`.
+    int UpdateWidth(int headerOverride, int target);
+    /// In drawing units, for the current view.
+    int GetAdjustment() const { return m_frame->adjustment; }
+    void SetAdjustment(int adjustment) { m_frame->adjustment = adjustment; }
+    /// `origin` lies on the bottom line of the first staff, at the bar line before it; `width` is its target width
+    /// (`UpdateWidth`). `spread` adds room below each staff, to its distance.
     void Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread = {});
     void LayoutFigures(LayoutPass pass);
     Extents GetExtents() const override { return m_frame->extents; }
@@ -180,6 +247,8 @@ public:
 
     DrawObject* SelectAt(GPoint point, SelObjType level);
     int GetStaffAt(int y) const;
+    /// The staff into which a click at that height inserts.
+    int GetInsertionStaff(int y) const;
     /// Writes into an insertion command where a click puts the new figure. False when there is nothing to put it into.
     bool LocateInsertion(GPoint point, EditCommand& command);
 
@@ -189,7 +258,8 @@ private:
     struct Frame {
         LineKind place = LineKind::Inside;
         bool leadsSystem = true;
-        int headerWidth = 0;
+        int headerWidth = 0;  ///< the override of the width rule
+        int adjustment = 0;
         Extents extents{50, 50};
         std::unique_ptr<NumBattuta> number;
     };
@@ -198,6 +268,11 @@ private:
     const Layer* FindLayer(int index) const
     {
         return index >= 0 && index < kMostLayers ? m_layers.GetAt(index) : nullptr;
+    }
+    /// Without a view kind, that of the current view.
+    int& LayerSpacing(int layer, ViewScope scope, std::optional<ViewKind> kind, int Spacing::*member)
+    {
+        return GetLayer(layer).Offsets()[GetLayoutSlot(scope, kind.value_or(CurView().CurViewKind))].*member;
     }
     bool IsSignShown(MeasureSlot slot) const;
     void PlaceSigns();
@@ -212,6 +287,7 @@ private:
     MeasureKey m_key = MeasureKey::None;
     MeasurePosition m_position = 1;
     Lista<Intestazione> m_headers;
+    std::vector<std::unique_ptr<Intestazione>> m_setAside;  ///< of staves taken away, the last first
     Lista<Layer> m_layers;
     Barra m_bar;
     std::array<std::unique_ptr<DrawObject>, 7> m_signs;

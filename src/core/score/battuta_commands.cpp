@@ -1,13 +1,10 @@
 // The edit commands of a measure.
-#include "base/prompts.h"
 #include "core/error_manager.h"
 #include "core/score/spartito.h"
 #include "symbols/pausa.h"
 
 namespace partora {
 namespace {
-
-constexpr int kMostFigures = 64;
 
 Kind operator+(Kind first, int place)
 {
@@ -19,75 +16,27 @@ int GetStep(const EditCommand& command)
     return command.ArgV[kArgStepIsPositive] ? command.ArgV[kArgStep] : -command.ArgV[kArgStep];
 }
 
-std::unique_ptr<Figura> MakeNote(const EditCommand& command)
+/// The insertion that the command asks of the layer. Answers the new figure's number, 0 when it is refused.
+int InsertInto(Layer& layer, EditCommand& command)
 {
-    auto note = std::make_unique<Nota>(Kind::NBreve + (command.CommandId - Cmd::FirstNote), GetStep(command));
-    note->SetHeadKind(static_cast<HeadKind>(std::clamp<int>(command.ArgV[kArgHeadKind], 0, kHeadKinds - 1)));
-    std::string text;
-    if (IsAlphanumeric(note->GetHeadKind()) && !GetTextFromUser("Head value (max 2 chars):", text, 10, "Head type"))
-        return nullptr;
-    note->SetHeadCode(text.substr(0, 2));
-    return note;
-}
-
-std::unique_ptr<Figura> MakeSpace(const EditCommand& command)
-{
-    const auto code = static_cast<Cmd>(command.ArgV[kArgSpaceCode]);
-    if (IsBetween(code, Cmd::FirstClef, Cmd::LastClef))
-        return std::make_unique<Chiave>(GetClefs()[code - Cmd::FirstClef].kind, true);
-    if (IsBetween(code, Cmd::FirstKey, Cmd::LastKey))
-        return std::make_unique<ArmaturaChiave>(code - Cmd::FirstKey);
-    return command.ArgV[kArgSpaceCode] == 0 ? std::make_unique<Spazio>(command.ArgV[kArgSpaceSize]) : nullptr;
-}
-
-std::unique_ptr<Figura> MakeFigure(const EditCommand& command)
-{
+    const auto& args = command.ArgV;
     const Cmd id = command.CommandId;
-    if (id <= Cmd::LastNote)
-        return MakeNote(command);
+    const Layer::InsertionPlace place{args[kArgReference], args[kArgAtStart] != 0};
+    const int staff = args[kArgStaff];
+    const int number = args[kArgSequenceNumber];
+    const auto stem = static_cast<Side>(args[kArgStemMode]);
+    if (id <= Cmd::LastNote) {
+        const auto head = static_cast<HeadKind>(std::clamp<int>(args[kArgHeadKind], 0, kHeadKinds - 1));
+        return layer.InsNota(Kind::NBreve + (id - Cmd::FirstNote), GetStep(command), staff, stem, args[kArgInto] != 0,
+                             place, head, number, args[kArgChordNumber], &command);
+    }
     if (id == Cmd::Space)
-        return MakeSpace(command);
+        return layer.InsSpazio(place, args[kArgSpaceCode], staff, args[kArgSpaceSize], number, &command);
     if (id >= Cmd::RepeatBeat)
-        return std::make_unique<Ripetizione>(Kind::RipTempo + (id - Cmd::RepeatBeat));
-    auto rest = std::make_unique<Pausa>(Kind::PQuattroBattute + (id - Cmd::FirstRest));
-    if (static_cast<Side>(command.ArgV[kArgStemMode]) != Side::Automatic)
-        rest->SetStaffStep(GetStep(command));
-    return rest;
-}
-
-Figura* Refuse(const char* code, const Figura& figure)
-{
-    const char* method = figure.IsNota()                  ? "InsNota()"
-                         : figure.IsPausa()               ? "InsPausa()"
-                         : IsRepeatSign(figure.GetKind()) ? "InsRipetizione()"
-                                                          : "InsSpazio()";
-    ReportError(ErrorArea::Musical, code, "Layer", method);
-    return nullptr;
-}
-
-Figura* PutInto(Layer& layer, std::unique_ptr<Figura> figure, Figura* target, const EditCommand& command)
-{
-    if (!target || (figure->IsPausa() && !target->IsSpace()))
-        return Refuse("EC_FIG_NOTFOUND", *figure);
-    if (figure->IsPausa())
-        return &layer.Replace(*target, std::move(figure));
-    std::unique_ptr<Nota> note(static_cast<Nota*>(figure.release()));
-    Nota* added = layer.InsInAccordo(std::move(note), *target, static_cast<Side>(command.ArgV[kArgStemMode]),
-                                     command.ArgV[kArgChordNumber]);
-    if (!added)
-        ReportError(ErrorArea::Musical, "EC_ACCORDO_NON_PERMESSO", "Layer", "InsInAccordo()");
-    return added;
-}
-
-Figura* PutAfter(Layer& layer, std::unique_ptr<Figura> figure, const Figura* reference, const EditCommand& command)
-{
-    const bool atStart = command.ArgV[kArgAtStart] != 0;
-    if (!atStart && !reference)
-        return Refuse("EC_FIG_NOTFOUND", *figure);
-    Figura& placed = layer.InsertAfterNested(atStart ? nullptr : reference, std::move(figure));
-    if (placed.IsNota())
-        static_cast<Nota&>(placed).SetStem(static_cast<Side>(command.ArgV[kArgStemMode]));
-    return &placed;
+        return layer.InsRipetizione(Kind::RipTempo + (id - Cmd::RepeatBeat), place, staff, number, &command);
+    const std::optional<int> step = stem == Side::Automatic ? std::nullopt : std::optional(GetStep(command));
+    return layer.InsPausa(Kind::PQuattroBattute + (id - Cmd::FirstRest), step, staff, args[kArgInto] != 0, place,
+                          number, &command);
 }
 
 bool IsLayerNumber(int number)
@@ -143,6 +92,42 @@ CommandResult Battuta::SymCommand(EditCommand& command)
     }
 }
 
+DrawObject* Battuta::FindCommandTarget(const EditCommand& command, int staff)
+{
+    const Cmd id = command.CommandId;
+    const auto& args = command.ArgV;
+    const auto inLayer = [&](int layer, int number) -> DrawObject* {
+        return layer >= 0 && layer < kMostLayers ? GetFiguraNum(layer, number) : nullptr;
+    };
+    const auto headerOr = [&](DrawObject& own) -> DrawObject* {
+        return static_cast<Cmd>(args[kArgSpaceCode]) == id ? inLayer(0, args[kArgSequenceNumber]) : &own;
+    };
+    // The old bass clef command names nothing.
+    constexpr Cmd kOldBassClef = Cmd::FirstClef + 6;
+    if (id == Cmd::Beam)
+        return inLayer(args[0] - 1, args[kArgSequenceNumber]);
+    if (id == Cmd::Unbeam)
+        return inLayer(args[0] - 1, args[1]);
+    if (IsBetween(id, Cmd::SingleBar, Cmd::InvisibleBar) || id == Cmd::RepeatSignBar)
+        return &m_bar;
+    if (IsBetween(id, Cmd::RepeatBeat, Cmd::RepeatHalfMeasure))
+        return inLayer(0, args[kArgReference]);
+    if (IsBetween(id, Cmd::FirstClef, Cmd::LastClef) && id != kOldBassClef)
+        return headerOr(GetIntestazione(staff).GetChiave());
+    if (IsBetween(id, Cmd::FirstKey, Cmd::LastKey))
+        return headerOr(GetIntestazione(staff).GetArmatura());
+    if (id == Cmd::TimeSignature)
+        return &GetIntestazione(0).GetTempo();
+    constexpr std::pair<Cmd, MeasureSlot> kSigns[] = {
+        {Cmd::MeasureCount, MeasureSlot::Count},       {Cmd::JumpText, MeasureSlot::Jump},
+        {Cmd::JumpText + 1, MeasureSlot::SegnoOrCoda}, {Cmd::Segno, MeasureSlot::SegnoOrCoda},
+        {Cmd::Coda, MeasureSlot::SegnoOrCoda},         {Cmd::Label, MeasureSlot::Label},
+        {Cmd::Scansion, MeasureSlot::Scansion},        {Cmd::TempoMark, MeasureSlot::TempoMark},
+    };
+    const auto sign = std::ranges::find(kSigns, id, &std::pair<Cmd, MeasureSlot>::first);
+    return sign == std::end(kSigns) ? nullptr : GetSign(sign->second);
+}
+
 CommandResult Battuta::InsertFigure(EditCommand& command)
 {
     const int staff = command.ArgV[kArgStaff];
@@ -154,33 +139,15 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
         counted ? MakeCount(command.CommandId == Cmd::GenericRest ? Kind::NumPausa : Kind::TNumerico, command.Text,
                             command.CommandId == Cmd::GenericRest ? "InsNumPausa()" : "InsNumGrande()")
                 : nullptr;
-    std::unique_ptr<Figura> figure = addressable && (count || !counted) ? MakeFigure(command) : nullptr;
-    if (!figure)
+    if (!addressable || (counted && !count))
         return CommandResult::Refused;
-
-    const bool timed = figure->IsNota() || figure->IsPausa();
-    figure->SetStaff(staff);
-    figure->SetSeqNumber(command.ArgV[kArgSequenceNumber]);
-    if (command.ArgV[kArgColor] != 0)
-        figure->SetColor(static_cast<Color>(command.ArgV[kArgColor]));
-    if (timed && command.ArgV[kArgSmall] == 1) {
-        figure->SetSmall(true);
-        figure->SetStatus(figure->IsNota() ? FigureStatus::Graced : FigureStatus::Normal);
-    }
-
-    Layer& layer = GetLayer(command.ArgV[kArgLayer] - 1);
-    Figura* reference = layer.FindFiguraNested(command.ArgV[kArgReference]);
-    const bool full = GetMaxLayerCount() >= kMostFigures;
-    const Figura* placed = timed && command.ArgV[kArgInto] ? PutInto(layer, std::move(figure), reference, command)
-                           : full                          ? Refuse("EC_BATFULL", *figure)
-                                                           : PutAfter(layer, std::move(figure), reference, command);
-    if (!placed)
+    const bool timed = command.CommandId < Cmd::Space;
+    if (InsertInto(GetLayer(command.ArgV[kArgLayer] - 1), command) == 0)
         return CommandResult::Refused;
 
     if (count)
         SetSign(command.CommandId == Cmd::GenericRest ? MeasureSlot::Count : MeasureSlot::RepeatCount,
                 std::move(count));
-    placed->FillLogEntry(command);
     if (timed && command.IsUndo)
         UpdateLayers();
     timed ? MusicChanged() : InvalidateJustification();

@@ -52,7 +52,7 @@ void Battuta::SetBattuta(LineKind place, const Battuta* previous, bool leadsSyst
     else
         m_frame->number = std::make_unique<NumBattuta>(m_position);
     for (int staff = 0; staff < GetNumPentagrammi(); ++staff)
-        GetIntestazione(staff).Update(place, previous ? std::optional(previous->GetEndContext(staff)) : std::nullopt);
+        GetIntestazione(staff).Update(place, previous ? std::optional(previous->BuildEndHeader(staff)) : std::nullopt);
 }
 
 int Battuta::GetHeaderWidth() const
@@ -63,11 +63,28 @@ int Battuta::GetHeaderWidth() const
 int Battuta::GetContentWidth() const
 {
     // An empty measure leaves room for a click.
-    constexpr int kEmptyWidth = 4000;
+    constexpr int kEmptyWidth = 40;
     int widest = CountLayers() == 0 ? kEmptyWidth : 0;
     for (const Layer& layer : m_layers)
-        widest = std::max(widest, layer.IsEmpty() ? 0 : layer.GetWidth());
-    return kBeforeFirstFigure + SpacingToUnits(widest) + m_bar.GetVU2Rgt();
+        widest = std::max(widest, layer.IsEmpty() ? 0 : SpacingToUnits(layer.GetWidth()));
+    return kBeforeFirstFigure + widest + m_bar.GetVU2Rgt();
+}
+
+int Battuta::ComputeWidth(int target)
+{
+    const int header = m_frame->headerWidth > 0 ? m_frame->headerWidth : GetHeaderWidth();
+    const int natural = header + GetContentWidth();
+    if (target != 0)
+        m_frame->adjustment = target - natural;
+    m_frame->extents.left = GetIntestazione(0).GetVU2Lft();
+    m_frame->extents.right = natural + m_frame->adjustment;
+    return m_frame->extents.right;
+}
+
+int Battuta::UpdateWidth(int headerOverride, int target)
+{
+    m_frame->headerWidth = headerOverride;
+    return ComputeWidth(target);
 }
 
 void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread)
@@ -83,12 +100,13 @@ void Battuta::Place(GPoint origin, int headerWidth, int width, int staffDistance
     }
     const int top = GetStaff(0).GetTopLine();
     const int depth = origin.y - y + GetStaff(GetNumPentagrammi() - 1).GetDrop();
-    m_frame->headerWidth = headerWidth;
-    m_frame->extents = {top + staffDistance, depth + staffDistance - 1, 0, width};
+    m_frame->extents.up = top + staffDistance;
+    m_frame->extents.down = depth + staffDistance - 1;
+    UpdateWidth(headerWidth, width);
 
     for (Layer& layer : m_layers)
         layer.Place(origin.x + headerWidth + kBeforeFirstFigure);
-    m_bar.SetPos(this, {width - m_bar.GetVU2Rgt(), 0});
+    m_bar.SetPos(this, {GetWidth() - m_bar.GetVU2Rgt(), 0});
     m_bar.SetStaffLines(GetStaff(0).GetLines());
     m_bar.SetExtent(0, 0);
     m_bar.SetPartStretch(depth - GetStaff(0).GetDrop());
@@ -220,13 +238,34 @@ int Battuta::GetStaffAt(int y) const
     return m_headers.IndexOf(&*std::ranges::min_element(m_headers, {}, distance));
 }
 
+/// From the top of the measure down, each staff takes its lines and twice the distance that the measure keeps
+/// above its first staff. Room that the line adds between two staves belongs to the lower one.
+int Battuta::GetInsertionStaff(int y) const
+{
+    const Pentagramma first = GetStaff(0);
+    const int distance = GetVU2Up() + kStaffSpace - kStaffSpace * first.GetLines();
+    const int staffDistance = GetVU2Up() - first.GetTopLine();
+    const int depth = GetPos().y - y + distance + first.GetTopLine();
+    int total = 0;
+    for (int staff = 0; staff < GetNumPentagrammi(); ++staff) {
+        if (staff > 0) {
+            const int gap = GetIntestazione(staff - 1).GetPos().y - GetIntestazione(staff).GetPos().y;
+            total += gap - (GetStaff(staff - 1).GetDrop() + GetStaff(staff).GetTopLine() + 2 * staffDistance);
+        }
+        total += kStaffSpace * GetStaff(staff).GetLines() - kStaffSpace + 2 * distance;
+        if (total >= depth)
+            return staff;
+    }
+    return GetNumPentagrammi() - 1;
+}
+
 /// The command's `kArgInto` comes in as 0 (between figures), 1 (into the nearest) or 2 (into one that is clicked).
 bool Battuta::LocateInsertion(GPoint point, EditCommand& command)
 {
     auto& args = command.ArgV;
     if (args[kArgLayer] < 1 || args[kArgLayer] > kMostLayers)
         return false;
-    args[kArgStaff] = GetStaffAt(point.y);
+    args[kArgStaff] = GetInsertionStaff(point.y);
     const int height = point.y - GetIntestazione(args[kArgStaff]).GetPos().y;
     const int step = (height + 1) / kStaffStep - (height < -1 && (height + 1) % kStaffStep != 0);
     args[kArgStep] = std::abs(step);

@@ -16,6 +16,17 @@ Justification GetJustification(std::span<Battuta* const> column)
     return set == column.end() ? kDefault : *(*set)->justification;
 }
 
+int GetContentWidth(std::span<Battuta* const> column)
+{
+    const bool filled = std::ranges::any_of(column, &Battuta::CountLayers);
+    int width = 0;
+    for (const Battuta* measure : column)
+        width = std::max(width, filled && measure->CountLayers() == 0 ? 0 : measure->GetContentWidth());
+    return width;
+}
+
+}  // namespace
+
 void Justify(std::span<Battuta* const> column, JustificationType type, double value)
 {
     for (Battuta* measure : column) {
@@ -27,17 +38,6 @@ void Justify(std::span<Battuta* const> column, JustificationType type, double va
     grid.Space(type, value);
     grid.Store(&Spacing::automatic);
 }
-
-int GetContentWidth(std::span<Battuta* const> column)
-{
-    const bool filled = std::ranges::any_of(column, &Battuta::CountLayers);
-    int width = 0;
-    for (const Battuta* measure : column)
-        width = std::max(width, filled && measure->CountLayers() == 0 ? 0 : measure->GetContentWidth());
-    return width;
-}
-
-}  // namespace
 
 void JustifyColumn(std::span<Battuta* const> column, JustificationType type, double value)
 {

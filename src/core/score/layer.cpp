@@ -86,6 +86,30 @@ Figura* Layer::GetFollowing(const Figura& figure) const
     return after(*container, false);
 }
 
+void Layer::SetNextNum(int number)
+{
+    int highest = 0;
+    for (Figura& top : m_figures)
+        top.ForSelfAndMembers([&](const Figura& figure) { highest = std::max<int>(highest, figure.GetSeqNumber()); });
+    m_nextNumber = std::max(number, highest + 1);
+}
+
+int Layer::IndexNested(const Figura* figure) const
+{
+    const std::vector<Figura*> nested = GetNested();
+    if (!figure)
+        return static_cast<int>(nested.size());
+    const auto found = std::ranges::find(nested, figure);
+    return found == nested.end() ? -1 : static_cast<int>(found - nested.begin());
+}
+
+bool Layer::Contains(const Figura& figure) const
+{
+    // Only a member of a group or a note of a chord that stands at the top; not a note of a chord within a group.
+    const Figura* container = figure.GetContainer();
+    return !(container && container->GetContainer()) && m_figures.IndexOf(container ? container : &figure) >= 0;
+}
+
 Figura* Layer::FindFiguraNum(int number) const
 {
     return FindNumber(m_figures, number);

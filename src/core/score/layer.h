@@ -40,6 +40,16 @@ public:
     /// after the group, and from a note of a chord what follows the chord. Null at the end.
     Figura* GetFollowing(const Figura& figure) const;
 
+    /// The number that the next figure without one receives. It never falls to a number in use.
+    int GetNextNum() const { return m_nextNumber; }
+    void SetNextNum(int number);
+    /// How many figures it holds in playing order: a beamed group by its members, a chord as one.
+    int CountFigures() const { return static_cast<int>(GetNested().size()); }
+    /// Its place in playing order, from 0; -1 when it is not there. For null, `CountFigures`.
+    int IndexNested(const Figura* figure) const;
+    /// At the top, in a beamed group at the top, or a note of a chord at the top.
+    bool Contains(const Figura& figure) const;
+
     Figura* FindFiguraNum(int number) const;
     Figura* FindFiguraNested(int number) const;
     /// Also among the notes of chords, which come before their chord.
@@ -54,6 +64,25 @@ public:
     void AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
     /// After a figure of `GetNested`, or at the start for null. A note breaks up the beamed group that it enters.
     Figura& InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure);
+    /// Where a new figure goes: after the figure of `GetNested` numbered `reference`, or at the start.
+    struct InsertionPlace {
+        int reference = 0;
+        bool atStart = false;
+    };
+    /// The insertions of the measure's commands. Each answers the new figure's number, or 0 when it is refused
+    /// (reported, unless the user cancelled or the code names nothing); a refused figure is not kept. `number`, when
+    /// not 0, is the one that the figure comes with. The pending command, if any, gives the figure its colour and
+    /// grace size, and learns what was inserted.
+    int InsNota(Kind kind, int step, int staff, Side stem, bool intoChord, InsertionPlace place, HeadKind head,
+                int number = 0, int chordNumber = 0, EditCommand* pending = nullptr);
+    /// Without a step, the rest takes its own. With `replaceSpace` it takes the place of the space numbered
+    /// `place.reference`.
+    int InsPausa(Kind kind, std::optional<int> step, int staff, bool replaceSpace, InsertionPlace place, int number = 0,
+                 EditCommand* pending = nullptr);
+    /// A space of that size in percent (code 0), or a small clef or a key signature by its command code.
+    int InsSpazio(InsertionPlace place, int spaceCode, int staff, int ratio, int number = 0,
+                  EditCommand* pending = nullptr);
+    int InsRipetizione(Kind kind, InsertionPlace place, int staff, int number = 0, EditCommand* pending = nullptr);
     /// Makes a chord of `target` and the note, or adds to one, or replaces a space. Null when they do not go together.
     Nota* InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem, int chordNumber);
     /// The new figure takes over the spanners and syllables of the old one.
@@ -91,6 +120,10 @@ public:
     void Place(int x);
 
 private:
+    void Prepare(Figura& figure, int staff, int number, const EditCommand* pending) const;
+    int Finish(const Figura& figure, EditCommand* pending) const;
+    /// Whether the measure's fullest layer has room for no more.
+    bool IsFull() const;
     void Admit(Figura& figure);
     std::unique_ptr<Figura> Exchange(Figura& old, std::unique_ptr<Figura> figure);
     void RemoveChordNote(Accordo& chord, Figura& note);

@@ -59,7 +59,7 @@ Battuta& ListaBattute::AddBattuta(MeasurePosition position)
     auto measure = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
     Battuta* before = At(position - 1);
     for (int staff = 0; staff < measure->GetNumPentagrammi() && GetCount() > 0; ++staff)
-        measure->GetIntestazione(staff).Copy(before ? before->GetEndContext(staff)
+        measure->GetIntestazione(staff).Copy(before ? before->BuildEndHeader(staff)
                                                     : At(1)->GetIntestazione(staff).GetContext());
     if (position > GetCount()) {
         measure->ChangeBarra(Barra(Kind::BFinale));

@@ -200,9 +200,21 @@ void Partitura::Reset()
     HighlightOff();
 }
 
+void Partitura::SetExecState(int state)
+{
+    if (state == 1 && !CurScore().parts.IsEmpty())
+        CurScore().parts.GetFirst()->SetNextLineNumber(1);
+    if (state == 5 && CurSession().compileState == ScoreSession::CompileState::Changed)
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+    CurSession().execState = state;
+}
+
 bool Partitura::Load(const std::string& name)
 {
-    const std::optional<Path> path = Locate(name);
+    // A name is read as it stands first, a relative one from the working folder, and then within the score-text
+    // directory.
+    const Path asGiven = PathFromText(name);
+    const std::optional<Path> path = !name.empty() && FileExists(asGiven) ? asGiven : Locate(name);
     if (!path || !FileExists(*path)) {
         // Without a score-text directory the program is not set up to find scores, and the caller says so.
         if (GetDirVariable(kScoreDirVariable))

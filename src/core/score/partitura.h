@@ -21,8 +21,10 @@ struct ScoreSession {
     enum class CompileState { Changed, Compiled, Initialised, Positioned };
 
     CompileState compileState = CompileState::Changed;
-    /// While a compile run lays out its pages: the full score then numbers the lines of each part.
-    bool executing = false;
+    /// Of a run: 1, 2 and 3 while one is being laid out or performed (the full score then numbers the lines of each
+    /// part), 5 when none is.
+    int execState = 5;
+    bool IsExecuting() const { return execState >= 1 && execState <= 3; }
     /// Of the score text, within the score-text directory.
     std::string fileName;
     std::string scoreDir;
@@ -84,6 +86,11 @@ public:
     bool PageForward();
     bool PageBack();
     bool IsAtEnd() const;
+
+    /// A run that starts (1) numbers the lines of the first part from 1 again; the end of one (5) makes a score that
+    /// changed count as compiled.
+    void SetExecState(int state);
+    bool IsExecReady() const { return CurSession().execState == 1; }
 
     /// An empty score of one part.
     void Reset();

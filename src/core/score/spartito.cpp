@@ -197,7 +197,7 @@ void Spartito::FinishLayout()
 
     const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
     const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());
-    if (endsPart && CurSession().executing && !CurView().PartWindowActive())
+    if (endsPart && CurSession().IsExecuting() && !CurView().PartWindowActive())
         m_measures.NumberLines();
 }
 

@@ -40,9 +40,9 @@ void PerformingWindow::StartExec()
     // Every part numbers its lines from 1 again, so that a second run gives the same numbers.
     for (Spartito& part : CurScore().parts)
         part.SetNextLineNumber(1);
-    CurSession().executing = true;
+    GetScore().SetExecState(1);
     FormatPages();
-    CurSession().executing = false;
+    GetScore().SetExecState(5);
     m_table = ExecTable::FromMetronome(GetReferencePart());
     m_table.steps.resize(GetMeasureCount() + 1, m_table.steps.back());
     CurSession().compileState = ScoreSession::CompileState::Compiled;

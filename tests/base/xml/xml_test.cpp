@@ -20,6 +20,14 @@ TEST(Xml, EveryLatin1CharacterComesBackFromTextsAndAttributes)
     EXPECT_EQ(XmlEscape("<\xe8'"), "&lt;&#xe8;&apos;");
 }
 
+TEST(Xml, TranscodesTheParsersTextsToLatin1)
+{
+    EXPECT_EQ(TranscodeLatin1(u""), "");
+    EXPECT_EQ(TranscodeLatin1(u"caf\u00e9"), "caf\xE9");
+    EXPECT_EQ(TranscodeLatin1(u"\u20ac5"), std::nullopt);
+    EXPECT_EQ(TranscodeLatin1(u"\u20ac5", '?'), "?5");
+}
+
 TEST(Xml, NamesTheLineOfAnError)
 {
     EXPECT_EQ(std::get<XmlError>(ParseXmlTree("<a>\n<b>\n</a>")).line, 3);

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace partora {
@@ -26,6 +27,103 @@ TEST(Measure, HasOneToThreeStavesAndTakesOneForAnyOtherCount)
     EXPECT_EQ(three.GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso);
     EXPECT_EQ(three.GetIntestazione(2).GetChiave().GetKind(), Kind::CMezzoSoprano);
     EXPECT_EQ(three.GetIntestazione(2).GetTipoArmatura(), 0);
+}
+
+TEST(Measure, GainsStavesWithTheirClefsAndTheFirstMeterAndGetsBackThoseItGaveUp)
+{
+    Battuta measure;
+    measure.GetIntestazione(0).SetMeter(*Meter::FromText("3/4"));
+    measure.SetNumPentagrammi(3);
+    ASSERT_EQ(measure.GetNumPentagrammi(), 3);
+    EXPECT_EQ(measure.GetIntestazione(1).GetChiave().GetKind(), Kind::CBasso);
+    EXPECT_EQ(measure.GetIntestazione(2).GetChiave().GetKind(), Kind::CMezzoSoprano);
+    EXPECT_EQ(measure.GetIntestazione(2).GetTipoArmatura(), 0);
+    EXPECT_TRUE(measure.GetIntestazione(2).GetMeter().HasValuesOf(*Meter::FromText("3/4")));
+    measure.GetIntestazione(2).SetTipoArmatura(3);
+    const Intestazione* third = &measure.GetIntestazione(2);
+    for (const int count : {4, 0})
+        measure.SetNumPentagrammi(count);
+    EXPECT_EQ(measure.GetNumPentagrammi(), 1);
+    measure.SetNumPentagrammi(3);
+    EXPECT_EQ(&measure.GetIntestazione(2), third);
+    EXPECT_EQ(measure.GetIntestazione(2).GetTipoArmatura(), 3);
+}
+
+TEST(Measure, EndsWithTheLastClefOfItsStaffLayerByLayer)
+{
+    TestScore score(2);
+    Battuta& measure = score.Measure(1);
+    const auto clef = [&](int code, int layer, int staff) {
+        return score.Apply(MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + code)},
+                                                    {kArgAtStart, 1},
+                                                    {kArgLayer, layer},
+                                                    {kArgStaff, staff}}),
+                           measure);
+    };
+    ASSERT_TRUE(clef(15, 1, 1));
+    EXPECT_EQ(measure.BuildEndHeader(0).clef, Kind::CViolino) << "a clef of the other staff";
+    EXPECT_EQ(measure.BuildEndHeader(1).clef, Kind::CTab);
+    ASSERT_TRUE(clef(8, 4, 0));
+    ASSERT_TRUE(clef(3, 1, 0));
+    ASSERT_TRUE(clef(10, 1, 0));
+    EXPECT_EQ(measure.BuildEndHeaders().at(0).clef, Kind::CTenore) << "the fourth layer comes last";
+}
+
+TEST(Measure, FindsWhatACommandActsOn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + 3)}, {kArgReference, 2}}), measure));
+    const Figura& clef = *measure.GetLayer(0).GetFigures().GetAt(2);
+    ASSERT_TRUE(IsClef(clef.GetKind()));
+    const Figura& second = *measure.GetLayer(0).GetFigures().GetAt(1);
+    Intestazione& header = measure.GetIntestazione(0);
+    struct Case {
+        Cmd id;
+        CommandArgs args;
+        const DrawObject* target;
+    };
+    const Case cases[] = {
+        {Cmd::Beam, {{0, 1}, {kArgSequenceNumber, 2}}, &second},
+        {Cmd::Unbeam, {{0, 1}, {1, 2}}, &second},
+        {Cmd::Unbeam, {{0, 0}, {1, 2}}, nullptr},
+        {Cmd::FinalBar, {}, &measure.GetBarra()},
+        {Cmd::TempoMark, {}, nullptr},
+        {Cmd::RepeatMeasure, {{kArgReference, 2}}, &second},
+        {Cmd::FirstClef + 3,
+         {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + 3)}, {kArgSequenceNumber, clef.GetSeqNumber()}},
+         &clef},
+        {Cmd::FirstClef + 3, {}, &header.GetChiave()},
+        {Cmd::FirstClef + 6, {}, nullptr},
+        {Cmd::FirstKey + 2, {}, &header.GetArmatura()},
+        {Cmd::TimeSignature, {}, &header.GetTempo()},
+        {Cmd::Delete, {}, nullptr},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(measure.FindCommandTarget(MakeCommand(row.id, row.args), 0), row.target) << static_cast<int>(row.id);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "A"), measure));
+    EXPECT_EQ(measure.FindCommandTarget(MakeCommand(Cmd::Label), 0), measure.GetSign(MeasureSlot::Label));
+}
+
+TEST(Measure, KeepsTheSpacingOfEachLayerForEachLayoutAndViewKind)
+{
+    const ViewGuard guard;
+    Battuta measure;
+    measure.SetMainOffsetFor(3, 120, ViewKind::Print);
+    measure.SetPartBreakOffset(3, 40);
+    measure.SetSpacePart(3, 300, ViewKind::Computer);
+    EXPECT_EQ(measure.GetMainOffset(3), 0) << "the computer view";
+    EXPECT_EQ(measure.GetSpacePart(3, ViewKind::Computer), 300);
+    EXPECT_EQ(measure.GetSpaceMain(3, ViewKind::Computer), 0);
+    CurView().CurViewKind = ViewKind::Print;
+    EXPECT_EQ(measure.GetMainOffset(3), 120);
+    EXPECT_EQ(measure.GetPartBreakOffset(3), 0);
+    CurView().CurViewKind = ViewKind::Computer;
+    CurView().ShowPart(1);
+    EXPECT_EQ(measure.GetLayer(3).Offsets()->lineBreaking, 40) << "what a part shown alone lays out with";
+    EXPECT_EQ(measure.GetLayer(3).Offsets()->user, 300);
 }
 
 TEST(Measure, FindsItsFiguresByLayerAndNumber)
@@ -280,6 +378,95 @@ TEST(Layer, ANoteJoinsANoteOfItsValueAsAChordButNoOther)
     EXPECT_EQ(score.Figure(1, 0).GetSeqNumber(), 1) << "the number of the note that it was";
 }
 
+TEST(Layer, AnswersTheNumberOfWhatItTakesAndNothingForWhatItRefuses)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const int next = layer.GetNextNum();
+    EXPECT_EQ(layer.InsNota(Kind::NCroma, 2, 0, Side::Above, false, {2, false}, HeadKind{}), next);
+    EXPECT_EQ(layer.InsPausa(Kind::PSemiminima, std::nullopt, 0, false, {0, true}), next + 1);
+    EXPECT_EQ(layer.InsSpazio({1, false}, 0, 0, 50), next + 2);
+    EXPECT_EQ(layer.InsRipetizione(Kind::RipTempo, {1, false}, 0), next + 3);
+    EXPECT_EQ(layer.InsPausa(Kind::PCroma, 1, 0, true, {next + 2, false}, 40), 40) << "in the space's place";
+    const int count = layer.CountFigures();
+
+    struct Refusal {
+        std::function<int()> insert;
+        const char* method;
+    };
+    const Refusal refusals[] = {
+        {[&] {
+             return layer.InsNota(Kind::PCroma, 0, 0, Side::Above, false, {1, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsNota(Kind::NCroma, 0, 0, Side::Above, true, {99, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsNota(Kind::NMinima, 5, 0, Side::Above, true, {1, false}, HeadKind{});
+         },
+         "InsInAccordo()"},
+        {[&] {
+             return layer.InsNota(Kind::NCroma, 0, 0, Side::Above, false, {99, false}, HeadKind{});
+         },
+         "InsNota()"},
+        {[&] {
+             return layer.InsPausa(Kind::PCroma, std::nullopt, 0, true, {1, false});
+         },
+         "InsPausa()"},
+        {[&] {
+             return layer.InsPausa(Kind::NCroma, std::nullopt, 0, false, {1, false});
+         },
+         "InsPausa()"},
+        {[&] {
+             return layer.InsSpazio({99, false}, 0, 0, 50);
+         },
+         "InsSpazio()"},
+        {[&] {
+             return layer.InsRipetizione(Kind::Spazio, {1, false}, 0);
+         },
+         "InsRipetizione()"},
+    };
+    for (const Refusal& refusal : refusals) {
+        score.prompts.messages.clear();
+        EXPECT_EQ(refusal.insert(), 0) << refusal.method;
+        EXPECT_THAT(score.prompts.messages, ElementsAre(testing::HasSubstr(refusal.method)));
+    }
+    score.prompts.messages.clear();
+    EXPECT_EQ(layer.InsSpazio({1, false}, 999, 0, 50), 0) << "a code that names nothing";
+    EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
+    EXPECT_EQ(layer.CountFigures(), count);
+}
+
+TEST(Layer, KnowsWhereItsFiguresStandInPlayingOrder)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    score.Write("G5/1", {.from = 2});
+    Layer& layer = score.Measure(1).GetLayer(0);
+    const std::vector<Figura*> played = layer.GetNested();
+    const Figura& group = *layer.GetFigures().GetAt(1);
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    EXPECT_EQ(layer.IndexNested(played[2]), 2);
+    EXPECT_EQ(layer.IndexNested(&group), -1) << "a group is played as its notes";
+    EXPECT_EQ(layer.IndexNested(nullptr), 5);
+    EXPECT_EQ(layer.CountFigures(), 5);
+    for (const Figura* figure :
+         std::initializer_list<const Figura*>{played[0], &group, played[2], played[3]->GetMembers().GetLast()})
+        EXPECT_TRUE(layer.Contains(*figure));
+    EXPECT_FALSE(layer.Contains(score.Figure(2, 0)));
+
+    int highest = group.GetSeqNumber();
+    for (const Figura* figure : played)
+        highest = std::max<int>(highest, figure->GetSeqNumber());
+    layer.SetNextNum(1);
+    EXPECT_GT(layer.GetNextNum(), highest) << "never to a number in use";
+    layer.SetNextNum(100);
+    EXPECT_EQ(layer.GetNextNum(), 100);
+}
+
 TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
 {
     TestScore score;
@@ -293,6 +480,85 @@ TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
     EXPECT_EQ(layer.GetFollowing(*played[2]), played[3]) << "out of the group";
     EXPECT_EQ(layer.GetFollowing(*played[3]->GetMembers().GetFirst()), played[4]) << "from a note of the chord";
     EXPECT_EQ(layer.GetFollowing(*played[4]), nullptr);
+}
+
+TEST(MeasureLayout, KeepsTheWidthOfItsLastJustificationAsAnAdjustment)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Battuta& measure = score.Measure(1);
+    score.editor.Redraw();
+    const int laid = measure.GetWidth();
+    EXPECT_EQ(measure.ComputeWidth(0), laid) << "as the line gave it";
+
+    measure.SetAdjustment(0);
+    const int natural = measure.UpdateWidth(0, 0);
+    EXPECT_EQ(measure.ComputeWidth(natural + 40), natural + 40);
+    EXPECT_EQ(measure.GetAdjustment(), 40);
+    EXPECT_EQ(measure.ComputeWidth(0), natural + 40);
+    EXPECT_EQ(measure.GetWidth(), natural + 40);
+    EXPECT_EQ(measure.UpdateWidth(measure.GetHeaderWidth() + 10, 0), natural + 50) << "a wider shared header";
+}
+
+TEST(MeasureLayout, AMeasureJustifiedAloneKeepsItsTypeOnlyInAPartView)
+{
+    TestScore score;
+    score.Write("C5/2 D5/8 E5 F5/4");
+    Battuta& measure = score.Measure(1);
+    const auto spacing = [&] { return score.Figure(1, 0).Spacings()->automatic; };
+    TestScore empty;
+    const Justification before = *empty.Measure(1).justification;
+    empty.Measure(1).Justify(JustificationType::Linear, 2000);
+    EXPECT_EQ(empty.Measure(1).justification->type, before.type) << "nothing to space";
+
+    for (const int part : {0, 1}) {
+        CurView().ShowPart(part);
+        const JustificationType kept = measure.justification->type;
+        ASSERT_NE(kept, JustificationType::Linear);
+        measure.Justify(JustificationType::Linear, 2000);
+        const int narrow = spacing();
+        measure.Justify(JustificationType::Linear, 8000);
+        EXPECT_GT(spacing(), narrow) << part;
+        EXPECT_EQ(measure.justification->type, part ? JustificationType::Linear : kept) << part;
+    }
+    EXPECT_EQ(measure.justification->value, 8000);
+}
+
+TEST(MeasureLayout, AClickGoesToTheStaffWhoseRoomItFallsInFromTheTopDown)
+{
+    // The room of each staff reaches a staff distance beyond its lines, so a click just under the lines of a staff
+    // of five belongs to it, though it is nearer the middle of a staff of two below.
+    TestScore score(2);
+    score.Part().SetStaffLines(1, 2);
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const int bottom = measure.GetIntestazione(0).GetPos().y;
+    const int distance = measure.GetVU2Up() - measure.GetStaff(0).GetTopLine();
+    const int x = measure.GetRect().Center().x;
+    for (const auto& [y, staff] : {std::pair(bottom - distance + 2, 0), std::pair(bottom - distance, 0),
+                                   std::pair(bottom - distance - 1, 1), std::pair(bottom - 400, 1)}) {
+        EditCommand command = MakeCommand(Cmd::FirstNote, {{kArgLayer, 1}});
+        ASSERT_TRUE(measure.LocateInsertion({x, y}, command));
+        EXPECT_EQ(command.ArgV[kArgStaff], staff) << bottom - y;
+    }
+}
+
+TEST(MeasureLayout, ASpaceAfterABeamedGroupStandsBetweenItsLastNoteAndTheNextFigure)
+{
+    // Whatever hangs on the space (a breath mark, the end of a hairpin) belongs after the group, not among its notes.
+    TestScore score;
+    score.Write("D5/8 E5 F5/2 G5/4");
+    Battuta& measure = score.Measure(1);
+    const Figura& group = *measure.GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    const Figura& last = *group.GetMembers().GetLast();
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::Space, {{kArgReference, last.GetSeqNumber()}, {kArgSpaceSize, 50}}), measure));
+    score.editor.Redraw();
+    const Lista<Figura>& top = measure.GetLayer(0).GetFigures();
+    ASSERT_TRUE(top.GetAt(1)->IsSpace());
+    const int next = top.GetAt(2)->GetPos().x;
+    EXPECT_EQ(top.GetAt(1)->GetPos().x, last.GetPos().x + 50 * (next - last.GetPos().x) / 100);
 }
 
 TEST(MeasureLayout, ATremoloReachesTheNextNoteOverASpaceButNotOverARest)

@@ -39,6 +39,24 @@ std::vector<Kind> GetBars(const Spartito& part)
     return bars;
 }
 
+TEST(PartList, ARunThatEndsLetsAChangedScoreCountAsCompiled)
+{
+    using State = ScoreSession::CompileState;
+    TestScore score;
+    EXPECT_FALSE(score.editor.IsExecReady());
+    EXPECT_FALSE(CurSession().IsExecuting());
+    score.editor.SetExecState(1);
+    EXPECT_TRUE(score.editor.IsExecReady());
+    EXPECT_TRUE(CurSession().IsExecuting()) << "the full score numbers its lines";
+    EXPECT_EQ(CurSession().compileState, State::Changed);
+    score.editor.SetExecState(5);
+    EXPECT_FALSE(CurSession().IsExecuting());
+    EXPECT_EQ(CurSession().compileState, State::Compiled);
+    CurSession().compileState = State::Initialised;
+    score.editor.SetExecState(5);
+    EXPECT_EQ(CurSession().compileState, State::Initialised);
+}
+
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
 {
     TestScore score;

@@ -9,7 +9,12 @@ namespace {
 struct EmptyScores : ScoreFiles {
     Provide<ScoreFiles> provided{*this};
 
-    std::optional<ScoreContent> ReadScoreText(const Path&) override { return ScoreContent{}; }
+    std::vector<Path> read;
+    std::optional<ScoreContent> ReadScoreText(const Path& path) override
+    {
+        read.push_back(path);
+        return ScoreContent{};
+    }
     bool WriteScoreText(const ScoreContent&, const Path& path) override
     {
         return WriteFile(path, "BP\nEP\n") && WriteFile(path.parent_path() / ("1." + path.filename().string()), "");
@@ -73,6 +78,22 @@ TEST_F(Saving, AMissingScoreTextIsReportedOnlyWhenThereIsAScoreTextDirectory)
     ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_folder));
     EXPECT_FALSE(m_score.editor.Load("missing.vds"));
     EXPECT_THAT(m_score.prompts.messages, testing::ElementsAre(testing::HasSubstr("Load()")));
+}
+
+TEST_F(Saving, ARelativeNameIsReadFromTheWorkingFolderBeforeTheScoreTextDirectory)
+{
+    ASSERT_TRUE(WriteFile(m_root / "song.vds", "BP\nEP\n"));
+    ASSERT_TRUE(WriteFile(m_root / "here.vds", "BP\nEP\n"));
+    const Path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_root.GetPath());
+    m_files.read.clear();
+    const bool loaded = m_score.editor.Load("song.vds") && m_score.editor.Load("here.vds");
+    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, Path()));
+    const bool withoutFolder = m_score.editor.Load("here.vds");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(withoutFolder);
+    EXPECT_THAT(m_files.read, testing::ElementsAre(Path("song.vds"), Path("here.vds"), Path("here.vds")));
 }
 
 TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)

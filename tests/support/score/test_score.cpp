@@ -162,7 +162,7 @@ void TestScore::WriteFigure(std::string_view token, Battuta& measure, const Voic
 
     Figura* figure = nullptr;
     for (const auto& pitch : Split(token, '+')) {
-        const int step = pitch == "r" ? 0 : GetStep(pitch, measure.GetEndContext(voice.staff).clef);
+        const int step = pitch == "r" ? 0 : GetStep(pitch, measure.BuildEndHeader(voice.staff).clef);
         const Cmd id = (pitch == "r" ? Cmd::FirstRest + 1 : Cmd::FirstNote) + m_valueIndex;
         Figura* added = Insert(MakeCommand(id, {{kArgStep, std::abs(step)}, {kArgStepIsPositive, step > 0}}), measure,
                                voice, figure);
