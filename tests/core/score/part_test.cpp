@@ -57,6 +57,18 @@ TEST(PartList, ARunThatEndsLetsAChangedScoreCountAsCompiled)
     EXPECT_EQ(CurSession().compileState, State::Initialised);
 }
 
+TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
+{
+    TestScore score;
+    EXPECT_EQ(CurScore().GetDynamicVolume(5), 60);
+    CurScore().SetDynamicVolume(3, 45);
+    for (const int level : {10, -1})
+        CurScore().SetDynamicVolume(level, 55);
+    EXPECT_EQ(CurScore().GetDynamicVolume(3), 45);
+    for (const int level : {10, -1})
+        EXPECT_EQ(CurScore().GetDynamicVolume(level), 100) << level;
+}
+
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
 {
     TestScore score;
