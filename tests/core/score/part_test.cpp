@@ -69,6 +69,19 @@ TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
         EXPECT_EQ(CurScore().GetDynamicVolume(level), 100) << level;
 }
 
+TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
+{
+    TestScore score;
+    score.EnsureMeasures(60);
+    score.editor.GotoMeasure(5);
+    const ViewRange& range = *CurScore().range;
+    ASSERT_GT(range.end, 6);
+    ASSERT_LE(range.end, 61);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, range.end - 1));
+    score.editor.GotoMeasure(60);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(60, 60));
+}
+
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
 {
     TestScore score;
