@@ -76,8 +76,8 @@ public:
     {
         m_parts = 0;
         for (const Spartito& part : CurScore().parts)
-            Require(WriteFile(PartFile(++m_parts), "<SKF_Part>\n" + WritePartBody(part)), "save a part");
-        Require(WriteFile(MainFile(), "<SKF_Main>\n" + WriteMainBody(CurScore())), "save the score");
+            Require(WriteFile(PartFile(++m_parts), "<SKF_Part>\n" + SaveXML(part)), "save a part");
+        Require(WriteFile(MainFile(), "<SKF_Main>\n" + SaveXML(CurScore())), "save the score");
     }
 
     void Close() { m_editor.Reset(); }

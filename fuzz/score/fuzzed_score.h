@@ -34,7 +34,7 @@ inline void Exercise(ScoreContent& score)
         DrawPage(score);
     }
     const std::string text = "BP " + WriteVDS(score, "x").front().second + "EP";
-    if (!LoadXML("x", "<SKF_Part>" + WritePartBody(*score.parts.GetFirst())) || !ParseScoreText(text, "x"))
+    if (!LoadXML("x", "<SKF_Part>" + SaveXML(*score.parts.GetFirst())) || !ParseScoreText(text, "x"))
         std::abort();
 }
 

@@ -1,15 +1,22 @@
 #include "kolm/cscw_layer.h"
 
 #include "base/text.h"
+#include "kolm/p2p/wire.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace kolm {
 namespace {
 
+/// The first three fields of the text, empty where it has fewer.
 std::array<std::string, 3> ThreeFields(std::string_view text)
 {
-    const auto [first, rest] = SplitAt(text, kFieldSeparator);
-    const auto [second, third] = SplitAt(rest, kFieldSeparator);
-    return {first, second, third};
+    std::vector<std::string> fields;
+    SplitString(text, fields, kFieldSeparator);
+    fields.resize(std::max<std::size_t>(fields.size(), 3));
+    return {fields[0], fields[1], fields[2]};
 }
 
 std::string Addressed(const std::string& target, const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "kolm/cscw_core.h"
+#include "kolm/p2p/wire.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ bool GroupState::JoinGroup(const GroupEntry& group)
 
 void GroupState::AdmitUser(const UserEntry& joiner)
 {
-    const bool blank = joiner.name.find_first_not_of(' ') == std::string::npos;
+    const bool blank = Trim(joiner.name).empty();
     const bool forgesMembers = joiner.name.find_first_of({kFieldSeparator, kItemSeparator}) != std::string::npos;
     if (blank || forgesMembers)
         return Refuse(joiner.nickname, kNameEmpty);

@@ -56,11 +56,10 @@ std::string Meter::ToText() const
 
 bool Meter::SetValueText(std::string_view values)
 {
-    // Beyond these a value would not fit its numeral, nor any measure.
-    constexpr std::size_t kMostDigits = 4;
     const auto halves = Split(values, '/');
     const auto isValue = [](std::string_view half) {
-        return !half.empty() && half.size() <= kMostDigits && AllDigits(half) && LeadingInt(half) > 0;
+        return !half.empty() && half.size() <= std::to_string(kHighestValue).size() && AllDigits(half) &&
+               LeadingInt(half) > 0;
     };
     if (halves.size() != 2 || !std::ranges::all_of(halves, isValue))
         return false;

@@ -14,6 +14,9 @@ struct Meter {
     /// The plus sign of the music font.
     static constexpr const char* kPlus = "\xC6";
 
+    /// The most that a counted value may be: a longer one would not fit its numeral, nor any measure.
+    static constexpr int kHighestValue = 9999;
+
     int numerator = 4;
     int denominator = 4;
     bool symbol = false;  ///< common or cut time
@@ -22,7 +25,7 @@ struct Meter {
     /// From "c", "C", "3/4", or a shown text, the separator and "5/8". None for anything else, and for a zero.
     static std::optional<Meter> FromText(std::string_view text);
     std::string ToText() const;
-    /// The counted values of a compound meter, such as "5/128": digits of any length on either side, neither 0.
+    /// The counted values of a compound meter, such as "5/128": up to four digits on either side, neither 0.
     /// False, and nothing changed, for anything else.
     bool SetValueText(std::string_view values);
 

@@ -43,7 +43,8 @@ private:
     {
         const int number = m_in.Integer();
         // -1 is the staff of a chord that lies on several.
-        const int staff = m_in.Accept("STFN") ? m_in.Integer(-1, m_measure.GetNumPentagrammi() - 1) : 0;
+        // A staff that the measure does not have stands for its last.
+        const int staff = m_in.Accept("STFN") ? std::clamp(m_in.Integer(), -1, m_measure.GetNumPentagrammi() - 1) : 0;
         auto figure = parse();
         figure->SetSeqNumber(number);
         if (figure->GetKind() != Kind::Accordo)
@@ -100,12 +101,19 @@ private:
         ParseSpacings(note);
     }
 
-    /// Only the direction is stored; the length comes from the rules when the measure is whole.
-    void ParseStem(Nota& note) { note.SetStemLength(m_in.Accept("S") && m_in.OneOf(kSides) ? 1 : -1); }
-
-    void ParseHead(Nota& note)
+    /// Only the direction is stored; the length comes from the rules when the measure is whole. A note of a chord
+    /// that names a direction gives it to the chord, and one that names none leaves the chord's as it is.
+    void ParseStem(Nota& note, Accordo* chord = nullptr)
     {
-        ParseStem(note);
+        if (m_in.Accept("S"))
+            (chord ? static_cast<Nota&>(*chord) : note).SetStemLength(m_in.OneOf(kSides) ? 1 : -1);
+        else if (!chord)
+            note.SetStemLength(-1);
+    }
+
+    void ParseHead(Nota& note, Accordo* chord = nullptr)
+    {
+        ParseStem(note, chord);
         m_in.Expect("HN");
         note.SetStaffStep(m_in.Integer());
         if (m_in.Accept("SN")) {
@@ -172,7 +180,7 @@ private:
             const Nota& added = chord.AddNota(ParseNumbered([&] {
                 auto note = std::make_unique<Nota>(chord.GetValue());
                 note->SetHeadKind(chord.GetHeadKind());
-                ParseHead(*note);
+                ParseHead(*note, &chord);
                 return note;
             }));
             chord.SetAcciaccatura(chord.IsAcciaccatura() || added.IsAcciaccatura());

@@ -34,7 +34,8 @@ Meter ParseMeter(ScoreLexer& in)
     if (const auto symbol = in.Accept(kMeterSymbols))
         return *Meter::FromText(*symbol);
 
-    constexpr int kHighest = 99;
+    // Every meter that the model can hold reads back.
+    constexpr int kHighest = Meter::kHighestValue;
     Meter meter{in.Integer(1, kHighest)};
     std::string terms = std::to_string(meter.numerator);
     int count = 1;
@@ -50,9 +51,10 @@ Meter ParseMeter(ScoreLexer& in)
     return meter;
 }
 
-void ParseHeader(ScoreLexer& in, Battuta& measure, int staff, Carried& carried)
+/// `header` is one of the measure's, or one for a staff that it does not have, which takes the clef and the key of
+/// its text and is then dropped.
+void ParseHeader(ScoreLexer& in, Battuta& measure, Intestazione& header, Carried& carried)
 {
-    Intestazione& header = measure.GetIntestazione(staff);
     const bool named = in.Accept("CLEF");
     if (named) {
         carried.clef = in.OneOf(kClefs);
@@ -157,10 +159,10 @@ ParsedMeasure ParseMeasure(ScoreLexer& in, int staves, Carried& carried)
     measure->justification[LayoutSlot::PrintMain] = carried.printMain;
     measure->justification[LayoutSlot::PrintPart] = carried.printPart;
 
-    int staff = 0;
-    do {
-        ParseHeader(in, *measure, staff, carried);
-    } while (++staff < staves && in.Accept(";"));
+    // A file may give a measure more headers than its part has staves.
+    Intestazione spare;
+    for (int staff = 0; staff == 0 || (staff < kMostStaves && in.Accept(";")); ++staff)
+        ParseHeader(in, *measure, staff < staves ? measure->GetIntestazione(staff) : spare, carried);
     ParseMeasureSigns(in, *measure);
 
     in.Require(in.At("LAYER"));

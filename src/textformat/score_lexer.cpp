@@ -193,11 +193,13 @@ bool ScoreLexer::ScanString()
     return true;
 }
 
-std::optional<std::string> ScoreLexer::ReadIncluded(std::string_view name) const
+std::optional<std::pair<Path, std::string>> ScoreLexer::ReadIncluded(std::string_view name) const
 {
     for (const Path& folder : m_folders) {
-        if (const std::optional<Path> path = SafeJoin(folder, name); path && FileExists(*path))
-            return ReadFile(*path);
+        if (const std::optional<Path> path = SafeJoin(folder, name); path && FileExists(*path)) {
+            if (std::optional<std::string> text = ReadFile(*path))
+                return std::pair(*path, std::move(*text));
+        }
     }
     return std::nullopt;
 }
@@ -210,9 +212,10 @@ void ScoreLexer::Include()
     if (m_inputs.size() > kDeepestInclude || ++m_included > kMostIncludes)
         Fail("Includes nested too deeply");
     for (const std::string_view name : {line, line.substr(0, line.find_first_of(" \t\r"))}) {
-        if (std::optional<std::string> text = ReadIncluded(name)) {
+        // Messages name an included file by the path where it was found.
+        if (auto found = ReadIncluded(name)) {
             Take(name.size());
-            m_inputs.push_back({std::move(*text), std::string(name)});
+            m_inputs.push_back({std::move(found->second), PathToText(found->first)});
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "base/name_table.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace partora::vds {
@@ -89,7 +90,8 @@ private:
     bool ScanString();
 
     void Include();
-    std::optional<std::string> ReadIncluded(std::string_view name) const;
+    /// Where it was found, and what it holds.
+    std::optional<std::pair<Path, std::string>> ReadIncluded(std::string_view name) const;
     std::string_view Rest() const;
     std::string_view Take(std::size_t length);
     void SkipLine() { Take(Rest().find('\n')); }

@@ -151,8 +151,10 @@ void ParseChordDiagram(ScoreLexer& in, Figura& figure)
     }
     in.Expect("HEAD");
     shape.position = in.Integer();
-    in.Require(shape.IsValid());
-    Attach(figure, std::make_unique<DitaCorde>(std::move(shape)), in.OneOf(kSides));
+    const bool above = in.OneOf(kSides);
+    // A diagram that cannot be drawn is left out, and the rest of the score read.
+    if (shape.IsValid())
+        Attach(figure, std::make_unique<DitaCorde>(std::move(shape)), above);
 }
 
 void ParseTechnique(ScoreLexer& in, Figura& figure)

@@ -213,7 +213,7 @@ private:
     {
         for (const Indicazione& sign : figure.GetSigns()) {
             if (sign.GetSlot() == slot)
-                WriteSign(m_out, sign);
+                WriteXML(m_out, sign);
         }
     }
 

@@ -186,4 +186,9 @@ bool ExportHTML(std::string_view tokenText, const Path& page)
                                "</body>\n</html>\n");
 }
 
+bool ExportHTML(const ListaSillabe& lyrics, const Path& page)
+{
+    return ExportHTML(lyrics.GetTokenText(), page);
+}
+
 }  // namespace partora

@@ -36,16 +36,15 @@ void WriteReferences(std::string& out, const Battuta& measure)
     }
 }
 
-void WriteHeader(std::string& out, const Intestazione& header)
+void SaveXML(std::string& out, const Intestazione& header)
 {
     const Chiave& clef = header.GetChiave();
     out += Format(R"(<header><clef TYPE="%s"%s/><keysignature TYPE="%s"/></header>)", NameOf(kClefs, clef.GetKind()),
                   clef.IsSmall() ? R"( SIZE="SMALL")" : "", kKeys[header.GetTipoArmatura()]);
 }
 
-void WriteTimeSignature(std::string& out, const Intestazione& header)
+void SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
 {
-    const Meter& meter = header.GetMeter();
     out += "<timesignature ";
     if (meter.symbol) {
         out += meter.numerator == 4 ? R"(TYPE="C" )" : R"(TYPE="CSLASH" )";
@@ -57,8 +56,8 @@ void WriteTimeSignature(std::string& out, const Intestazione& header)
         out += Format(R"(TYPE="FRACTION" NUMERATOR="%s" DENOMINATOR="%s" TIMENUMERATOR="%d" TIMEDENOMINATOR="%d" )",
                       XmlEscape(halves.front()), XmlEscape(halves.back()), meter.numerator, meter.denominator);
     }
-    if (header.GetTimeDisplay() != TimeDisplay::Automatic)
-        out += Format(R"(STATUS="%s" )", NameOf(kTimeDisplays, header.GetTimeDisplay()));
+    if (display != TimeDisplay::Automatic)
+        out += Format(R"(STATUS="%s" )", NameOf(kTimeDisplays, display));
     out += "/>";
 }
 
@@ -85,7 +84,7 @@ void WriteBarLine(std::string& out, const Barra& bar)
 
 }  // namespace
 
-void WriteMeasure(std::string& out, const Battuta& measure, const LinkTranslation& translate)
+void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate)
 {
     const int staves = measure.GetNumPentagrammi();
     out += Format(R"(<measure PROGRESSIVE="%d" ID="%d"%s>)", measure.Position(), measure.Key(),
@@ -93,8 +92,8 @@ void WriteMeasure(std::string& out, const Battuta& measure, const LinkTranslatio
     WriteJustification(out, measure);
     WriteReferences(out, measure);
     for (int staff = 0; staff < staves; ++staff)
-        WriteHeader(out, measure.GetIntestazione(staff));
-    WriteTimeSignature(out, measure.GetIntestazione(0));
+        SaveXML(out, measure.GetIntestazione(staff));
+    SaveXML(out, measure.GetIntestazione(0).GetMeter(), measure.GetIntestazione(0).GetTimeDisplay());
     if (const auto* scansion = static_cast<const Scansione*>(measure.GetSign(MeasureSlot::Scansion)))
         out += Format(R"(<beatscan NBEATS="%d" %s/>)", scansion->GetBeats(), FormatOffsets(scansion->Displacements()));
     if (const Movimento* mark = measure.GetMovimento())
@@ -103,6 +102,12 @@ void WriteMeasure(std::string& out, const Battuta& measure, const LinkTranslatio
         WriteLayer(out, layer, translate);
     WriteBarLine(out, measure.GetBarra());
     out += "</measure>";
+}
+
+void SaveXML(std::string& out, const ListaBattute& measures, const LinkTranslation& translate)
+{
+    for (const Battuta& measure : measures)
+        SaveXML(out, measure, translate);
 }
 
 }  // namespace partora::xml

@@ -121,10 +121,13 @@ void ReadPage(Element page, ListaPagine& pages)
 
 }  // namespace
 
-void WritePageFormats(std::string& out, const PageSetup& setup, const LineCount& count)
+void SaveComputerView(std::string& out, const PrintParams& screen)
 {
-    const PrintParams& print = setup.print;
-    out += "<formatpagecomputerview" + FormatDistances(setup.screen.first) + "/>";
+    out += "<formatpagecomputerview" + FormatDistances(screen.first) + "/>";
+}
+
+void SavePrintView(std::string& out, const PrintParams& print, const LineCount& count)
+{
     out += Format(
         R"(<formatpageprintview PAGEFORMAT="%s" SCALE="%.1f" RESOLUTION="%s" FING1="%s" FING2="%s" FING3="%s" >)",
         NameOf(kPapers, print.pageFormat), print.magnification, print.GetResolutionName(),
@@ -132,7 +135,7 @@ void WritePageFormats(std::string& out, const PageSetup& setup, const LineCount&
     out += FormatPage("1", print.first, count) + FormatPage("DEFAULT", print.others, count) + "</formatpageprintview>";
 }
 
-void WritePages(std::string& out, const ListaPagine& pages)
+void SaveXML(std::string& out, const ListaPagine& pages)
 {
     out += "<printpages>";
     for (const auto& [number, boxes] : pages.GetPages()) {

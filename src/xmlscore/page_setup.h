@@ -6,8 +6,9 @@
 
 namespace partora::xml {
 
-void WritePageFormats(std::string& out, const PageSetup& setup, const LineCount& count);
-void WritePages(std::string& out, const ListaPagine& pages);
+void SaveComputerView(std::string& out, const PrintParams& screen);
+void SavePrintView(std::string& out, const PrintParams& print, const LineCount& count);
+void SaveXML(std::string& out, const ListaPagine& pages);
 /// Takes the formats and the pages from among the children of `parent`.
 void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count);
 

@@ -12,9 +12,10 @@ namespace partora {
 /// Answers the link to store in place of a figure's own.
 using LinkTranslation = std::function<std::string(const std::string&)>;
 
-std::string WriteMainBody(const ScoreContent& score);
-/// `lyricId` identifies the part's lyric component, if it has one.
-std::string WritePartBody(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
+/// The body of the main score's file.
+std::string SaveXML(const ScoreContent& score);
+/// The body of a part's file. `lyricId` identifies the part's lyric component, if it has one.
+std::string SaveXML(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
 
 struct LoadedPart {
     std::unique_ptr<Spartito> part;

@@ -110,12 +110,12 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     return part;
 }
 
-/// Tells the user what is wrong with a document that is not well formed.
+/// Shows the parser's own message for a document that is not well formed.
 std::optional<XmlElement> Parse(std::string_view text)
 {
     auto document = xml::ParseDocument(text);
     if (const auto* error = std::get_if<XmlError>(&document)) {
-        InfoBox(Format("%s (line %d)", error->message, error->line));
+        InfoBox(error->message);
         return std::nullopt;
     }
     return std::move(std::get<XmlElement>(document));

@@ -22,37 +22,43 @@ std::string FormatPartTag(const Spartito& part, const std::string& lyricId)
     return tag + ">";
 }
 
+void SaveXML(std::string& out, const ListaParentesi& brackets)
+{
+    for (const Parentesi& bracket : brackets) {
+        out +=
+            Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
+                   NameOf(xml::kBrackets, bracket.GetKind()), bracket.upper->GetNumero(), bracket.lower->GetNumero());
+    }
+}
+
 }  // namespace
 
-std::string WriteMainBody(const ScoreContent& score)
+std::string SaveXML(const ScoreContent& score)
 {
     std::string out = "<Font_FON/><Font_PS/><Font_Table/><midiinfo>";
     for (int level = 0; level < kDynamicLevels; ++level)
         out +=
             Format(R"(<mididynmap DYN="%s" VOLUME="%d"/>)", xml::kDynamicNames[level], score.GetDynamicVolume(level));
     out += "</midiinfo>";
-    xml::WritePageFormats(out, score.setup, xml::kSystemsPerPage);
-    for (const Parentesi& bracket : score.brackets) {
-        out +=
-            Format(R"(<bracket ID="%d" TYPE="%s" STARTPARTID="%d" ENDPARTID="%d"/>)", bracket.number,
-                   NameOf(xml::kBrackets, bracket.GetKind()), bracket.upper->GetNumero(), bracket.lower->GetNumero());
-    }
-    xml::WritePages(out, score.setup.pages);
+    xml::SaveComputerView(out, score.setup.screen);
+    xml::SavePrintView(out, score.setup.print, xml::kSystemsPerPage);
+    SaveXML(out, score.brackets);
+    xml::SaveXML(out, score.setup.pages);
     return out + "</SKF_Main>";
 }
 
-std::string WritePartBody(const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
+std::string SaveXML(const Spartito& part, const std::string& lyricId, const LinkTranslation& translate)
 {
     std::string out = FormatPartTag(part, lyricId);
     out += Format(R"(<origin FROM="ZIZAZEV"/><midiinfo CODE="%d" VOLUME="%d" CHANNEL="%d"/>)", part.midi.GetCode(),
                   part.midi.GetVolume(), part.midi.GetChannel());
-    xml::WritePageFormats(out, part.setup, xml::kStavesPerPage);
-    for (const Battuta& measure : part.GetMeasures())
-        xml::WriteMeasure(out, measure, translate);
+    xml::SaveComputerView(out, part.setup.screen);
+    xml::SavePrintView(out, part.setup.print, xml::kStavesPerPage);
+    xml::SaveXML(out, part.GetMeasures(), translate);
     for (const IntEsteso& spanner : part.GetSpanners())
-        xml::WriteSpanner(out, spanner);
+        xml::WriteXML(out, spanner);
     out += "</score>";
-    xml::WritePages(out, part.setup.pages);
+    xml::SaveXML(out, part.setup.pages);
     out += "</SKF_Part>";
     return out;
 }
@@ -64,8 +70,7 @@ Path GetClipboardPath()
 
 bool WriteClipboard(const Spartito& part)
 {
-    const bool written =
-        WriteFile(GetClipboardPath(), std::string(kXmlDeclaration) + "<SKF_Part>" + WritePartBody(part));
+    const bool written = WriteFile(GetClipboardPath(), std::string(kXmlDeclaration) + "<SKF_Part>" + SaveXML(part));
     if (!written)
         InfoBox("Can't open file");
     return written;

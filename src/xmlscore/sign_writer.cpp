@@ -134,12 +134,12 @@ std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* su
     return text;
 }
 
-void WriteSign(std::string& out, const Indicazione& sign)
+void WriteXML(std::string& out, const Indicazione& sign)
 {
     out += FormatSign(sign);
 }
 
-void WriteSpanner(std::string& out, const IntEsteso& spanner)
+void WriteXML(std::string& out, const IntEsteso& spanner)
 {
     out += Format(R"(<horizontal ID="%d" TYPE="%s" UPDOWN="%s" )", spanner.GetId(), GetSpannerName(spanner),
                   NameOf(kSides, spanner.GetUpDown()));

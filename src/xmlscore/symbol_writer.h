@@ -5,10 +5,12 @@
 
 namespace partora::xml {
 
-void WriteMeasure(std::string& out, const Battuta& measure, const LinkTranslation& translate);
+/// Every measure of a part, in order.
+void SaveXML(std::string& out, const ListaBattute& measures, const LinkTranslation& translate);
+void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate);
 void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& translate);
-void WriteSign(std::string& out, const Indicazione& sign);
-void WriteSpanner(std::string& out, const IntEsteso& spanner);
+void WriteXML(std::string& out, const Indicazione& sign);
+void WriteXML(std::string& out, const IntEsteso& spanner);
 
 /// The attributes of the offsets that are not 0, each followed by a blank.
 std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* suffix = "");

@@ -52,6 +52,55 @@ TEST(Texts, SplittingKeepsEmptyParts)
                 ElementsAre("a", "", "b"));
     EXPECT_EQ(SplitAt("x y z", ' '), (std::pair<std::string, std::string>{"x", "y z"}));
     EXPECT_EQ(SplitAt("xyz", ' '), (std::pair<std::string, std::string>{"xyz", ""}));
+
+    std::vector<std::string> parts{"kept"};
+    EXPECT_EQ(SplitString("a\xB7"
+                          "b\xB7",
+                          parts, kFieldSeparator),
+              4U);
+    EXPECT_THAT(parts, ElementsAre("kept", "a", "b", ""));
+    std::vector<std::string> empty;
+    EXPECT_EQ(SplitString("", empty, kFieldSeparator), 1U);
+    EXPECT_THAT(empty, ElementsAre(""));
+
+    EXPECT_EQ(Trim("  x y  "), "x y");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(Trim("\tx "), "\tx");
+}
+
+TEST(Addresses, ReadTheClassicDottedFormsAndNameAPeerByItsPort)
+{
+    struct Case {
+        const char* text;
+        std::optional<IPv4> address;
+    };
+    for (const auto& [text, expected] : {
+             Case{"10.1", Ip(10, 0, 0, 1)},
+             Case{"0x7f.1", Ip(127, 0, 0, 1)},
+             Case{"012.0.0.1", Ip(10, 0, 0, 1)},
+             Case{"192.168.0.5", Ip(192, 168, 0, 5)},
+             Case{"3232235525", Ip(192, 168, 0, 5)},
+             Case{"1.2.65535", Ip(1, 2, 255, 255)},
+             Case{"1.2.3.4.5", std::nullopt},
+             Case{"1..2", std::nullopt},
+             Case{"1.2.", std::nullopt},
+             Case{"", std::nullopt},
+             Case{"256.1.1.1", std::nullopt},
+             Case{"0X7f.0.0.1", std::nullopt},
+             Case{"08.0.0.1", std::nullopt},
+             Case{"1.2.65536", std::nullopt},
+             Case{"4294967296", std::nullopt},
+             Case{"1.2.3.256", std::nullopt},
+         }) {
+        IPv4 address = 7;
+        EXPECT_EQ(ParseIPv4(text, address), expected.has_value()) << text;
+        EXPECT_EQ(address, expected.value_or(7)) << text;
+    }
+    EXPECT_EQ(ResolveHost("10.1"), Ip(10, 0, 0, 1));
+    EXPECT_EQ(ResolveHost("localhost"), Ip(127, 0, 0, 1));
+
+    EXPECT_EQ(MakePeerAddress(Ip(192, 168, 0, 5), 24007), "192.168.0.5:7");
+    EXPECT_EQ(MakePeerAddress(Ip(10, 0, 0, 5), 26003), "10.0.0.5:3");
 }
 
 TEST(Tables, GroupsKeepTheirOrderAndDuplicates)
@@ -96,6 +145,15 @@ TEST(Targets, AreWrittenInFrontOfEachPart)
          "violin",
          "\xB1violin hi\xB7\xB1violin arg"},
         {cscwLayer::AddTargetToMessage, "hi\xB7\xB7", "hi\xB7"},
+        // Fields beyond the third are not read: the target is the third.
+        {cscwLayer::AddTargetToMessage,
+         "hi\xB7"
+         "a\xB7"
+         "b\xB7"
+         "c",
+         "\xB1"
+         "b hi\xB7\xB1"
+         "b a"},
         {cscwLayer::AddTargetToCommand,
          "start\xB7"
          "violin\xB7"
@@ -310,6 +368,106 @@ TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
     const std::lock_guard guard(lock);
     ASSERT_GE(processed.size(), 3U);
     EXPECT_THAT(std::vector(processed.begin(), processed.begin() + 3), ElementsAre("a", "b", "slow"));
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+TEST(Semaphore, KeepsItsShadowCountsAndHoldsAtMostAHundredPermits)
+{
+    Semaphore early;
+    early.Signal();
+    EXPECT_EQ(early.GetPending(), 1);
+    early.Wait();
+    EXPECT_EQ(early.GetPending(), 0);
+    EXPECT_FALSE(early.IsWaiting());
+
+    Semaphore late;
+    std::jthread waiter([&] { late.Wait(); });
+    while (!late.IsWaiting())
+        std::this_thread::yield();
+    late.Signal();
+    waiter.join();
+    EXPECT_FALSE(late.IsWaiting());
+    EXPECT_EQ(late.GetPending(), 0);
+
+    // The 101st signal is lost, though the count of signals given says otherwise.
+    Semaphore full;
+    for (int i = 0; i < 101; ++i)
+        full.Signal();
+    EXPECT_EQ(full.GetPending(), 101);
+    for (int i = 0; i < 100; ++i)
+        full.Wait();
+    std::atomic<bool> passed = false;
+    std::jthread last([&] {
+        full.Wait();
+        passed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(passed);
+    full.Signal();
+    last.join();
+    EXPECT_TRUE(passed);
+}
+
+}  // namespace
+}  // namespace kolm
+
+namespace kolm {
+namespace {
+
+/// A layer that notes what it processes, and handles the records named "mine".
+struct NotingLayer : CommandHandler, EventHandler {
+    explicit NotingLayer(std::string layerName, NotingLayer* below = nullptr, NotingLayer* above = nullptr)
+        : EventHandler(above), name(std::move(layerName))
+    {
+        if (below)
+            SetLayerBelow(*below);
+    }
+
+    void ProcessCommand(LayerCommand& command) override
+    {
+        seen.push_back(name + ":" + command.name);
+        command.handled = command.handled || command.name == "mine";
+    }
+    void ProcessEvent(LayerEvent& event) override
+    {
+        seen.push_back(name + ":" + event.name);
+        event.handled = event.handled || event.name == "mine";
+    }
+
+    std::string name;
+    std::vector<std::string> seen;
+};
+
+TEST(Layers, ProcessWhatIsSentToThemAndPassOnOnlyWhatIsLeft)
+{
+    for (const bool commands : {true, false}) {
+        NotingLayer top("top");
+        NotingLayer bottom("bottom", nullptr, &top);
+        NotingLayer middle("middle", &bottom, &top);
+        NotingLayer first("first", &middle);
+        NotingLayer& entry = commands ? first : bottom;
+        NotingLayer& next = commands ? middle : top;
+        const auto send = [&](const char* name, bool handled) {
+            if (commands)
+                entry.SendCommand({.name = name, .handled = handled});
+            else
+                entry.SendEvent({.name = name, .handled = handled});
+        };
+        send("done", true);
+        send("mine", false);
+        if (commands)
+            entry.PostCommand({.name = "posted"});
+        else
+            entry.PostEvent({.name = "posted"});
+
+        EXPECT_THAT(entry.seen, ElementsAre(entry.name + ":done", entry.name + ":mine")) << commands;
+        EXPECT_THAT(next.seen, ElementsAre(next.name + ":posted")) << commands;
+    }
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[0].user, "sixteen letters.");
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[1].user, "five");
     EXPECT_THAT(peer.events.TextsOf("OnPeerConnected"), ElementsAre("a nickname that"));
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PulseSender, connecting on port 25000"));
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PulseReceiver, listening on port 24000"));
+    for (const LayerEvent& report : peer.events.Named("OnDebugMessage")) {
+        if (report.text.starts_with("Pulse")) {
+            EXPECT_EQ(report.time, 0) << report.text;
+        }
+    }
 
     // A farewell from a peer never heard is passed on all the same, without a nickname.
     UdpAt(25008).SendTo(target, RawPulse("goodbye ", "eight"));
@@ -81,10 +88,15 @@ TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
     std::vector<int> offsets;
     for (const auto& peer : peers) {
         offsets.push_back(peer->manager.GetOwnAddress().offset);
+        EXPECT_EQ(peer->manager.GetPortOffset(), offsets.back());
+        EXPECT_EQ(peer->manager.GetOwnPort(Port::Transponder), 24000 + offsets.back());
+        EXPECT_EQ(peer->manager.GetOwnPort(Port::ListenFile), 29000 + offsets.back());
         EXPECT_THAT(peer->events.TextsOf("OnDebugMessage"),
                     Contains("PeerManager, port offset: " + std::to_string(offsets.back())));
     }
     EXPECT_THAT(offsets, testing::UnorderedElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_EQ(IpToString(peers[0]->manager.GetBroadcastAddress()), "10.77.0.255");
+    EXPECT_EQ(peers[0]->manager.GetOwnAddress().ToString(), IpToString(kTestHost) + ":" + std::to_string(offsets[0]));
 
     TestPeer eleventh("late");
     EXPECT_THAT(eleventh.events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
@@ -278,6 +290,30 @@ TEST_F(Peer, HandsOnTheWordsOfAPeerThatFellSilentWhileTheyWaited)
     ASSERT_TRUE(Eventually([&] { return !a.events.TextsOf("OnMsgRcv").empty(); }));
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("fine"));
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "b");
+}
+
+TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
+{
+    Timings timings = kQuick;
+    timings.exchange = kPatience;
+    TestPeer a("a", timings);
+    UdpAt(24005).SendTo({kTestHost, 24000}, RawPulse("hereIam ", "five"));
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf({kTestHost, 5}) == "five"; }));
+
+    // The message came while its sender was known; it is still being read when the sender ages out.
+    P2PSocket last = ConnectTo(26000);
+    ASSERT_EQ(last.Send("5\xB7"
+                        "7\xA6"
+                        "last",
+                        Patiently()),
+              kSocketOk);
+    ASSERT_TRUE(Eventually([&] { return a.manager.GetNicknameOf({kTestHost, 5}).empty(); }));
+    ASSERT_EQ(last.Send(" words", Patiently()), kSocketOk);
+    last.Close();
+
+    ASSERT_TRUE(a.events.Await("OnMsgRcv"));
+    EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
+    EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
 }
 
 /// Pushes a clock reading to the peer at offset 0, by hand.

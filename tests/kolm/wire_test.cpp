@@ -36,6 +36,9 @@ TEST(Wire, MalformedFramesAreRejected)
                                      "1\xA6hi"s,
                                      "x\xB7"
                                      "1\xA6hi"s,
+                                     // The sender is named by the offset as written, and no peer is "05".
+                                     "05\xB7"
+                                     "1\xA6hi"s,
                                      "2\xB7"
                                      "1\xA6\0hi"s,
                                      "2\xB7" + std::string(30, '1') + "\xA6hi"})

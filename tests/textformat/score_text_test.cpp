@@ -60,7 +60,7 @@ TEST_F(ScoreText, WritesAMainFileAndOneForEachPart)
     for (const char* element :
          {R"(<keysignature TYPE="SIm"/>)", R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" ></note>)",
           R"(<barline TYPE="END"/>)"})
-        EXPECT_THAT(WritePartBody(*read.parts.GetFirst()), HasSubstr(element));
+        EXPECT_THAT(SaveXML(*read.parts.GetFirst()), HasSubstr(element));
 }
 
 TEST_F(ScoreText, CarriesEverySymbolThatItHasAWordFor)
@@ -120,13 +120,13 @@ TEST_F(ScoreText, AFaultNamesItsFileAndLineAndLeavesTheOpenScore)
     const std::pair<std::string, std::string> cases[] = {
         {with("HN 4", ""), "syntax error alla linea 1 nel file song.vds"},
         {with("LAYER 1", "\nLAYER 13"), "alla linea 2"},
-        {with("BF 3", "BF 3 STFN 1"), "syntax error"},
+        {with("BF 3", "BF 3 STFN"), "syntax error"},
         {with("3/4", "3/0"), "syntax error"},
-        {with("3/4", "3/4;"), "syntax error"},
+        {with("3/4", "3/4;;;"), "syntax error"},
         {with("HN 4", "HN 4 STANDARD"), "STANDARD"},
         {with("BF 3 N4 S UP HN 4 EF", "BAC N4 FING UP NA 1 HN 1 EAC"), "syntax error"},
         {"BP EP", "syntax error"},
-        {"BP\nSRC broken\nEP", "alla linea 3 nel file broken"},
+        {"BP\nSRC broken\nEP", "alla linea 3 nel file " + (folder / "broken").string()},
         {"BP SRC missing\nEP", "il file missing non puo' essere aperto"},
         {"BP SRC " + (folder / "flute").string() + "\nEP", "non puo' essere aperto"},
         {"BP SRC ../" + folder.GetPath().filename().string() + "/flute\nEP", "non puo' essere aperto"},
@@ -480,6 +480,104 @@ TEST_F(ScoreText, RandomScoresAreWrittenTheSameAfterALoad)
         score.prompts.messages.clear();
         ASSERT_EQ(PartText(Reloaded()), WithoutShownNumbers(PartText(CurScore()))) << step;
         ASSERT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
+/// The first measure of a part read from `text`.
+Battuta& FirstMeasure(ScoreContent& score)
+{
+    return *score.parts.GetFirst()->GetMeasures().At(1);
+}
+
+Figura& FirstFigure(ScoreContent& score)
+{
+    return *FirstMeasure(score).GetLayer(0).GetFigures().GetFirst();
+}
+
+std::string Flute(const std::string& layer, const std::string& header = "CLEF TRB KS DOM TEM 4/4")
+{
+    return R"(BP BPR 1 "Fl" BM 1,1 )" + header + " LAYER 1 " + layer + " BL SGL EM EPR EP";
+}
+
+TEST_F(ScoreText, EveryMeterThatAMeasureCanHoldReadsBack)
+{
+    for (const auto& [meter, read] : {std::pair("3/128", true),
+                                      {"100/4", true},
+                                      {"9999/9999", true},
+                                      {"3/0", false},
+                                      {"0/4", false},
+                                      {"10000/4", false}}) {
+        std::optional<ScoreContent> score = ParseScoreText(Flute("BF 1 N4 HN 2 EF", std::string("TEM ") + meter), "x");
+        ASSERT_EQ(score.has_value(), read) << meter;
+        if (read) {
+            EXPECT_EQ(FirstMeasure(*score).GetMeter().ToText(), meter);
+        }
+    }
+    ScoreContent written = ParseScoreText(Flute("BF 1 N4 HN 2 EF"), "x").value();
+    FirstMeasure(written).GetIntestazione(0).SetMeter(
+        Meter::FromText(std::string("3/8") + Meter::kCompoundSeparator + "3/128").value());
+    std::optional<ScoreContent> read = ParseScoreText("BP " + PartText(written) + " EP", "x");
+    ASSERT_TRUE(read) << PartText(written);
+    EXPECT_TRUE(FirstMeasure(*read).GetMeter().HasValuesOf(Meter{3, 128}));
+}
+
+TEST_F(ScoreText, AFigureOnAStaffThatTheMeasureLacksStandsOnItsLast)
+{
+    for (const auto& [staves, staff, placed] : {std::tuple(1, 1, 0), {2, 5, 1}, {2, -4, -1}, {3, 2, 2}}) {
+        std::optional<ScoreContent> read = ParseScoreText(
+            Format(R"(BP BPR %d BM 1,1 LAYER 1 BF 1 STFN %d N4 HN 2 EF BL SGL EM EPR EP)", staves, staff), "x");
+        ASSERT_TRUE(read) << staves << " " << staff;
+        EXPECT_EQ(FirstFigure(*read).GetStaff(), std::max(placed, 0)) << staves << " " << staff;
+    }
+}
+
+TEST_F(ScoreText, HeadersBeyondThePartsStavesAreReadAndLeftOut)
+{
+    std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR BM 1,1 CLEF TRB KS REM TEM 3/4 ; CLEF BAS KS FAM TEM 6/8 LAYER 1 BL SGL EM
+              BM 2,2 LAYER 1 BL SGL EM EPR EP)",
+        "x");
+    ASSERT_TRUE(read);
+    const Spartito& part = *read->parts.GetFirst();
+    ASSERT_EQ(part.GetNumPentagrammi(), 1);
+    const Intestazione& header = part.GetMeasures().At(1)->GetIntestazione(0);
+    EXPECT_EQ(header.GetChiave().GetKind(), Kind::CViolino);
+    EXPECT_EQ(header.GetTipoArmatura(), 2);
+    EXPECT_EQ(header.GetMeter().ToText(), "6/8") << "each meter is that of every staff";
+    EXPECT_EQ(part.GetMeasures().At(2)->GetIntestazione(0).GetChiave().GetKind(), Kind::CBasso)
+        << "the clef read last is carried";
+    EXPECT_FALSE(ParseScoreText(Flute("", "KS DOM ; KS DOM ; KS DOM ; KS DOM"), "x")) << "three at most";
+}
+
+TEST_F(ScoreText, AChordNoteThatNamesAStemTurnsTheChordsStem)
+{
+    for (const auto& [chord, notes, up] : {std::tuple("S DWN", "S UP", true),
+                                           {"S UP", "S DWN", false},
+                                           {"S UP", "", true},
+                                           {"", "", false},
+                                           {"", "S AUT", true}}) {
+        std::optional<ScoreContent> read =
+            ParseScoreText(Flute(Format("BAC 1 N4 %s FING UP NA 1 HN 1 NA 2 %s HN 3 EAC", chord, notes)), "x");
+        ASSERT_TRUE(read) << chord << notes;
+        EXPECT_EQ(static_cast<const Nota&>(FirstFigure(*read)).GetStemLength() > 0, up) << chord << "|" << notes;
+    }
+}
+
+TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
+{
+    const auto diagram = [](const char* name, const char* frets, const char* barre) {
+        return Format(R"(BF 1 N4 HN 2 FER UP BS TABL NSTR 6 CHNAM "%s" FRETS "%s" FINGS "003020" BARRE "%s"
+                         HEAD 0 UP ES EF)",
+                      name, frets, barre);
+    };
+    for (const auto& [text, kept] : {std::pair(diagram("C", "x32010", "00"), true),
+                                     {diagram("", "x32010", "00"), false},
+                                     {diagram("C", "x32", "00"), false},
+                                     {diagram("C", "x32010", "0"), false}}) {
+        std::optional<ScoreContent> read = ParseScoreText(Flute(text), "x");
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(FirstFigure(*read).GetSign(SignSlot::ChordDiagram) != nullptr, kept) << text;
+        EXPECT_TRUE(FirstFigure(*read).GetSign(SignSlot::Fermata)) << text;
     }
 }
 

@@ -139,6 +139,13 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
         EXPECT_EQ(ReadFile(folder / "page.html"), std::string("<html>\n<body>\n") + body + "</body>\n</html>\n");
     }
     EXPECT_FALSE(ExportHTML("la", folder / "missing/page.html"));
+
+    ListaSillabe lyric;
+    lyric.Add({.text = "la", .separator = '-', .separatorCount = 1});
+    lyric.Add({.text = "\n", .separator = '\0'});
+    lyric.Add({.text = "%mi"});
+    ASSERT_TRUE(ExportHTML(lyric, folder / "page.html"));
+    EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
 }
 
 }  // namespace

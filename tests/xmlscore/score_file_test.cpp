@@ -1,6 +1,7 @@
 #include "xmlscore/score_file.h"
 
 #include "base/text.h"
+#include "base/xml/xml_element.h"
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
@@ -18,14 +19,14 @@ using testing::Not;
 
 std::string FileOf(const Spartito& part)
 {
-    return "<SKF_Part>" + WritePartBody(part);
+    return "<SKF_Part>" + SaveXML(part);
 }
 
 std::vector<std::string> FilesOf(const ScoreContent& score)
 {
     std::vector<std::string> files;
     std::transform(score.parts.begin(), score.parts.end(), std::back_inserter(files), FileOf);
-    files.push_back("<SKF_Main>" + WriteMainBody(score));
+    files.push_back("<SKF_Main>" + SaveXML(score));
     return files;
 }
 
@@ -332,9 +333,13 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
         EXPECT_FALSE(LoadXML("1.skf", file)) << file;
         EXPECT_EQ(score.prompts.messages.back(), "Errors loading XML file:1.skf");
     }
+    const std::string cut = whole.substr(0, whole.size() / 2);
     TestScore score;
+    EXPECT_FALSE(LoadXML("1.skf", cut));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(std::get<XmlError>(ParseXmlTree(cut)).message, "Errors loading XML file:1.skf"));
     EXPECT_FALSE(LoadPartXML(CurScore(), R"(<SKF_Main><bracket TYPE="BRACE" STARTPARTID="1" ENDPARTID="1"/>)"));
-    EXPECT_THAT(WriteMainBody(CurScore()), Not(HasSubstr("bracket")));
+    EXPECT_THAT(SaveXML(CurScore()), Not(HasSubstr("bracket")));
 }
 
 TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)

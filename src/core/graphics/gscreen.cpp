@@ -338,6 +338,19 @@ void GScreen::DrawString(GPoint upperLeft, std::string_view text, const SystemFo
     }
 }
 
+void GScreen::DrawScaledString(GPoint upperLeft, std::string_view text, const SystemFont& font, double xScale,
+                               double yScale)
+{
+    if (cairo_t* context = BeginDrawing()) {
+        cairo_save(context);
+        cairo_translate(context, upperLeft.x, ToPixel(upperLeft).y);
+        cairo_scale(context, xScale, yScale);
+        cairo_move_to(context, 0, 0);
+        PaintText(context, font, text);
+        cairo_restore(context);
+    }
+}
+
 Extents MeasureText(std::string_view text, FontSlot slot)
 {
     const GFont& font = Screen().GetFont(slot);

@@ -64,6 +64,9 @@ public:
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
+    /// Its width and height scaled apart; `upperLeft` is the corner of the scaled text.
+    void DrawScaledString(GPoint upperLeft, std::string_view text, const SystemFont& font, double xScale,
+                          double yScale);
     void Draw3DFrame(const GRect& rect, bool raised);
 
     /// The canvas of the current view keeps the kind and shows it.

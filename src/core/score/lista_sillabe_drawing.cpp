@@ -3,6 +3,8 @@
 #include "core/graphics/gscreen.h"
 #include "core/score/lista_sillabe.h"
 
+#include <cmath>
+
 namespace partora {
 namespace {
 
@@ -118,6 +120,10 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
     const MeasurePosition first = syllable.start->GetBattuta()->Position();
     const MeasurePosition last = syllable.end->GetBattuta()->Position();
     const double drop = std::clamp(kLineUnit * (baseLine + lineDistance * (syllable.line - 1)), -1e4, 1e4);
+    // Hyphens and extender lines hang from the base line taken to the whole pixel first; the text from the exact one.
+    const double lineDrop = std::clamp(std::trunc(std::clamp(kLineUnit * baseLine, -1e4, 1e4)) +
+                                           kLineUnit * lineDistance * (syllable.line - 1),
+                                       -1e4, 1e4);
 
     for (const System& system : systems) {
         const std::vector<Battuta*> measures = system.GetMeasures();
@@ -139,6 +145,7 @@ void ListaSillabe::DrawSyllable(std::size_t index, std::span<const System> syste
         if (last <= measures.back()->Position())
             endX = followed ? GetTextX(m_syllables[*next])
                             : syllable.end->GetPos().x + syllable.end->GetBaseExtents().right;
+        pen.y = static_cast<int>(system.origin.y - lineDrop);
         if (syllable.hyphenated)
             DrawHyphens(painter, pen, endX - pen.x);
         else if (endX > pen.x)

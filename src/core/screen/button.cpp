@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "core/command_groups.h"
 #include "core/graphics/gscreen.h"
+#include "core/graphics/system_font.h"
 
 namespace partora {
 
@@ -52,8 +53,29 @@ void Button::DrawLabel() const
 {
     const std::string_view label = Trim(m_text);
     const Extents size = MeasureText(label, m_font);
+    if (m_font == FontSlot::Text && size.right > GetWidth() - kLabelMargin) {
+        DrawFittedLabel(label);
+        return;
+    }
     const GPoint pen{(GetWidth() - size.right + 1) / 2, (GetHeight() - size.up - size.down) / 2 + size.down};
     Screen().DrawText(GetPos() + pen, label, m_font);
+}
+
+void Button::DrawFittedLabel(std::string_view label) const
+{
+    // The text font's letters are this face at 14 pixels. A word too long for the button keeps their height and is
+    // set narrower, so that it reads whole beside the words that fit.
+    constexpr int kPoints = 10;
+    constexpr double kHeightScale = 14.0 / (kPoints * 96.0 / 72.0);
+    const SystemFont font{.face = "Liberation Serif", .pointSize = kPoints};
+    const TextExtent size = MeasureText(font, label);
+    const double natural = size.width * kHeightScale;
+    const int room = GetWidth() - kLabelMargin;
+    const double widthScale = natural > room ? room / natural * kHeightScale : kHeightScale;
+    const auto width = static_cast<int>(size.width * widthScale);
+    const auto height = static_cast<int>(size.height * kHeightScale);
+    const GPoint upperLeft{(GetWidth() - width + 1) / 2, GetHeight() - (GetHeight() - height) / 2};
+    Screen().DrawScaledString(GetPos() + upperLeft, label, font, widthScale, kHeightScale);
 }
 
 bool Button::LeftDown(GPoint point)

@@ -5,6 +5,8 @@
 #include "core/graphics/gfont.h"
 #include "core/screen/scr_object.h"
 
+#include <string_view>
+
 namespace partora {
 
 class Button : public ScrObject {
@@ -49,7 +51,12 @@ public:
     bool LeftUp(GPoint point) override;
 
 private:
+    /// The pixels that a label leaves free inside the button, both sides together.
+    static constexpr int kLabelMargin = 4;
+
     void DrawLabel() const;
+    /// A label in the text font that its own letters would carry past the frame.
+    void DrawFittedLabel(std::string_view label) const;
 
     std::string m_text;
     FontSlot m_font = FontSlot::None;

@@ -121,14 +121,14 @@ std::string LogEntry::Serialize() const
     constexpr int kNumber = 0, kRemote = 0;
     std::string bytes;
     for (const std::string_view origin : kOrigins)
-        bytes += SerializeCountedText(origin);
+        bytes += WriteCountedText(origin);
     for (const int value :
          {kNumber, first.measure, first.figure, second.measure, second.figure, kRemote, marked ? 1 : 0})
         bytes += SerializeInt32(value);
-    return bytes + SerializeCommand(command);
+    return bytes + Write(command);
 }
 
-std::string SerializeCommand(const EditCommand& command)
+std::string Write(const EditCommand& command)
 {
     std::string bytes = SerializeInt32(static_cast<int>(command.CommandId)) +
                         SerializeInt32(static_cast<int>(command.SelectionType)) +
@@ -140,7 +140,7 @@ std::string SerializeCommand(const EditCommand& command)
     }
     for (const int argument : command.ArgV)
         bytes += SerializeInt16(argument);
-    return bytes + SerializeCountedText(command.Text);
+    return bytes + WriteCountedText(command.Text);
 }
 
 std::string SerializeInt32(int value)
@@ -148,7 +148,7 @@ std::string SerializeInt32(int value)
     return SerializeInt16(value) + SerializeInt16(value >> 16);
 }
 
-std::string SerializeCountedText(std::string_view text)
+std::string WriteCountedText(std::string_view text)
 {
     return SerializeInt32(static_cast<int>(text.size())).append(text);
 }

@@ -61,9 +61,10 @@ struct LogEntry {
 };
 
 /// The binary forms of log files. Integers are little-endian.
-std::string SerializeCommand(const EditCommand& command);
+/// A command's record; whether it is an undo, and its class, are not kept.
+std::string Write(const EditCommand& command);
 std::string SerializeInt32(int value);
 /// The length, then the characters.
-std::string SerializeCountedText(std::string_view text);
+std::string WriteCountedText(std::string_view text);
 
 }  // namespace partora

@@ -83,7 +83,13 @@ DrawObject* FindMeasureSign(Battuta& measure, const EditCommand& command)
 
 }  // namespace
 
-void UndoLogFile::NotifyDeleting(const Figura& figure)
+void RemoveTempLog()
+{
+    std::error_code absent;
+    std::filesystem::remove(GetTempLogPath(), absent);
+}
+
+void LogFile::NotifyDeleting(const Figura& figure)
 {
     const Spartito* part = figure.GetBattuta() ? figure.GetBattuta()->GetSpartito() : nullptr;
     m_lyricsBefore.reset();
@@ -91,12 +97,12 @@ void UndoLogFile::NotifyDeleting(const Figura& figure)
         m_lyricsBefore.emplace(part->GetNumero(), LyricsRecord(*part));
 }
 
-void UndoLogFile::NotifyCommand(const EditCommand& command)
+void LogFile::NotifyCommand(const EditCommand& command)
 {
     Append(command, false);
 }
 
-void UndoLogFile::MarkLogged(const EditCommand& command)
+void LogFile::MarkLogged(const EditCommand& command)
 {
     if (m_entries.empty())
         return;
@@ -109,7 +115,7 @@ void UndoLogFile::MarkLogged(const EditCommand& command)
 /// The symbol, or else its measure, shows the entry's colour; the window is drawn again after the command, or when the
 /// marks are acknowledged. The mark is no colour of the symbol's own, so that a file saved meanwhile does not keep it,
 /// and an acknowledged symbol shows again the colour that the user gave it.
-void UndoLogFile::ShowMark(LogEntry& entry)
+void LogFile::ShowMark(LogEntry& entry)
 {
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
@@ -118,13 +124,13 @@ void UndoLogFile::ShowMark(LogEntry& entry)
 }
 
 /// By what it was shown on, which later edits may have moved.
-void UndoLogFile::HideMark(LogEntry& entry)
+void LogFile::HideMark(LogEntry& entry)
 {
     if (DrawObject* shown = std::exchange(entry.shown, nullptr).Get())
         shown->SetTint(std::nullopt);
 }
 
-void UndoLogFile::ClearMarks()
+void LogFile::ClearMarks()
 {
     bool cleared = false;
     for (LogEntry& entry : m_entries) {
@@ -141,7 +147,7 @@ void UndoLogFile::ClearMarks()
         m_onChange();
 }
 
-bool UndoLogFile::Append(const EditCommand& command, bool withNext)
+bool LogFile::Append(const EditCommand& command, bool withNext)
 {
     std::shared_ptr<const LyricsChange> lyrics;
     if (m_lyricsBefore && CommandClass::Classify(command).Is(Change::Deletion, Subject::Figure)) {
@@ -165,26 +171,25 @@ bool UndoLogFile::Append(const EditCommand& command, bool withNext)
     return true;
 }
 
-void UndoLogFile::Clear()
+void LogFile::Clear()
 {
     // What no entry lists any more can no longer be acknowledged.
     for (LogEntry& entry : m_entries)
         HideMark(entry);
     m_entries.clear();
     m_lyricsBefore.reset();
-    std::error_code absent;
-    std::filesystem::remove(GetTempLogPath(), absent);
+    RemoveTempLog();
     if (m_onChange)
         m_onChange();
 }
 
-std::size_t UndoLogFile::CountShown() const
+std::size_t LogFile::CountShown() const
 {
     return static_cast<std::size_t>(
         std::ranges::count_if(m_entries, [this](const LogEntry& entry) { return entry.PassesFilter(m_filter); }));
 }
 
-const LogEntry* UndoLogFile::GetEntry(std::size_t n, bool filtered) const
+const LogEntry* LogFile::GetEntry(std::size_t n, bool filtered) const
 {
     for (const LogEntry& entry : m_entries) {
         if (!filtered || entry.PassesFilter(m_filter)) {
@@ -195,36 +200,56 @@ const LogEntry* UndoLogFile::GetEntry(std::size_t n, bool filtered) const
     return nullptr;
 }
 
-std::string UndoLogFile::FormatLine(std::size_t n, bool filtered) const
+std::string LogFile::FormatLine(std::size_t n, bool filtered) const
 {
     const LogEntry* entry = GetEntry(n, filtered);
     return entry ? entry->FormatLine() : "No Entry";
 }
 
-std::string UndoLogFile::DumpEntry(std::size_t n) const
+std::string LogFile::DumpEntry(std::size_t n) const
 {
     const LogEntry* entry = GetEntry(n, false);
     return entry ? entry->Dump() : "NULL";
 }
 
-void UndoLogFile::SetFilter(LogFilter filter)
+void LogFile::SetFilter(LogFilter filter)
 {
     m_filter = std::move(filter);
     if (m_onChange)
         m_onChange();
 }
 
-bool UndoLogFile::RefuseIfDone(std::size_t index) const
+bool LogFile::RefuseIfDone(std::size_t index) const
 {
     if (m_entries.at(index).done)
         MessageBox("ALREADY DONE", "ERRORE");
     return m_entries.at(index).done;
 }
 
-bool UndoLogFile::UndoEntry(std::size_t index)
+bool LogFile::UndoEntry(std::size_t index)
 {
-    if (RefuseIfDone(index) || !Undo(m_entries[index].command, m_entries))
+    if (RefuseIfDone(index))
         return false;
+    EditCommand command = m_entries[index].command;
+    command.IsUndo = true;
+    const int checked = CheckUndo(command);
+    if (checked < 0)
+        return false;
+    const CommandClass kind = CommandClass::Classify(command);
+    if (kind.Is(Change::Deletion, Subject::Figure) && !command.ArgV[kArgInto]) {
+        command.ArgV[kArgReference] = static_cast<std::int16_t>(checked);
+        command.ArgV[kArgAtStart] = checked == 0;
+    }
+    const int result = kind.Kind == Change::Deletion      ? kind.Category == Subject::Figure ? ReinsertFigure(command)
+                                                            : kind.Category == Subject::Sign ? ReinsertSign(command)
+                                                                                             : ReinsertSpanner(command)
+                            : kind.Category == Subject::Figure ? RemoveFigure(command)
+                       : kind.Category == Subject::Sign   ? RemoveSign(command)
+                                                          : RemoveSpanner(command);
+    if (result != 0) {
+        MessageBox("ERROR");
+        return false;
+    }
     m_entries[index].done = true;
     // Only while no later edit changed them: else that edit would be undone with them.
     if (const std::shared_ptr<const LyricsChange> lyrics = m_entries[index].lyrics) {
@@ -238,7 +263,7 @@ bool UndoLogFile::UndoEntry(std::size_t index)
     return true;
 }
 
-bool UndoLogFile::UndoLast()
+bool LogFile::UndoLast()
 {
     const auto undoable = [this](std::size_t index) {
         const LogEntry& entry = m_entries[index];
@@ -259,7 +284,7 @@ bool UndoLogFile::UndoLast()
     return true;
 }
 
-std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
+std::vector<std::size_t> LogFile::FindDependents(std::size_t index) const
 {
     std::vector<std::size_t> found;
     if (RefuseIfDone(index))
@@ -271,12 +296,12 @@ std::vector<std::size_t> UndoLogFile::FindDependents(std::size_t index) const
     return found;
 }
 
-Selection UndoLogFile::LocateSymbol(std::size_t index) const
+Selection LogFile::LocateSymbol(std::size_t index) const
 {
     return LocateSymbol(m_entries.at(index).command);
 }
 
-Selection UndoLogFile::LocateSymbol(const EditCommand& command)
+Selection LogFile::LocateSymbol(const EditCommand& command)
 {
     SelectionPath path = command.Path1;
     path.container = PathContainer::Measures;
@@ -297,17 +322,24 @@ Selection UndoLogFile::LocateSymbol(const EditCommand& command)
     return found;
 }
 
-bool UndoLogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
+std::string LogFile::SerializeAll() const
+{
+    std::string bytes;
+    for (const LogEntry& entry : m_entries)
+        bytes += 'S' + entry.Serialize();
+    return bytes;
+}
+
+bool LogFile::WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const
 {
     if (m_entries.empty()) {
         MessageBox("LogList vuota !\n");
         return false;
     }
-    std::string bytes = SerializeCountedText("START-ACL-HEADER") + SerializeCountedText(scoreFile) +
-                        SerializeCountedText(scoreDir) + SerializeInt32(value) +
-                        SerializeCountedText("END-ACL-HEADER") + ReadFile(GetTempLogPath()).value_or("");
-    for (const LogEntry& entry : m_entries)
-        bytes += 'S' + entry.Serialize();
+    std::string bytes = WriteCountedText("START-ACL-HEADER") + WriteCountedText(scoreFile) +
+                        WriteCountedText(scoreDir) + SerializeInt32(value) + WriteCountedText("END-ACL-HEADER") +
+                        ReadFile(GetTempLogPath()).value_or("");
+    bytes += SerializeAll();
     const bool written = WriteFile(path, bytes);
     if (!written)
         MessageBox("Errore nella creazione del file\n");

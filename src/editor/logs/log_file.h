@@ -4,9 +4,12 @@
 #include "core/score/partitura.h"
 #include "editor/logs/log_entry.h"
 
+#include <optional>
+
 namespace partora {
 
-class UndoLogFile : public ActionLog {
+/// Keeps the entries and decides which of them to undo; how a command is undone is left to the kind of log.
+class LogFile : public ActionLog {
 public:
     /// What is edited in a part view is not logged, nor is a command whose part does not exist.
     void NotifyCommand(const EditCommand& command) override;
@@ -51,6 +54,27 @@ public:
     /// The header names the score that the edits apply to. A failure is told to the user and leaves the file alone.
     [[nodiscard]] bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir,
                                 int value) const override;
+    /// Every entry as an "S" record, in order.
+    std::string SerializeAll() const;
+
+    /// Each receives a copy of the logged command, marked as an undo, and turns it into its inverse, which it runs:
+    /// 0 when that ran, 1 when it failed or cannot be made.
+    virtual int ReinsertFigure(EditCommand& command) = 0;
+    virtual int RemoveFigure(EditCommand& command) = 0;
+    virtual int ReinsertSign(EditCommand& command) = 0;
+    virtual int RemoveSign(EditCommand& command) = 0;
+    virtual int ReinsertSpanner(EditCommand& command) = 0;
+    virtual int RemoveSpanner(EditCommand& command) = 0;
+    /// -1 when the score does not allow the undo now (the user was told why). Else, for a figure, the figure after
+    /// which it comes back (0 for the start of its layer, or the chord that takes it); else 0.
+    virtual int CheckUndo(const EditCommand& command) = 0;
+    /// The inverse command that runs, while the views are told of it.
+    virtual void SetCurrentCommand(const EditCommand& command) = 0;
+    /// Null before the first undo.
+    virtual const EditCommand* GetCurrentCommand() const = 0;
+
+protected:
+    LogFile() = default;
 
 private:
     bool Append(const EditCommand& command, bool withNext);
@@ -62,6 +86,32 @@ private:
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
     std::function<void()> m_onChange;
+};
+
+/// Deletes the records that a saved log file takes before those of the log.
+void RemoveTempLog();
+
+/// The log of the editor: it undoes an entry by running the inverse command, as a user's command runs, so that the
+/// score, its views and the log stay in step.
+class UndoLogFile final : public LogFile {
+public:
+    int ReinsertFigure(EditCommand& command) override;
+    int RemoveFigure(EditCommand& command) override;
+    int ReinsertSign(EditCommand& command) override;
+    int RemoveSign(EditCommand& command) override;
+    int ReinsertSpanner(EditCommand& command) override;
+    int RemoveSpanner(EditCommand& command) override;
+    int CheckUndo(const EditCommand& command) override;
+    void SetCurrentCommand(const EditCommand& command) override { m_current = command; }
+    const EditCommand* GetCurrentCommand() const override { return m_current ? &*m_current : nullptr; }
+
+private:
+    /// Figures, signs and spanners go alike.
+    int Remove(EditCommand& command);
+    template <typename Run>
+    int RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run);
+
+    std::optional<EditCommand> m_current;
 };
 
 /// The program's one. It logs once it is also provided as the `ActionLog`.

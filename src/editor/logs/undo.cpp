@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "core/score/partitura.h"
 #include "core/score/score_services.h"
+#include "editor/logs/log_file.h"
 
 namespace partora {
 namespace {
@@ -15,7 +16,6 @@ using Refusal = const char*;
 constexpr Refusal kAlreadyDeleted = "Already delete";
 constexpr Refusal kNotPossible = "Undo not possible";
 constexpr Refusal kNotAvailable = "Sorry! Not Available in this version.";
-constexpr Refusal kFailed = "ERROR";
 constexpr Refusal kDepends = "The Undo of this symbol depends on the Undo of other symbols!\n"
                              "Please use the Check button to highlight them";
 
@@ -87,7 +87,9 @@ int FindLivingReference(const Layer& layer, const EditCommand& deletion, const s
     return layer.FindFiguraNested(reference) ? reference : 0;
 }
 
-Refusal AimAtPlace(EditCommand& command, const std::vector<LogEntry>& log)
+/// Where a deleted figure comes back: after the figure that it followed, or after what that one followed if it is
+/// gone too, or into the chord that it belonged to.
+Refusal FindPlace(const EditCommand& command, const std::vector<LogEntry>& log, int& place)
 {
     Battuta* measure = FindMeasure(command.Path1);
     if (!measure)
@@ -98,42 +100,45 @@ Refusal AimAtPlace(EditCommand& command, const std::vector<LogEntry>& log)
         const Figura* chord = layer.FindFiguraNested(command.ArgV[kArgReference]);
         if (!chord || std::ranges::count(chord->GetMembers(), step, &Figura::GetStaffStep) > 0)
             return kNotPossible;
+        place = command.ArgV[kArgReference];
     } else {
-        command.ArgV[kArgReference] = static_cast<std::int16_t>(FindLivingReference(layer, command, log));
-        command.ArgV[kArgAtStart] = command.ArgV[kArgReference] == 0;
+        place = FindLivingReference(layer, command, log);
     }
-    command.SelectionType = SelectionType::Insertion;
-    command.SelObjType = SelObjType::Measure;
     return nullptr;
 }
 
-Refusal AimAtHolder(EditCommand& command)
+Refusal CheckHolder(const EditCommand& command)
 {
     const Figura* holder = FindSignHolder(command);
     if (!holder)
         return kDepends;
-    if (!HasRoomFor(*holder, command))
-        return kNotPossible;
+    return HasRoomFor(*holder, command) ? nullptr : kNotPossible;
+}
+
+/// The check has found the holder.
+void AimAtHolder(EditCommand& command)
+{
+    const Figura& holder = *FindSignHolder(command);
     // Where an accidental stood among those of its note goes along, so that it takes that place again.
     const SelectionPath logged = command.Path1;
-    command.Path1 = holder->GetPath();
+    command.Path1 = holder.GetPath();
     command.Path1.accidentalSlot = logged.accidentalSlot;
     command.Path1.accidentalCount = logged.accidentalCount;
     command.SelObjType = SelObjType::SingleNote;
-    return nullptr;
 }
 
-Refusal AimAtEnds(EditCommand& command)
+Refusal CheckEnds(const EditCommand& command)
 {
-    for (SelectionPath* end : {&command.Path1, &command.Path2}) {
-        const Figura* figure = FindFigure(*end);
-        if (!figure)
-            return kDepends;
-        *end = figure->GetPath();
-    }
+    return FindFigure(command.Path1) && FindFigure(command.Path2) ? nullptr : kDepends;
+}
+
+/// The check has found both ends.
+void AimAtEnds(EditCommand& command)
+{
+    for (SelectionPath* end : {&command.Path1, &command.Path2})
+        *end = FindFigure(*end)->GetPath();
     command.SelectionType = SelectionType::TwoClicks;
     command.SelObjType = SelObjType::Figure;
-    return nullptr;
 }
 
 /// A clef or key signature within a measure reaches the measures after it, up to the next change. Its log entry names
@@ -172,36 +177,6 @@ SelObjType GetShownTarget(Kind sign)
     return sign == Kind::PrFiato ? SelObjType::Symbol : SelObjType::NoteOrChord;
 }
 
-/// While the inverse command runs it is the pending command of every open view, with its target and none of its
-/// arguments; afterwards no view has one, whether the command succeeded or not.
-template <typename Run>
-Refusal RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run)
-{
-    ScoreViews& views = Use<ScoreViews>();
-    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, shownTarget});
-    const Refusal refusal = run();
-    views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
-    return refusal;
-}
-
-Refusal Reinsert(EditCommand command, Subject subject, const std::vector<LogEntry>& log)
-{
-    const Refusal refusal = subject == Subject::Figure ? AimAtPlace(command, log)
-                            : subject == Subject::Sign ? AimAtHolder(command)
-                                                       : AimAtEnds(command);
-    if (refusal)
-        return refusal;
-    command.CommandId = *GetInsertionFor(command);
-    command.IsUndo = true;
-    const SelObjType shown = subject == Subject::Sign ? GetShownTarget(GetLoggedKind(command)) : command.SelObjType;
-    return RunInverse(command, shown, [&]() -> Refusal {
-        if (!Partitura().DoNetSymCmd(command))
-            return kFailed;
-        CarryOn(command, true);
-        return nullptr;
-    });
-}
-
 bool IsLoggedSpanner(const LogEntry& entry, const SelectionPath& path, int number)
 {
     return entry.GetClass().Is(Change::Insertion, Subject::Spanner) && entry.command.Path1.part == path.part &&
@@ -230,41 +205,110 @@ std::vector<DrawObject*> FindTiedWith(IntEsteso& tie, const EditCommand& logged,
     return ties;
 }
 
-Refusal Remove(const EditCommand& logged, Subject subject, const std::vector<LogEntry>& log)
+}  // namespace
+
+/// While the inverse command runs it is the pending command of every open view, with its target and none of its
+/// arguments; afterwards no view has one, whether the command succeeded or not.
+template <typename Run>
+int UndoLogFile::RunInverse(const EditCommand& inverse, SelObjType shownTarget, Run run)
 {
-    DrawObject* symbol = FindInserted(logged);
-    if (!symbol) {
-        const Figura* holder = subject == Subject::Sign ? FindSignHolder(logged) : nullptr;
-        return holder && holder->GetSign(GetSlot(GetLoggedKind(logged))) ? kNotPossible : kAlreadyDeleted;
+    ScoreViews& views = Use<ScoreViews>();
+    views.SendCommandToAll(EditCommand{inverse.CommandId, inverse.SelectionType, shownTarget});
+    SetCurrentCommand(inverse);
+    const bool ran = run();
+    views.SendCommandToAll(EditCommand{.CommandId = Cmd::Nothing});
+    return ran ? 0 : 1;
+}
+
+int UndoLogFile::CheckUndo(const EditCommand& command)
+{
+    const CommandClass kind = CommandClass::Classify(command);
+    int place = 0;
+    Refusal refusal = kNotAvailable;
+    if (kind.Kind == Change::Deletion) {
+        refusal = kind.Category == Subject::Figure ? FindPlace(command, GetEntries(), place)
+                  : kind.Category == Subject::Sign ? CheckHolder(command)
+                                                   : CheckEnds(command);
+    } else if (kind.Kind == Change::Insertion) {
+        refusal = nullptr;
+        if (!FindInserted(command)) {
+            const Figura* holder = kind.Category == Subject::Sign ? FindSignHolder(command) : nullptr;
+            refusal = holder && holder->GetSign(GetSlot(GetLoggedKind(command))) ? kNotPossible : kAlreadyDeleted;
+        } else if (kind.Category == Subject::Figure) {
+            place = command.ArgV[kArgReference];
+        }
     }
+    if (refusal) {
+        MessageBox(refusal);
+        return -1;
+    }
+    return place;
+}
+
+int UndoLogFile::ReinsertFigure(EditCommand& command)
+{
+    command.CommandId = *GetInsertionFor(command);
+    command.SelectionType = SelectionType::Insertion;
+    command.SelObjType = SelObjType::Measure;
+    return RunInverse(command, command.SelObjType, [&] {
+        if (!Partitura().DoNetSymCmd(command))
+            return false;
+        CarryOn(command, true);
+        return true;
+    });
+}
+
+int UndoLogFile::ReinsertSign(EditCommand& command)
+{
+    AimAtHolder(command);
+    command.CommandId = *GetInsertionFor(command);
+    command.SelectionType = SelectionType::Symbol;
+    return RunInverse(command, GetShownTarget(GetLoggedKind(command)),
+                      [&] { return Partitura().DoNetSymCmd(command); });
+}
+
+int UndoLogFile::ReinsertSpanner(EditCommand& command)
+{
+    AimAtEnds(command);
+    command.CommandId = *GetInsertionFor(command);
+    return RunInverse(command, command.SelObjType, [&] { return Partitura().DoNetSymCmd(command); });
+}
+
+int UndoLogFile::RemoveFigure(EditCommand& command)
+{
+    return Remove(command);
+}
+
+int UndoLogFile::RemoveSign(EditCommand& command)
+{
+    return Remove(command);
+}
+
+int UndoLogFile::RemoveSpanner(EditCommand& command)
+{
+    return Remove(command);
+}
+
+/// The check has found what the logged command made.
+int UndoLogFile::Remove(EditCommand& command)
+{
+    const EditCommand logged = command;
+    DrawObject* symbol = FindInserted(logged);
     auto* spanner = dynamic_cast<IntEsteso*>(symbol);
-    const EditCommand inverse{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
-    return RunInverse(inverse, inverse.SelObjType, [&]() -> Refusal {
-        for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, log) : std::vector{symbol}) {
-            EditCommand deletion = inverse;
+    command = EditCommand{.CommandId = Cmd::Delete, .SelectionType = SelectionType::Symbol, .IsUndo = true};
+    return RunInverse(command, command.SelObjType, [&] {
+        for (DrawObject* one : spanner ? FindTiedWith(*spanner, logged, GetEntries()) : std::vector{symbol}) {
+            EditCommand deletion = command;
             if (ReachesOn(logged)) {
                 deletion.Path2 = logged.Path2;
                 deletion.ArgV[kArgCarriedOver] = logged.ArgV[kArgCarriedOver];
             }
             if (!Partitura().DeleteSym(Partitura::Select(*one), deletion))
-                return kFailed;
+                return false;
         }
         CarryOn(logged, false);
-        return nullptr;
+        return true;
     });
-}
-
-}  // namespace
-
-bool Undo(EditCommand logged, const std::vector<LogEntry>& log)
-{
-    const CommandClass kind = CommandClass::Classify(logged);
-    const Refusal refusal = kind.Kind == Change::Deletion    ? Reinsert(logged, kind.Category, log)
-                            : kind.Kind == Change::Insertion ? Remove(logged, kind.Category, log)
-                                                             : kNotAvailable;
-    if (refusal)
-        MessageBox(refusal);
-    return !refusal;
 }
 
 DrawObject* FindInserted(const EditCommand& logged)

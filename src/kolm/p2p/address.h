@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolm {
@@ -14,6 +15,13 @@ using IPv4 = std::uint32_t;
 constexpr IPv4 kAnyAddress = 0;
 
 std::string IpToString(IPv4 address);
+/// The dotted address and the offset that the last two digits of the port give, as in "192.168.0.5:7" for 24007.
+std::string MakePeerAddress(IPv4 address, std::uint16_t port);
+/// Reads the classic dotted forms: one to four parts, each decimal, octal after "0" or hexadecimal after "0x"; the
+/// last part fills the bits that the others leave. False, and nothing stored, for anything else.
+bool ParseIPv4(std::string_view text, IPv4& address);
+/// A dotted address, or else the first IPv4 address of the host's name.
+std::optional<IPv4> ResolveHost(const std::string& name);
 
 struct Endpoint {
     IPv4 ip = kAnyAddress;
@@ -56,6 +64,8 @@ struct InterfaceRecord {
     bool Reaches(IPv4 other) const { return (other & netmask) == (address & netmask); }
 };
 
+/// The interfaces that are up, in the system's order, at most this many.
+constexpr std::size_t kMostInterfaces = 20;
 /// The interfaces that are up, in the system's order.
 std::vector<InterfaceRecord> GetInterfaceList();
 

@@ -27,7 +27,7 @@ void Explorer::SendPulses(const std::stop_token& stop)
 {
     const PeerAddress own = m_manager.GetOwnAddress();
     const Timings& timings = m_manager.GetTimings();
-    m_manager.ReportDebug("PulseSender, connecting on port " + std::to_string(own.At(Port::Tempester).port));
+    ReportDebug("PulseSender, connecting on port " + std::to_string(m_manager.GetOwnPort(Port::Tempester)));
     do {
         const std::string pulse = MakePulse(Pulse::Word::Sensing);
         for (int offset = 0; offset < kPortOffsets; ++offset) {
@@ -46,13 +46,13 @@ void Explorer::SendPulses(const std::stop_token& stop)
 void Explorer::ReceivePulses(const std::stop_token& stop)
 {
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Transponder);
-    m_manager.ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
+    ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
     while (!stop.stop_requested()) {
         Datagram datagram;
         if (const SocketError error = m_transponder.RecvFrom(datagram, Pulse::kSize, Deadline(stop))) {
             if (error == kTooLong)
                 continue;
-            m_manager.ReportCommunicationError("PulseReceiver, sock.recvfrom err: ", error);
+            ReportError("PulseReceiver, sock.recvfrom err: ", error);
             Sleep(stop, m_manager.GetTimings().backOff);
         } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {
             Hear(*pulse, datagram.source);
@@ -75,7 +75,7 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source)
     m_manager.AddPeer(*sender, pulse.nickname);
     if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
         m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm)) != kSocketOk)
-        m_manager.ReportDebug("PulseReceiver: error on sending echo!");
+        ReportDebug("PulseReceiver: error on sending echo!");
 }
 
 /// A farewell can overtake the peer's last messages, which would then be dropped as a stranger's.
@@ -95,6 +95,17 @@ void Explorer::SendDisconnect()
     }
 }
 
+void Explorer::ReportDebug(std::string text)
+{
+    m_manager.RaiseAtZero("OnDebugMessage", EventKind::Debug, std::move(text));
+}
+
+void Explorer::ReportError(const std::string& text, SocketError error)
+{
+    if (error != kStopped)
+        m_manager.RaiseAtZero("OnCommunicationError", EventKind::Error, text + std::to_string(error));
+}
+
 std::string Explorer::MakePulse(Pulse::Word word) const
 {
     return Pulse{word, m_manager.GetRunningTime(), m_manager.GetOwnNickname()}.Encode();
@@ -102,9 +113,9 @@ std::string Explorer::MakePulse(Pulse::Word word) const
 
 void Explorer::Broadcast(std::string_view pulse, int offset, const std::string& reporter)
 {
-    const PeerAddress everyHost{m_manager.GetInterface().Broadcast(), offset};
+    const PeerAddress everyHost{m_manager.GetBroadcastAddress(), offset};
     if (const SocketError error = m_tempester.SendTo(everyHost.At(Port::Transponder), pulse))
-        m_manager.ReportCommunicationError(reporter + ", sock.sendto err: ", error);
+        ReportError(reporter + ", sock.sendto err: ", error);
 }
 
 }  // namespace kolm

@@ -31,6 +31,11 @@ private:
     void Dismiss(const Farewell& farewell);
     void SendDisconnect();
 
+    /// Discovery's reports carry the time 0.
+    void ReportDebug(std::string text);
+    /// Appends the error's number. Being stopped is not reported.
+    void ReportError(const std::string& text, SocketError error);
+
     std::string MakePulse(Pulse::Word word) const;
     void Broadcast(std::string_view pulse, int offset, const std::string& reporter);
 

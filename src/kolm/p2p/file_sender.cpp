@@ -15,7 +15,7 @@ void FileSender::GivingFile(std::optional<PeerAddress> peer, const std::string& 
     offer.thread = std::jthread([this, &offer, peer, path, file = std::move(file), done = std::move(done)]() mutable {
         Give(peer, path, file);
         if (done)
-            done->release();
+            done->Signal();
         offer.finished = true;
     });
 }

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <list>
 #include <memory>
-#include <semaphore>
 #include <thread>
 
 namespace kolm {
@@ -20,7 +19,7 @@ class PeerManager;
 constexpr std::size_t kFilePiece = 1024;
 
 /// Given once when a transfer has ended, whatever came of it.
-using TransferDone = std::shared_ptr<std::binary_semaphore>;
+using TransferDone = std::shared_ptr<Semaphore>;
 
 class FileSender : public TransferProgress {
 public:

@@ -46,11 +46,21 @@ class CommandHandler {
 public:
     virtual ~CommandHandler() = default;
 
-    /// Processes the command in the caller's thread and, unless that handled it, hands it down.
+    /// Processes the command in the caller's thread, even one that is marked handled, and, unless it is handled
+    /// afterwards, hands it down.
     void SendCommand(LayerCommand command)
     {
-        for (CommandHandler* layer = this; layer && !command.handled; layer = layer->m_below)
+        CommandHandler* layer = this;
+        do
             layer->ProcessCommand(command);
+        while (!command.handled && (layer = layer->m_below));
+    }
+
+    /// Hands the command to the layer below without processing it here.
+    void PostCommand(LayerCommand command)
+    {
+        if (m_below)
+            m_below->SendCommand(std::move(command));
     }
 
 protected:
@@ -67,11 +77,14 @@ public:
     explicit EventHandler(EventHandler* above = nullptr) : m_above(above) {}
     virtual ~EventHandler() = default;
 
-    /// Processes the event in the caller's thread and, unless that handled it, hands it up.
+    /// Processes the event in the caller's thread, even one that is marked handled, and, unless it is handled
+    /// afterwards, hands it up.
     void SendEvent(LayerEvent event)
     {
-        for (EventHandler* layer = this; layer && !event.handled; layer = layer->m_above)
+        EventHandler* layer = this;
+        do
             layer->ProcessEvent(event);
+        while (!event.handled && (layer = layer->m_above));
     }
 
     /// Raises an event of this layer's own, which only the layers above process.

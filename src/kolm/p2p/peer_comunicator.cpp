@@ -163,7 +163,19 @@ bool PeerComunicator::Accept(Pending& pending, const std::stop_token& stop)
     // Otherwise every message would occupy one of the sender's ports for a minute.
     if (const SocketError error = pending.socket.ResetOnClose())
         m_manager.ReportCommunicationError("PeerComunicator, sock.setlinger err: ", error);
+    for (const PeerAddress peer : m_manager.GetPeerAddresses()) {
+        if (peer.ip == pending.source.ip)
+            pending.knownAtArrival[peer.offset] = m_manager.GetNicknameOf(peer);
+    }
     return true;
+}
+
+std::string PeerComunicator::SenderOf(const Pending& pending, const MessageFrame& frame) const
+{
+    if (std::string nickname = m_manager.GetNicknameOf({pending.source.ip, frame.senderOffset}); !nickname.empty())
+        return nickname;
+    const auto known = pending.knownAtArrival.find(frame.senderOffset);
+    return known == pending.knownAtArrival.end() ? "" : known->second;
 }
 
 std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pending, const std::stop_token& stop)
@@ -197,7 +209,7 @@ std::optional<PeerComunicator::Arrival> PeerComunicator::Receive(Pending& pendin
     std::optional<MessageFrame> frame = MessageFrame::Parse(bytes);
     if (!frame || !IsFromItsSender(pending, *frame))
         return std::nullopt;
-    std::string nickname = m_manager.GetNicknameOf({pending.source.ip, frame->senderOffset});
+    std::string nickname = SenderOf(pending, *frame);
     if (nickname.empty())
         return std::nullopt;
     return Arrival{std::move(nickname), std::move(*frame)};

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <list>
+#include <map>
 #include <set>
 
 namespace kolm {
@@ -54,6 +55,9 @@ private:
     struct Pending {
         P2PSocket socket;
         Endpoint source;
+        /// The peers of the source's host when the connection came, by offset: a sender that falls silent or leaves
+        /// while its message is still being read is still its sender.
+        std::map<int, std::string> knownAtArrival;
         /// Some of the frame has been read.
         bool heard = false;
         /// The first bytes read, which hold the offset that the frame declares.
@@ -71,6 +75,8 @@ private:
 
     void Listen(const std::stop_token& stop);
     bool Accept(Pending& pending, const std::stop_token& stop);
+    /// The nickname of the peer that sent the frame; empty for a stranger.
+    std::string SenderOf(const Pending& pending, const MessageFrame& frame) const;
     std::optional<Arrival> Receive(Pending& pending, const std::stop_token& stop);
     void Heard(Pending& pending, std::string_view bytes);
     /// Whether the frame comes from where it says; a frame in this peer's own name must come from its own connection.

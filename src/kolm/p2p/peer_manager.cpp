@@ -155,10 +155,10 @@ int PeerManager::SendFile(const std::string& nickname, const std::string& path, 
         ReportDebug("The file '" + path + "' doesn't exist!");
         return -1;
     }
-    TransferDone done = wait ? std::make_shared<std::binary_semaphore>(0) : nullptr;
+    TransferDone done = wait ? std::make_shared<Semaphore>() : nullptr;
     m_fileSender.GivingFile(m_peers.FindAddressByNickname(nickname), path, std::move(*file), done);
     if (done)
-        done->acquire();
+        done->Wait();
     return 0;
 }
 

@@ -71,8 +71,15 @@ public:
     Stamp GetRunningTime() const { return m_runningTime.Elapsed(); }
     const Timings& GetTimings() const { return m_timings; }
 
-    PeerAddress GetOwnAddress() const { return {GetInterface().address, m_portOffset}; }
+    PeerAddress GetOwnAddress() const { return {GetLocalAddress(), m_portOffset}; }
     InterfaceRecord GetInterface() const { return m_interface.Get(); }
+    IPv4 GetLocalAddress() const { return GetInterface().address; }
+    /// Of the chosen interface's subnet.
+    IPv4 GetBroadcastAddress() const { return GetInterface().Broadcast(); }
+    int GetPortOffset() const { return m_portOffset; }
+    static std::uint16_t GetPort(Port kind) { return static_cast<std::uint16_t>(kind); }
+    /// The base port of that kind plus this peer's offset.
+    std::uint16_t GetOwnPort(Port kind) const { return GetOwnAddress().At(kind).port; }
     std::string GetOwnNickname() const { return m_nickname.Get(); }
     std::string GetNicknameOf(PeerAddress address) const { return m_peers.GetNickname(address); }
     std::vector<PeerAddress> GetPeerAddresses() const { return m_peers.GetAddresses(); }
@@ -95,6 +102,11 @@ public:
     void Raise(LayerEvent event);
     /// Hands the event up with the time that it carries.
     void PassUp(LayerEvent event) { m_above.SendEvent(std::move(event)); }
+    /// For the threads of discovery and of the clock, whose reports carry the time 0.
+    void RaiseAtZero(const char* name, EventKind kind, std::string text)
+    {
+        PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
+    }
     void ReportDebug(std::string text);
     void ReportConnectionError(std::string text);
     void ReportCommunicationError(std::string text);

@@ -17,12 +17,6 @@ constexpr int kTolerancePerAttempt = 30;
 constexpr const char* kServerStep = "P2PLib, SynchroServer::SendSynchroMsg(), error on method: ";
 constexpr const char* kClientStep = "P2PLib, SynchroClient::WaitForSynchro(), error on method: ";
 
-/// The clock's threads report without a time of their own.
-void Report(PeerManager& manager, const char* name, EventKind kind, std::string text)
-{
-    manager.PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
-}
-
 /// Either end of one exchange; it reports the steps that fail.
 class Exchange {
 public:
@@ -34,7 +28,8 @@ public:
     bool Check(const char* step, SocketError error, const std::string& detail = {})
     {
         if (error && error != kStopped)
-            Report(m_manager, "OnConnectionError", EventKind::Error, m_prefix + step + std::to_string(error) + detail);
+            m_manager.RaiseAtZero("OnConnectionError", EventKind::Error,
+                                  m_prefix + step + std::to_string(error) + detail);
         return !error;
     }
 
@@ -132,9 +127,9 @@ void SynchroServer::ComputeOffset(PeerAddress peer, const std::stop_token& stop)
     const Timings& timings = m_manager.GetTimings();
     // On a very slow link the tolerance would take hours to catch up, while the other peers wait.
     const Deadline giveUp(stop, timings.exchange);
-    Report(m_manager, "OnDebugMessage", EventKind::Debug,
-           SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
-                          [&] { return !giveUp.HasPassed() && Sleep(stop, timings.synchroRetry); }));
+    m_manager.RaiseAtZero("OnDebugMessage", EventKind::Debug,
+                          SettleWithPeer([&] { return SendSynchroMsg(peer, stop).value_or(kFailedExchange); },
+                                         [&] { return !giveUp.HasPassed() && Sleep(stop, timings.synchroRetry); }));
 }
 
 std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::stop_token& stop)

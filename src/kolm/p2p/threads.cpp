@@ -56,4 +56,40 @@ bool Sleep(const std::stop_token& stop, Milliseconds duration)
     return WaitFor(kNoDescriptor, 0, {stop, duration}) != WaitResult::Stopped;
 }
 
+void Semaphore::Wait()
+{
+    std::unique_lock guard(m_guard);
+    if (m_pending > 0)
+        --m_pending;
+    else
+        m_waiting = true;
+    m_released.wait(guard, [this] { return m_permits > 0; });
+    --m_permits;
+}
+
+void Semaphore::Signal()
+{
+    const std::lock_guard guard(m_guard);
+    if (m_waiting)
+        m_waiting = false;
+    else
+        ++m_pending;
+    if (m_permits < kMostPermits) {
+        ++m_permits;
+        m_released.notify_one();
+    }
+}
+
+int Semaphore::GetPending() const
+{
+    const std::lock_guard guard(m_guard);
+    return m_pending;
+}
+
+bool Semaphore::IsWaiting() const
+{
+    const std::lock_guard guard(m_guard);
+    return m_waiting;
+}
+
 }  // namespace kolm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -52,6 +53,31 @@ public:
 private:
     mutable std::mutex m_lock;
     T m_value;
+};
+
+/// A counting semaphore of at most 100 permits: a signal beyond them is lost. Beside the permits it keeps two
+/// readings for whoever inspects it, which never decide whether a caller waits: the signals given while nobody had
+/// announced a wait, and whether somebody waits and has not been signalled yet.
+class Semaphore {
+public:
+    static constexpr int kMostPermits = 100;
+
+    Semaphore() = default;
+    Semaphore(const Semaphore&) = delete;
+    Semaphore& operator=(const Semaphore&) = delete;
+
+    /// Without time-out.
+    void Wait();
+    void Signal();
+    int GetPending() const;
+    bool IsWaiting() const;
+
+private:
+    mutable std::mutex m_guard;
+    std::condition_variable m_released;
+    int m_permits = 0;
+    int m_pending = 0;
+    bool m_waiting = false;
 };
 
 /// Lets go, for a scope, of a mutex that the thread holds exactly once.

@@ -44,6 +44,22 @@ std::optional<PeerAddress> ParseOfferPort(const Datagram& datagram)
 
 }  // namespace
 
+std::size_t SplitString(std::string_view text, std::vector<std::string>& parts, char separator)
+{
+    for (std::size_t at; (at = text.find(separator)) != text.npos; text.remove_prefix(at + 1))
+        parts.emplace_back(text.substr(0, at));
+    parts.emplace_back(text);
+    return parts.size();
+}
+
+std::string Trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == text.npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
 std::pair<std::string, std::string> SplitAt(std::string_view text, char separator)
 {
     const std::size_t at = text.find(separator);
@@ -92,7 +108,9 @@ std::optional<MessageFrame> MessageFrame::Parse(std::string_view bytes)
 {
     auto [header, text] = SplitAt(UpToZero(bytes), kItemSeparator);
     const auto [offset, time] = SplitAt(header, kFieldSeparator);
-    if (offset.empty() || offset.size() > kMaxOffsetField || !partora::AllDigits(offset))
+    // The sender is named by its offset as written: "05" is nobody's.
+    if (offset.empty() || offset.size() > kMaxOffsetField || !partora::AllDigits(offset) ||
+        (offset.size() > 1 && offset.front() == '0'))
         return std::nullopt;
     if (time.empty() || time.size() > kMaxTimeField || text.empty())
         return std::nullopt;

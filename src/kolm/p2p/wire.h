@@ -5,11 +5,19 @@
 #include "kolm/p2p/p2p_socket.h"
 
 #include <map>
+#include <vector>
 
 namespace kolm {
 
 constexpr char kFieldSeparator = '\xB7';
 constexpr char kItemSeparator = '\xA6';
+
+/// Appends to `parts` what stands between the separators, empty parts included, and answers how many parts the list
+/// holds afterwards. An empty text is one empty part.
+std::size_t SplitString(std::string_view text, std::vector<std::string>& parts, char separator);
+
+/// Without the blanks at either end; other white space stays.
+std::string Trim(std::string_view text);
 
 /// What stands before the first separator and what follows it. Without one, all of the text stands before.
 std::pair<std::string, std::string> SplitAt(std::string_view text, char separator);

@@ -58,13 +58,13 @@ void SymbolicScore::PrepareSave()
 std::optional<std::string> SymbolicScore::WriteBody(int place) const
 {
     if (place == 0)
-        return WriteMainBody(m_content);
+        return SaveXML(m_content);
     const Spartito* part = m_content.parts.GetAt(place - 1);
     if (!part)
         return std::nullopt;
     const LyrKF* lyric = GetLyricItem(*part);
-    return WritePartBody(*part, lyric ? lyric->componentId.ToString() : "",
-                         [this](const std::string& link) { return ResolveCidLink(link); });
+    return SaveXML(*part, lyric ? lyric->componentId.ToString() : "",
+                   [this](const std::string& link) { return ResolveCidLink(link); });
 }
 
 /// A link to a component that has been given another identifier names that one; a link to a component that the
@@ -90,7 +90,7 @@ bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)
 bool SymbolicScoreStore::ExportLyricHtml(std::string_view lyricFile, const Path& page)
 {
     const std::optional<ListaSillabe> lyrics = lyricFile.empty() ? ListaSillabe() : ReadLyr(lyricFile);
-    return lyrics && ExportHTML(lyrics->GetTokenText(), page);
+    return lyrics && ExportHTML(*lyrics, page);
 }
 
 }  // namespace partora

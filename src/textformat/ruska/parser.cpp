@@ -72,6 +72,9 @@ private:
     Lexeme m_next = m_scanner.Next();
     RuleSet m_rules;
     std::map<std::string_view, DefinedAction> m_actions;
+    /// The table of the last "RULEIMM" or "RULEPOS" while that has made no action, because it named one already
+    /// made: the next name that is no action's becomes an empty action of that table.
+    const RuleTable* m_pendingTable = nullptr;
     std::vector<std::string_view> m_symbolGroups;
 };
 
@@ -211,7 +214,10 @@ void Parser::ReadPriorities()
 /// The first definition of a name holds.
 void Parser::ReadAction(const RuleTable& table)
 {
+    m_pendingTable = &table;
     const std::string_view name = Expect(Name).text;
+    if (!m_actions.contains(name))
+        m_pendingTable = nullptr;
     RuskaAction action;
     action.name = name;
     Accept(kVariant);
@@ -284,7 +290,9 @@ void Parser::ReadRule(RuleTable& table)
 {
     std::vector<RuskaCondition> conditions = ReadConditions();
     Expect(Then);
-    const auto defined = m_actions.find(m_next.text);
+    auto defined = m_actions.find(m_next.text);
+    if (defined == m_actions.end() && At(Name) && m_pendingTable)
+        defined = m_actions.emplace(m_next.text, DefinedAction{std::exchange(m_pendingTable, nullptr), {}}).first;
     if (defined == m_actions.end())
         throw SyntaxError();
     Advance();
@@ -412,7 +420,7 @@ ParsedRules ParseRules(std::string_view text)
         parsed.rules = parser.ReadFile();
     } catch (const SyntaxError&) {
         parsed.errorLine = parser.GetLine();
-        parsed.messages += Format("Ruska: syntax error line %d %s\n", parsed.errorLine, parser.GetLexeme());
+        parsed.messages += Format("Ruska: syntax error line %d %s", parsed.errorLine, parser.GetLexeme());
     }
     return parsed;
 }

@@ -17,6 +17,12 @@ bool IsInName(char c)
     return IsLetter(c) || IsDigit(c);
 }
 
+/// A carriage return or another control character is a stray character.
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 bool IsInQuotes(char c)
 {
     return c != '"' && c != '\n';
@@ -48,7 +54,7 @@ std::string_view Scanner::Take(std::size_t length)
 bool Scanner::SkipBlankOrComment()
 {
     const std::string_view rest = m_text.substr(m_at);
-    if (IsSpace(Peek()))
+    if (IsBlank(Peek()))
         Take(1);
     else if (rest.starts_with("//") || rest.starts_with('%'))
         Take(CountUntil(0, "\n", 0));

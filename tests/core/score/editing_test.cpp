@@ -475,6 +475,29 @@ TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLast
         << "the last measure shown";
 }
 
+TEST(Lyrics, LinesHangFromTheBaseLineTakenToThePixelAndTextFromTheExactOne)
+{
+    struct Pens : LyricPainter {
+        std::vector<int> words;
+        std::vector<int> lines;
+        void DrawWord(GPoint pen, std::string_view) override { words.push_back(pen.y); }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint from, GPoint) override { lines.push_back(from.y); }
+    };
+    TestScore score;
+    score.Write("C5/2 D5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.baseLine = 1.25;
+    lyrics.lineDistance = 1.5;
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 0), .end = &score.Figure(1, 1), .line = 2, .span = 1});
+    score.editor.Redraw();
+    Pens pens;
+    lyrics.Draw(score.Part().Systems(), pens);
+    const int staff = score.Part().Systems().at(0).origin.y;
+    EXPECT_EQ(pens.words, std::vector{staff - 83}) << "37.5 and 45 below, taken down to the pixel";
+    EXPECT_EQ(pens.lines, std::vector{staff - 82}) << "37 and 45 below";
+}
+
 TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
 {
     struct Case {

@@ -139,6 +139,28 @@ TEST_F(Palette, ItemsTakeTheGroupMarkColourAndSizeTheyAreSetUpWith)
     EXPECT_THAT(m_clicks, ElementsAre(3, 1));
 }
 
+TEST_F(Palette, AWordReadsWholeInsideItsButton)
+{
+    for (const char* word : {"8va", "15ma", " Pizz.", "Anch", " Nam", "VII."}) {
+        SetItem(1, word, {});
+        m_menu.Draw();
+        const GRect rect = m_menu.GetItemRect(1);
+        std::vector<int> inked;
+        for (int x = rect.left + 1; x < rect.right; ++x) {
+            for (int y = rect.bottom + 1; y < rect.top; ++y) {
+                if (m_area.GetPixel(x, m_area.FlipY(y)) != ToRgb(kPaletteButtonColor)) {
+                    inked.push_back(x - rect.left);
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(inked.empty()) << word;
+        EXPECT_GT(inked.front(), 1) << word << ": the word touches the left edge";
+        EXPECT_LT(inked.back(), rect.right - rect.left - 1) << word << ": the word touches the right edge";
+        EXPECT_GE(inked.back() - inked.front(), 10) << word;
+    }
+}
+
 TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
 {
     const auto drag = [this](const Canvas& area, int from, int to) {

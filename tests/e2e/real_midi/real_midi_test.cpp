@@ -40,8 +40,8 @@ ScoreContent SavedAndReopened(const ScoreContent& score)
 {
     ScoreContent reopened;
     for (const Spartito& part : score.parts)
-        reopened.parts.AppendPart(LoadXML("part.skf", "<SKF_Part>" + WritePartBody(part)).value().part);
-    EXPECT_TRUE(LoadPartXML(reopened, "<SKF_Main>" + WriteMainBody(score)));
+        reopened.parts.AppendPart(LoadXML("part.skf", "<SKF_Part>" + SaveXML(part)).value().part);
+    EXPECT_TRUE(LoadPartXML(reopened, "<SKF_Main>" + SaveXML(score)));
     return reopened;
 }
 

@@ -452,6 +452,30 @@ TEST_F(Undoing, AClefOrKeyWithinAMeasureTakesTheMeasuresItReachedAlongBothWays)
     EXPECT_THAT(m_score.prompts.messages, IsEmpty());
 }
 
+TEST_F(Undoing, RunsTheCheckThenTheInverseByName)
+{
+    Delete(m_score.Figure(2, 1));
+    Delete(m_score.Figure(2, 0));
+    constexpr std::size_t kSecond = 0, kFirst = 1;
+    const EditCommand second = m_log.GetEntries().at(kSecond).command;
+    EXPECT_EQ(m_log.CheckUndo(second), 0) << "what it followed is gone: it comes back at the start";
+    EXPECT_EQ(m_log.GetCurrentCommand(), nullptr);
+
+    EditCommand first = m_log.GetEntries().at(kFirst).command;
+    first.IsUndo = true;
+    ASSERT_EQ(m_log.CheckUndo(first), 0);
+    first.ArgV[kArgAtStart] = 1;
+    EXPECT_EQ(m_log.ReinsertFigure(first), 0);
+    ASSERT_NE(m_log.GetCurrentCommand(), nullptr);
+    EXPECT_EQ(m_log.GetCurrentCommand()->CommandId, Cmd::FirstNote + 2) << "a half note is inserted again";
+    EXPECT_EQ(m_log.CheckUndo(second), m_score.Figure(2, 0).GetSeqNumber()) << "it comes back after the first";
+
+    EditCommand inserted = m_log.GetEntries().back().command;
+    Delete(m_score.Figure(2, 0));
+    EXPECT_EQ(m_log.CheckUndo(inserted), -1);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Already delete"));
+}
+
 TEST_F(Undoing, NeverDeletesWhatItDoesNotKnow)
 {
     ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, m_score.Figure(2, 0)));
@@ -690,7 +714,7 @@ TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
     EXPECT_EQ(ReadFile(path), "old");
 
     ASSERT_TRUE(m_score.Apply(Cmd::Staccato, m_score.Figure(2, 0)));
-    const std::string command = SerializeCommand(m_log.GetEntries().front().command);
+    const std::string command = Write(m_log.GetEntries().front().command);
     EXPECT_EQ(command.size(), 118U);
     EXPECT_EQ(command.substr(0, 4), std::string("\x0F\x01\0\0", 4));
     ASSERT_TRUE(m_log.WriteACL(path, "song.vds", "", 1));

@@ -43,7 +43,7 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
         {"// nothing\n# else\n", 3},
         {"/* one\r\ntwo */ % three\r\n" + std::string(9, '\n') + "RULEPRI STEM;\n", 12},
         {action + ";\nposIF NOTE STEMUP THEN undefined;", 2},
-        {action + ";\n" + action + ";\nposIF NOTE STEMUP THEN undefined;", 3},
+        {action + ";\n" + action + ";\nposIF NOTE STEMUP THEN b;\nposIF NOTE STEMUP THEN c;", 4},
         {action + " DX=1;", 1},
         {action + " DY=1 LENGTH=2;", 1},
         {action + " ANGLE=1;", 1},
@@ -77,6 +77,25 @@ TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
     EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
     EXPECT_EQ(parsed.rules->symbols.at(0).name, "\"s\"");
     EXPECT_EQ(parsed.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(6));
+}
+
+TEST(RuleFile, ANameAfterAnActionDefinedAgainIsAnActionOfItsOwnThatNeverApplies)
+{
+    const auto parsed = ParseRules("RULEPOS a STEM RELNOTE LENGTH=5;\nRULEPOS a STEM RELNOTE LENGTH=9;\n"
+                                   "posIF NOTE STEMUP THEN b;\nposIF NOTE STEMDOWN THEN a;");
+    ASSERT_TRUE(parsed.rules);
+    const auto& rules = parsed.rules->RuskaPosTable.at(ruska::Token::Stem);
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.front().action.name, "a");
+    EXPECT_EQ(rules.front().action.length, 5) << "the first definition holds";
+}
+
+TEST(RuleFile, ACarriageReturnIsAStrayCharacter)
+{
+    const auto parsed = ParseRules("RULEPOS a STEM RELNOTE;\r\n\vRULEPRI STAC;\r\n");
+    ASSERT_TRUE(parsed.rules);
+    EXPECT_EQ(parsed.messages, "\r\v\r");
+    EXPECT_EQ(ParseRules("RULEPRI STAC;\r\n;").messages, "\rRuska: syntax error line 2 ;");
 }
 
 TEST(RuleFile, LeavesTheRulesInForceWhenItIsBroken)
