@@ -144,13 +144,17 @@ void Midi_buffer::LoadFile(const Path& path)
 
 void Midi_buffer::SaveFile(const Path& path) const
 {
-    constexpr const char* kBadDestination = "Incorrect destination path ! ";
+    Save(path, "Incorrect destination path ! ", "Empty out buffer, can not save !");
+}
+
+void Midi_buffer::Save(const Path& path, const char* badDestination, const char* empty) const
+{
     if (path.empty())
-        throw MidiError(kBadDestination);
+        throw MidiError(badDestination);
     if (m_bytes.empty())
-        throw MidiError("Empty out buffer, can not save !");
+        throw MidiError(empty);
     if (!WriteFile(path, m_bytes))
-        throw MidiError(kBadDestination);
+        throw MidiError(badDestination);
 }
 
 std::uint32_t Midi_buffer::GetValue(std::size_t offset, std::size_t count) const
@@ -197,6 +201,11 @@ Midi_song Midi_decoder::Decode() const
     for (int i = 0; i < GetNumTracks(); ++i)
         song.tracks.push_back(reader.ReadTrack());
     return song;
+}
+
+void Midi_decoder::SaveFile(const Path& path) const
+{
+    Save(path, "Destination file name is incorrect ! ", "Empty out buffer, can not save ! ");
 }
 
 void Midi_encoder::WriteHeader(SmfFormat format, std::size_t trackCount, int division)

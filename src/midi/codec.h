@@ -26,6 +26,8 @@ public:
     int GetDivision() const;
 
 protected:
+    void Save(const Path& path, const char* badDestination, const char* empty) const;
+
     std::string m_bytes;
 };
 
@@ -35,6 +37,8 @@ public:
 
     /// A track for each track of the file. A note-on without velocity comes as a note-off.
     Midi_song Decode() const;
+    /// Writes the file as it was read; its refusals have texts of their own.
+    void SaveFile(const Path& path) const;
 };
 
 class Midi_encoder : public Midi_buffer {

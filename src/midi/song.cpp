@@ -57,13 +57,27 @@ Midi_track Midi_song::MergeTracks() const
     return merged;
 }
 
+std::vector<EventPlace> Midi_song::FindEvents(const Midi_struct& pattern) const
+{
+    std::vector<EventPlace> found;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        for (std::size_t j = 0; j < tracks[i].size(); ++j) {
+            const Midi_struct& event = tracks[i][j];
+            if (event.status == pattern.status && event.data.starts_with(pattern.data))
+                found.push_back({i, j});
+        }
+    }
+    return found;
+}
+
 std::string_view Midi_song::GetKeyName() const
 {
-    for (const Midi_track& track : tracks) {
-        for (const Midi_struct& event : track) {
-            if (const auto key = MidiKey::FromEvent(event))
-                return key->Name();
-        }
+    constexpr char kKeySignatureLength = 2;
+    const Midi_struct keySignature{.status = kMetaStatus,
+                                   .data = {static_cast<char>(Meta::KeySignature), kKeySignatureLength}};
+    for (const EventPlace& place : FindEvents(keySignature)) {
+        if (const auto key = MidiKey::FromEvent(tracks[place.track][place.index]))
+            return key->Name();
     }
     return kKeyNotCoded;
 }

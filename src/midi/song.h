@@ -81,12 +81,22 @@ using Midi_track = std::vector<Midi_struct>;
 
 constexpr std::string_view kKeyNotCoded = "MIDI key not coded";
 
+/// Where an event stands in a song.
+struct EventPlace {
+    std::size_t track;
+    std::size_t index;
+
+    bool operator==(const EventPlace&) const = default;
+};
+
 struct Midi_song {
     std::vector<Midi_track> tracks;
     int division = kScoreDivision;
 
     /// All events by time; of simultaneous ones, those of the lower track first.
     Midi_track MergeTracks() const;
+    /// The events of the pattern's status whose data begins with the pattern's, track by track.
+    std::vector<EventPlace> FindEvents(const Midi_struct& pattern) const;
     /// The name of the first key signature of the lowest track that has one, or `kKeyNotCoded`.
     std::string_view GetKeyName() const;
 };

@@ -81,6 +81,21 @@ TEST(MidiCodec, ReportsAFileThatCannotBeReadOrWritten)
     EXPECT_EQ(ErrorOf([&] { Midi_buffer("x").SaveFile(folder / "no/such.mid"); }), "Incorrect destination path ! ");
     EXPECT_EQ(ErrorOf([&] { Midi_buffer().SaveFile(""); }), "Incorrect destination path ! ");
     EXPECT_EQ(ErrorOf([&] { Midi_buffer().SaveFile(folder / "empty.mid"); }), "Empty out buffer, can not save !");
+    // A file that was read keeps its own texts.
+    EXPECT_EQ(ErrorOf([&] { Midi_decoder("x").SaveFile(""); }), "Destination file name is incorrect ! ");
+    EXPECT_EQ(ErrorOf([&] { Midi_decoder().SaveFile(folder / "empty.mid"); }), "Empty out buffer, can not save ! ");
+}
+
+TEST(MidiCodec, FindsEventsByTheirStatusAndFirstBytes)
+{
+    const Midi_song song =
+        Midi_decoder(FileOfHex({"00FF0301 41 00FF5902FD01", "00903C40 00913C40 00903E40 10803C00 00FF030142"}))
+            .Decode();
+    using Places = std::vector<EventPlace>;
+    EXPECT_EQ(song.FindEvents(Midi_struct::Message(0, MidiType::NoteOn, 0, {60})), Places({{1, 0}}));
+    EXPECT_EQ(song.FindEvents(Midi_struct::Message(0, MidiType::NoteOn, 0, {})), Places({{1, 0}, {1, 2}}));
+    EXPECT_EQ(song.FindEvents({.status = kMetaStatus, .data = "\x03"}), Places({{0, 0}, {1, 4}}));
+    EXPECT_EQ(song.FindEvents(Midi_struct::MetaEvent(0, Meta::TrackName, {'B'})), Places({{1, 4}}));
 }
 
 TEST(MidiCodec, NamesTheFirstKey)

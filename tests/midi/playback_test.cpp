@@ -147,6 +147,17 @@ TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
     AwaitEnd(player);
     EXPECT_EQ(player.GetTempo(), 440'000);
     EXPECT_EQ(player.GetPosition(), player.GetLength());
+
+    std::once_flag again;
+    output.onAdvance = [&] { std::call_once(again, [&] { playing.release(), slowed.acquire(); }); };
+    player.Start(4800);
+    playing.acquire();
+    player.SlowDown();
+    player.ResetTempo();
+    EXPECT_EQ(player.GetTempoPercent(), 0);
+    slowed.release();
+    AwaitEnd(player);
+    EXPECT_EQ(player.GetTempo(), 400'000) << "the file's own";
 }
 
 TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)

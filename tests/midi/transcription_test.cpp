@@ -64,6 +64,17 @@ TEST(Transcription, ReadsOnPastAnEndOfTrackThatCarriesData)
     EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), "4(60) r2 r4");
 }
 
+TEST(Transcription, ATrackLastsUntilItsEnd)
+{
+    // A quarter note, then silence until the end of the fourth measure, or a tick past it.
+    for (const auto& [end, rhythm] : {std::pair{"B820", "4(60) r2. | r1 | r1 | r1"},
+                                      {"B821", "4(60) r2. | r1 | r1 | r1 | r1"},
+                                      {"00", "4(60) r2 r4"}}) {
+        const Midi_decoder file(FileOfHex({"00FF2F00", Format("00903C40 83603C00 %sFF2F00", end)}));
+        EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), rhythm) << end;
+    }
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {

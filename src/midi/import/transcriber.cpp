@@ -177,7 +177,8 @@ ImportPart Transcriber::TranscribeTrack(int track) const
             throw MidiError(kMalformedMidi);
         ImportMeasure measure = plan.Measure(std::ssize(part.measures));
         const Ticks length = measure.meter.Length(m_song.division);
-        isLast = reader.End() <= pending.origin + length || (pending.onsets.empty() && !part.measures.empty());
+        // The silence before the end of the track is the file's too.
+        isLast = reader.End() <= pending.origin + length;
         measure.figures = BuildMeasure(pending, length, isLast, m_grid);
         SpellNotes(measure);
         part.measures.push_back(std::move(measure));

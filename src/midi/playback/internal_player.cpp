@@ -25,6 +25,12 @@ void Midi_internal_player::Start(Ticks position)
     Play(position);
 }
 
+void Midi_internal_player::ResetTempo()
+{
+    RequestTempo(TempoAt(GetPosition()));
+    m_tempoPercent = 0;
+}
+
 int Midi_internal_player::StepTempo(int direction)
 {
     const MidiTempo step = (TempoAt(GetPosition()) * kPercentPerStep + 99) / 100;

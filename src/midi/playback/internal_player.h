@@ -19,6 +19,8 @@ public:
     int GetTempoPercent() const { return m_tempoPercent; }
     int SlowDown() { return StepTempo(1); }
     int SpeedUp() { return StepTempo(-1); }
+    /// Back to the file's own tempo, from the next chunk on.
+    void ResetTempo();
 
 private:
     int StepTempo(int direction);
