@@ -1,6 +1,7 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
 #include "base/ui/wx_text.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/menu_bar.h"
 #include "editor/bars/welcome.h"
@@ -108,6 +109,26 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(shown, 1);
     second.GetCanvas().RunForUser([] {});
     EXPECT_EQ(CurView().CurViewIndex, 1);
+}
+
+TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
+{
+    wxVORozodFrame& frame = Open();
+    const wxPoint pixel{150, 90};
+    GPoint point;
+    Click(frame.GetCanvas(), pixel);
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftUp);
+    EXPECT_EQ(point, GPoint(pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)));
+    EXPECT_EQ(Screen().GetMouseState(point), 0);
+    Type(frame, "mousedown 1");
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftDown);
+    EXPECT_EQ(Screen().GetMouseState(point), 4) << "held";
+    Type(frame, "mouseup 1");
+
+    Type(frame, "key F3");
+    EXPECT_TRUE(Screen().TakeKeyPending());
+    EXPECT_EQ(Screen().GetKey(), -61);
+    EXPECT_EQ(Screen().GetKey(), -61);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)

@@ -86,6 +86,8 @@ public:
     bool PageForward();
     bool PageBack();
     bool IsAtEnd() const;
+    /// The identifiers of the first and last measure shown of the part that the view shows, or of the first part.
+    static std::pair<MeasurePosition, MeasurePosition> GetShownRange();
 
     /// A run that starts (1) numbers the lines of the first part from 1 again; the end of one (5) makes a score that
     /// changed count as compiled.

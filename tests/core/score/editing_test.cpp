@@ -211,6 +211,10 @@ TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
 TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
 {
     TestScore score;
+    score.EnsureMeasures(25);
+    score.prompts.progress.clear();
+    AutoBeam({.first = 1, .last = 25, .part = 0}, true);
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Part 0", "Part 1")) << "all parts, though only one";
     score.AddPart();
     score.AddPart();
     score.EnsureMeasures(25);
