@@ -22,9 +22,9 @@
 #include <regex>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/notebook.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 
 namespace partora {
 namespace {
@@ -764,7 +764,7 @@ TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSetti
     };
 
     run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
-        for (int field = 0; field <= 16; ++field)
+        for (int field = 1; field <= 16; ++field)
             EXPECT_EQ(programs.Value(Format("tc%d", field)), "") << field;
         EXPECT_EQ(dynamic_cast<wxChoice&>(programs.Control("c1")).GetSelection(), wxNOT_FOUND);
         EXPECT_EQ(dynamic_cast<wxChoice&>(editor.Control("c1")).GetStringSelection(), "Standard Dezed Ezevuz");
@@ -784,7 +784,7 @@ TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSetti
     EXPECT_EQ(settings.autosaveMinutes, 15);
     EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{2}), "ruska");
 
-    run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
+    run([](const WindowDriver& dialog, const WindowDriver&, const WindowDriver& editor) {
         editor.Type("tc5", "abc");
         dialog.Click("ok_b");
     });
