@@ -301,6 +301,8 @@ TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)
         attempts[attempt]();
         EXPECT_EQ(AddFromDescriptor(package, attempt < 2 ? ItemKind::Audio : ItemKind::Video), nullptr);
         EXPECT_TRUE(package.IsModified()) << attempt;
+        // A component that has drawn its identifier makes the next save a new version, even when it was refused.
+        EXPECT_EQ(package.GetIdentification()->IsModified(), attempt == 0) << attempt;
     }
     // The refused recording has used an identifier.
     EXPECT_EQ(Drop<AudioKF>("other.mp3").componentId.ToString(), "000011000003");

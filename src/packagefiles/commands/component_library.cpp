@@ -84,8 +84,10 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
 {
     auto component = MakeComponent(kind);
     component->name = component->secondText = file;
-    // Drawn before the file is known to be new, so a refused component has used its identifier.
+    // Drawn before the file is known to be new, so a refused component has used its identifier, and the next save
+    // is a new version all the same.
     component->componentId = package.NewComponentId(component->GetIdKind());
+    package.GetIdentification()->SetModified();
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
     component->descriptorPending = false;
