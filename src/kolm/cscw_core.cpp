@@ -50,7 +50,7 @@ bool CscwCore::CreateGroup(const std::string& name, const ContextList& files)
     const std::lock_guard guard(m_lock);
     if (!std::ranges::all_of(files, IsReadableFile))
         return false;
-    if (m_groups.Find(name)) {
+    if (m_groups.Contains(name)) {
         SendInfo("Errore - Gruppo gia' presente nella lista.");
         return false;
     }
@@ -62,10 +62,11 @@ bool CscwCore::CreateGroup(const std::string& name, const ContextList& files)
 bool CscwCore::JoinGroup(const std::string& name)
 {
     const std::lock_guard guard(m_lock);
-    const GroupEntry* group = m_groups.Find(name);
-    if (!group)
+    if (!m_groups.Contains(name)) {
         SendInfo("No groups available.");
-    return group && m_groupState.JoinGroup(*group);
+        return false;
+    }
+    return m_groupState.JoinGroup({m_groups.GetAdmin(name), name, m_groups.GetCount(name)});
 }
 
 void CscwCore::LeaveGroup()
@@ -117,7 +118,7 @@ void CscwCore::SendValidationAnswer(Stamp request, const std::string& requester,
 bool CscwCore::GroupExists(const std::string& name) const
 {
     const std::lock_guard guard(m_lock);
-    return m_groups.Find(name) != nullptr;
+    return m_groups.Contains(name);
 }
 
 std::vector<std::string> CscwCore::GetGroupNames() const
@@ -194,8 +195,8 @@ std::string CscwCore::RemoveMember(const std::string& nickname)
     // administrator go: each names the successor at its own election.
     const std::string former = m_groupState.admin;
     const std::string userName = m_groupState.RemoveMember(nickname);
-    const GroupEntry* group = m_groups.Find(m_groupState.name);
-    if (m_groupState.admin != former && !m_groupState.admin.empty() && group && group->admin == former)
+    if (m_groupState.admin != former && !m_groupState.admin.empty() && m_groups.Contains(m_groupState.name) &&
+        m_groups.GetAdmin(m_groupState.name) == former)
         m_groups.SetAdmin(m_groupState.name, m_groupState.admin);
     return userName;
 }

@@ -73,7 +73,7 @@ bool CscwCore::Is(const std::string& nickname, Sender sender) const
 void CscwCore::ReceiveAnnouncement(LayerEvent& event)
 {
     const auto [group, count] = SplitAt(event.text, kFieldSeparator);
-    if (group.empty() || count.empty() || m_groups.Find(group))
+    if (group.empty() || count.empty() || m_groups.Contains(group))
         return;
     m_groups.Add({event.user, group, partora::LeadingInt(count)});
     event.name = "OnGroupCreated";
@@ -84,8 +84,8 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
 void CscwCore::ReceiveGroupRemoved(LayerEvent& event)
 {
     // A group that this peer knows is removed only by its administrator; of any other it hears all the same.
-    if (const GroupEntry* group = m_groups.Find(event.text)) {
-        if (group->admin != event.user)
+    if (m_groups.Contains(event.text)) {
+        if (m_groups.GetAdmin(event.text) != event.user)
             return;
         m_groups.Remove(event.text);
     }

@@ -25,8 +25,8 @@ void GroupState::Logout()
 
 void GroupState::ClearMessages()
 {
-    m_messageLog.clear();
-    m_joiningBuffer.clear();
+    m_messageLog.Clear();
+    m_joiningBuffer.Clear();
     m_pendingValidations.clear();
 }
 
@@ -107,7 +107,8 @@ void GroupState::OnUserJoined(const UserEntry& user)
     m_core.SendInfo("User '" + user.name + "' joined the group '" + name + "'");
     users.push_back(user);
     if (user.name == m_localUser) {
-        const std::string key = m_joiningBuffer.empty() ? "" : std::to_string(m_joiningBuffer.back().stamp);
+        const std::optional<Stamp> oldest = m_joiningBuffer.OldestStamp();
+        const std::string key = oldest ? std::to_string(*oldest) : "";
         m_core.Peers().SendToPeer(admin, "ACL " + key);
     }
 }
@@ -120,7 +121,7 @@ void GroupState::LeaveGroup()
     if (IsAdministrator() && users.size() == 1)
         m_core.Peers().SendToAll("RWG " + name);
     m_core.Raise({.name = "OnGroupLeft", .user = m_localUser});
-    m_messageLog.clear();
+    m_messageLog.Clear();
     m_pendingValidations.clear();
     context.clear();
     Clear();
@@ -163,14 +164,14 @@ void GroupState::SendToGroup(const std::string& text, std::optional<Stamp> stamp
 
 void GroupState::RecordMessage(const LayerEvent& message)
 {
-    (m_joining ? m_joiningBuffer : m_messageLog).push_front(MessageEntry::FromText(message.time, message.text));
+    (m_joining ? m_joiningBuffer : m_messageLog).Add(MessageEntry::FromText(message.time, message.text));
 }
 
 void GroupState::OnMessageLogRequest(const LayerEvent& request)
 {
     const std::string code = "COM ";
     const std::size_t room = MessageFrame::kMaxText - code.size();
-    m_core.Peers().SendToPeer(request.user, code + LogText(m_messageLog, ParseStamp(request.text), room));
+    m_core.Peers().SendToPeer(request.user, code + m_messageLog.LogText(ParseStamp(request.text), room));
 }
 
 void GroupState::OnMessageLog(const std::string& text)
@@ -179,13 +180,14 @@ void GroupState::OnMessageLog(const std::string& text)
         const std::vector<std::string_view> newestFirst = partora::Split(text, kItemSeparator);
         for (auto item = newestFirst.rbegin(); item != newestFirst.rend(); ++item) {
             const auto [stamp, fields] = SplitAt(*item, kFieldSeparator);
-            const MessageEntry& entry = m_messageLog.emplace_front(MessageEntry::FromText(ParseStamp(stamp), fields));
+            const MessageEntry entry = MessageEntry::FromText(ParseStamp(stamp), fields);
+            m_messageLog.Add(entry);
             m_core.Raise({.name = "OnExtMessage", .text = entry.message, .time = entry.stamp});
         }
     }
     // These went up once already, as they arrived.
-    for (const MessageEntry& entry : std::exchange(m_joiningBuffer, {}))
-        m_core.Raise({.name = "OnExtMessage", .text = entry.Text(), .time = entry.stamp});
+    while (const std::optional<MessageEntry> entry = m_joiningBuffer.PopFront())
+        m_core.Raise({.name = "OnExtMessage", .text = entry->Text(), .time = entry->stamp});
     m_joining = false;
 }
 

@@ -10,10 +10,13 @@ namespace kolm {
 
 using std::ranges::find;
 
-void GroupTable::Remove(const std::string& name)
+bool GroupTable::Remove(const std::string& name)
 {
-    if (const auto found = find(m_entries, name, &GroupEntry::name); found != m_entries.end())
-        m_entries.erase(found);
+    const auto found = find(m_entries, name, &GroupEntry::name);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
 }
 
 std::string GroupTable::RemoveAdministeredBy(const std::string& nickname)
@@ -32,10 +35,22 @@ void GroupTable::SetAdmin(const std::string& name, const std::string& admin)
         found->admin = admin;
 }
 
-const GroupEntry* GroupTable::Find(const std::string& name) const
+bool GroupTable::Contains(const std::string& name) const
+{
+    return find(m_entries, name, &GroupEntry::name) != m_entries.end();
+}
+
+std::string GroupTable::GetAdmin(const std::string& name) const
 {
     const auto found = std::ranges::find(m_entries.rbegin(), m_entries.rend(), name, &GroupEntry::name);
-    return found == m_entries.rend() ? nullptr : &*found;
+    return found == m_entries.rend() ? "" : found->admin;
+}
+
+int GroupTable::GetCount(const std::string& text) const
+{
+    const auto found = std::ranges::find_if(
+        m_entries, [&](const GroupEntry& entry) { return entry.name == text || entry.admin == text; });
+    return found == m_entries.end() ? -1 : found->count;
 }
 
 std::vector<std::string> GroupTable::GetNames() const
@@ -68,14 +83,15 @@ std::vector<std::string> Group::Nicknames() const
     return nicknames;
 }
 
-void Group::RemoveUser(const std::string& nickname)
+bool Group::RemoveUser(const std::string& nickname)
 {
     const auto found = find(users, nickname, &UserEntry::nickname);
     if (found == users.end())
-        return;
+        return false;
     users.erase(found);
     if (users.empty())
         admin.clear();
+    return true;
 }
 
 void Group::Clear()
@@ -117,8 +133,68 @@ std::string MessageEntry::Text() const
     return message + kFieldSeparator + argument;
 }
 
-std::string LogText(const MessageList& log, Stamp key, std::size_t limit)
+void MessageList::Add(const std::string& message, const std::string& argument, Stamp stamp)
 {
+    Add({stamp, message, argument});
+}
+
+void MessageList::Add(MessageEntry entry)
+{
+    const std::lock_guard guard(m_lock);
+    m_entries.push_front(std::move(entry));
+}
+
+bool MessageList::RemoveStamp(Stamp stamp)
+{
+    const std::lock_guard guard(m_lock);
+    const auto found = find(m_entries, stamp, &MessageEntry::stamp);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
+}
+
+std::optional<MessageEntry> MessageList::PopFront()
+{
+    const std::lock_guard guard(m_lock);
+    if (m_entries.empty())
+        return std::nullopt;
+    MessageEntry newest = std::move(m_entries.front());
+    m_entries.pop_front();
+    return newest;
+}
+
+std::string MessageList::PopFrontMessage()
+{
+    std::optional<MessageEntry> newest = PopFront();
+    return newest ? std::move(newest->message) : "";
+}
+
+std::optional<Stamp> MessageList::OldestStamp() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_entries.empty() ? std::nullopt : std::optional(m_entries.back().stamp);
+}
+
+std::size_t MessageList::Count() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_entries.size();
+}
+
+void MessageList::Clear()
+{
+    const std::lock_guard guard(m_lock);
+    m_entries.clear();
+}
+
+std::string MessageList::LogText(Stamp key, std::size_t limit) const
+{
+    std::deque<MessageEntry> log;
+    {
+        const std::lock_guard guard(m_lock);
+        log = m_entries;
+    }
     std::string text;
     for (const MessageEntry& entry : log) {
         std::string item = std::to_string(entry.stamp) + kFieldSeparator + entry.Text();

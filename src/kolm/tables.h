@@ -6,6 +6,8 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,15 +25,20 @@ struct GroupEntry {
 class GroupTable {
 public:
     void Add(GroupEntry entry) { m_entries.push_back(std::move(entry)); }
-    /// The oldest entry of that name.
-    void Remove(const std::string& name);
+    /// The oldest entry of that name; false when there is none.
+    bool Remove(const std::string& name);
     /// Answers the name of the group that it removed; empty when there was none.
     std::string RemoveAdministeredBy(const std::string& nickname);
+    /// Of the oldest entry of that name.
     void SetAdmin(const std::string& name, const std::string& admin);
     void Clear() { m_entries.clear(); }
 
-    /// The latest announcement of that name.
-    const GroupEntry* Find(const std::string& name) const;
+    bool Contains(const std::string& name) const;
+    /// Of the latest announcement of that name; empty when there is none.
+    std::string GetAdmin(const std::string& name) const;
+    /// Of the oldest entry whose name or administrator is the text; -1 when there is none.
+    int GetCount(const std::string& text) const;
+    std::size_t Count() const { return m_entries.size(); }
     std::vector<std::string> GetNames() const;
 
 private:
@@ -53,8 +60,8 @@ struct Group : GroupEntry {
     std::string NameOf(const std::string& nickname) const;
     std::vector<std::string> Nicknames() const;
 
-    /// The last member takes the administrator's role with it.
-    void RemoveUser(const std::string& nickname);
+    /// The last member takes the administrator's role with it. False when the nickname is no member's.
+    bool RemoveUser(const std::string& nickname);
     /// Keeps `count`.
     void Clear();
 
@@ -76,11 +83,31 @@ struct MessageEntry {
     std::string Text() const;
 };
 
-/// The newest comes first.
-using MessageList = std::deque<MessageEntry>;
+/// Messages, the newest first. Any thread may use it.
+class MessageList {
+public:
+    void Add(const std::string& message, const std::string& argument, Stamp stamp);
+    void Add(MessageEntry entry);
+    /// The newest entry of that stamp; false when there is none.
+    bool RemoveStamp(Stamp stamp);
+    /// Takes the newest entry.
+    std::optional<MessageEntry> PopFront();
+    /// The newest entry's message, which it takes; empty when there is none.
+    std::string PopFrontMessage();
+    /// Of the oldest entry.
+    std::optional<Stamp> OldestStamp() const;
+    std::size_t Count() const;
+    bool IsEmpty() const { return Count() == 0; }
+    void Clear();
 
-/// The entries newer than the one stamped `key` (0 for all), as many of them as fit whole into `limit` bytes.
-std::string LogText(const MessageList& log, Stamp key, std::size_t limit);
+    /// The entries newer than the one stamped `key` (0 for all), newest first and as many as fit whole into `limit`
+    /// bytes: stamp, message and argument joined by the field separator, the entries by the item separator.
+    std::string LogText(Stamp key, std::size_t limit) const;
+
+private:
+    mutable std::mutex m_lock;
+    std::deque<MessageEntry> m_entries;
+};
 
 /// A message that goes out only if every member approves.
 struct Validation {

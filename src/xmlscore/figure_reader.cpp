@@ -82,9 +82,9 @@ public:
     {
     }
 
-    void Read(Element layer)
+    void Read(const std::vector<Element>& elements)
     {
-        for (const Element element : layer.ScoreChildren()) {
+        for (const Element element : elements) {
             if (element.Name() == "userspacing")
                 ReadUserSpacing(element, m_layer.Offsets());
             else if (element.Name() == "beam")
@@ -293,7 +293,13 @@ void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& 
     const int number = element.Int("NUMBER");
     if (number < 1 || number > kMostLayers)
         throw XmlStop{Format("a measure has no layer %d", number)};
-    LayerReader(measure, measure.GetLayer(number - 1), addresses, FilePlace({measureId, number, {}})).Read(element);
+    ReadIntoLayer(element.ScoreChildren(), measure, measureId, number, addresses);
+}
+
+void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,
+                   FileAddresses& addresses)
+{
+    LayerReader(measure, measure.GetLayer(layer - 1), addresses, FilePlace({measureId, layer, {}})).Read(elements);
 }
 
 }  // namespace partora::xml

@@ -140,13 +140,20 @@ std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses&
         measure->ChangeBarra(Barra(*bar));
 
     int staff = 0;
+    // A figure that stands outside any layer goes to the layer named last, the first one before any is named.
+    int layer = 1;
     for (const Element child : element.ScoreChildren()) {
-        if (const auto read = ValueOf(kMeasureChildren, child.Name()))
+        if (const auto read = ValueOf(kMeasureChildren, child.Name())) {
             (*read)(child, *measure);
-        else if (child.Name() == "layer")
+        } else if (child.Name() == "layer") {
             ReadLayer(child, *measure, element.Int("ID"), addresses);
-        else if (child.Name() == "header" && staff < staves)
-            ReadHeader(child, measure->GetIntestazione(staff++));
+            layer = child.Int("NUMBER");
+        } else if (child.Name() == "header") {
+            if (staff < staves)
+                ReadHeader(child, measure->GetIntestazione(staff++));
+        } else {
+            ReadIntoLayer({child}, *measure, element.Int("ID"), layer, addresses);
+        }
     }
     measure->RefreshStems();
     return measure;

@@ -36,6 +36,10 @@ private:
 /// Throws `XmlStop` for a layer that no measure can have. Each figure read is added to `addresses`.
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses);
 void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses);
+/// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is
+/// passed over.
+void ReadIntoLayer(const std::vector<Element>& elements, Battuta& measure, int measureId, int layer,
+                   FileAddresses& addresses);
 
 /// Signs that the formatting rules are to place once their figures stand in the measure.
 using UnplacedSigns = std::vector<Handle<Indicazione>>;

@@ -2,6 +2,7 @@
 #include "base/directories.h"
 #include "base/ui/wx_text.h"
 #include "core/score/score_operations.h"
+#include "editor/bars/menu_bar.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
@@ -176,6 +177,22 @@ TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
     EXPECT_EQ(host.docked, 1);
     docked.Close();
     EXPECT_EQ(host.docked, 0);
+}
+
+TEST_F(Frames, AMenuBarIsBuiltForItsDockingAndEnabledForItsView)
+{
+    MEMenuBar bar;
+    bar.BuildMenus(ViewState{}, true);
+    EXPECT_EQ(bar.GetSymbolsMenu(), nullptr) << "a docked bar has none";
+    ASSERT_NE(bar.GetViewMenu(), nullptr);
+    EXPECT_EQ(ItemsOf(*bar.GetViewMenu()), "44 45 - 46 12 - 48 49 - 53 52 54 55");
+    ASSERT_NE(bar.GetMiscMenu(), nullptr);
+    EXPECT_EQ(ItemsOf(*bar.GetMiscMenu()), "62 63 - 67");
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(52, 53, 54, 55, 62));
+    ViewState part;
+    part.ShowPart(1);
+    bar.EnableForView(part);
+    EXPECT_THAT(DisabledItems(bar), UnorderedElementsAre(8, 48, 49, 52, 53, 62, 132));
 }
 
 TEST_F(Frames, PaintingAnotherViewLeavesTheUsersViewCurrent)

@@ -108,9 +108,24 @@ TEST(Tables, GroupsKeepTheirOrderAndDuplicates)
     GroupTable groups;
     groups.Add({"a", "quartet", 1});
     groups.Add({"b", "quartet", 2});
-    groups.Remove("quartet");
+    groups.Add({"c", "trio", 3});
+    EXPECT_EQ(groups.Count(), 3U);
+    EXPECT_EQ(groups.GetAdmin("quartet"), "b");
+    EXPECT_EQ(groups.GetCount("quartet"), 1);
+    EXPECT_EQ(groups.GetCount("c"), 3);
+    EXPECT_EQ(groups.GetCount("duo"), -1);
+    EXPECT_EQ(groups.GetAdmin("duo"), "");
+    groups.SetAdmin("quartet", "z");
+    EXPECT_EQ(groups.GetAdmin("quartet"), "b");
+    EXPECT_EQ(groups.GetCount("z"), 1);
+    EXPECT_TRUE(groups.Remove("quartet"));
+    EXPECT_FALSE(groups.Remove("duo"));
+    EXPECT_TRUE(groups.Contains("quartet"));
+    EXPECT_EQ(groups.RemoveAdministeredBy("c"), "trio");
+    EXPECT_FALSE(groups.Contains("trio"));
     ASSERT_EQ(groups.GetNames(), std::vector<std::string>{"quartet"});
-    EXPECT_EQ(groups.Find("quartet")->admin, "b");
+    EXPECT_EQ(groups.GetAdmin("quartet"), "b");
+    EXPECT_EQ(groups.GetCount("quartet"), 2);
 
     Group group;
     group.admin = "A";
@@ -123,7 +138,7 @@ TEST(Tables, GroupsKeepTheirOrderAndDuplicates)
     copy.SetUsersFromText(group.UserListText());
     EXPECT_EQ(copy.Nicknames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(copy.NameOf("B"), "Bruno");
-    group.RemoveUser("nobody");
+    EXPECT_FALSE(group.RemoveUser("nobody"));
     EXPECT_EQ(group.users.size(), 2U);
     group.RemoveUser("A");
     EXPECT_EQ(group.admin, "A");
@@ -322,6 +337,11 @@ TEST(GroupProtocol, AnnouncementsAndUnknownCodesFromAnyPeer)
     up = receive("zed", "XYZ some rest");
     ASSERT_EQ(up.size(), 1U);
     EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("XYZ"s, "some rest"s));
+
+    // A leave from a peer that no list holds changes nothing and names nobody.
+    up = receive("zed", "LEA");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnUserRemoved"s, ""s));
 
     up = receive("zed", "GST");
     ASSERT_EQ(up.size(), 1U);

@@ -329,13 +329,38 @@ void PushClock(Stamp reading)
     EXPECT_EQ(answer, "checksync \5\6\7\10\0\0\0\0"s);
 }
 
+TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    FileSender files(manager);
+    PeerSynchro synchro(manager, files);
+    synchro.ServerStop();
+    synchro.ClientStop();
+    for (int i = 0; i < 2; ++i) {
+        synchro.ServerStart();
+        synchro.ClientStart(i == 0 ? ListenerAt(29005) : P2PSocket());
+    }
+    synchro.Stop();
+    synchro.Stop();
+    EXPECT_THAT(events.TextsOf("OnDebugMessage"),
+                ElementsAre("PeerSynchro::ServerStart...", "PeerSynchro::ClientStart...", "PeerSynchro::ServerStop...",
+                            "PeerSynchro::ClientStop..."));
+    EXPECT_EQ(synchro.GetOffset(), 0);
+    EXPECT_TRUE(synchro.RaiseOffset(5));
+    EXPECT_FALSE(synchro.RaiseOffset(4));
+    EXPECT_EQ(synchro.GetOffset(), 5);
+}
+
 TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
 {
     constexpr Stamp kSecond = 1'000'000;
     Timings timings = kQuick;
     timings.exchange = 1s;
     TestPeer early("early", timings);
+    EXPECT_EQ(early.manager.GetSynchroInterval(), 60'000ms);
     early.manager.SetSynchroInterval(100ms);
+    EXPECT_EQ(early.manager.GetSynchroInterval(), 100ms);
     PushClock(5 * kSecond);
     PushClock(0);
     const Stamp pushedAt = HiResTimer::Now();
@@ -499,6 +524,7 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_EQ(manager.GetOwnNickname(), "unknown_nickname");
     EXPECT_EQ(manager.GetOwnAddress().ToString(), "10.77.0.1:0");
     ASSERT_TRUE(events.Await("OnPeerConnected"));
+    manager.DoDisconnect();
     manager.DoDisconnect();
     const std::vector<LayerEvent> gone = events.Named("OnPeerDisconnected");
     ASSERT_EQ(gone.size(), 1U);

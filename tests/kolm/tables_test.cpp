@@ -27,18 +27,46 @@ TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
     EXPECT_EQ(table.AgeAll(), std::vector{kPeer});
 }
 
+TEST(PeerTable, ListsAndFindsPeersInTheOrderOfTheirAddressTexts)
+{
+    PeerTable table;
+    const PeerAddress two{0x0A000002, 1}, ten{0x0A00000A, 1};
+    table.AddOrRefresh(two, "twin");
+    table.AddOrRefresh(ten, "twin");
+    EXPECT_EQ(table.GetAddresses(), (std::vector{ten, two}));
+    EXPECT_EQ(table.FindAddressByNickname("twin"), ten);
+    EXPECT_EQ(table.FindAddressByNickname("nobody"), std::nullopt);
+    EXPECT_EQ(table.Remove(ten), "twin");
+    EXPECT_EQ(table.Remove(ten), "");
+    EXPECT_EQ(table.GetNickname(ten), "");
+    EXPECT_EQ(table.FindAddressByNickname("twin"), two);
+}
+
 TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)
 {
-    const MessageList log{{3, "z", "w"}, {2, "y", ""}, {1, "x", "v"}};
+    MessageList log;
+    log.Add("x", "v", 1);
+    log.Add("y", "", 2);
+    log.Add({3, "z", "w"});
     const std::string newest = "3\xB7z\xB7w";
     const std::string all = newest + "\xA6"
                                      "2\xB7y\xB7\xA6"
                                      "1\xB7x\xB7v";
-    EXPECT_EQ(LogText(log, 0, all.size()), all);
-    EXPECT_EQ(LogText(log, 99, 100), all);
-    EXPECT_EQ(LogText(log, 2, 100), newest);
-    EXPECT_EQ(LogText(log, 3, 100), "");
-    EXPECT_EQ(LogText(log, 0, newest.size() + 4), newest);
+    EXPECT_EQ(log.LogText(0, all.size()), all);
+    EXPECT_EQ(log.LogText(99, 100), all);
+    EXPECT_EQ(log.LogText(2, 100), newest);
+    EXPECT_EQ(log.LogText(3, 100), "");
+    EXPECT_EQ(log.LogText(0, newest.size() + 4), newest);
+    EXPECT_EQ(MessageList().LogText(0, 100), "");
+
+    EXPECT_EQ(log.OldestStamp(), 1);
+    EXPECT_TRUE(log.RemoveStamp(2));
+    EXPECT_FALSE(log.RemoveStamp(2));
+    EXPECT_EQ(log.Count(), 2U);
+    EXPECT_EQ(log.PopFrontMessage(), "z");
+    EXPECT_EQ(log.PopFrontMessage(), "x");
+    EXPECT_EQ(log.PopFrontMessage(), "");
+    EXPECT_TRUE(log.IsEmpty());
 }
 
 TEST(Validation, AVoterWhoLeavesTakesItsAnswerAlong)

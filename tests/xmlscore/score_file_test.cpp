@@ -189,6 +189,21 @@ TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+TEST(XmlScore, PutsFiguresOutsideALayerIntoTheLayerNamedLast)
+{
+    TestScore score;
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><note ID="1" DURATION="D1_2" HEIGHT="2"/>)"
+                             R"(<note ID="2" DURATION="D1_2" HEIGHT="3"/><layer NUMBER="2">)"
+                             R"(<note ID="1" DURATION="D1_2" HEIGHT="5"/></layer><rest ID="2" DURATION="D1_2"/>)"
+                             R"(</measure></score></SKF_Part>)";
+    const std::string written = FileOf(*LoadXML("loose.skf", file).value().part);
+    EXPECT_THAT(written, HasSubstr(R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" STEM="DOWN" HEIGHT="2" ></note>)"
+                                   R"(<note ID="2" DURATION="D1_2" STEM="DOWN" HEIGHT="3" ></note></layer>)"
+                                   R"(<layer NUMBER="2"><note ID="1" DURATION="D1_2" )"));
+    EXPECT_THAT(written, HasSubstr(R"(<rest ID="2" DURATION="D1_2" HEIGHT="0"></rest></layer>)"));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
 {
     TestScore score;

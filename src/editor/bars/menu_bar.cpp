@@ -1,5 +1,7 @@
 #include "editor/bars/menu_bar.h"
 
+#include <string_view>
+
 namespace partora {
 namespace {
 
@@ -11,7 +13,7 @@ unsigned KindOf(const ViewState& view)
 }
 
 /// Null when none of the items is offered.
-wxMenu* BuildMenu(const std::vector<MenuItem>& items, unsigned view, bool docked)
+wxMenu* BuildMenu(const std::vector<MenuItem>& items, bool docked)
 {
     auto built = std::make_unique<wxMenu>();
     for (const MenuItem& item : items) {
@@ -23,21 +25,52 @@ wxMenu* BuildMenu(const std::vector<MenuItem>& items, unsigned view, bool docked
         }
         wxMenuItem* added = item.submenu.empty()
                                 ? built->Append(item.id, item.label, "", item.isChecked ? wxITEM_CHECK : wxITEM_NORMAL)
-                                : built->Append(item.id, item.label, BuildMenu(item.submenu, view, docked));
-        added->Enable((item.where & view) != 0);
+                                : built->Append(item.id, item.label, BuildMenu(item.submenu, docked));
         if (item.isChecked)
             added->Check(item.isChecked());
     }
     return built->GetMenuItemCount() > 0 ? built.release() : nullptr;
 }
 
+void EnableItems(wxMenu& built, const std::vector<MenuItem>& items, unsigned view)
+{
+    for (const MenuItem& item : items) {
+        if (wxMenuItem* found = item.label ? built.FindChildItem(item.id) : nullptr) {
+            found->Enable((item.where & view) != 0);
+            if (wxMenu* submenu = found->GetSubMenu())
+                EnableItems(*submenu, item.submenu, view);
+        }
+    }
+}
+
 }  // namespace
 
-MEMenuBar::MEMenuBar(const ViewState& view, bool docked, wxMenu* analysis)
+void MEMenuBar::BuildMenus(const ViewState& view, bool docked)
 {
     for (const auto& [title, items] : GetMenuTable()) {
-        if (wxMenu* built = items.empty() ? analysis : BuildMenu(items, KindOf(view), docked))
-            Append(built, title);
+        wxMenu* built = items.empty() ? m_analysis : BuildMenu(items, docked);
+        if (!built)
+            continue;
+        Append(built, title);
+        const std::string_view name = title;
+        if (name == "View")
+            m_view = built;
+        else if (name == "Misc")
+            m_misc = built;
+        else if (name == "Symbols")
+            m_symbols = built;
+    }
+    EnableForView(view);
+}
+
+void MEMenuBar::EnableForView(const ViewState& view)
+{
+    const std::vector<MenuInfo>& table = GetMenuTable();
+    for (std::size_t index = 0; index < GetMenuCount(); ++index) {
+        const auto menu = std::ranges::find(table, GetMenuLabelText(index),
+                                            [](const MenuInfo& info) { return wxString(info.title); });
+        if (menu != table.end())
+            EnableItems(*GetMenu(index), menu->items, KindOf(view));
     }
 }
 

@@ -10,12 +10,28 @@ namespace partora {
 
 class MEMenuBar : public wxMenuBar {
 public:
-    /// Takes over the analysis menu, if there is one.
-    MEMenuBar(const ViewState& view, bool docked, wxMenu* analysis);
+    /// Takes over the analysis menu, if there is one. Called before the menus are built.
+    void SetAnalysisMenu(wxMenu* menu) { m_analysis = menu; }
+    /// The menus that a docked frame offers, or all of them; the items of the open palettes are checked, and the
+    /// items enabled for the view. Called once.
+    void BuildMenus(const ViewState& view, bool docked);
+    /// Every item that the view offers is enabled, and only those.
+    void EnableForView(const ViewState& view);
+
+    wxMenu* GetViewMenu() const { return m_view; }
+    wxMenu* GetMiscMenu() const { return m_misc; }
+    /// Null in a docked bar.
+    wxMenu* GetSymbolsMenu() const { return m_symbols; }
 
     /// These do nothing for an item that a docked bar lacks.
     void CheckItem(int id, bool checked);
     void EnableItem(int id, bool enabled);
+
+private:
+    wxMenu* m_analysis = nullptr;
+    wxMenu* m_view = nullptr;
+    wxMenu* m_misc = nullptr;
+    wxMenu* m_symbols = nullptr;
 };
 
 }  // namespace partora

@@ -67,7 +67,9 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     SetIcons(LoadFrameIcon("score.svg"));
 
     m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, view.CurPartView);
-    m_menus = new MEMenuBar(view, m_docked, m_analysis ? m_analysis->CreateMenu() : nullptr);
+    m_menus = new MEMenuBar;
+    m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
+    m_menus->BuildMenus(view, m_docked);
     SetMenuBar(m_menus);
     m_tools = new ToolBar(*this);
     m_tools->Show(!m_docked);

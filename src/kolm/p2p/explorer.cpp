@@ -8,19 +8,42 @@ void Explorer::Start(P2PSocket transponder, P2PSocket tempester)
 {
     m_transponder = std::move(transponder);
     m_tempester = std::move(tempester);
-    m_farewells.Start([this](const Farewell& farewell) { Dismiss(farewell); });
-    m_receiver = std::jthread([this](std::stop_token stop) { ReceivePulses(stop); });
-    m_sender = std::jthread([this](std::stop_token stop) { SendPulses(stop); });
+    StartReceiver();
+    StartSender();
 }
 
 void Explorer::Stop()
 {
-    m_receiver = {};
-    m_sender = {};
-    m_farewells.Stop();
-    SendDisconnect();
+    StopReceiver();
+    StopSender();
     m_tempester.Close();
     m_transponder.Close();
+}
+
+void Explorer::StartReceiver()
+{
+    if (m_receiver.joinable())
+        return;
+    m_farewells.Start([this](const Farewell& farewell) { Dismiss(farewell); });
+    m_receiver = std::jthread([this](std::stop_token stop) { ReceivePulses(stop); });
+}
+
+void Explorer::StartSender()
+{
+    if (!m_sender.joinable())
+        m_sender = std::jthread([this](std::stop_token stop) { SendPulses(stop); });
+}
+
+void Explorer::StopReceiver()
+{
+    m_receiver = {};
+    m_farewells.Stop();
+}
+
+void Explorer::StopSender()
+{
+    m_sender = {};
+    SendDisconnect();
 }
 
 void Explorer::SendPulses(const std::stop_token& stop)

@@ -14,9 +14,17 @@ class Explorer {
 public:
     explicit Explorer(PeerManager& manager) : m_manager(manager) {}
 
+    /// Starts the receiver, then the sender, on the sockets that the peer manager bound.
     void Start(P2PSocket transponder, P2PSocket tempester);
-    /// Ends its threads and broadcasts the farewell.
+    /// Stops the receiver, then the sender, which says goodbye, and closes the sockets.
     void Stop();
+
+    void StartReceiver();
+    void StartSender();
+    void StopReceiver();
+    /// Always broadcasts the farewell.
+    void StopSender();
+    void SendDisconnect();
 
 private:
     struct Farewell {
@@ -29,7 +37,6 @@ private:
     void ReceivePulses(const std::stop_token& stop);
     void Hear(const Pulse& pulse, Endpoint source);
     void Dismiss(const Farewell& farewell);
-    void SendDisconnect();
 
     /// Discovery's reports carry the time 0.
     void ReportDebug(std::string text);

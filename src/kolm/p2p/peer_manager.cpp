@@ -188,7 +188,7 @@ void PeerManager::AddPeer(PeerAddress address, const std::string& nickname)
     const bool own = address == GetOwnAddress();
     Raise({.name = own ? "OnPeerConnected" : "OnAddPeer", .user = nickname, .text = nickname});
     if (!own)
-        m_synchro.Server().SynchroWithPeer(address);
+        m_synchro.SynchroWithPeer(address);
 }
 
 void PeerManager::RemovePeer(PeerAddress address)

@@ -67,7 +67,8 @@ public:
 
     /// The synchronised clock.
     Stamp GetTime() const { return m_synchro.GetTime(); }
-    void SetSynchroInterval(Milliseconds interval) { m_synchro.Server().SetInterval(interval); }
+    void SetSynchroInterval(Milliseconds interval) { m_synchro.SetSynchroInterval(interval); }
+    Milliseconds GetSynchroInterval() const { return m_synchro.GetSynchroInterval(); }
     Stamp GetRunningTime() const { return m_runningTime.Elapsed(); }
     const Timings& GetTimings() const { return m_timings; }
 

@@ -219,20 +219,49 @@ PeerSynchro::PeerSynchro(PeerManager& manager, FileSender& fileSender)
 
 void PeerSynchro::Start(P2PSocket listener)
 {
+    // Before the client runs, so that no clock that it adopts is overwritten.
     m_clock.SetOffset(WrappingDifference(0, HiResTimer::Now()));
-    m_manager.ReportDebug("PeerSynchro::ServerStart...");
-    m_server.Start();
-    m_manager.ReportDebug("PeerSynchro::ClientStart...");
-    m_client.Start(std::move(listener));
+    ServerStart();
+    ClientStart(std::move(listener));
 }
 
 void PeerSynchro::Stop()
 {
+    ServerStop();
+    ClientStop();
+    m_clock.SetOffset(0);
+}
+
+void PeerSynchro::ServerStart()
+{
+    if (m_server.IsRunning())
+        return;
+    m_manager.ReportDebug("PeerSynchro::ServerStart...");
+    m_server.Start();
+}
+
+void PeerSynchro::ServerStop()
+{
+    if (!m_server.IsRunning())
+        return;
     m_server.Stop();
     m_manager.ReportDebug("PeerSynchro::ServerStop...");
+}
+
+void PeerSynchro::ClientStart(P2PSocket listener)
+{
+    if (m_client.IsRunning())
+        return;
+    m_manager.ReportDebug("PeerSynchro::ClientStart...");
+    m_client.Start(std::move(listener));
+}
+
+void PeerSynchro::ClientStop()
+{
+    if (!m_client.IsRunning())
+        return;
     m_client.Stop();
     m_manager.ReportDebug("PeerSynchro::ClientStop...");
-    m_clock.SetOffset(0);
 }
 
 }  // namespace kolm

@@ -24,10 +24,12 @@ public:
     void SetOffset(Stamp offset) { m_offset = offset; }
     /// Adopts the clock that `offset` gives if it is later than this one. Offsets wrap as the clock does, so an
     /// offset is later when it lies less than half the cycle ahead, wherever the two fall in the 32-bit range.
-    void RaiseOffset(Stamp offset)
+    bool RaiseOffset(Stamp offset)
     {
-        if (WrappingDifference(offset, m_offset) > 0)
-            m_offset = offset;
+        if (WrappingDifference(offset, m_offset) <= 0)
+            return false;
+        m_offset = offset;
+        return true;
     }
 
 private:
@@ -46,6 +48,7 @@ public:
 
     void Start();
     void Stop();
+    bool IsRunning() const { return m_thread.joinable(); }
     /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
     void SynchroWithPeer(PeerAddress peer);
 
@@ -77,6 +80,7 @@ public:
 
     void Start(P2PSocket listener);
     void Stop();
+    bool IsRunning() const { return m_thread.joinable(); }
 
 private:
     void Run(const std::stop_token& stop);
@@ -93,11 +97,23 @@ class PeerSynchro {
 public:
     PeerSynchro(PeerManager& manager, FileSender& fileSender);
 
+    /// The server and the client; the clock reads 0 from now.
     void Start(P2PSocket listener);
+    /// The server and the client; the clock has no base until the next start.
     void Stop();
+    /// Each start makes its thread only when there is none, and each stop acts only on a thread that runs.
+    void ServerStart();
+    void ServerStop();
+    void ClientStart(P2PSocket listener);
+    void ClientStop();
 
     Stamp GetTime() const { return m_clock.GetTime(); }
-    SynchroServer& Server() { return m_server; }
+    Stamp GetOffset() const { return m_clock.GetOffset(); }
+    /// Whether the clock moved.
+    bool RaiseOffset(Stamp offset) { return m_clock.RaiseOffset(offset); }
+    void SynchroWithPeer(PeerAddress peer) { m_server.SynchroWithPeer(peer); }
+    void SetSynchroInterval(Milliseconds interval) { m_server.SetInterval(interval); }
+    Milliseconds GetSynchroInterval() const { return m_server.GetInterval(); }
 
 private:
     PeerManager& m_manager;
