@@ -1093,7 +1093,8 @@ TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
 {
     TestScore score;
-    score.EnsureMeasures(40);
+    constexpr int kMeasures = 160;
+    score.EnsureMeasures(kMeasures);
     const EditCommand tempo = MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {2, 96}}, "Vivo (%s");
     ASSERT_TRUE(score.Apply(tempo, score.Measure(1)));
     ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Label, {}, "B"), score.Measure(1)));
@@ -1138,7 +1139,7 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
 
     // The first measure of every further line carries its number.
     std::vector<MeasurePosition> numbered;
-    for (MeasurePosition measure = 1; measure <= 40; ++measure) {
+    for (MeasurePosition measure = 1; measure <= kMeasures; ++measure) {
         if (const MeasurePosition number = score.Measure(measure).GetShownNumber()) {
             numbered.push_back(number);
             const GPoint at = score.Measure(measure).GetPos() + GPoint{0, Battuta::kNumberHeight};

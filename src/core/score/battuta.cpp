@@ -6,6 +6,7 @@
 #include "symbols/inspector.h"
 
 #include <cmath>
+#include <optional>
 
 namespace partora {
 
@@ -162,6 +163,31 @@ float Battuta::GetWholeMillis() const
     constexpr float kWithoutTempoMark = 6000;
     const Movimento* mark = GetMovimento();
     return mark ? mark->GetWholeMillis() : kWithoutTempoMark;
+}
+
+namespace {
+
+std::optional<ViewScope> ScopeOfLayout(int layout)
+{
+    switch (layout) {
+    case 0: return ViewScope::FullScore;
+    case 1: return ViewScope::Part;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool Battuta::IsJustified(int layout, ViewKind kind) const
+{
+    const std::optional<ViewScope> scope = ScopeOfLayout(layout);
+    return scope && JustificationOf(*scope, kind).done;
+}
+
+void Battuta::SetJustified(int layout, ViewKind kind, bool value)
+{
+    if (const std::optional<ViewScope> scope = ScopeOfLayout(layout))
+        JustificationOf(*scope, kind).done = value;
 }
 
 bool Battuta::SecondLayerUsed() const

@@ -143,6 +143,29 @@ public:
 
     PerLayout<bool> lineBreak;  ///< the line ends with this measure
     PerLayout<Justification> justification;
+    /// The justification of the whole score ("Main") or of a part, in the view kind given or ("Cur") in the current
+    /// one. A layout is 0 for the whole score and 1 for a part; any other reads as not justified and takes nothing.
+    bool IsJustified(int layout, ViewKind kind) const;
+    void SetJustified(int layout, ViewKind kind, bool value);
+    double GetMainJust(ViewKind kind) const { return JustificationOf(ViewScope::FullScore, kind).value; }
+    void SetMainJust(double value, ViewKind kind) { JustificationOf(ViewScope::FullScore, kind).value = value; }
+    double GetCurMainJust() const { return JustificationOf(ViewScope::FullScore).value; }
+    void SetCurMainJust(double value) { JustificationOf(ViewScope::FullScore).value = value; }
+    double GetPartJust(ViewKind kind) const { return JustificationOf(ViewScope::Part, kind).value; }
+    void SetPartJust(double value, ViewKind kind) { JustificationOf(ViewScope::Part, kind).value = value; }
+    double GetCurPartJust() const { return JustificationOf(ViewScope::Part).value; }
+    void SetCurPartJust(double value) { JustificationOf(ViewScope::Part).value = value; }
+    JustificationType GetMainJustType(ViewKind kind) const { return JustificationOf(ViewScope::FullScore, kind).type; }
+    void SetMainJustType(JustificationType type, ViewKind kind)
+    {
+        JustificationOf(ViewScope::FullScore, kind).type = type;
+    }
+    JustificationType GetCurMainJustType() const { return JustificationOf(ViewScope::FullScore).type; }
+    void SetCurMainJustType(JustificationType type) { JustificationOf(ViewScope::FullScore).type = type; }
+    JustificationType GetPartJustType(ViewKind kind) const { return JustificationOf(ViewScope::Part, kind).type; }
+    void SetPartJustType(JustificationType type, ViewKind kind) { JustificationOf(ViewScope::Part, kind).type = type; }
+    JustificationType GetCurPartJustType() const { return JustificationOf(ViewScope::Part).type; }
+    void SetCurPartJustType(JustificationType type) { JustificationOf(ViewScope::Part).type = type; }
     PageTurnNumbers pageTurn;
     void SetNPFirst(int line) { pageTurn.line = line; }
     int GetNPFirst() const { return pageTurn.line; }
@@ -251,6 +274,9 @@ public:
     int GetInsertionStaff(int y) const;
     /// Writes into an insertion command where a click puts the new figure. False when there is nothing to put it into.
     bool LocateInsertion(GPoint point, EditCommand& command);
+    /// The figure of layer index 1 nearest a click, as its sequence number, and whether the click lies before the
+    /// first figure. False when that layer has no figure.
+    bool LocateFiguraAt(GPoint point, int& reference, bool& atStart);
 
 private:
     friend class ListaBattute;
@@ -268,6 +294,15 @@ private:
     const Layer* FindLayer(int index) const
     {
         return index >= 0 && index < kMostLayers ? m_layers.GetAt(index) : nullptr;
+    }
+    /// Without a view kind, that of the current view.
+    Justification& JustificationOf(ViewScope scope, std::optional<ViewKind> kind = {})
+    {
+        return justification[GetLayoutSlot(scope, kind.value_or(CurView().CurViewKind))];
+    }
+    const Justification& JustificationOf(ViewScope scope, std::optional<ViewKind> kind = {}) const
+    {
+        return justification[GetLayoutSlot(scope, kind.value_or(CurView().CurViewKind))];
     }
     /// Without a view kind, that of the current view.
     int& LayerSpacing(int layer, ViewScope scope, std::optional<ViewKind> kind, int Spacing::*member)

@@ -62,9 +62,7 @@ int Battuta::GetHeaderWidth() const
 
 int Battuta::GetContentWidth() const
 {
-    // An empty measure leaves room for a click.
-    constexpr int kEmptyWidth = 40;
-    int widest = CountLayers() == 0 ? kEmptyWidth : 0;
+    int widest = 0;
     for (const Layer& layer : m_layers)
         widest = std::max(widest, layer.IsEmpty() ? 0 : SpacingToUnits(layer.GetWidth()));
     return kBeforeFirstFigure + widest + m_bar.GetVU2Rgt();
@@ -301,6 +299,17 @@ bool Battuta::LocateInsertion(GPoint point, EditCommand& command)
                 : GetPercent(point.x, previousX, (next == figures.end() ? m_bar.GetPos() : (*next)->GetPos()).x);
     }
     return true;
+}
+
+bool Battuta::LocateFiguraAt(GPoint point, int& reference, bool& atStart)
+{
+    EditCommand probe;
+    probe.ArgV[kArgLayer] = 2;  // counted from 1 in a command
+    probe.ArgV[kArgInto] = 1;
+    const bool found = LocateInsertion(point, probe);
+    reference = probe.ArgV[kArgReference];
+    atStart = probe.ArgV[kArgAtStart] != 0;
+    return found;
 }
 
 }  // namespace partora

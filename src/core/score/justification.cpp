@@ -18,10 +18,9 @@ Justification GetJustification(std::span<Battuta* const> column)
 
 int GetContentWidth(std::span<Battuta* const> column)
 {
-    const bool filled = std::ranges::any_of(column, &Battuta::CountLayers);
     int width = 0;
     for (const Battuta* measure : column)
-        width = std::max(width, filled && measure->CountLayers() == 0 ? 0 : measure->GetContentWidth());
+        width = std::max(width, measure->GetContentWidth());
     return width;
 }
 

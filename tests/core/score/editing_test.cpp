@@ -863,19 +863,20 @@ TEST(Paging, TurningPagesShowsEveryMeasureOnceAndComesBack)
 TEST(Paging, AMeasureInSightIsShownWhereItIsUnlessTheViewReachesTheEnd)
 {
     TestScore score;
-    score.EnsureMeasures(40);
+    constexpr int kMeasures = 160;
+    score.EnsureMeasures(kMeasures);
     score.editor.Redraw();
     const MeasurePosition end = CurScore().range->end;
-    ASSERT_LT(end, 40);
+    ASSERT_LT(end, kMeasures);
     EXPECT_FALSE(score.editor.ShowMeasure(end - 1));
     EXPECT_EQ(CurScore().range->first, 1);
     EXPECT_TRUE(score.editor.ShowMeasure(end + 1));
     EXPECT_EQ(CurScore().range->first, end + 1);
 
-    score.editor.GotoMeasure(38);
+    score.editor.GotoMeasure(kMeasures - 2);
     ASSERT_TRUE(score.editor.IsAtEnd());
-    EXPECT_TRUE(score.editor.ShowMeasure(39));
-    EXPECT_EQ(CurScore().range->first, 39);
+    EXPECT_TRUE(score.editor.ShowMeasure(kMeasures - 1));
+    EXPECT_EQ(CurScore().range->first, kMeasures - 1);
 }
 
 TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)

@@ -500,6 +500,18 @@ TEST(MeasureLayout, KeepsTheWidthOfItsLastJustificationAsAnAdjustment)
     EXPECT_EQ(measure.UpdateWidth(measure.GetHeaderWidth() + 10, 0), natural + 50) << "a wider shared header";
 }
 
+TEST(MeasureLayout, AnEmptyMeasureIsAsWideAsItsHeaderItsBarLineAndItsAdjustment)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    Battuta& measure = score.Measure(2);
+    measure.SetAdjustment(0);
+    const int header = measure.GetHeaderWidth();
+    EXPECT_EQ(measure.ComputeWidth(0), header + measure.GetBarra().GetVU2Rgt() + 15);
+    measure.SetAdjustment(7);
+    EXPECT_EQ(measure.ComputeWidth(0), header + measure.GetBarra().GetVU2Rgt() + 15 + 7);
+}
+
 TEST(MeasureLayout, AMeasureJustifiedAloneKeepsItsTypeOnlyInAPartView)
 {
     TestScore score;
@@ -541,6 +553,66 @@ TEST(MeasureLayout, AClickGoesToTheStaffWhoseRoomItFallsInFromTheTopDown)
         ASSERT_TRUE(measure.LocateInsertion({x, y}, command));
         EXPECT_EQ(command.ArgV[kArgStaff], staff) << bottom - y;
     }
+}
+
+TEST(MeasureLayout, FindsTheFigureOfTheSecondLayerNearestAClick)
+{
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    score.Write("E4/4 F4 G4 A4", {.layer = 1});
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const int y = measure.GetIntestazione(0).GetPos().y;
+    int reference = -1;
+    bool atStart = true;
+    const Figura& third = score.Figure(1, 2, 1);
+    const Figura& fourth = score.Figure(1, 3, 1);
+    // Halfway between two figures the later one is taken; a figure nearer by one unit wins.
+    const int middle = (third.GetPos().x + fourth.GetPos().x + 1) / 2;
+    ASSERT_TRUE(measure.LocateFiguraAt({middle, y}, reference, atStart));
+    EXPECT_EQ(reference, fourth.GetSeqNumber());
+    EXPECT_FALSE(atStart);
+    ASSERT_TRUE(measure.LocateFiguraAt({third.GetPos().x + 1, y}, reference, atStart));
+    EXPECT_EQ(reference, third.GetSeqNumber());
+    ASSERT_TRUE(measure.LocateFiguraAt({measure.GetRect().right + 100, y}, reference, atStart));
+    EXPECT_EQ(reference, fourth.GetSeqNumber()) << "beyond the last";
+
+    TestScore first;
+    first.Write("C5/4 D5 E5 F5");
+    first.editor.Redraw();
+    EXPECT_FALSE(first.Measure(1).LocateFiguraAt({first.Figure(1, 0).GetPos().x, y}, reference, atStart))
+        << "only the second layer is looked into";
+}
+
+TEST(MeasureLayout, KeepsAJustificationForEachLayoutAndViewKind)
+{
+    Battuta measure;
+    measure.SetJustified(0, ViewKind::Print, true);
+    measure.SetJustified(1, ViewKind::Computer, true);
+    measure.SetJustified(2, ViewKind::Computer, true);
+    EXPECT_TRUE(measure.IsJustified(0, ViewKind::Print));
+    EXPECT_FALSE(measure.IsJustified(0, ViewKind::Computer));
+    EXPECT_TRUE(measure.IsJustified(1, ViewKind::Computer));
+    EXPECT_FALSE(measure.IsJustified(2, ViewKind::Computer)) << "no such layout";
+    EXPECT_FALSE(measure.IsJustified(1, ViewKind::Print));
+
+    measure.SetMainJustType(JustificationType::Linear, ViewKind::Print);
+    measure.SetMainJust(12000, ViewKind::Print);
+    measure.SetPartJust(3.5, ViewKind::Computer);
+    EXPECT_EQ(measure.justification[LayoutSlot::PrintMain].type, JustificationType::Linear);
+    EXPECT_EQ(measure.GetMainJust(ViewKind::Print), 12000);
+    EXPECT_EQ(measure.GetMainJustType(ViewKind::Computer), JustificationType::NotSet);
+    EXPECT_EQ(measure.justification[LayoutSlot::Part].value, 3.5);
+
+    ViewGuard guard;
+    CurView().CurViewKind = ViewKind::Print;
+    EXPECT_EQ(measure.GetCurMainJust(), 12000);
+    EXPECT_EQ(measure.GetCurMainJustType(), JustificationType::Linear);
+    measure.SetCurPartJustType(JustificationType::Logarithmic);
+    measure.SetCurPartJust(2);
+    EXPECT_EQ(measure.GetPartJustType(ViewKind::Print), JustificationType::Logarithmic);
+    EXPECT_EQ(measure.GetCurPartJust(), 2);
+    EXPECT_EQ(measure.GetPartJust(ViewKind::Computer), 3.5);
 }
 
 TEST(MeasureLayout, ASpaceAfterABeamedGroupStandsBetweenItsLastNoteAndTheNextFigure)
