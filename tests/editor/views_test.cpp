@@ -7,6 +7,7 @@
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/changes_list.h"
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
@@ -416,6 +417,23 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
     list.Click("button2");
+    Settle();
+
+    // A cleared log closes the list, and so does a change while it is hidden.
+    Choose(frame, 29);
+    ASSERT_TRUE(FindTopWindow("changes"));
+    Log().Clear();
+    Settle();
+    EXPECT_FALSE(FindTopWindow("changes"));
+    Choose(frame, 29);
+    FindTopWindow("changes")->Hide();
+    RefreshChangesList();
+    Settle();
+    Choose(frame, 29);
+    open = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        open += window->GetName() == "changes";
+    EXPECT_EQ(open, 1) << "the hidden one is gone";
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

@@ -144,7 +144,7 @@ void LogFile::ClearMarks()
         return;
     Use<ScoreViews>().RefreshViews(0);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
 }
 
 bool LogFile::Append(const EditCommand& command, bool withNext)
@@ -167,7 +167,7 @@ bool LogFile::Append(const EditCommand& command, bool withNext)
     }
     m_entries.push_back(std::move(entry));
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
     return true;
 }
 
@@ -180,7 +180,7 @@ void LogFile::Clear()
     m_lyricsBefore.reset();
     RemoveTempLog();
     if (m_onChange)
-        m_onChange();
+        m_onChange(true);
 }
 
 std::size_t LogFile::CountShown() const
@@ -216,7 +216,7 @@ void LogFile::SetFilter(LogFilter filter)
 {
     m_filter = std::move(filter);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
 }
 
 bool LogFile::RefuseIfDone(std::size_t index) const
@@ -259,7 +259,7 @@ bool LogFile::UndoEntry(std::size_t index)
     }
     Use<ScoreViews>().RefreshViews(0);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
     return true;
 }
 

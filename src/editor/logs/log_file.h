@@ -35,8 +35,8 @@ public:
 
     const LogFilter& GetFilter() const { return m_filter; }
     void SetFilter(LogFilter filter);
-    /// For the changes list. Null ends it.
-    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    /// For the changes list: told of every change of the entries, with true when they were all cleared. Null ends it.
+    void SetChangeHandler(std::function<void(bool cleared)> handler) { m_onChange = std::move(handler); }
 
     /// Carries out and logs the inverse of an entry, or tells the user why not.
     bool UndoEntry(std::size_t index);
@@ -85,7 +85,7 @@ private:
     std::vector<LogEntry> m_entries;
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
-    std::function<void()> m_onChange;
+    std::function<void(bool cleared)> m_onChange;
 };
 
 /// Deletes the records that a saved log file takes before those of the log.
