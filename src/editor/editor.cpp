@@ -45,6 +45,7 @@ void CloseEditor()
     Views().CloseAll();
     Views().SetPackage(nullptr);
     Log().Clear();
+    LogFile::CloseChanges();
 }
 
 bool OpenSymbolicView(Package* package, int part)

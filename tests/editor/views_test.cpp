@@ -397,6 +397,26 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     list.Click("button2");
 }
 
+TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
+{
+    Open();
+    const auto countOpen = [] {
+        int open = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
+        return open;
+    };
+    LogFile::ShowChanges("Edits");
+    LogFile::ShowChanges("Edits");
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
+    LogFile::CloseChanges();
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    LogFile::CloseChanges();
+}
+
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
 {
     Measure(1, 3).SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, "B"));

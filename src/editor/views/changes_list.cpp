@@ -103,21 +103,23 @@ private:
 
 ACLDialog* FindOpenList()
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* list = dynamic_cast<ACLDialog*>(window); list && list->IsShown())
-            return list;
-    }
-    return nullptr;
+    return dynamic_cast<ACLDialog*>(Dialog::FindOpen(kName));
 }
 
 }  // namespace
 
-void ShowChangesList(const std::string& title)
+void ChangesListWindow::Open(const std::string& title)
 {
     if (ACLDialog* open = FindOpenList())
         open->Raise();
     else
         (new ACLDialog(title))->Open();
+}
+
+void ChangesListWindow::Close()
+{
+    if (ACLDialog* open = FindOpenList())
+        open->Close();
 }
 
 }  // namespace partora
