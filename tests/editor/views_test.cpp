@@ -6,6 +6,8 @@
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +17,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <bitset>
 #include <thread>
 
 namespace partora {
@@ -395,6 +398,30 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
     list.Click("button2");
+}
+
+TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
+{
+    std::bitset<3>& done = Use<EditorRun>().stagesDone;
+    EXPECT_EQ(done, std::bitset<3>("001"));
+    EXPECT_FALSE(ScoreViewOpened());
+    InitEditor(EditorStage::OpenScore);
+    Open();
+    EXPECT_TRUE(ScoreViewOpened());
+    EXPECT_EQ(done, std::bitset<3>("011"));
+
+    Package package;
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(done, std::bitset<3>("111"));
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), &package);
+    Views().SetPackage(nullptr);
+
+    NotifyPartAdded(1, "partName");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
 }
 
 TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
