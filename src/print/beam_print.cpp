@@ -19,10 +19,13 @@ void PrintBeam(GPrint& printer, BeamPoint from, BeamPoint to, double thickness)
 {
     from.x -= kStemHalfWidth;
     to.x += kStemHalfWidth;
-    printer.PrintLine("newpath", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto", kEndOfCommand);
-    printer.PrintLine(PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto",
+    // Each line but the first begins with a blank; the stroke after the fill finds an empty path.
+    printer.PrintLine("newpath ");
+    printer.PrintLine("", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto", kEndOfCommand);
+    printer.PrintLine("", PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto",
                       kEndOfCommand);
     printer.PrintLine("closepath fill", kEndOfCommand);
+    printer.PrintLine("stroke", kEndOfCommand);
 }
 
 int CountBeams(const Nota& note)

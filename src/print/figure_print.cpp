@@ -100,9 +100,9 @@ void PrintAlphanumericHead(GPrint& printer, const Nota& note)
     const int left = at.x - width / 2 - 1;
     const int right = at.x + width / 2 + 2;
     const bool reverse = note.GetHeadKind() == HeadKind::AlphanumReverse;
-    printer.SetColor(reverse ? Color::Black : Color::White, kEndOfCommand);
+    printer.WriteColor(reverse ? Color::Black : Color::White, kEndOfCommand);
     ThickLine(printer, 13, {left, at.y}, {right, at.y});
-    printer.SetColor(reverse ? Color::White : Color::Black, kEndOfCommand);
+    printer.WriteColor(reverse ? Color::White : Color::Black, kEndOfCommand);
     if (note.GetHeadKind() == HeadKind::AlphanumSquare) {
         ThinLine(printer, {left, at.y + 6}, {right, at.y + 6});
         ThinLine(printer, {left, at.y - 7}, {right, at.y - 7});
@@ -112,15 +112,15 @@ void PrintAlphanumericHead(GPrint& printer, const Nota& note)
     printer.DrawText({at.x - width / 2, at.y - 4}, note.GetHeadCode(), FontSlot::Text);
 }
 
+/// Whatever its kind, a head leaves the printer in the music font and in black.
 void PrintHead(GPrint& printer, const Nota& note)
 {
-    if (IsAlphanumeric(note.GetHeadKind())) {
+    if (IsAlphanumeric(note.GetHeadKind()))
         PrintAlphanumericHead(printer, note);
-        ResetFont(printer);
-    } else if (note.GetHeadGlyph() != 0) {
+    else if (note.GetHeadGlyph() != 0)
         PrintGlyph(printer, note.GetPos(), {note.GetHeadGlyph()});
-    }
-    printer.SetColor(Color::Black, kEndOfCommand);
+    ResetFont(printer);
+    printer.WriteColor(Color::Black, kEndOfCommand);
 }
 
 /// One glyph for each flag, from the tip of the stem inwards.
@@ -173,8 +173,13 @@ void PrintStem(GPrint& printer, const Nota& note, GPoint foot)
     const bool shortened = group && (group->IsSmall() || group->IsCrossStaff());
     const int inset = shortened ? (length > 0 ? 1 : -1) : 0;
     ThinLine(printer, foot, stem + GPoint{0, length - inset});
-    if (note.GetFlag())
-        PrintFlags(printer, note, stem, length);
+}
+
+/// The flags of a note that is not beamed come last, after all that the note carries.
+void PrintOwnFlags(GPrint& printer, const Nota& note)
+{
+    if (note.GetStemLength() != 0 && note.GetFlag())
+        PrintFlags(printer, note, note.GetStemStart(), note.GetStemLength());
 }
 
 void PrintLedgersAndHead(GPrint& printer, const Nota& note)
@@ -195,6 +200,7 @@ public:
         PrintLedgersAndHead(m_printer, note);
         PrintStem(m_printer, note, note.GetStemStart());
         PrintSigns(m_printer, note, kNoteSigns);
+        PrintOwnFlags(m_printer, note);
     }
 
     void Visit(const Accordo& chord) override
@@ -206,14 +212,13 @@ public:
             notes.push_back(&static_cast<const Nota&>(note));
         if (chord.GetStemLength() < 0)
             std::ranges::reverse(notes);
+        // The stem, which this model keeps on the chord, follows the heads, as that of their last note would.
         for (const Nota* note : notes) {
             if (note->IsVisible()) {
                 PrintLedgersAndHead(m_printer, *note);
                 PrintSigns(m_printer, *note, kChordNoteSigns);
             }
         }
-        PrintSigns(m_printer, chord, kChordSigns);
-
         const GPoint foot = notes.front()->GetStemStart();
         PrintStem(m_printer, chord, foot);
         // A head beside an upward stem touches it on the screen; on paper, where the stem is thinner, it is joined.
@@ -221,6 +226,8 @@ public:
             if (chord.GetStemLength() > 0 && note->GetPos().x - note->GetBaseExtents().left == foot.x + 1)
                 m_printer.DrawBand({foot.x, note->GetPos().y}, {foot.x + 1, note->GetPos().y}, 2);
         }
+        PrintOwnFlags(m_printer, chord);
+        PrintSigns(m_printer, chord, kChordSigns);
     }
 
     void Visit(const GruppoNote& group) override
@@ -367,11 +374,12 @@ void Print(GPrint& printer, Battuta& measure)
         Print(printer, header);
         staves.push_back(header.GetPos().y);
     }
-    Print(printer, measure.GetBarra(), staves);
     for (const Layer& layer : measure.GetLayers()) {
         for (const Figura& figure : layer.GetFigures())
             Print(printer, figure);
     }
+    // The bar line ends the measure, after its figures.
+    Print(printer, measure.GetBarra(), staves);
     PrintSigns(printer, measure);
 }
 

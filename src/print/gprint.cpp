@@ -130,28 +130,34 @@ std::string_view GPrint::ComposeWriting()
 
 void GPrint::SetColor(Color color, std::string_view end)
 {
-    const bool white = color == Color::White;
-    if (std::exchange(m_white, white) != white)
-        PrintLine(white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor", end);
+    if (m_white != (color == Color::White))
+        WriteColor(color, end);
+}
+
+void GPrint::WriteColor(Color color, std::string_view end)
+{
+    m_white = color == Color::White;
+    PrintLine(m_white ? "1 1 1 setrgbcolor" : "0 0 0 setrgbcolor", end);
+}
+
+void GPrint::MoveTo(GPoint point)
+{
+    PrintLine(point, "moveto");
+}
+
+void GPrint::LineTo(GPoint point)
+{
+    PrintLine(point, "lineto");
 }
 
 void GPrint::DrawLine(GPoint from, GPoint to, LineStyle style)
 {
-    // The screen colours the pixels of both end points, so the line reaches half a unit beyond each; a hyphen of
-    // two pixels is two units long.
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    const double reachX = length > 0 ? dx / length / 2 : 0.5;
-    const double reachY = length > 0 ? dy / length / 2 : 0;
-    const PU x1{from.x - reachX};
-    const PU y1{from.y - reachY};
-    const PU x2{to.x + reachX};
-    const PU y2{to.y + reachY};
-    if (style == LineStyle::Solid)
-        PrintLine(x1, y1, x2, y2, "lnt");
-    else
-        PrintLine(DashPattern(style), x1, y1, x2, y2, "lnt [] 0 setdash");
+    if (style != LineStyle::Solid)
+        PrintLine(DashPattern(style));
+    MoveTo(from);
+    LineTo(to);
+    if (style != LineStyle::Solid)
+        PrintLine("stroke [] 0 setdash");
 }
 
 void GPrint::DrawBand(GPoint from, GPoint to, int thickness)
@@ -206,7 +212,7 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
     };
     const auto lineTo = [&](double t, bool outer = false) {
         const auto [x, y] = point(t, outer);
-        WriteLine(buffer, PU{x}, PU{y}, "lineto", kEndOfCommand);
+        WriteLine(buffer, "0.2 PU setlinewidth", PU{x}, PU{y}, "lineto", kEndOfCommand);
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -220,16 +226,15 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
     case LineStyle::Solid: {
         const double step = chooseStep(0.05, {{80, 0.025}, {200, 0.0125}});
         const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
-        // The width counts only where the outline is stroked, so it is set once: a score with a slur in every
-        // measure has hundreds of thousands of these points.
-        WriteLine(buffer, "0.2 PU setlinewidth newpath ");
+        // A crescent, filled: its inner edge forwards and its outer edge back. The stroke after the fill finds an
+        // empty path.
+        WriteLine(buffer, "newpath ");
         moveTo(0);
         for (int i = 0; i <= steps; ++i)
             lineTo(i * step);
         for (int i = steps; i >= 0; --i)
             lineTo(i * step, true);
-        // The outline is stroked too, so that the ends, where the edges meet, keep the width of a hairline.
-        WriteLine(buffer, "gsave fill grestore ");
+        WriteLine(buffer, "fill ");
         WriteLine(buffer, "stroke");
         return;
     }
@@ -309,11 +314,12 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
     const int width = picture.width;
     const int height = picture.height;
     const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
-    PrintLine("gsave", lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate");
-    PrintLine(PU{width * factor}, PU{height * factor}, "scale");
+    PrintLine("gsave");
+    PrintLine(lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate", kEndOfCommand);
+    PrintLine(PU{width * factor}, PU{height * factor}, "scale\n");
     PrintLine("/picstr", width, "string def");
-    PrintLine(width, height, "8 [", width, "0 0", -height, 0, height,
-              "] {currentfile picstr readhexstring pop} bind image");
+    PrintLine(Format("%d %d 8 [%d 0 0 -%d 0 %d] {currentfile picstr readhexstring pop} bind image ", width, height,
+                     width, height, height));
 
     constexpr std::string_view kDigits = "0123456789abcdef";
     std::size_t count = 0;
@@ -324,7 +330,7 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
         if (++count % kPixelsPerLine == 0)
             m_buffer.Append("\n");
     }
-    PrintLine("\ngrestore");
+    PrintLine("\n grestore");
 }
 
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
@@ -342,26 +348,37 @@ void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFon
             ShowMusicSign(text[sign + 1], font);
     }
     ShowWords(text, font);
-    PrintLine("newpath");
 }
 
 void GPrint::ShowWords(std::string_view text, const SystemFont& font)
 {
     if (text.empty())
         return;
-    std::string name = '/' + PostScriptFontName(font);
-    if (!name.ends_with("-Reencoded"))
-        name += " /BoxFont textvec ReEncodeSmall /BoxFont";
-    PrintLine(name, "findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint}, "scalefont setfont",
-              PostScriptString(text), "show");
+    const std::string name = PostScriptFontName(font);
+    // The fonts that the prolog does not re-encode are given its text encoding under a name of their own, so that
+    // the accented letters of a text print as they show on the screen.
+    if (name.ends_with("-Reencoded")) {
+        PrintLine('/' + name, "findfont");
+    } else {
+        PrintLine('/' + name, "/BoxFont textvec ReEncodeSmall");
+        PrintLine("/BoxFont findfont");
+    }
+    PrintLine(Format("%f scalefont", std::max(font.pointSize, 1) * m_scale * kUnitsPerFontPoint));
+    PrintLine("setfont");
+    PrintLine(PostScriptString(text), "show");
 }
 
 void GPrint::ShowMusicSign(char code, const SystemFont& font)
 {
     const GlyphMetrics& metrics = GetMetrics({static_cast<GlyphCode>(code), FontSlot::Music});
     const int lift = metrics.ref.y + metrics.down;
-    PrintLine("/Musica findfont", PU{std::max(font.pointSize, 1) * kUnitsPerFontPoint * kMusicSignFactor},
-              "scalefont setfont 0", lift, "PU rmoveto", PostScriptString({&code, 1}), "show 0", -lift, "PU rmoveto");
+    PrintLine("/musicfont2 findfont");
+    PrintLine(Format("%f scalefont", std::max(font.pointSize, 1) * m_scale * kUnitsPerFontPoint * kMusicSignFactor));
+    PrintLine("setfont");
+    if (lift != 0)
+        PrintLine("0", lift, "PU rmoveto", PostScriptString({&code, 1}), "show 0", -lift, "PU rmoveto");
+    else
+        PrintLine(PostScriptString({&code, 1}), "show");
 }
 
 }  // namespace partora

@@ -50,9 +50,16 @@ public:
     /// In points.
     PageSize GetPageSize() const;
 
+    /// Each a line of its own, in whole units; what they draw is stroked by the next command that strokes.
+    void MoveTo(GPoint point);
+    void LineTo(GPoint point);
+
     void SetColor(Color color) override { SetColor(color, ""); }
     /// `end` is the last word of the line: `kEndOfCommand` where the command is a symbol's.
     void SetColor(Color color, std::string_view end);
+    /// The same, written also where the printer is in that colour already.
+    void WriteColor(Color color, std::string_view end);
+    /// `MoveTo` and `LineTo`: a solid line is left to be stroked with what comes after it.
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;

@@ -32,8 +32,12 @@ public:
     void DrawTie(GPoint from, GPoint to) override { m_printer.DrawSlur(Slur(from, to, false)); }
 
     void DrawLine(GPoint from, GPoint to) override { m_marks.emplace_back(Line{from, to}); }
+    /// On paper a line runs from point to point, not over pixels.
+    void DrawHyphen(GPoint start, int length) override { DrawLine(start, start + GPoint{length, 0}); }
 
-    /// A hyphen is stroked at once, so that the path of the next curve cannot take it along.
+    /// The ties come first, so that the path of a curve cannot take the hyphens and extender lines along: they are
+    /// left in the path for the next command that strokes, the staff lines of the next part or the lines that begin
+    /// the systems.
     void PrintMarks()
     {
         for (const auto& mark : m_marks) {

@@ -94,6 +94,9 @@ private:
         m_staves.BeginPage();
         for (const Spartito* part : m_score.GetViewedParts()) {
             PrintStaves(*part);
+            // The measures of a part shown alone start in the music font.
+            if (m_score.GetViewedPart())
+                print::ResetFont(m_printer, print::Ending::Blank);
             if (m_settings.emptyPages)
                 PrintEmptyMeasures(*part);
             else
@@ -101,7 +104,7 @@ private:
             if (!m_score.GetViewedPart())
                 PrintName(*part);
         }
-        DrawSystemFrames(m_score);
+        PrintSystemFrames();
         if (scale != 1)
             m_printer.EndSmaller();
         PrintFooter(number);
@@ -148,6 +151,15 @@ private:
                 Print(m_printer, *spanner);
         }
         PrintLyrics(m_printer, part);
+    }
+
+    /// The lines that begin the systems are stroked together, and with them what the lyrics left in the path.
+    void PrintSystemFrames()
+    {
+        m_printer.PrintLine("0.2 PU setlinewidth");
+        DrawSystemStarts(m_score);
+        m_printer.PrintLine("stroke");
+        DrawBrackets(m_score);
     }
 
     void PrintName(const Spartito& part)

@@ -172,23 +172,25 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
     const int strings = static_cast<int>(shape.frets.size());
     const bool atNut = shape.position == 0;
     const auto stringX = [&](int string) { return at.x + (atNut + string - strings / 2) * kStringPitch; };
-    // Its commands end in the line's end alone, and only its fingers and its name turn back to the music font.
-    const auto thin = [&](GPoint from, GPoint to) {
-        printer.PrintLine(Format("1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", from.x, from.y, to.x, to.y));
+    // Its commands end in the line's end alone, and only its fingers and its name turn back to the music font. The
+    // strings, the frets and the top edge have their blanks each as their own command has them.
+    const auto thin = [&](const char* format, GPoint from, GPoint to) {
+        printer.PrintLine(Format(format, from.x, from.y, to.x, to.y));
     };
+    constexpr const char* kString = "1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt";
+    constexpr const char* kFret = "1 PU setlinewidth %d PU  %d PU  %d PU  %d PU nosetlnt";
+    constexpr const char* kTopEdge = "1 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt";
     const auto text = [&](GPoint pen, std::string_view words) {
         if (!words.empty())
             printer.PrintLine(PostScriptString(words), pen, ShowProcedure(FontSlot::Text));
     };
-    const auto letter = [&](int string, int y, char mark) {
-        const std::string word(1, mark);
-        text({stringX(string) - MeasureText(word, FontSlot::Text).right / 2, y}, word);
-    };
+    // A mark or finger stands 3 units left of its string, about half a letter's width.
+    const auto letter = [&](int string, int y, char mark) { text({stringX(string) - 3, y}, std::string(1, mark)); };
 
     for (int string = 0; string < strings; ++string)
-        thin({stringX(string), at.y + 16}, {stringX(string), at.y - 24});
+        thin(kString, {stringX(string), at.y + 16}, {stringX(string), at.y - 24});
     for (const int y : {8, 0, -8, -16, -24})
-        thin({stringX(0), at.y + y}, {stringX(strings - 1), at.y + y});
+        thin(kFret, {stringX(0), at.y + y}, {stringX(strings - 1), at.y + y});
     for (int string = 0; string < strings; ++string) {
         const char fret = shape.frets[string];
         if (fret < '1' || fret > '9') {
@@ -205,7 +207,7 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         printer.PrintLine(Format("%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", 3, stringX(0), at.y + 18,
                                  stringX(strings - 1), at.y + 18));
     } else {
-        thin({stringX(0), at.y + 16}, {stringX(strings - 1), at.y + 16});
+        thin(kTopEdge, {stringX(0), at.y + 16}, {stringX(strings - 1), at.y + 16});
         text({stringX(strings - 1) + 5, at.y + 8}, Format("%d fr", shape.position));
     }
     if (shape.HasBarre()) {
@@ -215,7 +217,8 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         const int y = at.y + 17 - row * kFretPitch + (row == 0 && atNut ? 3 : 0);
         printer.DrawSlur(Slur({stringX(first), y}, {stringX(shape.barre[1] - '1'), y + 1}));
     }
-    text({at.x - MeasureText(shape.name, FontSlot::Text).right / 2, at.y + (atNut ? 39 : 36)}, shape.name);
+    // The name is centred by its count of letters, four units each.
+    text({at.x - 4 * static_cast<int>(shape.name.size()), at.y + (atNut ? 39 : 36)}, shape.name);
     ResetFont(printer);
 }
 

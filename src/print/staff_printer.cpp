@@ -68,14 +68,32 @@ void StaffPrinter::Print(const StaffLines& staff, int index)
         PrintWatermarkPattern(staff);
 }
 
+/// The middle line first, then one above and one below it in turn; with an even number of lines, the one below has
+/// the last turn.
+std::vector<int> StaffPrinter::GetLineHeights(int count)
+{
+    if (count < 1)
+        return {};
+    std::vector<int> heights{kMiddleLine};
+    const int above = (count - 1) / 2;
+    const int below = count / 2;
+    for (int step = 1; step <= below; ++step) {
+        if (step <= above)
+            heights.push_back(kMiddleLine + step * kStaffSpace);
+        heights.push_back(kMiddleLine - step * kStaffSpace);
+    }
+    return heights;
+}
+
 void StaffPrinter::PrintPlain(const StaffLines& staff)
 {
     m_printer.PrintLine("0.2 PU setlinewidth");
-    for (int line = 0; line < staff.count; ++line) {
-        const GPoint start = staff.origin + GPoint{0, kMiddleLine + (line - staff.count / 2) * kStaffSpace};
-        m_printer.PrintLine(start, "moveto", start + GPoint{staff.width, 0}, "lineto");
+    for (const int height : GetLineHeights(staff.count)) {
+        const GPoint start = staff.origin + GPoint{0, height};
+        m_printer.MoveTo(start);
+        m_printer.LineTo(start + GPoint{staff.width, 0});
     }
-    m_printer.PrintLine("stroke");
+    m_printer.PrintLine(" stroke ");
 }
 
 void StaffPrinter::PrintWatermarkPattern(const StaffLines& staff)

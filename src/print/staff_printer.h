@@ -4,6 +4,8 @@
 #include "print/gprint.h"
 #include "print/watermark.h"
 
+#include <vector>
+
 namespace partora {
 
 struct StaffLines {
@@ -20,6 +22,9 @@ public:
     void BeginPage();
     /// `index` counts the staves of its part on the page.
     void Print(const StaffLines& staff, int index);
+
+    /// Above the bottom line of a five-line staff, in the order in which the lines of a staff of `count` are printed.
+    static std::vector<int> GetLineHeights(int count);
 
 private:
     void PrintPlain(const StaffLines& staff);

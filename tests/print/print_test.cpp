@@ -9,6 +9,7 @@
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
+#include "print/staff_printer.h"
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
@@ -573,6 +574,28 @@ TEST(Printing, KeepsTheAcuteAOfTheTextFonts)
         EXPECT_FALSE(acute.LooksLike(print(other))) << other;
 }
 
+TEST(Printing, WritesEachPieceOfATextBoxLineWithTheCommandsOfItsFont)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "box.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    // Two words of the text font around a sign of the music font, three times as large.
+    printer.DrawString({100, 300}, "A\\xB", {.face = "Times New Roman", .pointSize = 12});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "box.ps");
+
+    const double size = 12 * PrintParams{}.magnification * 1.375;
+    const std::string words = Format("/Times-Reencoded findfont\n%f scalefont\nsetfont\n", size);
+    const GlyphMetrics& sign = GetMetrics({GlyphCode{'x'}, FontSlot::Music});
+    const int lift = sign.ref.y + sign.down;
+    const std::string shown =
+        lift == 0 ? "(x) show\n" : Format("0 %d PU rmoveto (x) show 0 %d PU rmoveto\n", lift, -lift);
+    EXPECT_THAT(text, HasSubstr(words + "(A) show\n/musicfont2 findfont\n" + Format("%f scalefont\n", size * 3) +
+                                "setfont\n" + shown + words + "(B) show\nshowpage"));
+}
+
 TEST(Printing, JoinsThePartsOfABracketInWhicheverOrderAFileNamesThem)
 {
     TestScore score;
@@ -674,6 +697,30 @@ TEST(Printing, LeavesAnEmptyLineAfterTheCommandsOfSymbolsButNotAfterThoseOfClefs
         }
         EXPECT_GT(found, 0) << row.what;
     }
+}
+
+TEST(Printing, PrintsWhatAMeasureHoldsInTheOrderOfTheFormat)
+{
+    TestScore score;
+    score.Write("C#5/8 r/8 r/4 r/2 | C5/1");
+    const auto pageOf = [](const Printout& paper) { return paper.text.substr(paper.text.find("%%Page:")); };
+    const std::string page = pageOf(Printout());
+    const auto find = [&page](const std::string& pattern) {
+        std::smatch match;
+        return std::regex_search(page, match, std::regex(pattern)) ? match.position() : -1;
+    };
+    const auto barLine = find(R"(\n\[\] 0 setdash\n-?\d+ PU -?\d+ PU -?\d+ PU -?\d+ PU lnt \n\nstroke\n)");
+    const auto lastRest = find("\n\\(\xD7\\) -?\\d+ PU -?\\d+ PU shms \n");
+    const auto sharp = find(R"(\n\(#\) -?\d+ PU -?\d+ PU shms \n)");
+    const auto flag = find(R"(\n\([jJ]\) -?\d+ PU -?\d+ PU shms \n)");
+    ASSERT_TRUE(barLine >= 0 && lastRest >= 0 && sharp >= 0 && flag >= 0);
+    // The figures come before the bar line that ends their measure; an unbeamed note's flag after its accidental.
+    EXPECT_LT(lastRest, barLine);
+    EXPECT_LT(sharp, flag);
+
+    // A part shown alone starts its measures in the music font.
+    CurView().ShowPart(1);
+    EXPECT_THAT(pageOf(Printout()), HasSubstr(" stroke \nsetmusicfont \n"));
 }
 
 TEST(Printing, AnOctaveLineShowsItsSignInItsOwnFontAndDrawsItsDashesBelowTheNotesAfterABlank)
@@ -800,9 +847,9 @@ TEST(Printing, ASlurStandsBetweenTheLinesWrittenAroundItOnEveryPageOfALongScore)
         const std::size_t end = text.find(Format("\nafter %d\n", page), start);
         ASSERT_NE(end, text.npos) << page;
         const std::string slur = text.substr(start + before.size(), end + 1 - start - before.size());
-        EXPECT_EQ(slur.find(Format("0.2 PU setlinewidth newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
+        EXPECT_EQ(slur.find(Format("newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
         EXPECT_EQ(static_cast<int>((slur.size() - ReplaceAll(slur, " lineto", "").size()) / 7), 162) << page;
-        EXPECT_TRUE(slur.ends_with("gsave fill grestore \nstroke\n")) << page;
+        EXPECT_TRUE(slur.ends_with("fill \nstroke\n")) << page;
         at = end;
     }
 }
@@ -860,29 +907,109 @@ TEST(Printing, EndsEachSlurAndTieWithAStrokeAndSolidLines)
     CurView().CurViewKind = ViewKind::Print;
     const Printout paper;
     // The solid curves fill their crescent first; the caller's stroke strokes the dashes.
-    static const std::regex slurEnd(
-        R"(PU (lineto|moveto) \n\n(gsave fill grestore \nstroke\n)?stroke\n\[\] 0 setdash\n)");
+    static const std::regex slurEnd(R"(PU (lineto|moveto) \n\n(fill \nstroke\n)?stroke\n\[\] 0 setdash\n)");
     const auto ends = std::distance(std::sregex_iterator(paper.text.begin(), paper.text.end(), slurEnd), {});
     EXPECT_EQ(ends, 3);
-    EXPECT_EQ(paper.Count("gsave fill grestore \nstroke\nstroke\n[] 0 setdash\n"), 2);
+    EXPECT_EQ(paper.Count("fill \nstroke\nstroke\n[] 0 setdash\n"), 2);
+    // Every point of a solid curve sets the width of a hairline before it is joined.
+    static const std::regex point(
+        R"(\n(0\.2 PU setlinewidth |1\.0 PU setlinewidth )?-?[\d.]+ PU -?[\d.]+ PU lineto \n)");
+    int solid = 0;
+    for (auto match = std::sregex_iterator(paper.text.begin(), paper.text.end(), point);
+         match != std::sregex_iterator(); ++match) {
+        EXPECT_TRUE((*match)[1].matched) << match->str();
+        solid += (*match)[1] == "0.2 PU setlinewidth ";
+    }
+    EXPECT_GT(solid, 0);
 }
 
-TEST(Printing, DrawsALineOverThePixelsThatTheScreenGivesIt)
+TEST(Printing, DrawsALineOfTheDeviceAsAMoveAndALineForTheNextStrokeToInk)
 {
     const TemporaryFolder folder;
     GPrint printer(folder / "lines.ps", {});
     ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
     printer.BeginPage(1);
-    // A lyric hyphen of two pixels, a line of the system's start, and a line of one pixel.
-    printer.DrawLine({100, 100}, {101, 100});
-    printer.DrawLine({50, 300}, {50, 200});
-    printer.DrawLine({70, 70}, {70, 70});
+    printer.DrawLine({100, 100}, {104, 100});
     printer.EndPage();
     ASSERT_TRUE(printer.Finish());
-    const std::string text = *ReadFile(folder / "lines.ps");
-    for (const char* expected : {"\n99.5 PU 100 PU 101.5 PU 100 PU lnt\n", "\n50 PU 300.5 PU 50 PU 199.5 PU lnt\n",
-                                 "\n69.5 PU 70 PU 70.5 PU 70 PU lnt\n"})
-        EXPECT_THAT(text, HasSubstr(expected));
+    EXPECT_THAT(*ReadFile(folder / "lines.ps"), HasSubstr("\n100 PU 100 PU moveto\n104 PU 100 PU lineto\nshowpage \n"));
+}
+
+TEST(Printing, StaffLinesRunFromTheMiddleOutwardsAndTheLinesThatBeginTheSystemsAreStrokedTogether)
+{
+    EXPECT_THAT(StaffPrinter::GetLineHeights(4), ElementsAre(12, 18, 6, 0));
+    EXPECT_THAT(StaffPrinter::GetLineHeights(1), ElementsAre(12));
+
+    TestScore score;
+    WriteDuet(score);
+    CurView().CurViewKind = ViewKind::Print;
+    const Printout paper;
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+
+    static const std::regex staff(
+        R"(\n0\.2 PU setlinewidth\n((-?\d+ PU -?\d+ PU moveto\n-?\d+ PU -?\d+ PU lineto\n)+) stroke \n)");
+    std::smatch lines;
+    ASSERT_TRUE(std::regex_search(page, lines, staff));
+    std::vector<int> heights;
+    static const std::regex line(R"((-?\d+) PU (-?\d+) PU moveto\n(-?\d+) PU (-?\d+) PU lineto\n)");
+    const std::string block = lines[1];
+    for (auto match = std::sregex_iterator(block.begin(), block.end(), line); match != std::sregex_iterator(); ++match)
+        heights.push_back(std::stoi((*match)[2]));
+    ASSERT_EQ(heights.size(), 5U);
+    const int bottom = *std::ranges::min_element(heights);
+    for (int& height : heights)
+        height -= bottom;
+    EXPECT_THAT(heights, ElementsAre(12, 18, 6, 24, 0));
+
+    // One line from the top of the melody's staff to the foot of the piano's, for each system; then one stroke.
+    CurView().CurViewKind = ViewKind::Print;
+    std::string expected = "\n0.2 PU setlinewidth\n";
+    const Spartito& top = score.Part(1);
+    const Spartito& foot = score.Part(2);
+    ASSERT_FALSE(top.Systems().empty());
+    for (std::size_t system = 0; system < top.Systems().size(); ++system) {
+        const GRect from = top.GetStavesRect(top.Systems()[system]);
+        expected += Format("%d PU %d PU moveto\n%d PU %d PU lineto\n", from.left, from.top, from.left,
+                           foot.GetStavesRect(foot.Systems()[system]).bottom);
+    }
+    EXPECT_THAT(page, HasSubstr(expected + "stroke\n"));
+}
+
+/// The colours that the page sets, in order.
+std::vector<std::string> FindColours(const std::string& page)
+{
+    static const std::regex colour(R"(\n([01] [01] [01]) setrgbcolor )");
+    std::vector<std::string> colours;
+    for (auto match = std::sregex_iterator(page.begin(), page.end(), colour); match != std::sregex_iterator(); ++match)
+        colours.push_back((*match)[1]);
+    return colours;
+}
+
+TEST(Printing, EveryHeadEndsInTheMusicFontAndInBlack)
+{
+    struct Case {
+        HeadKind head;
+        const char* shown;  ///< the procedure that shows the head
+        std::vector<std::string> colours;
+    };
+    const Case kCases[] = {
+        {HeadKind::Classic, "shms", {"0 0 0"}},
+        {HeadKind::Alphanum, "shti", {"1 1 1", "0 0 0", "0 0 0"}},
+        {HeadKind::AlphanumSquare, "shti", {"1 1 1", "0 0 0", "0 0 0"}},
+        // White letters on a black bar.
+        {HeadKind::AlphanumReverse, "shti", {"0 0 0", "1 1 1", "0 0 0"}},
+    };
+    for (const Case& row : kCases) {
+        TestScore score;
+        score.Write("C5/1");
+        score.Note(1, 0).SetHeadKind(row.head);
+        score.Note(1, 0).SetHeadCode("7");
+        const Printout paper;
+        const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+        EXPECT_THAT(page, HasSubstr(Format(" PU %s \n\nsetmusicfont \n\n0 0 0 setrgbcolor \n\n", row.shown)))
+            << static_cast<int>(row.head);
+        EXPECT_EQ(FindColours(page), row.colours) << static_cast<int>(row.head);
+    }
 }
 
 TEST(Printing, LeavesOutTheFontsOfEarlierRuleFiles)
@@ -1098,17 +1225,22 @@ TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
     const std::size_t tie = paper.text.find(" lineto \n", page);
     EXPECT_LT(tie, words[0].offset);
 
-    // The hyphens between "Low" and "ing" are stroked lines within the gap.
-    const std::regex line(R"(\n(-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU (-?[\d.]+) PU lnt(?=\n))");
+    // The hyphens between "Low" and "ing" are lines within the gap, 4 units long, or 2 where the gap is narrow;
+    // the next stroke of the page inks them.
+    const std::regex line(R"(\n(-?\d+) PU (-?\d+) PU moveto\n(-?\d+) PU (-?\d+) PU lineto(?=\n))");
     int hyphens = 0;
+    CurView().CurViewKind = ViewKind::Print;
     for (auto match = std::sregex_iterator(paper.text.begin() + page, paper.text.end(), line);
          match != std::sregex_iterator(); ++match) {
-        const double y = std::stod((*match)[2]);
-        if (y != std::stod((*match)[4]) || y != words[2].pen.y + 3)
+        const GPoint from{std::stoi((*match)[1]), std::stoi((*match)[2])};
+        const GPoint to{std::stoi((*match)[3]), std::stoi((*match)[4])};
+        if (from.y != to.y || from.y != words[2].pen.y + 3)
             continue;
         ++hyphens;
-        EXPECT_GT(std::stod((*match)[1]), words[2].pen.x + width("Low"));
-        EXPECT_LT(std::stod((*match)[3]), words[3].pen.x);
+        EXPECT_GT(from.x, words[2].pen.x + width("Low"));
+        EXPECT_LT(to.x, words[3].pen.x);
+        EXPECT_TRUE(to.x - from.x == 4 || to.x - from.x == 2) << match->str();
+        EXPECT_TRUE(paper.IsInked({(from.x + to.x) / 2, from.y})) << match->str();
     }
     EXPECT_GT(hyphens, 0);
 }
@@ -1211,22 +1343,34 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     TestScore score;
     score.Write("C5/1");
     Figura& note = score.Figure(1, 0);
-    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"E", "o221oo", "00", 0, "723777"})));
+    ASSERT_TRUE(note.Attach(std::make_unique<DitaCorde>(ChordShape{"Am7", "o221oo", "00", 0, "793777"})));
     const Printout paper;
 
     CurView().CurViewKind = ViewKind::Print;
     const GPoint at = note.GetSign(SignSlot::ChordDiagram)->GetShownPos();
-    const auto line = [&](const char* width, int x1, int y1, int x2, int y2) {
-        return Format("%s PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", width, x1, y1, x2, y2);
+    const auto line = [&](const char* format, int x1, int y1, int x2, int y2) {
+        return Format(format, x1, y1, x2, y2) + "\n";
     };
-    // Six strings 7 units apart around the diagram's point, and the nut over them.
-    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x - 14, at.y + 16, at.x - 14, at.y - 24)));
-    EXPECT_THAT(paper.text, HasSubstr(line("1", at.x + 21, at.y + 16, at.x + 21, at.y - 24)));
-    EXPECT_THAT(paper.text, HasSubstr(line("3", at.x - 14, at.y + 18, at.x + 21, at.y + 18) + "\n(E)"));
+    // Six strings 7 units apart around the diagram's point, five frets across them and the nut over them; the strings
+    // and frets have a second blank after some of their lengths.
+    const char* string = "\n1 PU setlinewidth %d PU  %d PU %d PU  %d PU nosetlnt";
+    const char* fret = "\n1 PU setlinewidth %d PU  %d PU  %d PU  %d PU nosetlnt";
+    EXPECT_THAT(paper.text, HasSubstr(line(string, at.x - 14, at.y + 16, at.x - 14, at.y - 24)));
+    EXPECT_THAT(paper.text, HasSubstr(line(string, at.x + 21, at.y + 16, at.x + 21, at.y - 24)));
+    for (const int y : {8, 0, -8, -16, -24})
+        EXPECT_THAT(paper.text, HasSubstr(line(fret, at.x - 14, at.y + y, at.x + 21, at.y + y)));
+    EXPECT_THAT(paper.text, HasSubstr(line("\n3 PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", at.x - 14, at.y + 18,
+                                           at.x + 21, at.y + 18) +
+                                      "(Am7)"));
     // Its commands end in the line's end alone; only a finger and the name turn back to the music font.
-    for (const char* text : {R"(\n\(o\) \S+ PU \S+ PU shti\n\()", R"(\n\(2\) \S+ PU \S+ PU shti\nsetmusicfont \n\n\()",
-                             R"(\n\(E\) \S+ PU \S+ PU shti\nsetmusicfont \n\n)"})
+    for (const char* text : {R"(\n\(o\) \S+ PU \S+ PU shti\n\()", R"(\n\(T\) \S+ PU \S+ PU shti\nsetmusicfont \n\n\()",
+                             R"(\n\(Am7\) \S+ PU \S+ PU shti\nsetmusicfont \n\n)"})
         EXPECT_TRUE(std::regex_search(paper.text, std::regex(text))) << text;
+    // Marks and fingers stand 3 units left of their strings, the thumb's "9" written "T"; the name 4 units a letter
+    // left of the diagram's point.
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(o) %d PU %d PU shti\n", at.x - 17, at.y + 22)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(T) %d PU %d PU shti\n", at.x - 10, at.y - 34)));
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n(Am7) %d PU %d PU shti\n", at.x - 12, at.y + 39)));
     const auto dots = FindGlyphs(paper.text, "shms");
     EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
@@ -1240,7 +1384,7 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
     CurView().ShowPart(1);
     const Printout real;
     const Printout empty({.emptyPages = true});
-    const std::string_view staff = "0.2 PU setlinewidth\n";
+    const std::string_view staff = " stroke \n";
     EXPECT_EQ(real.Count(staff), 1);
     EXPECT_EQ(empty.Count(staff), 8);
     EXPECT_EQ(empty.Count("PU shms"), real.Count("PU shms") - 1);
@@ -1269,8 +1413,11 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
     }
 
     const Printout paper;
-    for (const char* expected : {"200 PU 100 PU scale", "40 PU 20 PU scale", "\n4c4c4c"})
-        EXPECT_THAT(paper.text, HasSubstr(expected));
+    for (const char* expected :
+         {"\ngsave\n", " PU translate \n\n200 PU 100 PU scale\n\n/picstr 100 string def\n", "40 PU 20 PU scale\n\n",
+          "\n100 50 8 [100 0 0 -50 0 50] {currentfile picstr readhexstring pop} bind image \n4c4c4c",
+          "4c\n grestore\n"})
+        EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
 }
 
@@ -1391,8 +1538,9 @@ struct PrintedBeam {
 
 std::vector<PrintedBeam> FindBeams(const std::string& text)
 {
-    static const std::regex beam(R"(newpath (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto \n\n)"
-                                 R"((\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto \n\nclosepath fill \n\n)");
+    static const std::regex beam(
+        R"(newpath \n (\S+) PU (\S+) PU moveto (\S+) PU (\S+) PU lineto \n\n)"
+        R"( (\S+) PU (\S+) PU lineto (\S+) PU (\S+) PU lineto \n\nclosepath fill \n\nstroke \n\n)");
     std::vector<PrintedBeam> beams;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
         const auto number = [&](int index) { return std::stod((*match)[index]); };

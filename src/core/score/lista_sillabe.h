@@ -39,8 +39,10 @@ public:
     virtual void DrawWord(GPoint pen, std::string_view word) = 0;
     /// Under the "+" that joins two words sung on one note.
     virtual void DrawTie(GPoint from, GPoint to) = 0;
-    /// A hyphen or an extender line, over the pixels from one point to the other.
+    /// An extender line, over the pixels from one point to the other.
     virtual void DrawLine(GPoint from, GPoint to) = 0;
+    /// `length` pixels from `start` on.
+    virtual void DrawHyphen(GPoint start, int length) { DrawLine(start, start + GPoint{length - 1, 0}); }
 };
 
 class ListaSillabe {

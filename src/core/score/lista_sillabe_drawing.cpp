@@ -54,7 +54,7 @@ void DrawHyphens(LyricPainter& painter, GPoint from, int room)
         const int share = (room - count * length) / (2 * count);
         const int gap = share < 0 ? 1 : share;
         const GPoint start = from + GPoint{i * (length + 2 * gap) + gap, 3};
-        painter.DrawLine(start, start + GPoint{length - 1, 0});
+        painter.DrawHyphen(start, length);
     }
 }
 

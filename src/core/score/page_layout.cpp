@@ -319,7 +319,7 @@ private:
     bool m_isPart = CurView().CurPartView != 0;
 };
 
-void DrawSystemStarts(const std::vector<Spartito*>& parts)
+void DrawSystemStartsOf(const std::vector<Spartito*>& parts)
 {
     const Spartito& top = *parts.front();
     const Spartito& bottom = *parts.back();
@@ -781,13 +781,23 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
     score.range->scale = fit.scale;
 }
 
-void DrawSystemFrames(ScoreContent& score)
+void DrawSystemStarts(ScoreContent& score)
 {
     const std::vector<Spartito*> parts = score.GetViewedParts();
     if (!parts.empty())
-        DrawSystemStarts(parts);
+        DrawSystemStartsOf(parts);
+}
+
+void DrawBrackets(ScoreContent& score)
+{
     if (CurView().CurPartView == 0)
         std::ranges::for_each(score.brackets, &Parentesi::Draw);
+}
+
+void DrawSystemFrames(ScoreContent& score)
+{
+    DrawSystemStarts(score);
+    DrawBrackets(score);
 }
 
 void DrawPage(ScoreContent& score)

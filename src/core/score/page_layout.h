@@ -21,5 +21,9 @@ void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLine
 void DrawPage(ScoreContent& score);
 /// Of that, what stands before the systems: their opening lines and brackets.
 void DrawSystemFrames(ScoreContent& score);
+/// The two halves of that: the line that begins each system, with the brace of a part shown alone, and the brackets
+/// of the full score.
+void DrawSystemStarts(ScoreContent& score);
+void DrawBrackets(ScoreContent& score);
 
 }  // namespace partora
