@@ -410,7 +410,9 @@ TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
     EXPECT_TRUE(ScoreViewOpened());
     EXPECT_EQ(done, std::bitset<3>("011"));
 
-    Package package;
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
     Views().SetPackage(&package);
     InitEditor(EditorStage::Exit);
     EXPECT_EQ(Views().GetPackage(), nullptr);

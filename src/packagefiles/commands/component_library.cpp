@@ -1,6 +1,7 @@
 #include "packagefiles/commands/component_library.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
 #include "package/component_viewer.h"
