@@ -30,8 +30,8 @@ Orchestration::Row RowOf(const Spartito& part)
                            .channel = std::clamp(midi.GetChannel(), 0, kMidiChannels - 1),
                            .volume = std::clamp(midi.GetVolume(), 0, kMidiDataMax),
                            .mute = midi.mute,
-                           .solo = midi.solo};
-    if (midi.GetCode() >= 0 && (midi.IsCodeSet() || !midi.name.empty()))
+                           .solo = midi.GetSolo()};
+    if (midi.GetCode() >= 0 && (midi.IsCodeSet() || !midi.GetName().empty()))
         row.program = std::min(midi.GetCode(), kMidiDataMax);
     return row;
 }
@@ -40,12 +40,12 @@ MidiInfo InfoOf(const Orchestration::Row& row, int index)
 {
     MidiInfo midi;
     // As the mixer's cell shows it, up to the bracket of the program's number.
-    midi.name = row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "";
+    midi.SetName(row.program ? std::string(kGeneralMidiNames.at(*row.program)) + " " : "");
     midi.SetCode(row.program.value_or(kNoProgram));
     midi.SetChannel(row.channel);
     midi.SetVolume(row.volume);
     midi.mute = row.mute;
-    midi.solo = row.solo;
+    midi.SetSolo(row.solo);
     midi.trackIndex = index;
     return midi;
 }

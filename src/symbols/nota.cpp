@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "base/text.h"
+#include "core/graphics/glyphs.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/inspector.h"
@@ -11,6 +12,8 @@ namespace partora {
 
 Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
 {
+    if (value == Kind::NBreve)
+        m_headGlyph = glyph::kBreveHead.code;
     SetStaffStep(step);
     ResetAutomaticSpacing();
 }
@@ -31,11 +34,17 @@ void Nota::SetValue(Kind value)
 
 void Nota::SetStem(Side side)
 {
-    constexpr int kSmallStem = 10;
     const bool up =
         side == Side::Automatic ? Rules().RuskaStemDir(GetKind(), *this) != RuleDirection::Down : side == Side::Above;
     const int length = IsSmall() ? kSmallStem : static_cast<int>(Rules().RuskaStemLength(*this, up));
     SetStemLength(up ? length : -length);
+}
+
+void Nota::SetAcciaccatura(bool slashed)
+{
+    if (slashed)
+        SetSmall(true);
+    m_acciaccatura = slashed;
 }
 
 bool Nota::GetFlag() const

@@ -50,6 +50,9 @@ constexpr int CountFlags(Kind value)
 
 class Nota : public Figura {
 public:
+    static constexpr int kPlainStem = 20;
+    static constexpr int kSmallStem = 10;
+
     explicit Nota(Kind value, int step = 0);
 
     /// For a chord, that of its notes.
@@ -69,6 +72,9 @@ public:
     /// Positive upwards; always 0 for a breve or a whole note.
     int GetStemLength() const { return m_stem; }
     void SetStemLength(int length) { m_stem = m_value >= Kind::NMinima ? length : 0; }
+    /// The plain stem, before the formatting rules have given it a length: 10 units at cue size, else 20.
+    void SetStemUp() { SetStemLength(IsSmall() ? kSmallStem : kPlainStem); }
+    void SetStemDown() { SetStemLength(IsSmall() ? -kSmallStem : -kPlainStem); }
     /// Without a stem, whether it would point up.
     bool IsStemUp() const { return m_stem != 0 ? m_stem > 0 : GetStaffStep() < kMiddleLineStep; }
     /// With the length that the formatting rules give, and for `Side::Automatic` also their direction.
@@ -80,7 +86,8 @@ public:
     bool GetFlag() const;
 
     bool IsAcciaccatura() const { return m_acciaccatura; }
-    void SetAcciaccatura(bool slashed) { m_acciaccatura = slashed; }
+    /// A slashed note is a grace note at cue size. The slash is drawn through a flag, and written for an eighth.
+    void SetAcciaccatura(bool slashed);
     bool IsTieStart() const;
 
     EspressComposta& GetEspressComposta() { return m_articulations; }
@@ -98,6 +105,10 @@ public:
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
     bool Inspect() override;
+    /// The base extents of the head alone.
+    void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }
+    /// The base extents of the head with its stem and flags, by the value of the note.
+    void UpdateStemExtents();
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
     /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
     virtual void PlaceAccidentals();
@@ -137,5 +148,15 @@ private:
     EspressComposta m_articulations{*this};
     AlterazComposta m_accidentals{*this};
 };
+
+using NBreve = OfKind<Nota, Kind::NBreve>;
+using NSemibreve = OfKind<Nota, Kind::NSemibreve>;
+using NMinima = OfKind<Nota, Kind::NMinima>;
+using NSemiminima = OfKind<Nota, Kind::NSemiminima>;
+using NCroma = OfKind<Nota, Kind::NCroma>;
+using NSemicroma = OfKind<Nota, Kind::NSemicroma>;
+using NBiscroma = OfKind<Nota, Kind::NBiscroma>;
+using NSemibiscroma = OfKind<Nota, Kind::NSemibiscroma>;
+using NFusa = OfKind<Nota, Kind::NFusa>;
 
 }  // namespace partora

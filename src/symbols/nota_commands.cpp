@@ -156,10 +156,11 @@ CommandResult Nota::Resize(const EditCommand& command)
     }
     if (!chord || (!small && GetStatus() == FigureStatus::Graced))
         SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
+    const auto side = static_cast<Side>(command.ArgV[kArgSide]);
     if (small || chord)
         RefreshStem();
-    else
-        SetStem(static_cast<Side>(command.ArgV[kArgSide]));
+    else if (side == Side::Below || side == Side::Above || side == Side::Automatic)
+        SetStem(side);  // any other mode keeps the stem as it was
     return CommandResult::Done;
 }
 

@@ -95,6 +95,11 @@ void Nota::PlaceAt(int x)
 void Nota::ArrangeHeads()
 {
     ChooseHead();
+    UpdateStemExtents();
+}
+
+void Nota::UpdateStemExtents()
+{
     Extents extents = GetHeadExtents();
     AddStemExtents(extents);
     SetBaseExtents(extents);

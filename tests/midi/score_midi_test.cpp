@@ -187,7 +187,7 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     }
     EXPECT_EQ(score.prompts.captions.back(), "ERROR");
     EXPECT_FALSE(FileExists(folder / "song.mid"));
-    EXPECT_EQ(score.Part().midi.name, "Lead 1 (square) ") << "the text before the bracket of its number";
+    EXPECT_EQ(score.Part().midi.GetName(), "Lead 1 (square) ") << "the text before the bracket of its number";
 
     mixer.program.reset();
     score.prompts.choices = {0};
@@ -244,6 +244,9 @@ TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
             << value;
     }
     MidiInfo midi;
+    midi.SetName("Oboe ");
+    midi.SetSolo(true);
+    EXPECT_EQ(std::tuple(midi.GetName(), midi.GetSolo()), std::tuple("Oboe ", true));
     EXPECT_FALSE(midi.IsVolumeSet());
     midi.SetVolume(0);
     EXPECT_TRUE(midi.IsVolumeSet());

@@ -8,10 +8,13 @@
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
 #include "symbols/gruppo_note.h"
+#include "symbols/nota.h"
 #include "symbols/transposition.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
+
+#include <memory>
 
 namespace partora {
 namespace {
@@ -24,6 +27,57 @@ std::vector<int> GetOffsetsFromTheChord(const Figura& chord)
     for (const Figura& note : chord.GetMembers())
         offsets.push_back(note.GetPos().x - chord.GetPos().x);
     return offsets;
+}
+
+TEST(NoteValues, AreClassesFromTheBreveToThe128thWithTheirKindAndDuration)
+{
+    struct Case {
+        std::unique_ptr<Nota> note;
+        Kind kind;
+        float duration;
+    };
+    Case cases[] = {
+        {std::make_unique<NBreve>(), Kind::NBreve, 2.0F},
+        {std::make_unique<NSemibreve>(), Kind::NSemibreve, 1.0F},
+        {std::make_unique<NMinima>(), Kind::NMinima, 0.5F},
+        {std::make_unique<NSemiminima>(), Kind::NSemiminima, 0.25F},
+        {std::make_unique<NCroma>(), Kind::NCroma, 0.125F},
+        {std::make_unique<NSemicroma>(), Kind::NSemicroma, 0.0625F},
+        {std::make_unique<NBiscroma>(), Kind::NBiscroma, 0.03125F},
+        {std::make_unique<NSemibiscroma>(), Kind::NSemibiscroma, 0.015625F},
+        {std::make_unique<NFusa>(), Kind::NFusa, 0.0078125F},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.note->GetKind(), c.kind);
+        EXPECT_EQ(c.note->GetDuration(), c.duration) << ToInt(c.kind);
+        EXPECT_EQ(c.note->GetStemLength(), 0) << ToInt(c.kind);
+        EXPECT_FALSE(c.note->IsAcciaccatura()) << ToInt(c.kind);
+    }
+    EXPECT_EQ(NBreve().GetHeadGlyph(), 164) << "before any layout";
+}
+
+TEST(NoteValues, TakeThePlainStemOfTheirSizeAndASlashThatMakesThemSmall)
+{
+    NSemiminima small;
+    small.SetSmall(true);
+    small.SetStemUp();
+    EXPECT_EQ(small.GetStemLength(), 10);
+    NSemiminima normal;
+    normal.SetStemDown();
+    EXPECT_EQ(normal.GetStemLength(), -20);
+    NSemibreve whole;
+    whole.SetStemUp();
+    EXPECT_EQ(whole.GetStemLength(), 0);
+    whole.SetStemDown();
+    EXPECT_EQ(whole.GetStemLength(), 0);
+
+    NCroma eighth;
+    eighth.SetAcciaccatura(true);
+    EXPECT_TRUE(eighth.IsSmall()) << "a grace note is drawn at cue size";
+    EXPECT_TRUE(eighth.IsAcciaccatura());
+    eighth.SetAcciaccatura(false);
+    EXPECT_FALSE(eighth.IsAcciaccatura());
+    EXPECT_TRUE(eighth.IsSmall()) << "taking the slash away leaves the size";
 }
 
 TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeamed)
@@ -64,6 +118,10 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     EXPECT_EQ(quarter.GetDuration(), 0.25F);
     EXPECT_GT(quarter.GetStemLength(), 10) << "upwards, as long as the rules say";
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, quarter)) << "already of normal size";
+    ASSERT_TRUE(score.Apply(Cmd::MakeSmall, quarter));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::MakeNormal, {{kArgSide, 5}}), quarter));
+    EXPECT_FALSE(quarter.IsSmall());
+    EXPECT_EQ(quarter.GetStemLength(), 10) << "a mode of no name keeps the stem";
     EXPECT_FALSE(score.Apply(Cmd::Acciaccatura, quarter)) << "only an eighth note takes the slash";
 
     Nota& shortest = score.Note(1, 1);

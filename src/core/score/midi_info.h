@@ -2,15 +2,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace partora {
 
 class MidiInfo {
 public:
-    std::string name;
     bool mute = false;
-    bool solo = false;
     int trackIndex = 0;
+
+    /// The instrument as the mixer names it.
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    /// Kept for the mixer; what sounds is decided by the mute flag.
+    bool GetSolo() const { return m_solo; }
+    void SetSolo(bool solo) { m_solo = solo; }
 
     int GetCode() const { return m_code; }
     int GetVolume() const { return m_volume; }
@@ -26,6 +32,8 @@ public:
     void SetChannel(int channel) { m_channel = channel, m_channelSet |= channel >= 0 && channel <= 16; }
 
 private:
+    std::string m_name;
+    bool m_solo = false;
     int m_code = 0;
     int m_volume = 127;
     int m_channel = 0;

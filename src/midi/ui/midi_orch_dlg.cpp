@@ -36,22 +36,25 @@ wxSizer* Stack(std::initializer_list<wxWindow*> controls)
     return column;
 }
 
-/// A small button that lights up in its colour.
-class CtrlButton : public wxButton {
-public:
-    CtrlButton(wxWindow* parent, const ControlName& name, const char* label, const wxColour& colour, Action action)
-        : wxButton(parent, name.id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
-                   name.name),
-          m_colour(colour)
-    {
-        Bind(wxEVT_BUTTON, [action = std::move(action)](wxEvent&) { action(); });
-    }
+}  // namespace
 
-    void SetState(bool on) { SetForegroundColour(on ? m_colour : wxNullColour); }
+CtrlButton::CtrlButton(wxWindow* parent, const ControlName& name, Role role, Action action)
+    : wxButton(parent, name.id, role == Role::Mute ? "M" : "S", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+               wxDefaultValidator, name.name),
+      m_role(role)
+{
+    Bind(wxEVT_BUTTON, [action = std::move(action)](wxEvent&) { action(); });
+    SetState(false);
+}
 
-private:
-    wxColour m_colour;
-};
+void CtrlButton::SetState(bool on)
+{
+    m_on = on;
+    const wxColour lit = m_role == Role::Mute ? *wxRED : wxColour(0, 160, 0);
+    SetForegroundColour(on ? lit : *wxBLACK);
+}
+
+namespace {
 
 class Mixer : public Dialog {
 public:
@@ -60,7 +63,6 @@ public:
     {
         m_table = new PartTable(Body().Parent(), m_orchestration.rows);
         m_table->SetMinSize(Body().Measure({96, 8}));
-        m_table->SetToolTip("Right-click an instrument or a channel to change it");
         Body().Add(m_table, {}, Stretch::Yes);
         AddStrips(Body().Box("Mixer").Row());
         AddDynamics(Body().Box("Dynamic Settings").Row());
@@ -108,9 +110,9 @@ private:
             const Strip strip{
                 new wxStaticText(parent, wxID_ANY, Format("T%d", i + 1)),
                 MakeFader(parent, {Format("volume%d", i + 1), kFirstVolumeId + i}, kMidiDataMax, kFaderLines),
-                new CtrlButton(parent, {Format("mute%d", i + 1), kFirstMuteId + i}, "M", *wxRED,
+                new CtrlButton(parent, {Format("mute%d", i + 1), kFirstMuteId + i}, CtrlButton::Role::Mute,
                                toggle(&Orchestration::ToggleMute)),
-                new CtrlButton(parent, {Format("solo%d", i + 1), kFirstSoloId + i}, "S", {0, 160, 0},
+                new CtrlButton(parent, {Format("solo%d", i + 1), kFirstSoloId + i}, CtrlButton::Role::Solo,
                                toggle(&Orchestration::ToggleSolo))};
             strip.volume->Bind(wxEVT_SLIDER, [this, i](wxCommandEvent& event) {
                 m_orchestration.rows[RowOf(i)].volume = event.GetInt();

@@ -6,6 +6,7 @@
 namespace partora {
 namespace {
 
+constexpr int kListId = 1;
 constexpr int kInstrumentChoiceId = 9900;
 constexpr int kChannelChoiceId = 9990;
 constexpr const char* kNone = "(None)";
@@ -27,7 +28,7 @@ Items InstrumentItems()
 }  // namespace
 
 PartTable::PartTable(wxWindow* parent, std::vector<Orchestration::Row>& rows)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME,
+    : wxListCtrl(parent, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME,
                  wxDefaultValidator, "list"),
       m_rows(rows), m_instruments(MakeChoice("instrument", kInstrumentChoiceId, InstrumentItems())),
       m_channels(MakeChoice("channel", kChannelChoiceId, NumberedItems(0, kMidiChannels - 1, kChannelFormat)))

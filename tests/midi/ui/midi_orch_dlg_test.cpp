@@ -43,8 +43,21 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
         EXPECT_FALSE(mixer.IsEnabled("solo3"));
         mixer.Click("solo2");
         mixer.Click("page");
+        const auto button = [&](const char* name) -> CtrlButton& {
+            return dynamic_cast<CtrlButton&>(mixer.Control(name));
+        };
+        EXPECT_TRUE(button("mute2").GetState()) << "muted by the solo of row 18";
+        EXPECT_EQ(button("mute2").GetForegroundColour(), *wxRED);
         mixer.Click("mute2");
+        EXPECT_FALSE(button("mute2").GetState());
+        EXPECT_EQ(button("mute2").GetForegroundColour(), *wxBLACK);
+        EXPECT_FALSE(button("solo1").GetState());
         EXPECT_EQ(Table(mixer).GetItemText(17, 1), "Solo");
+        mixer.Click("page");
+        EXPECT_TRUE(button("solo2").GetState());
+        EXPECT_EQ(button("solo2").GetForegroundColour(), wxColour(0, 160, 0));
+        mixer.Click("page");
+        EXPECT_EQ(Table(mixer).GetId(), 1);
         RightClick(Table(mixer), 2, 3);
         mixer.Look("midi_orchestration");
         mixer.Click("ok");
