@@ -8,6 +8,8 @@
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
 #include "editor/views/changes_list.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +19,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <bitset>
 #include <thread>
 
 namespace partora {
@@ -434,6 +437,52 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     for (wxWindow* window : wxTopLevelWindows)
         open += window->GetName() == "changes";
     EXPECT_EQ(open, 1) << "the hidden one is gone";
+}
+
+TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
+{
+    std::bitset<3>& done = Use<EditorRun>().stagesDone;
+    EXPECT_EQ(done, std::bitset<3>("001"));
+    EXPECT_FALSE(ScoreViewOpened());
+    InitEditor(EditorStage::OpenScore);
+    Open();
+    EXPECT_TRUE(ScoreViewOpened());
+    EXPECT_EQ(done, std::bitset<3>("011"));
+
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(done, std::bitset<3>("111"));
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), &package);
+    Views().SetPackage(nullptr);
+
+    NotifyPartAdded(1, "partName");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
+}
+
+TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
+{
+    Open();
+    const auto countOpen = [] {
+        int open = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
+        return open;
+    };
+    LogFile::ShowChanges("Edits");
+    LogFile::ShowChanges("Edits");
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
+    LogFile::CloseChanges();
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    LogFile::CloseChanges();
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

@@ -42,7 +42,7 @@ public:
         AddCancel("button2", {}, "Close");
 
         Fill();
-        Log().SetChangeHandler([](bool cleared) { cleared ? CloseChangesList() : RefreshChangesList(); });
+        Log().SetChangeHandler([](bool cleared) { cleared ? CloseList() : RefreshChangesList(); });
     }
 
     /// The rows show the entries that pass the filter. Entries are only ever added, or all cleared, so the rows that
@@ -101,34 +101,35 @@ private:
 /// Shown or not, but not one that is on its way out.
 ACLDialog* FindList()
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* list = dynamic_cast<ACLDialog*>(window); list && !wxTheApp->IsScheduledForDestruction(list))
-            return list;
-    }
-    return nullptr;
+    return dynamic_cast<ACLDialog*>(Dialog::FindOpen(kName));
+}
+
+void CloseList()
+{
+    if (ACLDialog* list = FindList())
+        list->Destroy();
 }
 
 }  // namespace
 
-void ShowChangesList(const std::string& title)
+void ChangesListWindow::Open(const std::string& title)
 {
     ACLDialog* list = FindList();
     if (list && list->IsShown())
         return list->Raise();
-    CloseChangesList();
+    CloseList();
     (new ACLDialog(title))->Open();
+}
+
+void ChangesListWindow::Close()
+{
+    CloseList();
 }
 
 void RefreshChangesList()
 {
     if (ACLDialog* list = FindList())
-        list->IsShown() ? list->Fill() : CloseChangesList();
-}
-
-void CloseChangesList()
-{
-    if (ACLDialog* list = FindList())
-        list->Destroy();
+        list->IsShown() ? list->Fill() : CloseList();
 }
 
 }  // namespace partora

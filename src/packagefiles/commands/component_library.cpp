@@ -1,8 +1,10 @@
 #include "packagefiles/commands/component_library.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "package/component_viewer.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/header_xml.h"
@@ -135,7 +137,7 @@ TDFTreeItemData* AddFromDescriptor(Package& package, std::optional<ItemKind> cat
     // Whatever is chosen, or not, the package counts as changed.
     package.SetModified();
     if (category == ItemKind::SymbolicScore)
-        InfoBox("TDFPartAdded");
+        Use<ComponentViewer>().NotifyPartAdded(1, "partName");
     const std::string_view extension = category ? ExtensionOf(*category) : "";
     const auto file = extension.empty() ? std::nullopt : ChooseFileInFolder(LibraryFolder(), extension);
     if (!file)
