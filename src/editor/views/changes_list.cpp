@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kName = "changes";
 
+void CloseList();
+
 class ACLDialog : public Dialog {
 public:
     explicit ACLDialog(const std::string& title) : Dialog(kName, title, Views().GetCurrentFrame())
