@@ -85,7 +85,7 @@ void DiagramPanel::Paint()
     if (!m_editor.Chord())
         return;
 
-    const ChordShape& chord = *m_editor.Chord();
+    const ChordShape& chord = m_editor.Chord()->Shape();
     dc.SetDeviceOrigin(ToPanel({0, 0}).x, 0);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
@@ -204,7 +204,7 @@ void DiagramPanel::OnPress(const wxMouseEvent& event)
     RemoveEditors();
     if (spot) {
         Action(spot->click)();
-    } else if (const std::optional<Stop> stop = StopAt(*m_editor.Chord(), point.x, point.y)) {
+    } else if (const std::optional<Stop> stop = StopAt(m_editor.Chord()->Shape(), point.x, point.y)) {
         if (event.GetButton() == wxMOUSE_BTN_RIGHT)
             m_editor.BarreAt(*stop);
         else
@@ -226,7 +226,7 @@ void DiagramPanel::OnMotion(wxMouseEvent& event)
 void DiagramPanel::EditName()
 {
     constexpr int kInset = 10;
-    auto* box = new wxTextCtrl(this, wxID_ANY, ToWx(m_editor.Chord()->name), wxDefaultPosition, wxDefaultSize,
+    auto* box = new wxTextCtrl(this, wxID_ANY, ToWx(m_editor.Chord()->GetName()), wxDefaultPosition, wxDefaultSize,
                                wxBORDER_NONE | wxTE_CENTRE, wxDefaultValidator, "EdName");
     box->SetFont(NameFont());
     box->SetSize(ToPanel({kInset, 0}).x, kNameTop / 2, kDiagramWidth - 2 * kInset, box->GetCharHeight() + kNameTop);
@@ -248,7 +248,7 @@ void DiagramPanel::ChooseFinger(int string, const wxRect& label)
     list->SetFont(LabelFont());
     const wxPoint corner = ToPanel(label.GetPosition());
     list->SetSize(corner.x, corner.y, kWidth, 2 * label.height);
-    list.Select(FingerText(m_editor.Chord()->fingers[string]));
+    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
     list->SetFocus();
     list.OnChange([this, list, string] {
         if (list.Get() >= 0)
