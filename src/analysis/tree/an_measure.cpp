@@ -60,7 +60,7 @@ void an_measure::ApplyAttribute(std::string_view key, std::string_view value)
     if (key == kTimeSignature)
         SetTimeSignature(ParseTimeSignature(value));
     else if (key == kKeySignature)
-        SetKeySignature(AnKeySignature::FromName(value));
+        SetKeySignature(AnKeySignature(value));
     else if (key == kBeginAt)
         SetBeginAt(LeadingInt(value));
     else if (key == kNFigures)
