@@ -147,7 +147,9 @@ void SetInterval(Interval& interval, Pitch from, Pitch to)
 {
     if (from.letter == Letter::None || to.letter == Letter::None)
         return;
+    const int octaves = interval.octaves;
     interval = ClassifyInterval(std::min(from, to), std::max(from, to));
+    interval.octaves = from.IsRest() || to.IsRest() ? octaves : OctavesBetween(std::min(from, to), std::max(from, to));
     if (from == to || from.IsRest() || to.IsRest())
         interval.direction = Direction::Same;
     else
