@@ -1,5 +1,6 @@
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
+#include "base/service.h"
 
 #include <gmock/gmock.h>
 
@@ -36,6 +37,63 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetContent("never in the tag text");
     tag.Add<an_textcontainer>("metric");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
+}
+
+TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
+{
+    NodeTypes types;
+    const Provide<NodeTypes> installed(types);
+    ASSERT_TRUE(FindNodeType("an_textcontainer")) << "always registered";
+    EXPECT_EQ(FindNodeType("an_Part"), nullptr);
+    EXPECT_EQ(FindNodeType("tonality"), nullptr);
+
+    RegisterNodeType("tonality",
+                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_part>(number); });
+    RegisterNodeType("tonality",
+                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    EXPECT_TRUE(dynamic_cast<an_voice*>(CreateNode("tonality", 2).get()));
+    EXPECT_EQ(CreateNode("tonality", 2)->GetNumber(), 2);
+}
+
+TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
+{
+    an_score score;
+    score.Add<an_textcontainer>("metric").SetAttribute("value", "3/4");
+    auto& first = score.Add<an_part>();
+    first.SetInstrument("Flute");
+    score.Add<an_textcontainer>("metric");
+    auto& second = score.Add<an_part>();
+    second.SetInstrument("Oboe");
+
+    EXPECT_EQ(score.CountChildren(), 4);
+    EXPECT_EQ(score.CountChildren("an_part"), 2);
+    EXPECT_EQ(score.CountChildren("metric"), 2) << "a text container is of the type its tag names";
+    EXPECT_EQ(score.GetChild(1, "an_part"), &second);
+    EXPECT_EQ(score.GetChild(2, "an_part"), nullptr);
+    EXPECT_EQ(score.GetChild(1), &first);
+    EXPECT_EQ(score.GetChild(4), nullptr);
+    EXPECT_EQ(score.FindChild("an_part", "Instrument", "Oboe"), &second);
+    EXPECT_EQ(score.FindChild("an_part", "Instrument", "oboe"), nullptr);
+    EXPECT_EQ(score.FindChild("metric", "value", "3/4"), score.GetChild(0));
+    EXPECT_EQ(score.FindChild("metric", "value", ""), nullptr) << "a child without the attribute does not match";
+
+    EXPECT_EQ(first.AttributeKey(0), "Instrument");
+    EXPECT_EQ(first.AttributeValue(0), "Flute");
+    EXPECT_EQ(first.AttributeKey(1), std::nullopt);
+    EXPECT_EQ(first.AttributeValue(-1), std::nullopt);
+
+    an_part stranger;
+    score.RemoveChild(stranger);
+    EXPECT_EQ(score.CountChildren(), 4);
+    score.RemoveChild(first);
+    EXPECT_EQ(score.CountChildren("an_part"), 1);
+    EXPECT_EQ(score.GetPart(0), &second);
+
+    an_voice& voice = second.Add<an_voice>();
+    voice.AddMeasure({3, 4});
+    an_measure& last = voice.AddMeasure({2, 4});
+    voice.RemoveChild(last);
+    EXPECT_EQ(voice.GetMeasures().size(), 1u) << "the voice forgets the measure it no longer has";
 }
 
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)

@@ -110,6 +110,11 @@ void an_voice::OnChildAdded(an_node& child)
         m_measures.push_back(measure);
 }
 
+void an_voice::OnChildRemoved(an_node& child)
+{
+    std::erase(m_measures, &child);
+}
+
 void an_voice::Prepare()
 {
     const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;

@@ -68,6 +68,7 @@ public:
 private:
     void Prepare() override;
     void OnChildAdded(an_node& child) override;
+    void OnChildRemoved(an_node& child) override;
 
     /// The index of the note that sounds at that time; the length of the voice when none does.
     int NoteAtTime(Fraction time) const;
