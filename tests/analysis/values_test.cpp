@@ -86,6 +86,17 @@ TEST(Fraction, ReducesItsSumsWhereATimeSignatureKeepsItsTerms)
     }
 }
 
+TEST(Fraction, OnlyTwoPositiveTermsAreReduced)
+{
+    const std::tuple<int, int, int> divisors[] = {{0, 5, 1}, {12, 18, 6}, {-4, 8, 1}, {4, -8, 1}, {7, 7, 7}};
+    for (const auto& [a, b, divisor] : divisors)
+        EXPECT_EQ(CommonDivisor(a, b), divisor) << a << ", " << b;
+    for (const auto& [numerator, denominator] : {std::pair{0, 5}, {-4, 8}}) {
+        const Fraction kept(numerator, denominator);
+        EXPECT_EQ(std::pair(kept.Numerator(), kept.Denominator()), std::pair(numerator, denominator));
+    }
+}
+
 TEST(Fraction, LongSumsThatAreNeverReducedStayExact)
 {
     Fraction sum;
@@ -104,6 +115,19 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(Pitch, ComparesOctaveThenLetterThenAccidental)
+{
+    const std::tuple<std::string_view, std::string_view, Direction> cases[] = {
+        {"C4", "C4", Direction::Same},    {"B3", "C4", Direction::Rising},  {"C5", "B4", Direction::Falling},
+        {"Cb4", "C4", Direction::Rising}, {"B#3", "C4", Direction::Rising}, {"D4", "C#4", Direction::Falling},
+    };
+    for (const auto& [a, b, order] : cases) {
+        EXPECT_EQ(ComparePitch(P(a), P(b)), order) << a << " " << b;
+        EXPECT_EQ(SamePitch(P(a), P(b)), order == Direction::Same) << a << " " << b;
+        EXPECT_EQ(IsBelow(P(a), P(b)), order == Direction::Rising) << a << " " << b;
+    }
 }
 
 TEST(Pitch, CountsTheStepsOfTheScaleBetweenTwoNotes)

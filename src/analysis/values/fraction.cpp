@@ -24,9 +24,18 @@ std::int64_t Product(std::int32_t a, std::int32_t b)
 
 }  // namespace
 
+std::int64_t CommonDivisor(std::int64_t a, std::int64_t b)
+{
+    return a > 0 && b > 0 ? std::gcd(a, b) : 1;
+}
+
 Fraction::Fraction(std::int64_t numerator, std::int64_t denominator)
 {
-    if ((numerator > 0 && denominator > 0) || !Fits(numerator, denominator)) {
+    if (numerator > 0 && denominator > 0) {
+        const std::int64_t divisor = CommonDivisor(numerator, denominator);
+        numerator /= divisor;
+        denominator /= divisor;
+    } else if (!Fits(numerator, denominator)) {
         const std::int64_t divisor = std::gcd(numerator, denominator);
         numerator /= divisor;
         denominator /= divisor;

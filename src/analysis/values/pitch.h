@@ -78,6 +78,19 @@ struct FifthsInterval {
     int octaves = 0;
 };
 
+/// Octave, letter and accidental all equal.
+inline bool SamePitch(Pitch a, Pitch b)
+{
+    return a == b;
+}
+/// Lower octave, else lower letter, else lower accidental.
+inline bool IsBelow(Pitch a, Pitch b)
+{
+    return a < b;
+}
+/// Same when they are equal, Rising when `a` is the lower, Falling when it is the higher.
+Direction ComparePitch(Pitch a, Pitch b);
+
 int OctavesBetween(Pitch from, Pitch to);
 /// Nothing, unless both sound.
 FifthsInterval IntervalBetween(Pitch from, Pitch to);
