@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <tuple>
+#include <utility>
 
 namespace partora::analysis {
 namespace {
@@ -138,6 +139,40 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
     EXPECT_EQ(alone.GetKeySignature().GetName(), "D Major");
     alone.ApplyAttribute("KeySignature", "H Major");
     EXPECT_EQ(alone.GetKeySignature().GetName(), "C Major");
+}
+
+TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
+{
+    an_measure bare;
+    EXPECT_EQ(std::pair(bare.GetBeginAt(), bare.GetNFigures()), std::pair(-1, -1)) << "until they are set";
+    EXPECT_EQ(bare.NoteAt(0), nullptr);
+    bare.AppendNote(ParseNote("C4,1/4"));
+    EXPECT_EQ(bare.GetLength(), 0) << "a measure of no voice takes no note";
+
+    an_voice voice;
+    an_measure& first = voice.AddMeasure({2, 4});
+    first.SetNFigures(0);
+    first.AppendNote(ParseNote("C4,1/4"));
+    first.AppendNote(ParseNote("D4,1/8"));
+    EXPECT_EQ(first.GetLength(), Fraction(3, 8));
+    EXPECT_EQ(voice.GetLength(), 2);
+    EXPECT_EQ(first.NoteAt(0), nullptr) << "it holds no note while its count is 0";
+
+    first.SetNFigures(2);
+    an_measure& second = voice.AddMeasure({2, 4});
+    second.AppendNote(ParseNote("E4,1/2"));
+    second.SetNFigures(1);
+    first.SetOnsets();
+    second.SetOnsets();
+    EXPECT_EQ(first.NoteAt(1), &voice.GetNotes()[1]);
+    EXPECT_EQ(first.NoteAt(2), nullptr);
+    EXPECT_EQ(first.NoteAt(-1), nullptr);
+    EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+    EXPECT_EQ(second.NoteAt(0)->onset, 0) << "measured from its own measure";
+
+    second.TransposeKey(2);
+    EXPECT_EQ(second.GetKeySignature().GetName(), "D Major");
+    EXPECT_EQ(second.GetAttribute("KeySignature"), "D Major");
 }
 
 TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)

@@ -99,7 +99,7 @@ public:
     {
         const Battuta& source = content.GetMeasure();
         an_measure& measure = m_voice.AddMeasure({source.GetMeter().numerator, source.GetMeter().denominator});
-        measure.SetKeySignature(KeyOf(source));
+        measure.SetFromScoreMeasure(source);
         for (const TimedFigure& timed : content.GetLayer(m_voice.GetNumber())) {
             if (!timed.figure->IsNota() && !timed.figure->IsPausa())
                 continue;

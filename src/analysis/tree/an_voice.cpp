@@ -77,11 +77,8 @@ void an_voice::TransposeVoice(FifthsInterval by)
         return;
     for (AnNote& note : m_notes)
         note.pitch = Transpose(note.pitch, by);
-    for (an_measure* measure : m_measures) {
-        AnKeySignature key = measure->GetKeySignature();
-        key.Transpose(by.fifths);
-        measure->SetKeySignature(key);
-    }
+    for (an_measure* measure : m_measures)
+        measure->TransposeKey(by.fifths);
 }
 
 Figura* an_voice::FigureOfNote(int index) const

@@ -35,6 +35,8 @@ public:
     void AppendNote(AnNote note, Handle<Figura> source = {});
     void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
+    /// From the start of the note's measure.
+    void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
     /// Adds to the duration of the last note that has one, as a tie does.
     void ProlongLastNote(Fraction duration);
     void TransposeVoice(FifthsInterval by);
