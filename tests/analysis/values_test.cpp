@@ -280,6 +280,25 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
     }
 }
 
+TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
+{
+    const auto voice = NewQueryVoice("C4,1/4;D4,1/4;E4,1/2;");
+    AnNote replacement = ParseNote("G4,1/2");
+    replacement.measure = 7;
+    voice->ReplaceNoteAt(1, replacement);
+    EXPECT_EQ(voice->GetContent(), "C4,1/4,;G4,1/2,;E4,1/2,;");
+    EXPECT_EQ(voice->GetNotes()[1].measure, voice->GetNotes()[0].measure)
+        << "it takes the measure of the note it replaces";
+    EXPECT_EQ(voice->TimeAt(2), Fraction(3, 4));
+
+    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 0);
+    voice->RemoveNoteAt(2);
+    voice->RemoveNoteAt(5);
+    voice->ReplaceNoteAt(-1, replacement);
+    EXPECT_EQ(voice->GetContent(), "F4,1/8,;C4,1/4,;E4,1/2,;");
+    EXPECT_EQ(voice->TimeAt(2), Fraction(3, 8));
+}
+
 TEST(TimeLine, AnOverhangingNoteCountsTowardsTheNextMeasureAndBelongsWhereItStarts)
 {
     an_voice voice;

@@ -58,6 +58,12 @@ public:
     /// Writes the note over what sounds at that time, or into a chord with what starts there. Later notes stay where
     /// they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
+    /// The note takes the place, and the measure, of the one at that index.
+    void ReplaceNoteAt(int index, AnNote note);
+    /// Into the sequence of notes, with the measure it names; later notes keep their times only if it lasts nothing.
+    void InsertNoteAtIndex(AnNote note, int index);
+    /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
+    void RemoveNoteAt(int index);
 
     /// Empty until the voice is prepared.
     const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
@@ -76,7 +82,6 @@ private:
     int NoteAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
     void Overwrite(int index, AnNote note);
-    void InsertNoteAtIndex(AnNote note, int index);
     void SetDuration(int index, Fraction duration);
     void ForgetTimesAfter(int index);
 
