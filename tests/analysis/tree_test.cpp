@@ -1,6 +1,7 @@
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
 #include "base/service.h"
+#include "symbols/chiave.h"
 
 #include <gmock/gmock.h>
 
@@ -173,6 +174,49 @@ TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
     second.TransposeKey(2);
     EXPECT_EQ(second.GetKeySignature().GetName(), "D Major");
     EXPECT_EQ(second.GetAttribute("KeySignature"), "D Major");
+}
+
+TEST(Nodes, AClefIsKnownByItsRowOfStoredCodes)
+{
+    const std::tuple<Kind, int, std::string_view> clefs[] = {
+        {Kind::CViolino, 0, "E4"},  {Kind::CBasso, 1, "G2"},  {Kind::CSoprano, 2, "C4"}, {Kind::CTenore, 5, "D3"},
+        {Kind::CBaritono, 6, "B2"}, {Kind::CBasso8, 8, "G1"}, {Kind::NCroma, 0, "E4"},
+    };
+    for (const auto& [clef, index, bottomLine] : clefs) {
+        EXPECT_EQ(ClefCodeOf(clef), index) << static_cast<int>(clef);
+        EXPECT_EQ(ClefBottomLine(clef), bottomLine) << static_cast<int>(clef);
+    }
+    for (const auto& [index, clef] : {std::pair{1, Kind::CBasso},
+                                      {4, Kind::CContralto},
+                                      {8, Kind::CBasso8},
+                                      {0, Kind::CViolino},
+                                      {9, Kind::CViolino},
+                                      {-1, Kind::CViolino}})
+        EXPECT_EQ(NewClef(index)->GetKind(), clef) << index;
+}
+
+TEST(Nodes, APartSetsItsKeyOnEveryMeasureAndMovesAndRespellsAllItsVoices)
+{
+    an_part part;
+    for (const int number : {0, 1}) {
+        an_voice& voice = part.Add<an_voice>(number);
+        voice.AddMeasure({4, 4});
+        voice.AppendNote(ParseNote("D4,1/4"));
+    }
+    part.SetPartKey(AnKeySignature("D Major"));
+    EXPECT_EQ(part.GetKeySignature().GetName(), "D Major");
+    EXPECT_EQ(part.GetVoice(1)->GetMeasure(0)->GetKeySignature().GetName(), "D Major");
+
+    part.TransposeAll({-2, 0});
+    for (const an_voice* voice : part.GetVoices()) {
+        EXPECT_EQ(voice->GetContent(), "C4,1/4,;");
+        EXPECT_EQ(voice->GetMeasure(0)->GetKeySignature().GetName(), "C Major");
+    }
+
+    an_voice& sharps = part.Add<an_voice>(2);
+    sharps.SetContent("G#4,;C5,;D#5,;F5,;G#5,;");
+    part.RespellAll();
+    EXPECT_EQ(sharps.GetContent(), "Ab4,-1/1,;C5,-1/1,;Eb5,-1/1,;F5,-1/1,;Ab5,-1/1,;");
 }
 
 TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)
