@@ -339,6 +339,39 @@ TEST(Spelling, CopiesAStretchOfAnotherVoiceAsFarAsItGoes)
     EXPECT_EQ(voice.GetContent(), "~,1/8,;E4,1/2,;C4,1/4,;");
 }
 
+TEST(Spelling, CostsEveryIntervalNeighboursInFullAndRanksTheVoiceByIt)
+{
+    struct Case {
+        std::string_view notes;
+        int limit;
+        float cost;
+        int ranking;
+    };
+    const Case cases[] = {
+        {"C4,;E4,;G4,;", -1, 0, 0},
+        {"C4,;C#4,;D4,;", -1, 1, 1},     // C to C# weighs 1
+        {"C4,;D4,;C#4,;", -1, 0.5F, 0},  // and half as much with a note between them
+        {"C4,;D4,;C#4,;", 1, 0, 77},     // stopped at once, the ranking is left alone
+        {"C4,;D4,;C#4,;", 2, 0.5F, 77},  // only the intervals from the first note
+        {"Fb4,;B#4,;", -1, 1'000'000, 1'000'000},
+    };
+    for (const auto& [notes, limit, cost, ranking] : cases) {
+        const auto voice = NewQueryVoice(notes);
+        voice->SetRanking(77);
+        EXPECT_EQ(IntervalCost(*voice, limit), cost) << notes << " to " << limit;
+        EXPECT_EQ(voice->GetRanking(), ranking) << notes << " to " << limit;
+    }
+
+    const auto sharps = NewQueryVoice("C##4,;Bb4,;F#4,;Dbb4,;E4,;");
+    AccidentalCount(*sharps);
+    EXPECT_EQ(sharps->GetRanking(), 6);
+    const auto naturals = NewQueryVoice("C4,;");
+    AccidentalCount(*naturals);
+    EXPECT_EQ(CompareRanking(*naturals, *sharps), -1);
+    EXPECT_EQ(CompareRanking(*sharps, *naturals), 1);
+    EXPECT_EQ(CompareRanking(*sharps, *sharps), 0);
+}
+
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {

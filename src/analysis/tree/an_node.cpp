@@ -90,6 +90,11 @@ void an_node::PrepareTree()
     Prepare();
 }
 
+int CompareRanking(const an_node& a, const an_node& b)
+{
+    return (a.GetRanking() > b.GetRanking()) - (a.GetRanking() < b.GetRanking());
+}
+
 std::string an_node::WriteTag() const
 {
     std::string text = "<" + GetTagName();

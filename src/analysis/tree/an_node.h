@@ -38,6 +38,9 @@ public:
     /// None while the node is not one that the database gave.
     ContainerId GetContainerId() const { return m_containerId; }
     void SetContainerId(ContainerId id) { m_containerId = id; }
+    /// A value by which nodes of one kind are ranked, the lowest first; what it measures is the ranker's.
+    int GetRanking() const { return m_ranking; }
+    void SetRanking(int ranking) { m_ranking = ranking; }
 
     virtual std::string GetContent() const { return {}; }
     virtual void SetContent(std::string_view /*text*/) {}
@@ -128,6 +131,7 @@ private:
     an_node* m_parent = nullptr;
     int m_number;
     ContainerId m_containerId = ContainerId::None;
+    int m_ranking = 0;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
 };
@@ -139,6 +143,9 @@ public:
     using Base::Base;
     std::string GetTagName() const override { return std::string(Node::kTypeName); }
 };
+
+/// -1, 0 or 1 as the ranking of `a` is lower than, equal to or higher than that of `b`.
+int CompareRanking(const an_node& a, const an_node& b);
 
 using NodeFactory = std::unique_ptr<an_node> (*)(int number);
 
