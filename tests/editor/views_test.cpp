@@ -414,7 +414,7 @@ TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
     m_session.compileState = ScoreSession::CompileState::Compiled;
     EXPECT_FALSE(window.AskCompile());
     EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
-    EXPECT_EQ(m_prompts.captions.back(), " Compiling ");
+    EXPECT_EQ(m_prompts.captions.back(), " Compiling");
 }
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
