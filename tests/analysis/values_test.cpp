@@ -280,6 +280,25 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
     }
 }
 
+TEST(TimeLine, AWrittenNoteStandsInTheMeasureOfItsTime)
+{
+    an_voice voice;
+    for (int measure = 0; measure < 2; ++measure)
+        voice.AddMeasure({2, 4}).SetLength({1, 2});
+    voice.AppendRest(1);
+    voice.Rebar();
+    EXPECT_EQ(voice.MeasureStart(1), Fraction(1, 2));
+    EXPECT_EQ(voice.MeasureStart(0), 0);
+    const std::pair<Fraction, int> places[] = {{0, 0}, {{1, 2}, 1}, {{7, 8}, 1}, {1, -1}};
+    for (const auto& [time, measure] : places)
+        EXPECT_EQ(voice.MeasureIndexAt(time), measure) << time.Numerator() << "/" << time.Denominator();
+
+    voice.InsertNoteAt(ParseNote("C4,1/4"), {3, 4});
+    ASSERT_EQ(voice.GetContent(), "~,3/4,;C4,1/4,;");
+    EXPECT_EQ(voice.GetNotes()[1].measure, 1);
+    EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+}
+
 TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
 {
     const auto voice = NewQueryVoice("C4,1/4;D4,1/4;E4,1/2;");
