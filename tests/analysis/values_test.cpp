@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace partora::analysis {
 namespace {
@@ -389,6 +390,32 @@ TEST(Spelling, CostsEveryIntervalNeighboursInFullAndRanksTheVoiceByIt)
     EXPECT_EQ(CompareRanking(*naturals, *sharps), -1);
     EXPECT_EQ(CompareRanking(*sharps, *naturals), 1);
     EXPECT_EQ(CompareRanking(*sharps, *sharps), 0);
+}
+
+TEST(Spelling, KeepsEveryCandidateOfTheLeastCostAndThenTheFewestAccidentals)
+{
+    struct Case {
+        std::string_view notes;
+        int start, length;
+        std::vector<std::string> candidates;
+        int ranking;
+    };
+    const Case cases[] = {
+        {"C4,1/4;", 0, 6, {"C4,1/4,;"}, 0},                   // not B#3, which has a sharp more
+        {"F#4,1/2;", 0, 6, {"F#4,1/2,;", "Gb4,1/2,;"}, 1},    // equal in both, both kept
+        {"D4,;C4,;G#4,;", 1, 6, {"C4,-1/1,;Ab4,-1/1,;"}, 0},  // a minor sixth costs less than an augmented fifth
+        {"Fb4,;B#4,;D4,;", 0, 2, {"E4,-1/1,;C5,-1/1,;"}, 0},
+        {"C4,;", 1, 6, {}, 0},
+    };
+    for (const auto& [notes, start, length, expected, ranking] : cases) {
+        const auto voice = NewQueryVoice(notes);
+        std::vector<std::string> found;
+        for (const auto& candidate : SpellingCandidates(*voice, start, length)) {
+            found.push_back(candidate->GetContent());
+            EXPECT_EQ(candidate->GetRanking(), ranking) << notes;
+        }
+        EXPECT_EQ(found, expected) << notes;
+    }
 }
 
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)
