@@ -59,7 +59,7 @@ public:
     int MeasureIndexAt(Fraction time) const;
 
     /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
-    Fraction TimeAt(int index) const;
+    Fraction TimeAt(int index) const override;
     /// Writes the note over what sounds at that time, or into a chord with what starts there, in the measure of that
     /// time. Later notes stay where they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
@@ -75,8 +75,8 @@ public:
     const SearchCriterion* FindRepresentation(CriterionKind kind) const;
     /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
     /// without only rocking between two letters.
-    bool IsValidSegment(int start, int length) const;
-    std::string DescribePosition(int index) const;
+    bool IsValidSegment(int start, int length) const override;
+    std::string DescribePosition(int index) const override;
 
 private:
     void Prepare() override;
