@@ -199,9 +199,8 @@ private:
     void MergeElided(std::size_t first, std::size_t second, bool keepSecond);
     void Merge(std::size_t first, std::size_t second, char joint, bool keepSecond);
     std::optional<std::size_t> FindNeighbour(std::size_t index, int direction) const;
-    /// In list order, those that start, or end, on the figure.
-    std::vector<std::size_t> GetStartingOn(const Figura& figure) const;
-    std::vector<std::size_t> GetEndingOn(const Figura& figure) const;
+    /// In list order, those whose start, or end, is the figure.
+    std::vector<std::size_t> GetOn(const Figura& figure, Handle<Figura> Sillaba::*end) const;
     int GetPieceY(const Sillaba& syllable, int referenceY) const;
     void SetBaselineY(const Sillaba& syllable) const;
 

@@ -198,7 +198,7 @@ Extents ListaSillabe::GetRoomFor(const Figura& figure) const
     constexpr int kBetweenWords = 3;
     Extents room = figure.GetExtents();
     Reindex();
-    for (const std::size_t index : GetStartingOn(figure)) {
+    for (const std::size_t index : GetOn(figure, &Sillaba::start)) {
         const Sillaba& syllable = m_syllables[index];
         if (!syllable.IsBound())
             continue;
@@ -293,23 +293,11 @@ const Figura* ListaSillabe::FirstFigureOf(const Battuta& measure, int layer)
     return nested.empty() ? nullptr : nested.front();
 }
 
-std::vector<std::size_t> ListaSillabe::GetStartingOn(const Figura& figure) const
+std::vector<std::size_t> ListaSillabe::GetOn(const Figura& figure, Handle<Figura> Sillaba::*end) const
 {
     std::vector<std::size_t> found;
     for (auto [entry, last] = m_byFigure.equal_range(&figure); entry != last; ++entry) {
-        if (m_syllables[entry->second].start == &figure)
-            found.push_back(entry->second);
-    }
-    std::ranges::sort(found);
-    found.erase(std::ranges::unique(found).begin(), found.end());
-    return found;
-}
-
-std::vector<std::size_t> ListaSillabe::GetEndingOn(const Figura& figure) const
-{
-    std::vector<std::size_t> found;
-    for (auto [entry, last] = m_byFigure.equal_range(&figure); entry != last; ++entry) {
-        if (m_syllables[entry->second].end == &figure)
+        if (m_syllables[entry->second].*end == &figure)
             found.push_back(entry->second);
     }
     std::ranges::sort(found);
@@ -350,13 +338,13 @@ void ListaSillabe::PrepareMeasure(const Battuta& measure) const
 
 void ListaSillabe::PrepareFigure(const Figura& figure) const
 {
-    for (const std::size_t index : GetStartingOn(figure)) {
+    for (const std::size_t index : GetOn(figure, &Sillaba::start)) {
         SetBaselineY(m_syllables[index]);
         if (!m_syllables[index].GetHeadPiece())
             m_syllables[index].AddSil();
     }
     // An extension that comes from a measure before those shown.
-    for (const std::size_t index : GetEndingOn(figure)) {
+    for (const std::size_t index : GetOn(figure, &Sillaba::end)) {
         const Sillaba& syllable = m_syllables[index];
         if (syllable.IsExtended() && !syllable.GetHeadPiece()) {
             syllable.AddSil();
@@ -404,7 +392,7 @@ void ListaSillabe::CloseOpenAt(int x) const
 void ListaSillabe::LayoutFigure(const Figura& figure, int referenceY) const
 {
     CloseOpenAt(figure.GetPos().x);
-    for (const std::size_t index : GetEndingOn(figure)) {
+    for (const std::size_t index : GetOn(figure, &Sillaba::end)) {
         const Sillaba& syllable = m_syllables[index];
         if (syllable.IsExtended()) {
             CloseLine(index);
@@ -414,7 +402,7 @@ void ListaSillabe::LayoutFigure(const Figura& figure, int referenceY) const
             syllable.AddSil();
         syllable.SetAbsPosY(GetPieceY(syllable, referenceY));
     }
-    for (const std::size_t index : GetStartingOn(figure)) {
+    for (const std::size_t index : GetOn(figure, &Sillaba::start)) {
         const Sillaba& syllable = m_syllables[index];
         SetBaselineY(syllable);
         OpenLine(index);
@@ -459,7 +447,7 @@ void ListaSillabe::Draw(LyricPainter& painter) const
         if (!syllable.IsBound())
             continue;
         if (syllable.IsExtended() && syllable.GetHeadPiece()) {
-            const bool followed = index + 1 < m_syllables.size() && !GetStartingOn(*syllable.end).empty();
+            const bool followed = index + 1 < m_syllables.size() && !GetOn(*syllable.end, &Sillaba::start).empty();
             syllable.DrawExtension(
                 followed ? m_syllables[index + 1].HalfWidthForNext() : -syllable.end->GetBaseExtents().right, painter);
         } else if (syllable.GetBaselineY() > 0) {

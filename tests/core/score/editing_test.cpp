@@ -499,16 +499,22 @@ struct LyricLines : LyricPainter {
     void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
 };
 
-TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+/// Sixteen measures of quarters on paper, which take more than one system.
+const std::vector<System>& WriteTwoSystems(TestScore& score)
 {
-    TestScore score;
     CurView().CurViewKind = ViewKind::Print;
     std::string music = "C5/4 D5 E5 F5";
     for (int measure = 0; measure < 15; ++measure)
         music += " | C5/4 D5 E5 F5";
     score.Write(music);
     score.editor.Redraw();
-    const std::vector<System>& systems = score.Part().Systems();
+    return score.Part().Systems();
+}
+
+TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+{
+    TestScore score;
+    const std::vector<System>& systems = WriteTwoSystems(score);
     ASSERT_GE(systems.size(), 2U);
     const Battuta& opening = *systems[1].GetMeasures().front();
     score.Part().GetLyrics().Add(
@@ -616,13 +622,7 @@ TEST(Lyrics, PiecesAreFilledAtTheirCursorInEachViewOnItsOwn)
 TEST(Lyrics, TheLayoutGivesAnExtensionAPieceOnEachSystemAndLeavesNoLineOpen)
 {
     TestScore score;
-    CurView().CurViewKind = ViewKind::Print;
-    std::string music = "C5/4 D5 E5 F5";
-    for (int measure = 0; measure < 15; ++measure)
-        music += " | C5/4 D5 E5 F5";
-    score.Write(music);
-    score.editor.Redraw();
-    const std::vector<System>& systems = score.Part().Systems();
+    const std::vector<System>& systems = WriteTwoSystems(score);
     ASSERT_GE(systems.size(), 2U);
     const Battuta& opening = *systems[1].GetMeasures().front();
     ListaSillabe& lyrics = score.Part().GetLyrics();
