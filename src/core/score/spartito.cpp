@@ -20,9 +20,16 @@ Spartito::~Spartito()
 
 std::int32_t Spartito::Hook0(HookRequest* request)
 {
-    MessageBox("Score " + GetNome());
+    MessageBoxAlone("Score " + GetNome());
     m_measures.Hook0(request);
     return 0;
+}
+
+std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
+{
+    const ViewRange& range = *CurScore().range;
+    const MeasurePosition last = std::min(range.end - 1, GetNumBattute());
+    return range.first <= last ? std::pair(range.first, last) : std::pair(0, 0);
 }
 
 void Spartito::SetStaffLines(int staff, int lines)
