@@ -745,6 +745,32 @@ TEST_F(MainWindow, EachCategoryNodeKnowsItsIndexAndNoOtherNodeHasOne)
     EXPECT_EQ(frame->GetTree().GetCategoryIndex(wxTreeItemId()), -1);
 }
 
+TEST_F(MainWindow, AddAndDeleteOnANodeAnswerWhetherTheNodeTookThem)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::Save);
+    const auto node = [&](const std::string& label) {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, label) - labels.begin());
+    };
+    TDFTreeCtrl& tree = frame->GetTree();
+    TalvoFile& package = frame->GetPackage();
+    EXPECT_FALSE(tree.AddFromDescriptor(node("song.mp3")));
+    EXPECT_FALSE(package.IsModified());
+    // Nothing is offered for lyrics, and the package counts as changed all the same.
+    EXPECT_TRUE(tree.AddFromDescriptor(node("Lyrics")));
+    EXPECT_TRUE(package.IsModified());
+
+    Choose(menu::Save);
+    EXPECT_TRUE(tree.RemoveItem(node("Audio")));
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(Labels(), Contains("song.mp3"));
+    EXPECT_FALSE(tree.RemoveItem(node("Main Score")));
+    EXPECT_TRUE(tree.RemoveItem(node("song.mp3")));
+    EXPECT_THAT(Labels(), Not(Contains("song.mp3")));
+}
+
 TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSettings)
 {
     TdfSettings settings;
