@@ -60,7 +60,10 @@ struct DockingHost : EditorHost {
     bool MediaViewOn() const override { return true; }
     void Dock(wxFrame&) override { ++docked; }
     void Undock() override { docked = 0; }
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int) override { return std::make_unique<Analysis>(); }
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+    {
+        return std::make_unique<Analysis>();
+    }
 };
 
 TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
