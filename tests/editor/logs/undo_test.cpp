@@ -614,7 +614,7 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
 TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
 {
     int changes = 0;
-    m_log.SetChangeHandler([&changes](bool) { ++changes; });
+    m_log.SetChangeHandler([&changes](bool cleared) { changes += cleared ? 0 : 1; });
     const EditCommand command = MakeCommand(Cmd::Staccato);
     const std::string longOrigin(60, 'o');
     const LogEntry& entry = m_log.Add(7, {"*Desk", "Lectern 2", longOrigin}, command, {3, 1}, {-1, -1}, true, false);
