@@ -15,11 +15,12 @@
 namespace partora {
 namespace {
 
+/// True when the item may have changed. The record dialogs answer false after OK.
 bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
 {
     switch (item.GetKind()) {
-    case ItemKind::Identification: return ShowIdentificationDialog(mode, static_cast<TDFIdentificationR&>(item));
-    case ItemKind::Classification: return EditClassification(mode, static_cast<TDFClassificationR&>(item));
+    case ItemKind::Identification: return !ShowIdentificationDialog(mode, static_cast<TDFIdentificationR&>(item));
+    case ItemKind::Classification: return !EditClassification(mode, static_cast<TDFClassificationR&>(item));
     case ItemKind::Print: {
         // The parameters that the record leads to take effect at their own OK, whatever the record dialog's end.
         auto& record = static_cast<TDFPrintR&>(item);

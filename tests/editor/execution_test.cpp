@@ -391,7 +391,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
             marked.emplace_back(measure.Position(), measure.pageTurn.lectern);
     }
     EXPECT_THAT(marked, ElementsAre(std::pair(1, 1), std::pair(12, 2), std::pair(13, 3), std::pair(24, 4)));
-    const auto key = [this](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
     EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(12), 2}), LecternMessage({14, 20}),
                                           LecternMessage({15, 2, key(13), 3, key(24), 4}), LecternMessage({16})));
 

@@ -1,7 +1,11 @@
 #include "core/score/lista_battute.h"
 
 #include "core/score/spartito.h"
+#include "core/view_state.h"
 #include "symbols/pausa.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace partora {
 namespace {
@@ -139,6 +143,58 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
     rest.SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(count)));
     rest.ChangeBarra(At(position + count - 1)->GetBarra());
     return {&rest, count};
+}
+
+std::vector<MeasurePosition> ListaBattute::GetLineStarts() const
+{
+    // A part view that folds empty measures lays out the rests that stand for them, never the measures themselves.
+    const bool folded = m_compressed && CurView().CurPartView != 0;
+    std::vector<MeasurePosition> starts;
+    for (MeasurePosition position = 1; position <= GetCount();) {
+        const auto [shown, span] = folded ? ShownBattuta(position) : std::pair(At(position), 1);
+        if (shown->GetLineKind() != LineKind::Inside)
+            starts.push_back(position);
+        position += span;
+    }
+    return starts;
+}
+
+bool ListaBattute::IsLineStart(MeasurePosition position) const
+{
+    return std::ranges::binary_search(GetLineStarts(), position);
+}
+
+MeasurePosition ListaBattute::NextLineStart(MeasurePosition after) const
+{
+    const std::vector<MeasurePosition> starts = GetLineStarts();
+    const auto next = std::ranges::upper_bound(starts, after);
+    return next == starts.end() ? GetCount() + 1 : *next;
+}
+
+void ListaBattute::ShowLineOf(ViewRange& range, MeasurePosition position) const
+{
+    range.first = std::clamp(position, 1, std::max(1, GetCount()));
+    range.end = NextLineStart(range.first);
+}
+
+bool ListaBattute::LineForward(ViewRange& range) const
+{
+    if (range.end > GetCount())
+        return false;
+    range.first = range.end;
+    range.end = NextLineStart(range.first);
+    return true;
+}
+
+bool ListaBattute::LineBack(ViewRange& range) const
+{
+    const std::vector<MeasurePosition> starts = GetLineStarts();
+    const auto before = std::ranges::lower_bound(starts, range.first);
+    if (range.first <= 1 || before == starts.begin())
+        return false;
+    range.first = *std::prev(before);
+    range.end = GetCount() + 1;
+    return true;
 }
 
 }  // namespace partora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/score/battuta.h"
+#include "core/score/view_range.h"
 
 #include <unordered_map>
 
@@ -45,10 +46,24 @@ public:
     /// What a part view shows at that position, and for how many measures it stands.
     std::pair<Battuta*, int> ShownBattuta(MeasurePosition position) const;
 
+    /// Whether the last layout of the current view began a line there. A measure that stands in a multi-measure rest
+    /// of a part view begins none.
+    bool IsLineStart(MeasurePosition position) const;
+    /// The range shows from the measure at `position` (the last one, when there are fewer) up to the next line start.
+    void ShowLineOf(ViewRange& range, MeasurePosition position) const;
+    /// The line that follows the range; false when the range reaches the last measure.
+    bool LineForward(ViewRange& range) const;
+    /// From the last line start before the range, to the end; false, and nothing changed, when there is none.
+    bool LineBack(ViewRange& range) const;
+
 private:
     MeasureKey NewKey(MeasureKey wanted);
     void Renumber(MeasurePosition from);
     int CountRun(const Battuta& first) const;
+    /// In order.
+    std::vector<MeasurePosition> GetLineStarts() const;
+    /// Past the last measure when none follows.
+    MeasurePosition NextLineStart(MeasurePosition after) const;
 
     Spartito& m_part;
     Lista<Battuta> m_measures;

@@ -1,5 +1,7 @@
 #include "core/score/lista_spartiti.h"
 
+#include "core/view_state.h"
+
 namespace partora {
 
 Spartito* ListaSpartiti::GetSpartito(int number) const
@@ -32,6 +34,32 @@ int ListaSpartiti::GetNumBattute() const
     for (const Spartito& part : *this)
         longest = std::max(longest, part.GetNumBattute());
     return longest;
+}
+
+const Spartito* ListaSpartiti::GetLeadingPart() const
+{
+    if (CurView().CurPartView != 0)
+        return GetAt(CurView().CurPartView - 1);
+    const auto shown = std::ranges::find(begin(), end(), true, &Spartito::shown);
+    return shown == end() ? nullptr : &*shown;
+}
+
+void ListaSpartiti::GotoMeasureLine(ViewRange& range, MeasurePosition position) const
+{
+    if (const Spartito* part = GetLeadingPart())
+        part->ShowLineOf(range, position);
+}
+
+bool ListaSpartiti::LineForward(ViewRange& range) const
+{
+    const Spartito* part = GetLeadingPart();
+    return part && part->GetMeasures().LineForward(range);
+}
+
+bool ListaSpartiti::LineBack(ViewRange& range) const
+{
+    const Spartito* part = GetLeadingPart();
+    return part && part->GetMeasures().LineBack(range);
 }
 
 }  // namespace partora

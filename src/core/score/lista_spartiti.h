@@ -24,10 +24,19 @@ public:
     /// Of the longest part.
     int GetNumBattute() const;
 
+    /// The range of a view is that of every part it shows, and the lines of the first of them count: the measures of
+    /// a column begin a line together. Each answers whether the range moved.
+    void GotoMeasureLine(ViewRange& range, MeasurePosition position) const;
+    bool LineForward(ViewRange& range) const;
+    bool LineBack(ViewRange& range) const;
+
     /// Hands the request to each part, from the top.
     std::int32_t Hook0(HookRequest* request) override;
 
 private:
+    /// The part alone in a part view, else the first part that the full score shows. Null when there is none.
+    const Spartito* GetLeadingPart() const;
+
     int m_nextNumber = 1;
 };
 

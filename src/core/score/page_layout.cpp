@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <span>
 
 namespace partora {
@@ -53,6 +54,8 @@ struct PageFit {
     float scale = 1;             ///< of the paper's size on which the page is laid out
     bool compressing = false;    ///< measures wider than their line
     StaffGaps gaps;              ///< only ever wider, so that the layout settles
+    /// The measure before which the page stops, when it shows only the lines up to there.
+    std::optional<MeasurePosition> until;
 };
 
 /// Within what no file can overflow.
@@ -119,8 +122,8 @@ class PageLayout {
 public:
     PageLayout(ScoreContent& score, PageSize page, FittedLines& fitted, const PageFit& fit = {})
         : m_score(score), m_page(page), m_margins(GetMargins(score)), m_parts(score.GetViewedParts()),
-          m_position(score.range->first), m_fitted(fitted), m_gaps(fit.gaps), m_mostSystems(fit.systems),
-          m_compressing(fit.compressing)
+          m_position(score.range->first), m_until(fit.until), m_fitted(fitted), m_gaps(fit.gaps),
+          m_mostSystems(fit.systems), m_compressing(fit.compressing)
     {
         if (fit.scale != 1) {
             m_page = {static_cast<int>(page.width / fit.scale), static_cast<int>(page.height / fit.scale)};
@@ -221,7 +224,7 @@ private:
     std::vector<Column> Collect(int length, LineKind first)
     {
         std::vector<Column> columns;
-        for (bool broken = false; !broken;) {
+        for (bool broken = false; !broken && (!m_until || m_position < *m_until);) {
             Column column = Prepare(columns.empty() ? first : LineKind::Inside);
             length -= column.width;
             if (column.measures.empty() || (length < 0 && !columns.empty()))
@@ -312,6 +315,7 @@ private:
     PageBlock m_margins;
     std::vector<Spartito*> m_parts;
     MeasurePosition m_position;
+    std::optional<MeasurePosition> m_until;
     FittedLines& m_fitted;
     const StaffGaps& m_gaps;
     int m_mostSystems;
@@ -742,14 +746,14 @@ PageSize MeasurePage(ScoreContent& score, PageSize window)
     return {window.width, std::max(window.height, needed)};
 }
 
-void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare)
+void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare, std::optional<MeasurePosition> until)
 {
     score.range->first = std::clamp(
         score.range->first, 1,
         std::max(1, score.GetViewedPart() ? score.GetViewedPart()->GetNumBattute() : score.parts.GetNumBattute()));
     Screen().SetZoom(CurView().IsPrintView() ? std::clamp(score.GetViewedSetup().print.magnification, 0.1F, 10.0F) : 1);
     FittedLines fitted;
-    PageFit fit;
+    PageFit fit{.until = until};
     std::vector<MeasurePosition> lines = PageLayout(score, page, fitted, fit).Run(spare);
     score.range->scale = 1;
     score.range->staffBelowPaper = std::ranges::any_of(score.GetViewedParts(), [](const Spartito* part) {

@@ -4,6 +4,8 @@
 
 #include "core/score/score_content.h"
 
+#include <optional>
+
 namespace partora {
 
 /// What becomes of the lines of a page that the music does not reach.
@@ -15,8 +17,9 @@ PageSize MeasurePage(ScoreContent& score, PageSize window);
 /// print view a page whose music would leave the paper or meet its footer takes fewer systems, brings its staves
 /// closer, presses measures wider than their line into it, and at last is made smaller, as far as it needs to. A page
 /// whose staves moved apart for their music takes back the systems that this cost it, where they fit with its staves
-/// closer.
-void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None);
+/// closer. With `until` the page ends before that measure, however much room it has left.
+void LayoutPage(ScoreContent& score, PageSize page, SpareLines spare = SpareLines::None,
+                std::optional<MeasurePosition> until = std::nullopt);
 /// On the current device.
 void DrawPage(ScoreContent& score);
 /// Of that, what stands before the systems: their opening lines and brackets.

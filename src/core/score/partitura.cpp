@@ -8,6 +8,9 @@
 #include "core/score/page_layout.h"
 #include "core/score/score_operations.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -57,11 +60,16 @@ PageSize Partitura::MeasurePage() const
 
 void Partitura::Redraw()
 {
+    LayoutAndDraw(std::nullopt);
+}
+
+void Partitura::LayoutAndDraw(std::optional<MeasurePosition> until)
+{
     const PageSize page = MeasurePage();
     Canvas* canvas = CurView().CurCanvas.Get();
     if (canvas)
         canvas->Resize(page.width + Canvas::kMargin, page.height + Canvas::kMargin);
-    LayoutPage(CurScore(), page);
+    LayoutPage(CurScore(), page, SpareLines::None, until);
     // A page made smaller to fit its paper is shown whole, at the size it was laid out on.
     if (const float scale = CurScore().range->scale; canvas && scale != 1) {
         canvas->Resize(static_cast<int>(page.width / scale) + Canvas::kMargin,
@@ -168,19 +176,51 @@ bool Partitura::PageForward()
     return true;
 }
 
-/// A page that was never shown is taken to hold as many measures as this one.
 bool Partitura::PageBack()
 {
     ViewRange& range = *CurScore().range;
-    if (range.first == 1)
-        return false;
-    if (range.earlierPages.empty())
-        range.earlierPages.push_back(std::max(1, range.first - std::max(1, range.end - range.first)));
-    range.first = range.earlierPages.back();
-    range.earlierPages.pop_back();
-    range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
-    Redraw();
-    return true;
+    ListaSpartiti& parts = CurScore().parts;
+    bool moved = false;
+    if (CurView().IsPrintView()) {
+        // A page that took fewer systems to stay on its paper is not left for the one before it.
+        const MeasurePosition previous = range.earlierPages.empty() ? 1 : range.earlierPages.back();
+        const PageBlock& format = CurScore().GetViewedSetup().print.GetPageBlock(range.page);
+        const int lines = std::max(1, CurScore().GetViewedPart() ? format.stavesPerPage : format.systemsPerPage);
+        for (int line = 0; line < lines && range.first > previous; ++line)
+            moved = parts.LineBack(range);
+        range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
+        if (!range.earlierPages.empty())
+            range.earlierPages.pop_back();
+    } else {
+        moved = parts.LineBack(range);
+    }
+    std::erase_if(range.earlierPages, [&](MeasurePosition start) { return start >= range.first; });
+    if (moved)
+        Redraw();
+    return moved;
+}
+
+void Partitura::GotoMeasureLine(MeasurePosition position)
+{
+    ViewRange& range = *CurScore().range;
+    CurScore().parts.GotoMeasureLine(range, position);
+    std::erase_if(range.earlierPages, [&](MeasurePosition start) { return start >= range.first; });
+    if (CurView().CurCanvas)
+        RepaintParts();
+}
+
+bool Partitura::LineForward()
+{
+    const bool moved = CurScore().parts.LineForward(*CurScore().range);
+    if (moved)
+        RepaintParts();
+    return moved;
+}
+
+void Partitura::RepaintParts()
+{
+    const ViewRange& range = *CurScore().range;
+    LayoutAndDraw(range.end > CountViewedMeasures() ? std::nullopt : std::optional(range.end));
 }
 
 void Partitura::Adopt(ScoreContent content)

@@ -84,10 +84,19 @@ public:
     bool ShowMeasure(MeasurePosition position);
     bool Scroll(int measures) { return GotoMeasure(CurScore().range->first + measures); }
     bool PageForward();
+    /// In the print view back by as many lines as a page of the format holds, though never before the page that was
+    /// turned from, and to the page before; on the screen back by one line.
     bool PageBack();
     bool IsAtEnd() const;
     /// The identifiers of the first and last measure shown of the part that the view shows, or of the first part.
     static std::pair<MeasurePosition, MeasurePosition> GetShownRange();
+
+    /// Lines are those of the view's last layout. The view shows the measure to the end of its line.
+    void GotoMeasureLine(MeasurePosition position);
+    /// Answers whether the view moved on, to show the line after its range.
+    bool LineForward();
+    /// Lays out and draws the view's range as it stands, up to its end.
+    void RepaintParts();
 
     /// A run that starts (1) numbers the lines of the first part from 1 again; the end of one (5) makes a score that
     /// changed count as compiled.
@@ -144,6 +153,7 @@ private:
     /// After a command was carried out: the score is changed, and the command logged.
     bool Notify(const EditCommand& command);
     PageSize MeasurePage() const;
+    void LayoutAndDraw(std::optional<MeasurePosition> until);
     void TurnToPageOf(MeasurePosition position);
     bool TwoSel(GPoint click);
     bool InsertAtPoint(GPoint click);

@@ -7,18 +7,6 @@
 
 namespace partora {
 
-/// What one view shows.
-struct ViewRange {
-    MeasurePosition first = 1;
-    MeasurePosition end = 1;  ///< after the last measure shown
-    int page = 1;
-    /// Of the paper's size, when the page's music had to be made smaller to fit on it.
-    float scale = 1;
-    /// Whether the format alone would have put a staff of the page below the paper.
-    bool staffBelowPaper = false;
-    std::vector<MeasurePosition> earlierPages;  ///< where the pages started that were turned to get here
-};
-
 struct Label {
     char letter;
     MeasurePosition measure;

@@ -45,6 +45,8 @@ public:
     ListaBattute& GetMeasures() { return m_measures; }
     const ListaBattute& GetMeasures() const { return m_measures; }
     int GetNumBattute() const { return m_measures.GetCount(); }
+    /// The view's range shows the measure at `position` to the end of its line, as the view last laid it out.
+    void ShowLineOf(ViewRange& range, MeasurePosition position) const { m_measures.ShowLineOf(range, position); }
     ListaIntEst& GetSpanners() { return m_spanners; }
     const ListaIntEst& GetSpanners() const { return m_spanners; }
     ListaSillabe& GetLyrics() { return m_lyrics; }

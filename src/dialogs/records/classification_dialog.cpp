@@ -26,15 +26,13 @@ public:
     const std::vector<Performer>& GetPerformers() const { return m_performers->GetPerformers(); }
 
 private:
-    /// A value that the list lacks joins it, so that it stays until another is chosen.
+    /// An empty value, or one that the list lacks, shows the usual row, which OK then stores.
     ChoiceField BindListed(Form& page, const char* name, const char* label, const Items& items, std::string& value,
                            const char* usual)
     {
         const ChoiceField choice = page.Choice(name, label, items);
-        if (!choice.Select(value.empty() ? usual : value)) {
-            choice.Append(value);
-            choice.Select(value);
-        }
+        if (value.empty() || !choice.Select(value))
+            choice.Select(usual);
         BindControl(*choice, [choice, &value] { value = choice.GetSelectedText(); });
         return choice;
     }
@@ -108,9 +106,9 @@ bool EditClassification(DialogMode mode, TDFClassificationR& record)
 {
     TDFClassificationRDlg dialog(mode, record);
     if (!dialog.Edit())
-        return false;
+        return true;
     record.SetPerformers(dialog.GetPerformers());
-    return true;
+    return false;
 }
 
 }  // namespace partora

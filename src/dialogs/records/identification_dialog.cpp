@@ -64,10 +64,10 @@ private:
     /// A text that names no type keeps the one that the row had.
     void BindIsxxType(Form& form, const ControlName& name, IsxxType& type)
     {
-        const ComboField field = form.Combo(name, {}, {kIsxxTypeNames.begin(), kIsxxTypeNames.end()});
-        field.SetText(NameOf(type, kIsxxTypeNames));
+        const TextField field = form.Text(name, {}, 6);
+        field.Set(NameOf(type, kIsxxTypeNames));
         BindControl(*field, [field, &type] {
-            const auto found = std::ranges::find(kIsxxTypeNames, field.GetText());
+            const auto found = std::ranges::find(kIsxxTypeNames, field.Get());
             if (found != kIsxxTypeNames.end())
                 type = static_cast<IsxxType>(found - kIsxxTypeNames.begin());
         });
@@ -78,7 +78,7 @@ private:
 
 bool ShowIdentificationDialog(DialogMode mode, TDFIdentificationR& record)
 {
-    return TDFIdentificationRDlg(mode, record).Edit();
+    return !TDFIdentificationRDlg(mode, record).Edit();
 }
 
 }  // namespace partora

@@ -3,6 +3,10 @@
 #include "dialogs/records/record_dialogs.h"
 #include "packagefiles/commands/add_file.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -22,7 +26,8 @@ public:
         AddOk({"b4", 105}, {}, "Close");
 
         m_list.OnChange([this] { EnableButtons(); });
-        m_list.OnDoubleClick([this] { OpenSelected(); });
+        for (std::size_t record = 1; record < m_component.classifications.size(); ++record)
+            m_languageRows.push_back(record);
         FillList(wxNOT_FOUND);
     }
 
@@ -31,18 +36,21 @@ private:
 
     bool IsEditing() const { return m_mode == DialogMode::Edit; }
 
-    /// -1 when another row is selected.
+    /// The record that the selected row shows; -1 when another row is selected.
     int SelectedClassification() const
     {
-        const int index = m_list.Get() - kFirstClassificationRow;
-        return index >= 0 && index < std::ssize(m_component.classifications) ? index : -1;
+        const int row = m_list.Get() - kFirstClassificationRow;
+        if (row == 0 && !m_component.classifications.empty())
+            return 0;
+        return row > 0 && row <= std::ssize(m_languageRows) ? static_cast<int>(m_languageRows[row - 1]) : -1;
     }
 
+    /// A language that is added stands straight after the first classification, though its record comes last.
     void FillList(int row)
     {
         Items items{"Identification", "Classification"};
-        for (std::size_t i = 1; i < m_component.classifications.size(); ++i)
-            items.push_back("Classification " + m_component.classifications[i].language);
+        for (const std::size_t record : m_languageRows)
+            items.push_back("Classification " + m_component.classifications[record].language);
         items.push_back("Watermark");
         if (HasAdditionalInformation(m_component))
             items.push_back("Additional information");
@@ -57,18 +65,19 @@ private:
         m_delete->Enable(IsEditing() && SelectedClassification() > 0);
     }
 
+    /// True when a dialog was ended with OK.
     bool EditSelected()
     {
         if (m_list.Get() == 0)
-            return ShowIdentificationDialog(m_mode, m_component.identification);
+            return !ShowIdentificationDialog(m_mode, m_component.identification);
         if (SelectedClassification() >= 0)
-            return EditClassification(m_mode, m_component.classifications[SelectedClassification()]);
+            return !EditClassification(m_mode, m_component.classifications[SelectedClassification()]);
         return m_list.GetSelectedText() == "Additional information" && ShowAdditionalInformation(m_mode, m_component);
     }
 
     void OpenSelected()
     {
-        if (EditSelected())
+        if (EditSelected() && IsEditing())
             Changed(m_list.Get());
     }
 
@@ -76,13 +85,18 @@ private:
     {
         if (const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "")) {
             m_component.classifications.push_back(TDFClassificationR::ForLanguage(*language));
-            Changed(static_cast<int>(m_component.classifications.size()) - 1 + kFirstClassificationRow);
+            m_languageRows.insert(m_languageRows.begin(), m_component.classifications.size() - 1);
+            Changed(kFirstClassificationRow + 1);
         }
     }
 
     void DeleteLanguage()
     {
-        m_component.classifications.erase(m_component.classifications.begin() + SelectedClassification());
+        const auto record = static_cast<std::size_t>(SelectedClassification());
+        m_component.classifications.erase(m_component.classifications.begin() + static_cast<std::ptrdiff_t>(record));
+        std::erase(m_languageRows, record);
+        for (std::size_t& later : m_languageRows)
+            later -= later > record ? 1 : 0;
         Changed(wxNOT_FOUND);
     }
 
@@ -94,6 +108,8 @@ private:
 
     DialogMode m_mode;
     TDFRefModel& m_component;
+    /// The record of each "Classification " row, in the list's order.
+    std::vector<std::size_t> m_languageRows;
     ListField m_list;
     wxButton* m_add;
     wxButton* m_delete;
@@ -103,7 +119,7 @@ private:
 
 bool ShowItemDialog(DialogMode mode, TDFRefModel& component)
 {
-    return ItemDlg(mode, component).Run();
+    return !ItemDlg(mode, component).Run();
 }
 
 }  // namespace partora

@@ -17,24 +17,6 @@ void AddListPair(TDFDialog& dialog, const char* firstTitle, const std::string& m
     dialog.BindControl(*buttons.Button({"b2", 107}, "Del", [=] { MessageBox(messagePrefix + "Del"); }));
 }
 
-void EditFingerText(DialogMode mode, PrintParams& params)
-{
-    TDFDialog dialog(mode, "Textual Fingerprint");
-    for (int line = 1; std::string & text : params.fingerprints) {
-        dialog.BindText(dialog.Body(), Format("textf%d", line), Format("F%d", line), text, 40);
-        ++line;
-    }
-    dialog.Edit();
-}
-
-void EditFingerParams(DialogMode mode, PrintParams& params)
-{
-    TDFDialog dialog(mode, "Print Parameters Fingerprint");
-    AddListPair(dialog, "Fingerprint", "");
-    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params); }));
-    dialog.Edit();
-}
-
 /// Works on a copy, so that "Calculate" can read the fields without touching the parameters. The fingerprints that
 /// it leads to are written into the parameters themselves at their own OK.
 class TDFPrintParamsDlg : public TDFDialog {
@@ -123,11 +105,29 @@ private:
 
 }  // namespace
 
-bool EditNewPrint(TDFPrintR& record)
+bool EditFingerText(DialogMode mode, PrintParams& params)
+{
+    TDFDialog dialog(mode, "Textual Fingerprint");
+    for (int line = 1; std::string & text : params.fingerprints) {
+        dialog.BindText(dialog.Body(), Format("textf%d", line), Format("F%d", line), text, 40);
+        ++line;
+    }
+    return !dialog.Edit();
+}
+
+bool EditFingerParams(DialogMode mode, PrintParams& params)
+{
+    TDFDialog dialog(mode, "Print Parameters Fingerprint");
+    AddListPair(dialog, "Fingerprint", "");
+    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params); }));
+    return !dialog.Edit();
+}
+
+bool EditNewPrint(DialogMode mode, TDFPrintR& record)
 {
     constexpr PrintType kTypes[] = {PrintType::Symbolic, PrintType::ImageScore, PrintType::Lyrics, PrintType::Documents,
                                     PrintType::Braille};
-    TDFDialog dialog(DialogMode::Edit, "New Print dialog");
+    TDFDialog dialog(mode, "New Print dialog");
     const TextField name = dialog.Body().Text("textctrl5", "Insert Name", 24);
     Form columns = dialog.Body().Row();
     const ListField part = columns.List("listbox1", {"Main Score", "Part1", "Part2", "Part3", "Part4"}, {20, 6});

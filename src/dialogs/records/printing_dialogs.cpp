@@ -59,7 +59,8 @@ bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool wa
 
     Form row = body.Row();
     const CheckField watermark = row.Check("cb1", "Enable Watermark");
-    watermark.Set(watermarkPermitted);
+    // Ticked whether or not it may be changed.
+    watermark.Set(true);
     watermark->Enable(watermarkPermitted);
     row.Space();
     wxButton* options = row.Button({"b1", 6048}, "Options", [&] { EditWatermarkCode(code); });

@@ -15,6 +15,8 @@ class VideoKF;
 
 enum class DialogMode { Edit, View };
 
+/// The record dialogs answer false after OK, which writes the fields back (viewing too writes back what it showed),
+/// and true after any other end.
 bool ShowIdentificationDialog(DialogMode mode, TDFIdentificationR& record);
 bool EditClassification(DialogMode mode, TDFClassificationR& record);
 
@@ -28,13 +30,18 @@ bool ShowDocKFDialog(DialogMode mode, DocKF& document);
 bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics);
 /// Of a recording, a film, a picture, a document or lyrics.
 bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component);
-/// Leads to the three above. Its changes take effect at once and mark the package themselves; "Close" confirms.
+/// Leads to the three above. Its changes take effect at once, and those made for editing mark the package
+/// themselves. False when it ends with "Close", true after any other end.
 bool ShowItemDialog(DialogMode mode, TDFRefModel& component);
 
-bool EditNewPrint(TDFPrintR& record);
-/// Like the record dialogs of a package, these two answer false after OK and true after any other end. What the
-/// record dialog leads to takes effect at its own OK.
+/// True after OK, which names the record and chooses what it prints.
+bool EditNewPrint(DialogMode mode, TDFPrintR& record);
+/// Like the record dialogs of a package, these answer false after OK and true after any other end. What the record
+/// dialog and the fingerprint dialog lead to takes effect at its own OK.
 bool EditPrintRecord(DialogMode mode, TDFPrintR& record);
+bool EditFingerParams(DialogMode mode, PrintParams& params);
+/// The three texts of the fingerprint.
+bool EditFingerText(DialogMode mode, PrintParams& params);
 
 /// What the print parameters are edited for.
 struct PrintedPage {
@@ -58,11 +65,11 @@ class ToolkitItemDialogs : public ItemDialogs {
 public:
     bool EditClassification(TDFClassificationR& record) override
     {
-        return partora::EditClassification(DialogMode::Edit, record);
+        return !partora::EditClassification(DialogMode::Edit, record);
     }
-    bool EditNewPrint(TDFPrintR& record) override { return partora::EditNewPrint(record); }
+    bool EditNewPrint(TDFPrintR& record) override { return partora::EditNewPrint(DialogMode::Edit, record); }
     bool EditPrintRecord(TDFPrintR& record) override { return !partora::EditPrintRecord(DialogMode::Edit, record); }
-    bool EditComponent(TDFRefModel& component) override { return ShowItemDialog(DialogMode::Edit, component); }
+    bool EditComponent(TDFRefModel& component) override { return !ShowItemDialog(DialogMode::Edit, component); }
 };
 
 }  // namespace partora

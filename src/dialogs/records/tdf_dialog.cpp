@@ -34,9 +34,7 @@ Form TDFDialog::AddPage(const char* name, std::string_view tab)
 
 void TDFDialog::TurnPage(wxKeyEvent& key)
 {
-    const auto* text = dynamic_cast<wxTextCtrl*>(FindFocus());
-    const bool scrolls = (text && text->IsMultiLine()) || dynamic_cast<wxListBox*>(FindFocus());
-    if (scrolls || (key.GetKeyCode() != WXK_PAGEUP && key.GetKeyCode() != WXK_PAGEDOWN))
+    if (key.GetKeyCode() != WXK_PAGEUP && key.GetKeyCode() != WXK_PAGEDOWN)
         return key.Skip();
     const int page = m_notebook->GetSelection() + (key.GetKeyCode() == WXK_PAGEUP ? -1 : 1);
     m_notebook->SetSelection(std::clamp(page, 0, static_cast<int>(m_notebook->GetPageCount()) - 1));
@@ -61,10 +59,9 @@ TextField TDFDialog::BindText(Form& form, const ControlName& name, std::string_v
 
 TextField TDFDialog::BindMultiLine(Form& form, const ControlName& name, std::string& value)
 {
-    // Read-only rather than disabled, so that a long text can still be scrolled.
-    const TextField field = form.MultiLine(name, {40, 6}, IsViewOnly() ? wxTE_READONLY : 0);
+    const TextField field = form.MultiLine(name, {40, 6});
     field.Set(value);
-    m_stores.push_back([field, &value] { value = field.Get(); });
+    BindControl(*field, [field, &value] { value = field.Get(); });
     return field;
 }
 
@@ -129,7 +126,7 @@ bool TDFDialog::CheckInput()
 
 bool TDFDialog::Edit()
 {
-    if (!Run() || IsViewOnly())
+    if (!Run())
         return false;
     StoreControls();
     return true;

@@ -36,7 +36,7 @@ public:
     /// The first of the fields that is empty is at fault.
     void Require(std::string message, std::vector<TextField> fields);
 
-    /// Shows the dialog modally. True when the record was written, which viewing never does.
+    /// Shows the dialog modally. True after OK, which writes the fields back; viewing writes back what it showed.
     bool Edit();
 
 protected:

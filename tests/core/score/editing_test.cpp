@@ -998,6 +998,73 @@ TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
     EXPECT_TRUE(CurScore().range->earlierPages.empty()) << "and forgets the pages turned before";
 }
 
+TEST(Paging, LinesAreTakenFromTheLastLayoutOfTheView)
+{
+    TestScore score;
+    for (int position = 1; position <= 30; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    CurView().ShowPart(1);
+    score.editor.GotoTop();
+    const auto lineStarts = [&] {
+        std::vector<MeasurePosition> starts;
+        for (const System& system : score.Part().Systems())
+            starts.push_back(system.GetMeasures().front()->Position());
+        return starts;
+    };
+    const std::vector<MeasurePosition> page = lineStarts();
+    ASSERT_GE(page.size(), 4U);
+    const auto shown = [&] { return std::pair(CurScore().range->first, CurScore().range->end); };
+
+    score.editor.GotoMeasureLine(page[1] + 1);
+    EXPECT_EQ(shown(), std::pair(page[1] + 1, page[2])) << "the rest of the measure's line";
+    EXPECT_THAT(lineStarts(), ElementsAre(page[1] + 1));
+    ASSERT_TRUE(score.editor.LineForward());
+    EXPECT_EQ(shown(), std::pair(page[2], page[3])) << "the next line of the page";
+    EXPECT_THAT(lineStarts(), ElementsAre(page[2]));
+
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(CurScore().range->first, page[1] + 1) << "where the view began its last line";
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(CurScore().range->first, page[1]) << "a line start of a layout before";
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(CurScore().range->first, page[0]) << testing::PrintToString(page);
+    EXPECT_FALSE(score.editor.PageBack());
+    EXPECT_EQ(CurScore().range->first, 1);
+
+    score.editor.GotoMeasureLine(99);
+    EXPECT_EQ(shown(), std::pair(30, 31)) << "the last measure";
+    EXPECT_FALSE(score.editor.LineForward());
+    EXPECT_EQ(shown(), std::pair(30, 31));
+}
+
+TEST(Paging, APageBackInThePrintViewStepsBackTheLinesOfAPage)
+{
+    TestScore score;
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    CurView().CurViewKind = ViewKind::Print;
+    score.editor.GotoTop();
+    std::vector<std::vector<MeasurePosition>> pages;
+    do {
+        pages.emplace_back();
+        for (const System& system : score.Part().Systems())
+            pages.back().push_back(system.GetMeasures().front()->Position());
+    } while (score.editor.PageForward());
+    ASSERT_GE(pages.size(), 3U);
+    ASSERT_EQ(pages[1].size(), 2U) << "the format's systems";
+    const auto shown = [&] { return std::pair(CurScore().range->page, CurScore().range->first); };
+
+    score.editor.GotoMeasure(pages[2][0]);
+    ASSERT_EQ(shown(), std::pair(3, pages[2][0]));
+    ASSERT_TRUE(score.editor.PageBack());
+    EXPECT_EQ(shown(), std::pair(2, pages[1][0])) << "two lines back";
+
+    score.editor.GotoMeasure(pages[2][0]);
+    score.editor.GotoMeasureLine(pages[2][1]);
+    ASSERT_TRUE(score.editor.PageBack()) << "from the second line of the third page";
+    EXPECT_EQ(shown(), std::pair(2, pages[1][1])) << "to the second line of the second";
+}
+
 TEST(Paging, AMeasureWiderThanTheLineStillHasALineOfItsOwn)
 {
     TestScore score;

@@ -69,7 +69,8 @@ TEST_F(RecordDialogs, AnIdentificationNeedsItsRequiredFields)
         window.Look("identification-2");
         window.Click("ok_b");
     });
-    ASSERT_TRUE(ShowIdentificationDialog(DialogMode::Edit, record));
+    // Like every record dialog, it answers false after OK.
+    ASSERT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
     EXPECT_THAT(prompts.messages, ElementsAre("Publisher is missing\nPublishing Status is missing\n"));
     EXPECT_EQ(record.preparationDate, (DateValue{28, 2, 2003}));
     EXPECT_EQ(std::pair(record.majorVersion, record.minorVersion), std::pair(1, 10));
@@ -88,7 +89,7 @@ TEST_F(RecordDialogs, AnEmptiedIdentificationNamesEveryMissingFieldInOrder)
         EXPECT_EQ(wxWindow::FindFocus(), &first.Control("tc2"));
         window.Click("cancel_b");
     });
-    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_TRUE(ShowIdentificationDialog(DialogMode::Edit, record));
     EXPECT_THAT(prompts.messages,
                 ElementsAre("TDFID is missing\nDate Of Preparation is missing\nVersion is missing\n"
                             "Publisher is missing\nMusic Geographic Area is missing\nPublishing Status is missing\n"));
@@ -147,10 +148,16 @@ TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLeve
         EXPECT_EQ(Page(window, 1).Value("tc7"), "65534");
         window.Click("cancel_b");
     });
-    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_TRUE(ShowIdentificationDialog(DialogMode::Edit, record));
+    EXPECT_EQ(record.qualityLevel, -2);
+
+    // Viewing writes back what it showed.
+    InNextDialog([](Window window) { window.Click("ok_b"); });
+    EXPECT_FALSE(ShowIdentificationDialog(DialogMode::View, record));
+    EXPECT_EQ(record.qualityLevel, 65534);
 }
 
-TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerformer)
+TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsTheSelectedPerformer)
 {
     TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
     record.nationality = "Atlantis";
@@ -162,20 +169,30 @@ TEST_F(RecordDialogs, AClassificationKeepsUnlistedValuesAndEditsTheSelectedPerfo
             window.Look("classification-" + std::to_string(page + 1));
         }
         EXPECT_FALSE(Page(window, 0).IsEnabled("tc6"));
+        EXPECT_FALSE(Page(window, 4).IsEnabled("tc1")) << "the long text too";
+        EXPECT_EQ(Page(window, 0).Value("tc11"), "I Italy");
         window.Click("ok_b");
     });
     EXPECT_FALSE(EditClassification(DialogMode::View, record));
-    EXPECT_EQ(record.originalLanguage, "");
+    // Viewing writes back what it showed.
+    EXPECT_EQ(record.language + " " + record.nationality + " " + record.originalLanguage, "ITA I Italy ITA");
 
     InNextDialog([](Window window) {
+        // The page keys turn the page wherever the focus is, a long text included.
+        Window annotation = Page(window, 4);
+        annotation.Control("tc1").SetFocus();
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = WXK_PAGEUP;
+        window.Window().GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 3);
+
         Window performers = Page(window, 5);
         performers.SelectRow("lb", 1);
         performers.Type("tc2", "Alto");
         performers.Click("b2");
         window.Click("ok_b");
     });
-    ASSERT_TRUE(EditClassification(DialogMode::Edit, record));
-    EXPECT_EQ(record.language + " " + record.nationality + " " + record.originalLanguage, "Latin Atlantis ITA");
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
     EXPECT_THAT(record.performers,
                 ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto")));
 }
@@ -201,7 +218,7 @@ TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAround
         EXPECT_THAT(row(Page(window, 2), "tc1", "tc3"), ElementsAre("tc1", "-", "tc2", "-", "tc3"));
         window.Click("cancel_b");
     });
-    EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
 }
 
 TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
@@ -214,6 +231,9 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
             window.Select("lb1", "Classification");
             window.Click("b2");
         }
+        // Each language added stands straight after the first classification.
+        EXPECT_THAT(window.Items("lb1"), ElementsAre("Identification", "Classification", "Classification de",
+                                                     "Classification en", "Watermark", "Additional information"));
         window.Look("information");
         window.Select("lb1", "Classification en");
         window.Click("b3");
@@ -228,9 +248,11 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
             window.Click("ok_b");
         }
     });
-    EXPECT_TRUE(ShowItemDialog(DialogMode::Edit, film));
+    // "Close" makes it answer false.
+    EXPECT_FALSE(ShowItemDialog(DialogMode::Edit, film));
     EXPECT_EQ(prompts.messages.back(), "Duration must be an integer number\n");
     EXPECT_EQ(film.recording.duration, 5);
+    // The deleted row's own record goes, not the first record of that language.
     ASSERT_EQ(film.classifications.size(), 2u);
     EXPECT_EQ(film.classifications[0].name + " " + film.classifications[1].language, "Italian de");
 }
@@ -260,6 +282,13 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
         ++shown;
     }
     EXPECT_EQ(audio.recording.condition + picture.recordingCondition + lyrics.author, "BerlinBerlinBerlin");
+
+    // Viewing has no Cancel, and its OK is an OK too.
+    for (const auto& viewing : {std::function([&] { return ShowAudioKFDialog(DialogMode::View, audio); }),
+                                std::function([&] { return ShowDocKFDialog(DialogMode::View, document); })}) {
+        InNextDialog([](Window window) { window.Click("ok_b"); });
+        EXPECT_FALSE(viewing());
+    }
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
@@ -388,6 +417,24 @@ TEST_F(RecordDialogs, EachInnerPrintDialogTakesEffectAtItsOwnOk)
     fingerprint("For Anna");
     EXPECT_TRUE(EditPrintParams(DialogMode::Edit, record.params));
     EXPECT_EQ(record.params.fingerprints[1], "For Anna");
+
+    // The two fingerprint dialogs answer as the others do.
+    InNextDialog([](Window window) {
+        window.Click("b-fing");
+        window.Click("ok_b");
+    });
+    InNextDialog([](Window window) {
+        window.Type("textf2", "For Ben");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditFingerParams(DialogMode::Edit, record.params));
+    EXPECT_EQ(record.params.fingerprints[1], "For Ben");
+    InNextDialog([](Window window) {
+        window.Type("textf1", "Lost");
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(EditFingerText(DialogMode::Edit, record.params));
+    EXPECT_EQ(record.params.fingerprints[0], PrintParams().fingerprints[0]);
     EXPECT_EQ(record.params.first.topMargin, PrintParams().first.topMargin);
 
     // The record dialog copies nothing itself: the parameters it leads to are kept, however it ends.
@@ -415,20 +462,22 @@ TEST_F(RecordDialogs, ANewPrintRecordGetsTheCodeOfItsType)
         window.Look("new-print");
         window.Click("ok_b");
     });
-    EXPECT_TRUE(EditNewPrint(record));
+    EXPECT_TRUE(EditNewPrint(DialogMode::Edit, record));
     EXPECT_TRUE(!record.isPart && record.printType == PrintType::Documents);
 }
 
-TEST_F(RecordDialogs, AWatermarkIsPrintedOnlyWherePermitted)
+TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
 {
     PrintJobSettings settings;
     WatermarkCode code;
     InNextDialog([](Window window) {
         EXPECT_EQ(window.Control("check-RE").GetLabel(), "");
+        EXPECT_EQ(window.Value("cb1"), "1");
+        EXPECT_FALSE(window.IsEnabled("cb1") || window.IsEnabled("b1"));
         window.Click("b-ok");
     });
     EXPECT_TRUE(ShowPrintingDialog(settings, code, false));
-    EXPECT_FALSE(code.GetFlag());
+    EXPECT_TRUE(code.GetFlag());
 
     InNextDialog([](Window window) {
         window.Look("printing");
