@@ -95,7 +95,8 @@ void TDFConfigDlg::AddProgramPage()
                                                kStorageRow.button, Chooser::Folder),
                                kStorageRow.variable);
     const LabelField label = storage.Label("Language", {"c1", 6184});
-    m_language = storage.Choice({"c1", 6183}, "", GetLanguages());
+    m_language = storage.Choice({"c1", 6183}, "");
+    FillLanguageChoice(m_language);
     storage.Space();
     // Of the two controls named c1, the choice is the one that a look-up by name finds.
     label->MoveAfterInTabOrder(&*m_language);

@@ -11,6 +11,23 @@ constexpr std::size_t kDecidedPerWindow = 2;
 
 using Pitches = std::vector<Pitch>;
 
+/// Twice the share of an interval in the cost of a spelling: neighbours count in full, notes further apart by half.
+int HalfCost(Pitch earlier, Pitch later, bool neighbours)
+{
+    return IntervalWeight(earlier, later) * (neighbours ? 2 : 1);
+}
+
+int AccidentalsOf(Pitch pitch)
+{
+    switch (pitch.accidental) {
+    case Accidental::DoubleFlat:
+    case Accidental::DoubleSharp: return 2;
+    case Accidental::Flat:
+    case Accidental::Sharp: return 1;
+    default: return 0;
+    }
+}
+
 /// From the sharpest to the flattest.
 Pitches Spellings(Pitch pitch)
 {
@@ -63,8 +80,8 @@ private:
     Ranking Extend(Ranking ranking, Pitch next) const
     {
         for (const Pitch& earlier : m_candidate)
-            ranking.halfCost += IntervalWeight(earlier, next) * (&earlier == &m_candidate.back() ? 2 : 1);
-        ranking.accidentals += std::abs(static_cast<int>(next.accidental) - static_cast<int>(Accidental::Natural));
+            ranking.halfCost += HalfCost(earlier, next, &earlier == &m_candidate.back());
+        ranking.accidentals += AccidentalsOf(next);
         ranking.changes += next != m_written[m_candidate.size()] ? 1 : 0;
         return ranking;
     }
@@ -88,6 +105,34 @@ Pitches Respelled(const Pitches& written)
 }
 
 }  // namespace
+
+float IntervalCost(an_voice& voice, int limit)
+{
+    const std::span<const AnNote> notes = voice.GetNotes();
+    float sum = 0;
+    for (int i = 1; i <= voice.GetLength(); ++i) {
+        if (limit >= 0 && i >= limit)
+            return sum;
+        for (int later = i; later < voice.GetLength(); ++later) {
+            const int weight = IntervalWeight(notes[i - 1].pitch, notes[later].pitch);
+            if (weight >= kImpossibleWeight) {
+                voice.SetRanking(kImpossibleWeight);
+                return kImpossibleWeight;
+            }
+            sum += later == i ? static_cast<float>(weight) : static_cast<float>(weight) / 2;
+        }
+    }
+    voice.SetRanking(static_cast<int>(sum));
+    return sum;
+}
+
+void AccidentalCount(an_voice& voice)
+{
+    int count = 0;
+    for (const AnNote& note : voice.GetNotes())
+        count += AccidentalsOf(note.pitch);
+    voice.SetRanking(count);
+}
 
 void AppendNotesOf(an_voice& voice, const an_voice* source, int from, int count)
 {

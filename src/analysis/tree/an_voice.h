@@ -35,6 +35,8 @@ public:
     void AppendNote(AnNote note, Handle<Figura> source = {});
     void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
+    /// From the start of the note's measure.
+    void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
     /// Adds to the duration of the last note that has one, as a tie does.
     void ProlongLastNote(Fraction duration);
     void TransposeVoice(FifthsInterval by);
@@ -56,6 +58,12 @@ public:
     /// Writes the note over what sounds at that time, or into a chord with what starts there. Later notes stay where
     /// they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
+    /// The note takes the place, and the measure, of the one at that index.
+    void ReplaceNoteAt(int index, AnNote note);
+    /// Into the sequence of notes, with the measure it names; later notes keep their times only if it lasts nothing.
+    void InsertNoteAtIndex(AnNote note, int index);
+    /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
+    void RemoveNoteAt(int index);
 
     /// Empty until the voice is prepared.
     const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
@@ -68,12 +76,12 @@ public:
 private:
     void Prepare() override;
     void OnChildAdded(an_node& child) override;
+    void OnChildRemoved(an_node& child) override;
 
     /// The index of the note that sounds at that time; the length of the voice when none does.
     int NoteAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
     void Overwrite(int index, AnNote note);
-    void InsertNoteAtIndex(AnNote note, int index);
     void SetDuration(int index, Fraction duration);
     void ForgetTimesAfter(int index);
 

@@ -122,8 +122,27 @@ void an_voice::Overwrite(int index, AnNote note)
         InsertNoteAtIndex({kRest, room - duration}, index + 1);
 }
 
+void an_voice::ReplaceNoteAt(int index, AnNote note)
+{
+    if (index < 0 || index >= GetLength())
+        return;
+    note.measure = m_notes[index].measure;
+    m_notes[index] = std::move(note);
+    ForgetTimesAfter(index);
+}
+
+void an_voice::RemoveNoteAt(int index)
+{
+    if (index < 0 || index >= GetLength())
+        return;
+    m_notes.erase(m_notes.begin() + index);
+    m_sources.erase(m_sources.begin() + index);
+    ForgetTimesAfter(index);
+}
+
 void an_voice::InsertNoteAtIndex(AnNote note, int index)
 {
+    index = std::clamp(index, 0, GetLength());
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);
     ForgetTimesAfter(index);
