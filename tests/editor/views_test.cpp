@@ -4,6 +4,7 @@
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/menu_bar.h"
+#include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
@@ -60,7 +61,10 @@ struct DockingHost : EditorHost {
     bool MediaViewOn() const override { return true; }
     void Dock(wxFrame&) override { ++docked; }
     void Undock() override { docked = 0; }
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int) override { return std::make_unique<Analysis>(); }
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+    {
+        return std::make_unique<Analysis>();
+    }
 };
 
 TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
@@ -133,6 +137,29 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
     EXPECT_TRUE(Screen().TakeKeyPending());
     EXPECT_EQ(Screen().GetKey(), -61);
     EXPECT_EQ(Screen().GetKey(), -61);
+}
+
+TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("wxMEMenuCanvas");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(info->CreateObject());
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr);
+
+    Open();
+    KeboMenu::CreateRestsMenu();
+    KeboMenu::CreateNotaMenu();
+    ASSERT_TRUE(FindPalette(PaletteId::Rests) && FindPalette(PaletteId::Notes));
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(&FindPalette(PaletteId::Rests)->GetFrame().GetCanvas()), nullptr);
+    const auto turned = [](PaletteId id) { return !FindPalette(id)->IsHorizontal(); };
+    // Outside a click it has no palette to turn.
+    KeboMenu::COrizzontal();
+    EXPECT_FALSE(turned(PaletteId::Rests) || turned(PaletteId::Notes));
+    ClickButton(PaletteId::Rests, 0);
+    WaitFor([&] { return turned(PaletteId::Rests); });
+    EXPECT_FALSE(turned(PaletteId::Notes));
+    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
