@@ -15,6 +15,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <memory>
 #include <thread>
 
 namespace partora {
@@ -93,6 +94,12 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(canvas.GetId(), 100);
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxLIGHT_GREY);
+    EXPECT_TRUE(canvas.IsKindOf(wxCLASSINFO(wxMEMenuCanvas)));
+    const wxClassInfo* byName = wxClassInfo::FindClass("wxMEMenuCanvas");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(wxString(byName->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(byName->CreateObject());
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr) << "made by its name alone";
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = '5';
     key.SetEventObject(&canvas);
@@ -108,6 +115,14 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(shown, 1);
     second.GetCanvas().RunForUser([] {});
     EXPECT_EQ(CurView().CurViewIndex, 1);
+
+    wxMEMenuFrame& window = notes.GetFrame();
+    wxCloseEvent closing(wxEVT_CLOSE_WINDOW, window.GetId());
+    closing.SetEventObject(&window);
+    window.ProcessWindowEvent(closing);
+    EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
+    EXPECT_FALSE(first.GetMenus().IsChecked(78));
+    EXPECT_FALSE(second.GetMenus().IsChecked(78));
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
