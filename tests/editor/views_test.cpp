@@ -429,7 +429,7 @@ TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
     m_session.compileState = ScoreSession::CompileState::Compiled;
     EXPECT_FALSE(window.AskCompile());
     EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
-    EXPECT_EQ(m_prompts.captions.back(), " Compiling ");
+    EXPECT_EQ(m_prompts.captions.back(), " Compiling");
 }
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
@@ -454,28 +454,44 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     WaitFor([] { return !FindTopWindow("welcome"); });
 }
 
-TEST_F(Frames, NamesEachAnalysisFontThatIsMissing)
+TEST_F(Frames, CopiesEachAnalysisFontThatTheFontsFolderLacksAndNamesOneThatCannotBeCopied)
 {
-    const Path folder = GetTempDir() / "analysis-fonts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto messagesWith = [&](std::initializer_list<const char*> files) {
-        for (const char* file : files)
-            std::filesystem::copy_file(DataDir() / "font" / file, folder / file);
-        m_prompts.messages.clear();
-        InstallAnalyserFonts(folder);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        return m_prompts.messages;
+    const Path program = GetTempDir() / "analysis-program";
+    const Path fonts = GetTempDir() / "analysis-fonts";
+    struct Case {
+        std::vector<const char*> inProgram;
+        std::vector<const char*> installed;
+        std::vector<std::string> messages;
     };
     const std::string la = "Problems installing font LA for music Analyser!";
     const std::string rhythm = "Problems installing font Rhythm for music Analyser!";
-    EXPECT_THAT(messagesWith({"la______.ttf", "Rhythm.ttf"}), ElementsAre());
-    EXPECT_THAT(messagesWith({"la______.ttf"}), ElementsAre(rhythm));
-    EXPECT_THAT(messagesWith({"Rhythm.ttf"}), ElementsAre(la));
-    EXPECT_THAT(messagesWith({}), ElementsAre(la, rhythm));
+    const Case cases[] = {
+        {{}, {"la______.ttf", "Rhythm.ttf"}, {}},
+        {{"la______.ttf", "Rhythm.ttf"}, {}, {}},
+        {{"la______.ttf"}, {}, {rhythm}},
+        {{"Rhythm.ttf"}, {"Rhythm.ttf"}, {la}},
+        {{}, {}, {la, rhythm}},
+    };
+    for (const Case& test : cases) {
+        // A fonts folder that is not there yet is made.
+        std::filesystem::remove_all(program);
+        std::filesystem::remove_all(fonts);
+        std::filesystem::create_directories(program);
+        if (!test.installed.empty())
+            std::filesystem::create_directories(fonts);
+        for (const char* file : test.inProgram)
+            std::filesystem::copy_file(DataDir() / "font" / file, program / file);
+        for (const char* file : test.installed)
+            std::filesystem::copy_file(DataDir() / "font" / file, fonts / file);
+        m_prompts.messages.clear();
+        InstallAnalyserFonts(program, fonts);
+        EXPECT_THAT(m_prompts.messages, testing::ElementsAreArray(test.messages)) << test.inProgram.size();
+        for (const char* file : test.inProgram)
+            EXPECT_EQ(ReadFile(fonts / file), ReadFile(DataDir() / "font" / file)) << file << " is copied";
+    }
     EXPECT_EQ(m_prompts.captions.back(), "Please contact your supplier");
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(program);
+    std::filesystem::remove_all(fonts);
 }
 
 }  // namespace
