@@ -226,6 +226,12 @@ std::optional<TreeNode> TDFTreeCtrl::GetSelectedItem() const
     return nodes.size() == 1 ? std::optional(nodes.front()) : std::nullopt;
 }
 
+int TDFTreeCtrl::GetCategoryIndex(const wxTreeItemId& id) const
+{
+    const std::optional<ItemKind> category = NodeAt(id).category;
+    return category ? static_cast<int>(*category) : -1;
+}
+
 void TDFTreeCtrl::RenameSelectedItem()
 {
     if (wxArrayTreeItemIds ids; GetSelections(ids) == 1)

@@ -33,6 +33,8 @@ public:
     std::vector<TreeNode> GetSelectedNodes() const;
     /// None unless exactly one node is selected.
     std::optional<TreeNode> GetSelectedItem() const;
+    /// 0-12 for a category's node, which the kind codes of its items number; -1 for the root and an item's node.
+    int GetCategoryIndex(const wxTreeItemId& id) const;
     void RenameSelectedItem();
 
     /// Every category; the root stays open.

@@ -3,6 +3,7 @@
 #include "app/item_menu.h"
 #include "app/main_frame.h"
 #include "app/services.h"
+#include "app/settings_dialog.h"
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -19,8 +20,11 @@
 
 #include <gmock/gmock.h>
 #include <regex>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 
 namespace partora {
 namespace {
@@ -723,6 +727,82 @@ TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
     timer.Notify();
     EXPECT_FALSE(frame->GetPackage().IsModified());
     EXPECT_TRUE(FileExists(TalvoFile::FolderFor("Demo") / "Demo.tdf"));
+}
+
+TEST_F(MainWindow, EachCategoryNodeKnowsItsIndexAndNoOtherNodeHasOne)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    const std::vector<std::string> labels = Labels();
+    const std::vector<wxTreeItemId> nodes = Nodes();
+    const auto index = [&](const std::string& label) {
+        return frame->GetTree().GetCategoryIndex(nodes.at(std::ranges::find(labels, label) - labels.begin()));
+    };
+    EXPECT_EQ(index("Demo"), -1);
+    EXPECT_EQ(index("Identification"), 0);  // a category that carries its record
+    EXPECT_EQ(index("Audio"), 7);
+    EXPECT_EQ(index("song.mp3"), -1);
+    EXPECT_EQ(frame->GetTree().GetCategoryIndex(wxTreeItemId()), -1);
+}
+
+TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSettings)
+{
+    TdfSettings settings;
+    settings.language.clear();
+    const auto page = [](const WindowDriver& dialog, int number) {
+        auto& notebook = dynamic_cast<wxNotebook&>(dialog.Control("notebook"));
+        notebook.SetSelection(number);
+        return WindowDriver(*notebook.GetCurrentPage());
+    };
+    using Steps = std::function<void(const WindowDriver&, const WindowDriver&, const WindowDriver&)>;
+    const auto run = [&](const Steps& steps) {
+        InNextDialog([&](const WindowDriver& dialog) {
+            const WindowDriver programs = page(dialog, 0);
+            steps(dialog, programs, page(dialog, 1));
+        });
+        ShowSettingsDialog(settings);
+    };
+
+    run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
+        for (int field = 1; field <= 16; ++field)
+            EXPECT_EQ(programs.Value(Format("tc%d", field)), "") << field;
+        EXPECT_EQ(dynamic_cast<wxChoice&>(programs.Control("c1")).GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(dynamic_cast<wxChoice&>(editor.Control("c1")).GetStringSelection(), "Standard Dezed Ezevuz");
+        EXPECT_FALSE(dynamic_cast<wxCheckBox&>(editor.Control("cb1")).GetValue());
+        EXPECT_EQ(editor.Value("tc5"), "0");
+        EXPECT_FALSE(editor.Control("tc5").IsEnabled());
+        // A browse that is cancelled leaves its field as it was.
+        programs.Type("tc3", "ruska");
+        programs.Click("b3");
+        EXPECT_EQ(programs.Value("tc3"), "ruska");
+        editor.Click("cb1");
+        EXPECT_TRUE(editor.Control("tc5").IsEnabled());
+        editor.Type("tc5", "15min");
+        dialog.Click("ok_b");
+    });
+    EXPECT_EQ(settings.language, "");
+    EXPECT_EQ(settings.autosaveMinutes, 15);
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{2}), "ruska");
+
+    run([](const WindowDriver& dialog, const WindowDriver&, const WindowDriver& editor) {
+        editor.Type("tc5", "abc");
+        dialog.Click("ok_b");
+    });
+    EXPECT_EQ(settings.autosaveMinutes, 0);
+
+    run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
+        programs.Type("tc16", "other browser");
+        programs.Select("c1", "RUS");
+        editor.Click("cb1");
+        dialog.Click("cancel_b");
+    });
+    TdfSettings stored;
+    stored.Load();
+    for (const TdfSettings* held : {&settings, &stored}) {
+        EXPECT_EQ(held->GetProgramCommand(ProgramSlot::Browser), "");
+        EXPECT_EQ(held->language, "");
+        EXPECT_TRUE(held->autosave);
+    }
 }
 
 }  // namespace

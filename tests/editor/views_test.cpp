@@ -1,11 +1,15 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
 #include "base/ui/wx_text.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/menu_bar.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/changes_list.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +19,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <bitset>
 #include <memory>
 #include <thread>
 
@@ -123,6 +128,26 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
     EXPECT_FALSE(first.GetMenus().IsChecked(78));
     EXPECT_FALSE(second.GetMenus().IsChecked(78));
+}
+
+TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
+{
+    wxVORozodFrame& frame = Open();
+    const wxPoint pixel{150, 90};
+    GPoint point;
+    Click(frame.GetCanvas(), pixel);
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftUp);
+    EXPECT_EQ(point, GPoint(pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)));
+    EXPECT_EQ(Screen().GetMouseState(point), 0);
+    Type(frame, "mousedown 1");
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftDown);
+    EXPECT_EQ(Screen().GetMouseState(point), 4) << "held";
+    Type(frame, "mouseup 1");
+
+    Type(frame, "key F3");
+    EXPECT_TRUE(Screen().TakeKeyPending());
+    EXPECT_EQ(Screen().GetKey(), -61);
+    EXPECT_EQ(Screen().GetKey(), -61);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
@@ -410,6 +435,69 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
     list.Click("button2");
+    Settle();
+
+    // A cleared log closes the list, and so does a change while it is hidden.
+    Choose(frame, 29);
+    ASSERT_TRUE(FindTopWindow("changes"));
+    Log().Clear();
+    Settle();
+    EXPECT_FALSE(FindTopWindow("changes"));
+    Choose(frame, 29);
+    FindTopWindow("changes")->Hide();
+    RefreshChangesList();
+    Settle();
+    Choose(frame, 29);
+    open = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        open += window->GetName() == "changes";
+    EXPECT_EQ(open, 1) << "the hidden one is gone";
+}
+
+TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
+{
+    std::bitset<3>& done = Use<EditorRun>().stagesDone;
+    EXPECT_EQ(done, std::bitset<3>("001"));
+    EXPECT_FALSE(ScoreViewOpened());
+    InitEditor(EditorStage::OpenScore);
+    Open();
+    EXPECT_TRUE(ScoreViewOpened());
+    EXPECT_EQ(done, std::bitset<3>("011"));
+
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(done, std::bitset<3>("111"));
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), &package);
+    Views().SetPackage(nullptr);
+
+    NotifyPartAdded(1, "partName");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
+}
+
+TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
+{
+    Open();
+    const auto countOpen = [] {
+        int open = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
+        return open;
+    };
+    LogFile::ShowChanges("Edits");
+    LogFile::ShowChanges("Edits");
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
+    LogFile::CloseChanges();
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    LogFile::CloseChanges();
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

@@ -250,8 +250,9 @@ void OpenPalette(PaletteId id)
     const wxSize screen = wxGetDisplaySize();
     const MenuPosition stored =
         Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
-    wxMEMenuFrame& frame =
-        PaletteList().InsertEnd(std::make_unique<Palette>(GetPalette(id), stored.horizontal)).GetFrame();
+    auto palette = std::make_unique<Palette>(GetPalette(id), stored.horizontal);
+    wxMEMenuFrame& frame = palette->GetFrame();
+    PaletteList().InsertEnd(std::move(palette));
     const wxPoint place = stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y);
     frame.Move(place);
     frame.ShowWithoutActivating();

@@ -3,6 +3,8 @@
 #include "base/ui/app_events.h"
 #include "base/ui/wx_text.h"
 #include "base/workspace.h"
+#include "core/graphics/gscreen.h"
+#include "core/screen/scr_object.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/bars/tool_icons.h"
@@ -117,6 +119,10 @@ void wxVORozodFrame::OnMenu(int id)
 void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
 {
     const bool ours = wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == this;
+    if (ours) {
+        const int key = event.GetKeyCode();
+        Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
+    }
     bool used = false;
     if (ours && IsEnter(event))
         used = m_enterHeld = true;

@@ -31,7 +31,7 @@ protected:
                       {.clef = Kind::CBasso});
         for (Spartito& part : CurScore().parts)
             std::ranges::for_each(part.GetMeasures(), &Battuta::ApplyRuskaStems);
-        InitEditor();
+        InitEditor(EditorStage::Start);
         EXPECT_TRUE(OpenSymbolicView(nullptr, 0));
     }
     ~AnalysisInAFrame() override
@@ -53,6 +53,8 @@ protected:
     HostWithAnalysis host;
     EditorViews views;
     Provide<EditorHost> providedHost{host};
+    EditorRun run;
+    Provide<EditorRun> providedRun{run};
     Provide<ScoreViews> providedViews{views};
     ResultFrames frames;
     Provide<PageFrames> providedFrames{frames};

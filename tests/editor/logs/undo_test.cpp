@@ -611,6 +611,38 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
     EXPECT_EQ(entry.second.figure, -1);
 }
 
+TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
+{
+    int changes = 0;
+    m_log.SetChangeHandler([&changes](bool cleared) { changes += cleared ? 0 : 1; });
+    const EditCommand command = MakeCommand(Cmd::Staccato);
+    const std::string longOrigin(60, 'o');
+    const LogEntry& entry = m_log.Add(7, {"*Desk", "Lectern 2", longOrigin}, command, {3, 1}, {-1, -1}, true, false);
+    m_log.SetChangeHandler({});
+    ASSERT_EQ(m_log.Count(), 1U);
+    EXPECT_EQ(&entry, &m_log.GetEntries().front());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(entry.command.CommandId, Cmd::Staccato);
+    EXPECT_THAT(entry.FormatLine(), StartsWith(" -OD-I-- Insertion "));
+    EXPECT_THAT(entry.FormatLine(), testing::EndsWith(" M/F: 3/1 M/F: -/-"));
+    EXPECT_EQ(entry.origins[2], std::string(49, 'o'));
+
+    const std::string record = entry.Serialize();
+    const std::string origins =
+        WriteCountedText("Desk") + WriteCountedText("Lectern 2") + WriteCountedText(std::string(49, 'o'));
+    EXPECT_EQ(record.substr(0, origins.size()), origins);
+    std::string values;
+    for (const int value : {7, 3, 1, -1, -1, 1, 0})
+        values += SerializeInt32(value);
+    EXPECT_EQ(record.substr(origins.size(), values.size()), values);
+
+    for (const auto& [origin, passes] : {std::pair{"Lectern 2", true}, {"Davavorir", false}}) {
+        m_log.SetFilter({.flags = LogFilter::kOrigin, .origin = origin});
+        EXPECT_EQ(m_log.CountShown(), passes ? 1U : 0U) << origin;
+    }
+    m_log.SetFilter({});
+}
+
 TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
 {
     Figura& inspected = m_score.Figure(2, 0);
