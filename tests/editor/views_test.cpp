@@ -4,6 +4,7 @@
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/menu_bar.h"
+#include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
@@ -13,12 +14,16 @@
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 #include <thread>
@@ -61,7 +66,10 @@ struct DockingHost : EditorHost {
     bool MediaViewOn() const override { return true; }
     void Dock(wxFrame&) override { ++docked; }
     void Undock() override { docked = 0; }
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int) override { return std::make_unique<Analysis>(); }
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+    {
+        return std::make_unique<Analysis>();
+    }
 };
 
 TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
@@ -99,16 +107,28 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(canvas.GetId(), 100);
     EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(canvas.GetBackgroundColour(), *wxLIGHT_GREY);
-    EXPECT_TRUE(canvas.IsKindOf(wxCLASSINFO(wxMEMenuCanvas)));
-    const wxClassInfo* byName = wxClassInfo::FindClass("wxMEMenuCanvas");
-    ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(wxString(byName->GetBaseClassName1()), "wxScrolledWindow");
-    const std::unique_ptr<wxObject> made(byName->CreateObject());
-    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr) << "made by its name alone";
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = '5';
     key.SetEventObject(&canvas);
     EXPECT_TRUE(canvas.GetEventHandler()->ProcessEvent(key)) << "a key goes nowhere";
+
+    // Drawn into any context, the canvas shows its palette; one made by name has no palette to show.
+    const auto inkDrawnBy = [&](wxMEMenuCanvas& drawer) {
+        wxBitmap picture(notes.GetWidth(), notes.GetHeight(), 24);
+        {
+            wxMemoryDC context(picture);
+            context.SetBackground(*wxWHITE_BRUSH);
+            context.Clear();
+            drawer.OnDraw(context);
+        }
+        const wxImage image = picture.ConvertToImage();
+        const unsigned char* data = image.GetData();
+        return std::count_if(data, data + 3 * image.GetWidth() * image.GetHeight(),
+                             [](unsigned char value) { return value != 255; });
+    };
+    EXPECT_GT(inkDrawnBy(notes.GetFrame().GetCanvas()), 0);
+    wxMEMenuCanvas byName;
+    EXPECT_EQ(inkDrawnBy(byName), 0);
 
     ASSERT_EQ(CurView().CurViewIndex, 1);
     ClickButton(PaletteId::Notes, 4);
@@ -148,6 +168,29 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
     EXPECT_TRUE(Screen().TakeKeyPending());
     EXPECT_EQ(Screen().GetKey(), -61);
     EXPECT_EQ(Screen().GetKey(), -61);
+}
+
+TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("wxMEMenuCanvas");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(info->CreateObject());
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr);
+
+    Open();
+    KeboMenu::CreateRestsMenu();
+    KeboMenu::CreateNotaMenu();
+    ASSERT_TRUE(FindPalette(PaletteId::Rests) && FindPalette(PaletteId::Notes));
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(&FindPalette(PaletteId::Rests)->GetFrame().GetCanvas()), nullptr);
+    const auto turned = [](PaletteId id) { return !FindPalette(id)->IsHorizontal(); };
+    // Outside a click it has no palette to turn.
+    KeboMenu::COrizzontal();
+    EXPECT_FALSE(turned(PaletteId::Rests) || turned(PaletteId::Notes));
+    ClickButton(PaletteId::Rests, 0);
+    WaitFor([&] { return turned(PaletteId::Rests); });
+    EXPECT_FALSE(turned(PaletteId::Notes));
+    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)

@@ -2,6 +2,7 @@
 
 #include "base/ui/wx_text.h"
 #include "base/workspace.h"
+#include "core/error_manager.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
@@ -106,8 +107,8 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxMEMenuCanvas, wxScrolledWindow);
 
-wxMEMenuCanvas::wxMEMenuCanvas(wxWindow* parent, const wxPoint& position, const wxSize& size)
-    : wxScrolledWindow(parent, kCanvasId, position, size, wxBORDER_SUNKEN, "panel")
+wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
+    : wxScrolledWindow(&parent, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel")
 {
     SetBackgroundColour(*wxLIGHT_GREY);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -159,8 +160,7 @@ void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
                   wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
-      m_id(static_cast<PaletteId>(palette.GetId())),
-      m_canvas(new wxMEMenuCanvas(this, wxDefaultPosition, wxDefaultSize))
+      m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
 {
     // The keys stay with the score while the mouse picks symbols here.
     gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
@@ -210,13 +210,7 @@ void Palette::Relabel()
     const std::vector<PaletteItem> items = m_info.items();
     Init(static_cast<int>(items.size()) + 1);
     constexpr int kSide = Button::kSide;
-    SetTextItem(
-        0, IsHorizontal() ? " V" : " H", FontSlot::Text,
-        [this] {
-            SetHorizontal(!IsHorizontal());
-            Relabel();
-        },
-        0, false, kPaletteButtonColor, kSide, kSide);
+    KeboMenu::SetOrientationItem(*this);
     int index = 1;
     for (const PaletteItem& item : items) {
         if (const auto* text = std::get_if<std::string>(&item.face))
@@ -295,4 +289,114 @@ void StorePalettePositions()
         palette.StorePosition();
 }
 
+namespace KeboMenu {
+
+void CreateNotaMenu()
+{
+    OpenPalette(PaletteId::Notes);
+}
+void CreateSmallNotesMenu()
+{
+    OpenPalette(PaletteId::SmallNotes);
+}
+void CreateBeamingMenu()
+{
+    OpenPalette(PaletteId::Beaming);
+}
+void CreateRestsMenu()
+{
+    OpenPalette(PaletteId::Rests);
+}
+void CreateAccidentalsMenu()
+{
+    OpenPalette(PaletteId::Accidentals);
+}
+void CreateAugmentationsMenu()
+{
+    OpenPalette(PaletteId::Augmentations);
+}
+void CreateRepeatsMenu()
+{
+    OpenPalette(PaletteId::Repeats);
+}
+void CreateBarlinesMenu()
+{
+    OpenPalette(PaletteId::Barlines);
+}
+void CreateClefsMenu()
+{
+    OpenPalette(PaletteId::Clefs);
+}
+void CreateBracketsMenu()
+{
+    OpenPalette(PaletteId::Brackets);
+}
+void CreateHorizontalsMenu()
+{
+    OpenPalette(PaletteId::Horizontals);
+}
+void CreateRefrainsMenu()
+{
+    OpenPalette(PaletteId::Refrains);
+}
+void CreateExpressionsMenu()
+{
+    OpenPalette(PaletteId::Expressions);
+}
+void CreateGenericExpMenu()
+{
+    OpenPalette(PaletteId::GenericSymbols);
+}
+void CreateOrnamentsMenu()
+{
+    OpenPalette(PaletteId::Ornaments);
+}
+void CreateFingeringMenu()
+{
+    OpenPalette(PaletteId::Fingering);
+}
+void CreateMutesMenu()
+{
+    OpenPalette(PaletteId::Mutes);
+}
+void CreateHarmonicsMenu()
+{
+    OpenPalette(PaletteId::Harmonics);
+}
+void CreateBreathGlassMenu()
+{
+    OpenPalette(PaletteId::BreathGlass);
+}
+void CreateStringsMenu()
+{
+    OpenPalette(PaletteId::Strings);
+}
+void CreatePedalsMenu()
+{
+    OpenPalette(PaletteId::Pedals);
+}
+void CreateViolinMenu()
+{
+    OpenPalette(PaletteId::Violin);
+}
+
+void SetOrientationItem(Palette& palette)
+{
+    constexpr int kSide = Button::kSide;
+    palette.SetTextItem(0, palette.IsHorizontal() ? " V" : " H", FontSlot::Text, COrizzontal, 0, false,
+                        kPaletteButtonColor, kSide, kSide);
+}
+
+void COrizzontal()
+{
+    Palette* palette = PaletteList().FindActive();
+    if (!palette) {
+        ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "KeboMenu", "COrizzontal()");
+        return;
+    }
+    palette->SetHorizontal(!palette->IsHorizontal());
+    palette->Relabel();
+}
+
+}  // namespace KeboMenu
 }  // namespace partora

@@ -9,12 +9,12 @@
 
 namespace partora {
 
-/// What fills a palette's window: it shows the palette's image and hands the mouse to the open palettes. It can
-/// also be made by its class name, with no window to serve, and then shows and does nothing.
+/// What fills a palette's window: it shows the palette's image and hands the mouse to the open palettes. The
+/// toolkit can also make one by its name, with no palette window to serve; it then shows and does nothing.
 class wxMEMenuCanvas : public wxScrolledWindow {
 public:
     wxMEMenuCanvas() = default;
-    wxMEMenuCanvas(wxWindow* parent, const wxPoint& position, const wxSize& size);
+    explicit wxMEMenuCanvas(wxWindow& parent);
 
     void OnPaint(wxPaintEvent& event);
     void OnDraw(wxDC& context) override;
@@ -77,5 +77,38 @@ void ClosePalettes();
 
 void RelabelPalette(PaletteId id);
 void StorePalettePositions();
+
+namespace KeboMenu {
+
+/// Each opens its palette where the workspace remembers it, as `OpenPalette` does.
+void CreateNotaMenu();
+void CreateSmallNotesMenu();
+void CreateBeamingMenu();
+void CreateRestsMenu();
+void CreateAccidentalsMenu();
+void CreateAugmentationsMenu();
+void CreateRepeatsMenu();
+void CreateBarlinesMenu();
+void CreateClefsMenu();
+void CreateBracketsMenu();
+void CreateHorizontalsMenu();
+void CreateRefrainsMenu();
+void CreateExpressionsMenu();
+void CreateGenericExpMenu();
+void CreateOrnamentsMenu();
+void CreateFingeringMenu();
+void CreateMutesMenu();
+void CreateHarmonicsMenu();
+void CreateBreathGlassMenu();
+void CreateStringsMenu();
+void CreatePedalsMenu();
+void CreateViolinMenu();
+
+/// Item 0 of every palette: " V" while its items stand side by side, " H" while they stand one below the other.
+void SetOrientationItem(Palette& palette);
+/// The click of item 0: turns the palette that the click came to, which keeps its place.
+void COrizzontal();
+
+}  // namespace KeboMenu
 
 }  // namespace partora

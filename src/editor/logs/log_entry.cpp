@@ -72,7 +72,7 @@ LogCategory LogEntry::GetCategory() const
     const auto isOneOf = [id = command.CommandId](std::initializer_list<Cmd> commands) {
         return std::ranges::count(commands, id) > 0;
     };
-    if (GetCommandName(command).empty())
+    if (!IsNamedCommand(command.CommandId))
         return LogCategory::Unknown;
     if (isOneOf({Cmd::Delete, Cmd::DeleteFigureColumn, Cmd::CutPart, Cmd::DeleteMeasureColumn, Cmd::ClearMeasure}))
         return LogCategory::Deletion;
@@ -95,10 +95,10 @@ bool LogEntry::PassesFilter(const LogFilter& filter) const
 
 std::string LogEntry::FormatLine() const
 {
-    const std::string name = GetCommandName(command);
-    const CategoryText category = GetText(GetCategory());
-    return Format(" %s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags,
-                  category.word + (name.empty() ? "Sconosciuto" : name)) +
+    const LogCategory kind = GetCategory();
+    const CategoryText category = GetText(kind);
+    const std::string name = kind == LogCategory::Unknown ? "Sconosciuto" : GetCommandName(command);
+    return Format(" %s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags, category.word + name) +
            FormatPlace(first) + (second.measure < 0 ? "" : "    ") + FormatPlace(second);
 }
 

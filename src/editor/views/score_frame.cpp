@@ -68,7 +68,7 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
            m_docked ? kDockedStyle : wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(LoadFrameIcon("score.svg"));
 
-    m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, view.CurPartView);
+    m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, Views().GetPackage(), window.GetScore(), view.CurPartView);
     m_menus = new MEMenuBar;
     m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
     m_menus->BuildMenus(view, m_docked);

@@ -738,6 +738,22 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
     }
 }
 
+TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
+{
+    // The space that carries a clef within a measure names the clef by its place; a place of no clef names nothing.
+    for (const auto& [clef, line] : {std::pair{123, " X--LI-- Insertion G Clef "},
+                                     {0, " X--LI-- Insertion Empty "},
+                                     {140, " X--LI-- Insertion                     M/F"}}) {
+        LogEntry entry{.command = {.CommandId = Cmd::Space}};
+        entry.command.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
+        EXPECT_EQ(entry.GetCategory(), LogCategory::Insertion) << clef;
+        EXPECT_THAT(entry.FormatLine(), StartsWith(line)) << clef;
+    }
+    const LogEntry unlisted{.command = {.CommandId = Cmd::Inspect}};
+    EXPECT_EQ(unlisted.GetCategory(), LogCategory::Unknown);
+    EXPECT_THAT(unlisted.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto"));
+}
+
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)
 {
     const Path path = GetTempDir() / "song.acl";
