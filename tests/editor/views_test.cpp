@@ -158,7 +158,7 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
     GPoint point;
     Click(frame.GetCanvas(), pixel);
     EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftUp);
-    EXPECT_EQ(point, GPoint(pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)));
+    EXPECT_EQ(point, (GPoint{pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)}));
     EXPECT_EQ(Screen().GetMouseState(point), 0);
     Type(frame, "mousedown 1");
     EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftDown);
