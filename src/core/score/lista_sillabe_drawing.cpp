@@ -301,7 +301,7 @@ std::vector<std::size_t> ListaSillabe::GetOn(const Figura& figure, Handle<Figura
             found.push_back(entry->second);
     }
     std::ranges::sort(found);
-    found.erase(std::ranges::unique(found).begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
