@@ -248,10 +248,7 @@ void TDFFrame::BindCommands()
     // The player opens beside the splash window, which stays.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_viewer.ShowAudioPlayer(); }, menu::InternalAudioPlayer);
-    On({menu::Settings, menu::MediaSettings}, [this] {
-        if (ShowSettingsDialog(Use<TdfSettings>()))
-            RestartAutosaveTimer();
-    });
+    On({menu::Settings, menu::MediaSettings}, [] { ShowSettingsDialog(Use<TdfSettings>()); });
     On({menu::Help}, [this] { ShowHelpContents(); });
     On({menu::About, menu::MediaAbout}, ShowAbout);
     Bind(

@@ -108,6 +108,12 @@ void Partitura::Refresh()
     Use<ScoreViews>().RefreshViews(CurView().CurPartView);
 }
 
+std::pair<MeasurePosition, MeasurePosition> Partitura::GetShownRange()
+{
+    const Spartito* part = CurScore().GetViewedPart() ? CurScore().GetViewedPart() : CurScore().parts.GetFirst();
+    return part ? part->GetViewRangeIds() : std::pair(0, 0);
+}
+
 bool Partitura::GotoMeasure(MeasurePosition position)
 {
     ViewRange& range = *CurScore().range;
