@@ -177,7 +177,8 @@ void TDFFrame::Start()
     m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
         MessageBox("Failed adding book helpfiles/main.hhp");
-    InstallAnalyserFonts(DataDir() / "font", UserDataDir() / "fonts");
+    // The desktop's fonts folder lies beside the program's own data folder.
+    InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
     SetMediaView(Use<WorkSpace>().GetMMView());
     // The place that was asked for is lost while the window is first mapped.
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {

@@ -62,6 +62,16 @@ bool GetTextFromUser(const std::string& message, std::string& text, std::size_t 
     return !text.empty();
 }
 
+void BeginBusy()
+{
+    Use<Prompts>().BeginBusy();
+}
+
+void EndBusy()
+{
+    Use<Prompts>().EndBusy();
+}
+
 Progress::Progress(const std::string& title, const std::string& message, int total)
 {
     Use<Prompts>().BeginProgress(title, message, total);

@@ -57,11 +57,15 @@ Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 /// characters is cut to `length - 1`. True when the text is not empty afterwards.
 bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption);
 
-/// The hourglass, for a scope. Scopes nest.
+/// The hourglass until the matching `EndBusy`. Calls nest: only the outermost pair changes the cursor.
+void BeginBusy();
+void EndBusy();
+
+/// The hourglass, for a scope.
 class BusyCursor {
 public:
-    BusyCursor() { Use<Prompts>().BeginBusy(); }
-    ~BusyCursor() { Use<Prompts>().EndBusy(); }
+    BusyCursor() { BeginBusy(); }
+    ~BusyCursor() { EndBusy(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };

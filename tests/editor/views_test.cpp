@@ -579,6 +579,14 @@ TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
     EXPECT_EQ(m_prompts.captions.back(), " Compiling");
 }
 
+TEST_F(Frames, HidingThePointerMarkerSaysWhetherItWasShown)
+{
+    KeboWindow& window = *Open().GetCanvas().GetWindow();
+    window.MarkerOn();
+    EXPECT_TRUE(window.MarkerOff());
+    EXPECT_FALSE(window.MarkerOff());
+}
+
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
 {
     EXPECT_EQ(CloseWelcome(0), 1) << "without a splash";

@@ -302,7 +302,9 @@ bool Partitura::SaveAs(const std::string& name)
         CurSession().fileName = before;
         return false;
     }
-    ShowName(name);
+    // A part's window keeps its title.
+    if (!CurView().PartWindowActive())
+        ShowName(name);
     InfoBox("Score saved in " + name);
     return true;
 }

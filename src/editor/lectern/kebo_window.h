@@ -49,7 +49,13 @@ public:
 
     /// The pointer marker is the ledger lines that a note would have under the pointer.
     void MarkerOn() { m_score.HighlightOn(); }
-    void MarkerOff() { m_score.HighlightOff(); }
+    /// Whether it was shown.
+    bool MarkerOff()
+    {
+        const bool shown = IsMarkerOn();
+        m_score.HighlightOff();
+        return shown;
+    }
     bool IsMarkerOn() const { return m_score.IsHighlightOn() && !m_image; }
     /// A second call takes it away again.
     void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }

@@ -1,9 +1,11 @@
 #include "base/ui/dialog.h"
 
+#include "base/prompts.h"
 #include "base/ui/toolkit_prompts.h"
 #include "support/gui/gui_test.h"
 
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 namespace partora {
 namespace {
@@ -135,6 +137,20 @@ TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
         prompts.Tell("Score Violin", "Message", Icon::None, owner);
     }
     frame->Destroy();
+}
+
+TEST_F(Dialogs, TheHourglassStaysUntilTheOutermostBusySpellEnds)
+{
+    ToolkitPrompts prompts;
+    const Provide<Prompts> provided(prompts);
+    BeginBusy();
+    {
+        const BusyCursor inner;
+        EXPECT_TRUE(wxIsBusy());
+    }
+    EXPECT_TRUE(wxIsBusy());
+    EndBusy();
+    EXPECT_FALSE(wxIsBusy());
 }
 
 }  // namespace

@@ -131,6 +131,24 @@ TEST_F(Saving, AScoreTextIsWrittenIntoAScoreFolderThatIsThereOnlyWhenTheUserSays
     EXPECT_TRUE(FileExists(m_folder / "fresh/new.vds"));
 }
 
+TEST_F(Saving, OnlyTheFullScoreTakesTheNameItIsSavedUnderAsItsTitle)
+{
+    struct Titles : ScoreViews {
+        Provide<ScoreViews> provided{*this};
+        std::vector<std::string> titles;
+        void SetTitle(const std::string& title) override { titles.push_back(title); }
+    } views;
+    m_score.prompts.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "full.vds"));
+    ViewState part = CurView();
+    part.ViewScope = ViewScope::Part;
+    {
+        const ViewGuard inPart(part);
+        EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "part.vds"));
+    }
+    EXPECT_THAT(views.titles, testing::ElementsAre("Davavorir - full.vds"));
+}
+
 TEST_F(Saving, ATranspositionGivenUpLeavesTheScoreAsCompiledAsItWas)
 {
     CurSession().compileState = ScoreSession::CompileState::Compiled;
