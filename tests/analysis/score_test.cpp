@@ -251,6 +251,18 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     for (const auto& rule : rules.GetChildren())
         numbers.push_back(rule->GetNumber());
     EXPECT_THAT(numbers, ElementsAre(0, 1, 3));
+    ASSERT_NE(rules.RuleAt(2), nullptr);
+    EXPECT_EQ(rules.RuleAt(2)->GetNumber(), 3);
+    EXPECT_EQ(rules.RuleAt(2)->GetCondition()->GetNotes().size(), 2U);
+    EXPECT_EQ(rules.RuleAt(2)->GetResult()->GetNotes().at(0).pitch, ParseNote("F4").pitch);
+    EXPECT_EQ(rules.RuleAt(3), nullptr);
+    EXPECT_EQ(an_singlerule().GetCondition(), nullptr);
+
+    an_figurecontainer label;
+    label.SetTag("major");
+    label.SetFigure("E4,1/4,");
+    EXPECT_EQ(NoteText(label.GetNote()), "E4,1/4,major");
+    EXPECT_EQ(label.GetContent(), "E4,1/4,");
 
     const std::unique_ptr<an_score> shown = RulesToScore(rules);
     EXPECT_EQ(rules.GetChildren().size(), 3U);

@@ -16,10 +16,15 @@ public:
     using TypedNode::TypedNode;
 
     AnNote GetNote() const;
+    /// The note's text form, and its text as the tag.
     void SetNote(const AnNote& note);
+    /// The note in its text form; the tag stays its text.
+    void SetFigure(std::string_view text) { SetAttribute("Figure", text); }
+    /// The text that the note carries.
+    void SetTag(std::string_view tag) { SetAttribute("Tag", tag); }
 
     std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
-    void SetContent(std::string_view text) override { SetAttribute("Figure", text); }
+    void SetContent(std::string_view text) override { SetFigure(text); }
 };
 
 /// A tonality in which a chord belongs.
@@ -61,8 +66,9 @@ public:
     static constexpr std::string_view kTypeName = "an_singlerule";
     using TypedNode::TypedNode;
 
-    std::vector<AnNote> GetCondition() const;
-    std::vector<AnNote> GetResult() const;
+    /// Null when the rule has none.
+    const an_rulecondition* GetCondition() const { return GetChild<an_rulecondition>(); }
+    const an_ruleresult* GetResult() const { return GetChild<an_ruleresult>(); }
 };
 
 /// A chord with its bass on C. Its result is a note whose text names it.
@@ -102,6 +108,8 @@ public:
     using TypedNode::TypedNode;
 
     std::string_view GetRootType() const override { return "rewritingrules"; }
+    /// The i-th rule; null when there are fewer.
+    const an_singlerule* RuleAt(int i) const { return GetChild<an_singlerule>(i); }
     std::vector<Rule> GetRules() const override;
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
 };
