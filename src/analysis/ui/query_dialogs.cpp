@@ -4,6 +4,7 @@
 #include "analysis/values/an_note.h"
 #include "base/ui/dialog.h"
 
+#include <wx/colour.h>
 #include <wx/gbsizer.h>
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace partora::analysis {
 namespace {
 
 constexpr int kQueryId = 6200;
+const wxColour kQueryBackground(0xC0, 0xC0, 0xC0);
 
 wxFont NotationFont(std::string_view face, int points)
 {
@@ -118,6 +120,7 @@ public:
         : Dialog({"dialogmelodic", 6023}, "Search melody"),
           m_editor(Body(), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
     {
+        SetBackgroundColour(kQueryBackground);
         Body().Add(MakeKeyboard(Body().Parent(), [this](const std::string& text) { AppendNote(text); }));
     }
 
@@ -136,6 +139,7 @@ public:
         : Dialog({"dialog6", 6202}, "Search rhythm"), m_font(NotationFont(kRhythmFontFace, 18)),
           m_editor(Body(), 6203, m_font, RhythmGlyphText)
     {
+        SetBackgroundColour(kQueryBackground);
         Body().Add(MakeValueKeys());
     }
 
