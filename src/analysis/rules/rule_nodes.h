@@ -3,11 +3,14 @@
 #pragma once
 
 #include "analysis/tree/an_node.h"
+#include "analysis/tree/an_part.h"
 #include "analysis/values/an_note.h"
 
 #include <span>
 
 namespace partora::analysis {
+
+class an_score;
 
 /// One note.
 class an_figurecontainer : public TypedNode<an_figurecontainer> {
@@ -112,6 +115,22 @@ public:
     const an_singlerule* RuleAt(int i) const { return GetChild<an_singlerule>(i); }
     std::vector<Rule> GetRules() const override;
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+
+    /// Adds a rule for each measure of the score in which its second part has a note.
+    void RulesFromScore(const an_score& score);
+    /// Writes the rules into the first two parts of the open score.
+    void RulesToScore() const;
+
+    /// Makes a new output part of one voice: wherever a voice of the score has the intervals and texts of a rule's
+    /// condition, on any degree, it holds the rule's result, transposed likewise; elsewhere it rests. The output
+    /// stays until the next application.
+    void ApplyRules(const an_score& score);
+    /// Null until the rules are applied.
+    const an_part* GetOutputPart() const { return m_output.get(); }
+    const an_voice* GetOutputVoice() const { return m_output ? m_output->GetChild<an_voice>() : nullptr; }
+
+private:
+    std::unique_ptr<an_part> m_output;
 };
 
 class an_chordset : public TypedNode<an_chordset, RuleSet> {
@@ -123,6 +142,11 @@ public:
     std::vector<Rule> GetRules() const override;
     /// Takes only the first chord of `upper`.
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+
+    /// Adds a chord for each measure of the score in which its second part has a note.
+    void FromScore(const an_score& score);
+    /// Writes the chords into the first two parts of the open score.
+    void ToScore() const;
 };
 
 }  // namespace partora::analysis
