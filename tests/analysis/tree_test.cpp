@@ -84,6 +84,10 @@ TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
     EXPECT_EQ(first.AttributeKey(1), std::nullopt);
     EXPECT_EQ(first.AttributeValue(-1), std::nullopt);
 
+    EXPECT_TRUE(score.IsValidSegment(0, 3)) << "a node without notes refuses no stretch";
+    EXPECT_EQ(score.DescribePosition(0), "");
+    EXPECT_EQ(score.TimeAt(2), 0);
+
     an_part stranger;
     score.RemoveChild(stranger);
     EXPECT_EQ(score.CountChildren(), 4);

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace partora::analysis {
 namespace {
@@ -280,6 +281,25 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
     }
 }
 
+TEST(TimeLine, AWrittenNoteStandsInTheMeasureOfItsTime)
+{
+    an_voice voice;
+    for (int measure = 0; measure < 2; ++measure)
+        voice.AddMeasure({2, 4}).SetLength({1, 2});
+    voice.AppendRest(1);
+    voice.Rebar();
+    EXPECT_EQ(voice.MeasureStart(1), Fraction(1, 2));
+    EXPECT_EQ(voice.MeasureStart(0), 0);
+    const std::pair<Fraction, int> places[] = {{0, 0}, {{1, 2}, 1}, {{7, 8}, 1}, {1, -1}};
+    for (const auto& [time, measure] : places)
+        EXPECT_EQ(voice.MeasureIndexAt(time), measure) << time.Numerator() << "/" << time.Denominator();
+
+    voice.InsertNoteAt(ParseNote("C4,1/4"), {3, 4});
+    ASSERT_EQ(voice.GetContent(), "~,3/4,;C4,1/4,;");
+    EXPECT_EQ(voice.GetNotes()[1].measure, 1);
+    EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+}
+
 TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
 {
     const auto voice = NewQueryVoice("C4,1/4;D4,1/4;E4,1/2;");
@@ -370,6 +390,32 @@ TEST(Spelling, CostsEveryIntervalNeighboursInFullAndRanksTheVoiceByIt)
     EXPECT_EQ(CompareRanking(*naturals, *sharps), -1);
     EXPECT_EQ(CompareRanking(*sharps, *naturals), 1);
     EXPECT_EQ(CompareRanking(*sharps, *sharps), 0);
+}
+
+TEST(Spelling, KeepsEveryCandidateOfTheLeastCostAndThenTheFewestAccidentals)
+{
+    struct Case {
+        std::string_view notes;
+        int start, length;
+        std::vector<std::string> candidates;
+        int ranking;
+    };
+    const Case cases[] = {
+        {"C4,1/4;", 0, 6, {"C4,1/4,;"}, 0},                   // not B#3, which has a sharp more
+        {"F#4,1/2;", 0, 6, {"F#4,1/2,;", "Gb4,1/2,;"}, 1},    // equal in both, both kept
+        {"D4,;C4,;G#4,;", 1, 6, {"C4,-1/1,;Ab4,-1/1,;"}, 0},  // a minor sixth costs less than an augmented fifth
+        {"Fb4,;B#4,;D4,;", 0, 2, {"E4,-1/1,;C5,-1/1,;"}, 0},
+        {"C4,;", 1, 6, {}, 0},
+    };
+    for (const auto& [notes, start, length, expected, ranking] : cases) {
+        const auto voice = NewQueryVoice(notes);
+        std::vector<std::string> found;
+        for (const auto& candidate : SpellingCandidates(*voice, start, length)) {
+            found.push_back(candidate->GetContent());
+            EXPECT_EQ(candidate->GetRanking(), ranking) << notes;
+        }
+        EXPECT_EQ(found, expected) << notes;
+    }
 }
 
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)

@@ -5,6 +5,10 @@
 
 namespace partora::analysis {
 
+/// The spellings of `length` notes from `start` on whose intervals cost least and, among those, that have the fewest
+/// accidentals, each as a voice of its own ranked by that; none when every spelling has an impossible interval.
+std::vector<std::unique_ptr<an_voice>> SpellingCandidates(const an_voice& voice, int start, int length);
+
 /// Copies of `count` notes from `from` on, as far as the source has them. Like every appended
 /// note they belong to the voice's last measure until it is barred again.
 void AppendNotesOf(an_voice& voice, const an_voice* source, int from, int count);

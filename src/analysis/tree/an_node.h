@@ -2,6 +2,8 @@
 /// keeps of them besides their type and content.
 #pragma once
 
+#include "analysis/values/fraction.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +48,13 @@ public:
     virtual void SetContent(std::string_view /*text*/) {}
     /// What the tag-text form shows between the children and the end tag.
     virtual std::string WriteContent() const { return GetContent(); }
+
+    /// What a search may ask of the stretch of elements from `start`: whether it may be a motive, where it stands
+    /// for a reader, and when an element starts. Nodes without a sequence of their own allow any stretch, stand
+    /// nowhere and start at 0.
+    virtual bool IsValidSegment(int /*start*/, int /*length*/) const { return true; }
+    virtual std::string DescribePosition(int /*index*/) const { return {}; }
+    virtual Fraction TimeAt(int /*index*/) const { return {}; }
 
     const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
     std::optional<std::string> GetAttribute(std::string_view key) const;

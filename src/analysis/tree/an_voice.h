@@ -53,10 +53,15 @@ public:
     /// Deals the notes out to the measures by their durations, and so gives each its measure and onset.
     void Rebar();
 
+    /// The lengths of the measures before it.
+    Fraction MeasureStart(int measure) const;
+    /// The first measure that ends after that time; -1 past the last.
+    int MeasureIndexAt(Fraction time) const;
+
     /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
-    Fraction TimeAt(int index) const;
-    /// Writes the note over what sounds at that time, or into a chord with what starts there. Later notes stay where
-    /// they are in time.
+    Fraction TimeAt(int index) const override;
+    /// Writes the note over what sounds at that time, or into a chord with what starts there, in the measure of that
+    /// time. Later notes stay where they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
     /// The note takes the place, and the measure, of the one at that index.
     void ReplaceNoteAt(int index, AnNote note);
@@ -70,8 +75,8 @@ public:
     const SearchCriterion* FindRepresentation(CriterionKind kind) const;
     /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
     /// without only rocking between two letters.
-    bool IsValidSegment(int start, int length) const;
-    std::string DescribePosition(int index) const;
+    bool IsValidSegment(int start, int length) const override;
+    std::string DescribePosition(int index) const override;
 
 private:
     void Prepare() override;
