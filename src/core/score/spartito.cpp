@@ -32,6 +32,13 @@ void Spartito::ClearNPValues()
         measure.pageTurn = {};
 }
 
+std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
+{
+    const ViewRange& range = *CurScore().range;
+    const MeasurePosition last = std::min(range.end - 1, GetNumBattute());
+    return range.first <= last ? std::pair(range.first, last) : std::pair(0, 0);
+}
+
 void Spartito::SetStaffLines(int staff, int lines)
 {
     if (staff >= 0 && staff < GetNumPentagrammi())
