@@ -1,5 +1,6 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
+#include "base/ui/dialog.h"
 #include "base/ui/wx_text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
@@ -160,6 +161,21 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
     WaitFor([&] { return turned(PaletteId::Rests); });
     EXPECT_FALSE(turned(PaletteId::Notes));
     EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
+}
+
+TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)
+{
+    Open();
+    KeboMenu::CreateNotaMenu();
+    Palette& notes = *FindPalette(PaletteId::Notes);
+    wxWindow* owner = nullptr;
+    notes.SetTextItem(
+        1, "?", FontSlot::Text, [&owner] { owner = Dialog("probe", "Probe").GetParent(); }, 0, false,
+        kPaletteButtonColor, Button::kSide, Button::kSide);
+    ClickButton(PaletteId::Notes, 1);
+    WaitFor([&] { return owner != nullptr; });
+    EXPECT_EQ(owner, &notes.GetFrame());
+    EXPECT_NE(Dialog("probe", "Probe").GetParent(), &notes.GetFrame()) << "outside its click";
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)

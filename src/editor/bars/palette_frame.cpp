@@ -263,6 +263,12 @@ void StorePalettePositions()
         palette.StorePosition();
 }
 
+wxWindow* PaletteDialogOwner::Get() const
+{
+    const Palette* palette = PaletteList().FindActive();
+    return palette ? &palette->GetFrame() : DialogOwner::Get();
+}
+
 namespace KeboMenu {
 
 void CreateNotaMenu()

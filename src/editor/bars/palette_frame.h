@@ -1,6 +1,7 @@
 /// The open symbol palettes, each in a small window that floats above the score frames.
 #pragma once
 
+#include "base/ui/active_frame.h"
 #include "core/screen/menu.h"
 #include "editor/commands/palettes.h"
 
@@ -65,6 +66,12 @@ void ClosePalettes();
 
 void RelabelPalette(PaletteId id);
 void StorePalettePositions();
+
+/// A dialog that a palette's button opens belongs over that palette's window.
+class PaletteDialogOwner : public DialogOwner {
+public:
+    wxWindow* Get() const override;
+};
 
 namespace KeboMenu {
 
