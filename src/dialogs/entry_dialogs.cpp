@@ -18,55 +18,63 @@ constexpr std::pair<const char*, int> kKeys[] = {
 
 }  // namespace
 
-std::optional<std::string> RunTimeSignDlg()
+TimeSignDlg::TimeSignDlg() : Dialog("TimeSignatureDialog", "Time Signature")
 {
-    Dialog dialog("TimeSignatureDialog", "Time Signature");
-    Form& body = dialog.Body();
+    Form& body = Body();
     body.Label("Time ( C =4/4,  c/ =2/2,  num/den )");
-    const TextField shown = body.Text({"textctrl_ext", 107}, {});
+    m_shown = body.Text({"textctrl_ext", 107}, {});
     body.Separator();
     Form row = body.Row();
-    const CheckField hasInternal = row.Check({"checkbox_int", 101}, {});
-    const TextField internal = row.Text({"textctrl_int", 109}, {});
+    m_hasInternal = row.Check({"checkbox_int", 101}, {});
+    m_internal = row.Text({"textctrl_int", 109}, {});
+    AddOk({"buttonOk", 103}, {}, "Ok");
+    AddCancel({"button13", 112});
+}
 
-    dialog.AddOk({"buttonOk", 103}, {}, "Ok");
-    dialog.AddCancel({"button13", 112});
-    if (!dialog.Run())
+std::optional<std::string> TimeSignDlg::Run()
+{
+    if (!Dialog::Run())
         return std::nullopt;
-    // The entry is judged once the dialog has closed: a refused one is told, and the command is not given.
     const auto result =
-        ComposeTimeSignature(shown.Get(), hasInternal.Get() ? std::optional(internal.Get()) : std::nullopt);
+        ComposeTimeSignature(m_shown.Get(), m_hasInternal.Get() ? std::optional(m_internal.Get()) : std::nullopt);
     if (!Passes(std::get_if<Complaint>(&result) ? Verdict(std::get<Complaint>(result)) : Verdict()))
         return std::nullopt;
     return std::get<std::string>(result);
 }
 
-std::optional<int> RunKeySignDlg()
+KeySignDlg::KeySignDlg() : Dialog({"KeySignatureDialog", 106}, "KeySignature")
 {
-    Dialog dialog({"KeySignatureDialog", 106}, "KeySignature");
-    const ListField keys = dialog.Body().List({"Armat_lb", 107}, {}, {24, 16});
+    m_keys = Body().List({"Armat_lb", 107}, {}, {24, 16});
     for (const auto& [name, code] : kKeys)
-        keys.Append(name);
+        m_keys.Append(name);
     // The last entry is empty, and names no key.
-    keys.Append("");
-    const auto isKey = [&] { return keys.Get() >= 0 && keys.Get() < std::ssize(kKeys); };
-    dialog.AddOk({"Ok_b", 108}, isKey);
-    dialog.AddCancel({"Canc_b", 111}, {}, "Canc");
-    return dialog.Run() ? std::optional(kKeys[keys.Get()].second) : std::nullopt;
+    m_keys.Append("");
+    AddOk({"Ok_b", 108}, [this] { return m_keys.Get() >= 0 && m_keys.Get() < std::ssize(kKeys); });
+    AddCancel({"Canc_b", 111}, {}, "Canc");
+}
+
+std::optional<int> KeySignDlg::Run()
+{
+    return Dialog::Run() ? std::optional(kKeys[m_keys.Get()].second) : std::nullopt;
+}
+
+void AddPartDlg::Init()
+{
+    Form box = Body().Box("Add Part Options");
+    m_name = box.Text({"input_partname", 102}, "Part Name", 22);
+    m_staves = box.Choice({"choice_staves", 103}, "Number of Staves", NumberedItems(1, 3));
+    m_staves.Set(0);
+    AddOk({"ok_button", 6001});
+    AddCancel({"cancel_button", 6002});
 }
 
 std::optional<EditorDialogs::NewPart> RunAddPartDlg()
 {
-    Dialog dialog("add_part", "New Part");
-    Form box = dialog.Body().Box("Add Part Options");
-    const TextField name = box.Text({"input_partname", 102}, "Part Name", 22);
-    const ChoiceField staves = box.Choice({"choice_staves", 103}, "Number of Staves", NumberedItems(1, 3));
-    staves.Set(0);
-    dialog.AddOk({"ok_button", 6001});
-    dialog.AddCancel({"cancel_button", 6002});
-    if (!dialog.Run())
+    AddPartDlg dialog;
+    dialog.Init();
+    if (!dialog.Dialog::Run())
         return std::nullopt;
-    return EditorDialogs::NewPart{name.Get(), staves.Get() + 1};
+    return EditorDialogs::NewPart{dialog.GetPartName(), dialog.GetStaves()};
 }
 
 std::optional<EditorDialogs::Tuplet> RunTupletDlg(bool tuplet)

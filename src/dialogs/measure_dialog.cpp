@@ -1,90 +1,85 @@
 #include "dialogs/measure_dialog.h"
 
-#include "base/ui/dialog.h"
+#include "core/score/spartito.h"
 #include "dialogs/edits/measure_edit.h"
 #include "dialogs/edits/open_score.h"
 
 namespace partora {
-namespace {
 
-class EditMeasureDlg : public Dialog {
-public:
-    explicit EditMeasureDlg(Battuta& measure)
-        : Dialog("editmeasuredlg", "Edit Measure"), m_measure(&measure), m_slot(CurView().CurLayoutSlot())
-    {
-        const MeasureValues values = ReadMeasure(measure, m_slot);
-        Form columns = Body().Row();
-        AddStaves(columns.Box("N. Staff Lines"), values.staffLines);
-        AddLineBreaks(columns.Box("Line Break").Grid(2));
-        m_timeDisplay = Body()
-                            .Box("Time Signature Visibility")
-                            .Choice({"timesignature", 6009}, {}, {"Normal", "Hidden", "Always Visible"});
-        m_timeDisplay.Set(static_cast<int>(values.timeDisplay));
-
-        AddOk({"ID_BUTTONOK", 106}, [this] {
-            Apply();
-            return true;
-        });
-        AddCancel({"ID_BUTTONCANC", 107});
-        KeepOpenWhile([this] { return m_measure && m_measure->GetSpartito(); });
+EditMeasureDlg::EditMeasureDlg(Spartito& part, Battuta& measure)
+    : Dialog("editmeasuredlg", "Edit Measure"), m_part(&part), m_measure(&measure), m_slot(CurView().CurLayoutSlot())
+{
+    Form columns = Body().Row();
+    Form staves = columns.Box("N. Staff Lines");
+    staves.Label("N. staff lines Staff 1", {"statictext2", 101});
+    for (int staff = 0; const int id : {102, 110, 111}) {
+        m_staves[staff] = staves.Choice({Format("staff%d", staff + 1), id}, Format("Staff %d", staff + 1),
+                                        NumberedItems(1, kMostStaffLines));
+        ++staff;
     }
 
-private:
-    void AddStaves(Form box, const std::vector<int>& lines)
-    {
-        box.Label("N. staff lines Staff 1", {"statictext2", 101});
-        for (int staff = 0; const int id : {102, 110, 111}) {
-            const ChoiceField choice = box.Choice({Format("staff%d", staff + 1), id}, Format("Staff %d", staff + 1),
-                                                  NumberedItems(1, kMostStaffLines));
-            choice->Enable(staff < std::ssize(lines));
-            if (staff < std::ssize(lines)) {
-                choice.Set(lines[staff] - 1);
-                m_staves.push_back(choice);
-            }
-            ++staff;
-        }
-    }
+    Form grid = columns.Box("Line Break").Grid(2);
+    grid.Label("Main Score");
+    grid.Label("Part");
+    const std::tuple<ControlName, const char*, LayoutSlot> boxes[] = {
+        {{"cb1", 6002}, "Print View", LayoutSlot::PrintMain},
+        {{"cb3", 6004}, "Print View", LayoutSlot::PrintPart},
+        {{"cb2", 6003}, "Comp. View", LayoutSlot::Main},
+        {{"cb4", 6005}, "Comp. View", LayoutSlot::Part},
+    };
+    for (const auto& [name, label, slot] : boxes)
+        m_lineBreaks.emplace_back(grid.Check(name, label), slot);
 
-    void AddLineBreaks(Form grid)
-    {
-        const std::tuple<ControlName, const char*, LayoutSlot> boxes[] = {
-            {{"cb1", 6002}, "Print View", LayoutSlot::PrintMain},
-            {{"cb3", 6004}, "Print View", LayoutSlot::PrintPart},
-            {{"cb2", 6003}, "Comp. View", LayoutSlot::Main},
-            {{"cb4", 6005}, "Comp. View", LayoutSlot::Part},
-        };
-        grid.Label("Main Score");
-        grid.Label("Part");
-        for (const auto& [name, label, slot] : boxes) {
-            const CheckField box = grid.Check(name, label);
-            box.Set(m_measure->lineBreak[slot]);
-            box->Enable(slot == m_slot);
-            if (slot == m_slot)
-                m_lineBreak = box;
-        }
-    }
+    m_timeDisplay = Body()
+                        .Box("Time Signature Visibility")
+                        .Choice({"timesignature", 6009}, {}, {"Normal", "Hidden", "Always Visible"});
+    m_timeDisplay.Set(0);
 
-    void Apply()
-    {
-        MeasureValues values{{}, m_lineBreak.Get(), static_cast<TimeDisplay>(m_timeDisplay.Get())};
-        for (const ChoiceField& staff : m_staves)
+    AddOk({"ID_BUTTONOK", 106}, [this] {
+        Apply();
+        return true;
+    });
+    AddCancel({"ID_BUTTONCANC", 107});
+    KeepOpenWhile([this] { return m_measure && m_part && m_measure->GetSpartito(); });
+}
+
+void EditMeasureDlg::Init()
+{
+    const MeasureValues values = ReadMeasure(*m_measure, m_slot);
+    for (const auto& [box, slot] : m_lineBreaks) {
+        box->Enable(slot == m_slot);
+        box.Set(m_measure->lineBreak[slot]);
+    }
+    for (int staff = 0; const ChoiceField& choice : m_staves) {
+        const bool used = staff < std::ssize(values.staffLines);
+        choice->Enable(used);
+        if (used)
+            choice.Set(values.staffLines[staff] - 1);
+        ++staff;
+    }
+    m_timeDisplay.Set(static_cast<int>(values.timeDisplay));
+}
+
+void EditMeasureDlg::Apply()
+{
+    const auto enabled = std::ranges::find_if(m_lineBreaks, [](const auto& box) { return box.first->IsEnabled(); });
+    MeasureValues values{{}, m_measure->lineBreak[m_slot], static_cast<TimeDisplay>(std::max(m_timeDisplay.Get(), 0))};
+    if (enabled != m_lineBreaks.end())
+        values.lineBreak = enabled->first.Get();
+    // A staff that the part does not have has no selection.
+    for (const ChoiceField& staff : m_staves) {
+        if (staff.Get() >= 0)
             values.staffLines.push_back(staff.Get() + 1);
-        ApplyToMeasure(*m_measure, m_slot, values);
-        ShowScoreChange();
     }
-
-    Handle<Battuta> m_measure;
-    LayoutSlot m_slot;
-    std::vector<ChoiceField> m_staves;
-    CheckField m_lineBreak;
-    ChoiceField m_timeDisplay;
-};
-
-}  // namespace
+    ApplyToMeasure(*m_measure, m_slot, values);
+    ShowScoreChange();
+}
 
 void OpenEditMeasureDlg(Battuta& measure)
 {
-    (new EditMeasureDlg(measure))->Open();
+    auto* dialog = new EditMeasureDlg(*measure.GetSpartito(), measure);
+    dialog->Init();
+    dialog->Open();
 }
 
 }  // namespace partora

@@ -13,8 +13,9 @@ namespace {
 /// Each `Add` shows one member of the placement, and notes how to read it back.
 class PlacementDialog : public EditDialog {
 protected:
-    PlacementDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons, DrawObject& symbol)
-        : EditDialog(name, title, buttons), m_edit(symbol), m_values(m_edit.Read())
+    PlacementDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons, DrawObject& symbol,
+                    LayoutSlot slot = CurView().CurLayoutSlot())
+        : EditDialog(name, title, buttons), m_edit(symbol, slot), m_values(m_edit.Read())
     {
     }
 
@@ -125,6 +126,11 @@ public:
     explicit EditSlurDlg(IntEsteso& slur)
         : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur)
     {
+    }
+
+    /// The fields, filled from the slur. The layout is built here, so it always loads.
+    bool Init()
+    {
         AddKnots();
         Body().Picture("message", RenderPreview({280, 64}, {20, 54}, DrawKnotLegend));
         Form box = Body().Box("Parameters");
@@ -135,6 +141,7 @@ public:
         AddOffset(grid, {"dxright", 6020}, "dx right", m_values.end.dx);
         AddOffset(grid, {"dyleft", 6017}, "dy left", m_values.start.dy);
         AddOffset(grid, {"dyright", 6018}, "dy right", m_values.end.dy);
+        return true;
     }
 
 private:
@@ -157,8 +164,8 @@ private:
 
 class EditTupletDlg : public PlacementDialog {
 public:
-    EditTupletDlg(IntEsteso& spanner, bool tuplet)
-        : PlacementDialog("dtuplet", TupletTitle(tuplet), {6083, 6084, 18919, "button7", "button5"}, spanner),
+    EditTupletDlg(IntEsteso& spanner, LayoutSlot slot, bool tuplet)
+        : PlacementDialog("dtuplet", TupletTitle(tuplet), {6083, 6084, 18919, "button7", "button5"}, spanner, slot),
           m_fields(Body(), tuplet)
     {
         // A refrain change holds a character, which stays a letter as long as the number is left alone.
@@ -202,13 +209,32 @@ void ShowSpannerDlg(IntEsteso& spanner)
 {
     switch (const Kind kind = spanner.GetKind()) {
     case Kind::Legatura:
-    case Kind::LegaturaValore: return (new EditSlurDlg(spanner))->Open();
+    case Kind::LegaturaValore: {
+        auto* dialog = new EditSlurDlg(spanner);
+        if (dialog->Init())
+            dialog->Open();
+        else
+            dialog->Destroy();
+        return;
+    }
     case Kind::LegatQuadra:
-    case Kind::CambioRit: return (new EditTupletDlg(spanner, kind == Kind::LegatQuadra))->Open();
+    case Kind::CambioRit:
+        ShowEditTupletDlg(spanner, CurView().ViewScope == ViewScope::FullScore,
+                          CurView().CurViewKind == ViewKind::Print, kind == Kind::LegatQuadra);
+        return;
     case Kind::Bend:
     case Kind::Forcella: return OpenEditIntervalsDlg(spanner);
     default: return OpenEditHorizontalsDlg(spanner);
     }
+}
+
+bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet)
+{
+    const LayoutSlot slot = GetLayoutSlot(fullScore ? ViewScope::FullScore : ViewScope::Part,
+                                          printView ? ViewKind::Print : ViewKind::Computer);
+    auto* dialog = new EditTupletDlg(spanner, slot, tuplet);
+    dialog->Open();
+    return dialog->IsShown();
 }
 
 }  // namespace partora

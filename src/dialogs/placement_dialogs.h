@@ -13,5 +13,8 @@ void OpenEditHorizontalsDlg(IntEsteso& spanner);
 void OpenEditIntervalsDlg(IntEsteso& spanner);
 /// The dialog of slurs, tuplets, intervals or horizontals, whichever suits the spanner.
 void ShowSpannerDlg(IntEsteso& spanner);
+/// For a tuplet bracket, or without `tuplet` a refrain change, in the layout slot that the two flags name. True when
+/// shown.
+bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet);
 
 }  // namespace partora

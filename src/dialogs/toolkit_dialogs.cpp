@@ -177,12 +177,12 @@ std::optional<EditorDialogs::Tuplet> ToolkitDialogs::RunTupletDlg(bool isTuplet)
 
 std::optional<int> ToolkitDialogs::RunKeySignDlg()
 {
-    return partora::RunKeySignDlg();
+    return KeySignDlg().Run();
 }
 
 std::optional<std::string> ToolkitDialogs::RunTimeSignDlg()
 {
-    return partora::RunTimeSignDlg();
+    return TimeSignDlg().Run();
 }
 
 std::optional<std::string> ToolkitDialogs::RunMetronomeDlg()

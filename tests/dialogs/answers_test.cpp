@@ -5,6 +5,7 @@
 #include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/justify_dialog.h"
+#include "dialogs/measure_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
 #include "dialogs/placement_dialogs.h"
@@ -14,6 +15,7 @@
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
 #include "symbols/indicazione.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/nota.h"
@@ -227,6 +229,24 @@ TEST_F(DialogAnswers, ANewTupletOffersItsOffsetsOnlyOnceItExists)
     EXPECT_FALSE(tuplet->above);
 }
 
+TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
+{
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    auto& tuplet = static_cast<LegatQuadra&>(*score.Part().GetSpanners().Add(std::make_unique<LegatQuadra>(3, true),
+                                                                             score.Figure(1, 0), score.Figure(1, 2)));
+    tuplet.Displacements()[LayoutSlot::PrintMain] = {1.5F, 2};
+    EXPECT_TRUE(ShowEditTupletDlg(tuplet, true, true, true));
+    Window window = Opened("dtuplet");
+    EXPECT_EQ(window.Value("number") + "|" + window.Value("dxleft") + "|" + window.Value("dy"), "3| 1.50| 2.00");
+    EXPECT_EQ(window.Value("draw"), tuplet.HasLine() ? "1" : "0");
+    window.Type("number", "5");
+    window.Type("dy", "-1");
+    window.Click("button7");
+    EXPECT_EQ(tuplet.GetTupleNumber(), 5);
+    EXPECT_EQ(tuplet.Displacements()[LayoutSlot::PrintMain], (Displacement{1.5F, -1}));
+    EXPECT_EQ(tuplet.Displacements()[LayoutSlot::Main], Displacement());
+}
+
 TEST_F(DialogAnswers, OfTheSignsAroundAFigureOnlyTheGlassesOfferASide)
 {
     score.Write("C5/1");
@@ -316,6 +336,32 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     EXPECT_EQ(measure.GetIntestazione(1).GetTimeDisplay(), TimeDisplay::Hidden);
 }
 
+TEST_F(DialogAnswers, TheMeasureDialogOffersOnlyTheBreakOfTheViewAndTheStavesOfThePart)
+{
+    score.Write("C5/1");
+    CurView().CurViewKind = ViewKind::Print;
+    Battuta& measure = score.Measure(1);
+    measure.lineBreak[LayoutSlot::Part] = true;
+    auto* dialog = new EditMeasureDlg(score.Part(), measure);
+    dialog->Init();
+    dialog->Open();
+    Window window = Opened("editmeasuredlg");
+    std::string enabled;
+    std::string ticked;
+    for (const char* box : {"cb1", "cb2", "cb3", "cb4"}) {
+        enabled += window.IsEnabled(box) ? '1' : '0';
+        ticked += window.Value(box);
+    }
+    EXPECT_EQ(enabled + " " + ticked, "1000 0001");
+    EXPECT_EQ(window.Value("staff1") + "|" + window.Value("staff2"), "5|");
+    EXPECT_FALSE(window.IsEnabled("staff2") || window.IsEnabled("staff3"));
+    window.Click("cb1");
+    window.Select("staff1", "1");
+    window.Click("ID_BUTTONOK");
+    EXPECT_THAT(measure.lineBreak.slots, ElementsAre(false, true, true, false));
+    EXPECT_EQ(score.Part().GetStaff(0).GetLines(), 1);
+}
+
 TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
 {
     InNextDialog([](Window window) {
@@ -333,6 +379,34 @@ TEST_F(DialogAnswers, ATimeSignatureIsJudgedAfterItsDialogHasClosed)
         window.Click("buttonOk");
     });
     EXPECT_EQ(dialogs.RunTimeSignDlg(), "C");
+}
+
+TEST_F(DialogAnswers, TheSignatureAndPartDialogsAnswerThroughTheirOwnOperations)
+{
+    InNextDialog([](Window window) {
+        window.Type("textctrl_ext", "3/4");
+        window.Click("checkbox_int");
+        window.Type("textctrl_int", "6/8");
+        window.Click("buttonOk");
+    });
+    EXPECT_EQ(TimeSignDlg().Run(), "3/4\xB5"
+                                   "6/8");
+    InNextDialog([](Window window) {
+        window.Select("Armat_lb", "Major Eb");
+        window.Click("Ok_b");
+    });
+    EXPECT_EQ(KeySignDlg().Run(), 10);
+
+    AddPartDlg part;
+    part.Init();
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("choice_staves"), "1");
+        window.Type("input_partname", "Viola");
+        window.Select("choice_staves", "3");
+        window.Click("ok_button");
+    });
+    ASSERT_TRUE(part.Dialog::Run());
+    EXPECT_EQ(part.GetPartName() + " " + std::to_string(part.GetStaves()), "Viola 3");
 }
 
 TEST_F(DialogAnswers, AKeyMustBeChosen)

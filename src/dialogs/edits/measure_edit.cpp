@@ -15,10 +15,10 @@ MeasureValues ReadMeasure(const Battuta& measure, LayoutSlot slot)
 void ApplyToMeasure(Battuta& measure, LayoutSlot slot, const MeasureValues& values)
 {
     measure.lineBreak[slot] = values.lineBreak;
-    for (int staff = 0; staff < std::ssize(values.staffLines); ++staff) {
+    for (int staff = 0; staff < std::ssize(values.staffLines); ++staff)
         measure.GetSpartito()->SetStaffLines(staff, values.staffLines[staff]);
+    for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff)
         measure.GetIntestazione(staff).SetTimeDisplay(values.timeDisplay);
-    }
 }
 
 }  // namespace partora

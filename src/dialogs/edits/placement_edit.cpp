@@ -42,9 +42,9 @@ void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placemen
 
 }  // namespace
 
-PlacementEdit::PlacementEdit(DrawObject& symbol) : m_symbol(&symbol), m_slot(CurView().CurLayoutSlot()), m_start(Read())
-{
-}
+PlacementEdit::PlacementEdit(DrawObject& symbol) : PlacementEdit(symbol, CurView().CurLayoutSlot()) {}
+
+PlacementEdit::PlacementEdit(DrawObject& symbol, LayoutSlot slot) : m_symbol(&symbol), m_slot(slot), m_start(Read()) {}
 
 bool PlacementEdit::HasSide() const
 {

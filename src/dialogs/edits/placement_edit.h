@@ -25,6 +25,7 @@ struct Placement {
 class PlacementEdit {
 public:
     explicit PlacementEdit(DrawObject& symbol);
+    PlacementEdit(DrawObject& symbol, LayoutSlot slot);
 
     /// The others need the symbol to exist.
     bool Exists() const { return static_cast<bool>(m_symbol); }

@@ -23,25 +23,43 @@ constexpr CodeField kCodeFields[] = {
 
 }  // namespace
 
+/// The code that a print run works into the score, and its kind. There is no Cancel: the close box ends it unconfirmed.
+class waterdlg : public Dialog {
+public:
+    explicit waterdlg(WatermarkCode& code) : Dialog("dialog1", "Insert Watermark"), m_code(&code)
+    {
+        Form box = Body().Box("Watermark data");
+        for (const CodeField& field : kCodeFields)
+            m_fields.emplace_back(box.Text(field.name, field.label)).Set((code.*field.get)());
+        m_type = Body().Radio("radiobox1", "Watermark Type", {"Staff Modulation", "Line Hiding"});
+        m_type.Set(static_cast<int>(code.GetType()));
+        // Confirming enables the watermark at once; the fields follow once the dialog has ended.
+        AddOk({"button2", 101}, [this] {
+            m_code->SetFlag(true);
+            return true;
+        });
+    }
+
+    /// Each field cut to its width or padded with "0", then the kind.
+    void StoreCode() const
+    {
+        for (auto typed = m_fields.begin(); const CodeField& field : kCodeFields)
+            (m_code->*field.set)((typed++)->Get().append(field.width, '0'));
+        m_code->SetType(static_cast<WatermarkCode::Type>(m_type.Get()));
+    }
+
+private:
+    WatermarkCode* m_code;
+    std::vector<TextField> m_fields;
+    RadioField m_type;
+};
+
 bool EditWatermarkCode(WatermarkCode& code)
 {
-    Dialog dialog("dialog1", "Insert Watermark");
-    Form box = dialog.Body().Box("Watermark data");
-    std::vector<TextField> fields;
-    for (const CodeField& field : kCodeFields)
-        fields.emplace_back(box.Text(field.name, field.label)).Set((code.*field.get)());
-    const RadioField type = dialog.Body().Radio("radiobox1", "Watermark Type", {"Staff Modulation", "Line Hiding"});
-    type.Set(static_cast<int>(code.GetType()));
-    dialog.AddOk({"button2", 101});
+    waterdlg dialog(code);
     if (!dialog.Run())
         return false;
-
-    for (auto typed = fields.begin(); const CodeField& field : kCodeFields) {
-        const std::string padded = (typed++)->Get().append(field.width, '0');
-        (code.*field.set)(padded);
-    }
-    code.SetType(static_cast<WatermarkCode::Type>(type.Get()));
-    code.SetFlag(true);
+    dialog.StoreCode();
     return true;
 }
 
