@@ -2,7 +2,6 @@
 
 #include "analysis/harmony/chord_table.h"
 #include "analysis/result_page.h"
-#include "analysis/rules/rewriting.h"
 #include "analysis/rules/rule_scores.h"
 #include "analysis/score/result_parts.h"
 #include "analysis/score/score_reader.h"
@@ -120,6 +119,8 @@ struct RuleSetTexts<an_chordset> {
                                          "Talvo object, create your harmony rules, and save it";
     static constexpr char kAskName[] = "Enter name of harmony rules:";
     static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
+    static void FromScore(an_chordset& set, const an_score& score) { set.FromScore(score); }
+    static void ToScore(const an_chordset& set) { set.ToScore(); }
 };
 
 template <>
@@ -130,6 +131,8 @@ struct RuleSetTexts<an_rewritrule> {
     static constexpr char kAskName[] = "Enter name of rewriting rules:";
     static constexpr char kAskOverride[] =
         "There is already a rewriting rule with this name. Do you want to override it?";
+    static void FromScore(an_rewritrule& set, const an_score& score) { set.RulesFromScore(score); }
+    static void ToScore(const an_rewritrule& set) { set.RulesToScore(); }
 };
 
 /// Calls `use` with the stored set that the user chooses.
@@ -138,7 +141,7 @@ void WithChosenSet(AnalysisWindow& window, Action use)
 {
     const std::optional<ContainerId> chosen = window.ChooseRuleSet(RuleSetTexts<Set>::kKind);
     const std::unique_ptr<an_node> loaded = chosen ? LoadRuleSet(*chosen) : nullptr;
-    if (const auto* set = dynamic_cast<const Set*>(loaded.get()))
+    if (auto* set = dynamic_cast<Set*>(loaded.get()))
         use(*set);
 }
 
@@ -146,7 +149,7 @@ template <class Set>
 void LoadSet(AnalysisWindow& window)
 {
     WithChosenSet<Set>(window, [&](const Set& set) {
-        WriteBack(*RulesToScore(set));
+        RuleSetTexts<Set>::ToScore(set);
         ScoreChanged(window);
     });
 }
@@ -162,17 +165,17 @@ void SaveSet()
         set.SetName(*name);
     } while (set.GetName().empty() || (IsNameTaken(set) && !AskYesNo(RuleSetTexts<Set>::kAskOverride, "")));
 
-    RulesFromScore(*BuildFromScore(), set);
+    RuleSetTexts<Set>::FromScore(set, *BuildFromScore());
     if (!Save(set))
         MessageBox("The rules could not be stored in the database.", "Message", Icon::Error);
 }
 
 void ApplyChosenRules(AnalysisWindow& window)
 {
-    WithChosenSet<an_rewritrule>(window, [&](const an_rewritrule& rules) {
+    WithChosenSet<an_rewritrule>(window, [&](an_rewritrule& rules) {
         Write(window, [&](const an_score& score) {
-            const std::unique_ptr<an_part> result = ApplyRules(rules, score);
-            WriteToSpartito(*result, NewSpartitoLike(Kind::CViolino));
+            rules.ApplyRules(score);
+            WriteToSpartito(*rules.GetOutputPart(), NewSpartitoLike(Kind::CViolino));
         });
     });
 }

@@ -166,6 +166,8 @@ TEST(Alphabets, AreRegisteredWithTheIndexesThatTheirOrderOfMakingGives)
     EXPECT_EQ(tonalities.Find("C Major"), 63);
     EXPECT_EQ(registry.FindAlphabet("octaves")->Find("10"), 10);
     EXPECT_EQ(registry.FindAlphabet("notes")->Find("H"), -1);
+    for (const AlphabetSymbol& symbol : tonalities.GetSymbols())
+        EXPECT_EQ(NoteText(symbol.note), NoteText(AnNote())) << symbol.name;
 }
 
 TEST(Alphabets, HoldEachNameOnceAndJoinOnlyWhatExists)

@@ -1,4 +1,4 @@
-#include "analysis/rules/rewriting.h"
+#include "analysis/rules/rule_nodes.h"
 #include "analysis/rules/rule_scores.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
@@ -221,6 +221,7 @@ TEST_F(ScoreAnalysis, MotivesStandInTheMeasuresWhereTheyArePlayed)
 TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
 {
     an_rewritrule rules;
+    EXPECT_EQ(rules.GetOutputVoice(), nullptr);
     rules.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
     struct Case {
         std::string_view firstLayer;
@@ -235,8 +236,10 @@ TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
     for (const auto& [firstLayer, secondLayer, result] : cases) {
         NewScore();
         score->Fill(score->AddPart(firstLayer, {"2/4"}), 1, secondLayer);
-        const std::unique_ptr<an_part> output = ApplyRules(rules, *BuildFromScore());
-        WriteToSpartito(*output, NewSpartitoLike(Kind::CViolino));
+        rules.ApplyRules(*BuildFromScore());
+        ASSERT_NE(rules.GetOutputPart(), nullptr);
+        EXPECT_EQ(rules.GetOutputVoice(), rules.GetOutputPart()->GetVoices().at(0));
+        WriteToSpartito(*rules.GetOutputPart(), NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1), result) << firstLayer;
     }
 }
@@ -246,13 +249,25 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     score->AddPart("C4/4 E4/4 | D4/2 | E4/2 | F4/4 A4/4", {"2/4"});
     score->AddPart("C4/2 | D4/2 | | F4/2", {"2/4"});
     an_rewritrule rules;
-    RulesFromScore(*BuildFromScore(), rules);
+    rules.RulesFromScore(*BuildFromScore());
     std::vector<int> numbers;
     for (const auto& rule : rules.GetChildren())
         numbers.push_back(rule->GetNumber());
     EXPECT_THAT(numbers, ElementsAre(0, 1, 3));
+    ASSERT_NE(rules.RuleAt(2), nullptr);
+    EXPECT_EQ(rules.RuleAt(2)->GetNumber(), 3);
+    EXPECT_EQ(rules.RuleAt(2)->GetCondition()->GetNotes().size(), 2U);
+    EXPECT_EQ(rules.RuleAt(2)->GetResult()->GetNotes().at(0).pitch, ParseNote("F4").pitch);
+    EXPECT_EQ(rules.RuleAt(3), nullptr);
+    EXPECT_EQ(an_singlerule().GetCondition(), nullptr);
 
-    const std::unique_ptr<an_score> shown = RulesToScore(rules);
+    an_figurecontainer label;
+    label.SetTag("major");
+    label.SetFigure("E4,1/4,");
+    EXPECT_EQ(NoteText(label.GetNote()), "E4,1/4,major");
+    EXPECT_EQ(label.GetContent(), "E4,1/4,");
+
+    const std::unique_ptr<an_score> shown = BuildRuleScore(rules);
     EXPECT_EQ(rules.GetChildren().size(), 3U);
     for (const int part : {0, 1}) {
         const an_voice& voice = *shown->GetFirstVoice(part);
@@ -263,6 +278,12 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     }
     EXPECT_EQ(shown->GetFirstVoice(0)->GetContent(), "C4,1/4,;E4,1/4,;D4,1/2,;F4,1/4,;A4,1/4,;");
     EXPECT_EQ(shown->GetFirstVoice(1)->GetContent(), "C4,1/2,;D4,1/2,;F4,1/2,;");
+
+    NewScore();
+    score->AddPart("");
+    rules.RulesToScore();
+    EXPECT_EQ(score->Read(0), "C4/4 E4/4 | D4/2 | F4/4 A4/4");
+    EXPECT_EQ(score->Read(1), "C4/2 | D4/2 | F4/2");
 }
 
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)

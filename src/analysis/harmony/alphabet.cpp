@@ -40,11 +40,11 @@ void Alphabet::AddSymbol(std::string_view name)
 {
     if (Find(name) >= 0)
         return;
-    m_symbols.push_back({std::string(name), GetCount()});
+    m_symbols.push_back({std::string(name), GetCount(), {}});
     m_sorted = false;
 }
 
-AlphabetRegistry::AlphabetRegistry()
+void AlphabetRegistry::BuildAlphabets()
 {
     for (const auto& [name, symbols] : kBaseAlphabets)
         CreateAlphabet(std::string(name), symbols);

@@ -2,6 +2,8 @@
 /// alphabets joined from them, such as the tonalities "Bb Major" and "C# in D mode".
 #pragma once
 
+#include "analysis/values/an_note.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +13,8 @@ namespace partora::analysis {
 
 struct AlphabetSymbol {
     std::string name;
-    int index;  ///< In the order of creation, from 0.
+    int index;    ///< In the order of creation, from 0.
+    AnNote note;  ///< Empty for the symbols of the built-in alphabets.
 };
 
 class Alphabet {
@@ -42,8 +45,7 @@ private:
 /// The alphabets of the program. Each is made once and stays where it is in memory.
 class AlphabetRegistry {
 public:
-    /// With the four base alphabets, "notesacc" (notes with accidentals) and "tonalities" (those with modes).
-    AlphabetRegistry();
+    AlphabetRegistry() { BuildAlphabets(); }
 
     /// A new alphabet of those names, in order.
     Alphabet& CreateAlphabet(std::string name, const std::vector<std::string_view>& names);
@@ -53,6 +55,9 @@ public:
     Alphabet* FindAlphabet(std::string_view name) const;
 
 private:
+    /// The four base alphabets, "notesacc" (notes with accidentals) and "tonalities" (those with modes).
+    void BuildAlphabets();
+
     std::vector<std::unique_ptr<Alphabet>> m_alphabets;
 };
 

@@ -1,5 +1,5 @@
-#include "analysis/rules/rewriting.h"
-
+#include "analysis/rules/rule_nodes.h"
+#include "analysis/tree/an_score.h"
 #include "analysis/tree/score_grid.h"
 
 namespace partora::analysis {
@@ -37,24 +37,23 @@ void ApplyRule(const RuleSet::Rule& rule, const an_voice& voice, const ScoreGrid
 
 }  // namespace
 
-std::unique_ptr<an_part> ApplyRules(const an_rewritrule& rules, const an_score& score)
+void an_rewritrule::ApplyRules(const an_score& score)
 {
-    auto part = std::make_unique<an_part>();
-    an_voice& output = part->Add<an_voice>();
+    m_output = std::make_unique<an_part>();
+    an_voice& output = m_output->Add<an_voice>();
     const std::vector<an_voice*> voices = score.GetVoices();
     if (voices.empty())
-        return part;
+        return;
 
     const ScoreGrid grid(score);
     output.CopyMeasures(grid.GetMeasures());
     output.AppendRest(grid.GetEnd());
-    const std::vector<RuleSet::Rule> all = rules.GetRules();
+    const std::vector<RuleSet::Rule> all = GetRules();
     for (const an_voice* voice : voices) {
         for (const RuleSet::Rule& rule : all)
             ApplyRule(rule, *voice, grid, output);
     }
     output.Rebar();
-    return part;
 }
 
 }  // namespace partora::analysis

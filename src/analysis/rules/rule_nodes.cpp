@@ -22,8 +22,8 @@ AnNote an_figurecontainer::GetNote() const
 
 void an_figurecontainer::SetNote(const AnNote& note)
 {
-    SetContent(NoteText(note));
-    SetAttribute("Tag", note.text);
+    SetFigure(NoteText(note));
+    SetTag(note.text);
 }
 
 std::vector<AnNote> NoteSequence::GetNotes() const
@@ -37,16 +37,6 @@ std::vector<AnNote> NoteSequence::GetNotes() const
 void NoteSequence::AddNote(const AnNote& note)
 {
     Add<an_figurecontainer>(static_cast<int>(ChildrenOf<an_figurecontainer>().size())).SetNote(note);
-}
-
-std::vector<AnNote> an_singlerule::GetCondition() const
-{
-    return NotesOf(GetChild<an_rulecondition>());
-}
-
-std::vector<AnNote> an_singlerule::GetResult() const
-{
-    return NotesOf(GetChild<an_ruleresult>());
 }
 
 std::vector<AnNote> an_chordtemplate::GetResult() const
@@ -64,7 +54,7 @@ std::vector<RuleSet::Rule> an_rewritrule::GetRules() const
 {
     std::vector<Rule> rules;
     for (const an_singlerule* rule : ChildrenOf<an_singlerule>())
-        rules.push_back({rule->GetCondition(), rule->GetResult()});
+        rules.push_back({NotesOf(rule->GetCondition()), NotesOf(rule->GetResult())});
     return rules;
 }
 

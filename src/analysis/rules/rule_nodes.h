@@ -3,11 +3,14 @@
 #pragma once
 
 #include "analysis/tree/an_node.h"
+#include "analysis/tree/an_part.h"
 #include "analysis/values/an_note.h"
 
 #include <span>
 
 namespace partora::analysis {
+
+class an_score;
 
 /// One note.
 class an_figurecontainer : public TypedNode<an_figurecontainer> {
@@ -16,10 +19,15 @@ public:
     using TypedNode::TypedNode;
 
     AnNote GetNote() const;
+    /// The note's text form, and its text as the tag.
     void SetNote(const AnNote& note);
+    /// The note in its text form; the tag stays its text.
+    void SetFigure(std::string_view text) { SetAttribute("Figure", text); }
+    /// The text that the note carries.
+    void SetTag(std::string_view tag) { SetAttribute("Tag", tag); }
 
     std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
-    void SetContent(std::string_view text) override { SetAttribute("Figure", text); }
+    void SetContent(std::string_view text) override { SetFigure(text); }
 };
 
 /// A tonality in which a chord belongs.
@@ -61,8 +69,9 @@ public:
     static constexpr std::string_view kTypeName = "an_singlerule";
     using TypedNode::TypedNode;
 
-    std::vector<AnNote> GetCondition() const;
-    std::vector<AnNote> GetResult() const;
+    /// Null when the rule has none.
+    const an_rulecondition* GetCondition() const { return GetChild<an_rulecondition>(); }
+    const an_ruleresult* GetResult() const { return GetChild<an_ruleresult>(); }
 };
 
 /// A chord with its bass on C. Its result is a note whose text names it.
@@ -102,8 +111,26 @@ public:
     using TypedNode::TypedNode;
 
     std::string_view GetRootType() const override { return "rewritingrules"; }
+    /// The i-th rule; null when there are fewer.
+    const an_singlerule* RuleAt(int i) const { return GetChild<an_singlerule>(i); }
     std::vector<Rule> GetRules() const override;
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+
+    /// Adds a rule for each measure of the score in which its second part has a note.
+    void RulesFromScore(const an_score& score);
+    /// Writes the rules into the first two parts of the open score.
+    void RulesToScore() const;
+
+    /// Makes a new output part of one voice: wherever a voice of the score has the intervals and texts of a rule's
+    /// condition, on any degree, it holds the rule's result, transposed likewise; elsewhere it rests. The output
+    /// stays until the next application.
+    void ApplyRules(const an_score& score);
+    /// Null until the rules are applied.
+    const an_part* GetOutputPart() const { return m_output.get(); }
+    const an_voice* GetOutputVoice() const { return m_output ? m_output->GetChild<an_voice>() : nullptr; }
+
+private:
+    std::unique_ptr<an_part> m_output;
 };
 
 class an_chordset : public TypedNode<an_chordset, RuleSet> {
@@ -115,6 +142,11 @@ public:
     std::vector<Rule> GetRules() const override;
     /// Takes only the first chord of `upper`.
     void AddRule(int number, std::span<const AnNote> upper, const AnNote& result) override;
+
+    /// Adds a chord for each measure of the score in which its second part has a note.
+    void FromScore(const an_score& score);
+    /// Writes the chords into the first two parts of the open score.
+    void ToScore() const;
 };
 
 }  // namespace partora::analysis

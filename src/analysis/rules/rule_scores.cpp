@@ -1,5 +1,7 @@
 #include "analysis/rules/rule_scores.h"
 
+#include "analysis/score/score_writer.h"
+
 namespace partora::analysis {
 
 namespace {
@@ -15,7 +17,7 @@ void AddRuleMeasure(an_voice& voice, const std::vector<AnNote>& notes)
 
 }  // namespace
 
-void RulesFromScore(const an_score& score, RuleSet& set)
+void AddRulesFromScore(const an_score& score, RuleSet& set)
 {
     const an_voice* upper = score.GetFirstVoice(0);
     const an_voice* lower = score.GetFirstVoice(1);
@@ -28,7 +30,7 @@ void RulesFromScore(const an_score& score, RuleSet& set)
     }
 }
 
-std::unique_ptr<an_score> RulesToScore(const RuleSet& set)
+std::unique_ptr<an_score> BuildRuleScore(const RuleSet& set)
 {
     auto score = std::make_unique<an_score>();
     an_voice& upper = score->Add<an_part>(0).Add<an_voice>();
@@ -40,6 +42,26 @@ std::unique_ptr<an_score> RulesToScore(const RuleSet& set)
     upper.Rebar();
     lower.Rebar();
     return score;
+}
+
+void an_rewritrule::RulesFromScore(const an_score& score)
+{
+    AddRulesFromScore(score, *this);
+}
+
+void an_rewritrule::RulesToScore() const
+{
+    WriteBack(*BuildRuleScore(*this));
+}
+
+void an_chordset::FromScore(const an_score& score)
+{
+    AddRulesFromScore(score, *this);
+}
+
+void an_chordset::ToScore() const
+{
+    WriteBack(*BuildRuleScore(*this));
 }
 
 }  // namespace partora::analysis

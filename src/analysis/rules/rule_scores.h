@@ -7,8 +7,8 @@
 namespace partora::analysis {
 
 /// Adds a rule for each measure in which the second part has a note.
-void RulesFromScore(const an_score& score, RuleSet& set);
+void AddRulesFromScore(const an_score& score, RuleSet& set);
 /// The measures are in 2/4, and each is as long as what it holds.
-std::unique_ptr<an_score> RulesToScore(const RuleSet& set);
+std::unique_ptr<an_score> BuildRuleScore(const RuleSet& set);
 
 }  // namespace partora::analysis

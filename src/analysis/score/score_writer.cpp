@@ -112,8 +112,8 @@ void SetKeyOfAllMeasures(Spartito& part, AnKeySignature key)
 
 void RefreshPart(Spartito& part)
 {
+    part.ClearNPValues();
     for (Battuta& measure : part.GetMeasures()) {
-        measure.pageTurn = {};
         if (measure.SecondLayerUsed())
             measure.ApplyRuskaStems();
         measure.MusicChanged();

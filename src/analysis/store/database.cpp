@@ -28,6 +28,13 @@ Settings ReadDBSettings()
     return {get("host"), get("user"), get("password"), get("database"), get("socket")};
 }
 
+/// Read at the first connection of the process: a change of the file takes effect at the next start.
+const Settings& DBSettings()
+{
+    static const Settings settings = ReadDBSettings();
+    return settings;
+}
+
 const char* OrDefault(const std::string& setting)
 {
     return setting.empty() ? nullptr : setting.c_str();
@@ -37,7 +44,7 @@ const char* OrDefault(const std::string& setting)
 
 Database::Database() : m_handle(mysql_init(nullptr), mysql_close)
 {
-    const Settings settings = ReadDBSettings();
+    const Settings& settings = DBSettings();
     MYSQL* handle = m_handle.get();
     if (!handle || settings.database.empty())
         return;

@@ -9,30 +9,13 @@ namespace {
 
 constexpr std::string_view kRootId = "0";
 
-struct ChooserTexts {
-    std::string_view rootType;
-    const char* noneStored;
-};
-
-ChooserTexts TextsOf(RuleSetKind kind)
+/// What a chooser says when there is no database to choose from.
+const char* NoDatabaseText(RuleSetKind kind)
 {
     if (kind == RuleSetKind::Harmony)
-        return {an_chordset().GetRootType(),
-                "Database is not installed; You cannot define new harmony rules, \n or "
-                "choose different harmony rules.\n You can only use standard harmony rules."};
-    return {an_rewritrule().GetRootType(), "Database is not installed; You cannot define or apply rewriting rules,"};
-}
-
-}  // namespace
-
-bool IsNameTaken(const RuleSet& set)
-{
-    return ContainerStore().FindByTypeAndName(set.GetTagName(), set.GetName()) != ContainerId::None;
-}
-
-bool Save(const RuleSet& set)
-{
-    return ContainerStore().ReplaceNamed({set.GetRootType(), kRootId}, set);
+        return "Database is not installed; You cannot define new harmony rules, \n or "
+               "choose different harmony rules.\n You can only use standard harmony rules.";
+    return "Database is not installed; You cannot define or apply rewriting rules,";
 }
 
 StoredRuleSets LoadRuleSets(std::string_view rootType)
@@ -47,12 +30,33 @@ StoredRuleSets LoadRuleSets(std::string_view rootType)
     return {Read, std::move(root)};
 }
 
+}  // namespace
+
+bool IsNameTaken(const RuleSet& set)
+{
+    return ContainerStore().FindByTypeAndName(set.GetTagName(), set.GetName()) != ContainerId::None;
+}
+
+bool Save(const RuleSet& set)
+{
+    return ContainerStore().ReplaceNamed({set.GetRootType(), kRootId}, set);
+}
+
+StoredRuleSets LoadRewritingRules()
+{
+    return LoadRuleSets(an_rewritrule().GetRootType());
+}
+
+StoredRuleSets LoadChordSets()
+{
+    return LoadRuleSets(an_chordset().GetRootType());
+}
+
 RuleSetLines LoadRuleSetLines(RuleSetKind kind)
 {
-    const ChooserTexts texts = TextsOf(kind);
-    const auto [status, root] = LoadRuleSets(texts.rootType);
+    const auto [status, root] = kind == RuleSetKind::Harmony ? LoadChordSets() : LoadRewritingRules();
     if (status == StoredRuleSets::Status::NotConnected)
-        MessageBox(texts.noneStored);
+        MessageBox(NoDatabaseText(kind));
     else if (status == StoredRuleSets::Status::Failed)
         MessageBox("The rules could not be read from the database.", "Message", Icon::Error);
     RuleSetLines lines;

@@ -18,7 +18,8 @@ struct StoredRuleSets {
     std::unique_ptr<an_node> root;
 };
 
-StoredRuleSets LoadRuleSets(std::string_view rootType);
+StoredRuleSets LoadRewritingRules();
+StoredRuleSets LoadChordSets();
 
 /// The stored sets of one kind as a chooser offers them, in the order in which they lie under their root.
 struct RuleSetLines {

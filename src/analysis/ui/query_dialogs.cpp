@@ -4,13 +4,17 @@
 #include "analysis/values/an_note.h"
 #include "base/ui/dialog.h"
 
+#include <wx/colour.h>
 #include <wx/gbsizer.h>
+
+#include <functional>
 
 namespace partora::analysis {
 
 namespace {
 
 constexpr int kQueryId = 6200;
+const wxColour kQueryBackground(0xC0, 0xC0, 0xC0);
 
 wxFont NotationFont(std::string_view face, int points)
 {
@@ -72,7 +76,7 @@ wxButton* MakeKey(wxWindow* parent, const ControlName& name, const wxString& lab
 }
 
 /// Each natural takes two columns. Above the gap between two lie the sharp of the lower and the flat of the upper.
-wxSizer* MakeKeyboard(wxWindow* parent, const QueryEditor& editor)
+wxSizer* MakeKeyboard(wxWindow* parent, const std::function<void(const std::string&)>& appendNote)
 {
     constexpr int kNaturals = std::ssize(kNoteGlyphs);
     constexpr int kFirstNaturalId = 6029;
@@ -82,7 +86,7 @@ wxSizer* MakeKeyboard(wxWindow* parent, const QueryEditor& editor)
     keyboard->SetEmptyCellSize(unit);
     const auto addKey = [&](Pitch pitch, int id, const wxString& label, wxGBPosition place, wxGBSpan span) {
         const std::string name = PitchClassText(pitch) + std::to_string(pitch.octave - 1);
-        wxButton* key = MakeKey(parent, {name, id}, label, [&editor, name] { editor.Append(name + ",;"); });
+        wxButton* key = MakeKey(parent, {name, id}, label, [appendNote, name] { appendNote(name + ",;"); });
         key->SetToolTip(ToWx(name));
         keyboard->Add(key, place, span, wxEXPAND);
         return key;
@@ -109,25 +113,68 @@ wxSizer* MakeKeyboard(wxWindow* parent, const QueryEditor& editor)
     return keyboard;
 }
 
-wxSizer* MakeValueKeys(wxWindow* parent, const QueryEditor& editor, const wxFont& font)
-{
-    int id = 6204;
-
-    auto* keys = new wxGridSizer(1, 0, 0, 4);
-    const auto addKey = [&](const std::string& name, char glyph, Action action) {
-        wxButton* key = MakeKey(parent, {name, id++}, wxString(glyph), std::move(action));
-        key->SetFont(font);
-        key->SetToolTip(ToWx(name));
-        keys->Add(key, 0, wxEXPAND);
-    };
-    for (int i = 0; i < std::ssize(kValueGlyphs); ++i) {
-        const std::string value = Format("1/%d", 1 << i);
-        addKey(value, kValueGlyphs[i], [&editor, value] { editor.Append("_," + value + ";"); });
+/// "Search melody": a keyboard from G3 to C6 whose keys append their notes to the query.
+class MelodicQueryDialog : public Dialog {
+public:
+    MelodicQueryDialog()
+        : Dialog({"dialogmelodic", 6023}, "Search melody"),
+          m_editor(Body(), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText)
+    {
+        SetBackgroundColour(kQueryBackground);
+        Body().Add(MakeKeyboard(Body().Parent(), [this](const std::string& text) { AppendNote(text); }));
     }
-    addKey("dot", kDotGlyph, [&editor] { editor.Rewrite(DotLastNote); });
-    addKey("tie", kTieGlyph, [&editor] { editor.Rewrite(TieLastNote); });
-    return keys;
-}
+
+    /// The query grows by the note, and is shown again in notation.
+    void AppendNote(const std::string& text) const { m_editor.Append(text); }
+    std::optional<std::string> Ask() { return RunSearch(*this, m_editor.GetField()); }
+
+private:
+    QueryEditor m_editor;
+};
+
+/// "Search rhythm": seven values from the whole note to the sixty-fourth, a dot and a tie.
+class RhythmQueryDialog : public Dialog {
+public:
+    RhythmQueryDialog()
+        : Dialog({"dialog6", 6202}, "Search rhythm"), m_font(NotationFont(kRhythmFontFace, 18)),
+          m_editor(Body(), 6203, m_font, RhythmGlyphText)
+    {
+        SetBackgroundColour(kQueryBackground);
+        Body().Add(MakeValueKeys());
+    }
+
+    /// The query grows by the value, and is shown again in notation.
+    void AppendDuration(const std::string& text) const { m_editor.Append(text); }
+    /// The last value, when plain, becomes dotted.
+    void OnDot() const { m_editor.Rewrite(DotLastNote); }
+    /// The last value joins the one before it.
+    void OnTie() const { m_editor.Rewrite(TieLastNote); }
+    std::optional<std::string> Ask() { return RunSearch(*this, m_editor.GetField()); }
+
+private:
+    wxSizer* MakeValueKeys()
+    {
+        wxWindow* parent = Body().Parent();
+        int id = 6204;
+        auto* keys = new wxGridSizer(1, 0, 0, 4);
+        const auto addKey = [&](const std::string& name, char glyph, Action action) {
+            wxButton* key = MakeKey(parent, {name, id++}, wxString(glyph), std::move(action));
+            key->SetFont(m_font);
+            key->SetToolTip(ToWx(name));
+            keys->Add(key, 0, wxEXPAND);
+        };
+        for (int i = 0; i < std::ssize(kValueGlyphs); ++i) {
+            const std::string value = Format("1/%d", 1 << i);
+            addKey(value, kValueGlyphs[i], [this, value] { AppendDuration("_," + value + ";"); });
+        }
+        addKey("dot", kDotGlyph, [this] { OnDot(); });
+        addKey("tie", kTieGlyph, [this] { OnTie(); });
+        return keys;
+    }
+
+    wxFont m_font;
+    QueryEditor m_editor;
+};
 
 }  // namespace
 
@@ -143,19 +190,12 @@ std::optional<std::string> RunTextQueryDialog()
 
 std::optional<std::string> RunMelodicQueryDialog()
 {
-    Dialog dialog({"dialogmelodic", 6023}, "Search melody");
-    const QueryEditor editor(dialog.Body(), 6027, NotationFont(kMelodyFontFace, 36), PitchGlyphText);
-    dialog.Body().Add(MakeKeyboard(dialog.Body().Parent(), editor));
-    return RunSearch(dialog, editor.GetField());
+    return MelodicQueryDialog().Ask();
 }
 
 std::optional<std::string> RunRhythmQueryDialog()
 {
-    Dialog dialog({"dialog6", 6202}, "Search rhythm");
-    const wxFont font = NotationFont(kRhythmFontFace, 18);
-    const QueryEditor editor(dialog.Body(), 6203, font, RhythmGlyphText);
-    dialog.Body().Add(MakeValueKeys(dialog.Body().Parent(), editor, font));
-    return RunSearch(dialog, editor.GetField());
+    return RhythmQueryDialog().Ask();
 }
 
 }  // namespace partora::analysis

@@ -1,6 +1,7 @@
 #include "core/score/spartito.h"
 
 #include "base/prompts.h"
+#include "core/score/battuta.h"
 #include "core/score/partitura.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/nota.h"
@@ -23,6 +24,12 @@ std::int32_t Spartito::Hook0(HookRequest* request)
     MessageBoxAlone("Score " + GetNome());
     m_measures.Hook0(request);
     return 0;
+}
+
+void Spartito::ClearNPValues()
+{
+    for (Battuta& measure : m_measures)
+        measure.pageTurn = {};
 }
 
 std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const

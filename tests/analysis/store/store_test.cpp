@@ -56,6 +56,19 @@ TEST_F(Store, TheSettingsAreTheUsersAlone)
     EXPECT_EQ(std::filesystem::status(ConfigDir() / "talvodb.ini").permissions(), owner_read | owner_write);
 }
 
+TEST_F(Store, TheSettingsAreReadOnceForTheWholeRun)
+{
+    const Path settings = ConfigDir() / "talvodb.ini";
+    const std::optional<std::string> kept = ReadFile(settings);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(ContainerStore().IsConnected());
+    ASSERT_TRUE(WriteFile(settings, "[settings]\ndatabase=elsewhere\n"));
+    const bool connected = ContainerStore().IsConnected();
+    ASSERT_TRUE(WriteFile(settings, *kept));
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(connected);
+}
+
 TEST_F(Store, AnyTextComesBackAndIsFoundOnlyAsItIs)
 {
     const std::string hostile = std::string("'); DROP TABLE tbl_attributes; -- \\\"\xE9\x81") + '\0';

@@ -10,12 +10,15 @@
 #include "base/ui/wx_text.h"
 #include "support/gui/gui_test.h"
 
+#include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+
+#include <optional>
 
 namespace partora::analysis {
 namespace {
@@ -63,6 +66,7 @@ TEST_F(AnalysisDialogs, TheKeyboardBuildsAMelody)
         for (const char* key : {"C4", "C#4", "G5", "Ab3", "C6", "Bb4"})
             dialog.Click(key);
         EXPECT_EQ(dialog.Control("Bb5").GetId(), 6070);
+        EXPECT_EQ(dialog.Window().GetBackgroundColour(), wxColour(0xC0, 0xC0, 0xC0));
         dialog.Look("melodic_query");
         dialog.Click("search");
     });
@@ -78,6 +82,7 @@ TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
         for (const char* key : {"1/4", "dot", "dot", "1/2", "1/8", "tie", "1/16"})
             dialog.Click(key);
         EXPECT_EQ(dialog.Value("notation"), "3 @   2-4  5  ");
+        EXPECT_EQ(dialog.Window().GetBackgroundColour(), wxColour(0xC0, 0xC0, 0xC0));
         dialog.Look("rhythm_query");
         dialog.Click("search");
     });
@@ -87,6 +92,10 @@ TEST_F(AnalysisDialogs, ValuesAreDottedAndTied)
 TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOneChosen)
 {
     const RecordedPrompts prompts;
+    // The settings are read at the first connection: they name the server, which is not running yet.
+    std::optional<PrivateDatabase> server;
+    server.emplace();
+    server.reset();
     InNextDialog([](const WindowDriver& dialog) {
         EXPECT_THAT(dialog.Items("sets"), IsEmpty());
         dialog.Click("choose");
@@ -96,7 +105,7 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
     EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony), std::nullopt);
     EXPECT_THAT(prompts.messages, ElementsAre(StartsWith("Database is not installed; You cannot define new harmony")));
 
-    const PrivateDatabase server;
+    server.emplace();
     for (const char* name : {"Baroque", "Jazz"}) {
         an_chordset chords;
         chords.SetName(name);
