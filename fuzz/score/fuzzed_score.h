@@ -17,7 +17,7 @@ namespace partora {
 
 /// The shipped rules, and a user who reads no messages.
 class FuzzSetting : public Prompts {
-    void Tell(const std::string&, const std::string&, Icon) override {}
+    void Tell(const std::string&, const std::string&, Icon, BoxOwner) override {}
 
     Provide<Prompts> m_provided{*this};
     InstalledRules m_rules;

@@ -58,7 +58,8 @@ void AddProgramPage(TDFDialog& dialog, TdfSettings& settings)
     Form page = dialog.AddPage("C_panel1", "TDF Editor");
     Form storage = page.Grid(3);
     AddDirectory(dialog, storage, "tc0", "bu1", "TDF Objects storage location", kScoreDirVariable);
-    const ChoiceField language = storage.Choice("c1", "Language", GetLanguages());
+    const ChoiceField language = storage.Choice("c1", "Language");
+    FillLanguageChoice(language);
     language.Select(settings.language);
     dialog.BindControl(*language, [language, &settings] { settings.language = language.GetSelectedText(); });
 

@@ -5,14 +5,10 @@
 #include <algorithm>
 
 namespace partora {
-namespace {
-
-std::string DecodeName(std::string_view name)
+std::string DecodeChordName(std::string_view name)
 {
     return ReplaceAll(ReplaceAll(ReplaceAll(name, "?0", "\xB0"), "?1", "b"), "?2", "#");
 }
-
-}  // namespace
 
 /// A chord of any number of strings that the file allows, whose fingers match its frets; what the frets and barre
 /// characters say is drawn as it stands.
@@ -82,7 +78,7 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line)
         return cut;
     };
     ChordRecord record{
-        {.name = DecodeName(fields[0]), .frets = perString(fields[3], 'o'), .fingers = perString(fields[5], '7')},
+        {.name = DecodeChordName(fields[0]), .frets = perString(fields[3], 'o'), .fingers = perString(fields[5], '7')},
         LeadingInt(fields[2])};
     // The first two characters are the barre whatever they hold; a '0' in either place means that there is none.
     if (const std::string_view barre = fields[4]; barre != "0") {

@@ -40,6 +40,9 @@ struct ChordRecord {
     std::string comment;
 };
 
+/// Names are stored with "?0" for the degree sign, "?1" for "b" and "?2" for "#".
+std::string DecodeChordName(std::string_view name);
+
 /// None for a deleted or empty line, and for one whose number of strings is not 1 to 9. The frets and fingers are
 /// cut or filled up to the number of strings.
 std::optional<ChordRecord> ParseChordRecord(std::string_view line);

@@ -4,7 +4,7 @@
 
 namespace partora {
 
-void Prompts::Tell(const std::string& text, const std::string&, Icon)
+void Prompts::Tell(const std::string& text, const std::string&, Icon, BoxOwner)
 {
     std::fprintf(stderr, "%s\n", Latin1ToUtf8(text).c_str());
 }
@@ -36,7 +36,12 @@ void InfoBoxTitled(const std::string& text, const std::string& caption)
 
 void MessageBox(const std::string& text, const std::string& caption, Icon icon)
 {
-    Use<Prompts>().Tell(text, caption, icon);
+    Use<Prompts>().Tell(text, caption, icon, BoxOwner::ActiveWindow);
+}
+
+void MessageBoxAlone(const std::string& text)
+{
+    Use<Prompts>().Tell(text, "Message", Icon::None, BoxOwner::None);
 }
 
 bool AskYesNo(const std::string& text, const std::string& caption)

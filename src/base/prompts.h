@@ -10,6 +10,8 @@ namespace partora {
 
 enum class Icon { None, Information, Warning, Error };
 enum class Answer { Yes, No, Cancel };
+/// A box opens over the window that the user works in, or, with `None`, stands alone centred on the screen.
+enum class BoxOwner { ActiveWindow, None };
 
 struct FileRequest {
     std::string title;
@@ -26,7 +28,7 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    virtual void Tell(const std::string& text, const std::string& caption, Icon icon);
+    virtual void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner);
     virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel);
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial);
@@ -46,6 +48,8 @@ public:
 void InfoBox(const std::string& text);
 void InfoBoxTitled(const std::string& text, const std::string& caption);
 void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
+/// A box with the caption "Message" and an OK button that belongs to no window.
+void MessageBoxAlone(const std::string& text);
 bool AskYesNo(const std::string& text, const std::string& caption);
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 

@@ -20,9 +20,9 @@ constexpr std::pair<std::string_view, std::string_view> kRespellings[] = {
     {"F#", "Gb"}, {"G#", "Ab"}, {"B#", "C"},  {"E#", "F"},
 };
 
-std::string KindOf(const ChordShape& chord)
+std::string KindOf(const DitaCorde& chord)
 {
-    return chord.name.substr(chord.GetTonic().size());
+    return chord.GetName().substr(chord.GetTonic().size());
 }
 
 bool IsValidName(const std::string& name)
@@ -88,89 +88,86 @@ void ChordEditor::ChooseVariant(int variant)
     m_comment.clear();
     m_canInsert = false;
 
-    const std::optional<ChordRecord> found = m_file->FindVariant(m_choice.strings, m_choice.name, m_choice.variant) == 1
-                                                 ? m_file->ReadCorde()
-                                                 : std::nullopt;
-    if (!found) {
+    if (m_file->FindVariant(m_choice.strings, m_choice.name, m_choice.variant) == 1)
+        m_chord = m_file->ReadCorde(nullptr, &m_comment);
+    if (!m_chord)
         MessageBox("Selected chord is not present. Verify file's integrity", "Search problem", Icon::Warning);
-        return;
-    }
-    m_chord = found->shape;
-    m_comment = found->comment;
 }
 
 void ChordEditor::NewChord()
 {
-    m_chord = {.name = "C",
-               .frets = std::string(m_choice.strings, kOpen),
-               .fingers = std::string(m_choice.strings, kNoFinger)};
+    m_chord.emplace("C", m_choice.strings, std::string(m_choice.strings, kOpen), "00", 0,
+                    std::string(m_choice.strings, kNoFinger));
     m_comment = "Insert by USER";
     Touch();
 }
 
 void ChordEditor::PlaceFinger(Stop stop)
 {
-    m_chord->frets[stop.string] = static_cast<char>('0' + stop.row);
-    if (m_chord->fingers[stop.string] == kNoFinger)
-        m_chord->fingers[stop.string] = '1';
+    m_chord->SetFret(stop.string, static_cast<char>('0' + stop.row));
+    if (m_chord->GetFinger(stop.string) == kNoFinger)
+        m_chord->SetFinger(stop.string, '1');
     Touch();
 }
 
 void ChordEditor::ToggleStop(Stop stop)
 {
-    if (RowOf(*m_chord, stop.string) != stop.row) {
+    if (RowOf(m_chord->Shape(), stop.string) != stop.row) {
         PlaceFinger(stop);
         return;
     }
-    m_chord->frets[stop.string] = kOpen;
+    m_chord->SetFret(stop.string, kOpen);
     SetFinger(stop.string, kNoFinger);
-    if (m_chord->barre[0] == '1' + stop.string)
+    if (m_chord->GetBarreFrom() == '1' + stop.string)
         RemoveBarre();
 }
 
 void ChordEditor::BarreAt(Stop stop)
 {
-    if (RowOf(*m_chord, stop.string) != stop.row)
+    if (RowOf(m_chord->Shape(), stop.string) != stop.row)
         PlaceFinger(stop);
 
     const char here = static_cast<char>('1' + stop.string);
-    const char lastString = static_cast<char>('0' + CountStrings(*m_chord));
-    if (m_chord->HasBarre() && here > m_chord->barre[0]) {
-        m_chord->barre[1] = here;
+    const char lastString = static_cast<char>('0' + m_chord->GetNumStrings());
+    const bool hasBarre = m_chord->GetBarreFrom() != kNoBarre && m_chord->GetBarreTo() != kNoBarre;
+    if (hasBarre && here > m_chord->GetBarreFrom()) {
+        m_chord->SetBarreTo(here);
         Touch();
-    } else if (!m_chord->HasBarre() && here != lastString) {
-        m_chord->barre = {here, lastString};
+    } else if (!hasBarre && here != lastString) {
+        m_chord->SetBarreFrom(here);
+        if (m_chord->GetBarreTo() == kNoBarre)
+            m_chord->SetBarreTo(lastString);
         Touch();
     }
 }
 
 void ChordEditor::RemoveBarre()
 {
-    m_chord->barre = ChordShape().barre;
+    m_chord->SetBarreFrom(kNoBarre);
+    m_chord->SetBarreTo(kNoBarre);
     Touch();
 }
 
 void ChordEditor::ToggleMuted(int string)
 {
-    char& fret = m_chord->frets[string];
-    fret = fret == kMuted ? kOpen : kMuted;
+    m_chord->SetFret(string, m_chord->GetFret(string) == kMuted ? kOpen : kMuted);
 }
 
 void ChordEditor::SetFinger(int string, char finger)
 {
-    m_chord->fingers[string] = finger;
+    m_chord->SetFinger(string, finger);
     Touch();
 }
 
 void ChordEditor::ShiftPosition(int frets)
 {
-    m_chord->position = std::clamp(std::min(m_chord->position, kHighestPosition + 1) + frets, 0, kHighestPosition);
+    m_chord->SetTasto(std::clamp(std::min(m_chord->GetTasto(), kHighestPosition + 1) + frets, 0, kHighestPosition));
     Touch();
 }
 
 void ChordEditor::SetName(std::string name)
 {
-    m_chord->name = std::move(name);
+    m_chord->SetName(std::move(name));
     Touch();
 }
 
@@ -180,7 +177,7 @@ bool ChordEditor::RespellTonic()
     for (const auto& [typed, stored] : kRespellings) {
         if (tonic != typed)
             continue;
-        m_chord->name = std::string(stored) + KindOf(*m_chord);
+        m_chord->SetName(std::string(stored) + KindOf(*m_chord));
         if (tonic.ends_with('#'))
             MessageBox("Chord name is forced to respect integrity of file", "Insert problem", Icon::Information);
         return true;
@@ -190,7 +187,7 @@ bool ChordEditor::RespellTonic()
 
 void ChordEditor::Insert()
 {
-    if (!IsValidName(m_chord->name)) {
+    if (!IsValidName(m_chord->GetName())) {
         MessageBox("Chord name is not valid", "Insert problem", Icon::Warning);
         return;
     }
@@ -200,7 +197,7 @@ void ChordEditor::Insert()
         MessageBox("Errors in writing file", "Insert problem", Icon::Error);
         return;
     }
-    m_choice.variant = std::max(1, m_file->CountVariants(CountStrings(*m_chord), m_chord->name));
+    m_choice.variant = std::max(1, m_file->CountVariants(m_chord->GetNumStrings(), m_chord->GetName()));
     ChooseStrings(m_choice.strings);
 }
 

@@ -35,7 +35,7 @@ public:
     void ChooseName(std::string name);
     void ChooseVariant(int variant);
 
-    const std::optional<ChordShape>& Chord() const { return m_chord; }
+    const std::optional<DitaCorde>& Chord() const { return m_chord; }
     const std::string& Comment() const { return m_comment; }
     void NewChord();
 
@@ -62,7 +62,7 @@ private:
 
     std::optional<DitaFile> m_file;
     ChordChoice m_choice;
-    std::optional<ChordShape> m_chord;
+    std::optional<DitaCorde> m_chord;
     std::string m_comment;
     bool m_canInsert = false;
 };

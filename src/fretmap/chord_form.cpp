@@ -93,9 +93,9 @@ void TForm1::AddChoosers(Form row)
 {
     Form left = Headed(row, "StaticText4", "# Strings");
     m_strings = AddStepper(left, "NStrings", kFewestStrings, kMostStrings);
-    m_new = Styled(left.Button("BtnNew", "New", Showing([this] { m_editor.NewChord(); })));
+    m_new = Styled(left.Button("BtnNew", "New", Showing([this] { BtnNewClick(); })));
     m_new->SetToolTip("Prepare for a new chord");
-    m_insert = Styled(left.Button("BtnIns", "Insert", Showing([this] { m_editor.Insert(); })));
+    m_insert = Styled(left.Button("BtnIns", "Insert", Showing([this] { BtnInsClick(); })));
     m_insert->SetToolTip("Write to the file");
 
     m_tonics = AddChooser(Headed(row, "StaticText1", "Tonic Note"), "Notes", 6);
@@ -103,8 +103,8 @@ void TForm1::AddChoosers(Form row)
 
     Form right = Headed(row, "StaticText3", "Variant");
     m_variant = AddStepper(right, "Vars", 1, 30);
-    Styled(right.Button("BtnFil", "File", Showing([this] { OpenFile(); })))->SetToolTip("Open your Chords File");
-    Styled(right.Button("BtnExt", "Exit", [this] { Close(); }));
+    Styled(right.Button("BtnFil", "File", Showing([this] { BtnFilClick(); })))->SetToolTip("Open your Chords File");
+    Styled(right.Button("BtnExt", "Exit", [this] { BtnExtClick(); }));
 }
 
 void TForm1::AddComment(Form& body)
@@ -113,30 +113,65 @@ void TForm1::AddComment(Form& body)
     Restyle(*m_comment, FontOf("Arial", 19, wxFONTFAMILY_SWISS).Italic());
     m_comment->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_comment->SetMaxLength(kLongestComment);
-    m_comment->SetHint("Comment");
     m_comment->SetToolTip("Click to modify...");
     m_comment.OnChange([this] { m_editor.SetComment(m_comment.Get()); });
     m_comment->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        m_diagram->RemoveEditors();
+        CommentClick();
         event.Skip();
     });
 }
 
 void TForm1::BindChoosers()
 {
-    m_strings.OnChange(Showing([this] { m_editor.ChooseStrings(m_strings.Get()); }));
-    m_variant.OnChange(Showing([this] { m_editor.ChooseVariant(m_variant.Get()); }));
-    m_tonics.OnChange(Showing([this] {
-        if (m_tonics.Get() >= 0)
-            m_editor.ChooseTonic(m_tonics.GetSelectedText());
-    }));
-    m_names.OnChange(Showing([this] {
-        if (m_names.Get() >= 0)
-            m_editor.ChooseName(m_names.GetSelectedText());
-    }));
+    m_strings.OnChange(Showing([this] { NStringsChange(); }));
+    m_variant.OnChange(Showing([this] { VarsChange(); }));
+    m_tonics.OnChange(Showing([this] { NotesClick(); }));
+    m_names.OnChange(Showing([this] { NamesClick(); }));
 }
 
-void TForm1::OpenFile()
+void TForm1::NStringsChange()
+{
+    m_editor.ChooseStrings(m_strings.Get());
+}
+
+void TForm1::NotesClick()
+{
+    if (m_tonics.Get() >= 0)
+        m_editor.ChooseTonic(m_tonics.GetSelectedText());
+}
+
+void TForm1::NamesClick()
+{
+    if (m_names.Get() >= 0)
+        m_editor.ChooseName(m_names.GetSelectedText());
+}
+
+void TForm1::VarsChange()
+{
+    m_editor.ChooseVariant(m_variant.Get());
+}
+
+void TForm1::BtnNewClick()
+{
+    m_editor.NewChord();
+}
+
+void TForm1::BtnInsClick()
+{
+    m_editor.Insert();
+}
+
+void TForm1::BtnExtClick()
+{
+    Close();
+}
+
+void TForm1::CommentClick()
+{
+    m_diagram->RemoveEditors();
+}
+
+void TForm1::BtnFilClick()
 {
     std::optional<Path> path = Use<Prompts>().AskFileToOpen({.title = "Chords File Open",
                                                              .wildcard = "Chords File|*.dat",

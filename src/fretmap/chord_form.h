@@ -14,7 +14,15 @@ private:
     void AddChoosers(partora::Form row);
     void AddComment(partora::Form& body);
     void BindChoosers();
-    void OpenFile();
+    void NStringsChange();
+    void NotesClick();
+    void NamesClick();
+    void VarsChange();
+    void BtnFilClick();
+    void BtnNewClick();
+    void BtnInsClick();
+    void BtnExtClick();
+    void CommentClick();
     /// A handler that closes the in-place editors, acts, and shows what came of it.
     partora::Action Showing(partora::Action action);
     void ShowState();

@@ -19,6 +19,7 @@ constexpr int kRows = 5;
 constexpr char kOpen = 'o';
 constexpr char kMuted = 'x';
 constexpr char kNoFinger = '7';
+constexpr char kNoBarre = '0';
 
 /// A string in a fret row.
 struct Stop {

@@ -1,5 +1,6 @@
 #include "fretmap/diagram_panel.h"
 
+#include <wx/dcclient.h>
 #include <wx/graphics.h>
 
 namespace fretmap {
@@ -16,6 +17,8 @@ constexpr int kFingerTop = 286;
 constexpr int kNutHeight = 8;
 constexpr int kBarreHeight = 8;
 const wxSize kDot(22, 30);
+/// The two arrows that move the position, one above the other.
+const wxSize kArrows(16, 22);
 
 wxFont Serif(int pixels)
 {
@@ -65,7 +68,10 @@ DiagramPanel::DiagramPanel(wxWindow* parent, ChordEditor& editor, Action onEdit)
       m_editor(editor), m_onEdit(std::move(onEdit))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        DrawChord(dc);
+    });
     for (const auto& press : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK})
         Bind(press, [this](wxMouseEvent& event) { OnPress(event); });
     Bind(wxEVT_MOTION, &DiagramPanel::OnMotion, this);
@@ -76,16 +82,20 @@ wxPoint DiagramPanel::ToPanel(wxPoint point) const
     return point + wxPoint((GetClientSize().x - kDiagramWidth) / 2, 0);
 }
 
-void DiagramPanel::Paint()
+void DiagramPanel::ClearDiagram(wxDC& dc)
 {
-    wxPaintDC dc(this);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     m_spots.clear();
+}
+
+void DiagramPanel::DrawChord(wxDC& dc)
+{
+    ClearDiagram(dc);
     if (!m_editor.Chord())
         return;
 
-    const ChordShape& chord = *m_editor.Chord();
+    const ChordShape& chord = m_editor.Chord()->Shape();
     dc.SetDeviceOrigin(ToPanel({0, 0}).x, 0);
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
@@ -100,7 +110,8 @@ void DiagramPanel::Paint()
 
 void DiagramPanel::DrawBoard(wxDC& dc, const ChordShape& chord)
 {
-    for (int row = 0; row <= kRows; ++row)
+    // At the nut the nut itself is the top of the board.
+    for (int row = chord.position > 0 ? 0 : 1; row <= kRows; ++row)
         dc.DrawLine(StringX(chord, 0), FretY(row), StringX(chord, CountStrings(chord) - 1), FretY(row));
     for (int string = 0; string < CountStrings(chord); ++string)
         dc.DrawLine(StringX(chord, string), FretY(0), StringX(chord, string), FretY(kRows));
@@ -110,7 +121,7 @@ void DiagramPanel::DrawName(wxDC& dc, const ChordShape& chord)
 {
     dc.SetFont(NameFont());
     const wxRect area = ClickArea(DrawCentred(dc, ToWx(chord.name), kCentreX, kNameTop)).Inflate(kStringGap, 0);
-    m_spots.push_back({area, "Click to modify...", [this] { EditName(); }});
+    m_spots.push_back({area, "Click to modify...", [this] { NameClick(); }});
 }
 
 void DiagramPanel::DrawString(wxDC& dc, const ChordShape& chord, int string)
@@ -120,11 +131,11 @@ void DiagramPanel::DrawString(wxDC& dc, const ChordShape& chord, int string)
         dc.DrawEllipse({x - kDot.x / 2, FretY(*row) - (kRowHeight + kDot.y) / 2}, kDot);
         dc.SetFont(LabelFont());
         const wxRect label = DrawCentred(dc, ToWx(FingerText(chord.fingers[string])), x, kFingerTop);
-        m_spots.push_back({ClickArea(label), kChangeHint, [this, string, label] { ChooseFinger(string, label); }});
+        m_spots.push_back({ClickArea(label), kChangeHint, [this, string, label] { FingClick(string, label); }});
     } else {
         dc.SetFont(MarkFont());
         const wxRect label = DrawCentred(dc, chord.frets[string], x, kMarkBottom - dc.GetCharHeight());
-        m_spots.push_back({ClickArea(label), kChangeHint, [this, string] { m_editor.ToggleMuted(string); }});
+        m_spots.push_back({ClickArea(label), kChangeHint, [this, string] { PlayClick(string); }});
     }
 }
 
@@ -132,7 +143,7 @@ void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
 {
     const int left = StringX(chord, 0);
     const int right = StringX(chord, CountStrings(chord) - 1);
-    wxRect area(left, kBoardTop - kNutHeight + 1, right - left + 1, kNutHeight);
+    wxRect area(left + 1, kBoardTop - kNutHeight + 1, right - left + 1, kNutHeight);
     // The nut answers any button, the position label only a click.
     const bool atNut = chord.position == 0;
     if (atNut) {
@@ -143,29 +154,25 @@ void DiagramPanel::DrawPosition(wxDC& dc, const ChordShape& chord)
         area = wxRect(wxPoint(right + 35, kBoardTop + 2), dc.GetTextExtent(text));
         dc.DrawText(text, area.GetPosition());
     }
-    m_spots.push_back({area, kChangeHint,
-                       [this] {
-                           m_positionArrows = true;
-                           m_editor.Touch();
-                       },
-                       atNut});
-    if (m_positionArrows)
-        DrawPositionArrows(dc, {right + 15, kBoardTop});
+    m_spots.push_back({area, kChangeHint, [this, atNut] { atNut ? CapoClick() : TastoClick(); }, atNut});
+    if (m_positionArrows) {
+        // Under the right end of the nut, or left of the position's text.
+        const wxPoint corner = atNut ? wxPoint(area.GetRight() + 1 - kArrows.x + 30, area.GetBottom() + 1)
+                                     : wxPoint(area.x - kArrows.x - 5, area.y);
+        DrawPositionArrows(dc, corner);
+    }
 }
 
 void DiagramPanel::DrawPositionArrows(wxDC& dc, wxPoint corner)
 {
-    const wxSize size(16, 14);
+    const wxSize arrowSize(kArrows.x, kArrows.y / 2);
     // Up the neck's picture is towards the nut, so the upper arrow lowers the position.
     for (const int frets : {-1, 1}) {
-        const wxRect area(corner + wxPoint(0, frets > 0 ? size.y : 0), size);
-        const wxPoint centre = area.GetPosition() + size / 2;
+        const wxRect area(corner + wxPoint(0, frets > 0 ? arrowSize.y : 0), arrowSize);
+        const wxPoint centre = area.GetPosition() + arrowSize / 2;
         const wxPoint arrow[] = {{-5, -3 * frets}, {5, -3 * frets}, {0, 3 * frets}};
         dc.DrawPolygon(std::size(arrow), arrow, centre.x, centre.y);
-        m_spots.push_back({area, kChangeHint, [this, frets] {
-                               m_positionArrows = true;
-                               m_editor.ShiftPosition(frets);
-                           }});
+        m_spots.push_back({area, kChangeHint, [this, frets] { SpinClick(frets); }});
     }
 }
 
@@ -181,7 +188,7 @@ void DiagramPanel::DrawBarre(wxDC& dc, const ChordShape& chord)
     arc.AddQuadCurveToPoint(middle, area.y - kBarreHeight, area.x + area.width, area.GetBottom());
     arc.AddQuadCurveToPoint(middle, area.y, area.x, area.GetBottom());
     dc.GetGraphicsContext()->DrawPath(arc);
-    m_spots.push_back({area, "Click to erase", [this] { m_editor.RemoveBarre(); }, true});
+    m_spots.push_back({area, "Click to erase", [this] { BarreClick(); }, true});
 }
 
 const DiagramPanel::Spot* DiagramPanel::SpotAt(wxPoint point) const
@@ -202,15 +209,48 @@ void DiagramPanel::OnPress(const wxMouseEvent& event)
     if (spot && !spot->anyButton && event.GetButton() != wxMOUSE_BTN_LEFT)
         return;
     RemoveEditors();
-    if (spot) {
+    if (spot)
         Action(spot->click)();
-    } else if (const std::optional<Stop> stop = StopAt(*m_editor.Chord(), point.x, point.y)) {
-        if (event.GetButton() == wxMOUSE_BTN_RIGHT)
+    else
+        ScrClick(point, event.GetButton());
+    Edited();
+}
+
+void DiagramPanel::ScrClick(wxPoint point, int button)
+{
+    if (const std::optional<Stop> stop = StopAt(m_editor.Chord()->Shape(), point.x, point.y)) {
+        if (button == wxMOUSE_BTN_RIGHT)
             m_editor.BarreAt(*stop);
         else
             m_editor.ToggleStop(*stop);
     }
-    Edited();
+}
+
+void DiagramPanel::BarreClick()
+{
+    m_editor.RemoveBarre();
+}
+
+void DiagramPanel::PlayClick(int string)
+{
+    m_editor.ToggleMuted(string);
+}
+
+void DiagramPanel::CapoClick()
+{
+    m_positionArrows = true;
+    m_editor.Touch();
+}
+
+void DiagramPanel::TastoClick()
+{
+    CapoClick();
+}
+
+void DiagramPanel::SpinClick(int frets)
+{
+    m_positionArrows = true;
+    m_editor.ShiftPosition(frets);
 }
 
 void DiagramPanel::OnMotion(wxMouseEvent& event)
@@ -223,23 +263,33 @@ void DiagramPanel::OnMotion(wxMouseEvent& event)
     }
 }
 
-void DiagramPanel::EditName()
+void DiagramPanel::NameClick()
 {
-    constexpr int kInset = 10;
-    auto* box = new wxTextCtrl(this, wxID_ANY, ToWx(m_editor.Chord()->name), wxDefaultPosition, wxDefaultSize,
-                               wxBORDER_NONE | wxTE_CENTRE, wxDefaultValidator, "EdName");
+    auto* box = new wxTextCtrl(this, wxID_ANY, ToWx(m_editor.Chord()->GetName()), wxDefaultPosition, wxDefaultSize,
+                               wxBORDER_NONE, wxDefaultValidator, "EdName");
     box->SetFont(NameFont());
-    box->SetSize(ToPanel({kInset, 0}).x, kNameTop / 2, kDiagramWidth - 2 * kInset, box->GetCharHeight() + kNameTop);
+    PlaceOverName(*box);
     box->SetFocus();
     box->SelectAll();
-    TextField(box).OnChange([this, box] {
-        m_editor.SetName(FromWx(box->GetValue()));
-        Edited();
-    });
+    TextField(box).OnChange([this, box] { NameChange(*box); });
     m_inPlaceEditor = box;
 }
 
-void DiagramPanel::ChooseFinger(int string, const wxRect& label)
+void DiagramPanel::NameChange(wxTextCtrl& box)
+{
+    m_editor.SetName(FromWx(box.GetValue()));
+    Edited();
+    PlaceOverName(box);
+}
+
+void DiagramPanel::PlaceOverName(wxTextCtrl& box)
+{
+    constexpr int kInset = 10;
+    const int left = ToPanel({kCentreX - box.GetTextExtent(box.GetValue()).x / 2, 0}).x;
+    box.SetSize(left, kNameTop / 2, GetClientSize().x - kInset - left, box.GetCharHeight() + kNameTop);
+}
+
+void DiagramPanel::FingClick(int string, const wxRect& label)
 {
     constexpr int kWidth = 40;
     const Items fingers = {"1", "2", "3", "4", "T"};
@@ -248,15 +298,18 @@ void DiagramPanel::ChooseFinger(int string, const wxRect& label)
     list->SetFont(LabelFont());
     const wxPoint corner = ToPanel(label.GetPosition());
     list->SetSize(corner.x, corner.y, kWidth, 2 * label.height);
-    list.Select(FingerText(m_editor.Chord()->fingers[string]));
+    list.Select(FingerText(m_editor.Chord()->GetFinger(string)));
     list->SetFocus();
-    list.OnChange([this, list, string] {
-        if (list.Get() >= 0)
-            m_editor.SetFinger(string, list.GetSelectedText().front());
-        Edited();
-    });
+    list.OnChange([this, list, string] { ListClick(list, string); });
     m_editor.Touch();
     m_inPlaceEditor = &*list;
+}
+
+void DiagramPanel::ListClick(const ListField& list, int string)
+{
+    if (list.Get() >= 0)
+        m_editor.SetFinger(string, list.GetSelectedText().front());
+    Edited();
 }
 
 void DiagramPanel::RemoveEditors()

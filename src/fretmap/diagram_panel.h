@@ -4,6 +4,8 @@
 #include "base/ui/fields.h"
 #include "fretmap/chord_editor.h"
 
+#include <wx/textctrl.h>
+
 namespace fretmap {
 
 class DiagramPanel : public wxPanel {
@@ -25,7 +27,8 @@ private:
         bool anyButton = false;
     };
 
-    void Paint();
+    void DrawChord(wxDC& dc);
+    void ClearDiagram(wxDC& dc);
     void DrawBoard(wxDC& dc, const ChordShape& chord);
     void DrawName(wxDC& dc, const ChordShape& chord);
     void DrawString(wxDC& dc, const ChordShape& chord, int string);
@@ -36,8 +39,21 @@ private:
     const Spot* SpotAt(wxPoint point) const;
     void OnPress(const wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void EditName();
-    void ChooseFinger(int string, const wxRect& label);
+    /// A press on the board, away from the labels.
+    void ScrClick(wxPoint point, int button);
+    void BarreClick();
+    /// Mutes an open string or opens a muted one.
+    void PlayClick(int string);
+    /// The nut and the position's text show the arrows that move the position.
+    void CapoClick();
+    void TastoClick();
+    void SpinClick(int frets);
+    void NameClick();
+    void NameChange(wxTextCtrl& box);
+    /// The name's editor starts where the name does and reaches to near the panel's right edge.
+    void PlaceOverName(wxTextCtrl& box);
+    void FingClick(int string, const wxRect& label);
+    void ListClick(const partora::ListField& list, int string);
     void Edited();
 
     ChordEditor& m_editor;

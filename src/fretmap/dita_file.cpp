@@ -57,14 +57,26 @@ int DitaFile::IsEnd()
     return 0;
 }
 
-std::optional<ChordRecord> DitaFile::ReadCorde()
+std::optional<ChordRecord> DitaFile::ReadRecord()
 {
     const std::optional<std::string> line = m_file ? ReadLine() : std::nullopt;
     if (!line)
         return std::nullopt;
     if (*line == kDeletedLine)
-        return ChordRecord{.shape = {.name = kDeletedName}};
+        return ChordRecord{DitaCorde(kDeletedName, 1, "", "", 0, "").Shape()};
     return partora::ParseChordRecord(*line);
+}
+
+std::optional<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* comment)
+{
+    std::optional<ChordRecord> record = ReadRecord();
+    if (!record)
+        return std::nullopt;
+    if (variant)
+        *variant = record->variant;
+    if (comment)
+        *comment = std::move(record->comment);
+    return DitaCorde(std::move(record->shape));
 }
 
 int DitaFile::GoToRecord(int n)
@@ -76,7 +88,7 @@ int DitaFile::GoToRecord(int n)
     int counted = 0;
     while (counted < n + 1 && IsEnd() == 0) {
         position = std::ftell(m_file.get());
-        if (const std::optional<ChordRecord> record = ReadCorde(); record && !IsDeleted(*record))
+        if (const std::optional<ChordRecord> record = ReadRecord(); record && !IsDeleted(*record))
             ++counted;
     }
     if (counted < n + 1)
@@ -90,7 +102,7 @@ void DitaFile::ForEachRecord(const std::function<void(const ChordRecord&)>& visi
     if (GoToRecord(0) != 0)
         return;
     while (IsEnd() == 0) {
-        if (const std::optional<ChordRecord> record = ReadCorde(); record && !IsDeleted(*record))
+        if (const std::optional<ChordRecord> record = ReadRecord(); record && !IsDeleted(*record))
             visit(*record);
     }
 }
@@ -101,7 +113,7 @@ int DitaFile::FindVariant(int strings, std::string_view name, int variant)
         return m_file ? 0 : -1;
     while (IsEnd() == 0) {
         const long position = std::ftell(m_file.get());
-        const std::optional<ChordRecord> record = ReadCorde();
+        const std::optional<ChordRecord> record = ReadRecord();
         if (record && CountStrings(*record) == strings && record->shape.name == name && record->variant == variant) {
             Seek(position);
             return 1;
@@ -121,8 +133,10 @@ int DitaFile::GetTonics(int strings, std::vector<std::string>& tonics)
     tonics.clear();
     if (strings == 0)
         return -1;
+    constexpr std::size_t kMostTonics = 12;
     ForEachRecord([&](const ChordRecord& record) {
-        if (CountStrings(record) == strings && std::ranges::count(tonics, record.shape.GetTonic()) == 0)
+        if (CountStrings(record) == strings && tonics.size() < kMostTonics &&
+            std::ranges::count(tonics, record.shape.GetTonic()) == 0)
             tonics.push_back(record.shape.GetTonic());
     });
     return static_cast<int>(tonics.size());
@@ -158,12 +172,12 @@ int DitaFile::CountVariants(int strings, std::string_view name)
     return variants;
 }
 
-int DitaFile::WriteCorde(const ChordShape& chord, const std::string& comment)
+int DitaFile::WriteCorde(const DitaCorde& chord, const std::string& comment)
 {
     if (!m_file)
         return -1;
-    ChordRecord record{chord, 1, comment};
-    while (FindVariant(static_cast<int>(chord.frets.size()), chord.name, record.variant) == 1)
+    ChordRecord record{chord.Shape(), 1, comment};
+    while (FindVariant(chord.GetNumStrings(), chord.GetName(), record.variant) == 1)
         ++record.variant;
 
     std::FILE* const file = m_file.get();

@@ -2,7 +2,7 @@
 /// Queries skip deleted lines and lines that give no record.
 #pragma once
 
-#include "base/chord_record.h"
+#include "fretmap/dita_corde.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,15 +27,17 @@ public:
 
     /// 1 when no further line can be read, -1 without a stream; otherwise 0, and the position is unchanged.
     int IsEnd();
-    /// The record of the next line; a deleted line gives the record named `kDeletedName`. None at the end, without a
-    /// stream, and for a line that is empty or does not name 1 to 9 strings.
-    std::optional<ChordRecord> ReadCorde();
+    /// The chord of the next line, with its variant number and comment where asked; a deleted line gives the chord
+    /// named `kDeletedName`. None at the end, without a stream, and for a line that is empty or does not name 1 to 9
+    /// strings.
+    std::optional<DitaCorde> ReadCorde(int* variant = nullptr, std::string* comment = nullptr);
     /// Stands at the start of the (n+1)-th record that is not deleted: 0, or -1 when the file ends before it.
     int GoToRecord(int n);
     /// 1, standing at the start of that record's line; 0 when there is none; -1 without a stream.
     int FindVariant(int strings, std::string_view name, int variant);
 
-    /// The tonics of the records of so many strings, in the order of their first appearance; -1 for 0 strings.
+    /// The tonics of the records of so many strings, in the order of their first appearance, at most one for each of
+    /// the twelve notes; -1 for 0 strings.
     int CountTonics(int strings);
     int GetTonics(int strings, std::vector<std::string>& tonics);
     /// The names of the first variants of that tonic and number of strings, in file order; -1 for 0 strings or no
@@ -47,7 +49,10 @@ public:
 
     /// Appends the chord as the lowest variant number that its name and number of strings leave free: 0, or -1 when
     /// it could not be written, and then the file is as it was.
-    int WriteCorde(const ChordShape& chord, const std::string& comment);
+    int WriteCorde(const DitaCorde& chord, const std::string& comment);
+
+    /// The name as a line stores it: "?0" stands for the degree sign, "?1" for "b" and "?2" for "#".
+    static std::string DecodeName(std::string_view text) { return partora::DecodeChordName(text); }
 
 private:
     struct Closer {
@@ -56,6 +61,7 @@ private:
 
     /// The bytes of the next line without its line end; none at the end of the file.
     std::optional<std::string> ReadLine();
+    std::optional<ChordRecord> ReadRecord();
     /// Every record that is not deleted, from the first line on.
     void ForEachRecord(const std::function<void(const ChordRecord&)>& visit);
     void Seek(long position) { std::fseek(m_file.get(), position, SEEK_SET); }

@@ -75,11 +75,16 @@ std::string ModulePath()
     return std::filesystem::absolute(module.dli_fname);
 }
 
-Registry RegistryWithoutFilter()
+/// Registering writes the class and the filter anew and only adds to the names of the class.
+Registry RegistryWithoutFilter(bool keepNames)
 {
     Registry registry;
-    for (const std::string& key : {kProgId, kVersionedProgId, kClassKey, kFilterKey, kTypeLibraryKey, kInterfaceKey})
+    for (const std::string& key : {kClassKey, kFilterKey, kTypeLibraryKey, kInterfaceKey})
         registry.Remove(key);
+    if (!keepNames) {
+        registry.Remove(kProgId);
+        registry.Remove(kVersionedProgId);
+    }
     return registry;
 }
 
@@ -117,7 +122,7 @@ HRESULT DllRegisterServer()
         {kInterfaceKey, std::string(kTypes.defaultInterface.help)},
         {kInterfaceKey + "\\TypeLib", kTypeLibraryId},
     };
-    Registry registry = RegistryWithoutFilter();
+    Registry registry = RegistryWithoutFilter(true);
     for (const auto& [key, data] : defaults)
         registry.Set(key, Registry::kDefault, data);
     registry.Set(kClassKey + "\\InprocServer32", "ThreadingModel", "Apartment");
@@ -127,5 +132,5 @@ HRESULT DllRegisterServer()
 
 HRESULT DllUnregisterServer()
 {
-    return RegistryWithoutFilter().Save() ? S_OK : E_FAIL;
+    return RegistryWithoutFilter(false).Save() ? S_OK : E_FAIL;
 }

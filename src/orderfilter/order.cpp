@@ -1,4 +1,4 @@
-#include "orderfilter/order.h"
+#include "orderfilter/talvo_order_filter.h"
 
 #include "base/directories.h"
 #include "base/ini.h"
@@ -23,7 +23,7 @@ std::string_view AfterSeparator(std::string_view order, std::string_view keyword
 }
 
 /// A web page causes this, so neither the search path nor the browser's working folder has a say in what runs.
-bool Start(const std::string& program, std::string_view argument)
+bool StartProgramAt(const std::string& program, std::string_view argument)
 {
     return Path(program).is_absolute() && StartProgram({program, std::string(argument)}, PathSearch::No);
 }
@@ -67,13 +67,13 @@ std::optional<std::string> RegisteredEditor()
 void StartEditor(const IniFile& settings, const std::string& argument)
 {
     if (const std::optional<std::string> editor = RegisteredEditor()) {
-        if (!Start(*editor, argument))
+        if (!StartProgramAt(*editor, argument))
             com::MessageBox(Format("Failed to start:\n(%s) %s %s", *editor, '"' + *editor + '"', argument), "");
         return;
     }
     const std::string editor = InProgramFolder(settings, settings.Get("applications", "zudaviroruv"));
     com::MessageBox(editor, "BinPath");
-    Start(editor, argument);
+    StartProgramAt(editor, argument);
 }
 
 }  // namespace
@@ -87,17 +87,22 @@ void OrderText::Append(std::string_view bytes)
     }
 }
 
-void LaunchOrder(std::string_view order)
+void TalvoOrderFilterPP::LaunchOrder(std::string_view quoted)
 {
+    std::string_view order = quoted;
+    if (order.starts_with('"'))
+        order.remove_prefix(1);
+    if (order.ends_with('"'))
+        order.remove_suffix(1);
     const IniFile settings = IniFile::Read(ConfigDir() / "talvodb.ini");
     if (order.starts_with(kDownload))
-        Start(InProgramFolder(settings, "Zandrovel"), order.substr(kDownload.size()));
+        StartProgramAt(InProgramFolder(settings, "Zandrovel"), order.substr(kDownload.size()));
     else if (order.starts_with(kReadHeader))
-        Start(InProgramFolder(settings, "Quellmark"), AfterSeparator(order, kReadHeader));
+        StartProgramAt(InProgramFolder(settings, "Quellmark"), AfterSeparator(order, kReadHeader));
     else if (order.starts_with(kEdit))
         StartEditor(settings, std::string(AfterSeparator(order, kEdit)));
     else
-        Start(InProgramFolder(settings, "Brisquon.exe"), order);
+        StartProgramAt(InProgramFolder(settings, "Brisquon.exe"), order);
 }
 
 }  // namespace orderfilter

@@ -11,13 +11,11 @@ class OrderText {
 public:
     /// The bytes count in chunks of 32, and a zero byte ends the text of its chunk. Double quotes become single ones.
     void Append(std::string_view bytes);
-    const std::string& Get() const { return m_text; }
+    /// The text between double quotes, as the order's program takes it.
+    std::string GetQuoted() const { return '"' + m_text + '"'; }
 
 private:
     std::string m_text;
 };
-
-/// Starts the order's program with one argument, and does not wait for it.
-void LaunchOrder(std::string_view order);
 
 }  // namespace orderfilter

@@ -84,7 +84,7 @@ HRESULT TalvoOrderFilterPP::Read(char* buffer, std::size_t size, std::size_t& co
     if (result == S_FALSE) {
         // Before, since the browser may read again while a message box is up.
         m_launched = true;
-        LaunchOrder(m_order.Get());
+        LaunchOrder(m_order.GetQuoted());
     }
     return result;
 }

@@ -41,6 +41,10 @@ public:
     HRESULT ReportData(unsigned flags, std::size_t progress, std::size_t total) override;
     HRESULT ReportResult(HRESULT result, unsigned error, const char* text) override;
 
+    /// Starts the program that the quoted order names, with the rest of the order as its one argument, and does not
+    /// wait for it.
+    static void LaunchOrder(std::string_view quoted);
+
 private:
     /// The filter's own identity and count. When it is part of an outer object, only that object sees this one.
     class Identity final : public com::IUnknown {

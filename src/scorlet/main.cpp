@@ -38,8 +38,8 @@ int main()
     using namespace scorlet;
 
     Class& scorletClass = setup(scorlet_new, scorlet_menu);
-    addmess<scorlet_box>(scorletClass, "preset", {}, &scorlet_box::Preset);
-    addmess<scorlet_box>(scorletClass, "border", {ArgType::OptionalLong}, &scorlet_box::Border);
+    addmess<scorlet_box>(scorletClass, "preset", {}, &scorlet_box::scorlet_preset);
+    addmess<scorlet_box>(scorletClass, "border", {ArgType::OptionalLong}, &scorlet_box::scorlet_border);
     AddMessages(scorletClass);
     rescopy(kStringListResource, 10101);
     post("scorlet loaded. ver. May  3 2007, 13:11:14");

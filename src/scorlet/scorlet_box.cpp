@@ -39,7 +39,7 @@ scorlet_box::scorlet_box(Patcher& patcher, Rect rect)
     box_ready(*this);
 }
 
-std::string scorlet_box::Assist(Side side, int index) const
+std::string scorlet_box::scorlet_assist(Side side, int index) const
 {
     const auto texts = side == Side::Inlet ? std::span<const char* const>(kInletTexts) : kOutletTexts;
     return index >= 0 && index < std::ssize(texts) ? texts[index] : "";
@@ -56,7 +56,7 @@ void scorlet_box::Resize(long width, long height)
     box_size(*this, ClampWidth(width), ClampHeight(height));
 }
 
-void scorlet_box::Border(const Message& message)
+void scorlet_box::scorlet_border(const Message& message)
 {
     const auto border = static_cast<std::int16_t>(message.LongAt(0));
     if (border < 0 || border == m_border)
@@ -66,28 +66,38 @@ void scorlet_box::Border(const Message& message)
     ScheduleRedraw();
 }
 
-void scorlet_box::Redraw()
+void scorlet_box::scorlet_redraw()
 {
     if (!box_nodraw(*this))
-        Update();
+        scorlet_update();
 }
 
-void scorlet_box::Update()
+void scorlet_box::scorlet_update()
 {
     const Rect& rect = GetRect();
     bool changed = decoder.IsUpdated();
     if (!m_bitmap || m_bitmap->Width() != rect.width || m_bitmap->Height() != rect.height) {
         Resize(rect.width, rect.height);
-        m_bitmap.emplace(rect.width, rect.height, kBorderColour);
+        scorlet_makebitmap();
         changed = true;
     }
     if (m_scoreLoaded && changed)
-        Decode();
-    if (Bitmap* window = patcher_gethwnd(GetPatcher()))
-        window->Blit(*m_bitmap, {rect.left, rect.top});
+        scorlet_decode();
+    scorlet_blit();
 }
 
-void scorlet_box::Decode()
+void scorlet_box::scorlet_makebitmap()
+{
+    m_bitmap.emplace(GetRect().width, GetRect().height, kBorderColour);
+}
+
+void scorlet_box::scorlet_blit()
+{
+    if (Bitmap* window = patcher_gethwnd(GetPatcher()))
+        window->Blit(*m_bitmap, {GetRect().left, GetRect().top});
+}
+
+void scorlet_box::scorlet_decode()
 {
     constexpr int kBytesPerPixel = 3;
     const int width = m_bitmap->Width();
@@ -101,7 +111,7 @@ void scorlet_box::Decode()
     }
 }
 
-void scorlet_box::Click(Point point, int)
+void scorlet_box::scorlet_click(Point point, int)
 {
     if (!command)
         return;
@@ -115,7 +125,7 @@ void scorlet_box::Click(Point point, int)
     }
 }
 
-void scorlet_box::Psave(Binbuf& binbuf) const
+void scorlet_box::scorlet_psave(Binbuf& binbuf) const
 {
     const auto& [left, top, width, height] = GetRect();
     Atoms line{gensym("#P"), gensym("user"), gensym("scorlet"), long{left}, long{top}, long{width}, long{height}};
@@ -124,7 +134,7 @@ void scorlet_box::Psave(Binbuf& binbuf) const
     binbuf.push_back(line);
 }
 
-void scorlet_box::Preset(const Message&)
+void scorlet_box::scorlet_preset(const Message&)
 {
     if (Binbuf* preset = gensym("_preset")->bound)
         preset->push_back({this, gensym(ClassName()), gensym("list")});

@@ -15,14 +15,15 @@ public:
     /// The size is clamped to what a score box may have.
     scorlet_box(maxhost::Patcher& patcher, maxhost::Rect rect);
 
-    std::string Assist(maxhost::Side side, int index) const override;
-    void Update() override;
-    void Click(maxhost::Point point, int modifiers) override;
-    void Psave(maxhost::Binbuf& binbuf) const override;
+    // How the host asks a box for "assist", "update", "click" and "psave".
+    std::string Assist(maxhost::Side side, int index) const override { return scorlet_assist(side, index); }
+    void Update() override { scorlet_update(); }
+    void Click(maxhost::Point point, int modifiers) override { scorlet_click(point, modifiers); }
+    void Psave(maxhost::Binbuf& binbuf) const override { scorlet_psave(binbuf); }
 
     /// Stores no values, so a preset recalls nothing for the box.
-    void Preset(const maxhost::Message&);
-    void Border(const maxhost::Message& message);
+    void scorlet_preset(const maxhost::Message&);
+    void scorlet_border(const maxhost::Message& message);
 
     bool Load(const std::string& path);
     void Resize(long width, long height);
@@ -37,15 +38,21 @@ public:
     maxhost::Atoms arguments;
 
 private:
-    void Redraw();
-    void Decode();
+    std::string scorlet_assist(maxhost::Side side, int index) const;
+    void scorlet_update();
+    void scorlet_click(maxhost::Point point, int modifiers);
+    void scorlet_psave(maxhost::Binbuf& binbuf) const;
+    void scorlet_redraw();
+    void scorlet_makebitmap();
+    void scorlet_decode();
+    void scorlet_blit();
 
     /// None until the first drawing, and after the border has changed.
     std::optional<maxhost::Bitmap> m_bitmap;
     /// Pixels on each side that the rendering does not paint.
     int m_border = 1;
     bool m_scoreLoaded = false;
-    maxhost::Qelem m_redraw{[this] { Redraw(); }};
+    maxhost::Qelem m_redraw{[this] { scorlet_redraw(); }};
 };
 
 }  // namespace scorlet

@@ -41,6 +41,30 @@ TEST(Chords, MoveAlongTheFifthsWithTheirNotes)
     EXPECT_THAT(event.TonalitySet().GetNames(), testing::Contains("D Major"));
 }
 
+TEST(Chords, KnowTheirPitchClassesWhateverTheOctaveAndCopyWhole)
+{
+    HarmonyEvent event = Quarters("C4 E4");
+    event.AddNote({ParseNote("D5").pitch, {1, 8}, true});
+    EXPECT_TRUE(event.HasPitchClass(ParseNote("E6").pitch));
+    EXPECT_FALSE(event.HasPitchClass(ParseNote("Eb4").pitch));
+    EXPECT_FALSE(event.HasPitchClass(ParseNote("D4").pitch)) << "a passing note is no chord tone";
+    EXPECT_TRUE(event.HasNote(ParseNote("D4").pitch));
+    EXPECT_FALSE(event.HasNote(ParseNote("D#4").pitch));
+    EXPECT_TRUE(event.IsChord());
+    EXPECT_FALSE(Quarters("C4 C#4 D4 D#4").IsChord());
+    EXPECT_FALSE(Quarters("~").IsChord());
+    EXPECT_FALSE(Quarters("C4 E4 G4").IsChordUnmarked()) << "every built-in chord also holds the note that names it";
+
+    event.onset = {1, 2};
+    event.duration = {1, 4};
+    event.mark = 3;
+    HarmonyEvent copy = Quarters("G4 B4 D5");
+    copy.CopyFrom(event);
+    EXPECT_EQ(copy.GetNotes().size(), 3u);
+    EXPECT_TRUE(copy.HasNote(ParseNote("D4").pitch) && !copy.HasNote(ParseNote("G4").pitch));
+    EXPECT_EQ(std::tuple(copy.onset, copy.duration, copy.mark), std::tuple(Fraction(1, 2), Fraction(1, 4), 3));
+}
+
 TEST(Chords, BearOnlyAShortPassingNote)
 {
     for (const auto& [length, recognized] : {std::pair{Fraction(1, 8), true}, {Fraction(1, 4), false}}) {

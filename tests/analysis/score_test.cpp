@@ -298,6 +298,7 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
     EXPECT_EQ(CurScore().parts.Hook0(&request), 0);
     EXPECT_THAT(prompts.messages, ElementsAre("Score Violin", "Score Viola", "Score Cello"));
     EXPECT_THAT(prompts.captions, Each(testing::Eq("Message")));
+    EXPECT_THAT(prompts.alone, Each(true));
 
     Run(AddEmptyPart);
     EXPECT_EQ(window->relaidOut, &CurScore().parts);
@@ -314,6 +315,10 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
                 testing::IsSupersetOf({"Database is not installed; You cannot export the Talvo Normal Form.",
                                        "Database is not installed; You cannot search in the database.",
                                        "Database is not installed; You cannot define or apply rewriting rules,"}));
+    for (std::size_t i = 0; i < prompts.messages.size(); ++i)
+        EXPECT_EQ(prompts.alone[i], prompts.messages[i].find("Database is not installed; You cannot export") == 0 ||
+                                        prompts.messages[i].find("Database is not installed; You cannot search") == 0)
+            << prompts.messages[i];
 }
 
 TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)

@@ -1,9 +1,12 @@
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
+#include "base/service.h"
+#include "symbols/chiave.h"
 
 #include <gmock/gmock.h>
 
 #include <tuple>
+#include <utility>
 
 namespace partora::analysis {
 namespace {
@@ -36,6 +39,67 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     tag.SetContent("never in the tag text");
     tag.Add<an_textcontainer>("metric");
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
+}
+
+TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
+{
+    NodeTypes types;
+    const Provide<NodeTypes> installed(types);
+    ASSERT_TRUE(FindNodeType("an_textcontainer")) << "always registered";
+    EXPECT_EQ(FindNodeType("an_Part"), nullptr);
+    EXPECT_EQ(FindNodeType("tonality"), nullptr);
+
+    RegisterNodeType("tonality",
+                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_part>(number); });
+    RegisterNodeType("tonality",
+                     [](int number) -> std::unique_ptr<an_node> { return std::make_unique<an_voice>(number); });
+    EXPECT_TRUE(dynamic_cast<an_voice*>(CreateNode("tonality", 2).get()));
+    EXPECT_EQ(CreateNode("tonality", 2)->GetNumber(), 2);
+}
+
+TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
+{
+    an_score score;
+    score.Add<an_textcontainer>("metric").SetAttribute("value", "3/4");
+    auto& first = score.Add<an_part>();
+    first.SetInstrument("Flute");
+    score.Add<an_textcontainer>("metric");
+    auto& second = score.Add<an_part>();
+    second.SetInstrument("Oboe");
+
+    EXPECT_EQ(score.CountChildren(), 4);
+    EXPECT_EQ(score.CountChildren("an_part"), 2);
+    EXPECT_EQ(score.CountChildren("metric"), 2) << "a text container is of the type its tag names";
+    EXPECT_EQ(score.GetChild(1, "an_part"), &second);
+    EXPECT_EQ(score.GetChild(2, "an_part"), nullptr);
+    EXPECT_EQ(score.GetChild(1), &first);
+    EXPECT_EQ(score.GetChild(4), nullptr);
+    EXPECT_EQ(score.FindChild("an_part", "Instrument", "Oboe"), &second);
+    EXPECT_EQ(score.FindChild("an_part", "Instrument", "oboe"), nullptr);
+    EXPECT_EQ(score.FindChild("metric", "value", "3/4"), score.GetChild(0));
+    EXPECT_EQ(score.FindChild("metric", "value", ""), nullptr) << "a child without the attribute does not match";
+
+    EXPECT_EQ(first.AttributeKey(0), "Instrument");
+    EXPECT_EQ(first.AttributeValue(0), "Flute");
+    EXPECT_EQ(first.AttributeKey(1), std::nullopt);
+    EXPECT_EQ(first.AttributeValue(-1), std::nullopt);
+
+    EXPECT_TRUE(score.IsValidSegment(0, 3)) << "a node without notes refuses no stretch";
+    EXPECT_EQ(score.DescribePosition(0), "");
+    EXPECT_EQ(score.TimeAt(2), 0);
+
+    an_part stranger;
+    score.RemoveChild(stranger);
+    EXPECT_EQ(score.CountChildren(), 4);
+    score.RemoveChild(first);
+    EXPECT_EQ(score.CountChildren("an_part"), 1);
+    EXPECT_EQ(score.GetPart(0), &second);
+
+    an_voice& voice = second.Add<an_voice>();
+    voice.AddMeasure({3, 4});
+    an_measure& last = voice.AddMeasure({2, 4});
+    voice.RemoveChild(last);
+    EXPECT_EQ(voice.GetMeasures().size(), 1u) << "the voice forgets the measure it no longer has";
 }
 
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
@@ -80,6 +144,83 @@ TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
     EXPECT_EQ(alone.GetKeySignature().GetName(), "D Major");
     alone.ApplyAttribute("KeySignature", "H Major");
     EXPECT_EQ(alone.GetKeySignature().GetName(), "C Major");
+}
+
+TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
+{
+    an_measure bare;
+    EXPECT_EQ(std::pair(bare.GetBeginAt(), bare.GetNFigures()), std::pair(-1, -1)) << "until they are set";
+    EXPECT_EQ(bare.NoteAt(0), nullptr);
+    bare.AppendNote(ParseNote("C4,1/4"));
+    EXPECT_EQ(bare.GetLength(), 0) << "a measure of no voice takes no note";
+
+    an_voice voice;
+    an_measure& first = voice.AddMeasure({2, 4});
+    first.SetNFigures(0);
+    first.AppendNote(ParseNote("C4,1/4"));
+    first.AppendNote(ParseNote("D4,1/8"));
+    EXPECT_EQ(first.GetLength(), Fraction(3, 8));
+    EXPECT_EQ(voice.GetLength(), 2);
+    EXPECT_EQ(first.NoteAt(0), nullptr) << "it holds no note while its count is 0";
+
+    first.SetNFigures(2);
+    an_measure& second = voice.AddMeasure({2, 4});
+    second.AppendNote(ParseNote("E4,1/2"));
+    second.SetNFigures(1);
+    first.SetOnsets();
+    second.SetOnsets();
+    EXPECT_EQ(first.NoteAt(1), &voice.GetNotes()[1]);
+    EXPECT_EQ(first.NoteAt(2), nullptr);
+    EXPECT_EQ(first.NoteAt(-1), nullptr);
+    EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+    EXPECT_EQ(second.NoteAt(0)->onset, 0) << "measured from its own measure";
+
+    second.TransposeKey(2);
+    EXPECT_EQ(second.GetKeySignature().GetName(), "D Major");
+    EXPECT_EQ(second.GetAttribute("KeySignature"), "D Major");
+}
+
+TEST(Nodes, AClefIsKnownByItsRowOfStoredCodes)
+{
+    const std::tuple<Kind, int, std::string_view> clefs[] = {
+        {Kind::CViolino, 0, "E4"},  {Kind::CBasso, 1, "G2"},  {Kind::CSoprano, 2, "C4"}, {Kind::CTenore, 5, "D3"},
+        {Kind::CBaritono, 6, "B2"}, {Kind::CBasso8, 8, "G1"}, {Kind::NCroma, 0, "E4"},
+    };
+    for (const auto& [clef, index, bottomLine] : clefs) {
+        EXPECT_EQ(ClefCodeOf(clef), index) << static_cast<int>(clef);
+        EXPECT_EQ(ClefBottomLine(clef), bottomLine) << static_cast<int>(clef);
+    }
+    for (const auto& [index, clef] : {std::pair{1, Kind::CBasso},
+                                      {4, Kind::CContralto},
+                                      {8, Kind::CBasso8},
+                                      {0, Kind::CViolino},
+                                      {9, Kind::CViolino},
+                                      {-1, Kind::CViolino}})
+        EXPECT_EQ(NewClef(index)->GetKind(), clef) << index;
+}
+
+TEST(Nodes, APartSetsItsKeyOnEveryMeasureAndMovesAndRespellsAllItsVoices)
+{
+    an_part part;
+    for (const int number : {0, 1}) {
+        an_voice& voice = part.Add<an_voice>(number);
+        voice.AddMeasure({4, 4});
+        voice.AppendNote(ParseNote("D4,1/4"));
+    }
+    part.SetPartKey(AnKeySignature("D Major"));
+    EXPECT_EQ(part.GetKeySignature().GetName(), "D Major");
+    EXPECT_EQ(part.GetVoice(1)->GetMeasure(0)->GetKeySignature().GetName(), "D Major");
+
+    part.TransposeAll({-2, 0});
+    for (const an_voice* voice : part.GetVoices()) {
+        EXPECT_EQ(voice->GetContent(), "C4,1/4,;");
+        EXPECT_EQ(voice->GetMeasure(0)->GetKeySignature().GetName(), "C Major");
+    }
+
+    an_voice& sharps = part.Add<an_voice>(2);
+    sharps.SetContent("G#4,;C5,;D#5,;F5,;G#5,;");
+    part.RespellAll();
+    EXPECT_EQ(sharps.GetContent(), "Ab4,-1/1,;C5,-1/1,;Eb5,-1/1,;F5,-1/1,;Ab5,-1/1,;");
 }
 
 TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)

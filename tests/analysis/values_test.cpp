@@ -1,8 +1,15 @@
 #include "analysis/harmony/spelling.h"
 #include "analysis/search/query_text.h"
 #include "analysis/tree/an_voice.h"
+#include "analysis/values/an_key_signature.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace partora::analysis {
 namespace {
@@ -23,6 +30,15 @@ TEST(NoteText, ReadsWhatUsersType)
         EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
 }
 
+TEST(NoteText, TakesAnAttachedTextOfAtMostNineteenCharacters)
+{
+    AnNote note;
+    EXPECT_EQ(note.SetText("65/"), 4);
+    EXPECT_EQ(note.SetText(std::string(20, 'x')), 0);
+    EXPECT_EQ(note.text, "65/");
+    EXPECT_EQ(note.SetText(""), 1);
+}
+
 TEST(Fraction, SplitsIntoWrittenValues)
 {
     EXPECT_EQ(SplitTuplet({1, 12}).written, Fraction(1, 8));
@@ -30,7 +46,25 @@ TEST(Fraction, SplitsIntoWrittenValues)
     EXPECT_EQ(SplitPowerOfTwo(9).rest, 1);
     EXPECT_EQ(SplitDotted({3, 8}).head, Fraction(3, 8));
     EXPECT_EQ(SplitDotted({5, 8}).rest, Fraction(1, 8));
-    EXPECT_EQ(Fraction::FromFloat(0.333333F), Fraction(1, 3));
+}
+
+TEST(Fraction, TakesTheSmallestDenominatorThatMatchesAFloatingPointDuration)
+{
+    const std::tuple<float, int, int> cases[] = {
+        {0.5F, 1, 2},
+        {0.333333F, 1, 3},
+        {1.75F, 7, 4},
+        {-0.25F, -1, 4},
+        {0.2F, 1, 5},
+        {0.0F, 0, 1},
+        {3.0F, 3, 1},
+        // Matched in single precision, so this is not 14/7923.
+        {0.00176699483F, 15, 8489},
+    };
+    for (const auto& [value, numerator, denominator] : cases) {
+        const Fraction found = Fraction::FromFloat(value);
+        EXPECT_EQ(std::pair(found.Numerator(), found.Denominator()), std::pair(numerator, denominator)) << value;
+    }
 }
 
 TEST(Fraction, ReducesItsSumsWhereATimeSignatureKeepsItsTerms)
@@ -53,6 +87,17 @@ TEST(Fraction, ReducesItsSumsWhereATimeSignatureKeepsItsTerms)
     }
 }
 
+TEST(Fraction, OnlyTwoPositiveTermsAreReduced)
+{
+    const std::tuple<int, int, int> divisors[] = {{0, 5, 1}, {12, 18, 6}, {-4, 8, 1}, {4, -8, 1}, {7, 7, 7}};
+    for (const auto& [a, b, divisor] : divisors)
+        EXPECT_EQ(CommonDivisor(a, b), divisor) << a << ", " << b;
+    for (const auto& [numerator, denominator] : {std::pair{0, 5}, {-4, 8}}) {
+        const Fraction kept(numerator, denominator);
+        EXPECT_EQ(std::pair(kept.Numerator(), kept.Denominator()), std::pair(numerator, denominator));
+    }
+}
+
 TEST(Fraction, LongSumsThatAreNeverReducedStayExact)
 {
     Fraction sum;
@@ -71,6 +116,19 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(Pitch, ComparesOctaveThenLetterThenAccidental)
+{
+    const std::tuple<std::string_view, std::string_view, Direction> cases[] = {
+        {"C4", "C4", Direction::Same},    {"B3", "C4", Direction::Rising},  {"C5", "B4", Direction::Falling},
+        {"Cb4", "C4", Direction::Rising}, {"B#3", "C4", Direction::Rising}, {"D4", "C#4", Direction::Falling},
+    };
+    for (const auto& [a, b, order] : cases) {
+        EXPECT_EQ(ComparePitch(P(a), P(b)), order) << a << " " << b;
+        EXPECT_EQ(SamePitch(P(a), P(b)), order == Direction::Same) << a << " " << b;
+        EXPECT_EQ(IsBelow(P(a), P(b)), order == Direction::Rising) << a << " " << b;
+    }
 }
 
 TEST(Pitch, CountsTheStepsOfTheScaleBetweenTwoNotes)
@@ -100,6 +158,25 @@ TEST(Pitch, NamesTheIntervalUpToTheNearestPlaceAbove)
     }
 }
 
+TEST(Pitch, AnIntervalKeepsItsWholeOctavesApart)
+{
+    const std::tuple<std::string_view, std::string_view, int> cases[] = {
+        {"C4", "E5", 1}, {"E5", "C4", 1}, {"B3", "C4", 0}, {"C4", "C6", 2}, {"C4", "B4", 0},
+    };
+    for (const auto& [from, to, octaves] : cases) {
+        Interval interval;
+        SetInterval(interval, P(from), P(to));
+        EXPECT_EQ(interval.octaves, octaves) << from << " to " << to;
+    }
+    Interval tenth;
+    SetInterval(tenth, P("C4"), P("E5"));
+    EXPECT_EQ(tenth, (Interval{IntervalNumber::Third, Quality::Major, Direction::Rising})) << "named as a third";
+    Interval afterRest{.octaves = 3};
+    SetInterval(afterRest, P("C4"), P("~"));
+    EXPECT_EQ(afterRest, (Interval{IntervalNumber::None, Quality::Perfect, Direction::Same}));
+    EXPECT_EQ(afterRest.octaves, 3);
+}
+
 TEST(Pitch, FindsTheModeThatATonalityNames)
 {
     const std::pair<std::string_view, int> cases[] = {
@@ -113,21 +190,26 @@ TEST(Pitch, FindsTheModeThatATonalityNames)
 TEST(KeySignature, WrapsToTheKeyThatSoundsTheSame)
 {
     for (const auto& [index, fifths, name] : {std::tuple{13, 2, "A flat Major"}, {2, -9, "B flat Major"}}) {
-        AnKeySignature key = AnKeySignature::FromIndex(index);
+        AnKeySignature key;
+        key.SetIndex(index);
         key.Transpose(fifths);
         EXPECT_EQ(key.GetName(), name);
-        EXPECT_EQ(AnKeySignature::FromType(key.GetType()).GetName(), name);
+        AnKeySignature typed;
+        typed.SetType(key.GetType());
+        EXPECT_EQ(typed.GetName(), name);
     }
 }
 
 TEST(KeySignature, CountsSharpsAndFlatsApartAndFlagsTheirLetters)
 {
-    const AnKeySignature sevenFlats = AnKeySignature::FromIndex(0);
-    const AnKeySignature sevenSharps = AnKeySignature::FromIndex(14);
+    AnKeySignature sevenFlats, sevenSharps, none;
+    sevenFlats.SetIndex(0);
+    sevenSharps.SetIndex(14);
+    none.SetIndex(7);
     for (const Letter letter : {Letter::C, Letter::D, Letter::E, Letter::F, Letter::G, Letter::A, Letter::B}) {
         EXPECT_TRUE(sevenFlats.IsFlat(letter) && !sevenFlats.IsSharp(letter));
         EXPECT_TRUE(sevenSharps.IsSharp(letter) && !sevenSharps.IsFlat(letter));
-        EXPECT_EQ(AnKeySignature::FromIndex(7).AccidentalOf(letter), Accidental::Natural);
+        EXPECT_EQ(none.AccidentalOf(letter), Accidental::Natural);
     }
 
     AnKeySignature mixed;
@@ -139,12 +221,28 @@ TEST(KeySignature, CountsSharpsAndFlatsApartAndFlagsTheirLetters)
     EXPECT_EQ(mixed.AccidentalOf(Letter::D), Accidental::Natural);
     EXPECT_EQ(mixed.GetMode(), 1);
 
-    const AnKeySignature d = AnKeySignature::FromName("D Major");
+    const AnKeySignature d("D Major");
     EXPECT_EQ(d.GetSharps(), 2);
     EXPECT_TRUE(d.IsSharp(Letter::F) && d.IsSharp(Letter::C) && !d.IsSharp(Letter::G));
-    EXPECT_EQ(AnKeySignature::FromName("d major").GetIndex(), 7);
-    EXPECT_EQ(AnKeySignature::FromIndex(6).GetType(), 8);
-    EXPECT_EQ(AnKeySignature::FromType(8).GetFlats(), 1);
+    EXPECT_EQ(AnKeySignature("d major").GetIndex(), 7);
+    AnKeySignature oneFlat;
+    oneFlat.SetIndex(6);
+    EXPECT_EQ(oneFlat.GetType(), 8);
+}
+
+TEST(KeySignature, TakesTheTypeOfTheScoreSymbolsAndIgnoresAnyOther)
+{
+    const std::tuple<int, int, int> cases[] = {{0, 0, 0}, {7, 7, 0}, {8, 0, 1}, {14, 0, 7}};
+    for (const auto& [type, sharps, flats] : cases) {
+        AnKeySignature key("E Major");
+        key.SetType(type);
+        EXPECT_EQ(std::pair(key.GetSharps(), key.GetFlats()), std::pair(sharps, flats)) << type;
+    }
+    for (const int other : {-1, 15, 22}) {
+        AnKeySignature key("E Major");
+        key.SetType(other);
+        EXPECT_EQ(key.GetName(), "E Major") << other;
+    }
 }
 
 TEST(Query, IsShownInNotation)
@@ -181,6 +279,44 @@ TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
         voice->InsertNoteAt(ParseNote(note), time);
         EXPECT_EQ(voice->GetContent(), after) << note << " into " << before;
     }
+}
+
+TEST(TimeLine, AWrittenNoteStandsInTheMeasureOfItsTime)
+{
+    an_voice voice;
+    for (int measure = 0; measure < 2; ++measure)
+        voice.AddMeasure({2, 4}).SetLength({1, 2});
+    voice.AppendRest(1);
+    voice.Rebar();
+    EXPECT_EQ(voice.MeasureStart(1), Fraction(1, 2));
+    EXPECT_EQ(voice.MeasureStart(0), 0);
+    const std::pair<Fraction, int> places[] = {{0, 0}, {{1, 2}, 1}, {{7, 8}, 1}, {1, -1}};
+    for (const auto& [time, measure] : places)
+        EXPECT_EQ(voice.MeasureIndexAt(time), measure) << time.Numerator() << "/" << time.Denominator();
+
+    voice.InsertNoteAt(ParseNote("C4,1/4"), {3, 4});
+    ASSERT_EQ(voice.GetContent(), "~,3/4,;C4,1/4,;");
+    EXPECT_EQ(voice.GetNotes()[1].measure, 1);
+    EXPECT_EQ(voice.GetNotes()[1].onset, Fraction(1, 4));
+}
+
+TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
+{
+    const auto voice = NewQueryVoice("C4,1/4;D4,1/4;E4,1/2;");
+    AnNote replacement = ParseNote("G4,1/2");
+    replacement.measure = 7;
+    voice->ReplaceNoteAt(1, replacement);
+    EXPECT_EQ(voice->GetContent(), "C4,1/4,;G4,1/2,;E4,1/2,;");
+    EXPECT_EQ(voice->GetNotes()[1].measure, voice->GetNotes()[0].measure)
+        << "it takes the measure of the note it replaces";
+    EXPECT_EQ(voice->TimeAt(2), Fraction(3, 4));
+
+    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 0);
+    voice->RemoveNoteAt(2);
+    voice->RemoveNoteAt(5);
+    voice->ReplaceNoteAt(-1, replacement);
+    EXPECT_EQ(voice->GetContent(), "F4,1/8,;C4,1/4,;E4,1/2,;");
+    EXPECT_EQ(voice->TimeAt(2), Fraction(3, 8));
 }
 
 TEST(TimeLine, AnOverhangingNoteCountsTowardsTheNextMeasureAndBelongsWhereItStarts)
@@ -221,6 +357,65 @@ TEST(Spelling, CopiesAStretchOfAnotherVoiceAsFarAsItGoes)
     EXPECT_EQ(voice.GetNotes()[0].measure, -1);
     AppendNotesOf(voice, source.get(), 0, 1);
     EXPECT_EQ(voice.GetContent(), "~,1/8,;E4,1/2,;C4,1/4,;");
+}
+
+TEST(Spelling, CostsEveryIntervalNeighboursInFullAndRanksTheVoiceByIt)
+{
+    struct Case {
+        std::string_view notes;
+        int limit;
+        float cost;
+        int ranking;
+    };
+    const Case cases[] = {
+        {"C4,;E4,;G4,;", -1, 0, 0},
+        {"C4,;C#4,;D4,;", -1, 1, 1},     // C to C# weighs 1
+        {"C4,;D4,;C#4,;", -1, 0.5F, 0},  // and half as much with a note between them
+        {"C4,;D4,;C#4,;", 1, 0, 77},     // stopped at once, the ranking is left alone
+        {"C4,;D4,;C#4,;", 2, 0.5F, 77},  // only the intervals from the first note
+        {"Fb4,;B#4,;", -1, 1'000'000, 1'000'000},
+    };
+    for (const auto& [notes, limit, cost, ranking] : cases) {
+        const auto voice = NewQueryVoice(notes);
+        voice->SetRanking(77);
+        EXPECT_EQ(IntervalCost(*voice, limit), cost) << notes << " to " << limit;
+        EXPECT_EQ(voice->GetRanking(), ranking) << notes << " to " << limit;
+    }
+
+    const auto sharps = NewQueryVoice("C##4,;Bb4,;F#4,;Dbb4,;E4,;");
+    AccidentalCount(*sharps);
+    EXPECT_EQ(sharps->GetRanking(), 6);
+    const auto naturals = NewQueryVoice("C4,;");
+    AccidentalCount(*naturals);
+    EXPECT_EQ(CompareRanking(*naturals, *sharps), -1);
+    EXPECT_EQ(CompareRanking(*sharps, *naturals), 1);
+    EXPECT_EQ(CompareRanking(*sharps, *sharps), 0);
+}
+
+TEST(Spelling, KeepsEveryCandidateOfTheLeastCostAndThenTheFewestAccidentals)
+{
+    struct Case {
+        std::string_view notes;
+        int start, length;
+        std::vector<std::string> candidates;
+        int ranking;
+    };
+    const Case cases[] = {
+        {"C4,1/4;", 0, 6, {"C4,1/4,;"}, 0},                   // not B#3, which has a sharp more
+        {"F#4,1/2;", 0, 6, {"F#4,1/2,;", "Gb4,1/2,;"}, 1},    // equal in both, both kept
+        {"D4,;C4,;G#4,;", 1, 6, {"C4,-1/1,;Ab4,-1/1,;"}, 0},  // a minor sixth costs less than an augmented fifth
+        {"Fb4,;B#4,;D4,;", 0, 2, {"E4,-1/1,;C5,-1/1,;"}, 0},
+        {"C4,;", 1, 6, {}, 0},
+    };
+    for (const auto& [notes, start, length, expected, ranking] : cases) {
+        const auto voice = NewQueryVoice(notes);
+        std::vector<std::string> found;
+        for (const auto& candidate : SpellingCandidates(*voice, start, length)) {
+            found.push_back(candidate->GetContent());
+            EXPECT_EQ(candidate->GetRanking(), ranking) << notes;
+        }
+        EXPECT_EQ(found, expected) << notes;
+    }
 }
 
 TEST(Spelling, RespellsOnlyAVoiceOfFiveOrMorePitchesAndEachRepeatAlike)

@@ -49,7 +49,7 @@ TEST_F(ChordEditing, AChordDrawnIntoANewFileIsWhatTheScoreEditorReads)
     editor.Insert();
 
     EXPECT_EQ(ReadFile(path), kAmLine);
-    EXPECT_EQ(ChordsFile(path).GetVariants(6, "Am").at(0).shape, editor.Chord());
+    EXPECT_EQ(ChordsFile(path).GetVariants(6, "Am").at(0).shape, editor.Chord()->Shape());
     EXPECT_FALSE(editor.CanInsert());
 }
 
@@ -65,7 +65,7 @@ TEST_F(ChordEditing, AVariantTakesTheLowestFreeNumberAndALineOfItsOwn)
     EXPECT_THAT(*ReadFile(path), testing::EndsWith("6;  2;  xo221o;       0003; 772317;       \"first\"\n"));
     // The variant chooser then stands at the last variant of the name.
     EXPECT_EQ(editor.Choice().variant, 3);
-    EXPECT_EQ(editor.Chord()->position, 5);
+    EXPECT_EQ(editor.Chord()->GetTasto(), 5);
 }
 
 TEST_F(ChordEditing, OtherSpellingsOfATonicAreChangedFirstAndWrittenOnTheSecondPress)
@@ -114,9 +114,9 @@ TEST_F(ChordEditing, ChangingTheTonicKeepsTheKindOfChord)
     EXPECT_THAT(editor.Choice().tonics, ElementsAre("Bb", "E"));
     editor.ChooseName("Bb\xB0");
     editor.ChooseTonic("E");
-    EXPECT_EQ(editor.Chord()->name, "E\xB0");
+    EXPECT_EQ(editor.Chord()->GetName(), "E\xB0");
     editor.ChooseStrings(4);
-    EXPECT_EQ(editor.Chord()->name, "C");
+    EXPECT_EQ(editor.Chord()->GetName(), "C");
     editor.ChooseStrings(5);
     EXPECT_FALSE(editor.Chord());
 }
@@ -125,7 +125,7 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
 {
     Open("");
     editor.NewChord();
-    const ChordShape& chord = *editor.Chord();
+    const ChordShape& chord = editor.Chord()->Shape();
     editor.BarreAt({5, 1});
     EXPECT_FALSE(chord.HasBarre());
     editor.BarreAt({1, 1});
@@ -140,6 +140,14 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
 
     editor.ToggleStop({1, 1});
     EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
+}
+
+TEST_F(ChordEditing, ABarreStartedBelowAnEndThatTheFileGaveKeepsThatEnd)
+{
+    Open("C; 6; 1; x32o1o; 0503; 732717;\n");
+    ASSERT_EQ(editor.Chord()->GetBarreTo(), '5');
+    editor.BarreAt({1, 1});
+    EXPECT_EQ(std::string({editor.Chord()->GetBarreFrom(), editor.Chord()->GetBarreTo()}), "25");
 }
 
 TEST(ChordsFile, TakesEveryLineThatNamesOneToNineStrings)

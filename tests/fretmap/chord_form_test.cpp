@@ -65,6 +65,60 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
     EXPECT_EQ(form.Value("Names"), "Amine");
 }
 
+/// A form with a new chord "C" on six strings, at the nut.
+class NewChordForm : public GuiTest {
+protected:
+    NewChordForm()
+    {
+        prompts.paths = {folder / "mine.dat"};
+        form.Window().Show();
+        form.Click("BtnFil");
+        form.Click("BtnNew");
+        Settle();
+    }
+
+    wxPoint InPanel(int x, int y) const { return diagram.ToPanel({x, y}); }
+
+    TemporaryFolder folder;
+    RecordedPrompts prompts;
+    const WindowDriver form{*new TForm1};
+    DiagramPanel& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
+};
+
+TEST_F(NewChordForm, PutsTheNutBesideTheFirstString)
+{
+    const ScreenShot shown = TakeScreenShot(diagram);
+    ASSERT_GT(shown.height, 0);
+    const auto at = [&](int x, int y) {
+        const wxPoint point = InPanel(x, y);
+        return shown.At(point.x, point.y);
+    };
+    // Strings from x = 136 to 296; the nut, 161 wide, starts one pixel right of the first one.
+    EXPECT_EQ(at(136, 80), 0xFFFFFFu);
+    EXPECT_EQ(at(137, 80), 0u);
+    EXPECT_EQ(at(297, 80), 0u);
+    EXPECT_EQ(at(298, 80), 0xFFFFFFu);
+    EXPECT_EQ(at(136, 100), 0u) << "the first string";
+}
+
+TEST_F(NewChordForm, EditsTheNameOverTheName)
+{
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetPosition(InPanel(232, 20));
+    diagram.ProcessWindowEvent(press);
+    Settle();
+    const wxWindow& box = form.Control("EdName");
+    const wxRect shortName = box.GetRect();
+    EXPECT_EQ(shortName.GetRight() + 1, diagram.GetClientSize().x - 10);
+    EXPECT_GT(shortName.x, InPanel(232 - 32, 0).x) << "where the narrow name starts";
+
+    form.Type("EdName", "Cmaj7sus4");
+    Settle();
+    EXPECT_LT(box.GetRect().x, shortName.x) << "it follows the longer name's left edge";
+    EXPECT_EQ(box.GetRect().GetRight() + 1, diagram.GetClientSize().x - 10);
+    form.Look("fretmap-name");
+}
+
 TEST_F(ChordForm, ShowsEachControlInItsFontAndTheHeadingsInNavy)
 {
     struct Case {

@@ -16,9 +16,9 @@ constexpr const char* kChords = "DELETED       DELETED       DELETED\n"
                                 "C; 6; 1; x32o1o; 0; 732717;\n"
                                 "Bb; 4; 1; 1333; 1401; 1234;\n";
 
-std::string NameOf(const std::optional<ChordRecord>& record)
+std::string NameOf(const std::optional<DitaCorde>& chord)
 {
-    return record ? record->shape.name : "none";
+    return chord ? chord->GetName() : "none";
 }
 
 TEST(DitaFile, FindsRecordsByNumberAndByVariant)
@@ -28,7 +28,9 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
     DitaFile file(folder / "chords.dat");
     ASSERT_TRUE(file.IsOpen());
 
-    EXPECT_EQ(NameOf(file.ReadCorde()), DitaFile::kDeletedName);
+    const std::optional<DitaCorde> deleted = file.ReadCorde();
+    ASSERT_EQ(NameOf(deleted), DitaFile::kDeletedName);
+    EXPECT_EQ(deleted->GetNumStrings(), 1);
     for (const auto& [n, answer, name] : {std::tuple{0, 0, "Am"}, {2, 0, "C"}, {3, 0, "Bb"}, {4, -1, ""}}) {
         ASSERT_EQ(file.GoToRecord(n), answer) << n;
         if (answer == 0) {
@@ -40,9 +42,12 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
 
     EXPECT_EQ(file.FindVariant(6, "Am", 3), 1);
     EXPECT_EQ(file.IsEnd(), 0);
-    const std::optional<ChordRecord> high = file.ReadCorde();
+    int variant = 0;
+    std::string comment;
+    const std::optional<DitaCorde> high = file.ReadCorde(&variant, &comment);
     ASSERT_TRUE(high);
-    EXPECT_EQ(std::tuple(high->variant, high->comment, high->shape.position), std::tuple(3, "high", 5));
+    EXPECT_EQ(std::tuple(variant, comment, high->GetTasto(), high->GetBarreFrom(), high->GetBarreTo()),
+              std::tuple(3, "high", 5, '1', '6'));
     EXPECT_EQ(file.FindVariant(6, "Am", 2), 0);
     EXPECT_EQ(file.FindVariant(4, "Am", 1), 0);
 }
@@ -79,10 +84,12 @@ TEST(DitaFile, WritesTheLowestFreeVariantAndWithoutAStreamAnswersMinusOne)
     const TemporaryFolder folder;
     ASSERT_TRUE(WriteFile(folder / "chords.dat", kChords));
     DitaFile file(folder / "chords.dat");
-    const ChordShape am{.name = "Am", .frets = "xo221o", .fingers = "772317"};
+    const DitaCorde am("Am", 6, "xo221o", "00", 0, "772317");
     ASSERT_EQ(file.WriteCorde(am, "second"), 0);
     EXPECT_EQ(file.FindVariant(6, "Am", 2), 1);
-    EXPECT_EQ(file.ReadCorde()->comment, "second");
+    std::string comment;
+    EXPECT_EQ(file.ReadCorde(nullptr, &comment), am);
+    EXPECT_EQ(comment, "second");
 
     // A new file is created empty, and its first record is variant 1.
     DitaFile fresh(folder / "new.dat");
@@ -103,6 +110,66 @@ TEST(DitaFile, WritesTheLowestFreeVariantAndWithoutAStreamAnswersMinusOne)
               std::tuple(-1, -1, -1, -1));
     EXPECT_FALSE(none.ReadCorde());
     EXPECT_EQ(none.CountTonics(6), 0);
+}
+
+TEST(DitaFile, ListsAtMostTwelveTonics)
+{
+    const TemporaryFolder folder;
+    std::string lines;
+    for (const char* tonic : {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B", "C#"})
+        lines += std::string(tonic) + "; 4; 1; oooo; 0; 7777;\n";
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", lines));
+    DitaFile file(folder / "chords.dat");
+    std::vector<std::string> tonics;
+    EXPECT_EQ(file.GetTonics(4, tonics), 12);
+    EXPECT_EQ(tonics.back(), "B");
+    EXPECT_EQ(file.CountTonics(4), 12);
+}
+
+TEST(DitaCorde, CutsItsStringsAndAnswersPastTheLast)
+{
+    const DitaCorde chord("F#m7", 4, "1211xx", "14", 2, "1311");
+    EXPECT_EQ(std::tuple(chord.GetNumStrings(), chord.GetName(), chord.GetTonic(), chord.GetTasto()),
+              std::tuple(4, "F#m7", "F#", 2));
+    EXPECT_EQ(chord.Shape().frets, "1211");
+    EXPECT_EQ(chord.Shape().fingers, "1311");
+    EXPECT_EQ(std::tuple(chord.GetFret(4), chord.GetFinger(4), chord.GetFret(-1)), std::tuple('o', '7', 'o'));
+
+    DitaCorde edited = chord;
+    edited.SetFret(4, '3');
+    edited.SetFinger(9, '2');
+    EXPECT_EQ(edited, chord);
+    edited.SetFret(3, 'x');
+    edited.SetFinger(3, 'T');
+    EXPECT_EQ(std::tuple(edited.GetFret(3), edited.GetFinger(3)), std::tuple('x', 'T'));
+    EXPECT_EQ(DitaFile::DecodeName("B?1?0"), "Bb\xB0");
+}
+
+TEST(DitaCorde, KeepsTheBarreFromBelowItsEnd)
+{
+    struct Case {
+        const char* barre;
+        bool first;  ///< which place is set
+        char string;
+        const char* expected;
+    };
+    for (const auto& [barre, first, string, expected] : {
+             Case{"26", true, '4', "46"},
+             {"26", true, '6', "26"},
+             {"26", true, '8', "26"},
+             {"20", true, '8', "80"},
+             {"26", true, '0', "06"},
+             {"26", false, '3', "23"},
+             {"26", false, '2', "26"},
+             {"26", false, '1', "26"},
+             {"06", false, '1', "01"},
+             {"26", false, '0', "20"},
+         }) {
+        DitaCorde chord("C", 6, "oooooo", barre, 0, "777777");
+        first ? chord.SetBarreFrom(string) : chord.SetBarreTo(string);
+        EXPECT_EQ(std::string({chord.GetBarreFrom(), chord.GetBarreTo()}), expected)
+            << barre << (first ? " from " : " to ") << string;
+    }
 }
 
 }  // namespace

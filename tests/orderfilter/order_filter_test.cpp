@@ -270,6 +270,23 @@ TEST_F(OrderFilter, DescribesItselfAndRegistersItsTypes)
         EXPECT_EQ(registry.Get(key), value) << key;
 }
 
+TEST_F(OrderFilter, RegisteringAgainRewritesTheClassAndKeepsWhatElseItsNamesHold)
+{
+    const std::string classKey = "CLSID\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}";
+    {
+        Registry registry;
+        registry.Set("TalvoOrderFilter.TalvoOrderFilterPP", "Note", "kept");
+        registry.Set(classKey, "Note", "dropped");
+        ASSERT_TRUE(registry.Save());
+    }
+    EXPECT_EQ(Call("DllRegisterServer"), S_OK);
+    const Registry registry;
+    EXPECT_EQ(registry.Get("TalvoOrderFilter.TalvoOrderFilterPP", "Note"), "kept");
+    EXPECT_EQ(registry.Get("TalvoOrderFilter.TalvoOrderFilterPP\\CurVer"), "TalvoOrderFilter.TalvoOrderFilterPP.1");
+    EXPECT_EQ(registry.Get(classKey, "Note"), "");
+    EXPECT_EQ(registry.Get(classKey + "\\ProgID"), "TalvoOrderFilter.TalvoOrderFilterPP.1");
+}
+
 TEST_F(OrderFilter, UnregistersItselfAndNothingElse)
 {
     EXPECT_EQ(Registry().Get("clsid\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}\\InprocServer32", "ThreadingModel"),

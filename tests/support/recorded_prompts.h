@@ -12,6 +12,8 @@ class RecordedPrompts : public Prompts {
 public:
     std::vector<std::string> messages;  ///< The text of every box and question, in order.
     std::vector<std::string> captions;
+    /// For every box and question, in order: whether it belonged to no window.
+    std::vector<bool> alone;
     /// The title and first message of every progress box, and each later message.
     std::vector<std::string> progress;
 
@@ -24,7 +26,10 @@ public:
     /// Runs at each step of a progress box, as the events that the box lets through would.
     std::function<void()> onProgress;
 
-    void Tell(const std::string& text, const std::string& caption, Icon) override { Note(text, caption); }
+    void Tell(const std::string& text, const std::string& caption, Icon, BoxOwner owner) override
+    {
+        Note(text, caption, owner == BoxOwner::None);
+    }
 
     Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override
     {
@@ -75,10 +80,11 @@ private:
             onProgress();
     }
 
-    void Note(const std::string& text, const std::string& caption)
+    void Note(const std::string& text, const std::string& caption, bool withoutWindow = false)
     {
         messages.push_back(text);
         captions.push_back(caption);
+        alone.push_back(withoutWindow);
     }
 
     template <class T>

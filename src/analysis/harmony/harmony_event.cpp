@@ -2,6 +2,8 @@
 
 #include "base/service.h"
 
+#include <algorithm>
+
 namespace partora::analysis {
 
 namespace {
@@ -30,6 +32,16 @@ void HarmonyEvent::AddAll(const HarmonyEvent& next)
     duration += next.duration;
 }
 
+void HarmonyEvent::CopyFrom(const HarmonyEvent& other)
+{
+    m_notes.clear();
+    for (const Note& note : other.m_notes)
+        AddNote(note);
+    onset = other.onset;
+    duration = other.duration;
+    mark = other.mark;
+}
+
 void HarmonyEvent::TransposeEvent(FifthsInterval by)
 {
     for (Note& note : m_notes)
@@ -51,6 +63,20 @@ std::optional<Pitch> HarmonyEvent::Bass() const
             bass = std::min(bass, note.pitch);
     }
     return bass;
+}
+
+bool HarmonyEvent::HasPitchClass(Pitch pitch) const
+{
+    return std::ranges::any_of(m_notes, [&](const Note& note) {
+        return !note.passing && note.pitch.letter == pitch.letter && note.pitch.accidental == pitch.accidental;
+    });
+}
+
+bool HarmonyEvent::HasNote(Pitch pitch) const
+{
+    return std::ranges::any_of(m_notes, [&](const Note& note) {
+        return note.pitch.letter == pitch.letter && note.pitch.accidental == pitch.accidental;
+    });
 }
 
 HarmonyEvent::Shape HarmonyEvent::GetShape() const
@@ -147,7 +173,7 @@ void HarmonyEvent::Unmark()
 {
     HarmonyEvent chord = *this;
     std::erase_if(chord.m_notes, [](const Note& note) { return note.passing; });
-    if (chord.Recognize())
+    if (chord.IsChord())
         m_notes = std::move(chord.m_notes);
 }
 
@@ -155,7 +181,7 @@ bool HarmonyEvent::CanMerge(const HarmonyEvent& next) const
 {
     // An event that would be exactly a chord if every note were a chord tone joins with its chord tones alone.
     const auto settled = [](HarmonyEvent event) {
-        if (event.WithoutMarks().ExactMatch())
+        if (event.IsChordUnmarked())
             event.Unmark();
         return event;
     };

@@ -19,10 +19,15 @@ public:
     void AddNote(const Note& note);
     /// Takes the notes and the time of the event that follows.
     void AddAll(const HarmonyEvent& next);
+    /// Becomes a copy of the other event: its notes, onset, duration and measure.
+    void CopyFrom(const HarmonyEvent& other);
     const std::vector<Note>& GetNotes() const { return m_notes; }
     void TransposeEvent(FifthsInterval by);
     /// The lowest chord tone, unless the first note is lower still.
     std::optional<Pitch> Bass() const;
+    /// Whether a chord tone, or any note, has the pitch's letter and accidental; octaves do not count.
+    bool HasPitchClass(Pitch pitch) const;
+    bool HasNote(Pitch pitch) const;
 
     /// The first chord that has just the event's chord tones; null when there is none.
     const Chord* ExactMatch() const;
@@ -32,6 +37,9 @@ public:
     const Chord* WeightedMatch() const;
     /// The first of those three that finds one.
     const Chord* Recognize() const;
+    bool IsChord() const { return Recognize() != nullptr; }
+    /// Whether the event would be exactly a chord if every note were a chord tone.
+    bool IsChordUnmarked() const { return WithoutMarks().ExactMatch() != nullptr; }
 
     /// Takes the passing notes that belong to the chord for chord tones.
     void MarkChordTones();

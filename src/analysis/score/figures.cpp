@@ -5,6 +5,8 @@
 #include "symbols/figure_text.h"
 #include "symbols/pausa.h"
 
+#include <algorithm>
+
 namespace partora::analysis {
 
 namespace {
@@ -65,7 +67,10 @@ std::unique_ptr<Nota> NewNoteOrChord(Kind value, std::span<const Pitch> pitches,
 
 AnKeySignature KeyOf(const Battuta& measure)
 {
-    return AnKeySignature::FromType(measure.GetIntestazione(0).GetTipoArmatura());
+    // The score counts the minor keys after the fifteen major ones; the analysis knows a key by its accidentals.
+    AnKeySignature key;
+    key.SetType(std::max(measure.GetIntestazione(0).GetTipoArmatura(), 0) % AnKeySignature::kCount);
+    return key;
 }
 
 Accidental NoteAccidental(const Figura& note)

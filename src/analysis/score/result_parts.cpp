@@ -197,8 +197,7 @@ void OutputRespelledParts()
     for (int index = 0, count = parts.GetCount(); index < count; ++index) {
         const Spartito& source = *parts.GetAt(index);
         const std::unique_ptr<an_part> part = BuildFromSpartito(source);
-        for (an_voice* voice : part->GetVoices())
-            RespellVoice(*voice);
+        part->RespellAll();
 
         Spartito& target = NewSpartitoLike(Kind::CViolino);
         for (Battuta& measure : target.GetMeasures()) {

@@ -99,7 +99,7 @@ public:
     {
         const Battuta& source = content.GetMeasure();
         an_measure& measure = m_voice.AddMeasure({source.GetMeter().numerator, source.GetMeter().denominator});
-        measure.SetKeySignature(KeyOf(source));
+        measure.SetFromScoreMeasure(source);
         for (const TimedFigure& timed : content.GetLayer(m_voice.GetNumber())) {
             if (!timed.figure->IsNota() && !timed.figure->IsPausa())
                 continue;
@@ -146,11 +146,10 @@ private:
 
 void ReadSignatures(const Spartito& source, an_part& part)
 {
+    part.SetKeyFromSpartito(source);
     part.SetInstrument(source.GetNome());
-    if (const Battuta* first = source.GetMeasures().At(1)) {
-        part.SetKeySignature(KeyOf(*first));
+    if (const Battuta* first = source.GetMeasures().At(1))
         part.SetClef(first->GetIntestazione(0).GetChiave().GetKind());
-    }
 }
 
 void ReadVoices(const Spartito& source, an_part& part)
@@ -165,10 +164,9 @@ void ReadVoices(const Spartito& source, an_part& part)
     }
 
     part.CompleteAccidentals();
-    for (an_voice* voice : part.GetVoices()) {
+    for (an_voice* voice : part.GetVoices())
         voice->CheckMeasureFill();
-        voice->TransposeVoice(part.KeyDifference());
-    }
+    part.TransposeAll(part.KeyDifference());
 }
 
 }  // namespace

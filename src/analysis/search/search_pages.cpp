@@ -94,7 +94,7 @@ std::string SearchInDatabase(std::span<an_voice* const> voices, KindFilter kinds
         }
     }
     if (!store.IsConnected())
-        MessageBox("Database is not installed; You cannot search in the database.");
+        MessageBoxAlone("Database is not installed; You cannot search in the database.");
     else if (store.HasFailed())
         MessageBox("The search in the database failed; what it found is incomplete.", "Message", Icon::Error);
     return page.append(kPageTail);

@@ -68,7 +68,7 @@ void ExportTNF(const an_score& score, std::string_view objectId)
 {
     ContainerStore store;
     if (!store.IsConnected())
-        MessageBox("Database is not installed; You cannot export the Talvo Normal Form.");
+        MessageBoxAlone("Database is not installed; You cannot export the Talvo Normal Form.");
     else if (!store.ReplaceRoot({kNormalFormRootType, objectId}, *BuildNormalForm(score)))
         MessageBox("The Talvo Normal Form could not be stored in the database.", "Message", Icon::Error);
 }

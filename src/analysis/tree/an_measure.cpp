@@ -1,6 +1,8 @@
 #include "analysis/tree/an_measure.h"
 
+#include "analysis/score/figures.h"
 #include "analysis/tree/an_textcontainer.h"
+#include "analysis/tree/an_voice.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -32,6 +34,45 @@ void an_measure::SetKeySignature(AnKeySignature key)
     SetSignature(kKeySignature, key.GetName());
 }
 
+void an_measure::SetFromScoreMeasure(const Battuta& measure)
+{
+    SetKeySignature(KeyOf(measure));
+    SetTimeSignature({measure.GetMeter().numerator, measure.GetMeter().denominator});
+}
+
+void an_measure::TransposeKey(int fifths)
+{
+    AnKeySignature key = m_key;
+    key.Transpose(fifths);
+    SetKeySignature(key);
+}
+
+const AnNote* an_measure::NoteAt(int i) const
+{
+    const auto* voice = dynamic_cast<const an_voice*>(GetParent());
+    if (!voice || i < 0 || i >= m_noteCount || m_firstNote + i >= voice->GetLength() || m_firstNote + i < 0)
+        return nullptr;
+    return &voice->GetNotes()[m_firstNote + i];
+}
+
+void an_measure::SetOnsets()
+{
+    auto* voice = dynamic_cast<an_voice*>(GetParent());
+    Fraction onset;
+    for (int i = 0; const AnNote* note = NoteAt(i); ++i) {
+        voice->SetOnset(m_firstNote + i, onset);
+        onset += note->duration;
+    }
+}
+
+void an_measure::AppendNote(const AnNote& note)
+{
+    if (auto* voice = dynamic_cast<an_voice*>(GetParent())) {
+        voice->AppendNote(note);
+        m_length += note.duration;
+    }
+}
+
 void an_measure::SetSignature(std::string_view kind, std::string_view text)
 {
     SetAttribute(kind, text);
@@ -60,7 +101,7 @@ void an_measure::ApplyAttribute(std::string_view key, std::string_view value)
     if (key == kTimeSignature)
         SetTimeSignature(ParseTimeSignature(value));
     else if (key == kKeySignature)
-        SetKeySignature(AnKeySignature::FromName(value));
+        SetKeySignature(AnKeySignature(value));
     else if (key == kBeginAt)
         SetBeginAt(LeadingInt(value));
     else if (key == kNFigures)

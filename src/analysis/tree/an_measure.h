@@ -5,7 +5,13 @@
 #include "analysis/values/an_key_signature.h"
 #include "analysis/values/fraction.h"
 
+namespace partora {
+class Battuta;
+}
+
 namespace partora::analysis {
+
+struct AnNote;
 
 class an_measure : public TypedNode<an_measure> {
 public:
@@ -20,6 +26,10 @@ public:
     void SetTimeSignature(RawRatio signature);
     AnKeySignature GetKeySignature() const { return m_key; }
     void SetKeySignature(AnKeySignature key);
+    /// The key of the score measure's first staff, then its time signature.
+    void SetFromScoreMeasure(const Battuta& measure);
+    /// Moves the key signature by that many fifths.
+    void TransposeKey(int fifths);
 
     /// Less than the time signature says for a pick-up or an unfinished measure.
     Fraction GetLength() const { return m_length; }
@@ -28,6 +38,14 @@ public:
     Fraction GetOverhang() const { return m_overhang; }
     void SetOverhang(Fraction overhang) { m_overhang = overhang; }
 
+    /// The voice's note that is the measure's i-th; null outside the measure, or for a measure of no voice.
+    const AnNote* NoteAt(int i) const;
+    /// Each note starts where the notes before it in the measure end.
+    void SetOnsets();
+    /// Appends the note to the voice, and makes the measure that much longer.
+    void AppendNote(const AnNote& note);
+
+    /// -1 until it is set.
     int GetBeginAt() const { return m_firstNote; }
     void SetBeginAt(int index);
     int GetNFigures() const { return m_noteCount; }
@@ -42,8 +60,8 @@ private:
     RawRatio m_timeSignature;
     Fraction m_length;
     Fraction m_overhang;
-    int m_firstNote = 0;
-    int m_noteCount = 0;
+    int m_firstNote = -1;
+    int m_noteCount = -1;
 };
 
 }  // namespace partora::analysis

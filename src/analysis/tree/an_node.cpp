@@ -25,6 +25,16 @@ void an_node::SetAttribute(std::string_view key, std::string_view value)
         m_attributes.push_back({std::string(key), std::string(value)});
 }
 
+std::optional<std::string> an_node::AttributeKey(int index) const
+{
+    return index >= 0 && index < std::ssize(m_attributes) ? std::optional(m_attributes[index].key) : std::nullopt;
+}
+
+std::optional<std::string> an_node::AttributeValue(int index) const
+{
+    return index >= 0 && index < std::ssize(m_attributes) ? std::optional(m_attributes[index].value) : std::nullopt;
+}
+
 an_node& an_node::GetRoot()
 {
     return m_parent ? m_parent->GetRoot() : *this;
@@ -38,11 +48,51 @@ an_node& an_node::AddChild(std::unique_ptr<an_node> child)
     return added;
 }
 
+void an_node::RemoveChild(const an_node& child)
+{
+    const auto found = std::ranges::find(m_children, &child, &std::unique_ptr<an_node>::get);
+    if (found == m_children.end())
+        return;
+    OnChildRemoved(**found);
+    m_children.erase(found);
+}
+
+int an_node::CountChildren(std::string_view type) const
+{
+    return static_cast<int>(std::ranges::count_if(m_children, [&](const auto& child) { return child->IsType(type); }));
+}
+
+an_node* an_node::GetChild(int index) const
+{
+    return index >= 0 && index < CountChildren() ? m_children[index].get() : nullptr;
+}
+
+an_node* an_node::GetChild(int index, std::string_view type) const
+{
+    for (const auto& child : m_children) {
+        if (child->IsType(type) && index-- == 0)
+            return child.get();
+    }
+    return nullptr;
+}
+
+an_node* an_node::FindChild(std::string_view type, std::string_view key, std::string_view value) const
+{
+    const auto found = std::ranges::find_if(
+        m_children, [&](const auto& child) { return child->IsType(type) && child->GetAttribute(key) == value; });
+    return found == m_children.end() ? nullptr : found->get();
+}
+
 void an_node::PrepareTree()
 {
     for (const auto& child : m_children)
         child->PrepareTree();
     Prepare();
+}
+
+int CompareRanking(const an_node& a, const an_node& b)
+{
+    return (a.GetRanking() > b.GetRanking()) - (a.GetRanking() < b.GetRanking());
 }
 
 std::string an_node::WriteTag() const

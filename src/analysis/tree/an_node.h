@@ -2,6 +2,8 @@
 /// keeps of them besides their type and content.
 #pragma once
 
+#include "analysis/values/fraction.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,14 +40,27 @@ public:
     /// None while the node is not one that the database gave.
     ContainerId GetContainerId() const { return m_containerId; }
     void SetContainerId(ContainerId id) { m_containerId = id; }
+    /// A value by which nodes of one kind are ranked, the lowest first; what it measures is the ranker's.
+    int GetRanking() const { return m_ranking; }
+    void SetRanking(int ranking) { m_ranking = ranking; }
 
     virtual std::string GetContent() const { return {}; }
     virtual void SetContent(std::string_view /*text*/) {}
     /// What the tag-text form shows between the children and the end tag.
     virtual std::string WriteContent() const { return GetContent(); }
 
+    /// What a search may ask of the stretch of elements from `start`: whether it may be a motive, where it stands
+    /// for a reader, and when an element starts. Nodes without a sequence of their own allow any stretch, stand
+    /// nowhere and start at 0.
+    virtual bool IsValidSegment(int /*start*/, int /*length*/) const { return true; }
+    virtual std::string DescribePosition(int /*index*/) const { return {}; }
+    virtual Fraction TimeAt(int /*index*/) const { return {}; }
+
     const std::vector<Attribute>& GetAttributes() const { return m_attributes; }
     std::optional<std::string> GetAttribute(std::string_view key) const;
+    /// Nothing past the last attribute.
+    std::optional<std::string> AttributeKey(int index) const;
+    std::optional<std::string> AttributeValue(int index) const;
     /// An attribute that exists keeps its place.
     void SetAttribute(std::string_view key, std::string_view value);
     /// Sets an attribute that comes from the database, and whatever the class derives from it.
@@ -54,7 +69,19 @@ public:
     an_node* GetParent() const { return m_parent; }
     an_node& GetRoot();
     const std::vector<std::unique_ptr<an_node>>& GetChildren() const { return m_children; }
+    /// Takes the node as its last child, and becomes its parent.
     an_node& AddChild(std::unique_ptr<an_node> child);
+    /// Destroys the node when it is a child; any other node is left alone.
+    void RemoveChild(const an_node& child);
+
+    /// Children are of the type their `IsType` accepts, so a text container is of the type its tag names.
+    int CountChildren() const { return static_cast<int>(m_children.size()); }
+    int CountChildren(std::string_view type) const;
+    /// The child at that index, or among the children of that type; null when there is none.
+    an_node* GetChild(int index) const;
+    an_node* GetChild(int index, std::string_view type) const;
+    /// The first child of the type whose attribute has exactly that value; a child without the attribute is not it.
+    an_node* FindChild(std::string_view type, std::string_view key, std::string_view value) const;
 
     template <class Node, class... Arguments>
     Node& Add(Arguments&&... arguments)
@@ -106,11 +133,14 @@ public:
 protected:
     virtual void Prepare() {}
     virtual void OnChildAdded(an_node& /*child*/) {}
+    /// Just before the child is destroyed.
+    virtual void OnChildRemoved(an_node& /*child*/) {}
 
 private:
     an_node* m_parent = nullptr;
     int m_number;
     ContainerId m_containerId = ContainerId::None;
+    int m_ranking = 0;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
 };
@@ -123,6 +153,32 @@ public:
     std::string GetTagName() const override { return std::string(Node::kTypeName); }
 };
 
+/// -1, 0 or 1 as the ranking of `a` is lower than, equal to or higher than that of `b`.
+int CompareRanking(const an_node& a, const an_node& b);
+
+using NodeFactory = std::unique_ptr<an_node> (*)(int number);
+
+/// The node classes that can be made by name: every class of the analysis from the start, and whatever is
+/// registered later, which comes first.
+class NodeTypes {
+public:
+    struct Entry {
+        std::string name;
+        NodeFactory create;
+    };
+
+    NodeTypes();
+    void Register(std::string_view typeName, NodeFactory create);
+    /// Exact comparison; the latest registration of a name wins.
+    const Entry* Find(std::string_view typeName) const;
+
+private:
+    std::vector<Entry> m_entries;  ///< The latest last.
+};
+
+/// For the program's registry, `Use<NodeTypes>()`.
+void RegisterNodeType(std::string_view typeName, NodeFactory create);
+const NodeTypes::Entry* FindNodeType(std::string_view typeName);
 /// A name that no class has makes a text container with that tag.
 std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number);
 

@@ -1,7 +1,11 @@
 #include "analysis/tree/an_part.h"
 
+#include "analysis/harmony/spelling.h"
+#include "analysis/score/figures.h"
 #include "analysis/tree/an_score.h"
 #include "base/text.h"
+#include "core/score/spartito.h"
+#include "symbols/chiave.h"
 
 #include <algorithm>
 
@@ -24,7 +28,10 @@ constexpr ClefCode kClefCodes[] = {
     {Kind::CBassoOld, "F4", "G2"},
 };
 
-const ClefCode& ClefCodeOf(Kind clef)
+/// The rows that a stored code can name, in the order of their indexes.
+constexpr int kCodedClefs = 9;
+
+const ClefCode& RowOf(Kind clef)
 {
     const auto found = std::ranges::find(kClefCodes, clef, &ClefCode::kind);
     return found == std::end(kClefCodes) ? kClefCodes[0] : *found;
@@ -34,7 +41,23 @@ const ClefCode& ClefCodeOf(Kind clef)
 
 int ClefOffset(Kind clef)
 {
-    return ParseNote(ClefCodeOf(clef).bottomLine).pitch.Step();
+    return ParseNote(ClefBottomLine(clef)).pitch.Step();
+}
+
+int ClefCodeOf(Kind clef)
+{
+    const auto found = std::ranges::find(kClefCodes, RowOf(clef).code, &ClefCode::code);
+    return static_cast<int>(found - std::begin(kClefCodes));
+}
+
+std::unique_ptr<Chiave> NewClef(int index)
+{
+    return std::make_unique<Chiave>(index > 0 && index < kCodedClefs ? kClefCodes[index].kind : Kind::CViolino);
+}
+
+std::string_view ClefBottomLine(Kind clef)
+{
+    return RowOf(clef).bottomLine;
 }
 
 void an_part::SetInstrument(std::string_view name)
@@ -44,8 +67,35 @@ void an_part::SetInstrument(std::string_view name)
 
 void an_part::SetClef(Kind clef)
 {
-    m_clef = ClefCodeOf(clef).kind;
-    SetAttribute(kClefKey, ClefCodeOf(clef).code);
+    m_clef = RowOf(clef).kind;
+    SetAttribute(kClefKey, RowOf(clef).code);
+}
+
+void an_part::SetKeyFromSpartito(const Spartito& source)
+{
+    if (const Battuta* first = source.GetMeasures().At(1))
+        m_key = KeyOf(*first);
+}
+
+void an_part::SetPartKey(AnKeySignature key)
+{
+    m_key = key;
+    for (const an_voice* voice : GetVoices()) {
+        for (an_measure* measure : voice->GetMeasures())
+            measure->SetKeySignature(key);
+    }
+}
+
+void an_part::TransposeAll(FifthsInterval by)
+{
+    for (an_voice* voice : GetVoices())
+        voice->TransposeVoice(by);
+}
+
+void an_part::RespellAll()
+{
+    for (an_voice* voice : GetVoices())
+        RespellVoice(*voice);
 }
 
 FifthsInterval an_part::KeyDifference() const

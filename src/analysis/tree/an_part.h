@@ -4,6 +4,13 @@
 #include "analysis/tree/an_voice.h"
 #include "core/kind.h"
 
+#include <memory>
+
+namespace partora {
+class Chiave;
+class Spartito;
+}  // namespace partora
+
 namespace partora::analysis {
 
 /// The voices of a part of this name also have their figures searched, and go into the normal form.
@@ -11,6 +18,12 @@ constexpr std::string_view kFiguredBassName = "Figured Bass";
 
 /// The note on the bottom line under that clef, in steps above middle C.
 int ClefOffset(Kind clef);
+/// The row of the clef in the table of stored clef codes: 0, the treble clef, for one that the table lacks.
+int ClefCodeOf(Kind clef);
+/// A clef of that row of the table; the treble clef for any other index.
+std::unique_ptr<Chiave> NewClef(int index);
+/// The note on the bottom line under that clef, as "E4".
+std::string_view ClefBottomLine(Kind clef);
 
 class an_part : public TypedNode<an_part> {
 public:
@@ -28,6 +41,10 @@ public:
     /// As written, also after the notes have been transposed into the key of the score.
     AnKeySignature GetKeySignature() const { return m_key; }
     void SetKeySignature(AnKeySignature key) { m_key = key; }
+    /// The key of the first staff of the part's first measure; a part without measures keeps its key.
+    void SetKeyFromSpartito(const Spartito& source);
+    /// The part and every measure of its voices take the key.
+    void SetPartKey(AnKeySignature key);
     /// From the written key to that of the score; nothing for a part that belongs to none.
     FifthsInterval KeyDifference() const;
 
@@ -39,6 +56,9 @@ public:
     Accidental EffectiveAccidental(const AnNote& note, AnKeySignature key) const;
     /// Gives that accidental to every note that has none.
     void CompleteAccidentals();
+    void TransposeAll(FifthsInterval by);
+    /// Spells each voice anew, for the simplest intervals.
+    void RespellAll();
 
     void ApplyAttribute(std::string_view key, std::string_view value) override;
 

@@ -28,7 +28,7 @@ public:
         std::array<int, AnKeySignature::kCount> votes{};
         for (const an_part* part : GetParts())
             ++votes[part->GetKeySignature().GetIndex()];
-        m_key = AnKeySignature::FromIndex(static_cast<int>(std::ranges::max_element(votes) - votes.begin()));
+        m_key.SetIndex(static_cast<int>(std::ranges::max_element(votes) - votes.begin()));
     }
 
 private:

@@ -77,11 +77,8 @@ void an_voice::TransposeVoice(FifthsInterval by)
         return;
     for (AnNote& note : m_notes)
         note.pitch = Transpose(note.pitch, by);
-    for (an_measure* measure : m_measures) {
-        AnKeySignature key = measure->GetKeySignature();
-        key.Transpose(by.fifths);
-        measure->SetKeySignature(key);
-    }
+    for (an_measure* measure : m_measures)
+        measure->TransposeKey(by.fifths);
 }
 
 Figura* an_voice::FigureOfNote(int index) const
@@ -108,6 +105,11 @@ void an_voice::OnChildAdded(an_node& child)
 {
     if (auto* measure = dynamic_cast<an_measure*>(&child))
         m_measures.push_back(measure);
+}
+
+void an_voice::OnChildRemoved(an_node& child)
+{
+    std::erase(m_measures, &child);
 }
 
 void an_voice::Prepare()

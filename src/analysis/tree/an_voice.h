@@ -35,6 +35,8 @@ public:
     void AppendNote(AnNote note, Handle<Figura> source = {});
     void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
+    /// From the start of the note's measure.
+    void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
     /// Adds to the duration of the last note that has one, as a tie does.
     void ProlongLastNote(Fraction duration);
     void TransposeVoice(FifthsInterval by);
@@ -51,29 +53,40 @@ public:
     /// Deals the notes out to the measures by their durations, and so gives each its measure and onset.
     void Rebar();
 
+    /// The lengths of the measures before it.
+    Fraction MeasureStart(int measure) const;
+    /// The first measure that ends after that time; -1 past the last.
+    int MeasureIndexAt(Fraction time) const;
+
     /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
-    Fraction TimeAt(int index) const;
-    /// Writes the note over what sounds at that time, or into a chord with what starts there. Later notes stay where
-    /// they are in time.
+    Fraction TimeAt(int index) const override;
+    /// Writes the note over what sounds at that time, or into a chord with what starts there, in the measure of that
+    /// time. Later notes stay where they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
+    /// The note takes the place, and the measure, of the one at that index.
+    void ReplaceNoteAt(int index, AnNote note);
+    /// Into the sequence of notes, with the measure it names; later notes keep their times only if it lasts nothing.
+    void InsertNoteAtIndex(AnNote note, int index);
+    /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
+    void RemoveNoteAt(int index);
 
     /// Empty until the voice is prepared.
     const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
     const SearchCriterion* FindRepresentation(CriterionKind kind) const;
     /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
     /// without only rocking between two letters.
-    bool IsValidSegment(int start, int length) const;
-    std::string DescribePosition(int index) const;
+    bool IsValidSegment(int start, int length) const override;
+    std::string DescribePosition(int index) const override;
 
 private:
     void Prepare() override;
     void OnChildAdded(an_node& child) override;
+    void OnChildRemoved(an_node& child) override;
 
     /// The index of the note that sounds at that time; the length of the voice when none does.
     int NoteAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
     void Overwrite(int index, AnNote note);
-    void InsertNoteAtIndex(AnNote note, int index);
     void SetDuration(int index, Fraction duration);
     void ForgetTimesAfter(int index);
 

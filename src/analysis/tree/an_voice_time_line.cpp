@@ -56,6 +56,25 @@ void an_voice::Rebar()
         m_notes[next].measure = -1;
 }
 
+Fraction an_voice::MeasureStart(int measure) const
+{
+    Fraction start;
+    for (int m = 0; m < measure && m < std::ssize(m_measures); ++m)
+        start += m_measures[m]->GetLength();
+    return start;
+}
+
+int an_voice::MeasureIndexAt(Fraction time) const
+{
+    Fraction end;
+    for (int m = 0; m < std::ssize(m_measures); ++m) {
+        end += m_measures[m]->GetLength();
+        if (end > time)
+            return m;
+    }
+    return -1;
+}
+
 Fraction an_voice::TimeAt(int index) const
 {
     index = std::clamp(index, 0, GetLength());
@@ -80,7 +99,11 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
         // The gap before a note written at or past the end is a rest, of no length when there is no gap.
         AppendRest(elapsed.IsZero() ? Fraction{} : elapsed);
         AppendNote(std::move(note));
-    } else if (elapsed.IsZero()) {
+        return;
+    }
+    note.measure = MeasureIndexAt(time);
+    note.onset = time - MeasureStart(note.measure);
+    if (elapsed.IsZero()) {
         InsertAtStartOf(index, std::move(note));
     } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
         InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, index + 1);
@@ -122,8 +145,27 @@ void an_voice::Overwrite(int index, AnNote note)
         InsertNoteAtIndex({kRest, room - duration}, index + 1);
 }
 
+void an_voice::ReplaceNoteAt(int index, AnNote note)
+{
+    if (index < 0 || index >= GetLength())
+        return;
+    note.measure = m_notes[index].measure;
+    m_notes[index] = std::move(note);
+    ForgetTimesAfter(index);
+}
+
+void an_voice::RemoveNoteAt(int index)
+{
+    if (index < 0 || index >= GetLength())
+        return;
+    m_notes.erase(m_notes.begin() + index);
+    m_sources.erase(m_sources.begin() + index);
+    ForgetTimesAfter(index);
+}
+
 void an_voice::InsertNoteAtIndex(AnNote note, int index)
 {
+    index = std::clamp(index, 0, GetLength());
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);
     ForgetTimesAfter(index);

@@ -2,6 +2,10 @@
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
+#include "base/service.h"
+
+#include <algorithm>
+#include <ranges>
 
 namespace partora::analysis {
 
@@ -9,7 +13,7 @@ namespace {
 
 struct NodeType {
     std::string_view name;
-    std::unique_ptr<an_node> (*create)(int number);
+    NodeFactory create;
 };
 
 template <class Node>
@@ -18,21 +22,60 @@ constexpr NodeType Register()
     return {Node::kTypeName, [](int number) -> std::unique_ptr<an_node> { return std::make_unique<Node>(number); }};
 }
 
+std::unique_ptr<an_node> NewTextContainer(int number)
+{
+    return std::make_unique<an_textcontainer>(an_textcontainer::kTypeName, number);
+}
+
 constexpr NodeType kNodeTypes[] = {
-    Register<an_score>(),      Register<an_part>(),          Register<an_voice>(),
-    Register<an_measure>(),    Register<an_rewritrule>(),    Register<an_singlerule>(),
-    Register<an_ruleresult>(), Register<an_rulecondition>(), Register<an_figurecontainer>(),
-    Register<an_chordset>(),   Register<an_chordtemplate>(), Register<an_tonalitycontainer>(),
+    {an_textcontainer::kTypeName, NewTextContainer},
+    Register<an_score>(),
+    Register<an_part>(),
+    Register<an_voice>(),
+    Register<an_measure>(),
+    Register<an_rewritrule>(),
+    Register<an_singlerule>(),
+    Register<an_ruleresult>(),
+    Register<an_rulecondition>(),
+    Register<an_figurecontainer>(),
+    Register<an_chordset>(),
+    Register<an_chordtemplate>(),
+    Register<an_tonalitycontainer>(),
 };
 
 }  // namespace
 
+NodeTypes::NodeTypes()
+{
+    for (const NodeType& type : kNodeTypes)
+        Register(type.name, type.create);
+}
+
+void NodeTypes::Register(std::string_view typeName, NodeFactory create)
+{
+    m_entries.push_back({std::string(typeName), create});
+}
+
+const NodeTypes::Entry* NodeTypes::Find(std::string_view typeName) const
+{
+    const auto found = std::ranges::find(m_entries | std::views::reverse, typeName, &Entry::name);
+    return found == std::ranges::rend(m_entries) ? nullptr : &*found;
+}
+
+void RegisterNodeType(std::string_view typeName, NodeFactory create)
+{
+    Use<NodeTypes>().Register(typeName, create);
+}
+
+const NodeTypes::Entry* FindNodeType(std::string_view typeName)
+{
+    return Use<NodeTypes>().Find(typeName);
+}
+
 std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number)
 {
-    for (const NodeType& type : kNodeTypes) {
-        if (type.name == typeName)
-            return type.create(number);
-    }
+    if (const NodeTypes::Entry* type = FindNodeType(typeName))
+        return type->create(number);
     return std::make_unique<an_textcontainer>(typeName, number);
 }
 

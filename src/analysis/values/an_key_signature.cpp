@@ -24,24 +24,24 @@ int RankIn(const std::array<Letter, AnKeySignature::kMostAccidentals>& order, Le
 
 }  // namespace
 
-AnKeySignature AnKeySignature::FromIndex(int index)
+AnKeySignature::AnKeySignature(std::string_view name)
 {
-    AnKeySignature key;
-    key.Set(std::clamp(index - kMostAccidentals, 0, kMostAccidentals),
-            std::clamp(kMostAccidentals - index, 0, kMostAccidentals));
-    return key;
+    if (const auto found = std::ranges::find(kNames, name); found != kNames.end())
+        SetIndex(static_cast<int>(found - kNames.begin()));
 }
 
-AnKeySignature AnKeySignature::FromType(int type)
+void AnKeySignature::SetIndex(int index)
 {
-    const int major = std::max(type, 0) % kCount;
-    return FromIndex(major <= kMostAccidentals ? kMostAccidentals + major : kCount - 1 - major);
+    Set(std::clamp(index - kMostAccidentals, 0, kMostAccidentals),
+        std::clamp(kMostAccidentals - index, 0, kMostAccidentals));
 }
 
-AnKeySignature AnKeySignature::FromName(std::string_view name)
+void AnKeySignature::SetType(int type)
 {
-    const auto found = std::ranges::find(kNames, name);
-    return found == kNames.end() ? AnKeySignature() : FromIndex(static_cast<int>(found - kNames.begin()));
+    if (type >= 0 && type <= kMostAccidentals)
+        Set(type, 0);
+    else if (type > kMostAccidentals && type < kCount)
+        Set(0, type - kMostAccidentals);
 }
 
 void AnKeySignature::Set(int sharps, int flats)
@@ -93,7 +93,7 @@ void AnKeySignature::Transpose(int fifths)
         index += kEnharmonicFifths;
     if (index >= kCount)
         index = (index - kLowestWrapped) % kEnharmonicFifths + kLowestWrapped;
-    *this = FromIndex(index);
+    SetIndex(index);
 }
 
 }  // namespace partora::analysis

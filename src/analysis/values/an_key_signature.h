@@ -15,11 +15,14 @@ public:
     static constexpr int kMostAccidentals = 7;
 
     AnKeySignature() = default;
-    static AnKeySignature FromIndex(int index);
-    /// From the score's code: 0 to 7 sharps, then 8 to 14 for the flats, then the same again for the minor keys.
-    static AnKeySignature FromType(int type);
     /// C major for a name that is none of the fifteen, which are compared exactly.
-    static AnKeySignature FromName(std::string_view name);
+    explicit AnKeySignature(std::string_view name);
+
+    /// An index outside the fifteen takes the nearest key: -1 gives seven flats.
+    void SetIndex(int index);
+    /// As the score's key-signature symbols count: 0 to 7 sharps, then 8 to 14 for one to seven flats. Any other
+    /// value changes nothing.
+    void SetType(int type);
 
     /// Sharps go to the first letters of F C G D A E B, flats to the first of B E A D G C F; each count is 0 to 7,
     /// and a key may have both.

@@ -61,10 +61,12 @@ Fraction ParseDuration(std::string_view text)
 
 }  // namespace
 
-void AnNote::SetText(std::string_view newText)
+int AnNote::SetText(std::string_view newText)
 {
-    if (newText.size() <= kLongestText)
-        text = newText;
+    if (newText.size() > kLongestText)
+        return 0;
+    text = newText;
+    return static_cast<int>(text.size()) + 1;
 }
 
 AnNote ParseNote(std::string_view text)

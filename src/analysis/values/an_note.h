@@ -17,8 +17,9 @@ struct AnNote {
     int measure = -1;  ///< -1 until it is placed.
     std::string text;  ///< A figure of the bass, or a label.
 
-    /// A text of more than 19 characters is not taken.
-    void SetText(std::string_view newText);
+    /// A text of more than 19 characters is not taken, and then the answer is 0; otherwise it is the length taken
+    /// plus one.
+    int SetText(std::string_view newText);
     /// Whether it belongs to the melody: rests and the lower notes of chords do not.
     bool Counts() const { return !duration.IsZero() && !pitch.IsRest(); }
 };

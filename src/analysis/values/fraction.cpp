@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 #include <utility>
 
@@ -23,9 +24,18 @@ std::int64_t Product(std::int32_t a, std::int32_t b)
 
 }  // namespace
 
+std::int64_t CommonDivisor(std::int64_t a, std::int64_t b)
+{
+    return a > 0 && b > 0 ? std::gcd(a, b) : 1;
+}
+
 Fraction::Fraction(std::int64_t numerator, std::int64_t denominator)
 {
-    if ((numerator > 0 && denominator > 0) || !Fits(numerator, denominator)) {
+    if (numerator > 0 && denominator > 0) {
+        const std::int64_t divisor = CommonDivisor(numerator, denominator);
+        numerator /= divisor;
+        denominator /= divisor;
+    } else if (!Fits(numerator, denominator)) {
         const std::int64_t divisor = std::gcd(numerator, denominator);
         numerator /= divisor;
         denominator /= divisor;
@@ -42,11 +52,21 @@ Fraction::Fraction(std::int64_t numerator, std::int64_t denominator)
 Fraction Fraction::FromFloat(float value)
 {
     constexpr double kTolerance = 0.0001;
-    constexpr int kLargestDenominator = 10'000;  // within the tolerance, every value has a fraction by then
-    for (int denominator = 1; denominator <= kLargestDenominator; ++denominator) {
-        const double scaled = static_cast<double>(value) * denominator;
-        if (std::abs(scaled - std::round(scaled)) <= kTolerance)
-            return {std::llround(scaled), denominator};
+    constexpr std::int64_t kDenominators = 10'000'000;
+    const int sign = value < 0 ? -1 : 1;
+    const float magnitude = static_cast<float>(sign) * value;
+    if (!(magnitude <= static_cast<float>(INT32_MAX)))
+        return {};
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    // The part after the point is matched in single precision, as the score measures its durations.
+    const auto part = static_cast<float>(magnitude - static_cast<float>(whole));
+    for (std::int64_t denominator = 1; denominator < kDenominators; ++denominator) {
+        const double scaled = static_cast<double>(denominator) * part;
+        const auto rounded = static_cast<double>(static_cast<float>(scaled));
+        for (const double nearest : {std::ceil(scaled), std::floor(scaled)}) {
+            if (std::abs(rounded - nearest) <= kTolerance)
+                return {sign * (static_cast<std::int64_t>(nearest) + whole * denominator), denominator};
+        }
     }
     return {};
 }

@@ -40,6 +40,9 @@ private:
     std::int32_t m_denominator = 1;
 };
 
+/// The greatest common divisor of two positive terms, and 1 for any other pair: so 0/5 and -4/8 are kept as they are.
+std::int64_t CommonDivisor(std::int64_t a, std::int64_t b);
+
 /// What is left of `a / b` after its whole part: 7/4 over 1/2 leaves 1/2. The remainder takes the sign of `a`;
 /// nothing is left over by a divisor of 0.
 Fraction FractionalQuotient(Fraction a, Fraction b);

@@ -75,6 +75,13 @@ int Pitch::Position() const
     return kLetters * (static_cast<int>(accidental) - 1) + kFifthsFromF[static_cast<int>(letter)];
 }
 
+Direction ComparePitch(Pitch a, Pitch b)
+{
+    if (a == b)
+        return Direction::Same;
+    return a < b ? Direction::Rising : Direction::Falling;
+}
+
 int OctavesBetween(Pitch from, Pitch to)
 {
     const auto [lower, higher] = std::minmax(from, to);
@@ -147,11 +154,10 @@ void SetInterval(Interval& interval, Pitch from, Pitch to)
 {
     if (from.letter == Letter::None || to.letter == Letter::None)
         return;
+    const int octaves = interval.octaves;
     interval = ClassifyInterval(std::min(from, to), std::max(from, to));
-    if (from == to || from.IsRest() || to.IsRest())
-        interval.direction = Direction::Same;
-    else
-        interval.direction = from < to ? Direction::Rising : Direction::Falling;
+    interval.octaves = from.IsRest() || to.IsRest() ? octaves : OctavesBetween(std::min(from, to), std::max(from, to));
+    interval.direction = from.IsRest() || to.IsRest() ? Direction::Same : ComparePitch(from, to);
 }
 
 void SetIntervalAbove(Interval& interval, Pitch from, Pitch& to)

@@ -60,19 +60,36 @@ enum class Quality : std::uint8_t {
 
 enum class Direction : std::uint8_t { None, Same, Rising, Falling };
 
-/// Whole octaves are left out: a tenth is a third.
+/// Named without its whole octaves: a tenth is a third, and compares equal to one.
 struct Interval {
     IntervalNumber number = IntervalNumber::None;
     Quality quality = Quality::None;
     Direction direction = Direction::None;
+    int octaves = 0;  ///< Whole octaves from the lower note to the higher.
 
-    bool operator==(const Interval&) const = default;
+    bool operator==(const Interval& other) const
+    {
+        return number == other.number && quality == other.quality && direction == other.direction;
+    }
 };
 
 struct FifthsInterval {
     int fifths = 0;
     int octaves = 0;
 };
+
+/// Octave, letter and accidental all equal.
+inline bool SamePitch(Pitch a, Pitch b)
+{
+    return a == b;
+}
+/// Lower octave, else lower letter, else lower accidental.
+inline bool IsBelow(Pitch a, Pitch b)
+{
+    return a < b;
+}
+/// Same when they are equal, Rising when `a` is the lower, Falling when it is the higher.
+Direction ComparePitch(Pitch a, Pitch b);
 
 int OctavesBetween(Pitch from, Pitch to);
 /// Nothing, unless both sound.

@@ -60,14 +60,16 @@ struct BoxButton {
 constexpr BoxButton kBoxButtons[] = {
     {wxOK, wxID_OK, "ok"}, {wxYES, wxID_YES, "yes"}, {wxNO, wxID_NO, "no"}, {wxCANCEL, wxID_CANCEL, "cancel"}};
 
-/// A box of our own, for the desktop's leaves out the caption "Message" as its title. It opens over the window that
-/// the user works in: a box without one can come up behind it. The first button is the default one.
-int ShowBox(const std::string& text, const std::string& caption, long buttons, Icon icon = Icon::None)
+/// A box of our own, for the desktop's leaves out the caption "Message" as its title. Unless told otherwise it opens
+/// over the window that the user works in: a box without one can come up behind it. The first button is the default
+/// one.
+int ShowBox(const std::string& text, const std::string& caption, long buttons, Icon icon = Icon::None,
+            BoxOwner owner = BoxOwner::ActiveWindow)
 {
     constexpr int kGap = 12;
     constexpr int kLineWidth = 480;
-    wxDialog box(ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-                 "messagebox");
+    wxDialog box(owner == BoxOwner::None ? nullptr : ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition,
+                 wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "messagebox");
     auto* message = new wxBoxSizer(wxHORIZONTAL);
     if (const wxArtID art = ArtOf(icon); !art.empty())
         message->Add(new wxStaticBitmap(&box, wxID_ANY, wxArtProvider::GetBitmapBundle(art, wxART_MESSAGE_BOX)),
@@ -112,9 +114,9 @@ int ShowBox(const std::string& text, const std::string& caption, long buttons, I
 ToolkitPrompts::ToolkitPrompts() = default;
 ToolkitPrompts::~ToolkitPrompts() = default;
 
-void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, Icon icon)
+void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner)
 {
-    ShowBox(text, caption, wxOK, icon);
+    ShowBox(text, caption, wxOK, icon, owner);
 }
 
 Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel)

@@ -14,7 +14,7 @@ public:
     ToolkitPrompts();
     ~ToolkitPrompts() override;
 
-    void Tell(const std::string& text, const std::string& caption, Icon icon) override;
+    void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override;
     Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override;
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                        const std::string& initial) override;

@@ -20,7 +20,7 @@ Spartito::~Spartito()
 
 std::int32_t Spartito::Hook0(HookRequest* request)
 {
-    MessageBox("Score " + GetNome());
+    MessageBoxAlone("Score " + GetNome());
     m_measures.Hook0(request);
     return 0;
 }

@@ -27,10 +27,11 @@ public:
 
 private:
     /// An empty value, or one that the list lacks, shows the usual row, which OK then stores.
-    ChoiceField BindListed(Form& page, const char* name, const char* label, const Items& items, std::string& value,
-                           const char* usual)
+    ChoiceField BindListed(Form& page, const char* name, const char* label, void (*fill)(const ChoiceField&),
+                           std::string& value, const char* usual)
     {
-        const ChoiceField choice = page.Choice(name, label, items);
+        const ChoiceField choice = page.Choice(name, label);
+        fill(choice);
         if (value.empty() || !choice.Select(value))
             choice.Select(usual);
         BindControl(*choice, [choice, &value] { value = choice.GetSelectedText(); });
@@ -48,13 +49,13 @@ private:
         BindText(page, "tc6", "Author", m_record.author);
         BindText(page, "tc7", "Unique short name", m_record.uniqueShortName);
         const ChoiceField original =
-            BindListed(page, "tc8", "Original language", GetLanguages(), m_record.originalLanguage, "ITA");
+            BindListed(page, "tc8", "Original language", FillLanguageChoice, m_record.originalLanguage, "ITA");
         const ChoiceField own =
-            BindListed(page, "tc9", "Language of this classification", GetLanguages(), m_record.language, "ITA");
+            BindListed(page, "tc9", "Language of this classification", FillLanguageChoice, m_record.language, "ITA");
         AddRule("Original language is missing", [original] { return original.Get() < 0 ? &*original : nullptr; });
         AddRule("Language of this Classification is missing", [own] { return own.Get() < 0 ? &*own : nullptr; });
         BindText(page, "tc10", "Location of composition", m_record.compositionLocation);
-        BindListed(page, "tc11", "Nationality", GetCountries(), m_record.nationality, "I Italy");
+        BindListed(page, "tc11", "Nationality", FillCountryChoice, m_record.nationality, "I Italy");
         BindText(page, "tc12", "Dedicated to", m_record.dedicatedTo);
         BindText(page, "tc13", "Commitment", m_record.commitment);
         BindText(page, "tc14", "First execution", m_record.firstExecution);
@@ -66,7 +67,8 @@ private:
         BindText(page, "tc2", "Parallel title", m_record.parallelTitle);
         BindText(page, "tc3", "Act", m_record.act);
         BindText(page, "tc4", "Movement", m_record.movement);
-        const ComboField ensemble = page.Combo("tc5", "Piece type or ensemble", GetEnsembles());
+        const ComboField ensemble = page.Combo("tc5", "Piece type or ensemble");
+        FillEnsembleChoice(ensemble);
         ensemble.SetText(m_record.ensemble);
         BindControl(*ensemble, [this, ensemble] { m_record.ensemble = ensemble.GetText(); });
         Require("Genre is missing", {BindText(page, "tc6", "Genre", m_record.genre)});

@@ -19,13 +19,13 @@ public:
         Form columns = Body().Row();
         m_list = columns.List({"lb1", 101}, {}, {28, 8});
         Form buttons = columns.Column();
-        buttons.Button({"b1", 102}, IsEditing() ? "Edit" : "View", [this] { OpenSelected(); });
-        m_add = buttons.Button({"b2", 103}, "Add", [this] { AddLanguage(); });
-        m_delete = buttons.Button({"b3", 104}, "Delete", [this] { DeleteLanguage(); });
-        buttons.Button({"b5", 106}, "Browse", [this] { BrowseComponentFile(m_component); })->Enable(IsEditing());
+        buttons.Button({"b1", 102}, IsEditing() ? "Edit" : "View", [this] { OnView(); });
+        m_add = buttons.Button({"b2", 103}, "Add", [this] { OnAdd(); });
+        m_delete = buttons.Button({"b3", 104}, "Delete", [this] { OnDelete(); });
+        buttons.Button({"b5", 106}, "Browse", [this] { OnBrowse(); })->Enable(IsEditing());
         AddOk({"b4", 105}, {}, "Close");
 
-        m_list.OnChange([this] { EnableButtons(); });
+        m_list.OnChange([this] { OnSelect(); });
         for (std::size_t record = 1; record < m_component.classifications.size(); ++record)
             m_languageRows.push_back(record);
         FillList(wxNOT_FOUND);
@@ -56,10 +56,10 @@ private:
             items.push_back("Additional information");
         m_list.SetItems(items);
         m_list.Set(row);
-        EnableButtons();
+        OnSelect();
     }
 
-    void EnableButtons()
+    void OnSelect()
     {
         m_add->Enable(IsEditing() && m_list.Get() == kFirstClassificationRow);
         m_delete->Enable(IsEditing() && SelectedClassification() > 0);
@@ -75,13 +75,15 @@ private:
         return m_list.GetSelectedText() == "Additional information" && ShowAdditionalInformation(m_mode, m_component);
     }
 
-    void OpenSelected()
+    void OnView()
     {
         if (EditSelected() && IsEditing())
             Changed(m_list.Get());
     }
 
-    void AddLanguage()
+    void OnBrowse() { BrowseComponentFile(m_component); }
+
+    void OnAdd()
     {
         if (const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "")) {
             m_component.classifications.push_back(TDFClassificationR::ForLanguage(*language));
@@ -90,7 +92,7 @@ private:
         }
     }
 
-    void DeleteLanguage()
+    void OnDelete()
     {
         const auto record = static_cast<std::size_t>(SelectedClassification());
         m_component.classifications.erase(m_component.classifications.begin() + static_cast<std::ptrdiff_t>(record));

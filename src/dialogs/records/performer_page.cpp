@@ -10,7 +10,7 @@ PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool 
     m_role = page.Text({"tc2", 6118}, "Role");
     Form buttons = page.Row();
     buttons.Space();
-    m_new = buttons.Button({"b1", 6119}, "New", [this] { ShowPerformer(wxNOT_FOUND, true); });
+    m_new = buttons.Button({"b1", 6119}, "New", [this] { StartAdding(); });
     m_save = buttons.Button({"b2", 6120}, "Save", [this] { Save(); });
     m_delete = buttons.Button({"b3", 6121}, "Delete", [this] { Delete(); });
 
@@ -28,34 +28,50 @@ void PerformerPage::ShowList(int row)
     ShowPerformer(row);
 }
 
-void PerformerPage::ShowPerformer(int row, bool adding)
+void PerformerPage::ShowPerformer(int row)
 {
     m_list.Set(row);
     const Performer shown = row < 0 ? Performer() : m_performers[row];
     m_name.Set(shown.name);
     m_role.Set(shown.role);
     for (const TextField& field : {m_name, m_role})
-        field->Enable(!m_viewOnly && (adding || row >= 0));
-    m_new->Enable(!m_viewOnly && !adding);
-    m_save->Enable(adding);
+        field->Enable(!m_viewOnly && row >= 0);
+    m_new->Enable(!m_viewOnly);
+    m_save->Disable();
     m_delete->Enable(!m_viewOnly && row >= 0);
-    if (adding)
-        m_name->SetFocus();
+}
+
+void PerformerPage::StartAdding()
+{
+    m_adding = true;
+    for (const TextField& field : {m_name, m_role}) {
+        field.Set("");
+        field->Enable();
+    }
+    m_new->Disable();
+    m_delete->Disable();
+    m_save->Enable();
+    m_name->SetFocus();
 }
 
 void PerformerPage::Save()
 {
     int row = m_list.Get();
-    if (row < 0) {
+    if (m_adding) {
         row = static_cast<int>(m_performers.size());
         m_performers.emplace_back();
+        m_adding = false;
     }
+    if (row < 0)
+        return;
     m_performers[row] = {m_name.Get(), m_role.Get()};
     ShowList(row);
 }
 
 void PerformerPage::Delete()
 {
+    if (m_list.Get() < 0)
+        return;
     m_performers.erase(m_performers.begin() + m_list.Get());
     ShowList(static_cast<int>(m_performers.size()) - 1);
 }

@@ -16,13 +16,16 @@ public:
 
 private:
     void ShowList(int row);
-    /// The performer of that row; for -1 nobody, or with `adding` a new one.
-    void ShowPerformer(int row, bool adding = false);
+    /// The performer of that row; for -1 nobody.
+    void ShowPerformer(int row);
+    /// Until the next Save, which appends the fields as a new performer whatever row is selected meanwhile.
+    void StartAdding();
     void Save();
     void Delete();
 
     std::vector<Performer> m_performers;  ///< By row of the list.
     bool m_viewOnly;
+    bool m_adding = false;
     ListField m_list;
     TextField m_name;
     TextField m_role;

@@ -1,16 +1,28 @@
 #include "dialogs/records/record_lists.h"
 
+#include <initializer_list>
+
 namespace partora {
 
-std::vector<std::string> GetLanguages()
+namespace {
+
+void AppendAll(const auto& field, std::initializer_list<const char*> rows)
 {
-    return {"ENG", "ITA", "FR", "GR", "FIN", "DK", "AU", "SP", "CH", "POR", "RUS"};
+    for (const char* row : rows)
+        field.Append(row);
+}
+
+}  // namespace
+
+void FillLanguageChoice(const ChoiceField& choice)
+{
+    AppendAll(choice, {"ENG", "ITA", "FR", "GR", "FIN", "DK", "AU", "SP", "CH", "POR", "RUS"});
 }
 
 // clang-format off
-std::vector<std::string> GetCountries()
+void FillCountryChoice(const ChoiceField& choice)
 {
-    return {
+    AppendAll(choice, {
         "B Belgium", "DK Denmark", "D Germany", "EL Greece", "E Spain", "F France", "IRL Ireland", "I Italy",
         "L Luxembourg", "NL Netherlands", "A Austria", "P Portugal", "FIN Finland", "S Sweden", "UK United Kingdom",
         "AD Andorra", "AE United Arab Emirates", "AF Afghanistan", "AG Antigua and Barbuda", "AL Albania",
@@ -41,12 +53,12 @@ std::vector<std::string> GetCountries()
         "US United States", "UY Uruguay", "UZ Uzbekistan", "VA Vatican City", "VC Saint Vincent and the Grenadines",
         "VE Venezuela", "VN Vietnam", "VU Vanuatu", "WS Samoa", "YE Yemen", "YU Yugoslavia", "ZA South Africa",
         "ZM Zambia", "ZW Zimbabwe",
-    };
+    });
 }
 
-std::vector<std::string> GetEnsembles()
+void FillEnsembleChoice(const ComboField& combo)
 {
-    return {
+    AppendAll(combo, {
         "pf", "org", "vl", "vla", "vlc", "gt", "fl", "ob", "cl", "tr", "hrn", "sax", "hrc", "hp", "fis", "vce pf",
         "pf four hands", "2 pf", "vl pf", "vlc pf", "vl, vla, vlc", "vl, vlc, pf", "S, cl, bass cl",
         "S, E flat cl, gt", "vocal quartett  (B, T, A, S)", "string quartett (2 vl, vla, vlc)", "S, vl, cl, bass cl",
@@ -63,7 +75,7 @@ std::vector<std::string> GetEnsembles()
         "one or more pianos", "s", "vlc, cb", "recit, pf, fl/ picc, cl/ b-cl, vl/ vla, vlc",
         "fl, cl, b-cl, vl, vla, vlc", "fl, ob, cl, vl, vla, vlc, pf, hrc", "fl, cl, vl, vlc, pf", "fl, pf",
         "pf, recit",
-    };
+    });
 }
 // clang-format on
 

@@ -9,7 +9,7 @@ namespace partora {
 TDFDialog::TDFDialog(DialogMode mode, std::string_view title) : Dialog("dialogBox", title), m_mode(mode)
 {
     AddOk(
-        {"ok_b", wxID_OK}, [this] { return IsViewOnly() || CheckInput(); }, "Ok");
+        {"ok_b", wxID_OK}, [this] { return OnOK(); }, "Ok");
     if (!IsViewOnly())
         AddCancel({"cancel_b", wxID_CANCEL});
     CentreButtons();
@@ -20,7 +20,7 @@ Form TDFDialog::AddPage(const char* name, std::string_view tab)
     if (!m_notebook) {
         m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
         Body().Add(m_notebook, {}, Stretch::Yes);
-        Bind(wxEVT_CHAR_HOOK, &TDFDialog::TurnPage, this);
+        Bind(wxEVT_CHAR_HOOK, &TDFDialog::OnKeyUp, this);
     }
     auto* page = new wxPanel(m_notebook);
     page->SetName(name);
@@ -32,7 +32,12 @@ Form TDFDialog::AddPage(const char* name, std::string_view tab)
     return form;
 }
 
-void TDFDialog::TurnPage(wxKeyEvent& key)
+bool TDFDialog::OnOK()
+{
+    return IsViewOnly() || CheckInput();
+}
+
+void TDFDialog::OnKeyUp(wxKeyEvent& key)
 {
     if (key.GetKeyCode() != WXK_PAGEUP && key.GetKeyCode() != WXK_PAGEDOWN)
         return key.Skip();

@@ -43,8 +43,11 @@ protected:
     void StoreControls() const;
 
 private:
+    /// Viewing closes at once; editing only when every rule passes.
+    bool OnOK();
     bool CheckInput();
-    void TurnPage(wxKeyEvent& key);
+    /// Page Up and Page Down turn the notebook's pages, wherever the focus is.
+    void OnKeyUp(wxKeyEvent& key);
 
     DialogMode m_mode;
     wxNotebook* m_notebook = nullptr;

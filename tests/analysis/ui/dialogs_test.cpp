@@ -3,6 +3,7 @@
 #include "analysis/support/analysis_test.h"
 #include "analysis/support/private_database.h"
 #include "analysis/ui/choosers.h"
+#include "analysis/ui/find_control.h"
 #include "analysis/ui/query_dialogs.h"
 #include "analysis/ui/result_window.h"
 #include "base/directories.h"
@@ -13,6 +14,8 @@
 #include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 
 namespace partora::analysis {
 namespace {
@@ -39,6 +42,20 @@ protected:
     ResultFrames frames;
     Provide<PageFrames> providedFrames{frames};
 };
+
+TEST_F(AnalysisDialogs, AControlIsFoundByItsIdentifierDepthFirst)
+{
+    wxFrame frame(nullptr, 5100, "dialog1");
+    auto* box = new wxPanel(&frame, 104);
+    auto* inner = new wxPanel(box, 7);
+    auto* deep = new wxTextCtrl(inner, 105);
+    auto* later = new wxTextCtrl(&frame, 105);
+    EXPECT_EQ(FindControl(5100, &frame), &frame) << "the window itself first";
+    EXPECT_EQ(FindControl(105, &frame), deep) << "the first child's children before the next child";
+    EXPECT_EQ(FindControl(105, later), later);
+    EXPECT_EQ(FindControl(6200, &frame), nullptr);
+    EXPECT_EQ(FindControl(105, nullptr), nullptr);
+}
 
 TEST_F(AnalysisDialogs, TheKeyboardBuildsAMelody)
 {

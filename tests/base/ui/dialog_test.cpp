@@ -3,6 +3,8 @@
 #include "base/ui/toolkit_prompts.h"
 #include "support/gui/gui_test.h"
 
+#include <wx/frame.h>
+
 namespace partora {
 namespace {
 
@@ -104,7 +106,7 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
             window.Look("messagebox");
             window.Click("ok");
         });
-        prompts.Tell("The file could not be written.", caption, Icon::Warning);
+        prompts.Tell("The file could not be written.", caption, Icon::Warning, BoxOwner::ActiveWindow);
     }
     // The title bar also holds the box's icon and the window manager's buttons.
     constexpr int kTitleBarControls = 100;
@@ -116,6 +118,23 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
         window.Click("no");
     });
     EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false), Answer::No);
+}
+
+TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
+{
+    ToolkitPrompts prompts;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Score");
+    frame->Show();
+    Settle();
+    for (const BoxOwner owner : {BoxOwner::ActiveWindow, BoxOwner::None}) {
+        InNextDialog([&](const WindowDriver& window) {
+            EXPECT_EQ(window.Window().GetParent(), owner == BoxOwner::None ? nullptr : frame);
+            EXPECT_EQ(window.Title(), "Message");
+            window.Click("ok");
+        });
+        prompts.Tell("Score Violin", "Message", Icon::None, owner);
+    }
+    frame->Destroy();
 }
 
 }  // namespace

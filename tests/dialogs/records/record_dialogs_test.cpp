@@ -1,6 +1,7 @@
 #include "dialogs/records/record_dialogs.h"
 
 #include "dialogs/records/link_option.h"
+#include "dialogs/records/record_lists.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -190,11 +191,19 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         performers.SelectRow("lb", 1);
         performers.Type("tc2", "Alto");
         performers.Click("b2");
+        // "New" leaves the selection, and its "Save" appends.
+        performers.Click("b1");
+        EXPECT_EQ(performers.Value("lb"), "Anna-Maria-Alto");
+        EXPECT_EQ(performers.Value("tc1") + performers.Value("tc2"), "");
+        performers.Type("tc1", "Ben");
+        performers.Type("tc2", "Bass");
+        performers.Click("b2");
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
     EXPECT_THAT(record.performers,
-                ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto")));
+                ElementsAre(testing::FieldsAre("Anna-Maria", "Soprano"), testing::FieldsAre("Anna-Maria", "Alto"),
+                            testing::FieldsAre("Ben", "Bass")));
 }
 
 TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAroundASlash)
@@ -219,6 +228,28 @@ TEST_F(RecordDialogs, AClassificationShowsItsDatesBetweenDashesAndItsEpochAround
         window.Click("cancel_b");
     });
     EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
+}
+
+TEST_F(RecordDialogs, TheFixedListsHoldEveryRowInItsOrder)
+{
+    wxDialog parent(nullptr, wxID_ANY, "lists");
+    const ChoiceField languages(new wxChoice(&parent, wxID_ANY));
+    const ChoiceField countries(new wxChoice(&parent, wxID_ANY));
+    const ComboField ensembles(new wxComboBox(&parent, wxID_ANY));
+    FillLanguageChoice(languages);
+    FillCountryChoice(countries);
+    FillEnsembleChoice(ensembles);
+    const auto row = [](const auto& field, int index) { return FromWx(field->GetString(index)); };
+
+    EXPECT_EQ(languages.Count(), 11);
+    EXPECT_EQ(row(languages, 0) + " " + row(languages, 10), "ENG RUS");
+    ASSERT_EQ(countries.Count(), 193);
+    // The member states first, then the others by their code.
+    EXPECT_EQ(row(countries, 14) + ", " + row(countries, 15) + ", " + row(countries, 192),
+              "UK United Kingdom, AD Andorra, ZW Zimbabwe");
+    EXPECT_EQ(row(countries, 46), "CI C\xF4te d'Ivoire");
+    ASSERT_EQ(ensembles.Count(), 73);
+    EXPECT_EQ(row(ensembles, 24) + "|" + row(ensembles, 72), "vocal quartett  (B, T, A, S)|pf, recit");
 }
 
 TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
