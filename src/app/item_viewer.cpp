@@ -94,12 +94,19 @@ bool ItemViewer::OpenScoreAt(int part, int measure)
         InfoBox("Symbolic Score not present");
         return false;
     }
+    InitEditor(EditorStage::OpenScore);
     return ShowMeasure(m_package.LoadComponentIfNeeded(*item) && OpenSymbolicView(&m_package, part), measure);
 }
 
 bool ItemViewer::OpenImageScoreAt(int part, int measure)
 {
+    InitEditor(EditorStage::OpenScore);
     return ShowMeasure(OpenImageScoreView(m_package, part), measure);
+}
+
+void ItemViewer::NotifyPartAdded(int count, const std::string& name)
+{
+    partora::NotifyPartAdded(count, name);
 }
 
 void ItemViewer::ExecuteScore(ExecKF& performance)

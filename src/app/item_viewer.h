@@ -26,6 +26,7 @@ public:
     bool OpenScoreAt(int part, int measure);
     bool OpenImageScoreAt(int part, int measure);
     void ExecuteScore(ExecKF& performance) override;
+    void NotifyPartAdded(int count, const std::string& name) override;
 
 private:
     Package& m_package;

@@ -40,6 +40,7 @@ int TDFApp::OnRun()
 {
     if (m_started)
         wxApp::OnRun();
+    InitEditor(EditorStage::Exit);
     return kExitStatus;
 }
 
@@ -70,7 +71,7 @@ bool TDFApp::OpenMainWindow()
 
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    InitEditor();
+    InitEditor(EditorStage::Start);
     CleanTempDir();
     auto* frame = new TDFFrame;
     SetTopWindow(frame);

@@ -177,7 +177,7 @@ void TDFFrame::Start()
     m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
         MessageBox("Failed adding book helpfiles/main.hhp");
-    InstallAnalyserFonts(DataDir() / "font");
+    InstallAnalyserFonts(DataDir() / "font", UserDataDir() / "fonts");
     SetMediaView(Use<WorkSpace>().GetMMView());
     // The place that was asked for is lost while the window is first mapped.
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {
@@ -248,10 +248,7 @@ void TDFFrame::BindCommands()
     // The player opens beside the splash window, which stays.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_viewer.ShowAudioPlayer(); }, menu::InternalAudioPlayer);
-    On({menu::Settings, menu::MediaSettings}, [this] {
-        if (ShowSettingsDialog(Use<TdfSettings>()))
-            RestartAutosaveTimer();
-    });
+    On({menu::Settings, menu::MediaSettings}, [] { ShowSettingsDialog(Use<TdfSettings>()); });
     On({menu::Help}, [this] { ShowHelpContents(); });
     On({menu::About, menu::MediaAbout}, ShowAbout);
     Bind(

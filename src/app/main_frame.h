@@ -32,6 +32,8 @@ public:
     void CloseContentWindows();
     void ShowHelpContents() { m_help.Display("Main page"); }
     void SetResizable(bool resizable);
+    /// With the interval that the settings now give.
+    void RestartAutosaveTimer();
 
 private:
     void BuildMenuBar();
@@ -52,7 +54,6 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void ShowPackage();
     void ShowOpeningContent();
-    void RestartAutosaveTimer();
     void OnAutosaveTimer();
 
     void BindItemCommands();

@@ -52,7 +52,10 @@ void TDFFrame::BindItemCommands()
     }
     OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
     OnCategory(menu::ItemNew, [this](std::optional<ItemKind> category) { NewItem(m_package, category); });
-    OnCategory(menu::ItemAdd, [this](std::optional<ItemKind> category) { AddFromDescriptor(m_package, category); });
+    On({menu::ItemAdd}, [this] {
+        if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+            m_tree->AddFromDescriptor(ids[0]);
+    });
     OnCategory(menu::ItemImportScoreImages, [this](std::optional<ItemKind> category) {
         if (category == ItemKind::ImageScore)
             ImportScoreImages(m_package);
@@ -123,13 +126,12 @@ void TDFFrame::DeleteSelection(bool several)
                                         several ? "components" : "component");
     if (!AskYesNo(question, "Delete"))
         return;
-    std::vector<Handle<TDFTreeItemData>> items;
-    for (const TreeNode& node : GetSelectedNodes(several))
-        items.push_back(node.item);
-    // A category or the root stays, but the package counts as changed.
-    if (std::ranges::find(items, Handle<TDFTreeItemData>()) != items.end())
-        m_package.SetModified();
-    RemoveItems(items);
+    // Taken before the first removal, since a box that it shows lets the tree be refilled.
+    for (const TreeNode& node : GetSelectedNodes(several)) {
+        // One refusal of a package that takes no changes is enough.
+        if (!m_tree->RemoveItem(node) && !m_package.IsWritable())
+            return;
+    }
 }
 
 }  // namespace partora

@@ -4,6 +4,7 @@
 #include "app/icons.h"
 #include "app/item_menu.h"
 #include "base/ui/wx_text.h"
+#include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 
 #include <wx/imaglist.h>
@@ -224,6 +225,30 @@ std::optional<TreeNode> TDFTreeCtrl::GetSelectedItem() const
 {
     const std::vector<TreeNode> nodes = GetSelectedNodes();
     return nodes.size() == 1 ? std::optional(nodes.front()) : std::nullopt;
+}
+
+int TDFTreeCtrl::GetCategoryIndex(const wxTreeItemId& id) const
+{
+    const std::optional<ItemKind> category = NodeAt(id).category;
+    return category ? static_cast<int>(*category) : -1;
+}
+
+bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)
+{
+    const TreeNode node = NodeAt(id);
+    if (node.item)
+        return false;
+    const bool writable = m_package.IsWritable();
+    partora::AddFromDescriptor(m_package, node.category);
+    return writable;
+}
+
+bool TDFTreeCtrl::RemoveItem(const TreeNode& node)
+{
+    if (node.item)
+        return partora::RemoveItem(*node.item);
+    m_package.SetModified();
+    return true;
 }
 
 void TDFTreeCtrl::RenameSelectedItem()

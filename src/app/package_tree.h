@@ -33,7 +33,17 @@ public:
     std::vector<TreeNode> GetSelectedNodes() const;
     /// None unless exactly one node is selected.
     std::optional<TreeNode> GetSelectedItem() const;
+    /// 0-12 for a category's node, which the kind codes of its items number; -1 for the root and an item's node.
+    int GetCategoryIndex(const wxTreeItemId& id) const;
     void RenameSelectedItem();
+    /// "Add..." on a node: false for an item's node and for a package that takes no changes, true otherwise, whatever
+    /// the user then chose.
+    bool AddFromDescriptor(const wxTreeItemId& id);
+    /// "Delete" on a node. A category and the root stay, and the package counts as changed. False when the package
+    /// or the item refuses.
+    bool RemoveItem(const wxTreeItemId& id) { return RemoveItem(NodeAt(id)); }
+    /// The same for a node taken before: one whose item has gone with another one since then is done with.
+    bool RemoveItem(const TreeNode& node);
 
     /// Every category; the root stays open.
     void CollapseAll();

@@ -64,9 +64,10 @@ public:
 
     void Dock(wxFrame& frame) override { m_frame.GetMediaCanvas().Dock(static_cast<wxVORozodFrame&>(frame)); }
 
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, int) override
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, Package* package, Partitura& score,
+                                                int part) override
     {
-        return std::make_unique<analysis::AnalysisMenu>(frame);
+        return std::make_unique<analysis::AnalysisMenu>(frame, package, score, part);
     }
 
     void OpenSynchroniser(wxFrame& frame, AudioKF& recording, int measures) override

@@ -1,110 +1,192 @@
 #include "app/settings_dialog.h"
 
+#include "app/main_frame.h"
 #include "base/prompts.h"
 #include "dialogs/records/record_lists.h"
-#include "dialogs/records/tdf_dialog.h"
+
+#include <wx/app.h>
+
+#include <algorithm>
 
 namespace partora {
 namespace {
 
-constexpr const char* kProgramLabels[kProgramSlotCount] = {
-    "Text Editor",
-    "Font Editor",
-    "Ruska Editor",
-    "Fret Editor",
-    "Image Slicer",
-    "Image Watermarker",
-    "Image Watermarker Reader",
-    "Printed Score Watermarker Reader",
-    "Image Converter",
-    "External Audio Player",
-    "Cd Trace Extractor",
-    "Audio Converter",
-    "Audio Watermarker",
-    "Audio Watermarker Reader",
-    "Video Player",
-    "Browser",
+/// One external program: its label, its command line and the button that browses for it.
+struct ProgramRow {
+    const char* text;
+    ControlName label;
+    ControlName field;
+    ControlName button;
 };
 
-enum class Chooser { Folder, Program };
+// clang-format off
+const ProgramRow kProgramRows[kProgramSlotCount] = {
+    {"Text Editor",                      {"st1", 6033},          {"tc1", 6045},  {"b1", 6182}},
+    {"Font Editor",                      {"st3", 6035},          {"tc2", 6078},  {"b2", 6139}},
+    {"Ruska Editor",                     {"st7", 6075},          {"tc3", 6082},  {"b3", 6141}},
+    {"Fret Editor",                      {"st9", 6077},          {"tc4", 6084},  {"b4", 6143}},
+    {"Image Slicer",                     {"st11", 6087},         {"tc5", 6090},  {"b5", 6145}},
+    {"Image Watermarker",                {"st2", 6034},          {"tc6", 6048},  {"b6", 6148}},
+    {"Image Watermarker Reader",         {"st12", 6088},         {"tc7", 6091},  {"b7", 6150}},
+    {"Printed Score Watermarker Reader", {"st10", 6086},         {"tc8", 6089},  {"b8", 6152}},
+    {"Image Converter",                  {"st4", 6036},          {"tc9", 6079},  {"b9", 6128}},
+    {"External Audio Player",            {"st6", 6074},          {"tc10", 6081}, {"b10", 6129}},
+    {"Cd Trace Extractor",               {"st8", 6076},          {"tc11", 6083}, {"b11", 6142}},
+    {"Audio Converter",                  {"statictext6", 6121},  {"tc12", 6116}, {"b12", 6144}},
+    {"Audio Watermarker",                {"statictext7", 6122},  {"tc13", 6117}, {"b13", 6146}},
+    {"Audio Watermarker Reader",         {"statictext8", 6123},  {"tc14", 6118}, {"b14", 6147}},
+    {"Video Player",                     {"statictext9", 6124},  {"tc15", 6119}, {"b15", 6149}},
+    {"Browser",                          {"statictext10", 6125}, {"tc16", 6120}, {"b16", 6151}},
+};
+// clang-format on
 
-/// Three cells of a grid. Paths do not pass through Latin-1.
-TextField AddPathField(Form& grid, const std::string& name, const std::string& button, const char* label,
-                       const Path& path, Chooser chooser)
+/// A directory of the second page.
+struct DirectoryRow {
+    const char* text;
+    ControlName label;
+    ControlName field;
+    ControlName button;
+    std::string_view variable;
+};
+
+const DirectoryRow kStorageRow = {
+    "TDF Objects storage location", {"statictext4", 6186}, {"tc0", 6185}, {"bu1", 6160}, kScoreDirVariable};
+const DirectoryRow kDirectoryRows[] = {
+    {"Error Messages Directory", {"statictext15", 6167}, {"tc3", 6156}, {"bu3", 6161}, kErrorDirVariable},
+    {"Fonts Directory", {"statictext14", 6166}, {"tc4", 6158}, {"bu4", 6163}, kFontDirVariable},
+    {"Midi Directory", {"statictext13", 6165}, {"tc2", 6157}, {"bu2", 6162}, kMidiDirVariable},
+};
+
+void NameBox(const Form& form, const ControlName& name)
 {
-    const TextField field = grid.Text(name, label, chooser == Chooser::Folder ? 40 : 18);
-    field->ChangeValue(PathToWx(path));
-    wxButton* browse = grid.Button(button, "...", [field, chooser] {
-        const auto chosen = chooser == Chooser::Folder ? Use<Prompts>().AskFolder({"Choose directory"})
-                                                       : Use<Prompts>().AskFileToOpen({"Browse"});
-        if (chosen)
-            field->ChangeValue(PathToWx(*chosen));
-    });
-    browse->SetWindowStyleFlag(wxBU_EXACTFIT);
-    browse->InvalidateBestSize();
-    return field;
-}
-
-void AddDirectory(TDFDialog& dialog, Form& grid, const char* name, const char* button, const char* label,
-                  std::string_view variable)
-{
-    const TextField field =
-        AddPathField(grid, name, button, label, GetDirVariable(variable).value_or(Path()), Chooser::Folder);
-    dialog.BindControl(*field, [field, variable] { SetDirVariable(variable, PathFromWx(field->GetValue())); });
-}
-
-void AddProgramPage(TDFDialog& dialog, TdfSettings& settings)
-{
-    Form page = dialog.AddPage("C_panel1", "TDF Editor");
-    Form storage = page.Grid(3);
-    AddDirectory(dialog, storage, "tc0", "bu1", "TDF Objects storage location", kScoreDirVariable);
-    const ChoiceField language = storage.Choice("c1", "Language");
-    FillLanguageChoice(language);
-    language.Select(settings.language);
-    dialog.BindControl(*language, [language, &settings] { settings.language = language.GetSelectedText(); });
-
-    constexpr int kRows = kProgramSlotCount / 2;
-    Form programs = page.Box("External Applications").Grid(6);
-    for (int cell = 0; cell < kProgramSlotCount; ++cell) {
-        const int index = cell / 2 + cell % 2 * kRows;
-        const auto slot = static_cast<ProgramSlot>(index);
-        const TextField field = AddPathField(programs, Format("tc%d", index + 1), Format("b%d", index + 1),
-                                             kProgramLabels[index], settings.GetProgramCommand(slot), Chooser::Program);
-        dialog.BindControl(
-            *field, [field, slot, &settings] { settings.SetProgramCommand(slot, field->GetValue().utf8_string()); });
-    }
-}
-
-void AddEditorPage(TDFDialog& dialog, TdfSettings& settings)
-{
-    Form page = dialog.AddPage("C_panel2", "Dezed Ezevuz");
-    Form grid = page.Grid(3);
-    AddDirectory(dialog, grid, "tc3", "bu3", "Error Messages Directory", kErrorDirVariable);
-    AddDirectory(dialog, grid, "tc4", "bu4", "Fonts Directory", kFontDirVariable);
-    AddDirectory(dialog, grid, "tc2", "bu2", "Midi Directory", kMidiDirVariable);
-    dialog.BindChoice(grid, "c1", "Default Dezed Ezevuz", {"Standard Dezed Ezevuz"}, settings.defaultEditor);
-
-    Form row = page.Row();
-    const CheckField autosave = row.Check("cb1", "Auto Save");
-    const TextField minutes = dialog.BindInt(row, "tc5", "Time (min)", settings.autosaveMinutes);
-    autosave.Set(settings.autosave);
-    minutes->Enable(settings.autosave);
-    autosave.OnChange([=] { minutes->Enable(autosave.Get()); });
-    dialog.BindControl(*autosave, [autosave, &settings] { settings.autosave = autosave.Get(); });
+    form.Parent()->SetName(ToWx(name.name));
+    form.Parent()->SetId(name.id);
 }
 
 }  // namespace
 
-bool ShowSettingsDialog(TdfSettings& settings)
+TDFConfigDlg::TDFConfigDlg(TdfSettings& settings)
+    : TDFDialog(DialogMode::Edit, "Settings dialog", 1), m_settings(settings)
 {
-    TDFDialog dialog(DialogMode::Edit, "Settings dialog");
-    AddProgramPage(dialog, settings);
-    AddEditorPage(dialog, settings);
-    if (!dialog.Edit())
-        return false;
-    if (!settings.Save())
+    AddProgramPage();
+    AddEditorPage();
+    FillControls();
+}
+
+/// Paths and command lines do not pass through Latin-1.
+TextField TDFConfigDlg::AddBrowsedField(Form& grid, const ControlName& label, std::string_view text,
+                                        const ControlName& field, const ControlName& button, Chooser chooser)
+{
+    grid.Label(text, label);
+    const TextField shown = grid.Text(field, "", chooser == Chooser::Folder ? 40 : 18);
+    wxButton* browse = grid.Button(button, "...", [this, id = button.id] { OnBrowse(id); });
+    browse->SetWindowStyleFlag(wxBU_EXACTFIT);
+    browse->InvalidateBestSize();
+    m_browsed.push_back({button.id, shown, chooser});
+    return shown;
+}
+
+void TDFConfigDlg::AddProgramPage()
+{
+    Form page = AddPage("C_panel1", "TDF Editor");
+    page.Parent()->SetId(101);
+    Form storage = page.Grid(3);
+    m_directories.emplace_back(AddBrowsedField(storage, kStorageRow.label, kStorageRow.text, kStorageRow.field,
+                                               kStorageRow.button, Chooser::Folder),
+                               kStorageRow.variable);
+    const LabelField label = storage.Label("Language", {"c1", 6184});
+    m_language = storage.Choice({"c1", 6183}, "");
+    FillLanguageChoice(m_language);
+    storage.Space();
+    // Of the two controls named c1, the choice is the one that a look-up by name finds.
+    label->MoveAfterInTabOrder(&*m_language);
+
+    Form box = page.Box("External Applications");
+    NameBox(box, {"staticbox6", 6188});
+    // Slots 0 to 7 down the left, 8 to 15 down the right.
+    constexpr int kRows = kProgramSlotCount / 2;
+    Form programs = box.Grid(6);
+    m_programs.resize(kProgramSlotCount);
+    for (int cell = 0; cell < kProgramSlotCount; ++cell) {
+        const int slot = cell / 2 + cell % 2 * kRows;
+        const ProgramRow& row = kProgramRows[slot];
+        m_programs[slot] = AddBrowsedField(programs, row.label, row.text, row.field, row.button, Chooser::Program);
+    }
+}
+
+void TDFConfigDlg::AddEditorPage()
+{
+    Form page = AddPage("C_panel2", "Dezed Ezevuz");
+    page.Parent()->SetId(6153);
+    Form box = page.Box("");
+    NameBox(box, {"staticbox1", 6189});
+    Form directories = box.Grid(3);
+    for (const DirectoryRow& row : kDirectoryRows)
+        m_directories.emplace_back(
+            AddBrowsedField(directories, row.label, row.text, row.field, row.button, Chooser::Folder), row.variable);
+
+    Form editor = page.Grid(2);
+    editor.Label("Default Dezed Ezevuz", {"statictext16", 6168});
+    m_editor = editor.Choice({"c1", 6159}, "", {"Standard Dezed Ezevuz"});
+
+    Form row = page.Row();
+    m_autosave = row.Check({"cb1", 6191}, "Auto Save");
+    m_autosave.OnChange([this] { OnAutoSave(); });
+    row.Label("Time (min)", {"statictext6", 6192});
+    m_minutes = row.Text({"tc5", 6190}, "", 6);
+}
+
+void TDFConfigDlg::FillControls()
+{
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        m_programs[slot]->ChangeValue(wxString::FromUTF8(m_settings.GetProgramCommand(static_cast<ProgramSlot>(slot))));
+    m_language.Select(m_settings.language);
+    for (const auto& [field, variable] : m_directories)
+        field->ChangeValue(PathToWx(GetDirVariable(variable).value_or(Path())));
+    m_editor.Set(m_settings.defaultEditor);
+    m_minutes.SetInt(m_settings.autosaveMinutes);
+    m_minutes->Enable(m_settings.autosave);
+    m_autosave.Set(m_settings.autosave);
+}
+
+void TDFConfigDlg::StoreControls()
+{
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        m_settings.SetProgramCommand(static_cast<ProgramSlot>(slot), m_programs[slot]->GetValue().utf8_string());
+    m_settings.language = m_language.GetSelectedText();
+    for (const auto& [field, variable] : m_directories)
+        SetDirVariable(variable, PathFromWx(field->GetValue()));
+    if (m_editor.Get() >= 0)
+        m_settings.defaultEditor = m_editor.Get();
+    m_settings.autosaveMinutes = m_minutes.GetInt();
+    m_settings.autosave = m_autosave.Get();
+    if (auto* frame = dynamic_cast<TDFFrame*>(wxTheApp->GetTopWindow()))
+        frame->RestartAutosaveTimer();
+    if (!m_settings.Save())
         MessageBox("The settings could not be saved", "Error!", Icon::Warning);
-    return true;
+}
+
+void TDFConfigDlg::OnBrowse(int buttonId)
+{
+    const auto browsed = std::ranges::find(m_browsed, buttonId, &Browsed::button);
+    if (browsed == m_browsed.end())
+        return;
+    const auto chosen = browsed->chooser == Chooser::Folder ? Use<Prompts>().AskFolder({"Choose directory"})
+                                                            : Use<Prompts>().AskFileToOpen({"Browse"});
+    if (chosen && !chosen->empty())
+        browsed->field->ChangeValue(PathToWx(*chosen));
+}
+
+void TDFConfigDlg::OnAutoSave()
+{
+    m_minutes->Enable(m_autosave.Get());
+}
+
+void ShowSettingsDialog(TdfSettings& settings)
+{
+    TDFConfigDlg dialog(settings);
+    if (dialog.Run())
+        dialog.StoreControls();
 }
 
 }  // namespace partora

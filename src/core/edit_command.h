@@ -110,6 +110,18 @@ struct EditCommand {
     std::string Text;
     /// Set while the command undoes a logged one: symbols then take the logged values instead of computing them.
     bool IsUndo = false;
+
+    /// Leaves the command with its number and the way it is aimed, and nothing else: every path, argument and the
+    /// text are emptied, and it is no undo.
+    void Clear()
+    {
+        Path1 = {};
+        Path2 = {};
+        Path3 = {};
+        ArgV = {};
+        Text.clear();
+        IsUndo = false;
+    }
 };
 
 /// Forgets the targets of the first and second paths; the third stays.

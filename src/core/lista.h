@@ -74,31 +74,35 @@ public:
         return index < 0 ? nullptr : GetAt(index - 1);
     }
 
-    template <class U>
-    U& InsertAt(int index, std::unique_ptr<U> element)
+    /// Puts the element at that place, or at the nearer end when the index lies outside the list.
+    void InsertAt(int index, std::unique_ptr<T> element)
     {
-        U& inserted = *element;
         m_elements.insert(m_elements.begin() + std::clamp(index, 0, GetCount()), std::move(element));
-        return inserted;
     }
 
-    template <class U>
-    U& InsertEnd(std::unique_ptr<U> element)
+    /// These answer the new count.
+    int InsertEnd(std::unique_ptr<T> element)
     {
-        return InsertAt(GetCount(), std::move(element));
+        InsertAt(GetCount(), std::move(element));
+        return GetCount();
+    }
+    int InsertTop(std::unique_ptr<T> element)
+    {
+        InsertAt(0, std::move(element));
+        return GetCount();
     }
 
-    template <class U>
-    U& InsertTop(std::unique_ptr<U> element)
+    /// Answers 1; or 0 when `after` is not in the list, and the element then goes to the top, as it does when `after`
+    /// is null.
+    int InsertAfter(std::unique_ptr<T> element, const T* after)
     {
-        return InsertAt(0, std::move(element));
-    }
-
-    /// At the top when `after` is null or absent.
-    template <class U>
-    U& InsertAfter(std::unique_ptr<U> element, const T* after)
-    {
-        return InsertAt(IndexOf(after) + 1, std::move(element));
+        if (!after) {
+            InsertTop(std::move(element));
+            return 1;
+        }
+        const int index = IndexOf(after);
+        InsertAt(index + 1, std::move(element));
+        return index < 0 ? 0 : 1;
     }
 
     /// Hands the element over to the caller; null when absent.
@@ -116,7 +120,8 @@ public:
     std::unique_ptr<T> RemoveFirst() { return Take(GetFirst()); }
     std::unique_ptr<T> RemoveLast() { return Take(GetLast()); }
 
-    std::vector<std::unique_ptr<T>> TakeAll() { return std::exchange(m_elements, {}); }
+    /// Empties the list and hands every element over to the caller.
+    std::vector<std::unique_ptr<T>> Clear() { return std::exchange(m_elements, {}); }
 
     /// Destroys the element and answers the new count, or 0 when it was absent.
     int Remove(const T* element) { return Take(element) ? GetCount() : 0; }
@@ -132,7 +137,7 @@ public:
         m_elements.erase(tail, m_elements.end());
     }
 
-    void DeleteAll() { TakeAll(); }
+    void DeleteAll() { Clear(); }
 
     /// Hands over the old element. When that is not in the list, nothing changes and the answer is null.
     std::unique_ptr<T> Replace(const T* old, std::unique_ptr<T> replacement)

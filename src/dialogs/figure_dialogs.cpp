@@ -107,14 +107,15 @@ public:
         m_stem.Set(static_cast<int>(values.stem.value_or(note.IsStemUp() ? GroupStems::Up : GroupStems::Down)));
         m_slash = m_side.Check({"checkAcciaccatura", 122}, "Acciaccatura");
         // A chord offers its stem even while the rules place it.
-        EnableStem(values.stem.has_value() || !m_edit.IsAlone());
+        EnableStem(values.stem.has_value() || !m_edit.IsAlone(), m_edit.IsBeamed());
         EnableSlash();
         m_slash.Set(values.acciaccatura && m_slash->IsEnabled());
 
         m_size.OnChange([this] { EnableSlash(); });
         m_duration.OnChange(Guarded([this] {
             EnableSlash();
-            EnableStem(ReadControls().value >= Kind::NMinima);
+            // Once the value changes, a note of a chord in a beamed group offers no beam of its own.
+            EnableStem(ReadControls().value >= Kind::NMinima, m_edit.IsGroupMember());
         }));
     }
 
@@ -135,10 +136,10 @@ private:
         m_slash->Enable(values.small && values.value == Kind::NCroma);
     }
 
-    void EnableStem(bool hasStem)
+    void EnableStem(bool hasStem, bool beamed)
     {
         // Up and down need one staff; each further item, a beam between two staves, needs one more.
-        const int items = m_edit.IsBeamed() ? m_edit.CountStaves() + 1 : 2;
+        const int items = beamed ? m_edit.CountStaves() + 1 : 2;
         for (int item = 0; item < static_cast<int>(m_stem->GetCount()); ++item)
             m_stem->Enable(item, hasStem && item < items);
     }

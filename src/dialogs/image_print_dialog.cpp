@@ -1,36 +1,52 @@
 #include "dialogs/image_print_dialog.h"
 
-#include "base/ui/dialog.h"
+#include "base/text.h"
 #include "dialogs/edits/entries.h"
 
 namespace partora {
 
+ImgScorePrintDlg::ImgScorePrintDlg() : Dialog("imgscoreprintdlg", "Print")
+{
+    Form box = Body().Box("Print Pages");
+    m_all = box.Option("all", "All");
+    m_current = box.Option("current", "Current");
+    Form range = box.Row();
+    m_selected = range.Option("selected", "Selected");
+    m_from = range.Text("from", "From", 4);
+    m_to = range.Text("to", "To", 4);
+
+    m_all.Tick();
+    for (const OptionField& option : {m_all, m_current, m_selected})
+        option.OnTick([this] { EnableRange(); });
+    EnableRange();
+    AddOk("button14",
+          [this] { return GetPrintKind() != PrintKind::Selected || Passes(CheckPageRange(GetFrom(), GetTo())); });
+    AddCancel("button15");
+}
+
+PrintKind ImgScorePrintDlg::GetPrintKind() const
+{
+    if (m_current.Get())
+        return PrintKind::Current;
+    return m_selected.Get() ? PrintKind::Selected : PrintKind::All;
+}
+
+void ImgScorePrintDlg::EnableRange() const
+{
+    // The fields keep what was typed in them.
+    m_from->SetEditable(m_selected.Get());
+    m_to->SetEditable(m_selected.Get());
+}
+
 std::optional<PagesToPrint> RunImgScorePrintDlg()
 {
-    Dialog dialog("imgscoreprintdlg", "Print");
-    Form box = dialog.Body().Box("Print Pages");
-    const OptionField all = box.Option("all", "All");
-    const OptionField current = box.Option("current", "Current");
-    Form range = box.Row();
-    const OptionField selected = range.Option("selected", "Selected");
-    const TextField from = range.Text("from", "From", 4);
-    const TextField to = range.Text("to", "To", 4);
-
-    const auto enableRange = [&] {
-        from->Enable(selected.Get());
-        to->Enable(selected.Get());
-    };
-    for (const OptionField& option : {all, current, selected})
-        option.OnTick(enableRange);
-    enableRange();
-    dialog.AddOk("button14", [&] { return !selected.Get() || Passes(CheckPageRange(from.Get(), to.Get())); });
-    dialog.AddCancel("button15");
-
+    ImgScorePrintDlg dialog;
     if (!dialog.Run())
         return std::nullopt;
-    if (selected.Get())
-        return PagesToPrint{PrintKind::Selected, from.GetInt(), to.GetInt()};
-    return PagesToPrint{current.Get() ? PrintKind::Current : PrintKind::All};
+    const PrintKind kind = dialog.GetPrintKind();
+    if (kind != PrintKind::Selected)
+        return PagesToPrint{kind};
+    return PagesToPrint{kind, LeadingInt(dialog.GetFrom()), LeadingInt(dialog.GetTo())};
 }
 
 }  // namespace partora

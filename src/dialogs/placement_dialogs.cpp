@@ -188,6 +188,16 @@ void ShowEditMarkersDlg(DrawObject& symbol)
     (new EditMarkersDlg(symbol))->Open();
 }
 
+void OpenEditHorizontalsDlg(IntEsteso& spanner)
+{
+    (new EditHorizontalsDlg(spanner))->Open();
+}
+
+void OpenEditIntervalsDlg(IntEsteso& spanner)
+{
+    (new EditIntervalsDlg(spanner))->Open();
+}
+
 void ShowSpannerDlg(IntEsteso& spanner)
 {
     switch (const Kind kind = spanner.GetKind()) {
@@ -196,8 +206,8 @@ void ShowSpannerDlg(IntEsteso& spanner)
     case Kind::LegatQuadra:
     case Kind::CambioRit: return (new EditTupletDlg(spanner, kind == Kind::LegatQuadra))->Open();
     case Kind::Bend:
-    case Kind::Forcella: return (new EditIntervalsDlg(spanner))->Open();
-    default: return (new EditHorizontalsDlg(spanner))->Open();
+    case Kind::Forcella: return OpenEditIntervalsDlg(spanner);
+    default: return OpenEditHorizontalsDlg(spanner);
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace partora {
 
-void RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens)
+bool RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens)
 {
     auto* dialog = new Dialog("debugruska", "Debug RUSKA - " + name);
     Form columns = dialog->Body().Row();
@@ -22,6 +22,7 @@ void RunDebugRuskaDlg(const std::string& name, const std::string& rules, const s
     dialog->Open();
     right->SetInsertionPointEnd();
     right->ShowPosition(right->GetLastPosition());
+    return false;
 }
 
 }  // namespace partora

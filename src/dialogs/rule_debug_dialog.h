@@ -5,6 +5,7 @@
 
 namespace partora {
 
-void RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens);
+/// Whether the window was accepted by the time it is shown, which is never: it stays until the user closes it.
+bool RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens);
 
 }  // namespace partora

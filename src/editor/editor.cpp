@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <clocale>
+
 #include "base/prompts.h"
 #include "core/error_manager.h"
 #include "editor/commands/palettes.h"
@@ -34,10 +36,25 @@ void NameScore(const Package& package)
 
 }  // namespace
 
-void InitEditor()
+void InitEditor(EditorStage stage)
 {
-    KeboMenu::InitCommandGroups();
-    Use<ErrorManager>().SetThreshold(Severity::Error);
+    std::bitset<3>& done = Use<EditorRun>().stagesDone;
+    const auto index = static_cast<std::size_t>(stage);
+    if (done.test(index))
+        return;
+    done.set(index);
+    switch (stage) {
+    case EditorStage::Start:
+        // Numbers are written and read the same everywhere.
+        std::setlocale(LC_ALL, "C");
+        Use<ErrorManager>().SetThreshold(Severity::Error);
+        KeboMenu::InitCommandGroups();
+        break;
+    case EditorStage::OpenScore:
+        // The views, the drawing devices and their defaults are there from the start.
+        break;
+    case EditorStage::Exit: Views().SetPackage(nullptr); break;
+    }
 }
 
 void CloseEditor()
@@ -45,6 +62,7 @@ void CloseEditor()
     Views().CloseAll();
     Views().SetPackage(nullptr);
     Log().Clear();
+    LogFile::CloseChanges();
 }
 
 bool OpenSymbolicView(Package* package, int part)
@@ -74,7 +92,18 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
         window = std::make_unique<NkeboWindow>(std::move(image));
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
     Views().OpenFrame(std::move(window), part, title);
+    Use<EditorRun>().scoreViewOpened = true;
     return true;
+}
+
+bool ScoreViewOpened()
+{
+    return Use<EditorRun>().scoreViewOpened;
+}
+
+void NotifyPartAdded(int /*count*/, const std::string& /*name*/)
+{
+    InfoBox("TDFPartAdded");
 }
 
 void SaveLayout()

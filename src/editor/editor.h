@@ -3,14 +3,26 @@
 
 #include "editor/lectern/image_score.h"
 
+#include <bitset>
 #include <memory>
+#include <string>
 
 namespace partora {
 
 class Package;
 
-/// Once, after the error messages are loaded.
-void InitEditor();
+/// The editor starts in stages: when the program starts (after the error messages are loaded), before each score that
+/// the package tree opens, and when the program exits.
+enum class EditorStage { Start = 0, OpenScore = 1, Exit = 2 };
+
+/// What one run of the program has done with the editor.
+struct EditorRun {
+    std::bitset<3> stagesDone;
+    bool scoreViewOpened = false;
+};
+
+/// Each stage runs once; a later call with a stage that has run does nothing.
+void InitEditor(EditorStage stage);
 /// Closes every score frame and palette, and forgets the package and the action log. Due before the score or the
 /// package goes.
 void CloseEditor();
@@ -20,6 +32,12 @@ void CloseEditor();
 bool OpenSymbolicView(Package* package, int part);
 /// The same for either kind of score: with an `image` the frame shows that, and owns it.
 bool Main(Package* package, std::unique_ptr<ImageScore> image, int part);
+
+/// True once a score view has opened in this run of the program.
+bool ScoreViewOpened();
+
+/// The package tree tells the editor that a part was added there; the editor says so and adds nothing.
+void NotifyPartAdded(int count, const std::string& name);
 
 /// Stores the places of the current frame, its synchroniser and the open palettes in the workspace.
 void SaveLayout();

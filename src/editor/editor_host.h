@@ -9,6 +9,8 @@ class wxMenu;
 namespace partora {
 
 class AudioKF;
+class Package;
+class Partitura;
 class wxVORozodFrame;
 
 /// A menu that the application adds to one score frame, and that lives as long as the frame.
@@ -39,7 +41,11 @@ public:
     /// The beats a minute of the execution in a docked frame.
     virtual void ShowCounter(int /*value*/) {}
 
-    virtual std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int /*part*/) { return nullptr; }
+    /// For the package, the score and the part (0 the full score) that the frame shows.
+    virtual std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int /*part*/)
+    {
+        return nullptr;
+    }
 
     virtual void SavePackage() {}
     /// Part 0 is the full score.

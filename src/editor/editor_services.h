@@ -3,6 +3,7 @@
 
 #include "core/score/score_services.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/changes_list.h"
 
 namespace partora {
 
@@ -21,6 +22,8 @@ class EditorServices {
     EditorViews m_views;
     Provide<ScoreViews> m_providedViews{m_views};
     Provide<ActionLog> m_providedLog{Log()};
+    ChangesListWindow m_changes;
+    Provide<ChangesList> m_providedChanges{m_changes};
 };
 
 /// Keeps the items of the package that the editor was opened with in step with the score's parts.

@@ -4,6 +4,8 @@
 
 #include "base/files.h"
 
+#include <string>
+
 namespace partora {
 
 class AudioKF;
@@ -28,6 +30,8 @@ public:
     /// Part 0 is the main score.
     virtual bool OpenScore(int /*part*/) { return false; }
     virtual bool OpenImageScore(int /*part*/) { return false; }
+    /// A part was added to the package in its tree.
+    virtual void NotifyPartAdded(int /*count*/, const std::string& /*name*/) {}
 };
 
 }  // namespace partora

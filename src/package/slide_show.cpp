@@ -56,12 +56,14 @@ SyncHeader SyncHeader::Parse(std::string_view file)
     if (words.size() < 2)
         return {};
     if (words[0] != "SYNC")
-        return ParseInt(words[1]) ? SyncHeader{"", std::string(words[0]), LeadingInt(words[1])} : SyncHeader{};
+        return ParseInt(words[1]) ? SyncHeader{"", std::string(words[0]), LeadingInt(words[1]), true} : SyncHeader{};
 
     const auto quoted = Split(line, '"');
     if (quoted.size() < 3)
         return {std::string(words[1])};
-    return {std::string(words[1]), std::string(quoted[1]), LeadingInt(quoted[2])};
+    const auto countWords = SplitWords(quoted[2]);
+    const bool counted = !countWords.empty() && ParseInt(countWords.front());
+    return {std::string(words[1]), std::string(quoted[1]), LeadingInt(quoted[2]), counted};
 }
 
 bool SlideShow::AddSlide(const Slide& slide)

@@ -43,6 +43,8 @@ struct SyncHeader {
     std::string kind;
     std::string audioFile;
     int count = 0;
+    /// Whether the line has one of the two forms, with its count.
+    bool matched = false;
 
     /// Also takes the older line that has only the recording and the count.
     static SyncHeader Parse(std::string_view file);

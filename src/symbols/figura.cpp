@@ -54,7 +54,9 @@ Figura& Figura::Adopt(int index, std::unique_ptr<Figura> member)
 {
     member->m_container = this;
     member->SetBattuta(m_measure, m_layer);
-    return m_members.InsertAt(index, std::move(member));
+    Figura& adopted = *member;
+    m_members.InsertAt(index, std::move(member));
+    return adopted;
 }
 
 std::unique_ptr<Figura> Figura::Release(const Figura& member)
@@ -183,7 +185,9 @@ Indicazione* Figura::Attach(std::unique_ptr<Indicazione> sign)
     const auto index =
         std::ranges::count_if(m_signs, [&](const Indicazione& other) { return order(other) <= order(*sign); });
     sign->m_owner = this;
-    return &m_signs.InsertAt(static_cast<int>(index), std::move(sign));
+    Indicazione* attached = sign.get();
+    m_signs.InsertAt(static_cast<int>(index), std::move(sign));
+    return attached;
 }
 
 void Figura::PutFirstOfSlot(const Indicazione& sign)
@@ -202,7 +206,7 @@ void Figura::RemoveSigns(SignSlot slot)
 
 void Figura::MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted)
 {
-    for (std::unique_ptr<Indicazione>& sign : other.m_signs.TakeAll())
+    for (std::unique_ptr<Indicazione>& sign : other.m_signs.Clear())
         (wanted(sign->GetSlot()) ? *this : other).Attach(std::move(sign));
     if (!other.m_link.empty())
         m_link = std::exchange(other.m_link, {});

@@ -3,18 +3,44 @@
 #include "core/graphics/gscreen.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace partora {
 namespace {
 
-template <class Range, class Projection>
-int IndexOf(const Range& range, std::string_view name, Projection projection)
+template <class Range, class Value, class Projection = std::identity>
+int IndexOf(const Range& range, const Value& value, Projection projection = {})
 {
-    const auto found = std::ranges::find(range, name, projection);
+    const auto found = std::ranges::find(range, value, projection);
     return found == std::ranges::end(range) ? -1 : static_cast<int>(found - std::ranges::begin(range));
 }
 
 }  // namespace
+
+void RuskaPriorityList::Reset()
+{
+    m_entries.clear();
+    m_slurIndex = 0;
+}
+
+int RuskaPriorityList::IndexOf(int value) const
+{
+    return partora::IndexOf(m_entries, value);
+}
+
+int RuskaPriorityList::FindSlur()
+{
+    const auto last = std::ranges::find(m_entries.rbegin(), m_entries.rend(), ToInt(Kind::Legatura));
+    if (last != m_entries.rend())
+        m_slurIndex = static_cast<int>(std::distance(m_entries.begin(), last.base()) - 1);
+    return GetCount();
+}
+
+const RuskaPriorityList& FormattingRules::RuskaPriorityList() const
+{
+    static const partora::RuskaPriorityList kNone;
+    return kNone;
+}
 
 int FormattingRules::FindSymbol(std::string_view name) const
 {
@@ -23,7 +49,7 @@ int FormattingRules::FindSymbol(std::string_view name) const
 
 int FormattingRules::FindFont(std::string_view name) const
 {
-    return IndexOf(RuskaFonts(), name, std::identity{});
+    return IndexOf(RuskaFonts(), name);
 }
 
 int FormattingRules::GetSymbolMetric(int index, SymbolMetric which) const

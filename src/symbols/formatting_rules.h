@@ -6,8 +6,13 @@
 #include "core/kind.h"
 
 #include <span>
+#include <vector>
 
 namespace partora {
+
+namespace ruska {
+enum class Token;
+}
 
 class Battuta;
 class Figura;
@@ -35,10 +40,36 @@ struct DeclaredSymbol {
 /// Which of a declared symbol's metrics `FormattingRules::GetSymbolMetric` answers.
 enum class SymbolMetric { Up = 1, Down, Left, Right, RefX, RefY };
 
+/// The order in which signs are stacked outwards from a note: kind codes, and `kFirstDeclaredEntry` plus the index of
+/// a declared symbol. The signs before the slur entry lie under slurs.
+class RuskaPriorityList {
+public:
+    /// An entry that stands for the declared symbol with index i is this plus i.
+    static constexpr int kFirstDeclaredEntry = 2000;
+
+    /// Appends the kind that a rule-file keyword stands for in the list, 0 for a keyword that stands for none.
+    void AddToken(ruska::Token token);
+    void AddValue(int value) { m_entries.push_back(value); }
+    void Reset();
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int Get(int index) const { return m_entries.at(static_cast<std::size_t>(index)); }
+    /// The first index that holds the value, or -1.
+    int IndexOf(int value) const;
+    /// Takes the last slur entry as the slur index, and answers the count. Without one the index stays as it was.
+    int FindSlur();
+    /// 0 until `FindSlur` finds a slur entry.
+    int GetSlurIndex() const { return m_slurIndex; }
+    std::span<const int> GetEntries() const { return m_entries; }
+
+private:
+    std::vector<int> m_entries;
+    int m_slurIndex = 0;
+};
+
 class FormattingRules {
 public:
     /// In the priority list, this plus the index of a declared symbol stands for that symbol.
-    static constexpr int kFirstDeclaredEntry = 2000;
+    static constexpr int kFirstDeclaredEntry = partora::RuskaPriorityList::kFirstDeclaredEntry;
 
     virtual ~FormattingRules() = default;
 
@@ -57,9 +88,10 @@ public:
     {
         return std::nullopt;
     }
+    /// How far the rules move the sign from where the note would put it.
+    virtual GPoint RuskaOffset(const Indicazione&, const Nota&) const { return {}; }
 
-    /// The order in which signs are stacked outwards from a note, as kinds. Slurs pass at `Kind::Legatura`.
-    virtual std::span<const int> RuskaPriorityList() const { return {}; }
+    virtual const partora::RuskaPriorityList& RuskaPriorityList() const;
     virtual std::span<const DeclaredSymbol> RuskaSymbols() const { return {}; }
     /// The names of the fonts that the rule file declares; the one at index i is drawn from font slot 5 + i.
     virtual std::span<const std::string> RuskaFonts() const { return {}; }

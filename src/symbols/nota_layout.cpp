@@ -147,10 +147,10 @@ void Nota::StackSigns(LayoutPass pass)
 {
     if (GetSigns().IsEmpty())
         return;
-    const std::span<const int> order = Rules().RuskaPriorityList();
-    // Slurs pass at the last of their entries; what stands before it lies under them.
-    const auto last = std::ranges::find(order.rbegin(), order.rend(), ToInt(Kind::Legatura));
-    const auto slur = last == order.rend() ? order.end() : std::prev(last.base());
+    const RuskaPriorityList& list = Rules().RuskaPriorityList();
+    const std::span<const int> order = list.GetEntries();
+    // Slurs pass at the last of their entries; what stands before it lies under them, as all do in a list without one.
+    const auto slur = list.IndexOf(ToInt(Kind::Legatura)) < 0 ? order.end() : order.begin() + list.GetSlurIndex();
     bool inside = false;
     for (const int entry :
          pass == LayoutPass::UnderSlurs ? std::span(order.begin(), slur) : std::span(slur, order.end())) {
@@ -163,24 +163,25 @@ void Nota::StackSigns(LayoutPass pass)
 
 void Nota::StackSign(Indicazione& sign, bool& inside)
 {
-    const SignPlacement rule = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{});
+    // The look-up of the placement comes first, as it is the one that shows a trace.
+    const std::optional<bool> onStaff = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{}).onStaff;
+    const GPoint offset = Rules().RuskaOffset(sign, *this);
     const bool above = sign.IsAbove();
     switch (sign.GetSlot()) {
     case SignSlot::Articulation: {
         // Within the staff it has to come to lie in a space.
-        inside = rule.onStaff.value_or(inside);
+        inside = onStaff.value_or(inside);
         const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
-        const GPoint offset{rule.offset.x, above ? rule.offset.y : -rule.offset.y};
-        return Stack(
-            sign, above,
-            {offset, 4 + toSpace - (sign.GetKind() == Kind::Tenuto), inside ? std::nullopt : std::optional(3)});
+        const GPoint sided{offset.x, above ? offset.y : -offset.y};
+        return Stack(sign, above,
+                     {sided, 4 + toSpace - (sign.GetKind() == Kind::Tenuto), inside ? std::nullopt : std::optional(3)});
     }
     case SignSlot::Ornament: {
         const auto& ornament = static_cast<Abbellimento&>(sign);
-        const GPoint accidentalOffset = rule.offset + GPoint{1, 0};
+        const GPoint accidentalOffset = offset + GPoint{1, 0};
         if (Alterazione* inner = ornament.GetAlterazione(!above))
             Stack(*inner, above, {accidentalOffset, 2});
-        Stack(sign, above, {rule.offset, 2});
+        Stack(sign, above, {offset, 2});
         if (Alterazione* outer = ornament.GetAlterazione(above))
             Stack(*outer, above, {accidentalOffset, 2, std::nullopt});
         return;
@@ -188,8 +189,8 @@ void Nota::StackSign(Indicazione& sign, bool& inside)
     case SignSlot::Fingering: Stack(sign, above, {}); return GiveFingeringRoom(sign);
     case SignSlot::Mute:
     case SignSlot::Harmonic: return Stack(sign, above, {.gap = 2});
-    case SignSlot::StringNumber: return Stack(sign, above, {rule.offset - GPoint{3, 0}});
-    default: return Stack(sign, above, {rule.offset});
+    case SignSlot::StringNumber: return Stack(sign, above, {offset - GPoint{3, 0}});
+    default: return Stack(sign, above, {offset});
     }
 }
 

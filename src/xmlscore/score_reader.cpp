@@ -144,7 +144,7 @@ void ReadDynamicVolumes(Element midi, ScoreContent& score)
 {
     for (const Element element : midi.ScoreChildren()) {
         if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
-            score.dynamicVolumes[*level] = element.Int("VOLUME", 0, 127);
+            score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/item_menu.h"
 #include "app/main_frame.h"
 #include "app/services.h"
+#include "app/settings_dialog.h"
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -19,8 +20,11 @@
 
 #include <gmock/gmock.h>
 #include <regex>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 
 namespace partora {
 namespace {
@@ -723,6 +727,204 @@ TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
     timer.Notify();
     EXPECT_FALSE(frame->GetPackage().IsModified());
     EXPECT_TRUE(FileExists(TalvoFile::FolderFor("Demo") / "Demo.tdf"));
+}
+
+TEST_F(MainWindow, EachCategoryNodeKnowsItsIndexAndNoOtherNodeHasOne)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    const std::vector<std::string> labels = Labels();
+    const std::vector<wxTreeItemId> nodes = Nodes();
+    const auto index = [&](const std::string& label) {
+        return frame->GetTree().GetCategoryIndex(nodes.at(std::ranges::find(labels, label) - labels.begin()));
+    };
+    EXPECT_EQ(index("Demo"), -1);
+    EXPECT_EQ(index("Identification"), 0);  // a category that carries its record
+    EXPECT_EQ(index("Audio"), 7);
+    EXPECT_EQ(index("song.mp3"), -1);
+    EXPECT_EQ(frame->GetTree().GetCategoryIndex(wxTreeItemId()), -1);
+}
+
+TEST_F(MainWindow, AddAndDeleteOnANodeAnswerWhetherTheNodeTookThem)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::Save);
+    const auto node = [&](const std::string& label) {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, label) - labels.begin());
+    };
+    TDFTreeCtrl& tree = frame->GetTree();
+    TalvoFile& package = frame->GetPackage();
+    EXPECT_FALSE(tree.AddFromDescriptor(node("song.mp3")));
+    EXPECT_FALSE(package.IsModified());
+    // Nothing is offered for lyrics, and the package counts as changed all the same.
+    EXPECT_TRUE(tree.AddFromDescriptor(node("Lyrics")));
+    EXPECT_TRUE(package.IsModified());
+
+    Choose(menu::Save);
+    EXPECT_TRUE(tree.RemoveItem(node("Audio")));
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(Labels(), Contains("song.mp3"));
+    EXPECT_FALSE(tree.RemoveItem(node("Main Score")));
+    EXPECT_TRUE(tree.RemoveItem(node("song.mp3")));
+    EXPECT_THAT(Labels(), Not(Contains("song.mp3")));
+}
+
+TEST_F(MainWindow, TheSettingsDialogTakesEveryFieldAsTypedAndCancelKeepsTheSettings)
+{
+    TdfSettings settings;
+    settings.language.clear();
+    const auto page = [](const WindowDriver& dialog, int number) {
+        auto& notebook = dynamic_cast<wxNotebook&>(dialog.Control("notebook"));
+        notebook.SetSelection(number);
+        return WindowDriver(*notebook.GetCurrentPage());
+    };
+    using Steps = std::function<void(const WindowDriver&, const WindowDriver&, const WindowDriver&)>;
+    const auto run = [&](const Steps& steps) {
+        InNextDialog([&](const WindowDriver& dialog) {
+            const WindowDriver programs = page(dialog, 0);
+            steps(dialog, programs, page(dialog, 1));
+        });
+        ShowSettingsDialog(settings);
+    };
+
+    run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
+        for (int field = 1; field <= 16; ++field)
+            EXPECT_EQ(programs.Value(Format("tc%d", field)), "") << field;
+        EXPECT_EQ(dynamic_cast<wxChoice&>(programs.Control("c1")).GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(dynamic_cast<wxChoice&>(editor.Control("c1")).GetStringSelection(), "Standard Dezed Ezevuz");
+        EXPECT_FALSE(dynamic_cast<wxCheckBox&>(editor.Control("cb1")).GetValue());
+        EXPECT_EQ(editor.Value("tc5"), "0");
+        EXPECT_FALSE(editor.Control("tc5").IsEnabled());
+        // A browse that is cancelled leaves its field as it was.
+        programs.Type("tc3", "ruska");
+        programs.Click("b3");
+        EXPECT_EQ(programs.Value("tc3"), "ruska");
+        editor.Click("cb1");
+        EXPECT_TRUE(editor.Control("tc5").IsEnabled());
+        editor.Type("tc5", "15min");
+        dialog.Click("ok_b");
+    });
+    EXPECT_EQ(settings.language, "");
+    EXPECT_EQ(settings.autosaveMinutes, 15);
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{2}), "ruska");
+
+    run([](const WindowDriver& dialog, const WindowDriver&, const WindowDriver& editor) {
+        editor.Type("tc5", "abc");
+        dialog.Click("ok_b");
+    });
+    EXPECT_EQ(settings.autosaveMinutes, 0);
+
+    run([](const WindowDriver& dialog, const WindowDriver& programs, const WindowDriver& editor) {
+        programs.Type("tc16", "other browser");
+        programs.Select("c1", "RUS");
+        editor.Click("cb1");
+        dialog.Click("cancel_b");
+    });
+    TdfSettings stored;
+    stored.Load();
+    for (const TdfSettings* held : {&settings, &stored}) {
+        EXPECT_EQ(held->GetProgramCommand(ProgramSlot::Browser), "");
+        EXPECT_EQ(held->language, "");
+        EXPECT_TRUE(held->autosave);
+    }
+}
+
+TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachButtonBrowsesForItsOwnField)
+{
+    TdfSettings settings;
+    TDFConfigDlg dialog(settings);
+    EXPECT_EQ(dialog.GetId(), 1);
+    EXPECT_EQ(dialog.GetName(), "dialogBox");
+    EXPECT_EQ(dialog.GetTitle(), "Settings dialog");
+    auto& notebook = dynamic_cast<wxNotebook&>(*dialog.FindWindow("notebook"));
+    ASSERT_EQ(notebook.GetPageCount(), 2U);
+    struct Page {
+        const char* tab;
+        const char* name;
+        int id;
+    };
+    for (const auto& [index, page] :
+         {std::pair{0, Page{"TDF Editor", "C_panel1", 101}}, {1, Page{"Dezed Ezevuz", "C_panel2", 6153}}}) {
+        EXPECT_EQ(notebook.GetPageText(index), page.tab);
+        EXPECT_EQ(notebook.GetPage(index)->GetName(), page.name);
+        EXPECT_EQ(notebook.GetPage(index)->GetId(), page.id);
+    }
+    struct Control {
+        int page;
+        int id;
+        const char* name;
+        const char* label;  ///< of a text, a box, a button or a check box; fields have none
+    };
+    // clang-format off
+    const Control controls[] = {
+        {0, 6186, "statictext4", "TDF Objects storage location"}, {0, 6185, "tc0", ""}, {0, 6160, "bu1", "..."},
+        {0, 6184, "c1", "Language"}, {0, 6183, "c1", ""}, {0, 6188, "staticbox6", "External Applications"},
+        {0, 6033, "st1", "Text Editor"}, {0, 6045, "tc1", ""}, {0, 6182, "b1", "..."},
+        {0, 6035, "st3", "Font Editor"}, {0, 6078, "tc2", ""}, {0, 6139, "b2", "..."},
+        {0, 6075, "st7", "Ruska Editor"}, {0, 6082, "tc3", ""}, {0, 6141, "b3", "..."},
+        {0, 6077, "st9", "Fret Editor"}, {0, 6084, "tc4", ""}, {0, 6143, "b4", "..."},
+        {0, 6087, "st11", "Image Slicer"}, {0, 6090, "tc5", ""}, {0, 6145, "b5", "..."},
+        {0, 6034, "st2", "Image Watermarker"}, {0, 6048, "tc6", ""}, {0, 6148, "b6", "..."},
+        {0, 6088, "st12", "Image Watermarker Reader"}, {0, 6091, "tc7", ""}, {0, 6150, "b7", "..."},
+        {0, 6086, "st10", "Printed Score Watermarker Reader"}, {0, 6089, "tc8", ""}, {0, 6152, "b8", "..."},
+        {0, 6036, "st4", "Image Converter"}, {0, 6079, "tc9", ""}, {0, 6128, "b9", "..."},
+        {0, 6074, "st6", "External Audio Player"}, {0, 6081, "tc10", ""}, {0, 6129, "b10", "..."},
+        {0, 6076, "st8", "Cd Trace Extractor"}, {0, 6083, "tc11", ""}, {0, 6142, "b11", "..."},
+        {0, 6121, "statictext6", "Audio Converter"}, {0, 6116, "tc12", ""}, {0, 6144, "b12", "..."},
+        {0, 6122, "statictext7", "Audio Watermarker"}, {0, 6117, "tc13", ""}, {0, 6146, "b13", "..."},
+        {0, 6123, "statictext8", "Audio Watermarker Reader"}, {0, 6118, "tc14", ""}, {0, 6147, "b14", "..."},
+        {0, 6124, "statictext9", "Video Player"}, {0, 6119, "tc15", ""}, {0, 6149, "b15", "..."},
+        {0, 6125, "statictext10", "Browser"}, {0, 6120, "tc16", ""}, {0, 6151, "b16", "..."},
+        {1, 6189, "staticbox1", ""},
+        {1, 6167, "statictext15", "Error Messages Directory"}, {1, 6156, "tc3", ""}, {1, 6161, "bu3", "..."},
+        {1, 6166, "statictext14", "Fonts Directory"}, {1, 6158, "tc4", ""}, {1, 6163, "bu4", "..."},
+        {1, 6165, "statictext13", "Midi Directory"}, {1, 6157, "tc2", ""}, {1, 6162, "bu2", "..."},
+        {1, 6168, "statictext16", "Default Dezed Ezevuz"}, {1, 6159, "c1", ""},
+        {1, 6191, "cb1", "Auto Save"}, {1, 6192, "statictext6", "Time (min)"}, {1, 6190, "tc5", ""},
+    };
+    // clang-format on
+    for (const Control& control : controls) {
+        const wxWindow* found = notebook.GetPage(control.page)->FindWindow(control.id);
+        ASSERT_NE(found, nullptr) << control.id;
+        EXPECT_EQ(found->GetName(), control.name) << control.id;
+        const bool field = dynamic_cast<const wxTextCtrl*>(found) || dynamic_cast<const wxChoice*>(found);
+        EXPECT_EQ(field ? "" : FromWx(found->GetLabel()), control.label) << control.id;
+    }
+    // A look-up of c1 on the first page finds the language, not its label.
+    EXPECT_NE(dynamic_cast<wxChoice*>(notebook.GetPage(0)->FindWindow("c1")), nullptr);
+
+    const auto entry = [&](int page, int id) -> wxTextCtrl& {
+        return dynamic_cast<wxTextCtrl&>(*notebook.GetPage(page)->FindWindow(id));
+    };
+    const auto text = [&](int page, int id) { return FromWx(entry(page, id).GetValue()); };
+    const wxString fonts = entry(1, 6158).GetValue();
+    const std::string midi = text(1, 6157);
+    prompts.paths = {"/opt/editor", "/srv/fonts", "/usr/bin/browser"};
+    dialog.OnBrowse(6182);
+    dialog.OnBrowse(6163);
+    dialog.OnBrowse(6151);
+    dialog.OnBrowse(6162);  // cancelled
+    ASSERT_EQ(prompts.requests.size(), 4U);
+    EXPECT_EQ(prompts.requests[0].title, "Browse");
+    EXPECT_EQ(prompts.requests[1].title, "Choose directory");
+    EXPECT_EQ(text(0, 6045), "/opt/editor");
+    EXPECT_EQ(text(1, 6158), "/srv/fonts");
+    EXPECT_EQ(text(0, 6120), "/usr/bin/browser");
+    EXPECT_EQ(text(1, 6157), midi);
+    // The directories are the program's own; they stay as they were.
+    entry(1, 6158).ChangeValue(fonts);
+
+    dynamic_cast<wxCheckBox&>(*notebook.GetPage(1)->FindWindow(6191)).SetValue(true);
+    dialog.OnAutoSave();
+    EXPECT_TRUE(notebook.GetPage(1)->FindWindow(6190)->IsEnabled());
+    dialog.StoreControls();
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot{0}), "/opt/editor");
+    EXPECT_EQ(settings.GetProgramCommand(ProgramSlot::Browser), "/usr/bin/browser");
+    EXPECT_TRUE(settings.autosave);
+    dialog.FillControls();
+    EXPECT_EQ(text(0, 6045), "/opt/editor");
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "dialogs/justify_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
 #include "dialogs/page_box_dialogs.h"
+#include "dialogs/placement_dialogs.h"
 #include "dialogs/range_dialogs.h"
+#include "dialogs/rule_debug_dialog.h"
 #include "dialogs/save_ett_dialog.h"
 #include "dialogs/text_dialogs.h"
+#include "dialogs/view_margins_dialog.h"
 #include "symbols/indicazione.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
@@ -20,6 +23,8 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 namespace partora {
@@ -52,15 +57,23 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
 {
+    EXPECT_EQ(ImgScorePrintDlg().GetPrintKind(), PrintKind::All);
+    // The range stays in sight, and can be typed only while it is chosen.
+    const auto editable = [](Window window, const char* name) {
+        return window.IsEnabled(name) && static_cast<wxTextCtrl&>(window.Control(name)).IsEditable();
+    };
     InNextDialog([&](Window window) {
-        EXPECT_FALSE(window.IsEnabled("from"));
+        EXPECT_TRUE(window.IsEnabled("from"));
+        EXPECT_FALSE(editable(window, "from"));
         window.Click("selected");
+        EXPECT_TRUE(editable(window, "from") && editable(window, "to"));
         window.Type("from", "0");
         window.Type("to", "5");
         window.Click("button14");
         EXPECT_TRUE(window.IsOpen());
         window.Click("all");
-        EXPECT_FALSE(window.IsEnabled("to"));
+        EXPECT_TRUE(window.IsEnabled("to"));
+        EXPECT_FALSE(editable(window, "to"));
         EXPECT_EQ(window.Value("from"), "0") << "the fields keep what was typed";
         window.Click("current");
         window.Click("button14");
@@ -98,6 +111,23 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
+TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBack)
+{
+    score.Write("C5/2 r/4 D5");
+    score.Figure(1, 1).SetStatus(FigureStatus::Hidden);
+    score.Figure(1, 1).Inspect();
+    Window window = Opened("editrest");
+    EXPECT_EQ(window.Value("comboColor"), "");
+    EXPECT_FALSE(window.IsEnabled("comboColor"));
+    window.Select("comboDuration", "4 measures");
+    window.Click("buttonApply");
+    EXPECT_EQ(score.Figure(1, 1).GetKind(), Kind::PQuattroBattute);
+    EXPECT_EQ(score.Figure(1, 2).GetKind(), Kind::NSemiminima);
+    window.Click("buttonCancel");
+    EXPECT_EQ(score.Figure(1, 1).GetKind(), Kind::PSemiminima);
+    EXPECT_EQ(score.Figure(1, 1).GetStatus(), FigureStatus::Hidden);
+}
+
 TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
 {
     const auto stems = [](Window window) {
@@ -124,6 +154,28 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
     member.Select("radioStem", "Down");
     member.Click("buttonOK");
     EXPECT_FALSE(static_cast<Nota&>(score.Figure(1, 1)).IsStemUp());
+    Settle();
+
+    // On two staves a beamed group may cross them; a note of a chord in it loses that choice with a new value.
+    score.AddPart(2);
+    CurView().ShowPart(2);
+    score.Write("E4+G4/8 F4+A4 G4 A4 B4/2", {.place = 2});
+    Nota& chord = score.Note(1, 0, 0, 2);
+    ASSERT_EQ(chord.GetContainer()->GetKind(), Kind::GruppoNote);
+    struct Case {
+        Nota& note;
+        const char* afterValue;
+    };
+    for (const auto& [note, afterValue] :
+         {Case{*static_cast<Nota*>(chord.GetMembers().GetFirst()), "1100"}, Case{score.Note(1, 2, 0, 2), "1110"}}) {
+        note.Inspect();
+        Window window = Opened("editnote");
+        EXPECT_EQ(stems(window), "1110");
+        window.Select("comboDuration", "1/16 - Semicroma");
+        EXPECT_EQ(stems(window), afterValue);
+        window.Click("buttonCancel");
+        Settle();
+    }
 }
 
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
@@ -189,6 +241,20 @@ TEST_F(DialogAnswers, AMarkerWithoutASideKeepsItAndCancelPutsItsOffsetsBack)
     EXPECT_TRUE(sharp.IsAbove());
     window.Click("buttonCancel");
     EXPECT_EQ(sharp.Displacements()[LayoutSlot::Main], (Displacement{1.5F, -2}));
+    Settle();
+
+    // Each view keeps offsets of its own: those of a part's print view move the sign nowhere else.
+    CurView().ShowPart(1);
+    CurView().CurViewKind = ViewKind::Print;
+    sharp.Inspect();
+    Window print = Opened("editmarker");
+    EXPECT_EQ(print.Value("dy"), " 0.00");
+    print.Type("dy", "3");
+    print.Click("buttonOK");
+    EXPECT_EQ(sharp.Displacements()[LayoutSlot::PrintPart], (Displacement{0, 3}));
+    EXPECT_EQ(sharp.Displacements()[LayoutSlot::Main], (Displacement{1.5F, -2}));
+    for (const LayoutSlot slot : {LayoutSlot::PrintMain, LayoutSlot::Part})
+        EXPECT_EQ(sharp.Displacements()[slot], Displacement{}) << static_cast<int>(slot);
 }
 
 TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
@@ -208,6 +274,12 @@ TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
     EXPECT_EQ(hairpin.GetLineStyle(), LineStyle::Dotted);
     EXPECT_EQ(hairpin.Displacements()[LayoutSlot::Main].dy, -1);
     EXPECT_EQ(hairpin.EndDisplacements()[LayoutSlot::Main].dy, -1);
+    Settle();
+
+    OpenEditHorizontalsDlg(hairpin);
+    Window horizontals = Opened("edithorizontal");
+    EXPECT_EQ(horizontals.Value("dy"), "-1.00");
+    horizontals.Click("buttonCancel");
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
@@ -440,6 +512,37 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
     EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid choice"));
 }
 
+TEST_F(DialogAnswers, TheComputerViewsMarginsReadTheirLeadingDigitsAndHelpLeavesTheDialogOpen)
+{
+    PageBlock block{.topMargin = 20, .bottomMargin = 20, .leftMargin = 30, .rightMargin = 30, .staffDistance = 60};
+    const PageBlock start = block;
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("textctrl90") + "|" + window.Value("textctrl1"), "20|60");
+        window.Click("button95");
+    });
+    EXPECT_TRUE(RunCwParamsDlg(block));
+    EXPECT_EQ(block, start);
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl90", "12px");
+        window.Type("textctrl93", "abc");
+        window.Click("button97");
+        EXPECT_TRUE(window.IsOpen());
+        window.Click("button95");
+    });
+    EXPECT_TRUE(RunCwParamsDlg(block));
+    EXPECT_EQ(std::pair(block.topMargin, block.bottomMargin), std::pair(12, 0));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Set the margins in the Computer View \n"));
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Help"));
+
+    InNextDialog([](Window window) {
+        window.Type("textctrl94", "1");
+        window.Click("button96");
+    });
+    EXPECT_FALSE(RunCwParamsDlg(block));
+    EXPECT_EQ(block.leftMargin, 30);
+}
+
 TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
 {
     score.EnsureMeasures(5);
@@ -488,6 +591,51 @@ TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
     const auto [range, how] = dialogs.RunTransposeDialog().value();
     EXPECT_TRUE(how.adjustToKey) << "the hidden box is still read";
     EXPECT_EQ(std::pair(range.part, how.staff), std::pair(1, 0));
+}
+
+TEST_F(DialogAnswers, AChordDiagramIsNarrowedByStringsTonicAndNameWhichKeepsItsKind)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "Am7; 6; 1; xo2o1o; 0; 700201; \"open\"\n"
+                                                 "Am7; 6; 2; 1o1111; 0; 101111; \"barre\"\n"
+                                                 "Cm7; 6; 1; x13121; 2603; 713141; \"fifth\"\n"
+                                                 "Bbm; 6; 1; x13321; 0; 713421; \"bb\"\n"
+                                                 "Em; 6; 1; o22ooo; 0; 023000; \"e\"\n"
+                                                 "G; 4; 1; o232; 0; 0121; \"four\"\n"));
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("NStrings"), "6");
+        EXPECT_THAT(window.Items("Notes"), ElementsAre("A", "C", "Bb", "E"));
+        EXPECT_EQ(window.Value("Notes"), "");
+        EXPECT_THAT(window.Items("Names"), ElementsAre("None"));
+        EXPECT_FALSE(window.IsEnabled("Names") || window.IsEnabled("VarsList"));
+        window.Select("Notes", "A");
+        window.Select("Names", "Am7");
+        EXPECT_EQ(window.Items("VarsList").size(), 2U);
+        window.Select("Notes", "C");
+        EXPECT_EQ(window.Value("Names"), "Cm7");
+        window.Select("Notes", "Bb");
+        window.Select("Names", "Bbm");
+        window.Select("Notes", "E");
+        EXPECT_EQ(window.Value("Names"), "Em");
+        window.Select("NStrings", "4");
+        EXPECT_EQ(window.Value("Notes"), "");
+        EXPECT_THAT(window.Items("VarsList"), ElementsAre("None"));
+        window.Click("BtnOK");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "chords.dat")) << "no variant chosen";
+    InNextDialog([](Window window) {
+        window.Select("Notes", "C");
+        window.Click("BtnOK");
+    });
+    EXPECT_FALSE(dialogs.RunTablatureDlg(folder / "chords.dat")) << "a tonic alone chooses no chord";
+    InNextDialog([](Window window) {
+        window.Select("Notes", "A");
+        window.Select("Names", "Am7");
+        window.Click("BtnOK");
+    });
+    const auto chosen = dialogs.RunTablatureDlg(folder / "chords.dat");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->frets, "xo2o1o") << "the first variant";
 }
 
 TEST_F(DialogAnswers, JustificationActsOnItsRangeAndIsRemembered)
@@ -734,6 +882,43 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
     EXPECT_EQ(RunCasellaImgDlg(box, {}, addPicture), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty File name!"));
     EXPECT_EQ(box.content, "stored-logo.png");
+}
+
+TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)
+{
+    std::string trace;
+    for (int rule = 0; rule < 200; ++rule)
+        trace += "Checking Rule: a \n  failed  : NOTEONLINE \n";
+    trace += "No rule found!";
+    EXPECT_FALSE(RunDebugRuskaDlg("STEM LENGTH", trace, "State   Token \n"));
+    EXPECT_FALSE(RunDebugRuskaDlg("UP/DOWN", "Applied Rule: a", "NOTE")) << "nobody has pressed OK yet";
+    Settle();
+
+    std::vector<WindowDriver> windows;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == "debugruska" && window->IsShown())
+            windows.emplace_back(*window);
+    }
+    ASSERT_EQ(windows.size(), 2U);
+    std::vector<std::string> titles;
+    for (Window window : windows)
+        titles.push_back(window.Title());
+    EXPECT_THAT(titles, testing::UnorderedElementsAre("Debug RUSKA - STEM LENGTH", "Debug RUSKA - UP/DOWN"));
+    for (Window window : windows) {
+        const auto& tokens = static_cast<wxTextCtrl&>(window.Control("textctrl7"));
+        EXPECT_EQ(tokens.GetFont().GetPointSize(), 8);
+        EXPECT_EQ(tokens.GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+        const auto& rules = static_cast<wxTextCtrl&>(window.Control("textctrl10"));
+        EXPECT_EQ(rules.GetInsertionPoint(), rules.GetLastPosition());
+    }
+    windows.front().Click("button6");
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("On the left the tokens available for the symbol\nOn the right the rules applied and the "
+                            "tokens \nverified belonging to the applied conditions \n"));
+    for (Window window : windows)
+        window.Click("button4");
+    Settle();
+    EXPECT_FALSE(FindTopWindow("debugruska"));
 }
 
 TEST_F(DialogAnswers, ASecondFontTableEditorIsRefusedAndTheOpenOneLeftWhereItIs)

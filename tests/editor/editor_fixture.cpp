@@ -34,7 +34,7 @@ wxPoint ToPixel(const wxVORozodCanvas& canvas, GPoint point)
 EditorTest::EditorTest()
 {
     EXPECT_TRUE(m_errors.LoadErrFiles());
-    InitEditor();
+    InitEditor(EditorStage::Start);
     Spartito& flute = m_score.AddNewSpartito(0, 1, "Flute");
     while (flute.GetNumBattute() < 8)
         flute.GetMeasures().AddBattuta(flute.GetNumBattute() + 1);

@@ -56,6 +56,7 @@ protected:
 
     RecordedPrompts m_prompts;
     Fresh<ErrorManager> m_errors;
+    Fresh<EditorRun> m_run;
     InstalledRules m_rules;
     Fresh<ScoreContent> m_score;
     Fresh<ScoreSession> m_session;

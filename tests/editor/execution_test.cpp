@@ -57,10 +57,18 @@ struct FakeSounds : PerformanceSounds {
             sounds.compared.push_back(timed);
             return sounds.lead;
         }
+        bool ChangeSpeed(int) override { return sounds.speedChanges; }
     };
     std::string log;
     int lead = 0;
     std::vector<MeasurePosition> compared;
+    bool speedChanges = true;
+
+    std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int) override
+    {
+        log += file + " ";
+        return std::make_unique<Sound>(*this);
+    }
 
     std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, PlaybackListener) override
     {
@@ -133,7 +141,7 @@ protected:
 TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
 {
     wxVORozodFrame& frame = Initialised();
-    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""));
+    const auto written = ExecTable::ReadETT(ReadFile(GetTempDir() / "song.ett").value_or(""), {});
     ASSERT_TRUE(written);
     EXPECT_EQ(written->steps.size(), 25U);
     EXPECT_EQ(written->At(24).time, 2000);
@@ -152,6 +160,7 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     }
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
     EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Locked);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), Canvas::kBusyCursor) << "the hourglass";
     EXPECT_FALSE(m_timer.waiting);
     EXPECT_EQ(m_score.range->first, 17);
 }
@@ -184,15 +193,18 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 
     Press(frame, ToolId::Initialise);
     Press(frame, ToolId::Start);
-    // Within one measure of MIDI ten steps either way at most.
+    // MIDI takes as many steps as it is given, as long as the measures keep a length.
     for (int step = 0; step < 40; ++step)
         Press(frame, ToolId::Slower);
-    EXPECT_EQ(Window().GetRate(), -300);
+    EXPECT_EQ(Window().GetRate(), -990);
     for (int step = 0; step < 43; ++step)
         Press(frame, ToolId::Faster);
+    EXPECT_EQ(Window().GetRate(), 300);
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "0") << "shown when the next measure starts";
+    m_timer.Advance(2000ms);
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
     EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
-    m_timer.Advance(2000ms + 2 * 1538ms);
+    m_timer.Advance(2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 }
 
@@ -379,7 +391,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
             marked.emplace_back(measure.Position(), measure.pageTurn.lectern);
     }
     EXPECT_THAT(marked, ElementsAre(std::pair(1, 1), std::pair(12, 2), std::pair(13, 3), std::pair(24, 4)));
-    const auto key = [this](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
+    const auto key = [](MeasurePosition measure) { return ToInt(Measure(1, measure).Key()); };
     EXPECT_THAT(network.sent, ElementsAre(LecternMessage({15, 2, key(1), 1, key(12), 2}), LecternMessage({14, 20}),
                                           LecternMessage({15, 2, key(13), 3, key(24), 4}), LecternMessage({16})));
 
@@ -570,17 +582,43 @@ TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
 TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
 {
     const ExecTable table{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
-    const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n");
+    const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n", {});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
-    const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n");
+    const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n", {});
     ASSERT_TRUE(unplaced);
     EXPECT_EQ(unplaced->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 0 F\n")
         << "a table that was read has positions, even where they are all 0";
+    EXPECT_TRUE(m_prompts.messages.empty());
     const std::string withEmptyLine = table.ToText() + "\n2 1400 116\n";
     for (const std::string damaged :
-         {"", "noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n", withEmptyLine.c_str()})
-        EXPECT_FALSE(ExecTable::ReadETT(damaged)) << damaged;
+         {"noaudio -1\n", "noaudio 99999999\n", "noaudio 2\n1 x\n", "noaudio 2\n1\n", withEmptyLine.c_str()}) {
+        m_prompts.messages.clear();
+        EXPECT_FALSE(ExecTable::ReadETT(damaged, table)) << damaged;
+        EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("Metodo : ReadETT"))) << damaged;
+    }
+}
+
+TEST_F(Performing, ATableWhoseHeaderCannotBeReadIsReportedAndReadAsLongAsTheOneBefore)
+{
+    const ExecTable current{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
+    struct Case {
+        std::string file;
+        std::string read;
+    };
+    for (const auto& [file, expected] :
+         {Case{"", "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 0 0 F\n2 0 0 F\n"},
+          Case{"take.wav\n1 1450 55\n", "SYNC sym \"take.wav\" 3\n0 0 0 F\n1 1450 55 F\n2 0 0 F\n"},
+          Case{"SYNC sym \"take.wav\"\n2 1300 100 F\n", "SYNC sym \"SYNC\" 3\n0 0 0 F\n1 0 0 F\n2 1300 100 F\n"}}) {
+        m_prompts.messages.clear();
+        const auto read = ExecTable::ReadETT(file, current);
+        ASSERT_TRUE(read) << file;
+        EXPECT_EQ(read->ToText(), expected) << file;
+        EXPECT_THAT(m_prompts.messages,
+                    ElementsAre(testing::AllOf(testing::HasSubstr("File_could_not_be_read_or_written"),
+                                               testing::HasSubstr("Metodo : ReadETT"))))
+            << file;
+    }
 }
 
 TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
@@ -590,6 +628,34 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
     ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
     EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
     EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+}
+
+TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)
+{
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
+    wxVORozodFrame& frame = *Views().GetFrames().back();
+    Choose(frame, 135);
+    ExecTable table = Window().GetTable();
+    table.audioFile = "take.wav";
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsExecuting());
+    EXPECT_EQ(m_sounds.log, "take.wav ");
+
+    m_sounds.speedChanges = false;
+    Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRate(), -10);
+    m_sounds.speedChanges = true;
+    for (int step = 0; step < 6; ++step)
+        Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRate(), -50);
+    EXPECT_EQ(Window().GetFollowSteps(), 4) << "the step that the recording could not take is not counted";
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "-5");
+    Press(frame, ToolId::Faster);
+    EXPECT_EQ(Window().GetRate(), -40);
+    EXPECT_EQ(Window().GetFollowSteps(), 3);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
 #include "base/ui/wx_text.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "editor/bars/menu_bar.h"
+#include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor_fixture.h"
 #include "editor/logs/log_file.h"
+#include "editor/views/changes_list.h"
+#include "editor/views/view_manager.h"
+#include "package/package.h"
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +20,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <bitset>
 #include <thread>
 
 namespace partora {
@@ -55,7 +61,10 @@ struct DockingHost : EditorHost {
     bool MediaViewOn() const override { return true; }
     void Dock(wxFrame&) override { ++docked; }
     void Undock() override { docked = 0; }
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, int) override { return std::make_unique<Analysis>(); }
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame&, Package*, Partitura&, int) override
+    {
+        return std::make_unique<Analysis>();
+    }
 };
 
 TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
@@ -108,6 +117,49 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(shown, 1);
     second.GetCanvas().RunForUser([] {});
     EXPECT_EQ(CurView().CurViewIndex, 1);
+}
+
+TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
+{
+    wxVORozodFrame& frame = Open();
+    const wxPoint pixel{150, 90};
+    GPoint point;
+    Click(frame.GetCanvas(), pixel);
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftUp);
+    EXPECT_EQ(point, GPoint(pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)));
+    EXPECT_EQ(Screen().GetMouseState(point), 0);
+    Type(frame, "mousedown 1");
+    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftDown);
+    EXPECT_EQ(Screen().GetMouseState(point), 4) << "held";
+    Type(frame, "mouseup 1");
+
+    Type(frame, "key F3");
+    EXPECT_TRUE(Screen().TakeKeyPending());
+    EXPECT_EQ(Screen().GetKey(), -61);
+    EXPECT_EQ(Screen().GetKey(), -61);
+}
+
+TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("wxMEMenuCanvas");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(info->CreateObject());
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr);
+
+    Open();
+    KeboMenu::CreateRestsMenu();
+    KeboMenu::CreateNotaMenu();
+    ASSERT_TRUE(FindPalette(PaletteId::Rests) && FindPalette(PaletteId::Notes));
+    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(&FindPalette(PaletteId::Rests)->GetFrame().GetCanvas()), nullptr);
+    const auto turned = [](PaletteId id) { return !FindPalette(id)->IsHorizontal(); };
+    // Outside a click it has no palette to turn.
+    KeboMenu::COrizzontal();
+    EXPECT_FALSE(turned(PaletteId::Rests) || turned(PaletteId::Notes));
+    ClickButton(PaletteId::Rests, 0);
+    WaitFor([&] { return turned(PaletteId::Rests); });
+    EXPECT_FALSE(turned(PaletteId::Notes));
+    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)
@@ -399,6 +451,69 @@ TEST_F(Frames, TheChangesListAnswersEachButtonAndShowsAnEntryWhole)
     EXPECT_EQ(open, 1);
     EXPECT_EQ(lines.GetItemCount(), 1);
     list.Click("button2");
+    Settle();
+
+    // A cleared log closes the list, and so does a change while it is hidden.
+    Choose(frame, 29);
+    ASSERT_TRUE(FindTopWindow("changes"));
+    Log().Clear();
+    Settle();
+    EXPECT_FALSE(FindTopWindow("changes"));
+    Choose(frame, 29);
+    FindTopWindow("changes")->Hide();
+    RefreshChangesList();
+    Settle();
+    Choose(frame, 29);
+    open = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        open += window->GetName() == "changes";
+    EXPECT_EQ(open, 1) << "the hidden one is gone";
+}
+
+TEST_F(Frames, TheEditorStartsInStagesThatEachRunOnceAndKnowsWhenAViewHasOpened)
+{
+    std::bitset<3>& done = Use<EditorRun>().stagesDone;
+    EXPECT_EQ(done, std::bitset<3>("001"));
+    EXPECT_FALSE(ScoreViewOpened());
+    InitEditor(EditorStage::OpenScore);
+    Open();
+    EXPECT_TRUE(ScoreViewOpened());
+    EXPECT_EQ(done, std::bitset<3>("011"));
+
+    struct : Package {
+        bool PrepareFolder() override { return true; }
+    } package;
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), nullptr);
+    EXPECT_EQ(done, std::bitset<3>("111"));
+    Views().SetPackage(&package);
+    InitEditor(EditorStage::Exit);
+    EXPECT_EQ(Views().GetPackage(), &package);
+    Views().SetPackage(nullptr);
+
+    NotifyPartAdded(1, "partName");
+    EXPECT_THAT(m_prompts.messages, ElementsAre("TDFPartAdded"));
+}
+
+TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
+{
+    Open();
+    const auto countOpen = [] {
+        int open = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            open += window->GetName() == "changes" && WindowDriver(*window).IsOpen();
+        return open;
+    };
+    LogFile::ShowChanges("Edits");
+    LogFile::ShowChanges("Edits");
+    Settle();
+    ASSERT_EQ(countOpen(), 1);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("changes")).Title(), "Edits");
+    LogFile::CloseChanges();
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
+    LogFile::CloseChanges();
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
@@ -418,7 +533,7 @@ TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)
     m_session.compileState = ScoreSession::CompileState::Compiled;
     EXPECT_FALSE(window.AskCompile());
     EXPECT_THAT(m_prompts.messages, ElementsAre("Compile?", "Score doesn't need to be compiled. Compile anyway?"));
-    EXPECT_EQ(m_prompts.captions.back(), " Compiling ");
+    EXPECT_EQ(m_prompts.captions.back(), " Compiling");
 }
 
 TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
@@ -443,28 +558,44 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     WaitFor([] { return !FindTopWindow("welcome"); });
 }
 
-TEST_F(Frames, NamesEachAnalysisFontThatIsMissing)
+TEST_F(Frames, CopiesEachAnalysisFontThatTheFontsFolderLacksAndNamesOneThatCannotBeCopied)
 {
-    const Path folder = GetTempDir() / "analysis-fonts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto messagesWith = [&](std::initializer_list<const char*> files) {
-        for (const char* file : files)
-            std::filesystem::copy_file(DataDir() / "font" / file, folder / file);
-        m_prompts.messages.clear();
-        InstallAnalyserFonts(folder);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        return m_prompts.messages;
+    const Path program = GetTempDir() / "analysis-program";
+    const Path fonts = GetTempDir() / "analysis-fonts";
+    struct Case {
+        std::vector<const char*> inProgram;
+        std::vector<const char*> installed;
+        std::vector<std::string> messages;
     };
     const std::string la = "Problems installing font LA for music Analyser!";
     const std::string rhythm = "Problems installing font Rhythm for music Analyser!";
-    EXPECT_THAT(messagesWith({"la______.ttf", "Rhythm.ttf"}), ElementsAre());
-    EXPECT_THAT(messagesWith({"la______.ttf"}), ElementsAre(rhythm));
-    EXPECT_THAT(messagesWith({"Rhythm.ttf"}), ElementsAre(la));
-    EXPECT_THAT(messagesWith({}), ElementsAre(la, rhythm));
+    const Case cases[] = {
+        {{}, {"la______.ttf", "Rhythm.ttf"}, {}},
+        {{"la______.ttf", "Rhythm.ttf"}, {}, {}},
+        {{"la______.ttf"}, {}, {rhythm}},
+        {{"Rhythm.ttf"}, {"Rhythm.ttf"}, {la}},
+        {{}, {}, {la, rhythm}},
+    };
+    for (const Case& test : cases) {
+        // A fonts folder that is not there yet is made.
+        std::filesystem::remove_all(program);
+        std::filesystem::remove_all(fonts);
+        std::filesystem::create_directories(program);
+        if (!test.installed.empty())
+            std::filesystem::create_directories(fonts);
+        for (const char* file : test.inProgram)
+            std::filesystem::copy_file(DataDir() / "font" / file, program / file);
+        for (const char* file : test.installed)
+            std::filesystem::copy_file(DataDir() / "font" / file, fonts / file);
+        m_prompts.messages.clear();
+        InstallAnalyserFonts(program, fonts);
+        EXPECT_THAT(m_prompts.messages, testing::ElementsAreArray(test.messages)) << test.inProgram.size();
+        for (const char* file : test.inProgram)
+            EXPECT_EQ(ReadFile(fonts / file), ReadFile(DataDir() / "font" / file)) << file << " is copied";
+    }
     EXPECT_EQ(m_prompts.captions.back(), "Please contact your supplier");
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(program);
+    std::filesystem::remove_all(fonts);
 }
 
 }  // namespace

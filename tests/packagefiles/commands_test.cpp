@@ -266,6 +266,20 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
 
+TEST_F(Commands, AddingAPartInTheTreeTellsTheEditorAndAddsNothing)
+{
+    struct Editor : ComponentViewer {
+        std::vector<std::pair<int, std::string>> added;
+        void NotifyPartAdded(int count, const std::string& name) override { added.emplace_back(count, name); }
+    } editor;
+    const Provide<ComponentViewer> provided{editor};
+    ASSERT_TRUE(package.CreateNew("Second"));
+    const std::size_t items = package.GetItems().size();
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::SymbolicScore), nullptr);
+    EXPECT_THAT(editor.added, ElementsAre(std::pair<int, std::string>(1, "partName")));
+    EXPECT_EQ(package.GetItems().size(), items);
+}
+
 TEST_F(Commands, TheLibraryTakesOnlyRecordsAndComponentsInFilesOfTheirOwn)
 {
     const Path library = TdfSettings::GetTdfPath() / "components";
@@ -301,6 +315,8 @@ TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)
         attempts[attempt]();
         EXPECT_EQ(AddFromDescriptor(package, attempt < 2 ? ItemKind::Audio : ItemKind::Video), nullptr);
         EXPECT_TRUE(package.IsModified()) << attempt;
+        // A component that has drawn its identifier makes the next save a new version, even when it was refused.
+        EXPECT_EQ(package.GetIdentification()->IsModified(), attempt == 0) << attempt;
     }
     // The refused recording has used an identifier.
     EXPECT_EQ(Drop<AudioKF>("other.mp3").componentId.ToString(), "000011000003");

@@ -101,13 +101,13 @@ void AnalysisMenu::OnCommand(int id)
 
 std::optional<std::string> AnalysisMenu::GetObjectId()
 {
-    const Package* package = Views().GetPackage();
-    return package && package->GetIdentification() ? std::optional(package->GetObjectId().GetText()) : std::nullopt;
+    return m_package && m_package->GetIdentification() ? std::optional(m_package->GetObjectId().GetText())
+                                                       : std::nullopt;
 }
 
 Partitura& AnalysisMenu::GetScore()
 {
-    return CurWindow().GetScore();
+    return m_score;
 }
 
 void AnalysisMenu::Refresh()
@@ -153,6 +153,12 @@ void AnalysisMenu::ShowPage(std::unique_ptr<ResultPage> page)
 std::function<void(std::unique_ptr<ResultPage>)> AnalysisMenu::GetPageSink()
 {
     return [](std::unique_ptr<ResultPage> page) { ShowResultPage(std::move(page)); };
+}
+
+bool CloseAnalysisView()
+{
+    DestroyAnalysisWindow();
+    return false;
 }
 
 }  // namespace partora::analysis

@@ -6,12 +6,21 @@
 
 namespace partora::analysis {
 
+/// Made with its score frame, for what the frame shows. Each command analyses the score as it is then.
 class AnalysisMenu : public FrameMenu, public AnalysisWindow {
 public:
-    explicit AnalysisMenu(wxVORozodFrame& frame) : m_frame(frame) {}
+    AnalysisMenu(wxVORozodFrame& frame, Package* package, Partitura& score, int part)
+        : m_frame(frame), m_package(package), m_score(score), m_part(part)
+    {
+    }
 
     wxMenu* CreateMenu() override;
+    /// The dispatcher answers nothing, and so does this.
     void OnCommand(int id) override;
+
+    Package* GetPackage() const { return m_package; }
+    /// 0 for the full score.
+    int GetPartNumber() const { return m_part; }
 
 private:
     std::optional<std::string> GetObjectId() override;
@@ -26,6 +35,12 @@ private:
     std::function<void(std::unique_ptr<ResultPage>)> GetPageSink() override;
 
     wxVORozodFrame& m_frame;
+    Package* m_package;
+    Partitura& m_score;
+    int m_part;
 };
+
+/// Closes the newest window of results when one is open. Always false.
+bool CloseAnalysisView();
 
 }  // namespace partora::analysis

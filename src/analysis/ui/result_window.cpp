@@ -4,6 +4,7 @@
 
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <wx/app.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
@@ -11,6 +12,8 @@
 namespace partora::analysis {
 
 namespace {
+
+constexpr const char* kResultPageName = "result_page";
 
 /// Owns its page once the page is shown.
 class ResultHtmlWindow : public wxHtmlWindow {
@@ -32,7 +35,7 @@ private:
 class ResultFrame : public wxFrame, public PageFrame {
 public:
     ResultFrame(ResultPage& page, const wxSize& size)
-        : wxFrame(nullptr, wxID_ANY, "", wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "result_page"),
+        : wxFrame(nullptr, wxID_ANY, "", wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, kResultPageName),
           m_view(new ResultHtmlWindow(this, page))
     {
     }
@@ -75,6 +78,17 @@ bool ShowResultPage(std::unique_ptr<ResultPage> page)
     if (frame)
         frame->Show(std::move(page));
     return frame != nullptr;
+}
+
+void DestroyAnalysisWindow()
+{
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        wxWindow* window = node->GetData();
+        if (window->GetName() == kResultPageName && !wxTheApp->IsScheduledForDestruction(window)) {
+            window->Destroy();
+            return;
+        }
+    }
 }
 
 }  // namespace partora::analysis

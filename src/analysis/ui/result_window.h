@@ -15,5 +15,7 @@ public:
 
 /// Hands the page to its frame and shows it. False for a page that was never opened.
 bool ShowResultPage(std::unique_ptr<ResultPage> page);
+/// Closes the result window that opened last, of those still open.
+void DestroyAnalysisWindow();
 
 }  // namespace partora::analysis

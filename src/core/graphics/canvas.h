@@ -5,6 +5,9 @@
 #include "base/handle.h"
 #include "core/graphics/color.h"
 
+#include <functional>
+#include <memory>
+
 using cairo_t = struct _cairo;
 using cairo_surface_t = struct _cairo_surface;
 
@@ -33,6 +36,18 @@ public:
 
     /// Called at the first change after each `Show`, so that the window can ask for a repaint.
     void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+    /// The pointer over the window: `kBusyCursor` for the hourglass, any other kind for the cross-hair. The window
+    /// shows each kind it is handed.
+    static constexpr int kBusyCursor = 1;
+    void SetCursorKind(int kind)
+    {
+        m_cursorKind = kind;
+        if (m_onCursor)
+            m_onCursor(kind);
+    }
+    int GetCursorKind() const { return m_cursorKind; }
+    void SetCursorHandler(std::function<void(int)> handler) { m_onCursor = std::move(handler); }
     /// The image, for copying to the window.
     cairo_surface_t* Show();
     /// The context, for changing the image.
@@ -44,6 +59,8 @@ private:
     std::shared_ptr<cairo_t> m_context;
     std::function<void()> m_onChange;
     bool m_changed = false;
+    int m_cursorKind = 0;
+    std::function<void(int)> m_onCursor;
 };
 
 }  // namespace partora

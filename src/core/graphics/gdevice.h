@@ -23,6 +23,8 @@ public:
     int NumColours() const { return 256; }
     virtual void SetColor(Color color) = 0;
 
+    /// Only the screen draws single pixels.
+    virtual void DrawPixel(GPoint /*point*/) {}
     /// Both ends are drawn.
     virtual void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) = 0;
     /// A beam whose upper edge runs from `from` to `to`; with a negative thickness that is its lower edge.

@@ -179,6 +179,12 @@ int GScreen::GetKey()
     return m_lastKey;
 }
 
+void GScreen::SetCursorKind(int kind)
+{
+    if (CurView().CurCanvas)
+        CurView().CurCanvas->SetCursorKind(kind);
+}
+
 int GScreen::GetMouseState(GPoint& point)
 {
     point = {m_mousePos.x, GetHeight() - m_mousePos.y};
@@ -231,6 +237,16 @@ void GScreen::DrawBand(GPoint from, GPoint to, int thickness)
         const int y = Between(from.y, to.y, x - from.x, to.x - from.x);
         cairo_rectangle(context, x, ToPixel({x, std::max(y, y - thickness - 1)}).y, 1, std::abs(thickness));
     }
+    cairo_fill(context);
+}
+
+void GScreen::DrawPixel(GPoint point)
+{
+    cairo_t* context = BeginDrawing();
+    if (!context)
+        return;
+    const GPoint pixel = ToPixel(point);
+    cairo_rectangle(context, pixel.x, pixel.y, 1, 1);
     cairo_fill(context);
 }
 

@@ -53,6 +53,7 @@ public:
     /// A mode that is none of the four is reported, and copying is set.
     void SetDrwMode(DrawMode mode);
 
+    void DrawPixel(GPoint point) override;
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
@@ -67,6 +68,9 @@ public:
     void DrawScaledString(GPoint upperLeft, std::string_view text, const SystemFont& font, double xScale,
                           double yScale);
     void Draw3DFrame(const GRect& rect, bool raised);
+
+    /// The canvas of the current view keeps the kind and shows it.
+    void SetCursorKind(int kind);
 
     /// The key inbox. Taking the pending flag clears it; `GetKey` answers the key that came, or again the one read
     /// before when none has come since.

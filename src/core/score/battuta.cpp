@@ -30,8 +30,9 @@ void Battuta::SetNumPentagrammi(int count)
             m_setAside.pop_back();
             continue;
         }
-        const int staff = GetNumPentagrammi();
-        m_headers.InsertEnd(std::make_unique<Intestazione>()).Copy({kClefs[staff], 0, GetMeter()});
+        auto header = std::make_unique<Intestazione>();
+        header->Copy({kClefs[GetNumPentagrammi()], 0, GetMeter()});
+        m_headers.InsertEnd(std::move(header));
     }
 }
 

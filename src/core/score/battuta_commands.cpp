@@ -271,7 +271,7 @@ void Battuta::ClearLayers()
     if (m_part)
         m_part->GetLyrics().CancSilBattuta(*this);
     for (Layer& layer : m_layers)
-        layer.TakeAll();
+        layer.Clear();
     if (GetSign(MeasureSlot::Count) && GetSign(MeasureSlot::Count)->GetKind() != Kind::NumUguale)
         SetSign(MeasureSlot::Count, nullptr);
     SetSign(MeasureSlot::RepeatCount, nullptr);

@@ -161,7 +161,7 @@ void Battuta::TakeLayer(Battuta& other, int source, int target, std::optional<in
 {
     if (!other.m_layers.GetAt(source) || other.GetLayer(source).IsEmpty())
         return;
-    for (std::unique_ptr<Figura>& figure : other.GetLayer(source).TakeAll()) {
+    for (std::unique_ptr<Figura>& figure : other.GetLayer(source).Clear()) {
         if (staff)
             figure->ForSelfAndMembers([&](Figura& one) { one.SetStaff(*staff); });
         GetLayer(target).AddFigura(std::move(figure));

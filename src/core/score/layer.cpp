@@ -176,7 +176,9 @@ void Layer::Admit(Figura& figure)
 Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
 {
     Admit(*figure);
-    return m_figures.InsertEnd(std::move(figure));
+    Figura& added = *figure;
+    m_figures.InsertEnd(std::move(figure));
+    return added;
 }
 
 void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members)
@@ -211,7 +213,9 @@ Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> fi
         else
             DissolveGroup(*group);
     }
-    return m_figures.InsertAfter(std::move(figure), after);
+    Figura& inserted = *figure;
+    m_figures.InsertAfter(std::move(figure), after);
+    return inserted;
 }
 
 std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> figure)
@@ -335,7 +339,8 @@ GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<Gr
 
     auto made = std::make_unique<GruppoNote>();
     Admit(*made);
-    GruppoNote& group = m_figures.InsertAt(begin, std::move(made));
+    GruppoNote& group = *made;
+    m_figures.InsertAt(begin, std::move(made));
     for (int i = begin; i < end; ++i)
         group.AddFigura(m_figures.Take(m_figures.GetAt(begin + 1)));
 
@@ -349,7 +354,9 @@ void Layer::DissolveGroup(const Figura& group)
     const int index = m_figures.IndexOf(&group);
     const std::unique_ptr<Figura> taken = m_figures.Take(&group);
     while (const Figura* last = taken->GetMembers().GetLast()) {
-        Figura& member = m_figures.InsertAt(index, static_cast<GruppoNote&>(*taken).RemoveFigura(*last));
+        std::unique_ptr<Figura> released = static_cast<GruppoNote&>(*taken).RemoveFigura(*last);
+        Figura& member = *released;
+        m_figures.InsertAt(index, std::move(released));
         if (member.IsNota())
             static_cast<Nota&>(member).SetStem(Side::Automatic);
     }

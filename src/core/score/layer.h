@@ -89,7 +89,8 @@ public:
     Figura& Replace(Figura& old, std::unique_ptr<Figura> figure);
     /// Deletes a figure at any depth. A chord left with one note gives way to it.
     void RemoveFigure(Figura& figure);
-    std::vector<std::unique_ptr<Figura>> TakeAll() { return m_figures.TakeAll(); }
+    /// Empties the layer and hands its figures over to the caller.
+    std::vector<std::unique_ptr<Figura>> Clear() { return m_figures.Clear(); }
 
     /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
     /// these top-level figures dissolved first.

@@ -52,7 +52,8 @@ Battuta& ListaBattute::InsertBattuta(MeasurePosition position, std::unique_ptr<B
     measure->m_part = &m_part;
     measure->m_key = NewKey(key);
     m_byKey[measure->m_key] = measure.get();
-    Battuta& inserted = m_measures.InsertAt(position - 1, std::move(measure));
+    Battuta& inserted = *measure;
+    m_measures.InsertAt(position - 1, std::move(measure));
     Renumber(position);
     return inserted;
 }

@@ -117,7 +117,9 @@ IntEsteso* ListaIntEst::Add(std::unique_ptr<IntEsteso> spanner, Figura& start, F
     spanner->SetEstremi(&start, &end, spanner->GetUpDown());
     spanner->m_list = this;
     m_crossingIndexed = false;
-    return &m_spanners.InsertEnd(std::move(spanner));
+    IntEsteso* added = spanner.get();
+    m_spanners.InsertEnd(std::move(spanner));
+    return added;
 }
 
 void ListaIntEst::Restore(std::unique_ptr<IntEsteso> spanner, Figura* start, Figura* end, int id)
@@ -217,7 +219,7 @@ void ListaIntEst::DeleteAll()
 void ListaIntEst::TakeFrom(ListaIntEst& other, const Spartito& part)
 {
     other.m_crossingIndexed = false;
-    for (std::unique_ptr<IntEsteso>& spanner : other.m_spanners.TakeAll()) {
+    for (std::unique_ptr<IntEsteso>& spanner : other.m_spanners.Clear()) {
         Figura& start = *spanner->GetStartFigure();
         Figura& end = *spanner->GetEndFigure();
         const int moved = (start.GetBattuta()->GetSpartito() == &part) + (end.GetBattuta()->GetSpartito() == &part);

@@ -16,7 +16,9 @@ Spartito& ListaSpartiti::InsertPart(int index, std::unique_ptr<Spartito> part)
     if (part->GetNumero() <= 0 || part->GetNumero() > kHighestKept || GetSpartito(part->GetNumero()))
         part->SetNumero(m_nextNumber);
     m_nextNumber = std::max(m_nextNumber, part->GetNumero() + 1);
-    return InsertAt(index, std::move(part));
+    Spartito& inserted = *part;
+    InsertAt(index, std::move(part));
+    return inserted;
 }
 
 std::int32_t ListaSpartiti::Hook0(HookRequest* request)

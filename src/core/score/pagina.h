@@ -59,7 +59,12 @@ class ListaPagine {
 public:
     /// By page number, from 1.
     const std::map<int, Pagina>& GetPages() const { return m_pages; }
-    Casella& AddCasella(std::unique_ptr<Casella> box, int page) { return m_pages[page].InsertEnd(std::move(box)); }
+    Casella& AddCasella(std::unique_ptr<Casella> box, int page)
+    {
+        Casella& added = *box;
+        m_pages[page].InsertEnd(std::move(box));
+        return added;
+    }
     Casella* FindCasella(GPoint point, int page) const;
     /// Null when it is on no page.
     std::unique_ptr<Casella> RemoveCasella(const DrawObject* box);

@@ -65,7 +65,9 @@ void Parentesi::Draw()
 
 Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)
 {
-    Parentesi& bracket = m_brackets.InsertEnd(std::make_unique<Parentesi>(kind, upper, lower));
+    auto added = std::make_unique<Parentesi>(kind, upper, lower);
+    Parentesi& bracket = *added;
+    m_brackets.InsertEnd(std::move(added));
     m_nextNumber = std::max(m_nextNumber, std::min(number, INT16_MAX + 1));
     if (m_nextNumber <= INT16_MAX) {
         bracket.number = m_nextNumber++;

@@ -108,6 +108,12 @@ void Partitura::Refresh()
     Use<ScoreViews>().RefreshViews(CurView().CurPartView);
 }
 
+std::pair<MeasurePosition, MeasurePosition> Partitura::GetShownRange()
+{
+    const Spartito* part = CurScore().GetViewedPart() ? CurScore().GetViewedPart() : CurScore().parts.GetFirst();
+    return part ? part->GetViewRangeIds() : std::pair(0, 0);
+}
+
 bool Partitura::GotoMeasure(MeasurePosition position)
 {
     ViewRange& range = *CurScore().range;
@@ -287,8 +293,9 @@ bool Partitura::SaveAs(const std::string& name)
 {
     if (m_saveMode != SaveMode::ScoreText)
         return SaveLog(name);
+    // The score's folder holds its main file and its part files, so a folder that is there is a score that is there.
     const std::optional<Path> path = Locate(name);
-    if (path && FileExists(*path) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
+    if (path && DirExists(path->parent_path()) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
         return false;
     const std::string before = std::exchange(CurSession().fileName, name);
     if (!Save()) {
@@ -384,10 +391,15 @@ bool Partitura::DoCommandImmediate()
     case Cmd::Load: changed = !command.Text.empty() && Load(command.Text); break;
     case Cmd::ImportMidi: changed = !command.Text.empty() && ImportMidi(); break;
     case Cmd::Justify: Use<ScoreDialogs>().RunJustifyDialog(); break;
-    case Cmd::Transpose:
-        if (const auto choice = Use<ScoreDialogs>().RunTransposeDialog())
-            TransposeRange(choice->first, choice->second);
+    case Cmd::Transpose: {
+        const auto choice = Use<ScoreDialogs>().RunTransposeDialog();
+        if (!choice) {
+            finish();
+            return true;
+        }
+        TransposeRange(choice->first, choice->second);
         break;
+    }
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:

@@ -27,7 +27,13 @@ struct ScoreContent {
     /// The one part of a part view, or all that are not hidden.
     std::vector<Spartito*> GetViewedParts() const;
     PageSetup& GetViewedSetup() { return GetViewedPart() ? GetViewedPart()->setup : setup; }
+    /// 100 for a level that does not exist; setting one changes nothing.
     int GetDynamicVolume(int level) const { return level >= 0 && level < kDynamicLevels ? dynamicVolumes[level] : 100; }
+    void SetDynamicVolume(int level, int volume)
+    {
+        if (level >= 0 && level < kDynamicLevels)
+            dynamicVolumes[level] = volume;
+    }
     /// Those of the part that the view shows, none when there is no such part; in the full score those of every part.
     int CountViewStaves() const;
     /// The rehearsal letters of the first part.

@@ -51,7 +51,8 @@ void ForEachColumn(const MeasureRange& range, const char* title,
 void ForEachMeasure(const MeasureRange& range, const char* title, const std::function<void(Battuta&)>& change)
 {
     const std::vector<Spartito*> parts = GetParts(range);
-    const bool byPart = parts.size() > 1;
+    // Asked for all parts, it counts them, even when the score has only one.
+    const bool byPart = CurView().CurPartView == 0 && range.part == 0;
     Progress progress(title, byPart ? "Part 0" : "Measure 0",
                       byPart ? static_cast<int>(parts.size()) : GetLast(range) - range.first + 1);
     for (std::size_t done = 0; done < parts.size(); ++done) {

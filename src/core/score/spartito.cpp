@@ -25,6 +25,13 @@ std::int32_t Spartito::Hook0(HookRequest* request)
     return 0;
 }
 
+std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
+{
+    const ViewRange& range = *CurScore().range;
+    const MeasurePosition last = std::min(range.end - 1, GetNumBattute());
+    return range.first <= last ? std::pair(range.first, last) : std::pair(0, 0);
+}
+
 void Spartito::SetStaffLines(int staff, int lines)
 {
     if (staff >= 0 && staff < GetNumPentagrammi())

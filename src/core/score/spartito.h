@@ -90,6 +90,10 @@ public:
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
 
+    /// The identifiers of the first and the last of its measures that the current view shows; (0, 0) when it shows
+    /// none of them.
+    std::pair<MeasurePosition, MeasurePosition> GetViewRangeIds() const;
+
     /// Of the current view.
     std::vector<System>& Systems() { return *m_systems; }
     const std::vector<System>& Systems() const { return *m_systems; }

@@ -6,6 +6,9 @@
 #include "core/lista.h"
 #include "core/screen/mouse.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace partora {
 
 /// The function keys count down from this code.
@@ -39,20 +42,43 @@ public:
         return found == this->end() ? nullptr : &*found;
     }
 
+    /// The object to which the event under way was handed; null between events, and once the object is gone.
+    T* FindActive() const { return m_active.Get(); }
+
     /// A button event goes to the object in whose window it happened.
     bool DispatchEvent(const Canvas& area, MouseAction action, GPoint point) const
     {
         T* object = FindByArea(area);
         if (!object || action == MouseAction::Move)
             return false;
+        const Activation active(*this, *object);
         return action == MouseAction::LeftDown ? object->LeftDown(point) : object->LeftUp(point);
     }
 
     /// A key goes to the first object that takes it.
     bool DispatchKey(int key) const
     {
-        return std::ranges::any_of(*this, [key](T& object) { return object.KeyDown(key); });
+        return std::ranges::any_of(*this, [this, key](T& object) {
+            const Activation active(*this, object);
+            return object.KeyDown(key);
+        });
     }
+
+private:
+    /// While an object handles its event.
+    class Activation {
+    public:
+        Activation(const ScrList& list, T& object) : m_list(list), m_outer(std::exchange(list.m_active, &object)) {}
+        ~Activation() { m_list.m_active = m_outer; }
+        Activation(const Activation&) = delete;
+        Activation& operator=(const Activation&) = delete;
+
+    private:
+        const ScrList& m_list;
+        Handle<T> m_outer;
+    };
+
+    mutable Handle<T> m_active;
 };
 
 }  // namespace partora

@@ -67,6 +67,12 @@ bool FigureEdit::IsBeamed() const
     return Outermost().GetKind() == Kind::GruppoNote;
 }
 
+bool FigureEdit::IsGroupMember() const
+{
+    const Figura* container = m_figure->GetContainer();
+    return container && container->GetKind() == Kind::GruppoNote;
+}
+
 FigureValues FigureEdit::Read() const
 {
     FigureValues values{.value = m_figure->GetKind(),

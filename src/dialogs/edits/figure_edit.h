@@ -28,6 +28,8 @@ public:
     bool Exists() const { return m_figure && m_figure->GetBattuta(); }
     int CountStaves() const;
     bool IsBeamed() const;
+    /// A member of a beamed group itself, not a note of a chord in one.
+    bool IsGroupMember() const;
     /// Neither in a chord nor in a beamed group.
     bool IsAlone() const { return &Outermost() == m_figure.Get(); }
 

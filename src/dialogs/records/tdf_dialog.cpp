@@ -6,7 +6,7 @@
 
 namespace partora {
 
-TDFDialog::TDFDialog(DialogMode mode, std::string_view title) : Dialog("dialogBox", title), m_mode(mode)
+TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id) : Dialog({"dialogBox", id}, title), m_mode(mode)
 {
     AddOk(
         {"ok_b", wxID_OK}, [this] { return OnOK(); }, "Ok");

@@ -11,7 +11,7 @@ namespace partora {
 
 class TDFDialog : public Dialog {
 public:
-    TDFDialog(DialogMode mode, std::string_view title);
+    TDFDialog(DialogMode mode, std::string_view title, int id = wxID_ANY);
 
     bool IsViewOnly() const { return m_mode == DialogMode::View; }
     /// A page of the dialog's notebook, in place of `Body`.

@@ -2,6 +2,7 @@
 
 #include "base/ui/wx_text.h"
 #include "base/workspace.h"
+#include "core/error_manager.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
@@ -104,12 +105,19 @@ private:
 
 }  // namespace
 
+wxIMPLEMENT_DYNAMIC_CLASS(wxMEMenuCanvas, wxScrolledWindow);
+
+wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
+    : wxScrolledWindow(&parent, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel")
+{
+    SetBackgroundColour(*wxLIGHT_GREY);
+}
+
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
                   wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
-      m_canvas(new wxScrolledWindow(this, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel"))
+      m_canvas(new wxMEMenuCanvas(*this))
 {
-    m_canvas->SetBackgroundColour(*wxLIGHT_GREY);
     // The keys stay with the score while the mouse picks symbols here.
     gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
 
@@ -176,13 +184,7 @@ void Palette::Relabel()
     const std::vector<PaletteItem> items = m_info.items();
     Init(static_cast<int>(items.size()) + 1);
     constexpr int kSide = Button::kSide;
-    SetTextItem(
-        0, IsHorizontal() ? " V" : " H", FontSlot::Text,
-        [this] {
-            SetHorizontal(!IsHorizontal());
-            Relabel();
-        },
-        0, false, kPaletteButtonColor, kSide, kSide);
+    KeboMenu::SetOrientationItem(*this);
     int index = 1;
     for (const PaletteItem& item : items) {
         if (const auto* text = std::get_if<std::string>(&item.face))
@@ -216,8 +218,9 @@ void OpenPalette(PaletteId id)
     const wxSize screen = wxGetDisplaySize();
     const MenuPosition stored =
         Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
-    wxMEMenuFrame& frame =
-        PaletteList().InsertEnd(std::make_unique<Palette>(GetPalette(id), stored.horizontal)).GetFrame();
+    auto palette = std::make_unique<Palette>(GetPalette(id), stored.horizontal);
+    wxMEMenuFrame& frame = palette->GetFrame();
+    PaletteList().InsertEnd(std::move(palette));
     const wxPoint place = stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y);
     frame.Move(place);
     frame.ShowWithoutActivating();
@@ -260,4 +263,114 @@ void StorePalettePositions()
         palette.StorePosition();
 }
 
+namespace KeboMenu {
+
+void CreateNotaMenu()
+{
+    OpenPalette(PaletteId::Notes);
+}
+void CreateSmallNotesMenu()
+{
+    OpenPalette(PaletteId::SmallNotes);
+}
+void CreateBeamingMenu()
+{
+    OpenPalette(PaletteId::Beaming);
+}
+void CreateRestsMenu()
+{
+    OpenPalette(PaletteId::Rests);
+}
+void CreateAccidentalsMenu()
+{
+    OpenPalette(PaletteId::Accidentals);
+}
+void CreateAugmentationsMenu()
+{
+    OpenPalette(PaletteId::Augmentations);
+}
+void CreateRepeatsMenu()
+{
+    OpenPalette(PaletteId::Repeats);
+}
+void CreateBarlinesMenu()
+{
+    OpenPalette(PaletteId::Barlines);
+}
+void CreateClefsMenu()
+{
+    OpenPalette(PaletteId::Clefs);
+}
+void CreateBracketsMenu()
+{
+    OpenPalette(PaletteId::Brackets);
+}
+void CreateHorizontalsMenu()
+{
+    OpenPalette(PaletteId::Horizontals);
+}
+void CreateRefrainsMenu()
+{
+    OpenPalette(PaletteId::Refrains);
+}
+void CreateExpressionsMenu()
+{
+    OpenPalette(PaletteId::Expressions);
+}
+void CreateGenericExpMenu()
+{
+    OpenPalette(PaletteId::GenericSymbols);
+}
+void CreateOrnamentsMenu()
+{
+    OpenPalette(PaletteId::Ornaments);
+}
+void CreateFingeringMenu()
+{
+    OpenPalette(PaletteId::Fingering);
+}
+void CreateMutesMenu()
+{
+    OpenPalette(PaletteId::Mutes);
+}
+void CreateHarmonicsMenu()
+{
+    OpenPalette(PaletteId::Harmonics);
+}
+void CreateBreathGlassMenu()
+{
+    OpenPalette(PaletteId::BreathGlass);
+}
+void CreateStringsMenu()
+{
+    OpenPalette(PaletteId::Strings);
+}
+void CreatePedalsMenu()
+{
+    OpenPalette(PaletteId::Pedals);
+}
+void CreateViolinMenu()
+{
+    OpenPalette(PaletteId::Violin);
+}
+
+void SetOrientationItem(Palette& palette)
+{
+    constexpr int kSide = Button::kSide;
+    palette.SetTextItem(0, palette.IsHorizontal() ? " V" : " H", FontSlot::Text, COrizzontal, 0, false,
+                        kPaletteButtonColor, kSide, kSide);
+}
+
+void COrizzontal()
+{
+    Palette* palette = PaletteList().FindActive();
+    if (!palette) {
+        ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "KeboMenu", "COrizzontal()");
+        return;
+    }
+    palette->SetHorizontal(!palette->IsHorizontal());
+    palette->Relabel();
+}
+
+}  // namespace KeboMenu
 }  // namespace partora

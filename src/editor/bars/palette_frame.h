@@ -5,14 +5,25 @@
 #include "editor/commands/palettes.h"
 
 #include <wx/minifram.h>
+#include <wx/scrolwin.h>
 
 namespace partora {
+
+/// What fills a palette's window. The toolkit can also make one by its name.
+class wxMEMenuCanvas : public wxScrolledWindow {
+public:
+    wxMEMenuCanvas() = default;
+    explicit wxMEMenuCanvas(wxWindow& parent);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(wxMEMenuCanvas);
+};
 
 class wxMEMenuFrame : public wxMiniFrame {
 public:
     explicit wxMEMenuFrame(Menu& palette);
 
-    wxWindow& GetCanvas() const { return *m_canvas; }
+    wxMEMenuCanvas& GetCanvas() const { return *m_canvas; }
     /// Takes the palette's size, and has it drawn.
     void FitPalette(Menu& palette);
 
@@ -20,7 +31,7 @@ private:
     void OnMouse(const wxMouseEvent& event, MouseAction action);
 
     Canvas m_image{1, 1};
-    wxWindow* m_canvas;
+    wxMEMenuCanvas* m_canvas;
 };
 
 class Palette : public Menu {
@@ -54,5 +65,38 @@ void ClosePalettes();
 
 void RelabelPalette(PaletteId id);
 void StorePalettePositions();
+
+namespace KeboMenu {
+
+/// Each opens its palette where the workspace remembers it, as `OpenPalette` does.
+void CreateNotaMenu();
+void CreateSmallNotesMenu();
+void CreateBeamingMenu();
+void CreateRestsMenu();
+void CreateAccidentalsMenu();
+void CreateAugmentationsMenu();
+void CreateRepeatsMenu();
+void CreateBarlinesMenu();
+void CreateClefsMenu();
+void CreateBracketsMenu();
+void CreateHorizontalsMenu();
+void CreateRefrainsMenu();
+void CreateExpressionsMenu();
+void CreateGenericExpMenu();
+void CreateOrnamentsMenu();
+void CreateFingeringMenu();
+void CreateMutesMenu();
+void CreateHarmonicsMenu();
+void CreateBreathGlassMenu();
+void CreateStringsMenu();
+void CreatePedalsMenu();
+void CreateViolinMenu();
+
+/// Item 0 of every palette: " V" while its items stand side by side, " H" while they stand one below the other.
+void SetOrientationItem(Palette& palette);
+/// The click of item 0: turns the palette that the click came to, which keeps its place.
+void COrizzontal();
+
+}  // namespace KeboMenu
 
 }  // namespace partora

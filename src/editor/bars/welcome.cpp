@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace partora {
@@ -25,38 +26,50 @@ std::string GetVersionLine()
     return "REVARIZEVE Editor ver:" + GetVersionText() + ", " + GetBuildDate();
 }
 
+/// Closes the splash when its time is up; it is not deleted when it fires.
+class WelcomeTimer : public wxTimer {
+public:
+    void Notify() override { CloseWelcome(); }
+};
+
 class WelcomeDlg : public wxDialog {
 public:
-    WelcomeDlg(wxWindow* parent, int seconds)
-        : wxDialog(parent, 1999, kWelcomeName, wxDefaultPosition, wxDefaultSize, wxBORDER_RAISED, kWelcomeName)
+    /// Not yet a window: `Create` makes it one.
+    WelcomeDlg() = default;
+
+    /// The window with its picture and the version line. False when it cannot be made.
+    bool Create(wxWindow* parent)
     {
+        if (!wxDialog::Create(parent, 1999, kWelcomeName, {17, 20}, wxDefaultSize, wxBORDER_RAISED, kWelcomeName))
+            return false;
+        SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).FaceName("MS Sans Serif"));
+        SetClientSize(437, 300);
         constexpr int kBorder = 5;
         const wxBitmapBundle picture = LoadWelcomePicture();
-        const wxSize size = picture.GetDefaultSize();
-        new wxStaticBitmap(this, wxID_ANY, picture, {kBorder, kBorder}, size);
+        m_picture = new wxStaticBitmap(this, wxID_ANY, picture, {kBorder, kBorder}, picture.GetDefaultSize());
 
         // A band of 400 x 18 at (20, 250), the line centred in it; a font taller than the band widens it evenly.
         const wxRect band(20, 250, 400, 18);
-        auto* version = new wxStaticText(this, wxID_ANY, "", band.GetPosition(), band.GetSize(),
-                                         wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-        version->SetBackgroundColour(*wxWHITE);
-        version->SetForegroundColour(*wxBLACK);
-        version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
-        version->SetLabel(ToWx(GetVersionLine()));
-        const int height = std::max(band.height, version->GetBestSize().y);
-        version->SetSize(band.x, band.y - (height - band.height) / 2, band.width, height);
-        SetClientSize(437, 300);
-        Centre();
-
-        m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseWelcome(); });
-        if (seconds > 0)
-            m_timer.StartOnce(seconds * 1000);
+        m_version = new wxStaticText(this, wxID_ANY, "", band.GetPosition(), band.GetSize(),
+                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        m_version->SetBackgroundColour(*wxWHITE);
+        m_version->SetForegroundColour(*wxBLACK);
+        m_version->SetFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).Bold());
+        m_version->SetLabel(ToWx(GetVersionLine()));
+        const int height = std::max(band.height, m_version->GetBestSize().y);
+        m_version->SetSize(band.x, band.y - (height - band.height) / 2, band.width, height);
+        return true;
     }
+
+    /// Started once when the splash is to close by itself.
+    WelcomeTimer& GetTimer() { return m_timer; }
 
     bool ShouldPreventAppExit() const override { return false; }
 
 private:
-    wxTimer m_timer;
+    wxStaticBitmap* m_picture = nullptr;
+    wxStaticText* m_version = nullptr;
+    WelcomeTimer m_timer;
 };
 
 }  // namespace
@@ -65,7 +78,15 @@ bool ShowWelcome(int seconds, wxWindow* parent)
 {
     // One at a time: an older one would never be closed.
     CloseWelcome();
-    auto* welcome = new WelcomeDlg(parent, seconds);
+    auto* welcome = new WelcomeDlg;
+    if (seconds > 0)
+        welcome->GetTimer().StartOnce(seconds * 1000);
+    if (!welcome->Create(parent)) {
+        // Not a window, so not one that a closing would find.
+        delete welcome;
+        return false;
+    }
+    welcome->Centre(wxBOTH);
     welcome->Show();
     wxSafeYield(nullptr, true);
     return welcome->IsShown();
@@ -86,15 +107,22 @@ void ShowAbout()
     MessageBox(GetVersionLine() + "\n\nPart of partora, the authoring suite for music.", "About", Icon::Information);
 }
 
-void InstallAnalyserFonts(const Path& folder)
+void InstallAnalyserFonts(const Path& programFolder, const Path& fontsFolder)
 {
     constexpr std::pair<const char*, const char*> kFonts[] = {{"la______.ttf", "LA"}, {"Rhythm.ttf", "Rhythm"}};
     for (const auto& [file, name] : kFonts) {
-        const Path path = folder / file;
-        if (!FileExists(path) || !wxFont::AddPrivateFont(wxString::FromUTF8(path.string()))) {
-            MessageBox(std::string("Problems installing font ") + name + " for music Analyser!",
-                       "Please contact your supplier");
+        const Path installed = fontsFolder / file;
+        if (!FileExists(installed)) {
+            std::error_code error;
+            std::filesystem::create_directories(fontsFolder, error);
+            if (!FileExists(programFolder / file) || !CopyFile(programFolder / file, installed)) {
+                MessageBox(std::string("Problems installing font ") + name + " for music Analyser!",
+                           "Please contact your supplier");
+                continue;
+            }
         }
+        // The desktop finds a font that was just copied only in the programs that start after it.
+        wxFont::AddPrivateFont(wxString::FromUTF8(installed.string()));
     }
 }
 

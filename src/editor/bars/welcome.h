@@ -14,7 +14,8 @@ int CloseWelcome(int seconds = 0);
 
 void ShowAbout();
 
-/// Makes the two fonts of `folder` known to this program only. Tells the user of one that is missing.
-void InstallAnalyserFonts(const Path& folder);
+/// Copies each of the two fonts that the fonts folder lacks from the program's folder, and tells the user of one that
+/// cannot be copied.
+void InstallAnalyserFonts(const Path& programFolder, const Path& fontsFolder);
 
 }  // namespace partora

@@ -2,6 +2,8 @@
 
 #include "base/prompts.h"
 #include "core/error_manager.h"
+#include "core/graphics/canvas.h"
+#include "core/graphics/gscreen.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/commands/tool.h"
 #include "editor/editor_dialogs.h"
@@ -24,7 +26,7 @@ PerformingWindow& Window()
 
 void ShowLockedMode(bool locked)
 {
-    CurFrame().GetCanvas().SetCursor(locked ? wxCURSOR_ARROWWAIT : wxCURSOR_CROSS);
+    Screen().SetCursorKind(locked ? Canvas::kBusyCursor : 0);
 }
 
 bool Refuse(const char* reason)
@@ -63,7 +65,7 @@ std::optional<ExecTable> ChoosePerformance(const std::string& preselected)
         ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
         return std::nullopt;
     }
-    return ExecTable::ReadETT(*file);
+    return ExecTable::ReadETT(*file, Window().GetTable());
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/logs/log_file.h"
-#include "editor/views/changes_list.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "symbols/editing_options.h"
@@ -103,7 +102,7 @@ Items EditMenu()
 {
     return {
         {30, "Undo Last",                    kScore,    [] { Log().UndoLast(); }},
-        {29, "Undo Management",              kScore,    [] { ShowChangesList("Changes List"); }},
+        {29, "Undo Management",              kScore,    [] { LogFile::ShowChanges("Changes List"); }},
         Separator(),
         {18, "New Part...",                  kScore,    NewPart},
         {19, "Cut a Part",                   kScore,    OnPart("Delete Part", Cmd::CutPart)},

@@ -49,17 +49,34 @@ ExecTable ExecTable::FromMetronome(const Spartito& part)
     return table;
 }
 
-std::optional<ExecTable> ExecTable::ReadETT(std::string_view file)
+std::optional<ExecTable> ExecTable::ReadETT(std::string_view file, const ExecTable& current)
 {
+    const auto refuse = [] {
+        ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "ReadETT");
+        return std::nullopt;
+    };
     const SyncHeader header = SyncHeader::Parse(file);
-    if (header.count >= 1 && header.count <= kMostSteps) {
-        ExecTable table{header.audioFile, std::vector<Step>(header.count), true};
-        const std::vector<std::string_view> lines = SplitLines(file);
-        if (std::all_of(lines.begin() + 1, lines.end(), [&](std::string_view line) { return ReadStep(line, table); }))
-            return table;
+    // An unreadable header leaves the count as it was, and the recording too unless the line starts with a word.
+    const std::vector<std::string_view> firstWords = SplitWords(file.substr(0, file.find('\n')));
+    ExecTable table{current.audioFile, current.steps, true};
+    if (!header.matched) {
+        refuse();
+        if (!firstWords.empty())
+            table.audioFile = firstWords.front();
+    } else if (header.count < 1 || header.count > kMostSteps) {
+        return refuse();
+    } else {
+        table.audioFile = header.audioFile;
+        table.steps.resize(header.count);
     }
-    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "ReadETT");
-    return std::nullopt;
+    if (table.steps.empty())
+        return std::nullopt;
+    std::ranges::fill(table.steps, Step{});
+    const std::vector<std::string_view> lines = SplitLines(file);
+    if (!std::all_of(lines.begin() + (lines.empty() ? 0 : 1), lines.end(),
+                     [&](std::string_view line) { return ReadStep(line, table); }))
+        return refuse();
+    return table;
 }
 
 std::string ExecTable::ToText() const

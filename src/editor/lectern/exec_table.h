@@ -23,8 +23,10 @@ struct ExecTable {
 
     /// A measure without a metronome mark goes on in the tempo before it.
     static ExecTable FromMetronome(const Spartito& part);
-    /// From the text of an ".ett" file. None, after a report, when that is malformed.
-    static std::optional<ExecTable> ReadETT(std::string_view file);
+    /// From the text of an ".ett" file. A header that cannot be read is reported, and the steps are read into a table
+    /// as long as `current`, whose recording it keeps unless the header begins with a name. None, after a report, when
+    /// a step line is malformed or there is no step to read into.
+    static std::optional<ExecTable> ReadETT(std::string_view file, const ExecTable& current);
     std::string ToText() const;
     /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported.
     bool SaveETT(const Path& path) const;

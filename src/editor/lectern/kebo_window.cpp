@@ -176,7 +176,7 @@ bool KeboWindow::AskCompile() const
     return AskYesNo(CurSession().compileState == ScoreSession::CompileState::Changed
                         ? "Compile?"
                         : "Score doesn't need to be compiled. Compile anyway?",
-                    " Compiling ");
+                    " Compiling");
 }
 
 }  // namespace partora

@@ -66,7 +66,7 @@ public:
     int GetLabelAt(int n) const;
     /// The measure that carries the label; 0 when none does.
     MeasurePosition GetLabelMeasure(char letter) const;
-    /// Whether to compile, asked under " Compiling " in the words that suit the score's state.
+    /// Whether to compile, asked under " Compiling" in the words that suit the score's state.
     bool AskCompile() const;
 
     /// While it is, the view does not scroll and an image keeps its size.

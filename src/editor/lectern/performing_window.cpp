@@ -20,9 +20,8 @@ constexpr int kPauseTicks = 5;  ///< before the end of the measure
 constexpr int kUnitRate = 1000;
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
-/// Speed steps within one measure, either way: fewer with a recording than with MIDI.
-constexpr int kMostRecordingRateSteps = 5;
-constexpr int kMostMidiRateSteps = 10;
+/// Speed steps within one measure, either way, while a recording is followed.
+constexpr int kRecordingTolerance = 5;
 
 ExecTimer& Timer()
 {
@@ -118,6 +117,7 @@ bool PerformingWindow::StartRun()
 
     m_played = m_table;
     m_running = true;
+    m_followSteps = 0;
     m_paused = false;
     m_soundRestarted = true;
     m_current = 0;
@@ -163,14 +163,22 @@ void PerformingWindow::Standby()
 
 void PerformingWindow::ChangeRate(int step)
 {
-    const int rate = m_rate + step * (FollowsRecording() ? kRecordingRateStep : kMidiRateStep);
-    const bool withinTolerance =
-        std::abs(m_rateSteps + step) <= (FollowsRecording() ? kMostRecordingRateSteps : kMostMidiRateSteps);
-    if (m_running && rate > -kUnitRate && withinTolerance && m_sound->ChangeSpeed(step)) {
-        m_rate = rate;
-        m_rateSteps += step;
-        ShowCounters();
+    if (!m_running)
+        return;
+    // MIDI takes its tempo from the window at the next measure; the counters show it then.
+    if (!FollowsRecording()) {
+        if (const int rate = m_rate + step * kMidiRateStep; rate > -kUnitRate)
+            m_rate = rate;
+        return;
     }
+    if (m_rateSteps * step >= kRecordingTolerance)
+        return;
+    // The window keeps its own pace even when the recording cannot change its speed any further.
+    if (m_sound->ChangeSpeed(step))
+        m_followSteps -= step;
+    m_rate += step * kRecordingRateStep;
+    m_rateSteps += step;
+    ShowCounters();
 }
 
 void PerformingWindow::MeasureStep()

@@ -29,7 +29,8 @@ public:
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
     void StopExec();
-    /// One step faster (+1) or slower (-1).
+    /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
+    /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
 
     bool IsExecuting() const override { return m_running; }
@@ -38,6 +39,8 @@ public:
     int GetTicksTotal() const { return m_ticksTotal; }
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
     int GetRate() const { return m_rate; }
+    /// How many steps the recording was slowed (above 0) or sped up since the run started.
+    int GetFollowSteps() const { return m_followSteps; }
 
     void Draw() override;
     bool Shows(const Battuta* measure) const override;
@@ -109,7 +112,8 @@ private:
     std::chrono::milliseconds m_measureStart{};
     std::chrono::milliseconds m_measureLength{};
     int m_rate = 0;
-    int m_rateSteps = 0;     ///< taken in this measure
+    int m_rateSteps = 0;  ///< taken in this measure
+    int m_followSteps = 0;
     double m_beatValue = 0;  ///< of this measure at rate 0
     bool m_running = false;
     bool m_paused = false;

@@ -207,4 +207,9 @@ std::string GetCommandName(const EditCommand& command)
     return IsBetween(carried, Cmd::FirstClef, Cmd::LastClef) ? FindName(carried) : "";
 }
 
+bool IsNamedCommand(Cmd command)
+{
+    return !FindName(command).empty();
+}
+
 }  // namespace partora

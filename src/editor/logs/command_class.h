@@ -22,7 +22,9 @@ struct CommandClass {
 /// The command that makes again what this deletion removed. None for a symbol, or a variant of it, that has none.
 std::optional<Cmd> GetInsertionFor(const EditCommand& deletion);
 
-/// As the changes list shows it; empty for a command without a name.
+/// As the changes list shows it; empty for a command without a name, and for a clef at a place that names none.
 std::string GetCommandName(const EditCommand& command);
+/// Whether the changes list knows the command at all. One it does not know shows as unknown.
+bool IsNamedCommand(Cmd command);
 
 }  // namespace partora

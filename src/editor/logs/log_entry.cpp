@@ -72,7 +72,7 @@ LogCategory LogEntry::GetCategory() const
     const auto isOneOf = [id = command.CommandId](std::initializer_list<Cmd> commands) {
         return std::ranges::count(commands, id) > 0;
     };
-    if (GetCommandName(command).empty())
+    if (!IsNamedCommand(command.CommandId))
         return LogCategory::Unknown;
     if (isOneOf({Cmd::Delete, Cmd::DeleteFigureColumn, Cmd::CutPart, Cmd::DeleteMeasureColumn, Cmd::ClearMeasure}))
         return LogCategory::Deletion;
@@ -90,15 +90,15 @@ bool LogEntry::PassesFilter(const LogFilter& filter) const
         if (part && part != CurScore().parts.GetAt(filter.part))
             return false;
     }
-    return !(filter.flags & LogFilter::kOrigin) || !filter.origin || *filter.origin == kOrigins[1];
+    return !(filter.flags & LogFilter::kOrigin) || !filter.origin || *filter.origin == origins[1];
 }
 
 std::string LogEntry::FormatLine() const
 {
-    const std::string name = GetCommandName(command);
-    const CategoryText category = GetText(GetCategory());
-    return Format(" %s-L%s%-30.30s", marked ? "X-" : "-O", category.flags,
-                  category.word + (name.empty() ? "Sconosciuto" : name)) +
+    const LogCategory kind = GetCategory();
+    const CategoryText category = GetText(kind);
+    const std::string name = kind == LogCategory::Unknown ? "Sconosciuto" : GetCommandName(command);
+    return Format(" %s%s%s%-30.30s", marked ? "X-" : "-O", remote ? "D-" : "-L", category.flags, category.word + name) +
            FormatPlace(first) + (second.measure < 0 ? "" : "    ") + FormatPlace(second);
 }
 
@@ -117,13 +117,14 @@ std::string LogEntry::Dump() const
 
 std::string LogEntry::Serialize() const
 {
-    // Every entry is the local master's own and has no number.
-    constexpr int kNumber = 0, kRemote = 0;
     std::string bytes;
-    for (const std::string_view origin : kOrigins)
+    for (std::string_view origin : origins) {
+        if (origin.starts_with('*'))
+            origin.remove_prefix(1);
         bytes += WriteCountedText(origin);
+    }
     for (const int value :
-         {kNumber, first.measure, first.figure, second.measure, second.figure, kRemote, marked ? 1 : 0})
+         {number, first.measure, first.figure, second.measure, second.figure, remote ? 1 : 0, marked ? 1 : 0})
         bytes += SerializeInt32(value);
     return bytes + Write(command);
 }

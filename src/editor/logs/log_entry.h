@@ -4,7 +4,9 @@
 #include "editor/logs/command_class.h"
 #include "editor/logs/lyrics_record.h"
 
+#include <array>
 #include <memory>
+#include <string>
 
 namespace partora {
 
@@ -31,6 +33,8 @@ struct LogFilter {
 struct LogEntry {
     /// Where the entries that this editor adds come from. The second is what the origin filter compares.
     static constexpr std::string_view kOrigins[] = {"Local", "Davavorir", "None"};
+    /// The longest origin kept.
+    static constexpr std::size_t kMaxOrigin = 49;
 
     /// Where a path led when the command ran; -1 for what it did not name.
     struct Place {
@@ -46,6 +50,9 @@ struct LogEntry {
     Handle<DrawObject> shown;  ///< what shows the mark
     bool withNext = false;     ///< Logged by the same edit as the entry after it: a deleted figure's signs and notes.
     std::shared_ptr<const LyricsChange> lyrics;  ///< of a deleted figure that had syllables
+    int number = 0;                              ///< 0 for every entry that this editor adds
+    std::array<std::string, 3> origins{std::string(kOrigins[0]), std::string(kOrigins[1]), std::string(kOrigins[2])};
+    bool remote = false;  ///< received from elsewhere
 
     CommandClass GetClass() const { return CommandClass::Classify(command); }
     LogCategory GetCategory() const;

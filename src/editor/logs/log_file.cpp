@@ -120,7 +120,7 @@ void LogFile::ShowMark(LogEntry& entry)
     const Selection found = LocateSymbol(entry.command);
     entry.shown = found.object ? found.object : found.measure;
     if (entry.shown)
-        entry.shown->SetTint(MarkColour(entry.GetCategory(), 0, false, true));
+        entry.shown->SetTint(MarkColour(entry.GetCategory(), entry.number, entry.remote, true));
 }
 
 /// By what it was shown on, which later edits may have moved.
@@ -144,7 +144,7 @@ void LogFile::ClearMarks()
         return;
     Use<ScoreViews>().RefreshViews(0);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
 }
 
 bool LogFile::Append(const EditCommand& command, bool withNext)
@@ -157,18 +157,43 @@ bool LogFile::Append(const EditCommand& command, bool withNext)
     }
     if ((CurView().PartWindowActive() && !command.IsUndo) || !CurScore().parts.GetSpartito(command.Path1.part))
         return false;
-    LogEntry entry{command, Locate(command.Path1), Locate(command.Path2)};
-    entry.withNext = withNext;
-    entry.lyrics = std::move(lyrics);
+    LogEntry::Place first = Locate(command.Path1);
+    LogEntry::Place second = Locate(command.Path2);
     // A new figure is placed by the arguments, and its second path names no figure.
     if (IsBetween(command.CommandId, Cmd::FirstNote, Cmd::RepeatHalfMeasure)) {
-        entry.first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
-        entry.second.figure = -1;
+        first.figure = command.ArgV[kArgAtStart] ? 0 : command.ArgV[kArgReference];
+        second.figure = -1;
     }
-    m_entries.push_back(std::move(entry));
-    if (m_onChange)
-        m_onChange();
+    const auto& [local, master, none] = LogEntry::kOrigins;
+    LogEntry& entry =
+        Add(0, {std::string(local), std::string(master), std::string(none)}, command, first, second, false, true);
+    entry.withNext = withNext;
+    entry.lyrics = std::move(lyrics);
     return true;
+}
+
+LogEntry& LogFile::Add(int number, const std::array<std::string, 3>& origins, const EditCommand& command,
+                       LogEntry::Place first, LogEntry::Place second, bool remote, bool marked)
+{
+    LogEntry& entry = m_entries.emplace_back(LogEntry{command, first, second});
+    entry.number = number;
+    for (std::size_t i = 0; i < origins.size(); ++i)
+        entry.origins[i] = origins[i].substr(0, LogEntry::kMaxOrigin);
+    entry.remote = remote;
+    entry.marked = marked;
+    if (m_onChange)
+        m_onChange(false);
+    return entry;
+}
+
+void LogFile::ShowChanges(const std::string& title)
+{
+    Use<ChangesList>().Open(title);
+}
+
+void LogFile::CloseChanges()
+{
+    Use<ChangesList>().Close();
 }
 
 void LogFile::Clear()
@@ -180,7 +205,7 @@ void LogFile::Clear()
     m_lyricsBefore.reset();
     RemoveTempLog();
     if (m_onChange)
-        m_onChange();
+        m_onChange(true);
 }
 
 std::size_t LogFile::CountShown() const
@@ -216,7 +241,7 @@ void LogFile::SetFilter(LogFilter filter)
 {
     m_filter = std::move(filter);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
 }
 
 bool LogFile::RefuseIfDone(std::size_t index) const
@@ -259,7 +284,7 @@ bool LogFile::UndoEntry(std::size_t index)
     }
     Use<ScoreViews>().RefreshViews(0);
     if (m_onChange)
-        m_onChange();
+        m_onChange(false);
     return true;
 }
 

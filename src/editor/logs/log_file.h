@@ -4,7 +4,9 @@
 #include "core/score/partitura.h"
 #include "editor/logs/log_entry.h"
 
+#include <array>
 #include <optional>
+#include <string>
 
 namespace partora {
 
@@ -16,6 +18,9 @@ public:
     /// What the command that was logged last made shows grey until the edits are committed. Nothing when that command
     /// was not logged.
     void MarkLogged(const EditCommand& command);
+    /// Appends an entry for a copy of the command; origins longer than `LogEntry::kMaxOrigin` are cut there.
+    LogEntry& Add(int number, const std::array<std::string, 3>& origins, const EditCommand& command,
+                  LogEntry::Place first, LogEntry::Place second, bool remote, bool marked);
     void AddSymEntry(const EditCommand& command) override { Append(command, true); }
     void NotifyDeleting(const Figura& figure) override;
     void Clear() override;
@@ -35,8 +40,11 @@ public:
 
     const LogFilter& GetFilter() const { return m_filter; }
     void SetFilter(LogFilter filter);
-    /// For the changes list. Null ends it.
-    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+    /// Opens the changes list with the title, or brings it forward when it is open.
+    static void ShowChanges(const std::string& title);
+    static void CloseChanges();
+    /// For the changes list: told of every change of the entries, with true when they were all cleared. Null ends it.
+    void SetChangeHandler(std::function<void(bool cleared)> handler) { m_onChange = std::move(handler); }
 
     /// Carries out and logs the inverse of an entry, or tells the user why not.
     bool UndoEntry(std::size_t index);
@@ -85,7 +93,15 @@ private:
     std::vector<LogEntry> m_entries;
     LogFilter m_filter;
     std::optional<std::pair<int, LyricsRecord>> m_lyricsBefore;  ///< of the part of the figure being deleted
-    std::function<void()> m_onChange;
+    std::function<void(bool cleared)> m_onChange;
+};
+
+/// The window in which the user sees the log; the editor provides it. Without one, nothing is shown.
+class ChangesList {
+public:
+    virtual ~ChangesList() = default;
+    virtual void Open(const std::string& /*title*/) {}
+    virtual void Close() {}
 };
 
 /// Deletes the records that a saved log file takes before those of the log.

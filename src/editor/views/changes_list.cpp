@@ -6,13 +6,15 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 
+#include <wx/app.h>
 #include <wx/listctrl.h>
-#include <wx/weakref.h>
 
 namespace partora {
 namespace {
 
 constexpr const char* kName = "changes";
+
+void CloseList();
 
 class ACLDialog : public Dialog {
 public:
@@ -42,19 +44,7 @@ public:
         AddCancel("button2", {}, "Close");
 
         Fill();
-        Log().SetChangeHandler([dialog = wxWeakRef<ACLDialog>(this)] {
-            if (dialog)
-                dialog->Fill();
-        });
-    }
-
-private:
-    Action OnSelected(const char* complaint, std::function<void(std::size_t)> action)
-    {
-        return [this, complaint, action] {
-            const long row = m_list->GetFirstSelected();
-            row < 0 ? InfoBox(complaint) : action(static_cast<std::size_t>(row));
-        };
+        Log().SetChangeHandler([](bool cleared) { cleared ? CloseList() : RefreshChangesList(); });
     }
 
     /// The rows show the entries that pass the filter. Entries are only ever added, or all cleared, so the rows that
@@ -72,6 +62,15 @@ private:
                 m_list->SetItemText(row, ToWx(entry.FormatLine()));
             m_list->SetItemTextColour(row, entry.done ? *wxRED : m_list->GetTextColour());
         }
+    }
+
+private:
+    Action OnSelected(const char* complaint, std::function<void(std::size_t)> action)
+    {
+        return [this, complaint, action] {
+            const long row = m_list->GetFirstSelected();
+            row < 0 ? InfoBox(complaint) : action(static_cast<std::size_t>(row));
+        };
     }
 
     void ShowDependencies(std::size_t entry)
@@ -101,23 +100,38 @@ private:
     wxListView* m_list;
 };
 
-ACLDialog* FindOpenList()
+/// Shown or not, but not one that is on its way out.
+ACLDialog* FindList()
 {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* list = dynamic_cast<ACLDialog*>(window); list && list->IsShown())
-            return list;
-    }
-    return nullptr;
+    return dynamic_cast<ACLDialog*>(Dialog::FindOpen(kName));
+}
+
+void CloseList()
+{
+    if (ACLDialog* list = FindList())
+        list->Destroy();
 }
 
 }  // namespace
 
-void ShowChangesList(const std::string& title)
+void ChangesListWindow::Open(const std::string& title)
 {
-    if (ACLDialog* open = FindOpenList())
-        open->Raise();
-    else
-        (new ACLDialog(title))->Open();
+    ACLDialog* list = FindList();
+    if (list && list->IsShown())
+        return list->Raise();
+    CloseList();
+    (new ACLDialog(title))->Open();
+}
+
+void ChangesListWindow::Close()
+{
+    CloseList();
+}
+
+void RefreshChangesList()
+{
+    if (ACLDialog* list = FindList())
+        list->IsShown() ? list->Fill() : CloseList();
 }
 
 }  // namespace partora

@@ -1,11 +1,19 @@
 /// The window that lists the action log, from which any change is undone or looked up in the score.
 #pragma once
 
+#include "editor/logs/log_file.h"
+
 #include <string>
 
 namespace partora {
 
 /// There is one at most; it follows the log while it is open, and closes with the frame that opened it.
-void ShowChangesList(const std::string& title);
+class ChangesListWindow final : public ChangesList {
+public:
+    void Open(const std::string& title) override;
+    void Close() override;
+};
+/// Fills the open list again from the log; a list that is hidden is closed instead.
+void RefreshChangesList();
 
 }  // namespace partora

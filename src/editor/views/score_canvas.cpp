@@ -1,5 +1,6 @@
 #include "editor/views/score_canvas.h"
 
+#include "core/graphics/gscreen.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/response_times.h"
 #include "editor/views/score_frame.h"
@@ -28,6 +29,8 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCURSOR_CROSS);
+    m_image.SetCursorHandler(
+        [this](int kind) { SetCursor(kind == Canvas::kBusyCursor ? wxCURSOR_WAIT : wxCURSOR_CROSS); });
     SetScrollRate(10, 10);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
     for (const auto& [type, action] : {std::pair{wxEVT_MOTION, MouseAction::Move},
@@ -206,6 +209,11 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
         BringUpToDate();
         const wxPoint pixel = CalcUnscrolledPosition(event.GetPosition());
         const GPoint point{pixel.x, m_image.FlipY(pixel.y)};
+        Screen().SetMousePos({pixel.x, pixel.y});
+        if (action == MouseAction::LeftDown)
+            Screen().SetMouseButtons(MouseBits::kLeftDown);
+        else if (action == MouseAction::LeftUp)
+            Screen().SetMouseButtons(MouseBits::kLeftUp);
         MovePointer(point);
         GetMouse().Update(action, point);
         Views().WindowList().DispatchEvent(m_image, action, point);

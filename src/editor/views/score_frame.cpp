@@ -3,6 +3,8 @@
 #include "base/ui/app_events.h"
 #include "base/ui/wx_text.h"
 #include "base/workspace.h"
+#include "core/graphics/gscreen.h"
+#include "core/screen/scr_object.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/bars/tool_icons.h"
@@ -66,7 +68,7 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
            m_docked ? kDockedStyle : wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(LoadFrameIcon("score.svg"));
 
-    m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, view.CurPartView);
+    m_analysis = Use<EditorHost>().MakeAnalysisMenu(*this, Views().GetPackage(), window.GetScore(), view.CurPartView);
     m_menus = new MEMenuBar;
     m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
     m_menus->BuildMenus(view, m_docked);
@@ -117,6 +119,10 @@ void wxVORozodFrame::OnMenu(int id)
 void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
 {
     const bool ours = wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == this;
+    if (ours) {
+        const int key = event.GetKeyCode();
+        Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
+    }
     bool used = false;
     if (ours && IsEnter(event))
         used = m_enterHeld = true;

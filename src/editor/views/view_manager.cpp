@@ -19,7 +19,9 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
     ViewState view{.CurViewIndex = static_cast<int>(slot - m_frames.begin()), .SymbolicView = !window->GetImageScore()};
     view.ShowPart(part);
 
-    auto* frame = new wxVORozodFrame(ToWx(title), m_windows.InsertEnd(std::move(window)), view);
+    KeboWindow& opened = *window;
+    m_windows.InsertEnd(std::move(window));
+    auto* frame = new wxVORozodFrame(ToWx(title), opened, view);
     *slot = frame;
     if (frame->IsDocked())
         Use<EditorHost>().Dock(*frame);

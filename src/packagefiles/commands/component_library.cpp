@@ -1,8 +1,10 @@
 #include "packagefiles/commands/component_library.h"
 
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "package/component_viewer.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/header_xml.h"
@@ -84,8 +86,10 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
 {
     auto component = MakeComponent(kind);
     component->name = component->secondText = file;
-    // Drawn before the file is known to be new, so a refused component has used its identifier.
+    // Drawn before the file is known to be new, so a refused component has used its identifier, and the next save
+    // is a new version all the same.
     component->componentId = package.NewComponentId(component->GetIdKind());
+    package.GetIdentification()->SetModified();
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
     component->descriptorPending = false;
@@ -133,7 +137,7 @@ TDFTreeItemData* AddFromDescriptor(Package& package, std::optional<ItemKind> cat
     // Whatever is chosen, or not, the package counts as changed.
     package.SetModified();
     if (category == ItemKind::SymbolicScore)
-        InfoBox("TDFPartAdded");
+        Use<ComponentViewer>().NotifyPartAdded(1, "partName");
     const std::string_view extension = category ? ExtensionOf(*category) : "";
     const auto file = extension.empty() ? std::nullopt : ChooseFileInFolder(LibraryFolder(), extension);
     if (!file)

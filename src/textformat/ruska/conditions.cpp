@@ -125,11 +125,7 @@ bool GroupStemsPoint(const RuskaCondition& condition, const Situation& at)
 template <Kind kFirst, Kind kSecond>
 bool Precedes(const RuskaCondition&, const Situation& at)
 {
-    const auto indexOf = [&](Kind kind) {
-        const auto found = std::ranges::find(at.priorities, ToInt(kind));
-        return found == at.priorities.end() ? -1 : found - at.priorities.begin();
-    };
-    return indexOf(kFirst) < indexOf(kSecond);
+    return at.priorities && at.priorities->IndexOf(ToInt(kFirst)) < at.priorities->IndexOf(ToInt(kSecond));
 }
 
 template <Kind kSign>

@@ -16,7 +16,7 @@ struct Situation {
     const DrawObject* placed = nullptr;
     int layer = 0;
     bool stemUp = true;
-    std::span<const int> priorities = {};
+    const RuskaPriorityList* priorities = nullptr;
 };
 
 /// The test behind the conditions that are written as a subject and one of a run of properties.

@@ -1,8 +1,10 @@
 #include "textformat/ruska/keywords.h"
 
 #include "base/text.h"
+#include "symbols/formatting_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace partora::ruska {
@@ -234,6 +236,22 @@ std::string_view GetWord(Token token)
     const Keyword* found = std::ranges::find(kKeywords, token, &Keyword::token);
     return found == std::end(kKeywords) ? "" : found->spellings.substr(0, found->spellings.find(' '));
 }
+
+}  // namespace partora::ruska
+
+namespace partora {
+
+void RuskaPriorityList::AddToken(ruska::Token token)
+{
+    const ruska::Keyword* found = std::ranges::find_if(ruska::kKeywords, [&](const ruska::Keyword& keyword) {
+        return keyword.token == token && (keyword.roles & ruska::kPriority) != 0;
+    });
+    AddValue(found == std::end(ruska::kKeywords) ? 0 : ToInt(found->priority));
+}
+
+}  // namespace partora
+
+namespace partora::ruska {
 
 Token RuskaKeyOfKind(Kind kind)
 {

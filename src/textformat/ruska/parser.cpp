@@ -201,10 +201,10 @@ void Parser::ReadPriorities()
     for (; At(kPriority) || At(Quoted); Advance()) {
         const auto symbol = std::ranges::find(m_rules.symbols, m_next.text, &DeclaredSymbol::name);
         if (At(kPriority))
-            m_rules.priorities.push_back(ToInt(m_next.meaning.priority));
+            m_rules.priorities.AddToken(m_next.meaning.token);
         else if (symbol != m_rules.symbols.end())
-            m_rules.priorities.push_back(FormattingRules::kFirstDeclaredEntry +
-                                         static_cast<int>(symbol - m_rules.symbols.begin()));
+            m_rules.priorities.AddValue(RuskaPriorityList::kFirstDeclaredEntry +
+                                        static_cast<int>(symbol - m_rules.symbols.begin()));
         else
             m_messages +=
                 Format("Linea:%d Hai inserito nella lista delle priorita' un simbolo non definito\n", GetLine());
@@ -384,6 +384,7 @@ void Parser::Finish()
         m_rules.symbols[i].glyph.font = group ? GetGroupSlot(*group) : FontSlot::None;
         m_rules.symbols[i].font = m_symbolGroups[i];
     }
+    m_rules.priorities.FindSlur();
     // More conditions win; among equals, the later rule.
     for (auto [table, index] :
          {std::pair(&m_rules.RuskaImmTable, &m_rules.immHeads), std::pair(&m_rules.RuskaPosTable, &m_rules.posHeads)}) {

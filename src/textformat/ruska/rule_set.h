@@ -94,7 +94,7 @@ struct RuleSet {
     RuleTable RuskaPosTable;  ///< asked at each layout: how long, how far, which glyph
     HeadIndex immHeads;       ///< of `RuskaImmTable`
     HeadIndex posHeads;       ///< of `RuskaPosTable`
-    std::vector<int> priorities;
+    RuskaPriorityList priorities;
     /// Names keep their quotes, as score files store them.
     std::vector<std::string> groups;
     std::vector<DeclaredSymbol> symbols;

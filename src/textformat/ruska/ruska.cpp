@@ -109,7 +109,7 @@ float GetBeamSlope(const GruppoNote& group, Range range)
 
 Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool stemUp) const
 {
-    return {&figure, figure.GetBattuta(), placed, figure.GetLayerIndex(), stemUp, m_rules.priorities};
+    return {&figure, figure.GetBattuta(), placed, figure.GetLayerIndex(), stemUp, &m_rules.priorities};
 }
 
 RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
@@ -142,7 +142,7 @@ const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const c
 const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const
 {
     measure.SetTraced(IsDebugging());
-    return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, m_rules.priorities}, label);
+    return LookupPosition(Token::Measure, {nullptr, &measure, &measure, layer, true, &m_rules.priorities}, label);
 }
 
 RuleDirection Ruska::RuskaStemDir(Kind kind, const Figura& figure) const
@@ -195,18 +195,28 @@ std::optional<GPoint> Ruska::RuskaStemStart(const Nota& note) const
     return GPoint{static_cast<int>(action->dx), static_cast<int>(action->dy)};
 }
 
-std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const
+const RuskaAction* Ruska::LookupSign(const Indicazione& sign, const Nota& note, const char* label) const
 {
     const Token key =
         sign.GetKind() == Kind::EspGenerica ? GetGroupKey(sign.GetGlyph()) : RuskaKeyOfKind(sign.GetKind());
-    const RuskaAction* action = LookupPosition(key, Describe(note, &sign, note.IsStemUp()),
-                                               sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
+    return LookupPosition(key, Describe(note, &sign, note.IsStemUp()), label);
+}
+
+std::optional<SignPlacement> Ruska::RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const
+{
+    const RuskaAction* action = LookupSign(sign, note, sign.GetSlot() == SignSlot::Articulation ? "STAFF" : "DX DY");
     if (!action)
         return std::nullopt;
     SignPlacement placement{action->GetOffset(note.GetStemLength()), std::nullopt};
     if (action->placement == Token::OnStaff || action->placement == Token::OutsideStaff)
         placement.onStaff = action->placement == Token::OnStaff;
     return placement;
+}
+
+GPoint Ruska::RuskaOffset(const Indicazione& sign, const Nota& note) const
+{
+    const RuskaAction* action = LookupSign(sign, note, "DX DY");
+    return action ? action->GetOffset(note.GetStemLength()) : GPoint{};
 }
 
 }  // namespace partora

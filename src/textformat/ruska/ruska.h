@@ -33,7 +33,8 @@ public:
     GlyphCode RuskaNoteHead(const Nota& note) const override;
     std::optional<GPoint> RuskaStemStart(const Nota& note) const override;
     std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
-    std::span<const int> RuskaPriorityList() const override { return m_rules.priorities; }
+    GPoint RuskaOffset(const Indicazione& sign, const Nota& note) const override;
+    const partora::RuskaPriorityList& RuskaPriorityList() const override { return m_rules.priorities; }
     std::span<const DeclaredSymbol> RuskaSymbols() const override { return m_rules.symbols; }
     std::span<const std::string> RuskaFonts() const override { return m_rules.groups; }
 
@@ -41,6 +42,8 @@ private:
     ruska::Situation Describe(const Figura& figure, const DrawObject* placed = nullptr, bool stemUp = true) const;
     RuleDirection LookupSide(ruska::Token key, const Figura& figure) const;
     const ruska::RuskaAction* LookupPosition(ruska::Token key, const ruska::Situation& at, const char* label) const;
+    /// The position rule for a sign attached to the note.
+    const ruska::RuskaAction* LookupSign(const Indicazione& sign, const Nota& note, const char* label) const;
     const ruska::RuskaAction* LookupBeaming(const Battuta& measure, int layer, const char* label) const;
 
     ruska::RuleSet m_rules;

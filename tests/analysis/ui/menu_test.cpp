@@ -10,16 +10,22 @@
 #include "support/recorded_prompts.h"
 #include "textformat/ruska/ruska.h"
 
+#include <wx/app.h>
 #include <wx/html/htmlwin.h>
 
 namespace partora::analysis {
 namespace {
 
 struct HostWithAnalysis : EditorHost {
-    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, int) override
+    std::unique_ptr<FrameMenu> MakeAnalysisMenu(wxVORozodFrame& frame, Package* package, Partitura& score,
+                                                int part) override
     {
-        return std::make_unique<AnalysisMenu>(frame);
+        auto menu = std::make_unique<AnalysisMenu>(frame, package, score, part);
+        made = menu.get();
+        return menu;
     }
+
+    AnalysisMenu* made = nullptr;  ///< the newest
 };
 
 class AnalysisInAFrame : public GuiTest {
@@ -31,7 +37,7 @@ protected:
                       {.clef = Kind::CBasso});
         for (Spartito& part : CurScore().parts)
             std::ranges::for_each(part.GetMeasures(), &Battuta::ApplyRuskaStems);
-        InitEditor();
+        InitEditor(EditorStage::Start);
         EXPECT_TRUE(OpenSymbolicView(nullptr, 0));
     }
     ~AnalysisInAFrame() override
@@ -53,6 +59,8 @@ protected:
     HostWithAnalysis host;
     EditorViews views;
     Provide<EditorHost> providedHost{host};
+    EditorRun run;
+    Provide<EditorRun> providedRun{run};
     Provide<ScoreViews> providedViews{views};
     ResultFrames frames;
     Provide<PageFrames> providedFrames{frames};
@@ -66,6 +74,39 @@ TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
     Views().GetCurrentFrame()->SetSize(1000, 1000);
     Settle();
     WindowDriver(*Views().GetCurrentFrame()).Look("reduction");
+}
+
+TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClosesTheNewestResults)
+{
+    ASSERT_TRUE(host.made);
+    EXPECT_EQ(host.made->GetPartNumber(), 0);
+    EXPECT_EQ(host.made->GetPackage(), nullptr);
+    ASSERT_TRUE(OpenSymbolicView(nullptr, 2));
+    EXPECT_EQ(host.made->GetPartNumber(), 2);
+
+    EXPECT_FALSE(CloseAnalysisView());
+    for (int search = 0; search < 2; ++search) {
+        InNextDialog([](const WindowDriver& dialog) {
+            dialog.Type("query", "C5,;B4,;C5,;");
+            dialog.Click("search");
+        });
+        Choose("Search melody...");
+    }
+    const auto pages = [] {
+        int open = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            open += window->GetName() == "result_page" && !wxTheApp->IsScheduledForDestruction(window);
+        return open;
+    };
+    ASSERT_EQ(pages(), 2);
+    wxWindow* newest = FindTopWindow("result_page");
+    EXPECT_FALSE(CloseAnalysisView());
+    Settle();
+    EXPECT_EQ(pages(), 1);
+    EXPECT_NE(FindTopWindow("result_page"), newest) << "the newest goes first";
+    EXPECT_FALSE(CloseAnalysisView());
+    Settle();
+    EXPECT_EQ(pages(), 0);
 }
 
 TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)

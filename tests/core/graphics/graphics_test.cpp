@@ -64,6 +64,9 @@ TEST_F(Graphics, TheScoreCountsUpwardsFromTheFootOfTheWindow)
     Screen().DrawLine({10, 0}, {19, 0});
     EXPECT_EQ(canvas.GetPixel(10, 500), 0U);
     EXPECT_EQ(CountInk(), 10);
+    Screen().DrawPixel({40, 500});
+    EXPECT_EQ(canvas.GetPixel(40, 0), 0U);
+    EXPECT_EQ(CountInk(), 11);
 }
 
 TEST_F(Graphics, ColoursComeFromTheirIndexAndGreyLevelsWrapAround)

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -14,7 +17,13 @@ struct Counted {
 
 class Listing : public testing::Test {
 protected:
-    Counted& Add(int value) { return list.InsertEnd(std::make_unique<Counted>(value, alive)); }
+    Counted& Add(int value)
+    {
+        auto element = std::make_unique<Counted>(value, alive);
+        Counted& added = *element;
+        list.InsertEnd(std::move(element));
+        return added;
+    }
     std::vector<int> Values() const
     {
         std::vector<int> values;
@@ -31,11 +40,26 @@ TEST_F(Listing, InsertingAfterNothingOrAfterAStrangerPutsTheElementAtTheTop)
 {
     const Counted& first = Add(1);
     const Counted stranger(0, alive);
-    list.InsertAfter(std::make_unique<Counted>(2, alive), nullptr);
-    list.InsertAfter(std::make_unique<Counted>(3, alive), &stranger);
-    list.InsertAfter(std::make_unique<Counted>(4, alive), &first);
+    EXPECT_EQ(list.InsertAfter(std::make_unique<Counted>(2, alive), nullptr), 1);
+    EXPECT_EQ(list.InsertAfter(std::make_unique<Counted>(3, alive), &stranger), 0);
+    EXPECT_EQ(list.InsertAfter(std::make_unique<Counted>(4, alive), &first), 1);
     EXPECT_THAT(Values(), testing::ElementsAre(3, 2, 1, 4));
     EXPECT_EQ(list.GetLast()->value, 4);
+}
+
+TEST_F(Listing, InsertingAtEitherEndAnswersTheNewCountAndClearingHandsTheElementsOver)
+{
+    EXPECT_EQ(list.InsertEnd(std::make_unique<Counted>(1, alive)), 1);
+    EXPECT_EQ(list.InsertEnd(std::make_unique<Counted>(2, alive)), 2);
+    EXPECT_EQ(list.InsertTop(std::make_unique<Counted>(0, alive)), 3);
+    EXPECT_THAT(Values(), testing::ElementsAre(0, 1, 2));
+
+    std::vector<std::unique_ptr<Counted>> cleared = list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    ASSERT_EQ(cleared.size(), 3U);
+    EXPECT_EQ(cleared.front()->value, 0);
+    EXPECT_EQ(alive, 3);
 }
 
 TEST_F(Listing, LookUpsOutsideTheListFindNothing)

@@ -153,6 +153,33 @@ TEST(Editing, APathNamesTheLevelOfItsInnermostFigureAndClearingItKeepsTheThirdPa
     EXPECT_EQ(command.Path3, chordInGroup.GetPath());
 }
 
+TEST(Editing, ClearingACommandKeepsOnlyItsNumberAndHowItIsAimed)
+{
+    SelectionPath path;
+    path.part = 1;
+    path.container = PathContainer::Measures;
+    path.layer = 1;
+    path.level = 4;
+    EditCommand command = MakeCommand(Cmd::Slur);
+    command.Path1 = command.Path2 = command.Path3 = path;
+    command.SelectionType = SelectionType::Symbol;
+    command.SelObjType = SelObjType::Figure;
+    command.ArgV.fill(5);
+    command.Text = "Allegro";
+    command.IsUndo = true;
+
+    command.Clear();
+    EXPECT_EQ(command.Path1, SelectionPath());
+    EXPECT_EQ(command.Path2, SelectionPath());
+    EXPECT_EQ(command.Path3, SelectionPath());
+    EXPECT_EQ(command.ArgV, decltype(command.ArgV){});
+    EXPECT_EQ(command.Text, "");
+    EXPECT_FALSE(command.IsUndo);
+    EXPECT_EQ(command.CommandId, Cmd::Slur);
+    EXPECT_EQ(command.SelectionType, SelectionType::Symbol);
+    EXPECT_EQ(command.SelObjType, SelObjType::Figure);
+}
+
 TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
 {
     for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {
@@ -211,6 +238,10 @@ TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
 TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
 {
     TestScore score;
+    score.EnsureMeasures(25);
+    score.prompts.progress.clear();
+    AutoBeam({.first = 1, .last = 25, .part = 0}, true);
+    EXPECT_THAT(score.prompts.progress, ElementsAre("Beaming... Part 0", "Part 1")) << "all parts, though only one";
     score.AddPart();
     score.AddPart();
     score.EnsureMeasures(25);

@@ -1,5 +1,7 @@
 #include "base/text.h"
+#include "core/graphics/canvas.h"
 #include "core/graphics/gboxes.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/justification.h"
 #include "core/score/parentesi.h"
 #include "core/score/score_operations.h"
@@ -80,6 +82,31 @@ TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
     for (const Battuta* measure : {&score.Measure(1), &score.Measure(4), &rest})
         EXPECT_EQ(std::tuple(measure->pageTurn.line, measure->pageTurn.lectern, measure->pageTurn.third),
                   std::tuple(0, 0, 0));
+}
+
+TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
+{
+    TestScore score;
+    EXPECT_EQ(CurScore().GetDynamicVolume(5), 60);
+    CurScore().SetDynamicVolume(3, 45);
+    for (const int level : {10, -1})
+        CurScore().SetDynamicVolume(level, 55);
+    EXPECT_EQ(CurScore().GetDynamicVolume(3), 45);
+    for (const int level : {10, -1})
+        EXPECT_EQ(CurScore().GetDynamicVolume(level), 100) << level;
+}
+
+TEST(PartList, TheShownRangeIsThatOfTheFirstPartInTheFullScore)
+{
+    TestScore score;
+    score.EnsureMeasures(60);
+    score.editor.GotoMeasure(5);
+    const ViewRange& range = *CurScore().range;
+    ASSERT_GT(range.end, 6);
+    ASSERT_LE(range.end, 61);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(5, range.end - 1));
+    score.editor.GotoMeasure(60);
+    EXPECT_EQ(Partitura::GetShownRange(), std::pair(60, 60));
 }
 
 TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
@@ -766,6 +793,34 @@ TEST(Staff, DrawsItsLinesAndTakesTheRoomOfItsSpan)
         EXPECT_EQ(heights, drawn) << lines;
         EXPECT_EQ(staff.GetExtents(10, 50).up, up) << lines;
         EXPECT_EQ(staff.GetExtents(10, 50).down, 9) << lines;
+    }
+}
+
+TEST(Staff, PreviewsLedgerLinesOnlyBelowTheBottomLineOrAboveTheTopOne)
+{
+    constexpr int kStaffY = 60;
+    struct Case {
+        int step;
+        std::vector<int> heights;  ///< above the staff, of the lines drawn, from the lowest
+    };
+    for (const auto& [step, heights] : {Case{0, {}}, Case{-1, {}}, Case{-2, {-6}}, Case{-5, {-12, -6}}, Case{9, {}},
+                                        Case{10, {30}}, Case{13, {30, 36}}}) {
+        Canvas canvas{40, 140};
+        const ViewGuard view([&] {
+            ViewState state = CurView();
+            state.CurCanvas = &canvas;
+            return state;
+        }());
+        const GPoint point{20, kStaffY + step * kStaffStep};
+        Pentagramma::DrawLedgerLines(kStaffY, point);
+        std::vector<int> drawn;
+        for (int y = 0; y < 100; ++y) {
+            if (canvas.GetPixel(point.x, canvas.FlipY(y)) != 0xFFFFFF)
+                drawn.push_back(y - kStaffY);
+        }
+        EXPECT_EQ(drawn, heights) << step;
+        Pentagramma::DrawLedgerLines(kStaffY, point);
+        EXPECT_EQ(canvas.GetPixel(point.x, canvas.FlipY(point.y)), 0xFFFFFFU) << "drawn again, they are gone";
     }
 }
 

@@ -109,20 +109,35 @@ TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
     }
 }
 
-TEST_F(Saving, AScoreTextIsWrittenOverOnlyWhenTheUserSaysSo)
+TEST_F(Saving, AScoreTextIsWrittenIntoAScoreFolderThatIsThereOnlyWhenTheUserSaysSo)
 {
     m_score.prompts.messages.clear();
     ASSERT_TRUE(WriteFile(m_folder / "taken.vds", "kept\n"));
     EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "taken.vds"));
     EXPECT_EQ(ReadFile(m_folder / "taken.vds"), "kept\n");
+    EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "new.vds")) << "the folder holds a score already";
+    EXPECT_FALSE(FileExists(m_folder / "new.vds"));
+    EXPECT_EQ(CurSession().fileName, "song.vds");
     m_score.prompts.answers.push_back(Answer::Yes);
     EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "taken.vds"));
-    EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds"));
+    CurSession().scoreDir = "fresh/";
+    EXPECT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds")) << "a folder of its own is made without a question";
     EXPECT_THAT(m_score.prompts.messages,
                 testing::ElementsAre(" VDS file already exists : Overwrite?", " VDS file already exists : Overwrite?",
-                                     "Score saved in taken.vds", "Score saved in new.vds"));
+                                     " VDS file already exists : Overwrite?", "Score saved in taken.vds",
+                                     "Score saved in new.vds"));
     EXPECT_EQ(m_score.prompts.captions.front(), "Confirm");
     EXPECT_EQ(ReadFile(m_folder / "taken.vds"), "BP\nEP\n");
+    EXPECT_TRUE(FileExists(m_folder / "fresh/new.vds"));
+}
+
+TEST_F(Saving, ATranspositionGivenUpLeavesTheScoreAsCompiledAsItWas)
+{
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+    m_score.editor.SetCommand(MakeCommand(Cmd::Transpose));
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled);
+    EXPECT_EQ(m_score.editor.GetCommand().SelectionType, SelectionType::None);
 }
 
 TEST_F(Saving, ACommandThatIsNoImmediateOneIsReportedAsMisused)
@@ -187,6 +202,7 @@ TEST_F(Saving, OnlyACommandCarriedOutLeavesNothingToSelect)
 
 TEST_F(Saving, ACommittedScoreIsTheOneThatLaterLogsReferTo)
 {
+    m_score.prompts.answers.push_back(Answer::Yes);
     ASSERT_TRUE(Save(Partitura::SaveMode::ScoreText, "new.vds"));
     EXPECT_EQ(CurSession().loadFile, "song.vds") << "saving alone changes only the name";
     m_score.editor.SetCommand(MakeCommand(Cmd::Commit));

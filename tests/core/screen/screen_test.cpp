@@ -34,7 +34,12 @@ protected:
     RecordedPrompts m_prompts;
     Canvas m_area{120, 120};
     ScrList<Menu> m_list;
-    Menu& m_menu = m_list.InsertEnd(std::make_unique<Menu>("Notes", 78, true));
+    Menu& m_menu = [this]() -> Menu& {
+        auto menu = std::make_unique<Menu>("Notes", 78, true);
+        Menu& added = *menu;
+        m_list.InsertEnd(std::move(menu));
+        return added;
+    }();
     std::vector<int> m_clicks;
 };
 

@@ -611,6 +611,38 @@ TEST_F(Undoing, ANewFigureIsPlacedByItsArgumentsAndItsSecondPathNamesNoFigure)
     EXPECT_EQ(entry.second.figure, -1);
 }
 
+TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
+{
+    int changes = 0;
+    m_log.SetChangeHandler([&changes](bool cleared) { changes += cleared ? 0 : 1; });
+    const EditCommand command = MakeCommand(Cmd::Staccato);
+    const std::string longOrigin(60, 'o');
+    const LogEntry& entry = m_log.Add(7, {"*Desk", "Lectern 2", longOrigin}, command, {3, 1}, {-1, -1}, true, false);
+    m_log.SetChangeHandler({});
+    ASSERT_EQ(m_log.Count(), 1U);
+    EXPECT_EQ(&entry, &m_log.GetEntries().front());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(entry.command.CommandId, Cmd::Staccato);
+    EXPECT_THAT(entry.FormatLine(), StartsWith(" -OD-I-- Insertion "));
+    EXPECT_THAT(entry.FormatLine(), testing::EndsWith(" M/F: 3/1 M/F: -/-"));
+    EXPECT_EQ(entry.origins[2], std::string(49, 'o'));
+
+    const std::string record = entry.Serialize();
+    const std::string origins =
+        WriteCountedText("Desk") + WriteCountedText("Lectern 2") + WriteCountedText(std::string(49, 'o'));
+    EXPECT_EQ(record.substr(0, origins.size()), origins);
+    std::string values;
+    for (const int value : {7, 3, 1, -1, -1, 1, 0})
+        values += SerializeInt32(value);
+    EXPECT_EQ(record.substr(origins.size(), values.size()), values);
+
+    for (const auto& [origin, passes] : {std::pair{"Lectern 2", true}, {"Davavorir", false}}) {
+        m_log.SetFilter({.flags = LogFilter::kOrigin, .origin = origin});
+        EXPECT_EQ(m_log.CountShown(), passes ? 1U : 0U) << origin;
+    }
+    m_log.SetFilter({});
+}
+
 TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
 {
     Figura& inspected = m_score.Figure(2, 0);
@@ -704,6 +736,22 @@ TEST(ActionLogNames, ADeletionNamesTheSymbolByItsKindAndVariantAndAClefByItsPlac
         space.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
         EXPECT_EQ(GetCommandName(space), name) << clef;
     }
+}
+
+TEST(ActionLogNames, AClefAtAPlaceThatNamesNoClefStaysAnUnnamedInsertion)
+{
+    // The space that carries a clef within a measure names the clef by its place; a place of no clef names nothing.
+    for (const auto& [clef, line] : {std::pair{123, " X--LI-- Insertion G Clef "},
+                                     {0, " X--LI-- Insertion Empty "},
+                                     {140, " X--LI-- Insertion                     M/F"}}) {
+        LogEntry entry{.command = {.CommandId = Cmd::Space}};
+        entry.command.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(clef);
+        EXPECT_EQ(entry.GetCategory(), LogCategory::Insertion) << clef;
+        EXPECT_THAT(entry.FormatLine(), StartsWith(line)) << clef;
+    }
+    const LogEntry unlisted{.command = {.CommandId = Cmd::Inspect}};
+    EXPECT_EQ(unlisted.GetCategory(), LogCategory::Unknown);
+    EXPECT_THAT(unlisted.FormatLine(), StartsWith(" X--L--- Unknown Sconosciuto"));
 }
 
 TEST_F(Undoing, TheLogFileHasARecordForEachEntryAndSparesAnOldFileWhenEmpty)

@@ -9,6 +9,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 Ruska MakeRules(const std::string& text)
 {
@@ -112,9 +113,11 @@ TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
     for (const auto& [stem, x] : {std::pair{21, 5}, {-21, 9}, {0, 7}}) {
         note.SetStemLength(stem);
         EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Staccato), note)->offset, (GPoint{x, -6}));
+        EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Staccato), note), (GPoint{x, -6}));
     }
     EXPECT_EQ(rules.RuskaPosLookupFor(Indicazione(Kind::Tenuto), note)->offset, (GPoint{0, 12}));
     EXPECT_FALSE(rules.RuskaPosLookupFor(Indicazione(Kind::Accento), note));
+    EXPECT_EQ(rules.RuskaOffset(Indicazione(Kind::Accento), note), (GPoint{0, 0}));
 }
 
 class RecordedTraces : public RuleDebugger {
@@ -189,6 +192,9 @@ TEST(RuleEngine, TheStateShowsTheStavesTheBeamAndTheSideOfASignAndAChordIsNoRang
     note.SetStemLength(20);
     rules.RuskaPosLookupFor(staccato, note);
     EXPECT_THAT(debugger.state, HasSubstr("YES     OPPOSITETOSTEM \nNO      ONSTEM \n"));
+    staccato.SetTraced(true);
+    rules.RuskaOffset(staccato, note);
+    EXPECT_THAT(debugger.traces.back(), StartsWith("DX DY\n")) << "an articulation's placement says STAFF";
     Indicazione fingering(Kind::Diteggiato);
     fingering.SetTraced(true);
     rules.RuskaPosLookupFor(fingering, note);

@@ -73,10 +73,35 @@ TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
     ASSERT_TRUE(parsed.rules);
     EXPECT_EQ(parsed.messages, "# hello\n$Line:4 Hai utilizzato nella regola un gruppo non definito\n"
                                "Linea:5 Hai inserito nella lista delle priorita' un simbolo non definito\n");
-    EXPECT_THAT(parsed.rules->priorities, ElementsAre(91, 72, 0, 2000, 109));
+    EXPECT_THAT(parsed.rules->priorities.GetEntries(), ElementsAre(91, 72, 0, 2000, 109));
     EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
     EXPECT_EQ(parsed.rules->symbols.at(0).name, "\"s\"");
     EXPECT_EQ(parsed.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(6));
+}
+
+TEST(RuleFile, ThePriorityListFindsItsEntriesAndTakesItsLastSlur)
+{
+    const auto parsed = ParseRules("RULEPRI LEG STAC FERMATA; RULEPRI LEG TEN;");
+    ASSERT_TRUE(parsed.rules);
+    RuskaPriorityList list = parsed.rules->priorities;
+    EXPECT_THAT(list.GetEntries(), ElementsAre(72, 91, 0, 72, 92));
+    for (const auto& [value, index] : {std::pair{72, 0}, {92, 4}, {0, 2}, {93, -1}})
+        EXPECT_EQ(list.IndexOf(value), index) << value;
+    EXPECT_EQ(list.GetSlurIndex(), 3);
+
+    list.Reset();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetSlurIndex(), 0);
+    list.AddToken(ruska::Token::Then);
+    list.AddToken(ruska::Token::Turn);
+    list.AddValue(2001);
+    EXPECT_EQ(list.FindSlur(), 3);
+    EXPECT_EQ(list.GetSlurIndex(), 0) << "no slur entry";
+    EXPECT_EQ(list.Get(1), 118);
+    list.AddToken(ruska::Token::Slur);
+    EXPECT_EQ(list.FindSlur(), 4);
+    EXPECT_EQ(list.GetSlurIndex(), 3);
+    EXPECT_THAT(list.GetEntries(), ElementsAre(0, 118, 2001, 72));
 }
 
 TEST(RuleFile, ANameAfterAnActionDefinedAgainIsAnActionOfItsOwnThatNeverApplies)
