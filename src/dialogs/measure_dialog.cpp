@@ -32,6 +32,7 @@ public:
 private:
     void AddStaves(Form box, const std::vector<int>& lines)
     {
+        box.Label("N. staff lines Staff 1", {"statictext2", 101});
         for (int staff = 0; const int id : {102, 110, 111}) {
             const ChoiceField choice = box.Choice({Format("staff%d", staff + 1), id}, Format("Staff %d", staff + 1),
                                                   NumberedItems(1, kMostStaffLines));

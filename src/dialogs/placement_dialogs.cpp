@@ -143,8 +143,8 @@ private:
         constexpr double kTallestKnot = 1000;
         const SlurShape start = m_values.shape.value_or(SlurShape());
         Form row = Body().Row();
-        const TextField first = row.Box("Knot 1").Text({"text_p1y", 110}, "y", 10);
-        const TextField second = row.Box("Knot 2").Text({"text_p2y", 112}, "y", 10);
+        const TextField first = row.Box("Knot 1").Text({"text_p1y", 110}, {}, 10);
+        const TextField second = row.Box("Knot 2").Text({"text_p2y", 112}, {}, 10);
         first.Set(start.k1 < kTallestKnot ? Format("%10f", start.k1) : "");
         second.Set(start.k2 < kTallestKnot ? Format("%10f", start.k2) : "");
         m_readers.push_back([=, this] {

@@ -1,125 +1,137 @@
 #include "dialogs/range_dialogs.h"
 
-#include "base/ui/dialog.h"
 #include "dialogs/edits/entries.h"
 #include "dialogs/edits/open_score.h"
-#include "dialogs/edits/time_report.h"
 
 namespace partora {
-namespace {
 
-class RangeFields {
-public:
-    RangeFields(Form box, int infoId, int singleId) : m_measures(CurScore().parts.GetNumBattute())
-    {
-        box.Label(Format("N\xB0 of measures = %d", m_measures), {"infotext", infoId});
-        Form row = box.Row();
-        m_start = row.Text({"startmeasure", 102}, "Start", 5);
-        m_end = row.Text({"endmeasure", 103}, "End", 5);
-        m_single = row.Check({"SingleChoice", singleId}, "Single");
-        m_start.SetInt(1);
-        m_end.SetInt(m_measures);
-        m_single.OnChange([this] { m_end.Set(IsSingle() ? "" : std::to_string(m_measures)); });
-    }
-    RangeFields(const RangeFields&) = delete;
-    RangeFields& operator=(const RangeFields&) = delete;
-
-    bool IsSingle() const { return m_single.Get(); }
-
-    /// Against the count of measures that the score had when the dialog opened.
-    bool Validate() const
-    {
-        const auto end = IsSingle() ? std::nullopt : std::optional(m_end.Get());
-        return Passes(CheckMeasureRange(m_start.Get(), end, m_measures));
-    }
-
-    MeasureRange Get(int part) const { return {m_start.GetInt(), (IsSingle() ? m_start : m_end).GetInt(), part}; }
-
-private:
-    int m_measures;
-    TextField m_start;
-    TextField m_end;
-    CheckField m_single;
-};
-
-class CheckDlg : public Dialog {
-public:
-    explicit CheckDlg(std::function<void(MeasurePosition)> show)
-        : Dialog("CheckMeasure", "Checking Measures"), m_part(CurScore().GetViewedPart()),
-          m_range(Body().Box("Check Control"), 6006, 106)
-    {
-        Body().Label("Check Log:");
-        m_log = Body().List({"log", 6005}, {}, {50, 10});
-        m_log.OnDoubleClick(Guarded([this, show = std::move(show)] {
-            if (m_log.Get() >= 0 && m_lines[m_log.Get()].measure)
-                show(*m_lines[m_log.Get()].measure);
-        }));
-        AddApply(
-            {"checkbutton", 104}, [this] { Check(); }, "Check")
-            ->SetDefault();
-        AddCancel({"closebutton", 105}, {}, "Close");
-    }
-
-private:
-    void Check()
-    {
-        m_log->Clear();
-        if (!m_range.Validate())
-            return;
-        const int place = CurScore().parts.IndexOf(m_part.Get()) + 1;
-        m_lines = ReportTime(m_range.Get(place), m_range.IsSingle());
-        Items texts;
-        std::ranges::transform(m_lines, std::back_inserter(texts), &TimeReportLine::text);
-        m_log.SetItems(texts);
-    }
-
-    Handle<Spartito> m_part;  ///< Null for the full score.
-    RangeFields m_range;
-    ListField m_log;
-    std::vector<TimeReportLine> m_lines;
-};
-
-std::optional<RangeChoice> RunSelectMeasureDlg(const char* title, bool beaming)
+RangeFields::RangeFields(Form box, int infoId, int singleId)
 {
-    Dialog dialog("SelectMeasure", title);
-    const RangeFields range(dialog.Body().Box("Select Measures"), 6003, 10600);
-    const ChoiceField parts =
-        dialog.Body().Box("Select Part").Choice({"partselect", 10603}, "Part name", {"Main Score"});
-    std::vector<int> places{0};
-    for (int place = 1; const Spartito& part : CurScore().parts) {
-        if (part.shown || place == CurView().CurPartView) {
-            parts.Append(GetPartLabel(part));
-            places.push_back(place);
+    m_info = box.Label("", {"infotext", infoId});
+    Form row = box.Row();
+    m_start = row.Text({"startmeasure", 102}, "Start", 5);
+    m_end = row.Text({"endmeasure", 103}, "End", 5);
+    m_single = row.Check({"SingleChoice", singleId}, "Single");
+    m_single.OnChange([this] { m_end.Set(m_single.Get() ? "" : std::to_string(m_measures)); });
+}
+
+void RangeFields::SetScore(const ScoreContent& score)
+{
+    m_measures = score.parts.GetNumBattute();
+    m_info.Set(Format("N\xB0 of measures = %d", m_measures));
+    m_start.SetInt(1);
+    m_end.SetInt(m_measures);
+}
+
+bool RangeFields::Validate(RangeMode mode) const
+{
+    const auto end = mode == RangeMode::Single ? std::nullopt : std::optional(m_end.Get());
+    return Passes(CheckMeasureRange(m_start.Get(), end, m_measures));
+}
+
+MeasureRange RangeFields::Get(RangeMode mode, int part) const
+{
+    return {m_start.GetInt(), (mode == RangeMode::Single ? m_start : m_end).GetInt(), part};
+}
+
+CheckDlg::CheckDlg(std::function<void(MeasurePosition)> show)
+    : Dialog("CheckMeasure", "Checking Measures"), m_range(Body().Box("Check Control"), 6006, 106)
+{
+    Body().Label("Check Log:");
+    m_log = Body().List({"log", 6005}, {}, {50, 10});
+    m_log.OnDoubleClick(Guarded([this, show = std::move(show)] {
+        if (m_log.Get() >= 0 && m_lines[m_log.Get()].measure)
+            show(*m_lines[m_log.Get()].measure);
+    }));
+    AddApply(
+        {"checkbutton", 104},
+        [this] {
+            m_log->Clear();
+            if (const RangeMode mode = m_range.GetMode(); Validate(mode))
+                Check(mode);
+        },
+        "Check")
+        ->SetDefault();
+    AddCancel({"closebutton", 105}, {}, "Close");
+}
+
+void CheckDlg::SetScore(ScoreContent& score)
+{
+    m_part = score.GetViewedPart();
+    m_range.SetScore(score);
+}
+
+void CheckDlg::Check(RangeMode mode)
+{
+    const int place = CurScore().parts.IndexOf(m_part.Get()) + 1;
+    m_lines = ReportTime(m_range.Get(mode, place), mode == RangeMode::Single);
+    Items texts;
+    std::ranges::transform(m_lines, std::back_inserter(texts), &TimeReportLine::text);
+    m_log.SetItems(texts);
+}
+
+bool OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool()> viewExists)
+{
+    auto* dialog = new CheckDlg(std::move(show));
+    dialog->SetScore(CurScore());
+    dialog->KeepOpenWhile(std::move(viewExists));
+    dialog->Open();
+    return dialog->IsShown();
+}
+
+SelectMeasureDlg::SelectMeasureDlg()
+    : Dialog("SelectMeasure", "Dialog"), m_range(Body().Box("Select Measures"), 6003, 10600),
+      m_parts(Body().Box("Select Part").Choice({"partselect", 10603}, "Part name")),
+      // The stem dialog shows the box too, and reads nothing from it.
+      m_unbeam(Body().Check({"ForceUnbeaming", 10605}, "Force Unbeaming"))
+{
+    AddOk({"okbutton", 104}, [this] { return Validate(m_range.GetMode()); });
+    AddCancel({"cancelbutton", 105});
+}
+
+void SelectMeasureDlg::SetScore(ScoreContent& score)
+{
+    m_range.SetScore(score);
+    const int viewed = CurView().CurPartView;
+    m_parts.SetItems({"Main Score"});
+    m_places = {0};
+    // The part of a part view is listed even when it is hidden, so that the choice can show it.
+    for (int place = 1; const Spartito& part : score.parts) {
+        if (part.shown || place == viewed) {
+            m_parts.Append(GetPartLabel(part));
+            m_places.push_back(place);
         }
         ++place;
     }
-    parts.Set(static_cast<int>(std::ranges::find(places, CurView().CurPartView) - places.begin()));
-    parts->Enable(CurView().CurPartView == 0);
-    // The stem dialog shows the box too, and reads nothing from it.
-    const CheckField unbeam = dialog.Body().Check({"ForceUnbeaming", 10605}, "Force Unbeaming");
+    m_parts.Set(static_cast<int>(std::ranges::find(m_places, viewed) - m_places.begin()));
+    m_parts->Enable(viewed == 0);
+}
 
-    dialog.AddOk({"okbutton", 104}, [&] { return range.Validate(); });
-    dialog.AddCancel({"cancelbutton", 105});
+MeasureRange SelectMeasureDlg::GetRange() const
+{
+    return m_range.Get(m_range.GetMode(), m_places.at(std::max(m_parts.Get(), 0)));
+}
+
+namespace {
+
+std::optional<RangeChoice> RunSelectMeasureDlg(const char* title, bool beaming)
+{
+    SelectMeasureDlg dialog;
+    dialog.SetTitle(ToWx(title));
+    dialog.SetScore(CurScore());
     if (!dialog.Run())
         return std::nullopt;
-    return RangeChoice{range.Get(places[std::max(parts.Get(), 0)]), beaming && unbeam.Get()};
+    return RangeChoice{dialog.GetRange(), beaming && dialog.IsForcedUnbeaming()};
 }
 
 }  // namespace
 
-void OpenCheckDlg(std::function<void(MeasurePosition)> show, std::function<bool()> viewExists)
-{
-    auto* dialog = new CheckDlg(std::move(show));
-    dialog->KeepOpenWhile(std::move(viewExists));
-    dialog->Open();
-}
-
-std::optional<RangeChoice> AskBeamingRange()
+std::optional<RangeChoice> RunBeamingRangeDlg()
 {
     return RunSelectMeasureDlg("Beaming", true);
 }
 
-std::optional<MeasureRange> AskStemRange()
+std::optional<MeasureRange> RunStemRangeDlg()
 {
     const std::optional<RangeChoice> choice = RunSelectMeasureDlg("UpDown Stem", false);
     return choice ? std::optional(choice->range) : std::nullopt;

@@ -260,13 +260,13 @@ void ToolkitDialogs::RunCheckDlg()
 
 void ToolkitDialogs::RunBeamingRangeDlg()
 {
-    if (const std::optional<RangeChoice> choice = AskBeamingRange())
+    if (const std::optional<RangeChoice> choice = partora::RunBeamingRangeDlg())
         AutoBeam(choice->range, !choice->forceUnbeaming);
 }
 
 void ToolkitDialogs::RunStemRangeDlg()
 {
-    if (const std::optional<MeasureRange> range = AskStemRange())
+    if (const std::optional<MeasureRange> range = partora::RunStemRangeDlg())
         AutoStems(*range);
 }
 

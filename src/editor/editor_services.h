@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/score/score_services.h"
+#include "editor/bars/palette_frame.h"
 #include "editor/logs/log_file.h"
 #include "editor/views/changes_list.h"
 
@@ -24,6 +25,8 @@ class EditorServices {
     Provide<ActionLog> m_providedLog{Log()};
     ChangesListWindow m_changes;
     Provide<ChangesList> m_providedChanges{m_changes};
+    PaletteDialogOwner m_dialogOwner;
+    Provide<DialogOwner> m_providedDialogOwner{m_dialogOwner};
 };
 
 /// Keeps the items of the package that the editor was opened with in step with the score's parts.

@@ -102,7 +102,10 @@ void DitaCorde::DrawBarre() const
     const char fret = m_shape.FretOf(first);
     const int row = IsDigit(fret) ? fret - '1' : 0;
     const int y = kGridTop + 1 - row * kFretPitch + (row == 0 && IsAtNut() ? kNutThickness : 0);
+    // The barre takes the colour that new objects get, whatever the diagram's; the name is drawn in the diagram's.
+    CurDevice().SetColor(kForeColor);
     CurDevice().DrawSlur(Slur(OnString(first, y), OnString(m_shape.barre[1] - '1', y + 1)));
+    CurDevice().SetColor(GetShownColor());
 }
 
 }  // namespace partora

@@ -23,6 +23,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -30,9 +31,23 @@
 namespace partora {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 using Window = const WindowDriver&;
 using DialogAnswers = DialogTest;
+
+/// The texts of the labels in a window and in its boxes.
+std::vector<std::string> LabelsOf(const wxWindow& window)
+{
+    std::vector<std::string> labels;
+    for (const wxWindow* child : window.GetChildren()) {
+        if (dynamic_cast<const wxStaticText*>(child))
+            labels.push_back(child->GetLabel().ToStdString());
+        std::ranges::copy(LabelsOf(*child), std::back_inserter(labels));
+    }
+    return labels;
+}
 
 TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
 {
@@ -102,6 +117,7 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     slur->SetShape(SlurShape{1, 2000, 3, 5});
     slur->Inspect();
     Window window = Opened("EditSlurDialog");
+    EXPECT_THAT(LabelsOf(window.Window()), Not(Contains("y"))) << "the knot fields have none";
     EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "|  5.000000");
     window.Select("comboLine", "Dashed");
     window.Click("buttonApply");
@@ -289,6 +305,7 @@ TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)
     Battuta& measure = score.Measure(1, 2);
     measure.Inspect();
     Window window = Opened("editmeasuredlg");
+    EXPECT_EQ(window.Value("statictext2"), "N. staff lines Staff 1");
     EXPECT_FALSE(window.IsEnabled("cb2") || window.IsEnabled("staff3"));
     window.Click("cb4");
     window.Select("staff2", "25");
@@ -436,11 +453,39 @@ TEST_F(DialogAnswers, ADoubleClickOnTheTimeReportShowsThatMeasure)
     score.Part().SetNome("Horn 1, 2");
     score.Write("C5/1 | C5/2");
     MeasurePosition shown = 0;
-    OpenCheckDlg([&](MeasurePosition measure) { shown = measure; }, [] { return true; });
+    EXPECT_TRUE(OpenCheckDlg([&](MeasurePosition measure) { shown = measure; }, [] { return true; }));
     Window window = Opened("CheckMeasure");
     window.Click("checkbutton");
     window.DoubleClick("log", 0);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
+{
+    score.Write("C5/1 | C5/2 | C5/1");
+    score.AddPart();
+    CurView().ShowPart(1);
+    auto* dialog = new CheckDlg([](MeasurePosition) {});
+    dialog->SetScore(CurScore());
+    dialog->Open();
+    Window window = Opened("CheckMeasure");
+    EXPECT_EQ(window.Value("infotext"), "N\xB0 of measures = 3");
+    window.Type("startmeasure", "3");
+    window.Type("endmeasure", "2");
+    window.Click("checkbutton");
+    EXPECT_THAT(window.Items("log"), ElementsAre("Measures are time consistent")) << "3..2 tests no measure";
+
+    window.Type("startmeasure", "2");
+    window.Type("endmeasure", "4");
+    EXPECT_FALSE(dialog->Validate(RangeMode::Range));
+    EXPECT_TRUE(dialog->Validate(RangeMode::Single));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
+    dialog->Check(RangeMode::Single);
+    EXPECT_THAT(window.Items("log"), ElementsAre("Measure 2, Layer 1, Gap -2.0000"));
+    window.Type("startmeasure", "3");
+    dialog->Check(RangeMode::Single);
+    EXPECT_THAT(window.Items("log"), ElementsAre("Measure is time consistent"));
+    window.Click("closebutton");
 }
 
 TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
@@ -494,7 +539,7 @@ TEST_F(DialogAnswers, PartsAreNamedByTheirPlaceThoughSomeAreNotListed)
         window.Select("partselect", "Oboe");
         window.Click("okbutton");
     });
-    EXPECT_EQ(AskStemRange().value().part, 3);
+    EXPECT_EQ(RunStemRangeDlg().value().part, 3);
 
     InNextDialog([](Window window) {
         for (const char* part : {"Viola", "Part 1", "Oboe"})

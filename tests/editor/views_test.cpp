@@ -1,5 +1,6 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
+#include "base/ui/dialog.h"
 #include "base/ui/wx_text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
@@ -14,13 +15,18 @@
 #include "symbols/measure_signs.h"
 
 #include <gmock/gmock.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <bitset>
+#include <memory>
 #include <thread>
 
 namespace partora {
@@ -107,6 +113,24 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     key.SetEventObject(&canvas);
     EXPECT_TRUE(canvas.GetEventHandler()->ProcessEvent(key)) << "a key goes nowhere";
 
+    // Drawn into any context, the canvas shows its palette; one made by name has no palette to show.
+    const auto inkDrawnBy = [&](wxMEMenuCanvas& drawer) {
+        wxBitmap picture(notes.GetWidth(), notes.GetHeight(), 24);
+        {
+            wxMemoryDC context(picture);
+            context.SetBackground(*wxWHITE_BRUSH);
+            context.Clear();
+            drawer.OnDraw(context);
+        }
+        const wxImage image = picture.ConvertToImage();
+        const unsigned char* data = image.GetData();
+        return std::count_if(data, data + 3 * image.GetWidth() * image.GetHeight(),
+                             [](unsigned char value) { return value != 255; });
+    };
+    EXPECT_GT(inkDrawnBy(notes.GetFrame().GetCanvas()), 0);
+    wxMEMenuCanvas byName;
+    EXPECT_EQ(inkDrawnBy(byName), 0);
+
     ASSERT_EQ(CurView().CurViewIndex, 1);
     ClickButton(PaletteId::Notes, 4);
     WaitFor([&] { return Pending(second).CommandId == Cmd{102}; });
@@ -117,6 +141,14 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(shown, 1);
     second.GetCanvas().RunForUser([] {});
     EXPECT_EQ(CurView().CurViewIndex, 1);
+
+    wxMEMenuFrame& window = notes.GetFrame();
+    wxCloseEvent closing(wxEVT_CLOSE_WINDOW, window.GetId());
+    closing.SetEventObject(&window);
+    window.ProcessWindowEvent(closing);
+    EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
+    EXPECT_FALSE(first.GetMenus().IsChecked(78));
+    EXPECT_FALSE(second.GetMenus().IsChecked(78));
 }
 
 TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
@@ -160,6 +192,21 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
     WaitFor([&] { return turned(PaletteId::Rests); });
     EXPECT_FALSE(turned(PaletteId::Notes));
     EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
+}
+
+TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)
+{
+    Open();
+    KeboMenu::CreateNotaMenu();
+    Palette& notes = *FindPalette(PaletteId::Notes);
+    wxWindow* owner = nullptr;
+    notes.SetTextItem(
+        1, "?", FontSlot::Text, [&owner] { owner = Dialog("probe", "Probe").GetParent(); }, 0, false,
+        kPaletteButtonColor, Button::kSide, Button::kSide);
+    ClickButton(PaletteId::Notes, 1);
+    WaitFor([&] { return owner != nullptr; });
+    EXPECT_EQ(owner, &notes.GetFrame());
+    EXPECT_NE(Dialog("probe", "Probe").GetParent(), &notes.GetFrame()) << "outside its click";
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)

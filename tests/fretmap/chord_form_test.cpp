@@ -19,6 +19,7 @@ TEST_F(ChordForm, AChordIsChosenChangedByMouseAndInserted)
 
     const WindowDriver form(*new TForm1);
     form.Window().Show();
+    AwaitMapped(form.Window());
     auto& diagram = dynamic_cast<DiagramPanel&>(form.Control("Panel"));
     const auto press = [&](int x, int y, wxEventType button = wxEVT_LEFT_DOWN) {
         Settle();
@@ -72,6 +73,7 @@ protected:
     {
         prompts.paths = {folder / "mine.dat"};
         form.Window().Show();
+        AwaitMapped(form.Window());
         form.Click("BtnFil");
         form.Click("BtnNew");
         Settle();

@@ -561,6 +561,23 @@ TEST(ChordDiagram, DrawsABarreOnlyOverItsOwnStrings)
     }
 }
 
+TEST(ChordDiagram, DrawsItsBarreInTheColourOfNewObjectsAndItsNameInItsOwn)
+{
+    TestScore score;
+    score.Write("G4/1");
+    ASSERT_TRUE(score.Apply(
+        MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, "Bb x13331 25 1 713141"),
+        score.Note(1, 0)));
+    score.editor.Redraw();
+    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    diagram.SetColor(Color::Red);
+    RecordingDevice device;
+    diagram.Draw();
+    EXPECT_EQ(device.slurColors, std::vector{kForeColor});
+    ASSERT_FALSE(device.textColors.empty());
+    EXPECT_EQ(device.textColors.back(), Color::Red) << "the name, after the barre";
+}
+
 TEST(ChordDiagram, KeepsItsLabelsClearOfTheDiagramOnTheNextNote)
 {
     constexpr int kMeasures = 16;

@@ -101,8 +101,10 @@ private:
 const Pitches& LeastChanged(const std::vector<Pitches>& spellings, std::span<const Pitch> written)
 {
     const auto changes = [&](const Pitches& spelling) {
-        return std::ranges::count_if(std::views::iota(std::size_t{0}, written.size()),
-                                     [&](std::size_t i) { return spelling[i] != written[i]; });
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            count += spelling[i] != written[i] ? 1 : 0;
+        return count;
     };
     return *std::ranges::min_element(spellings, {}, changes);
 }

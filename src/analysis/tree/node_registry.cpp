@@ -5,7 +5,6 @@
 #include "base/service.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace partora::analysis {
 
@@ -58,8 +57,10 @@ void NodeTypes::Register(std::string_view typeName, NodeFactory create)
 
 const NodeTypes::Entry* NodeTypes::Find(std::string_view typeName) const
 {
-    const auto found = std::ranges::find(m_entries | std::views::reverse, typeName, &Entry::name);
-    return found == std::ranges::rend(m_entries) ? nullptr : &*found;
+    // The latest registration of a name wins.
+    const auto found = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                    [typeName](const Entry& entry) { return entry.name == typeName; });
+    return found == m_entries.rend() ? nullptr : &*found;
 }
 
 void RegisterNodeType(std::string_view typeName, NodeFactory create)

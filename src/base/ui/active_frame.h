@@ -27,4 +27,12 @@ wxWindow* ActiveFrame();
 /// For a box that is over before its caller goes on, the active dialog will do too.
 wxWindow* ActiveWindow();
 
+/// Where a dialog that is given no parent belongs: the window that the user works in, which is the active frame
+/// unless a window that never takes the focus says otherwise.
+class DialogOwner {
+public:
+    virtual ~DialogOwner() = default;
+    virtual wxWindow* Get() const { return ActiveFrame(); }
+};
+
 }  // namespace partora

@@ -1,5 +1,6 @@
 #include "base/ui/dialog.h"
 
+#include "base/service.h"
 #include "base/ui/active_frame.h"
 
 #include <wx/bookctrl.h>
@@ -28,7 +29,7 @@ bool FocusFirstField(wxWindow& parent)
 }  // namespace
 
 Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent)
-    : wxDialog(parent ? parent : ActiveFrame(), name.id, ToWx(title), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent ? parent : Use<DialogOwner>().Get(), name.id, ToWx(title), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, ToWx(name.name)),
       m_body(*this)
 {

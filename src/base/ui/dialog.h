@@ -16,7 +16,7 @@ namespace partora {
 
 class Dialog : public wxDialog {
 public:
-    /// Without a parent the dialog belongs to the active frame.
+    /// Without a parent the dialog belongs where `DialogOwner` says, the active frame unless told otherwise.
     Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr);
 
     /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.

@@ -81,28 +81,50 @@ std::vector<Figura*> GetSungNotes(const Spartito& part)
     return notes;
 }
 
-/// The figures on which no other syllable of its verse may stand: all that it spans, but the end of its hyphens,
-/// where the next syllable starts. Ends that the walk through its layer does not join cover themselves alone.
-std::vector<const Figura*> GetCovered(const Sillaba& syllable)
+/// The figures of one layer from `start` on, through the measures that follow, until `visit` answers false or the
+/// layer runs out; answers whether `visit` stopped it.
+template <class Visit>
+bool WalkLayer(const Figura& start, const Battuta& measure, int layer, Visit visit)
 {
-    constexpr std::size_t kLongestWalk = 1000;
-    std::vector<const Figura*> covered{syllable.start.Get()};
-    if (!syllable.IsExtended())
-        return covered;
+    const Spartito* part = measure.GetSpartito();
+    bool met = false;
+    for (const Battuta* next = &measure; next; next = part ? part->GetMeasures().At(next->Position() + 1) : nullptr) {
+        const Layer* figures = next->GetLayers().GetAt(layer);
+        for (Figura* figure : figures ? figures->GetNested() : std::vector<Figura*>()) {
+            met = met || figure == &start;
+            if (met && !visit(*figure))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The first figure but a space after `figure` in its layer, past the measure that is going.
+Figura* FindFigNext(const Figura& figure, const Battuta* dying)
+{
+    Figura* after = Spartito::GetNeighbourFigura(figure, +1);
+    while (after && after->GetBattuta() == dying)
+        after = Spartito::GetNeighbourFigura(*after, +1);
+    return after;
+}
+
+/// The measure and layer that a bound syllable's walks go through.
+std::pair<const Battuta*, int> GetHome(const Sillaba& syllable)
+{
     const Battuta* measure = syllable.start->GetBattuta();
-    const Figura* figure =
-        measure && measure->GetSpartito() ? Spartito::GetNeighbourFigura(*syllable.start, +1) : nullptr;
-    for (; figure && figure != syllable.end && covered.size() < kLongestWalk;
-         figure = Spartito::GetNeighbourFigura(*figure, +1))
-        covered.push_back(figure);
-    if (figure != syllable.end)
-        covered.resize(1);
-    if (!syllable.hyphenated)
-        covered.push_back(syllable.end.Get());
-    return covered;
+    return {measure, measure ? std::max(ListaSillabe::FindLayerOf(measure, *syllable.start), 0) : 0};
 }
 
 }  // namespace
+
+void Sillaba::Bind(Figura* first, Figura* last, int further, bool hyphen, bool elision)
+{
+    start = first;
+    end = last;
+    hyphenated = first != last && hyphen;
+    elided = hyphenated && elision;
+    span = further;
+}
 
 void Sillaba::SetSeparator(char character, int count)
 {
@@ -134,14 +156,80 @@ void Sillaba::JoinText(std::string_view first, char joint, std::string_view seco
     text = std::string(first) + joint + std::string(second);
 }
 
+void ListaSillabe::MarkRange(const Figura& start, const Figura& end, int layer, const Battuta* measure, int line,
+                             bool value, bool hyphenated) const
+{
+    const auto mark = [&](const Figura& figure, bool on) {
+        if (on)
+            m_covered.emplace(&figure, line);
+        else
+            m_covered.erase({&figure, line});
+    };
+    if (&start == &end || !measure)
+        return mark(start, value);
+    // Walked to a measure's layer that does not hold it, the end is not reached: the start covers itself alone.
+    std::vector<const Figura*> range;
+    const bool reached = WalkLayer(start, *measure, layer, [&](const Figura& figure) {
+        range.push_back(&figure);
+        return &figure != &end;
+    });
+    if (!reached)
+        range.resize(std::min<std::size_t>(range.size(), 1));
+    // The end of hyphens stays free for the next syllable, which starts there.
+    for (const Figura* figure : range) {
+        if (!(reached && figure == &end && hyphenated))
+            mark(*figure, value);
+    }
+}
+
+bool ListaSillabe::IsRangeTaken(const Figura& start, const Figura& end, const Battuta* measure, int line,
+                                int layer) const
+{
+    Reindex();
+    if (&start == &end || !measure)
+        return m_covered.contains({&start, line});
+    bool taken = false;
+    WalkLayer(start, *measure, layer, [&](const Figura& figure) {
+        taken = m_covered.contains({&figure, line});
+        return !taken && &figure != &end;
+    });
+    return taken;
+}
+
+Figura* ListaSillabe::FindFigPrev(const Figura& figure, const Figura* from)
+{
+    const Battuta* home = figure.GetBattuta();
+    const Spartito* part = home ? home->GetSpartito() : nullptr;
+    Figura* found = nullptr;
+    bool met = !from;
+    if (!part) {
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaSillabe", "FindFigPrev()");
+        return found;
+    }
+    // The walk keeps to the layer of the figure: the lyrics of a token text all stand in the first.
+    for (const Battuta& measure : part->GetMeasures()) {
+        const Layer* layer = measure.GetLayers().GetAt(figure.GetLayerIndex());
+        for (Figura* next : layer ? layer->GetNested() : std::vector<Figura*>()) {
+            met = met || next == from;
+            if (!met)
+                continue;
+            if (next == &figure)
+                return found;
+            found = next->IsSpace() ? found : next;
+        }
+    }
+    ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaSillabe", "FindFigPrev()");
+    return found;
+}
+
 void ListaSillabe::Index(std::size_t index) const
 {
     const Sillaba& syllable = m_syllables[index];
     if (!syllable.IsBound())
         return;
     m_byFigure.emplace(syllable.start.Get(), index);
-    for (const Figura* figure : GetCovered(syllable))
-        m_covered.emplace(figure, syllable.line);
+    const auto [measure, layer] = GetHome(syllable);
+    MarkRange(*syllable.start, *syllable.end, layer, measure, syllable.line, true, syllable.hyphenated);
     if (syllable.IsExtended())
         m_byFigure.emplace(syllable.end.Get(), index);
 }
@@ -160,10 +248,11 @@ void ListaSillabe::Add(Sillaba syllable)
 {
     Reindex();
     syllable.line = std::clamp(syllable.line, 1, kVerseLines);
-    if (syllable.IsBound() && std::ranges::any_of(GetCovered(syllable), [&](const Figura* figure) {
-            return m_covered.contains({figure, syllable.line});
-        }))
-        return;
+    if (syllable.IsBound()) {
+        const auto [measure, layer] = GetHome(syllable);
+        if (IsRangeTaken(*syllable.start, *syllable.end, measure, syllable.line, layer))
+            return;
+    }
     syllable.number = m_nextNumber++;
     m_syllables.push_back(std::move(syllable));
     Index(m_syllables.size() - 1);
@@ -250,8 +339,8 @@ bool ListaSillabe::LinkLyricText(std::string_view text, const Spartito& part)
         if (cursor.note >= notes.size())
             return fail("Not enought notes for the lyric", "Warning");
         syllable.line = cursor.line;
-        syllable.start = notes[cursor.note];
-        syllable.end = notes[std::min(cursor.note + syllable.span, notes.size() - 1)];
+        syllable.Bind(notes[cursor.note], notes[std::min(cursor.note + syllable.span, notes.size() - 1)], syllable.span,
+                      syllable.hyphenated, syllable.elided);
         cursor.note += syllable.span + !syllable.hyphenated;
         if (syllable.closes)
             cursor.Close();
@@ -312,8 +401,9 @@ std::optional<std::size_t> ListaSillabe::FindNeighbour(std::size_t index, int di
     return std::nullopt;
 }
 
-/// The first takes the text and the extension of the second, which goes.
-void ListaSillabe::Merge(std::size_t first, std::size_t second, char joint)
+/// The survivor takes the text of both and the extension of the second, with the first's start and opening and the
+/// second's separator and closing, so that the token text keeps its verses; it keeps the number of the one kept.
+void ListaSillabe::Merge(std::size_t first, std::size_t second, char joint, bool keepSecond)
 {
     Sillaba merged = m_syllables[second];
     const Sillaba& head = m_syllables[first];
@@ -321,62 +411,99 @@ void ListaSillabe::Merge(std::size_t first, std::size_t second, char joint)
     merged.end = merged.IsExtended() ? merged.end : head.start;
     merged.start = head.start;
     merged.opening = head.opening;
+    merged.number = keepSecond ? merged.number : head.number;
     m_syllables[first] = merged;
     m_syllables.erase(m_syllables.begin() + static_cast<std::ptrdiff_t>(second));
+    m_indexed = false;
 }
 
-void ListaSillabe::ShortenExtension(std::size_t index)
+void ListaSillabe::MergeElided(std::size_t first, std::size_t second, bool keepSecond)
+{
+    if (!keepSecond)
+        return Merge(first, second, '/', false);
+    Sillaba& kept = m_syllables[second];
+    kept.JoinText(m_syllables[first].text, '/', kept.text);
+    kept.opening = m_syllables[first].opening != ' ' ? m_syllables[first].opening : kept.opening;
+    m_syllables.erase(m_syllables.begin() + static_cast<std::ptrdiff_t>(first));
+    m_indexed = false;
+}
+
+void ListaSillabe::ShortenExtension(std::size_t index, std::optional<std::size_t> next, const Figura& start,
+                                    const Figura& deleted)
 {
     Sillaba& syllable = m_syllables[index];
-    const std::optional<std::size_t> next = FindNeighbour(index, +1);
-    Sillaba* follower = next && m_syllables[*next].start == syllable.end ? &m_syllables[*next] : nullptr;
-    Figura* before = Spartito::GetNeighbourFigura(*syllable.end, -1);
-    if (before && syllable.start != before) {
+    m_indexed = false;
+    Figura* before = FindFigPrev(deleted, &start);
+    if (before && before != &start) {
         syllable.end = before;
-        if (follower) {
-            follower->end = follower->IsExtended() ? follower->end : before;
-            follower->start = before;
+        if (next && syllable.hyphenated) {
+            Sillaba& follower = m_syllables[*next];
+            follower.end = follower.IsExtended() ? follower.end : before;
+            follower.start = before;
         }
-    } else if (!follower) {
-        Collapse(syllable, '_');
-    } else {
-        if (!syllable.elided)
-            syllable.AppendSeparators(syllable.span, '-');
-        Merge(index, *next, syllable.elided ? '/' : ' ');
+        return;
     }
+    if (!next)
+        return Collapse(syllable, '_');
+    syllable.AppendSeparators(syllable.span, '-');
+    Merge(index, *next, ' ', false);
+}
+
+void ListaSillabe::CancProlStart(std::size_t index, const Figura& deleted, const Figura& end, const Battuta* dying)
+{
+    Sillaba& syllable = m_syllables[index];
+    m_indexed = false;
+    Figura* after = FindFigNext(deleted, dying);
+    if (!after)
+        ReportError(ErrorArea::General, "EC_MEMORYFAULT", "ListaSillabe", "CancProlStart()");
+    // Without a figure to go to, the syllable keeps its words as free text.
+    syllable.start = after;
+    if (after && after != &end)
+        return;
+    Collapse(syllable, GetMark(syllable));
+    syllable.ClearSil();
+    // Its hyphens led to the next syllable, which now shares its figure: the two become one.
+    const std::optional<std::size_t> next = FindNeighbour(index, +1);
+    if (after && next && m_syllables[*next].start == after)
+        Merge(index, *next, ' ', false);
 }
 
 void ListaSillabe::Repair(std::size_t index, const Figura& figure, const Battuta* dying)
 {
     Sillaba& syllable = m_syllables[index];
-    if (syllable.start != &figure)
-        return ShortenExtension(index);
+    m_indexed = false;
+    if (syllable.start != &figure) {
+        const std::optional<std::size_t> next = FindNeighbour(index, +1);
+        const bool followed = next && m_syllables[*next].start == syllable.end;
+        if (followed && syllable.elided)
+            return MergeElided(index, *next, false);
+        return ShortenExtension(index, followed ? next : std::nullopt, *syllable.start, figure);
+    }
 
     const bool extended = syllable.IsExtended();
-    if (Figura* before = Spartito::GetNeighbourFigura(figure, -1)) {
+    if (Figura* before = FindFigPrev(figure, nullptr)) {
         const std::optional<std::size_t> previous = FindNeighbour(index, -1);
         if (previous && m_syllables[*previous].end == before) {
-            if (!m_syllables[*previous].IsExtended())
-                return Merge(*previous, index, ' ');
-            ShortenExtension(*previous);
+            const Sillaba& other = m_syllables[*previous];
+            if (!other.IsExtended())
+                return Merge(*previous, index, ' ', false);
+            ShortenExtension(*previous, std::nullopt, *other.start, *other.end);
         }
         syllable.start = before;
         syllable.end = extended ? syllable.end : before;
         return;
     }
 
-    Figura* after = Spartito::GetNeighbourFigura(figure, +1);
-    while (after && after->GetBattuta() == dying)
-        after = Spartito::GetNeighbourFigura(*after, +1);
     const std::optional<std::size_t> next = FindNeighbour(index, +1);
-    const bool elided = syllable.elided;
-    syllable.start = after;
-    if (extended && syllable.end != after)
-        return;
-    syllable.span = elided ? 0 : syllable.span;
+    if (extended && syllable.elided && next && m_syllables[*next].start == syllable.end)
+        return MergeElided(index, *next, true);
+    if (extended)
+        return CancProlStart(index, figure, *syllable.end, dying);
+    Figura* after = FindFigNext(figure, dying);
+    syllable.start = syllable.end = after;
     Collapse(syllable, GetMark(syllable));
     if (after && next && m_syllables[*next].start == after)
-        Merge(index, *next, elided ? '/' : ' ');
+        Merge(index, *next, ' ', true);
 }
 
 }  // namespace partora

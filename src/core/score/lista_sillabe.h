@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/score/system.h"
+#include "core/view_state.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -14,6 +16,25 @@
 namespace partora {
 
 constexpr int kVerseLines = 4;
+
+class LyricPainter;
+
+/// The stretch of a syllable that one system shows: its text and the hyphens or extender line after it there.
+struct SyllablePiece {
+    GPoint pos;
+    int width = 0;
+    int height = 0;
+};
+
+/// Where a syllable stands in one view. Each layout of the view rebuilds it, and drawing walks its pieces.
+struct SyllableView {
+    std::vector<SyllablePiece> pieces;  ///< from the head piece on, one a system
+    std::optional<std::size_t> cursor;  ///< the piece that the layout fills or the drawing draws
+    bool started = false;               ///< its text stands in the measures laid out
+    bool closed = false;                ///< the width of its last piece is set
+    bool reachesEnd = false;            ///< its last piece stops at its end figure, not at a bar line
+    int baselineY = -1;                 ///< -1 until laid out
+};
 
 /// Without figures it is free text, which keeps its place in the lyric and is never drawn.
 struct Sillaba {
@@ -32,12 +53,50 @@ struct Sillaba {
 
     bool IsBound() const { return start && end; }
     bool IsExtended() const { return IsBound() && start != end; }
+    /// To the figures from `first` to `last`, which cover `further` figures after the first; hyphens and an
+    /// elision only where it runs on.
+    void Bind(Figura* first, Figura* last, int further, bool hyphen, bool elision);
     /// With the hyphens or the extender line that it stands for.
     void SetSeparator(char character, int count);
     std::string GetTokenText() const;
     /// `count` times the character, two blanks between them: what a collapsed extension stood for.
     void AppendSeparators(int count, char character);
     void JoinText(std::string_view first, char joint, std::string_view second);
+
+    // The layout of the current view. It is drawn state, never part of the syllable's value, so a syllable that the
+    // score only reads can still be laid out.
+    void AddSil() const;
+    void ClearSil() const;
+    /// Each acts on the cursor piece; without one it reports and changes nothing.
+    void SetAbsPosX(int x) const;
+    void SetAbsPosY(int y) const;
+    GPoint GetAbsPos() const;
+    void SetWidth(int width) const;
+    void SetHeigth(int height) const;
+    const SyllablePiece* GetHeadPiece() const;
+    int GetBaselineY() const { return layout->baselineY; }
+    bool IsStarted() const { return layout->started; }
+    bool IsClosed() const { return layout->closed; }
+    bool IsEnded() const { return ended; }
+
+    /// Each answers the width of the text.
+    int DrawText(int line, LyricPainter& painter) const;
+    int DrawElided(int line, LyricPainter& painter) const;
+    void DrawElidedRest(std::string_view rest, int x, int y, LyricPainter& painter) const;
+    /// `endOffset` pixels short of where the last piece is closed.
+    void DrawExtension(int endOffset, LyricPainter& painter) const;
+    /// How far the hyphens of the syllable before stop short of its figure.
+    int HalfWidthForNext() const;
+
+    /// How far left of its start figure its text of that width begins: a held syllable starts at its figure, any
+    /// other is centred under it.
+    int GetTextOffset(int width) const;
+
+    mutable PerView<SyllableView> layout;
+    mutable bool ended = false;  ///< the layout reached its end figure
+
+private:
+    SyllablePiece* GetCursorPiece(std::string_view method) const;
 };
 
 /// What lyrics are made of on a page. The screen and the printer each draw them in their own way.
@@ -80,6 +139,12 @@ public:
     std::optional<std::size_t> FindByEnd(const Figura& figure, std::size_t from = 0) const;
     /// The first layer of the measure's staves that holds the figure, or -1.
     static int FindLayerOf(const Battuta* measure, const Figura& figure);
+    /// The last figure but a space before `figure`, walking its layer from `from`, or from the part's start.
+    /// Reported when the walk meets neither; what it found is still the answer.
+    static Figura* FindFigPrev(const Figura& figure, const Figura* from);
+    /// Whether a syllable of the line already covers a figure from `start` to `end` in the layer of the measure
+    /// and those after it.
+    bool IsRangeTaken(const Figura& start, const Figura& end, const Battuta* measure, int line, int layer) const;
 
     /// Binds a token text to the notes of the first layer. A failure is told to the user and leaves no syllables.
     bool LinkLyricText(std::string_view text, const Spartito& part);
@@ -92,24 +157,60 @@ public:
 
     /// The extents of a figure, widened for the syllables that start on it.
     Extents GetRoomFor(const Figura& figure) const;
-    /// On the current device.
+    /// Lays out the syllables of the measures that the systems show, and draws them; on the current device.
     void Draw(std::span<const System> systems) const;
     void Draw(std::span<const System> systems, LyricPainter& painter) const;
 
+    // The layout of the current view, in the order that `Layout` runs it.
+    void Layout(std::span<const System> systems) const;
+    void ResetLayout() const;
+    void ClearOpenLines() const { m_open.fill(std::nullopt); }
+    void PrepareMeasure(const Battuta& measure) const;
+    bool HasOpenLine() const;
+    void LayoutMeasure(const Battuta& measure) const;
+    void BreakSystem(const Battuta& measure) const;
+    void FinishLayout(const Battuta& measure) const;
+    /// Draws what the last layout placed; the pieces are used up, so each drawing needs a layout of its own.
+    void Draw(LyricPainter& painter) const;
+
+    void OpenLine(std::size_t index) const;
+    void CloseLine(std::size_t index) const;
+    /// The syllable whose extension still runs on verse line `slot` + 1.
+    std::optional<std::size_t> GetOpenLine(int slot) const;
+    void CloseOpenAt(int x) const;
+    void LayoutMeasureStart(const Battuta& measure) const;
+    void LayoutFigure(const Figura& figure, int referenceY) const;
+    void PrepareFigure(const Figura& figure) const;
+    static const Figura* FirstFigureOf(const Battuta& measure, int layer);
+
 private:
     void Index(std::size_t index) const;
+    /// Marks, or clears, the figures that a syllable of the line covers as taken.
+    void MarkRange(const Figura& start, const Figura& end, int layer, const Battuta* measure, int line, bool value,
+                   bool hyphenated) const;
     void Reindex() const;
     void Repair(std::size_t index, const Figura& figure, const Battuta* dying);
-    void ShortenExtension(std::size_t index);
-    void Merge(std::size_t first, std::size_t second, char joint);
+    /// The extension of the syllable at `index`, from `start`, loses its end figure `deleted`; `next` starts there.
+    void ShortenExtension(std::size_t index, std::optional<std::size_t> next, const Figura& start,
+                          const Figura& deleted);
+    /// The extension of the syllable at `index` loses its start figure `deleted`, and starts on the next figure.
+    void CancProlStart(std::size_t index, const Figura& deleted, const Figura& end, const Battuta* dying);
+    /// Two syllables sung on one note become one, joined by the elision.
+    void MergeElided(std::size_t first, std::size_t second, bool keepSecond);
+    void Merge(std::size_t first, std::size_t second, char joint, bool keepSecond);
     std::optional<std::size_t> FindNeighbour(std::size_t index, int direction) const;
-    void DrawSyllable(std::size_t index, std::span<const System> systems, LyricPainter& painter) const;
+    /// In list order, those whose start, or end, is the figure.
+    std::vector<std::size_t> GetOn(const Figura& figure, Handle<Figura> Sillaba::*end) const;
+    int GetPieceY(const Sillaba& syllable, int referenceY) const;
+    void SetBaselineY(const Sillaba& syllable) const;
 
     std::vector<Sillaba> m_syllables;
     mutable std::unordered_multimap<const Figura*, std::size_t> m_byFigure;  ///< by both ends
     mutable std::set<std::pair<const Figura*, int>> m_covered;
     mutable bool m_indexed = true;
     std::int16_t m_nextNumber = 1;
+    mutable std::array<std::optional<std::size_t>, kVerseLines> m_open;  ///< of each verse line, while laid out
+    mutable std::set<const Battuta*> m_systemStarts;                     ///< of the measures laid out
 };
 
 }  // namespace partora

@@ -123,10 +123,14 @@ std::variant<std::string, Complaint> ComposeTimeSignature(std::string_view shown
     if (form == Invalid)
         return incorrect;
     if (internal) {
-        const Tempo::TextForm counted = Tempo::CheckText(ToShownMeter(*internal));
-        if (counted == Compound)
+        // The counted signature is taken as typed: a "+" in it is no additive marker, and makes it unreadable.
+        const std::string counted = ReplaceAll(*internal, " ", "");
+        const Tempo::TextForm countedForm = Tempo::CheckText(counted);
+        if (countedForm == Invalid)
+            return incorrect;
+        if (countedForm == Compound)
             return Complaint{"The internal time signature must have format num/den!!", "Syntax Error"};
-        text += Meter::kCompoundSeparator + ReplaceAll(*internal, " ", "");
+        text += Meter::kCompoundSeparator + counted;
     } else if (form == Compound) {
         return Complaint{"Please insert the internal time signature.", "MISSING DATA"};
     }

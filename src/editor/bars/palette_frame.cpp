@@ -111,30 +111,68 @@ wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
     : wxScrolledWindow(&parent, kCanvasId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, "panel")
 {
     SetBackgroundColour(*wxLIGHT_GREY);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &wxMEMenuCanvas::OnPaint, this);
+    // Keys pressed here go nowhere.
+    Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
+    for (const auto* type :
+         {&wxEVT_LEFT_DOWN, &wxEVT_LEFT_DCLICK, &wxEVT_LEFT_UP, &wxEVT_RIGHT_DOWN, &wxEVT_RIGHT_UP, &wxEVT_MOTION})
+        Bind(*type, &wxMEMenuCanvas::OnMouseEvent, this);
+}
+
+Canvas* wxMEMenuCanvas::FindShownImage() const
+{
+    auto* frame = dynamic_cast<wxMEMenuFrame*>(GetParent());
+    return frame && PaletteList().FindByArea(frame->GetImage()) ? &frame->GetImage() : nullptr;
+}
+
+void wxMEMenuCanvas::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC context(this);
+    OnDraw(context);
+}
+
+void wxMEMenuCanvas::OnDraw(wxDC& context)
+{
+    // A window whose palette has gone, as while it is taken down, shows nothing.
+    if (Canvas* image = FindShownImage())
+        PaintCanvas(context, *image, GetBackgroundColour());
+}
+
+void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool pressed = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+    if (!pressed && type != wxEVT_LEFT_UP)
+        return;
+    const Canvas* image = FindShownImage();
+    wxVORozodFrame* score = Views().GetCurrentFrame();
+    if (!image || !score)
+        return;
+    const GPoint point{event.GetX(), image->FlipY(event.GetY())};
+    // The palettes keep their places in view slot 0; the score views select themselves again before they draw.
+    score->GetCanvas().RunForUser([&] {
+        CurView().CurViewIndex = 0;
+        PaletteList().DispatchEvent(*image, pressed ? MouseAction::LeftDown : MouseAction::LeftUp, point);
+    });
 }
 
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
                   wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
-      m_canvas(new wxMEMenuCanvas(*this))
+      m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
 {
     // The keys stay with the score while the mouse picks symbols here.
     gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
 
     palette.SetDrawArea(&m_image);
     m_image.SetChangeHandler([this] { m_canvas->Refresh(false); });
-    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_canvas->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxPaintDC context(m_canvas);
-        PaintCanvas(context, m_image, m_canvas->GetBackgroundColour());
-    });
-    // Keys pressed here go nowhere.
-    m_canvas->Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
-    for (const auto& [type, action] : {std::pair{wxEVT_LEFT_DOWN, MouseAction::LeftDown},
-                                       {wxEVT_LEFT_DCLICK, MouseAction::LeftDown},
-                                       {wxEVT_LEFT_UP, MouseAction::LeftUp}})
-        m_canvas->Bind(type, [this, action = action](wxMouseEvent& event) { OnMouse(event, action); });
-    Bind(wxEVT_CLOSE_WINDOW, [id = PaletteId{palette.GetId()}](wxCloseEvent&) { ClosePalette(id); });
+    Bind(wxEVT_CLOSE_WINDOW, &wxMEMenuFrame::OnClose, this);
+}
+
+void wxMEMenuFrame::OnClose(wxCloseEvent&)
+{
+    ClosePalette(m_id);
 }
 
 void wxMEMenuFrame::FitPalette(Menu& palette)
@@ -151,18 +189,6 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
     SetTitle(wxControl::Ellipsize(ToWx(Trim(palette.GetTitle())), measuring, wxELLIPSIZE_END,
                                   std::max(size.x - kCloseBoxRoom, 1)));
     palette.Draw();
-}
-
-void wxMEMenuFrame::OnMouse(const wxMouseEvent& event, MouseAction action)
-{
-    const GPoint point{event.GetX(), m_image.FlipY(event.GetY())};
-    // The palettes keep their places in view slot 0; the score views select themselves again before they draw.
-    if (wxVORozodFrame* score = Views().GetCurrentFrame()) {
-        score->GetCanvas().RunForUser([&] {
-            CurView().CurViewIndex = 0;
-            PaletteList().DispatchEvent(m_image, action, point);
-        });
-    }
 }
 
 Palette::Palette(const PaletteInfo& info, bool horizontal)
@@ -261,6 +287,12 @@ void StorePalettePositions()
 {
     for (const Palette& palette : PaletteList())
         palette.StorePosition();
+}
+
+wxWindow* PaletteDialogOwner::Get() const
+{
+    const Palette* palette = PaletteList().FindActive();
+    return palette ? &palette->GetFrame() : DialogOwner::Get();
 }
 
 namespace KeboMenu {

@@ -1,6 +1,7 @@
 /// The open symbol palettes, each in a small window that floats above the score frames.
 #pragma once
 
+#include "base/ui/active_frame.h"
 #include "core/screen/menu.h"
 #include "editor/commands/palettes.h"
 
@@ -9,13 +10,23 @@
 
 namespace partora {
 
-/// What fills a palette's window. The toolkit can also make one by its name.
+/// What fills a palette's window: it shows the palette's image and hands the mouse to the open palettes. The
+/// toolkit can also make one by its name, with no palette window to serve; it then shows and does nothing.
 class wxMEMenuCanvas : public wxScrolledWindow {
 public:
     wxMEMenuCanvas() = default;
     explicit wxMEMenuCanvas(wxWindow& parent);
 
+    void OnPaint(wxPaintEvent& event);
+    void OnDraw(wxDC& context) override;
+    /// Left presses and releases go to the palette of this window; the palettes take no right button and no
+    /// motion, which reach none of them.
+    void OnMouseEvent(wxMouseEvent& event);
+
 private:
+    /// The image of the palette that this window shows, while that palette is open.
+    Canvas* FindShownImage() const;
+
     wxDECLARE_DYNAMIC_CLASS(wxMEMenuCanvas);
 };
 
@@ -24,12 +35,14 @@ public:
     explicit wxMEMenuFrame(Menu& palette);
 
     wxMEMenuCanvas& GetCanvas() const { return *m_canvas; }
+    Canvas& GetImage() { return m_image; }
     /// Takes the palette's size, and has it drawn.
     void FitPalette(Menu& palette);
+    /// The user closes the window: the palette closes.
+    void OnClose(wxCloseEvent& event);
 
 private:
-    void OnMouse(const wxMouseEvent& event, MouseAction action);
-
+    PaletteId m_id;
     Canvas m_image{1, 1};
     wxMEMenuCanvas* m_canvas;
 };
@@ -65,6 +78,12 @@ void ClosePalettes();
 
 void RelabelPalette(PaletteId id);
 void StorePalettePositions();
+
+/// A dialog that a palette's button opens belongs over that palette's window.
+class PaletteDialogOwner : public DialogOwner {
+public:
+    wxWindow* Get() const override;
+};
 
 namespace KeboMenu {
 

@@ -439,6 +439,7 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
         ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
         EXPECT_EQ(lyrics.GetSyllables()[0].text, text);
         EXPECT_EQ(lyrics.GetSyllables()[0].end, &score.Figure(1, 0));
+        EXPECT_EQ(lyrics.GetSyllables()[0].number, 1) << "the syllable that keeps its figure keeps its number";
     }
 }
 
@@ -529,31 +530,40 @@ struct LyricLines : LyricPainter {
     void DrawLine(GPoint from, GPoint to) override { lines.emplace_back(from, to); }
 };
 
-TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+/// Sixteen measures of quarters on paper, which take more than one system.
+const std::vector<System>& WriteTwoSystems(TestScore& score)
 {
-    TestScore score;
     CurView().CurViewKind = ViewKind::Print;
     std::string music = "C5/4 D5 E5 F5";
     for (int measure = 0; measure < 15; ++measure)
         music += " | C5/4 D5 E5 F5";
     score.Write(music);
     score.editor.Redraw();
-    const std::vector<System>& systems = score.Part().Systems();
+    return score.Part().Systems();
+}
+
+TEST(Lyrics, AnExtenderGoesOnFromTheFirstNoteOfTheNextLineAndStopsShortOfTheLastBarShown)
+{
+    TestScore score;
+    const std::vector<System>& systems = WriteTwoSystems(score);
     ASSERT_GE(systems.size(), 2U);
     const Battuta& opening = *systems[1].GetMeasures().front();
     score.Part().GetLyrics().Add(
         {.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(opening.Position(), 1), .span = 1});
 
+    // The text of a held syllable begins at its figure's left edge, and its line keeps that distance at its end.
+    const int held = score.Figure(1, 0).GetBaseExtents().left - 1;
     LyricLines both;
     score.Part().GetLyrics().Draw(std::span(systems).first(2), both);
     ASSERT_EQ(both.lines.size(), 2U);
-    EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x) << "to the line's end";
+    EXPECT_EQ(both.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - held)
+        << "to the line's end";
     EXPECT_EQ(both.lines[1].first.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
 
     LyricLines first;
     score.Part().GetLyrics().Draw(std::span(systems).first(1), first);
     ASSERT_EQ(first.lines.size(), 1U);
-    EXPECT_EQ(first.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - 2)
+    EXPECT_EQ(first.lines[0].second.x, systems[0].GetMeasures().back()->GetBarra().GetPos().x - 2 - held)
         << "the last measure shown";
 }
 
@@ -596,8 +606,10 @@ TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
         lyrics.Add({.text = "b", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
         const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
         const Figura& held = score.Figure(1, 0);
-        const int from = held.GetPos().x - held.GetBaseExtents().left + width("a") + 1;
-        score.Figure(1, 1).SetPos(GPoint{from + room + width("b") / 2, score.Figure(1, 1).GetPos().y});
+        const int left = held.GetBaseExtents().left;
+        const int from = held.GetPos().x - left + width("a") + 1;
+        // The room ends as far before the next text as the held text begins before its figure, less a pixel.
+        score.Figure(1, 1).SetPos(GPoint{from + room + width("b") / 2 + left - 1, score.Figure(1, 1).GetPos().y});
         LyricLines drawn;
         lyrics.Draw(score.Part().Systems(), drawn);
         std::vector<std::pair<int, int>> seen;
@@ -605,6 +617,99 @@ TEST(Lyrics, HyphensShareTheRoomBetweenTwoSyllables)
             seen.emplace_back(start.x - from, end.x - from);
         EXPECT_EQ(seen, hyphens) << room << " pixels";
     }
+}
+
+TEST(Lyrics, PiecesAreFilledAtTheirCursorInEachViewOnItsOwn)
+{
+    TestScore score;
+    const Sillaba syllable{.text = "la"};
+    EXPECT_EQ(syllable.GetAbsPos(), GPoint{});
+    syllable.SetWidth(8);
+    EXPECT_THAT(score.prompts.messages,
+                testing::ElementsAre(testing::HasSubstr("GetAbsPos()"), testing::HasSubstr("SetWidth()")));
+
+    syllable.AddSil();
+    syllable.SetAbsPosX(40);
+    syllable.SetAbsPosY(-30);
+    syllable.SetWidth(60);
+    syllable.SetHeigth(7);
+    syllable.AddSil();
+    syllable.SetAbsPosX(12);
+    EXPECT_EQ(syllable.GetAbsPos(), (GPoint{12, 0})) << "the new piece is the cursor";
+    ASSERT_EQ(syllable.layout->pieces.size(), 2U);
+    const SyllablePiece& head = *syllable.GetHeadPiece();
+    EXPECT_EQ(std::tuple(head.pos, head.width, head.height), std::tuple(GPoint{40, -30}, 60, 7));
+    {
+        const ViewGuard other;
+        CurView().CurViewIndex = 3;
+        EXPECT_FALSE(syllable.GetHeadPiece()) << "another view has pieces of its own";
+    }
+    syllable.ClearSil();
+    EXPECT_FALSE(syllable.GetHeadPiece());
+    EXPECT_EQ(syllable.GetBaselineY(), -1);
+    EXPECT_EQ(score.prompts.messages.size(), 2U);
+}
+
+TEST(Lyrics, TheLayoutGivesAnExtensionAPieceOnEachSystemAndLeavesNoLineOpen)
+{
+    TestScore score;
+    const std::vector<System>& systems = WriteTwoSystems(score);
+    ASSERT_GE(systems.size(), 2U);
+    const Battuta& opening = *systems[1].GetMeasures().front();
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(opening.Position(), 1), .span = 1});
+    lyrics.Add(
+        {.text = "$", .start = &score.Figure(opening.Position(), 2), .end = &score.Figure(opening.Position(), 2)});
+
+    lyrics.Layout(std::span(systems).first(2));
+    const Sillaba& held = lyrics.GetSyllables()[0];
+    const SyllableView& view = *held.layout;
+    ASSERT_EQ(view.pieces.size(), 2U);
+    const int bar = systems[0].GetMeasures().back()->GetBarra().GetPos().x;
+    EXPECT_EQ(view.pieces[0].pos.x, score.Figure(1, 0).GetPos().x);
+    EXPECT_EQ(view.pieces[0].width, bar - score.Figure(1, 0).GetPos().x);
+    EXPECT_EQ(view.pieces[0].height, view.pieces[0].width / 8);
+    EXPECT_EQ(view.pieces[1].pos.x, score.Figure(opening.Position(), 0).GetPos().x - 2);
+    EXPECT_EQ(view.pieces[1].width, score.Figure(opening.Position(), 1).GetPos().x - view.pieces[1].pos.x);
+    EXPECT_EQ(view.pieces[1].pos.y, opening.GetPos().y - 30);
+    EXPECT_EQ(held.GetBaselineY(), score.Measure(1).GetPos().y - 30);
+    EXPECT_TRUE(held.IsStarted() && held.IsClosed() && held.IsEnded());
+    EXPECT_EQ(view.cursor, 0U) << "ready for drawing";
+    for (int line = 0; line < kVerseLines; ++line)
+        EXPECT_EQ(lyrics.GetOpenLine(line), std::nullopt) << line;
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(opening, 0), &score.Figure(opening.Position(), 0));
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(opening, 12), nullptr);
+    EXPECT_EQ(ListaSillabe::FirstFigureOf(opening, -1), nullptr);
+
+    struct Words : LyricPainter {
+        std::vector<std::string> words;
+        void DrawWord(GPoint, std::string_view word) override { words.emplace_back(word); }
+        void DrawTie(GPoint, GPoint) override {}
+        void DrawLine(GPoint, GPoint) override {}
+    } words;
+    lyrics.Draw(words);
+    EXPECT_THAT(words.words, testing::ElementsAre("la")) << "the placeholder takes its place but is not drawn";
+    EXPECT_EQ(view.cursor, std::nullopt) << "drawing walks the pieces to their end";
+    EXPECT_GT(lyrics.GetSyllables()[1].GetBaselineY(), 0);
+}
+
+TEST(Lyrics, TheHyphensBeforeASyllableStopHalfItsWidthShortOfItsFigure)
+{
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Figura& first = score.Figure(1, 0);
+    Figura& second = score.Figure(1, 1);
+    struct Case {
+        Sillaba syllable;
+        int half;
+    };
+    for (const auto& [syllable, half] :
+         {Case{{.text = "long", .start = &first, .end = &first}, width("long") / 2},
+          Case{{.text = "held", .start = &first, .end = &second, .span = 1}, 0},
+          Case{{.text = "o/ra", .start = &first, .end = &second, .span = 1, .hyphenated = true, .elided = true},
+               width("o/ra") / 2}})
+        EXPECT_EQ(syllable.HalfWidthForNext(), half) << syllable.text;
 }
 
 TEST(Editing, DeletingTheFirstMeasureLeavesItsWordsOnTheNext)

@@ -3,6 +3,8 @@
 #include "core/score/lyric_tokens.h"
 #include "support/score/test_score.h"
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 namespace partora {
@@ -129,6 +131,129 @@ TEST(LyricRepairs, ADeletedNoteHandsItsWordToANeighbour)
         EXPECT_EQ(found, texts) << words << " less note " << deleted;
         EXPECT_EQ(lyrics.GetSyllables().front().start, &score.Figure(1, 0)) << words << " less note " << deleted;
     }
+}
+
+TEST(LyricRepairs, TheFigureBeforeIsTheLastButASpaceOnTheWayFromWhereTheWalkBegins)
+{
+    TestScore score;
+    score.Write("C5/2");
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::Space, {{kArgReference, score.Figure(1, 0).GetSeqNumber()}}), score.Measure(1)));
+    score.Write("D5/2 | E5/2 F5");
+    ASSERT_TRUE(score.Figure(1, 1).IsSpace());
+    const Figura* c = &score.Figure(1, 0);
+    const Figura* d = &score.Figure(1, 2);
+    const Figura* e = &score.Figure(2, 0);
+    const Figura* f = &score.Figure(2, 1);
+    struct Case {
+        const Figura* figure;
+        const Figura* from;
+        const Figura* before;
+        bool reported;
+    };
+    for (const auto& [figure, from, before, reported] :
+         {Case{d, nullptr, c, false}, Case{e, nullptr, d, false}, Case{c, nullptr, nullptr, false},
+          Case{e, d, d, false}, Case{e, e, nullptr, false}, Case{d, e, f, true}}) {
+        score.prompts.messages.clear();
+        EXPECT_EQ(ListaSillabe::FindFigPrev(*figure, from), before);
+        EXPECT_EQ(score.prompts.messages.size(), reported ? 1U : 0U);
+        if (reported) {
+            EXPECT_THAT(score.prompts.messages.front(), testing::HasSubstr("FindFigPrev()"));
+        }
+    }
+}
+
+TEST(LyricRepairs, ARangeIsTakenWhereItsVerseStandsUpToItsEndFigure)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    const auto figure = [&](int index) -> Figura& { return score.Figure(1, index); };
+    lyrics.Add({.text = "Ah", .start = &figure(0), .end = &figure(2), .span = 2});
+    lyrics.Add({.text = "glo", .start = &figure(3), .end = &figure(4), .span = 1, .hyphenated = true});
+    lyrics.Add({.text = "mi", .start = &figure(6), .end = &figure(6)});
+    struct Case {
+        int start;
+        int end;
+        int line;
+        bool taken;
+    };
+    for (const auto [start, end, line, taken] : {Case{4, 4, 1, false}, Case{4, 5, 1, false}, Case{2, 3, 1, true},
+                                                 Case{1, 1, 2, false}, Case{5, 6, 1, true}, Case{5, 5, 1, false}})
+        EXPECT_EQ(lyrics.IsRangeTaken(figure(start), figure(end), &score.Measure(1), line, 0), taken)
+            << start << " to " << end << " on line " << line;
+
+    lyrics.Add({.text = "fa", .start = &figure(5), .end = &figure(6), .span = 1, .hyphenated = true});
+    EXPECT_EQ(lyrics.GetSyllables().size(), 3U) << "hyphens that end on a taken figure";
+}
+
+TEST(LyricRepairs, BindingGivesHyphensAndElisionsOnlyToWhatRunsOn)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    Figura* first = &score.Figure(1, 0);
+    Figura* second = &score.Figure(1, 1);
+    struct Case {
+        Figura* last;
+        bool hyphen;
+        bool elision;
+        bool hyphenated;
+        bool elided;
+    };
+    for (const auto& [last, hyphen, elision, hyphenated, elided] :
+         {Case{second, true, true, true, true}, Case{second, true, false, true, false},
+          Case{second, false, true, false, false}, Case{first, true, true, false, false}}) {
+        Sillaba syllable{.text = "la"};
+        syllable.Bind(first, last, 1, hyphen, elision);
+        EXPECT_EQ(std::tuple(syllable.start.Get(), syllable.end.Get(), syllable.span), std::tuple(first, last, 1));
+        EXPECT_EQ(std::pair(syllable.hyphenated, syllable.elided), std::pair(hyphenated, elided))
+            << hyphen << elision << (last == first);
+    }
+}
+
+TEST(LyricRepairs, AnElisionLosingANoteBecomesOneSyllableThatKeepsTheNumberOfTheOneKept)
+{
+    struct Case {
+        int deleted;
+        int figure;
+        int number;
+    };
+    for (const auto [deleted, figure, number] : {Case{1, 0, 1}, Case{0, 0, 2}}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        lyrics.Add({.text = "o",
+                    .start = &score.Figure(1, 0),
+                    .end = &score.Figure(1, 1),
+                    .span = 1,
+                    .hyphenated = true,
+                    .elided = true});
+        lyrics.Add({.text = "ra", .start = &score.Figure(1, 1), .end = &score.Figure(1, 1)});
+        ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, deleted)));
+        ASSERT_EQ(lyrics.GetSyllables().size(), 1U) << deleted;
+        const Sillaba& kept = lyrics.GetSyllables().front();
+        EXPECT_EQ(kept.text, "o/ra") << deleted;
+        EXPECT_EQ(kept.start, &score.Figure(1, figure)) << deleted;
+        EXPECT_EQ(kept.number, number) << deleted;
+    }
+}
+
+TEST(LyricRepairs, AnExtensionLosingItsFirstNoteStartsOnTheNextAndCollapsesOnItsLast)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "Ah", .start = &score.Figure(1, 0), .end = &score.Figure(1, 2), .span = 2});
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+    EXPECT_EQ(lyrics.GetSyllables().front().start, &score.Figure(1, 0));
+    EXPECT_EQ(lyrics.GetSyllables().front().end, &score.Figure(1, 1));
+    EXPECT_EQ(lyrics.GetSyllables().front().text, "Ah");
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 0)));
+    ASSERT_EQ(lyrics.GetSyllables().size(), 1U);
+    EXPECT_EQ(lyrics.GetSyllables().front().text, "Ah_  _");
+    EXPECT_EQ(lyrics.GetSyllables().front().start, &score.Figure(1, 0));
+    EXPECT_FALSE(lyrics.GetSyllables().front().IsExtended());
 }
 
 }  // namespace

@@ -54,7 +54,11 @@ TEST(DialogEntries, ATypedTimeSignatureBecomesTheCommandsText)
         {" 3 / 4 ", {}, "3/4"},
         {"3+2/8", "5/8", "\x33\xC6\x32\x2F\x38\xB5\x35\x2F\x38"},
         {"3+2/8", {}, "Please insert the internal time signature."},
-        {"5/8", "3+2/8", "The internal time signature must have format num/den!!"},
+        {"5/8",
+         "3\xC6"
+         "2/8",
+         "The internal time signature must have format num/den!!"},
+        {"5/8", "3+2/8", "Please insert correct data"},
         {"", "5/8", "Please insert correct data"},
         {"4/0", {}, "Please insert correct data"},
         {"1+1+1+1+1+1+1+1+1+1/8", "10/8", "Please insert correct data"},

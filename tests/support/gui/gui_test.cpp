@@ -310,4 +310,15 @@ void GuiTest::AwaitFrame(wxWindow& window)
     ADD_FAILURE() << "the window manager did not frame " << FromWx(window.GetName());
 }
 
+void GuiTest::AwaitMapped(wxWindow& window)
+{
+    for (int round = 0; round < 100; ++round) {
+        Settle();
+        if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle()); surface && gdk_window_is_viewable(surface))
+            return Settle();
+        wxMilliSleep(20);
+    }
+    ADD_FAILURE() << "the window manager did not show " << FromWx(window.GetName());
+}
+
 }  // namespace partora

@@ -71,6 +71,9 @@ public:
     /// Waits until the window manager has put its frame around a shown top-level window, at the size the window
     /// was given. Until then the toolkit does not know the borders and counts them into the client area.
     static void AwaitFrame(wxWindow& window);
+    /// Waits until a shown top-level window is on the screen, at whatever size the window manager gives it, so that
+    /// it has been drawn before it is clicked.
+    static void AwaitMapped(wxWindow& window);
 
 protected:
     GuiTest();

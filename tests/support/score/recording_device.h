@@ -29,6 +29,9 @@ public:
     std::vector<GRect> filledRects;
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
+    std::vector<Color> slurColors;  ///< the device's colour as each slur was drawn
+    std::vector<Color> textColors;  ///< and as each text was
+    Color color = kForeColor;
 
     /// In the order drawn.
     std::vector<DrawnGlyph> GlyphsOf(Glyph wanted) const
@@ -47,7 +50,7 @@ public:
 
     int GetWidth() const override { return Screen().GetWidth(); }
     int GetHeight() const override { return Screen().GetHeight(); }
-    void SetColor(Color) override {}
+    void SetColor(Color drawn) override { color = drawn; }
     void DrawLine(GPoint from, GPoint to, LineStyle) override { lines.push_back({from, to}); }
     void DrawBand(GPoint from, GPoint to, int thickness) override { bands.push_back({from, to, thickness}); }
     void DrawRect(const GRect& rect, bool filled) override
@@ -56,7 +59,11 @@ public:
             filledRects.push_back(rect);
     }
     void DrawEllipse(const GRect& rect, bool) override { ellipses.push_back(rect); }
-    void DrawSlur(const Slur& slur) override { slurs.push_back(slur); }
+    void DrawSlur(const Slur& slur) override
+    {
+        slurs.push_back(slur);
+        slurColors.push_back(color);
+    }
     void DrawBrace(const GRect&) override {}
     void DrawBracket(const GRect&) override {}
     void DrawPicture(GPoint, const Picture&) override {}
@@ -65,6 +72,7 @@ public:
         if (slot != FontSlot::Music || text.size() != 1) {
             texts.emplace_back(text);
             textPens.push_back(pen);
+            textColors.push_back(color);
             return;
         }
         const auto code = static_cast<GlyphCode>(static_cast<unsigned char>(text[0]));
