@@ -31,19 +31,9 @@ using NumPausa = OfKind<Riferimento, Kind::NumPausa>;
 using NumUguale = OfKind<Riferimento, Kind::NumUguale>;
 
 /// The number of a measure, shown above the first measure of each line but the first.
-class NumBattuta : public Text {
+class NumBattuta : public TNumerico {
 public:
-    explicit NumBattuta(MeasurePosition number) : Text(FontSlot::Text, Kind::NumBattuta) { SetNumber(number); }
-
-    MeasurePosition GetNumber() const { return m_number; }
-    void SetNumber(MeasurePosition number)
-    {
-        m_number = number;
-        SetText(std::to_string(number));
-    }
-
-private:
-    MeasurePosition m_number = 0;
+    explicit NumBattuta(MeasurePosition number) : TNumerico(FontSlot::Text, Kind::NumBattuta) { SetNumber(number); }
 };
 
 /// One bar for each beat that the conductor gives.

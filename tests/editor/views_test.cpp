@@ -349,6 +349,10 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
     const MeasurePosition secondPage = m_score.range->end;
     EXPECT_EQ(firstAfter(ToolId::PageForward), secondPage);
     EXPECT_EQ(m_score.range->page, 2);
+    const MeasurePosition thirdPage = m_score.range->end;
+    EXPECT_EQ(firstAfter(ToolId::PageForward), thirdPage);
+    EXPECT_EQ(firstAfter(ToolId::PageBack), secondPage) << "back by the lines of a page";
+    EXPECT_EQ(m_score.range->page, 2);
     WaitFor([&] { return frame.GetCanvas().GetVirtualSize().y >= frame.GetCanvas().GetImage().GetHeight(); });
     WindowDriver(frame).Look("print_view");
 

@@ -2,9 +2,44 @@
 
 #include "core/graphics/gscreen.h"
 
-namespace partora {
+#include <algorithm>
+#include <charconv>
+#include <string>
 
-Extents Text::GetExtents() const
+namespace partora {
+namespace {
+
+bool AllDigitsOrNone(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// None for a text too long for the value's width.
+std::optional<int> ReadValue(std::string_view digits)
+{
+    int value = 0;
+    if (digits.empty())
+        return 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+void Text::SetFont(FontSlot font)
+{
+    m_font = font;
+    Changed();
+}
+
+bool Text::SetText(std::string_view text)
+{
+    m_text = text;
+    Changed();
+    return true;
+}
+
+Extents Text::UpdateMetrics() const
 {
     return MeasureText(m_text, m_font);
 }
@@ -15,6 +50,63 @@ void Text::Draw()
         return;
     CurDevice().SetColor(GetShownColor());
     CurDevice().DrawText(GetShownPos() + GetPenOffset(), m_text, m_font);
+}
+
+bool TNumerico::SetNumber(int number)
+{
+    if (number < 0)
+        return false;
+    m_value = number;
+    return ShowText(std::to_string(number));
+}
+
+bool TNumerico::SetText(std::string_view text)
+{
+    const std::string_view copy = text.substr(0, kMostDigits);
+    const std::optional<int> value = AllDigitsOrNone(copy) ? ReadValue(copy) : std::nullopt;
+    if (!value) {
+        ShowText({});
+        return false;
+    }
+    return SetNumber(*value);
+}
+
+void TNumerico::SetPos(const DrawObject* reference, GPoint point)
+{
+    switch (GetFont()) {
+    case FontSlot::Music:
+    case FontSlot::SmallMusic: m_heights = {-6, 6}; break;
+    case FontSlot::Music2:
+        m_heights = {6, 0};
+        point += GPoint{-2, 6};
+        break;
+    default: break;
+    }
+    DrawObject::SetPos(reference, point);
+}
+
+Extents TNumerico::GetExtents() const
+{
+    Extents extents = UpdateMetrics();
+    if (m_heights)
+        std::tie(extents.up, extents.down) = *m_heights;
+    return extents;
+}
+
+bool NumTempo::SetShownText(std::string_view text)
+{
+    const std::string_view copy = text.substr(0, kMostDigits);
+    const bool valid = std::ranges::all_of(copy, [](char c) { return (c >= '0' && c <= '9') || c == kPlus; });
+    ShowText(valid ? copy : std::string_view());
+    return valid;
+}
+
+bool NumTempo::SetValueText(std::string_view text)
+{
+    const std::optional<int> value = AllDigitsOrNone(text) ? ReadValue(text) : std::nullopt;
+    if (value)
+        SetValue(*value);
+    return value.has_value();
 }
 
 }  // namespace partora

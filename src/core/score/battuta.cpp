@@ -307,4 +307,11 @@ bool Battuta::Inspect()
     return Use<Inspector>().RunEditMeasureDlg(*this);
 }
 
+void Battuta::ClearNPValues()
+{
+    pageTurn = {};
+    if (m_multiRest)
+        m_multiRest->pageTurn = {};
+}
+
 }  // namespace partora

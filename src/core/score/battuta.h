@@ -169,6 +169,8 @@ public:
     PageTurnNumbers pageTurn;
     void SetNPFirst(int line) { pageTurn.line = line; }
     int GetNPFirst() const { return pageTurn.line; }
+    /// Also those of its multi-measure rest.
+    void ClearNPValues();
 
     /// Those made so far: at least two.
     const Lista<Layer>& GetLayers() const { return m_layers; }

@@ -291,4 +291,22 @@ std::pair<DrawObject*, Battuta*> Spartito::SelectAt(GPoint point, SelObjType lev
     return {};
 }
 
+void Spartito::ClearNPValues()
+{
+    for (Battuta& measure : m_measures)
+        measure.ClearNPValues();
+}
+
+bool Spartito::CheckLineKinds() const
+{
+    const auto beginsLine = [](const Battuta& measure) { return measure.GetLineKind() == LineKind::LineStart; };
+    const Battuta* previous = nullptr;
+    for (const Battuta& measure : m_measures) {
+        if (previous && beginsLine(*previous) && beginsLine(measure))
+            return false;
+        previous = &measure;
+    }
+    return true;
+}
+
 }  // namespace partora

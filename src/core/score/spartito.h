@@ -40,6 +40,10 @@ public:
 
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
     Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
+    /// In units above the bottom line of its staff, and from the top line down to the bottom line.
+    int GetStaffTopLine(int staff) const { return GetStaff(staff).GetTopLine(); }
+    int GetStaffDrop(int staff) const { return GetStaff(staff).GetDrop(); }
+    int GetFirstStaffHeight() const { return GetStaffTopLine(0); }
     void SetStaffLines(int staff, int lines);
 
     ListaBattute& GetMeasures() { return m_measures; }
@@ -104,6 +108,10 @@ public:
     void FinishLayout();
     /// The number that its next line gets in a compile run.
     void SetNextLineNumber(int number) { m_measures.SetNextLineNumber(number); }
+    /// Forgets the line and page numbers that a compile run gave its measures and their multi-measure rests.
+    void ClearNPValues();
+    /// False when two measures in a row each begin a line of the current view.
+    bool CheckLineKinds() const;
     void Draw() const;
     /// Only the staff lines.
     void DrawStaves() const;

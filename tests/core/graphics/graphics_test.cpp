@@ -6,6 +6,7 @@
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
+#include "core/graphics/text.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
@@ -252,6 +253,87 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
 TEST_F(Graphics, ABlankTakesRoom)
 {
     EXPECT_GT(MeasureText("a b", FontSlot::Text).right, MeasureText("ab", FontSlot::Text).right + 1);
+}
+
+TEST_F(Graphics, ATextMeasuresItselfInTheFontItIsGiven)
+{
+    Text text(FontSlot::Text);
+    EXPECT_TRUE(text.SetChar('W'));
+    EXPECT_EQ(text.GetText(), "W");
+    const Extents small = text.GetExtents();
+    EXPECT_EQ(small.right, MeasureText("W", FontSlot::Text).right);
+    text.SetFont(FontSlot::Big);
+    EXPECT_EQ(text.GetFont(), FontSlot::Big);
+    EXPECT_GT(text.GetExtents().right, small.right);
+    EXPECT_GT(text.GetExtents().up, small.up);
+}
+
+TEST_F(Graphics, ANumeralShowsOnlyTheDigitsOfANumberThatIsNotNegative)
+{
+    struct Case {
+        std::string_view text;
+        bool taken;
+        std::string_view shown;
+        int value;
+    };
+    for (const auto& [text, taken, shown, value] : {
+             Case{"12", true, "12", 12}, Case{"007", true, "7", 7}, Case{"", true, "0", 0}, Case{"12a", false, "", 5},
+             Case{"-3", false, "", 5},
+             Case{"12345678901234567890123", false, "", 5},  // beyond what its value can count
+         }) {
+        TNumerico numeral;
+        ASSERT_TRUE(numeral.SetNumber(5));
+        EXPECT_EQ(numeral.SetText(text), taken) << text;
+        EXPECT_EQ(numeral.GetText(), shown) << text;
+        EXPECT_EQ(numeral.GetNumber(), value) << text;
+    }
+    TNumerico numeral;
+    EXPECT_EQ(numeral.GetNumber(), -1);
+    EXPECT_TRUE(numeral.SetNumber(0));
+    EXPECT_EQ(numeral.GetText(), "0");
+    EXPECT_FALSE(numeral.SetNumber(-1));
+    EXPECT_EQ(std::pair(numeral.GetText(), numeral.GetNumber()), std::pair(std::string("0"), 0));
+}
+
+TEST_F(Graphics, ATimeSignatureNumeralShowsOneTextAndCountsAnother)
+{
+    NumTempo numeral;
+    EXPECT_TRUE(numeral.SetShownText(std::string(1, NumTempo::kPlus)));
+    EXPECT_TRUE(numeral.SetShownText(std::string("3") + NumTempo::kPlus + "2"));
+    EXPECT_TRUE(numeral.SetValueText("5"));
+    EXPECT_EQ(std::pair(numeral.GetText(), numeral.GetNumber()), std::pair(std::string("3\xC6"
+                                                                                       "2"),
+                                                                           5));
+    EXPECT_FALSE(numeral.SetValueText("3+2")) << "the value stays";
+    EXPECT_EQ(numeral.GetNumber(), 5);
+    EXPECT_FALSE(numeral.SetShownText("3+2")) << "the plus sign is the music font's";
+    EXPECT_EQ(std::pair(numeral.GetText(), numeral.GetNumber()), std::pair(std::string(), 5));
+    EXPECT_TRUE(numeral.SetShownText(""));
+}
+
+TEST_F(Graphics, ANumeralInAMusicFontIsAsHighAsAStaffSpaceWhateverItsDigits)
+{
+    for (const std::string_view digits : {"1", "1234567"}) {
+        TNumerico small(FontSlot::SmallMusic);
+        small.SetText(digits);
+        small.SetPos(nullptr, {100, 200});
+        const Extents extents = small.GetExtents();
+        EXPECT_EQ(std::pair(extents.up, extents.down), std::pair(-6, 6)) << digits;
+        EXPECT_EQ(extents.right, MeasureText(digits, FontSlot::SmallMusic).right) << digits;
+        EXPECT_EQ(small.GetPos(), (GPoint{100, 200}));
+    }
+    TNumerico second(FontSlot::Music2);
+    second.SetNumber(3);
+    second.SetPos(nullptr, {100, 200});
+    EXPECT_EQ(std::pair(second.GetExtents().up, second.GetExtents().down), std::pair(6, 0));
+    EXPECT_EQ(second.GetPos(), (GPoint{98, 206}));
+    second.SetNumber(4);
+    EXPECT_EQ(second.GetExtents().up, MeasureText("4", FontSlot::Music2).up) << "measured again with its digits";
+
+    TNumerico text(FontSlot::Text);
+    text.SetNumber(3);
+    text.SetPos(nullptr, {100, 200});
+    EXPECT_EQ(text.GetExtents().up, MeasureText("3", FontSlot::Text).up);
 }
 
 TEST(Slurs, RiseWithTheirChordAndBendWhereTheUserTurnsAFactor)

@@ -57,6 +57,33 @@ TEST(PartList, ARunThatEndsLetsAChangedScoreCountAsCompiled)
     EXPECT_EQ(CurSession().compileState, State::Initialised);
 }
 
+TEST(Part, TellsWhetherTwoMeasuresInARowBeganLinesAndForgetsTheNumbersOfARun)
+{
+    TestScore score;
+    for (int position = 1; position <= 3; ++position)
+        score.Write("C5/16 D5 E5 F5 G5 A5 B5 C6 C5 D5 E5 F5 G5 A5 B5 C6", {.from = position});
+    score.EnsureMeasures(6);
+    CurView().ShowPart(1);
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(2).GetLineKind(), LineKind::Inside);
+    EXPECT_TRUE(score.Part().CheckLineKinds()) << "lines of several measures";
+    score.editor.SetArea({160, 700});
+    score.editor.Redraw();
+    ASSERT_EQ(score.Measure(3).GetLineKind(), LineKind::LineStart);
+    EXPECT_FALSE(score.Part().CheckLineKinds()) << "a measure to each line";
+
+    ListaBattute& measures = score.Part().GetMeasures();
+    measures.CompressBatt(true);
+    Battuta& rest = *measures.ShownBattuta(4).first;
+    ASSERT_NE(&rest, &score.Measure(4));
+    for (Battuta* measure : {&score.Measure(1), &score.Measure(4), &rest})
+        measure->pageTurn = {3, 2, 1};
+    score.Part().ClearNPValues();
+    for (const Battuta* measure : {&score.Measure(1), &score.Measure(4), &rest})
+        EXPECT_EQ(std::tuple(measure->pageTurn.line, measure->pageTurn.lectern, measure->pageTurn.third),
+                  std::tuple(0, 0, 0));
+}
+
 TEST(PartList, KeepsAPlayingVolumeForEachOfTheTenDynamicLevels)
 {
     TestScore score;
