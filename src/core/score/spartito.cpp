@@ -26,12 +26,6 @@ std::int32_t Spartito::Hook0(HookRequest* request)
     return 0;
 }
 
-void Spartito::ClearNPValues()
-{
-    for (Battuta& measure : m_measures)
-        measure.pageTurn = {};
-}
-
 std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
 {
     const ViewRange& range = *CurScore().range;

@@ -47,8 +47,6 @@ public:
     void SetStaffLines(int staff, int lines);
 
     ListaBattute& GetMeasures() { return m_measures; }
-    /// Forgets the line and page numbers that the last layout gave each measure.
-    void ClearNPValues();
     const ListaBattute& GetMeasures() const { return m_measures; }
     int GetNumBattute() const { return m_measures.GetCount(); }
     /// The view's range shows the measure at `position` to the end of its line, as the view last laid it out.
