@@ -51,7 +51,10 @@ void TDFFrame::BindItemCommands()
         });
     }
     OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
-    OnCategory(menu::ItemNew, [this](std::optional<ItemKind> category) { NewItem(m_package, category); });
+    On({menu::ItemNew}, [this] {
+        if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+            m_tree->NewItem(ids[0]);
+    });
     On({menu::ItemAdd}, [this] {
         if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
             m_tree->AddFromDescriptor(ids[0]);
@@ -106,17 +109,12 @@ std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const
 
 void TDFFrame::HideShowSelection(bool several)
 {
-    const std::vector<TreeNode> nodes = GetSelectedNodes(several);
-    if (nodes.empty() || !RequireWritable(m_package))
+    wxArrayTreeItemIds ids;
+    const std::size_t count = m_tree->GetSelections(ids);
+    if (count == 0 || (count > 1) != several || !RequireWritable(m_package))
         return;
-    for (const TreeNode& node : nodes) {
-        // An item that has just gone with its category must not come back.
-        if (node.item && (node.item->visible || m_tree->ShowsHidden()))
-            HideShow(*node.item);
-        else if (!node.item && node.category)
-            HideShowCategory(m_package, *node.category, m_tree->ShowsHidden());
-    }
-    m_tree->RequestRefill();
+    for (const wxTreeItemId id : ids)
+        m_tree->HideShow(id);
 }
 
 void TDFFrame::DeleteSelection(bool several)
