@@ -126,6 +126,35 @@ wxRect GetNormalRect()
     return {rect.x, rect.y, size.x, size.y};
 }
 
+/// A menu of the toolkit, as the settings fill it.
+class ToolkitMenuEntries : public MenuEntries {
+public:
+    explicit ToolkitMenuEntries(wxMenu& menu) : m_menu(menu) {}
+
+    int Count() const override { return static_cast<int>(m_menu.GetMenuItemCount()); }
+
+    void Remove(int id) override
+    {
+        if (m_menu.FindItem(id))
+            m_menu.Destroy(id);
+    }
+
+    /// A path is shown as it is, "&" included.
+    void Append(int id, const std::string& label) override
+    {
+        m_menu.Append(id, wxControl::EscapeMnemonics(wxString::FromUTF8(label)));
+    }
+
+private:
+    wxMenu& m_menu;
+};
+
+void FillRecentMenu(wxMenu& menu, int firstId)
+{
+    ToolkitMenuEntries entries(menu);
+    Use<TdfSettings>().FillRecentMenu(entries, firstId);
+}
+
 class TDFDropFile : public wxFileDropTarget {
 public:
     explicit TDFDropFile(TDFFrame& frame) : m_frame(frame) {}
@@ -254,14 +283,6 @@ void TDFFrame::BindCommands()
     On({menu::About, menu::MediaAbout}, ShowAbout);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { PopUpMediaMenu(); }, kMediaMenuButtonId);
-}
-
-void TDFFrame::FillRecentMenu(wxMenu& entries, int firstId)
-{
-    while (entries.GetMenuItemCount() > 0)
-        entries.Destroy(entries.FindItemByPosition(0));
-    for (const Path& path : Use<TdfSettings>().GetRecentObjects())
-        entries.Append(firstId++, wxControl::EscapeMnemonics(PathToWx(path)));
 }
 
 void TDFFrame::UpdateStatus()

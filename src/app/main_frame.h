@@ -39,7 +39,6 @@ private:
     void BuildMenuBar();
     void BindCommands();
     void On(std::initializer_list<int> ids, std::function<void()> action);
-    void FillRecentMenu(wxMenu& entries, int firstId);
     void UpdateStatus();
 
     void BindFileCommands();
