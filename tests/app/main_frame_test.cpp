@@ -611,6 +611,10 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     const WindowRect stored = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
     EXPECT_EQ(wxSize(stored.w, stored.h), frame->GetSize());
     EXPECT_NE(frame->GetSize(), frame->GetClientSize()) << "the bars lie inside the rectangle";
+    frame->SetSize(frame->GetSize() + wxSize(10, 20));
+    Settle();
+    frame->SaveWindowRect();
+    EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kMainWindowName)->h, frame->GetSize().y);
 
     Choose(menu::MediaView);
     Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
@@ -682,7 +686,29 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
-    frame->CloseContentWindows();
+    // Only the newest is the main window's to close.
+    Choose(menu::LyricEditor);
+    frame->CloseLyricEditor();
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), editor);
+    editor->Destroy();
+    Settle();
+}
+
+TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
+{
+    TDFFrame::ShowUsage();
+    const TemporaryFolder noHelp;
+    StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
+    auto* other = new TDFFrame;
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    EXPECT_THAT(prompts.messages, ElementsAre("TALVO Editor\nplease use the following syntax:\n\n"
+                                              "$ partora <pathname-filename.tdf>",
+                                              "Failed adding book helpfiles/main.hhp"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    other->Destroy();
     Settle();
 }
 
