@@ -208,7 +208,6 @@ void TDFFrame::ShowUsage()
 void TDFFrame::Start()
 {
     const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
-    m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
         MessageBoxAlone("Failed adding book helpfiles/main.hhp");
     // The desktop's fonts folder lies beside the program's own data folder.

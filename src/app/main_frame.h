@@ -3,13 +3,13 @@
 #pragma once
 
 #include "app/command_ids.h"
+#include "app/help_book.h"
 #include "app/item_viewer.h"
 #include "app/package_tree.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/talvo_file.h"
 
 #include <wx/frame.h>
-#include <wx/html/helpctrl.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -40,7 +40,7 @@ public:
     void CloseContentWindows();
     /// The newest lyric editor opened from the Tools menu, if it is still open.
     void CloseLyricEditor();
-    void ShowHelpContents() { m_help.Display("Main page"); }
+    void ShowHelpContents() { m_help.DisplayPage("Main page"); }
     void SetResizable(bool resizable);
     /// With the interval that the settings now give.
     void RestartAutosaveTimer();
@@ -138,7 +138,7 @@ private:
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
     /// A progress box lets events through while it is updated, Exit among them.
     bool m_writing = false;
-    wxHtmlHelpController m_help;
+    HelpBook m_help;
 };
 
 }  // namespace partora

@@ -202,7 +202,7 @@ void TDFFrame::OnCloseWindow(wxCloseEvent& event)
     m_saveTimer.Stop();
     CloseContentWindows();
     m_package.Close();
-    m_help.Quit();
+    m_help.Close();
     Hide();
     wxTheApp->ExitMainLoop();
 }

@@ -713,6 +713,33 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     Settle();
 }
 
+TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
+{
+    const auto helpWindow = [] {
+        const auto found = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+            return window->IsShown() && FromWx(window->GetLabel()).starts_with("Help");
+        });
+        return found == wxTopLevelWindows.end() ? nullptr : *found;
+    };
+    Config config;
+    config.Write("/hcW", 600);
+    config.Write("/hcH", 400);
+    ASSERT_TRUE(config.Flush());
+    frame->ShowHelpContents();
+    Settle();
+    wxWindow* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetSize(), wxSize(600, 400));
+
+    help->SetSize(500, 300);
+    Settle();
+    help->Close();
+    Settle();
+    EXPECT_EQ(helpWindow(), nullptr);
+    EXPECT_EQ(Config().Read("/hcW"), "500");
+    EXPECT_EQ(Config().Read("/hcH"), "300");
+}
+
 TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
 {
     TDFFrame::ShowUsage();
