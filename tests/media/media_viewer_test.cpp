@@ -260,6 +260,15 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
 
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    // A list that tells of a choice without a chosen row.
+    wxCommandEvent unchosen(wxEVT_LISTBOX, editor.Control("imgsequence").GetId());
+    unchosen.SetEventObject(&editor.Control("imgsequence"));
+    unchosen.SetInt(wxNOT_FOUND);
+    editor.Control("imgsequence").ProcessWindowEvent(unchosen);
+    EXPECT_THAT(prompts.messages, ElementsAre("Select an Image in the Sequence!"));
+    EXPECT_THAT(prompts.captions, ElementsAre("OnImgSequence"));
+    prompts.messages.clear();
+
     editor.SelectRow("imgsequence", 0);
     EXPECT_EQ(editor.Value("fading"), "None");
     EXPECT_EQ(editor.Control("Color").GetBackgroundColour(), *wxWHITE);
@@ -268,9 +277,10 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
         editor.Click("BNew");
     EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::2");
     EXPECT_EQ(editor.Value("winx"), "640") << "a new slide takes the sizes shown";
+    editor.Click("BDelete");
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::1");
     editor.Click("BOK");
     EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides",
-                                              "The Slide cannot be Set Up\n Too many slides",
                                               "The Slide cannot be Set Up\n Too many slides"));
     ASSERT_EQ(show.slideShow->slides.size(), SlideShow::kSlideLimit);
     EXPECT_EQ(show.slideShow->slides.front().fading, Fading::None);
