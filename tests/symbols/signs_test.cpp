@@ -954,7 +954,7 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
             // The crescent as it is drawn, its thicker middle too, keeps a unit clear of them.
             RecordingDevice device;
-            carried.Trace(device);
+            carried.Draw(device);
             ASSERT_FALSE(device.lines.empty()) << chord;
             for (const RecordingDevice::Stroke& stroke : device.lines) {
                 for (const GRect& box : inWay) {
