@@ -61,10 +61,10 @@ Battuta& ListaBattute::InsertBattuta(MeasurePosition position, std::unique_ptr<B
 Battuta& ListaBattute::AddBattuta(MeasurePosition position)
 {
     auto measure = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+    // A new first measure starts as a fresh part does, in treble clef and 4/4; the old first keeps its own.
     Battuta* before = At(position - 1);
-    for (int staff = 0; staff < measure->GetNumPentagrammi() && GetCount() > 0; ++staff)
-        measure->GetIntestazione(staff).Copy(before ? before->BuildEndHeader(staff)
-                                                    : At(1)->GetIntestazione(staff).GetContext());
+    for (int staff = 0; before && staff < measure->GetNumPentagrammi(); ++staff)
+        measure->GetIntestazione(staff).Copy(before->BuildEndHeader(staff));
     if (position > GetCount()) {
         measure->ChangeBarra(Barra(Kind::BFinale));
         if (before && before->GetBarra().GetKind() == Kind::BFinale)

@@ -30,7 +30,8 @@ public:
     {
         return InsertBattuta(GetCount() + 1, std::move(measure), key);
     }
-    /// An empty measure that goes on from the one before it. At the end it takes over the final bar line.
+    /// An empty measure that goes on from the one before it, or at the start a fresh one. At the end it takes over the
+    /// final bar line.
     Battuta& AddBattuta(MeasurePosition position);
     /// The last one left is replaced by a new first measure.
     void DeleteBattuta(Battuta& measure);

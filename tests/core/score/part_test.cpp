@@ -160,6 +160,26 @@ TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
     EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetContext().clef, Kind::CViolino);
 }
 
+TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    const Meter waltz{.numerator = 3, .denominator = 4};
+    for (const int position : {1, 2})
+        score.Measure(position).GetIntestazione(0).Copy({Kind::CBasso, 2, waltz});
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 0}}), score.Measure(1)));
+    const StaffContext added = score.Measure(1).GetIntestazione(0).GetContext();
+    EXPECT_EQ(added.clef, Kind::CViolino);
+    EXPECT_EQ(added.key, 0);
+    EXPECT_FALSE(added.meter.Differs(Meter{}));
+    EXPECT_EQ(score.Measure(1).GetBarra().GetKind(), Kind::BSingola);
+    const StaffContext former = score.Measure(2).GetIntestazione(0).GetContext();
+    EXPECT_EQ(former.clef, Kind::CBasso) << "the old first measure keeps what it had";
+    EXPECT_EQ(former.key, 2);
+    EXPECT_FALSE(former.meter.Differs(waltz));
+}
+
 TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
 {
     struct Case {
