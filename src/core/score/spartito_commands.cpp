@@ -63,15 +63,38 @@ CommandResult Spartito::SymCommand(EditCommand& command)
     const Cmd id = command.CommandId;
     if (IsBetween(id, Cmd::Slur, Cmd::PedalLine))
         return id == Cmd::Syllable ? CommandResult::Refused : AddSpanner(command);
-    if (id == Cmd::DeleteLyric) {
-        m_lyrics.DeleteAll();
+    switch (id) {
+    case Cmd::Delete: {
+        const auto [symbol, measure] = SelectByKind(command.Path1, command.SelObjType);
+        if (!symbol)
+            return CommandResult::Refused;
+        DeleteSym(*symbol, measure, command);
         return CommandResult::Done;
     }
+    case Cmd::NewScore: Reset(); return CommandResult::Done;
+    case Cmd::OpenLyricEditor: Use<ScoreViews>().LyricCommand(id, *this); return CommandResult::Done;
+    case Cmd::DeleteLyric: m_lyrics.DeleteAll(); return CommandResult::Done;
     // Committing the edits is the score's own business; a part that is told of it has nothing to do.
-    if (id == Cmd::Commit)
-        return CommandResult::Done;
+    case Cmd::Commit: return CommandResult::Done;
+    case Cmd::AddMeasure:
+    case Cmd::AddMeasureColumn:
+    case Cmd::DeleteMeasure:
+    case Cmd::DeleteMeasureColumn:
+    case Cmd::ClearMeasure: break;
+    default:
+        if (!IsBetween(id, Cmd::FirstClef, Cmd::TimeSignature))
+            return CommandResult::Unknown;
+    }
     Battuta* measure = m_measures.FindBattuta(command.Path1.measure);
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
+}
+
+void Spartito::Reset()
+{
+    m_spanners.DeleteAll();
+    m_lyrics.DeleteAll();
+    m_measures.DeleteAllBattute();
+    m_measures.AddBattuta(1);
 }
 
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
@@ -88,9 +111,7 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     case Cmd::DeleteMeasure:
     case Cmd::DeleteMeasureColumn: m_measures.DeleteBattuta(measure); return CommandResult::Done;
     case Cmd::ClearMeasure: return measure.SymCommand(command);
-    default:
-        return IsBetween(command.CommandId, Cmd::FirstClef, Cmd::TimeSignature) ? ChangeHeaders(measure, command)
-                                                                                : CommandResult::Unknown;
+    default: return ChangeHeaders(measure, command);
     }
 }
 

@@ -180,6 +180,42 @@ TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
     EXPECT_FALSE(former.meter.Differs(waltz));
 }
 
+TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
+{
+    struct Case {
+        Cmd id;
+        bool namesTheNote;
+        CommandResult answer;
+        int notesLeft;
+        int measuresLeft;
+    };
+    for (const auto& [id, namesTheNote, answer, notesLeft, measuresLeft] : {
+             Case{Cmd::Delete, true, CommandResult::Done, 1, 2},
+             Case{Cmd::Delete, false, CommandResult::Refused, 2, 2},
+             Case{Cmd::NewScore, false, CommandResult::Done, 0, 1},
+             Case{Cmd::Commit, false, CommandResult::Done, 2, 2},
+             Case{Cmd::OpenLyricEditor, false, CommandResult::Done, 2, 2},
+             Case{Cmd::Syllable, true, CommandResult::Refused, 2, 2},
+             Case{Cmd::AddPart, false, CommandResult::Unknown, 2, 2},
+             Case{Cmd::TraceRules, true, CommandResult::Unknown, 2, 2},
+         }) {
+        TestScore score;
+        score.Write("C5/2 D5 | r/1");
+        ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+        EditCommand command = MakeCommand(id);
+        command.SelObjType = SelObjType::Symbol;
+        command.Path1 = score.Figure(1, 1).GetPath();
+        if (!namesTheNote)
+            command.Path1.figure[0] = 99;
+
+        EXPECT_EQ(score.Part().SymCommand(command), answer) << static_cast<int>(id);
+        EXPECT_EQ(score.Part().GetNumBattute(), measuresLeft) << static_cast<int>(id);
+        const int notes = static_cast<int>(std::ranges::count_if(score.Measure(1).GetNested(), &Figura::IsNota));
+        EXPECT_EQ(notes, notesLeft) << static_cast<int>(id);
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), notesLeft == 2 ? 1 : 0) << "the slur goes with its note";
+    }
+}
+
 TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
 {
     struct Case {
