@@ -77,7 +77,8 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
 {
     const MeasurePosition position = measure.Position();
     m_part.GetLyrics().CancSilBattuta(measure);
-    if (position == GetCount() && position > 1)
+    // A part shown alone leaves the bar lines of the full score as they are.
+    if (position == GetCount() && position > 1 && !CurView().PartWindowActive())
         At(position - 1)->ChangeBarra(Barra(Kind::BFinale));
     m_byKey.erase(measure.Key());
     m_measures.Remove(&measure);

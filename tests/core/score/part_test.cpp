@@ -180,6 +180,18 @@ TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
     EXPECT_FALSE(former.meter.Differs(waltz));
 }
 
+TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
+{
+    for (const auto& [part, bars] : {std::pair{0, std::vector{Kind::BSingola, Kind::BFinale}},
+                                     std::pair{1, std::vector{Kind::BSingola, Kind::BSingola}}}) {
+        TestScore score;
+        score.EnsureMeasures(3);
+        CurView().ShowPart(part);
+        ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(3)));
+        EXPECT_EQ(GetBars(score.Part()), bars) << part;
+    }
+}
+
 TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
 {
     struct Case {
