@@ -83,10 +83,19 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
     m_byKey.erase(measure.Key());
     m_measures.Remove(&measure);
     Renumber(position);
-    if (GetCount() == 0) {
-        DeleteAllBattute();
-        AddBattuta(1);
-    }
+    if (GetCount() == 0)
+        Init();
+}
+
+Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
+{
+    return reference ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
+}
+
+void ListaBattute::Init()
+{
+    DeleteAllBattute();
+    AddBattuta(1);
 }
 
 void ListaBattute::DeleteAllBattute()

@@ -11,7 +11,7 @@ namespace partora {
 Spartito::Spartito(int staves, std::string name)
     : m_name(std::move(name)), m_staves(staves >= 1 && staves <= kMostStaves ? staves : 1)
 {
-    m_measures.AddBattuta(1);
+    m_measures.Init();
 }
 
 Spartito::~Spartito()

@@ -127,6 +127,8 @@ public:
     std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
     /// Deletes every measure, spanner and syllable, and starts again from one fresh measure.
     void Reset();
+    /// Empties every layer of the measure, with the spanners and syllables of its figures.
+    void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 

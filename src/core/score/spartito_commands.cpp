@@ -89,12 +89,17 @@ CommandResult Spartito::SymCommand(EditCommand& command)
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
 }
 
+void Spartito::ClearBattuta(Battuta& measure)
+{
+    // Its figures take their spanners with them, and the measure its syllables.
+    measure.ClearLayers();
+}
+
 void Spartito::Reset()
 {
     m_spanners.DeleteAll();
     m_lyrics.DeleteAll();
-    m_measures.DeleteAllBattute();
-    m_measures.AddBattuta(1);
+    m_measures.Init();
 }
 
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
@@ -102,15 +107,14 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     switch (command.CommandId) {
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn: {
-        const bool after = command.ArgV[1] != 0;
-        const Battuta& added = m_measures.AddBattuta(measure.Position() + after);
-        command.ArgV[kArgSequenceNumber] = ToInt(added.Key());
-        command.ArgV[kArgSequenceNumber + 1] = added.Position();
+        const Battuta* added = m_measures.CmdAddBattuta(&measure, command.ArgV[1] != 0);
+        command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
+        command.ArgV[kArgSequenceNumber + 1] = added->Position();
         return CommandResult::Done;
     }
     case Cmd::DeleteMeasure:
     case Cmd::DeleteMeasureColumn: m_measures.DeleteBattuta(measure); return CommandResult::Done;
-    case Cmd::ClearMeasure: return measure.SymCommand(command);
+    case Cmd::ClearMeasure: ClearBattuta(measure); return CommandResult::Done;
     default: return ChangeHeaders(measure, command);
     }
 }

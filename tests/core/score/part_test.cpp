@@ -158,6 +158,11 @@ TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
     EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1)) << "the last one gives way to a fresh first measure";
     EXPECT_THAT(GetBars(score.Part()), ElementsAre(Kind::BFinale));
     EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetContext().clef, Kind::CViolino);
+
+    score.EnsureMeasures(3);
+    score.Part().GetMeasures().Init();
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1)) << "a fresh start";
+    EXPECT_EQ(score.Part().GetMeasures().CmdAddBattuta(nullptr, true), nullptr);
 }
 
 TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
@@ -205,6 +210,7 @@ TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
              Case{Cmd::Delete, true, CommandResult::Done, 1, 2},
              Case{Cmd::Delete, false, CommandResult::Refused, 2, 2},
              Case{Cmd::NewScore, false, CommandResult::Done, 0, 1},
+             Case{Cmd::ClearMeasure, true, CommandResult::Done, 0, 2},
              Case{Cmd::Commit, false, CommandResult::Done, 2, 2},
              Case{Cmd::OpenLyricEditor, false, CommandResult::Done, 2, 2},
              Case{Cmd::Syllable, true, CommandResult::Refused, 2, 2},
@@ -735,6 +741,10 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
         path.figure[1] = static_cast<std::int16_t>(score.Part(3).GetNumero());
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, nullptr);
     }
+
+    brackets.Reset();
+    EXPECT_EQ(brackets.GetLeftRoom(), 0);
+    EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2)).number, 1) << "numbers start again";
 }
 
 TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay)
@@ -747,6 +757,7 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     const Parentesi& outer = brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     score.editor.Redraw();
     ASSERT_EQ(outer.level, inner.level + 1);
+    EXPECT_EQ(brackets.GetLeftRoom(), outer.level * Parentesi::kPitch);
     const GRect in = inner.GetRects().at(0);
     const GRect out = outer.GetRects().at(0);
     const GRect lowest = score.Part(3).GetStavesRect(score.Part(3).Systems().at(0));
