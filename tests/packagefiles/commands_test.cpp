@@ -347,6 +347,10 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
         ASSERT_TRUE(package.Save(Report::No));
         attempts[attempt]();
         EXPECT_TRUE(package.IsModified()) << attempt;
+        // Once the component has drawn its identifier, the next save is a new version.
+        if (attempt < 3) {
+            EXPECT_EQ(package.GetIdentification()->IsModified(), attempt > 0) << attempt;
+        }
     }
     EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("song.mp3"));
 
@@ -354,6 +358,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
     EXPECT_FALSE(package.IsModified());
+    EXPECT_TRUE(package.GetIdentification()->IsModified());
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
