@@ -281,7 +281,7 @@ bool Partitura::Save() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
     // A score folder that cannot be made is passed over without a word.
-    if (path && !EnsureDir(path->parent_path()))
+    if (path && EnsureDir(path->parent_path()) == DirReady::Failed)
         return false;
     if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
         return true;
@@ -327,7 +327,7 @@ bool Partitura::SaveLog(const std::string& name) const
         referenceDir = session.scoreDir;
     }
     const std::optional<Path> path = Locate(name);
-    if (!path || !EnsureDir(path->parent_path()) ||
+    if (!path || EnsureDir(path->parent_path()) == DirReady::Failed ||
         !Use<ActionLog>().WriteACL(*path, reference, referenceDir, m_saveMode == SaveMode::ActionLog))
         return false;
     session.fileName = name;
