@@ -380,10 +380,19 @@ bool Partitura::DoCommandImmediate()
 
     bool changed = true;
     switch (command.CommandId) {
-    case Cmd::JoinParts: changed = JoinParts(GetPartsAt({command.ArgV.data(), 3})); break;
+    // Parts that cannot be put together are left as they are, and the command ends like one carried out.
+    case Cmd::JoinParts:
+        if (!JoinParts(GetPartsAt({command.ArgV.data(), 3}))) {
+            finish();
+            return false;
+        }
+        break;
     case Cmd::MergeParts: {
         const std::vector<Spartito*> parts = GetPartsAt({command.ArgV.data(), 2});
-        changed = parts.size() == 2 && MergeParts(*parts[0], *parts[1]);
+        if (parts.size() != 2 || !MergeParts(*parts[0], *parts[1])) {
+            finish();
+            return false;
+        }
         break;
     }
     case Cmd::NewScore:
