@@ -358,7 +358,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
 struct SongPackage {
     SongPackage()
     {
-        SetDirVariable(kScoreDirVariable, root / "vds");
+        StoreDirVariable(kScoreDirVariable, root / "vds");
         created = package.CreateNew("Song");
     }
 
@@ -650,6 +650,10 @@ TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
     ASSERT_TRUE(older);
     EXPECT_EQ(older->ToText(), "SYNC sym \"SYNC\" 2\n0 0 0 F\n1 1500 60 F\n")
         << "a first line that is not the quoted form is read as a name and a count";
+    const auto prefixed = ExecTable::ReadETT("noaudio 3\n1 1500x\n2 1400 7F\n", {});
+    ASSERT_TRUE(prefixed);
+    EXPECT_EQ(prefixed->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 7 F\n")
+        << "each number is read as far as its digits go";
     EXPECT_TRUE(m_prompts.messages.empty());
     const std::string withEmptyLine = table.ToText() + "\n2 1400 116\n";
     for (const std::string damaged :
