@@ -126,11 +126,11 @@ bool DirExists(const Path& path)
     return fs::is_directory(path, error);
 }
 
-bool EnsureDir(const Path& path)
+DirReady EnsureDir(const Path& path)
 {
     std::error_code error;
     fs::create_directory(path, error);
-    return DirExists(path);
+    return DirExists(path) ? DirReady::Yes : DirReady::Failed;
 }
 
 std::FILE* Disk::Create(const Path& path)

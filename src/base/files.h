@@ -33,8 +33,12 @@ std::optional<std::string> ReadFile(const Path& path);
 
 bool FileExists(const Path& path);
 bool DirExists(const Path& path);
-/// Creates one level; true when the folder exists afterwards.
-bool EnsureDir(const Path& path);
+/// What `EnsureDir` answers, with the values callers have always compared with. Not a truth value, so that a test of
+/// it cannot be read the wrong way round.
+enum class DirReady : int { Yes = 0, Failed = -1 };
+
+/// Creates one level when the folder is missing.
+DirReady EnsureDir(const Path& path);
 
 /// The steps by which files and folders change, each failing as the system does: with `errno` where it answers a
 /// truth value, or through `error`. A test provides its own to fill the disk at a chosen moment, or to make a folder

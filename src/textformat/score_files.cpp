@@ -60,7 +60,7 @@ bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& p
     const Path folder = std::filesystem::absolute(path).parent_path();
     const bool fitsOneLine = name == Trim(name) && name.find('\n') == std::string::npos;
     bool good = fitsOneLine && IsPlainName(name);
-    if (good && !EnsureDir(folder))
+    if (good && EnsureDir(folder) == DirReady::Failed)
         return false;
 
     std::list<SafeFileWriter> writers;

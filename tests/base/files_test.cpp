@@ -13,10 +13,25 @@ namespace fs = std::filesystem;
 TEST(SafeJoin, FindsStoredNamesWhateverTheirCaseAndSeparator)
 {
     const TemporaryFolder folder;
-    ASSERT_TRUE(EnsureDir(folder / "Pages") && WriteFile(folder / "Pages/Caffè.png", ""));
+    ASSERT_TRUE(EnsureDir(folder / "Pages") == DirReady::Yes && WriteFile(folder / "Pages/Caffè.png", ""));
     EXPECT_EQ(SafeJoin(folder.GetPath(), "pages\\CAFF\xE8.PNG"), folder / "Pages/Caffè.png");
     EXPECT_EQ(SafeJoin(folder.GetPath(), "./pages/new.png"), folder / "Pages/new.png");
     EXPECT_FALSE(SafeJoinPlain(folder.GetPath(), "pages\\new.png"));
+}
+
+TEST(EnsureDir, AnswersZeroWhenTheFolderIsThereAfterwardsAndMinusOneWhenItCannotBe)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "plain", ""));
+    struct Case {
+        Path path;
+        int answer;
+    };
+    for (const auto& [path, answer] : {Case{folder.GetPath(), 0}, Case{folder / "new", 0}, Case{folder / "new", 0},
+                                       Case{folder / "missing/one", -1}, Case{folder / "plain", -1}}) {
+        EXPECT_EQ(static_cast<int>(EnsureDir(path)), answer) << path;
+        EXPECT_EQ(DirExists(path), answer == 0) << path;
+    }
 }
 
 TEST(IsPlainName, RefusesFoldersDrivesAndControlCharacters)

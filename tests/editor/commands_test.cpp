@@ -1,5 +1,9 @@
 // What the palettes, the menus and the tool bar send.
 #include "core/command_groups.h"
+#include "editor/commands/part_commands.h"
+#include "editor/commands/symbol_commands.h"
+#include "editor/commands/tool.h"
+#include "editor/commands/view_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "symbols/formatting_rules.h"
@@ -160,6 +164,8 @@ TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)
     }
     m_dialogs.text = "Largo";
     EXPECT_EQ(Item(77), "98 6 2 Largo");
+    m_dialogs.text = std::string(40, 'a');
+    EXPECT_EQ(Item(77), "98 6 2 " + std::string(30, 'a')) << "the reply holds thirty characters";
     m_dialogs.text.reset();
     Item(77);
     EXPECT_EQ(m_input.TextReply, "") << "emptied before the dialog";
@@ -260,6 +266,27 @@ TEST(CommandGroups, AreAllOnFromTheStart)
     EXPECT_EQ(CommandGroups::GetState(CommandGroups::kNeverEnabled), 0);
 }
 
+TEST(AskNumber, ReadsDigitsIntoASixteenBitNumberUpToTheFirstOtherCharacter)
+{
+    RecordedPrompts prompts;
+    struct Case {
+        const char* typed;
+        std::size_t length;
+        bool answer;
+        int out;
+    };
+    for (const auto& [typed, length, answer, out] :
+         {Case{"12", 2, true, 12}, Case{"1a", 2, false, 1}, Case{"70000", 6, true, 70000 % 65536},
+          Case{"12", 1, false, 99}, Case{"", 2, false, 99}}) {
+        prompts.texts = {typed};
+        std::string buffer = "old";
+        std::uint16_t number = 99;
+        EXPECT_EQ(AskNumber("How many?", buffer, length, "Number", number), answer) << typed;
+        EXPECT_EQ(number, out) << typed;
+    }
+    EXPECT_THAT(prompts.captions, testing::Each("Number"));
+}
+
 TEST_F(Commands, APartViewRefusesWhatConcernsOtherParts)
 {
     EXPECT_EQ(Item(32), "41 6 3 1=1");
@@ -318,6 +345,46 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
     EXPECT_EQ(Item(75), "51 3 0");
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
+}
+
+TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
+{
+    namespace K = KeboMenu;
+    for (int (*command)() : {K::NextLayer,
+                             K::CycleChordMode,
+                             K::NewPart,
+                             K::JoinParts,
+                             K::MergeParts,
+                             K::ShowHiddenParts,
+                             K::ViewLayer,
+                             K::NewLyric,
+                             K::EditLyric,
+                             K::HideLyric,
+                             K::SelectLyric,
+                             K::Orchestration,
+                             K::Metronome,
+                             K::CreateRefrainsMenu,
+                             K::Scansione,
+                             K::JumpText,
+                             K::ChangeRefrain,
+                             K::DaCapo,
+                             K::DaSegno,
+                             K::GenericText,
+                             K::Annotation,
+                             K::InsertPageText,
+                             K::InsertPageImage,
+                             K::FitImageToWindow,
+                             NotAvailableInVersion,
+                             NotAvailableOnLectern}) {
+        int answer = 0;
+        m_frame.GetCanvas().RunForUser([&] { answer = command(); });
+        EXPECT_EQ(answer, 1);
+    }
+    for (int (*command)(bool) : {K::SeeLink, K::EditLink, K::CompressMeasures}) {
+        int answer = 0;
+        m_frame.GetCanvas().RunForUser([&] { answer = command(false); });
+        EXPECT_EQ(answer, 1);
+    }
 }
 
 TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)

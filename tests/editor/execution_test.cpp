@@ -283,6 +283,60 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_EQ(m_sounds.log, "");
 }
 
+TEST_F(Performing, TheWindowAnswersHowFarTheScoreIsPreparedAndWhyNot)
+{
+    using enum ScoreSession::CompileState;
+    Open();
+    struct Case {
+        ScoreSession::CompileState state;
+        bool run;
+        bool jump;
+        std::vector<std::string> told;
+    };
+    for (const auto& [state, run, jump, told] :
+         {Case{Changed, false, false, {"Score not compiled!", "Score not compiled!"}},
+          Case{Compiled, false, false, {"Score not initialized!", "Score not initialized!"}},
+          Case{Initialised, false, true, {"Score must be initialized again (or use Jump)!"}},
+          Case{Positioned, true, true, {}}}) {
+        m_prompts.messages.clear();
+        m_prompts.captions.clear();
+        m_session.compileState = state;
+        EXPECT_EQ(CurWindow().CanRun(), run) << static_cast<int>(state);
+        EXPECT_EQ(CurWindow().CanJump(), jump) << static_cast<int>(state);
+        EXPECT_EQ(m_prompts.messages, told) << static_cast<int>(state);
+        EXPECT_THAT(m_prompts.captions, testing::Each("Error!"));
+    }
+
+    for (int state = 0; state <= 5; ++state) {
+        CurWindow().SetExecState(state);
+        EXPECT_EQ(CurWindow().IsExecuting(), state >= 1 && state <= 3) << state;
+        EXPECT_EQ(CurWindow().IsExecReady(), state == 1) << state;
+        EXPECT_EQ(CurWindow().IsExecPositioned(), state == 3) << state;
+        EXPECT_EQ(CurWindow().IsExecIdle(), state == 0 || state == 4) << state;
+    }
+}
+
+TEST_F(Performing, APerformanceAcceptedLeavesTheScoreIdleAndTheTimerPausesAndResumesIt)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_EQ(m_session.execState, 0);
+    EXPECT_TRUE(Window().IsExecIdle());
+
+    Press(frame, ToolId::Start);
+    m_timer.Advance(2500ms);
+    EXPECT_EQ(Window().OnExecTimer(PerformingWindow::kPause), 1);
+    EXPECT_EQ(Window().OnExecTimer(PerformingWindow::kPause), 1);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 3);
+    EXPECT_EQ(Window().OnExecTimer(PerformingWindow::kResume), 1);
+    EXPECT_EQ(Window().OnExecTimer(PerformingWindow::kResume), 1);
+    m_timer.Advance(2100ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 5);
+    EXPECT_EQ(m_sounds.log, "start1 pause resume3 ") << "a second call of either changes nothing";
+    Press(frame, ToolId::Stop);
+    EXPECT_EQ(m_session.execState, 5);
+}
+
 TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExists)
 {
     Open();
@@ -652,7 +706,7 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     table.audioFile = "take.wav";
     ASSERT_TRUE(Window().LoadPerformance(table));
     Press(frame, ToolId::Start);
-    ASSERT_TRUE(Window().IsExecuting());
+    ASSERT_TRUE(Window().IsRunning());
     EXPECT_EQ(m_sounds.log, "take.wav ");
 
     m_sounds.speedChanges = false;

@@ -1476,7 +1476,7 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     StoreDirVariable(kScoreDirVariable, awkward);
 
     EXPECT_FALSE(PrintPages(CurScore()));
-    ASSERT_TRUE(EnsureDir(awkward));
+    ASSERT_EQ(EnsureDir(awkward), DirReady::Yes);
     {
         const FailingDisk full(1);
         EXPECT_FALSE(PrintPages(CurScore()));

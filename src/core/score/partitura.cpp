@@ -281,7 +281,7 @@ bool Partitura::Save() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
     // A score folder that cannot be made is passed over without a word.
-    if (path && !EnsureDir(path->parent_path()))
+    if (path && EnsureDir(path->parent_path()) == DirReady::Failed)
         return false;
     if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
         return true;
@@ -327,7 +327,7 @@ bool Partitura::SaveLog(const std::string& name) const
         referenceDir = session.scoreDir;
     }
     const std::optional<Path> path = Locate(name);
-    if (!path || !EnsureDir(path->parent_path()) ||
+    if (!path || EnsureDir(path->parent_path()) == DirReady::Failed ||
         !Use<ActionLog>().WriteACL(*path, reference, referenceDir, m_saveMode == SaveMode::ActionLog))
         return false;
     session.fileName = name;
@@ -380,10 +380,19 @@ bool Partitura::DoCommandImmediate()
 
     bool changed = true;
     switch (command.CommandId) {
-    case Cmd::JoinParts: changed = JoinParts(GetPartsAt({command.ArgV.data(), 3})); break;
+    // Parts that cannot be put together are left as they are, and the command ends like one carried out.
+    case Cmd::JoinParts:
+        if (!JoinParts(GetPartsAt({command.ArgV.data(), 3}))) {
+            finish();
+            return false;
+        }
+        break;
     case Cmd::MergeParts: {
         const std::vector<Spartito*> parts = GetPartsAt({command.ArgV.data(), 2});
-        changed = parts.size() == 2 && MergeParts(*parts[0], *parts[1]);
+        if (parts.size() != 2 || !MergeParts(*parts[0], *parts[1])) {
+            finish();
+            return false;
+        }
         break;
     }
     case Cmd::NewScore:

@@ -297,93 +297,115 @@ wxWindow* PaletteDialogOwner::Get() const
 
 namespace KeboMenu {
 
-void CreateNotaMenu()
+int CreateNotaMenu()
 {
     OpenPalette(PaletteId::Notes);
+    return 1;
 }
-void CreateSmallNotesMenu()
+int CreateSmallNotesMenu()
 {
     OpenPalette(PaletteId::SmallNotes);
+    return 1;
 }
-void CreateBeamingMenu()
+int CreateBeamingMenu()
 {
     OpenPalette(PaletteId::Beaming);
+    return 1;
 }
-void CreateRestsMenu()
+int CreateRestsMenu()
 {
     OpenPalette(PaletteId::Rests);
+    return 1;
 }
-void CreateAccidentalsMenu()
+int CreateAccidentalsMenu()
 {
     OpenPalette(PaletteId::Accidentals);
+    return 1;
 }
-void CreateAugmentationsMenu()
+int CreateAugmentationsMenu()
 {
     OpenPalette(PaletteId::Augmentations);
+    return 1;
 }
-void CreateRepeatsMenu()
+int CreateRepeatsMenu()
 {
     OpenPalette(PaletteId::Repeats);
+    return 1;
 }
-void CreateBarlinesMenu()
+int CreateBarlinesMenu()
 {
     OpenPalette(PaletteId::Barlines);
+    return 1;
 }
-void CreateClefsMenu()
+int CreateClefsMenu()
 {
     OpenPalette(PaletteId::Clefs);
+    return 1;
 }
-void CreateBracketsMenu()
+int CreateBracketsMenu()
 {
     OpenPalette(PaletteId::Brackets);
+    return 1;
 }
-void CreateHorizontalsMenu()
+int CreateHorizontalsMenu()
 {
     OpenPalette(PaletteId::Horizontals);
+    return 1;
 }
-void CreateRefrainsMenu()
+int CreateRefrainsMenu()
 {
     OpenPalette(PaletteId::Refrains);
+    return 1;
 }
-void CreateExpressionsMenu()
+int CreateExpressionsMenu()
 {
     OpenPalette(PaletteId::Expressions);
+    return 1;
 }
-void CreateGenericExpMenu()
+int CreateGenericExpMenu()
 {
     OpenPalette(PaletteId::GenericSymbols);
+    return 1;
 }
-void CreateOrnamentsMenu()
+int CreateOrnamentsMenu()
 {
     OpenPalette(PaletteId::Ornaments);
+    return 1;
 }
-void CreateFingeringMenu()
+int CreateFingeringMenu()
 {
     OpenPalette(PaletteId::Fingering);
+    return 1;
 }
-void CreateMutesMenu()
+int CreateMutesMenu()
 {
     OpenPalette(PaletteId::Mutes);
+    return 1;
 }
-void CreateHarmonicsMenu()
+int CreateHarmonicsMenu()
 {
     OpenPalette(PaletteId::Harmonics);
+    return 1;
 }
-void CreateBreathGlassMenu()
+int CreateBreathGlassMenu()
 {
     OpenPalette(PaletteId::BreathGlass);
+    return 1;
 }
-void CreateStringsMenu()
+int CreateStringsMenu()
 {
     OpenPalette(PaletteId::Strings);
+    return 1;
 }
-void CreatePedalsMenu()
+int CreatePedalsMenu()
 {
     OpenPalette(PaletteId::Pedals);
+    return 1;
 }
-void CreateViolinMenu()
+int CreateViolinMenu()
 {
     OpenPalette(PaletteId::Violin);
+    return 1;
 }
 
 void SetOrientationItem(Palette& palette)

@@ -88,28 +88,28 @@ public:
 namespace KeboMenu {
 
 /// Each opens its palette where the workspace remembers it, as `OpenPalette` does.
-void CreateNotaMenu();
-void CreateSmallNotesMenu();
-void CreateBeamingMenu();
-void CreateRestsMenu();
-void CreateAccidentalsMenu();
-void CreateAugmentationsMenu();
-void CreateRepeatsMenu();
-void CreateBarlinesMenu();
-void CreateClefsMenu();
-void CreateBracketsMenu();
-void CreateHorizontalsMenu();
-void CreateRefrainsMenu();
-void CreateExpressionsMenu();
-void CreateGenericExpMenu();
-void CreateOrnamentsMenu();
-void CreateFingeringMenu();
-void CreateMutesMenu();
-void CreateHarmonicsMenu();
-void CreateBreathGlassMenu();
-void CreateStringsMenu();
-void CreatePedalsMenu();
-void CreateViolinMenu();
+int CreateNotaMenu();
+int CreateSmallNotesMenu();
+int CreateBeamingMenu();
+int CreateRestsMenu();
+int CreateAccidentalsMenu();
+int CreateAugmentationsMenu();
+int CreateRepeatsMenu();
+int CreateBarlinesMenu();
+int CreateClefsMenu();
+int CreateBracketsMenu();
+int CreateHorizontalsMenu();
+int CreateRefrainsMenu();
+int CreateExpressionsMenu();
+int CreateGenericExpMenu();
+int CreateOrnamentsMenu();
+int CreateFingeringMenu();
+int CreateMutesMenu();
+int CreateHarmonicsMenu();
+int CreateBreathGlassMenu();
+int CreateStringsMenu();
+int CreatePedalsMenu();
+int CreateViolinMenu();
 
 /// Item 0 of every palette: " V" while its items stand side by side, " H" while they stand one below the other.
 void SetOrientationItem(Palette& palette);

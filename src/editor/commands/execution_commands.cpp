@@ -35,14 +35,6 @@ bool Refuse(const char* reason)
     return false;
 }
 
-bool HasReached(CompileState needed)
-{
-    constexpr const char* kWhyNot[] = {"Score not compiled!", "Score not initialized!",
-                                       "Score must be initialized again (or use Jump)!"};
-    const CompileState state = CurSession().compileState;
-    return state >= needed || Refuse(kWhyNot[static_cast<int>(state)]);
-}
-
 /// The refusal of a score without a name says what it stands in the way of.
 bool CanCompile(const char* unnamed = "Score without name: save it before compiling!")
 {
@@ -125,12 +117,12 @@ void ExecutionCommands::Initialise()
 
 void ExecutionCommands::RunExecution()
 {
-    if (m_phase != ExecPhase::Initialised || !HasReached(CompileState::Positioned))
+    if (m_phase != ExecPhase::Initialised || !Window().CanRun())
         return InfoBox("Operation not allowed, please initialize first");
     ShowPrompt(" Under execution");
     ShowLockedMode(false);
     RunImmediate(Cmd::RunExecution);
-    if (Window().IsExecuting())
+    if (Window().IsRunning())
         m_phase = ExecPhase::Running;
 }
 
@@ -138,7 +130,7 @@ void ExecutionCommands::JumpInExecution()
 {
     if (m_phase != ExecPhase::Initialised && m_phase != ExecPhase::Standby && m_phase != ExecPhase::Locked)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
-    if (!HasReached(CompileState::Initialised))
+    if (!Window().CanJump())
         return;
     ShowPrompt(" Jump in the score");
     if (const auto measure =
@@ -162,7 +154,7 @@ void ExecutionCommands::EditingMode()
 
 bool ExecutionCommands::RequireRunning() const
 {
-    const bool running = IsExecRunning() && Window().IsExecuting();
+    const bool running = IsExecRunning() && Window().IsRunning();
     if (!running)
         InfoBox("Operation allowed during execution");
     return running;

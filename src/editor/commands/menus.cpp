@@ -63,9 +63,13 @@ Tool InColumn(Cmd command, Target target, Reach reach)
     return {" Select a measure of the column", command, target, reach};
 }
 
-Tool NewMeasure(Cmd command, Target target, bool after)
+/// The new measure's command is pending before the prompt asks for the click.
+Action NewMeasure(Cmd command, Target target, bool after)
 {
-    return {after ? " Select previous Measure" : " Select next Measure", command, target, CurrentView, {{1, after}}};
+    return [=] {
+        Tool{"", command, target, CurrentView, {{1, after}}}();
+        ShowPrompt(after ? " Select previous Measure" : " Select next Measure");
+    };
 }
 
 MenuItem PaletteToggle(PaletteId id, const char* label)

@@ -36,8 +36,10 @@ void CombineParts(const std::string& verb, Cmd command, int most)
 
 void ArmLyric(const char* name, Cmd command)
 {
-    if (CurView().PartWindowActive())
-        return NotAvailableInVersion();
+    if (CurView().PartWindowActive()) {
+        NotAvailableInVersion();
+        return;
+    }
     Tool{" " + std::string(name) + ": Select part", command, kPart, Reach::CurrentView}();
 }
 
@@ -53,32 +55,36 @@ std::vector<AudioKF*> GetRecordings()
 
 }  // namespace
 
-void NewPart()
+int NewPart()
 {
     if (const auto part = Dialogs().RunAddPartDlg())
         Tool{" Add Score part", Cmd::AddPart, kPart, Reach::FullScore, {{kArgValue, part->staves}}, part->name}();
+    return 1;
 }
 
-void JoinParts()
+int JoinParts()
 {
     CombineParts("Joining", Cmd::JoinParts, 3);
+    return 1;
 }
 
-void MergeParts()
+int MergeParts()
 {
     CombineParts("Merging", Cmd::MergeParts, 2);
+    return 1;
 }
 
-void ShowHiddenParts()
+int ShowHiddenParts()
 {
     if (!RequireFullScore())
-        return;
+        return 1;
     ShowAllParts();
     CurWindow().MarkerOff();
     Views().RefreshAll();
+    return 1;
 }
 
-void ViewLayer()
+int ViewLayer()
 {
     if (Spartito* part = CurScore().GetViewedPart()) {
         ShowPrompt(" View Layer");
@@ -86,41 +92,48 @@ void ViewLayer()
     } else {
         Tool{" View Layer: Select part", Cmd::PartProperties, kPart, Reach::CurrentView}();
     }
+    return 1;
 }
 
-void CompressMeasures(bool on)
+int CompressMeasures(bool on)
 {
     Spartito* part = CurScore().GetViewedPart();
     if (!part || !CurView().SymbolicView)
-        return;
+        return 1;
     part->GetMeasures().CompressBatt(on);
     CurWindow().MarkerOff();
     Views().RefreshAll();
+    return 1;
 }
 
-void Transposition()
+int Transposition()
 {
     RunImmediate(Cmd::Transpose);
+    return 1;
 }
 
-void NewLyric()
+int NewLyric()
 {
     ArmLyric("New Lyric", Cmd::NewLyric);
+    return 1;
 }
 
-void EditLyric()
+int EditLyric()
 {
     ArmLyric("Edit Lyric", Cmd::EditLyric);
+    return 1;
 }
 
-void HideLyric()
+int HideLyric()
 {
     ArmLyric("Edit Lyric", Cmd::HideLyric);
+    return 1;
 }
 
-void SelectLyric()
+int SelectLyric()
 {
     ArmLyric("New Lyric", Cmd::SelectLyric);
+    return 1;
 }
 
 void AutoBeam()
@@ -152,12 +165,13 @@ void OutputMidi()
     RunImmediate(Cmd::ExportMidi, {}, "test.mid");
 }
 
-void Orchestration()
+int Orchestration()
 {
     if (!RequireFullScore())
-        return;
+        return 1;
     Dialogs().RunMidiOrchDlg("Midi Orchestration");
     CurWindow().MarkerOff();
+    return 1;
 }
 
 void Synchronization()

@@ -3,26 +3,26 @@
 
 namespace partora::KeboMenu {
 
-void NewPart();
-void JoinParts();
-void MergeParts();
-void ShowHiddenParts();
-void ViewLayer();
-void CompressMeasures(bool on);
-void Transposition();
+int NewPart();
+int JoinParts();
+int MergeParts();
+int ShowHiddenParts();
+int ViewLayer();
+int CompressMeasures(bool on);
+int Transposition();
 
 /// A lyric belongs to a part, which the click names; a part view offers none of these.
-void NewLyric();
-void EditLyric();
-void HideLyric();
-void SelectLyric();
+int NewLyric();
+int EditLyric();
+int HideLyric();
+int SelectLyric();
 
 void AutoBeam();
 void AutoStems();
 
 void ImportMidi();
 void OutputMidi();
-void Orchestration();
+int Orchestration();
 void Synchronization();
 void Print();
 void PrintParameters();

@@ -103,7 +103,7 @@ void KeySignature()
         Tool{" Key Signature: Select Measure", Cmd::FirstKey + *code, kMeasure, CurrentView}();
 }
 
-void Metronome()
+int Metronome()
 {
     // The answer stays in the reply, the jump text's prompt offers it next.
     std::string& reply = Input().TextReply;
@@ -111,21 +111,22 @@ void Metronome()
     const auto answer = Dialogs().RunMetronomeDlg();
     CurWindow().MarkerOff();
     if (!answer)
-        return;
+        return 1;
     reply = answer->substr(0, kTextLength);
 
-    const std::size_t star = answer->rfind('*');
-    Tool tool{" Metronome: Select Measure", Cmd::TempoMark, kMeasure, CurrentView, {}, answer->substr(0, star)};
+    const std::size_t star = reply.rfind('*');
+    Tool tool{" Metronome: Select Measure", Cmd::TempoMark, kMeasure, CurrentView, {}, reply.substr(0, star)};
     if (star != std::string::npos) {
-        const auto mark = ParseMetronomeMark(std::string_view(*answer).substr(star + 1));
+        const auto mark = ParseMetronomeMark(std::string_view(reply).substr(star + 1));
         if (!mark)
-            return;
+            return 1;
         reply = tool.text;
         tool.arguments = {{0, static_cast<int>(mark->beat)}, {1, mark->dotted}, {2, mark->perMinute}};
         if (ImageScore* image = CurWindow().GetImageScore())
             image->SetMetronome(mark->beat, mark->dotted, mark->perMinute);
     }
     tool();
+    return 1;
 }
 
 void Dynamics()
@@ -151,37 +152,42 @@ void FretBoards()
         Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, shape->FormatText()}();
 }
 
-void GenericText()
+int GenericText()
 {
     AskFigureText(" Generic Text: Select Note or Rest", Cmd::GenericText);
+    return 1;
 }
 
-void Annotation()
+int Annotation()
 {
     AskFigureText(" Annotation: Select Note or Rest", Cmd::Annotation);
+    return 1;
 }
 
-void InsertPageText()
+int InsertPageText()
 {
     if (CurView().IsPrintView())
         Tool{" Insert Text: Select Point  ", Cmd::AddTextBox, kAnySymbol, CurrentView}();
+    return 1;
 }
 
-void InsertPageImage()
+int InsertPageImage()
 {
     if (CurView().IsPrintView())
         Tool{" Insert Image: Select Region  ", Cmd::AddImageBox, kArea, CurrentView}();
+    return 1;
 }
 
 void GenericRest()
 {
     ShowPrompt(" Generic Rest: Select position");
-    if (const auto measures = AskNumber("Insert the number of rest measures: ", 4, "Generic Rest")) {
+    if (std::uint16_t measures = 0;
+        AskNumber("Insert the number of rest measures: ", Input().NumberReply, 4, "Generic Rest", measures)) {
         Tool{"",
              Cmd::GenericRest,
              kStaffPosition,
              AllViews,
-             {kInFirstLayer, {kArgRepeatCount, *measures}},
+             {kInFirstLayer, {kArgRepeatCount, measures}},
              Input().NumberReply}();
     }
     Views().HighlightOffAll();
@@ -189,9 +195,10 @@ void GenericRest()
 
 void RepeatMeasure()
 {
-    if (const auto times = AskNumber("Insert times the measure has to be repeated", 1, "Repeat Measure")) {
-        Tool{" Repeat Measure: Select a Measure",        Cmd::RepeatMeasure, kTimePosition, CurrentView,
-             {kInFirstLayer, {kArgRepeatCount, *times}}, Input().NumberReply}();
+    if (std::uint16_t times = 0;
+        AskNumber("Insert times the measure has to be repeated", Input().NumberReply, 1, "Repeat Measure", times)) {
+        Tool{" Repeat Measure: Select a Measure",       Cmd::RepeatMeasure, kTimePosition, CurrentView,
+             {kInFirstLayer, {kArgRepeatCount, times}}, Input().NumberReply}();
     }
 }
 
@@ -201,54 +208,62 @@ void Tuplets()
         ArmNumberedBracket(" Tuplets: Select Figures", Cmd::Tuplet, *answer, answer->number);
 }
 
-void ChangeRefrain()
+int ChangeRefrain()
 {
     if (auto answer = Dialogs().RunTupletDlg(false)) {
         answer->drawLine = true;
         ArmNumberedBracket(" Change Refrain: Select Figures", Cmd::RefrainChange, *answer, '0' + answer->number);
     }
+    return 1;
 }
 
 void Tremolo()
 {
     constexpr int kUsualLines = 3;
-    if (const auto lines = AskNumber("Insert the number of lines (1-5): ", 1, "Tremolo")) {
+    if (std::uint16_t lines = 0;
+        AskNumber("Insert the number of lines (1-5): ", Input().NumberReply, 1, "Tremolo", lines)) {
         Tool{" Tremolo: Select Note",
              Cmd::Tremolo,
              kNoteOrChord,
              AllViews,
-             {{0, *lines >= 1 && *lines <= 5 ? *lines : kUsualLines}}}();
+             {{0, lines >= 1 && lines <= 5 ? lines : kUsualLines}}}();
     }
 }
 
 void Suddivisione()
 {
-    if (const auto cuts = AskNumber("Insert the number of cuts ", 1, "Suddivisione Nota"))
-        Tool{" Suddivisione Nota: Select Note", Cmd::StemStrokes, kNoteOrChord, AllViews, {{0, *cuts}}}();
+    if (std::uint16_t cuts = 0;
+        AskNumber("Insert the number of cuts ", Input().NumberReply, 1, "Suddivisione Nota", cuts))
+        Tool{" Suddivisione Nota: Select Note", Cmd::StemStrokes, kNoteOrChord, AllViews, {{0, cuts}}}();
 }
 
-void Scansione()
+int Scansione()
 {
-    if (const auto beats = AskNumber("Insert the number of beats (0-9): ", 2, "Scansione"))
-        Tool{" Scansione: Select Measure", Cmd::Scansion, kMeasure, AllViews, {{kArgValue, *beats}}}();
+    if (std::uint16_t beats = 0;
+        AskNumber("Insert the number of beats (0-9): ", Input().NumberReply, 2, "Scansione", beats))
+        Tool{" Scansione: Select Measure", Cmd::Scansion, kMeasure, AllViews, {{kArgValue, beats}}}();
     Views().HighlightOffAll();
+    return 1;
 }
 
-void JumpText()
+int JumpText()
 {
     if (GetTextFromUser("Insert a text: ", Input().TextReply, kTextLength, "Jump Text"))
         Tool{" Jump Text: Select Measure", Cmd::JumpText, kMeasure, CurrentView, {}, Input().TextReply}();
     CurWindow().MarkerOff();
+    return 1;
 }
 
-void DaCapo()
+int DaCapo()
 {
     ChooseJumpText("Da Capo", {"D.C.", "D.C. al Fine"});
+    return 1;
 }
 
-void DaSegno()
+int DaSegno()
 {
     ChooseJumpText("Da Segno", {"D.S.", "D.S. al Fine", "D.S. al Coda"});
+    return 1;
 }
 
 void PartName()

@@ -5,25 +5,25 @@ namespace partora::KeboMenu {
 
 void TimeSignature();
 void KeySignature();
-void Metronome();
+int Metronome();
 void Dynamics();
 void FretBoards();
-void GenericText();
-void Annotation();
+int GenericText();
+int Annotation();
 /// Boxes on the printed page; only the print view has them.
-void InsertPageText();
-void InsertPageImage();
+int InsertPageText();
+int InsertPageImage();
 
 void GenericRest();
 void RepeatMeasure();
 void Tuplets();
-void ChangeRefrain();
+int ChangeRefrain();
 void Tremolo();
 void Suddivisione();
-void Scansione();
-void JumpText();
-void DaCapo();
-void DaSegno();
+int Scansione();
+int JumpText();
+int DaCapo();
+int DaSegno();
 void PartName();
 
 }  // namespace partora::KeboMenu

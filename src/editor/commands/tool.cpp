@@ -75,22 +75,30 @@ bool RequireFullScore()
     return !CurView().PartWindowActive();
 }
 
-void NotAvailableOnLectern()
+int NotAvailableOnLectern()
 {
     InfoBox("Functionality not available on this lectern");
+    return 1;
 }
 
-void NotAvailableInVersion()
+int NotAvailableInVersion()
 {
     InfoBox("Sorry! Not Available in this version.");
+    return 1;
 }
 
-std::optional<int> AskNumber(const std::string& message, std::size_t digits, const std::string& caption)
+bool AskNumber(const std::string& message, std::string& buffer, std::size_t length, const std::string& caption,
+               std::uint16_t& out)
 {
-    std::string& reply = Input().NumberReply;
-    if (!GetTextFromUser(message, reply, digits, caption) || !AllDigits(reply))
-        return std::nullopt;
-    return ParseInt(reply);
+    if (!GetTextFromUser(message, buffer, length, caption))
+        return false;
+    out = 0;
+    for (const char digit : buffer) {
+        if (digit < '0' || digit > '9')
+            return false;
+        out = static_cast<std::uint16_t>(out * 10 + (digit - '0'));
+    }
+    return true;
 }
 
 namespace KeboMenu {
@@ -101,16 +109,18 @@ void ShowPrompt(const std::string& text)
         frame->GetTools().ShowPrompt(text);
 }
 
-void NextLayer()
+int NextLayer()
 {
     Input().CurLayer = Input().CurLayer % kInputLayers + 1;
     Resend(InputValue::Layer);
+    return 1;
 }
 
-void CycleChordMode()
+int CycleChordMode()
 {
     Input().ChordMode = Cycled(Input().ChordMode, 3);
     Resend(InputValue::Chord);
+    return 1;
 }
 
 void CycleStemMode()

@@ -4,7 +4,9 @@
 
 #include "editor/commands/input_state.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace partora {
@@ -54,11 +56,13 @@ void RunImmediate(Cmd command, const std::vector<Argument>& arguments = {}, cons
 
 /// Tells the user and answers false when the current view shows a single part.
 bool RequireFullScore();
-void NotAvailableOnLectern();
-void NotAvailableInVersion();
+int NotAvailableOnLectern();
+int NotAvailableInVersion();
 
-/// None when the user cancels, or types anything but at most `digits` digits.
-std::optional<int> AskNumber(const std::string& message, std::size_t digits, const std::string& caption);
+/// Asks for at most `length` characters into `buffer`. False when the user cancels, answers nothing or types
+/// anything but digits; `out` then holds the number that the digits before the first other character make.
+bool AskNumber(const std::string& message, std::string& buffer, std::size_t length, const std::string& caption,
+               std::uint16_t& out);
 
 namespace KeboMenu {
 
@@ -66,8 +70,8 @@ namespace KeboMenu {
 void ShowPrompt(const std::string& text);
 
 /// Each steps one value of the input state, which takes effect on the pending commands at once.
-void NextLayer();
-void CycleChordMode();
+int NextLayer();
+int CycleChordMode();
 void CycleStemMode();
 void CycleHeadKind();
 void CycleLineStyle();

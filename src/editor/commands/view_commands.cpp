@@ -37,8 +37,13 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
         Tool{on ? mode.imagePrompt : "", on ? mode.imageCommand : Cmd::NoImageLink, kFigure, CurrentView}();
         return RefreshCurrent();
     }
-    ShowLinks(on);
+    // Editing keeps the links coloured until its own command has gone out, both ways.
+    const bool editing = mode.symbolCommand == Cmd::EditLink;
+    if (on || !editing)
+        ShowLinks(on);
     Tool{on ? mode.symbolPrompt : "", on ? mode.symbolCommand : Cmd::Nothing, kFigure, CurrentView}();
+    if (editing)
+        ShowLinks(on);
     Views().RefreshAll();
 }
 
@@ -117,12 +122,14 @@ void SeeBarlines(bool on)
     RefreshCurrent();
 }
 
-void FitImageToWindow()
+int FitImageToWindow()
 {
     if (ImageScore* image = CurWindow().GetImageScore()) {
         image->FitToWindow();
         RefreshCurrent();
+        CurWindow().MarkerOff();
     }
+    return 1;
 }
 
 void JumpToSymbolic()
@@ -136,18 +143,20 @@ void JumpToImage()
     Use<EditorHost>().OpenImageScore(CurView().CurPartView, CurScore().range->first);
 }
 
-void SeeLink(bool on)
+int SeeLink(bool on)
 {
     SwitchLinkMode({menu::kEditLinks, Cmd::FollowLink, " SeeLink: Select Note or Rest", Cmd::FollowImageLink,
                     " SeeLink: Hit on Image"},
                    on);
+    return 1;
 }
 
-void EditLink(bool on)
+int EditLink(bool on)
 {
     SwitchLinkMode({menu::kSeeLinks, Cmd::EditLink, " EditLink: Select Note or Rest", Cmd::EditImageLink,
                     " EditLink: Select Image"},
                    on);
+    return 1;
 }
 
 void EditRuska()

@@ -16,11 +16,11 @@ void ToggleAnchorages();
 void ChangeSpace(Cmd command);
 
 void SeeBarlines(bool on);
-void FitImageToWindow();
+int FitImageToWindow();
 void JumpToSymbolic();
 void JumpToImage();
-void SeeLink(bool on);
-void EditLink(bool on);
+int SeeLink(bool on);
+int EditLink(bool on);
 
 void EditRuska();
 void ReloadRuska();

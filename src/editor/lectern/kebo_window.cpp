@@ -4,6 +4,30 @@
 #include "editor/editor_dialogs.h"
 
 namespace partora {
+namespace {
+
+bool HasReached(ScoreSession::CompileState needed)
+{
+    constexpr const char* kWhyNot[] = {"Score not compiled!", "Score not initialized!",
+                                       "Score must be initialized again (or use Jump)!"};
+    const ScoreSession::CompileState state = CurSession().compileState;
+    if (state >= needed)
+        return true;
+    InfoBoxTitled(kWhyNot[static_cast<int>(state)], "Error!");
+    return false;
+}
+
+}  // namespace
+
+bool KeboWindow::CanRun() const
+{
+    return HasReached(ScoreSession::CompileState::Positioned);
+}
+
+bool KeboWindow::CanJump() const
+{
+    return HasReached(ScoreSession::CompileState::Initialised);
+}
 
 bool KeboWindow::Resize(int width, int height)
 {
@@ -142,7 +166,7 @@ void KeboWindow::GotoMeasureVisible(int measure)
 {
     if (m_image)
         m_image->GotoMeasure(measure);
-    else if (!IsExecuting())
+    else if (!IsRunning())
         m_score.ShowMeasure(measure);
 }
 

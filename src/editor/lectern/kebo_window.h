@@ -76,7 +76,20 @@ public:
     bool AskCompile() const;
 
     /// While it is, the view does not scroll and an image keeps its size.
-    virtual bool IsExecuting() const { return false; }
+    virtual bool IsRunning() const { return false; }
+
+    /// The score's execution state: 5 after a compile or a stop, 1 while compiling, 0 once a performance was accepted.
+    void SetExecState(int state) { m_score.SetExecState(state); }
+    /// States 1 to 3.
+    bool IsExecuting() const { return CurSession().IsExecuting(); }
+    bool IsExecReady() const { return m_score.IsExecReady(); }
+    bool IsExecPositioned() const { return CurSession().execState == 3; }
+    /// States 0 and 4.
+    bool IsExecIdle() const { return CurSession().execState == 0 || CurSession().execState == 4; }
+
+    /// Whether the score is far enough prepared to run, or to jump; if not, the user is told what is missing.
+    bool CanRun() const;
+    bool CanJump() const;
     virtual std::vector<ExecMark> GetMarks() const { return {}; }
 
 private:

@@ -160,7 +160,7 @@ void NkeboWindow::EndRun()
 std::vector<ExecMark> NkeboWindow::GetMarks() const
 {
     constexpr int kBand = 20;
-    if (!IsExecuting() || !HasNextPage() || GetRevealed().y == 0)
+    if (!IsRunning() || !HasNextPage() || GetRevealed().y == 0)
         return {};
     const int width = GetDrawArea()->GetWidth();
     return {{1, GetRevealed().y, width - 2, kBand, kForeColor},

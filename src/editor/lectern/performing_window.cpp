@@ -40,9 +40,9 @@ void PerformingWindow::StartExec()
     // Every part numbers its lines from 1 again, so that a second run gives the same numbers.
     for (Spartito& part : CurScore().parts)
         part.SetNextLineNumber(1);
-    GetScore().SetExecState(1);
+    SetExecState(1);
     FormatPages();
-    GetScore().SetExecState(5);
+    SetExecState(5);
     m_table = ExecTable::FromMetronome(GetReferencePart());
     m_table.steps.resize(GetMeasureCount() + 1, m_table.steps.back());
     CurSession().compileState = ScoreSession::CompileState::Compiled;
@@ -103,6 +103,7 @@ void PerformingWindow::JumpToMeasure(MeasurePosition measure)
     m_page = BoxOf(measure).page;
     GetScore().GotoMeasure(m_pageStarts[m_page]);
     CurSession().compileState = ScoreSession::CompileState::Positioned;
+    SetExecState(0);
 }
 
 bool PerformingWindow::StartRun()
@@ -139,6 +140,7 @@ void PerformingWindow::StopExec()
     if (!std::exchange(m_running, false))
         return;
     Timer().Stop();
+    SetExecState(5);
     CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
     // The layout is that of the hidden page; the user is left with the one that was being read.
     CurScore().range.slots[GetViewSlot()].first = m_pageStarts[m_current ? BoxOf(m_current).page : m_page];
@@ -147,11 +149,19 @@ void PerformingWindow::StopExec()
 
 void PerformingWindow::Standby()
 {
-    if (!m_running)
-        return;
-    m_paused = !m_paused;
-    if (m_paused)
-        return m_sound->Pause();
+    if (m_running)
+        OnExecTimer(m_paused ? kResume : kPause);
+}
+
+int PerformingWindow::OnExecTimer(int argument)
+{
+    if (!m_running || (argument == kPause) == m_paused)
+        return 1;
+    m_paused = argument == kPause;
+    if (m_paused) {
+        m_sound->Pause();
+        return 1;
+    }
     m_sound->Resume(m_execMeasure);
     m_soundRestarted = true;
     // MIDI starts again with the next measure, which is then due at once.
@@ -159,6 +169,7 @@ void PerformingWindow::Standby()
         m_ticksLeft = 1;
     m_measureStart = Timer().Now() - m_measureLength * (m_ticksTotal - m_ticksLeft) / m_ticksTotal;
     ArmTick();
+    return 1;
 }
 
 void PerformingWindow::ChangeRate(int step)

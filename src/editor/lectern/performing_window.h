@@ -28,12 +28,16 @@ public:
     bool StartRun();
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
+    static constexpr int kPause = 0;
+    static constexpr int kResume = -1;
+    /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
+    int OnExecTimer(int argument);
     void StopExec();
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
 
-    bool IsExecuting() const override { return m_running; }
+    bool IsRunning() const override { return m_running; }
     /// The measure that comes next.
     MeasurePosition GetExecMeasure() const { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }

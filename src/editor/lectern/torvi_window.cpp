@@ -62,7 +62,7 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
 {
     constexpr int kBand = 20;
     constexpr int kMarkerReach = 30;
-    if (!IsExecuting())
+    if (!IsRunning())
         return {};
     const int height = GetDrawArea()->GetHeight();
     std::vector<ExecMark> marks;

@@ -43,7 +43,7 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
     for (const auto& type :
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
-        Bind(type, [this](wxScrollWinEvent& event) { event.Skip(!m_window || !m_window->IsExecuting()); });
+        Bind(type, [this](wxScrollWinEvent& event) { event.Skip(!m_window || !m_window->IsRunning()); });
 }
 
 std::optional<int> wxVORozodCanvas::GetShownPart() const
@@ -140,7 +140,7 @@ void wxVORozodCanvas::BringUpToDate()
 {
     const wxSize size = GetClientSize();
     ImageScore* image = m_window->GetImageScore();
-    if (m_window->Resize(size.x, size.y) && image && m_autoFit && !m_window->IsExecuting()) {
+    if (m_window->Resize(size.x, size.y) && image && m_autoFit && !m_window->IsRunning()) {
         m_image.Resize(size.x, size.y);
         image->FitToWindow();
     }

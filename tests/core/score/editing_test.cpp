@@ -814,6 +814,25 @@ TEST(Editing, PartsAreNotJoinedAtTheCostOfALyric)
     EXPECT_EQ(CurScore().parts.GetCount(), 2);
 }
 
+TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
+{
+    TestScore score;
+    score.AddPart();
+    for (const EditCommand& command :
+         {MakeCommand(Cmd::JoinParts, {{0, 0}, {1, 0}, {2, -1}}), MakeCommand(Cmd::MergeParts, {{0, 0}, {1, 7}})}) {
+        score.prompts.messages.clear();
+        CurSession().compileState = ScoreSession::CompileState::Compiled;
+        EditCommand pending = command;
+        pending.SelectionType = SelectionType::Symbol;
+        score.editor.SetCommand(pending);
+        score.editor.DoCommandImmediate();
+        EXPECT_THAT(score.prompts.messages, testing::IsEmpty()) << static_cast<int>(command.CommandId);
+        EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
+        EXPECT_EQ(CurScore().parts.GetCount(), 2);
+        EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "nothing changed";
+    }
+}
+
 TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)
 {
     TestScore score;

@@ -43,7 +43,7 @@ class Saving : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureDir(m_folder));
+        ASSERT_EQ(EnsureDir(m_folder), DirReady::Yes);
         ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, m_folder));
         ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\nSRC 1.song.vds\nEP\n"));
         ASSERT_TRUE(WriteFile(m_folder / "1.song.vds", "the part\n"));
