@@ -60,7 +60,7 @@ int DMidi::GetKey() const
 std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& title)
 {
     const std::optional<Path> path = Use<Prompts>().AskFileToOpen(
-        {"Open Source File", "Midi files (*.mid)|*.mid", GetDirVariable(kMidiDirVariable).value_or(".")});
+        {"Open Source File", "Midi files (*.mid)|*.mid", GetConfiguredDir(kMidiDirVariable).value_or(".")});
     if (!path)
         return std::nullopt;
     try {

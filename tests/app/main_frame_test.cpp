@@ -629,6 +629,10 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     const WindowRect stored = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
     EXPECT_EQ(wxSize(stored.w, stored.h), frame->GetSize());
     EXPECT_NE(frame->GetSize(), frame->GetClientSize()) << "the bars lie inside the rectangle";
+    frame->SetSize(frame->GetSize() + wxSize(10, 20));
+    Settle();
+    frame->SaveWindowRect();
+    EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kMainWindowName)->h, frame->GetSize().y);
 
     Choose(menu::MediaView);
     Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
@@ -700,7 +704,56 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
-    frame->CloseContentWindows();
+    // Only the newest is the main window's to close.
+    Choose(menu::LyricEditor);
+    frame->CloseLyricEditor();
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), editor);
+    editor->Destroy();
+    Settle();
+}
+
+TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
+{
+    const auto helpWindow = [] {
+        const auto found = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+            return window->IsShown() && FromWx(window->GetLabel()).starts_with("Help");
+        });
+        return found == wxTopLevelWindows.end() ? nullptr : *found;
+    };
+    Config config;
+    config.Write("/hcW", 600);
+    config.Write("/hcH", 400);
+    ASSERT_TRUE(config.Flush());
+    frame->ShowHelpContents();
+    Settle();
+    wxWindow* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetSize(), wxSize(600, 400));
+
+    help->SetSize(500, 300);
+    Settle();
+    help->Close();
+    Settle();
+    EXPECT_EQ(helpWindow(), nullptr);
+    EXPECT_EQ(Config().Read("/hcW"), "500");
+    EXPECT_EQ(Config().Read("/hcH"), "300");
+}
+
+TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
+{
+    TDFFrame::ShowUsage();
+    const TemporaryFolder noHelp;
+    StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
+    auto* other = new TDFFrame;
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    EXPECT_THAT(prompts.messages, ElementsAre("TALVO Editor\nplease use the following syntax:\n\n"
+                                              "$ partora <pathname-filename.tdf>",
+                                              "Failed adding book helpfiles/main.hhp"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    other->Destroy();
     Settle();
 }
 

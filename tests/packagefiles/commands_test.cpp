@@ -539,12 +539,13 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
     const Path own = GetTempDir() / "own_templates";
     std::filesystem::create_directories(own);
     ASSERT_TRUE(WriteFile(own / "id_classif_template.html", "general") &&
-                WriteFile(own / "id_classif_template_ITA.html", "{{title}}") && SetDirVariable(kFontDirVariable, own));
+                WriteFile(own / "id_classif_template_ITA.html", "{{title}}") &&
+                StoreDirVariable(kFontDirVariable, own));
     for (const auto& [language, shown] : {std::pair{"ITA", "Aida"}, {"ENG", "general"}}) {
         work.language = language;
         EXPECT_EQ(ReadFile(WriteRecordHtml(package, &work).value()), shown) << language;
     }
-    SetDirVariable(kFontDirVariable, fonts.value_or(Path()));
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
 }  // namespace

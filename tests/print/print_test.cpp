@@ -1473,7 +1473,7 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     TestScore score;
     const TemporaryFolder folder;
     const Path awkward = folder / "my \"scores\"";
-    SetDirVariable(kScoreDirVariable, awkward);
+    StoreDirVariable(kScoreDirVariable, awkward);
 
     EXPECT_FALSE(PrintPages(CurScore()));
     ASSERT_TRUE(EnsureDir(awkward));
@@ -1500,7 +1500,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     const Provide<Launcher> launcher(desktop);
     TestScore score;
     const TemporaryFolder folder;
-    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
     struct Case {
         std::optional<Arguments> command;
         Outcome outcome;

@@ -869,6 +869,14 @@ TEST(Ornament, ATremoloStacksEveryStrokeAndKeepsItsRoomForAnyCount)
     for (const auto& band : device.bands)
         lifts.push_back(band.from.y - base);
     EXPECT_EQ(lifts, (std::vector<int>{7, 14, 0, 21, -7, 28, -14, 7, 7})) << "the eighth and ninth over the first";
+
+    EXPECT_EQ(Abbellimento(Kind::Tremolo, 12).GetNumber(), 12) << "a tremolo keeps the count it is given";
+    EXPECT_EQ(Abbellimento(Kind::Trillo, 12).GetNumber(), 10) << "a trill draws ten waves at most";
+    Abbellimento none(Kind::Tremolo, -2);
+    none.SetEstremi({10, 10}, {40, 10});
+    device.bands.clear();
+    none.Draw();
+    EXPECT_TRUE(device.bands.empty()) << "no strokes below one";
 }
 
 TEST(Ornament, AWavyGlissandoThatEndsWhereItStartsDrawsNothing)
