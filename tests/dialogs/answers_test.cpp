@@ -1037,7 +1037,8 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
         window.Click("button18");
     });
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
-    const auto& box = static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPages().at(1).GetFirst());
+    const auto& box =
+        static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
     EXPECT_EQ(box.content, "Title");
     EXPECT_EQ(box.alignment, Alignment::Left);
     EXPECT_EQ(std::pair(box.font.face, box.font.pointSize), std::pair(std::string("Arial"), 14));

@@ -290,9 +290,10 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
             measure->SetSign(kind == Kind::Lettera ? MeasureSlot::Label : MeasureSlot::TempoMark, nullptr);
         return Notify(deletion);
     }
-    const bool deleted = target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
-                                     : CurScore().brackets.RemoveBracket(target.object) ||
-                                           CurScore().GetViewedSetup().pages.RemoveCasella(target.object);
+    const bool deleted =
+        target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
+                    : CurScore().brackets.RemoveBracket(target.object) ||
+                          CurScore().GetViewedSetup().pages.RemoveCasella(target.object, CurScore().range->page);
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");
     return deleted && Notify(deletion);
