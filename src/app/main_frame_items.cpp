@@ -6,7 +6,6 @@
 #include "editor/views/view_manager.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
-#include "packagefiles/commands/score_image_import.h"
 
 namespace partora {
 
@@ -107,7 +106,8 @@ void TDFFrame::OnItemAutoLoad(wxCommandEvent&)
 
 void TDFFrame::OnItemNew(wxCommandEvent&)
 {
-    ForSelectedCategory([this](std::optional<ItemKind> category) { NewItem(m_package, category); });
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+        m_tree->NewItem(ids[0]);
 }
 
 void TDFFrame::OnItemAdd(wxCommandEvent&)
@@ -118,12 +118,8 @@ void TDFFrame::OnItemAdd(wxCommandEvent&)
 
 void TDFFrame::OnItemImportScoreImages(wxCommandEvent&)
 {
-    ForSelectedCategory([this](std::optional<ItemKind> category) {
-        if (category == ItemKind::ImageScore)
-            ImportScoreImages(m_package);
-        else if (m_package.IsWritable())
-            m_package.SetModified();
-    });
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+        m_tree->ImportScoreImagesAt(ids[0]);
 }
 
 void TDFFrame::OnPrintRecord(wxCommandEvent&)
@@ -186,17 +182,12 @@ std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const
 
 void TDFFrame::HideShowSelection(bool several)
 {
-    const std::vector<TreeNode> nodes = GetSelectedNodes(several);
-    if (nodes.empty() || !RequireWritable(m_package))
+    wxArrayTreeItemIds ids;
+    const std::size_t count = m_tree->GetSelections(ids);
+    if (count == 0 || (count > 1) != several || !RequireWritable(m_package))
         return;
-    for (const TreeNode& node : nodes) {
-        // An item that has just gone with its category must not come back.
-        if (node.item && (node.item->visible || m_tree->ShowsHidden()))
-            HideShow(*node.item);
-        else if (!node.item && node.category)
-            HideShowCategory(m_package, *node.category, m_tree->ShowsHidden());
-    }
-    m_tree->RequestRefill();
+    for (const wxTreeItemId id : ids)
+        m_tree->HideShow(id);
 }
 
 void TDFFrame::DeleteSelection(bool several)

@@ -226,9 +226,9 @@ TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
     ASSERT_EQ(signs.size(), 1U);
     EXPECT_EQ(signs[0].point.y - small.GetPos().y, 6 * kStaffStep);
 
-    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
-    ASSERT_EQ(&score.Measure(2).GetIntestazione(0), &small) << "the new measure comes first";
-    const Chiave& copied = score.Measure(1).GetIntestazione(0).GetChiave();
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1)));
+    ASSERT_EQ(&score.Measure(1).GetIntestazione(0), &small) << "the new measure comes after it";
+    const Chiave& copied = score.Measure(2).GetIntestazione(0).GetChiave();
     EXPECT_EQ(copied.GetKind(), Kind::CBasso);
     EXPECT_FALSE(copied.IsSmall());
     EXPECT_TRUE(small.GetChiave().IsSmall());
@@ -241,7 +241,7 @@ TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
     ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
     EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetMeter().shown, "3\3062/8") << "a clef change keeps it";
 
-    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1)));
     ASSERT_EQ(score.Part().GetNumBattute(), 2);
     for (const MeasurePosition position : {1, 2}) {
         const Intestazione& header = score.Measure(position).GetIntestazione(0);
@@ -1012,7 +1012,7 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
             // The crescent as it is drawn, its thicker middle too, keeps a unit clear of them.
             RecordingDevice device;
-            carried.Trace(device);
+            carried.Draw(device);
             ASSERT_FALSE(device.lines.empty()) << chord;
             for (const RecordingDevice::Stroke& stroke : device.lines) {
                 for (const GRect& box : inWay) {
