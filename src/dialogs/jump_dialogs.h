@@ -1,9 +1,61 @@
 /// The dialogs that move within a score and name places in it.
 #pragma once
 
+#include "base/ui/dialog.h"
 #include "editor/editor_dialogs.h"
 
 namespace partora {
+
+/// What a jump goes to; there is a button for each, in this order.
+enum class JumpKind { Label, Measure, Top, Bottom };
+
+/// Buttons that each end the dialog with their kind of jump.
+class JumpChoice : public Dialog {
+public:
+    /// None when the dialog is closed without a choice.
+    std::optional<JumpKind> Ask();
+
+protected:
+    JumpChoice(const char* name, const char* title, std::initializer_list<const char*> buttons);
+
+private:
+    std::optional<JumpKind> m_chosen;
+};
+
+/// In a score: to a label, a measure, the top or the bottom.
+class DJump : public JumpChoice {
+public:
+    DJump();
+};
+
+/// During a performance: to a label or a measure only.
+class DJumpInExec : public JumpChoice {
+public:
+    DJumpInExec();
+};
+
+/// A measure number between the first and the last.
+class DJumpMeasure : public Dialog {
+public:
+    DJumpMeasure(const std::string& title, int lastMeasure);
+
+    int GetMeasure() const { return m_measure.GetInt(); }
+
+private:
+    TextField m_measure;
+};
+
+/// A new rehearsal label beside the list of those there are.
+class DLabel : public Dialog {
+public:
+    explicit DLabel(std::string_view letters);
+
+    std::string GetEntry() const { return m_entry.Get(); }
+
+private:
+    TextField m_entry;
+    ListField m_existing;
+};
 
 std::optional<int> RunJumpMeasureDlg(const std::string& title, int lastMeasure);
 std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure);

@@ -47,17 +47,14 @@ private:
     {
         if (m_layers.Get() < 0)
             return;
-        for (Battuta& measure : m_part->GetMeasures())
-            measure.ColourLayer(true, m_layers.Get());
+        m_part->ColourLayer(true, m_layers.Get());
         Use<ScoreViews>().RefreshViews(0);
     }
 
     void Reset()
     {
-        for (Battuta& measure : m_part->GetMeasures()) {
-            for (int layer = 0; layer < kMostLayers; ++layer)
-                measure.ColourLayer(false, layer);
-        }
+        for (int layer = 0; layer < kMostLayers; ++layer)
+            m_part->ColourLayer(false, layer);
         Use<ScoreViews>().RefreshViews(0);
     }
 
@@ -68,17 +65,21 @@ private:
 
 }  // namespace
 
+MoveLayerDlg::MoveLayerDlg(int layers) : Dialog("MoveLayer", "Move Layer")
+{
+    Form box = Body().Box("Select Layers");
+    m_first = box.Choice("list1", "First Layer", LayerNames(layers));
+    m_second = box.Choice("list2", "Second Layer", LayerNames(layers));
+    m_first.Set(0);
+    m_second.Set(0);
+    AddOk("button4");
+    AddCancel("button5");
+}
+
 std::optional<std::pair<int, int>> RunMoveLayerDlg(int layers)
 {
-    Dialog dialog("MoveLayer", "Move Layer");
-    Form box = dialog.Body().Box("Select Layers");
-    const ChoiceField first = box.Choice("list1", "First Layer", LayerNames(layers));
-    const ChoiceField second = box.Choice("list2", "Second Layer", LayerNames(layers));
-    first.Set(0);
-    second.Set(0);
-    dialog.AddOk("button4");
-    dialog.AddCancel("button5");
-    return dialog.Run() ? std::optional(std::pair(first.Get(), second.Get())) : std::nullopt;
+    MoveLayerDlg dialog(layers);
+    return dialog.Run() ? std::optional(dialog.GetLayers()) : std::nullopt;
 }
 
 std::vector<int> ChooseLayers(int layers)

@@ -1,12 +1,26 @@
 /// The dialogs about the layers of a part. Users count layers from 1, the answers from 0.
 #pragma once
 
+#include "base/ui/dialog.h"
+
 #include <optional>
 #include <vector>
 
 namespace partora {
 
 class Spartito;
+
+/// Two layers of a part: the one whose content moves, and the one that receives it.
+class MoveLayerDlg : public Dialog {
+public:
+    explicit MoveLayerDlg(int layers);
+
+    std::pair<int, int> GetLayers() const { return {m_first.Get(), m_second.Get()}; }
+
+private:
+    ChoiceField m_first;
+    ChoiceField m_second;
+};
 
 /// The layer to move, and where to.
 std::optional<std::pair<int, int>> RunMoveLayerDlg(int layers);

@@ -1,105 +1,140 @@
 #include "dialogs/measure_sequence_dialog.h"
 
-#include "base/ui/dialog.h"
 #include "dialogs/edits/entries.h"
-#include "dialogs/edits/measure_sequence.h"
+
+#include <initializer_list>
 
 namespace partora {
 namespace {
 
-class EttMeasureDlg : public Dialog {
-public:
-    EttMeasureDlg(std::vector<MeasureRun> runs, int measures)
-        : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence"), m_runs(std::move(runs)), m_measures(measures)
-    {
-        Form columns = Body().Box("Measures").Row();
-        m_list = columns.List({"lb", 111}, {}, {16, 8});
-        Form side = columns.Column();
-        m_from = side.Text({"from", 120}, "From");
-        m_to = side.Text({"to", 121}, "To");
-        m_save = side.Button({"save", 116}, "Save", [this] { Save(); });
-        m_new = side.Button({"new", 114}, "New", [this] { Enter(State::New, wxNOT_FOUND); });
-        m_delete = side.Button({"delete", 115}, "Delete", [this] { Delete(); });
-        AddOk({"ok", 117});
-        AddCancel({"cancel", 118});
-
-        m_list.OnChange([this] { Enter(State::Idle, m_list.Get()); });
-        for (const TextField& field : {m_from, m_to})
-            field.OnChange([this] { OnTyped(); });
-        ShowRuns(wxNOT_FOUND);
-    }
-
-    const std::vector<MeasureRun>& GetRuns() const { return m_runs; }
-
-private:
-    enum class State { Idle, New, Changing };
-
-    void ShowRuns(int row)
-    {
-        m_list->Clear();
-        for (const auto [from, to] : m_runs)
-            m_list.Append(Format("%d-%d", from, to));
-        Enter(State::Idle, row);
-    }
-
-    void Enter(State state, int row)
-    {
-        m_state = state;
-        m_list.Set(row);
-        m_from.Set(row < 0 ? "" : std::to_string(m_runs[row].from));
-        m_to.Set(row < 0 ? "" : std::to_string(m_runs[row].to));
-        for (const TextField& field : {m_from, m_to})
-            field->Enable(state == State::New || row >= 0);
-        m_save->Enable(state == State::New);
-        m_new->Enable(state != State::New);
-        m_delete->Enable(row >= 0);
-        if (state == State::New)
-            m_from->SetFocus();
-    }
-
-    void OnTyped()
-    {
-        if (m_state == State::Idle && m_list.Get() >= 0)
-            m_state = State::Changing;
-        m_save->Enable(m_state != State::Idle);
-    }
-
-    void Save()
-    {
-        if (!Passes(CheckSequenceRange(m_from.Get(), m_to.Get(), m_measures)))
-            return;
-        const int row = m_state == State::New ? static_cast<int>(m_runs.size()) : m_list.Get();
-        if (m_state == State::New)
-            m_runs.emplace_back();
-        m_runs[row] = {m_from.GetInt(), m_to.GetInt()};
-        ShowRuns(row);
-    }
-
-    void Delete()
-    {
-        m_runs.erase(m_runs.begin() + m_list.Get());
-        ShowRuns(static_cast<int>(m_runs.size()) - 1);
-    }
-
-    std::vector<MeasureRun> m_runs;
-    int m_measures;
-    State m_state = State::Idle;
-    ListField m_list;
-    TextField m_from;
-    TextField m_to;
-    wxButton* m_save;
-    wxButton* m_new;
-    wxButton* m_delete;
-};
+void EnableAll(std::initializer_list<wxWindow*> controls, bool on)
+{
+    for (wxWindow* control : controls)
+        control->Enable(on);
+}
 
 }  // namespace
 
+EttMeasureDlg::EttMeasureDlg(int measures)
+    : Dialog({"ettmeasuredlg", 109}, "Edit Measure Sequence"), m_measures(measures)
+{
+    Form columns = Body().Box("Measures").Row();
+    m_list = columns.List({"lb", 111}, {}, {16, 8});
+    Form side = columns.Column();
+    m_from = side.Text({"from", 120}, "From");
+    m_to = side.Text({"to", 121}, "To");
+    m_save = side.Button({"save", 116}, "Save", [this] { Save(); });
+    m_new = side.Button({"new", 114}, "New", [this] { OnNew(); });
+    m_delete = side.Button({"delete", 115}, "Delete", [this] { Delete(); });
+    AddOk({"ok", 117});
+    AddCancel({"cancel", 118});
+
+    m_list.OnChange([this] { OnSelected(); });
+    for (const TextField& field : {m_from, m_to})
+        field.OnChange([this] { OnTyped(); });
+    EnableAll({m_save, m_delete, &*m_from, &*m_to}, false);
+}
+
+void EttMeasureDlg::LoadSequence(const std::vector<int>& sequence)
+{
+    m_runs = CompressSequence(sequence);
+    m_list->Clear();
+    for (const auto [from, to] : m_runs)
+        m_list.Append(Format("%d-%d", from, to));
+}
+
+std::optional<std::vector<int>> EttMeasureDlg::StoreSequence() const
+{
+    return m_runs.empty() ? std::nullopt : std::optional(ExpandSequence(m_runs));
+}
+
+bool EttMeasureDlg::Validate() const
+{
+    return Passes(CheckSequenceRange(m_from.Get(), m_to.Get(), m_measures));
+}
+
+/// Shows the row's range in From and To, and selects it.
+void EttMeasureDlg::ShowRow(int row)
+{
+    m_list.Set(row);
+    m_from.Set(row < 0 ? "" : std::to_string(m_runs[row].from));
+    m_to.Set(row < 0 ? "" : std::to_string(m_runs[row].to));
+}
+
+/// A new range that is being entered stays new when the user picks another to start from.
+void EttMeasureDlg::OnSelected()
+{
+    EnableAll({m_new, m_delete, &*m_from, &*m_to}, true);
+    m_save->Disable();
+    ShowRow(m_list.Get());
+}
+
+void EttMeasureDlg::OnTyped()
+{
+    if (m_state == State::Idle && m_list.Get() >= 0)
+        m_state = State::Changing;
+    m_save->Enable(m_state != State::Idle);
+}
+
+void EttMeasureDlg::OnNew()
+{
+    m_new->Disable();
+    m_delete->Disable();
+    if (m_state == State::Idle)
+        m_save->Enable();
+    for (const TextField& field : {m_from, m_to}) {
+        field->Enable();
+        field.Set("");
+    }
+    m_state = State::New;
+    m_from->SetFocus();
+}
+
+void EttMeasureDlg::Save()
+{
+    if (!Validate())
+        return;
+    const MeasureRun range{m_from.GetInt(), m_to.GetInt()};
+    const std::string text = Format("%d-%d", range.from, range.to);
+    if (m_state == State::New) {
+        m_runs.push_back(range);
+        m_list.Append(text);
+        m_list.Set(static_cast<int>(m_runs.size()) - 1);
+        m_new->Enable();
+        m_delete->Enable();
+    } else if (m_state == State::Changing) {
+        // The selected row, which is not always the first of the same range when a passage repeats.
+        const int row = m_list.Get();
+        m_runs[row] = range;
+        m_list->SetString(row, ToWx(text));
+    }
+    m_save->Disable();
+    m_state = State::Idle;
+}
+
+void EttMeasureDlg::Delete()
+{
+    if (const int row = m_list.Get(); row >= 0) {
+        m_runs.erase(m_runs.begin() + row);
+        m_list->Delete(row);
+        if (m_state == State::Changing) {
+            m_save->Disable();
+            m_state = State::Idle;
+        }
+    }
+    if (m_runs.empty()) {
+        ShowRow(wxNOT_FOUND);
+        EnableAll({m_save, m_delete, &*m_from, &*m_to}, false);
+    } else {
+        ShowRow(static_cast<int>(m_runs.size()) - 1);
+    }
+}
+
 std::optional<std::vector<int>> RunEttMeasureDlg(const std::vector<int>& sequence, int measures)
 {
-    EttMeasureDlg dialog(CompressSequence(sequence), measures);
-    if (!dialog.Run() || dialog.GetRuns().empty())
-        return std::nullopt;
-    return ExpandSequence(dialog.GetRuns());
+    EttMeasureDlg dialog(measures);
+    dialog.LoadSequence(sequence);
+    return dialog.Run() ? dialog.StoreSequence() : std::nullopt;
 }
 
 }  // namespace partora

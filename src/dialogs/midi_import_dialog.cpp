@@ -2,7 +2,7 @@
 
 #include "base/directories.h"
 #include "base/prompts.h"
-#include "base/ui/dialog.h"
+#include "core/score/score_content.h"
 #include "midi/codec.h"
 #include "midi/midi_error.h"
 #include "midi/midi_key.h"
@@ -22,41 +22,52 @@ Items KeyNames()
     return names;
 }
 
-std::optional<EditorDialogs::MidiImport> AskTrackAndKey(const std::string& title, const Path& path)
+}  // namespace
+
+DMidi::DMidi(const std::string& title, const Path& path) : Dialog("Midi", title)
 {
     Midi_decoder file;
     file.LoadFile(path);
-    const MidiKey coded = MidiKey::FromName(file.Decode().GetKeyName()).value_or(MidiKey());
+    const std::string named(file.Decode().GetKeyName());
+    CurScore().midiKeyText = named;
+    const MidiKey coded = MidiKey::FromName(named).value_or(MidiKey());
     // The first of several tracks holds the tempo and no notes.
     const int tracks = file.GetNumTracks() % 256 - (file.GetFormat() == SmfFormat::SingleTrack ? 0 : 1);
 
-    Dialog dialog("Midi", title);
-    Form info = dialog.Body().Box("MIDI File Info");
+    Form info = Body().Box("MIDI File Info");
     info.Value("format", "Format:", Format("%d", file.GetFormat()));
     info.Value("tracks", "Tracks:", Format("%d", tracks));
     info.Value("ppqn", "PPQN:", Format("%d", file.GetDivision()));
-    const TextField track = dialog.Body().Text("trackselected", "Track # (0 all):");
-    track.Set("0");
-    const ComboField key = dialog.Body().Combo("list_signature", "Key Signature", KeyNames());
-    key.Select(coded.Name());
-    dialog.AddOk("button4", {}, "Ok");
-    dialog.AddCancel("button5");
-    if (!dialog.Run())
-        return std::nullopt;
-
-    const std::optional<MidiKey> chosen = MidiKey::FromName(key.GetText());
-    return EditorDialogs::MidiImport{path, std::max(0, LeadingInt(track.Get().substr(0, 2))),
-                                     chosen ? chosen->Code() : kNoKey};
+    m_track = Body().Text("trackselected", "Track # (0 all):");
+    m_track.Set("0");
+    m_key = Body().Combo("list_signature", "Key Signature", KeyNames());
+    m_key.Select(coded.Name());
+    AddOk("button4", {}, "Ok");
+    AddCancel("button5");
 }
 
-}  // namespace
+int DMidi::GetTrack() const
+{
+    return std::max(0, LeadingInt(m_track.Get().substr(0, 2)));
+}
+
+int DMidi::GetKey() const
+{
+    const std::optional<MidiKey> chosen = MidiKey::FromName(m_key.GetText());
+    return chosen ? chosen->Code() : kNoKey;
+}
 
 std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& title)
 {
     const std::optional<Path> path = Use<Prompts>().AskFileToOpen(
         {"Open Source File", "Midi files (*.mid)|*.mid", GetConfiguredDir(kMidiDirVariable).value_or(".")});
+    if (!path)
+        return std::nullopt;
     try {
-        return path ? AskTrackAndKey(title, *path) : std::nullopt;
+        DMidi dialog(title, *path);
+        if (!dialog.Run())
+            return std::nullopt;
+        return EditorDialogs::MidiImport{*path, dialog.GetTrack(), dialog.GetKey()};
     } catch (const MidiError& error) {
         MessageBox(error.what(), "ERROR", Icon::Error);
         return std::nullopt;

@@ -1,39 +1,49 @@
 #include "dialogs/part_choice_dialog.h"
 
-#include "base/ui/dialog.h"
 #include "core/score/score_content.h"
 #include "dialogs/edits/entries.h"
 #include "dialogs/edits/open_score.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace partora {
+
+MutipleChoiceDlg::MutipleChoiceDlg(int most, const std::string& title) : Dialog("MChoiceDlg", title)
+{
+    m_list = Body().List("partlist", {}, {40, 8}, wxLB_MULTIPLE);
+    for (const Spartito& part : CurScore().parts) {
+        if (part.GetNumPentagrammi() == 1) {
+            m_list.Append(GetPartLabel(part));
+            m_indexes.push_back(CurScore().parts.IndexOf(&part));
+        }
+    }
+    m_list.OnChange([this, most] {
+        if (std::ssize(m_list.GetAll()) > most) {
+            m_list->DeselectAll();
+            std::ranges::for_each(m_rows, [&](int row) { m_list.Set(row); });
+        }
+        m_rows = m_list.GetAll();
+    });
+    AddOk({"buttonok", 10700});
+    AddCancel({"buttoncancel", 10701});
+}
+
+std::vector<int> MutipleChoiceDlg::GetParts() const
+{
+    std::vector<int> parts;
+    std::ranges::transform(m_rows, std::back_inserter(parts), [&](int row) { return m_indexes[row]; });
+    return parts;
+}
 
 std::vector<int> ChooseParts(int most, const std::string& title)
 {
-    Dialog dialog("MChoiceDlg", title);
-    const ListField list = dialog.Body().List("partlist", {}, {40, 8}, wxLB_MULTIPLE);
-    std::vector<int> indexes;
-    for (const Spartito& part : CurScore().parts) {
-        if (part.GetNumPentagrammi() == 1) {
-            list.Append(GetPartLabel(part));
-            indexes.push_back(CurScore().parts.IndexOf(&part));
-        }
-    }
-
-    std::vector<int> rows;
-    list.OnChange([&] {
-        if (std::ssize(list.GetAll()) > most) {
-            list->DeselectAll();
-            std::ranges::for_each(rows, [&](int row) { list.Set(row); });
-        }
-        rows = list.GetAll();
-    });
-    dialog.AddOk({"buttonok", 10700});
-    dialog.AddCancel({"buttoncancel", 10701});
+    MutipleChoiceDlg dialog(most, title);
     // The choice is judged once the dialog has closed.
-    if (!dialog.Run() || !(rows.size() >= 2 || Passes(Complaint{"Invalid choice", "Error"})))
+    if (!dialog.Run())
         return {};
-    std::ranges::transform(rows, rows.begin(), [&](int row) { return indexes[row]; });
-    return rows;
+    std::vector<int> parts = dialog.GetParts();
+    return parts.size() >= 2 || Passes(Complaint{"Invalid choice", "Error"}) ? parts : std::vector<int>();
 }
 
 }  // namespace partora

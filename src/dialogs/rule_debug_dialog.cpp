@@ -1,27 +1,35 @@
 #include "dialogs/rule_debug_dialog.h"
 
 #include "base/prompts.h"
-#include "base/ui/dialog.h"
 
 namespace partora {
 
-bool RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens)
+DDebugRuska::DDebugRuska(const std::string& name, const std::string& rules, const std::string& tokens)
+    : Dialog("debugruska", "Debug RUSKA - " + name)
 {
-    auto* dialog = new Dialog("debugruska", "Debug RUSKA - " + name);
-    Form columns = dialog->Body().Row();
-    const TextField left = columns.Box("Available Tokens").MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
-    const TextField right = columns.Box("Conditions and Rules").MultiLine("textctrl10", {44, 16}, wxTE_READONLY);
-    left->SetFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE));
-    left.Set(tokens);
-    right.Set(rules);
-    dialog->AddOk({"button4", 6001});
-    dialog->AddExtra({"button6", 6003}, "Help", [] {
+    Form columns = Body().Row();
+    m_tokens = columns.Box("Available Tokens").MultiLine("textctrl7", {36, 16}, wxTE_READONLY);
+    m_rules = columns.Box("Conditions and Rules").MultiLine("textctrl10", {44, 16}, wxTE_READONLY);
+    m_tokens->SetFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE));
+    m_tokens.Set(tokens);
+    m_rules.Set(rules);
+    AddOk({"button4", 6001});
+    AddExtra({"button6", 6003}, "Help", [] {
         InfoBox("On the left the tokens available for the symbol\nOn the right the rules applied and the tokens \n"
                 "verified belonging to the applied conditions \n");
     });
-    dialog->Open();
-    right->SetInsertionPointEnd();
-    right->ShowPosition(right->GetLastPosition());
+}
+
+void DDebugRuska::OpenAtEnd()
+{
+    Open();
+    m_rules->SetInsertionPointEnd();
+    m_rules->ShowPosition(m_rules->GetLastPosition());
+}
+
+bool RunDebugRuskaDlg(const std::string& name, const std::string& rules, const std::string& tokens)
+{
+    (new DDebugRuska(name, rules, tokens))->OpenAtEnd();
     return false;
 }
 

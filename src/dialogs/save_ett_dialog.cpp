@@ -1,26 +1,30 @@
 #include "dialogs/save_ett_dialog.h"
 
-#include "base/ui/dialog.h"
-
 namespace partora {
+
+ETTDial::ETTDial(const std::string& title, const std::string& reference, const std::string& name,
+                 const StoredPerformances& stored)
+    : Dialog("ETTdialog", title)
+{
+    m_typed = Body().Text("textctrl3", {});
+    m_existing = Body().List("listbox7", {}, {40, 7}, wxLB_SORT | wxLB_HSCROLL);
+    for (const StoredPerformance& performance : stored) {
+        if (performance.reference == reference)
+            m_existing.Append(performance.file);
+    }
+    m_typed.Set(ProposeTableName(name, stored));
+    m_existing.OnChange([this] { m_typed.Set(m_existing.GetSelectedText()); });
+    AddOk("button5", [this] { return Passes(CheckTableName(m_typed.Get())); });
+    AddCancel("button6");
+}
 
 std::optional<std::string> RunSaveETTDlg(const std::string& title, const std::string& reference, std::string& name,
                                          const StoredPerformances& stored)
 {
-    Dialog dialog("ETTdialog", title);
-    const TextField typed = dialog.Body().Text("textctrl3", {});
-    const ListField existing = dialog.Body().List("listbox7", {}, {40, 7}, wxLB_SORT | wxLB_HSCROLL);
-    for (const StoredPerformance& performance : stored) {
-        if (performance.reference == reference)
-            existing.Append(performance.file);
-    }
-    typed.Set(ProposeTableName(name, stored));
-    existing.OnChange([&] { typed.Set(existing.GetSelectedText()); });
-    dialog.AddOk("button5", [&] { return Passes(CheckTableName(typed.Get())); });
-    dialog.AddCancel("button6");
+    ETTDial dialog(title, reference, name, stored);
     if (!dialog.Run())
         return std::nullopt;
-    name = typed.Get();
+    name = dialog.GetTypedName();
     return WithTableExtension(name);
 }
 

@@ -1,87 +1,80 @@
 #include "dialogs/text_dialogs.h"
 
-#include "base/ui/dialog.h"
 #include "dialogs/edits/entries.h"
 
 #include <wx/font.h>
 
 namespace partora {
-namespace {
 
-class OffsetFields {
-public:
-    /// Fields left empty read as 0.
-    OffsetFields(Form row, Displacement offset, bool shown = true)
-        : m_dx(row.Text("dx", "dx")), m_dy(row.Text("dy", "dy"))
-    {
-        if (!shown)
-            return;
-        m_dx.SetReal(offset.dx);
-        m_dy.SetReal(offset.dy);
+OffsetFields::OffsetFields(Form row, Displacement offset, bool shown)
+    : m_dx(row.Text("dx", "dx")), m_dy(row.Text("dy", "dy"))
+{
+    if (!shown)
+        return;
+    m_dx.SetReal(offset.dx);
+    m_dy.SetReal(offset.dy);
+}
+
+DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Metronome"), m_initial(initial.text)
+{
+    Form& body = Body();
+    m_movement = body.Text("textctrl17", "Movement", 26);
+    Form columns = body.Row();
+    m_beat = columns.List("listbox14", {"2", "1", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64", "1/128"}, {10, 10});
+    Form side = columns.Column();
+    m_dotted = side.Check("checkbox2", "Point");
+    m_perMinute = side.Text("textctrl18", "Num.Fig./min");
+    m_offset = OffsetFields(body.Row(), initial.offset, !initial.text.empty());
+
+    const std::size_t star = m_initial.rfind('*');
+    m_movement.Set(m_initial.substr(0, star));
+    if (star != std::string::npos && m_initial.size() > star + 2) {
+        m_beat.Set(m_initial[star + 1] - '0');
+        m_dotted.Set(m_initial[star + 2] == '1');
+        m_perMinute.Set(m_initial.substr(star + 3));
     }
 
-    Displacement Get() const { return {m_dx.GetReal(), m_dy.GetReal()}; }
+    AddOk("button21", [this] {
+        return Passes(CheckMetronome(m_movement.Get(), m_beat.Get() >= 0 || IsWordsAlone())) &&
+               (AllDigits(m_perMinute.Get()) || Passes(Complaint{"Please insert a number!"}));
+    });
+    AddCancel("button22");
+}
 
-private:
-    TextField m_dx;
-    TextField m_dy;
-};
+bool DMetronome::IsWordsAlone() const
+{
+    return m_initial.ends_with('*') && m_beat.Get() < 0 && m_perMinute.Get().empty();
+}
 
-}  // namespace
+MetronomeEntry DMetronome::GetEntry() const
+{
+    const std::string tail = IsWordsAlone() ? "" : Format("%d%d%s", m_beat.Get(), m_dotted.Get(), m_perMinute.Get());
+    return {m_movement.Get() + "*" + tail, m_offset.Get()};
+}
 
 std::optional<MetronomeEntry> RunMetronomeDlg(const MetronomeEntry& initial)
 {
-    Dialog dialog("dmetronome", "Metronome");
-    Form& body = dialog.Body();
-    const TextField movement = body.Text("textctrl17", "Movement", 26);
-    Form columns = body.Row();
-    const ListField beat =
-        columns.List("listbox14", {"2", "1", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64", "1/128"}, {10, 10});
-    Form side = columns.Column();
-    const CheckField dotted = side.Check("checkbox2", "Point");
-    const TextField perMinute = side.Text("textctrl18", "Num.Fig./min");
-    // A new mark has no place yet to show.
-    const OffsetFields offset(body.Row(), initial.offset, !initial.text.empty());
-
-    const std::size_t star = initial.text.rfind('*');
-    movement.Set(initial.text.substr(0, star));
-    if (star != std::string::npos && initial.text.size() > star + 2) {
-        beat.Set(initial.text[star + 1] - '0');
-        dotted.Set(initial.text[star + 2] == '1');
-        perMinute.Set(initial.text.substr(star + 3));
-    }
-
-    // A mark that is words alone may stay so.
-    const auto wordsAlone = [&] { return initial.text.ends_with('*') && beat.Get() < 0 && perMinute.Get().empty(); };
-    dialog.AddOk("button21", [&] {
-        return Passes(CheckMetronome(movement.Get(), beat.Get() >= 0 || wordsAlone())) &&
-               (AllDigits(perMinute.Get()) || Passes(Complaint{"Please insert a number!"}));
-    });
-    dialog.AddCancel("button22");
-    if (!dialog.Run())
-        return std::nullopt;
-    const std::string tail = wordsAlone() ? "" : Format("%d%d%s", beat.Get(), dotted.Get(), perMinute.Get());
-    return MetronomeEntry{movement.Get() + "*" + tail, offset.Get()};
+    DMetronome dialog(initial);
+    return dialog.Run() ? std::optional(dialog.GetEntry()) : std::nullopt;
 }
 
-std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initial, bool mayHide)
+GenericTextDlg::GenericTextDlg(const GenericTextEntry& initial, bool mayHide) : Dialog("generictext", "Generic Text")
 {
     constexpr std::size_t kLongestText = 30;
-    const std::size_t longest = std::max(kLongestText, initial.text.size());
+    m_longest = std::max(kLongestText, initial.text.size());
 
-    Dialog dialog("generictext", "Generic Text");
-    Form& body = dialog.Body();
-    const TextField text = body.Text("gentext", "Text", kLongestText);
+    Form& body = Body();
+    m_text = body.Text("gentext", "Text", kLongestText);
     constexpr int kTextPoints = 10;
-    text->SetFont(wxFont(kTextPoints, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    text.Set(initial.text);
-    text->SetMaxLength(longest);
-    const CheckField hidden = body.Check("hidden", "Hidden");
-    hidden.Set(initial.hidden);
-    hidden->Enable(mayHide);
-    const RadioField side = body.Radio("pos", "Draw", {"Up", "Down"});
-    side.Set(initial.above ? 0 : 1);
-    const OffsetFields offset(body.Row(), initial.offset);
+    m_text->SetFont(wxFont(kTextPoints, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    m_text.Set(initial.text);
+    m_text->SetMaxLength(m_longest);
+    m_hidden = body.Check("hidden", "Hidden");
+    m_hidden.Set(initial.hidden);
+    m_hidden->Enable(mayHide);
+    m_side = body.Radio("pos", "Draw", {"Up", "Down"});
+    m_side.Set(initial.above ? 0 : 1);
+    m_offset = OffsetFields(body.Row(), initial.offset);
 
     // These texts have one alignment and one font, which the dialog only shows.
     Form look = body.Row();
@@ -90,11 +83,19 @@ std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initia
     align->Disable();
     look.Button("font", "Font", [] {})->Disable();
 
-    dialog.AddOk({"buttonok", wxID_OK});
-    dialog.AddCancel({"buttoncanc", wxID_CANCEL});
-    if (!dialog.Run())
-        return std::nullopt;
-    return GenericTextEntry{text.Get().substr(0, longest), side.Get() == 0, hidden.Get(), offset.Get()};
+    AddOk({"buttonok", wxID_OK});
+    AddCancel({"buttoncanc", wxID_CANCEL});
+}
+
+GenericTextEntry GenericTextDlg::GetEntry() const
+{
+    return {m_text.Get().substr(0, m_longest), m_side.Get() == 0, m_hidden.Get(), m_offset.Get()};
+}
+
+std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initial, bool mayHide)
+{
+    GenericTextDlg dialog(initial, mayHide);
+    return dialog.Run() ? std::optional(dialog.GetEntry()) : std::nullopt;
 }
 
 }  // namespace partora

@@ -1,7 +1,6 @@
 #include "dialogs/view_margins_dialog.h"
 
 #include "base/prompts.h"
-#include "base/ui/dialog.h"
 
 namespace partora {
 namespace {
@@ -25,20 +24,27 @@ constexpr int kWidestMargin = 9999;
 
 }  // namespace
 
+Dcwparameters::Dcwparameters(const PageBlock& block) : Dialog("cwparameters", "Computer View Parameters")
+{
+    for (const Row& row : kRows)
+        m_fields.emplace_back(Body().Text(row.name, row.label)).SetInt(block.*row.value);
+    AddOk({"button95", 8895});
+    AddCancel({"button96", 8896});
+    AddExtra({"button97", 8897}, "Help", [] { InfoBoxTitled("Set the margins in the Computer View \n", "Help"); });
+}
+
+void Dcwparameters::Store(PageBlock& block) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        block.*kRows[i].value = std::clamp(m_fields[i].GetInt(), -kWidestMargin, kWidestMargin);
+}
+
 bool RunCwParamsDlg(PageBlock& block)
 {
-    Dialog dialog("cwparameters", "Computer View Parameters");
-    std::vector<TextField> fields;
-    for (const Row& row : kRows)
-        fields.emplace_back(dialog.Body().Text(row.name, row.label)).SetInt(block.*row.value);
-    dialog.AddOk({"button95", 8895});
-    dialog.AddCancel({"button96", 8896});
-    dialog.AddExtra({"button97", 8897}, "Help",
-                    [] { InfoBoxTitled("Set the margins in the Computer View \n", "Help"); });
+    Dcwparameters dialog(block);
     if (!dialog.Run())
         return false;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        block.*kRows[i].value = std::clamp(fields[i].GetInt(), -kWidestMargin, kWidestMargin);
+    dialog.Store(block);
     return true;
 }
 

@@ -22,10 +22,10 @@ void PrintPicture(GPrint& printer, const CasellaImg& box)
 
 void PrintPagina(GPrint& printer, const ListaPagine& pages, int page)
 {
-    const auto boxes = pages.GetPages().find(page);
-    if (boxes == pages.GetPages().end())
+    const Pagina* boxes = pages.GetPagina(page);
+    if (!boxes)
         return;
-    for (Casella& box : boxes->second) {
+    for (Casella& box : *boxes) {
         if (const auto* image = dynamic_cast<const CasellaImg*>(&box))
             PrintPicture(printer, *image);
         else

@@ -138,10 +138,10 @@ void SavePrintView(std::string& out, const PrintParams& print, const LineCount& 
 void SaveXML(std::string& out, const ListaPagine& pages)
 {
     out += "<printpages>";
-    for (const auto& [number, boxes] : pages.GetPages()) {
+    for (const Pagina& boxes : pages.GetPages()) {
         if (boxes.IsEmpty())
             continue;
-        out += Format(R"(<page NUMBER="%d">)", number);
+        out += Format(R"(<page NUMBER="%d">)", boxes.GetNumber());
         for (const Casella& box : boxes)
             out += FormatBox(box);
         out += "</page>";

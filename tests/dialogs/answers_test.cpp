@@ -5,9 +5,12 @@
 #include "dialogs/image_print_dialog.h"
 #include "dialogs/jump_dialogs.h"
 #include "dialogs/justify_dialog.h"
+#include "dialogs/layer_dialogs.h"
 #include "dialogs/measure_dialog.h"
 #include "dialogs/measure_sequence_dialog.h"
+#include "dialogs/midi_import_dialog.h"
 #include "dialogs/page_box_dialogs.h"
+#include "dialogs/part_choice_dialog.h"
 #include "dialogs/placement_dialogs.h"
 #include "dialogs/range_dialogs.h"
 #include "dialogs/rule_debug_dialog.h"
@@ -573,6 +576,34 @@ TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
     EXPECT_THAT(score.prompts.messages, ElementsAre("End Measure value out of range\n"));
 }
 
+TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
+{
+    const TemporaryFolder folder;
+    // One track holding A minor.
+    const std::string bytes = std::string("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x0A\0\xFF\x59\2\0\1\0\xFF\x2F\0", 32);
+    ASSERT_TRUE(WriteFile(folder / "a.mid", bytes));
+    const auto named = [](const wxDialog& dialog) {
+        return FromWx(dialog.GetName()) + " / " + FromWx(dialog.GetTitle());
+    };
+    EXPECT_EQ(named(DDebugRuska("NOTE", "", "")), "debugruska / Debug RUSKA - NOTE");
+    EXPECT_EQ(named(ETTDial("Save ETT", "a.wav", "a.ett", {})), "ETTdialog / Save ETT");
+    EXPECT_EQ(named(MutipleChoiceDlg(3, "Join Parts")), "MChoiceDlg / Join Parts");
+    EXPECT_EQ(named(Dcwparameters(PageBlock())), "cwparameters / Computer View Parameters");
+    EXPECT_EQ(named(DMetronome({})), "dmetronome / Metronome");
+    EXPECT_EQ(named(DJump()), "jump / Jump in Score");
+    EXPECT_EQ(named(DJumpInExec()), "jumpinexec / Jump");
+    EXPECT_EQ(named(DJumpMeasure("BAR", 9)), "JMPBattuta / BAR");
+    EXPECT_EQ(named(DLabel("AB")), "Label / Labels");
+    EXPECT_EQ(named(GenericTextDlg({}, true)), "generictext / Generic Text");
+
+    EXPECT_EQ(named(MoveLayerDlg(8)), "MoveLayer / Move Layer");
+
+    const DMidi midi("Import MIDI File", folder / "a.mid");
+    EXPECT_EQ(named(midi), "Midi / Import MIDI File");
+    EXPECT_EQ(std::pair(midi.GetTrack(), midi.GetKey()), std::pair(0, 7));
+    EXPECT_EQ(CurScore().midiKeyText, "A minor") << "kept whether or not the import goes on";
+}
+
 TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
 {
     const TemporaryFolder folder;
@@ -599,6 +630,7 @@ TEST_F(DialogAnswers, AMidiFileShowsItsHeaderAndGivesTheTrackAndKeyChosen)
         ASSERT_TRUE(chosen) << typed;
         EXPECT_EQ(std::pair(chosen->track, chosen->key), std::pair(track, code)) << typed;
     }
+    EXPECT_EQ(CurScore().midiKeyText, "MIDI key not coded");
     EXPECT_FALSE(dialogs.RunMidiImportDlg("Import MIDI File"));
     EXPECT_THAT(score.prompts.captions, ElementsAre("ERROR"));
 }
@@ -826,6 +858,31 @@ TEST_F(DialogAnswers, TheSelectedRepeatOfASequenceIsTheOneChanged)
     EXPECT_EQ(RunEttMeasureDlg({1, 2, 1, 2}, 9), (std::vector{1, 2, 1, 2, 3, 8, 9}));
 }
 
+TEST_F(DialogAnswers, ARangePickedWhileANewOneIsEnteredIsCopiedNotChanged)
+{
+    InNextDialog([](Window window) {
+        window.Click("new");
+        window.SelectRow("lb", 0);
+        EXPECT_TRUE(window.IsEnabled("new") && window.IsEnabled("delete"));
+        EXPECT_FALSE(window.IsEnabled("save"));
+        EXPECT_EQ(window.Value("from") + "-" + window.Value("to"), "1-3");
+        window.Type("to", "4");
+        window.Click("save");
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 3}, 9), (std::vector{1, 2, 3, 1, 2, 3, 4}));
+
+    InNextDialog([](Window window) {
+        for (int ranges = 2; ranges-- > 0;) {
+            window.SelectRow("lb", 0);
+            window.Click("delete");
+        }
+        EXPECT_FALSE(window.IsEnabled("delete") || window.IsEnabled("from") || window.IsEnabled("save"));
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 3, 7}, 9), std::nullopt) << "the sequence stays as it was";
+}
+
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
 {
     const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
@@ -980,7 +1037,8 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
         window.Click("button18");
     });
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
-    const auto& box = static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPages().at(1).GetFirst());
+    const auto& box =
+        static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
     EXPECT_EQ(box.content, "Title");
     EXPECT_EQ(box.alignment, Alignment::Left);
     EXPECT_EQ(std::pair(box.font.face, box.font.pointSize), std::pair(std::string("Arial"), 14));

@@ -6,6 +6,8 @@
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/slur.h"
+#include "core/graphics/system_font.h"
+#include "core/score/pagina.h"
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
@@ -246,6 +248,40 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\\341\\))", "(Caf\\351 \\()"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre());
+}
+
+TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverItsAlignment)
+{
+    TestScore score;
+    for (const auto& [text, alignment, x] : {std::tuple("one", Alignment::Left, 100),
+                                             {"\none", Alignment::Left, 200},
+                                             {"\none", Alignment::Right, 300},
+                                             {"\none", Alignment::Centre, 400}}) {
+        auto box = std::make_unique<CasellaTxt>();
+        box->content = text;
+        box->alignment = alignment;
+        box->x = static_cast<float>(x);
+        box->y = 820;
+        CurScore().setup.pages.AddCasella(std::move(box), 1);
+    }
+    score.Write("C4/1");
+
+    const Printout paper;
+    // Where each "one" starts to be shown, in the order of the boxes: the last point moved to before it.
+    std::vector<double> heights;
+    double height = 0;
+    const std::regex point(R"(-?[0-9.]+ PU (-?[0-9.]+) PU moveto)");
+    for (const std::string_view line : SplitLines(paper.text)) {
+        std::cmatch found;
+        if (std::regex_match(line.begin(), line.end(), found, point))
+            height = std::stod(found[1]);
+        else if (line.find("(one)") != std::string_view::npos)
+            heights.push_back(height);
+    }
+    ASSERT_EQ(heights.size(), 4U);
+    const double line = MeasureText(CasellaTxt().font, "one").height;
+    for (std::size_t box = 1; box < heights.size(); ++box)
+        EXPECT_NEAR(heights[0] - heights[box], line, 0.5) << box;
 }
 
 TEST(Printing, NamesFontsAsInterpretersKnowThem)

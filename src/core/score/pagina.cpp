@@ -1,5 +1,6 @@
 #include "core/score/pagina.h"
 
+#include "base/prompts.h"
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
@@ -43,6 +44,15 @@ void CasellaTxt::Draw()
     }
 }
 
+std::unique_ptr<Casella> CasellaTxt::Clone() const
+{
+    auto copy = std::make_unique<CasellaTxt>();
+    copy->alignment = alignment;
+    copy->font = font;
+    copy->content = content;
+    return copy;
+}
+
 bool CasellaTxt::Inspect()
 {
     return Use<ScoreDialogs>().EditTextBox(*this);
@@ -57,33 +67,86 @@ void CasellaImg::Draw()
         CurDevice().DrawPicture(GetPos() + GPoint{0, height - m_picture->height}, *m_picture);
 }
 
+std::unique_ptr<Casella> CasellaImg::Clone() const
+{
+    auto copy = std::make_unique<CasellaImg>();
+    copy->height = height;
+    copy->width = width;
+    copy->content = content;
+    return copy;
+}
+
 bool CasellaImg::Inspect()
 {
     return Use<ScoreDialogs>().EditImageBox(*this);
 }
 
-Casella* ListaPagine::FindCasella(GPoint point, int page) const
+Pagina* ListaPagine::GetPagina(int number, bool create)
 {
-    const auto boxes = m_pages.find(page);
-    if (boxes == m_pages.end())
-        return nullptr;
-    const auto found = std::ranges::find_if(boxes->second, [&](const Casella& box) { return box.IsPointIn(point); });
-    return found == boxes->second.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(m_pages, number, &Pagina::GetNumber);
+    if (found != m_pages.end())
+        return &*found;
+    return create ? &m_pages.emplace_back(number) : nullptr;
 }
 
-std::unique_ptr<Casella> ListaPagine::RemoveCasella(const DrawObject* box)
+const Pagina* ListaPagine::GetPagina(int number) const
 {
-    for (auto& [number, page] : m_pages) {
-        if (std::unique_ptr<Casella> removed = page.Take(dynamic_cast<const Casella*>(box)))
-            return removed;
+    const auto found = std::ranges::find(m_pages, number, &Pagina::GetNumber);
+    return found == m_pages.end() ? nullptr : &*found;
+}
+
+bool ListaPagine::AddTextBox(GPoint point, int page)
+{
+    constexpr int kPointSize = 14;
+    auto box = std::make_unique<CasellaTxt>();
+    // The page-text dialog starts left aligned, in 14-point Arial.
+    box->alignment = Alignment::Left;
+    box->font = {.face = "Arial", .pointSize = kPointSize};
+    box->MoveTo(point);
+    if (!box->Inspect())
+        return false;
+    AddCasella(std::move(box), page);
+    Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+bool ListaPagine::AddImageBox(const GRect& rectangle, int page)
+{
+    constexpr int kSmallestPicture = 6;
+    if (std::min(rectangle.Width(), rectangle.Height()) < kSmallestPicture) {
+        InfoBox("Please drag mouse for defining image size!");
+        return false;
     }
-    return nullptr;
+    auto box = std::make_unique<CasellaImg>();
+    box->MoveTo({rectangle.left, rectangle.bottom});
+    box->width = rectangle.Width();
+    box->height = rectangle.Height();
+    if (!box->Inspect())
+        return false;
+    AddCasella(std::move(box), page);
+    Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+Casella* ListaPagine::FindCasella(GPoint point, int page) const
+{
+    const Pagina* boxes = GetPagina(page);
+    if (!boxes)
+        return nullptr;
+    const auto found = std::ranges::find_if(*boxes, [&](const Casella& box) { return box.IsPointIn(point); });
+    return found == boxes->end() ? nullptr : &*found;
+}
+
+std::unique_ptr<Casella> ListaPagine::RemoveCasella(const DrawObject* box, int page)
+{
+    Pagina* boxes = GetPagina(page, false);
+    return boxes ? boxes->Take(dynamic_cast<const Casella*>(box)) : nullptr;
 }
 
 void ListaPagine::DrawPagina(int page) const
 {
-    if (const auto boxes = m_pages.find(page); boxes != m_pages.end())
-        std::ranges::for_each(boxes->second, &Casella::Draw);
+    if (const Pagina* boxes = GetPagina(page))
+        std::ranges::for_each(*boxes, &Casella::Draw);
 }
 
 }  // namespace partora

@@ -5,7 +5,7 @@
 #include "core/graphics/gdevice.h"
 #include "core/lista.h"
 
-#include <map>
+#include <deque>
 
 namespace partora {
 
@@ -36,14 +36,16 @@ public:
     SystemFont font{.pointSize = 20};
     Alignment alignment = Alignment::Centre;
 
-    std::unique_ptr<Casella> Clone() const override { return std::make_unique<CasellaTxt>(*this); }
+    /// With the text, the font and the alignment; where it stands is for the copy's new place to say.
+    std::unique_ptr<Casella> Clone() const override;
     void Draw() override;
     bool Inspect() override;
 };
 
 class CasellaImg : public Casella {
 public:
-    std::unique_ptr<Casella> Clone() const override { return std::make_unique<CasellaImg>(*this); }
+    /// With the size and the file; the picture is loaded again where the copy is shown.
+    std::unique_ptr<Casella> Clone() const override;
     /// After its file or size has changed.
     void ForgetPicture() { m_picture.reset(); }
     void Draw() override;
@@ -53,25 +55,47 @@ private:
     std::optional<Picture> m_picture;
 };
 
-using Pagina = Lista<Casella>;
+/// The boxes of one page, in the order in which they were put there.
+class Pagina : public Lista<Casella> {
+public:
+    explicit Pagina(int number = 1) : m_number(number) {}
 
+    /// From 1.
+    int GetNumber() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+/// The pages of a score or a part, in the order in which they were made, whatever their numbers.
 class ListaPagine {
 public:
-    /// By page number, from 1.
-    const std::map<int, Pagina>& GetPages() const { return m_pages; }
+    const std::deque<Pagina>& GetPages() const { return m_pages; }
+    /// The first page of that number. When there is none, a new one at the end if `create`, else null.
+    Pagina* GetPagina(int number, bool create);
+    const Pagina* GetPagina(int number) const;
+
     Casella& AddCasella(std::unique_ptr<Casella> box, int page)
     {
         Casella& added = *box;
-        m_pages[page].InsertEnd(std::move(box));
+        GetPagina(page, true)->InsertEnd(std::move(box));
         return added;
     }
+    /// Asks for a new text box at the point, in drawing units, and puts it on the page. False when the user
+    /// cancels.
+    bool AddTextBox(GPoint point, int page);
+    /// Asks for a new picture to fill the rectangle, in drawing units, and puts it on the page. A rectangle too
+    /// small to see is refused with a message.
+    bool AddImageBox(const GRect& rectangle, int page);
+
+    /// The first box of the page that holds the point.
     Casella* FindCasella(GPoint point, int page) const;
-    /// Null when it is on no page.
-    std::unique_ptr<Casella> RemoveCasella(const DrawObject* box);
+    /// Null when the page does not hold it.
+    std::unique_ptr<Casella> RemoveCasella(const DrawObject* box, int page);
     void DrawPagina(int page) const;
 
 private:
-    std::map<int, Pagina> m_pages;
+    std::deque<Pagina> m_pages;  ///< A page stays where it is while others are added.
 };
 
 }  // namespace partora

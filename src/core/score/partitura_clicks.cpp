@@ -73,16 +73,6 @@ std::vector<Battuta*> GetColumnAt(GPoint click, SelObjType level)
     return column;
 }
 
-/// A text box that the user places starts as the page-text dialog starts: left aligned, in 14-point Arial.
-std::unique_ptr<CasellaTxt> NewTextBox()
-{
-    constexpr int kPointSize = 14;
-    auto box = std::make_unique<CasellaTxt>();
-    box->alignment = Alignment::Left;
-    box->font = {.face = "Arial", .pointSize = kPointSize};
-    return box;
-}
-
 }  // namespace
 
 Selection Partitura::Select(DrawObject& symbol)
@@ -299,18 +289,20 @@ bool Partitura::BoxCommand(GPoint click)
         return false;
     std::unique_ptr<Casella>& copied = CurSession().copiedBox;
     const Cmd id = m_command.CommandId;
-    if (id == Cmd::AddTextBox || (id == Cmd::PasteBox && copied)) {
-        std::unique_ptr<Casella> box = id == Cmd::PasteBox ? copied->Clone() : NewTextBox();
+    ListaPagine& pages = CurScore().GetViewedSetup().pages;
+    if (id == Cmd::AddTextBox)
+        return pages.AddTextBox(click, CurScore().range->page);
+    if (id == Cmd::PasteBox && copied) {
+        std::unique_ptr<Casella> box = copied->Clone();
         // A box that has not been given its size yet hangs from the click.
         const bool sized = box->height != Casella::kInitialSize && box->width != Casella::kInitialSize;
         box->MoveTo(click - GPoint{0, sized ? box->height : 0});
-        return (id == Cmd::PasteBox || box->Inspect()) && AddBox(std::move(box));
+        return AddBox(std::move(box));
     }
 
-    ListaPagine& pages = CurScore().GetViewedSetup().pages;
     const Casella* box = id == Cmd::PasteBox ? nullptr : pages.FindCasella(click, CurScore().range->page);
     if (box)
-        copied = id == Cmd::CutBox ? pages.RemoveCasella(box) : box->Clone();
+        copied = id == Cmd::CutBox ? pages.RemoveCasella(box, CurScore().range->page) : box->Clone();
     if (box && id == Cmd::CutBox)
         Use<ScorePackage>().NotifyModified();
     return box != nullptr;
@@ -318,21 +310,14 @@ bool Partitura::BoxCommand(GPoint click)
 
 bool Partitura::DoCommandRectSel(const GRect& band)
 {
-    constexpr int kSmallestPicture = 6;
     const Cmd id = m_command.SelectionType == SelectionType::Rectangle ? m_command.CommandId : Cmd::Nothing;
     bool done = false;
     if (id == Cmd::CopyPicture) {
         Use<ScoreViews>().CopyRectToClipboard(band);
     } else if (id == Cmd::Beam) {
         done = DoCommandGruppo(band) || Fail(ErrorArea::General, "EC_CMD_FAULT", "DoCommandRectSel()");
-    } else if (id == Cmd::AddImageBox && std::min(band.Width(), band.Height()) < kSmallestPicture) {
-        InfoBox("Please drag mouse for defining image size!");
     } else if (id == Cmd::AddImageBox && CurView().IsPrintView()) {
-        auto box = std::make_unique<CasellaImg>();
-        box->MoveTo({band.left, band.bottom});
-        box->width = band.Width();
-        box->height = band.Height();
-        done = box->Inspect() && AddBox(std::move(box));
+        done = CurScore().GetViewedSetup().pages.AddImageBox(band, CurScore().range->page);
     }
     if (done)
         Refresh();

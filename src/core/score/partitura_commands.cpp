@@ -132,8 +132,7 @@ bool MoveLayer(Spartito& part)
     const auto layers = Use<ScoreDialogs>().RunMoveLayerDialog(kLayersPerStaff * part.GetNumPentagrammi());
     if (!layers || layers->first == layers->second)
         return false;
-    for (Battuta& measure : part.GetMeasures())
-        measure.SwapLayers(layers->first, layers->second);
+    part.SwapLayers(layers->first, layers->second);
     // The log names figures by their layer, and would now undo the wrong ones.
     Use<ActionLog>().Clear();
     return true;
@@ -291,9 +290,10 @@ bool Partitura::DeleteSym(const Selection& target, EditCommand& deletion)
             measure->SetSign(kind == Kind::Lettera ? MeasureSlot::Label : MeasureSlot::TempoMark, nullptr);
         return Notify(deletion);
     }
-    const bool deleted = target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
-                                     : CurScore().brackets.RemoveBracket(target.object) ||
-                                           CurScore().GetViewedSetup().pages.RemoveCasella(target.object);
+    const bool deleted =
+        target.part ? target.part->DeleteSym(*target.object, target.measure, deletion)
+                    : CurScore().brackets.RemoveBracket(target.object) ||
+                          CurScore().GetViewedSetup().pages.RemoveCasella(target.object, CurScore().range->page);
     if (!deleted)
         ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DeleteSym()");
     return deleted && Notify(deletion);

@@ -21,6 +21,9 @@ struct ScoreContent {
     /// From "PPPP" to "FFFF".
     std::array<int, kDynamicLevels> dynamicVolumes{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
     PerView<ViewRange> range;
+    /// The key that the MIDI file last shown for import names, or "MIDI key not coded"; the import weighs the key
+    /// the user chose against it.
+    std::string midiKeyText;
 
     /// Null while the current view shows the full score.
     Spartito* GetViewedPart() const { return parts.GetAt(CurView().CurPartView - 1); }

@@ -170,6 +170,20 @@ void Spartito::MoveEnds(Figura& from, Figura& to)
     m_lyrics.MoveEnds(from, to);
 }
 
+void Spartito::SwapLayers(int first, int second)
+{
+    if (first == second)
+        return;
+    for (Battuta& measure : m_measures)
+        measure.SwapLayers(first, second);
+}
+
+void Spartito::ColourLayer(bool on, int layer)
+{
+    for (Battuta& measure : m_measures)
+        measure.ColourLayer(on, layer);
+}
+
 bool Spartito::HasSeveralLayers() const
 {
     return std::ranges::any_of(m_measures, [](const Battuta& measure) { return measure.CountLayers() > 1; });

@@ -87,6 +87,10 @@ public:
 
     bool HasSeveralLayers() const;
     bool LayersOnOneStaff() const;
+    /// Every measure exchanges what the two layers hold; nothing when they are the same. Layers count from 0.
+    void SwapLayers(int first, int second);
+    /// Whether the layer draws in its edit colour in every measure, while a user picks it out among the others.
+    void ColourLayer(bool on, int layer);
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
 

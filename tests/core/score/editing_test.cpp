@@ -1001,6 +1001,50 @@ TEST(Editing, AMovedPianoTakesItsBraceAlongAndABracketLetsGoOfIt)
     score.Look("moved_piano");
 }
 
+TEST(PageBoxes, PagesKeepTheOrderInWhichTheyWereMade)
+{
+    ListaPagine pages;
+    for (const int page : {5, 1})
+        pages.AddCasella(std::make_unique<CasellaTxt>(), page);
+    EXPECT_EQ(pages.GetPagina(3, false), nullptr);
+    const Pagina* third = pages.GetPagina(3, true);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(pages.GetPagina(3, true), third) << "made once";
+    std::vector<int> numbers;
+    for (const Pagina& page : pages.GetPages())
+        numbers.push_back(page.GetNumber());
+    EXPECT_THAT(numbers, ElementsAre(5, 1, 3));
+
+    const Casella* box = pages.GetPagina(1, false)->GetFirst();
+    EXPECT_EQ(pages.RemoveCasella(box, 5), nullptr) << "not on that page";
+    EXPECT_NE(pages.RemoveCasella(box, 1), nullptr);
+}
+
+TEST(PageBoxes, ACopyTakesWhatTheBoxShowsAndNotWhereItStands)
+{
+    CasellaTxt text;
+    text.content = "Title";
+    text.alignment = Alignment::Right;
+    text.font.pointSize = 30;
+    text.x = 120;
+    text.y = 700;
+    text.width = 90;
+    const auto textCopy = text.Clone();
+    const auto& copiedText = static_cast<const CasellaTxt&>(*textCopy);
+    EXPECT_EQ(std::tuple(copiedText.content, copiedText.alignment, copiedText.font.pointSize),
+              std::tuple(std::string("Title"), Alignment::Right, 30));
+    EXPECT_EQ(std::tuple(copiedText.x, copiedText.y, copiedText.width), std::tuple(0.0F, 0.0F, Casella::kInitialSize));
+
+    CasellaImg picture;
+    picture.content = "logo.png";
+    picture.width = 80;
+    picture.height = 40;
+    picture.x = 50;
+    const auto pictureCopy = picture.Clone();
+    EXPECT_EQ(std::tuple(pictureCopy->content, pictureCopy->width, pictureCopy->height, pictureCopy->x),
+              std::tuple(std::string("logo.png"), 80, 40, 0.0F));
+}
+
 TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
 {
     TestScore score;
@@ -1012,7 +1056,7 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
         return score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, point);
     };
     const auto boxAt = [&](GPoint point) { return pages.FindCasella(point, 1); };
-    const Casella& title = *pages.GetPages().at(1).GetFirst();
+    const Casella& title = *pages.GetPagina(1, false)->GetFirst();
     const GPoint onTitle = title.GetPos() + GPoint{1, 1};
 
     ASSERT_TRUE(clickOn(Cmd::CopyBox, onTitle));
@@ -1027,7 +1071,7 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
     score.editor.Redraw();
 
     std::vector<std::string> texts;
-    for (const Casella& box : pages.GetPages().at(1))
+    for (const Casella& box : *pages.GetPagina(1, false))
         texts.push_back(box.content);
     EXPECT_THAT(texts, ElementsAre("Title", "Title", "Title"));
     EXPECT_EQ(boxAt(onTitle), &title);
@@ -1042,11 +1086,11 @@ TEST(PageBoxes, APastedBoxStandsOnTheClickUnlessItHasNoSizeYet)
     const GPoint click{300, 400};
     for (const auto& [width, height, top] :
          {std::tuple(80, 40, 360), std::tuple(10, 40, 400), std::tuple(80, 10, 400), std::tuple(10, 10, 400)}) {
-        CurSession().copiedBox = std::make_unique<CasellaTxt>();
+        CurSession().copiedBox = std::make_unique<CasellaImg>();
         CurSession().copiedBox->width = width;
         CurSession().copiedBox->height = height;
         ASSERT_TRUE(score.Click(MakeCommand(Cmd::PasteBox), SelectionType::Symbol, SelObjType::Symbol, click));
-        const Casella& pasted = *pages.GetPages().at(1).GetLast();
+        const Casella& pasted = *pages.GetPagina(1, false)->GetLast();
         // Stored in page units, which are the click's times the zoom of the page shown.
         EXPECT_FLOAT_EQ(pasted.y / pasted.x, top / 300.0F) << width << " x " << height;
     }
