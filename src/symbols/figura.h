@@ -46,6 +46,8 @@ enum class FigureStatus { Normal, Graced, Hidden, Ghosted };
 enum class LayoutPass { UnderSlurs, OutsideSlurs };
 
 constexpr int kMiddleLineStep = 4;
+/// The box of a figure that has not measured its glyphs.
+constexpr Extents kFigureExtents{3, 3, 4, 3};
 /// What a link to a component of the package starts with.
 constexpr std::string_view kComponentLink = "TdfCid:";
 
@@ -185,7 +187,7 @@ protected:
     /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.
     static CommandResult LogAttached(EditCommand& command, Indicazione& attached);
 
-    Extents m_base{3, 3, 4, 3};
+    Extents m_base = kFigureExtents;
     Extents m_extents = m_base;
 
 private:

@@ -42,14 +42,6 @@ Riferimento::Riferimento(Kind kind, std::string_view text) : Text(GetInfo(kind).
         SetText(text);
 }
 
-Extents Riferimento::GetExtents() const
-{
-    if (GetFont() != FontSlot::Music)
-        return Text::GetExtents();
-    const GlyphMetrics& first = GetMetrics({static_cast<GlyphCode>(GetText().c_str()[0])});
-    return {first.up, first.down, 0, Text::GetExtents().right};
-}
-
 GPoint Riferimento::GetPenOffset() const
 {
     return GetMetrics(GetInfo(GetKind()).glyph).ref;

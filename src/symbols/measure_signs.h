@@ -10,9 +10,9 @@ namespace partora {
 class Riferimento : public Text {
 public:
     /// A count of measures that is no number, or too large a one, stays blank.
+    /// A count of measures that is no number, or too large a one, stays blank. A coda or a segno is a character of
+    /// the music font, and as tall as that font, as any text is as tall as its own.
     explicit Riferimento(Kind kind, std::string_view text = {});
-
-    Extents GetExtents() const override;
 
 private:
     GPoint GetPenOffset() const override;

@@ -1301,7 +1301,7 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
 TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
 {
     TestScore score;
-    score.Write("E4+G4+C5+E5/1");
+    score.Write("C4+G4+C5+E5/1");
     ASSERT_TRUE(score.Apply(Cmd::ArpeggioDown, score.Note(1, 0)));
     const Printout paper;
 

@@ -1278,6 +1278,11 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     EXPECT_EQ(jump.GetText(), "D.S. al Coda");
     EXPECT_EQ(Riferimento(Kind::Coda).GetText(), "$");
     EXPECT_EQ(Riferimento(Kind::Segno).GetText(), "%");
+    // As tall as the music font, as any text is as tall as its font.
+    for (const Kind kind : {Kind::Coda, Kind::Segno}) {
+        const Riferimento sign(kind);
+        ExpectSameExtents(sign.GetExtents(), MeasureText(sign.GetText(), FontSlot::Music), kind);
+    }
 
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
