@@ -45,19 +45,27 @@ public:
         AddLists(Body().Row());
         AddDetails(Body().Box("Image Details"));
         AddExtra({"Sync", 6025}, "Synchronisation", [this] { Synchronise(); });
-        AddOk({"BOK", 105}, [this] { return WriteBack(); });
+        AddOk({"BOK", 105}, [this] { return Accept(); });
         AddCancel({"BCancel", 6012});
 
         m_images = GetAvailable<BitmapKF>(performance.GetOwner(), m_objectImages);
-        m_recordings = GetAvailable<AudioKF>(performance.GetOwner(), m_audioFile);
-        m_audioFile.Set(
-            std::ranges::find(m_recordings, performance.GetAudioFile(), [](auto& one) { return one->fileName; }) -
-            m_recordings.begin());
-        for (const Slide& slide : m_slides)
-            m_sequence.Append(slide.label.substr(std::min(slide.label.find(' '), slide.label.size() - 1) + 1));
+        FillAudioChoice();
+        FillSequence();
     }
 
 private:
+    void FillAudioChoice() { m_recordings = GetAvailable<AudioKF>(m_performance->GetOwner(), m_audioFile); }
+
+    /// Each slide is listed by what its label names after the first blank.
+    void FillSequence()
+    {
+        for (const Slide& slide : m_slides)
+            m_sequence.Append(slide.label.substr(std::min(slide.label.find(' '), slide.label.size() - 1) + 1));
+        m_audioFile.Set(
+            std::ranges::find(m_recordings, m_performance->GetAudioFile(), [](auto& one) { return one->fileName; }) -
+            m_recordings.begin());
+    }
+
     void AddLists(Form row)
     {
         Form images = row.Column();
@@ -106,7 +114,7 @@ private:
         m_windowHeight.SetInt(slide->window.height);
         m_imageWidth.SetInt(slide->image.width);
         m_imageHeight.SetInt(slide->image.height);
-        m_fading.Set(static_cast<int>(slide->fading));
+        m_fading.Select(FadingName(slide->fading));
         SetColour(slide->colour == Slide::Colour{} ? kWhite : slide->colour);
     }
 
@@ -126,12 +134,27 @@ private:
         if (!image)
             return;
         UpdateSlide();
-        m_slides.push_back(
-            {.componentId = image->componentId, .file = image->fileName, .label = "File: " + image->name});
+        m_slides.emplace_back();
         m_sequence.Append(Format("%s::%d", image->name, m_added++));
         m_sequence.Set(m_sequence.Count() - 1);
-        m_fading.Set(0);
-        UpdateSlide();
+        RebuildSelectedSlide(image->fileName, "File: " + image->name);
+    }
+
+    /// A new slide of that picture, shown with the sizes of the fields and without fading.
+    void RebuildSelectedSlide(const std::string& file, const std::string& label)
+    {
+        if (m_sequence.Count() == 0)
+            return;
+        Slide* slide = GetSelectedSlide();
+        if (!slide)
+            return MessageBox("Select an Image in the Sequence!", "Accept");
+        *slide = {.window = ReadSize(m_windowWidth, m_windowHeight, 600),
+                  .image = ReadSize(m_imageWidth, m_imageHeight, 400),
+                  .colour = m_colour,
+                  .file = file,
+                  .label = label};
+        if (const ExtKF* image = m_performance->GetOwner().FindComponentByFile(ItemKind::Image, file))
+            slide->componentId = image->componentId;
         ShowSlide();
     }
 
@@ -156,26 +179,39 @@ private:
         }
     }
 
-    bool WriteBack()
+    const AudioKF* GetChosenRecording() const
     {
-        const AudioKF* recording = m_audioFile.Get() < 0 ? nullptr : m_recordings[m_audioFile.Get()].Get();
-        if (!recording || m_slides.empty()) {
+        return m_audioFile.Get() < 0 ? nullptr : m_recordings[static_cast<std::size_t>(m_audioFile.Get())].Get();
+    }
+
+    bool HasSlideInformation() const { return GetChosenRecording() && m_sequence.Count() > 0; }
+
+    /// Every slide is offered to the show, which refuses each one beyond its limit.
+    void WriteBack()
+    {
+        SlideShow& show = *m_performance->slideShow;
+        show.Clear();
+        for (const Slide& slide : m_slides)
+            show.AddSlide(slide);
+        if (const AudioKF* recording = GetChosenRecording())
+            show.audioFile = recording->fileName;
+        m_performance->GetOwner().SetModified();
+    }
+
+    bool Accept()
+    {
+        if (!HasSlideInformation()) {
             MessageBox("Please insert slide informations!");
             return false;
         }
         UpdateSlide();
-        SlideShow& show = *m_performance->slideShow;
-        show.audioFile = recording->fileName;
-        show.slides.clear();
-        for (auto slide = m_slides.begin(); slide != m_slides.end() && show.AddSlide(*slide); ++slide) {
-        }
-        m_performance->GetOwner().SetModified();
+        WriteBack();
         return true;
     }
 
     void Synchronise()
     {
-        if (WriteBack() && AudioSyncFrame::OpenForSlides(GetParent(), *m_performance))
+        if (Accept() && AudioSyncFrame::OpenForSlides(GetParent(), *m_performance))
             Finish(true);
     }
 

@@ -10,7 +10,7 @@
 namespace partora {
 namespace {
 
-constexpr int kSlidePollMillis = 100;
+constexpr int kSlidePollMillis = 500;
 
 wxBitmap ToBitmap(const Picture& picture)
 {
@@ -199,21 +199,31 @@ void TdfImageFrame::FollowRecording()
     if (!m_audio || !m_audio->IsAlive())
         return Dismiss();
     const Handle<ContentFrame> self = this;
-    if (const int due = m_show.SlideIndexAt(m_audio->GetPosition()); std::exchange(m_slideShown, due) != due)
-        ShowSlide(Slide(m_show.slides[due]));
+    ShowSlideAt(m_audio->GetPosition());
     if (self && m_audio)
         m_timer.StartOnce(kSlidePollMillis);
+}
+
+bool TdfImageFrame::ShowSlideAt(int position)
+{
+    const int due = m_show.SlideIndexAt(position);
+    if (std::exchange(m_slideShown, due) == due)
+        return false;
+    ShowSlide(Slide(m_show.slides[static_cast<std::size_t>(due)]));
+    return true;
 }
 
 void TdfImageFrame::ShowSlide(const Slide& slide)
 {
     constexpr int kLargestSide = 4000;
     SetTitle(ToWx(slide.label));
-    if (!IsEmbedded() && slide.window.width > 0 && slide.window.height > 0) {
+    // A slide without a size keeps the size of the window.
+    if (!IsEmbedded() && slide.window.width > 0 && slide.window.height > 0)
         SetClientSize(std::min(slide.window.width, kLargestSide), std::min(slide.window.height, kLargestSide));
+    if (!IsEmbedded())
         Centre();
-    }
-    if (slide.fading <= Fading::Right)
+    // Fading over another slide is not drawn; those styles leave the background as it was.
+    if (slide.fading >= Fading::None && slide.fading <= Fading::Right)
         m_canvas->SetBackgroundColour({slide.colour.red, slide.colour.green, slide.colour.blue});
     UpdateControls();
     if (LoadImage(SafeJoin(m_slideFolder, slide.file).value_or(Path())))

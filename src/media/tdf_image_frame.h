@@ -26,6 +26,8 @@ public:
 
     /// Plays a copy of the show, and closes at the end of its recording. False when there is nothing to play.
     bool StartSlideShow(const ExecKF& performance);
+    /// Shows the slide that is due at that position of the recording. False when it is on screen already.
+    bool ShowSlideAt(int position);
 
     /// Among the images of the package.
     bool CanGo(MediaStep step) const override;

@@ -109,7 +109,7 @@ std::string SlideShow::WriteSync() const
 bool SlideShow::ReadSync(std::string_view file)
 {
     const SyncHeader header = SyncHeader::Parse(file);
-    if (header.kind.empty() || header.count <= 0)
+    if (header.kind.empty() || header.audioFile.empty() || header.count <= 0)
         return false;
     audioFile = header.audioFile;
 

@@ -60,6 +60,7 @@ public:
 
     /// Refuses, with a message, to go beyond the limit.
     bool AddSlide(const Slide& slide);
+    void Clear() { slides.clear(); }
     void RelinkSlides(const ComponentId& oldId, const ComponentId& newId);
     /// The slide that is due; -1 when there are none.
     int SlideIndexAt(int position) const;

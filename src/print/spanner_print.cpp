@@ -6,6 +6,8 @@
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 
+#include <optional>
+
 namespace partora {
 namespace {
 
@@ -180,7 +182,7 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = piece.start.x + piece.length / 2;
     ShowText(printer, {middle - numberWidth / 2, piece.start.y + (bracket.GetUpDown() ? metrics.right : 0)}, number);
-    if (bracket.HasLine()) {
+    if (!bracket.GetTupleLine()) {
         const int y = piece.start.y + (bracket.GetUpDown() ? metrics.left : metrics.right);
         const int hook = bracket.GetUpDown() ? -metrics.left : metrics.left;
         const int left = piece.start.x - bracket.GetStartFigure()->GetBaseExtents().left;
@@ -231,8 +233,10 @@ void Print(GPrint& printer, IntEsteso& spanner)
         // dashes or dots; this stroke draws the dashes.
         printer.SetColor(spanner.GetShownColor());
         for (const Segm& segment : spanner.Segments()) {
-            printer.DrawSlur(static_cast<const Legatura&>(spanner).GetCurve(segment));
-            EndLines(printer);
+            if (const std::optional<Slur> curve = static_cast<const Legatura&>(spanner).GetCurve(segment)) {
+                printer.DrawSlur(*curve);
+                EndLines(printer);
+            }
         }
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/graphics/gscreen.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace partora {
 
@@ -72,7 +73,8 @@ Extents Abbellimento::GetExtents() const
     if (GetKind() == Kind::Glissato)
         return {rise + 3, fall + 3, 0, m_reach->x};
     if (GetKind() == Kind::Tremolo) {
-        const int half = (7 * m_number - 3) / 2;
+        // Half the strokes' stack, rounded up; an even count stands a little higher.
+        const int half = static_cast<int>(std::ceil((7 * m_number - 4) * 0.5));
         const bool even = m_number % 2 == 0;
         return {rise + half + (even ? 12 : 8), fall + half - (even ? 13 : 10), 0, m_reach->x};
     }
@@ -105,9 +107,11 @@ void Abbellimento::Draw()
 
 void Abbellimento::DrawTremolo() const
 {
+    // Strokes beyond the seventh go where the first one is.
     constexpr int kLifts[] = {7, 14, 0, 21, -7, 28, -14};
-    for (int stroke = 0; stroke < std::min<int>(m_number, std::size(kLifts)); ++stroke) {
-        const GPoint start = GetPos() + GetMetrics(kTremolo).ref + GPoint{0, kLifts[stroke]};
+    for (int stroke = 0; stroke < m_number; ++stroke) {
+        const int lift = stroke < std::ssize(kLifts) ? kLifts[stroke] : kLifts[0];
+        const GPoint start = GetPos() + GetMetrics(kTremolo).ref + GPoint{0, lift};
         CurDevice().DrawBand(start, start + *m_reach, 3);
     }
 }
@@ -115,6 +119,9 @@ void Abbellimento::DrawTremolo() const
 void Abbellimento::DrawGlissando() const
 {
     const GPoint reach = *m_reach;
+    // A wave that ends where it starts has no line to follow.
+    if (m_number && reach == GPoint{})
+        return;
     if (!m_number || reach.x < 2) {
         const GPoint start = GetPos() + GetMetrics(kGlissando).ref;
         return CurDevice().DrawBand(start, start + reach, 2);

@@ -92,6 +92,18 @@ Segm IntEsteso::Displace(Segm segment) const
     return segment;
 }
 
+void IntEsteso::GrowFiguresUnderBracket()
+{
+    if (m_segments->empty() || !m_start || !m_end)
+        return;
+    const Segm& segment = m_segments->front();
+    const int height = GetSegmHeight(segment.width);
+    for (Figura* figure : {m_start, m_end}) {
+        const int rise = segment.pos.y - figure->GetPos().y;
+        figure->GrowExtents(m_above ? height + rise : 0, m_above ? 0 : height - rise);
+    }
+}
+
 std::optional<std::size_t> IntEsteso::GetActive(std::string_view method) const
 {
     if (!*m_active)

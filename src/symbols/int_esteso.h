@@ -146,6 +146,9 @@ protected:
     virtual void DrawSegm(const Segm& segment) const = 0;
     virtual bool HitsSegm(const Segm& segment, GPoint point) const;
     Segm Displace(Segm segment) const;
+    /// Makes room at both figures, on its side, for a bracket as tall as its class makes it, where the first segment
+    /// of the current view lies.
+    void GrowFiguresUnderBracket();
 
 private:
     friend class ListaIntEst;

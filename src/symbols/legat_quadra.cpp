@@ -44,13 +44,8 @@ int LegatQuadra::GetSegmHeight(int) const
 
 void LegatQuadra::UpdateFigExtents()
 {
-    const Segm& segment = Segments().front();
-    if (!m_withLine || !segment.starts || !segment.ends)
-        return;
-    for (Figura* figure : {GetStartFigure(), GetEndFigure()}) {
-        const int rise = segment.pos.y - figure->GetPos().y;
-        figure->GrowExtents(GetUpDown() ? rise + segment.height : 0, GetUpDown() ? 0 : -rise);
-    }
+    if (!m_noLine)
+        GrowFiguresUnderBracket();
 }
 
 void LegatQuadra::DrawSegm(const Segm& segment) const
@@ -58,18 +53,22 @@ void LegatQuadra::DrawSegm(const Segm& segment) const
     const GlyphMetrics& bracket = GetMetrics(glyph::kTupletBracket);
     const std::string number = std::to_string(m_number);
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
-    const int middle = segment.pos.x + segment.width / 2;
     // Above the notes the number stands just over the line, below them it hangs from the segment's foot.
-    CurDevice().DrawText({middle - numberWidth / 2, segment.pos.y + (GetUpDown() ? bracket.right : 0)}, number,
-                         FontSlot::Text);
-    if (!m_withLine)
+    CurDevice().DrawText(
+        {segment.pos.x + (segment.width - numberWidth) / 2, segment.pos.y + (GetUpDown() ? bracket.right : 0)}, number,
+        FontSlot::Text);
+    if (m_noLine)
         return;
 
+    // The line runs from the first head's left edge to the last head's right edge, open around the number twice
+    // as wide as it.
     const int y = segment.pos.y + (GetUpDown() ? bracket.left : bracket.right);
+    const int hook = GetUpDown() ? -bracket.left : bracket.left;
     const int left = segment.pos.x - GetStartFigure()->GetBaseExtents().left;
+    const int gapStart = segment.pos.x + (segment.width - 2 * numberWidth) / 2;
     const int right = segment.pos.x + segment.width + GetEndFigure()->GetBaseExtents().right;
-    for (const auto& [outer, inner] : {std::pair(left, middle - numberWidth), std::pair(right, middle + numberWidth)}) {
-        CurDevice().MoveTo({outer, y + (GetUpDown() ? -bracket.left : bracket.left)});
+    for (const auto& [outer, inner] : {std::pair(left, gapStart), std::pair(right, gapStart + 2 * numberWidth)}) {
+        CurDevice().MoveTo({outer, y + hook});
         CurDevice().LineTo({outer, y});
         CurDevice().LineTo({inner, y});
     }
@@ -79,7 +78,7 @@ void LegatQuadra::FillLogEntry(EditCommand& entry) const
 {
     IntEsteso::FillLogEntry(entry);
     entry.ArgV[kArgValue] = m_number;
-    entry.ArgV[kArgTupletLine] = !m_withLine;
+    entry.ArgV[kArgTupletLine] = m_noLine;
 }
 
 }  // namespace partora

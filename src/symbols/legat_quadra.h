@@ -8,15 +8,15 @@ namespace partora {
 class LegatQuadra : public IntEsteso {
 public:
     LegatQuadra(int number, bool withLine)
-        : IntEsteso(Kind::LegatQuadra), m_number(std::max(number, 0)), m_withLine(withLine)
+        : IntEsteso(Kind::LegatQuadra), m_number(std::max(number, 0)), m_noLine(!withLine)
     {
     }
 
     int GetTupleNumber() const { return m_number; }
     void SetTupleNumber(int number) { m_number = std::max(number, 0); }
-    /// Without it only the number is drawn.
-    bool HasLine() const { return m_withLine; }
-    void SetLine(bool withLine) { m_withLine = withLine; }
+    /// The no-line flag: when set, only the number is drawn, and the bracket takes no room from its figures.
+    bool GetTupleLine() const { return m_noLine; }
+    void SetTupleLine(bool noLine) { m_noLine = noLine; }
 
     float ScaleDuration(float duration, float denominator, float numerator) const;
 
@@ -29,7 +29,7 @@ private:
     void DrawSegm(const Segm& segment) const override;
 
     int m_number;
-    bool m_withLine;
+    bool m_noLine;
 };
 
 }  // namespace partora

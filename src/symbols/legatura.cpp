@@ -31,7 +31,17 @@ void Legatura::AutoUpDown()
 
 bool Legatura::LeavesAbove(bool atStart) const
 {
-    return GetUpDown() == (!m_shape || (atStart ? m_shape->k1 : m_shape->k2) >= 0);
+    return GetUpDown() == ((atStart ? m_shape.k1 : m_shape.k2) >= 0);
+}
+
+void Legatura::ApplyShape(Slur& slur) const
+{
+    if (m_userShape) {
+        slur.SetUserShape(m_shape);
+    } else {
+        slur.ClearUserFlag();
+        m_shape = slur.GetShape();
+    }
 }
 
 /// Beyond the stem and the signs under the slur; but beside the head when that stem is the only one in the way.
@@ -44,13 +54,18 @@ int Legatura::GetEndY(const Segm& segment, bool atStart) const
     const bool above = LeavesAbove(atStart);
     const int direction = above ? 1 : -1;
     const int besideHead = GetNearestHead(figure, above).GetPos().y + 7 * direction;
-    if (!figure.IsNota())
+    const bool stemsBetween = (above ? segment.upStems : segment.downStems) > 0;
+    if (figure.GetKind() == Kind::Spazio)
         return besideHead;
+    // Any other figure without a stem or signs of its own, such as a rest, is cleared as a bare note would be.
+    if (!figure.IsNota()) {
+        const Extents& base = figure.GetBaseExtents();
+        return stemsBetween ? figure.GetPos().y + ((above ? base.up : base.down) + 3) * direction : besideHead;
+    }
 
     const auto& note = static_cast<const Nota&>(figure);
     const int reach = note.GetReachUnderSlur(above);
     const bool bare = reach == (above ? note.GetBaseExtents().up : note.GetBaseExtents().down);
-    const bool stemsBetween = (above ? segment.upStems : segment.downStems) > 0;
     if (bare && !stemsBetween && note.GetStemLength() * direction >= 0)
         return besideHead;
     return note.GetPos().y + (reach + 3) * direction;
@@ -67,8 +82,10 @@ int Legatura::GetOpenEndY(const Figura& anchored) const
     return head.GetPos().y + (step - head.GetStaffStep()) * kStaffStep + (GetUpDown() ? kClearance : -kClearance);
 }
 
-Slur Legatura::ComputeEnds(const Segm& segment) const
+std::optional<Slur> Legatura::ComputeEnds(const Segm& segment) const
 {
+    if (!GetStartFigure() || !GetEndFigure())
+        return std::nullopt;
     const bool tie = GetKind() == Kind::LegaturaValore;
     const auto getY = [&](bool atStart) {
         if (atStart ? segment.starts : segment.ends)
@@ -80,16 +97,27 @@ Slur Legatura::ComputeEnds(const Segm& segment) const
     if (segment.starts || segment.ends) {
         from.y = getY(true) + GetCurOffset().y;
         to.y = getY(false) + EndDisplacements()->ToUnits().y;
+    } else {
+        // A piece with neither of its figures runs flat across the system, where the user's displacements of the
+        // ends do not reach.
+        from -= GetCurOffset();
+        to = from + GPoint{segment.width - GetCurEndOffsetX() + GetCurOffset().x, 0};
     }
     Slur slur(from, to, GetUpDown(), GetLineStyle());
-    if (m_shape)
-        slur.SetUserShape(*m_shape);
+    ApplyShape(slur);
     return slur;
 }
 
 void Legatura::DrawSegm(const Segm& segment) const
 {
-    CurDevice().DrawSlur(ComputeEnds(segment));
+    if (const std::optional<Slur> slur = ComputeEnds(segment))
+        CurDevice().DrawSlur(*slur);
+}
+
+bool Legatura::HitsSegm(const Segm& segment, GPoint point) const
+{
+    const std::optional<Slur> slur = ComputeEnds(segment);
+    return slur && slur->HitTest(point);
 }
 
 void Legatura::UpdateFigExtents()
@@ -98,8 +126,10 @@ void Legatura::UpdateFigExtents()
         const Segm& segment = atStart ? Segments().front() : Segments().back();
         if (GetKind() == Kind::LegaturaValore || !(atStart ? segment.starts : segment.ends))
             continue;
-        const Slur slur = ComputeEnds(segment);
-        const int room = static_cast<int>(atStart ? slur.GetStartHeight() : slur.GetEndHeight()) + 4;
+        const std::optional<Slur> slur = ComputeEnds(segment);
+        if (!slur)
+            return;
+        const int room = static_cast<int>(atStart ? slur->GetStartHeight() : slur->GetEndHeight()) + 4;
         Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
         const bool above = LeavesAbove(atStart);
         figure.GrowExtents(above ? figure.GetVU2Up() + room : 0, above ? 0 : figure.GetVU2Dwn() + room);

@@ -51,6 +51,7 @@ std::unique_ptr<LineSpanner> LineSpanner::Make(Kind kind, int variant)
     case Kind::Freccia: made = std::make_unique<Freccia>(); break;
     case Kind::TrilloOnda: made = std::make_unique<TrilloOnda>(); break;
     case Kind::PedaleFinoA: made = std::make_unique<PedaleFinoA>(); break;
+    case Kind::Bend: made = std::make_unique<Bend>(); break;
     default: made = std::make_unique<LineSpanner>(kind); break;
     }
     made->SetVariant(variant);
@@ -87,6 +88,12 @@ void LineSpanner::Draw()
         return;
     for (Segm& segment : Segments())
         segment.height = std::clamp(GetMetrics(kHairpin).down + 12, kLowestSegment, kHighestSegment);
+}
+
+void LineSpanner::UpdateFigExtents()
+{
+    if (GetKind() == Kind::Bend)
+        GrowFiguresUnderBracket();
 }
 
 void LineSpanner::DrawSegm(const Segm& segment) const

@@ -26,6 +26,8 @@ public:
     /// Once drawn, a hairpin keeps the room of its opening and of what its sign has below it, rather than the room
     /// that it was laid out with.
     void Draw() override;
+    /// A bend makes room at its figures as a tuplet bracket does; the other lines take none.
+    void UpdateFigExtents() override;
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
@@ -68,6 +70,8 @@ public:
     char GetRefChar() const { return static_cast<char>(GetVariant()); }
 };
 
+/// A bend: a bracket line with hooks towards the notes, solid, dashed or dotted.
+using Bend = OfKind<LineSpanner, Kind::Bend>;
 using Onda = OfKind<LineSpanner, Kind::Onda>;
 using Freccia = OfKind<LineSpanner, Kind::Freccia>;
 using TrilloOnda = OfKind<LineSpanner, Kind::TrilloOnda>;

@@ -102,7 +102,7 @@ std::string FormatSpannerKind(const IntEsteso& spanner)
         text += Format(",%c", IsDigit(static_cast<char>(variant())) ? variant() : '0');
     if (kind == Kind::LegatQuadra) {
         const auto& tuplet = static_cast<const LegatQuadra&>(spanner);
-        text += Format(",%d%s", tuplet.GetTupleNumber(), tuplet.HasLine() ? "" : " NOL ");
+        text += Format(",%d%s", tuplet.GetTupleNumber(), tuplet.GetTupleLine() ? " NOL " : "");
     }
     return text;
 }

@@ -148,13 +148,13 @@ void WriteXML(std::string& out, const IntEsteso& spanner)
         out += Format(R"(REFNUMBER="%s" )", XmlEscape({&reference, 1}));
     } else if (spanner.GetKind() == Kind::LegatQuadra) {
         const auto& tuplet = static_cast<const LegatQuadra&>(spanner);
-        out +=
-            Format(R"(TUPLENUMBER="%d" TUPLELINE="%s" )", tuplet.GetTupleNumber(), NameOf(kTruths, tuplet.HasLine()));
+        out += Format(R"(TUPLENUMBER="%d" TUPLELINE="%s" )", tuplet.GetTupleNumber(),
+                      NameOf(kTruths, !tuplet.GetTupleLine()));
     }
     out += FormatOffsets(spanner.Displacements()) + " " + FormatOffsets(spanner.EndDisplacements(), "R");
     if (spanner.GetKind() == Kind::Legatura) {
-        if (const auto& shape = static_cast<const Legatura&>(spanner).GetShape())
-            out += Format(R"( KNOT1="%f" KNOT2="%f")", shape->k1, shape->k2);
+        if (const auto& slur = static_cast<const Legatura&>(spanner); slur.HasUserShape())
+            out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetShape().k1, slur.GetShape().k2);
     }
     out += ">" + FormatAddress(*spanner.GetStartFigure()) + FormatAddress(*spanner.GetEndFigure()) + "</horizontal>";
 }

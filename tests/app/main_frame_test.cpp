@@ -261,6 +261,24 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
+TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)
+{
+    Choose(menu::New, "Demo");
+    Drop("take.wav");
+    const auto image = [&] {
+        const std::vector<std::string> labels = Labels();
+        return frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, "take.wav") - labels.begin()));
+    };
+    const int present = image();
+    ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "take.wav"));
+    Choose("take.wav", menu::ItemOpen);
+    EXPECT_THAT(prompts.messages, Contains("Sorry! the component:\ntake.wav\nis not available."));
+    const int missing = image();
+    EXPECT_NE(missing, present);
+    frame->GetTree().FillTree();
+    EXPECT_EQ(image(), missing);
+}
+
 TEST_F(MainWindow, HiddenRecordsAndScoresComeBackInTheirPlaces)
 {
     Choose(menu::New, "Demo");

@@ -238,7 +238,7 @@ TEST_F(DialogAnswers, ATupletDialogEditsTheLayoutSlotThatItIsGiven)
     EXPECT_TRUE(ShowEditTupletDlg(tuplet, true, true, true));
     Window window = Opened("dtuplet");
     EXPECT_EQ(window.Value("number") + "|" + window.Value("dxleft") + "|" + window.Value("dy"), "3| 1.50| 2.00");
-    EXPECT_EQ(window.Value("draw"), tuplet.HasLine() ? "1" : "0");
+    EXPECT_EQ(window.Value("draw"), tuplet.GetTupleLine() ? "0" : "1");
     window.Type("number", "5");
     window.Type("dy", "-1");
     window.Click("button7");

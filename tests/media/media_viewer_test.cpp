@@ -6,12 +6,14 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "media/tdf_image_frame.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "support/gui/gui_test.h"
 
+#include <limits>
 #include <wx/html/htmlwin.h>
 #include <wx/mimetype.h>
 
@@ -211,6 +213,74 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
         wxMilliSleep(10);
         Settle();
     }
+}
+
+TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEverySlide)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    show.slideShow->audioFile = recording.fileName;
+    // As a SYNC file of another program may give it: a style that has no name, and the default colour.
+    const Slide stored{.window = {640, 480}, .fading = static_cast<Fading>(7), .label = "File: stored"};
+    show.slideShow->slides.assign(SlideShow::kSlideLimit, stored);
+
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    editor.SelectRow("imgsequence", 0);
+    EXPECT_EQ(editor.Value("fading"), "None");
+    EXPECT_EQ(editor.Control("Color").GetBackgroundColour(), *wxWHITE);
+    editor.Select("objectimages", picture.name);
+    for (int added = 0; added < 3; ++added)
+        editor.Click("BNew");
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::2");
+    EXPECT_EQ(editor.Value("winx"), "640") << "a new slide takes the sizes shown";
+    editor.Click("BOK");
+    EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides",
+                                              "The Slide cannot be Set Up\n Too many slides",
+                                              "The Slide cannot be Set Up\n Too many slides"));
+    ASSERT_EQ(show.slideShow->slides.size(), SlideShow::kSlideLimit);
+    EXPECT_EQ(show.slideShow->slides.front().fading, Fading::None);
+    EXPECT_EQ(show.slideShow->slides.front().colour, (Slide::Colour{255, 255, 255}));
+}
+
+TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    show.slideShow->audioFile = recording.fileName;
+    const Slide first{.componentId = picture.componentId,
+                      .window = {300, 200},
+                      .colour = {200, 0, 0},
+                      .file = picture.fileName,
+                      .label = "File: first"};
+    Slide unsized = first;
+    unsized.time = std::numeric_limits<int>::max();
+    unsized.window = {};
+    unsized.fading = static_cast<Fading>(-1);
+    unsized.colour = {0, 0, 200};
+    unsized.label = "File: unsized";
+    show.slideShow->slides = {first, unsized};
+
+    viewer.PlaySlideShow(show);
+    auto* frame = dynamic_cast<TdfImageFrame*>(FindTopWindow("SlidingShow"));
+    ASSERT_TRUE(frame);
+    const wxWindow& canvas = *wxWindow::FindWindowByName("image", frame);
+    EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
+    EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0));
+    EXPECT_FALSE(frame->ShowSlideAt(0)) << "already on screen";
+
+    frame->Move(0, 0);
+    ASSERT_TRUE(frame->ShowSlideAt(std::numeric_limits<int>::max()));
+    EXPECT_EQ(WindowDriver(*frame).Title(), "File: unsized");
+    EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
+    EXPECT_NE(frame->GetPosition(), wxPoint(0, 0)) << "centred again";
+    EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0)) << "a style out of range leaves the background";
+    frame->Close();
+    Settle();
 }
 
 TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNextSave)

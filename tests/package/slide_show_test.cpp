@@ -4,6 +4,7 @@
 #include "package/performance_component.h"
 #include "support/recorded_prompts.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace partora {
@@ -27,6 +28,21 @@ TEST(SlideShow, IsWrittenAndReadBackEqual)
     EXPECT_TRUE(read.ReadSync(show.WriteSync()));
     EXPECT_EQ(read.slides, show.slides);
     EXPECT_EQ(SlideShow().WriteSync(), "SYNC slideshow \"NoAudioFile\" 0\r\n0 0 0 \r\n");
+}
+
+TEST(SlideShow, KeepsNoAudioFileAndTellsComputedTimesFromAnchoredOnes)
+{
+    SlideShow show;
+    show.slides = {{.sync = SlideSync::Never}, {.sync = SlideSync::Computed}, {.sync = SlideSync::Anchored}};
+    SlideShow read;
+    ASSERT_TRUE(read.ReadSync(show.WriteSync()));
+    EXPECT_EQ(read.audioFile, "NoAudioFile");
+    std::vector<SlideSync> flags;
+    std::ranges::transform(read.slides, std::back_inserter(flags), &Slide::sync);
+    EXPECT_EQ(flags, (std::vector{SlideSync::Computed, SlideSync::Computed, SlideSync::Anchored}));
+
+    // A header whose recording is an empty quotation names no recording at all.
+    EXPECT_FALSE(SlideShow().ReadSync("SYNC slideshow \"\" 1\r\n0 0 0 \r\n" + kSlideLine));
 }
 
 TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)

@@ -11,6 +11,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/indicazione.h"
 #include "symbols/intestazione.h"
+#include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
 #include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
@@ -838,6 +839,52 @@ TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
     EXPECT_EQ(trill.GetVU2Rgt() - Abbellimento(Kind::Trillo).GetVU2Rgt(), 84);
 }
 
+TEST(Ornament, ATremoloStacksEveryStrokeAndKeepsItsRoomForAnyCount)
+{
+    TestScore score;
+    struct Case {
+        int strokes;
+        int up;
+        int down;
+    };
+    // Between points at one height: half the stack, rounded up, with 8 more above and 10 less below, or 12 and 13
+    // for an even count.
+    for (const auto& [strokes, up, down] : {Case{0, 10, -15}, Case{1, 10, -8}, Case{2, 17, -8}, Case{8, 38, 13}}) {
+        Abbellimento tremolo(Kind::Tremolo, strokes);
+        tremolo.SetEstremi({10, 10}, {40, 10});
+        EXPECT_EQ(tremolo.GetVU2Up(), up) << strokes;
+        EXPECT_EQ(tremolo.GetVU2Dwn(), down) << strokes;
+    }
+
+    Abbellimento tremolo(Kind::Tremolo, 9);
+    tremolo.SetEstremi({10, 10}, {40, 10});
+    RecordingDevice device;
+    tremolo.Draw();
+    ASSERT_EQ(device.bands.size(), 9U) << "every stroke is drawn";
+    const int base = device.bands[2].from.y;
+    std::vector<int> lifts;
+    for (const auto& band : device.bands)
+        lifts.push_back(band.from.y - base);
+    EXPECT_EQ(lifts, (std::vector<int>{7, 14, 0, 21, -7, 28, -14, 7, 7})) << "the eighth and ninth over the first";
+}
+
+TEST(Ornament, AWavyGlissandoThatEndsWhereItStartsDrawsNothing)
+{
+    TestScore score;
+    Glissato wavy(true);
+    wavy.SetEstremi({20, 20}, {20, 20});
+    {
+        RecordingDevice device;
+        wavy.Draw();
+        EXPECT_TRUE(device.bands.empty());
+    }
+    Glissato straight;
+    straight.SetEstremi({20, 20}, {20, 20});
+    RecordingDevice device;
+    straight.Draw();
+    EXPECT_EQ(device.bands.size(), 1U) << "a straight one is still its one band";
+}
+
 /// A score whose first system ends with the measure that comes before the one returned.
 MeasurePosition WriteTwoSystems(TestScore& score, const char* measure)
 {
@@ -986,6 +1033,86 @@ TEST(Slur, LeavesTheSystemAboveOrBelowBothOfItsNotes)
         EXPECT_EQ(slurs[1].GetStart().y - end.GetPos().y,
                   above ? 3 * (start.GetStaffStep() - end.GetStaffStep()) + 17 : -17)
             << above;
+    }
+}
+
+/// One segment of a spanner between the first two figures of a measure, laid by hand where the test wants it.
+IntEsteso& LaySpanner(TestScore& score, std::unique_ptr<IntEsteso> made, GPoint at, int width)
+{
+    IntEsteso& spanner = *score.Part().GetSpanners().Add(std::move(made), score.Figure(1, 0), score.Figure(1, 1));
+    spanner.ClearSegms();
+    spanner.AddSegm();
+    spanner.SetAbsPosX(at.x);
+    spanner.SetAbsPosY(at.y);
+    spanner.SizeSegm(width);
+    return spanner;
+}
+
+TEST(Slur, APieceWithNeitherOfItsNotesRunsFlatWhereverItsEndsWereMoved)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    IntEsteso& slur = LaySpanner(score, std::make_unique<Legatura>(), {100, 60}, 80);
+    slur.SetStartInView(false);
+    slur.SetEndInView(false);
+    *slur.Displacements() = {1, 2};
+    *slur.EndDisplacements() = {3, -1};
+    const std::vector<Slur> drawn = DrawSlurs(slur);
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_EQ(drawn[0].GetStart(), (GPoint{100, 60}));
+    EXPECT_EQ(drawn[0].GetEnd(), (GPoint{180, 60}));
+}
+
+TEST(TupletBracket, CentresItsNumberInTheGapOfItsLine)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    // An odd width of the number in an even segment shows how the halves are rounded.
+    int number = 2;
+    while (number < 100 && MeasureText(std::to_string(number), FontSlot::Text).right % 2 == 0)
+        ++number;
+    const int w = MeasureText(std::to_string(number), FontSlot::Text).right;
+    ASSERT_EQ(w % 2, 1);
+    IntEsteso& tuplet = LaySpanner(score, std::make_unique<LegatQuadra>(number, true), {100, 60}, 60);
+    RecordingDevice device;
+    tuplet.Draw();
+    ASSERT_EQ(device.textPens.size(), 1U);
+    EXPECT_EQ(device.textPens[0].x, 100 + (60 - w) / 2);
+    ASSERT_EQ(device.lines.size(), 4U);
+    EXPECT_EQ(device.lines[1].to.x, 100 + (60 - 2 * w) / 2) << "the line stops short of the number";
+    EXPECT_EQ(device.lines[3].to.x, device.lines[1].to.x + 2 * w) << "and takes up again beyond it";
+}
+
+TEST(TupletBracket, AndABendMakeRoomAtBothFiguresOnTheirSide)
+{
+    struct Case {
+        Kind kind;
+        bool noLine;
+        bool above;
+    };
+    for (const auto& [kind, noLine, above] :
+         {Case{Kind::LegatQuadra, false, true}, Case{Kind::LegatQuadra, false, false},
+          Case{Kind::LegatQuadra, true, false}, Case{Kind::Bend, false, true}, Case{Kind::Bend, false, false}}) {
+        TestScore score;
+        score.Write("C5/4 C5 E5 F5");
+        Figura& first = score.Figure(1, 0);
+        std::unique_ptr<IntEsteso> made;
+        if (kind == Kind::Bend)
+            made = std::make_unique<Bend>();
+        else
+            made = std::make_unique<LegatQuadra>(3, true);
+        const int y = first.GetPos().y;
+        IntEsteso& spanner = LaySpanner(score, std::move(made), {first.GetPos().x, y + (above ? 40 : -40)}, 30);
+        if (kind == Kind::LegatQuadra)
+            static_cast<LegatQuadra&>(spanner).SetTupleLine(noLine);
+        spanner.SetUpDown(above);
+        const Extents before = first.GetExtents();
+        spanner.UpdateFigExtents();
+        const int height = GetMetrics(glyph::kTupletBracket).left + GetMetrics(glyph::kTupletBracket).right;
+        const int grown = noLine ? (above ? before.up : before.down) : height + 40;
+        EXPECT_EQ(above ? first.GetExtents().up : first.GetExtents().down, grown) << ToInt(kind) << noLine << above;
+        EXPECT_EQ(above ? score.Figure(1, 1).GetExtents().up : score.Figure(1, 1).GetExtents().down, grown)
+            << ToInt(kind) << noLine << above;
     }
 }
 

@@ -14,10 +14,11 @@ void ReadSpanner(const IntEsteso& spanner, LayoutSlot slot, Placement& placement
     placement.end = spanner.EndDisplacements()[slot];
     placement.style = spanner.GetLineStyle();
     if (const auto* slur = dynamic_cast<const Legatura*>(&spanner)) {
-        placement.shape = slur->GetShape();
+        if (slur->HasUserShape())
+            placement.shape = slur->GetShape();
     } else if (const auto* tuplet = dynamic_cast<const LegatQuadra*>(&spanner)) {
         placement.number = tuplet->GetTupleNumber();
-        placement.withLine = tuplet->HasLine();
+        placement.withLine = !tuplet->GetTupleLine();
     } else if (spanner.GetKind() == Kind::CambioRit) {
         placement.number = static_cast<const LineSpanner&>(spanner).GetVariant();
     }
@@ -29,12 +30,15 @@ void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placemen
     spanner.EndDisplacements()[slot] = placement.end;
     spanner.SetLineStyle(placement.style);
     if (auto* slur = dynamic_cast<Legatura*>(&spanner)) {
-        slur->SetShape(placement.shape);
+        if (placement.shape)
+            slur->SetShape(*placement.shape);
+        else
+            slur->ClearUserShape();
     } else if (auto* tuplet = dynamic_cast<LegatQuadra*>(&spanner)) {
         if (tuplet->GetTupleNumber() != placement.number)
             tuplet->GetStartFigure()->GetBattuta()->InvalidateJustification();
         tuplet->SetTupleNumber(placement.number);
-        tuplet->SetLine(placement.withLine);
+        tuplet->SetTupleLine(!placement.withLine);
     } else if (spanner.GetKind() == Kind::CambioRit) {
         static_cast<LineSpanner&>(spanner).SetVariant(placement.number);
     }

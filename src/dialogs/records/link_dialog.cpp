@@ -6,6 +6,7 @@
 #include "symbols/figura.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -49,6 +50,10 @@ LinkOption::LinkOption(const Package* package) : Dialog("linkoption2", "Hypermed
     m_list = grid.List({"intlink", 104}, {}, {34, 6});
     AddOk({"button6", 105});
     AddCancel({"button7", 106});
+    const wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{&*m_external, &*m_internal, &*m_address, &*m_kind, &*m_list})
+        control->SetFont(font);
 
     m_external.OnTick([this] { SelectExternal(); });
     m_internal.OnTick([this] { SelectInternal(); });

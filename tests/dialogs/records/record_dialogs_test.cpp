@@ -375,6 +375,11 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
                 ElementsAre("Audio", "Video", "Documents", "Images", "Performance", "Audio", "Images"));
     EXPECT_TRUE(dialog.IsExternalLink());
     EXPECT_TRUE(dynamic_cast<wxTextCtrl&>(window.Control("extlink")).IsEditable());
+    for (const char* name : {"choice", "choice2", "extlink", "choice3", "intlink"}) {
+        const wxFont font = window.Control(name).GetFont();
+        EXPECT_EQ(std::pair(font.GetFaceName().utf8_string(), font.GetPointSize()), std::pair(std::string("Arial"), 10))
+            << name;
+    }
 
     // While the address is chosen, a kind leaves the component list alone.
     window.Select("choice3", "Images");

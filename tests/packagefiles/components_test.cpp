@@ -1,0 +1,69 @@
+#include "base/directories.h"
+#include "packagefiles/package_fixture.h"
+
+namespace partora {
+namespace {
+
+class Components : public PackageTest {};
+
+TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCannotReadTheStream)
+{
+    Drop<AudioKF>("Song.MP3", "sound");
+    Drop<DocKF>("notes.txt", "words");
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    ASSERT_TRUE(package.IsPacked());
+    for (const char* kept : {"Song.MP3", "notes.txt"})
+        ASSERT_FALSE(FileExists(demo / kept)) << kept;
+
+    // The recording is stored plain in its pack, the notes compressed.
+    auto& packedSong = *package.GetItems<AudioKF>().at(0);
+    auto& packedNotes = *package.GetItems<DocKF>().at(0);
+    EXPECT_TRUE(packedSong.CheckAvailability());
+    EXPECT_TRUE(packedNotes.CheckAvailability());
+    std::filesystem::remove_all(GetTempDir());
+
+    const Path songFile = packedSong.GetComponentFile();
+    EXPECT_EQ(songFile, GetTempDir() / "Song.MP3");
+    EXPECT_FALSE(FileExists(songFile));
+    const Path notesFile = packedNotes.GetComponentFile();
+    EXPECT_EQ(notesFile, GetTempDir() / "notes.txt");
+    EXPECT_EQ(ReadFile(notesFile), "words");
+}
+
+TEST_F(Components, WithoutAFileNameAreLookedForUnderTheirDescriptorAndRecordsKeepTheirFlag)
+{
+    AudioKF& song = Drop<AudioKF>("Song.MP3", "sound");
+    ASSERT_TRUE(package.Save(Report::No));
+    song.fileName.clear();
+    EXPECT_TRUE(song.CheckAvailability()) << song.secondText;
+    song.secondText = "gone.akf";
+    EXPECT_FALSE(song.CheckAvailability());
+
+    TDFIdentificationR& record = *package.GetIdentification();
+    record.available = false;
+    EXPECT_FALSE(record.CheckAvailability());
+}
+
+TEST_F(Components, ARecordingIsProbedByItsGroupAndNamedByAnyPartOfItsFileName)
+{
+    Drop<AudioKF>("take.mid", "sound");
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    const AudioKF& take = *package.GetItems<AudioKF>().at(0);
+    EXPECT_TRUE(take.IsMidi());
+    EXPECT_FALSE(take.IsWave());
+    AudioKF longer;
+    longer.fileName = "Take.MIDI";
+    EXPECT_TRUE(longer.IsMidi()) << "the extension is looked for anywhere in the name";
+    EXPECT_EQ(&AudioKF::GetAudioComponentByFileName(package, "/any/where/take.mid"), &take);
+    EXPECT_EQ(&AudioKF::GetAudioComponentByFileName(package, "C:take.mid"), &take);
+
+    std::filesystem::remove(demo / "take-mid-aud.tmo");
+    EXPECT_TRUE(take.ProbeAudioStream());
+    AudioKF stranger("Stranger");
+    stranger.componentId = ComponentId("ABCD11999999");
+    stranger.AttachToPackage(package);
+    EXPECT_FALSE(stranger.ProbeAudioStream());
+}
+
+}  // namespace
+}  // namespace partora
