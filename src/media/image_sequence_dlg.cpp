@@ -78,7 +78,12 @@ private:
         Form sequence = row.Column();
         sequence.Label("Image Sequence");
         m_sequence = sequence.List({"imgsequence", 6026}, {}, {22, 8});
-        m_sequence.OnChange([this] { ShowSlide(); });
+        m_sequence.OnChange([this] {
+            if (GetSelectedSlide())
+                ShowSlide();
+            else
+                MessageBox("Select an Image in the Sequence!", "OnImgSequence");
+        });
     }
 
     void AddDetails(Form box)

@@ -1,9 +1,11 @@
 #include "media/media_viewer.h"
 
 #include "base/external_programs.h"
+#include "base/service.h"
 #include "media/audio_sync_frame.h"
 #include "media/players.h"
 #include "media/tdf_image_frame.h"
+#include "package/package.h"
 
 namespace partora {
 
@@ -64,6 +66,9 @@ bool MediaViewer::PlayAudio(AudioKF& recording, const Path&)
         return false;
     }
     player.Present();
+    // Behind what the media view shows, the recording that plays is known by its bold entry in the tree.
+    if (m_view && m_view->GetContentFrame() != &player)
+        Use<PackageObserver>().SetItemBold(recording, true);
     player.Play();
     return true;
 }

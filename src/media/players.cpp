@@ -104,8 +104,6 @@ void MMBoardFrame::SetRecording(AudioKF* recording)
 {
     if (AudioKF* old = std::exchange(m_recording, recording).Get())
         Use<PackageObserver>().SetItemBold(*old, false);
-    if (recording)
-        Use<PackageObserver>().SetItemBold(*recording, true);
 }
 
 VideoPlayer::VideoPlayer(TMMCanvas* view, std::string_view title)

@@ -55,15 +55,23 @@ SyncHeader SyncHeader::Parse(std::string_view file)
     const auto words = SplitWords(line);
     if (words.size() < 2)
         return {};
-    if (words[0] != "SYNC")
-        return ParseInt(words[1]) ? SyncHeader{"", std::string(words[0]), LeadingInt(words[1]), true} : SyncHeader{};
-
-    const auto quoted = Split(line, '"');
-    if (quoted.size() < 3)
-        return {std::string(words[1])};
-    const auto countWords = SplitWords(quoted[2]);
-    const bool counted = !countWords.empty() && ParseInt(countWords.front());
-    return {std::string(words[1]), std::string(quoted[1]), LeadingInt(quoted[2]), counted};
+    SyncHeader header;
+    if (words[0] == "SYNC") {
+        header.kind = words[1];
+        const auto quoted = Split(line, '"');
+        if (quoted.size() >= 3) {
+            header.audioFile = quoted[1];
+            header.count = LeadingInt(quoted[2]);
+            const auto countWords = SplitWords(quoted[2]);
+            header.matched = !countWords.empty() && ParseInt(countWords.front());
+            if (header.matched)
+                return header;
+        }
+    }
+    // The older form, which "SYNC" followed by a count also has.
+    if (ParseInt(words[1]))
+        return {header.kind, std::string(words[0]), LeadingInt(words[1]), true};
+    return header;
 }
 
 bool SlideShow::AddSlide(const Slide& slide)

@@ -391,8 +391,9 @@ void TalvoFile::Fetch(std::string_view name) const
 
 bool TalvoFile::PrepareFolder()
 {
+    // A file written at once could replace one that another program saved since this one read the package.
     return EnsurePath(GetFolder()) && (m_state.lock || (m_state.lock = FolderLock::Take(GetFolder()))) &&
-           FinishPendingUpdate(GetFolder());
+           FinishPendingUpdate(GetFolder()) && MayReplaceOtherSave();
 }
 
 bool TalvoFile::AutoLoad()

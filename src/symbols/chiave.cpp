@@ -48,6 +48,8 @@ Chiave::Chiave(Kind kind, bool small) : Spazio(GetClefInfo(kind).kind)
 {
     SetSmall(small);
     Spacings() = PerLayout<Spacing>({.automatic = 1000});
+    // Its room is its glyph's from the start, before a header or layer first places it.
+    SetBaseExtents(MeasureGlyph());
 }
 
 Cmd Chiave::GetCommand() const

@@ -120,16 +120,20 @@ bool Legatura::HitsSegm(const Segm& segment, GPoint point) const
     return slur && slur->HitTest(point);
 }
 
+/// Room for a curve drawn from the first segment's x to its end, two units beyond the heads, on the side that each
+/// height factor gives: the height the curve reaches near each end, and 4 more.
 void Legatura::UpdateFigExtents()
 {
+    if (Segments().empty() || !GetStartFigure() || !GetEndFigure())
+        return;
+    const Segm& segment = Segments().front();
+    const auto endY = [&](const Figura& figure, bool atStart) {
+        return figure.GetPos().y + (LeavesAbove(atStart) ? 2 : -2);
+    };
+    const Slur slur({segment.pos.x, endY(*GetStartFigure(), true)},
+                    {segment.pos.x + segment.width, endY(*GetEndFigure(), false)}, GetUpDown());
     for (const bool atStart : {true, false}) {
-        const Segm& segment = atStart ? Segments().front() : Segments().back();
-        if (GetKind() == Kind::LegaturaValore || !(atStart ? segment.starts : segment.ends))
-            continue;
-        const std::optional<Slur> slur = ComputeEnds(segment);
-        if (!slur)
-            return;
-        const int room = static_cast<int>(atStart ? slur->GetStartHeight() : slur->GetEndHeight()) + 4;
+        const int room = static_cast<int>(atStart ? slur.GetStartHeight() : slur.GetEndHeight()) + 4;
         Figura& figure = *(atStart ? GetStartFigure() : GetEndFigure());
         const bool above = LeavesAbove(atStart);
         figure.GrowExtents(above ? figure.GetVU2Up() + room : 0, above ? 0 : figure.GetVU2Dwn() + room);

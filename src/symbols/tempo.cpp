@@ -29,11 +29,6 @@ std::string CutShownParts(std::string_view shown)
     return std::string(parts[0].substr(0, kMostShown)) + "/" + std::string(parts[1].substr(0, kMostShown));
 }
 
-int MeasureNumeral(const std::string& numeral)
-{
-    return MeasureText(numeral, FontSlot::Music).right;
-}
-
 }  // namespace
 
 std::optional<Meter> Meter::FromText(std::string_view text)
@@ -101,18 +96,37 @@ bool Tempo::Equals(const Meter& meter) const
     return m_meter.HasValuesOf(meter) && m_meter.shown == meter.shown && (m_meter.symbol || !meter.symbol);
 }
 
+void Tempo::SetMeter(const Meter& meter)
+{
+    m_meter = meter;
+    if (meter.shown.empty()) {
+        m_numerator.SetNumber(meter.numerator);
+        m_denominator.SetNumber(meter.denominator);
+        return;
+    }
+    const auto halves = Split(meter.shown, '/');
+    m_numerator.SetShownText(halves.front());
+    m_denominator.SetShownText(halves.back());
+    m_numerator.SetValueText(std::to_string(meter.numerator));
+    m_denominator.SetValueText(std::to_string(meter.denominator));
+}
+
 std::pair<std::string, std::string> Tempo::GetNumerals() const
 {
-    if (m_meter.shown.empty())
-        return {std::to_string(m_meter.numerator), std::to_string(m_meter.denominator)};
-    const auto halves = Split(m_meter.shown, '/');
-    return {std::string(halves.front()), std::string(halves.back())};
+    return {m_numerator.GetText(), m_denominator.GetText()};
 }
 
 Extents Tempo::GetExtents() const
 {
-    const auto [upper, lower] = GetNumerals();
-    return {4 * kStaffSpace, 0, 0, m_meter.symbol ? 10 : std::max(MeasureNumeral(upper), MeasureNumeral(lower))};
+    return {4 * kStaffSpace, 0, 0, m_meter.symbol ? 10 : std::max(m_numerator.GetVU2Rgt(), m_denominator.GetVU2Rgt())};
+}
+
+void Tempo::PlaceNumerals()
+{
+    const int upper = m_numerator.GetVU2Rgt();
+    const int lower = m_denominator.GetVU2Rgt();
+    m_numerator.SetPos(this, {std::max(lower - upper, 0) / 2, 2 * kStaffSpace});
+    m_denominator.SetPos(this, {std::max(upper - lower, 0) / 2, 0});
 }
 
 void Tempo::Draw()
@@ -124,10 +138,11 @@ void Tempo::Draw()
     if (m_meter.symbol)
         return DrawGlyphAtPen(GetPos() + GPoint{0, kStaffSpace},
                               m_meter.numerator == 4 ? glyph::kCommonTime : glyph::kCutTime);
-    const auto [upper, lower] = GetNumerals();
-    for (const auto& [numeral, y] : {std::pair(upper, 2 * kStaffSpace), std::pair(lower, 0)})
-        CurDevice().DrawText(GetPos() + GPoint{(GetWidth() - MeasureNumeral(numeral)) / 2, y}, numeral,
-                             FontSlot::Music);
+    PlaceNumerals();
+    for (NumTempo* numeral : {&m_numerator, &m_denominator}) {
+        numeral->SetColor(GetShownColor());
+        numeral->Draw();
+    }
 }
 
 }  // namespace partora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/graphics/draw_object.h"
+#include "core/graphics/text.h"
 
 #include <optional>
 
@@ -43,7 +44,7 @@ class Tempo : public DrawObject {
 public:
     enum class TextForm { Invalid, Plain, Compound };
 
-    Tempo() : DrawObject(Kind::Tempo) {}
+    Tempo() : DrawObject(Kind::Tempo) { SetMeter(m_meter); }
 
     /// Whether a typed text has the form of a meter: only blanks, digits, plus signs, "/", "c" and "C", one "/" with
     /// digits after it, and before it digits (plain) or anything else whose plus signs each join two terms (compound).
@@ -51,18 +52,26 @@ public:
     static TextForm CheckText(std::string_view text);
 
     const Meter& GetMeter() const { return m_meter; }
-    void SetMeter(const Meter& meter) { m_meter = meter; }
+    /// Its numerals follow: a compound meter shows its own texts over the values it counts.
+    void SetMeter(const Meter& meter);
     /// "4/4" equals the common-time symbol, but "c" does not equal the numerals.
     bool Equals(const Meter& meter) const;
 
-    /// The upper and the lower one, in the codes of the music font.
+    const NumTempo& GetNumerator() const { return m_numerator; }
+    const NumTempo& GetDenominator() const { return m_denominator; }
+    /// What the upper and the lower numeral show, in the codes of the music font.
     std::pair<std::string, std::string> GetNumerals() const;
 
     Extents GetExtents() const override;
     void Draw() override;
 
 private:
+    /// The narrower numeral stands centred over or under the wider one.
+    void PlaceNumerals();
+
     Meter m_meter;
+    NumTempo m_numerator;
+    NumTempo m_denominator;
 };
 
 }  // namespace partora

@@ -584,11 +584,22 @@ TEST_F(Performing, ATableFileComesBackWholeAndADamagedOneIsRefused)
     const ExecTable table{"my take.wav", {{0, 0}, {1500, 60}, {1400, 116}}};
     const auto read = ExecTable::ReadETT(table.ToText() + "7 1 1\n", {});
     ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetExecCount(), 3);
+    for (const auto& [step, time] : {std::pair{1, 1500}, {2, 1400}, {3, -1}, {7, -1}})
+        EXPECT_EQ(read->GetTimeExec(step), time) << step;
     EXPECT_EQ(read->ToText(), "SYNC sym \"my take.wav\" 3\n0 0 0 F\n1 1500 60 F\n2 1400 116 F\n");
     const auto unplaced = ExecTable::ReadETT("noaudio 3\n1 1500 x\n2 1400\n", {});
     ASSERT_TRUE(unplaced);
     EXPECT_EQ(unplaced->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 0 F\n")
         << "a table that was read has positions, even where they are all 0";
+    const auto older = ExecTable::ReadETT("SYNC 2\n1 1500 60\n", {});
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->ToText(), "SYNC sym \"SYNC\" 2\n0 0 0 F\n1 1500 60 F\n")
+        << "a first line that is not the quoted form is read as a name and a count";
+    const auto prefixed = ExecTable::ReadETT("noaudio 3\n1 1500x\n2 1400 7F\n", {});
+    ASSERT_TRUE(prefixed);
+    EXPECT_EQ(prefixed->ToText(), "SYNC sym \"noaudio\" 3\n0 0 0 F\n1 1500 0 F\n2 1400 7 F\n")
+        << "each number is read as far as its digits go";
     EXPECT_TRUE(m_prompts.messages.empty());
     const std::string withEmptyLine = table.ToText() + "\n2 1400 116\n";
     for (const std::string damaged :

@@ -48,6 +48,14 @@ protected:
         return Drop<BitmapKF>(name, ReadFile(root / "picture").value());
     }
 
+    /// A slide show without slides that follows the recording.
+    ExecKF& AddSlideShow(const AudioKF& recording)
+    {
+        auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+        show.slideShow.emplace().audioFile = recording.fileName;
+        return show;
+    }
+
     TMMCanvas& OpenMediaView()
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
@@ -114,6 +122,32 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
         EXPECT_FALSE(window.Control(control).IsEnabled()) << control;
     EXPECT_FALSE(window.Control("play").IsEnabled()) << "nothing plays behind the page";
     window.Look("media_document");
+}
+
+TEST_F(Media, ARecordingIsShownInBoldOnlyWhileItPlaysBehindWhatTheMediaViewShows)
+{
+    struct Bolds : PackageObserver {
+        void SetItemBold(TDFTreeItemData& item, bool bold) override { marks.emplace_back(&item, bold); }
+        std::vector<std::pair<const TDFTreeItemData*, bool>> marks;
+    } bolds;
+    const Provide<PackageObserver> providedBolds(bolds);
+    AudioKF& recording = Drop<AudioKF>("song.wav", MakeTone(60));
+    BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    const auto boldRecording = [&] {
+        return std::ranges::count(bolds.marks, std::pair<const TDFTreeItemData*, bool>(&recording, true));
+    };
+
+    ASSERT_TRUE(recording.Open());
+    EXPECT_EQ(boldRecording(), 0) << "a player window of its own";
+    viewer.CloseAll();
+    TMMCanvas& view = OpenMediaView();
+    ASSERT_TRUE(recording.Open());
+    EXPECT_EQ(boldRecording(), 0) << "the player is what the media view shows";
+    viewer.CloseAll();
+    picture.Open();
+    ASSERT_TRUE(recording.Open());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Image);
+    EXPECT_EQ(boldRecording(), 1);
 }
 
 TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
@@ -219,15 +253,22 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
 {
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
-    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
-    show.slideShow.emplace();
-    show.slideShow->audioFile = recording.fileName;
+    ExecKF& show = AddSlideShow(recording);
     // As a SYNC file of another program may give it: a style that has no name, and the default colour.
     const Slide stored{.window = {640, 480}, .fading = static_cast<Fading>(7), .label = "File: stored"};
     show.slideShow->slides.assign(SlideShow::kSlideLimit, stored);
 
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    // A list that tells of a choice without a chosen row.
+    wxCommandEvent unchosen(wxEVT_LISTBOX, editor.Control("imgsequence").GetId());
+    unchosen.SetEventObject(&editor.Control("imgsequence"));
+    unchosen.SetInt(wxNOT_FOUND);
+    editor.Control("imgsequence").ProcessWindowEvent(unchosen);
+    EXPECT_THAT(prompts.messages, ElementsAre("Select an Image in the Sequence!"));
+    EXPECT_THAT(prompts.captions, ElementsAre("OnImgSequence"));
+    prompts.messages.clear();
+
     editor.SelectRow("imgsequence", 0);
     EXPECT_EQ(editor.Value("fading"), "None");
     EXPECT_EQ(editor.Control("Color").GetBackgroundColour(), *wxWHITE);
@@ -236,9 +277,10 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
         editor.Click("BNew");
     EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::2");
     EXPECT_EQ(editor.Value("winx"), "640") << "a new slide takes the sizes shown";
+    editor.Click("BDelete");
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::1");
     editor.Click("BOK");
     EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides",
-                                              "The Slide cannot be Set Up\n Too many slides",
                                               "The Slide cannot be Set Up\n Too many slides"));
     ASSERT_EQ(show.slideShow->slides.size(), SlideShow::kSlideLimit);
     EXPECT_EQ(show.slideShow->slides.front().fading, Fading::None);
@@ -249,9 +291,7 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
 {
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
-    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
-    show.slideShow.emplace();
-    show.slideShow->audioFile = recording.fileName;
+    ExecKF& show = AddSlideShow(recording);
     const Slide first{.componentId = picture.componentId,
                       .window = {300, 200},
                       .colour = {200, 0, 0},
@@ -293,10 +333,8 @@ TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNex
     const Provide<PackageObserver> providedObserver(observer);
     AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
-    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    ExecKF& show = AddSlideShow(recording);
     show.secondText = "Show.ett";
-    show.slideShow.emplace();
-    show.slideShow->audioFile = recording.fileName;
     show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
     ASSERT_TRUE(package.Save(Report::No));
     const Path file = package.GetFolder() / "Show.ett";
@@ -317,9 +355,7 @@ TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
 {
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
-    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
-    show.slideShow.emplace();
-    show.slideShow->audioFile = recording.fileName;
+    ExecKF& show = AddSlideShow(recording);
     show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
 
     viewer.PlaySlideShow(show);

@@ -45,6 +45,20 @@ TEST(SlideShow, KeepsNoAudioFileAndTellsComputedTimesFromAnchoredOnes)
     EXPECT_FALSE(SlideShow().ReadSync("SYNC slideshow \"\" 1\r\n0 0 0 \r\n" + kSlideLine));
 }
 
+TEST(SlideShow, ReadsTheFilesOfOtherWritersAsOurOwn)
+{
+    // Other numbering, wider spacing, tabs, no line end at the end of the file, lines of zeros that are not zeros.
+    for (const std::string text :
+         {"SYNC  slideshow  \"a.wav\"  1\n0 0 0\n7 3 500 F 000013000001 600 600 400 400 0 255 255 255",
+          "SYNC slideshow \"a.wav\" 1\r\nzeros\r\n1\t0\t500\tF\t000013000001\t600 600 400 400 0 255 255 255\r\n"}) {
+        SlideShow show;
+        ASSERT_TRUE(show.ReadSync(text)) << text;
+        ASSERT_EQ(show.slides.size(), 1u);
+        EXPECT_EQ(show.slides[0].time, 500);
+        EXPECT_EQ(show.slides[0].componentId, ComponentId("000013000001"));
+    }
+}
+
 TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
 {
     struct Case {

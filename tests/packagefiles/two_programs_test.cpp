@@ -128,6 +128,18 @@ TEST_F(TwoPrograms, TheSecondToOpenDoesNotSaveOverTheFirstsSaveOnceItHasClosed)
     EXPECT_THAT(ContentsOf(demo), AllOf(HasSubstr("mine"), Not(HasSubstr("other"))));
 }
 
+TEST_F(TwoPrograms, TheSecondToOpenStoresNoTimingOverTheFirstsSave)
+{
+    OtherProgram second(demo, "other", {"--wait", "--store", "take.ett"});
+    ASSERT_TRUE(second.AwaitReady());
+    ASSERT_TRUE(package.StorePerformance("take.ett", "SYNC sym \"song.mp3\" 1\r\n0 0 0 \r\n1 0 0 mine\r\n"));
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    second.GoOn();
+    EXPECT_THAT(second.Finish(), Not(Contains("stored")));
+    EXPECT_THAT(ReadFile(demo / "take.ett").value_or(""), HasSubstr("mine"));
+}
+
 TEST_F(TwoPrograms, WhatTheFirstRemovedIsNamedAndLeftOutByTheSecondsSaves)
 {
     const auto removeRecording = [&] {

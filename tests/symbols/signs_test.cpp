@@ -309,6 +309,9 @@ TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
     EXPECT_EQ(Chiave(Kind::CBasso).MeasureGlyph().down, bassDown - 5);
     EXPECT_EQ(Chiave(Kind::CBaritono).MeasureGlyph().down, bassDown) << "the same glyph, its own room";
     EXPECT_EQ(Chiave(Kind::CBasso, true).MeasureGlyph().down, GetMetrics(glyph::kSmallBassClef).GetExtents().down);
+    const Chiave unplaced(Kind::CBasso);
+    EXPECT_EQ(unplaced.GetVU2Dwn(), bassDown - 5) << "a clef has its room before it is placed";
+    EXPECT_EQ(unplaced.GetVU2Up(), GetMetrics(glyph::kBassClef).GetExtents().up);
 }
 
 template <class Clef>
@@ -1061,6 +1064,31 @@ TEST(Slur, APieceWithNeitherOfItsNotesRunsFlatWhereverItsEndsWereMoved)
     ASSERT_EQ(drawn.size(), 1U);
     EXPECT_EQ(drawn[0].GetStart(), (GPoint{100, 60}));
     EXPECT_EQ(drawn[0].GetEnd(), (GPoint{180, 60}));
+}
+
+TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
+{
+    for (const double k1 : {1.0, -1.0}) {
+        TestScore score;
+        score.Write("G4/4 D5 E5 F5");
+        Figura& start = score.Figure(1, 0);
+        Figura& end = score.Figure(1, 1);
+        auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(), start.GetPos(), 40));
+        slur.SetUpDown(true);
+        slur.SetShape({0, k1, 0, 1});
+        const Extents startBefore = start.GetExtents();
+        const Extents endBefore = end.GetExtents();
+        slur.UpdateFigExtents();
+        // A curve two units beyond the heads (below at the start, for a negative factor), measured near its ends.
+        const int startY = start.GetPos().y + (k1 >= 0 ? 2 : -2);
+        const Slur curve({start.GetPos().x, startY}, {start.GetPos().x + 40, end.GetPos().y + 2}, true);
+        const int startRoom = static_cast<int>(curve.GetStartHeight()) + 4;
+        if (k1 >= 0)
+            EXPECT_EQ(start.GetExtents().up, startBefore.up + startRoom);
+        else
+            EXPECT_EQ(start.GetExtents().down, startBefore.down + startRoom) << "the start's room below";
+        EXPECT_EQ(end.GetExtents().up, endBefore.up + static_cast<int>(curve.GetEndHeight()) + 4) << k1;
+    }
 }
 
 TEST(TupletBracket, CentresItsNumberInTheGapOfItsLine)

@@ -12,6 +12,7 @@
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
 #include "symbols/symbol_groups.h"
+#include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -640,6 +641,36 @@ TEST(Meter, CutsAShownNumeralAtTwentyCharacters)
     ASSERT_TRUE(meter);
     EXPECT_EQ(meter->shown, "12345678901234567890/8");
     EXPECT_TRUE(meter->HasValuesOf({5, 8}));
+}
+
+TEST(Meter, ItsTwoNumeralsShowTheShownTextsAndCountTheValues)
+{
+    Tempo time;
+    time.SetMeter(*Meter::FromText("3\3062/8\2655/8"));
+    EXPECT_EQ(time.GetNumerator().GetText(), "3\3062");
+    EXPECT_EQ(time.GetNumerator().GetNumber(), 5);
+    EXPECT_EQ(time.GetDenominator().GetText(), "8");
+    EXPECT_EQ(time.GetDenominator().GetNumber(), 8);
+
+    // Back to a plain meter, both numerals show their values again.
+    time.SetMeter(*Meter::FromText("12/16"));
+    EXPECT_EQ(time.GetNumerals(), (std::pair<std::string, std::string>("12", "16")));
+    EXPECT_EQ(time.GetNumerator().GetNumber(), 12);
+
+    // Each numeral draws itself, the narrower centred on the wider.
+    time.SetMeter(*Meter::FromText("3\3062/8\2655/8"));
+    time.SetPos({100, 50});
+    RecordingDevice device;
+    time.Draw();
+    const int upper = MeasureText("3\3062", FontSlot::Music).right;
+    const int lower = MeasureText("8", FontSlot::Music).right;
+    ASSERT_GT(upper, lower);
+    EXPECT_EQ(time.GetWidth(), upper);
+    EXPECT_EQ(device.texts, std::vector<std::string>{"3\3062"});
+    EXPECT_EQ(device.textPens, (std::vector<GPoint>{GPoint{100, 50 + 2 * kStaffSpace}}));
+    ASSERT_EQ(device.glyphs.size(), 1U);
+    EXPECT_EQ(time.GetDenominator().GetPos(), (GPoint{100 + (upper - lower) / 2, 50}));
+    EXPECT_EQ(time.GetNumerator().GetPos(), (GPoint{100, 50 + 2 * kStaffSpace}));
 }
 
 TEST(Rests, AreClassesOfTheirKindWithTheirDuration)

@@ -63,9 +63,10 @@ struct GRect {
     constexpr void Normalize() { *this = {{left, top}, {right, bottom}}; }
 
     constexpr bool Contains(GPoint p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
+    /// Borders included. Each side is compared with the same side of `other`, also while the fields are out of order.
     constexpr bool IsInside(const GRect& other) const
     {
-        return other.Contains({left, top}) && other.Contains({right, bottom});
+        return left >= other.left && top <= other.top && right <= other.right && bottom >= other.bottom;
     }
 
     constexpr GRect InflateSides(int l, int r, int t, int b) const

@@ -35,6 +35,18 @@ public:
     /// that was current before. The slot is 0 when the screen is made.
     FontSlot SetFont(FontSlot slot);
     FontSlot GetFont() const { return m_currentFont; }
+    /// Those of the blank of the current font.
+    int GetFontAscent() const { return GetFont(m_currentFont).GetAscent(); }
+    int GetFontHeight() const { return GetFont(m_currentFont).GetHeight(); }
+    /// The sum of the advances of its characters in the current font.
+    int GetTextWidth(std::string_view text) const { return GetFont(m_currentFont).GetTextWidth(text); }
+    /// A glyph's metrics in a font slot. The codes of the upper half may come as negative characters, -1 for 255.
+    int GetGlyphUp(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).up; }
+    int GetGlyphDown(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).down; }
+    int GetGlyphRight(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).right; }
+    int GetGlyphLeft(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).left; }
+    int GetGlyphRefX(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).ref.x; }
+    int GetGlyphRefY(int code, FontSlot slot) const { return GlyphMetricsOf(code, slot).ref.y; }
     /// Fills a slot with a font that the rule file declares.
     bool LoadFont(FontSlot slot, const std::string& name, const FontSource& source);
     /// Takes a package's own music and text fonts.
@@ -94,6 +106,10 @@ public:
     int GetMouseState(GPoint& point);
 
 private:
+    const GlyphMetrics& GlyphMetricsOf(int code, FontSlot slot) const
+    {
+        return GetFont(slot).GetMetrics(static_cast<GlyphCode>(code < 0 ? code + 256 : code));
+    }
     /// The canvas's context with the colour and mode set, and the y flip left to the caller; null without a canvas.
     cairo_t* BeginDrawing() const;
 

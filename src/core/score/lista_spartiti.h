@@ -13,6 +13,8 @@ public:
     using Lista::GetCount;
     using Lista::GetFirst;
     using Lista::GetLast;
+    using Lista::GetNext;
+    using Lista::GetPrev;
     using Lista::IndexOf;
     using Lista::IsEmpty;
     using Lista::Take;

@@ -62,4 +62,37 @@ inline ScoreContent& CurScore()
     return Use<ScoreContent>();
 }
 
+/// The part list of the open score and its look-ups, which answer null past either end. `GetSpartitoAt` counts
+/// from 0 in score order, `GetSpartito` looks a part up by its number.
+inline ListaSpartiti& GetListaSpartiti()
+{
+    return CurScore().parts;
+}
+inline Spartito* GetFirstSpartito()
+{
+    return GetListaSpartiti().GetFirst();
+}
+inline Spartito* GetNextSpartito(const Spartito* part)
+{
+    return GetListaSpartiti().GetNext(part);
+}
+inline Spartito* GetPrevSpartito(const Spartito* part)
+{
+    return GetListaSpartiti().GetPrev(part);
+}
+inline Spartito* GetSpartitoAt(int index)
+{
+    return GetListaSpartiti().GetAt(index);
+}
+inline Spartito* GetSpartito(int number)
+{
+    return GetListaSpartiti().GetSpartito(number);
+}
+
+/// The page that the current view shows, from 1. A part view has a view slot, and so pages, of its own.
+inline int GetCurrentPage()
+{
+    return CurScore().range->page;
+}
+
 }  // namespace partora

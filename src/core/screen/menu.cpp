@@ -12,9 +12,11 @@ constexpr int kHandleLength = Button::kSide;
 
 }  // namespace
 
-Menu::Menu(std::string title, int id, bool horizontal)
+Menu::Menu(std::string title, int id, int count, bool horizontal)
     : ScrObject(Kind::Menu), m_title(std::move(title)), m_id(id), m_horizontal(horizontal)
 {
+    Init(count);
+    ComputeSize();
 }
 
 void Menu::Init(int count)

@@ -8,7 +8,8 @@ namespace partora {
 /// It draws on its own draw area whatever view is current, and its clicks run in the current view.
 class Menu : public ScrObject {
 public:
-    Menu(std::string title, int id, bool horizontal);
+    /// With `count` blank items, sized as a palette of that many.
+    Menu(std::string title, int id, int count, bool horizontal);
 
     const std::string& GetTitle() const { return m_title; }
     int GetId() const { return m_id; }

@@ -192,7 +192,7 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
 }
 
 Palette::Palette(const PaletteInfo& info, bool horizontal)
-    : Menu(info.title, static_cast<int>(info.id), horizontal), m_info(info), m_frame(new wxMEMenuFrame(*this))
+    : Menu(info.title, static_cast<int>(info.id), 0, horizontal), m_info(info), m_frame(new wxMEMenuFrame(*this))
 {
     Relabel();
 }

@@ -6,6 +6,8 @@
 #include "core/error_manager.h"
 #include "package/slide_show.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace partora {
@@ -18,20 +20,35 @@ std::optional<Metronomo> GetMark(const Battuta* measure)
     return measure && measure->GetMovimento() ? measure->GetMovimento()->GetMetronomo() : std::nullopt;
 }
 
+/// The numbers that a step line starts with, each read as far as its digits go and with or without blanks before
+/// it: "1 1500x" holds two. Anything after the third is a fourth field, the mark of a recorded position.
+int ScanStepFields(std::string_view line, std::array<int, 3>& values)
+{
+    constexpr std::string_view kBlanks = " \t\v\f\r";
+    std::size_t at = 0;
+    for (std::size_t field = 0; field < values.size(); ++field) {
+        at = line.find_first_not_of(kBlanks, at);
+        if (at == line.npos)
+            return static_cast<int>(field);
+        const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), values[field]);
+        if (error != std::errc())
+            return static_cast<int>(field);
+        at = static_cast<std::size_t>(end - line.data());
+    }
+    return line.find_first_not_of(kBlanks, at) == line.npos ? 3 : 4;
+}
+
 /// The step's number, its time, and perhaps its position and a flag. An empty line is malformed too.
 bool ReadStep(std::string_view line, ExecTable& table)
 {
-    const std::vector<std::string_view> fields = SplitWords(line);
-    if (fields.size() < 2)
+    std::array<int, 3> values{};
+    const int fields = ScanStepFields(line, values);
+    if (fields < 2)
         return false;
-    const auto step = ParseInt(fields[0]);
-    const auto time = ParseInt(fields[1]);
-    if (!step || !time)
-        return false;
+    const auto [step, time, position] = values;
     // A third field that is no number leaves the position unknown, as a line of two fields does.
-    const int position = fields.size() > 2 ? ParseInt(fields[2]).value_or(0) : 0;
-    if (*step >= 0 && *step < std::ssize(table.steps))
-        table.steps[*step] = {*time, position};
+    if (step >= 0 && step < std::ssize(table.steps))
+        table.steps[step] = {time, fields > 2 ? position : 0};
     return true;
 }
 

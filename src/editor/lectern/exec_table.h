@@ -32,6 +32,9 @@ struct ExecTable {
     bool SaveETT(const Path& path) const;
 
     bool HasAudio() const { return audioFile != kNoAudio; }
+    int GetExecCount() const { return static_cast<int>(steps.size()); }
+    /// -1 for a step that it does not have.
+    int GetTimeExec(int step) const { return step >= 0 && step < GetExecCount() ? steps[step].time : -1; }
     /// Zeros for a step that it does not have.
     Step At(int step) const { return step >= 0 && step < std::ssize(steps) ? steps[step] : Step{}; }
 };

@@ -268,6 +268,31 @@ TEST_F(Graphics, ATextMeasuresItselfInTheFontItIsGiven)
     EXPECT_GT(text.GetExtents().up, small.up);
 }
 
+TEST_F(Graphics, TheScreenMeasuresInItsCurrentFontAndReadsNegativeGlyphCodesAsTheUpperHalf)
+{
+    GScreen& screen = Screen();
+    const FontSlot before = screen.SetFont(FontSlot::Big);
+    const GFont& big = screen.GetFont(FontSlot::Big);
+    EXPECT_EQ(screen.GetFontAscent(), big.GetAscent());
+    EXPECT_EQ(screen.GetFontHeight(), big.GetHeight());
+    EXPECT_GT(screen.GetTextWidth("Wa"), screen.GetTextWidth("W"));
+    EXPECT_EQ(screen.GetTextWidth("Wa"), big.GetTextWidth("Wa"));
+    EXPECT_EQ(screen.GetTextWidth(""), 0);
+    screen.SetFont(before);
+
+    const int plus = glyph::kMeterPlus.code;
+    const GlyphMetrics& metrics = screen.GetFont(FontSlot::Music).GetMetrics(glyph::kMeterPlus.code);
+    ASSERT_GT(metrics.right, 0);
+    for (const int code : {plus, plus - 256}) {
+        EXPECT_EQ(screen.GetGlyphUp(code, FontSlot::Music), metrics.up) << code;
+        EXPECT_EQ(screen.GetGlyphDown(code, FontSlot::Music), metrics.down) << code;
+        EXPECT_EQ(screen.GetGlyphLeft(code, FontSlot::Music), metrics.left) << code;
+        EXPECT_EQ(screen.GetGlyphRight(code, FontSlot::Music), metrics.right) << code;
+        EXPECT_EQ(screen.GetGlyphRefX(code, FontSlot::Music), metrics.ref.x) << code;
+        EXPECT_EQ(screen.GetGlyphRefY(code, FontSlot::Music), metrics.ref.y) << code;
+    }
+}
+
 TEST_F(Graphics, ANumeralShowsOnlyTheDigitsOfANumberThatIsNotNegative)
 {
     struct Case {

@@ -49,6 +49,16 @@ TEST(Geometry, PointsAddInPlaceAndRectanglesWrittenDirectlyAreNormalisedOnReques
     EXPECT_EQ(written, GRect({2, 5}, {9, -1}));
     EXPECT_EQ(written.left, 2);
     EXPECT_EQ(written.top, 5);
+    // Asked before it is normalised, a rectangle compares each of its sides with the same side of the other.
+    const GRect band({0, 10}, {10, 0});
+    GRect reversed;
+    reversed.left = 20;
+    reversed.right = 5;
+    reversed.top = 5;
+    reversed.bottom = 0;
+    EXPECT_TRUE(reversed.IsInside(band));
+    reversed.Normalize();
+    EXPECT_FALSE(reversed.IsInside(band));
     written.Clear();
     EXPECT_EQ(written, GRect());
 }

@@ -121,6 +121,30 @@ TEST(PartList, APartKeepsItsNumberAndTheNextNewOneComesAfterIt)
     EXPECT_EQ(parts.GetSpartito(2), nullptr);
 }
 
+TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
+{
+    TestScore score;
+    EXPECT_EQ(&GetListaSpartiti(), &CurScore().parts);
+    Spartito& horn = GetListaSpartiti().AppendPart(std::make_unique<Spartito>(1, "Horn"));
+    Spartito* first = GetFirstSpartito();
+    EXPECT_EQ(first, &score.Part(1));
+    EXPECT_EQ(GetNextSpartito(first), &horn);
+    EXPECT_EQ(GetNextSpartito(&horn), nullptr);
+    EXPECT_EQ(GetPrevSpartito(&horn), first);
+    EXPECT_EQ(GetPrevSpartito(first), nullptr);
+    for (const int outside : {-1, 2})
+        EXPECT_EQ(GetSpartitoAt(outside), nullptr) << outside;
+    EXPECT_EQ(GetSpartitoAt(1), &horn);
+    EXPECT_EQ(GetSpartito(horn.GetNumero()), &horn);
+
+    // A view of the horn alone turns its pages apart from the full score's view.
+    CurScore().range.slots[3].page = 4;
+    EXPECT_EQ(GetCurrentPage(), 1);
+    CurView().CurViewIndex = 3;
+    CurView().ShowPart(2);
+    EXPECT_EQ(GetCurrentPage(), 4);
+}
+
 TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFirst)
 {
     struct Case {

@@ -35,7 +35,7 @@ protected:
     Canvas m_area{120, 120};
     ScrList<Menu> m_list;
     Menu& m_menu = [this]() -> Menu& {
-        auto menu = std::make_unique<Menu>("Notes", 78, true);
+        auto menu = std::make_unique<Menu>("Notes", 78, 4, true);
         Menu& added = *menu;
         m_list.InsertEnd(std::move(menu));
         return added;
@@ -50,6 +50,22 @@ TEST_F(Palette, IsAsLongAsItsHandleAndItemsInEitherDirection)
     m_menu.ComputeSize();
     EXPECT_EQ(std::pair(m_menu.GetWidth(), m_menu.GetHeight()), std::pair(29, 97));
     EXPECT_GT(Over(0).y, Over(3).y) << "the handle is on top";
+}
+
+TEST(PaletteDescription, GivesTheTitleTheNumberTheItemsAndTheirDirection)
+{
+    for (const bool horizontal : {true, false}) {
+        const Menu palette("Rests", 80, 3, horizontal);
+        EXPECT_EQ(palette.GetTitle(), "Rests");
+        EXPECT_EQ(palette.GetId(), 80);
+        EXPECT_EQ(palette.GetItemCount(), 3);
+        EXPECT_EQ(palette.IsHorizontal(), horizontal);
+        EXPECT_EQ(palette.GetPressedItem(), -1);
+        EXPECT_EQ(palette.GetChosenItem(), -1);
+        const Extents handle = horizontal ? Extents{.up = 25, .right = 12} : Extents{.up = 12, .right = 25};
+        EXPECT_EQ(palette.GetWidth(), handle.right + 4 + (horizontal ? 2 * (Button::kSide + 2) : 0)) << horizontal;
+        EXPECT_EQ(palette.GetHeight(), handle.up + 4 + (horizontal ? 0 : 2 * (Button::kSide + 2))) << horizontal;
+    }
 }
 
 TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)

@@ -6,6 +6,7 @@
 //   --add FILE   add the file to the package before saving
 //   --save-as F  save a copy into the folder F instead, named as the folder is
 //   --yes        answer the first question with Yes
+//   --store F    store F as the SYNC file of a timed score first, as the synchroniser does, and print "stored"
 #include "packagefiles/package_fixture.h"
 
 #include <iostream>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     bool wait = false;
     std::string added;
     std::string copyName;
+    std::string stored;
     RecordedPrompts prompts;
     for (int index = 3; index < argc; ++index) {
         const std::string_view option = argv[index];
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
             added = argv[++index];
         else if (option == "--save-as" && index + 1 < argc)
             copyName = argv[++index];
+        else if (option == "--store" && index + 1 < argc)
+            stored = argv[++index];
         else
             return 2;
     }
@@ -45,6 +49,9 @@ int main(int argc, char** argv)
         std::string line;
         std::getline(std::cin, line);
     }
+    if (saved && !stored.empty() &&
+        package.StorePerformance(stored, Format("SYNC sym \"song.mp3\" 1\r\n0 0 0 \r\n1 0 0 %s\r\n", argv[2])))
+        std::cout << "stored\n";
     saved = saved && (added.empty() || DropFiles(package, {added}));
     if (saved) {
         ScoreOf(package).parts.at(0) = argv[2];

@@ -1,4 +1,6 @@
 #include "support/score/test_score.h"
+#include "symbols/indicazione.h"
+#include "symbols/nota.h"
 #include "textformat/ruska/ruska.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +65,35 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
     for (int i = 0; i < 20; ++i)
         twenty += "NOTE ONLINE AND ";
     EXPECT_TRUE(Holds(twenty + "INCHORD", note));
+}
+
+TEST(RuleEngine, PlacesAnArticulationLeftToItAboveOrBelowItsNote)
+{
+    TestScore score;
+    score.Write("C5/4 G4/4");
+    Nota& stemDown = score.Note(1, 0);
+    Nota& stemUp = score.Note(1, 1);
+    stemDown.SetStemLength(-20);
+    stemUp.SetStemLength(20);
+    struct Case {
+        const char* rules;
+        bool overStemDown;
+        bool overStemUp;
+    };
+    for (const auto& [text, overStemDown, overStemUp] :
+         {Case{"RULEIMM a STAC RELNOTE ABOVE; immIF NOTE [VAR;VAR] THEN a;", true, true},
+          Case{"RULEIMM a STAC RELNOTE BELOW; immIF NOTE [VAR;VAR] THEN a;", false, false},
+          Case{"RULEIMM a STAC RELNOTE OPPOSITETOSTEM; immIF NOTE [VAR;VAR] THEN a;", true, false},
+          Case{"RULEIMM a STAC RELNOTE ONSTEM; immIF NOTE [VAR;VAR] THEN a;", false, true},
+          Case{"RULEIMM a TEN RELNOTE ABOVE; immIF NOTE [VAR;VAR] THEN a;", false, false}}) {
+        Ruska rules = MakeRules(text);
+        const Provide<FormattingRules> provided{rules};
+        for (auto [note, above] : {std::pair(&stemDown, overStemDown), std::pair(&stemUp, overStemUp)}) {
+            Indicazione staccato(Kind::Staccato);
+            staccato.SetPlacement(Side::Automatic, *note);
+            EXPECT_EQ(staccato.IsAbove(), above) << text << (note == &stemUp ? " stem up" : " stem down");
+        }
+    }
 }
 
 TEST(RuleEngine, PrefersMoreConditionsAndThenTheLaterRule)
