@@ -246,15 +246,36 @@ void Accordo::Draw()
     }
 }
 
+/// Within its box, its notes answer; outside it, its own signs and then those that belong to each note's head.
 DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
 {
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Arpeggio,     SignSlot::Ornament,     SignSlot::Fingering,   SignSlot::StemStrokes,
+        SignSlot::Articulation, SignSlot::Mute,         SignSlot::Instrument,  SignSlot::StringNumber,
+        SignSlot::BowDirection, SignSlot::BowPart,      SignSlot::BowPosition, SignSlot::Fermata,
+        SignSlot::Glasses,      SignSlot::Dynamic,      SignSlot::Text,        SignSlot::Annotation,
+        SignSlot::Harmonic,     SignSlot::ChordDiagram, SignSlot::Dots,        SignSlot::Accidental,
+        SignSlot::Breath,
+    };
+    static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)
         return Figura::SelectAt(point, level);
-    for (Figura& note : GetMembers()) {
-        if (DrawObject* hit = note.SelectAt(point, level))
+    const bool inside = GRect::FromExtents(GetPos(), m_base).Contains(point);
+    if (inside || level != SelObjType::Symbol) {
+        for (Figura& note : GetMembers()) {
+            if (DrawObject* hit = note.SelectAt(point, level))
+                return hit;
+        }
+    }
+    if (inside || level != SelObjType::Symbol)
+        return nullptr;
+    if (DrawObject* hit = SelectSign(point, kChordOrder))
+        return hit;
+    for (const Figura& note : GetMembers()) {
+        if (DrawObject* hit = static_cast<const Nota&>(note).SelectSign(point, kHeadOrder))
             return hit;
     }
-    return level == SelObjType::Symbol ? SelectSign(point) : nullptr;
+    return nullptr;
 }
 
 CommandResult Accordo::SymCommand(EditCommand& command)

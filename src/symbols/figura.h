@@ -7,6 +7,7 @@
 #include "symbols/symbol_visitor.h"
 
 #include <optional>
+#include <span>
 
 namespace partora {
 
@@ -181,7 +182,8 @@ protected:
     /// Puts a sign outside what is there already, above or below, and grows the extents.
     void Stack(Indicazione& sign, bool above, const Stacking& stacking);
     void PlaceOuterSigns();
-    DrawObject* SelectSign(GPoint point) const;
+    /// The first of its signs under the point, asked slot by slot in that order.
+    DrawObject* SelectSign(GPoint point, std::span<const SignSlot> order) const;
     /// Attaches a sign that a command has made, and writes it into the command for the log.
     CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
     /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.

@@ -461,6 +461,31 @@ TEST(Chord, RunsItsArpeggioAlongItsHeadsAndStem)
     }
 }
 
+TEST(Selection, OfOverlappingSignsTakesTheFiguresOwnFirstAndAChordsBeforeItsNotes)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 r/2 | F#4+A4+D5/4 r/4 r/2");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Staccato, note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}}), note));
+    Figura& chord = score.Figure(2, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    score.editor.Redraw();
+
+    // Moved by hand onto another sign.
+    Indicazione& dynamic = *note.GetSign(SignSlot::Dynamic);
+    const Indicazione& staccato = *note.GetSign(SignSlot::Articulation);
+    dynamic.SetPos(dynamic.GetPos() + staccato.GetRect().Center() - dynamic.GetRect().Center());
+    EXPECT_EQ(note.SelectAt(staccato.GetRect().Center(), SelObjType::Symbol), &dynamic);
+
+    Indicazione& arpeggio = *chord.GetSign(SignSlot::Arpeggio);
+    const Indicazione& sharp = *chord.GetMembers().GetFirst()->GetSign(SignSlot::Accidental);
+    arpeggio.SetPos(arpeggio.GetPos() + sharp.GetRect().Center() - arpeggio.GetRect().Center());
+    EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), SelObjType::Symbol), &arpeggio);
+    const GPoint head = chord.GetMembers().GetLast()->GetPos();
+    EXPECT_EQ(chord.SelectAt(head, SelObjType::Symbol), chord.GetMembers().GetLast()) << "within the chord's box";
+}
+
 TEST(Chord, ItsDotsAreThoseOfEachOfItsNotes)
 {
     TestScore score;
