@@ -13,7 +13,7 @@ void PackAndUnpack(benchmark::State& state)
 {
     const TemporaryFolder home;
     setenv("XDG_CONFIG_HOME", home.GetPath().c_str(), 1);
-    SetDirVariable(kScoreDirVariable, home.GetPath());
+    StoreDirVariable(kScoreDirVariable, home.GetPath());
     TalvoFile package;
     const Path recording = TalvoFile::FolderFor("Long") / "take.wav";
     if (!package.CreateNew("Long") || !WriteFile(recording, ""))

@@ -58,7 +58,7 @@ public:
     explicit Bench(Path folder) : m_folder(std::move(folder))
     {
         // Without the program's settings, the installed messages.
-        SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+        StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
         Require(m_errors.LoadErrFiles(), "read the error messages");
         CurView().CurCanvas = &m_canvas;
         m_editor.SetArea({m_canvas.GetWidth(), m_canvas.GetHeight()});

@@ -18,6 +18,8 @@ class TDFApp : public wxApp {
 public:
     bool OnInit() override;
     int OnRun() override;
+    /// Closes the score editor's state; the owned objects go with the program.
+    int OnExit() override;
 
     /// The folder that holds the program, ending in a separator.
     static std::string GetProgramDir();
@@ -36,3 +38,6 @@ private:
 };
 
 }  // namespace partora
+
+/// The application object, from its making until the toolkit deletes it after `OnExit`.
+wxDECLARE_APP(partora::TDFApp);

@@ -19,11 +19,6 @@ namespace {
 /// The status with which the program always ends; the programs that start it expect no other.
 constexpr int kExitStatus = 1;
 
-void ShowUsage()
-{
-    MessageBox("TALVO Editor\nplease use the following syntax:\n\n$ partora <pathname-filename.tdf>");
-}
-
 }  // namespace
 
 bool TDFApp::OnInit()
@@ -40,8 +35,14 @@ int TDFApp::OnRun()
 {
     if (m_started)
         wxApp::OnRun();
-    InitEditor(EditorStage::Exit);
     return kExitStatus;
+}
+
+int TDFApp::OnExit()
+{
+    InitEditor(EditorStage::Exit);
+    wxApp::OnExit();
+    return 0;
 }
 
 bool TDFApp::IsInstalling() const
@@ -65,7 +66,7 @@ bool TDFApp::LoadConfiguration()
 bool TDFApp::OpenMainWindow()
 {
     if (argc > 2 && !IsInstalling())
-        ShowUsage();
+        TDFFrame::ShowUsage();
     if (argc > 3)
         return false;
 
@@ -79,7 +80,7 @@ bool TDFApp::OpenMainWindow()
     frame->Start();
     if (argc == 2 && !frame->OpenAtStart(PathFromWx(argv[1]))) {
         MessageBox("Error loading " + FromWx(argv[1]), "Error!", Icon::Warning);
-        ShowUsage();
+        TDFFrame::ShowUsage();
         return false;
     }
     if (!Use<WorkSpace>().GetMMView())

@@ -126,6 +126,35 @@ wxRect GetNormalRect()
     return {rect.x, rect.y, size.x, size.y};
 }
 
+/// A menu of the toolkit, as the settings fill it.
+class ToolkitMenuEntries : public MenuEntries {
+public:
+    explicit ToolkitMenuEntries(wxMenu& menu) : m_menu(menu) {}
+
+    int Count() const override { return static_cast<int>(m_menu.GetMenuItemCount()); }
+
+    void Remove(int id) override
+    {
+        if (m_menu.FindItem(id))
+            m_menu.Destroy(id);
+    }
+
+    /// A path is shown as it is, "&" included.
+    void Append(int id, const std::string& label) override
+    {
+        m_menu.Append(id, wxControl::EscapeMnemonics(wxString::FromUTF8(label)));
+    }
+
+private:
+    wxMenu& m_menu;
+};
+
+void FillRecentMenu(wxMenu& menu, int firstId)
+{
+    ToolkitMenuEntries entries(menu);
+    Use<TdfSettings>().FillRecentMenu(entries, firstId);
+}
+
 class TDFDropFile : public wxFileDropTarget {
 public:
     explicit TDFDropFile(TDFFrame& frame) : m_frame(frame) {}
@@ -171,12 +200,16 @@ TDFFrame::TDFFrame()
     BindItemCommands();
 }
 
+void TDFFrame::ShowUsage()
+{
+    MessageBoxAlone("TALVO Editor\nplease use the following syntax:\n\n$ partora <pathname-filename.tdf>");
+}
+
 void TDFFrame::Start()
 {
     const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
-    m_help.SetShouldPreventAppExit(false);
     if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
-        MessageBox("Failed adding book helpfiles/main.hhp");
+        MessageBoxAlone("Failed adding book helpfiles/main.hhp");
     // The desktop's fonts folder lies beside the program's own data folder.
     InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
     SetMediaView(Use<WorkSpace>().GetMMView());
@@ -201,14 +234,14 @@ void TDFFrame::BuildMenuBar()
     SetMenuBar(bar);
 }
 
-void TDFFrame::On(std::initializer_list<int> ids, std::function<void()> action)
+void TDFFrame::On(std::initializer_list<int> ids, void (TDFFrame::*handler)(wxCommandEvent&))
 {
     for (const int id : ids) {
         Bind(
             wxEVT_MENU,
-            [action](wxCommandEvent&) {
+            [this, handler](wxCommandEvent& event) {
                 CloseWelcome();
-                action();
+                (this->*handler)(event);
             },
             id);
     }
@@ -216,52 +249,114 @@ void TDFFrame::On(std::initializer_list<int> ids, std::function<void()> action)
 
 void TDFFrame::BindCommands()
 {
-    On({menu::MediaView, menu::MediaMediaView}, [this] {
-        StoreLayout();
-        SetMediaView(!m_viewer.IsMediaViewOn());
-        Use<WorkSpace>().SetMMView(m_viewer.IsMediaViewOn());
-    });
-    On({menu::BestView, menu::MediaBestView}, [this] { ToggleBestView(); });
-    On({menu::ExpandAll}, [this] {
-        if (RequireOpenPackage(m_package))
-            m_tree->ExpandAll();
-    });
-    On({menu::CollapseAll}, [this] {
-        if (RequireOpenPackage(m_package))
-            m_tree->CollapseAll();
-    });
-    On({menu::ShowHidden}, [this] { m_tree->SetShowHidden(GetMenuBar()->IsChecked(menu::ShowHidden)); });
-    On({menu::SaveWorkspace}, [this] {
-        SaveLayout();
-        StoreLayout();
-        Use<WorkSpace>().Save();
-    });
-
+    On({menu::MediaView}, &TDFFrame::OnMediaViewCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CloseWelcome();
+            ToggleMediaView();
+        },
+        menu::MediaMediaView);
+    On({menu::BestView, menu::MediaBestView}, &TDFFrame::OnBestView);
+    On({menu::ExpandAll}, &TDFFrame::OnExpandAll);
+    On({menu::CollapseAll}, &TDFFrame::OnCollapseAll);
+    On({menu::ShowHidden}, &TDFFrame::OnShowHidden);
+    On({menu::SaveWorkspace}, &TDFFrame::OnSaveWorkspace);
     for (const MenuEntry& tool : kToolsMenu) {
         if (tool.program)
-            On({tool.id}, [program = *tool.program] { RunExternalProgram(program); });
+            On({tool.id}, &TDFFrame::OnRunTool);
     }
-    On({menu::LyricEditor}, [this] { m_lyricFrame = new LyricFrame; });
-    On({menu::RuskaEditor}, [] {
-        OpenWithAssociatedProgram(
-            SafeJoin(GetDirVariable(kFontDirVariable).value_or(Path()), "ruska.txt").value_or(Path()));
-    });
-    // The player opens beside the splash window, which stays.
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { m_viewer.ShowAudioPlayer(); }, menu::InternalAudioPlayer);
-    On({menu::Settings, menu::MediaSettings}, [] { ShowSettingsDialog(Use<TdfSettings>()); });
-    On({menu::Help}, [this] { ShowHelpContents(); });
-    On({menu::About, menu::MediaAbout}, ShowAbout);
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { PopUpMediaMenu(); }, kMediaMenuButtonId);
+    On({menu::LyricEditor}, &TDFFrame::OnLyricEditor);
+    On({menu::RuskaEditor}, &TDFFrame::OnRuskaEditor);
+    Bind(wxEVT_MENU, &TDFFrame::OnInternalAudioPlayer, this, menu::InternalAudioPlayer);
+    On({menu::Settings, menu::MediaSettings}, &TDFFrame::OnSettings);
+    On({menu::Help}, &TDFFrame::OnHelp);
+    On({menu::About, menu::MediaAbout}, &TDFFrame::OnAbout);
+    Bind(wxEVT_BUTTON, &TDFFrame::OnMediaMenuButton, this, kMediaMenuButtonId);
 }
 
-void TDFFrame::FillRecentMenu(wxMenu& entries, int firstId)
+void TDFFrame::OnMediaViewCommand(wxCommandEvent&)
 {
-    while (entries.GetMenuItemCount() > 0)
-        entries.Destroy(entries.FindItemByPosition(0));
-    for (const Path& path : Use<TdfSettings>().GetRecentObjects())
-        entries.Append(firstId++, wxControl::EscapeMnemonics(PathToWx(path)));
+    ToggleMediaView();
+}
+
+void TDFFrame::ToggleMediaView()
+{
+    StoreLayout();
+    SetMediaView(!m_viewer.IsMediaViewOn());
+    Use<WorkSpace>().SetMMView(m_viewer.IsMediaViewOn());
+}
+
+void TDFFrame::OnBestView(wxCommandEvent&)
+{
+    Use<BestViewSetting>().on = !Use<BestViewSetting>().on;
+    GetMenuBar()->Check(menu::BestView, Use<BestViewSetting>().on);
+}
+
+void TDFFrame::OnSaveWorkspace(wxCommandEvent&)
+{
+    SaveLayout();
+    StoreLayout();
+    Use<WorkSpace>().Save();
+}
+
+void TDFFrame::OnExpandAll(wxCommandEvent&)
+{
+    if (RequireOpenPackage(m_package))
+        m_tree->ExpandAll();
+}
+
+void TDFFrame::OnCollapseAll(wxCommandEvent&)
+{
+    if (RequireOpenPackage(m_package))
+        m_tree->CollapseAll();
+}
+
+void TDFFrame::OnShowHidden(wxCommandEvent&)
+{
+    m_tree->SetShowHidden(GetMenuBar()->IsChecked(menu::ShowHidden));
+}
+
+void TDFFrame::OnLyricEditor(wxCommandEvent&)
+{
+    m_lyricFrame = new LyricFrame;
+}
+
+void TDFFrame::OnRunTool(wxCommandEvent& event)
+{
+    const auto tool = std::ranges::find(kToolsMenu, event.GetId(), &MenuEntry::id);
+    if (tool != std::end(kToolsMenu) && tool->program)
+        RunExternalProgram(*tool->program);
+}
+
+void TDFFrame::OnRuskaEditor(wxCommandEvent&)
+{
+    OpenWithAssociatedProgram(SafeJoin(TdfSettings::GetFontPath(), "ruska.txt").value_or(Path()));
+}
+
+void TDFFrame::OnInternalAudioPlayer(wxCommandEvent&)
+{
+    m_viewer.ShowAudioPlayer();
+}
+
+void TDFFrame::OnSettings(wxCommandEvent&)
+{
+    ShowSettingsDialog(Use<TdfSettings>());
+}
+
+void TDFFrame::OnHelp(wxCommandEvent&)
+{
+    ShowHelpContents();
+}
+
+void TDFFrame::OnAbout(wxCommandEvent&)
+{
+    ShowAbout();
+}
+
+void TDFFrame::OnMediaMenuButton(wxCommandEvent&)
+{
+    PopUpMediaMenu();
 }
 
 void TDFFrame::UpdateStatus()
@@ -277,11 +372,16 @@ void TDFFrame::UpdateStatus()
     CallAfter([this] { FillRecentMenu(*m_recentMenu, menu::FirstRecent); });
 }
 
-void TDFFrame::CloseContentWindows()
+void TDFFrame::CloseLyricEditor()
 {
     if (m_lyricFrame)
         m_lyricFrame->Destroy();
     m_lyricFrame = nullptr;
+}
+
+void TDFFrame::CloseContentWindows()
+{
+    CloseLyricEditor();
     CloseEditor();
     m_viewer.CloseAll();
     SetResizable(true);
@@ -302,8 +402,14 @@ void TDFFrame::StoreLayout()
         m_mediaExtra.IncTo({0, 0});
         Use<TdfSettings>().SetTmmValues({rect.x, rect.y, m_mediaExtra.x, m_mediaExtra.y});
     } else {
-        Use<WorkSpace>().SetWindowRect(kMainWindowName, {rect.x, rect.y, rect.width, rect.height});
+        SaveWindowRect();
     }
+}
+
+void TDFFrame::SaveWindowRect()
+{
+    const wxRect rect = GetRect();
+    Use<WorkSpace>().SetWindowRect(kMainWindowName, {rect.x, rect.y, rect.width, rect.height});
 }
 
 void TDFFrame::SetMediaView(bool on)
@@ -347,12 +453,6 @@ void TDFFrame::SetMediaView(bool on)
         CallAfter(place);
     }
     Layout();
-}
-
-void TDFFrame::ToggleBestView()
-{
-    Use<BestViewSetting>().on = !Use<BestViewSetting>().on;
-    GetMenuBar()->Check(menu::BestView, Use<BestViewSetting>().on);
 }
 
 void TDFFrame::PopUpMediaMenu()

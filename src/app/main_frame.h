@@ -3,13 +3,19 @@
 #pragma once
 
 #include "app/command_ids.h"
+#include "app/help_book.h"
 #include "app/item_viewer.h"
 #include "app/package_tree.h"
+#include "packagefiles/commands/item_commands.h"
 #include "packagefiles/talvo_file.h"
 
 #include <wx/frame.h>
-#include <wx/html/helpctrl.h>
 #include <wx/timer.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace partora {
 
@@ -21,6 +27,8 @@ public:
     void Start();
     /// For the command line. False when it cannot be loaded.
     bool OpenAtStart(const Path& location);
+    /// How the program is started, in a box of its own.
+    static void ShowUsage();
 
     TalvoFile& GetPackage() { return m_package; }
     TDFTreeCtrl& GetTree() const { return *m_tree; }
@@ -30,22 +38,53 @@ public:
     void SavePackage();
     /// All that shows or plays something of the package.
     void CloseContentWindows();
-    void ShowHelpContents() { m_help.Display("Main page"); }
+    /// The newest lyric editor opened from the Tools menu, if it is still open.
+    void CloseLyricEditor();
+    void ShowHelpContents() { m_help.DisplayPage("Main page"); }
     void SetResizable(bool resizable);
     /// With the interval that the settings now give.
     void RestartAutosaveTimer();
+    /// The normal layout's place and size, as the workspace's "TDFEditor".
+    void SaveWindowRect();
+    void ToggleMediaView();
 
 private:
     void BuildMenuBar();
-    void BindCommands();
-    void On(std::initializer_list<int> ids, std::function<void()> action);
-    void FillRecentMenu(wxMenu& entries, int firstId);
+    /// Each command closes the splash window first.
+    void On(std::initializer_list<int> ids, void (TDFFrame::*handler)(wxCommandEvent&));
     void UpdateStatus();
 
+    void BindCommands();
+    void OnMediaViewCommand(wxCommandEvent&);
+    void OnBestView(wxCommandEvent&);
+    void OnSaveWorkspace(wxCommandEvent&);
+    void OnExpandAll(wxCommandEvent&);
+    void OnCollapseAll(wxCommandEvent&);
+    void OnShowHidden(wxCommandEvent&);
+    void OnLyricEditor(wxCommandEvent&);
+    /// The external programs of the Tools menu, each by its slot.
+    void OnRunTool(wxCommandEvent& event);
+    void OnRuskaEditor(wxCommandEvent&);
+    /// The splash window stays.
+    void OnInternalAudioPlayer(wxCommandEvent&);
+    void OnSettings(wxCommandEvent&);
+    void OnHelp(wxCommandEvent&);
+    void OnAbout(wxCommandEvent&);
+    void OnMediaMenuButton(wxCommandEvent&);
+
     void BindFileCommands();
-    void OnNew();
-    void OnOpen();
-    void OnRecentObject(std::size_t index);
+    void OnNew(wxCommandEvent&);
+    void OnOpen(wxCommandEvent&);
+    void OnSave(wxCommandEvent&);
+    void OnSaveAs(wxCommandEvent&);
+    void OnPackAs(wxCommandEvent&);
+    void OnUnpackAs(wxCommandEvent&);
+    void OnClose(wxCommandEvent&);
+    void OnImport(wxCommandEvent&);
+    void OnExport(wxCommandEvent&);
+    void OnExit(wxCommandEvent&);
+    /// The entries of both recent-objects menus.
+    void OnRecentObject(wxCommandEvent& event);
     void OpenPackageAt(const Path& location);
     void WriteCopy(const char* caption, bool (TalvoFile::*write)(const std::string&, const Path&));
     /// Runs a write of the package's files, during which the window does not close.
@@ -54,12 +93,31 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void ShowPackage();
     void ShowOpeningContent();
-    void OnAutosaveTimer();
+    void OnAutosaveTimer(wxTimerEvent&);
 
     void BindItemCommands();
-    void OnItem(int id, std::function<void(TDFTreeItemData&)> action);
-    /// For a node without an item: a category, or the root, which has none.
-    void OnCategory(int id, std::function<void(std::optional<ItemKind>)> action);
+    void OnItemOpen(wxCommandEvent&);
+    void OnItemNew(wxCommandEvent&);
+    void OnItemInfoView(wxCommandEvent&);
+    void OnItemEdit(wxCommandEvent&);
+    void OnItemInfoEdit(wxCommandEvent&);
+    void OnItemAdd(wxCommandEvent&);
+    void OnPrintRecord(wxCommandEvent&);
+    void OnItemRename(wxCommandEvent&);
+    void OnItemDelete(wxCommandEvent&);
+    void OnItemSave(wxCommandEvent&);
+    void OnItemHideShow(wxCommandEvent&);
+    void OnItemsHideShow(wxCommandEvent&);
+    void OnItemsDelete(wxCommandEvent&);
+    void OnItemMoveDown(wxCommandEvent&);
+    void OnItemMoveUp(wxCommandEvent&);
+    void OnItemAutoLoad(wxCommandEvent&);
+    void OnItemImportScoreImages(wxCommandEvent&);
+    /// On the one selected node, when it carries an item; the tree follows what it did.
+    void ForSelectedItem(const std::function<void(TDFTreeItemData&)>& action);
+    /// On the one selected node, when it has no item: a category, or the root, which has none.
+    void ForSelectedCategory(const std::function<void(std::optional<ItemKind>)>& action);
+    void MoveSelectedItem(MoveDirection direction);
     /// The menu for one node acts on it alone, the menu for several only while there are several.
     std::vector<TreeNode> GetSelectedNodes(bool several) const;
     void HideShowSelection(bool several);
@@ -67,7 +125,6 @@ private:
 
     void SetMediaView(bool on);
     void StoreLayout();
-    void ToggleBestView();
     void PopUpMediaMenu();
 
     TalvoFile m_package;
@@ -81,7 +138,7 @@ private:
     wxTimer m_saveTimer{this, menu::AutosaveTimer};
     /// A progress box lets events through while it is updated, Exit among them.
     bool m_writing = false;
-    wxHtmlHelpController m_help;
+    HelpBook m_help;
 };
 
 }  // namespace partora

@@ -14,39 +14,30 @@ namespace partora {
 
 void TDFFrame::BindFileCommands()
 {
-    On({menu::New}, [this] { OnNew(); });
-    On({menu::Open, menu::MediaOpen}, [this] { OnOpen(); });
-    On({menu::Save}, [this] { SavePackage(); });
-    On({menu::SaveAs}, [this] { WriteCopy("Save As", &TalvoFile::SaveAs); });
-    On({menu::PackAs}, [this] { WriteCopy("Pack As", &TalvoFile::Pack); });
-    On({menu::UnpackAs}, [this] { WriteCopy("Unpack As", &TalvoFile::Unpack); });
-    On({menu::Export}, [this] { ExportPackage(m_package); });
-    On({menu::Import}, [this] {
-        if (ImportPackage(m_package))
-            ShowPackage();
-    });
-    On({menu::Close, menu::MediaClose}, [this] {
-        if (!ConfirmDiscard(m_package))
-            return;
-        m_package.Close();
-        ShowPackage();
-    });
-    On({menu::Exit, menu::MediaExit}, [this] { Close(); });
+    On({menu::New}, &TDFFrame::OnNew);
+    On({menu::Open, menu::MediaOpen}, &TDFFrame::OnOpen);
+    On({menu::Save}, &TDFFrame::OnSave);
+    On({menu::SaveAs}, &TDFFrame::OnSaveAs);
+    On({menu::PackAs}, &TDFFrame::OnPackAs);
+    On({menu::UnpackAs}, &TDFFrame::OnUnpackAs);
+    On({menu::Export}, &TDFFrame::OnExport);
+    On({menu::Import}, &TDFFrame::OnImport);
+    On({menu::Close, menu::MediaClose}, &TDFFrame::OnClose);
+    On({menu::Exit, menu::MediaExit}, &TDFFrame::OnExit);
     for (int index = 0; index < static_cast<int>(TdfSettings::kRecentObjectLimit); ++index)
-        On({menu::FirstRecent + index, menu::MediaFirstRecent + index}, [this, index] { OnRecentObject(index); });
+        On({menu::FirstRecent + index, menu::MediaFirstRecent + index}, &TDFFrame::OnRecentObject);
     Bind(wxEVT_CLOSE_WINDOW, &TDFFrame::OnCloseWindow, this);
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { OnAutosaveTimer(); }, m_saveTimer.GetId());
+    Bind(wxEVT_TIMER, &TDFFrame::OnAutosaveTimer, this, m_saveTimer.GetId());
 }
 
-void TDFFrame::OnNew()
+void TDFFrame::OnNew(wxCommandEvent&)
 {
     const auto name = ConfirmDiscard(m_package) ? AskNewPackageName() : std::nullopt;
     if (name && m_package.CreateNew(*name))
         ShowPackage();
 }
 
-void TDFFrame::OnOpen()
+void TDFFrame::OnOpen(wxCommandEvent&)
 {
     if (!ConfirmDiscard(m_package))
         return;
@@ -55,8 +46,54 @@ void TDFFrame::OnOpen()
         OpenPackageAt(*folder);
 }
 
-void TDFFrame::OnRecentObject(std::size_t index)
+void TDFFrame::OnSave(wxCommandEvent&)
 {
+    SavePackage();
+}
+
+void TDFFrame::OnSaveAs(wxCommandEvent&)
+{
+    WriteCopy("Save As", &TalvoFile::SaveAs);
+}
+
+void TDFFrame::OnPackAs(wxCommandEvent&)
+{
+    WriteCopy("Pack As", &TalvoFile::Pack);
+}
+
+void TDFFrame::OnUnpackAs(wxCommandEvent&)
+{
+    WriteCopy("Unpack As", &TalvoFile::Unpack);
+}
+
+void TDFFrame::OnExport(wxCommandEvent&)
+{
+    ExportPackage(m_package);
+}
+
+void TDFFrame::OnImport(wxCommandEvent&)
+{
+    if (ImportPackage(m_package))
+        ShowPackage();
+}
+
+void TDFFrame::OnClose(wxCommandEvent&)
+{
+    if (!ConfirmDiscard(m_package))
+        return;
+    m_package.Close();
+    ShowPackage();
+}
+
+void TDFFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void TDFFrame::OnRecentObject(wxCommandEvent& event)
+{
+    const int first = event.GetId() >= menu::MediaFirstRecent ? menu::MediaFirstRecent : menu::FirstRecent;
+    const auto index = static_cast<std::size_t>(event.GetId() - first);
     const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
     if (index >= recent.size())
         return;
@@ -133,7 +170,7 @@ void TDFFrame::RestartAutosaveTimer()
 }
 
 /// While a modal dialog is open, an edit may be half done, or the user may be deciding to discard the changes.
-void TDFFrame::OnAutosaveTimer()
+void TDFFrame::OnAutosaveTimer(wxTimerEvent&)
 {
     const auto isModal = [](wxWindow* window) {
         const auto* dialog = dynamic_cast<wxDialog*>(window);
@@ -165,7 +202,7 @@ void TDFFrame::OnCloseWindow(wxCloseEvent& event)
     m_saveTimer.Stop();
     CloseContentWindows();
     m_package.Close();
-    m_help.Quit();
+    m_help.Close();
     Hide();
     wxTheApp->ExitMainLoop();
 }

@@ -33,67 +33,148 @@ bool ResetsMediaView(const TDFTreeItemData& item, const TMMCanvas& view)
 
 void TDFFrame::BindItemCommands()
 {
-    OnItem(menu::ItemOpen, [this](auto& item) {
+    On({menu::ItemOpen}, &TDFFrame::OnItemOpen);
+    On({menu::ItemEdit}, &TDFFrame::OnItemEdit);
+    On({menu::ItemInfoView}, &TDFFrame::OnItemInfoView);
+    On({menu::ItemInfoEdit}, &TDFFrame::OnItemInfoEdit);
+    On({menu::ItemSave}, &TDFFrame::OnItemSave);
+    On({menu::ItemMoveUp}, &TDFFrame::OnItemMoveUp);
+    On({menu::ItemMoveDown}, &TDFFrame::OnItemMoveDown);
+    On({menu::ItemAutoLoad}, &TDFFrame::OnItemAutoLoad);
+    On({menu::ItemNew}, &TDFFrame::OnItemNew);
+    On({menu::ItemAdd}, &TDFFrame::OnItemAdd);
+    On({menu::ItemImportScoreImages}, &TDFFrame::OnItemImportScoreImages);
+    On({menu::ItemPrint}, &TDFFrame::OnPrintRecord);
+    On({menu::ItemHideShow}, &TDFFrame::OnItemHideShow);
+    On({menu::ItemsHideShow}, &TDFFrame::OnItemsHideShow);
+    On({menu::ItemDelete}, &TDFFrame::OnItemDelete);
+    On({menu::ItemsDelete}, &TDFFrame::OnItemsDelete);
+    On({menu::ItemRename}, &TDFFrame::OnItemRename);
+}
+
+void TDFFrame::OnItemOpen(wxCommandEvent&)
+{
+    ForSelectedItem([this](TDFTreeItemData& item) {
         if (m_viewer.IsMediaViewOn() && ResetsMediaView(item, *m_mediaCanvas))
             CloseContentWindows();
         m_viewer.OpenItem(item);
     });
-    OnItem(menu::ItemEdit, &TDFTreeItemData::Edit);
-    OnItem(menu::ItemInfoView, [this](auto& item) { m_viewer.ShowItemInfo(item); });
-    OnItem(menu::ItemInfoEdit, [this](auto& item) { m_viewer.EditItemInfo(item); });
-    OnItem(menu::ItemSave, SaveComponentToLibrary);
-    // The selection stays where it was, on the item that has come to that place.
-    for (const auto& [id, direction] :
-         {std::pair{menu::ItemMoveUp, MoveDirection::Up}, std::pair{menu::ItemMoveDown, MoveDirection::Down}}) {
-        OnItem(id, [this, direction = direction](auto& item) {
-            if (TDFTreeItemData* other = MoveItem(item, direction, m_tree->ShowsHidden()))
-                m_tree->SelectAfterRefill(*other);
-        });
-    }
-    OnItem(menu::ItemAutoLoad, ToggleAutoLoad);
-    OnCategory(menu::ItemNew, [this](std::optional<ItemKind> category) { NewItem(m_package, category); });
-    On({menu::ItemAdd}, [this] {
-        if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
-            m_tree->AddFromDescriptor(ids[0]);
+}
+
+void TDFFrame::OnItemEdit(wxCommandEvent&)
+{
+    ForSelectedItem([](TDFTreeItemData& item) { item.Edit(); });
+}
+
+void TDFFrame::OnItemInfoView(wxCommandEvent&)
+{
+    ForSelectedItem([this](TDFTreeItemData& item) { m_viewer.ShowItemInfo(item); });
+}
+
+void TDFFrame::OnItemInfoEdit(wxCommandEvent&)
+{
+    ForSelectedItem([this](TDFTreeItemData& item) { m_viewer.EditItemInfo(item); });
+}
+
+void TDFFrame::OnItemSave(wxCommandEvent&)
+{
+    ForSelectedItem(SaveComponentToLibrary);
+}
+
+void TDFFrame::OnItemMoveUp(wxCommandEvent&)
+{
+    MoveSelectedItem(MoveDirection::Up);
+}
+
+void TDFFrame::OnItemMoveDown(wxCommandEvent&)
+{
+    MoveSelectedItem(MoveDirection::Down);
+}
+
+/// The selection stays where it was, on the item that has come to that place.
+void TDFFrame::MoveSelectedItem(MoveDirection direction)
+{
+    ForSelectedItem([this, direction](TDFTreeItemData& item) {
+        if (TDFTreeItemData* other = MoveItem(item, direction, m_tree->ShowsHidden()))
+            m_tree->SelectAfterRefill(*other);
     });
-    OnCategory(menu::ItemImportScoreImages, [this](std::optional<ItemKind> category) {
+}
+
+void TDFFrame::OnItemAutoLoad(wxCommandEvent&)
+{
+    ForSelectedItem(ToggleAutoLoad);
+}
+
+void TDFFrame::OnItemNew(wxCommandEvent&)
+{
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+        m_tree->NewItem(ids[0]);
+}
+
+void TDFFrame::OnItemAdd(wxCommandEvent&)
+{
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+        m_tree->AddFromDescriptor(ids[0]);
+}
+
+void TDFFrame::OnItemImportScoreImages(wxCommandEvent&)
+{
+    ForSelectedCategory([this](std::optional<ItemKind> category) {
         if (category == ItemKind::ImageScore)
             ImportScoreImages(m_package);
         else if (m_package.IsWritable())
             m_package.SetModified();
     });
+}
 
-    On({menu::ItemPrint}, [] { MessageBox("Under construction"); });
-    for (const bool several : {false, true}) {
-        On({several ? menu::ItemsHideShow : menu::ItemHideShow}, [this, several] { HideShowSelection(several); });
-        On({several ? menu::ItemsDelete : menu::ItemDelete}, [this, several] { DeleteSelection(several); });
+void TDFFrame::OnPrintRecord(wxCommandEvent&)
+{
+    MessageBox("Under construction");
+}
+
+void TDFFrame::OnItemHideShow(wxCommandEvent&)
+{
+    HideShowSelection(false);
+}
+
+void TDFFrame::OnItemsHideShow(wxCommandEvent&)
+{
+    HideShowSelection(true);
+}
+
+void TDFFrame::OnItemDelete(wxCommandEvent&)
+{
+    DeleteSelection(false);
+}
+
+void TDFFrame::OnItemsDelete(wxCommandEvent&)
+{
+    DeleteSelection(true);
+}
+
+void TDFFrame::OnItemRename(wxCommandEvent&)
+{
+    if (m_tree->GetSelectedItem()) {
+        m_tree->RenameSelectedItem();
+        if (m_package.IsWritable())
+            m_package.SetModified();
+    } else {
+        MessageBox("Please select some item first!", "Tree sample error", Icon::Warning);
     }
-    On({menu::ItemRename}, [this] {
-        if (m_tree->GetSelectedItem()) {
-            m_tree->RenameSelectedItem();
-            if (m_package.IsWritable())
-                m_package.SetModified();
-        } else
-            MessageBox("Please select some item first!", "Tree sample error", Icon::Warning);
-    });
 }
 
-void TDFFrame::OnItem(int id, std::function<void(TDFTreeItemData&)> action)
+void TDFFrame::ForSelectedItem(const std::function<void(TDFTreeItemData&)>& action)
 {
-    On({id}, [this, action] {
-        if (const auto node = m_tree->GetSelectedItem(); node && node->item) {
-            action(*node->item);
-            m_tree->RequestRefill();
-        }
-    });
+    if (const auto node = m_tree->GetSelectedItem(); node && node->item) {
+        action(*node->item);
+        m_tree->RequestRefill();
+    }
 }
 
-void TDFFrame::OnCategory(int id, std::function<void(std::optional<ItemKind>)> action)
+void TDFFrame::ForSelectedCategory(const std::function<void(std::optional<ItemKind>)>& action)
 {
-    On({id}, [this, action] {
-        if (const auto node = m_tree->GetSelectedItem(); node && !node->item)
-            action(node->category);
-    });
+    if (const auto node = m_tree->GetSelectedItem(); node && !node->item)
+        action(node->category);
 }
 
 std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const
@@ -106,17 +187,12 @@ std::vector<TreeNode> TDFFrame::GetSelectedNodes(bool several) const
 
 void TDFFrame::HideShowSelection(bool several)
 {
-    const std::vector<TreeNode> nodes = GetSelectedNodes(several);
-    if (nodes.empty() || !RequireWritable(m_package))
+    wxArrayTreeItemIds ids;
+    const std::size_t count = m_tree->GetSelections(ids);
+    if (count == 0 || (count > 1) != several || !RequireWritable(m_package))
         return;
-    for (const TreeNode& node : nodes) {
-        // An item that has just gone with its category must not come back.
-        if (node.item && (node.item->visible || m_tree->ShowsHidden()))
-            HideShow(*node.item);
-        else if (!node.item && node.category)
-            HideShowCategory(m_package, *node.category, m_tree->ShowsHidden());
-    }
-    m_tree->RequestRefill();
+    for (const wxTreeItemId id : ids)
+        m_tree->HideShow(id);
 }
 
 void TDFFrame::DeleteSelection(bool several)

@@ -4,6 +4,7 @@
 #include "app/icons.h"
 #include "app/item_menu.h"
 #include "base/ui/wx_text.h"
+#include "package/score_components.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 
@@ -87,15 +88,8 @@ TDFTreeCtrl::TDFTreeCtrl(wxWindow* parent, Package& package)
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &TDFTreeCtrl::OnActivated, this);
     Bind(wxEVT_TREE_KEY_DOWN, &TDFTreeCtrl::OnKeyDown, this);
     Bind(wxEVT_TREE_ITEM_MENU, [this](wxTreeEvent& event) { PopUpMenuAt(event.GetItem(), event.GetPoint()); });
-    Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [this](wxTreeEvent& event) {
-        if (const auto node = GetSelectedItem(); !node || !node->item || !CanRename(*node->item))
-            event.Veto();
-    });
-    Bind(wxEVT_TREE_END_LABEL_EDIT, [this](wxTreeEvent& event) {
-        const TreeNode node = NodeAt(event.GetItem());
-        if (event.IsEditCancelled() || !node.item || !RenameItem(*node.item, FromWx(event.GetLabel())))
-            event.Veto();
-    });
+    Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &TDFTreeCtrl::OnBeginLabelEdit, this);
+    Bind(wxEVT_TREE_END_LABEL_EDIT, &TDFTreeCtrl::OnEndLabelEdit, this);
     for (const auto& change : {wxEVT_TREE_ITEM_COLLAPSED, wxEVT_TREE_ITEM_EXPANDED}) {
         Bind(change, [this](wxTreeEvent& event) {
             if (const auto category = NodeAt(event.GetItem()).category; category && IsExpanded(event.GetItem()))
@@ -233,6 +227,16 @@ int TDFTreeCtrl::GetCategoryIndex(const wxTreeItemId& id) const
     return category ? static_cast<int>(*category) : -1;
 }
 
+bool TDFTreeCtrl::NewItem(const wxTreeItemId& id)
+{
+    const TreeNode node = NodeAt(id);
+    if (node.item)
+        return false;
+    const bool writable = m_package.IsWritable();
+    const TDFTreeItemData* added = partora::NewItem(m_package, node.category);
+    return writable && (added || node.category != ItemKind::Print);
+}
+
 bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)
 {
     const TreeNode node = NodeAt(id);
@@ -255,6 +259,18 @@ void TDFTreeCtrl::RenameSelectedItem()
 {
     if (wxArrayTreeItemIds ids; GetSelections(ids) == 1)
         EditLabel(ids[0]);
+}
+
+bool TDFTreeCtrl::HideShow(const wxTreeItemId& id)
+{
+    const TreeNode node = NodeAt(id);
+    // An item that has just gone with its category must not come back.
+    if (node.item && (node.item->visible || m_showHidden))
+        partora::HideShow(*node.item);
+    else if (!node.item && node.category)
+        HideShowCategory(m_package, *node.category, m_showHidden);
+    RequestRefill();
+    return true;
 }
 
 void TDFTreeCtrl::CollapseAll()
@@ -288,6 +304,12 @@ void TDFTreeCtrl::SetMark(Marks& marks, TDFTreeItemData& item, bool on)
     RequestRefill();
 }
 
+void TDFTreeCtrl::MarkPart(int part, bool hidden)
+{
+    if (SymKFMainScore* score = m_package.GetSymbolicScore(part))
+        SetMark(m_hiddenParts, *score, hidden);
+}
+
 void TDFTreeCtrl::PopUpMenuAt(const wxTreeItemId& id, wxPoint position)
 {
     if (!id.IsOk())
@@ -299,6 +321,19 @@ void TDFTreeCtrl::PopUpMenuAt(const wxTreeItemId& id, wxPoint position)
     const std::unique_ptr<wxMenu> entries = BuildItemMenu(m_package, GetSelectedNodes());
     if (entries->GetMenuItemCount() > 0)
         PopupMenu(entries.get(), position);
+}
+
+void TDFTreeCtrl::OnBeginLabelEdit(wxTreeEvent& event)
+{
+    if (const auto node = GetSelectedItem(); !node || !node->item || !CanRename(*node->item))
+        event.Veto();
+}
+
+void TDFTreeCtrl::OnEndLabelEdit(wxTreeEvent& event)
+{
+    const TreeNode node = NodeAt(event.GetItem());
+    if (event.IsEditCancelled() || !node.item || !RenameItem(*node.item, FromWx(event.GetLabel())))
+        event.Veto();
 }
 
 void TDFTreeCtrl::OnActivated(wxTreeEvent& event)

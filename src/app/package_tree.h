@@ -36,6 +36,13 @@ public:
     /// 0-12 for a category's node, which the kind codes of its items number; -1 for the root and an item's node.
     int GetCategoryIndex(const wxTreeItemId& id) const;
     void RenameSelectedItem();
+    /// Hide/Show on one node: an item's visible flag turns over (a hidden one only while hidden items are shown); a
+    /// category's items all turn hidden, or, while hidden items are shown, all turn over unless some are hidden and
+    /// some not. The root changes nothing. Always true.
+    bool HideShow(const wxTreeItemId& id);
+    /// "New..." on a node: false for an item's node, for a package that takes no changes and for a print record
+    /// turned down; otherwise true, the package counting as changed whatever the user then chose.
+    bool NewItem(const wxTreeItemId& id);
     /// "Add..." on a node: false for an item's node and for a package that takes no changes, true otherwise, whatever
     /// the user then chose.
     bool AddFromDescriptor(const wxTreeItemId& id);
@@ -51,8 +58,10 @@ public:
     void SetShowHidden(bool on);
 
     void MarkBold(TDFTreeItemData& item, bool bold) { SetMark(m_bold, item, bold); }
-    /// For a part that the full score leaves out.
-    void MarkPartHidden(TDFTreeItemData& part, bool hidden) { SetMark(m_hiddenParts, part, hidden); }
+    /// The node of a part that the full score leaves out, by the part's number (0 = the main score), which is its
+    /// place among the Symbolic nodes while none of them is hidden. A number without a part changes nothing.
+    void MarkPartHidden(int part) { MarkPart(part, true); }
+    void MarkPartShown(int part) { MarkPart(part, false); }
 
 private:
     using Marks = std::vector<Handle<TDFTreeItemData>>;
@@ -65,8 +74,11 @@ private:
     int GetImageOf(TDFTreeItemData& item) const;
     TreeNode NodeAt(const wxTreeItemId& id) const;
     void SetMark(Marks& marks, TDFTreeItemData& item, bool on);
+    void MarkPart(int part, bool hidden);
 
     void PopUpMenuAt(const wxTreeItemId& id, wxPoint position);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
     void OnActivated(wxTreeEvent& event);
     void OnKeyDown(wxTreeEvent& event);
 

@@ -86,8 +86,10 @@ public:
 
     void NotifyPartShown(int place, bool shown) override
     {
-        if (SymKFMainScore* part = m_frame.GetPackage().GetSymbolicScore(place))
-            m_frame.GetTree().MarkPartHidden(*part, !shown);
+        if (shown)
+            m_frame.GetTree().MarkPartShown(place);
+        else
+            m_frame.GetTree().MarkPartHidden(place);
     }
 
     std::optional<Picture> LoadPicture(const std::string& name, int width, int height) override

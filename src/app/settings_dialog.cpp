@@ -155,7 +155,7 @@ void TDFConfigDlg::StoreControls()
         m_settings.SetProgramCommand(static_cast<ProgramSlot>(slot), m_programs[slot]->GetValue().utf8_string());
     m_settings.language = m_language.GetSelectedText();
     for (const auto& [field, variable] : m_directories)
-        SetDirVariable(variable, PathFromWx(field->GetValue()));
+        StoreDirVariable(variable, PathFromWx(field->GetValue()));
     if (m_editor.Get() >= 0)
         m_settings.defaultEditor = m_editor.Get();
     m_settings.autosaveMinutes = m_minutes.GetInt();

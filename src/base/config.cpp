@@ -48,13 +48,23 @@ int Config::ReadInt(const std::string& key, int fallback) const
 
 std::vector<std::string> Config::Subgroups(const std::string& group) const
 {
+    return List(group, &wxFileConfig::GetFirstGroup, &wxFileConfig::GetNextGroup);
+}
+
+std::vector<std::string> Config::Entries(const std::string& group) const
+{
+    return List(group, &wxFileConfig::GetFirstEntry, &wxFileConfig::GetNextEntry);
+}
+
+std::vector<std::string> Config::List(const std::string& group, Step first, Step next) const
+{
     std::vector<std::string> names;
-    if (!m_values->HasGroup(wxString::FromUTF8(group)))
+    if (group != "/" && !m_values->HasGroup(wxString::FromUTF8(group)))
         return names;
     m_values->SetPath(wxString::FromUTF8(group));
     wxString name;
     long cursor = 0;
-    for (bool more = m_values->GetFirstGroup(name, cursor); more; more = m_values->GetNextGroup(name, cursor))
+    for (bool more = ((*m_values).*first)(name, cursor); more; more = ((*m_values).*next)(name, cursor))
         names.push_back(name.utf8_string());
     m_values->SetPath("/");
     return names;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class wxFileConfig;
+class wxString;
 
 namespace partora {
 
@@ -28,6 +29,8 @@ public:
     std::optional<std::string> Read(const std::string& key) const;
     int ReadInt(const std::string& key, int fallback) const;
     std::vector<std::string> Subgroups(const std::string& group) const;
+    /// The names of the values that stand directly in `group`.
+    std::vector<std::string> Entries(const std::string& group) const;
 
     void Write(const std::string& key, const std::string& value);
     void Write(const std::string& key, int value) { Write(key, std::to_string(value)); }
@@ -39,6 +42,9 @@ public:
 
 private:
     explicit Config(const Path& file);
+    /// One step through the names of a group, as the toolkit takes them.
+    using Step = bool (wxFileConfig::*)(wxString&, long&) const;
+    std::vector<std::string> List(const std::string& group, Step first, Step next) const;
 
     Path m_file;
     bool m_unreadable = false;  ///< then it must not be written over

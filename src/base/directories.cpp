@@ -86,10 +86,18 @@ Path GetTempDir()
 std::optional<Path> GetDirVariable(std::string_view name)
 {
     const Path* directory = FindVariable(name);
-    return directory && !directory->empty() ? std::optional(*directory / "") : std::nullopt;
+    if (!directory)
+        return std::nullopt;
+    return directory->empty() ? Path() : *directory / "";
 }
 
-bool SetDirVariable(std::string_view name, const Path& directory)
+std::optional<Path> GetConfiguredDir(std::string_view name)
+{
+    std::optional<Path> directory = GetDirVariable(name);
+    return directory && !directory->empty() ? directory : std::nullopt;
+}
+
+bool StoreDirVariable(std::string_view name, const Path& directory)
 {
     Path* variable = FindVariable(name);
     if (variable)

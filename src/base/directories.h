@@ -22,9 +22,14 @@ constexpr std::string_view kErrorDirVariable = "KEBO_ERR_DIR";
 constexpr std::string_view kFontDirVariable = "KEBO_FONT_DIR";
 constexpr std::string_view kImageScoreDirVariable = "IMG_SCORE_DIR";
 
-/// The configured directory, ending in a separator. None when it is not configured, and for any name but those five.
+/// The configured directory, ending in a separator; an empty path when it is not set, and none for any name but those
+/// five.
 std::optional<Path> GetDirVariable(std::string_view name);
-/// An empty path unsets it. False for any name but those five.
-bool SetDirVariable(std::string_view name, const Path& directory);
+/// The configured directory, ending in a separator, or none when it is not set: for callers that have nowhere to look
+/// without one.
+std::optional<Path> GetConfiguredDir(std::string_view name);
+/// Sets one of the five in memory only, as loading the settings does; `SetDirVariable` also saves. An empty path unsets
+/// it. False for any name but those five.
+bool StoreDirVariable(std::string_view name, const Path& directory);
 
 }  // namespace partora

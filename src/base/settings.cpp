@@ -1,26 +1,26 @@
 #include "base/settings.h"
 
 #include "base/config.h"
+#include "base/service.h"
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace partora {
 namespace {
 
 struct DirectorySetting {
     std::string_view variable;
-    const char* key;
+    const char* key;         ///< below "/paths/"
     const char* importedAs;  ///< Null, like `standardName`, for the one that may stay unset.
     const char* standardName;
 };
 
 constexpr DirectorySetting kDirectories[] = {
-    {kScoreDirVariable, "/paths/tdfpath", "vdspath", "vds"},
-    {kErrorDirVariable, "/paths/errpath", "errpath", "errmsg"},
-    {kMidiDirVariable, "/paths/midipath", "midipath", "midi"},
-    {kFontDirVariable, "/paths/fontpath", "fontpath", "font"},
-    {kImageScoreDirVariable, "/paths/imgscore", nullptr, nullptr},
+    {kScoreDirVariable, "tdfpath", "vdspath", "vds"},       {kErrorDirVariable, "errpath", "errpath", "errmsg"},
+    {kMidiDirVariable, "midipath", "midipath", "midi"},     {kFontDirVariable, "fontpath", "fontpath", "font"},
+    {kImageScoreDirVariable, "imgscore", nullptr, nullptr},
 };
 
 constexpr std::pair<const char*, int WindowRect::*> kMediaViewKeys[] = {{"/tmmvalues/x", &WindowRect::x},
@@ -39,21 +39,9 @@ std::string RecentKey(std::size_t number)
     return Format("/recentobj/%02zu", number);
 }
 
-/// The suite's own chord diagram editor stands beside the program; the other slots have no program until one is set.
-std::string DefaultCommand(int slot)
+std::string PathKey(const DirectorySetting& directory)
 {
-    const Path fretmap = ProgramDir() / "fretmap";
-    return slot == static_cast<int>(ProgramSlot::FretEditor) && FileExists(fretmap) ? fretmap.native() : "";
-}
-
-std::string ReadInstalledPath(const Config& installed, const char* key)
-{
-    const std::string stored = installed.Read(key).value_or("");
-    std::string path = ReplaceAll(ReplaceAll(stored, "${DATA}", DataDir().native()), "${USER}", UserDataDir().native());
-    std::error_code error;
-    if (stored.starts_with("${USER}"))
-        std::filesystem::create_directories(path, error);
-    return path;
+    return std::string("/paths/") + directory.key;
 }
 
 std::string WithoutLastSeparator(std::string directory)
@@ -65,12 +53,31 @@ std::string WithoutLastSeparator(std::string directory)
 
 }  // namespace
 
+std::string ReadInstalledPath(std::string_view key)
+{
+    const std::string stored = Config::Installed().Read("/paths/" + std::string(key)).value_or("");
+    std::string path = ReplaceAll(ReplaceAll(stored, "${DATA}", DataDir().native()), "${USER}", UserDataDir().native());
+    std::error_code error;
+    if (stored.starts_with("${USER}"))
+        std::filesystem::create_directories(path, error);
+    return path;
+}
+
+void SetDirVariable(std::string_view name, const Path& directory)
+{
+    if (StoreDirVariable(name, directory))
+        Use<TdfSettings>().Save();
+}
+
 bool TdfSettings::Load(const Path& importFolder)
 {
     ReadConfiguration();
-    ImportOnce(importFolder / "setapp.con", std::bind_front(&TdfSettings::Import, this), [&] { return Save(); });
+    bool directoriesTaken = false;
+    ImportOnce(
+        importFolder / "setapp.con", [&](const Clause& clause) { Import(clause, directoriesTaken); },
+        [&] { return Save(); });
     return std::ranges::all_of(kDirectories, [](const DirectorySetting& directory) {
-        return !directory.standardName || GetDirVariable(directory.variable);
+        return !directory.standardName || GetConfiguredDir(directory.variable);
     });
 }
 
@@ -78,16 +85,16 @@ void TdfSettings::ReadConfiguration()
 {
     *this = {};
     const Config config;
-    const Config installed = Config::Installed();
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        m_commands[slot] = config.Read(CommandKey(slot)).value_or(DefaultCommand(slot));
+        m_commands[slot] = config.Read(CommandKey(slot)).value_or("");
+    // As they stand, the oldest first; the newest is kept in front.
     for (std::size_t number = 1; number <= kRecentObjectLimit; ++number) {
         if (const std::string path = config.Read(RecentKey(number)).value_or(""); !path.empty())
-            AddRecentObject(path);
+            m_recent.insert(m_recent.begin(), path);
     }
     for (const DirectorySetting& directory : kDirectories) {
-        const std::string own = config.Read(directory.key).value_or("");
-        SetDirVariable(directory.variable, own.empty() ? ReadInstalledPath(installed, directory.key) : own);
+        const std::string own = config.Read(PathKey(directory)).value_or("");
+        StoreDirVariable(directory.variable, own.empty() ? ReadInstalledPath(directory.key) : own);
     }
     language = config.Read("/language").value_or(language);
     autosave = config.ReadInt("/timesave", 0) != 0;
@@ -98,35 +105,34 @@ void TdfSettings::ReadConfiguration()
     m_stored.Remember(GetStoredValues());
 }
 
-void TdfSettings::Import(const Clause& clause)
+void TdfSettings::Import(const Clause& clause, bool& directoriesTaken)
 {
     if (clause.functor == "application") {
         const int slot = clause.GetInt("appID");
         if (slot >= 0 && slot < kProgramSlotCount)
             m_commands[slot] = Latin1ToUtf8(clause.GetText("cmdline"));
-    } else if (clause.functor == "dezedezevuz") {
+    } else if (clause.functor == "dezedezevuz" && !std::exchange(directoriesTaken, true)) {
         for (const DirectorySetting& directory : kDirectories) {
             if (directory.importedAs && !clause.GetText(directory.importedAs).empty())
-                SetDirVariable(directory.variable, PathFromText(clause.GetText(directory.importedAs)));
+                StoreDirVariable(directory.variable, PathFromText(clause.GetText(directory.importedAs)));
         }
     }
 }
 
 ConfigMemory::Values TdfSettings::GetStoredValues() const
 {
-    const Config installed = Config::Installed();
     ConfigMemory::Values values;
     const auto unlessEqual = [](std::string value, const std::string& standard) {
         return value == standard ? std::nullopt : std::optional(std::move(value));
     };
     for (int slot = 0; slot < kProgramSlotCount; ++slot)
-        values.emplace_back(CommandKey(slot), unlessEqual(m_commands[slot], DefaultCommand(slot)));
+        values.emplace_back(CommandKey(slot), m_commands[slot]);
     for (std::size_t number = 1; number <= m_recent.size(); ++number)
         values.emplace_back(RecentKey(number), m_recent[m_recent.size() - number].native());
     for (const DirectorySetting& directory : kDirectories) {
-        values.emplace_back(directory.key,
+        values.emplace_back(PathKey(directory),
                             unlessEqual(WithoutLastSeparator(GetDirVariable(directory.variable).value_or(Path())),
-                                        ReadInstalledPath(installed, directory.key)));
+                                        ReadInstalledPath(directory.key)));
     }
     values.emplace_back("/timesave", std::to_string(autosave));
     values.emplace_back("/savetime", std::to_string(autosaveMinutes));
@@ -142,17 +148,11 @@ bool TdfSettings::Save() const
     return m_stored.SaveChanged(GetStoredValues(), false);
 }
 
-void TdfSettings::SetDirectory(std::string_view variable, const Path& directory) const
-{
-    if (SetDirVariable(variable, directory))
-        Save();
-}
-
 void TdfSettings::SetDirectoriesBelow(const Path& root) const
 {
     for (const DirectorySetting& directory : kDirectories) {
         if (directory.standardName)
-            SetDirVariable(directory.variable, root / directory.standardName);
+            StoreDirVariable(directory.variable, root / directory.standardName);
     }
     Save();
 }
@@ -167,6 +167,19 @@ void TdfSettings::AddRecentObject(Path path)
     std::erase(m_recent, path);
     m_recent.insert(m_recent.begin(), std::move(path));
     m_recent.resize(std::min(m_recent.size(), kRecentObjectLimit));
+}
+
+bool TdfSettings::FillRecentMenu(MenuEntries& menu, int firstId) const
+{
+    if (!m_recent.empty()) {
+        const int count = menu.Count();
+        for (int id = firstId; id < firstId + count; ++id)
+            menu.Remove(id);
+        int id = firstId;
+        for (const Path& path : m_recent)
+            menu.Append(id++, path.native());
+    }
+    return menu.Count() > 0;
 }
 
 std::optional<WindowRect> TdfSettings::GetTmmValues() const

@@ -41,6 +41,16 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
+/// The entries of a menu, as `TdfSettings::FillRecentMenu` changes them; labels are UTF-8.
+class MenuEntries {
+public:
+    virtual ~MenuEntries() = default;
+    virtual int Count() const = 0;
+    /// An identifier that the menu does not hold is passed over.
+    virtual void Remove(int id) = 0;
+    virtual void Append(int id, const std::string& label) = 0;
+};
+
 /// The five directories are those of `GetDirVariable`: `Load` sets them and `Save` stores them.
 class TdfSettings {
 public:
@@ -59,12 +69,15 @@ public:
     bool Load(const Path& importFolder = ProgramDir());
     bool Save() const;
 
-    /// Sets one of the five directories and saves.
-    void SetDirectory(std::string_view variable, const Path& directory) const;
     /// Takes "vds", "midi", "errmsg" and "font" of `root` as the four required directories, and saves.
     void SetDirectoriesBelow(const Path& root) const;
-    /// Where packages are stored; empty when that is not set.
+    /// Where packages are stored; empty when that is not set, as each of the directories.
     static Path GetTdfPath() { return GetDirVariable(kScoreDirVariable).value_or(Path()); }
+    static Path GetMidiPath() { return GetDirVariable(kMidiDirVariable).value_or(Path()); }
+    static Path GetErrPath() { return GetDirVariable(kErrorDirVariable).value_or(Path()); }
+    static Path GetFontPath() { return GetDirVariable(kFontDirVariable).value_or(Path()); }
+    static Path GetImgScorePath() { return GetDirVariable(kImageScoreDirVariable).value_or(Path()); }
+    const std::string& GetLanguage() const { return language; }
 
     /// Command lines are UTF-8, as the system takes them.
     const std::string& GetProgramCommand(ProgramSlot slot) const { return m_commands.at(static_cast<int>(slot)); }
@@ -73,6 +86,9 @@ public:
     /// Most recent first, as the menu shows them.
     const std::vector<Path>& GetRecentObjects() const { return m_recent; }
     void AddRecentObject(Path path);
+    /// Puts the recent objects into `menu`, the most recent first under `firstId`, in place of as many entries from
+    /// `firstId` on as the menu holds; without recent objects the menu stays as it is. Whether it holds any entry.
+    bool FillRecentMenu(MenuEntries& menu, int firstId) const;
 
     /// The main window's position and the media view's extra size; none until all four have been stored.
     std::optional<WindowRect> GetTmmValues() const;
@@ -80,7 +96,8 @@ public:
 
 private:
     void ReadConfiguration();
-    void Import(const Clause& clause);
+    /// Of an old file's clauses that give the directories, only the first counts.
+    void Import(const Clause& clause, bool& directoriesTaken);
 
     /// Each key that `Save` writes, with its value, or none for a key that it removes.
     ConfigMemory::Values GetStoredValues() const;
@@ -90,5 +107,12 @@ private:
     WindowRect m_mediaView;
     ConfigMemory m_stored;
 };
+
+/// Sets one of the five directories as given, and saves the program's settings. Any other name changes nothing.
+void SetDirVariable(std::string_view name, const Path& directory);
+
+/// The value installed for all users of the machine for one of the directories ("tdfpath", "midipath", "errpath",
+/// "fontpath", "imgscore"); empty when there is none.
+std::string ReadInstalledPath(std::string_view key);
 
 }  // namespace partora

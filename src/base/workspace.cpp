@@ -57,7 +57,7 @@ void WorkSpace::ReadConfiguration()
         for (const auto& [key, member] : kRectKeys)
             m_windows[name].*member = config.ReadInt(WindowKey(name, key), -1);
     }
-    m_mediaView = config.ReadInt(kMediaViewKey, Config::Installed().ReadInt(kMediaViewKey, 1)) != 0;
+    m_mediaView = config.ReadInt(kMediaViewKey, 1) != 0;
     // A key that is missing stands for the value taken in its place.
     m_stored.Remember(GetStoredValues());
 }

@@ -54,7 +54,7 @@ std::optional<EditorDialogs::MidiImport> AskTrackAndKey(const std::string& title
 std::optional<EditorDialogs::MidiImport> RunMidiImportDlg(const std::string& title)
 {
     const std::optional<Path> path = Use<Prompts>().AskFileToOpen(
-        {"Open Source File", "Midi files (*.mid)|*.mid", GetDirVariable(kMidiDirVariable).value_or(".")});
+        {"Open Source File", "Midi files (*.mid)|*.mid", GetConfiguredDir(kMidiDirVariable).value_or(".")});
     try {
         return path ? AskTrackAndKey(title, *path) : std::nullopt;
     } catch (const MidiError& error) {

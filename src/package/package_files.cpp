@@ -130,7 +130,7 @@ std::optional<std::string> Package::ReadFontFile(const std::string& name) const
         return ReadFile(*unlisted);
     if (auto entry = IsPacked() ? OpenEntryStream(kSymbolicPack, name) : nullptr)
         return read(std::move(entry));
-    const auto fonts = GetDirVariable(kFontDirVariable);
+    const auto fonts = GetConfiguredDir(kFontDirVariable);
     const auto installed = fonts ? SafeJoin(*fonts, name) : std::nullopt;
     return installed ? ReadFile(*installed) : std::nullopt;
 }

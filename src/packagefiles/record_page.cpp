@@ -94,7 +94,7 @@ private:
 
 std::optional<std::string> ReadTemplate(const std::string& name)
 {
-    const auto fonts = GetDirVariable(kFontDirVariable);
+    const auto fonts = GetConfiguredDir(kFontDirVariable);
     const auto file = fonts ? SafeJoinPlain(*fonts, name) : std::nullopt;
     return file ? ReadFile(*file) : std::nullopt;
 }

@@ -223,7 +223,7 @@ private:
 
 Path GetPrintFile()
 {
-    return GetDirVariable(kScoreDirVariable).value_or(GetTempDir()) / kPrintFileName;
+    return GetConfiguredDir(kScoreDirVariable).value_or(GetTempDir()) / kPrintFileName;
 }
 
 void ShowInViewer(const Path& file)

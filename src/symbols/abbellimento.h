@@ -4,16 +4,19 @@
 
 #include "symbols/alterazione.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace partora {
 
 class Abbellimento : public Indicazione {
 public:
     /// `number` counts the waves of a trill or the strokes of a tremolo; 1 makes a mordent double, a glissando wavy.
-    explicit Abbellimento(Kind kind, int number = 0) : Indicazione(kind), m_number(std::clamp(number, 0, 10)) {}
+    explicit Abbellimento(Kind kind, int number = 0) : Indicazione(kind), m_number(Held(kind, number)) {}
 
     int GetNumber() const { return m_number; }
     /// The strokes of a tremolo, the waves of a trill.
-    void SetNumber(int number) { m_number = std::clamp(number, 0, 10); }
+    void SetNumber(int number) { m_number = Held(GetKind(), number); }
     bool ReachesNextNote() const { return GetKind() == Kind::Tremolo || GetKind() == Kind::Glissato; }
     void SetEstremi(GPoint from, GPoint to);
     /// From its position to where a tremolo or glissando ends, in the current view.
@@ -39,6 +42,12 @@ public:
     void FillLogEntry(EditCommand& entry) const override;
 
 private:
+    /// A tremolo counts its strokes in 16 bits, none drawn for a count below 1; a trill draws at most ten waves.
+    static int Held(Kind kind, int number)
+    {
+        return kind == Kind::Tremolo ? std::clamp<int>(number, INT16_MIN, INT16_MAX) : std::clamp(number, 0, 10);
+    }
+
     void DrawTremolo() const;
     void DrawGlissando() const;
 

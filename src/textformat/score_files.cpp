@@ -46,7 +46,7 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
         return std::nullopt;
     }
     std::vector<Path> folders{std::filesystem::absolute(path).parent_path()};
-    if (const std::optional<Path> scores = GetDirVariable(kScoreDirVariable))
+    if (const std::optional<Path> scores = GetConfiguredDir(kScoreDirVariable))
         folders.push_back(*scores);
     std::optional<ScoreContent> score =
         ParseScoreText(std::move(*text), PathToText(path.filename()), std::move(folders));

@@ -261,6 +261,84 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
     EXPECT_THAT(Labels(), testing::AllOf(Contains("b.txt"), Not(Contains("a.txt"))));
 }
 
+TEST_F(MainWindow, HideShowOnATreeNodeKeepsToItsCategoryAndLeavesTheRootAlone)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Drop("take.wav");
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const std::string& label) {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, label) - labels.begin());
+    };
+    const std::vector<std::string> all = Labels();
+    EXPECT_TRUE(tree.HideShow(tree.GetRootItem()));
+    EXPECT_EQ(Labels(), all);
+
+    EXPECT_TRUE(tree.HideShow(node("Documents")));
+    EXPECT_THAT(Labels(), AllOf(Not(Contains("Documents")), Not(Contains("a.txt")), Contains("take.wav")));
+
+    // While hidden items are shown, a category with every item hidden shows them all again; a record turns over.
+    tree.SetShowHidden(true);
+    EXPECT_TRUE(tree.HideShow(node("Documents")));
+    EXPECT_TRUE(tree.HideShow(node("take.wav")));
+    Settle();
+    std::vector<std::string> visible;
+    for (const TDFTreeItemData* item : frame->GetPackage().GetItems())
+        if (item->visible)
+            visible.push_back(item->name);
+    EXPECT_THAT(visible, AllOf(Contains("a.txt"), Contains("b.txt"), Not(Contains("take.wav"))));
+}
+
+TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
+{
+    Choose(menu::New, "Demo");
+    CurScore().AddNewSpartito(1, 1, "Viola");
+    Choose(menu::Save);
+    ASSERT_NE(frame->GetPackage().GetSymbolicScore(2), nullptr);
+    const auto images = [&] {
+        std::vector<int> shown;
+        for (int part = 0; part < 3; ++part) {
+            const std::vector<std::string> labels = Labels();
+            const std::string& label = frame->GetPackage().GetSymbolicScore(part)->name;
+            shown.push_back(
+                frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, label) - labels.begin())));
+        }
+        return shown;
+    };
+    const std::vector<int> plain = images();
+    ASSERT_EQ(plain[1], plain[2]);
+    frame->GetTree().MarkPartHidden(2);
+    frame->GetTree().MarkPartHidden(9);
+    const std::vector<int> marked = images();
+    EXPECT_EQ(marked[1], plain[1]);
+    EXPECT_NE(marked[2], plain[2]);
+    frame->GetTree().MarkPartShown(2);
+    EXPECT_EQ(images(), plain);
+}
+
+TEST_F(MainWindow, NewOnATreeNodeAnswersWhetherTheNodeTookIt)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Choose(menu::Save);
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const std::string& label) {
+        const std::vector<std::string> labels = Labels();
+        return Nodes().at(std::ranges::find(labels, label) - labels.begin());
+    };
+    EXPECT_FALSE(tree.NewItem(node("a.txt")));
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    // A prompt turned down still counts as a change, as on the root and a category without entries.
+    for (const char* label : {"Audio", "Demo", "Symbolic"}) {
+        Choose(menu::Save);
+        EXPECT_TRUE(tree.NewItem(node(label))) << label;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << label;
+    }
+    EXPECT_THAT(prompts.captions, Contains("New Audio"));
+}
+
 TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)
 {
     Choose(menu::New, "Demo");
@@ -466,6 +544,12 @@ TEST_F(MainWindow, AHeaderOnlyPackageShowsOnlyWhatItHolds)
     frame->GetTree().RenameSelectedItem();
     Settle();
     EXPECT_EQ(frame->GetTree().GetEditControl(), nullptr);
+
+    Select("Documents");
+    wxArrayTreeItemIds ids;
+    ASSERT_EQ(frame->GetTree().GetSelections(ids), 1U);
+    EXPECT_FALSE(frame->GetTree().NewItem(ids[0]));
+    EXPECT_EQ(prompts.messages.back(), "Clear Header, sorry I can't add objects");
 }
 
 TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
@@ -629,6 +713,10 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     const WindowRect stored = Use<WorkSpace>().GetWindowRect(kMainWindowName).value();
     EXPECT_EQ(wxSize(stored.w, stored.h), frame->GetSize());
     EXPECT_NE(frame->GetSize(), frame->GetClientSize()) << "the bars lie inside the rectangle";
+    frame->SetSize(frame->GetSize() + wxSize(10, 20));
+    Settle();
+    frame->SaveWindowRect();
+    EXPECT_EQ(Use<WorkSpace>().GetWindowRect(kMainWindowName)->h, frame->GetSize().y);
 
     Choose(menu::MediaView);
     Use<WorkSpace>().SetWindowRect(kMainWindowName, {});
@@ -700,7 +788,56 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     EXPECT_EQ(editor->GetParent(), nullptr);
     EXPECT_EQ(editor->GetTitle(), "Lyric Editor");
     EXPECT_EQ(editor->GetSize(), wxSize(450, 300));
-    frame->CloseContentWindows();
+    // Only the newest is the main window's to close.
+    Choose(menu::LyricEditor);
+    frame->CloseLyricEditor();
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), editor);
+    editor->Destroy();
+    Settle();
+}
+
+TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
+{
+    const auto helpWindow = [] {
+        const auto found = std::ranges::find_if(wxTopLevelWindows, [](const wxWindow* window) {
+            return window->IsShown() && FromWx(window->GetLabel()).starts_with("Help");
+        });
+        return found == wxTopLevelWindows.end() ? nullptr : *found;
+    };
+    Config config;
+    config.Write("/hcW", 600);
+    config.Write("/hcH", 400);
+    ASSERT_TRUE(config.Flush());
+    frame->ShowHelpContents();
+    Settle();
+    wxWindow* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetSize(), wxSize(600, 400));
+
+    help->SetSize(500, 300);
+    Settle();
+    help->Close();
+    Settle();
+    EXPECT_EQ(helpWindow(), nullptr);
+    EXPECT_EQ(Config().Read("/hcW"), "500");
+    EXPECT_EQ(Config().Read("/hcH"), "300");
+}
+
+TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
+{
+    TDFFrame::ShowUsage();
+    const TemporaryFolder noHelp;
+    StoreDirVariable(kErrorDirVariable, noHelp.GetPath());
+    auto* other = new TDFFrame;
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    EXPECT_THAT(prompts.messages, ElementsAre("TALVO Editor\nplease use the following syntax:\n\n"
+                                              "$ partora <pathname-filename.tdf>",
+                                              "Failed adding book helpfiles/main.hhp"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    other->Destroy();
     Settle();
 }
 

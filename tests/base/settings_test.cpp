@@ -45,7 +45,7 @@ TEST_F(Settings, ComeBackAtTheNextStart)
     settings.SetDirectoriesBelow("/d");
 
     TdfSettings next;
-    SetDirVariable(kFontDirVariable, {});
+    StoreDirVariable(kFontDirVariable, {});
     next.Load();
     EXPECT_THAT(next.GetRecentObjects(), ElementsAre("R", "Über $HOME", "T", "S", "Q"));
     EXPECT_EQ(next.GetProgramCommand(ProgramSlot::Browser), "\"/opt/my browser\" -n");
@@ -53,8 +53,106 @@ TEST_F(Settings, ComeBackAtTheNextStart)
     EXPECT_FALSE(next.GetTmmValues());
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/d/font/");
 
-    next.SetDirectory(kFontDirVariable, DataDir() / "font");
+    SetDirVariable(kFontDirVariable, DataDir() / "font");
     EXPECT_EQ(Config().Read("/paths/fontpath"), std::nullopt);
+}
+
+/// The directories that a test changes, set back as the test program starts.
+struct Directories {
+    ~Directories()
+    {
+        for (const std::string_view variable : {kScoreDirVariable, kMidiDirVariable, kImageScoreDirVariable})
+            StoreDirVariable(variable, {});
+        StoreDirVariable(kFontDirVariable, DataDir() / "font");
+        StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    }
+};
+
+TEST_F(Settings, DirectoriesAreAskedByTheirNames)
+{
+    const Directories restore;
+    settings.Load();
+    StoreDirVariable(kFontDirVariable, "/fonts");
+    StoreDirVariable(kImageScoreDirVariable, {});
+    EXPECT_EQ(GetDirVariable("KEBO_FONT_DIR"), "/fonts/");
+    EXPECT_EQ(TdfSettings::GetFontPath(), "/fonts/");
+    for (const char* unknown : {"kebo_font_dir", "PATH", "HOME"})
+        EXPECT_EQ(GetDirVariable(unknown), std::nullopt) << unknown;
+    EXPECT_EQ(GetDirVariable("IMG_SCORE_DIR"), Path()) << "an unset directory is empty, not unknown";
+    EXPECT_EQ(GetConfiguredDir("IMG_SCORE_DIR"), std::nullopt);
+    EXPECT_EQ(TdfSettings::GetImgScorePath(), Path());
+    EXPECT_EQ(TdfSettings::GetErrPath(), DataDir() / "errmsg/");
+    EXPECT_EQ(settings.GetLanguage(), "ENG");
+
+    EXPECT_EQ(ReadInstalledPath("fontpath"), (DataDir() / "font").native());
+    EXPECT_EQ(ReadInstalledPath("imgscore"), "");
+    EXPECT_EQ(ReadInstalledPath("/paths/fontpath"), "");
+
+    // Setting one saves the settings, as typed.
+    SetDirVariable(kMidiDirVariable, "/m");
+    SetDirVariable("PATH", "/x");
+    EXPECT_EQ(Config().Read("/paths/midipath"), "/m");
+    EXPECT_EQ(TdfSettings::GetMidiPath(), "/m/");
+    EXPECT_EQ(Config().Read("/paths/fontpath"), "/fonts");
+}
+
+TEST_F(Settings, OnlyTheFirstDirectoryClauseOfAnOldFileCounts)
+{
+    const Directories restore;
+    ASSERT_TRUE(WriteFile(programFolder / "setapp.con",
+                          R"(dezedezevuz(fontpath = "/first"). dezedezevuz(fontpath = "/second", midipath = "/m").)"));
+    settings.Load(programFolder.GetPath());
+    EXPECT_EQ(GetDirVariable(kFontDirVariable), "/first/");
+    EXPECT_NE(GetDirVariable(kMidiDirVariable), "/m/");
+}
+
+TEST_F(Settings, AHandWrittenFileIsTakenAsItStands)
+{
+    ASSERT_TRUE(WriteFile(ConfigDir() / "settings.ini", "language=\ndefaultdezedezevuz=1\n"
+                                                        "[recentobj]\n03=/a\n01=/a\n02=/b\n04=\n"
+                                                        "[windows/TDFEditor]\nx=7\n"));
+    settings.Load();
+    EXPECT_THAT(settings.GetRecentObjects(), ElementsAre("/a", "/b", "/a"));
+    EXPECT_EQ(settings.GetLanguage(), "") << "a language stored empty stays empty";
+    EXPECT_EQ(settings.defaultEditor, TdfSettings::kOwnScoreEditor);
+
+    WorkSpace workspace;
+    workspace.Load();
+    EXPECT_EQ(workspace.GetWindowRect(kMainWindowName), (WindowRect{7, -1, -1, -1}));
+    EXPECT_EQ(workspace.GetWindowRect(kScoreWindowName), (WindowRect{-1, -1, 1000, 800}));
+    EXPECT_TRUE(workspace.GetMMView());
+}
+
+/// A menu that keeps its entries in order.
+struct ListedMenu : MenuEntries {
+    int Count() const override { return static_cast<int>(entries.size()); }
+    void Remove(int id) override
+    {
+        std::erase_if(entries, [id](const auto& entry) { return entry.first == id; });
+    }
+    void Append(int id, const std::string& label) override { entries.emplace_back(id, label); }
+
+    std::vector<std::pair<int, std::string>> entries;
+};
+
+TEST_F(Settings, TheRecentMenuListsTheNewestFirstAndAnEmptyListLeavesItAlone)
+{
+    settings.Load();
+    ListedMenu menu;
+    EXPECT_FALSE(settings.FillRecentMenu(menu, 12));
+    menu.Append(12, "kept");
+    EXPECT_TRUE(settings.FillRecentMenu(menu, 12));
+    EXPECT_THAT(menu.entries, ElementsAre(std::pair{12, "kept"}));
+
+    for (const char* path : {"P", "Q", "R", "S", "T", "U", "R"})
+        settings.AddRecentObject(path);
+    menu.Append(99, "other");
+    EXPECT_TRUE(settings.FillRecentMenu(menu, 12));
+    EXPECT_THAT(menu.entries, ElementsAre(std::pair{99, "other"}, std::pair{12, "R"}, std::pair{13, "U"},
+                                          std::pair{14, "T"}, std::pair{15, "S"}, std::pair{16, "Q"}));
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(Config().Read("/recentobj/01"), "Q");
+    EXPECT_EQ(Config().Read("/recentobj/05"), "R");
 }
 
 TEST_F(Settings, TwoProgramsKeepEachOthersChanges)

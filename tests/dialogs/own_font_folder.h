@@ -7,8 +7,8 @@ namespace partora {
 
 class OwnFontFolder : public TemporaryFolder {
 public:
-    OwnFontFolder() { SetDirVariable(kFontDirVariable, GetPath()); }
-    ~OwnFontFolder() { SetDirVariable(kFontDirVariable, DataDir() / "font"); }
+    OwnFontFolder() { StoreDirVariable(kFontDirVariable, GetPath()); }
+    ~OwnFontFolder() { StoreDirVariable(kFontDirVariable, DataDir() / "font"); }
 };
 
 }  // namespace partora

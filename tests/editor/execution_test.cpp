@@ -307,7 +307,7 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
 struct SongPackage {
     SongPackage()
     {
-        SetDirVariable(kScoreDirVariable, root / "vds");
+        StoreDirVariable(kScoreDirVariable, root / "vds");
         created = package.CreateNew("Song");
     }
 

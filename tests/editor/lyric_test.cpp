@@ -24,7 +24,7 @@ protected:
 
     Lyrics()
     {
-        SetDirVariable(kScoreDirVariable, m_folder / "vds");
+        StoreDirVariable(kScoreDirVariable, m_folder / "vds");
         EXPECT_TRUE(m_package.CreateNew("Song"));
         for (const int step : {2, 3, 4})
             Measure(1, 1).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, step));

@@ -28,7 +28,7 @@ class Media : public GuiTest {
 protected:
     Media()
     {
-        SetDirVariable(kScoreDirVariable, root / "vds");
+        StoreDirVariable(kScoreDirVariable, root / "vds");
         EXPECT_TRUE(package.CreateNew("Demo"));
     }
 

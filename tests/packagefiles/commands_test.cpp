@@ -347,6 +347,10 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
         ASSERT_TRUE(package.Save(Report::No));
         attempts[attempt]();
         EXPECT_TRUE(package.IsModified()) << attempt;
+        // Once the component has drawn its identifier, the next save is a new version.
+        if (attempt < 3) {
+            EXPECT_EQ(package.GetIdentification()->IsModified(), attempt > 0) << attempt;
+        }
     }
     EXPECT_THAT(NamesOf(ItemKind::Audio), ElementsAre("song.mp3"));
 
@@ -354,6 +358,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
     EXPECT_FALSE(package.IsModified());
+    EXPECT_TRUE(package.GetIdentification()->IsModified());
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
@@ -539,12 +544,13 @@ TEST_F(Commands, TheRecordPageShowsWhatIsFilledIn)
     const Path own = GetTempDir() / "own_templates";
     std::filesystem::create_directories(own);
     ASSERT_TRUE(WriteFile(own / "id_classif_template.html", "general") &&
-                WriteFile(own / "id_classif_template_ITA.html", "{{title}}") && SetDirVariable(kFontDirVariable, own));
+                WriteFile(own / "id_classif_template_ITA.html", "{{title}}") &&
+                StoreDirVariable(kFontDirVariable, own));
     for (const auto& [language, shown] : {std::pair{"ITA", "Aida"}, {"ENG", "general"}}) {
         work.language = language;
         EXPECT_EQ(ReadFile(WriteRecordHtml(package, &work).value()), shown) << language;
     }
-    SetDirVariable(kFontDirVariable, fonts.value_or(Path()));
+    StoreDirVariable(kFontDirVariable, fonts.value_or(Path()));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ protected:
     {
         // The identifiers that a test expects are counted from settings of its own, whatever ran before it.
         std::filesystem::remove_all(ConfigDir());
-        SetDirVariable(kScoreDirVariable, root / "vds");
+        StoreDirVariable(kScoreDirVariable, root / "vds");
         EXPECT_TRUE(package.CreateNew("Demo"));
     }
 

@@ -1474,7 +1474,7 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     TestScore score;
     const TemporaryFolder folder;
     const Path awkward = folder / "my \"scores\"";
-    SetDirVariable(kScoreDirVariable, awkward);
+    StoreDirVariable(kScoreDirVariable, awkward);
 
     EXPECT_FALSE(PrintPages(CurScore()));
     ASSERT_TRUE(EnsureDir(awkward));
@@ -1501,7 +1501,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
     const Provide<Launcher> launcher(desktop);
     TestScore score;
     const TemporaryFolder folder;
-    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
     struct Case {
         std::optional<Arguments> command;
         Outcome outcome;

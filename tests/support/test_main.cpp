@@ -13,8 +13,8 @@ int main(int argc, char** argv)
         EnsureDir(home / variable);
         setenv(variable, (home / variable).c_str(), 1);
     }
-    SetDirVariable(kFontDirVariable, DataDir() / "font");
-    SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
     return RUN_ALL_TESTS();
 }
 

@@ -226,9 +226,9 @@ TEST(MeasureHeader, CopiesASmallClefAtNormalSize)
     ASSERT_EQ(signs.size(), 1U);
     EXPECT_EQ(signs[0].point.y - small.GetPos().y, 6 * kStaffStep);
 
-    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
-    ASSERT_EQ(&score.Measure(2).GetIntestazione(0), &small) << "the new measure comes first";
-    const Chiave& copied = score.Measure(1).GetIntestazione(0).GetChiave();
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1)));
+    ASSERT_EQ(&score.Measure(1).GetIntestazione(0), &small) << "the new measure comes after it";
+    const Chiave& copied = score.Measure(2).GetIntestazione(0).GetChiave();
     EXPECT_EQ(copied.GetKind(), Kind::CBasso);
     EXPECT_FALSE(copied.IsSmall());
     EXPECT_TRUE(small.GetChiave().IsSmall());
@@ -241,7 +241,7 @@ TEST(MeasureHeader, ACopyCountsTheCompoundMeterButShowsItsValues)
     ASSERT_TRUE(score.Apply(Cmd::FirstClef + 3, score.Measure(1)));
     EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetMeter().shown, "3\3062/8") << "a clef change keeps it";
 
-    ASSERT_TRUE(score.Apply(Cmd::AddMeasure, score.Measure(1)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 1}}), score.Measure(1)));
     ASSERT_EQ(score.Part().GetNumBattute(), 2);
     for (const MeasurePosition position : {1, 2}) {
         const Intestazione& header = score.Measure(position).GetIntestazione(0);
@@ -869,6 +869,14 @@ TEST(Ornament, ATremoloStacksEveryStrokeAndKeepsItsRoomForAnyCount)
     for (const auto& band : device.bands)
         lifts.push_back(band.from.y - base);
     EXPECT_EQ(lifts, (std::vector<int>{7, 14, 0, 21, -7, 28, -14, 7, 7})) << "the eighth and ninth over the first";
+
+    EXPECT_EQ(Abbellimento(Kind::Tremolo, 12).GetNumber(), 12) << "a tremolo keeps the count it is given";
+    EXPECT_EQ(Abbellimento(Kind::Trillo, 12).GetNumber(), 10) << "a trill draws ten waves at most";
+    Abbellimento none(Kind::Tremolo, -2);
+    none.SetEstremi({10, 10}, {40, 10});
+    device.bands.clear();
+    none.Draw();
+    EXPECT_TRUE(device.bands.empty()) << "no strokes below one";
 }
 
 TEST(Ornament, AWavyGlissandoThatEndsWhereItStartsDrawsNothing)
@@ -1004,7 +1012,7 @@ TEST(Tie, TakenUpOnTheNextSystemEndsClearOfTheAccidentalsAndHeadsInItsWay)
             EXPECT_LE(std::abs(carried.Evaluate(0.5)), length / 5.0) << chord;
             // The crescent as it is drawn, its thicker middle too, keeps a unit clear of them.
             RecordingDevice device;
-            carried.Trace(device);
+            carried.Draw(device);
             ASSERT_FALSE(device.lines.empty()) << chord;
             for (const RecordingDevice::Stroke& stroke : device.lines) {
                 for (const GRect& box : inWay) {

@@ -78,7 +78,7 @@ void GBoxes::DrawEllipse(const GRect& rect, bool filled)
 
 void GBoxes::DrawSlur(const Slur& slur)
 {
-    slur.Trace(*this);
+    slur.Draw(*this);
 }
 
 void GBoxes::DrawBrace(const GRect& rect)

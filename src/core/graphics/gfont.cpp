@@ -70,7 +70,7 @@ std::shared_ptr<cairo_surface_t> MakeMask(const StoredBitmap& bitmap, int width)
 
 std::optional<std::string> ReadFromFontDir(const std::string& name)
 {
-    const auto path = SafeJoinPlain(GetDirVariable(kFontDirVariable).value_or(DataDir() / "font"), name);
+    const auto path = SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), name);
     return path ? ReadFile(*path) : std::nullopt;
 }
 

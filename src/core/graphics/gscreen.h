@@ -70,7 +70,7 @@ public:
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
     void DrawEllipse(const GRect& rect, bool filled) override;
-    void DrawSlur(const Slur& slur) override { slur.Trace(*this); }
+    void DrawSlur(const Slur& slur) override { slur.Draw(*this); }
     void DrawBrace(const GRect& rect) override;
     void DrawBracket(const GRect& rect) override;
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;

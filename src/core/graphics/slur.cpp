@@ -177,7 +177,7 @@ GPoint Slur::PointAt(double t, double lift) const
             static_cast<int>(m_start.y + Evaluate(t) + (m_up ? lift : -lift))};
 }
 
-void Slur::Trace(GDevice& device) const
+void Slur::Draw(GDevice& device) const
 {
     const Slur shaped = ShapedToItsSide();
     switch (m_style) {

@@ -72,7 +72,7 @@ public:
     double GetEndHeight() const;
 
     /// Draws it as short straight lines, shaped to its side.
-    void Trace(GDevice& device) const;
+    void Draw(GDevice& device) const;
     bool HitTest(GPoint point) const;
 
 private:

@@ -23,7 +23,7 @@ std::optional<Path> Locate(const std::string& dir, const std::string& name)
 {
     if (const Path path = PathFromText(name); path.is_absolute())
         return path;
-    const std::optional<Path> root = GetDirVariable(kScoreDirVariable);
+    const std::optional<Path> root = GetConfiguredDir(kScoreDirVariable);
     return root ? SafeJoin(*root, dir + name) : std::nullopt;
 }
 

@@ -61,10 +61,10 @@ Battuta& ListaBattute::InsertBattuta(MeasurePosition position, std::unique_ptr<B
 Battuta& ListaBattute::AddBattuta(MeasurePosition position)
 {
     auto measure = std::make_unique<Battuta>(m_part.GetNumPentagrammi());
+    // A new first measure starts as a fresh part does, in treble clef and 4/4; the old first keeps its own.
     Battuta* before = At(position - 1);
-    for (int staff = 0; staff < measure->GetNumPentagrammi() && GetCount() > 0; ++staff)
-        measure->GetIntestazione(staff).Copy(before ? before->BuildEndHeader(staff)
-                                                    : At(1)->GetIntestazione(staff).GetContext());
+    for (int staff = 0; before && staff < measure->GetNumPentagrammi(); ++staff)
+        measure->GetIntestazione(staff).Copy(before->BuildEndHeader(staff));
     if (position > GetCount()) {
         measure->ChangeBarra(Barra(Kind::BFinale));
         if (before && before->GetBarra().GetKind() == Kind::BFinale)
@@ -77,15 +77,25 @@ void ListaBattute::DeleteBattuta(Battuta& measure)
 {
     const MeasurePosition position = measure.Position();
     m_part.GetLyrics().CancSilBattuta(measure);
-    if (position == GetCount() && position > 1)
+    // A part shown alone leaves the bar lines of the full score as they are.
+    if (position == GetCount() && position > 1 && !CurView().PartWindowActive())
         At(position - 1)->ChangeBarra(Barra(Kind::BFinale));
     m_byKey.erase(measure.Key());
     m_measures.Remove(&measure);
     Renumber(position);
-    if (GetCount() == 0) {
-        DeleteAllBattute();
-        AddBattuta(1);
-    }
+    if (GetCount() == 0)
+        Init();
+}
+
+Battuta* ListaBattute::CmdAddBattuta(const Battuta* reference, bool after)
+{
+    return reference ? &AddBattuta(reference->Position() + (after ? 1 : 0)) : nullptr;
+}
+
+void ListaBattute::Init()
+{
+    DeleteAllBattute();
+    AddBattuta(1);
 }
 
 void ListaBattute::DeleteAllBattute()

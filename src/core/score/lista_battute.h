@@ -30,11 +30,16 @@ public:
     {
         return InsertBattuta(GetCount() + 1, std::move(measure), key);
     }
-    /// An empty measure that goes on from the one before it. At the end it takes over the final bar line.
+    /// An empty measure that goes on from the one before it, or at the start a fresh one. At the end it takes over the
+    /// final bar line.
     Battuta& AddBattuta(MeasurePosition position);
+    /// An empty measure after, or before, `reference`; null when there is no reference.
+    Battuta* CmdAddBattuta(const Battuta* reference, bool after);
     /// The last one left is replaced by a new first measure.
     void DeleteBattuta(Battuta& measure);
     void DeleteAllBattute();
+    /// Only a fresh first measure, numbered 1, as a new part has.
+    void Init();
 
     /// The line number that `NumberLines` gives next.
     void SetNextLineNumber(int number) { m_nextLineNumber = number; }

@@ -115,7 +115,6 @@ int ListaParentesi::Nest(const ListaSpartiti& parts)
     }
     std::ranges::stable_sort(reaches, {}, [](const Reach& reach) { return reach.last - reach.first; });
 
-    int highest = 0;
     for (auto outer = reaches.begin(); outer != reaches.end(); ++outer) {
         int level = 1;
         for (auto inner = reaches.begin(); inner != outer; ++inner) {
@@ -123,9 +122,22 @@ int ListaParentesi::Nest(const ListaSpartiti& parts)
                 level = std::max(level, inner->bracket->level + 1);
         }
         outer->bracket->level = level;
-        highest = std::max(highest, level);
     }
+    return GetLeftRoom();
+}
+
+int ListaParentesi::GetLeftRoom() const
+{
+    int highest = 0;
+    for (const Parentesi& bracket : m_brackets)
+        highest = std::max(highest, bracket.level);
     return highest * Parentesi::kPitch;
+}
+
+void ListaParentesi::Reset()
+{
+    m_brackets.DeleteAll();
+    m_nextNumber = 1;
 }
 
 }  // namespace partora

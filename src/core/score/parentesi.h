@@ -51,6 +51,10 @@ public:
 
     /// Works out the levels, and answers the room that the brackets need.
     int Nest(const ListaSpartiti& parts);
+    /// Left of the systems, for the outermost level; hidden parts' brackets count too.
+    int GetLeftRoom() const;
+    /// No brackets, and numbers from 1 again.
+    void Reset();
 
 private:
     Lista<Parentesi> m_brackets;

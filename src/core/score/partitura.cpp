@@ -25,7 +25,7 @@ std::optional<Path> Locate(const std::string& name)
 {
     if (const Path path = PathFromText(name); path.is_absolute())
         return path;
-    const std::optional<Path> folder = GetDirVariable(kScoreDirVariable);
+    const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
     return folder ? SafeJoin(*folder, CurSession().scoreDir + name) : std::nullopt;
 }
 
@@ -263,7 +263,7 @@ bool Partitura::Load(const std::string& name)
     const std::optional<Path> path = !name.empty() && FileExists(asGiven) ? asGiven : Locate(name);
     if (!path || !FileExists(*path)) {
         // Without a score-text directory the program is not set up to find scores, and the caller says so.
-        if (GetDirVariable(kScoreDirVariable))
+        if (GetConfiguredDir(kScoreDirVariable))
             ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "Load()");
         return false;
     }

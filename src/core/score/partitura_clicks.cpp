@@ -49,15 +49,6 @@ Selection SelectIn(Spartito& part, GPoint point, SelObjType level)
     return selection;
 }
 
-DrawObject* FindMeasureSign(const Battuta& measure, int kind)
-{
-    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
-        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
-            return sign;
-    }
-    return nullptr;
-}
-
 /// What a command that found nothing under the click had looked for.
 const char* GetMissingCode(Cmd id)
 {
@@ -143,19 +134,7 @@ Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
     Selection found{CurScore().parts.GetSpartito(path.part), nullptr, nullptr, path};
     if (!found.part || level == SelObjType::Part)
         return found;
-
-    found.measure = found.part->GetMeasures().FindBattuta(path.measure);
-    if (path.container == PathContainer::Spanners) {
-        found.object = found.part->GetSpanners().SelectByPath(path);
-    } else if (level == SelObjType::Measure || level == SelObjType::MeasureByX) {
-        found.object = found.measure;
-    } else if (Figura* figure = found.part->FindFigura(path, level)) {
-        found.object = figure;
-        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
-            found.object = figure->FindSign(static_cast<Kind>(path.symbol));
-    } else if (found.measure) {
-        found.object = FindMeasureSign(*found.measure, path.symbol);
-    }
+    std::tie(found.object, found.measure) = found.part->SelectByKind(path, level);
     return found.object ? found : Selection{};
 }
 

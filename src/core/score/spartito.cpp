@@ -11,7 +11,7 @@ namespace partora {
 Spartito::Spartito(int staves, std::string name)
     : m_name(std::move(name)), m_staves(staves >= 1 && staves <= kMostStaves ? staves : 1)
 {
-    m_measures.AddBattuta(1);
+    m_measures.Init();
 }
 
 Spartito::~Spartito()
@@ -121,6 +121,38 @@ Figura* Spartito::FindFigura(const SelectionPath& path, SelObjType level) const
     const bool inChord = figure && figure->GetContainer() && figure->GetContainer()->IsNota();
     return inChord && (level == SelObjType::Figure || level == SelObjType::NoteOrChord) ? figure->GetContainer()
                                                                                         : figure;
+}
+
+namespace {
+
+DrawObject* FindMeasureSign(const Battuta& measure, int kind)
+{
+    for (int slot = 0; slot <= static_cast<int>(MeasureSlot::RepeatCount); ++slot) {
+        if (DrawObject* sign = measure.GetSign(static_cast<MeasureSlot>(slot)); sign && ToInt(sign->GetKind()) == kind)
+            return sign;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::pair<DrawObject*, Battuta*> Spartito::SelectByKind(const SelectionPath& path, SelObjType level) const
+{
+    if (path.part != m_number)
+        return {};
+    Battuta* measure = m_measures.FindBattuta(path.measure);
+    if (path.container == PathContainer::Spanners)
+        return {m_spanners.SelectByPath(path), measure};
+    if (path.container != PathContainer::Measures)
+        return {};
+    if (level == SelObjType::Measure || level == SelObjType::MeasureByX)
+        return {measure, measure};
+    if (Figura* figure = FindFigura(path, level)) {
+        if (path.symbol != 0 && path.symbol != ToInt(figure->GetKind()) && level == SelObjType::Symbol)
+            return {figure->FindSign(static_cast<Kind>(path.symbol)), measure};
+        return {figure, measure};
+    }
+    return {measure ? FindMeasureSign(*measure, path.symbol) : nullptr, measure};
 }
 
 void Spartito::RebuildSpannerTables()

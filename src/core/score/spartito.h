@@ -122,6 +122,13 @@ public:
     /// takes one in up to the next where it takes none; in each measure up to the first figure after them that it
     /// leaves out. False, with the paths as they were, when it takes in none.
     bool SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
+    /// What a path of this part names at `level`, and the measure that its element names: a spanner, a measure, a
+    /// figure, or a sign of either. Nothing for another part's path. The part itself is the score's to answer.
+    std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
+    /// Deletes every measure, spanner and syllable, and starts again from one fresh measure.
+    void Reset();
+    /// Empties every layer of the measure, with the spanners and syllables of its figures.
+    void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
     std::pair<DrawObject*, Battuta*> SelectAt(GPoint point, SelObjType level) const;
 

@@ -63,15 +63,43 @@ CommandResult Spartito::SymCommand(EditCommand& command)
     const Cmd id = command.CommandId;
     if (IsBetween(id, Cmd::Slur, Cmd::PedalLine))
         return id == Cmd::Syllable ? CommandResult::Refused : AddSpanner(command);
-    if (id == Cmd::DeleteLyric) {
-        m_lyrics.DeleteAll();
+    switch (id) {
+    case Cmd::Delete: {
+        const auto [symbol, measure] = SelectByKind(command.Path1, command.SelObjType);
+        if (!symbol)
+            return CommandResult::Refused;
+        DeleteSym(*symbol, measure, command);
         return CommandResult::Done;
     }
+    case Cmd::NewScore: Reset(); return CommandResult::Done;
+    case Cmd::OpenLyricEditor: Use<ScoreViews>().LyricCommand(id, *this); return CommandResult::Done;
+    case Cmd::DeleteLyric: m_lyrics.DeleteAll(); return CommandResult::Done;
     // Committing the edits is the score's own business; a part that is told of it has nothing to do.
-    if (id == Cmd::Commit)
-        return CommandResult::Done;
+    case Cmd::Commit: return CommandResult::Done;
+    case Cmd::AddMeasure:
+    case Cmd::AddMeasureColumn:
+    case Cmd::DeleteMeasure:
+    case Cmd::DeleteMeasureColumn:
+    case Cmd::ClearMeasure: break;
+    default:
+        if (!IsBetween(id, Cmd::FirstClef, Cmd::TimeSignature))
+            return CommandResult::Unknown;
+    }
     Battuta* measure = m_measures.FindBattuta(command.Path1.measure);
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
+}
+
+void Spartito::ClearBattuta(Battuta& measure)
+{
+    // Its figures take their spanners with them, and the measure its syllables.
+    measure.ClearLayers();
+}
+
+void Spartito::Reset()
+{
+    m_spanners.DeleteAll();
+    m_lyrics.DeleteAll();
+    m_measures.Init();
 }
 
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
@@ -79,18 +107,15 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     switch (command.CommandId) {
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn: {
-        const bool after = command.ArgV[1] != 0;
-        const Battuta& added = m_measures.AddBattuta(measure.Position() + after);
-        command.ArgV[kArgSequenceNumber] = ToInt(added.Key());
-        command.ArgV[kArgSequenceNumber + 1] = added.Position();
+        const Battuta* added = m_measures.CmdAddBattuta(&measure, command.ArgV[1] != 0);
+        command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
+        command.ArgV[kArgSequenceNumber + 1] = added->Position();
         return CommandResult::Done;
     }
     case Cmd::DeleteMeasure:
     case Cmd::DeleteMeasureColumn: m_measures.DeleteBattuta(measure); return CommandResult::Done;
-    case Cmd::ClearMeasure: return measure.SymCommand(command);
-    default:
-        return IsBetween(command.CommandId, Cmd::FirstClef, Cmd::TimeSignature) ? ChangeHeaders(measure, command)
-                                                                                : CommandResult::Unknown;
+    case Cmd::ClearMeasure: ClearBattuta(measure); return CommandResult::Done;
+    default: return ChangeHeaders(measure, command);
     }
 }
 

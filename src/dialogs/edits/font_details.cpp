@@ -59,7 +59,7 @@ bool FontDetails::WriteTable(const std::string& fontFile) const
         table += numbers + (entry.name.empty() ? "\n" : " " + entry.name + " #\n");
     }
     const auto path =
-        SafeJoinPlain(GetDirVariable(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
+        SafeJoinPlain(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font"), TableNameOf(fontFile));
     return path && WriteFile(*path, table);
 }
 

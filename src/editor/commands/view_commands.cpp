@@ -154,7 +154,7 @@ void EditRuska()
 {
     const Package* package = Views().GetPackage();
     for (const auto& folder :
-         {package ? std::optional(package->GetWorkDir()) : std::nullopt, GetDirVariable(kFontDirVariable)}) {
+         {package ? std::optional(package->GetWorkDir()) : std::nullopt, GetConfiguredDir(kFontDirVariable)}) {
         if (const auto file = folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt; file && FileExists(*file))
             return OpenWithAssociatedProgram(*file);
     }

@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "base/text.h"
+#include "package/identification.h"
 #include "package/performance_component.h"
 #include "package/print_record.h"
 #include "package/score_components.h"
@@ -38,7 +39,9 @@ TDFTreeItemData* NewPrintRecord(Package& package)
 {
     auto record = std::make_unique<TDFPrintR>("Opening");
     record->AttachToPackage(package);
+    // A drawn identifier is never given again, so the next save is a new version even when the user turns it down.
     record->componentId = package.NewComponentId(IdKind::PrintRecord);
+    package.GetIdentification()->SetModified();
     if (!Use<ItemDialogs>().EditNewPrint(*record))
         return nullptr;
     TDFPrintR& added = package.Add(std::move(record));
@@ -71,6 +74,7 @@ TDFTreeItemData* NewComponent(Package& package, ItemKind kind, const std::string
     component->name = *description;
     component->AttachToPackage(package);
     component->componentId = package.NewComponentId(component->GetIdKind());
+    package.GetIdentification()->SetModified();
     if (Use<ItemDialogs>().EditComponent(*component))
         return &package.Add(std::move(component));
     for (const std::string& file : component->GetFiles())

@@ -147,11 +147,11 @@ void ImportScoreImages(Package& package)
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return;
     package.SetModified();
-    const Path start = GetDirVariable(kImageScoreDirVariable).value_or(TdfSettings::GetTdfPath());
+    const Path start = GetConfiguredDir(kImageScoreDirVariable).value_or(TdfSettings::GetTdfPath());
     const auto folder = Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = start});
     if (!folder)
         return;
-    Use<TdfSettings>().SetDirectory(kImageScoreDirVariable, *folder);
+    SetDirVariable(kImageScoreDirVariable, *folder);
     if (!DirExists(*folder))
         return MessageBox("Cannot open folder " + PathToText(*folder), kCaption);
 

@@ -54,7 +54,7 @@ bool Ruska::Load(const FontSource& package)
     if (own && own != installed && LoadRuska(*own, kRuleFile, package))
         return true;
 
-    const std::string path = PathToText(GetDirVariable(kFontDirVariable).value_or(DataDir() / "font") / kRuleFile);
+    const std::string path = PathToText(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font") / kRuleFile);
     if (!installed)
         MessageBox(Format("Error loading Ruska:\nFile: \"%s\"\nNOT FOUND", path));
     else if (LoadRuska(*installed, path, package))

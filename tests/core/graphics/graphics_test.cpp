@@ -239,7 +239,7 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
 {
     const TemporaryFolder folder;
     std::filesystem::copy(DataDir() / "errmsg", folder.GetPath());
-    SetDirVariable(kErrorDirVariable, folder.GetPath());
+    StoreDirVariable(kErrorDirVariable, folder.GetPath());
     ASSERT_TRUE(WriteFile(folder / "net.err", "EC_FIRST 4 Grave\n") && errors.LoadErrFiles());
     ReportError(ErrorArea::Network, "EC_FIRST", "LdMas", "SetPage()");
     EXPECT_NE(fatalStatus, 0);
@@ -247,7 +247,7 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
     ASSERT_TRUE(WriteFile(folder / "net.err", "EC_FIRST 4\n"));
     EXPECT_FALSE(errors.LoadErrFiles());
     EXPECT_THAT(prompts.messages.back(), testing::HasSubstr("net.err"));
-    SetDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
 }
 
 TEST_F(Graphics, ABlankTakesRoom)

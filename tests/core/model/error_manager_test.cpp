@@ -15,10 +15,10 @@ protected:
     {
         for (const char* name : {"general.err", "musical.err", "loadsav.err", "net.err", "pvm.err"})
             EXPECT_TRUE(WriteFile(folder / name, ""));
-        SetDirVariable(kErrorDirVariable, folder.GetPath());
+        StoreDirVariable(kErrorDirVariable, folder.GetPath());
         errors.SetFatalHandler([this](int status) { fatalStatus = status; });
     }
-    ~ErrorReports() override { SetDirVariable(kErrorDirVariable, DataDir() / "errmsg"); }
+    ~ErrorReports() override { StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg"); }
 
     void Load(const char* file, const char* entries)
     {
@@ -80,7 +80,7 @@ TEST_F(ErrorReports, AMissingMessageFileIsNamedToTheUser)
 
 TEST_F(ErrorReports, WithoutAnErrorMessagesDirectoryOnlyTheCurrentFolderIsSearched)
 {
-    SetDirVariable(kErrorDirVariable, {});
+    StoreDirVariable(kErrorDirVariable, {});
     EXPECT_FALSE(errors.LoadErrFiles());
     EXPECT_THAT(prompts.messages, testing::ElementsAre("Error files not found\n set Error Messages Directory"));
 }

@@ -182,6 +182,80 @@ TEST(MeasureList, ANewMeasureGetsAKeyOfItsOwnAndTheFinalBarStaysAtTheEnd)
     EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1)) << "the last one gives way to a fresh first measure";
     EXPECT_THAT(GetBars(score.Part()), ElementsAre(Kind::BFinale));
     EXPECT_EQ(score.Measure(1).GetIntestazione(0).GetContext().clef, Kind::CViolino);
+
+    score.EnsureMeasures(3);
+    score.Part().GetMeasures().Init();
+    EXPECT_THAT(GetKeys(score.Part()), ElementsAre(1)) << "a fresh start";
+    EXPECT_EQ(score.Part().GetMeasures().CmdAddBattuta(nullptr, true), nullptr);
+}
+
+TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
+{
+    TestScore score;
+    score.EnsureMeasures(2);
+    const Meter waltz{.numerator = 3, .denominator = 4};
+    for (const int position : {1, 2})
+        score.Measure(position).GetIntestazione(0).Copy({Kind::CBasso, 2, waltz});
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::AddMeasure, {{1, 0}}), score.Measure(1)));
+    const StaffContext added = score.Measure(1).GetIntestazione(0).GetContext();
+    EXPECT_EQ(added.clef, Kind::CViolino);
+    EXPECT_EQ(added.key, 0);
+    EXPECT_FALSE(added.meter.Differs(Meter{}));
+    EXPECT_EQ(score.Measure(1).GetBarra().GetKind(), Kind::BSingola);
+    const StaffContext former = score.Measure(2).GetIntestazione(0).GetContext();
+    EXPECT_EQ(former.clef, Kind::CBasso) << "the old first measure keeps what it had";
+    EXPECT_EQ(former.key, 2);
+    EXPECT_FALSE(former.meter.Differs(waltz));
+}
+
+TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
+{
+    for (const auto& [part, bars] : {std::pair{0, std::vector{Kind::BSingola, Kind::BFinale}},
+                                     std::pair{1, std::vector{Kind::BSingola, Kind::BSingola}}}) {
+        TestScore score;
+        score.EnsureMeasures(3);
+        CurView().ShowPart(part);
+        ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(3)));
+        EXPECT_EQ(GetBars(score.Part()), bars) << part;
+    }
+}
+
+TEST(Part, AnswersEachCommandOfItsTableAndNoOther)
+{
+    struct Case {
+        Cmd id;
+        bool namesTheNote;
+        CommandResult answer;
+        int notesLeft;
+        int measuresLeft;
+    };
+    for (const auto& [id, namesTheNote, answer, notesLeft, measuresLeft] : {
+             Case{Cmd::Delete, true, CommandResult::Done, 1, 2},
+             Case{Cmd::Delete, false, CommandResult::Refused, 2, 2},
+             Case{Cmd::NewScore, false, CommandResult::Done, 0, 1},
+             Case{Cmd::ClearMeasure, true, CommandResult::Done, 0, 2},
+             Case{Cmd::Commit, false, CommandResult::Done, 2, 2},
+             Case{Cmd::OpenLyricEditor, false, CommandResult::Done, 2, 2},
+             Case{Cmd::Syllable, true, CommandResult::Refused, 2, 2},
+             Case{Cmd::AddPart, false, CommandResult::Unknown, 2, 2},
+             Case{Cmd::TraceRules, true, CommandResult::Unknown, 2, 2},
+         }) {
+        TestScore score;
+        score.Write("C5/2 D5 | r/1");
+        ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+        EditCommand command = MakeCommand(id);
+        command.SelObjType = SelObjType::Symbol;
+        command.Path1 = score.Figure(1, 1).GetPath();
+        if (!namesTheNote)
+            command.Path1.figure[0] = 99;
+
+        EXPECT_EQ(score.Part().SymCommand(command), answer) << static_cast<int>(id);
+        EXPECT_EQ(score.Part().GetNumBattute(), measuresLeft) << static_cast<int>(id);
+        const int notes = static_cast<int>(std::ranges::count_if(score.Measure(1).GetNested(), &Figura::IsNota));
+        EXPECT_EQ(notes, notesLeft) << static_cast<int>(id);
+        EXPECT_EQ(score.Part().GetSpanners().GetCount(), notesLeft == 2 ? 1 : 0) << "the slur goes with its note";
+    }
 }
 
 TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
@@ -691,6 +765,10 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
         path.figure[1] = static_cast<std::int16_t>(score.Part(3).GetNumero());
         EXPECT_EQ(Partitura::FindByPath(path, SelObjType::Symbol).object, nullptr);
     }
+
+    brackets.Reset();
+    EXPECT_EQ(brackets.GetLeftRoom(), 0);
+    EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2)).number, 1) << "numbers start again";
 }
 
 TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay)
@@ -703,6 +781,7 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     const Parentesi& outer = brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     score.editor.Redraw();
     ASSERT_EQ(outer.level, inner.level + 1);
+    EXPECT_EQ(brackets.GetLeftRoom(), outer.level * Parentesi::kPitch);
     const GRect in = inner.GetRects().at(0);
     const GRect out = outer.GetRects().at(0);
     const GRect lowest = score.Part(3).GetStavesRect(score.Part(3).Systems().at(0));

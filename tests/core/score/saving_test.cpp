@@ -44,12 +44,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureDir(m_folder));
-        ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_folder));
+        ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, m_folder));
         ASSERT_TRUE(WriteFile(m_folder / "song.vds", "BP\nSRC 1.song.vds\nEP\n"));
         ASSERT_TRUE(WriteFile(m_folder / "1.song.vds", "the part\n"));
         ASSERT_TRUE(m_score.editor.Load("song.vds"));
     }
-    void TearDown() override { SetDirVariable(kScoreDirVariable, m_before.value_or(Path())); }
+    void TearDown() override { StoreDirVariable(kScoreDirVariable, m_before.value_or(Path())); }
 
     bool Save(Partitura::SaveMode mode, const std::string& name)
     {
@@ -70,12 +70,12 @@ TEST_F(Saving, AMissingScoreTextIsReportedOnlyWhenThereIsAScoreTextDirectory)
 {
     const Path missing = m_root / "missing.vds";
     m_score.prompts.messages.clear();
-    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, Path()));
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, Path()));
     EXPECT_FALSE(m_score.editor.Load(PathToText(missing)));
     EXPECT_FALSE(m_score.editor.Load("missing.vds"));
     EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
 
-    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_folder));
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, m_folder));
     EXPECT_FALSE(m_score.editor.Load("missing.vds"));
     EXPECT_THAT(m_score.prompts.messages, testing::ElementsAre(testing::HasSubstr("Load()")));
 }
@@ -88,7 +88,7 @@ TEST_F(Saving, ARelativeNameIsReadFromTheWorkingFolderBeforeTheScoreTextDirector
     std::filesystem::current_path(m_root.GetPath());
     m_files.read.clear();
     const bool loaded = m_score.editor.Load("song.vds") && m_score.editor.Load("here.vds");
-    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, Path()));
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, Path()));
     const bool withoutFolder = m_score.editor.Load("here.vds");
     std::filesystem::current_path(before);
     EXPECT_TRUE(loaded);
@@ -236,7 +236,7 @@ TEST_F(Saving, ACommittedScoreIsTheOneThatLaterLogsReferTo)
 TEST_F(Saving, AScoreFolderThatCannotBeMadeSavesNothingAndSaysNothing)
 {
     ASSERT_TRUE(WriteFile(m_root / "plain", "not a folder"));
-    ASSERT_TRUE(SetDirVariable(kScoreDirVariable, m_root / "plain"));
+    ASSERT_TRUE(StoreDirVariable(kScoreDirVariable, m_root / "plain"));
     m_score.prompts.messages.clear();
     EXPECT_FALSE(Save(Partitura::SaveMode::ScoreText, "other.vds"));
     EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());

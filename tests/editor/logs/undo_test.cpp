@@ -538,7 +538,7 @@ TEST_F(Undoing, WhatAnEditMadeShowsGreyUntilTheEditsAreCommitted)
     } files;
     const Provide<ScoreFiles> writing{files};
     const TemporaryFolder folder;
-    SetDirVariable(kScoreDirVariable, folder.GetPath());
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
     CurSession().fileName = "song.vds";
     m_score.editor.SetCommand(MakeCommand(Cmd::Commit));
     ASSERT_TRUE(m_score.editor.DoCommandImmediate());

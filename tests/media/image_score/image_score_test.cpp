@@ -53,7 +53,7 @@ class ImageScoreTest : public EditorTest {
 protected:
     ImageScoreTest()
     {
-        SetDirVariable(kScoreDirVariable, root / "vds");
+        StoreDirVariable(kScoreDirVariable, root / "vds");
         EnsureDir(root / "pages");
         std::string index;
         for (int page = 0; const Color color : {Color::Red, Color::Green, Color::Blue}) {

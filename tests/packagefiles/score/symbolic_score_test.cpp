@@ -15,7 +15,7 @@ class PackagedScore : public testing::Test {
 protected:
     PackagedScore()
     {
-        SetDirVariable(kScoreDirVariable, root.GetPath());
+        StoreDirVariable(kScoreDirVariable, root.GetPath());
         EXPECT_TRUE(package.CreateNew("Song"));
         for (const int step : {1, 2})
             Part().GetMeasures().At(1)->GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, step));

@@ -148,9 +148,9 @@ TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
 
     rules.Load(own);
     const TemporaryFolder empty;
-    SetDirVariable(kFontDirVariable, empty.GetPath());
+    StoreDirVariable(kFontDirVariable, empty.GetPath());
     EXPECT_FALSE(rules.Load());
-    SetDirVariable(kFontDirVariable, DataDir() / "font");
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
     EXPECT_THAT(prompts.messages.back(), HasSubstr("Ruska.txt\"\nNOT FOUND"));
     EXPECT_EQ(GetUsualStem(rules), 30);
 }
