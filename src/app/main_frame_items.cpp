@@ -6,7 +6,6 @@
 #include "editor/views/view_manager.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
-#include "packagefiles/commands/score_image_import.h"
 
 namespace partora {
 
@@ -119,12 +118,8 @@ void TDFFrame::OnItemAdd(wxCommandEvent&)
 
 void TDFFrame::OnItemImportScoreImages(wxCommandEvent&)
 {
-    ForSelectedCategory([this](std::optional<ItemKind> category) {
-        if (category == ItemKind::ImageScore)
-            ImportScoreImages(m_package);
-        else if (m_package.IsWritable())
-            m_package.SetModified();
-    });
+    if (wxArrayTreeItemIds ids; m_tree->GetSelections(ids) == 1)
+        m_tree->ImportScoreImagesAt(ids[0]);
 }
 
 void TDFFrame::OnPrintRecord(wxCommandEvent&)

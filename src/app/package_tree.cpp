@@ -7,6 +7,7 @@
 #include "package/score_components.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
+#include "packagefiles/commands/score_image_import.h"
 
 #include <wx/imaglist.h>
 #include <wx/settings.h>
@@ -235,6 +236,15 @@ bool TDFTreeCtrl::NewItem(const wxTreeItemId& id)
     const bool writable = m_package.IsWritable();
     const TDFTreeItemData* added = partora::NewItem(m_package, node.category);
     return writable && (added || node.category != ItemKind::Print);
+}
+
+void TDFTreeCtrl::ImportScoreImagesAt(const wxTreeItemId& id)
+{
+    const TreeNode node = NodeAt(id);
+    if (!node.item && node.category == ItemKind::ImageScore)
+        ImportScoreImages(m_package);
+    else if (m_package.IsWritable())
+        m_package.SetModified();
 }
 
 bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)

@@ -43,6 +43,9 @@ public:
     /// "New..." on a node: false for an item's node, for a package that takes no changes and for a print record
     /// turned down; otherwise true, the package counting as changed whatever the user then chose.
     bool NewItem(const wxTreeItemId& id);
+    /// "Import score images..." on a node: imports on the Score Images category; the package counts as changed
+    /// whatever the node.
+    void ImportScoreImagesAt(const wxTreeItemId& id);
     /// "Add..." on a node: false for an item's node and for a package that takes no changes, true otherwise, whatever
     /// the user then chose.
     bool AddFromDescriptor(const wxTreeItemId& id);

@@ -318,7 +318,7 @@ TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
     EXPECT_EQ(images(), plain);
 }
 
-TEST_F(MainWindow, NewOnATreeNodeAnswersWhetherTheNodeTookIt)
+TEST_F(MainWindow, NewAndImportOnATreeNodeKeepToWhatTheNodeIs)
 {
     Choose(menu::New, "Demo");
     Drop("a.txt");
@@ -337,6 +337,15 @@ TEST_F(MainWindow, NewOnATreeNodeAnswersWhetherTheNodeTookIt)
         EXPECT_TRUE(frame->GetPackage().IsModified()) << label;
     }
     EXPECT_THAT(prompts.captions, Contains("New Audio"));
+
+    // Importing score images on any other node, an item's too, only counts as a change.
+    Choose(menu::Save);
+    const std::size_t asked = prompts.requests.size();
+    frame->GetTree().ImportScoreImagesAt(node("a.txt"));
+    EXPECT_TRUE(frame->GetPackage().IsModified());
+    EXPECT_EQ(prompts.requests.size(), asked);
+    frame->GetTree().ImportScoreImagesAt(node("Score Images"));
+    EXPECT_EQ(prompts.requests.size(), asked + 1);
 }
 
 TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)

@@ -359,6 +359,15 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
     EXPECT_FALSE(package.IsModified());
     EXPECT_TRUE(package.GetIdentification()->IsModified());
+
+    // A performance refused for its name has drawn its identifier all the same.
+    prompts.texts = {"Show", "Show"};
+    const auto* show = dynamic_cast<const TDFRefModel*>(NewItem(package, ItemKind::Performance));
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_EQ(NewItem(package, ItemKind::Performance), nullptr);
+    EXPECT_TRUE(package.GetIdentification()->IsModified());
+    EXPECT_EQ(show->componentId.kind, "08");
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
@@ -386,6 +395,9 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     ImportScoreImages(package);
     EXPECT_THAT(prompts.messages.back(), testing::EndsWith("Measure incorrect"));
     EXPECT_TRUE(ImportScoreImageFolder(package, root / "outside/score/a"));
+    const std::size_t told = prompts.messages.size();
+    EXPECT_TRUE(ImportScoreImageFolder(package, root / "outside/score/gone"));
+    EXPECT_EQ(prompts.messages.size(), told);
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "a", "b"));
     EXPECT_FALSE(MoveItem(*package.GetImageScore(1), MoveDirection::Up, false));
 

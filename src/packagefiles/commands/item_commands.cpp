@@ -58,6 +58,9 @@ TDFTreeItemData* NewSlideShow(Package& package)
     auto performance = std::make_unique<ExecKF>(*description);
     performance->secondText = *description + ".ett";
     performance->slideShow.emplace();
+    performance->AttachToPackage(package);
+    performance->componentId = package.NewComponentId(performance->GetIdKind());
+    package.GetIdentification()->SetModified();
     if (!CanTakeFileName(package, performance->secondText))
         return nullptr;
     ExecKF& added = package.Add(std::move(performance));

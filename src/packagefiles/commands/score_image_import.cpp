@@ -121,6 +121,9 @@ std::optional<std::vector<Path>> ChooseSubfolders(const Path& folder)
 
 bool ImportScoreImageFolder(Package& package, const Path& folder)
 {
+    // A part folder that cannot be read adds nothing and spoils nothing.
+    if (std::error_code error; fs::directory_iterator(folder, error), error)
+        return true;
     const std::vector<Path> files = ListFilesEndingIn(folder, ".png");
     std::vector<ImagePage> pages;
     for (const Path& file : files) {
