@@ -121,7 +121,7 @@ bool ToolkitDialogs::RunMetronomeDlg(Movimento& mark)
     if (!entry)
         return false;
     // An emptied number leaves the words alone, as it does for a new mark.
-    mark.SetMovimento({}, std::nullopt);
+    mark.RemoveMetronomo();
     mark.SetDialogText(entry->text);
     offset = entry->offset;
     ShowScoreChange();

@@ -76,21 +76,17 @@ void PrintScansion(GPrint& printer, const Scansione& scansion)
 /// The text, "(", the beat, "=", the number and ")", each where the screen has it.
 void PrintTempoMark(GPrint& printer, const Movimento& mark)
 {
-    const GPoint pen = mark.GetShownPos();
-    const std::unique_ptr<Nota> beat = mark.MakeBeat();
-    if (!beat)
-        return ShowWords(printer, pen, mark.GetText(), "shti");
-    const std::string lead = mark.GetLead();
-    const auto after = [](GPoint start, std::string_view text) {
-        return start + GPoint{MeasureText(text, FontSlot::Text).right, 0};
-    };
-    ShowWords(printer, pen, mark.GetText(), "shti");
-    ShowWords(printer, after(pen, std::string_view(lead).substr(0, lead.size() - 1)), "(", "shti");
-    Print(printer, *beat);
-    const Movimento::TailPens pens = mark.GetTailPens(*beat);
-    ShowWords(printer, pens.equals, "=", "shti");
-    ShowWords(printer, pens.number, mark.GetNumber(), "shti");
-    ShowWords(printer, pens.close, ")", "shti");
+    ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
+    const std::optional<Metronomo> metronome = mark.GetPlacedMark();
+    if (!metronome)
+        return;
+    const auto show = [&](const Text& piece) { ShowWords(printer, piece.GetShownPos(), piece.GetText(), "shti"); };
+    show(metronome->GetOpening());
+    if (const Nota* beat = metronome->GetNota())
+        Print(printer, *beat);
+    show(metronome->GetEquals());
+    show(metronome->GetNumber());
+    show(metronome->GetClosing());
 }
 
 }  // namespace

@@ -93,33 +93,44 @@ void Accordo::PlaceAt(int x)
     ArrangeHeads();
 }
 
-/// Of two notes a second apart, one goes to the other side of the stem.
+/// Of two notes a second apart, one goes to the other side of the stem. The chord's box is that of the note at the
+/// foot of the stem, stretched to the tip of the stem and its flags and to the other heads.
 void Accordo::ArrangeHeads()
 {
     const bool down = GetStemLength() < 0;
-    const int besideStem = IsSmall() ? (down ? -4 : 4) : (down ? -7 : 8);
+    // A head without a stem is wider than the gap beside a stem: a whole note or a breve moves by its own width.
+    const bool wide = GetValue() < Kind::NMinima;
+    const int besideStem = IsSmall() ? 4 : (down ? 7 : 8);
     m_stemSides = Rules().RuskaStemStart(*this).value_or(m_stemSides);
 
-    Extents extents;
     const Nota* onStem = nullptr;
+    int shift = 0;
     for (Nota* note : GetNotesAlongStem()) {
+        // Notes on different staves are never a second apart, however their steps compare.
         const bool displaced = onStem && onStem->GetStaff() == note->GetStaff() &&
                                std::abs(onStem->GetStaffStep() - note->GetStaffStep()) == 1;
         onStem = displaced ? nullptr : note;
         note->PlaceAt(GetPos().x);
         if (displaced) {
-            // Heads without a stem are wider.
             const int width = note->GetBaseExtents().left + note->GetBaseExtents().right;
-            note->MovePos({GetValue() < Kind::NMinima ? width - 1 : besideStem, 0});
+            shift = wide ? width - 1 : besideStem;
+            note->MovePos({down ? -shift : shift, 0});
         }
         note->m_stemSides = m_stemSides;
-
-        const GPoint from = note->GetPos() - GetPos();
-        const Extents& head = note->GetBaseExtents();
-        extents = {std::max(extents.up, from.y + head.up), std::max(extents.down, head.down - from.y),
-                   std::max(extents.left, head.left - from.x), std::max(extents.right, from.x + head.right)};
     }
-    AddStemExtents(extents);
+
+    const Nota& foot = *GetNotesAlongStem().front();
+    const Nota& tip = *GetNotesAlongStem().back();
+    const Extents& head = foot.GetBaseExtents();
+    constexpr int kRoomWithoutFlag = 5;
+    const bool flagged = GetFlag();
+    const int reach = std::abs(GetStemLength()) + (flagged ? (CountFlags(GetValue()) - 1) * 6 : kRoomWithoutFlag);
+    const int across = std::abs(tip.GetPos().y - foot.GetPos().y) + 3;
+    Extents extents{down ? across : reach, down ? reach : across, head.left, head.right};
+    if (shift != 0)
+        (down ? extents.left : extents.right) += shift;
+    else if (flagged && !down)
+        extents.right = 11;
     SetBaseExtents(extents);
 }
 
@@ -133,28 +144,48 @@ void Accordo::Layout(LayoutPass pass)
     }
 }
 
-/// From the top down, each accidental in the nearest column where it clears those above it.
+/// From the top down: an accidental that would reach the one placed before it goes left of it, any other to the
+/// column beside the heads. One that would still run into another placed higher up moves on left of that one.
 void Accordo::PlaceAccidentals()
 {
     const int gap = IsSmall() ? 2 : 4;
     std::vector<GRect> taken;
+    std::optional<int> lowest;  // the bottom of the accidental placed last
+    int width = 0;              // from the heads to the left edge of the accidental placed last
     for (int index = GetMembers().GetCount() - 1; index >= 0; --index) {
         const Figura& note = *GetMembers().GetAt(index);
         const auto accidentals = note.GetSigns(SignSlot::Accidental);
+        const int y = note.GetPos().y;
+        int left = m_base.left;
         for (auto sign = accidentals.rbegin(); sign != accidentals.rend(); ++sign) {
             auto& accidental = static_cast<Alterazione&>(**sign);
             accidental.SetSmall(IsSmall());
             const Extents size = accidental.GetExtents();
-            const int y = note.GetPos().y;
-            int right = GetPos().x - m_base.left - gap;
-            for (const GRect& other : taken) {
-                if (other.bottom < y + size.up)
-                    right = std::min(right, other.left - gap);
+            int room = size.right + gap;
+            if (sign == accidentals.rbegin()) {
+                if (lowest && *lowest < y + size.up)
+                    room += width;
+                width = 0;
             }
-            accidental.SetPos({right - size.right, y});
+            accidental.SetPos({GetPos().x - left - room, y});
+            for (auto other = taken.begin(); other != taken.end();) {
+                const GRect rect = accidental.GetRect();
+                if (rect.left < other->right && other->left < rect.right && rect.bottom < other->top &&
+                    other->bottom < rect.top) {
+                    room += rect.right + gap - other->left;
+                    accidental.SetPos({GetPos().x - left - room, y});
+                    other = taken.begin();
+                } else {
+                    ++other;
+                }
+            }
             taken.push_back(accidental.GetRect());
-            m_extents.left = std::max(m_extents.left, GetPos().x - taken.back().left);
+            left += room + size.left;
+            width += room + size.left;
+            lowest = sign == accidentals.rbegin() ? y - size.down : std::min(*lowest, y - size.down);
         }
+        // A column further left must not be forgotten when the next one comes back beside the heads.
+        m_extents.left = std::max(m_extents.left, left);
     }
 }
 
@@ -174,16 +205,15 @@ void Accordo::PlaceDots()
     }
 }
 
+/// Left of the accidentals, as high as the chord with its stem.
 void Accordo::PlaceArpeggio()
 {
     auto* arpeggio = static_cast<Arpeggio*>(GetSign(SignSlot::Arpeggio));
     if (!arpeggio)
         return;
-    constexpr int kOverhang = 6;
-    const int bottom = GetFirstNota().GetPos().y - kOverhang;
-    arpeggio->SetHeight(GetLastNota().GetPos().y + 2 * kOverhang - bottom);
-    arpeggio->SetPos({GetPos().x - m_extents.left - arpeggio->GetVU2Rgt() - 2, bottom});
-    m_extents.left = GetPos().x - arpeggio->GetRect().left;
+    arpeggio->SetHeight(m_base.up + m_base.down);
+    arpeggio->SetPos({GetPos().x - m_extents.left - arpeggio->GetVU2Rgt() - 2, GetPos().y - m_base.down});
+    m_extents.left = std::max(m_extents.left, GetPos().x - arpeggio->GetRect().left);
 }
 
 void Accordo::PlaceFingerings()
@@ -216,15 +246,36 @@ void Accordo::Draw()
     }
 }
 
+/// Within its box, its notes answer; outside it, its own signs and then those that belong to each note's head.
 DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
 {
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Arpeggio,     SignSlot::Ornament,     SignSlot::Fingering,   SignSlot::StemStrokes,
+        SignSlot::Articulation, SignSlot::Mute,         SignSlot::Instrument,  SignSlot::StringNumber,
+        SignSlot::BowDirection, SignSlot::BowPart,      SignSlot::BowPosition, SignSlot::Fermata,
+        SignSlot::Glasses,      SignSlot::Dynamic,      SignSlot::Text,        SignSlot::Annotation,
+        SignSlot::Harmonic,     SignSlot::ChordDiagram, SignSlot::Dots,        SignSlot::Accidental,
+        SignSlot::Breath,
+    };
+    static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)
         return Figura::SelectAt(point, level);
-    for (Figura& note : GetMembers()) {
-        if (DrawObject* hit = note.SelectAt(point, level))
+    const bool inside = GRect::FromExtents(GetPos(), m_base).Contains(point);
+    if (inside || level != SelObjType::Symbol) {
+        for (Figura& note : GetMembers()) {
+            if (DrawObject* hit = note.SelectAt(point, level))
+                return hit;
+        }
+    }
+    if (inside || level != SelObjType::Symbol)
+        return nullptr;
+    if (DrawObject* hit = SelectSign(point, kChordOrder))
+        return hit;
+    for (const Figura& note : GetMembers()) {
+        if (DrawObject* hit = static_cast<const Nota&>(note).SelectSign(point, kHeadOrder))
             return hit;
     }
-    return level == SelObjType::Symbol ? SelectSign(point) : nullptr;
+    return nullptr;
 }
 
 CommandResult Accordo::SymCommand(EditCommand& command)

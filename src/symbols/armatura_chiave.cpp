@@ -77,8 +77,7 @@ void ArmaturaChiave::FillLogEntry(EditCommand& entry) const
 
 int ArmaturaChiave::GetSpacing() const
 {
-    // A space has no spacing of its own; a key signature has a figure's.
-    const int justified = Figura::GetSpacing();  // NOLINT(bugprone-parent-virtual-call)
+    const int justified = Spazio::GetSpacing();
     return justified != 0 ? justified : GetWidth() * 120;
 }
 

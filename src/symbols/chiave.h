@@ -37,7 +37,6 @@ public:
     Extents MeasureGlyph() const;
 
     /// A figure's, not the none of a space.
-    int GetSpacing() const override { return Figura::GetSpacing(); }  // NOLINT(bugprone-parent-virtual-call)
     void PlaceAt(int x) override { PlaceOnStaff({x, GetStaffY(GetStaff())}); }
     void Draw() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }

@@ -7,6 +7,7 @@
 #include "symbols/symbol_visitor.h"
 
 #include <optional>
+#include <span>
 
 namespace partora {
 
@@ -46,6 +47,8 @@ enum class FigureStatus { Normal, Graced, Hidden, Ghosted };
 enum class LayoutPass { UnderSlurs, OutsideSlurs };
 
 constexpr int kMiddleLineStep = 4;
+/// The box of a figure that has not measured its glyphs.
+constexpr Extents kFigureExtents{3, 3, 4, 3};
 /// What a link to a component of the package starts with.
 constexpr std::string_view kComponentLink = "TdfCid:";
 
@@ -179,13 +182,14 @@ protected:
     /// Puts a sign outside what is there already, above or below, and grows the extents.
     void Stack(Indicazione& sign, bool above, const Stacking& stacking);
     void PlaceOuterSigns();
-    DrawObject* SelectSign(GPoint point) const;
+    /// The first of its signs under the point, asked slot by slot in that order.
+    DrawObject* SelectSign(GPoint point, std::span<const SignSlot> order) const;
     /// Attaches a sign that a command has made, and writes it into the command for the log.
     CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
     /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.
     static CommandResult LogAttached(EditCommand& command, Indicazione& attached);
 
-    Extents m_base{3, 3, 4, 3};
+    Extents m_base = kFigureExtents;
     Extents m_extents = m_base;
 
 private:

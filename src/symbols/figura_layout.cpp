@@ -13,6 +13,17 @@ constexpr SignSlot kOuterSlots[] = {SignSlot::Fermata,     SignSlot::Dynamic, Si
                                     SignSlot::Annotation,  SignSlot::Glasses, SignSlot::Instrument,
                                     SignSlot::ChordDiagram};
 
+/// A figure's own signs first, then those of a note; the breath mark of a space before all.
+constexpr SignSlot kSelectionOrder[] = {
+    SignSlot::Breath,       SignSlot::Fermata,     SignSlot::Dots,         SignSlot::Glasses,    SignSlot::ChordDiagram,
+    SignSlot::Dynamic,      SignSlot::Text,        SignSlot::Annotation,   SignSlot::Instrument, SignSlot::StringNumber,
+    SignSlot::BowDirection, SignSlot::BowPart,     SignSlot::BowPosition,  SignSlot::Accidental, SignSlot::Ornament,
+    SignSlot::Fingering,    SignSlot::StemStrokes, SignSlot::Articulation, SignSlot::Mute,       SignSlot::Harmonic,
+    SignSlot::Arpeggio,
+};
+static_assert(std::size(kSelectionOrder) == static_cast<std::size_t>(SignSlot::Arpeggio) + 1,
+              "every slot answers a click");
+
 /// Arco and pizzicato are placed by the note, in the order of the formatting rules.
 bool IsPlacedOutside(const Indicazione& sign)
 {
@@ -123,21 +134,23 @@ DrawObject* Figura::SelectAt(GPoint point, SelObjType level)
                         (IsNota() && (level == SelObjType::NoteOrChord || level == SelObjType::SingleNote));
     if (wanted && GRect::FromExtents(GetPos(), m_base).Contains(point))
         return this;
-    return level == SelObjType::Symbol ? SelectSign(point) : nullptr;
+    return level == SelObjType::Symbol ? SelectSign(point, kSelectionOrder) : nullptr;
 }
 
-DrawObject* Figura::SelectSign(GPoint point) const
+DrawObject* Figura::SelectSign(GPoint point, std::span<const SignSlot> order) const
 {
-    for (Indicazione& sign : m_signs) {
-        if (sign.GetSlot() == SignSlot::Ornament) {
-            for (const bool upper : {true, false}) {
-                Alterazione* accidental = static_cast<Abbellimento&>(sign).GetAlterazione(upper);
-                if (accidental && accidental->IsPointIn(point))
-                    return accidental;
+    for (const SignSlot slot : order) {
+        for (Indicazione* sign : GetSigns(slot)) {
+            if (slot == SignSlot::Ornament) {
+                for (const bool upper : {true, false}) {
+                    Alterazione* accidental = static_cast<Abbellimento&>(*sign).GetAlterazione(upper);
+                    if (accidental && accidental->IsPointIn(point))
+                        return accidental;
+                }
             }
+            if (sign->IsPointIn(point))
+                return sign;
         }
-        if (sign.IsPointIn(point))
-            return &sign;
     }
     return nullptr;
 }

@@ -5,6 +5,8 @@
 #include "core/graphics/gscreen.h"
 #include "symbols/inspector.h"
 
+#include <initializer_list>
+
 namespace partora {
 namespace {
 
@@ -12,6 +14,8 @@ using namespace glyph;
 
 /// Between the pieces of a metronome mark.
 constexpr int kPieceGap = 4;
+/// Between the text of a tempo mark and its metronome mark.
+constexpr int kTextGap = 2;
 
 struct ReferenceInfo {
     Kind kind;
@@ -42,14 +46,6 @@ Riferimento::Riferimento(Kind kind, std::string_view text) : Text(GetInfo(kind).
         SetText(text);
 }
 
-Extents Riferimento::GetExtents() const
-{
-    if (GetFont() != FontSlot::Music)
-        return Text::GetExtents();
-    const GlyphMetrics& first = GetMetrics({static_cast<GlyphCode>(GetText().c_str()[0])});
-    return {first.up, first.down, 0, Text::GetExtents().right};
-}
-
 GPoint Riferimento::GetPenOffset() const
 {
     return GetMetrics(GetInfo(GetKind()).glyph).ref;
@@ -73,23 +69,146 @@ void Scansione::Draw()
             true);
 }
 
-Movimento::Movimento(std::string text, std::optional<Metronomo> metronome) : DrawObject(Kind::Movimento)
+Metronomo::Metronomo() : DrawObject(Kind::Metronomo)
 {
-    SetMovimento(std::move(text), metronome);
+    m_opening.SetText("(");
+    m_closing.SetText(")");
+    m_equals.SetText("=");
 }
 
-void Movimento::SetMovimento(std::string text, std::optional<Metronomo> metronome)
+Metronomo::Metronomo(Kind beat, bool dotted, int perMinute) : Metronomo()
 {
+    SetNota(beat, dotted);
+    SetNumero(perMinute);
+}
+
+Metronomo::Metronomo(const Metronomo& other) : DrawObject(other)
+{
+    m_opening.SetText("(");
+    m_closing.SetText(")");
+    m_equals.SetText("=");
+    SetNota(other.GetBeat(), other.IsDotted());
+    SetNumero(other.GetNumero());
+}
+
+Metronomo& Metronomo::operator=(const Metronomo& other)
+{
+    if (this != &other) {
+        DrawObject::operator=(other);
+        SetNota(other.GetBeat(), other.IsDotted());
+        if (!SetNumero(other.GetNumero()))
+            m_number = TNumerico(FontSlot::Text);
+    }
+    return *this;
+}
+
+Metronomo::~Metronomo() = default;
+
+bool Metronomo::SetNota(Kind beat, bool dotted)
+{
+    m_note.reset();
+    if (!IsBetween(beat, Kind::NBreve, Kind::NFusa))
+        return false;
+    m_note = std::make_unique<Nota>(beat);
+    m_note->SetSmall(true);
+    m_note->SetStem(Side::Above);
+    m_note->SetDots(dotted ? 1 : 0);
+    m_note->PlaceAt(0);
+    m_note->Layout(LayoutPass::OutsideSlurs);
+    return true;
+}
+
+bool Metronomo::SetNumero(int perMinute)
+{
+    return m_number.SetNumber(perMinute);
+}
+
+Kind Metronomo::GetBeat() const
+{
+    return m_note ? m_note->GetValue() : Kind::None;
+}
+
+bool Metronomo::IsDotted() const
+{
+    return m_note && m_note->GetDots() > 0;
+}
+
+float Metronomo::GetBeatDuration() const
+{
+    if (!m_note)
+        return 0;
+    float duration = GetNoteDuration(m_note->GetValue());
+    float added = duration;
+    for (int dot = 0; dot < m_note->GetDots(); ++dot)
+        duration += added /= 2;
+    return duration;
+}
+
+float Metronomo::GetWholeMillis() const
+{
+    const float perWhole = 60 / GetBeatDuration() * 1000;
+    return perWhole / static_cast<float>(GetNumero());
+}
+
+void Metronomo::Place(GPoint point)
+{
+    SetPos(point);
+    int x = 0;
+    const auto put = [&](DrawObject& piece, int width, int gap) {
+        piece.SetPos(point + GPoint{x, 0});
+        x += width + gap;
+    };
+    put(m_opening, m_opening.GetVU2Rgt(), kPieceGap);
+    if (m_note) {
+        put(*m_note, m_note->GetVU2Rgt(), kPieceGap);
+        m_note->Layout(LayoutPass::OutsideSlurs);
+    }
+    put(m_equals, m_equals.GetVU2Rgt(), kPieceGap);
+    put(m_number, m_number.GetVU2Rgt(), 0);
+    put(m_closing, 0, 0);
+}
+
+Extents Metronomo::GetExtents() const
+{
+    const Extents number = m_number.GetExtents();
+    const Extents note = m_note ? m_note->GetExtents() : Extents{};
+    const int width = m_opening.GetVU2Rgt() + (m_note ? m_note->GetWidth() : 0) + m_equals.GetVU2Rgt() + number.right +
+                      m_closing.GetVU2Rgt() + 4 * kPieceGap;
+    return {std::max(number.up, note.up), std::max(number.down, note.down) + 1, 0, width};
+}
+
+void Metronomo::Draw()
+{
+    const Color color = GetShownColor();
+    for (DrawObject* piece :
+         std::initializer_list<DrawObject*>{&m_opening, m_note.get(), &m_equals, &m_number, &m_closing}) {
+        if (piece) {
+            piece->SetColor(color);
+            piece->Draw();
+        }
+    }
+}
+
+Movimento::Movimento(std::string text, std::optional<Metronomo> metronome)
+    : DrawObject(Kind::Movimento), m_text(std::move(text)),
+      m_metronome(metronome && metronome->IsValid() ? std::move(metronome) : std::nullopt)
+{
+}
+
+bool Movimento::SetMovimento(std::string text, Kind beat, bool dotted, int perMinute)
+{
+    if (m_metronome && (!m_metronome->SetNumero(perMinute) || !m_metronome->SetNota(beat, dotted)))
+        return false;
     m_text = std::move(text);
-    m_metronome = metronome && metronome->IsValid() ? metronome : std::nullopt;
+    return true;
 }
 
 std::string Movimento::ToDialogText() const
 {
-    if (!m_metronome)
+    if (!m_metronome || !m_metronome->IsValid())
         return m_text + "*";
-    return Format("%s*%d%d%d", m_text, ToInt(m_metronome->beat) - ToInt(Kind::NBreve), m_metronome->dotted,
-                  m_metronome->perMinute);
+    return Format("%s*%d%d%d", m_text, ToInt(m_metronome->GetBeat()) - ToInt(Kind::NBreve), m_metronome->IsDotted(),
+                  m_metronome->GetNumero());
 }
 
 void Movimento::SetDialogText(std::string_view text)
@@ -101,70 +220,44 @@ void Movimento::SetDialogText(std::string_view text)
         return;
     const Kind beat =
         tail[0] >= '0' && tail[0] <= '8' ? static_cast<Kind>(ToInt(Kind::NBreve) + tail[0] - '0') : Kind::NSemiminima;
-    if (const Metronomo metronome{beat, tail[1] == '1', LeadingInt(tail.substr(2))}; metronome.IsValid())
-        m_metronome = metronome;
+    if (Metronomo metronome(beat, tail[1] == '1', LeadingInt(tail.substr(2))); metronome.IsValid())
+        m_metronome = std::move(metronome);
 }
 
-std::string Movimento::GetLead() const
+GPoint Movimento::GetMarkPen() const
 {
-    return m_metronome ? m_text + (m_text.empty() ? "(" : " (") : m_text;
+    return GetShownPos() + GPoint{MeasureText(m_text, FontSlot::Text).right + kTextGap, 0};
 }
 
-std::string Movimento::GetNumber() const
+std::optional<Metronomo> Movimento::GetPlacedMark() const
 {
-    return m_metronome ? std::to_string(m_metronome->perMinute) : "";
+    std::optional<Metronomo> mark = m_metronome;
+    if (mark) {
+        mark->SetColor(GetShownColor());
+        mark->Place(GetMarkPen());
+    }
+    return mark;
 }
 
 Extents Movimento::GetExtents() const
 {
-    Extents extents = MeasureText(GetLead(), FontSlot::Text);
-    if (const std::unique_ptr<Nota> beat = MakeBeat()) {
-        const TailPens pens = GetTailPens(*beat);
-        extents.right = pens.close.x + MeasureText(")", FontSlot::Text).right - GetShownPos().x;
-        // The stem and flag of the small note reach beyond the words.
-        const Extents note = beat->GetExtents();
-        const int rise = beat->GetPos().y - GetShownPos().y;
-        extents.up = std::max(extents.up, note.up + rise);
-        extents.down = std::max(extents.down, note.down - rise) + 1;
+    Extents extents = MeasureText(m_text, FontSlot::Text);
+    extents.right += kTextGap;
+    if (m_metronome) {
+        const Extents mark = m_metronome->GetExtents();
+        extents = {std::max(extents.up, mark.up), std::max(extents.down, mark.down), 0, extents.right + mark.right};
     }
     return extents;
-}
-
-std::unique_ptr<Nota> Movimento::MakeBeat() const
-{
-    if (!m_metronome)
-        return nullptr;
-    const GPoint afterLead = GetShownPos() + GPoint{MeasureText(GetLead(), FontSlot::Text).right, 0};
-    auto beat = std::make_unique<Nota>(m_metronome->beat);
-    beat->SetColor(GetShownColor());
-    beat->SetSmall(true);
-    beat->SetStem(Side::Above);
-    beat->SetDots(m_metronome->dotted);
-    beat->PlaceAt(0);
-    beat->SetPos(afterLead + GPoint{kPieceGap, 1});
-    beat->Layout(LayoutPass::OutsideSlurs);
-    return beat;
-}
-
-Movimento::TailPens Movimento::GetTailPens(const Nota& beat) const
-{
-    TailPens pens;
-    pens.equals = {beat.GetPos().x + beat.GetExtents().right + kPieceGap, GetShownPos().y};
-    pens.number = pens.equals + GPoint{MeasureText("=", FontSlot::Text).right + kPieceGap, 0};
-    pens.close = pens.number + GPoint{MeasureText(GetNumber(), FontSlot::Text).right, 0};
-    return pens;
 }
 
 void Movimento::Draw()
 {
     CurDevice().SetColor(GetShownColor());
-    CurDevice().DrawText(GetShownPos(), GetLead(), FontSlot::Text);
-    if (const std::unique_ptr<Nota> beat = MakeBeat()) {
-        beat->Draw();
-        const TailPens pens = GetTailPens(*beat);
-        CurDevice().DrawText(pens.equals, "=", FontSlot::Text);
-        CurDevice().DrawText(pens.number, GetNumber(), FontSlot::Text);
-        CurDevice().DrawText(pens.close, ")", FontSlot::Text);
+    CurDevice().DrawText(GetShownPos(), m_text, FontSlot::Text);
+    if (m_metronome) {
+        m_metronome->SetColor(GetShownColor());
+        m_metronome->Place(GetMarkPen());
+        m_metronome->Draw();
     }
 }
 

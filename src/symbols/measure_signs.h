@@ -4,15 +4,18 @@
 #include "core/graphics/text.h"
 #include "symbols/nota.h"
 
+#include <memory>
+#include <optional>
+
 namespace partora {
 
 /// A segno, a coda, a rehearsal letter, a jump text, or the count over a measure.
 class Riferimento : public Text {
 public:
     /// A count of measures that is no number, or too large a one, stays blank.
+    /// A count of measures that is no number, or too large a one, stays blank. A coda or a segno is a character of
+    /// the music font, and as tall as that font, as any text is as tall as its own.
     explicit Riferimento(Kind kind, std::string_view text = {});
-
-    Extents GetExtents() const override;
 
 private:
     GPoint GetPenOffset() const override;
@@ -49,47 +52,84 @@ private:
     int m_beats;
 };
 
-struct Metronomo {
-    Kind beat = Kind::NSemiminima;
-    bool dotted = false;
-    int perMinute = 60;
+/// A metronome mark: "(", a small note of the beat, "=", the beats per minute and ")", each a drawable of its own,
+/// laid out from left to right.
+class Metronomo : public DrawObject {
+public:
+    Metronomo();
+    /// A mark of that beat and number; a beat that names no note leaves it without one, a negative number without
+    /// one.
+    Metronomo(Kind beat, bool dotted, int perMinute);
+    Metronomo(const Metronomo& other);
+    Metronomo& operator=(const Metronomo& other);
+    ~Metronomo() override;
 
-    bool IsValid() const { return IsBetween(beat, Kind::NBreve, Kind::NFusa) && perMinute > 0; }
-    /// In whole notes.
-    float GetBeatDuration() const { return GetNoteDuration(beat) * (dotted ? 1.5F : 1); }
-    float GetWholeMillis() const { return 60'000 / GetBeatDuration() / static_cast<float>(perMinute); }
+    /// False, and no note, for a code from outside the breve to the 128th.
+    bool SetNota(Kind beat, bool dotted);
+    /// False, and nothing changed, for a negative number or one of more than twenty digits.
+    bool SetNumero(int perMinute);
+
+    /// None until a note is set.
+    const Nota* GetNota() const { return m_note.get(); }
+    /// `Kind::None` without a note.
+    Kind GetBeat() const;
+    bool IsDotted() const;
+    /// -1 until a number is set.
+    int GetNumero() const { return m_number.GetNumber(); }
+    /// With a note and a number, it gives a tempo.
+    bool IsValid() const { return m_note && GetNumero() > 0; }
+
+    /// In whole notes, each dot adding half of what the last one added; 0 without a note.
+    float GetBeatDuration() const;
+    /// The length of a whole note at this tempo.
+    float GetWholeMillis() const;
+
+    /// Lays its pieces out from `point`, each a small gap after the one before, and ")" right after the number.
+    void Place(GPoint point);
+    /// Up and down, those of the note and the number, and a unit below; to the right, the widths of the pieces and
+    /// four units for each.
+    Extents GetExtents() const override;
+    void Draw() override;
+
+    const Text& GetOpening() const { return m_opening; }
+    const Text& GetEquals() const { return m_equals; }
+    const TNumerico& GetNumber() const { return m_number; }
+    const Text& GetClosing() const { return m_closing; }
+
+private:
+    TNumerico m_number{FontSlot::Text};
+    std::unique_ptr<Nota> m_note;
+    Text m_opening{FontSlot::Text};
+    Text m_closing{FontSlot::Text};
+    Text m_equals{FontSlot::Text};
 };
 
-/// A tempo mark: a text, and a metronome mark or none.
+/// A tempo mark: a text, and after it a metronome mark or none.
 class Movimento : public DrawObject {
 public:
-    Movimento(std::string text, std::optional<Metronomo> metronome);
+    /// A metronome mark that gives no tempo counts as none.
+    explicit Movimento(std::string text = {}, std::optional<Metronomo> metronome = std::nullopt);
 
     const std::string& GetText() const { return m_text; }
     const std::optional<Metronomo>& GetMetronomo() const { return m_metronome; }
-    /// A metronome mark that is not valid counts as none.
-    void SetMovimento(std::string text, std::optional<Metronomo> metronome);
-    /// 0 without a metronome mark.
-    float GetWholeMillis() const { return m_metronome ? m_metronome->GetWholeMillis() : 0; }
+    /// A new metronome mark, without a note, in place of any it has.
+    void SetMetronomo() { m_metronome.emplace(); }
+    void RemoveMetronomo() { m_metronome.reset(); }
+    /// With a metronome mark, gives it the number and then the note, and answers false as soon as either is refused,
+    /// before the text changes. Without one, only the text changes.
+    bool SetMovimento(std::string text, Kind beat, bool dotted, int perMinute);
+    /// 0 without a metronome mark that gives a tempo.
+    float GetWholeMillis() const { return m_metronome && m_metronome->IsValid() ? m_metronome->GetWholeMillis() : 0; }
 
     /// The form that the metronome dialog edits: "Allegro*30120" is the text, the beat, its dot and the number.
     std::string ToDialogText() const;
     /// Without a whole tail after the last "*", only the text changes.
     void SetDialogText(std::string_view text);
 
-    /// Its text, and the opening parenthesis of a metronome mark: "Allegro (".
-    std::string GetLead() const;
-    /// The small note of its metronome mark, laid out after the lead; none without a mark.
-    std::unique_ptr<Nota> MakeBeat() const;
-    /// Where the pieces of the metronome mark that follow its note are drawn: "=", a gap and the number, and ")".
-    struct TailPens {
-        GPoint equals;
-        GPoint number;
-        GPoint close;
-    };
-    /// Each piece stands a small gap after the one before, and ")" closes the number.
-    TailPens GetTailPens(const Nota& beat) const;
-    std::string GetNumber() const;
+    /// Where its metronome mark starts: a small gap after the text.
+    GPoint GetMarkPen() const;
+    /// Its metronome mark laid out where it is drawn; none without one.
+    std::optional<Metronomo> GetPlacedMark() const;
 
     Extents GetExtents() const override;
     void Draw() override;

@@ -100,6 +100,13 @@ void Nota::ArrangeHeads()
 
 void Nota::UpdateStemExtents()
 {
+    if (m_value == Kind::NSemibreve) {
+        // Only the side away from the head's left is measured on the whole-note head: above, below and to the left
+        // a whole note alone keeps the box of any figure, one in a chord that of its head.
+        Extents extents = GetContainer() ? GetHeadExtents() : kFigureExtents;
+        extents.right = IsSmall() ? 2 : GetMetrics(kWholeHead).right;
+        return SetBaseExtents(extents);
+    }
     Extents extents = GetHeadExtents();
     AddStemExtents(extents);
     SetBaseExtents(extents);

@@ -1,5 +1,6 @@
-/// A space: a point between two figures on which a breath mark, a text or the end of a spanner can hang. It takes
-/// neither time nor room.
+/// A space: a point between two figures on which a breath mark, a text or the end of a spanner can hang. It takes no
+/// time and moves neither neighbour in its layer; a spacing of its own widens the measure, and in a beamed group moves
+/// the members after it.
 #pragma once
 
 #include "symbols/figura.h"
@@ -14,7 +15,6 @@ public:
     int GetSize() const { return m_size; }
     int Between(int previous, int next) const { return previous + m_size * (next - previous) / 100; }
 
-    int GetSpacing() const override { return 0; }
     void Layout(LayoutPass pass) override;
     void Draw() override;
     /// A space shows its box when it is highlighted, whether spaces are shown or not.

@@ -79,11 +79,11 @@ std::unique_ptr<Movimento> ParseTempoMark(ScoreLexer& in)
     std::string text = in.String();
     std::optional<Metronomo> metronome;
     if (in.Accept(",")) {
-        metronome = Metronomo{in.OneOf(kNoteValues)};
+        const Kind beat = in.OneOf(kNoteValues);
         in.Expect(",");
-        metronome->dotted = in.OneOf(kTruths);
+        const bool dotted = in.OneOf(kTruths);
         in.Expect(",");
-        metronome->perMinute = in.Integer();
+        metronome.emplace(beat, dotted, in.Integer());
     }
     in.Expect(")");
     return std::make_unique<Movimento>(std::move(text), metronome);

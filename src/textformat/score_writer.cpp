@@ -66,8 +66,8 @@ std::string FormatMeasureSigns(const Battuta& measure)
     if (const Movimento* mark = measure.GetMovimento()) {
         text += "\tMOV(" + Quote(mark->GetText());
         if (const auto& metronome = mark->GetMetronomo())
-            text += Format(",%s,%s,%d", NameOf(kNoteValues, metronome->beat), NameOf(kTruths, metronome->dotted),
-                           metronome->perMinute);
+            text += Format(",%s,%s,%d", NameOf(kNoteValues, metronome->GetBeat()),
+                           NameOf(kTruths, metronome->IsDotted()), metronome->GetNumero());
         text += ")\n";
     }
     return text;

@@ -66,8 +66,8 @@ void WriteTempoMark(std::string& out, const Movimento& mark)
     out +=
         Format(R"(<metronome MOVEMENTTEXT="%s" %s )", XmlEscape(mark.GetText()), FormatOffsets(mark.Displacements()));
     if (const auto& metronome = mark.GetMetronomo()) {
-        out += Format(R"( NOTETYPE="%s" DOTS="%d" VALUE="%d" )", NameOf(kNoteValues, metronome->beat),
-                      metronome->dotted, metronome->perMinute);
+        out += Format(R"( NOTETYPE="%s" DOTS="%d" VALUE="%d" )", NameOf(kNoteValues, metronome->GetBeat()),
+                      metronome->IsDotted(), metronome->GetNumero());
     }
     out += "/>";
 }

@@ -477,7 +477,7 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
 {
-    Movimento mark("Presto", Metronomo());
+    Movimento mark("Presto", Metronomo(Kind::NSemiminima, false, 60));
     InNextDialog([](Window window) {
         for (const char* perMinute : {"ca. 144", ""}) {
             window.Type("textctrl18", perMinute);

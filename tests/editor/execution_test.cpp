@@ -105,7 +105,8 @@ protected:
                 measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemibreve, measure.Position() / 2));
         }
         Measure(1, 8).lineBreak = Measure(1, 16).lineBreak = PerLayout<bool>(true);
-        Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                              std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
         m_session.fileName = "a/song.vds";
     }
     ~Performing() override { CloseEditor(); }
@@ -272,7 +273,8 @@ TEST_F(Performing, RefusesWhatIsNotReady)
     EXPECT_FALSE(Window().LoadPerformance({.steps = std::vector<ExecTable::Step>(26)}));
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     frame.RunPerformance("Midi generation");
-    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
     m_session.fileName.clear();
     frame.RunPerformance("Midi generation");
     EXPECT_THAT(m_prompts.messages,
@@ -343,7 +345,8 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
     m_session.fileName.clear();
     m_execution.ControlExecution({Cmd::Compile});
-    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 120}));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 120)));
     m_execution.ControlExecution({Cmd::Compile});
     EditCommand jump{.CommandId = Cmd::JumpExecution};
     jump.ArgV[0] = 99;
@@ -621,7 +624,8 @@ TEST_F(Performing, RunsOnTheRealClockWithRealMidiAndColoursWhatSounds)
     const Provide<PerformanceSounds> providedMidi(midi);
     for (Spartito& part : m_score.parts)
         part.midi.SetCode(1), part.midi.SetVolume(100), part.midi.SetChannel(part.GetNumero());
-    Measure(1, 1).SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo{.perMinute = 480}));
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 480)));
 
     wxVORozodFrame& frame = Initialised();
     Press(frame, ToolId::Start);

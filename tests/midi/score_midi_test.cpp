@@ -111,8 +111,8 @@ TEST(MidiExport, KeepsThePartsTogetherAfterAnUpbeatAndChangesTempoOnTime)
     score.AddPart();
     score.Write("C4/4 | D4/1 | E4");
     score.Write("G4/2 | A4/1", {.place = 2});
-    SetTempo(score.Measure(1), {.perMinute = 120});
-    SetTempo(score.Measure(3), {.perMinute = 60});
+    SetTempo(score.Measure(1), Metronomo(Kind::NSemiminima, false, 120));
+    SetTempo(score.Measure(3), Metronomo(Kind::NSemiminima, false, 60));
 
     const Midi_song song = Exported();
     EXPECT_EQ(NotesOf(song.tracks[1])[1].start, 960);
@@ -281,7 +281,7 @@ TEST(MidiImport, TakesOneTrackWithItsSettingsOrSaysWhyNot)
     EXPECT_EQ(imported->parts.GetCount(), 1);
     EXPECT_EQ(std::tuple(part.GetNome(), part.midi.GetCode(), part.midi.GetChannel(), part.midi.GetVolume()),
               std::tuple("V 1", 40, 3, 80));
-    EXPECT_EQ(part.GetMeasures().At(1)->GetMovimento()->GetMetronomo()->perMinute, 120);
+    EXPECT_EQ(part.GetMeasures().At(1)->GetMovimento()->GetMetronomo()->GetNumero(), 120);
     EXPECT_EQ(part.GetMeasures().At(1)->GetBarra().GetKind(), Kind::BFinale);
 
     EXPECT_FALSE(Imported(file, 3));
@@ -347,7 +347,7 @@ TEST(Playback, NamesTheSoundingNotesEvenWhenOneIsDeletedMeanwhile)
     setenv("SDL_AUDIODRIVER", "none", 1);
     TestScore score;
     score.Write("C4/16 D4");
-    SetTempo(score.Measure(1), {.perMinute = 600});
+    SetTempo(score.Measure(1), Metronomo(Kind::NSemiminima, false, 600));
     std::vector<PlaybackEvent> events;
     const auto sequencer = MakeSequencer(CurScore(), [&](const PlaybackEvent& event) { events.push_back(event); });
     sequencer->Start();

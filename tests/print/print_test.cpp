@@ -1148,13 +1148,14 @@ TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
         return Format("\n%s %d PU %d PU %s \n\nsetmusicfont \n\n", text, at.x, at.y, procedure);
     };
     const auto& mark = static_cast<const Movimento&>(sign(1, MeasureSlot::TempoMark));
-    const Movimento::TailPens pens = mark.GetTailPens(*mark.MakeBeat());
+    const std::optional<Metronomo> metronome = mark.GetPlacedMark();
+    ASSERT_TRUE(metronome);
     const std::string expected[] = {
         line("(Vivo \\(%s)", mark.GetShownPos(), "shti"),
-        line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s ", FontSlot::Text).right, 0}, "shti"),
-        line("(=)", pens.equals, "shti"),
-        line("(96)", pens.number, "shti"),
-        line("(\\))", pens.close, "shti"),
+        line("(\\()", mark.GetShownPos() + GPoint{MeasureText("Vivo (%s", FontSlot::Text).right + 2, 0}, "shti"),
+        line("(=)", metronome->GetEquals().GetPos(), "shti"),
+        line("(96)", metronome->GetNumber().GetPos(), "shti"),
+        line("(\\))", metronome->GetClosing().GetPos(), "shti"),
         line("(B)", sign(1, MeasureSlot::Label).GetShownPos() + GetMetrics(glyph::kLabel).ref, "shtib"),
         line("(D.C. \\(\\\\\\))", sign(2, MeasureSlot::Jump).GetShownPos() + GetMetrics(glyph::kJumpText).ref, "shtis"),
         line("(%)", sign(3, MeasureSlot::SegnoOrCoda).GetShownPos() + GetMetrics(glyph::kSegno).ref, "shms"),
@@ -1337,7 +1338,7 @@ TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
 TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
 {
     TestScore score;
-    score.Write("E4+G4+C5+E5/1");
+    score.Write("C4+G4+C5+E5/1");
     ASSERT_TRUE(score.Apply(Cmd::ArpeggioDown, score.Note(1, 0)));
     const Printout paper;
 

@@ -48,6 +48,31 @@ TEST(SymbolSheet, Values)
         sheet.Put(MakeCommand(id, {{kArgAtStart, 1}}, "12"), sheet.Measure(sheet.Append("")));
 }
 
+TEST(SymbolSheet, Chords)
+{
+    Sheet sheet;
+    // Seconds beside the stem, on either side of it and without one; accidentals in columns; arpeggios.
+    for (const char* music :
+         {"G4+A4/4 D5+E5 F4+G4+A4+B4 C5+D5+E5+F5", "G4+A4/1", "C4+D4/2 A4+B4+C5",
+          "G#5+Fb5+B#4/4 C#4+E#4+G#4 Bb4+Db5+F5 E4+G#4+C#5+E5", "F#4+G4/8 A4+Bb4 E5+F#5/16 D5+E5 r/8 r/4"})
+        sheet.Append(music);
+    const MeasurePosition arpeggios = sheet.Append("C4+E4+G4/4 F#4+A4+D5 C5+E5+G5 G3+D4+B4+G5");
+    for (int index = 0; index < 4; ++index)
+        sheet.Put(Cmd::Arpeggio + index % 3, sheet.Figure(arpeggios, index));
+    sheet.Put(Cmd::Arpeggio + 1, sheet.Figure(sheet.Append("C4+E4+G4+C5/1"), 0));
+    sheet.Put(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NSemiminima)}, {1, 1}, {2, 96}}, "Con moto"),
+              sheet.Measure(1));
+    sheet.Put(MakeCommand(Cmd::TempoMark, {{0, ToInt(Kind::NCroma)}, {2, 120}}, ""), sheet.Measure(3));
+    sheet.Put(Cmd::Segno, sheet.Measure(2));
+    sheet.Put(Cmd::Coda, sheet.Measure(4));
+    // Spaces of two sizes between the notes of a measure.
+    const MeasurePosition spaced = sheet.Append("C5/4 D5 E5 F5");
+    for (const auto& [index, size] : {std::pair{0, 100}, std::pair{2, 300}})
+        sheet.Put(MakeCommand(Cmd::Space,
+                              {{kArgReference, sheet.Figure(spaced, index).GetSeqNumber()}, {kArgSpaceSize, size}}),
+                  sheet.Measure(spaced));
+}
+
 TEST(SymbolSheet, Heads)
 {
     Sheet sheet;

@@ -149,6 +149,29 @@ TEST(NoteExtents, ReachPastTheFlagsAndBesideTheHeadByTheNoteStandingAloneOrBeame
     }
 }
 
+TEST(NoteExtents, OfAWholeNoteMeasureOnlyItsRightSideOnTheHead)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1 | G4+A4/1");
+    score.Apply(Cmd::MakeSmall, score.Note(2, 0));
+    score.editor.Redraw();
+    const GlyphMetrics& head = GetMetrics(glyph::kWholeHead);
+    struct Case {
+        const Figura& note;
+        Extents extents;
+    };
+    for (const auto& [note, extents] :
+         {Case{score.Note(1, 0), {3, 3, 4, head.right}}, Case{score.Note(2, 0), {3, 3, 4, 2}},
+          Case{*score.Figure(3, 0).GetMembers().GetFirst(), {head.up, head.down, head.left, head.right}}}) {
+        const Extents& base = note.GetBaseExtents();
+        EXPECT_EQ(std::tie(base.up, base.down, base.left, base.right),
+                  std::tie(extents.up, extents.down, extents.left, extents.right))
+            << (note.IsSmall()        ? "small"
+                : note.GetContainer() ? "in a chord"
+                                      : "alone");
+    }
+}
+
 TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
 {
     TestScore score;
@@ -354,6 +377,113 @@ TEST(Chord, PutsEachSecondNoteOfAClusterAcrossTheStem)
         ASSERT_EQ(chord.GetStemLength() > 0, stemUp) << music;
         EXPECT_EQ(GetOffsetsFromTheChord(chord), offsets) << music;
     }
+}
+
+TEST(Chord, TakesTheBoxOfTheNoteAtTheFootOfItsStemUpToTheTip)
+{
+    struct Case {
+        const char* music;
+        Extents extents;  ///< the stem's length is added to up (stem up) or down (stem down)
+    };
+    for (const auto& [music, extents] : {
+             Case{"G4+B4+D5/4 r/4 r/2", {15, 5, 4, 3}},   // the highest head above, room for a beam beyond the stem
+             Case{"G4+A4/4 r/4 r/2", {5, 6, 4, 11}},      // a head beside the stem
+             Case{"G4+B4/8 r/8 r/4 r/2", {0, 9, 4, 11}},  // the flag
+             Case{"G4+B4/16 r/16 r/8 r/4 r/2", {6, 9, 4, 11}}, Case{"D5+F5/4 r/4 r/2", {9, 5, 4, 3}},
+             Case{"D5+E5/4 r/4 r/2", {6, 5, 11, 3}}, Case{"G4+A4/1", {5, 6, 6, 15}},  // whole notes side by side
+         }) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        const auto& chord = static_cast<const Nota&>(score.Figure(1, 0));
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo) << music;
+        const int stem = chord.GetStemLength();
+        const Extents& base = chord.GetBaseExtents();
+        EXPECT_EQ(base.up, extents.up + std::max(stem, 0)) << music;
+        EXPECT_EQ(base.down, extents.down + std::max(-stem, 0)) << music;
+        EXPECT_EQ(base.left, extents.left) << music;
+        EXPECT_EQ(base.right, extents.right) << music;
+    }
+}
+
+TEST(Chord, PutsAnAccidentalBesideTheHeadsUnlessItWouldRunIntoOnePlacedAbove)
+{
+    const GlyphMetrics& sharp = GetMetrics(glyph::kSharp);
+    const int column = sharp.left + sharp.right + 4;
+    struct Case {
+        const char* music;
+        std::vector<int> columns;  ///< from the heads to the right edge of each accidental, from the lowest note up
+    };
+    for (const auto& [music, columns] : {
+             // Each sharp reaches the one above it.
+             Case{"C#4+E#4+G#4/4 r/4 r/2", {4 + 2 * column, 4 + column, 4}},
+             // The sharp on B4 is clear of the flat on F5, which stands left of the sharp on G5, but would touch
+             // that sharp beside the heads.
+             Case{"G#5+Fb5+B#4/4 r/4 r/2", {4 + column, 4 + column, 4}},
+             Case{"E4+G#4+C#5+E5/4 r/4 r/2", {4 + column, 4}},
+         }) {
+        TestScore score;
+        score.Write(music);
+        score.editor.Redraw();
+        const Figura& chord = score.Figure(1, 0);
+        ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+        std::vector<int> placed;
+        int left = 0;
+        for (const Figura& note : chord.GetMembers()) {
+            if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental)) {
+                placed.push_back(chord.GetPos().x - chord.GetBaseExtents().left - accidental->GetRect().right);
+                left = std::max(left, chord.GetPos().x - accidental->GetRect().left);
+            }
+        }
+        EXPECT_EQ(placed, columns) << music;
+        EXPECT_EQ(chord.GetExtents().left, left) << music << ": the column furthest left";
+    }
+}
+
+TEST(Chord, RunsItsArpeggioAlongItsHeadsAndStem)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2 | F#4+A4+D5/4 r/4 r/2");
+    for (const MeasurePosition measure : {1, 2}) {
+        Figura& chord = score.Figure(measure, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+        score.editor.Redraw();
+        const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+        const Extents& base = chord.GetBaseExtents();
+        EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10) << measure;
+        EXPECT_EQ(arpeggio.GetPos().y, chord.GetPos().y - base.down) << measure;
+        EXPECT_EQ(arpeggio.GetRect().left, chord.GetPos().x - chord.GetExtents().left) << measure;
+        for (const Figura& note : chord.GetMembers()) {
+            if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental)) {
+                EXPECT_LT(arpeggio.GetRect().right, accidental->GetRect().left) << "left of the accidentals";
+            }
+        }
+    }
+}
+
+TEST(Selection, OfOverlappingSignsTakesTheFiguresOwnFirstAndAChordsBeforeItsNotes)
+{
+    TestScore score;
+    score.Write("C5/4 r/4 r/2 | F#4+A4+D5/4 r/4 r/2");
+    Figura& note = score.Figure(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Staccato, note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic + 5, {{kArgValue, 5}}), note));
+    Figura& chord = score.Figure(2, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    score.editor.Redraw();
+
+    // Moved by hand onto another sign.
+    Indicazione& dynamic = *note.GetSign(SignSlot::Dynamic);
+    const Indicazione& staccato = *note.GetSign(SignSlot::Articulation);
+    dynamic.SetPos(dynamic.GetPos() + staccato.GetRect().Center() - dynamic.GetRect().Center());
+    EXPECT_EQ(note.SelectAt(staccato.GetRect().Center(), SelObjType::Symbol), &dynamic);
+
+    Indicazione& arpeggio = *chord.GetSign(SignSlot::Arpeggio);
+    const Indicazione& sharp = *chord.GetMembers().GetFirst()->GetSign(SignSlot::Accidental);
+    arpeggio.SetPos(arpeggio.GetPos() + sharp.GetRect().Center() - arpeggio.GetRect().Center());
+    EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), SelObjType::Symbol), &arpeggio);
+    const GPoint head = chord.GetMembers().GetLast()->GetPos();
+    EXPECT_EQ(chord.SelectAt(head, SelObjType::Symbol), chord.GetMembers().GetLast()) << "within the chord's box";
 }
 
 TEST(Chord, ItsDotsAreThoseOfEachOfItsNotes)

@@ -1441,6 +1441,11 @@ TEST(MeasureSigns, KeepTheirOwnWordsAndCountTheirBeats)
     EXPECT_EQ(jump.GetText(), "D.S. al Coda");
     EXPECT_EQ(Riferimento(Kind::Coda).GetText(), "$");
     EXPECT_EQ(Riferimento(Kind::Segno).GetText(), "%");
+    // As tall as the music font, as any text is as tall as its font.
+    for (const Kind kind : {Kind::Coda, Kind::Segno}) {
+        const Riferimento sign(kind);
+        ExpectSameExtents(sign.GetExtents(), MeasureText(sign.GetText(), FontSlot::Music), kind);
+    }
 
     const GlyphMetrics& bar = GetMetrics(glyph::kScansion);
     EXPECT_EQ(Scansione(0).GetVU2Rgt(), -bar.right);
@@ -1479,27 +1484,59 @@ TEST(TempoMark, SetsItsPiecesOneSmallGapApart)
     TestScore score;
     Movimento mark("Allegro", Metronomo{Kind::NSemiminima, false, 100});
     mark.SetPos({100, 50});
-    const std::unique_ptr<Nota> beat = mark.MakeBeat();
-    const Movimento::TailPens pens = mark.GetTailPens(*beat);
-    const auto ink = [](GPoint pen, std::string_view text) {
-        GBoxes boxes;
-        return boxes.Record(nullptr, [&] { CurDevice().DrawText(pen, text, FontSlot::Text); }).value();
-    };
-    const GRect note = GetDrawnBox(*beat).value();
-    const GRect equals = ink(pens.equals, "=");
-    const GRect number = ink(pens.number, "100");
-    const int afterNote = equals.left - note.right - 1;
-    const int afterEquals = number.left - equals.right - 1;
-    for (const int gap : {afterNote, afterEquals}) {
-        EXPECT_GE(gap, 2);
-        EXPECT_LE(gap, 6) << "no more than a blank";
-    }
-    EXPECT_GT(ink(pens.close, ")").left, number.right);
-    EXPECT_EQ(mark.GetExtents().right, pens.close.x + MeasureText(")", FontSlot::Text).right - 100);
-    GBoxes boxes;
-    const GRect drawn = boxes.Record(nullptr, [&] { mark.Draw(); }).value();
-    EXPECT_GE(mark.GetExtents().up, drawn.top - 50);
-    EXPECT_EQ(mark.GetExtents().down, 50 - drawn.bottom + 1) << "a unit below the lowest piece";
+    const std::optional<Metronomo> metronome = mark.GetPlacedMark();
+    ASSERT_TRUE(metronome);
+    ASSERT_EQ(metronome->GetKind(), Kind::Metronomo);
+    const Nota& beat = *metronome->GetNota();
+    const auto width = [](std::string_view text) { return MeasureText(text, FontSlot::Text).right; };
+    const auto x = [](const DrawObject& piece) { return piece.GetPos().x; };
+    EXPECT_EQ(x(metronome->GetOpening()), 100 + width("Allegro") + 2);
+    EXPECT_EQ(x(beat), x(metronome->GetOpening()) + width("(") + 4);
+    EXPECT_EQ(beat.GetPos().y, 50) << "on the line of the text";
+    EXPECT_EQ(x(metronome->GetEquals()), x(beat) + beat.GetVU2Rgt() + 4);
+    EXPECT_EQ(x(metronome->GetNumber()), x(metronome->GetEquals()) + width("=") + 4);
+    EXPECT_EQ(x(metronome->GetClosing()), x(metronome->GetNumber()) + width("100")) << "no gap before the )";
+    EXPECT_EQ(mark.GetExtents().right,
+              width("Allegro") + 2 + width("(") + beat.GetWidth() + width("=") + width("100") + width(")") + 16);
+    const Extents number = MeasureText("100", FontSlot::Text);
+    EXPECT_EQ(mark.GetExtents().up, std::max(number.up, beat.GetVU2Up()));
+    EXPECT_EQ(mark.GetExtents().down, std::max(number.down, beat.GetVU2Dwn()) + 1) << "a unit below the pieces";
+
+    // A mark drawn in the marking's colour, and one whose beat names no note: "(", "=", the number and ")".
+    mark.SetColor(Color::Blue);
+    RecordingDevice device;
+    mark.Draw();
+    EXPECT_THAT(device.texts, testing::ElementsAre("Allegro", "(", "=", "100", ")"));
+    Metronomo noteless;
+    EXPECT_FALSE(noteless.SetNota(Kind::Accordo, false));
+    EXPECT_TRUE(noteless.SetNumero(60));
+    noteless.Place({100, 50});
+    RecordingDevice bare;
+    noteless.Draw();
+    EXPECT_THAT(bare.texts, testing::ElementsAre("(", "=", "60", ")"));
+}
+
+TEST(TempoMark, TakesItsNumberAndNoteOnlyTogetherWithItsText)
+{
+    TestScore score;
+    Movimento mark("Adagio");
+    EXPECT_TRUE(mark.SetMovimento("Largo", Kind::NMinima, false, 40)) << "without a metronome mark, the text";
+    EXPECT_EQ(mark.GetText(), "Largo");
+    EXPECT_FALSE(mark.GetMetronomo());
+    mark.SetMetronomo();
+    ASSERT_TRUE(mark.GetMetronomo());
+    EXPECT_FALSE(mark.GetMetronomo()->GetNota()) << "a new mark has no note";
+    EXPECT_TRUE(mark.SetMovimento("Lento", Kind::NSemiminima, true, 120));
+    EXPECT_EQ(mark.GetText(), "Lento");
+    EXPECT_FLOAT_EQ(mark.GetMetronomo()->GetBeatDuration(), 0.375F);
+    EXPECT_NEAR(mark.GetWholeMillis(), 1333.33, 0.01);
+    EXPECT_FALSE(mark.SetMovimento("Vivo", Kind::NCroma, false, -1));
+    EXPECT_EQ(mark.GetText(), "Lento") << "a refused number changes nothing";
+    EXPECT_EQ(mark.GetMetronomo()->GetBeat(), Kind::NSemiminima);
+    const Metronomo copy = *mark.GetMetronomo();
+    EXPECT_EQ(copy.GetBeat(), Kind::NSemiminima);
+    EXPECT_TRUE(copy.IsDotted());
+    EXPECT_EQ(copy.GetNumero(), 120);
 }
 
 TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
@@ -1510,18 +1547,18 @@ TEST(TempoMark, IsEditedAsOneTextAndKeepsItsMarkWhenTheTailIsMissing)
     mark.SetDialogText("Largo*4060");
     EXPECT_EQ(mark.GetText(), "Largo");
     ASSERT_TRUE(mark.GetMetronomo());
-    EXPECT_EQ(mark.GetMetronomo()->beat, Kind::NCroma);
-    EXPECT_EQ(mark.GetMetronomo()->perMinute, 60);
+    EXPECT_EQ(mark.GetMetronomo()->GetBeat(), Kind::NCroma);
+    EXPECT_EQ(mark.GetMetronomo()->GetNumero(), 60);
     mark.SetDialogText("Lento*3180");
-    EXPECT_EQ(mark.GetMetronomo()->beat, Kind::NSemiminima) << "digit 3 is a quarter";
-    EXPECT_TRUE(mark.GetMetronomo()->dotted);
+    EXPECT_EQ(mark.GetMetronomo()->GetBeat(), Kind::NSemiminima) << "digit 3 is a quarter";
+    EXPECT_TRUE(mark.GetMetronomo()->IsDotted());
     mark.SetDialogText("Presto a*b*");
     EXPECT_EQ(mark.GetText(), "Presto a*b");
-    EXPECT_EQ(mark.GetMetronomo()->perMinute, 80) << "the mark stays";
+    EXPECT_EQ(mark.GetMetronomo()->GetNumero(), 80) << "the mark stays";
     for (const char* text : {"Lento*0060", "Lento*9060"}) {
         mark.SetDialogText(text);
-        EXPECT_EQ(mark.GetMetronomo()->beat, text[6] == '0' ? Kind::NBreve : Kind::NSemiminima) << text;
-        EXPECT_FALSE(mark.GetMetronomo()->dotted) << text;
+        EXPECT_EQ(mark.GetMetronomo()->GetBeat(), text[6] == '0' ? Kind::NBreve : Kind::NSemiminima) << text;
+        EXPECT_FALSE(mark.GetMetronomo()->IsDotted()) << text;
     }
     EXPECT_FLOAT_EQ((Metronomo{Kind::NSemiminima, false, 60}.GetWholeMillis()), 4000);
     EXPECT_EQ(Movimento("Adagio", std::nullopt).GetWholeMillis(), 0);

@@ -451,6 +451,40 @@ TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
     EXPECT_TRUE(inked());
 }
 
+TEST(Space, MovesNoNeighbourButItsSpacingWidensTheMeasureAndMovesTheNotesOfABeamAfterIt)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | C5/8 D5 E5 F5 r/2");
+    for (const MeasurePosition measure : {1, 2}) {
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgReference, score.Figure(measure, 0).GetSeqNumber()}, {kArgSpaceSize, 50}}),
+            score.Measure(measure)));
+    }
+    score.editor.Redraw();
+    Layer& layer = score.Measure(1).GetLayer(0);
+    Figura& space = score.Figure(1, 1);
+    ASSERT_TRUE(space.IsSpace());
+    space.Spacings()->user = 1200;
+    score.editor.Redraw();
+    int others = layer.Offsets()->Get();
+    for (const Figura& figure : layer.GetFigures())
+        others += figure.IsSpace() ? 0 : figure.GetSpacing();
+    EXPECT_EQ(layer.GetWidth(), others + 1200) << "the measure counts the space's spacing";
+    const Figura& first = score.Figure(1, 0);
+    EXPECT_EQ(score.Figure(1, 2).GetPos().x - first.GetPos().x, SpacingToUnits(first.GetSpacing()))
+        << "the next note stands where the first one's spacing puts it";
+
+    // In a beamed group the members follow one another by their spacing, the space's included.
+    Figura& group = *score.Measure(2).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    Figura& inner = *group.GetMembers().GetAt(1);
+    ASSERT_TRUE(inner.IsSpace());
+    inner.Spacings()->user = 1200;
+    score.editor.Redraw();
+    const Figura& lead = *group.GetMembers().GetFirst();
+    EXPECT_EQ(group.GetMembers().GetAt(2)->GetPos().x - lead.GetPos().x, SpacingToUnits(lead.GetSpacing() + 1200));
+}
+
 TEST(RepeatSign, TakesTheRoomOfItsGlyphButIsHitInTheFiguresBox)
 {
     TestScore score;

@@ -35,9 +35,11 @@ void Layer::Place(int x)
         figure.PlaceAt(figure.IsSpace() ? static_cast<Spazio&>(figure).Between(previous, running)
                                         : running - GetGraceShift(index));
         figure.Layout(LayoutPass::UnderSlurs);
-        if (!figure.IsSpace())
+        // A space moves neither of its neighbours.
+        if (!figure.IsSpace()) {
             previous = figure.GetKind() == Kind::GruppoNote ? figure.GetMembers().GetLast()->GetPos().x : running;
-        running += SpacingToUnits(figure.GetSpacing());
+            running += SpacingToUnits(figure.GetSpacing());
+        }
         figure.ForSelfAndMembers([&](const Figura& one) { ornamented |= one.GetSign(SignSlot::Ornament) != nullptr; });
     }
     if (ornamented)

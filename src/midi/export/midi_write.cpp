@@ -26,7 +26,7 @@ struct Beat {
             return;
         const double wholes = mark->GetMetronomo()->GetBeatDuration();
         clocksPerClick = std::clamp(static_cast<int>(wholes * 4 * kClocksPerQuarter), 1, UINT8_MAX);
-        const double microseconds = 15e6 / (mark->GetMetronomo()->perMinute * wholes);
+        const double microseconds = 15e6 / (mark->GetMetronomo()->GetNumero() * wholes);
         tempo = static_cast<MidiTempo>(std::clamp<double>(microseconds, 1, kSlowestTempo));
     }
 

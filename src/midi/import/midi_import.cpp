@@ -65,8 +65,8 @@ private:
         const int key = KeyCodeOf(source.sharps);
         measure.GetIntestazione(0).Copy({Kind::CViolino, key, {source.meter.numerator, source.meter.denominator}});
         if (source.beatsPerMinute)
-            measure.SetSign(MeasureSlot::TempoMark,
-                            std::make_unique<Movimento>("", Metronomo{.perMinute = *source.beatsPerMinute}));
+            measure.SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false,
+                                                                                              *source.beatsPerMinute)));
 
         for (const ImportFigure& figure : source.figures) {
             const std::vector<Head> before = std::exchange(m_heads, {});
