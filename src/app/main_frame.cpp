@@ -179,7 +179,8 @@ private:
 }  // namespace
 
 TDFFrame::TDFFrame()
-    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"), m_tree(new TDFTreeCtrl(this, m_package)),
+    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"),
+      m_tree(new TDFTreeCtrl(this, TDFTreeCtrl::kId, wxDefaultPosition, GetClientSize())),
       m_mediaCanvas(new TMMCanvas(this))
 {
     wxIcon icon;
@@ -194,6 +195,7 @@ TDFFrame::TDFFrame()
     SetStatusBarPane(-1);
     SetDropTarget(new TDFDropFile(*this));
     m_tree->SetDropTarget(new TDFDropFile(*this));
+    m_tree->FillTree(m_package);
 
     BindCommands();
     BindFileCommands();

@@ -123,7 +123,7 @@ bool TDFFrame::OpenAtStart(const Path& location)
 
 void TDFFrame::ShowPackage()
 {
-    m_tree->FillTree();
+    m_tree->FillTree(m_package);
     UpdateStatus();
     RestartAutosaveTimer();
 }
