@@ -41,8 +41,9 @@ void TDFFrame::OnOpen(wxCommandEvent&)
 {
     if (!ConfirmDiscard(m_package))
         return;
-    if (const auto folder = Use<Prompts>().AskFolder(
-            {.title = "Browsing", .folder = TdfSettings::GetTdfPath(), .message = "Open REVARIZEVE Object"}))
+    if (const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
+                                                      .folder = WithoutClosingSeparator(TdfSettings::GetTdfPath()),
+                                                      .message = "Open REVARIZEVE Object"}))
         OpenPackageAt(*folder);
 }
 

@@ -123,12 +123,8 @@ std::optional<std::vector<Path>> ChooseSubfolders(const Path& folder)
 /// The image-score directory, or the score-text one when that is empty or a lone separator, without its closing one.
 Path StartFolder()
 {
-    std::string folder = PathToText(GetDirVariable(kImageScoreDirVariable).value_or(Path()));
-    if (folder.size() <= 1)
-        folder = PathToText(TdfSettings::GetTdfPath());
-    if (folder.ends_with('\\') || folder.ends_with('/'))
-        folder.pop_back();
-    return PathFromText(folder);
+    const Path images = GetDirVariable(kImageScoreDirVariable).value_or(Path());
+    return WithoutClosingSeparator(PathToText(images).size() <= 1 ? TdfSettings::GetTdfPath() : images);
 }
 
 }  // namespace
