@@ -38,6 +38,8 @@ public:
 
     /// Shows that package from now on, everything open and nothing selected; the package learns of its tree.
     void FillTree(TalvoFile& package);
+    /// Null before the first fill.
+    TalvoFile* GetPackage() const { return m_package; }
     /// Takes effect when the present event has been handled.
     void RequestRefill();
     /// The same, and opens the item's category.

@@ -22,6 +22,7 @@
 #include <regex>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
@@ -186,8 +187,12 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
     Choose(menu::Open);
     Choose(menu::Import);
     ASSERT_EQ(prompts.requests.size(), 2);
+    // Open starts in the storage directory without its closing slash.
+    const std::string storage = PathToText(TdfSettings::GetTdfPath());
+    ASSERT_TRUE(storage.ends_with('/'));
     for (const auto& [request, message, folder] :
-         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object", TdfSettings::GetTdfPath()},
+         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object",
+                     PathFromText(storage.substr(0, storage.size() - 1))},
           std::tuple{prompts.requests[1], "Import REVARIZEVE Object from the DataBase",
                      TdfSettings::GetTdfPath() / "import"}}) {
         EXPECT_EQ(request.title, "Browsing");
@@ -849,6 +854,33 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
+{
+    EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
+    wxArrayString names;
+    names.Add(PathToWx(GetTempDir() / "a.txt"));
+    const auto drop = [&] {
+        const bool taken = dynamic_cast<wxFileDropTarget&>(*frame->GetDropTarget()).OnDropFiles(0, 0, names);
+        Settle();
+        return taken;
+    };
+    // Without a package the drop is taken, and the add operation says what is wrong.
+    EXPECT_TRUE(drop());
+    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
+
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    const Path folder = frame->GetPackage().GetFolder();
+    const std::string header = ReadFile(folder / "Demo.tdf").value();
+    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
+    ASSERT_TRUE(frame->OpenAtStart(folder));
+    Settle();
+    prompts.messages.clear();
+    EXPECT_FALSE(drop());
+    EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(Labels(), Not(Contains("a.txt")));
 }
 
 TEST_F(MainWindow, AMissingRecentObjectAndPrintingARecordAnswerWithAMessage)
