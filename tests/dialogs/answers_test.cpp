@@ -1079,7 +1079,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
             window.Click("button18");
             EXPECT_TRUE(window.IsOpen()) << refused;
         }
-        window.Type("width", "64.9");
+        window.Type("width", "64");
         window.Click("Drag");
     });
     EXPECT_EQ(picture.Ask(), BoxAnswer::Drag);
