@@ -60,8 +60,7 @@ bool CasellaTxtDlg::Accept()
 {
     if (GetText().empty())
         MessageBox("Empy Text!");
-    else if (!Passes(CheckPosition()) ||
-             !Passes(m_align.Get() < 0 ? Complaint{"Specify the Alignment!"} : Verdict()))
+    else if (!Passes(CheckPosition()) || !Passes(m_align.Get() < 0 ? Complaint{"Specify the Alignment!"} : Verdict()))
         return false;
     return true;
 }
