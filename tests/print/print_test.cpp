@@ -403,7 +403,7 @@ TEST(Printing, APartPagePrintsItsStavesBoxesSpannersAndLyricsBeforeItsMeasures)
     score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3));
     ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la li lo", score.Part()));
     auto box = std::make_unique<CasellaTxt>();
-    box->content = "Title";
+    box->SetText("Title");
     box->x = 300;
     box->y = 820;
     score.Part().setup.pages.AddCasella(std::move(box), 1);
