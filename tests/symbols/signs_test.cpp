@@ -189,6 +189,30 @@ TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
     EXPECT_EQ(second.GetVU2Rgt(), second.GetArmatura().GetWidth() + 5);
 }
 
+TEST(MeasureHeader, AnswersAHitOnItsClefKeyOrMeterShownOrNot)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 3, score.Measure(2)));
+    score.editor.Redraw();
+    const auto middle = [](const DrawObject& sign) {
+        const GRect box = sign.GetRect();
+        return GPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    };
+
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    for (const DrawObject* sign :
+         std::initializer_list<const DrawObject*>{&first.GetChiave(), &first.GetArmatura(), &first.GetTempo()})
+        EXPECT_TRUE(first.IsPointIn(middle(*sign))) << ToInt(sign->GetKind());
+    EXPECT_FALSE(first.IsPointIn(first.GetPos() + GPoint{2, 12})) << "the gap before the clef holds no sign";
+
+    // Inside the line only the new key shows; its clef, hidden, ends where the header begins.
+    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef());
+    EXPECT_TRUE(second.IsPointIn(middle(second.GetChiave())));
+    EXPECT_TRUE(second.IsPointIn(middle(second.GetArmatura())));
+}
+
 TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
 {
     TestScore score;
