@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1252,6 +1253,30 @@ TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
     EXPECT_NE(dynamic_cast<TrilloOnda*>(LineSpanner::Make(Kind::TrilloOnda, 0).get()), nullptr);
     EXPECT_NE(dynamic_cast<PedaleFinoA*>(LineSpanner::Make(Kind::PedaleFinoA, 0).get()), nullptr);
     EXPECT_EQ(LineSpanner::Make(Kind::Bend, 0)->GetKind(), Kind::Bend);
+}
+
+TEST(Spanner, OnlySlursTiesHairpinsAndBendsKeepALineStyle)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    std::vector<std::unique_ptr<IntEsteso>> spanners;
+    spanners.push_back(std::make_unique<Legatura>(Kind::Legatura));
+    spanners.push_back(std::make_unique<Legatura>(Kind::LegaturaValore));
+    spanners.push_back(std::make_unique<LegatQuadra>(3, true));
+    for (const Kind kind : {Kind::Forcella, Kind::Bend, Kind::ModifOttava, Kind::Onda, Kind::Freccia, Kind::TrilloOnda,
+                            Kind::PedaleFinoA, Kind::CambioRit})
+        spanners.push_back(LineSpanner::Make(kind, 0));
+    for (const std::unique_ptr<IntEsteso>& spanner : spanners) {
+        const Kind kind = spanner->GetKind();
+        const bool styled =
+            kind == Kind::Legatura || kind == Kind::LegaturaValore || kind == Kind::Forcella || kind == Kind::Bend;
+        spanner->SetLineStyle(LineStyle::Dotted);
+        EXPECT_EQ(spanner->GetLineStyle(), styled ? LineStyle::Dotted : LineStyle::Solid) << ToInt(kind);
+        ASSERT_TRUE(spanner->SetEstremi(&score.Note(1, 0), &score.Note(1, 3), true));
+        EditCommand entry;
+        spanner->FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgLineStyle], styled ? 2 : 0) << ToInt(kind);
+    }
 }
 
 TEST(Spanner, WorksOnTheSegmentThatIsActiveInTheCurrentView)
