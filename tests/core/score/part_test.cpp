@@ -678,6 +678,37 @@ TEST(Spanner, TheListHandsItsEndsOnAndFindsItByThePathOfItsNumber)
     score.editor.Redraw();
 }
 
+TEST(Spanner, IsFoundByTheFigureItStartsOrEndsAtAndGoesWithThatFigureOrMeasure)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 1), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(2, 0)));
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    IntEsteso* const made[] = {spanners.FindByNumber(1), spanners.FindByNumber(2), spanners.FindByNumber(3),
+                               spanners.FindByNumber(4)};
+
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0)), made[0]);
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0), made[0]), made[1]) << "the next one after it in the list";
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0), made[1]), nullptr);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(2, 0)), made[2]);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(2, 0), made[2]), made[3]);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(1, 1)), nullptr) << "the wave starts there";
+
+    spanners.RemoveFor(score.Figure(1, 2));
+    EXPECT_EQ(spanners.GetCount(), 2) << "the slur that ends there and the one that starts there";
+    EXPECT_EQ(spanners.FindByNumber(2), made[1]);
+    EXPECT_EQ(spanners.FindByNumber(3), made[2]);
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 4) << "the figures stay";
+
+    spanners.RemoveForBattuta(score.Measure(2));
+    EXPECT_EQ(spanners.GetCount(), 1) << "the wave ends in that measure";
+    EXPECT_EQ(spanners.FindByNumber(2), made[1]);
+    score.editor.Redraw();
+}
+
 TEST(Spanner, ASlurFromATwoNoteChordStaysWithTheNoteThatIsLeft)
 {
     TestScore score;
