@@ -402,6 +402,28 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
     }
 }
 
+TEST(Tie, FromAChordTakesItsSideByTheStepOfEachNoteAndTheLastLiesAbove)
+{
+    struct Case {
+        const char* music;
+        std::vector<bool> above;  ///< of each tie, from the lowest note
+    };
+    // Between two chords the first lies below; to or from a single note the side goes with its step.
+    for (const auto& [music, above] :
+         {Case{"C4+E4+G4/2 C4+E4+G4", {false, false, true}}, Case{"C5+E5+G5/2 C5+E5+G5", {false, true, true}},
+          Case{"C4+E4/2 E4", {false}}, Case{"E5/2 C5+E5", {true}}}) {
+        TestScore score;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tie, {{kArgSpannerSide, static_cast<int>(Side::Automatic)}}),
+                               score.Figure(1, 0), score.Figure(1, 1)))
+            << music;
+        std::vector<bool> sides;
+        for (const IntEsteso& tie : score.Part().GetSpanners())
+            sides.push_back(tie.GetUpDown());
+        EXPECT_EQ(sides, above) << music;
+    }
+}
+
 TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
 {
     TestScore score;
