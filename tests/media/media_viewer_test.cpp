@@ -6,6 +6,7 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "media/server_grab.h"
 #include "media/tdf_image_frame.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/item_commands.h"
@@ -450,6 +451,30 @@ TEST_F(Media, TheGripFollowsThePointerWhenItsEventsComeLate)
     }
     send(wxEVT_LEFT_UP, released);
     EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+}
+
+/// A film starts and starts again without waiting on the server. Its sink does not connect to the server from a
+/// streaming thread, where, should the GUI thread hold the server grabbed just then, each would wait for the other.
+TEST_F(Media, AFilmStartsWhileTheServerIsHeld)
+{
+    TMMCanvas& view = OpenMediaView();
+    EXPECT_TRUE(Drop<VideoKF>("good.avi", MakeFilm(10)).Open());
+    ASSERT_TRUE(XlibStaysFreeWhileServerGrabbed(std::chrono::seconds(3))) << "as the film loads";
+    Playback& playback = *view.GetContentFrame()->GetPlayback();
+    for (int round = 0; round < 300 && !playback.IsPlaying(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    ASSERT_TRUE(playback.IsPlaying());
+
+    playback.Stop();
+    playback.Play();
+    EXPECT_TRUE(XlibStaysFreeWhileServerGrabbed(std::chrono::seconds(3))) << "as it starts again";
+    for (int round = 0; round < 300 && !playback.IsPlaying(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_TRUE(playback.IsPlaying());
 }
 
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.
