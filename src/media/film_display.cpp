@@ -5,7 +5,6 @@
 #include <wx/utils.h>
 
 #include <mutex>
-#include <utility>
 
 namespace partora {
 namespace {
@@ -96,41 +95,12 @@ bool FilmDisplay::Create(wxMediaCtrl& film, wxWindow& parent)
     return true;
 }
 
-void FilmDisplay::Stopping()
-{
-    m_stopping = m_sink != nullptr;
-}
-
 void FilmDisplay::Open()
 {
-    if (!m_sink)
-        return;
-    if (std::exchange(m_stopping, false))
-        AwaitStop();
-    if (IsClosed())
-        gst_element_set_state(m_sink, GST_STATE_READY);
-}
-
-bool FilmDisplay::IsClosed() const
-{
     GstState state = GST_STATE_NULL;
-    gst_element_get_state(m_sink, &state, nullptr, 0);
-    return state == GST_STATE_NULL;
-}
-
-bool FilmDisplay::IsInUse() const
-{
-    GstObject* parent = gst_object_get_parent(GST_OBJECT(m_sink));
-    if (parent)
-        gst_object_unref(parent);
-    return parent != nullptr;
-}
-
-void FilmDisplay::AwaitStop() const
-{
-    const gint64 due = g_get_monotonic_time() + kLongestStopMicros;
-    while (IsInUse() && !IsClosed() && g_get_monotonic_time() < due)
-        g_usleep(kStopPollMicros);
+    if (m_sink && gst_element_get_state(m_sink, &state, nullptr, 0) != GST_STATE_CHANGE_ASYNC &&
+        state == GST_STATE_NULL)
+        gst_element_set_state(m_sink, GST_STATE_READY);
 }
 
 }  // namespace partora

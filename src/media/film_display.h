@@ -21,22 +21,12 @@ public:
 
     /// Creates `film` in `parent` with a sink of this display. False when the toolkit has no film player.
     bool Create(wxMediaCtrl& film, wxWindow& parent);
-    /// After each request to stop the film.
-    void Stopping();
-    /// Opens the display again when a stop has closed it. Before each request that may start the film.
+    /// Opens the display again when the player has closed it, which it does when it stops the film. Before each
+    /// request that may start the film.
     void Open();
 
 private:
-    /// The player stops on a thread of its own, and closes the display of a sink in use when it gets there.
-    static constexpr gint64 kLongestStopMicros = 1'000'000;
-    static constexpr gulong kStopPollMicros = 5'000;
-
-    bool IsClosed() const;
-    bool IsInUse() const;
-    void AwaitStop() const;
-
     GstElement* m_sink = nullptr;
-    bool m_stopping = false;
 };
 
 }  // namespace partora

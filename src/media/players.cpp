@@ -61,10 +61,13 @@ public:
         m_display->Open();
         m_film.Pause();
     }
+    /// A pause at the start: a stopped player closes its display, and opening it again races with the player's
+    /// own thread, which carries out the stop when it gets there.
     void Stop() override
     {
-        m_film.Stop();
-        m_display->Stopping();
+        m_display->Open();
+        m_film.Pause();
+        m_film.Seek(0);
     }
     bool IsPlaying() const override { return m_film.GetState() == wxMEDIASTATE_PLAYING; }
     double GetProgress() const override { return static_cast<double>(m_film.Tell()) / GetLength(); }
