@@ -235,7 +235,7 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     TestScore score(1, "Horn (F");
     CurScore().setup.print.fingerprints[0] = ") nosuchoperator (%s\\";
     auto title = std::make_unique<CasellaTxt>();
-    title->content = "Caf\xE9 (\\)\\#\nfin\\";
+    title->SetText("Caf\xE9 (\\)\\#\nfin\\");
     title->x = 300;
     title->y = 820;
     CurScore().setup.pages.AddCasella(std::move(title), 1);
@@ -258,7 +258,7 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
                                              {"\none", Alignment::Right, 300},
                                              {"\none", Alignment::Centre, 400}}) {
         auto box = std::make_unique<CasellaTxt>();
-        box->content = text;
+        box->SetText(text);
         box->alignment = alignment;
         box->x = static_cast<float>(x);
         box->y = 820;
@@ -279,7 +279,7 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
             heights.push_back(height);
     }
     ASSERT_EQ(heights.size(), 4U);
-    const double line = MeasureText(CasellaTxt().font, "one").height;
+    const double line = MeasureText(CasellaTxt().GetFont(), "one").height;
     for (std::size_t box = 1; box < heights.size(); ++box)
         EXPECT_NEAR(heights[0] - heights[box], line, 0.5) << box;
 }
@@ -1430,19 +1430,27 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
 
 TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 {
-    struct : ScorePackage {
-        std::optional<Picture> LoadPicture(const std::string& name, int, int) override
+    // As from a packed package: each picture is taken out of its pack for the while of its reading.
+    struct Packed : ScorePackage {
+        PictureFile FindPicture(const std::string& name) override
         {
-            return name == "red.png" ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
-                                     : std::nullopt;
+            const Path file = folder / name;
+            return {file, name == "red.png" && WriteFile(file, "red")};
         }
+        std::optional<Picture> ReadPicture(const Path& file, int, int) override
+        {
+            return file.filename() == "red.png"
+                       ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
+                       : std::nullopt;
+        }
+        TemporaryFolder folder;
     } package;
     const Provide<ScorePackage> installed(package);
     TestScore score;
     for (const auto& [name, x, width, height] :
          {std::tuple{"red.png", 80, 200, 200}, {"red.png", 400, 60, 20}, {"lost.png", 0, 9, 9}}) {
         auto box = std::make_unique<CasellaImg>();
-        box->content = name;
+        box->SetFileName(name);
         box->x = static_cast<float>(x);
         box->y = 80;
         box->width = width;
@@ -1457,6 +1465,7 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
           "4c\n grestore\n"})
         EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
+    EXPECT_FALSE(FileExists(package.folder / "red.png")) << "the copy taken out is deleted again";
 }
 
 TEST(Watermark, CarriesItsCodeWithCheckBytes)
