@@ -119,11 +119,11 @@ public:
         WatermarkCode code;
         if (const SymKFMainScore* score = m_package.GetSymbolicScore(part)) {
             const std::string& distributor = m_package.GetIdentification()->localDistributorId;
-            code.SetPublisher(score->componentId.publisher);
-            code.SetKind(score->componentId.kind);
-            code.SetNumber(score->componentId.number);
+            code.SetPublisher(score->GetComponentId().publisher);
+            code.SetKind(score->GetComponentId().kind);
+            code.SetNumber(score->GetComponentId().number);
             code.SetDistributor(distributor.empty() ? std::string(WatermarkCode::kDistributorWidth, ' ') : distributor);
-            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->watermark.algorithm) == 1));
+            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->GetWatermark().algorithm) == 1));
         }
         return code;
     }
@@ -134,7 +134,8 @@ public:
         if (!score || !m_package.IsWritable() || TextOf(code) == TextOf(GetWatermarkCode(part)))
             return;
         m_package.GetIdentification()->localDistributorId = Trim(code.GetDistributor());
-        score->watermark.algorithm = Format("%d", code.GetType());
+        const WatermarkInfo mark = score->GetWatermark();
+        score->SetWatermark(mark.code, Format("%d", code.GetType()), mark.parameter);
         const ComponentId id(code.GetPublisher() + code.GetKind() + code.GetNumber());
         if (id.IsValid() && !m_package.FindComponentById(id))
             m_package.ChangeComponentId(*score, id);
