@@ -15,6 +15,7 @@
 #include "media/recording_sounds.h"
 #include "midi/score_midi.h"
 #include "midi/ui/midi_orch_dlg.h"
+#include "package/image_score_component.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "print/print_pages.h"
 #include "textformat/score_text.h"
@@ -92,13 +93,28 @@ public:
             m_frame.GetTree().MarkPartHidden(place);
     }
 
-    PictureFile FindPicture(const std::string& name) override
+    PackageFile FindPicture(const std::string& name) override
     {
         const Package& package = m_frame.GetPackage();
         const ExtKF* image = package.FindComponentByFile(ItemKind::Image, name, NameMatch::AnyCase);
         if (image)
             return {image->GetComponentFile(), package.IsPacked()};
         return {package.IsPacked() ? Path() : SafeJoin(package.GetFolder(), name).value_or(Path())};
+    }
+
+    ImageIndex FindImageIndex(const std::string& indexName) override
+    {
+        const Package& package = m_frame.GetPackage();
+        const Path folder = package.GetWorkDir() / "Image";
+        if (!IsPlainName(indexName))
+            return {{}, folder};
+        for (const ImgKF* pages : package.GetItems<ImgKF>()) {
+            if (EqualsNoCase(pages->GetIndexFile(), "Image/" + indexName))
+                return {{package.ProvideFile(*pages, pages->GetIndexFile()), package.IsPacked()}, folder};
+        }
+        if (package.IsPacked())
+            return {{}, folder};
+        return {{SafeJoinPlain(folder, indexName).value_or(Path())}, folder};
     }
 
     std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
