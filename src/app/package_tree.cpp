@@ -216,7 +216,8 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
             const int image = GetImageOf(*item);
             // There is no picture after the error icon, which therefore stands for both.
             const int selectedImage = image == Unavailable ? Unavailable : GetImageOf(*item, true);
-            const wxTreeItemId id = AddNode(category, item->name, image, selectedImage, {std::nullopt, item}, selected);
+            const wxTreeItemId id =
+                AddNode(category, item->GetName(), image, selectedImage, {std::nullopt, item}, selected);
             SetItemBold(id, std::count(m_bold.begin(), m_bold.end(), item) > 0);
         }
         if (!m_collapsed.contains(kind))
@@ -429,9 +430,9 @@ void TDFTreeCtrl::InsertItemAt(int position, TDFTreeItemData& item)
     const int image = item.GetKind() == ItemKind::SymbolicScore ? Score : AnyItem;
     auto* data = new NodeData({std::nullopt, &item});
     if (position >= 0 && static_cast<std::size_t>(position) < GetChildrenCount(category, false))
-        InsertItem(category, static_cast<std::size_t>(position), ToWx(item.name), image, image + 1, data);
+        InsertItem(category, static_cast<std::size_t>(position), ToWx(item.GetName()), image, image + 1, data);
     else
-        AppendItem(category, ToWx(item.name), image, image + 1, data);
+        AppendItem(category, ToWx(item.GetName()), image, image + 1, data);
 }
 
 void TDFTreeCtrl::DeleteSymbolicItem(int position)
