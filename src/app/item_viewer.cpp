@@ -50,34 +50,37 @@ void ItemViewer::UseMediaView(TMMCanvas* view)
     SetMediaView(view);
 }
 
-void ItemViewer::OpenItem(TDFTreeItemData& item)
+bool ItemViewer::OpenItem(TDFTreeItemData& item)
 {
-    if (item.GetKind() == ItemKind::SymbolicScore && Use<TdfSettings>().defaultEditor != TdfSettings::kOwnScoreEditor)
-        return;
-    if (item.IsComponent())
-        item.Open();
-    else
-        ShowItemInfo(item);
+    if (!item.IsComponent())
+        return ShowItemInfo(item);
+    // What comes of it the component tells the user itself.
+    item.Open();
+    return true;
 }
 
-void ItemViewer::ShowItemInfo(TDFTreeItemData& item)
+bool ItemViewer::ShowItemInfo(TDFTreeItemData& item)
 {
-    if (item.IsComponent() && m_package.IsHeaderOnly())
+    if (item.IsComponent() && m_package.IsHeaderOnly()) {
         MessageBox("Clear Header, sorry I can't open the object");
-    else if (m_mediaViewOn && item.GetKind() <= ItemKind::Classification)
+        return false;
+    }
+    if (m_mediaViewOn && item.GetKind() <= ItemKind::Classification)
         ShowRecordHtml(dynamic_cast<const TDFClassificationR*>(&item));
     else
         RunInfoDialog(DialogMode::View, item);
+    return true;
 }
 
-void ItemViewer::EditItemInfo(TDFTreeItemData& item)
+bool ItemViewer::EditItemInfo(TDFTreeItemData& item)
 {
     if (!RequireWritable(m_package, "Clear Header, sorry I can't edit object info"))
-        return;
+        return false;
     if (auto* performance = dynamic_cast<ExecKF*>(&item))
         OpenSlideShowDialog(*performance);
     else if (RunInfoDialog(DialogMode::Edit, item))
         m_package.SetModified();
+    return true;
 }
 
 void ItemViewer::ShowRecordHtml(const TDFClassificationR* classification)

@@ -14,9 +14,11 @@ public:
     /// Null turns it off.
     void UseMediaView(TMMCanvas* view);
 
-    void OpenItem(TDFTreeItemData& item);
-    void ShowItemInfo(TDFTreeItemData& item);
-    void EditItemInfo(TDFTreeItemData& item);
+    /// A record in its dialog, a component by its own Open. True once handed on.
+    bool OpenItem(TDFTreeItemData& item);
+    /// False when the package refuses.
+    bool ShowItemInfo(TDFTreeItemData& item);
+    bool EditItemInfo(TDFTreeItemData& item);
     /// The page of the identification and, unless it is null, that classification.
     void ShowRecordHtml(const TDFClassificationR* classification);
 

@@ -199,6 +199,7 @@ TDFFrame::TDFFrame()
     SetStatusBarPane(-1);
     SetDropTarget(new TDFDropFile(*m_tree));
     m_tree->SetDropTarget(new TDFDropFile(*m_tree));
+    m_tree->UseViewer(m_viewer);
     m_tree->FillTree(m_package);
 
     BindCommands();

@@ -115,6 +115,7 @@ private:
     void OnItemImportScoreImages(wxCommandEvent&);
     /// On the one selected node, when it carries an item; the tree follows what it did.
     void ForSelectedItem(const std::function<void(TDFTreeItemData&)>& action);
+    void ForSelectedNode(const std::function<void(const wxTreeItemId&, TDFTreeItemData&)>& action);
     /// On the one selected node, when it has no item: a category, or the root, which has none.
     void ForSelectedCategory(const std::function<void(std::optional<ItemKind>)>& action);
     void MoveSelectedItem(MoveDirection direction);

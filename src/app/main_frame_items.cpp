@@ -53,26 +53,26 @@ void TDFFrame::BindItemCommands()
 
 void TDFFrame::OnItemOpen(wxCommandEvent&)
 {
-    ForSelectedItem([this](TDFTreeItemData& item) {
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData& item) {
         if (m_viewer.IsMediaViewOn() && ResetsMediaView(item, *m_mediaCanvas))
             CloseContentWindows();
-        m_viewer.OpenItem(item);
+        m_tree->OpenItem(id, TDFTreeCtrl::kConfiguredEditor);
     });
 }
 
 void TDFFrame::OnItemEdit(wxCommandEvent&)
 {
-    ForSelectedItem([](TDFTreeItemData& item) { item.Edit(); });
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->EditItem(id); });
 }
 
 void TDFFrame::OnItemInfoView(wxCommandEvent&)
 {
-    ForSelectedItem([this](TDFTreeItemData& item) { m_viewer.ShowItemInfo(item); });
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->ShowItemInfo(id); });
 }
 
 void TDFFrame::OnItemInfoEdit(wxCommandEvent&)
 {
-    ForSelectedItem([this](TDFTreeItemData& item) { m_viewer.EditItemInfo(item); });
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->EditItemInfo(id); });
 }
 
 void TDFFrame::OnItemSave(wxCommandEvent&)
@@ -162,6 +162,15 @@ void TDFFrame::ForSelectedItem(const std::function<void(TDFTreeItemData&)>& acti
 {
     if (const auto node = m_tree->GetSelectedItem(); node && node->item) {
         action(*node->item);
+        m_tree->RequestRefill();
+    }
+}
+
+void TDFFrame::ForSelectedNode(const std::function<void(const wxTreeItemId&, TDFTreeItemData&)>& action)
+{
+    wxArrayTreeItemIds ids;
+    if (const auto node = m_tree->GetSelectedItem(); node && node->item && m_tree->GetSelections(ids) == 1) {
+        action(ids[0], *node->item);
         m_tree->RequestRefill();
     }
 }

@@ -3,6 +3,9 @@
 #include "app/command_ids.h"
 #include "app/icons.h"
 #include "app/item_menu.h"
+#include "app/item_viewer.h"
+#include "base/service.h"
+#include "base/settings.h"
 #include "base/ui/wx_text.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/component_library.h"
@@ -444,6 +447,52 @@ void TDFTreeCtrl::DeleteSymbolicItem(int position)
 std::unique_ptr<wxMenu> TDFTreeCtrl::BuildItemMenu(const wxTreeItemId& id) const
 {
     return partora::BuildItemMenu(*m_package, {NodeAt(id)});
+}
+
+bool TDFTreeCtrl::OpenItem(const wxTreeItemId& id, int editorKind)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    if (!item || !m_viewer)
+        return false;
+    if (item->GetKind() == ItemKind::SymbolicScore) {
+        OpenScore(editorKind, m_package->GetPartNumber(*item), 0);
+        return true;
+    }
+    return m_viewer->OpenItem(*item);
+}
+
+bool TDFTreeCtrl::EditItem(const wxTreeItemId& id)
+{
+    if (TDFTreeItemData* item = NodeAt(id).item.Get())
+        item->Edit();
+    return true;
+}
+
+bool TDFTreeCtrl::ShowItemInfo(const wxTreeItemId& id)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    return item && m_viewer && m_viewer->ShowItemInfo(*item);
+}
+
+bool TDFTreeCtrl::EditItemInfo(const wxTreeItemId& id)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    return item && m_viewer && m_viewer->EditItemInfo(*item);
+}
+
+bool TDFTreeCtrl::OpenScore(int editorKind, int part, int measure)
+{
+    const int editor = editorKind == kConfiguredEditor ? Use<TdfSettings>().defaultEditor : editorKind;
+    if (editor != kOwnEditor || !m_viewer || !m_package)
+        return false;
+    // The score's own opening reads a descriptor that is still pending and says when its file is gone.
+    SymKFMainScore* score = m_package->GetSymbolicScore(part);
+    return score && measure == 0 ? score->Open() : m_viewer->OpenScoreAt(part, measure);
+}
+
+bool TDFTreeCtrl::OpenImageScore(int part, int measure)
+{
+    return m_viewer && m_viewer->OpenImageScoreAt(part, measure);
 }
 
 /// Opening is a command of the main window, which runs once the gesture is over, so that the window that opens does

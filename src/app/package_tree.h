@@ -2,6 +2,7 @@
 /// is followed by a refill, which keeps what was selected and what was closed.
 #pragma once
 
+#include "base/settings.h"
 #include "packagefiles/talvo_file.h"
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include <wx/treectrl.h>
 
 namespace partora {
+
+class ItemViewer;
 
 /// What a node stands for. The root has neither; the identification and the group record are their categories' items.
 struct TreeNode {
@@ -40,6 +43,24 @@ public:
     void FillTree(TalvoFile& package);
     /// Null before the first fill.
     TalvoFile* GetPackage() const { return m_package; }
+
+    /// Editor kinds of `OpenItem` and `OpenScore`: this program's own, or the one that the settings name. Any other
+    /// is an outside editor, which opens nothing.
+    static constexpr int kOwnEditor = TdfSettings::kOwnScoreEditor;
+    static constexpr int kConfiguredEditor = 2;
+    /// The main window's openers; until it lends them, nothing opens.
+    void UseViewer(ItemViewer& viewer) { m_viewer = &viewer; }
+    /// What the node stands for, in its dialog, view, player or program. False for a node without an item and for a
+    /// record the package refuses to show; a score answers true whichever editor it was meant for.
+    bool OpenItem(const wxTreeItemId& id, int editorKind);
+    /// The item's own editing program. Always true.
+    bool EditItem(const wxTreeItemId& id);
+    /// "Info View..." and "Info Edit...": false for a node without an item and when the package refuses.
+    bool ShowItemInfo(const wxTreeItemId& id);
+    bool EditItemInfo(const wxTreeItemId& id);
+    /// A view of that part, showing the measure first unless it is 0. False when nothing opened.
+    bool OpenScore(int editorKind, int part, int measure);
+    bool OpenImageScore(int part, int measure);
     /// Takes effect when the present event has been handled.
     void RequestRefill();
     /// The same, and opens the item's category.
@@ -120,6 +141,7 @@ private:
     void OnKeyUp(wxKeyEvent& event);
 
     TalvoFile* m_package = nullptr;
+    ItemViewer* m_viewer = nullptr;
     bool m_popupOpen = false;
     bool m_showHidden = false;
     bool m_refillDue = false;

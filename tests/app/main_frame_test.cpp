@@ -114,6 +114,17 @@ protected:
 
     std::string Status() const { return FromWx(frame->GetStatusBar()->GetStatusText(2)); }
 
+    /// The saved package again, as a header-only file of it names it.
+    void ReopenAsHeaderOnly()
+    {
+        const Path folder = frame->GetPackage().GetFolder();
+        const std::string name = frame->GetPackage().GetName();
+        const std::string header = ReadFile(folder / (name + ".tdf")).value();
+        ASSERT_TRUE(WriteFile(folder / (name + ".hkf"), std::regex_replace(header, std::regex("FULL"), "HEADER")));
+        ASSERT_TRUE(frame->OpenAtStart(folder));
+        Settle();
+    }
+
     RecordedPrompts prompts;
     TDFFrame* frame;
     std::optional<Services> services;
@@ -693,6 +704,41 @@ TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
     EXPECT_THAT(frame->GetPackage().GetItemsOfKind(ItemKind::Document), ElementsAre());
 }
 
+TEST_F(MainWindow, TheTreeOpensWhatANodeStandsForAndSaysWhetherItCould)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Choose(menu::Save);
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const char* label) { return NodeLabelled(tree, label); };
+    // A category has nothing to open or to show; editing it is done at once.
+    EXPECT_FALSE(tree.OpenItem(node("Symbolic"), TDFTreeCtrl::kConfiguredEditor));
+    EXPECT_FALSE(tree.ShowItemInfo(node("Symbolic")));
+    EXPECT_FALSE(tree.EditItemInfo(node("Symbolic")));
+    EXPECT_TRUE(tree.EditItem(node("Symbolic")));
+
+    // An outside editor opens nothing, though the score's node counts as handled.
+    EXPECT_TRUE(tree.OpenItem(node("Main Score"), 1));
+    EXPECT_FALSE(tree.OpenScore(1, 0, 0));
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    ASSERT_EQ(Use<TdfSettings>().defaultEditor, TdfSettings::kOwnScoreEditor);
+    EXPECT_TRUE(tree.OpenScore(TDFTreeCtrl::kConfiguredEditor, 1, 0));
+    Settle();
+    EXPECT_EQ(Views().GetFrames().size(), 1U);
+    EXPECT_TRUE(tree.OpenItem(node("Main Score"), TDFTreeCtrl::kOwnEditor));
+    Settle();
+    EXPECT_EQ(Views().GetFrames().size(), 2U);
+
+    ReopenAsHeaderOnly();
+    prompts.messages.clear();
+    EXPECT_FALSE(tree.ShowItemInfo(NodeLabelled(tree, "a.txt")));
+    EXPECT_FALSE(tree.EditItemInfo(NodeLabelled(tree, "a.txt")));
+    EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't open the object",
+                                              "Clear Header, sorry I can't edit object info"));
+}
+
 TEST_F(MainWindow, ADoubleClickOrReturnOpensAnItemAndACategoryOpensOrCloses)
 {
     Choose(menu::New, "Demo");
@@ -799,11 +845,7 @@ TEST_F(MainWindow, AHeaderOnlyPackageShowsOnlyWhatItHolds)
     Choose(menu::New, "Demo");
     Drop("a.txt");
     Choose(menu::Save);
-    const Path folder = frame->GetPackage().GetFolder();
-    const std::string header = ReadFile(folder / "Demo.tdf").value();
-    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
-    ASSERT_TRUE(frame->OpenAtStart(folder));
-    Settle();
+    ReopenAsHeaderOnly();
 
     EXPECT_THAT(Labels(), ElementsAre("Demo", "Identification", "Groups", "Symbolic", "Main Score", "Single Part",
                                       "Documents", "a.txt"));
@@ -872,11 +914,7 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 
     Choose(menu::New, "Demo");
     Choose(menu::Save);
-    const Path folder = frame->GetPackage().GetFolder();
-    const std::string header = ReadFile(folder / "Demo.tdf").value();
-    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
-    ASSERT_TRUE(frame->OpenAtStart(folder));
-    Settle();
+    ReopenAsHeaderOnly();
     prompts.messages.clear();
     EXPECT_FALSE(drop());
     EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
