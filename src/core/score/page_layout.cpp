@@ -18,8 +18,6 @@ namespace {
 constexpr int kAfterName = 3;
 constexpr int kMostSystems = 20;
 constexpr int kMostPartStaves = 20;  ///< on a page of a part shown alone
-/// On the screen a line of a part shown alone stops short of the right margin by this much.
-constexpr int kScreenPartLineShortening = 10;
 /// In points: ink closer to the paper's edges than 12 is lost to office printers, and the printer's letters reach a
 /// point beyond the screen's that measure them. Lines are measured without their width, which takes less than one.
 constexpr float kPaperEdge = 13;
@@ -146,11 +144,19 @@ public:
                                     ? (m_parts.empty() || m_parts[0]->GetNumPentagrammi() == 1 ? 0 : Parentesi::kPitch)
                                     : m_score.brackets.Nest(m_score.parts);
 
+        const std::vector<System> frames = m_isPart ? FramePartPage(bracketRoom) : std::vector<System>();
+        const int systems = m_isPart ? static_cast<int>(frames.size()) : CountSystems();
         int top = m_page.height - m_margins.topMargin;
-        for (int line = 0; line < CountSystems(); ++line) {
-            const int left = m_margins.leftMargin + bracketRoom + (line == 0 && !m_isPart ? GetNameRoom(m_parts) : 0);
-            const int length = m_page.width - m_margins.rightMargin - left -
-                               (m_isPart && !CurView().IsPrintView() ? kScreenPartLineShortening : 0);
+        int spreadAbove = 0;
+        for (int line = 0; line < systems; ++line) {
+            int left = m_margins.leftMargin + bracketRoom + (line == 0 ? GetNameRoom(m_parts) : 0);
+            int length = m_page.width - m_margins.rightMargin - left;
+            if (m_isPart) {
+                left = frames[line].origin.x;
+                length = frames[line].length;
+                top = frames[line].origin.y + frames[line].staffDistance + m_parts[0]->GetStaff(0).GetTopLine() -
+                      spreadAbove;
+            }
             const MeasurePosition first = m_position;
             const std::vector<Column> columns =
                 Collect(length, line == 0 && m_isPart ? LineKind::PageStart : LineKind::LineStart);
@@ -165,6 +171,7 @@ public:
                 break;
             starts.push_back(first);
             top -= GetSystemPitch() + spread;
+            spreadAbove += spread;
             if (m_fitFailed)
                 break;
         }
@@ -185,6 +192,21 @@ private:
     int GetSystemPitch() const
     {
         return GetSystemHeight(m_parts, m_margins.staffDistance) + (m_isPart ? 0 : m_margins.staffDistance);
+    }
+
+    /// Those of the part shown alone, as many as its page asks for; in print no more than keep to the paper.
+    std::vector<System> FramePartPage(int bracketRoom) const
+    {
+        if (m_parts.empty())
+            return {};
+        Spartito& part = *m_parts.front();
+        PageBlock block = m_margins;
+        block.leftMargin += bracketRoom;
+        part.LayoutPartPage({{0, m_page.height}, {m_page.width - 1, 1}}, CurView().IsPrintView(), block);
+        std::vector<System> frames = std::exchange(part.Systems(), {});
+        if (CurView().IsPrintView())
+            frames.resize(std::min(frames.size(), static_cast<std::size_t>(CountSystems())));
+        return frames;
     }
 
     /// As many as the format asks for, and as fit.

@@ -238,6 +238,25 @@ GRect Spartito::GetStavesRect(const System& system) const
     return GRect::FromExtents(system.origin, {m_staves.front().GetTopLine(), depth, 0, system.length});
 }
 
+void Spartito::LayoutPartPage(const GRect& page, bool print, const PageBlock& block)
+{
+    constexpr int kMostStaves = 20;
+    constexpr int kScreenShortening = 10;
+    const int staves = GetNumPentagrammi();
+    const int distance = block.staffDistance;
+    const int span = GetStaffTopLine(0) + GetStaffDrop(0);
+    const int wanted = print ? block.stavesPerPage : page.Height() / std::max(1, staves * (span + 2 * distance));
+    const int systems = std::clamp(wanted, 1, std::max(1, kMostStaves / staves));
+    const int length = page.Width() - block.leftMargin - block.rightMargin - (print ? 0 : kScreenShortening);
+    Systems().clear();
+    int y = page.top - span - distance - block.topMargin;
+    for (int line = 0; line < systems; ++line) {
+        Systems().push_back({{page.left + block.leftMargin, y}, length, distance});
+        for (int staff = 0; staff < staves; ++staff)
+            y -= GetStaffDrop(staff) + 2 * distance + GetStaffTopLine((staff + 1) % staves);
+    }
+}
+
 void Spartito::PlaceSpanners(bool slurPass)
 {
     if (slurPass)

@@ -107,6 +107,10 @@ public:
     int GetStaffDepth(int staff, const System& system) const;
     /// From the top line of its first staff to the bottom line of its last.
     GRect GetStavesRect(const System& system) const;
+    /// The empty systems of a page of the part shown alone, within `page` (whose top is the paper's or the window's)
+    /// and the margins of `block`: on the screen as many as the page's height holds, in print as many lines as the
+    /// format asks for, at most twenty staves either way. On the screen each ends ten units short of the right margin.
+    void LayoutPartPage(const GRect& page, bool print, const PageBlock& block);
     /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
     /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
     void FinishLayout();

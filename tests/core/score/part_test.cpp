@@ -894,6 +894,35 @@ TEST(Paging, APartPageHoldsAtMostTwentyStaves)
     }
 }
 
+TEST(Paging, APartPageTakesTheSystemsThatItsHeightHoldsAndNoMoreThanTwentyStaves)
+{
+    TestScore score(2);
+    Spartito& part = score.Part();
+    const PageBlock block{
+        .topMargin = 20, .leftMargin = 30, .rightMargin = 40, .stavesPerPage = 9, .staffDistance = 50};
+    const GRect page{{0, 600}, {699, 1}};
+    // Each staff of a system takes its span and the distance above and below it: 600 / (2 x (24 + 100)) systems.
+    part.LayoutPartPage(page, false, block);
+    ASSERT_EQ(part.Systems().size(), 2U);
+    EXPECT_EQ(part.Systems()[0].origin, (GPoint{30, 600 - 24 - 50 - 20}));
+    EXPECT_EQ(part.Systems()[1].origin, (GPoint{30, 506 - 2 * (24 + 100)}));
+    EXPECT_EQ(part.Systems()[0].length, 700 - 30 - 40 - 10);
+    EXPECT_EQ(part.Systems()[0].staffDistance, 50);
+    EXPECT_TRUE(part.Systems()[0].measures.empty());
+
+    // In print the format's lines, and the whole width between the margins.
+    part.LayoutPartPage(page, true, block);
+    ASSERT_EQ(part.Systems().size(), 9U);
+    EXPECT_EQ(part.Systems()[0].length, 700 - 30 - 40);
+    for (const auto& [print, height, lines, systems] :
+         {std::tuple(false, 30000, 9, 10U), std::tuple(false, 10, 9, 1U), std::tuple(true, 600, 30, 10U)}) {
+        PageBlock asked = block;
+        asked.stavesPerPage = lines;
+        part.LayoutPartPage({{0, height}, {699, 1}}, print, asked);
+        EXPECT_EQ(part.Systems().size(), systems) << print << " " << height;
+    }
+}
+
 TEST(Paging, APartLineOnTheScreenEndsTenUnitsShortOfTheRightMargin)
 {
     TestScore score;
