@@ -3,6 +3,7 @@
 
 #include "core/graphics/canvas.h"
 #include "core/graphics/draw_object.h"
+#include "core/graphics/screen_window.h"
 #include "core/lista.h"
 #include "core/screen/mouse.h"
 
@@ -27,9 +28,15 @@ public:
     /// The image of the window that shows it.
     Canvas* GetDrawArea() const { return m_drawArea.Get(); }
     void SetDrawArea(Canvas* area) { m_drawArea = area; }
+    /// The frame of its own, if it has one; closed when the object closes.
+    ScreenWindow* GetWindow() const { return m_window.Get(); }
+    void SetWindow(ScreenWindow* window) { m_window = window; }
+    /// Where its frame stands on the screen; (0, 0) without one.
+    GPoint GetWindowPos() const { return m_window ? m_window->GetScreenPos() : GPoint{}; }
 
 private:
     Handle<Canvas> m_drawArea;
+    Handle<ScreenWindow> m_window;
 };
 
 /// Owns screen objects and hands them input. An object may leave the list while it handles an event.

@@ -7,6 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -220,6 +225,181 @@ TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
     });
     m_list.DispatchKey(kKeyF1 - 1);
     EXPECT_THAT(m_clicks, ElementsAre(3));
+}
+
+/// Frames as the view manager makes them, and what the screen asked of it.
+class RecordedWindows : public WindowHost {
+public:
+    struct Frame : ScreenWindow {
+        Frame(int width, int height, GPoint place, std::string_view title)
+            : image(width, height), place(place), title(title)
+        {
+        }
+        Canvas& GetClientImage() override { return image; }
+        GPoint GetScreenPos() const override { return place; }
+        void SetCaption(std::string_view text) override { title = text; }
+        void CloseSelf() override { closeAsked = true; }
+
+        Canvas image;
+        GPoint place;
+        std::string title;
+        bool closeAsked = false;
+    };
+
+    ScreenWindow* NewScoreFrame(int width, int height, bool partWindow, std::string_view title) override
+    {
+        log.push_back(std::string(partWindow ? "part" : "score") + " frame " + std::to_string(width) + " x " +
+                      std::to_string(height) + " " + std::string(title));
+        return frames.emplace_back(std::make_unique<Frame>(width, height, GPoint{}, title)).get();
+    }
+    ScreenWindow* NewDrawArea(GPoint at, int width, int height, ScrObject&, std::string_view title) override
+    {
+        log.push_back("area at " + std::to_string(at.x) + " " + std::to_string(at.y) + ", " + std::to_string(width) +
+                      " x " + std::to_string(height) + " " + std::string(title));
+        return frames.emplace_back(std::make_unique<Frame>(width - 2, height - 18, at, title)).get();
+    }
+    void RemoveWindow(ScreenWindow& window) override
+    {
+        log.push_back("remove " + static_cast<Frame&>(window).title);
+        std::erase_if(frames, [&window](const std::unique_ptr<Frame>& frame) { return frame.get() == &window; });
+    }
+    void DeleteScreenObjectOf(ScreenWindow& window) override
+    {
+        log.push_back("delete the object of " + static_cast<Frame&>(window).title);
+    }
+    void ClearCurrentFrame() override { log.push_back("no current frame"); }
+
+    std::vector<std::unique_ptr<Frame>> frames;
+    std::vector<std::string> log;
+};
+
+class Windows : public testing::Test {
+protected:
+    Windows() { EXPECT_TRUE(errors.LoadErrFiles()); }
+
+    RecordedPrompts prompts;
+    ErrorManager errors;
+    Provide<ErrorManager> providedErrors{errors};
+    RecordedWindows host;
+    Provide<WindowHost> providedHost{host};
+    ViewGuard view;
+    GScreen& screen = Screen();
+};
+
+TEST_F(Windows, AScoreFrameOpensAtTheConfiguredSizeAndIsDrawnInFromTheStart)
+{
+    ScreenWindow* part = screen.GOpen("Flute", true);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(CurView().ViewScope, ViewScope::Part);
+    EXPECT_EQ(CurView().CurWindow.Get(), part);
+    EXPECT_EQ(host.frames.back()->title, "Flute");
+    EXPECT_EQ(screen.SetClipRect({}), GRect({0, 888}, {988, 0})) << "the whole window less its margin";
+    screen.SetColor(kForeColor);
+    screen.DrawPixel({0, 0});
+    EXPECT_EQ(part->GetClientImage().GetPixel(0, 888), 0U);
+
+    screen.GOpen(std::nullopt, false);
+    EXPECT_EQ(CurView().ViewScope, ViewScope::FullScore);
+    EXPECT_EQ(host.frames.back()->title, "TALVO Dezed Ezevuz");
+    screen.SetWindowSize(true, 500, 400);
+    screen.GOpen(std::nullopt, true);
+    screen.SetWindowSize(true, 1000, 900);
+    EXPECT_THAT(host.log,
+                ElementsAre("part frame 994 x 894 TALVO Dezed Ezevuz", "score frame 994 x 894 TALVO Dezed Ezevuz",
+                            "part frame 494 x 394 TALVO Dezed Ezevuz"));
+}
+
+TEST_F(Windows, APaletteWindowIsTheOtherWindowWhileItIsDrawnIn)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Menu palette("Notes", 78, 3, true);
+    ScreenWindow* area = palette.GNewDrawArea(30, 40);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(host.log.back(), "area at 30 40, 72 x 47 Notes") << "2 wider and 18 higher than the palette";
+    EXPECT_EQ(palette.GetWindow(), area);
+    EXPECT_EQ(palette.GetDrawArea(), &area->GetClientImage());
+    EXPECT_EQ(palette.GetWindowPos(), (GPoint{30, 40}));
+    EXPECT_EQ(palette.GetItemRect(0).left, 2) << "the palette stands 2 from its window's corner";
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage()) << "the current window is selected again";
+    EXPECT_EQ(screen.GetOtherWindow(), nullptr);
+
+    screen.GSelectWindow(palette.GetDrawArea());
+    EXPECT_EQ(screen.GetOtherWindow(), palette.GetDrawArea());
+    EXPECT_EQ(CurView().CurCanvas.Get(), palette.GetDrawArea());
+    EXPECT_EQ(screen.GSelectCurrentWindow(), score);
+    EXPECT_EQ(screen.GetOtherWindow(), nullptr);
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage());
+}
+
+TEST_F(Windows, ClosingTheCurrentWindowDestroysItsScreenObjectAndAMissingWindowIsReported)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    host.frames.back()->title = "score";
+    Menu palette("Notes", 78, 3, true);
+    palette.GNewDrawArea(30, 40);
+    screen.GSelectWindow(palette.GetDrawArea());
+    screen.GCloseWindow(palette.GetDrawArea());
+    EXPECT_THAT(host.log, ElementsAre(testing::_, testing::_, "remove Notes"));
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr) << "it was the active window";
+    EXPECT_EQ(CurView().CurWindow.Get(), score);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    screen.GCloseWindow(&score->GetClientImage());
+    EXPECT_THAT(host.log, ElementsAre(testing::_, testing::_, testing::_, "delete the object of score", "remove score",
+                                      "no current frame"));
+    EXPECT_EQ(CurView().CurWindow.Get(), nullptr);
+
+    screen.GCloseWindow(static_cast<const Canvas*>(nullptr));
+    screen.GCloseWindow(static_cast<ScreenWindow*>(nullptr));
+    const Canvas unknown(10, 10);
+    screen.GCloseWindow(&unknown);
+    EXPECT_EQ(prompts.messages.size(), 3U);
+    EXPECT_THAT(prompts.messages, testing::Each(testing::HasSubstr("GCloseWindow()")));
+
+    ScreenWindow* other = screen.GOpen(std::nullopt, false);
+    screen.GCloseWindow(other);
+    EXPECT_TRUE(host.frames.back()->closeAsked) << "a window object is asked to close itself";
+}
+
+TEST_F(Windows, AViewDrawnIntoABackBufferIsCopiedToItsWindowAndKeptAtEachSwap)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Canvas& window = score->GetClientImage();
+    BackBuffer* first = screen.GetBackBuffer(0);
+    BackBuffer* second = screen.GetBackBuffer(1);
+    BackBuffer* kept = screen.GetBackBuffer(2);
+    ASSERT_TRUE(first && second && kept);
+    EXPECT_EQ(screen.GetBackBuffer(3), nullptr);
+    EXPECT_EQ(std::pair(first->GetImage().GetWidth(), first->GetImage().GetHeight()), std::pair(1600, 1200));
+
+    screen.SetBackBuffer(*first);
+    EXPECT_EQ(screen.GetHeight(), 888) << "y is turned over by the window's height";
+    screen.SetColor(kForeColor);
+    screen.DrawPixel({5, 10});
+    EXPECT_EQ(first->GetImage().GetPixel(5, 878), 0U);
+    EXPECT_EQ(window.GetPixel(5, 878), 0xFFFFFFU);
+
+    screen.CreateClientDC(*score);
+    screen.Blit(nullptr, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(5, 878), 0U) << "copied from the buffer drawn in";
+
+    screen.SwapBuffers();
+    EXPECT_EQ(screen.GetBackBuffer(0), second);
+    EXPECT_EQ(screen.GetBackBuffer(1), first);
+    EXPECT_EQ(kept->GetImage().GetPixel(5, 878), 0U) << "the whole buffer is kept";
+
+    screen.SetBackBuffer(*first);
+    screen.DrawPixel({6, 10});
+    screen.CreateClientDC(*score);
+    window.Clear();
+    screen.Blit(kept, 0, 20, 20, 20);
+    EXPECT_EQ(std::pair(window.GetPixel(5, 878), window.GetPixel(6, 878)), std::pair(0U, 0xFFFFFFU));
+    screen.Blit(first, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(6, 878), 0U);
+
+    screen.DeleteDC();
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+    screen.Blit(nullptr, 0, 20, 20, 20);
 }
 
 TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
