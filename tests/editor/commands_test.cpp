@@ -1,4 +1,6 @@
 // What the palettes, the menus and the tool bar send.
+#include "base/directories.h"
+#include "base/files.h"
 #include "core/command_groups.h"
 #include "editor/commands/part_commands.h"
 #include "editor/commands/symbol_commands.h"
@@ -30,12 +32,14 @@ struct Answers : EditorDialogs {
     std::optional<int> key;
     std::optional<Tuplet> tuplet;
     std::optional<std::string> label;
+    std::optional<MidiImport> midi;
 
     std::optional<std::string> RunMetronomeDlg() override { return text; }
     std::optional<std::string> RunLabelDlg(std::string_view) override { return label; }
     std::optional<std::string> RunTimeSignDlg() override { return text; }
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
+    std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
     std::vector<int> ChooseParts(int most, const std::string& title) override
     {
         asked.push_back(title + " " + std::to_string(most));
@@ -193,6 +197,37 @@ TEST_F(Commands, TheStaffSignsPromptForTheMeasureTheyGoTo)
         m_frame.GetTools().ShowModePrompt();
         EXPECT_EQ(Item(item), sent) << item;
         EXPECT_EQ(Prompt(m_frame), prompt) << item;
+    }
+    EXPECT_EQ(m_input.TimeSigReply, "3/4") << "kept as the last answer";
+}
+
+TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
+{
+    m_dialogs.midi = EditorDialogs::MidiImport{GetTempDir() / "none.mid", 1, 3};
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
+    EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid"));
+    m_dialogs.midi.reset();
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
+    EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid")) << "a cancelled dialog leaves it";
+}
+
+TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
+{
+    namespace K = KeboMenu;
+    struct Case {
+        int (*command)(bool);
+        bool on;
+        bool marked;
+    };
+    for (const auto& [command, on, marked] : {Case{K::SeeLink, false, true},
+                                              {K::EditLink, false, true},
+                                              {K::SeeLink, true, false},
+                                              {K::EditLink, true, false}}) {
+        m_frame.GetCanvas().RunForUser([&, command = command, on = on] {
+            CurWindow().MarkerOn();
+            command(on);
+        });
+        EXPECT_EQ(m_frame.GetCanvas().GetWindow()->IsMarkerOn(), marked) << on;
     }
 }
 

@@ -339,6 +339,82 @@ TEST_F(Performing, APerformanceAcceptedLeavesTheScoreIdleAndTheTimerPausesAndRes
     EXPECT_EQ(m_session.execState, 5);
 }
 
+TEST_F(Performing, EachStepIsTimedFromTheMarksAndARunRecordsTheClockAtEachMeasureChange)
+{
+    Measure(1, 5).SetSign(MeasureSlot::TempoMark,
+                          std::make_unique<Movimento>("", Metronomo(Kind::NSemiminima, false, 60)));
+    wxVORozodFrame& frame = Initialised();
+    for (const auto& [measure, time] : {std::pair{1, 2000}, {4, 2000}, {5, 4000}, {6, 4000}, {24, 4000}, {25, -1}})
+        EXPECT_EQ(Window().GetTimeExec(measure), time) << measure;
+
+    // A pause lengthens the measure that it falls in: the clock tells how long the run took over it.
+    Press(frame, ToolId::Start);
+    m_timer.Advance(2500ms);
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(10s);
+    Press(frame, ToolId::Pause);
+    m_timer.Advance(3s);
+    EXPECT_EQ(Window().GetExecMeasure(), 5);
+    EXPECT_EQ(Window().GetPlayedTable().GetTimeExec(1), 2000);
+    EXPECT_GT(Window().GetPlayedTable().GetTimeExec(2), 10000);
+    EXPECT_EQ(Window().GetPlayedTable().GetTimeExec(3), 2000);
+    Press(frame, ToolId::Stop);
+
+    struct Case {
+        int step;
+        int value;
+        int clock;               ///< ms after the call before
+        std::vector<int> times;  ///< of steps 0, 1, 4 and 5 afterwards
+    };
+    for (const auto& [step, value, clock, times] :
+         {Case{0, 7, 0, {7, 2000, 2000, 4000}}, Case{1, 9, 100, {7, 9, 2000, 4000}},
+          Case{5, 3, 1234, {7, 9, 1234, 4000}}, Case{25, 1, 50, {7, 9, 1234, 4000}},
+          Case{-1, 1, 50, {7, 9, 1234, 4000}}, Case{2, 1, 66, {7, 166, 1234, 4000}}}) {
+        m_timer.now += milliseconds(clock);
+        Window().MarkExecTime(step, value);
+        std::vector<int> shown;
+        for (const int at : {0, 1, 4, 5})
+            shown.push_back(Window().GetPlayedTable().GetTimeExec(at));
+        EXPECT_EQ(shown, times) << step;
+    }
+
+    ExecTable none;
+    m_prompts.messages.clear();
+    EXPECT_EQ(none.GetTimeExec(1), 0);
+    none.SetTimeExec(*m_score.parts.GetFirst(), 1);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre(testing::HasSubstr("Metodo : GetTimeExec"), testing::HasSubstr("Metodo : SetTimeExec")));
+}
+
+TEST_F(Performing, TheMasterFindsItsPagesOnceUntilItGoesBackToEditing)
+{
+    const auto formattings = [&] {
+        return std::ranges::count_if(m_prompts.progress,
+                                     [](const std::string& shown) { return shown.starts_with("Formatting..."); });
+    };
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_EQ(formattings(), 1);
+    EXPECT_TRUE(Window().IsFormatted());
+    Press(frame, ToolId::Initialise);
+    EXPECT_EQ(formattings(), 1) << "the pages are those found before";
+    EXPECT_TRUE(ShowsPageOf(frame, 1));
+    Press(frame, ToolId::Mode);
+    EXPECT_FALSE(Window().IsFormatted());
+    Choose(frame, 135);
+    EXPECT_EQ(formattings(), 2);
+}
+
+TEST_F(Performing, TheWindowFindsWhatASelectionPathNames)
+{
+    Open();
+    const Parentesi& bracket =
+        CurScore().brackets.Add(Kind::ParQuadra, *m_score.parts.GetFirst(), *m_score.parts.GetSpartito(2), 4);
+    EXPECT_EQ(CurWindow().FindObject(bracket.GetPath(), SelObjType::Symbol), &bracket);
+    const SelectionPath measure{.part = 1, .container = PathContainer::Measures, .measure = Measure(1, 3).Key()};
+    EXPECT_EQ(CurWindow().FindObject(measure, SelObjType::Measure), &Measure(1, 3));
+    EXPECT_EQ(CurWindow().FindObject({.part = 9, .container = PathContainer::Measures}, SelObjType::Measure), nullptr);
+}
+
 TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExists)
 {
     Open();

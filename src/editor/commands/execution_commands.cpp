@@ -145,6 +145,7 @@ void ExecutionCommands::JumpInExecution()
 void ExecutionCommands::EditingMode()
 {
     Window().StopExec();
+    Window().ClearFormatted();
     ShowLockedMode(false);
     // The size may change from now on, and the pages with it.
     CurSession().compileState = std::min(CurSession().compileState, CompileState::Compiled);

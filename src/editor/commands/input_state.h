@@ -28,6 +28,8 @@ struct InputState {
     std::string NumberReply;
     std::string TextReply;
     std::string PartNameReply;
+    std::string TimeSigReply;
+    std::string MidiFileReply;  ///< the path of the MIDI file imported last
 };
 
 inline InputState& Input()

@@ -154,8 +154,10 @@ void ImportMidi()
 {
     if (!RequireFullScore())
         return;
-    if (const auto choice = Dialogs().RunMidiImportDlg("Import MIDI File"))
-        RunImmediate(Cmd::ImportMidi, {{0, choice->track}, {1, choice->key}}, PathToText(choice->file));
+    if (const auto choice = Dialogs().RunMidiImportDlg("Import MIDI File")) {
+        Input().MidiFileReply = PathToText(choice->file);
+        RunImmediate(Cmd::ImportMidi, {{0, choice->track}, {1, choice->key}}, Input().MidiFileReply);
+    }
     CurWindow().MarkerOff();
 }
 

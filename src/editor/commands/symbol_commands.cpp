@@ -93,8 +93,10 @@ void ChooseJumpText(const std::string& caption, const std::vector<std::string>& 
 
 void TimeSignature()
 {
-    if (const auto text = Dialogs().RunTimeSignDlg(); text && !text->empty())
-        Tool{" Time Signature: Select Measure", Cmd::TimeSignature, kMeasure, CurrentView, {}, *text}();
+    if (const auto text = Dialogs().RunTimeSignDlg(); text && !text->empty()) {
+        Input().TimeSigReply = *text;
+        Tool{" Time Signature: Select Measure", Cmd::TimeSignature, kMeasure, CurrentView, {}, Input().TimeSigReply}();
+    }
 }
 
 void KeySignature()

@@ -50,12 +50,15 @@ void Tool::operator()() const
     PutArguments(edit, arguments);
     edit.Text = text;
 
+    const bool switchesMarker = after == AfterSending::SwitchMarker;
     if (reach == Reach::AllViews) {
         Views().SendCommandToAll(edit);
-        NeedsMarker(command) ? Views().HighlightOnAll() : Views().HighlightOffAll();
+        if (switchesMarker)
+            NeedsMarker(command) ? Views().HighlightOnAll() : Views().HighlightOffAll();
     } else {
         CurWindow().SendCommand(edit);
-        CurWindow().MarkerOff();
+        if (switchesMarker)
+            CurWindow().MarkerOff();
     }
 }
 

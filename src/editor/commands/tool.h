@@ -39,6 +39,10 @@ struct Argument {
     int value;
 };
 
+/// Most commands take the pointer marker off, or show it while a note waits to be placed; switching a link display
+/// off leaves it as it is.
+enum class AfterSending { SwitchMarker, KeepMarker };
+
 /// Calling it arms the command, with the input state in the arguments that carry it.
 struct Tool {
     std::string prompt;  ///< An empty one keeps what is shown.
@@ -47,6 +51,7 @@ struct Tool {
     Reach reach = Reach::AllViews;
     std::vector<Argument> arguments;
     std::string text;
+    AfterSending after = AfterSending::SwitchMarker;
 
     void operator()() const;
 };

@@ -34,14 +34,26 @@ void SwitchLinkMode(const LinkMode& mode, bool on)
 {
     CurFrame().GetMenus().EnableItem(mode.otherItem, !on);
     if (!CurView().SymbolicView) {
-        Tool{on ? mode.imagePrompt : "", on ? mode.imageCommand : Cmd::NoImageLink, kFigure, CurrentView}();
+        Tool{on ? mode.imagePrompt : "",
+             on ? mode.imageCommand : Cmd::NoImageLink,
+             kFigure,
+             CurrentView,
+             {},
+             {},
+             on ? AfterSending::SwitchMarker : AfterSending::KeepMarker}();
         return RefreshCurrent();
     }
     // Editing keeps the links coloured until its own command has gone out, both ways.
     const bool editing = mode.symbolCommand == Cmd::EditLink;
     if (on || !editing)
         ShowLinks(on);
-    Tool{on ? mode.symbolPrompt : "", on ? mode.symbolCommand : Cmd::Nothing, kFigure, CurrentView}();
+    Tool{on ? mode.symbolPrompt : "",
+         on ? mode.symbolCommand : Cmd::Nothing,
+         kFigure,
+         CurrentView,
+         {},
+         {},
+         on ? AfterSending::SwitchMarker : AfterSending::KeepMarker}();
     if (editing)
         ShowLinks(on);
     Views().RefreshAll();

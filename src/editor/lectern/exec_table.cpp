@@ -54,16 +54,37 @@ bool ReadStep(std::string_view line, ExecTable& table)
 
 }  // namespace
 
-ExecTable ExecTable::FromMetronome(const Spartito& part)
+void ExecTable::AllocExecTable(int count)
 {
-    ExecTable table{.steps = {{}}};
-    float wholeMillis = 0;
-    for (const Battuta& measure : part.GetMeasures()) {
-        if (const auto mark = GetMark(&measure))
-            wholeMillis = mark->GetWholeMillis();
-        table.steps.push_back({static_cast<int>(std::lround(measure.GetDuration() * wholeMillis))});
+    if (count >= 1)
+        steps.assign(static_cast<std::size_t>(std::min(count, kMostSteps)), Step{});
+}
+
+void ExecTable::SetTimeExec(const Spartito& part, MeasurePosition measure)
+{
+    if (steps.empty())
+        return ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "SetTimeExec");
+    const Battuta* current = part.GetMeasures().At(measure);
+    if (!current || measure < 1 || measure >= GetExecCount())
+        return;
+    if (const auto mark = GetMark(current); mark && mark->IsValid()) {
+        steps[measure].time = static_cast<int>(std::lround(current->GetDuration() * mark->GetWholeMillis()));
+        return;
     }
-    return table;
+    const Battuta* before = part.GetMeasures().At(measure - 1);
+    const float ratio = before && before->GetDuration() > 0 && before->GetDuration() != current->GetDuration()
+                            ? current->GetDuration() / before->GetDuration()
+                            : 1.0F;
+    steps[measure].time = static_cast<int>(std::lround(steps[measure - 1].time * ratio));
+}
+
+int ExecTable::GetTimeExec(int step) const
+{
+    if (steps.empty()) {
+        ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "GetTimeExec");
+        return 0;
+    }
+    return step >= 0 && step < GetExecCount() ? steps[step].time : -1;
 }
 
 std::optional<ExecTable> ExecTable::ReadETT(std::string_view file, const ExecTable& current)

@@ -21,8 +21,11 @@ struct ExecTable {
     /// all of them are still 0. The file marks such steps.
     bool positioned = false;
 
-    /// A measure without a metronome mark goes on in the tempo before it.
-    static ExecTable FromMetronome(const Spartito& part);
+    /// `count` steps of time 0, for `count` of at least 1.
+    void AllocExecTable(int count);
+    /// The time of the step of that measure of `part`: its duration at its own metronome mark, or else the time of the
+    /// step before, scaled by how much longer or shorter this measure is than the one before it.
+    void SetTimeExec(const Spartito& part, MeasurePosition measure);
     /// From the text of an ".ett" file. A header that cannot be read is reported, and the steps are read into a table
     /// as long as `current`, whose recording it keeps unless the header begins with a name. None, after a report, when
     /// a step line is malformed or there is no step to read into.
@@ -33,8 +36,8 @@ struct ExecTable {
 
     bool HasAudio() const { return audioFile != kNoAudio; }
     int GetExecCount() const { return static_cast<int>(steps.size()); }
-    /// -1 for a step that it does not have.
-    int GetTimeExec(int step) const { return step >= 0 && step < GetExecCount() ? steps[step].time : -1; }
+    /// -1 for a step that it does not have; 0, after a report, when it has none at all.
+    int GetTimeExec(int step) const;
     /// Zeros for a step that it does not have.
     Step At(int step) const { return step >= 0 && step < std::ssize(steps) ? steps[step] : Step{}; }
 };

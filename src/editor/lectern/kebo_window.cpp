@@ -35,7 +35,8 @@ bool KeboWindow::Resize(int width, int height)
         return false;
     SetSize(width, height);
     m_score.SetArea({width, height});
-    return m_needsLayout = true;
+    RequestLayout();
+    return true;
 }
 
 void KeboWindow::Layout()

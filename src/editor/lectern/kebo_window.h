@@ -32,7 +32,12 @@ public:
 
     /// To the client size of its frame's canvas. True when that is a change.
     bool Resize(int width, int height);
-    void RequestLayout() { m_needsLayout = true; }
+    /// The pages of an execution are found again after it too.
+    void RequestLayout()
+    {
+        m_needsLayout = true;
+        ClearFormatted();
+    }
     bool NeedsLayout() const { return m_needsLayout; }
     /// Lays the page out and draws it.
     void Layout();
@@ -87,10 +92,24 @@ public:
     /// States 0 and 4.
     bool IsExecIdle() const { return CurSession().execState == 0 || CurSession().execState == 4; }
 
+    /// Whether the pages of an execution have been found since the window last returned to editing or was laid out
+    /// anew; an execution then starts on them as they are.
+    bool IsFormatted() const { return m_formatted; }
+    void ClearFormatted() { m_formatted = false; }
+
+    /// The object of the score that a selection path names: in the brackets for a path into those, else in the parts.
+    DrawObject* FindObject(const SelectionPath& path, SelObjType level) const
+    {
+        return Partitura::FindByPath(path, level).object;
+    }
+
     /// Whether the score is far enough prepared to run, or to jump; if not, the user is told what is missing.
     bool CanRun() const;
     bool CanJump() const;
     virtual std::vector<ExecMark> GetMarks() const { return {}; }
+
+protected:
+    void MarkFormatted() { m_formatted = true; }
 
 private:
     Partitura m_score;
@@ -98,6 +117,7 @@ private:
     int m_viewSlot = 0;
     bool m_needsLayout = true;
     bool m_wantsRectangle = false;
+    bool m_formatted = false;
 };
 
 }  // namespace partora

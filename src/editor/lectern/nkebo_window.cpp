@@ -9,6 +9,8 @@ namespace partora {
 void NkeboWindow::StartExec()
 {
     constexpr int kMeasuresRequested = 20;
+    // A lectern goes through its pages at every compilation, to mark them.
+    ClearFormatted();
     PerformingWindow::StartExec();
     for (Spartito& part : CurScore().parts) {
         for (Battuta& measure : part.GetMeasures())

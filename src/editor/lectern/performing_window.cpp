@@ -41,10 +41,13 @@ void PerformingWindow::StartExec()
     for (Spartito& part : CurScore().parts)
         part.SetNextLineNumber(1);
     SetExecState(1);
-    FormatPages();
+    if (!IsFormatted())
+        FormatPages();
     SetExecState(5);
-    m_table = ExecTable::FromMetronome(GetReferencePart());
-    m_table.steps.resize(GetMeasureCount() + 1, m_table.steps.back());
+    m_table = {};
+    m_table.AllocExecTable(GetMeasureCount() + 1);
+    for (MeasurePosition measure = 1; measure <= GetMeasureCount(); ++measure)
+        SetTimeExec(measure);
     CurSession().compileState = ScoreSession::CompileState::Compiled;
 }
 
@@ -57,6 +60,7 @@ void PerformingWindow::FormatPages()
     for (RecordPage(); GetScore().PageForward(); RecordPage())
         progress.Update(CurScore().range->first, Format("Page %zu", m_pageStarts.size() + 1));
     GetScore().GotoTop();
+    MarkFormatted();
 }
 
 void PerformingWindow::RecordPage()
@@ -124,8 +128,10 @@ bool PerformingWindow::StartRun()
     m_current = 0;
     m_revealed = {};
     DrawPages();
-    m_measureStart = Timer().Now();
+    StartExecClock();
+    m_clockMeasure = 0;
     m_measureLength = {};
+    m_lastExecTick.reset();
     BeginTiming();
     if (m_execMeasure == m_pageStarts[m_page])
         MeasureStep();
@@ -167,9 +173,41 @@ int PerformingWindow::OnExecTimer(int argument)
     // MIDI starts again with the next measure, which is then due at once.
     if (!FollowsRecording())
         m_ticksLeft = 1;
-    m_measureStart = Timer().Now() - m_measureLength * (m_ticksTotal - m_ticksLeft) / m_ticksTotal;
+    ReadExecClock();
+    m_clockMeasure =
+        m_clockNow - static_cast<int>((m_measureLength * (m_ticksTotal - m_ticksLeft) / m_ticksTotal).count());
+    m_clockTarget = m_clockNow;
     ArmTick();
     return 1;
+}
+
+void PerformingWindow::SetTimeExec(MeasurePosition measure)
+{
+    m_table.SetTimeExec(GetReferencePart(), measure);
+}
+
+void PerformingWindow::MarkExecTime(int step, int value)
+{
+    if (step < 0 || step >= m_played.GetExecCount())
+        return;
+    ReadExecClock();
+    if (step < 2)
+        m_played.steps[step].time = value;
+    else if (m_lastExecTick)
+        m_played.steps[step - 1].time = m_clockNow - *m_lastExecTick;
+    m_lastExecTick = m_clockNow;
+}
+
+void PerformingWindow::StartExecClock()
+{
+    m_clockStart = Timer().Now();
+    m_clockNow = 0;
+    m_clockTarget = 0;
+}
+
+void PerformingWindow::ReadExecClock()
+{
+    m_clockNow = static_cast<int>((Timer().Now() - m_clockStart).count());
 }
 
 void PerformingWindow::ChangeRate(int step)
@@ -217,7 +255,7 @@ void PerformingWindow::MeasureStep()
     ShowCounters();
 
     m_current = m_execMeasure++;
-    m_played.steps[m_current].time = static_cast<int>(std::min<std::int64_t>(scale(), INT_MAX));
+    MarkExecTime(m_current, static_cast<int>(std::min<std::int64_t>(scale(), INT_MAX)));
     while (BoxOf(m_current).page > m_page + 1)
         PageStep();
     StartTicks(std::chrono::milliseconds(scale()), m_current, false);
@@ -249,7 +287,7 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
 /// However many ticks there are, together they last `length`.
 void PerformingWindow::StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn)
 {
-    m_measureStart += std::exchange(m_measureLength, length);
+    m_clockMeasure += static_cast<int>(std::exchange(m_measureLength, length).count());
     m_ticksLeft = static_cast<int>(std::clamp<std::int64_t>(length / kTick, 1, INT_MAX));
     AimCursor(measure, countIn);
     m_ticksTotal = m_ticksLeft;
@@ -258,8 +296,12 @@ void PerformingWindow::StartTicks(std::chrono::milliseconds length, MeasurePosit
 
 void PerformingWindow::ArmTick()
 {
-    const auto due = m_measureStart + m_measureLength * (m_ticksTotal - m_ticksLeft + 1) / m_ticksTotal;
-    Timer().StartTimer(std::max(due - Timer().Now(), 10ms), [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
+    constexpr int kShortestDelay = 10;
+    const auto sinceMeasure = m_measureLength * (m_ticksTotal - m_ticksLeft + 1) / m_ticksTotal;
+    ReadExecClock();
+    ShiftExecTime(m_clockMeasure + static_cast<int>(sinceMeasure.count()) - m_clockTarget);
+    const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
+    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
         if (frame)
             frame->GetCanvas().RunInView([this] { OnTick(); });
     });

@@ -19,6 +19,8 @@ public:
     /// Finds the pages of the score, and times its measures by the metronome marks.
     virtual void StartExec();
     const ExecTable& GetTable() const { return m_table; }
+    /// With the times that the measures took as they were played.
+    const ExecTable& GetPlayedTable() const { return m_played; }
     /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.
     bool LoadPerformance(ExecTable table);
     /// Shows the page of that measure; the run will start there.
@@ -36,6 +38,21 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
+
+    /// Times the step of that measure from the metronome marks of the first part.
+    void SetTimeExec(MeasurePosition measure);
+    int GetTimeExec(MeasurePosition measure) const { return m_table.GetTimeExec(measure); }
+    /// Records how long the run took over a measure, at each measure change: from step 2 on, the time on the clock
+    /// since the change before is that of the step just finished; steps 0 and 1 take `value` as it is. Nothing for a
+    /// step outside the table, nor for the step before the one a run started at.
+    void MarkExecTime(int step, int value);
+
+    /// The execution clock, in milliseconds since it was started; `ClockLag` is how long until the next tick is due.
+    void StartExecClock();
+    void ReadExecClock();
+    void ShiftExecTime(int milliseconds) { m_clockTarget += milliseconds; }
+    int ClockLag() const { return m_clockTarget - m_clockNow; }
+    int GetClockNow() const { return m_clockNow; }
 
     bool IsRunning() const override { return m_running; }
     /// The measure that comes next.
@@ -60,8 +77,6 @@ protected:
         int height = 0;  ///< of its system's band of the page, from the room of the system above
     };
 
-    /// With the times that the measures took at the rates they were played at.
-    const ExecTable& GetPlayedTable() const { return m_played; }
     const std::vector<MeasurePosition>& GetPageStarts() const { return m_pageStarts; }
     int CountBoxes() const { return static_cast<int>(m_boxes.size()); }
     const MeasureBox& BoxOf(MeasurePosition measure) const;
@@ -113,7 +128,11 @@ private:
 
     std::unique_ptr<PerformanceSound> m_sound;
     MeasurePosition m_execMeasure = 1;
-    std::chrono::milliseconds m_measureStart{};
+    std::chrono::milliseconds m_clockStart{};
+    int m_clockNow = 0;
+    int m_clockTarget = 0;              ///< when the tick that is armed is due
+    int m_clockMeasure = 0;             ///< when the measure whose ticks are running began, as its time foretold
+    std::optional<int> m_lastExecTick;  ///< of the last measure change of this run
     std::chrono::milliseconds m_measureLength{};
     int m_rate = 0;
     int m_rateSteps = 0;  ///< taken in this measure
