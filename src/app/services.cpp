@@ -92,12 +92,18 @@ public:
             m_frame.GetTree().MarkPartHidden(place);
     }
 
-    std::optional<Picture> LoadPicture(const std::string& name, int width, int height) override
+    PictureFile FindPicture(const std::string& name) override
     {
         const Package& package = m_frame.GetPackage();
         const ExtKF* image = package.FindComponentByFile(ItemKind::Image, name, NameMatch::AnyCase);
-        return ReadPicture(image ? image->GetComponentFile() : SafeJoin(package.GetFolder(), name).value_or(Path()),
-                           width, height);
+        if (image)
+            return {image->GetComponentFile(), package.IsPacked()};
+        return {package.IsPacked() ? Path() : SafeJoin(package.GetFolder(), name).value_or(Path())};
+    }
+
+    std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
+    {
+        return partora::ReadPicture(file, width, height);
     }
 
 private:

@@ -36,10 +36,9 @@ bool FollowBoxAnswer(Casella& box, BoxAnswer answer)
     if (answer == BoxAnswer::Cancel)
         return false;
     ShowScoreChange();
-    if (answer == BoxAnswer::Drag) {
+    // The dialog has left the mouse to carry the box to its place.
+    if (answer == BoxAnswer::Drag)
         CurWindow().GetScore().SetPlacementObject(box);
-        GetMouse().SetBox(box.height, box.width);
-    }
     return true;
 }
 

@@ -16,17 +16,19 @@ using namespace glyph;
 using namespace print;
 using enum SignSlot;
 
-/// What every figure prints before its own glyphs, in this order.
-constexpr SignSlot kFigureSigns[] = {Dots,       Fermata,    Glasses, ChordDiagram, Dynamic,     Text,
-                                     Annotation, Instrument, BowPart, BowDirection, BowPosition, Breath};
+/// What every figure prints before its own glyphs, in this order. The technique sign is followed by what belongs to
+/// a bow (its direction, its position on the string, the part of it that plays) and then by the string to play on.
+constexpr SignSlot kFigureSigns[] = {Dots,    Fermata,      Glasses,    ChordDiagram, Dynamic,
+                                     Text,    Annotation,   Instrument, BowDirection, BowPosition,
+                                     BowPart, StringNumber, Breath};
 /// What a note prints after its head and stem.
-constexpr SignSlot kNoteSigns[] = {Accidental, Articulation, Ornament, Fingering,   Mute,
-                                   Harmonic,   StemStrokes,  Arpeggio, StringNumber};
+constexpr SignSlot kNoteSigns[] = {Accidental, Articulation, Ornament,    Fingering,
+                                   Mute,       Harmonic,     StemStrokes, Arpeggio};
 /// A note of a chord prints these after its head; the chord has the rest.
 constexpr SignSlot kChordNoteSigns[] = {Accidental, Dots, Fingering};
-constexpr SignSlot kChordSigns[] = {Articulation, Ornament, Instrument,  BowPart,      BowDirection, BowPosition,
-                                    StringNumber, Fermata,  Glasses,     Dynamic,      Text,         Annotation,
-                                    Mute,         Harmonic, StemStrokes, ChordDiagram, Breath,       Arpeggio};
+constexpr SignSlot kChordSigns[] = {Articulation, Ornament, Instrument,  BowDirection, BowPosition, BowPart,
+                                    StringNumber, Fermata,  Glasses,     Dynamic,      Text,        Annotation,
+                                    Mute,         Harmonic, StemStrokes, ChordDiagram, Breath,      Arpeggio};
 
 struct RestInfo {
     Glyph normal;

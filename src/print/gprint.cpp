@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
 #include "print/postscript.h"
+#include "print/print_pages.h"
 #include "print/prolog.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ int GreyOf(std::uint32_t pixel)
 }  // namespace
 
 GPrint::GPrint(const Path& file, const PrintParams& format)
-    : m_file(file), m_page(format.GetPageSize()), m_scale(std::clamp(format.magnification, 0.1F, 10.0F))
+    : m_path(file), m_file(file), m_page(format.GetPageSize()), m_scale(std::clamp(format.magnification, 0.1F, 10.0F))
 {
 }
 
@@ -99,6 +100,25 @@ bool GPrint::Finish()
     HandOver();
     m_written.get();
     return m_file.Commit();
+}
+
+bool GPrint::PrintFile()
+{
+    if (!Finish())
+        return false;
+    ShowInViewer(m_path);
+    return true;
+}
+
+std::string GPrint::GetFingerprintText(int which) const
+{
+    return which >= 1 && which <= std::ssize(m_fingerprints) ? m_fingerprints[which - 1] : std::string();
+}
+
+void GPrint::SetFingerprintText(int which, std::string text)
+{
+    if (which >= 1 && which <= std::ssize(m_fingerprints))
+        m_fingerprints[which - 1] = std::move(text);
 }
 
 void GPrint::HandOver()

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "base/files.h"
+#include "base/identifiers.h"
 #include "base/print_params.h"
 #include "core/graphics/gdevice.h"
 #include "core/graphics/slur.h"
 #include "print/print_buffer.h"
 
+#include <algorithm>
+#include <array>
 #include <future>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +39,27 @@ public:
     void EndSmaller();
     /// False when anything could not be written.
     [[nodiscard]] bool Finish();
+    /// `Finish`, and the file shown in the desktop's viewer. False when no file was written.
+    bool PrintFile();
+
+    /// The points in a drawing unit: the magnification of the page format.
+    float GetScale() const { return m_scale; }
+
+    /// What a run prints, as its settings chose, and how it marks the copy. They hold from one page loop to the
+    /// next.
+    enum class Mode { Real = 0, Empty = 1 };
+    Mode GetMode() const { return m_mode; }
+    void SetMode(Mode mode) { m_mode = mode; }
+    bool IsWatermarkOn() const { return m_watermarkOn; }
+    void SetWatermarkOn(bool on) { m_watermarkOn = on; }
+    WatermarkCode::Type GetWatermarkType() const { return m_watermarkType; }
+    void SetWatermarkType(WatermarkCode::Type type) { m_watermarkType = type; }
+    /// Of the first page; never below 1.
+    int GetFirstPageNumber() const { return m_firstPageNumber; }
+    void SetFirstPageNumber(int number) { m_firstPageNumber = std::max(number, 1); }
+    /// The three texts of the footer, counted from 1; an unset one is empty.
+    std::string GetFingerprintText(int which) const;
+    void SetFingerprintText(int which, std::string text);
 
     /// Writes a line of words, numbers and lengths, with blanks between them. Words are program text: what comes from
     /// a score must pass through `PostScriptString`. A command that ends in a blank and a line end of its own, as
@@ -44,6 +69,8 @@ public:
     {
         WriteLine(m_buffer, items...);
     }
+    /// Bytes as they stand, with no line end after them.
+    void PrintText(std::string_view text) { m_buffer.Append(text); }
 
     int GetWidth() const override { return m_page.width; }
     int GetHeight() const override { return m_page.height; }
@@ -112,6 +139,7 @@ private:
     /// The piece handed over, with its slurs written into it.
     std::string_view ComposeWriting();
 
+    Path m_path;
     SafeFileWriter m_file;
     PrintBuffer m_buffer;
     PrintBuffer m_writing;  ///< on its way to the file
@@ -127,6 +155,11 @@ private:
     PageSize m_page;                          ///< In drawing units.
     float m_scale;                            ///< The points in one of them.
     int m_pages = 0;
+    Mode m_mode = Mode::Real;
+    bool m_watermarkOn = false;
+    WatermarkCode::Type m_watermarkType = WatermarkCode::Type::StaffModulation;
+    int m_firstPageNumber = 1;
+    std::array<std::string, 3> m_fingerprints;
     bool m_white = false;
     bool m_whiteBeforeSmaller = false;
     /// Of `m_writing`. Last, so that the writing is over before the file and the bytes go.

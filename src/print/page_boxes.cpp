@@ -12,10 +12,12 @@ void PrintPicture(GPrint& printer, const CasellaImg& box)
     if (box.width <= 0 || box.height <= 0)
         return;
     const double factor = std::min<double>(kPixelsPerUnit, double{kMostPixels} / std::max(box.width, box.height));
-    const auto picture = Use<ScorePackage>().LoadPicture(box.content, static_cast<int>(box.width * factor),
-                                                         static_cast<int>(box.height * factor));
-    if (picture)
-        printer.DrawFitted(box.GetCorner(), box.width, box.height, *picture);
+    WithPictureFile(box.GetContent(), [&](const Path& file) {
+        const auto picture = Use<ScorePackage>().ReadPicture(file, static_cast<int>(box.width * factor),
+                                                             static_cast<int>(box.height * factor));
+        if (picture)
+            printer.DrawFitted(box.GetCorner(), box.width, box.height, *picture);
+    });
 }
 
 }  // namespace

@@ -59,22 +59,33 @@ public:
         : m_score(score), m_printer(printer), m_settings(settings), m_format(score.GetViewedSetup().print),
           m_staves(printer, MakeWatermark(code), !score.GetViewedPart())
     {
+        constexpr int kLargestPageNumber = 1'000'000;
+        m_printer.SetFirstPageNumber(std::min(LeadingInt(settings.firstPageNumber), kLargestPageNumber));
+        m_printer.SetMode(settings.emptyPages ? GPrint::Mode::Empty : GPrint::Mode::Real);
+        m_printer.SetWatermarkOn(code.GetFlag());
+        m_printer.SetWatermarkType(code.GetType());
+        for (int which = 1; which <= std::ssize(m_format.fingerprints); ++which)
+            m_printer.SetFingerprintText(which, m_format.fingerprints[which - 1]);
     }
 
     void PrintAll()
     {
-        constexpr int kLargestPageNumber = 1'000'000;
-        const int firstNumber = std::clamp(LeadingInt(m_settings.firstPageNumber), 1, kLargestPageNumber);
         ViewRange& range = *m_score.range;
         for (;; range.first = range.end, ++range.page) {
-            LayoutPage(m_score, m_format.GetPageSize(), m_settings.emptyPages ? SpareLines::Blank : SpareLines::None);
-            PrintPage(firstNumber + range.page - 1);
+            LayoutPage(m_score, m_format.GetPageSize(), IsEmpty() ? SpareLines::Blank : SpareLines::None);
+            const int number = m_printer.GetFirstPageNumber() + range.page - 1;
+            if (const Spartito* part = m_score.GetViewedPart())
+                PrintPartPage(*part, number);
+            else
+                PrintScorePage(number);
             if (range.end <= range.first || range.end > CountMeasures())
                 return;
         }
     }
 
 private:
+    bool IsEmpty() const { return m_printer.GetMode() == GPrint::Mode::Empty; }
+
     int CountMeasures() const
     {
         int count = 0;
@@ -83,35 +94,68 @@ private:
         return count;
     }
 
-    void PrintPage(int number)
+    /// The page boxes, then each part with its staves, music and name, then the lines and brackets that begin the
+    /// systems.
+    void PrintScorePage(int number)
     {
         m_printer.BeginPage(number);
-        if (!m_settings.emptyPages || !m_score.GetViewedPart())
-            PrintPagina(m_printer, m_score.GetViewedSetup().pages, m_score.range->page);
-        const float scale = m_score.range->scale;
-        if (scale != 1)
-            m_printer.BeginSmaller(scale);
-        m_staves.BeginPage();
+        PrintPagina(m_printer, m_score.GetViewedSetup().pages, m_score.range->page);
+        BeginMusic();
         for (const Spartito* part : m_score.GetViewedParts()) {
             PrintStaves(*part);
-            // The measures of a part shown alone start in the music font.
-            if (m_score.GetViewedPart())
-                print::ResetFont(m_printer, print::Ending::Blank);
-            if (m_settings.emptyPages)
+            if (IsEmpty())
                 PrintEmptyMeasures(*part);
             else
                 PrintMusic(*part);
-            if (!m_score.GetViewedPart())
-                PrintName(*part);
+            PrintName(*part);
         }
         PrintSystemFrames();
-        if (scale != 1)
-            m_printer.EndSmaller();
+        EndMusic();
         PrintFooter(number);
         // The next page of the score starts in the music font, as the prolog left it.
-        if (!m_score.GetViewedPart())
-            m_printer.PrintLine("setmusicfont ");
+        m_printer.PrintLine("setmusicfont ");
         m_printer.EndPage();
+    }
+
+    /// The staves and the lines that begin the systems, then what lies over the measures (page boxes, spanners,
+    /// lyrics), then the measures.
+    void PrintPartPage(const Spartito& part, int number)
+    {
+        m_printer.BeginPage(number);
+        BeginMusic();
+        PrintStaves(part);
+        // A part of one staff has nothing to join.
+        if (part.GetNumPentagrammi() > 1)
+            PrintSystemFrames();
+        if (!IsEmpty()) {
+            EndMusic();
+            PrintPagina(m_printer, m_score.GetViewedSetup().pages, m_score.range->page);
+            BeginMusic();
+            PrintSpannersAndLyrics(part);
+        }
+        // The measures of a part shown alone start in the music font.
+        print::ResetFont(m_printer, print::Ending::Blank);
+        if (IsEmpty())
+            PrintEmptyMeasures(part);
+        else
+            PrintMeasures(part);
+        EndMusic();
+        PrintFooter(number);
+        m_printer.EndPage();
+    }
+
+    /// A page that the layout had to make smaller has its music printed so; its boxes and footer stay as they are.
+    void BeginMusic()
+    {
+        m_staves.BeginPage();
+        if (const float scale = m_score.range->scale; scale != 1)
+            m_printer.BeginSmaller(scale);
+    }
+
+    void EndMusic()
+    {
+        if (m_score.range->scale != 1)
+            m_printer.EndSmaller();
     }
 
     void PrintStaves(const Spartito& part)
@@ -142,10 +186,20 @@ private:
 
     void PrintMusic(const Spartito& part)
     {
+        PrintMeasures(part);
+        PrintSpannersAndLyrics(part);
+    }
+
+    void PrintMeasures(const Spartito& part)
+    {
         for (const System& system : part.Systems()) {
             for (Battuta* measure : system.GetMeasures())
                 Print(m_printer, *measure);
         }
+    }
+
+    void PrintSpannersAndLyrics(const Spartito& part)
+    {
         for (const Handle<IntEsteso>& spanner : part.GetSpanners().GetShown()) {
             if (spanner)
                 Print(m_printer, *spanner);
@@ -184,8 +238,8 @@ private:
 
     std::string GetFooter() const
     {
-        const auto& [first, second, third] = m_format.fingerprints;
-        const std::string fingerprint = Format("%s   %s   %s", first, second, third);
+        const std::string fingerprint = Format("%s   %s   %s", m_printer.GetFingerprintText(1),
+                                               m_printer.GetFingerprintText(2), m_printer.GetFingerprintText(3));
         const Spartito* part = m_score.GetViewedPart();
         return part ? Format("%s            %s         %s", kCredit, fingerprint, part->GetNome())
                     : Format("%s          %s", kCredit, fingerprint);
@@ -200,14 +254,14 @@ private:
         m_printer.SetColor(Color::Black);
         // The footer's place on the right has room for the credit alone; anything longer grows to the left.
         if (isLeft && Trim(footer) != kCredit)
-            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterBaseline, "shright");
+            m_printer.PrintLine(PostScriptString(Trim(footer)), width - kFooterMargin, kFooterBaseline, "shright", "");
         else
-            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterBaseline,
-                                "shti");
+            m_printer.PrintLine(PostScriptString(footer), isLeft ? width - 112 : kFooterMargin, kFooterBaseline, "shti",
+                                "");
 
         const int numberX = isLeft ? kFooterMargin : isCentred ? width / 2 - 10 : width - 30;
         if (m_format.first.pageNumber)
-            m_printer.PrintLine(Format("(%d)", number), numberX, kFooterBaseline, "shti");
+            m_printer.PrintLine(Format("(%d)", number), numberX, kFooterBaseline, "shti", "");
     }
 
     ScoreContent& m_score;
@@ -248,18 +302,31 @@ void ShowInViewer(const Path& file)
     }
 }
 
+namespace {
+
+/// The prolog and every page; false when the file cannot be made.
+bool WritePages(ScoreContent& score, GPrint& printer, const PrintJobSettings& settings, const WatermarkCode& code)
+{
+    if (!printer.WriteProlog([](const std::string& name) { return Use<PrintHost>().ReadFontFile(name); }))
+        return false;
+    const BusyCursor busy;
+    const PrintView view(score, printer);
+    PagePrinter(score, printer, settings, code).PrintAll();
+    return true;
+}
+
+bool SayCannotWrite(const Path& file)
+{
+    InfoBox(Format("Can't open %s for writing", PathToText(file.filename())));
+    return false;
+}
+
+}  // namespace
+
 bool WritePrintFile(ScoreContent& score, const Path& file, const PrintJobSettings& settings, const WatermarkCode& code)
 {
     GPrint printer(file, score.GetViewedSetup().print);
-    if (printer.WriteProlog([](const std::string& name) { return Use<PrintHost>().ReadFontFile(name); })) {
-        const BusyCursor busy;
-        const PrintView view(score, printer);
-        PagePrinter(score, printer, settings, code).PrintAll();
-        if (printer.Finish())
-            return true;
-    }
-    InfoBox(Format("Can't open %s for writing", PathToText(file.filename())));
-    return false;
+    return (WritePages(score, printer, settings, code) && printer.Finish()) || SayCannotWrite(file);
 }
 
 bool PrintPages(ScoreContent& score)
@@ -275,10 +342,8 @@ bool PrintPages(ScoreContent& score)
 
     const ViewGuard guard(view);
     const Path file = GetPrintFile();
-    if (!WritePrintFile(score, file, settings, code))
-        return false;
-    ShowInViewer(file);
-    return true;
+    GPrint printer(file, score.GetViewedSetup().print);
+    return (WritePages(score, printer, settings, code) && printer.PrintFile()) || SayCannotWrite(file);
 }
 
 }  // namespace partora

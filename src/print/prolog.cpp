@@ -77,28 +77,31 @@ struct PrinterFont {
     int size;
     const char* select;
     const char* show;
+    /// The name under which the file knows the font at its size, where it has one. It is found when it is first
+    /// used, so that a font which a page does not use need not be in the file.
+    const char* sized = nullptr;
 };
 
 /// In the order of the screen's font slots; the fonts that a rule file declares begin with "genericfont1".
 constexpr PrinterFont kFonts[] = {
     {"Musica", 66, "setmusicfont", "shms"},
-    {"music2font2", 66, "setmusicfont2", "shms2"},
+    {"music2font2", 66, "setmusicfont2", "shms2", "Musica2"},
     {"Times-Reencoded", 12, "times-small", "shtis"},
     {"Times-Reencoded", 14, "times", "shti"},
     {"Times-Bold-Reencoded", 22, "times-big", "shtib"},
-    {"genericfont1", 65, "setgenericfont1", "shgn1"},
-    {"genericfont2", 65, "setgenericfont2", "shgn2"},
-    {"genericfont3", 65, "setgenericfont3", "shgn3"},
-    {"percussionsfont1", 65, "setpercussionsfont1", "shgn4"},
-    {"pedalsfont1", 65, "setpedalsfont1", "shgn5"},
+    {"genericfont1", 65, "setgenericfont1", "shgn1", "Generic1"},
+    {"genericfont2", 65, "setgenericfont2", "shgn2", "Generic2"},
+    {"genericfont3", 65, "setgenericfont3", "shgn3", "Generic3"},
+    {"percussionsfont1", 65, "setpercussionsfont1", "shgn4", "Percuss1"},
+    {"pedalsfont1", 65, "setpedalsfont1", "shgn5", "Pedalss1"},
 };
 
 /// Fonts that the file offers beside those of the screen's slots.
 constexpr PrinterFont kOtherFonts[] = {
     {"Helvetica", 17, "arialbig", "sharbig"},
     {"Helvetica-Reencoded", 10, "arial", "shar"},
-    {"bigtextfont", 35, "setbigtextfont", "shbig"},
-    {"parfont2", 66, "setparfont2", "shpar"},
+    {"bigtextfont", 35, "setbigtextfont", "shbig", "Bigfont"},
+    {"parfont2", 66, "setparfont2", "shpar", "Par"},
 };
 
 std::string MakeEncoding()
@@ -152,7 +155,13 @@ std::string MakeProlog(float scale, const FontSource& fonts)
     for (const std::span<const PrinterFont> fonts :
          {std::span<const PrinterFont>(kFonts), std::span<const PrinterFont>(kOtherFonts)}) {
         for (const PrinterFont& font : fonts) {
-            prolog += Format("/%s { /%s findfont %d PU scalefont setfont } def\n", font.select, font.name, font.size);
+            const std::string sized = Format("/%s findfont %d PU scalefont", font.name, font.size);
+            if (font.sized) {
+                prolog += Format("/%s { %s } def\n", font.sized, sized);
+                prolog += Format("/%s { %s setfont } def\n", font.select, font.sized);
+            } else {
+                prolog += Format("/%s { %s setfont } def\n", font.select, sized);
+            }
             prolog += Format("/%s { %s moveto show } def\n", font.show, font.select);
         }
     }

@@ -127,7 +127,10 @@ void PrintTremolo(GPrint& printer, const Abbellimento& tremolo)
 void PrintGlissando(GPrint& printer, const Abbellimento& glissando)
 {
     const GPoint reach = glissando.GetReach();
-    if (glissando.GetNumber() == 0 || reach.x < 2) {
+    const bool wavy = glissando.GetNumber() != 0;
+    if (wavy && reach == GPoint{})
+        return;
+    if (!wavy || reach.x < 2) {
         const GPoint start = PlacedAt(glissando.GetPos(), kGlissando);
         return ThickLine(printer, 2, start, start + reach);
     }

@@ -181,7 +181,8 @@ void PrintTupletBracket(GPrint& printer, const LegatQuadra& bracket, const Piece
     const std::string number = std::to_string(bracket.GetTupleNumber());
     const int numberWidth = MeasureText(number, FontSlot::Text).right;
     const int middle = piece.start.x + piece.length / 2;
-    ShowText(printer, {middle - numberWidth / 2, piece.start.y + (bracket.GetUpDown() ? metrics.right : 0)}, number);
+    const int numberX = piece.start.x + (piece.length - numberWidth) / 2;
+    ShowText(printer, {numberX, piece.start.y + (bracket.GetUpDown() ? metrics.right : 0)}, number);
     if (!bracket.GetTupleLine()) {
         const int y = piece.start.y + (bracket.GetUpDown() ? metrics.left : metrics.right);
         const int hook = bracket.GetUpDown() ? -metrics.left : metrics.left;

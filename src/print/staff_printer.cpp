@@ -20,6 +20,7 @@ constexpr int kStavesPerPair = 5;
 /// A line is cut into 360 segments. After a lead-in of 4 come the 160 bits, a pause of 8, and the bits again. A 1 is
 /// only a little thicker than a 0 (0.24 against 0.17 points, a 0 being as thick as a staff line), so that at 300 dpi
 /// the two print alike and the reader sees plain lines.
+constexpr std::string_view kThinSegment = "0.7";
 constexpr std::string_view kPatternProcedure = R"(% x y width patternline
 /patterndict 8 dict def
 /patternline {
@@ -29,7 +30,7 @@ constexpr std::string_view kPatternProcedure = R"(% x y width patternline
     /i exch def /bit i 4 sub 168 mod def
     bit 160 lt {
       bit 0 ge { watermarkbits bit 8 idiv get bit 8 mod 7 sub bitshift 1 and 1 eq } { false } ifelse
-      { 1.0 } { 0.7 } ifelse subinch setlinewidth
+      { 1.0 } { kthin } ifelse subinch setlinewidth
       x i segment mul add y moveto segment 0 rlineto stroke
     } if
   } for
@@ -47,7 +48,7 @@ StaffPrinter::StaffPrinter(GPrint& printer, std::optional<Watermark> watermark, 
     for (const std::uint8_t byte : m_watermark->GetPattern())
         bits += Format("%02x", byte);
     m_printer.PrintLine("/watermarkbits <" + bits + "> def");
-    m_printer.PrintLine(kPatternProcedure);
+    m_printer.PrintLine(ReplaceAll(kPatternProcedure, "kthin", kThinSegment));
 }
 
 void StaffPrinter::BeginPage()
@@ -59,13 +60,16 @@ void StaffPrinter::BeginPage()
 void StaffPrinter::Print(const StaffLines& staff, int index)
 {
     m_printer.SetColor(Color::Black);
-    PrintPlain(staff);
-    if (!m_watermark)
-        return;
-    if (m_watermark->GetMethod() == Watermark::Method::Angles)
+    if (!m_watermark) {
+        PrintPlain(staff);
+    } else if (m_watermark->GetMethod() == Watermark::Method::Angles) {
+        PrintPlain(staff);
         PrintWatermarkAngles(staff, index);
-    else if (staff.count == kUsualLines)
+    } else if (staff.count == kUsualLines) {
         PrintWatermarkPattern(staff);
+    } else {
+        PrintPlain(staff);
+    }
 }
 
 /// The middle line first, then one above and one below it in turn; with an even number of lines, the one below has
@@ -87,17 +91,25 @@ std::vector<int> StaffPrinter::GetLineHeights(int count)
 
 void StaffPrinter::PrintPlain(const StaffLines& staff)
 {
+    PrintLinePath(staff);
+    m_printer.PrintLine(" stroke ");
+}
+
+void StaffPrinter::PrintLinePath(const StaffLines& staff)
+{
     m_printer.PrintLine("0.2 PU setlinewidth");
     for (const int height : GetLineHeights(staff.count)) {
         const GPoint start = staff.origin + GPoint{0, height};
         m_printer.MoveTo(start);
         m_printer.LineTo(start + GPoint{staff.width, 0});
     }
-    m_printer.PrintLine(" stroke ");
 }
 
+/// The staff's lines are stroked with the first segment of the pattern, as thin as it is.
 void StaffPrinter::PrintWatermarkPattern(const StaffLines& staff)
 {
+    m_printer.PrintLine(kThinSegment, "subinch setlinewidth");
+    PrintLinePath(staff);
     for (const int height : {kStaffSpace, kTopLine})
         m_printer.PrintLine(staff.origin + GPoint{0, height}, staff.width, "PU patternline");
 }

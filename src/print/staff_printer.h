@@ -28,6 +28,8 @@ public:
 
 private:
     void PrintPlain(const StaffLines& staff);
+    /// Left for the next stroke.
+    void PrintLinePath(const StaffLines& staff);
     void PrintWatermarkPattern(const StaffLines& staff);
     void PrintWatermarkAngles(const StaffLines& staff, int index);
     /// `parity` is that of the angles which leave a gap in the bottom line.

@@ -27,13 +27,13 @@ std::string FormatBox(const Casella& box)
     const auto* text = dynamic_cast<const CasellaTxt*>(&box);
     if (!text) {
         return Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s"></imagebox>)", box.x, box.y, box.height,
-                      box.width, XmlEscape(box.content));
+                      box.width, XmlEscape(box.GetContent()));
     }
-    const SystemFont& font = text->font;
+    const SystemFont font = text->GetFont();
     return Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
                   box.x, box.y, NameOf(kAlignments, text->alignment), XmlEscape(font.face),
                   NameOf(kFontStyles, font.style), NameOf(kFontWeights, font.weight), font.pointSize,
-                  XmlEscape(box.content));
+                  XmlEscape(box.GetContent()));
 }
 
 void ReadDistances(Element element, PageBlock& block)
@@ -90,18 +90,20 @@ std::unique_ptr<Casella> MakeTextBox(Element element)
 {
     constexpr int kLargestFont = 1000;
     auto box = std::make_unique<CasellaTxt>();
-    box->content = element.Content();
+    box->SetText(element.Content());
     box->alignment = ValueOf(kAlignments, element.Text("ALIGN")).value_or(box->alignment);
-    box->font.face = element.Text("FONTTYPE");
-    box->font.pointSize = element.Int("FONTSIZE", 1, kLargestFont);
-    ReadFontStyle(element.Text("FONTSTYLE"), box->font);
+    SystemFont font = box->GetFont();
+    font.face = element.Text("FONTTYPE");
+    font.pointSize = element.Int("FONTSIZE", 1, kLargestFont);
+    ReadFontStyle(element.Text("FONTSTYLE"), font);
+    box->SetFont(font);
     return box;
 }
 
 std::unique_ptr<Casella> MakeImageBox(Element element)
 {
     auto box = std::make_unique<CasellaImg>();
-    box->content = element.Text("IMAGEFILE");
+    box->SetFileName(element.Text("IMAGEFILE"));
     box->height = element.Int("H", 0, kFarthest);
     box->width = element.Int("W", 0, kFarthest);
     return box;

@@ -1,4 +1,5 @@
 // What the dialogs make of the user's clicks and entries.
+#include "core/screen/mouse.h"
 #include "dialogs/dialog_test.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/font_table_dialog.h"
@@ -966,7 +967,7 @@ TEST_F(DialogAnswers, JumpsAndLabelsRefuseWhatTheScoreDoesNotHave)
 TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
 {
     CasellaTxt box;
-    box.content = "Title";
+    box.SetText("Title");
     InNextDialog([](Window window) {
         window.Type("x", "");
         window.Click("button18");
@@ -977,7 +978,7 @@ TEST_F(DialogAnswers, APageTextMayBeEmptyButNeedsItsPlace)
     });
     EXPECT_EQ(RunCasellaTxtDlg(box), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty Coordinates!", "Empy Text!"));
-    EXPECT_EQ(std::pair(box.content, box.x), std::pair(std::string(), 12.0F));
+    EXPECT_EQ(std::pair(box.GetContent(), box.x), std::pair(std::string(), 12.0F));
 }
 
 TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIsAllowed)
@@ -1039,9 +1040,9 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     ASSERT_TRUE(score.Click(MakeCommand(Cmd::AddTextBox), SelectionType::Symbol, SelObjType::Symbol, {200, 300}));
     const auto& box =
         static_cast<const CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
-    EXPECT_EQ(box.content, "Title");
+    EXPECT_EQ(box.GetContent(), "Title");
     EXPECT_EQ(box.alignment, Alignment::Left);
-    EXPECT_EQ(std::pair(box.font.face, box.font.pointSize), std::pair(std::string("Arial"), 14));
+    EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
 }
 
 TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
@@ -1058,7 +1059,56 @@ TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
     });
     EXPECT_EQ(RunCasellaImgDlg(box, {}, addPicture), BoxAnswer::Ok);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Empty File name!"));
-    EXPECT_EQ(box.content, "stored-logo.png");
+    EXPECT_EQ(box.GetContent(), "stored-logo.png");
+}
+
+TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEntered)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "logo.png", "x"));
+    CasellaImgDlg picture;
+    picture.SetX("12.500000");
+    picture.SetY("30");
+    picture.SetWidth("40");
+    picture.SetHeight("20");
+    picture.SetPath(folder / "logo.png");
+    InNextDialog([](Window window) {
+        EXPECT_EQ(std::tuple(window.Value("x"), window.Value("width")), std::tuple("12.500000", "40"));
+        for (const char* refused : {"4", "abc"}) {
+            window.Type("width", refused);
+            window.Click("button18");
+            EXPECT_TRUE(window.IsOpen()) << refused;
+        }
+        window.Type("width", "64");
+        window.Click("Drag");
+    });
+    EXPECT_EQ(picture.Ask(), BoxAnswer::Drag);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!"));
+    EXPECT_EQ(std::tuple(picture.GetX(), picture.GetY(), picture.GetWidth(), picture.GetHeight(), picture.GetPath()),
+              std::tuple(12.5F, 30.0F, 64, 20, folder / "logo.png"));
+    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "the entered size hangs from the pointer";
+    GetMouse().ResetMode();
+
+    CasellaTxtDlg text;
+    EXPECT_EQ(std::tuple(text.GetAlign(), text.GetFont().face, text.GetFont().pointSize),
+              std::tuple(0, std::string("Arial"), 14));
+    text.SetAlign(-1);
+    EXPECT_EQ(text.GetAlign(), 1) << "none chosen";
+    text.SetAlign(2);
+    text.SetFont({.face = "Courier", .pointSize = 9});
+    text.SetText("Allegro");
+    InNextDialog([](Window window) {
+        EXPECT_EQ(std::tuple(window.Value("choice"), window.Value("testo")), std::tuple("Centre", "Allegro"));
+        EXPECT_EQ(window.Control("testo").GetFont().GetPointSize(), 9);
+        window.Type("x", "7");
+        window.Type("y", "8");
+        window.Click("Drag");
+    });
+    EXPECT_EQ(text.Ask(), BoxAnswer::Drag);
+    EXPECT_EQ(std::tuple(text.GetX(), text.GetAlign(), text.GetText(), text.GetFont().face),
+              std::tuple(7.0F, 2, std::string("Allegro"), std::string("Courier")));
+    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Point) << "a text box is placed by its corner alone";
+    GetMouse().ResetMode();
 }
 
 TEST_F(DialogAnswers, EachRuleLookUpShowsAWindowOfItsOwnAtTheEndOfItsTrace)

@@ -12,6 +12,7 @@
 #include "print/postscript.h"
 #include "print/print_pages.h"
 #include "print/staff_printer.h"
+#include "print/symbol_print.h"
 #include "print/watermark.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
@@ -224,8 +225,17 @@ TEST(Printing, DefinesEveryProcedureOfThePrintFile)
                              "shtis",    "times-big",
                              "shtib",    "part",
                              "lnt",      "nosetlnt",
-                             "biglnt"})
+                             "biglnt",   "Musica2",
+                             "Generic1", "Generic2",
+                             "Generic3", "Percuss1",
+                             "Pedalss1", "Bigfont",
+                             "Par"})
         EXPECT_THAT(prolog, HasSubstr(Format("/%s {", name))) << name;
+    // The fonts at their sizes, by the names that pages may use.
+    for (const char* font :
+         {"/Musica2 { /music2font2 findfont 66 PU scalefont }", "/setgenericfont1 { Generic1 setfont }",
+          "/Bigfont { /bigtextfont findfont 35 PU scalefont }", "/Par { /parfont2 findfont 66 PU scalefont }"})
+        EXPECT_THAT(prolog, HasSubstr(font));
     EXPECT_THAT(prolog, HasSubstr("/part { 0.2 PU setlinewidth 5 { moveto lineto } repeat stroke }"));
     EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
 }
@@ -235,7 +245,7 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     TestScore score(1, "Horn (F");
     CurScore().setup.print.fingerprints[0] = ") nosuchoperator (%s\\";
     auto title = std::make_unique<CasellaTxt>();
-    title->content = "Caf\xE9 (\\)\\#\nfin\\";
+    title->SetText("Caf\xE9 (\\)\\#\nfin\\");
     title->x = 300;
     title->y = 820;
     CurScore().setup.pages.AddCasella(std::move(title), 1);
@@ -258,7 +268,7 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
                                              {"\none", Alignment::Right, 300},
                                              {"\none", Alignment::Centre, 400}}) {
         auto box = std::make_unique<CasellaTxt>();
-        box->content = text;
+        box->SetText(text);
         box->alignment = alignment;
         box->x = static_cast<float>(x);
         box->y = 820;
@@ -279,7 +289,7 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
             heights.push_back(height);
     }
     ASSERT_EQ(heights.size(), 4U);
-    const double line = MeasureText(CasellaTxt().font, "one").height;
+    const double line = MeasureText(CasellaTxt().GetFont(), "one").height;
     for (std::size_t box = 1; box < heights.size(); ++box)
         EXPECT_NEAR(heights[0] - heights[box], line, 0.5) << box;
 }
@@ -316,8 +326,8 @@ TEST(Printing, NumbersThePagesAndLeavesTheViewWhereItWas)
     score.editor.GotoMeasure(2);
 
     const Printout paper({.firstPageNumber = "7", .pageNumberPosition = PageNumberPosition::Alternating});
-    for (const char* expected : {"%%Orientation: Landscape", "%%Page: 9 3 \n", "%%Pages: 3\n", "(7) 807 15 shti",
-                                 ") 725 15 shti\n(8) 20 15 shti"})
+    for (const char* expected : {"%%Orientation: Landscape", "%%Page: 9 3 \n", "%%Pages: 3\n", "(7) 807 15 shti \n",
+                                 ") 725 15 shti \n(8) 20 15 shti \n"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("Left margin overlapped")));
     EXPECT_EQ(CurScore().range->first, 2);
@@ -328,9 +338,92 @@ TEST(Printing, TurnsBackToTheMusicFontAtTheEndOfEachPageOfTheScoreButNotOfAPart)
 {
     TestScore score(2);
     score.EnsureMeasures(1);
-    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nsetmusicfont \nshowpage \n%%Trailer"));
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti \nsetmusicfont \nshowpage \n%%Trailer"));
     CurView().ShowPart(1);
-    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti\nshowpage \n%%Trailer"));
+    EXPECT_THAT(Printout().text, HasSubstr(" 15 shti \nshowpage \n%%Trailer"));
+}
+
+TEST(Printing, TheDeviceKeepsTheChoicesOfTheRun)
+{
+    const TemporaryFolder folder;
+    PrintParams format;
+    format.magnification = 0.5F;
+    GPrint printer(folder / "run.ps", format);
+    EXPECT_FLOAT_EQ(printer.GetScale(), 0.5F);
+    EXPECT_EQ(printer.GetMode(), GPrint::Mode::Real);
+    EXPECT_FALSE(printer.IsWatermarkOn());
+    EXPECT_EQ(printer.GetFirstPageNumber(), 1);
+    printer.SetFirstPageNumber(0);
+    EXPECT_EQ(printer.GetFirstPageNumber(), 1);
+    printer.SetFingerprintText(2, "second");
+    printer.SetFingerprintText(4, "none");
+    for (const auto& [which, text] : {std::pair(1, ""), {2, "second"}, {3, ""}, {4, ""}, {0, ""}})
+        EXPECT_EQ(printer.GetFingerprintText(which), text) << which;
+
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.PrintText("0a0b");
+    printer.PrintText("0c\n");
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_THAT(*ReadFile(folder / "run.ps"), HasSubstr("setpagedevice\n0a0b0c\n%%Trailer"));
+
+    // The page loop hands the run's choices and the format's fingerprints to the device, and prints from them.
+    TestScore score;
+    score.EnsureMeasures(1);
+    CurScore().setup.print.fingerprints[0] = "one";
+    CurScore().setup.print.fingerprints[2] = "three";
+    const Printout paper({.emptyPages = true, .firstPageNumber = "4"});
+    EXPECT_THAT(paper.text, HasSubstr("%%Page: 4 1 \n"));
+    EXPECT_THAT(paper.text, HasSubstr("(Printed by Revarizeve          one      three) 20 15 shti \n"));
+}
+
+TEST(Printing, APartOfOneStaffBeginsItsSystemsWithoutALine)
+{
+    TestScore score;
+    score.AddPart(2);
+    score.EnsureMeasures(2);
+    // A vertical line: a move and a line at the same x.
+    static const std::regex vertical(R"((-?\d+) PU (-?\d+) PU moveto\n\1 PU (-?\d+) PU lineto\n)");
+    const auto verticals = [](const std::string& text) {
+        return std::distance(std::sregex_iterator(text.begin(), text.end(), vertical), std::sregex_iterator());
+    };
+    CurView().ShowPart(1);
+    const std::string alone = Printout().text;
+    EXPECT_EQ(verticals(alone), 0);
+    EXPECT_THAT(alone, Not(HasSubstr("\n0.2 PU setlinewidth\nstroke\n")));
+    CurView().ShowPart(2);
+    EXPECT_GT(verticals(Printout().text), 0);
+    CurView().ShowPart(0);
+    EXPECT_GT(verticals(Printout().text), 0);
+}
+
+TEST(Printing, APartPagePrintsItsStavesBoxesSpannersAndLyricsBeforeItsMeasures)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 3));
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la li lo", score.Part()));
+    auto box = std::make_unique<CasellaTxt>();
+    box->SetText("Title");
+    box->x = 300;
+    box->y = 820;
+    score.Part().setup.pages.AddCasella(std::move(box), 1);
+    CurView().ShowPart(1);
+    const Printout paper;
+
+    const std::size_t page = paper.text.find("%%Page: 1 1");
+    const auto at = [&](std::string_view what) { return paper.text.find(what, page); };
+    const std::size_t staves = at(" stroke \n");
+    const std::size_t title = at("(Title)");
+    const std::size_t slur = at("newpath \n");
+    const std::size_t lyric = at("(la)");
+    const std::size_t clef = at(" PU shms \n");
+    for (const std::size_t found : {staves, title, slur, lyric, clef})
+        ASSERT_NE(found, std::string::npos);
+    EXPECT_LT(staves, title);
+    EXPECT_LT(title, slur);
+    EXPECT_LT(slur, lyric);
+    EXPECT_LT(lyric, clef);
+    EXPECT_THAT(paper.text.substr(lyric, clef - lyric), HasSubstr("\nsetmusicfont \n"));
 }
 
 /// Whatever the format asks, every page keeps its music 12 points inside the paper, where office printers reach, and
@@ -1311,6 +1404,77 @@ TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
     EXPECT_EQ(paper.Count("shfit"), 0);
 }
 
+TEST(Printing, ABowPrintsItsWordDirectionPositionAndPartAndThenItsStringBeforeTheHead)
+{
+    TestScore score;
+    score.Write("C5/1");
+    for (const Cmd command : {Cmd::Arco, Cmd::BowTip, Cmd::Bridge, Cmd::DownBow, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0))) << static_cast<int>(command);
+    const Printout paper;
+    CurView().CurViewKind = ViewKind::Print;
+    const Figura& note = score.Figure(1, 0);
+    std::vector<std::size_t> places;
+    for (const SignSlot slot : {SignSlot::Instrument, SignSlot::BowDirection, SignSlot::BowPosition, SignSlot::BowPart,
+                                SignSlot::StringNumber}) {
+        const Indicazione* sign = note.GetSign(slot);
+        ASSERT_TRUE(sign);
+        const GPoint pen = sign->GetShownPos() + GetMetrics(sign->GetGlyph()).ref;
+        places.push_back(paper.text.find(Format(" %d PU %d PU sh", pen.x, pen.y)));
+        EXPECT_NE(places.back(), std::string::npos) << static_cast<int>(slot);
+    }
+    const GPoint head = note.GetPos() + GetMetrics({static_cast<const Nota&>(note).GetHeadGlyph()}).ref;
+    places.push_back(paper.text.find(Format(" %d PU %d PU shms", head.x, head.y)));
+    EXPECT_TRUE(std::ranges::is_sorted(places)) << testing::PrintToString(places);
+}
+
+TEST(Printing, AWavyGlissandoToItsOwnPlaceDrawsNothing)
+{
+    TestScore score;
+    const TemporaryFolder folder;
+    GPrint printer(folder / "glissando.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine("%begin");
+    for (const bool wavy : {true, false}) {
+        Glissato glissando(wavy);
+        glissando.SetEstremi({100, 200}, {100, 200});
+        Print(printer, glissando);
+    }
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "glissando.ps");
+    const std::string page = text.substr(text.find("%begin"));
+    // Only the straight one has a line, if of no length.
+    EXPECT_EQ(Printout(folder / "glissando.ps").Count("\n2 PU setlinewidth"), 1);
+    EXPECT_THAT(page, Not(HasSubstr("\n3 PU setlinewidth")));
+}
+
+TEST(Printing, ATupletsNumberStandsInTheMiddleOfItsBracket)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 r/8 r/2");
+    ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tuplet, {{kArgValue, 3}}), score.Figure(1, 0), score.Figure(1, 2)));
+    IntEsteso& tuplet = *score.Part().GetSpanners().begin();
+    ASSERT_EQ(tuplet.GetKind(), Kind::LegatQuadra);
+    const int numberWidth = MeasureText("3", FontSlot::Text).right;
+    // Of the two reaches, one leaves an odd room beside the number.
+    for (const float reach : {0.0F, 1.0F / kStaffSpace}) {
+        {
+            const ViewGuard print;
+            CurView().CurViewKind = ViewKind::Print;
+            tuplet.EndDisplacements()->dx = reach;
+        }
+        const Printout paper;
+        const ViewGuard print;
+        CurView().CurViewKind = ViewKind::Print;
+        const Segm& segment = tuplet.Segments().front();
+        const int length = segment.width + tuplet.EndDisplacements()->ToUnits().x;
+        const int x = segment.pos.x + (length - numberWidth) / 2;
+        EXPECT_THAT(paper.text, testing::ContainsRegex(Format("\\(3\\) %d PU -?[0-9]+ PU shti", x)))
+            << segment.width << " " << length << " " << numberWidth;
+    }
+}
+
 TEST(Printing, LedgerLinesBeginOneSpaceBeyondTheStaff)
 {
     TestScore score;
@@ -1430,19 +1594,27 @@ TEST(Printing, EmptyPagesHaveAllTheirStavesAndNoNotes)
 
 TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 {
-    struct : ScorePackage {
-        std::optional<Picture> LoadPicture(const std::string& name, int, int) override
+    // As from a packed package: each picture is taken out of its pack for the while of its reading.
+    struct Packed : ScorePackage {
+        PictureFile FindPicture(const std::string& name) override
         {
-            return name == "red.png" ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
-                                     : std::nullopt;
+            const Path file = folder / name;
+            return {file, name == "red.png" && WriteFile(file, "red")};
         }
+        std::optional<Picture> ReadPicture(const Path& file, int, int) override
+        {
+            return file.filename() == "red.png"
+                       ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
+                       : std::nullopt;
+        }
+        TemporaryFolder folder;
     } package;
     const Provide<ScorePackage> installed(package);
     TestScore score;
     for (const auto& [name, x, width, height] :
          {std::tuple{"red.png", 80, 200, 200}, {"red.png", 400, 60, 20}, {"lost.png", 0, 9, 9}}) {
         auto box = std::make_unique<CasellaImg>();
-        box->content = name;
+        box->SetFileName(name);
         box->x = static_cast<float>(x);
         box->y = 80;
         box->width = width;
@@ -1457,6 +1629,7 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
           "4c\n grestore\n"})
         EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
+    EXPECT_FALSE(FileExists(package.folder / "red.png")) << "the copy taken out is deleted again";
 }
 
 TEST(Watermark, CarriesItsCodeWithCheckBytes)
@@ -1474,6 +1647,23 @@ TEST(Watermark, CarriesItsCodeWithCheckBytes)
     // Only the first four characters of each part count, and six of the distributor.
     const Watermark longer(Watermark::Method::Pattern, {"ABCDE", "01", "0000429", "dist99 and more"});
     EXPECT_EQ(longer.GetPattern(), pattern);
+}
+
+TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
+{
+    TestScore score;
+    WatermarkCode code;
+    code.SetPublisher("ABCD");
+    code.SetType(WatermarkCode::Type::StaffModulation);
+    code.SetFlag(true);
+    const Printout paper({}, code);
+    const std::size_t staff = paper.text.find("0.7 subinch setlinewidth\n0.2 PU setlinewidth\n");
+    ASSERT_NE(staff, std::string::npos);
+    const std::size_t pattern = paper.text.find("patternline", staff);
+    ASSERT_NE(pattern, std::string::npos);
+    const std::string path = paper.text.substr(staff, pattern - staff);
+    EXPECT_EQ(std::ranges::count(path, '\n'), 2 + 2 * 5);
+    EXPECT_THAT(path, Not(HasSubstr("stroke")));
 }
 
 TEST(Watermark, TellsCopiesApartOnFiveLineStavesOnly)

@@ -327,6 +327,9 @@ void DrawSystemStartsOf(const std::vector<Spartito*>& parts)
 {
     const Spartito& top = *parts.front();
     const Spartito& bottom = *parts.back();
+    // On paper a part of one staff, printed alone, has nothing to join.
+    if (CurView().IsPrintView() && CurView().CurPartView != 0 && top.GetNumPentagrammi() == 1)
+        return;
     CurDevice().SetColor(kForeColor);
     for (std::size_t i = 0; i < std::min(top.Systems().size(), bottom.Systems().size()); ++i) {
         const GRect first = top.GetStavesRect(top.Systems()[i]);

@@ -5,6 +5,8 @@
 #include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
 
+#include <system_error>
+
 namespace partora {
 
 GPoint Casella::GetCorner() const
@@ -31,15 +33,15 @@ void CasellaTxt::Draw()
 
     CurDevice().SetColor(GetShownColor());
     GPoint corner = GetCorner() - GPoint{0, kInset};
-    for (const std::string_view line : SplitLines(content)) {
+    for (const std::string_view line : SplitLines(m_content)) {
         // A backslash announces a music sign to the printer, and takes no room itself.
-        const TextExtent size = MeasureText(font, ReplaceAll(line, "\\", ""));
+        const TextExtent size = MeasureText(m_font, ReplaceAll(line, "\\", ""));
         const int spare = width - size.width;
         CurDevice().DrawString(corner + GPoint{alignment == Alignment::Left    ? 0
                                                : alignment == Alignment::Right ? spare
                                                                                : spare / 2,
                                                0},
-                               line, font);
+                               line, m_font);
         corner.y -= size.height;
     }
 }
@@ -48,8 +50,8 @@ std::unique_ptr<Casella> CasellaTxt::Clone() const
 {
     auto copy = std::make_unique<CasellaTxt>();
     copy->alignment = alignment;
-    copy->font = font;
-    copy->content = content;
+    copy->m_font = m_font;
+    copy->m_content = m_content;
     return copy;
 }
 
@@ -58,11 +60,27 @@ bool CasellaTxt::Inspect()
     return Use<ScoreDialogs>().EditTextBox(*this);
 }
 
+void WithPictureFile(const std::string& name, const std::function<void(const Path&)>& read)
+{
+    const ScorePackage::PictureFile file = Use<ScorePackage>().FindPicture(name);
+    if (!file.path.empty() && FileExists(file.path))
+        read(file.path);
+    if (file.extracted) {
+        std::error_code error;
+        Use<Disk>().Remove(file.path, error);
+    }
+}
+
+void CasellaImg::LoadImage(const Path& path, int boxHeight, int boxWidth)
+{
+    m_picture = Use<ScorePackage>().ReadPicture(path, boxWidth, boxHeight);
+}
+
 void CasellaImg::Draw()
 {
     SetPos(GetCorner());
     if (!m_picture)
-        m_picture = Use<ScorePackage>().LoadPicture(content, width, height);
+        WithPictureFile(m_content, [this](const Path& file) { LoadImage(file, height, width); });
     if (m_picture)
         CurDevice().DrawPicture(GetPos() + GPoint{0, height - m_picture->height}, *m_picture);
 }
@@ -72,13 +90,23 @@ std::unique_ptr<Casella> CasellaImg::Clone() const
     auto copy = std::make_unique<CasellaImg>();
     copy->height = height;
     copy->width = width;
-    copy->content = content;
+    copy->m_content = m_content;
     return copy;
 }
 
 bool CasellaImg::Inspect()
 {
     return Use<ScoreDialogs>().EditImageBox(*this);
+}
+
+void Pagina::Draw()
+{
+    std::ranges::for_each(*this, &Casella::Draw);
+}
+
+bool Pagina::DeleteSym(const DrawObject& box)
+{
+    return Take(dynamic_cast<const Casella*>(&box)) != nullptr;
 }
 
 Pagina* ListaPagine::GetPagina(int number, bool create)
@@ -101,7 +129,7 @@ bool ListaPagine::AddTextBox(GPoint point, int page)
     auto box = std::make_unique<CasellaTxt>();
     // The page-text dialog starts left aligned, in 14-point Arial.
     box->alignment = Alignment::Left;
-    box->font = {.face = "Arial", .pointSize = kPointSize};
+    box->SetFont({.face = "Arial", .pointSize = kPointSize});
     box->MoveTo(point);
     if (!box->Inspect())
         return false;
@@ -143,10 +171,10 @@ std::unique_ptr<Casella> ListaPagine::RemoveCasella(const DrawObject* box, int p
     return boxes ? boxes->Take(dynamic_cast<const Casella*>(box)) : nullptr;
 }
 
-void ListaPagine::DrawPagina(int page) const
+void ListaPagine::DrawPagina(int page)
 {
-    if (const Pagina* boxes = GetPagina(page))
-        std::ranges::for_each(*boxes, &Casella::Draw);
+    if (Pagina* boxes = GetPagina(page, false))
+        boxes->Draw();
 }
 
 }  // namespace partora

@@ -1,11 +1,13 @@
 /// The free texts and pictures on the pages of a score or a part.
 #pragma once
 
+#include "base/files.h"
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gdevice.h"
 #include "core/lista.h"
 
 #include <deque>
+#include <functional>
 
 namespace partora {
 
@@ -19,33 +21,49 @@ public:
     /// In drawing units.
     int height = kInitialSize;
     int width = kInitialSize;
+
     /// The text, or the name of the picture's file in the package.
-    std::string content;
+    std::string GetContent() const { return m_content; }
 
     virtual std::unique_ptr<Casella> Clone() const = 0;
     void MoveTo(GPoint point);
     Extents GetExtents() const override { return {.up = height, .right = width}; }
     /// (`x`, `y`) in drawing units.
     GPoint GetCorner() const;
+
+protected:
+    std::string m_content;
 };
 
 enum class Alignment { Left, Right, Centre };
 
 class CasellaTxt : public Casella {
 public:
-    SystemFont font{.pointSize = 20};
     Alignment alignment = Alignment::Centre;
+
+    /// May hold line feeds.
+    void SetText(std::string text) { m_content = std::move(text); }
+    SystemFont GetFont() const { return m_font; }
+    void SetFont(SystemFont font) { m_font = std::move(font); }
 
     /// With the text, the font and the alignment; where it stands is for the copy's new place to say.
     std::unique_ptr<Casella> Clone() const override;
     void Draw() override;
     bool Inspect() override;
+
+private:
+    SystemFont m_font{.pointSize = 20};
 };
 
 class CasellaImg : public Casella {
 public:
+    /// The name of the picture's file in the package, without a folder.
+    void SetFileName(std::string name) { m_content = std::move(name); }
     /// With the size and the file; the picture is loaded again where the copy is shown.
     std::unique_ptr<Casella> Clone() const override;
+    /// Keeps the file's picture, fitted into that size; a file that cannot be read leaves the box without one, to
+    /// be tried again when it is next drawn.
+    void LoadImage(const Path& path, int boxHeight, int boxWidth);
     /// After its file or size has changed.
     void ForgetPicture() { m_picture.reset(); }
     void Draw() override;
@@ -55,15 +73,26 @@ private:
     std::optional<Picture> m_picture;
 };
 
+/// Hands the file of the package's picture of that name to `read`, when there is one. A copy taken out of a pack
+/// for it is deleted afterwards.
+void WithPictureFile(const std::string& name, const std::function<void(const Path&)>& read);
+
 /// The boxes of one page, in the order in which they were put there.
-class Pagina : public Lista<Casella> {
+class Pagina : public Lista<Casella>, public DrawObject {
 public:
     explicit Pagina(int number = 1) : m_number(number) {}
 
     /// From 1.
     int GetNumber() const { return m_number; }
 
+    /// The page answers a small square of its own; its boxes have their own extents.
+    Extents GetExtents() const override { return {.up = kExtent, .right = kExtent}; }
+    void Draw() override;
+    /// Takes the box off the page and deletes it. False when the page does not hold it.
+    bool DeleteSym(const DrawObject& box);
+
 private:
+    static constexpr int kExtent = 20;
     int m_number;
 };
 
@@ -92,7 +121,7 @@ public:
     Casella* FindCasella(GPoint point, int page) const;
     /// Null when the page does not hold it.
     std::unique_ptr<Casella> RemoveCasella(const DrawObject* box, int page);
-    void DrawPagina(int page) const;
+    void DrawPagina(int page);
 
 private:
     std::deque<Pagina> m_pages;  ///< A page stays where it is while others are added.

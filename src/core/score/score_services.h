@@ -109,8 +109,15 @@ public:
     virtual void NotifyLyricChanged(const Spartito&) {}
     /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
     virtual bool StoreLyric(const Spartito&) { return true; }
-    /// Scaled to fit into that size.
-    virtual std::optional<Picture> LoadPicture(const std::string& /*name*/, int /*width*/, int /*height*/)
+    /// Where the package's picture of that name can be read: its file in the package's folder, or a copy taken out
+    /// of its pack, which the caller deletes once it has read it. Empty when a packed package has no such picture.
+    struct PictureFile {
+        Path path;
+        bool extracted = false;
+    };
+    virtual PictureFile FindPicture(const std::string& /*name*/) { return {}; }
+    /// Scaled to fit into that size. None when the file cannot be read as a picture.
+    virtual std::optional<Picture> ReadPicture(const Path& /*file*/, int /*width*/, int /*height*/)
     {
         return std::nullopt;
     }

@@ -6,7 +6,7 @@
 
 namespace partora {
 
-void Mouse::SetBox(int height, int width)
+void Mouse::StartBoxDrag(int height, int width)
 {
     ResetMode();
     m_boxDiagonal = {width, -height};

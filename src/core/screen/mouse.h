@@ -12,15 +12,19 @@ enum class MouseAction { Move, LeftDown, LeftUp };
 /// What follows the pointer is drawn in XOR on the current canvas.
 class Mouse {
 public:
-    enum class Mode { None, BandArmed, BandOpen, Box };
+    /// `Box` and `Point` carry something to the next click: a box of a size, or what has a place and no size.
+    enum class Mode { None, BandArmed, BandOpen, Box, Point };
 
     GPoint GetPos() const { return m_position; }
 
     Mode GetMode() const { return m_mode; }
     /// The next left press opens a rubber band.
     void ArmBand() { SetMode(Mode::BandArmed); }
-    /// An outline of that size hangs from the pointer.
-    void SetBox(int height, int width);
+    /// An outline of that size hangs from the pointer until the next click.
+    void StartBoxDrag(int height, int width);
+    /// The next click gives a place, and nothing is drawn meanwhile.
+    void StartPointDrag() { SetMode(Mode::Point); }
+    bool IsDragging() const { return m_mode == Mode::Box || m_mode == Mode::Point; }
     void ResetMode() { SetMode(Mode::None); }
     /// The band last dragged.
     GRect GetBand() const { return {m_anchor, m_corner}; }

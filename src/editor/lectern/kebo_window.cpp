@@ -74,14 +74,14 @@ void KeboWindow::SendCommand(const EditCommand& command)
 {
     // The first click of the command that is given up has left its symbol highlighted.
     const bool highlighted = m_score.AwaitsSecondClick();
-    if (GetMouse().GetMode() == Mouse::Mode::Box)
+    if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     m_wantsRectangle = command.SelectionType == SelectionType::Rectangle;
     if (m_image)
         m_image->SetCommand(command);
     if (!m_image || command.SelectionType == SelectionType::None)
         m_score.SetCommand(command);
-    if (GetMouse().GetMode() == Mouse::Mode::Box) {
+    if (GetMouse().IsDragging()) {
         GetMouse().ResetMode();
         Use<ScoreViews>().RefreshViews(0);
     }
@@ -91,7 +91,7 @@ void KeboWindow::SendCommand(const EditCommand& command)
 
 bool KeboWindow::LeftDown(GPoint point)
 {
-    if (GetMouse().GetMode() == Mouse::Mode::Box)
+    if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     if (m_wantsRectangle) {
         GetMouse().ArmBand();
@@ -99,7 +99,7 @@ bool KeboWindow::LeftDown(GPoint point)
     }
     if (m_image)
         return m_image->LeftDown(point);
-    if (GetMouse().GetMode() == Mouse::Mode::Box)
+    if (GetMouse().IsDragging())
         GetMouse().ResetMode();
     GetMouse().Hide();
     const bool done = m_score.DoCommand(point);

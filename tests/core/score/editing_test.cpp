@@ -1018,30 +1018,39 @@ TEST(PageBoxes, PagesKeepTheOrderInWhichTheyWereMade)
     const Casella* box = pages.GetPagina(1, false)->GetFirst();
     EXPECT_EQ(pages.RemoveCasella(box, 5), nullptr) << "not on that page";
     EXPECT_NE(pages.RemoveCasella(box, 1), nullptr);
+
+    Pagina& fifth = *pages.GetPagina(5, false);
+    EXPECT_EQ(std::pair(fifth.GetVU2Up(), fifth.GetVU2Rgt()), std::pair(20, 20)) << "a page's own extents";
+    const Casella* onFifth = fifth.GetFirst();
+    EXPECT_FALSE(pages.GetPagina(1, false)->DeleteSym(*onFifth)) << "not on that page";
+    EXPECT_TRUE(fifth.DeleteSym(*onFifth));
+    EXPECT_TRUE(fifth.IsEmpty());
 }
 
 TEST(PageBoxes, ACopyTakesWhatTheBoxShowsAndNotWhereItStands)
 {
     CasellaTxt text;
-    text.content = "Title";
+    text.SetText("Title");
     text.alignment = Alignment::Right;
-    text.font.pointSize = 30;
+    SystemFont font = text.GetFont();
+    font.pointSize = 30;
+    text.SetFont(font);
     text.x = 120;
     text.y = 700;
     text.width = 90;
     const auto textCopy = text.Clone();
     const auto& copiedText = static_cast<const CasellaTxt&>(*textCopy);
-    EXPECT_EQ(std::tuple(copiedText.content, copiedText.alignment, copiedText.font.pointSize),
+    EXPECT_EQ(std::tuple(copiedText.GetContent(), copiedText.alignment, copiedText.GetFont().pointSize),
               std::tuple(std::string("Title"), Alignment::Right, 30));
     EXPECT_EQ(std::tuple(copiedText.x, copiedText.y, copiedText.width), std::tuple(0.0F, 0.0F, Casella::kInitialSize));
 
     CasellaImg picture;
-    picture.content = "logo.png";
+    picture.SetFileName("logo.png");
     picture.width = 80;
     picture.height = 40;
     picture.x = 50;
     const auto pictureCopy = picture.Clone();
-    EXPECT_EQ(std::tuple(pictureCopy->content, pictureCopy->width, pictureCopy->height, pictureCopy->x),
+    EXPECT_EQ(std::tuple(pictureCopy->GetContent(), pictureCopy->width, pictureCopy->height, pictureCopy->x),
               std::tuple(std::string("logo.png"), 80, 40, 0.0F));
 }
 
@@ -1050,7 +1059,7 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
     TestScore score;
     CurView().CurViewKind = ViewKind::Print;
     ListaPagine& pages = CurScore().GetViewedSetup().pages;
-    pages.AddCasella(std::make_unique<CasellaTxt>(), 1).content = "Title";
+    static_cast<CasellaTxt&>(pages.AddCasella(std::make_unique<CasellaTxt>(), 1)).SetText("Title");
     score.editor.Redraw();
     const auto clickOn = [&](Cmd id, GPoint point) {
         return score.Click(MakeCommand(id), SelectionType::Symbol, SelObjType::Symbol, point);
@@ -1072,7 +1081,7 @@ TEST(PageBoxes, APastedBoxIsACopyAndTheCopiedOneServesAgain)
 
     std::vector<std::string> texts;
     for (const Casella& box : *pages.GetPagina(1, false))
-        texts.push_back(box.content);
+        texts.push_back(box.GetContent());
     EXPECT_THAT(texts, ElementsAre("Title", "Title", "Title"));
     EXPECT_EQ(boxAt(onTitle), &title);
     EXPECT_EQ(boxAt(onFirst), nullptr);
@@ -1139,8 +1148,8 @@ TEST(Paging, AJumpInThePrintViewTurnsToThePageOfTheMeasure)
     for (int position = 1; position <= 30; ++position)
         score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
     CurView().CurViewKind = ViewKind::Print;
-    Casella& title = CurScore().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1);
-    title.content = "Title";
+    auto& title = static_cast<CasellaTxt&>(CurScore().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 1));
+    title.SetText("Title");
     title.MoveTo({300, 780});
     score.editor.GotoTop();
     std::vector<MeasurePosition> starts{1};
