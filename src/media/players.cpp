@@ -2,6 +2,7 @@
 
 #include "base/external_programs.h"
 #include "base/service.h"
+#include "media/film_display.h"
 #include "media/tmm_canvas.h"
 #include "package/package.h"
 
@@ -9,6 +10,8 @@
 #include <wx/html/htmlfilt.h>
 #include <wx/html/htmlwin.h>
 #include <wx/mediactrl.h>
+
+#include <memory>
 
 namespace partora {
 namespace {
@@ -44,20 +47,42 @@ public:
 
 class FilmPlayback : public Playback {
 public:
-    explicit FilmPlayback(wxMediaCtrl& film) : m_film(film) {}
+    FilmPlayback(wxMediaCtrl& film, std::unique_ptr<FilmDisplay> display) : m_film(film), m_display(std::move(display))
+    {
+    }
 
-    void Play() override { m_film.Play(); }
-    void Pause() override { m_film.Pause(); }
-    void Stop() override { m_film.Stop(); }
+    void Play() override
+    {
+        m_display->Open();
+        m_film.Play();
+    }
+    void Pause() override
+    {
+        m_display->Open();
+        m_film.Pause();
+    }
+    /// A pause at the start: a stopped player closes its display, and opening it again races with the player's
+    /// own thread, which carries out the stop when it gets there.
+    void Stop() override
+    {
+        m_display->Open();
+        m_film.Pause();
+        m_film.Seek(0);
+    }
     bool IsPlaying() const override { return m_film.GetState() == wxMEDIASTATE_PLAYING; }
     double GetProgress() const override { return static_cast<double>(m_film.Tell()) / GetLength(); }
-    void Seek(double progress) override { m_film.Seek(static_cast<wxFileOffset>(progress * GetLength())); }
+    void Seek(double progress) override
+    {
+        m_display->Open();
+        m_film.Seek(static_cast<wxFileOffset>(progress * GetLength()));
+    }
     std::string GetTimeText() const override { return FormatPlayTime(m_film.Tell(), m_film.Length(), m_rate); }
     void SetVolume(int percent) override { m_film.SetVolume(percent / 100.0); }
 
     void StepRate(int direction) override
     {
         m_rate = std::clamp(m_rate + 5 * direction, -50, 100);
+        m_display->Open();
         m_film.SetPlaybackRate(1 + m_rate / 100.0);
     }
 
@@ -65,6 +90,7 @@ private:
     double GetLength() const { return std::max(1.0, static_cast<double>(m_film.Length())); }
 
     wxMediaCtrl& m_film;
+    std::unique_ptr<FilmDisplay> m_display;
     int m_rate = 0;
 };
 
@@ -115,7 +141,8 @@ bool VideoPlayer::OpenFile(const Path& file)
 {
     const wxLogNull quiet;
     auto film = std::make_unique<wxMediaCtrl>();
-    if (!film->Create(&GetBody(), wxID_ANY) || !film->Load(PathToWx(file)))
+    auto display = std::make_unique<FilmDisplay>();
+    if (!display->Create(*film, GetBody()) || !film->Load(PathToWx(file)))
         return false;
     film->Bind(wxEVT_MEDIA_LOADED, [this](wxEvent&) {
         if (GetPlayback())
@@ -132,7 +159,7 @@ bool VideoPlayer::OpenFile(const Path& file)
         OpenWithAssociatedProgram(file);
     });
     m_loading.StartOnce(kLongestLoadMillis);
-    SetPlayback(std::make_unique<FilmPlayback>(*film));
+    SetPlayback(std::make_unique<FilmPlayback>(*film, std::move(display)));
     SetContent(film.release());
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "editor/views/score_frame.h"
 
+#include <wx/utils.h>
+
 namespace partora {
 namespace {
 
@@ -94,14 +96,16 @@ void TMMCanvas::SetResizable(bool resizable)
 
 void TMMCanvas::OnGripMouse(wxMouseEvent& event)
 {
-    const wxPoint pointer = m_grip->ClientToScreen(event.GetPosition());
     if (event.LeftDown() && m_grip->IsEnabled()) {
-        m_gripDrag = {pointer, GetExtraSize()};
+        m_gripDrag = {m_grip->ClientToScreen(event.GetPosition()), GetExtraSize()};
         m_grip->CaptureMouse();
         return;
     }
     if (!m_gripDrag || !(event.Dragging() || event.LeftUp()))
         return;
+    // The grip moves with the view, and an event that came before the last resize took effect is placed on the grip
+    // as it was: read against the grip as it is now, it would run the view ahead of the pointer.
+    const wxPoint pointer = wxGetMousePosition();
     ResizeTo(m_gripDrag->second + wxSize(pointer.x - m_gripDrag->first.x, pointer.y - m_gripDrag->first.y));
     if (event.LeftUp()) {
         m_gripDrag.reset();

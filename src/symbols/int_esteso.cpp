@@ -80,6 +80,13 @@ void IntEsteso::Destroy()
     m_list->DeleteSpanner(this);
 }
 
+void IntEsteso::SetLineStyle(LineStyle style)
+{
+    const Kind kind = GetKind();
+    if (kind == Kind::Legatura || kind == Kind::LegaturaValore || kind == Kind::Forcella || kind == Kind::Bend)
+        m_style = style;
+}
+
 bool IntEsteso::IsSlurLike() const
 {
     return GetKind() == Kind::Legatura || GetKind() == Kind::LegatQuadra || GetKind() == Kind::Bend;

@@ -81,8 +81,9 @@ public:
     void SetDirectionInputs(const DirectionInputs& inputs) { m_direction = inputs; }
     /// Chooses its side by its direction inputs. Only slurs, ties, tuplet brackets and bends have a rule for it.
     virtual void AutoUpDown() {}
+    /// Only slurs, ties, hairpins and bends have a line style; the others keep none and answer solid.
     LineStyle GetLineStyle() const { return m_style; }
-    void SetLineStyle(LineStyle style) { m_style = style; }
+    void SetLineStyle(LineStyle style);
     PerLayout<Displacement>& EndDisplacements() { return m_endDisplacements; }
     const PerLayout<Displacement>& EndDisplacements() const { return m_endDisplacements; }
 

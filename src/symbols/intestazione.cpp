@@ -67,6 +67,11 @@ void Intestazione::Draw()
         m_time.Draw();
 }
 
+bool Intestazione::IsPointIn(GPoint point) const
+{
+    return m_clef.IsPointIn(point) || m_key.IsPointIn(point) || m_time.IsPointIn(point);
+}
+
 bool Intestazione::Holds(Cmd command) const
 {
     return GetCommandFor(command) == command;

@@ -65,6 +65,8 @@ public:
     void Place(GPoint origin);
 
     Extents GetExtents() const override { return {36, 12, 0, m_shown->width}; }
+    /// Whether the point lies on its clef, key or meter, shown in this measure or not.
+    bool IsPointIn(GPoint point) const override;
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
 

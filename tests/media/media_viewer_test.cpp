@@ -6,6 +6,7 @@
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
 #include "media/recordings.h"
+#include "media/server_grab.h"
 #include "media/tdf_image_frame.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/item_commands.h"
@@ -65,6 +66,31 @@ protected:
         frame->Show();
         viewer.SetMediaView(view);
         return *view;
+    }
+
+    /// The grip of the view, with its frame raised and active so that the pointer reaches it.
+    wxWindow& ReachGrip(TMMCanvas& view)
+    {
+        auto* frame = static_cast<wxFrame*>(view.GetParent());
+        frame->Raise();
+        for (int round = 0; round < 200 && !frame->IsActive(); ++round) {
+            wxMilliSleep(10);
+            Settle();
+        }
+        return *wxWindow::FindWindowByName("grip", &view);
+    }
+
+    /// Presses the grip at its middle, moves the pointer by `by` at once and lets go.
+    void DragGrip(const wxWindow& grip, wxSize by)
+    {
+        const wxPoint from = grip.GetScreenRect().GetPosition() + grip.GetSize() / 2;
+        const std::string moves = Format("xdotool mousemove %d %d mousedown 1 mousemove %d %d mouseup 1", from.x,
+                                         from.y, from.x + by.x, from.y + by.y);
+        ASSERT_EQ(std::system(moves.c_str()), 0);
+        for (int round = 0; round < 20; ++round) {
+            wxMilliSleep(10);
+            Settle();
+        }
     }
 
     TemporaryFolder root;
@@ -387,32 +413,68 @@ TEST_F(Media, TimingAScoreAddsItsPerformance)
 TEST_F(Media, TheGripResizesTheViewWithinTheScreenUnlessTheSizeIsKept)
 {
     TMMCanvas& view = OpenMediaView();
-    auto* frame = static_cast<wxFrame*>(view.GetParent());
-    frame->Raise();
-    for (int round = 0; round < 200 && !frame->IsActive(); ++round) {
-        wxMilliSleep(10);
-        Settle();
-    }
+    const wxWindow& grip = ReachGrip(view);
     const wxSize before = view.GetExtraSize();
-    const wxWindow& grip = *wxWindow::FindWindowByName("grip", &view);
-    const auto drag = [&](wxSize by) {
-        const wxPoint from = grip.GetScreenRect().GetPosition() + grip.GetSize() / 2;
-        const std::string moves = Format("xdotool mousemove %d %d mousedown 1 mousemove %d %d mouseup 1", from.x,
-                                         from.y, from.x + by.x, from.y + by.y);
-        ASSERT_EQ(std::system(moves.c_str()), 0);
-        for (int round = 0; round < 20; ++round) {
-            wxMilliSleep(10);
-            Settle();
-        }
-    };
 
-    drag({80, 40});
+    DragGrip(grip, {80, 40});
     EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
     EXPECT_FALSE(view.ResizeTo({-1, 0}));
     EXPECT_FALSE(view.ResizeTo(wxGetDisplaySize()));
     view.SetResizable(false);
-    drag({-80, -40});
+    DragGrip(grip, {-80, -40});
     EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+}
+
+/// On a slow machine the toolkit can hand over a release that it placed on the grip before the view grew under it:
+/// the view still follows the pointer, and no further.
+TEST_F(Media, TheGripFollowsThePointerWhenItsEventsComeLate)
+{
+    TMMCanvas& view = OpenMediaView();
+    wxWindow& grip = ReachGrip(view);
+    const wxSize before = view.GetExtraSize();
+    const wxPoint pressed(grip.GetSize().x / 2, grip.GetSize().y / 2), released = pressed + wxPoint(80, 40);
+    const wxPoint pointer = grip.ClientToScreen(released);
+    ASSERT_EQ(std::system(Format("xdotool mousemove %d %d", pointer.x, pointer.y).c_str()), 0);
+    const auto send = [&grip](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&grip);
+        event.SetPosition(at);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        grip.GetEventHandler()->ProcessEvent(event);
+    };
+
+    send(wxEVT_LEFT_DOWN, pressed);
+    send(wxEVT_MOTION, released);
+    for (int round = 0; round < 200 && grip.ClientToScreen(released) == pointer; ++round) {
+        wxMilliSleep(10);
+        Settle();
+    }
+    send(wxEVT_LEFT_UP, released);
+    EXPECT_EQ(view.GetExtraSize(), before + wxSize(80, 40));
+}
+
+/// A film starts and starts again without waiting on the server. Its sink does not connect to the server from a
+/// streaming thread, where, should the GUI thread hold the server grabbed just then, each would wait for the other.
+TEST_F(Media, AFilmStartsWhileTheServerIsHeld)
+{
+    TMMCanvas& view = OpenMediaView();
+    EXPECT_TRUE(Drop<VideoKF>("good.avi", MakeFilm(10)).Open());
+    ASSERT_TRUE(XlibStaysFreeWhileServerGrabbed(std::chrono::seconds(3))) << "as the film loads";
+    Playback& playback = *view.GetContentFrame()->GetPlayback();
+    for (int round = 0; round < 300 && !playback.IsPlaying(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    ASSERT_TRUE(playback.IsPlaying());
+
+    playback.Stop();
+    playback.Play();
+    EXPECT_TRUE(XlibStaysFreeWhileServerGrabbed(std::chrono::seconds(3))) << "as it starts again";
+    for (int round = 0; round < 300 && !playback.IsPlaying(); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
+    EXPECT_TRUE(playback.IsPlaying());
 }
 
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.

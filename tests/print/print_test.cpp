@@ -545,6 +545,8 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
              Case{"a low part above a high one", 1, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
              Case{"a piano's low right hand over a high left hand", 2, "C3/4 B2 A2 C3", "A6/4 C7 B6 D7", true},
              Case{"parts within their staves", 1, "C5/4 D5 E5 F5", "G4/4 A4 B4 C5", false},
+             Case{"a low part above one that rests", 1, "F2/4 F2 F2 F2", "r/1", true},
+             Case{"a low right hand over a resting left hand", 2, "F2/4 F2 F2 F2", "r/1", true},
          }) {
         TestScore score(staves);
         constexpr int kDistance = 18;
@@ -572,6 +574,8 @@ TEST(Printing, StavesStandClearOfTheInkOfTheStavesAroundThem)
         const Printout paper;
         std::string inked;
         for (const GRect& above : FindStaffInk(upperPart, 0)) {
+            // Nor does it come within a space of the lines below.
+            EXPECT_GT(above.bottom - lowerLine, kStaffSpace) << what << " at " << above.left;
             for (const GRect& below : FindStaffInk(lowerPart, lowerStaff)) {
                 EXPECT_FALSE(Meet(above, below, kStaffSpace)) << what << " at " << above.left;
                 for (int x = std::max(above.left, below.left); x <= std::min(above.right, below.right); ++x) {

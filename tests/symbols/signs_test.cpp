@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -187,6 +188,30 @@ TEST(MeasureHeader, SetsClefKeyAndMeterSideBySide)
     EXPECT_EQ(at(second, second.GetChiave()), (GPoint{-glyph.right, 18}));
     EXPECT_EQ(at(second, second.GetArmatura()), (GPoint{5 + second.GetArmatura().GetVU2Lft(), -6}));
     EXPECT_EQ(second.GetVU2Rgt(), second.GetArmatura().GetWidth() + 5);
+}
+
+TEST(MeasureHeader, AnswersAHitOnItsClefKeyOrMeterShownOrNot)
+{
+    TestScore score;
+    score.Write("C4/1 | C4/1");
+    ASSERT_TRUE(score.Apply(Cmd::FirstKey + 3, score.Measure(2)));
+    score.editor.Redraw();
+    const auto middle = [](const DrawObject& sign) {
+        const GRect box = sign.GetRect();
+        return GPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    };
+
+    Intestazione& first = score.Measure(1).GetIntestazione(0);
+    for (const DrawObject* sign :
+         std::initializer_list<const DrawObject*>{&first.GetChiave(), &first.GetArmatura(), &first.GetTempo()})
+        EXPECT_TRUE(first.IsPointIn(middle(*sign))) << ToInt(sign->GetKind());
+    EXPECT_FALSE(first.IsPointIn(first.GetPos() + GPoint{2, 12})) << "the gap before the clef holds no sign";
+
+    // Inside the line only the new key shows; its clef, hidden, ends where the header begins.
+    const Intestazione& second = score.Measure(2).GetIntestazione(0);
+    ASSERT_FALSE(second.ShowsClef());
+    EXPECT_TRUE(second.IsPointIn(middle(second.GetChiave())));
+    EXPECT_TRUE(second.IsPointIn(middle(second.GetArmatura())));
 }
 
 TEST(MeasureHeader, HandsOutCopiesOfItsSignsAndTakesAMeterFromAText)
@@ -1228,6 +1253,30 @@ TEST(Spanner, EachLineClassIsMadeForItsKindAndAnswersForItsOwnData)
     EXPECT_NE(dynamic_cast<TrilloOnda*>(LineSpanner::Make(Kind::TrilloOnda, 0).get()), nullptr);
     EXPECT_NE(dynamic_cast<PedaleFinoA*>(LineSpanner::Make(Kind::PedaleFinoA, 0).get()), nullptr);
     EXPECT_EQ(LineSpanner::Make(Kind::Bend, 0)->GetKind(), Kind::Bend);
+}
+
+TEST(Spanner, OnlySlursTiesHairpinsAndBendsKeepALineStyle)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    std::vector<std::unique_ptr<IntEsteso>> spanners;
+    spanners.push_back(std::make_unique<Legatura>(Kind::Legatura));
+    spanners.push_back(std::make_unique<Legatura>(Kind::LegaturaValore));
+    spanners.push_back(std::make_unique<LegatQuadra>(3, true));
+    for (const Kind kind : {Kind::Forcella, Kind::Bend, Kind::ModifOttava, Kind::Onda, Kind::Freccia, Kind::TrilloOnda,
+                            Kind::PedaleFinoA, Kind::CambioRit})
+        spanners.push_back(LineSpanner::Make(kind, 0));
+    for (const std::unique_ptr<IntEsteso>& spanner : spanners) {
+        const Kind kind = spanner->GetKind();
+        const bool styled =
+            kind == Kind::Legatura || kind == Kind::LegaturaValore || kind == Kind::Forcella || kind == Kind::Bend;
+        spanner->SetLineStyle(LineStyle::Dotted);
+        EXPECT_EQ(spanner->GetLineStyle(), styled ? LineStyle::Dotted : LineStyle::Solid) << ToInt(kind);
+        ASSERT_TRUE(spanner->SetEstremi(&score.Note(1, 0), &score.Note(1, 3), true));
+        EditCommand entry;
+        spanner->FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgLineStyle], styled ? 2 : 0) << ToInt(kind);
+    }
 }
 
 TEST(Spanner, WorksOnTheSegmentThatIsActiveInTheCurrentView)

@@ -75,6 +75,16 @@ IntEsteso* ListaIntEst::FindByNumber(int id) const
     return found == m_spanners.end() ? nullptr : &*found;
 }
 
+IntEsteso* ListaIntEst::FindAfter(const IntEsteso* after, Figura* (IntEsteso::*end)() const, const Figura& figure) const
+{
+    for (IntEsteso* spanner = after ? m_spanners.GetNext(after) : m_spanners.GetFirst(); spanner;
+         spanner = m_spanners.GetNext(spanner)) {
+        if ((spanner->*end)() == &figure)
+            return spanner;
+    }
+    return nullptr;
+}
+
 std::optional<int> ListaIntEst::NewId(int wanted)
 {
     // Until the numbers have run out, all that are given lie below the next one.
@@ -208,6 +218,22 @@ bool ListaIntEst::DeleteSpanner(const DrawObject* spanner)
 {
     m_crossingIndexed = false;
     return m_spanners.Take(dynamic_cast<const IntEsteso*>(spanner)) != nullptr;
+}
+
+void ListaIntEst::RemoveFor(const Figura& figure)
+{
+    while (IntEsteso* spanner = FindByEnd(figure))
+        DeleteSpanner(spanner);
+    while (IntEsteso* spanner = FindByStart(figure))
+        DeleteSpanner(spanner);
+}
+
+void ListaIntEst::RemoveForBattuta(const Battuta& measure)
+{
+    m_crossingIndexed = false;
+    m_spanners.RemoveIf([&](const IntEsteso& spanner) {
+        return spanner.GetBattEstremo(1) == &measure || spanner.GetBattEstremo(2) == &measure;
+    });
 }
 
 void ListaIntEst::DeleteAll()

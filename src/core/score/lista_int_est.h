@@ -18,6 +18,15 @@ public:
     IntEsteso* FindByNumber(int id) const;
     /// The spanner that a selection path names by its number.
     IntEsteso* SelectByPath(const SelectionPath& path) const { return FindByNumber(path.symbol); }
+    /// The first after `after` in the list (from the first without it) that starts, or ends, at `figure`.
+    IntEsteso* FindByStart(const Figura& figure, const IntEsteso* after = nullptr) const
+    {
+        return FindAfter(after, &IntEsteso::GetStartFigure, figure);
+    }
+    IntEsteso* FindByEnd(const Figura& figure, const IntEsteso* after = nullptr) const
+    {
+        return FindAfter(after, &IntEsteso::GetEndFigure, figure);
+    }
 
     /// Null, after a report, when it cannot join those figures. It gets `id` unless that is 0 or taken.
     IntEsteso* Add(std::unique_ptr<IntEsteso> spanner, Figura& start, Figura& end, int id = 0);
@@ -35,6 +44,10 @@ public:
     /// `to` is a chord. One that cannot join its new ends goes.
     void MoveEnds(const Figura& from, Figura& to);
     bool DeleteSpanner(const DrawObject* spanner);
+    /// Deletes those that end at `figure`, then those that start there.
+    void RemoveFor(const Figura& figure);
+    /// Deletes those whose first or last measure it is.
+    void RemoveForBattuta(const Battuta& measure);
     void DeleteAll();
     /// Takes over the spanners of `other` whose figures both belong to `part`, and deletes those that only one does.
     void TakeFrom(ListaIntEst& other, const Spartito& part);
@@ -68,6 +81,7 @@ private:
     /// `wanted` when it is free. Paths and logs hold numbers in 16 bits: once those have all been given, the free ones
     /// are given again in turn.
     std::optional<int> NewId(int wanted);
+    IntEsteso* FindAfter(const IntEsteso* after, Figura* (IntEsteso::*end)() const, const Figura& figure) const;
     void CutIntoSegments(IntEsteso& spanner, std::span<const System> systems);
     void PlaceTies(std::span<const System> systems);
     /// Around what a spanner draws of one of its segments.

@@ -407,6 +407,24 @@ public:
         int bottom = 0;            ///< its bottom line
         std::vector<int> highest;  ///< of its ink in each column, or kNone
         std::vector<int> lowest;   ///< of its ink in each column, negated, or kNone
+        int firstColumn = 0;       ///< of its lines
+        int lastColumn = -1;
+
+        /// Its lines are ink too, wherever they run.
+        int GetHighest(std::size_t column) const
+        {
+            return Lined(column) ? std::max(highest[column], top) : highest[column];
+        }
+        int GetLowest(std::size_t column) const
+        {
+            return Lined(column) ? std::max(lowest[column], -bottom) : lowest[column];
+        }
+
+    private:
+        bool Lined(std::size_t column) const
+        {
+            return static_cast<int>(column) >= firstColumn && static_cast<int>(column) <= lastColumn;
+        }
     };
 
     explicit StaffInk(int width) : m_columns(width / kColumn + 1) {}
@@ -488,7 +506,9 @@ private:
                 const int origin = system.origin.y - part.GetStaffDepth(staff, system);
                 const Pentagramma lines = part.GetStaff(staff);
                 m_staves.push_back({origin + lines.GetTopLine(), origin - lines.GetDrop(),
-                                    std::vector<int>(m_columns, kNone), std::vector<int>(m_columns, kNone)});
+                                    std::vector<int>(m_columns, kNone), std::vector<int>(m_columns, kNone),
+                                    std::clamp(system.origin.x / kColumn, 0, m_columns - 1),
+                                    std::clamp((system.origin.x + system.length) / kColumn, 0, m_columns - 1)});
                 m_part.push_back(m_staves.size() - 1);
             }
         }
@@ -502,15 +522,18 @@ private:
 };
 
 /// The least distance from the bottom line of `upper` to the top line of `lower` at which no column of their ink
-/// comes within a staff space of the other's.
+/// comes within a staff space of the other's, their lines included: the notes of one staff keep a space from the
+/// lines of the other where that has nothing else.
 int FindLeastGap(const StaffInk::Staff& upper, const StaffInk::Staff& lower)
 {
     int least = 0;
     for (std::size_t column = 0; column < upper.lowest.size(); ++column) {
-        if (upper.lowest[column] == StaffInk::kNone || lower.highest[column] == StaffInk::kNone)
+        const int lowest = upper.GetLowest(column);
+        const int highest = lower.GetHighest(column);
+        if (lowest == StaffInk::kNone || highest == StaffInk::kNone)
             continue;
-        const int below = upper.bottom + upper.lowest[column];
-        const int above = lower.highest[column] - lower.top;
+        const int below = upper.bottom + lowest;
+        const int above = highest - lower.top;
         least = std::max(least, below + above + kBetweenStaffInk + 1);
     }
     return least;

@@ -402,6 +402,28 @@ TEST(Tie, JoinsTwoChordsNoteByNoteAndOnlyWhenEveryPairIsOfOneStep)
     }
 }
 
+TEST(Tie, FromAChordTakesItsSideByTheStepOfEachNoteAndTheLastLiesAbove)
+{
+    struct Case {
+        const char* music;
+        std::vector<bool> above;  ///< of each tie, from the lowest note
+    };
+    // Between two chords the first lies below; to or from a single note the side goes with its step.
+    for (const auto& [music, above] :
+         {Case{"C4+E4+G4/2 C4+E4+G4", {false, false, true}}, Case{"C5+E5+G5/2 C5+E5+G5", {false, true, true}},
+          Case{"C4+E4/2 E4", {false}}, Case{"E5/2 C5+E5", {true}}}) {
+        TestScore score;
+        score.Write(music);
+        ASSERT_TRUE(score.Join(MakeCommand(Cmd::Tie, {{kArgSpannerSide, static_cast<int>(Side::Automatic)}}),
+                               score.Figure(1, 0), score.Figure(1, 1)))
+            << music;
+        std::vector<bool> sides;
+        for (const IntEsteso& tie : score.Part().GetSpanners())
+            sides.push_back(tie.GetUpDown());
+        EXPECT_EQ(sides, above) << music;
+    }
+}
+
 TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
 {
     TestScore score;
@@ -675,6 +697,37 @@ TEST(Spanner, TheListHandsItsEndsOnAndFindsItByThePathOfItsNumber)
     EXPECT_EQ(spanners.SelectByPath(path), spanners.FindByNumber(2));
     path.symbol = 1;
     EXPECT_EQ(spanners.SelectByPath(path), nullptr);
+    score.editor.Redraw();
+}
+
+TEST(Spanner, IsFoundByTheFigureItStartsOrEndsAtAndGoesWithThatFigureOrMeasure)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 2)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(1, 3)));
+    ASSERT_TRUE(score.Join(Cmd::Wave, score.Figure(1, 1), score.Figure(2, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(2, 0)));
+    ListaIntEst& spanners = score.Part().GetSpanners();
+    IntEsteso* const made[] = {spanners.FindByNumber(1), spanners.FindByNumber(2), spanners.FindByNumber(3),
+                               spanners.FindByNumber(4)};
+
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0)), made[0]);
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0), made[0]), made[1]) << "the next one after it in the list";
+    EXPECT_EQ(spanners.FindByStart(score.Figure(1, 0), made[1]), nullptr);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(2, 0)), made[2]);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(2, 0), made[2]), made[3]);
+    EXPECT_EQ(spanners.FindByEnd(score.Figure(1, 1)), nullptr) << "the wave starts there";
+
+    spanners.RemoveFor(score.Figure(1, 2));
+    EXPECT_EQ(spanners.GetCount(), 2) << "the slur that ends there and the one that starts there";
+    EXPECT_EQ(spanners.FindByNumber(2), made[1]);
+    EXPECT_EQ(spanners.FindByNumber(3), made[2]);
+    EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 4) << "the figures stay";
+
+    spanners.RemoveForBattuta(score.Measure(2));
+    EXPECT_EQ(spanners.GetCount(), 1) << "the wave ends in that measure";
+    EXPECT_EQ(spanners.FindByNumber(2), made[1]);
     score.editor.Redraw();
 }
 
