@@ -5,13 +5,15 @@
 #include <wx/utils.h>
 
 #include <mutex>
+#include <string_view>
 
 namespace partora {
 namespace {
 
 /// The toolkit keeps the pipeline of its film control to itself. While the control is being created this watches
-/// every bin that gains an element, and keeps the first pipeline that takes a video sink: the control's own, which
-/// gets its sink stage as it is built.
+/// every bin that gains an element, and keeps the pipeline that takes a video sink and gains its sink stage: the
+/// control's own, which gets that stage as it is built. Pipelines of other films may gain elements meanwhile, but
+/// their sink stages are long in place.
 class PipelineCatcher {
 public:
     PipelineCatcher()
@@ -43,14 +45,20 @@ private:
     static gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
     {
         auto& self = *static_cast<PipelineCatcher*>(data);
-        auto* bin = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
-        if (GST_IS_PIPELINE(bin) && g_object_class_find_property(G_OBJECT_GET_CLASS(bin), "video-sink")) {
+        if (count < 2)
+            return true;
+        auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
+        auto* added = static_cast<GObject*>(g_value_get_object(&values[1]));
+        if (GST_IS_PIPELINE(bin) && g_object_class_find_property(G_OBJECT_GET_CLASS(bin), "video-sink") && added &&
+            std::string_view(G_OBJECT_TYPE_NAME(added)) == kSinkStage) {
             const std::scoped_lock lock(self.m_mutex);
             if (!self.m_pipeline)
                 self.m_pipeline = GST_ELEMENT(gst_object_ref(bin));
         }
         return true;
     }
+
+    static constexpr std::string_view kSinkStage = "GstPlaySink";
 
     gpointer m_binClass;
     guint m_signal;

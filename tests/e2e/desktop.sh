@@ -66,18 +66,27 @@ confirm() {
     await "the box to close" has_frame_focus
 }
 
-# choose_file TITLE PATH: in a file chooser. Its completion can take the first Return.
+# choose_file TITLE PATH: in a file chooser. Its completion can take the first Return. The chooser checks the path
+# before it answers, and a Return that comes meanwhile starts the check anew, so the next Returns are given time to be
+# answered: the chooser closes, or tells in a box what is wrong.
 choose_file() {
-    local attempt
+    local attempt wait=3
     activate "$1"
     xdotool key ctrl+l
     xdotool type "$2"
-    for attempt in 1 2 3 4 5; do
+    for attempt in 1 2 3 4; do
         xdotool key Return
-        within 3 gone "$1" && return
+        if ! within "$wait" chooser_answered "$1"; then
+            wait=20
+            continue
+        fi
+        ((attempt == 1)) || echo "$walk: the file chooser $1 took Return $attempt"
+        gone "$1" && return
+        fail "the file chooser $1 did not take $2 and shows a box"
     done
     fail "the file chooser $1 did not take $2"
 }
+chooser_answered() { gone "$1" || box_shown; }
 
 # normal_layout: the program starts in the normal layout, the tree filling the main window at its first place, as a
 # user who has left the media view starts it. A first start shows the media view.

@@ -404,6 +404,61 @@ TEST_F(Performing, TheMasterFindsItsPagesOnceUntilItGoesBackToEditing)
     EXPECT_EQ(formattings(), 2);
 }
 
+TEST_F(Performing, ThePageKeysTurnTheExecutionsPagesUntilASweepIsUnderWay)
+{
+    wxVORozodFrame& frame = Initialised();
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+    const auto key = [&](Move move) { frame.GetCanvas().RunForUser([move] { CurWindow().Go(move); }); };
+    key(Move::NextPage);
+    EXPECT_EQ(m_score.range->first, 9);
+    key(Move::PrevPage);
+    EXPECT_EQ(m_score.range->first, 1);
+    key(Move::NextPage);
+    key(Move::NextPage);
+    EXPECT_EQ(m_score.range->first, 17);
+    EXPECT_TRUE(Window().IsAtEnd());
+    EXPECT_FALSE(Window().PageStep()) << "no page is left to turn to";
+    EXPECT_EQ(m_score.range->first, 17);
+
+    // A run starts on the page of its measure, and its cursor sweeps over it.
+    Press(frame, ToolId::Start);
+    EXPECT_TRUE(ShowsPageOf(frame, 1));
+    EXPECT_TRUE(Window().PageStep()) << "the sweep finishes first";
+    key(Move::NextPage);
+    EXPECT_TRUE(ShowsPageOf(frame, 1));
+    m_timer.Advance(8 * 2000ms);
+    EXPECT_TRUE(ShowsPageOf(frame, 9)) << "the page turns when the cursor has crossed it";
+
+    // On the last page, only the count-in may still step.
+    Press(frame, ToolId::Stop);
+    EXPECT_FALSE(Window().IsExecMode());
+    m_dialogs.measure = 20;
+    Press(frame, ToolId::Jump);
+    Press(frame, ToolId::Start);
+    EXPECT_TRUE(Window().PageStep());
+    m_timer.Advance(400ms);
+    EXPECT_EQ(Window().GetExecMeasure(), 21);
+    EXPECT_FALSE(Window().PageStep());
+}
+
+TEST_F(Performing, ARunIsRefusedInAWindowNarrowerThanTheFirstPartShown)
+{
+    // More notes than a line of the window can hold, and a line takes at least one measure.
+    for (int note = 0; note < 120; ++note)
+        Measure(1, 1).GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, note % 7));
+    wxVORozodFrame& frame = Open();
+    Choose(frame, 135);
+    ASSERT_EQ(CurSession().compileState, ScoreSession::CompileState::Positioned);
+    m_prompts.messages.clear();
+    Press(frame, ToolId::Start);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Window is too narrow, please enlarge it and initialize again"));
+    EXPECT_EQ(m_sounds.log, "");
+    EXPECT_FALSE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsFormatted()) << "the pages are found again at the next initialisation";
+    EXPECT_FALSE(Window().CanRun());
+}
+
 TEST_F(Performing, TheWindowFindsWhatASelectionPathNames)
 {
     Open();

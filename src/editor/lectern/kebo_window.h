@@ -65,7 +65,7 @@ public:
     /// A second call takes it away again.
     void DrawMarker(GPoint point) const { m_score.DrawLedgerPreview(point); }
 
-    void Go(Move move);
+    virtual void Go(Move move);
     void JumpDialog();
     void LabelsDialog();
     void GotoMeasureVisible(int measure);

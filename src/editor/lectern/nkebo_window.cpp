@@ -144,7 +144,7 @@ void NkeboWindow::EndOfSweep()
     }
     // On the last page nothing is left to turn to, and the measures are counted on to the end.
     if (HasNextPage())
-        PageStep();
+        BeginRun();
 }
 
 void NkeboWindow::EndRun()

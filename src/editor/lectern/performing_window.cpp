@@ -7,6 +7,9 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <cairo.h>
 
 namespace partora {
@@ -105,13 +108,54 @@ void PerformingWindow::JumpToMeasure(MeasurePosition measure)
     m_execMeasure = measure;
     m_rate = 0;
     m_page = BoxOf(measure).page;
-    GetScore().GotoMeasure(m_pageStarts[m_page]);
+    ResetCursor();
+    PositionAt(m_pageStarts[m_page]);
     CurSession().compileState = ScoreSession::CompileState::Positioned;
     SetExecState(0);
 }
 
+void PerformingWindow::PositionAt(MeasurePosition measure)
+{
+    m_execMode = true;
+    m_running = false;
+    m_turnBack = false;
+    if (measure >= 0) {
+        CurSession().execState == 1 ? GetScore().ShowMeasure(measure) : GetScore().GotoMeasure(measure);
+        m_atEnd = CurScore().range->end > GetReferencePart().GetNumBattute();
+    }
+    Draw();
+}
+
+void PerformingWindow::ClearExecFlags()
+{
+    m_execMode = false;
+    m_running = false;
+}
+
+void PerformingWindow::ResetCursor()
+{
+    m_sweeping = false;
+    m_revealed = {};
+}
+
+bool PerformingWindow::FitsWindow() const
+{
+    const std::vector<Spartito*> parts = CurScore().GetViewedParts();
+    return GetImageScore() || parts.empty() || std::ranges::all_of(parts.front()->Systems(), [&](const System& system) {
+               return system.origin.x + system.length <= GetWidth();
+           });
+}
+
 bool PerformingWindow::StartRun()
 {
+    if (!FitsWindow()) {
+        ClearExecFlags();
+        ClearFormatted();
+        CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Compiled);
+        Clear();
+        InfoBox("Window is too narrow, please enlarge it and initialize again");
+        return false;
+    }
     PerformanceSounds& sounds = Use<PerformanceSounds>();
     if (!FollowsRecording())
         m_sound = sounds.StartMidiPlayback(m_execMeasure, CurFrame().MakePlaybackListener());
@@ -121,12 +165,16 @@ bool PerformingWindow::StartRun()
         return false;
 
     m_played = m_table;
+    m_execMode = true;
     m_running = true;
     m_followSteps = 0;
     m_paused = false;
     m_soundRestarted = true;
     m_current = 0;
-    m_revealed = {};
+    m_page = BoxOf(m_execMeasure).page;
+    ResetCursor();
+    m_firstSweep = m_execMeasure != m_pageStarts[m_page];
+    m_sweeping = true;
     DrawPages();
     StartExecClock();
     m_clockMeasure = 0;
@@ -143,7 +191,9 @@ bool PerformingWindow::StartRun()
 void PerformingWindow::StopExec()
 {
     m_sound.reset();
-    if (!std::exchange(m_running, false))
+    const bool running = m_running;
+    ClearExecFlags();
+    if (!running)
         return;
     Timer().Stop();
     SetExecState(5);
@@ -254,10 +304,15 @@ void PerformingWindow::MeasureStep()
     m_rateSteps = 0;
     ShowCounters();
 
+    m_firstSweep = false;
     m_current = m_execMeasure++;
     MarkExecTime(m_current, static_cast<int>(std::min<std::int64_t>(scale(), INT_MAX)));
-    while (BoxOf(m_current).page > m_page + 1)
-        PageStep();
+    // A measure beyond the page that is being revealed ends the sweep.
+    while (BoxOf(m_current).page > m_page + 1) {
+        m_sweeping = false;
+        if (!PageStep())
+            break;
+    }
     StartTicks(std::chrono::milliseconds(scale()), m_current, false);
 }
 
@@ -296,6 +351,8 @@ void PerformingWindow::StartTicks(std::chrono::milliseconds length, MeasurePosit
 
 void PerformingWindow::ArmTick()
 {
+    if (!m_execMode)
+        return;
     constexpr int kShortestDelay = 10;
     const auto sinceMeasure = m_measureLength * (m_ticksTotal - m_ticksLeft + 1) / m_ticksTotal;
     ReadExecClock();
@@ -303,8 +360,14 @@ void PerformingWindow::ArmTick()
     const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
     Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
         if (frame)
-            frame->GetCanvas().RunInView([this] { OnTick(); });
+            frame->GetCanvas().RunInView([] { ExecTick(0); });
     });
+}
+
+void ExecTick(int /*argument*/)
+{
+    if (auto* window = dynamic_cast<PerformingWindow*>(CurView().CurScrObject.Get()))
+        window->OnTick();
 }
 
 void PerformingWindow::OnTick()
@@ -343,6 +406,14 @@ void PerformingWindow::DrawPages()
     Reveal(std::exchange(m_revealed, {}));
 }
 
+void PerformingWindow::ShowPage()
+{
+    if (m_running)
+        DrawPages();
+    else
+        GetScore().GotoMeasure(m_pageStarts[m_page]);
+}
+
 void PerformingWindow::Reveal(GPoint corner)
 {
     const GPoint before = std::exchange(m_revealed, corner);
@@ -357,11 +428,42 @@ void PerformingWindow::Reveal(GPoint corner)
     cairo_fill(context);
 }
 
-void PerformingWindow::PageStep()
+bool PerformingWindow::PageStep()
 {
+    if (!HasNextPage())
+        return m_firstSweep;
+    if (m_sweeping)
+        return true;
     ++m_page;
-    m_revealed = {};
-    DrawPages();
+    ResetCursor();
+    ShowPage();
+    m_sweeping = m_running;
+    m_atEnd = !HasNextPage();
+    return true;
+}
+
+void PerformingWindow::BeginRun()
+{
+    m_running = true;
+    m_sweeping = false;
+    if (!PageStep())
+        EndRun();
+}
+
+void PerformingWindow::Go(Move move)
+{
+    if (!m_execMode || GetImageScore() || (move != Move::NextPage && move != Move::PrevPage))
+        return KeboWindow::Go(move);
+    if (move == Move::NextPage) {
+        m_turnBack = false;
+        PageStep();
+    } else if (!m_sweeping && m_page > 0) {
+        m_turnBack = true;
+        --m_page;
+        ResetCursor();
+        ShowPage();
+        m_atEnd = false;
+    }
 }
 
 void PerformingWindow::Draw()

@@ -26,7 +26,26 @@ public:
     /// Shows the page of that measure; the run will start there.
     void JumpToMeasure(MeasurePosition measure);
 
-    /// Starts the sound and the ticks. False when there is nothing to play.
+    /// In execution mode the window is positioned for a run or runs one; only then are its ticks armed, and do the
+    /// page keys turn the pages of the execution.
+    bool IsExecMode() const { return m_execMode; }
+    /// Into execution mode, not running, showing the score from that measure on.
+    void PositionAt(MeasurePosition measure);
+    void ClearExecFlags();
+    /// To the start of the page, with no sweep under way.
+    void ResetCursor();
+    /// Shows the page that is being revealed behind the cursor, and prepares the one after it. True also while a sweep
+    /// is under way, which it leaves to finish; false when no page could be turned, unless the count-in runs.
+    bool PageStep();
+    /// Runs on with a page step; when no page can be turned, the run ends.
+    void BeginRun();
+    /// Whether no further page can be shown.
+    bool IsAtEnd() const { return m_atEnd; }
+    /// In execution mode the next and previous page are those of the execution.
+    void Go(Move move) override;
+
+    /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
+    /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.
     bool StartRun();
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
@@ -86,8 +105,6 @@ protected:
     /// Shows the next page left of and above this pixel.
     void Reveal(GPoint corner);
     GPoint GetRevealed() const { return m_revealed; }
-    /// Reveals the rest, and prepares the page after.
-    void PageStep();
 
     virtual void RefusePerformance() const = 0;
     /// Once the run is started, before its first measure or count-in is timed.
@@ -104,7 +121,11 @@ protected:
 private:
     void FormatPages();
     void RecordPage();
+    /// Whether every system of the first part shown ends within the window.
+    bool FitsWindow() const;
     void DrawPages();
+    /// The page that is being read; while running, with the one after it prepared out of sight.
+    void ShowPage();
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
     void MeasureStep();
@@ -113,6 +134,7 @@ private:
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
+    friend void ExecTick(int);
     void OnTick();
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
@@ -138,9 +160,17 @@ private:
     int m_rateSteps = 0;  ///< taken in this measure
     int m_followSteps = 0;
     double m_beatValue = 0;  ///< of this measure at rate 0
+    bool m_execMode = false;
     bool m_running = false;
+    bool m_sweeping = false;    ///< the next page is being revealed
+    bool m_firstSweep = false;  ///< the count-in of a run is under way
+    bool m_turnBack = false;    ///< the last page key went back
+    bool m_atEnd = true;
     bool m_paused = false;
     bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
 };
+
+/// The callback of the execution timer: the next tick of the current window.
+void ExecTick(int argument);
 
 }  // namespace partora

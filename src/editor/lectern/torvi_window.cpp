@@ -50,7 +50,7 @@ void TorviWindow::AdvanceCursor()
     if (x < GetDrawArea()->GetWidth())
         Reveal({x, GetDrawArea()->GetHeight()});
     else
-        PageStep();
+        BeginRun();
 }
 
 void TorviWindow::EndRun()
