@@ -7,6 +7,14 @@ namespace partora {
 
 using namespace glyph;
 
+namespace {
+
+/// In the order of `Barra::GetBarKind`.
+constexpr Kind kByBarKind[] = {Kind::BSingola, Kind::BDoppia,     Kind::BFinale,    Kind::BInizioRit,
+                               Kind::BFineRit, Kind::BInizioFine, Kind::BInvisibile};
+
+}  // namespace
+
 std::optional<Barra> Barra::FromCommand(const EditCommand& command)
 {
     constexpr Kind kKinds[] = {Kind::BSingola,    Kind::BDoppia, Kind::BInizioRit, Kind::BFineRit,
@@ -23,9 +31,12 @@ std::optional<Barra> Barra::FromCommand(const EditCommand& command)
 
 int Barra::GetBarKind() const
 {
-    constexpr Kind kByBarKind[] = {Kind::BSingola, Kind::BDoppia,     Kind::BFinale,    Kind::BInizioRit,
-                                   Kind::BFineRit, Kind::BInizioFine, Kind::BInvisibile};
     return static_cast<int>(std::ranges::find(kByBarKind, GetKind()) - std::begin(kByBarKind));
+}
+
+Barra Barra::OfBarKind(int barKind)
+{
+    return Barra(barKind >= 0 && barKind < std::ssize(kByBarKind) ? kByBarKind[barKind] : Kind::BSingola);
 }
 
 Extents Barra::GetExtents() const

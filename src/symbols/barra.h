@@ -25,6 +25,8 @@ public:
 
     /// None for any other command.
     static std::optional<Barra> FromCommand(const EditCommand& command);
+    /// By `GetBarKind`; a single bar line for any other value.
+    static Barra OfBarKind(int barKind);
 
     /// 0 single, 1 double, 2 final, 3 start-repeat, 4 end-repeat, 5 end-and-start-repeat, 6 invisible.
     int GetBarKind() const;

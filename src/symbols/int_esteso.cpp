@@ -7,6 +7,8 @@
 #include "symbols/inspector.h"
 #include "symbols/nota.h"
 
+#include <algorithm>
+
 namespace partora {
 
 IntEsteso::~IntEsteso()
@@ -97,6 +99,16 @@ Segm IntEsteso::Displace(Segm segment) const
     segment.pos += GetCurOffset();
     segment.width += GetCurEndOffsetX() - GetCurOffset().x;
     return segment;
+}
+
+void IntEsteso::KeepSegmY(const Segm& displaced, int y) const
+{
+    const auto from = std::ranges::find_if(*m_segments, [&](const Segm& segment) {
+        const Segm shown = Displace(segment);
+        return shown.pos == displaced.pos && shown.width == displaced.width;
+    });
+    if (from != m_segments->end())
+        from->pos.y = y;
 }
 
 void IntEsteso::GrowFiguresUnderBracket()

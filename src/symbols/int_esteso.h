@@ -147,6 +147,9 @@ protected:
     virtual void DrawSegm(const Segm& segment) const = 0;
     virtual bool HitsSegm(const Segm& segment, GPoint point) const;
     Segm Displace(Segm segment) const;
+    /// Gives the segment of the current view from which `displaced` was made that height, where its drawing found it
+    /// to begin.
+    void KeepSegmY(const Segm& displaced, int y) const;
     /// Makes room at both figures, on its side, for a bracket as tall as its class makes it, where the first segment
     /// of the current view lies.
     void GrowFiguresUnderBracket();
@@ -170,7 +173,8 @@ private:
     LineStyle m_style = LineStyle::Solid;
     DirectionInputs m_direction;
     PerLayout<Displacement> m_endDisplacements;
-    PerView<std::vector<Segm>> m_segments;
+    /// A curve's drawing keeps in its segment the height at which it began.
+    mutable PerView<std::vector<Segm>> m_segments;
     PerView<std::optional<std::size_t>> m_active;
 };
 

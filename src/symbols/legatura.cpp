@@ -95,8 +95,10 @@ std::optional<Slur> Legatura::ComputeEnds(const Segm& segment) const
     GPoint from = segment.pos;
     GPoint to = from + GPoint{segment.width, 0};
     if (segment.starts || segment.ends) {
-        from.y = getY(true) + GetCurOffset().y;
+        const int startY = getY(true);
+        from.y = startY + GetCurOffset().y;
         to.y = getY(false) + EndDisplacements()->ToUnits().y;
+        KeepSegmY(segment, startY);
     } else {
         // A piece with neither of its figures runs flat across the system, where the user's displacements of the
         // ends do not reach.

@@ -1099,6 +1099,24 @@ TEST(Slur, APieceWithNeitherOfItsNotesRunsFlatWhereverItsEndsWereMoved)
     EXPECT_EQ(drawn[0].GetEnd(), (GPoint{180, 60}));
 }
 
+TEST(Slur, AndATieKeepInTheirSegmentTheHeightAtWhichTheirCurveBegins)
+{
+    for (const Kind kind : {Kind::Legatura, Kind::LegaturaValore}) {
+        TestScore score;
+        score.Write("C5/4 D5 E5 F5");
+        IntEsteso& slur = LaySpanner(score, std::make_unique<Legatura>(kind), {100, 60}, 40);
+        slur.SetStartInView(true);
+        slur.SetEndInView(true);
+        *slur.Displacements() = {1, 2};
+        const std::vector<Slur> drawn = DrawSlurs(slur);
+        ASSERT_EQ(drawn.size(), 1U);
+        // Without the user's displacement, which the curve has.
+        EXPECT_EQ(slur.Segments().at(0).pos.y, drawn[0].GetStart().y - slur.GetCurOffset().y) << ToInt(kind);
+        EXPECT_NE(slur.Segments().at(0).pos.y, 60) << ToInt(kind);
+        EXPECT_EQ(slur.Segments().at(0).pos.x, 100) << ToInt(kind);
+    }
+}
+
 TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
 {
     for (const double k1 : {1.0, -1.0}) {

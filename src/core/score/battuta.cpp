@@ -110,6 +110,55 @@ Layer& Battuta::GetLayer(int index)
     return *m_layers.GetAt(index);
 }
 
+int Battuta::AddFigura(std::unique_ptr<Figura> figure, int layer)
+{
+    Layer& into = GetLayer(layer);
+    into.AddFigura(std::move(figure));
+    return into.GetFigures().GetCount();
+}
+
+void Battuta::SetTempo(std::string_view text)
+{
+    for (Intestazione& header : m_headers)
+        header.SetTempoText(text);
+}
+
+Tempo& Battuta::GetTempo(Tempo& into) const
+{
+    GetIntestazione(0).CopyTempo(into);
+    return into;
+}
+
+void Battuta::CopyIntestazioni(std::span<const Intestazione* const> headers)
+{
+    for (int staff = 0; staff < GetNumPentagrammi() && staff < std::ssize(headers); ++staff) {
+        if (headers[staff])
+            CopyIntestazione(staff, *headers[staff]);
+    }
+}
+
+bool Battuta::LocateFigura(SelectionPath& path, const Figura& figure) const
+{
+    path.measure = m_key;
+    if (figure.GetBattuta() != this || LayerOf(figure) < 0)
+        return false;
+    const SelectionPath found = figure.GetPath();
+    path.layer = found.layer;
+    path.figure = found.figure;
+    path.level = found.level;
+    return true;
+}
+
+Figura* Battuta::FindByPosition(SelectionPath& path) const
+{
+    if (path.measure != m_key)
+        return nullptr;
+    path.level = kLayerTopLevel;
+    if (path.layer < 1 || path.layer > kMostLayers)
+        return nullptr;
+    return FindFiguraNested(path.layer - 1, path.figure[1] != 0 ? path.figure[1] : path.figure[0]);
+}
+
 int Battuta::CountLayers() const
 {
     return static_cast<int>(std::ranges::count(m_layers, false, &Layer::IsEmpty));
@@ -194,6 +243,29 @@ void Battuta::SetJustified(int layout, ViewKind kind, bool value)
 bool Battuta::SecondLayerUsed() const
 {
     return !std::ranges::all_of(m_layers.GetAt(1)->GetFigures(), &Figura::IsSpace);
+}
+
+bool Battuta::SelectRange(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
+{
+    const Layer* voice = FindLayer(layer);
+    const Figura* from = nullptr;
+    const Figura* to = nullptr;
+    for (int index = 0; voice && index < voice->GetFigures().GetCount(); ++index) {
+        const Figura* figure = voice->GetFigures().GetAt(index);
+        const bool inside = figure->IsInRect(band);
+        if (!inside && from)
+            break;
+        if (inside) {
+            from = from ? from : figure;
+            to = figure;
+        }
+    }
+    if (!from)
+        return false;
+    if (first.measure == MeasureKey::None)
+        first = from->GetPath();
+    last = to->GetPath();
+    return true;
 }
 
 std::vector<Figura*> Battuta::GetNested() const

@@ -8,7 +8,9 @@
 #include "symbols/measure_signs.h"
 #include "symbols/transposition.h"
 
+#include <memory>
 #include <span>
+#include <string_view>
 
 namespace partora {
 
@@ -75,6 +77,22 @@ public:
     std::vector<StaffContext> BuildEndHeaders() const;
     bool SameHeader(const Battuta& other) const;
 
+    /// The headers of its staves, from the first.
+    const Lista<Intestazione>& GetIntestazioni() const { return m_headers; }
+    void SetChiave(int staff, const Chiave& clef) { GetIntestazione(staff).SetChiave(clef); }
+    const Chiave& GetChiave(int staff) const { return GetIntestazione(staff).GetChiave(); }
+    void SetTipoArmatura(int staff, int key) { GetIntestazione(staff).SetTipoArmatura(key); }
+    /// The key code of the staff's header.
+    int GetArmatura(int staff) const { return GetIntestazione(staff).GetTipoArmatura(); }
+    /// The meter of every staff, as "4/4" writes it.
+    void SetTempo(std::string_view text);
+    /// Copies the first staff's time signature into `into`.
+    Tempo& GetTempo(Tempo& into) const;
+    /// The staff's header takes the clef, key and meter of `header`.
+    void CopyIntestazione(int staff, const Intestazione& header) { GetIntestazione(staff).Copy(header.GetContext()); }
+    /// The same for each of its staves, from the first, as far as `headers` reaches.
+    void CopyIntestazioni(std::span<const Intestazione* const> headers);
+
     Barra& GetBarra() { return m_bar; }
     const Barra& GetBarra() const { return m_bar; }
     void ChangeBarra(const Barra& bar)
@@ -82,6 +100,13 @@ public:
         m_bar = bar;
         m_bar.SetStaffLines(GetStaff(0).GetLines());
     }
+    /// A new bar line of that kind (`Barra::GetBarKind`); a single one for any other value.
+    Barra& SetBarra(int barKind)
+    {
+        ChangeBarra(Barra::OfBarKind(barKind));
+        return m_bar;
+    }
+    void ChangeBarra(int barKind) { SetBarra(barKind); }
 
     DrawObject* GetSign(MeasureSlot slot) const { return m_signs[static_cast<int>(slot)].get(); }
     void SetSign(MeasureSlot slot, std::unique_ptr<DrawObject> sign)
@@ -93,6 +118,10 @@ public:
     /// Empty when there is no such sign. Not for the scansion or the tempo mark.
     std::string GetSignText(MeasureSlot slot) const;
     const Movimento* GetMovimento() const { return static_cast<Movimento*>(GetSign(MeasureSlot::TempoMark)); }
+    /// The number that a generic rest or a number over the measure shows, in its own slot.
+    void SetNumGrande(std::unique_ptr<DrawObject> number) { SetSign(MeasureSlot::Count, std::move(number)); }
+    DrawObject* GetNumGrande() const { return GetSign(MeasureSlot::Count); }
+    void SetScansione(std::unique_ptr<DrawObject> scansion) { SetSign(MeasureSlot::Scansion, std::move(scansion)); }
 
     /// The spacing of a layer, in hundredths of a drawing unit, for the whole score ("Main") or a part, in the current
     /// view kind or the one given: where it starts as justified ("Offset") or as stretched to its line
@@ -169,6 +198,10 @@ public:
     PageTurnNumbers pageTurn;
     void SetNPFirst(int line) { pageTurn.line = line; }
     int GetNPFirst() const { return pageTurn.line; }
+    void SetNPSecond(int lectern) { pageTurn.lectern = lectern; }
+    int GetNPSecond() const { return pageTurn.lectern; }
+    void SetNPThird(int third) { pageTurn.third = third; }
+    int GetNPThird() const { return pageTurn.third; }
     /// Also those of its multi-measure rest.
     void ClearNPValues();
 
@@ -186,11 +219,26 @@ public:
     Figura* FindFiguraNested(int layer, int number) const;
     /// Also among the notes of chords, which come before their chord.
     Figura* FindFiguraAll(int layer, int number) const;
+    /// Appends it to the layer, which it makes when needed, and answers the layer's count of top-level figures.
+    int AddFigura(std::unique_ptr<Figura> figure, int layer);
+    /// The sequence number that the layer gives its next figure; the layer must exist.
+    void SetLayerNextNum(int layer, int number) { m_layers.GetAt(layer)->SetNextNum(number); }
+    int GetLayerNextNum(int layer) const { return m_layers.GetAt(layer)->GetNextNum(); }
     /// Its place among the top-level figures of the layer, from 0; -1 when it is not there. A layer below 0 stands
     /// for the first.
     int IndexInLayer(int layer, const Figura& figure) const;
     /// The first layer that holds it, at any depth; -1 when none does.
     int LayerOf(const Figura& figure) const;
+    int GetFiguraLayer(const Figura& figure) const { return LayerOf(figure); }
+    /// Writes the measure into the path, and where it holds the figure the layer and sequence numbers too.
+    bool LocateFigura(SelectionPath& path, const Figura& figure) const;
+    /// The figure of the path's layer (from 1) whose number is the path's inner one, or its first when the inner one
+    /// is 0, within beamed groups too; none unless the path names this measure. The path's level becomes that of a
+    /// figure at the top of a layer.
+    Figura* FindByPosition(SelectionPath& path) const;
+    /// The run of top-level figures of a layer that lie in the band, up to the first that does not after one that
+    /// does. `first` takes the run's first figure while it names no measure yet; `last` always takes its last.
+    bool SelectRange(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const;
     /// Every figure of `Layer::GetNested`, layer by layer.
     std::vector<Figura*> GetNested() const;
 

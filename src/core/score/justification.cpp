@@ -66,30 +66,59 @@ int GetNaturalWidth(std::span<Battuta* const> column)
     return GetContentWidth(column);
 }
 
-/// The width grows with the justification value, so doubling and then halving the step finds it.
-void FitColumn(std::span<Battuta* const> column, int width)
+/// The width grows with the justification value: steps upwards until the column reaches its width, then halves the
+/// last step until it meets the width or the step no longer matters. Its spacing never leaves it wider than the
+/// width, where its music allows, so that it keeps clear of its bar line.
+FitResult FitColumn(std::span<Battuta* const> column, int width)
 {
-    constexpr int kTrials = 14;
+    constexpr int kMostSteps = 10'000;
+    constexpr int kMostHalvings = 3'000;
+    constexpr double kClosest = 0.0001;
     const Justification natural = GetJustification(column);
     GrigliaGiust grid(column);
+    const bool hasFigures = std::ranges::any_of(column, [](const Battuta* measure) {
+        return std::ranges::any_of(measure->GetLayers(),
+                                   [](const Layer& layer) { return !layer.GetFigures().IsEmpty(); });
+    });
     grid.Space(natural.type, natural.value);
     grid.Store(&Spacing::lineBreaking);
+    if (!hasFigures)
+        return FitResult::Done;
     const int target = grid.GetWidth() + 100 * (width - GetContentWidth(column));
-
-    const auto fits = [&](double value) {
+    const auto widthAt = [&](double value) {
         grid.Space(natural.type, value);
-        return grid.GetWidth() <= target;
+        return grid.GetWidth();
     };
-    double value = fits(natural.value) ? natural.value : 0;
-    double step = natural.type == JustificationType::Linear ? 2000 : 1;
-    for (int trial = 0; trial < kTrials && fits(value + step); ++trial, step *= 2)
-        value += step;
-    for (int trial = 0; trial < kTrials; ++trial) {
-        step /= 2;
-        value += fits(value + step) ? step : 0;
+    const auto keep = [&](double value) {
+        grid.Space(natural.type, value);
+        grid.Store(&Spacing::lineBreaking);
+        return FitResult::Done;
+    };
+    const double step = natural.type == JustificationType::Logarithmic ? 0.2
+                        : natural.type == JustificationType::Linear    ? 100
+                                                                       : 1;
+    // A measure wider than its line is pressed into it from the narrowest spacing.
+    double below = widthAt(natural.value) <= target ? natural.value : 0;
+    if (widthAt(below) >= target)
+        return keep(below);
+    double above = below + step;
+    int steps = 0;
+    for (; steps < kMostSteps && widthAt(above) < target; ++steps) {
+        below = above;
+        above += step;
     }
-    grid.Space(natural.type, value);
-    grid.Store(&Spacing::lineBreaking);
+    if (steps == kMostSteps)
+        return FitResult::Failed;
+    for (int halving = 0; halving < kMostHalvings; ++halving) {
+        if (above - below < kClosest)
+            return keep(below);
+        const double middle = (below + above) / 2;
+        const int reached = widthAt(middle);
+        if (reached == target)
+            return keep(middle);
+        (reached < target ? below : above) = middle;
+    }
+    return FitResult::Failed;
 }
 
 std::vector<int> ShareOut(std::vector<int> widths, int total)

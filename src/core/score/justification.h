@@ -15,8 +15,10 @@ void JustifyColumn(std::span<Battuta* const> column, JustificationType type, dou
 void EnsureJustified(std::span<Battuta* const> column);
 /// What the widest measure needs after its header, as justified.
 int GetNaturalWidth(std::span<Battuta* const> column);
-/// Stretches the spacing for line breaking until the column fills `width` after its header.
-void FitColumn(std::span<Battuta* const> column, int width);
+enum class FitResult { Done, Failed };
+/// Stretches the spacing for line breaking until the column fills `width` after its header. Fails when no spacing
+/// that the search reaches makes it that wide; its spacing is then left as the search left it.
+FitResult FitColumn(std::span<Battuta* const> column, int width);
 
 /// Each width grows in proportion until they add up to `total`; what rounding leaves goes to the first.
 std::vector<int> ShareOut(std::vector<int> widths, int total);

@@ -46,6 +46,24 @@ public:
     /// Gives each measure that starts a line in the current view the next line number, in order.
     void NumberLines();
 
+    // The stages of a line's layout that concern one part; the page layout (page_layout.h) drives them, line by line
+    // and column by column.
+    /// What stands at `position` (in a part view that folds them, its multi-measure rest, with the count of measures
+    /// that it stands for), told how its line begins there and whether it leads the system. Null when there is none.
+    std::pair<Battuta*, int> PrepareCursorBattuta(MeasurePosition position, LineKind place, bool leadsSystem) const;
+    /// Puts it on its line: `origin` on the bottom line of its first staff at the bar line before it, with the header
+    /// width that its column shares and the width that its line gives it.
+    void PlaceCursorBattuta(Battuta& measure, GPoint origin, int headerWidth, int width, int staffDistance,
+                            std::span<const int> spread) const;
+    /// Justified for the part layout of the current view kind as it was last (logarithmic 2.0 when never), once
+    /// until its music changes.
+    void JustifyForPart(Battuta& measure) const;
+    /// Spaces its figures for line breaking with that justification value, and answers its width then.
+    int WidthFor(Battuta& measure, double value) const;
+    /// Spaces it for line breaking so that it is `target` wide: 1 when done, -1 when no spacing that the search
+    /// reaches makes it so, and line breaking of the current view is then switched off.
+    int FitBattuta(Battuta& measure, int target) const;
+
     /// Whether a part view folds runs of empty measures into multi-measure rests.
     void CompressBatt(bool compress) { m_compressed = compress; }
     /// What a part view shows at that position, and for how many measures it stands.

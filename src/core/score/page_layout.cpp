@@ -165,6 +165,8 @@ public:
                 break;
             starts.push_back(first);
             top -= GetSystemPitch() + spread;
+            if (m_fitFailed)
+                break;
         }
         m_score.range->end = m_position;
         for (Spartito& part : m_score.parts)
@@ -204,12 +206,12 @@ private:
     {
         Column column;
         for (const Spartito* part : m_parts) {
-            const auto [measure, span] = m_isPart ? part->GetMeasures().ShownBattuta(m_position)
-                                                  : std::pair(part->GetMeasures().At(m_position), 1);
+            const auto [measure, span] =
+                part->GetMeasures().PrepareCursorBattuta(m_position, place, part == m_parts.front());
             if (!measure)
                 continue;
-            measure->SetBattuta(m_position == 1 ? LineKind::PartStart : place, part->GetMeasures().At(m_position - 1),
-                                part == m_parts.front());
+            if (m_isPart)
+                part->GetMeasures().JustifyForPart(*measure);
             column.measures.push_back(measure);
             column.span = span;
             const bool tieRoom = place != LineKind::Inside && TakesUpTieAtAccidentals(*measure);
@@ -237,7 +239,7 @@ private:
     }
 
     /// With line breaking all measures share the spare room; without, the last of a part's line takes it.
-    std::vector<int> Stretch(const std::vector<Column>& columns, int length, MeasurePosition first) const
+    std::vector<int> Stretch(const std::vector<Column>& columns, int length, MeasurePosition first)
     {
         std::vector<int> widths;
         std::ranges::transform(columns, std::back_inserter(widths), &Column::width);
@@ -254,8 +256,14 @@ private:
         const auto fitted = m_fitted.find(first);
         if (fitted != m_fitted.end() && fitted->second == widths)
             return widths;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            // The window lays its pages out with natural widths from now on; this page ends with this line.
+            if (FitColumn(columns[i].measures, widths[i] - columns[i].headerWidth) == FitResult::Failed) {
+                CurView().LineBreakMode = false;
+                m_fitFailed = true;
+                return widths;
+            }
+        }
         m_fitted[first] = widths;
         return widths;
     }
@@ -280,8 +288,8 @@ private:
                 const auto measure = std::ranges::find(columns[i].measures, part, &Battuta::GetSpartito);
                 if (measure == columns[i].measures.end())
                     continue;
-                (*measure)->Place(system.origin + GPoint{system.length, 0}, columns[i].headerWidth, widths[i], distance,
-                                  system.spread);
+                part->GetMeasures().PlaceCursorBattuta(**measure, system.origin + GPoint{system.length, 0},
+                                                       columns[i].headerWidth, widths[i], distance, system.spread);
                 system.measures.emplace_back(*measure);
             }
             JoinBarLines(*part, system);
@@ -321,6 +329,7 @@ private:
     int m_mostSystems;
     bool m_compressing;
     bool m_isPart = CurView().CurPartView != 0;
+    bool m_fitFailed = false;
 };
 
 void DrawSystemStartsOf(const std::vector<Spartito*>& parts)

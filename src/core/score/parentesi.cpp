@@ -18,13 +18,30 @@ std::vector<GRect> Parentesi::GetRects() const
         const int x = bottom.left - steps * kPitch;
         const int upper = top.top + steps * kStaffStep;
         const int lower = bottom.bottom - steps * kStaffStep;
-        // On paper a brace has its pen two units left of its place.
-        if (CurView().IsPrintView() && GetKind() == Kind::ParGraffa)
-            rects.push_back(PrintedBraceBox(x - 2, upper, lower));
-        else
-            rects.emplace_back(GPoint{x, upper}, GPoint{x + kWidth, lower});
+        rects.push_back(GetFrame(x, upper, lower));
     }
     return rects;
+}
+
+GRect Parentesi::GetFrame(int x, int top, int bottom) const
+{
+    return {{x, top}, {x + kWidth, bottom}};
+}
+
+GRect ParGraffa::GetFrame(int x, int top, int bottom) const
+{
+    // On paper a brace has its pen two units left of its place.
+    return CurView().IsPrintView() ? PrintedBraceBox(x - 2, top, bottom) : Parentesi::GetFrame(x, top, bottom);
+}
+
+void ParGraffa::DrawIn(GDevice& device, const GRect& frame) const
+{
+    device.DrawBrace(frame);
+}
+
+void ParQuadra::DrawIn(GDevice& device, const GRect& frame) const
+{
+    device.DrawBracket(frame);
 }
 
 SelectionPath Parentesi::GetPath() const
@@ -56,16 +73,17 @@ void Parentesi::Draw()
     for (const GRect& rect : GetRects()) {
         SetPos(nullptr, {rect.left, rect.bottom});
         m_height = rect.top - rect.bottom;
-        if (GetKind() == Kind::ParGraffa)
-            device.DrawBrace(rect);
-        else
-            device.DrawBracket(rect);
+        DrawIn(device, rect);
     }
 }
 
 Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)
 {
-    auto added = std::make_unique<Parentesi>(kind, upper, lower);
+    std::unique_ptr<Parentesi> added;
+    if (kind == Kind::ParGraffa)
+        added = std::make_unique<ParGraffa>(upper, lower);
+    else
+        added = std::make_unique<ParQuadra>(upper, lower);
     Parentesi& bracket = *added;
     m_brackets.InsertEnd(std::move(added));
     m_nextNumber = std::max(m_nextNumber, std::min(number, INT16_MAX + 1));

@@ -1,20 +1,19 @@
 /// The braces and square brackets that join parts at the left of every system.
 #pragma once
 
+#include "core/graphics/gdevice.h"
 #include "core/score/spartito.h"
 
 namespace partora {
 
 class ListaSpartiti;
 
+/// What both kinds share: the two parts that they join, their number and their nesting.
 class Parentesi : public DrawObject {
 public:
     static constexpr int kWidth = 7;
     /// From one level of nesting to the next.
     static constexpr int kPitch = kWidth + 2;
-
-    /// `Kind::ParGraffa` or `Kind::ParQuadra`.
-    Parentesi(Kind kind, Spartito& upper, Spartito& lower) : DrawObject(kind), upper(&upper), lower(&lower) {}
 
     Handle<Spartito> upper;
     Handle<Spartito> lower;
@@ -33,8 +32,35 @@ public:
     bool IsPointIn(GPoint point) const override;
     void Draw() override;
 
+protected:
+    Parentesi(Kind kind, Spartito& upper, Spartito& lower) : DrawObject(kind), upper(&upper), lower(&lower) {}
+
+    /// Of one system, from the top of its upper part to the bottom of its lower part.
+    virtual GRect GetFrame(int x, int top, int bottom) const;
+
 private:
+    virtual void DrawIn(GDevice& device, const GRect& frame) const = 0;
+
     int m_height = 0;
+};
+
+/// Joins the staves of one instrument, such as a piano's.
+class ParGraffa final : public Parentesi {
+public:
+    ParGraffa(Spartito& upper, Spartito& lower) : Parentesi(Kind::ParGraffa, upper, lower) {}
+
+private:
+    GRect GetFrame(int x, int top, int bottom) const override;
+    void DrawIn(GDevice& device, const GRect& frame) const override;
+};
+
+/// Joins the parts of a group of instruments.
+class ParQuadra final : public Parentesi {
+public:
+    ParQuadra(Spartito& upper, Spartito& lower) : Parentesi(Kind::ParQuadra, upper, lower) {}
+
+private:
+    void DrawIn(GDevice& device, const GRect& frame) const override;
 };
 
 class ListaParentesi : public HookBlock {
@@ -42,7 +68,7 @@ public:
     auto begin() const { return m_brackets.begin(); }
     auto end() const { return m_brackets.end(); }
 
-    /// It gets `number` if that is above all so far.
+    /// A brace for `Kind::ParGraffa`, else a square bracket. It gets `number` if that is above all so far.
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
     bool RemoveBracket(const DrawObject* bracket);
     void DeleteForPart(const Spartito& part);

@@ -138,14 +138,18 @@ bool MoveLayer(Spartito& part)
     return true;
 }
 
-/// The figures of the first two layers that stand at that place in playing order.
+/// The figure of the first layer at that place in playing order, and the one of the second layer at the same place:
+/// a column of two voices. Nothing goes when either layer ends before that place.
 bool DeleteFigurePair(Battuta& measure, std::size_t place)
 {
+    const std::vector<Figura*> first = measure.GetLayer(0).GetNested();
+    const std::vector<Figura*> second = measure.GetLayer(1).GetNested();
+    if (place >= first.size() || place >= second.size())
+        return false;
     bool done = false;
-    for (const int layer : {0, 1}) {
-        const std::vector<Figura*> figures = measure.GetLayer(layer).GetNested();
+    for (Figura* figure : {first[place], second[place]}) {
         EditCommand deletion;
-        if (place < figures.size() && measure.GetSpartito()->DeleteSym(*figures[place], &measure, deletion)) {
+        if (measure.GetSpartito()->DeleteSym(*figure, &measure, deletion)) {
             // Logged like a deletion of its own, so that undoing the column brings the figure back.
             Use<ActionLog>().AddSymEntry(deletion);
             done = true;

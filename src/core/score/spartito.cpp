@@ -238,16 +238,35 @@ GRect Spartito::GetStavesRect(const System& system) const
     return GRect::FromExtents(system.origin, {m_staves.front().GetTopLine(), depth, 0, system.length});
 }
 
+void Spartito::PlaceSpanners(bool slurPass)
+{
+    if (slurPass)
+        m_spanners.CutIntoSegments(Systems());
+    m_spanners.Place(Systems(), slurPass);
+}
+
+std::variant<std::monostate, IntEsteso*, const Sillaba*> Spartito::FindLogged(const EditCommand& logged) const
+{
+    // One code past the pedal line belongs to the spanners too, though no menu sends it.
+    constexpr Cmd kLastSpanner = Cmd::PedalLine + 1;
+    const Cmd id = logged.CommandId;
+    const int number = logged.ArgV[kArgSequenceNumber];
+    if (IsBetween(id, Cmd::Slur, Cmd::Octave15mb) || IsBetween(id, Cmd::TrillLine, kLastSpanner))
+        return m_spanners.FindByNumber(number);
+    if (id == Cmd::Syllable)
+        return m_lyrics.FindByNumber(number);
+    return {};
+}
+
 void Spartito::FinishLayout()
 {
-    m_spanners.CutIntoSegments(Systems());
-    m_spanners.Place(Systems(), true);
+    PlaceSpanners(true);
     for (const System& system : Systems()) {
         for (Battuta* measure : system.GetMeasures())
             measure->LayoutFigures(LayoutPass::OutsideSlurs);
     }
     KeepSignsClearOfLyrics();
-    m_spanners.Place(Systems(), false);
+    PlaceSpanners(false);
 
     const std::vector<Battuta*> lastLine = Systems().empty() ? std::vector<Battuta*>() : Systems().back().GetMeasures();
     const bool endsPart = !lastLine.empty() && lastLine.back() == m_measures.At(GetNumBattute());
@@ -291,28 +310,13 @@ const System* Spartito::FindSystemAt(GPoint point) const
 bool Spartito::SelectRect(const GRect& band, int layer, SelectionPath& first, SelectionPath& last) const
 {
     bool found = false;
+    first.measure = MeasureKey::None;
     for (const System& system : Systems()) {
         for (const Battuta* measure : system.GetMeasures()) {
-            const Layer* voice = measure->GetLayers().GetAt(layer);
-            const Figura* from = nullptr;
-            const Figura* to = nullptr;
-            for (int index = 0; voice && index < voice->GetFigures().GetCount(); ++index) {
-                const Figura* figure = voice->GetFigures().GetAt(index);
-                if (!figure->IsInRect(band) && from)
-                    break;
-                if (figure->IsInRect(band)) {
-                    from = from ? from : figure;
-                    to = figure;
-                }
-            }
-            if (!from && found)
+            if (measure->SelectRange(band, layer, first, last))
+                found = true;
+            else if (found)
                 return true;
-            if (!from)
-                continue;
-            if (!found)
-                first = from->GetPath();
-            last = to->GetPath();
-            found = true;
         }
     }
     return found;

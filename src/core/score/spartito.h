@@ -8,6 +8,8 @@
 #include "core/score/midi_info.h"
 #include "core/score/pagina.h"
 
+#include <variant>
+
 namespace partora {
 
 /// The formats and page boxes of the full score, or of one part shown alone.
@@ -108,6 +110,14 @@ public:
     /// Places the spanners and the signs outside them, once the measures of the page have their places. When a
     /// compile run lays out the page of the full score that ends the part, the part's lines are numbered.
     void FinishLayout();
+    /// The spanners of the page: slurs, tuplet brackets and bends, cut into segments first, or the others.
+    void PlaceSpanners(bool slurPass);
+    /// The syllables of the measures that the page shows.
+    void LayoutLyrics() const { m_lyrics.Layout(Systems()); }
+    /// Whether a part view folds runs of empty measures into multi-measure rests.
+    void CompressBatt(bool compress) { m_measures.CompressBatt(compress); }
+    /// What a logged spanner or lyric command made: the spanner, or the syllable, that its sequence number names.
+    std::variant<std::monostate, IntEsteso*, const Sillaba*> FindLogged(const EditCommand& logged) const;
     /// The number that its next line gets in a compile run.
     void SetNextLineNumber(int number) { m_measures.SetNextLineNumber(number); }
     /// Forgets the line and page numbers that a compile run gave its measures and their multi-measure rests.

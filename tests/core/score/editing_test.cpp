@@ -5,6 +5,7 @@
 #include "core/score/pagina.h"
 #include "core/score/score_operations.h"
 #include "support/score/test_score.h"
+#include "symbols/spazio.h"
 
 #include <gmock/gmock.h>
 
@@ -323,19 +324,31 @@ TEST(Editing, AMeasureThatRepeatsAnotherIsNotFoldedIntoARest)
     EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(3).second, 2);
 }
 
-TEST(Editing, DeletingAFigureColumnTakesWhatStandsUnderTheClickInEachPart)
+TEST(Editing, DeletingAFigureColumnTakesThePairOfVoicesUnderTheClickInEachPart)
 {
     TestScore score;
-    score.AddPart();
+    for (int added = 0; added < 3; ++added)
+        score.AddPart();
     score.Write("C5/2 D5");
+    score.Write("A4/2 B4", {.layer = 1});
     score.Write("E4/4 F4 G4 A4", {.place = 2});
+    score.Write("C4/4 D4 E4 F4", {.place = 2, .layer = 1});
+    // One voice, and two voices of which the second ends before the click: no pair stands there.
+    score.Write("E4/4 F4 G4 A4", {.place = 3});
+    score.Write("C4/2 D4", {.place = 4, .layer = 1});
+    score.Write("E4/4 F4 G4 A4", {.place = 4});
     score.editor.Redraw();
     const GPoint click = score.Figure(1, 1).GetPos();
 
     ASSERT_TRUE(
         score.Click(MakeCommand(Cmd::DeleteFigureColumn), SelectionType::Symbol, SelObjType::MeasureByX, click));
     EXPECT_THAT(GetSteps(score.Measure(1, 1).GetLayer(0)), ElementsAre(5));
+    EXPECT_THAT(GetSteps(score.Measure(1, 1).GetLayer(1)), ElementsAre(3));
     EXPECT_THAT(GetSteps(score.Measure(1, 2).GetLayer(0)), ElementsAre(0, 1, 3));
+    EXPECT_THAT(GetSteps(score.Measure(1, 2).GetLayer(1)), ElementsAre(-2, -1, 1));
+    EXPECT_THAT(GetSteps(score.Measure(1, 3).GetLayer(0)), ElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(GetSteps(score.Measure(1, 4).GetLayer(0)), ElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(GetSteps(score.Measure(1, 4).GetLayer(1)), ElementsAre(-2, -1));
 }
 
 TEST(Editing, AChordKeepsWhatItsNoteHadAndGivesItBack)
@@ -961,6 +974,48 @@ TEST(Spacing, EqualValuesStandEquallyApartUnlessAWordNeedsTheRoom)
         EXPECT_EQ(sung[1], sung[2]) << stretched;
         EXPECT_THAT(gaps(score, 2), testing::Each(gaps(score, 2)[0])) << stretched;
     }
+}
+
+TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/1");
+    score.EnsureMeasures(3);
+    score.editor.Redraw();
+    ASSERT_TRUE(CurView().LineBreakMode);
+    const auto fit = [&](MeasurePosition position, int width) {
+        return FitColumn(std::array{&score.Measure(position)}, width);
+    };
+    for (const MeasurePosition position : {1, 2}) {
+        const int natural = GetNaturalWidth(std::array{&score.Measure(position)});
+        for (const int wider : {1, 7, 120}) {
+            ASSERT_EQ(fit(position, natural + wider), FitResult::Done) << position << " " << wider;
+            // As wide as the share, or short of it by less than a unit for each moment, never beyond it.
+            const int reached = score.Measure(position).GetContentWidth();
+            EXPECT_LE(reached, natural + wider) << position << " " << wider;
+            EXPECT_GE(reached, natural + wider - 5) << position << " " << wider;
+        }
+    }
+    // The same for the whole measure, header and bar line included, as a part lays out its lines.
+    ListaBattute& measures = score.Part().GetMeasures();
+    Battuta& first = score.Measure(1);
+    EXPECT_LT(measures.WidthFor(first, 2), measures.WidthFor(first, 4));
+    const int whole = measures.WidthFor(first, 2) + 30;
+    ASSERT_EQ(measures.FitBattuta(first, whole), 1);
+    EXPECT_LE(first.ComputeWidth(), whole);
+    EXPECT_GE(first.ComputeWidth(), whole - 5);
+
+    // An empty measure is left as it is; a space takes no room of its own that spacing could widen.
+    EXPECT_EQ(fit(3, GetNaturalWidth(std::array{&score.Measure(3)}) + 10), FitResult::Done);
+    score.Measure(3).GetLayer(0).AddFigura(std::make_unique<Spazio>());
+    EXPECT_EQ(fit(3, GetNaturalWidth(std::array{&score.Measure(3)}) + 10), FitResult::Failed);
+    EXPECT_EQ(measures.FitBattuta(score.Measure(3), score.Measure(3).ComputeWidth() + 10), -1);
+    EXPECT_FALSE(CurView().LineBreakMode);
+
+    // The page layout does the same: the window goes on with natural widths.
+    CurView().LineBreakMode = true;
+    score.editor.Redraw();
+    EXPECT_FALSE(CurView().LineBreakMode);
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)

@@ -153,6 +153,79 @@ TEST(Measure, FindsItsFiguresByLayerAndNumber)
     EXPECT_EQ(measure.LayerOf(*score.Measure(1).GetLayer(2).GetFigures().GetFirst()), 2);
     EXPECT_EQ(measure.GetMaxLayerCount(), 5) << "a group by its members, a chord as one";
     EXPECT_EQ(measure.GetWholeMillis(), 6000) << "without a tempo mark";
+    EXPECT_EQ(measure.GetFiguraLayer(note), 0);
+    EXPECT_EQ(measure.GetFiguraLayer(*score.Measure(1).GetLayer(2).GetFigures().GetFirst()), 2);
+
+    // A path names a figure of a layer by the measure, the layer from 1 and its numbers.
+    SelectionPath path;
+    ASSERT_TRUE(measure.LocateFigura(path, member));
+    EXPECT_EQ(path.measure, measure.Key());
+    EXPECT_EQ(path.layer, 1);
+    EXPECT_EQ(path.figure[0], group.GetSeqNumber());
+    EXPECT_EQ(path.figure[1], member.GetSeqNumber());
+    EXPECT_EQ(measure.FindByPosition(path), &member);
+    EXPECT_EQ(path.level, kLayerTopLevel);
+    SelectionPath outer;
+    ASSERT_TRUE(measure.LocateFigura(outer, chord));
+    EXPECT_EQ(outer.figure[1], 0);
+    EXPECT_EQ(measure.FindByPosition(outer), &chord) << "without an inner number, the figure's own";
+    for (const int layer : {0, 13}) {
+        SelectionPath outside = path;
+        outside.layer = static_cast<std::int16_t>(layer);
+        EXPECT_EQ(measure.FindByPosition(outside), nullptr) << layer;
+    }
+    SelectionPath elsewhere;
+    const Nota loose(Kind::NSemiminima, 0);
+    EXPECT_FALSE(measure.LocateFigura(elsewhere, loose));
+    EXPECT_EQ(elsewhere.measure, measure.Key()) << "the measure is written all the same";
+    elsewhere.measure = MeasureKey{99};
+    EXPECT_EQ(measure.FindByPosition(elsewhere), nullptr) << "another measure's path";
+}
+
+TEST(Measure, SetsItsHeadersBarLineNumbersAndFiguresThroughItsOwnOperations)
+{
+    TestScore score(2);
+    Battuta& measure = score.Measure(1);
+    measure.SetTempo("3/8");
+    for (const int staff : {0, 1})
+        EXPECT_EQ(measure.GetIntestazione(staff).GetMeter().numerator, 3) << staff;
+    Tempo first;
+    EXPECT_EQ(measure.GetTempo(first).GetMeter().denominator, 8);
+    measure.SetTipoArmatura(1, 4);
+    EXPECT_EQ(measure.GetArmatura(1), 4);
+    EXPECT_EQ(measure.GetArmatura(0), 0);
+    measure.SetChiave(0, Chiave(Kind::CContralto));
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CContralto);
+    EXPECT_EQ(measure.GetIntestazioni().GetCount(), 2);
+
+    Battuta copy(2);
+    const Intestazione* headers[] = {&measure.GetIntestazione(0), &measure.GetIntestazione(1)};
+    copy.CopyIntestazioni(headers);
+    EXPECT_EQ(copy.GetChiave(0).GetKind(), Kind::CContralto);
+    EXPECT_EQ(copy.GetArmatura(1), 4);
+    copy.CopyIntestazione(1, Intestazione());
+    EXPECT_EQ(copy.GetArmatura(1), 0);
+
+    for (const auto& [barKind, kind] :
+         {std::pair(0, Kind::BSingola), std::pair(2, Kind::BFinale), std::pair(6, Kind::BInvisibile),
+          std::pair(9, Kind::BSingola), std::pair(-1, Kind::BSingola)}) {
+        measure.ChangeBarra(barKind);
+        EXPECT_EQ(measure.GetBarra().GetKind(), kind) << barKind;
+        EXPECT_EQ(&measure.SetBarra(barKind), &measure.GetBarra());
+    }
+
+    measure.SetNPFirst(3);
+    measure.SetNPSecond(2);
+    measure.SetNPThird(1);
+    EXPECT_EQ(std::tuple(measure.GetNPFirst(), measure.GetNPSecond(), measure.GetNPThird()), std::tuple(3, 2, 1));
+
+    EXPECT_EQ(measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 0), 4), 1) << "the layer is made for it";
+    EXPECT_EQ(measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 2), 4), 2);
+    EXPECT_EQ(measure.GetLayer(4).GetFigures().GetLast()->GetBattuta(), &measure);
+    measure.SetLayerNextNum(4, 20);
+    EXPECT_EQ(measure.GetLayerNextNum(4), 20);
+    measure.AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 1), 4);
+    EXPECT_EQ(measure.GetLayer(4).GetFigures().GetLast()->GetSeqNumber(), 20);
 }
 
 TEST(MeasureCommands, ACountThatIsNoNumberIsRefusedAndChangesNothing)

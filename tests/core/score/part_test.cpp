@@ -3,6 +3,7 @@
 #include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/justification.h"
+#include "core/score/page_layout.h"
 #include "core/score/parentesi.h"
 #include "core/score/score_operations.h"
 #include "support/score/recording_device.h"
@@ -12,6 +13,8 @@
 #include "symbols/line_spanner.h"
 
 #include <gmock/gmock.h>
+
+#include <variant>
 
 namespace partora {
 namespace {
@@ -620,6 +623,13 @@ TEST(Spanner, ALineKeepsClearOfTheTiesAndSlursUnderItAndEndsBeforeTheMiddleOfIts
     }
 }
 
+/// A drawing keeps in a tie's segment the height where its curve begins; a layout puts the tie on its track.
+void LayoutAgainWithoutDrawing(TestScore& score)
+{
+    const PageSize shown{score.canvas.GetWidth() - Canvas::kMargin, score.canvas.GetHeight() - Canvas::kMargin};
+    LayoutPage(CurScore(), MeasurePage(CurScore(), shown));
+}
+
 TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
 {
     struct Case {
@@ -636,6 +646,7 @@ TEST(Spanner, ALinePlacedWithATieKeepsClearOfTheTiesTrackBesideTheStaff)
         ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
         ASSERT_TRUE(score.Join(line, score.Figure(1, 0), score.Figure(1, 3)));
         score.Look(Format("tie-track-%d", ++sheet));
+        LayoutAgainWithoutDrawing(score);
         IntEsteso& tie = *score.Part().GetSpanners().FindByNumber(1);
         IntEsteso& over = *score.Part().GetSpanners().FindByNumber(2);
         ASSERT_EQ(tie.GetUpDown(), above) << music;
@@ -663,6 +674,7 @@ TEST(Spanner, ATieFromALowerNoteOfAChordLiesOverTheTracksOfTheNotesAboveIt)
     ASSERT_TRUE(score.Join(Cmd::Tie, score.Figure(1, 0), score.Figure(1, 1)));
     ASSERT_TRUE(score.Join(Cmd::Octave8va, score.Figure(1, 0), score.Figure(1, 1)));
     score.Look("chord-ties");
+    LayoutAgainWithoutDrawing(score);
     const ListaIntEst& spanners = score.Part().GetSpanners();
     ASSERT_EQ(spanners.GetCount(), 4);
     IntEsteso& middle = *spanners.FindByNumber(2);
@@ -791,6 +803,24 @@ TEST(PartList, TheLastShownPartMayBeHiddenAndComesBackWithTheOthers)
     EXPECT_TRUE(score.Part(1).shown && score.Part(2).shown);
 }
 
+TEST(Part, FindsWhatALoggedSpannerOrSyllableCommandMade)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la", score.Part()));
+    const IntEsteso& slur = *score.Part().GetSpanners().begin();
+    ASSERT_FALSE(score.Part().GetLyrics().GetSyllables().empty());
+    const Sillaba& syllable = score.Part().GetLyrics().GetSyllables().front();
+    const auto logged = [](Cmd id, int number) { return MakeCommand(id, {{kArgSequenceNumber, number}}); };
+    for (const Cmd id : {Cmd::Slur, Cmd::Octave15mb, Cmd::TrillLine, Cmd::PedalLine + 1})
+        EXPECT_EQ(std::get<IntEsteso*>(score.Part().FindLogged(logged(id, slur.GetId()))), &slur)
+            << static_cast<int>(id);
+    EXPECT_EQ(std::get<const Sillaba*>(score.Part().FindLogged(logged(Cmd::Syllable, syllable.number))), &syllable);
+    EXPECT_EQ(std::get<IntEsteso*>(score.Part().FindLogged(logged(Cmd::Slur, slur.GetId() + 1))), nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(score.Part().FindLogged(logged(Cmd::Delete, slur.GetId()))));
+}
+
 TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
 {
     TestScore score;
@@ -799,9 +829,12 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     ListaParentesi& brackets = CurScore().brackets;
     Parentesi& first = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     EXPECT_EQ(first.number, 1);
+    EXPECT_NE(dynamic_cast<ParQuadra*>(&first), nullptr);
     EXPECT_FALSE(brackets.RemoveBracket(&score.Measure(1)));
     EXPECT_TRUE(brackets.RemoveBracket(&first));
-    EXPECT_EQ(brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3)).number, 2);
+    Parentesi& brace = brackets.Add(Kind::ParGraffa, score.Part(2), score.Part(3));
+    EXPECT_EQ(brace.number, 2);
+    EXPECT_NE(dynamic_cast<ParGraffa*>(&brace), nullptr);
 
     // A file may give the highest number that a path can hold.
     EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3), INT16_MAX).number, INT16_MAX);

@@ -263,7 +263,9 @@ TEST_F(Undoing, UndoLastBringsADeletedNoteBackWithItsSigns)
 TEST_F(Undoing, UndoLastBringsBackTheFiguresOfACutColumn)
 {
     m_score.AddPart();
+    m_score.Write("G3/4 A3 B3 C4", {.layer = 1});
     m_score.Write("C5/2 D5", {.place = 2});
+    m_score.Write("E4/2 F4", {.place = 2, .layer = 1});
     ASSERT_TRUE(m_score.Apply(Cmd::Accento, m_score.Figure(1, 2)));
     const std::string before = Describe(CurScore());
     m_log.Clear();
