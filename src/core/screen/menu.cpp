@@ -50,18 +50,22 @@ void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click, in
 
 void Menu::ChangeTextItem(int index, std::string text)
 {
-    if (!HasItem(index))
+    if (!HasItem(index)) {
         ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
-    else
-        m_items[index].ChangeText(std::move(text));
+        return;
+    }
+    const ViewGuard view(OwnView());
+    m_items[index].ChangeText(std::move(text));
 }
 
 void Menu::ChangeTextItem(int index, std::string text, FontSlot font)
 {
-    if (!HasItem(index))
+    if (!HasItem(index)) {
         ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
-    else
-        m_items[index].ChangeText(std::move(text), font);
+        return;
+    }
+    const ViewGuard view(OwnView());
+    m_items[index].ChangeText(std::move(text), font);
 }
 
 GRect Menu::GetItemRect(int index) const

@@ -272,8 +272,7 @@ wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at)
 
 Palette* FindPalette(PaletteId id)
 {
-    const auto found = std::ranges::find(PaletteList(), static_cast<int>(id), &Menu::GetId);
-    return found == PaletteList().end() ? nullptr : &*found;
+    return PaletteList().FindById(static_cast<int>(id));
 }
 
 void OpenPalette(PaletteId id)
