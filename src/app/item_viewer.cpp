@@ -112,7 +112,7 @@ void ItemViewer::NotifyPartAdded(int count, const std::string& name)
 void ItemViewer::ExecuteScore(ExecKF& performance)
 {
     if (performance.scoreKind == SyncedScore::Symbolic ? OpenScore(0) : OpenImageScore(0))
-        Views().GetCurrentFrame()->RunPerformance(performance.name);
+        Views().GetCurrentFrame()->RunPerformance(performance.GetName());
 }
 
 }  // namespace partora

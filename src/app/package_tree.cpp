@@ -157,7 +157,8 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
         if (record)
             continue;
         for (TDFTreeItemData* item : items) {
-            const wxTreeItemId id = AddNode(category, item->name, GetImageOf(*item), {std::nullopt, item}, selected);
+            const wxTreeItemId id =
+                AddNode(category, item->GetName(), GetImageOf(*item), {std::nullopt, item}, selected);
             SetItemBold(id, std::count(m_bold.begin(), m_bold.end(), item) > 0);
         }
         if (!m_collapsed.contains(kind))

@@ -15,6 +15,7 @@
 #include "media/recording_sounds.h"
 #include "midi/score_midi.h"
 #include "midi/ui/midi_orch_dlg.h"
+#include "package/image_score_component.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "print/print_pages.h"
 #include "textformat/score_text.h"
@@ -92,13 +93,28 @@ public:
             m_frame.GetTree().MarkPartHidden(place);
     }
 
-    PictureFile FindPicture(const std::string& name) override
+    PackageFile FindPicture(const std::string& name) override
     {
         const Package& package = m_frame.GetPackage();
         const ExtKF* image = package.FindComponentByFile(ItemKind::Image, name, NameMatch::AnyCase);
         if (image)
             return {image->GetComponentFile(), package.IsPacked()};
         return {package.IsPacked() ? Path() : SafeJoin(package.GetFolder(), name).value_or(Path())};
+    }
+
+    ImageIndex FindImageIndex(const std::string& indexName) override
+    {
+        const Package& package = m_frame.GetPackage();
+        const Path folder = package.GetWorkDir() / "Image";
+        if (!IsPlainName(indexName))
+            return {{}, folder};
+        for (const ImgKF* pages : package.GetItems<ImgKF>()) {
+            if (EqualsNoCase(pages->GetIndexFile(), "Image/" + indexName))
+                return {{package.ProvideFile(*pages, pages->GetIndexFile()), package.IsPacked()}, folder};
+        }
+        if (package.IsPacked())
+            return {{}, folder};
+        return {{SafeJoinPlain(folder, indexName).value_or(Path())}, folder};
     }
 
     std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
@@ -119,11 +135,11 @@ public:
         WatermarkCode code;
         if (const SymKFMainScore* score = m_package.GetSymbolicScore(part)) {
             const std::string& distributor = m_package.GetIdentification()->localDistributorId;
-            code.SetPublisher(score->componentId.publisher);
-            code.SetKind(score->componentId.kind);
-            code.SetNumber(score->componentId.number);
+            code.SetPublisher(score->GetComponentId().publisher);
+            code.SetKind(score->GetComponentId().kind);
+            code.SetNumber(score->GetComponentId().number);
             code.SetDistributor(distributor.empty() ? std::string(WatermarkCode::kDistributorWidth, ' ') : distributor);
-            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->watermark.algorithm) == 1));
+            code.SetType(static_cast<WatermarkCode::Type>(LeadingInt(score->GetWatermark().algorithm) == 1));
         }
         return code;
     }
@@ -134,7 +150,8 @@ public:
         if (!score || !m_package.IsWritable() || TextOf(code) == TextOf(GetWatermarkCode(part)))
             return;
         m_package.GetIdentification()->localDistributorId = Trim(code.GetDistributor());
-        score->watermark.algorithm = Format("%d", code.GetType());
+        const WatermarkInfo mark = score->GetWatermark();
+        score->SetWatermark(mark.code, Format("%d", code.GetType()), mark.parameter);
         const ComponentId id(code.GetPublisher() + code.GetKind() + code.GetNumber());
         if (id.IsValid() && !m_package.FindComponentById(id))
             m_package.ChangeComponentId(*score, id);

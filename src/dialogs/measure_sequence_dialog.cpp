@@ -134,7 +134,7 @@ std::optional<std::vector<int>> RunEttMeasureDlg(const std::vector<int>& sequenc
 {
     EttMeasureDlg dialog(measures);
     dialog.LoadSequence(sequence);
-    return dialog.Run() ? dialog.StoreSequence() : std::nullopt;
+    return dialog.Run() ? dialog.StoreSequence().value_or(sequence) : std::optional<std::vector<int>>();
 }
 
 }  // namespace partora

@@ -44,7 +44,7 @@ private:
     wxButton* m_delete;
 };
 
-/// One measure number for each step. None when the user cancels, or leaves no measure at all.
+/// One measure number for each step; the sequence as it came when the user leaves no range. None on Cancel.
 std::optional<std::vector<int>> RunEttMeasureDlg(const std::vector<int>& sequence, int measures);
 
 }  // namespace partora

@@ -62,7 +62,7 @@ StoredPerformances DescribePerformances()
 {
     StoredPerformances stored;
     for (const ExecKF* one : GetPerformances())
-        stored.push_back({one->name, one->secondText, one->GetAudioFile(), one->available && !one->IsSlideShow()});
+        stored.push_back({one->GetName(), one->secondText, one->GetAudioFile(), one->available && !one->IsSlideShow()});
     return stored;
 }
 

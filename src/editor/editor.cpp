@@ -24,7 +24,7 @@ std::string MakeTitle(const Package* package, bool symbolic, int part)
         item = package->GetSymbolicScore(part);
     else if (package)
         item = package->GetImageScore(part);
-    return (item ? item->name + " - " : "") + "TALVO Dezed Ezevuz";
+    return (item ? item->GetName() + " - " : "") + "TALVO Dezed Ezevuz";
 }
 
 /// Performances are named after the score's file.

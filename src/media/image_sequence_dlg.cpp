@@ -20,7 +20,7 @@ std::vector<Handle<Component>> GetAvailable(const Package& package, const auto& 
     for (Component* component : package.GetItems<Component>()) {
         if (component->available) {
             found.push_back(component);
-            field.Append(component->name);
+            field.Append(component->GetName());
         }
     }
     return found;
@@ -140,9 +140,9 @@ private:
             return;
         UpdateSlide();
         m_slides.emplace_back();
-        m_sequence.Append(Format("%s::%d", image->name, m_added++));
+        m_sequence.Append(Format("%s::%d", image->GetName(), m_added++));
         m_sequence.Set(m_sequence.Count() - 1);
-        RebuildSelectedSlide(image->fileName, "File: " + image->name);
+        RebuildSelectedSlide(image->fileName, "File: " + image->GetName());
     }
 
     /// A new slide of that picture, shown with the sizes of the fields and without fading.
@@ -159,7 +159,7 @@ private:
                   .file = file,
                   .label = label};
         if (const ExtKF* image = m_performance->GetOwner().FindComponentByFile(ItemKind::Image, file))
-            slide->componentId = image->componentId;
+            slide->componentId = image->GetComponentId();
         ShowSlide();
     }
 

@@ -104,7 +104,7 @@ bool TdfImageFrame::ShowComponent(BitmapKF& image)
     if (!LoadImage(image.GetComponentFile()))
         return false;
     SetComponent(&image);
-    SetTitle(ToWx(image.name));
+    SetTitle(ToWx(image.GetName()));
     m_canvas->SetDisplayWidth(Use<BestViewSetting>().on ? 0 : m_canvas->GetPictureWidth());
     Present();
     return true;

@@ -47,7 +47,7 @@ std::unique_ptr<TDFDecryptStream> AudioKF::GetCheckedInputStream(const Package* 
 
 std::unique_ptr<TDFDecryptStream> AudioKF::GetDecryptedAudioStream(const Package& package, const AudioKF& component)
 {
-    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(component.componentId);
+    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(component.GetComponentId());
     if (!group)
         throw AudioStreamError("Null macro object in AudioKF::GetDecryptedAudioStream()!");
     return package.OpenEntryStream(group->packName, component.fileName);
@@ -72,7 +72,7 @@ bool AudioKF::ProbeAudioStream() const
 {
     if (!GetOwner().IsPacked())
         return true;
-    const ComponentGroup* group = GetOwner().GetGroupRecord()->FindComponentGroup(componentId);
+    const ComponentGroup* group = GetOwner().GetGroupRecord()->FindComponentGroup(GetComponentId());
     if (group)
         GetOwner().OpenEntryStream(group->packName, fileName);
     return group != nullptr;

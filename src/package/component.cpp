@@ -16,7 +16,7 @@ TDFRefModel::TDFRefModel(ItemKind kind, std::string itemName, std::string descri
 void TDFRefModel::AttachToPackage(Package& package)
 {
     TDFTreeItemData::AttachToPackage(package);
-    packageId = identification.objectId = package.GetObjectId();
+    m_scoreId = m_identification.objectId = package.GetObjectId();
 }
 
 bool TDFRefModel::CheckAvailability()
@@ -37,7 +37,7 @@ Path TDFRefModel::GetComponentFile() const
 bool TDFRefModel::Prepare(const std::string& caption)
 {
     if (!available) {
-        MessageBox("Sorry! the component:\n" + name + "\nis not available.", caption, Icon::Warning);
+        MessageBox("Sorry! the component:\n" + GetName() + "\nis not available.", caption, Icon::Warning);
         return false;
     }
     return GetOwner().LoadComponentIfNeeded(*this);

@@ -19,12 +19,8 @@ constexpr const char* kNoDescriptor = "-";
 
 class TDFRefModel : public TDFTreeItemData {
 public:
-    ComponentId componentId;
-    ObjectId packageId;
-    TDFIdentificationR identification;
     /// One for each language. Adding one leaves references to the others valid.
     std::deque<TDFClassificationR> classifications{TDFClassificationR("Italian")};
-    WatermarkInfo watermark;
     std::string checksum;
     int size = 0;
     /// Its descriptor has still to be read; loading the component on demand does so and clears this. A new component
@@ -33,6 +29,21 @@ public:
     /// Only the header's line on it has been read, so its stored descriptor holds more than this one and is never
     /// overwritten. A new component has no stored descriptor: what lies under its descriptor name is not its own.
     bool headerLineOnly = false;
+
+    const ComponentId& GetComponentId() const { return m_componentId; }
+    /// A change that slides and groups have to follow goes through `Package::ChangeComponentId`.
+    void SetComponentId(const ComponentId& id) { m_componentId = id; }
+    /// The identifier of the package that it belongs to.
+    const ObjectId& GetScoreId() const { return m_scoreId; }
+    void SetScoreId(const ObjectId& id) { m_scoreId = id; }
+    /// Its own identification; replacing it as a whole copies every field.
+    TDFIdentificationR& GetIdentificationPart() { return m_identification; }
+    const TDFIdentificationR& GetIdentificationPart() const { return m_identification; }
+    WatermarkInfo GetWatermark() const { return m_watermark; }
+    void SetWatermark(std::string code, std::string algorithm, std::string parameter)
+    {
+        m_watermark = {std::move(code), std::move(algorithm), std::move(parameter)};
+    }
 
     /// Also takes over the package's identifier.
     void AttachToPackage(Package& package) override;
@@ -55,6 +66,12 @@ protected:
     /// Reads a pending descriptor. False, and the user is told, when the component is not available.
     bool Prepare(const std::string& caption);
     bool OpenInOtherProgram(const std::string& caption);
+
+private:
+    ComponentId m_componentId;
+    ObjectId m_scoreId;
+    TDFIdentificationR m_identification;
+    WatermarkInfo m_watermark;
 };
 
 /// A component whose content is one file of its own.

@@ -53,7 +53,7 @@ std::string PackNameOf(const TDFRefModel& component, const GroupRule& rule)
     if (rule.pack[0] != '-')
         return rule.pack;
     const std::string base = BaseNameOf(component.secondText);
-    return (base.empty() ? component.componentId.ToString() : base) + rule.pack;
+    return (base.empty() ? component.GetComponentId().ToString() : base) + rule.pack;
 }
 
 }  // namespace
@@ -144,17 +144,17 @@ const ComponentGroup* GroupRecord::FindComponentGroup(const ComponentId& id) con
 void GroupRecord::AddComponentToGroup(const TDFRefModel& component)
 {
     const auto* rule = std::ranges::find(kGroupRules, component.GetKind(), &GroupRule::kind);
-    if (ComponentGroup* group = FindComponentGroup(component.componentId)) {
-        group->AddId(component.componentId);
+    if (ComponentGroup* group = FindComponentGroup(component.GetComponentId())) {
+        group->AddId(component.GetComponentId());
     } else if (rule != std::end(kGroupRules)) {
-        m_groups.emplace_back(component.componentId, rule->type, PackNameOf(component, *rule));
+        m_groups.emplace_back(component.GetComponentId(), rule->type, PackNameOf(component, *rule));
     } else if (const auto* performance = dynamic_cast<const ExecKF*>(&component)) {
         const ExtKF* audio = GetOwner().FindComponentByFile(ItemKind::Audio, performance->GetAudioFile());
         if (!audio)
             return;
         AddComponentToGroup(*audio);
-        if (ComponentGroup* audioGroup = FindComponentGroup(audio->componentId))
-            audioGroup->AddId(component.componentId);
+        if (ComponentGroup* audioGroup = FindComponentGroup(audio->GetComponentId()))
+            audioGroup->AddId(component.GetComponentId());
     }
 }
 
@@ -162,8 +162,8 @@ void GroupRecord::RemoveComponentFromGroup(const TDFRefModel& component)
 {
     if (component.GetKind() == ItemKind::SymbolicScore || component.GetKind() == ItemKind::ImageScore)
         return;
-    ComponentGroup* group = FindComponentGroup(component.componentId);
-    if (group && group->RemoveId(component.componentId) && group->ids.empty())
+    ComponentGroup* group = FindComponentGroup(component.GetComponentId());
+    if (group && group->RemoveId(component.GetComponentId()) && group->ids.empty())
         m_groups.remove_if([&](const ComponentGroup& each) { return &each == group; });
 }
 

@@ -4,6 +4,9 @@
 #include "base/handle.h"
 #include "base/identifiers.h"
 
+#include <string>
+#include <utility>
+
 namespace partora {
 
 class Package;
@@ -29,13 +32,16 @@ constexpr int kCategoryCount = 13;
 
 class TDFTreeItemData : public Watchable {
 public:
-    std::string name;        ///< What the tree shows.
     std::string secondText;  ///< A component's descriptor file in the package.
     bool visible = true;
     bool autoload = false;
     bool available = true;  ///< The answer of the last `CheckAvailability`.
 
     virtual ~TDFTreeItemData() = default;
+
+    /// What the tree shows, and the header stores as the item's description.
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
 
     ItemKind GetKind() const { return m_kind; }
     ItemKind GetCategory() const { return m_kind == ItemKind::Extra ? ItemKind::SymbolicScore : m_kind; }
@@ -54,11 +60,12 @@ public:
     virtual void UpdateLink(const ComponentId& /*oldId*/, const ComponentId& /*newId*/) {}
 
 protected:
-    explicit TDFTreeItemData(ItemKind kind, std::string itemName = {}) : name(std::move(itemName)), m_kind(kind) {}
+    explicit TDFTreeItemData(ItemKind kind, std::string itemName = {}) : m_name(std::move(itemName)), m_kind(kind) {}
     TDFTreeItemData(const TDFTreeItemData&) = default;
     TDFTreeItemData& operator=(const TDFTreeItemData&) = default;
 
 private:
+    std::string m_name;
     ItemKind m_kind;
     Package* m_owner = nullptr;
 };

@@ -39,7 +39,7 @@ bool VideoKF::Open()
     if (!Prepare("Open") || IsPresentationFile(fileName))
         return false;
     const Path file = GetComponentFile();
-    return !file.empty() && (Use<ComponentViewer>().PlayVideo(name, file) || OpenInOtherProgram("Open"));
+    return !file.empty() && (Use<ComponentViewer>().PlayVideo(GetName(), file) || OpenInOtherProgram("Open"));
 }
 
 bool DocKF::Open()
@@ -54,7 +54,7 @@ bool DocKF::Open()
 
     if (GetOwner().IsPacked())
         ExtractCompanions();
-    Use<ComponentViewer>().ShowDocument(name, file);
+    Use<ComponentViewer>().ShowDocument(GetName(), file);
     return true;
 }
 

@@ -77,7 +77,7 @@ TDFClassificationR* Package::FindClassification(std::string_view language) const
 TDFRefModel* Package::FindComponentById(const ComponentId& id) const
 {
     for (const auto& item : m_state.items) {
-        if (item->IsComponent() && static_cast<TDFRefModel&>(*item).componentId == id)
+        if (item->IsComponent() && static_cast<TDFRefModel&>(*item).GetComponentId() == id)
             return static_cast<TDFRefModel*>(item.get());
     }
     return nullptr;
@@ -130,8 +130,8 @@ void Package::Insert(std::unique_ptr<TDFTreeItemData> item, const TDFTreeItemDat
     added.AttachToPackage(*this);
     auto* component = dynamic_cast<TDFRefModel*>(&added);
     if (component) {
-        if (!component->componentId.IsValid() || FindComponentById(component->componentId))
-            component->componentId = NewComponentId(component->GetIdKind());
+        if (!component->GetComponentId().IsValid() || FindComponentById(component->GetComponentId()))
+            component->SetComponentId(NewComponentId(component->GetIdKind()));
         NameDescriptor(*component);
     }
     m_state.items.insert(PositionOf(successor), std::move(item));
@@ -195,7 +195,8 @@ ComponentId Package::NewComponentId(IdKind kind) const
 
 void Package::ChangeComponentId(TDFRefModel& component, const ComponentId& id)
 {
-    const ComponentId oldId = std::exchange(component.componentId, id);
+    const ComponentId oldId = component.GetComponentId();
+    component.SetComponentId(id);
     if (oldId == id)
         return;
     for (auto& [old, present] : m_state.renamed) {

@@ -28,7 +28,7 @@ Path Package::GetWorkDir() const
 
 std::string Package::GetPackName(const TDFRefModel& component) const
 {
-    const ComponentGroup* group = GetGroupRecord()->FindComponentGroup(component.componentId);
+    const ComponentGroup* group = GetGroupRecord()->FindComponentGroup(component.GetComponentId());
     return group ? group->packName : kSymbolicPack;
 }
 

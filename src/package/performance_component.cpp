@@ -116,7 +116,7 @@ bool ExecKF::Open()
     else if (PrepareForExecution())
         Use<ComponentViewer>().PlaySlideShow(*this);
     else
-        MessageBox("Failed the initialization of " + name);
+        MessageBox("Failed the initialization of " + GetName());
     return true;
 }
 
@@ -148,7 +148,7 @@ void ExecKF::ResolveSlides()
         if (const TDFRefModel* image = GetOwner().FindComponentById(ours)) {
             slide.componentId = ours;
             slide.file = image->GetMainFile();
-            slide.label = "File: " + image->name;
+            slide.label = "File: " + image->GetName();
         }
     }
 }

@@ -23,7 +23,7 @@ bool LyrKF::Open()
     // A new lyric has no file until the package is saved: it has no words yet.
     if (!Use<ScoreStore>().ExportLyricHtml(words.value_or(""), page))
         return false;
-    Use<ComponentViewer>().ShowDocument(name, page);
+    Use<ComponentViewer>().ShowDocument(GetName(), page);
     return true;
 }
 

@@ -23,7 +23,7 @@ class SymKFPart : public SymKFMainScore {
 public:
     explicit SymKFPart(std::string itemName = {}, std::string file = kNoDescriptor) : SymKFMainScore(std::move(file))
     {
-        name = std::move(itemName);
+        SetName(std::move(itemName));
     }
 
     bool IsMainScore() const override { return false; }

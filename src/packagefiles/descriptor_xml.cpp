@@ -8,6 +8,8 @@
 #include "packagefiles/record_xml.h"
 #include "packagefiles/xml_fields.h"
 
+#include <type_traits>
+
 namespace partora {
 namespace {
 
@@ -83,13 +85,22 @@ void FieldsOfKind(const auto& field, auto& component)
 
 void CommonFields(const auto& field, auto& component)
 {
-    field("SCOREID", component.packageId);
-    field("Textual_description", component.name);
+    // A reader fills copies, which go back through the component's setters.
+    ObjectId scoreId = component.GetScoreId();
+    std::string name = component.GetName();
+    WatermarkInfo mark = component.GetWatermark();
+    field("SCOREID", scoreId);
+    field("Textual_description", name);
     field.Optional("Dimension", component.size);
     field.Optional("Checksum", component.checksum);
-    field("Watermark/WM.Code", component.watermark.code);
-    field("Watermark/WM.Algorithm", component.watermark.algorithm);
-    field.Optional("Watermark/WM.Parameter", component.watermark.parameter);
+    field("Watermark/WM.Code", mark.code);
+    field("Watermark/WM.Algorithm", mark.algorithm);
+    field.Optional("Watermark/WM.Parameter", mark.parameter);
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(component)>>) {
+        component.SetScoreId(scoreId);
+        component.SetName(name);
+        component.SetWatermark(mark.code, mark.algorithm, mark.parameter);
+    }
 }
 
 bool IsBeforeScoreBody(const std::string& element)
@@ -118,7 +129,7 @@ bool HasDescriptorFile(const TDFRefModel& component)
 
 void WriteDescription(const TDFRefModel& component, XmlElement& parent)
 {
-    parent.children.push_back(WriteRecord(component.identification));
+    parent.children.push_back(WriteRecord(component.GetIdentificationPart()));
     for (const TDFClassificationR& record : component.classifications)
         parent.children.push_back(WriteRecord(record));
     CommonFields(FieldWriter(parent), component);
@@ -127,7 +138,7 @@ void WriteDescription(const TDFRefModel& component, XmlElement& parent)
 
 void ReadDescription(const XmlElement& parent, TDFRefModel& component)
 {
-    ReadRecord(parent.Child(kIdentificationElement), component.identification);
+    ReadRecord(parent.Child(kIdentificationElement), component.GetIdentificationPart());
     if (parent.FindChild(kClassificationElement))
         component.classifications.clear();
     for (const XmlElement& child : parent.children) {
@@ -141,7 +152,7 @@ void ReadDescription(const XmlElement& parent, TDFRefModel& component)
 std::string WriteDescriptor(const TDFRefModel& component)
 {
     XmlElement root{RootOf(component)};
-    root.Add("TDFCID", component.componentId.ToString());
+    root.Add("TDFCID", component.GetComponentId().ToString());
     if (const auto* file = As<ExtKF>(component))
         root.Add("Filename", file->fileName);
     WriteDescription(component, root);

@@ -8,6 +8,8 @@
 #include "packagefiles/record_xml.h"
 #include "packagefiles/xml_fields.h"
 
+#include <type_traits>
+
 namespace partora {
 namespace {
 
@@ -67,9 +69,16 @@ void SetContent(TDFRefModel& component, const std::string& content)
 
 void ComponentFields(const auto& field, auto& component)
 {
-    field("TDFCID", component.componentId);
+    // A reader fills copies, which go back through the component's setters.
+    ComponentId id = component.GetComponentId();
+    std::string name = component.GetName();
+    field("TDFCID", id);
     field("Filename", component.secondText);
-    field("Textual_description", component.name);
+    field("Textual_description", name);
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(component)>>) {
+        component.SetComponentId(id);
+        component.SetName(name);
+    }
 }
 
 XmlElement WriteComponent(const TDFRefModel& component)

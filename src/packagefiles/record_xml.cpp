@@ -3,6 +3,8 @@
 #include "base/print_params.h"
 #include "packagefiles/xml_fields.h"
 
+#include <type_traits>
+
 namespace partora {
 namespace {
 
@@ -41,7 +43,10 @@ void IsxxFields(const auto& field, auto& code)
 
 void ClassificationFields(const auto& field, auto& record)
 {
-    field("@Description", record.name);
+    std::string description = record.GetName();
+    field("@Description", description);
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(record)>>)
+        record.SetName(description);
     field("@xml:lang", record.language);
     field.Optional("Author", record.author);
     field.Optional("Unique_Short_Name", record.uniqueShortName);
@@ -94,7 +99,10 @@ void PrintFields(const auto& field, auto& record)
     field("@PART", record.isPart);
     field("@PART_NUMBER", record.partNumber);
     field("TDFCID", record.componentId);
-    field("Printing.description", record.name);
+    std::string description = record.GetName();
+    field("Printing.description", description);
+    if constexpr (!std::is_const_v<std::remove_reference_t<decltype(record)>>)
+        record.SetName(description);
     field("Page_format", record.params.pageFormat, kPageFormatNames);
     field("Resolution", record.params.resolution, kResolutionNames);
     field("Magnification", record.params.magnification);

@@ -91,7 +91,7 @@ bool TalvoFile::CreateNew(const std::string& name)
     state.items.push_back(std::make_unique<SymKFMainScore>("main.skf"));
     state.items.push_back(std::make_unique<SymKFPart>(kFirstPartName, "1.singlepart.skf"));
     for (TDFRefModel* score : created.GetItems<TDFRefModel>())
-        score->componentId = created.NewComponentId(score->GetIdKind());
+        score->SetComponentId(created.NewComponentId(score->GetIdKind()));
 
     if (!Use<ScoreStore>().LoadFontsAndRules(created))
         return false;
@@ -277,8 +277,8 @@ bool TalvoFile::ReadPackage(const std::string& headerName)
 
     const auto components = GetItems<TDFRefModel>();
     for (TDFRefModel* component : components) {
-        if (!component->componentId.IsValid() || FindComponentById(component->componentId) != component)
-            component->componentId = NewComponentId(component->GetIdKind());
+        if (!component->GetComponentId().IsValid() || FindComponentById(component->GetComponentId()) != component)
+            component->SetComponentId(NewComponentId(component->GetIdKind()));
     }
     GetGroupRecord()->Rebuild();
     if (!CheckPacks())
@@ -327,10 +327,10 @@ bool TalvoFile::ReadComponent(TDFRefModel& component)
         performance->ReadSync(*text);
         performance->ResolveSlides();
     } else if (text) {
-        const std::string nameInHeader = component.name;
+        const std::string nameInHeader = component.GetName();
         if (const Fault fault = ReadDescriptor(*text, component))
             return Refuse(component.secondText, *fault);
-        component.name = nameInHeader;
+        component.SetName(nameInHeader);
     }
     component.descriptorPending = component.headerLineOnly = false;
     return true;
@@ -350,10 +350,10 @@ bool TalvoFile::ReadScore()
     for (SymKFMainScore* file : files) {
         const auto stream = OpenFile(*file, file->secondText);
         const auto text = stream ? stream->ReadAll() : std::nullopt;
-        const std::string nameInHeader = file->name;
+        const std::string nameInHeader = file->GetName();
         if (const Fault fault = text ? ReadDescriptor(*text, *file) : WhyUnread(stream.get()))
             return Refuse(file->secondText, *fault);
-        file->name = nameInHeader;
+        file->SetName(nameInHeader);
         if (!(file->IsMainScore() ? score->LoadMainScore(file->secondText, *text)
                                   : score->LoadPart(file->secondText, *text, *this)))
             return false;

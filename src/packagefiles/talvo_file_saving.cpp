@@ -32,7 +32,7 @@ std::string EmptyLyricFile(const LyrKF& lyric)
 {
     XmlElement root{"LKF"};
     root.Set("SCOREID", std::to_string(lyric.partNumber));
-    root.Add("TDFCID", lyric.componentId.ToString());
+    root.Add("TDFCID", lyric.GetComponentId().ToString());
     root.Add("language", lyric.language);
     return root.ToDocument();
 }
@@ -189,7 +189,7 @@ bool TalvoFile::WritePackage(const std::string& name, const Path& folder, Packag
     if (outcome == Outcome::Written && !m_gone.empty()) {
         std::string list;
         for (const auto& [component, file] : m_gone)
-            list += "\n" + component->name + ": " + file;
+            list += "\n" + component->GetName() + ": " + file;
         for (const auto& [component, file] : m_gone)
             Remove(*component);
         MessageBox(name + " is saved, but without these, since their files are gone:" + list, "Warning!",
@@ -302,11 +302,11 @@ bool TalvoFile::MayReplaceOtherSave() const
 bool TalvoFile::CompleteIdentifiers(std::string& fault)
 {
     for (TDFRefModel* component : GetItems<TDFRefModel>()) {
-        if (component->componentId.IsValid() && FindComponentById(component->componentId) == component)
+        if (component->GetComponentId().IsValid() && FindComponentById(component->GetComponentId()) == component)
             continue;
         const ComponentId id = NewComponentId(component->GetIdKind());
         if (!id.IsValid()) {
-            fault = component->name + ": it has no identifier, and no new one can be given out";
+            fault = component->GetName() + ": it has no identifier, and no new one can be given out";
             return false;
         }
         ChangeComponentId(*component, id);

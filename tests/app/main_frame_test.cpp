@@ -204,7 +204,7 @@ TEST_F(MainWindow, APartOpensByItsNumberWhateverIsHiddenAndAFailedLoadLeavesItOp
     Choose(menu::Save);
     Choose("Single Part", menu::ItemHideShow);
     EXPECT_THAT(Labels(), Not(Contains("Single Part")));
-    Choose(frame->GetPackage().GetSymbolicScore(2)->name.c_str(), menu::ItemOpen);
+    Choose(frame->GetPackage().GetSymbolicScore(2)->GetName().c_str(), menu::ItemOpen);
     ASSERT_EQ(Views().GetFrames().size(), 1);
     EXPECT_EQ(Views().GetCurrentFrame()->GetCanvas().GetView().CurPartView, 2);
 
@@ -287,7 +287,7 @@ TEST_F(MainWindow, HideShowOnATreeNodeKeepsToItsCategoryAndLeavesTheRootAlone)
     std::vector<std::string> visible;
     for (const TDFTreeItemData* item : frame->GetPackage().GetItems())
         if (item->visible)
-            visible.push_back(item->name);
+            visible.push_back(item->GetName());
     EXPECT_THAT(visible, AllOf(Contains("a.txt"), Contains("b.txt"), Not(Contains("take.wav"))));
 }
 
@@ -301,7 +301,7 @@ TEST_F(MainWindow, APartLeftOutOfTheFullScoreIsMarkedByItsNumber)
         std::vector<int> shown;
         for (int part = 0; part < 3; ++part) {
             const std::vector<std::string> labels = Labels();
-            const std::string& label = frame->GetPackage().GetSymbolicScore(part)->name;
+            const std::string& label = frame->GetPackage().GetSymbolicScore(part)->GetName();
             shown.push_back(
                 frame->GetTree().GetItemImage(Nodes().at(std::ranges::find(labels, label) - labels.begin())));
         }
@@ -704,7 +704,7 @@ TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
     Settle();
     Drop("take.wav");
     frame->GetTree().RequestRefill();
-    const std::string recording = frame->GetPackage().GetItems().back()->name;
+    const std::string recording = frame->GetPackage().GetItems().back()->GetName();
 
     for (const bool executing : {false, true}) {
         Choose("Main Score", menu::ItemOpen);
@@ -780,13 +780,13 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
 
     const Package& package = frame->GetPackage();
     const auto* intro = dynamic_cast<const AudioKF*>(package.GetItems().back());
-    ASSERT_TRUE(intro && intro->name == "Intro");
-    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(intro->componentId);
+    ASSERT_TRUE(intro && intro->GetName() == "Intro");
+    const ComponentGroup* group = package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId());
     ASSERT_TRUE(group);
     InNextDialog(
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
-    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->componentId), group);
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), group);
 }
 
 TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)

@@ -881,7 +881,7 @@ TEST_F(DialogAnswers, ARangePickedWhileANewOneIsEnteredIsCopiedNotChanged)
         EXPECT_FALSE(window.IsEnabled("delete") || window.IsEnabled("from") || window.IsEnabled("save"));
         window.Click("ok");
     });
-    EXPECT_EQ(RunEttMeasureDlg({1, 2, 3, 7}, 9), std::nullopt) << "the sequence stays as it was";
+    EXPECT_EQ(RunEttMeasureDlg({1, 2, 3, 7}, 9), (std::vector{1, 2, 3, 7})) << "accepted as it was, to be stored again";
 }
 
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)

@@ -129,7 +129,7 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     first.Open();
     EXPECT_FALSE(window.Control("previous").IsEnabled());
     window.Click("next");
-    EXPECT_EQ(window.Value("title"), second.name);
+    EXPECT_EQ(window.Value("title"), second.GetName());
     EXPECT_FALSE(window.Control("next").IsEnabled());
     EXPECT_TRUE(window.Control("start").IsEnabled());
     EXPECT_TRUE(view.HasPlayerFrame());
@@ -187,7 +187,8 @@ TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
         prompts.captions.clear();
         EXPECT_FALSE((recording.*action)());
         EXPECT_THAT(prompts.captions, ElementsAre(caption));
-        EXPECT_THAT(prompts.messages, ElementsAre("Sorry! the component:\n" + recording.name + "\nis not available."));
+        EXPECT_THAT(prompts.messages,
+                    ElementsAre("Sorry! the component:\n" + recording.GetName() + "\nis not available."));
         EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
     }
 }
@@ -241,9 +242,9 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
     editor.Click("BOK");
     EXPECT_THAT(prompts.messages, ElementsAre("Please insert slide informations!"));
-    editor.Select("audiofile", recording.name);
+    editor.Select("audiofile", recording.GetName());
     for (const BitmapKF* image : {&first, &second}) {
-        editor.Select("objectimages", image->name);
+        editor.Select("objectimages", image->GetName());
         editor.Click("BNew");
     }
     // A size below ten pixels on either side gives way to the default square.
@@ -268,7 +269,7 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));
-    EXPECT_EQ(WindowDriver(*FindTopWindow("SlidingShow")).Title(), "File: " + first.name);
+    EXPECT_EQ(WindowDriver(*FindTopWindow("SlidingShow")).Title(), "File: " + first.GetName());
     while (FindTopWindow("SlidingShow")) {
         wxMilliSleep(10);
         Settle();
@@ -298,13 +299,13 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
     editor.SelectRow("imgsequence", 0);
     EXPECT_EQ(editor.Value("fading"), "None");
     EXPECT_EQ(editor.Control("Color").GetBackgroundColour(), *wxWHITE);
-    editor.Select("objectimages", picture.name);
+    editor.Select("objectimages", picture.GetName());
     for (int added = 0; added < 3; ++added)
         editor.Click("BNew");
-    EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::2");
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.GetName() + "::2");
     EXPECT_EQ(editor.Value("winx"), "640") << "a new slide takes the sizes shown";
     editor.Click("BDelete");
-    EXPECT_EQ(editor.Items("imgsequence").back(), picture.name + "::1");
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.GetName() + "::1");
     editor.Click("BOK");
     EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides",
                                               "The Slide cannot be Set Up\n Too many slides"));
@@ -318,7 +319,7 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
-    const Slide first{.componentId = picture.componentId,
+    const Slide first{.componentId = picture.GetComponentId(),
                       .window = {300, 200},
                       .colour = {200, 0, 0},
                       .file = picture.fileName,
@@ -361,7 +362,7 @@ TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNex
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
     show.secondText = "Show.ett";
-    show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
+    show.slideShow->slides.push_back({.componentId = picture.GetComponentId(), .file = picture.fileName});
     ASSERT_TRUE(package.Save(Report::No));
     const Path file = package.GetFolder() / "Show.ett";
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -382,7 +383,7 @@ TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
-    show.slideShow->slides.push_back({.componentId = picture.componentId, .file = picture.fileName});
+    show.slideShow->slides.push_back({.componentId = picture.GetComponentId(), .file = picture.fileName});
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));

@@ -26,7 +26,7 @@ struct GroupedPackage : Package {
     Component& AddComponent(const char* id, std::string descriptor, std::string file = {})
     {
         auto component = std::make_unique<Component>();
-        component->componentId = ComponentId(id);
+        component->SetComponentId(ComponentId(id));
         component->secondText = std::move(descriptor);
         if constexpr (std::is_base_of_v<ExtKF, Component>)
             component->fileName = std::move(file);
@@ -61,13 +61,13 @@ TEST(ComponentGroups, ScoresShareAPackAndEveryRecordingHasItsOwnWithItsPerforman
     auto& take = package.AddComponent<AudioKF>("ABCD11000002", "take-wav.AKF", "take.wav");
     package.GetGroupRecord()->Rebuild();
     EXPECT_EQ(package.Groups().back(), "Audio-ABCD11000002 take-wav-aud.tmo ABCD11000002 ABCD08000001");
-    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(show.componentId)->packName, "take-wav-aud.tmo");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(show.GetComponentId())->packName, "take-wav-aud.tmo");
     EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(ComponentId("ABCDx1000001"))->packName, "symbolic.tmo")
         << "a kind that is not a number counts as 0";
     EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(ComponentId("ABCD27000001")), nullptr);
 
     const auto& clip = package.AddComponent<VideoKF>("ABCD12000001", ".AKF", "clip.avi");
-    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(clip.componentId)->packName, "ABCD12000001-vid.tmo")
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(clip.GetComponentId())->packName, "ABCD12000001-vid.tmo")
         << "a descriptor with no base name gives the identifier";
     package.Remove(const_cast<VideoKF&>(clip));
     for (SymKFMainScore* score : package.GetItems<SymKFMainScore>())

@@ -133,7 +133,7 @@ TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
     package.Add(std::make_unique<TDFIdentificationR>()).objectId = {"ABCD", "00001"};
     package.Add(std::make_unique<GroupRecord>());
     auto& cover = package.Add(std::make_unique<BitmapKF>("Cover"));
-    cover.componentId = ComponentId("ABCD13000001");
+    cover.SetComponentId(ComponentId("ABCD13000001"));
     cover.fileName = "cover.png";
     auto& show = package.Add(std::make_unique<ExecKF>("Show"));
     show.slideShow.emplace();
@@ -142,7 +142,7 @@ TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
 
     show.ResolveSlides();
     const Slide& found = show.slideShow->slides[0];
-    EXPECT_EQ(found.componentId, cover.componentId);
+    EXPECT_EQ(found.componentId, cover.GetComponentId());
     EXPECT_EQ(found.file + " " + found.label, "cover.png File: Cover");
     const Slide& missing = show.slideShow->slides[1];
     EXPECT_EQ(missing.componentId, ComponentId("WXYZ13000002"));

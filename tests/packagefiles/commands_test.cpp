@@ -46,11 +46,11 @@ TEST_F(Commands, ADroppedFileBecomesAComponentAndTheNextSaveANewVersion)
 {
     const AudioKF& audio = Drop<AudioKF>("song.mp3", "sound");
     EXPECT_EQ(audio.secondText, "song-mp3.AKF");
-    EXPECT_EQ(audio.componentId.ToString(), "000011000001");
+    EXPECT_EQ(audio.GetComponentId().ToString(), "000011000001");
     EXPECT_EQ(ReadFile(demo / "song.mp3"), "sound");
     const VideoKF& video = Drop<VideoKF>("clip.mpg");
-    EXPECT_EQ(video.componentId.kind, "11");
-    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(video.componentId)->packName, "clip-mpg-vid.tmo");
+    EXPECT_EQ(video.GetComponentId().kind, "11");
+    EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(video.GetComponentId())->packName, "clip-mpg-vid.tmo");
 
     ASSERT_TRUE(package.Save(Report::No) && package.Save(Report::No));
     EXPECT_EQ(package.GetIdentification()->GetFieldText("VERSION"), "1.1");
@@ -73,9 +73,9 @@ TEST_F(Commands, EachAddFileOperationMakesItsOwnSortOfComponent)
         const ExtKF* added = row.add(package, Outside(row.file));
         ASSERT_NE(added, nullptr) << row.file;
         EXPECT_EQ(added->GetKind(), row.kind) << row.file;
-        EXPECT_EQ(added->name, row.file);
+        EXPECT_EQ(added->GetName(), row.file);
         EXPECT_EQ(added->secondText, row.descriptor);
-        EXPECT_EQ(added->componentId.kind, row.idKind) << row.file;
+        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.file;
         EXPECT_EQ(ReadFile(demo / row.file), "bytes");
     }
 }
@@ -257,11 +257,11 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     const auto* added = dynamic_cast<AudioKF*>(AddFromDescriptor(package, ItemKind::Audio));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->recording.director, "Anna");
-    EXPECT_EQ(added->packageId, package.GetObjectId());
+    EXPECT_EQ(added->GetScoreId(), package.GetObjectId());
     EXPECT_EQ(added->GetAudioStream()->ReadAll(), "sound");
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
     EXPECT_EQ(prompts.messages.back(), "This file is already linked to: song.mp3 \nI can't add it to the object!");
-    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->name, "FR");
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->GetName(), "FR");
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Video), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
 }
@@ -319,7 +319,7 @@ TEST_F(Commands, AddingFromTheLibraryChangesThePackageWhateverComesOfIt)
         EXPECT_EQ(package.GetIdentification()->IsModified(), attempt == 0) << attempt;
     }
     // The refused recording has used an identifier.
-    EXPECT_EQ(Drop<AudioKF>("other.mp3").componentId.ToString(), "000011000003");
+    EXPECT_EQ(Drop<AudioKF>("other.mp3").GetComponentId().ToString(), "000011000003");
 }
 
 TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
@@ -367,7 +367,7 @@ TEST_F(Commands, AnAttemptToAddChangesThePackageWhateverComesOfIt)
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_EQ(NewItem(package, ItemKind::Performance), nullptr);
     EXPECT_TRUE(package.GetIdentification()->IsModified());
-    EXPECT_EQ(show->componentId.kind, "08");
+    EXPECT_EQ(show->GetComponentId().kind, "08");
 }
 
 TEST_F(Commands, DeletingAnExtraFileIsANewVersionUnlessItIsARuleOrFontFile)
@@ -414,7 +414,7 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     ASSERT_TRUE(RemoveItem(*package.GetImageScore(0)) && package.Save(Report::No) && package.Load(demo));
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("a", "b"));
     EXPECT_EQ(package.GetImageScore(0), nullptr);
-    EXPECT_EQ(package.GetImageScore(1)->name, "a");
+    EXPECT_EQ(package.GetImageScore(1)->GetName(), "a");
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
 }
 
@@ -484,7 +484,8 @@ TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
     ASSERT_TRUE(package.Pack("Small"));
 
     // As another program may pack it: a style sheet beside the companion folder, and a picture of no concern.
-    const Path pack = package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.componentId)->packName;
+    const Path pack =
+        package.GetFolder() / package.GetGroupRecord()->FindComponentGroup(page.GetComponentId())->packName;
     std::vector<std::pair<std::string, std::string>> entries{{"page_file.css", "style"}, {"unrelated.gif", "x"}};
     const std::vector<PackEntry> stored = ReadPackDirectory(pack).value();
     for (const PackEntry& entry : stored)

@@ -60,7 +60,7 @@ TEST_F(Components, ARecordingIsProbedByItsGroupAndNamedByAnyPartOfItsFileName)
     std::filesystem::remove(demo / "take-mid-aud.tmo");
     EXPECT_TRUE(take.ProbeAudioStream());
     AudioKF stranger("Stranger");
-    stranger.componentId = ComponentId("ABCD11999999");
+    stranger.SetComponentId(ComponentId("ABCD11999999"));
     stranger.AttachToPackage(package);
     EXPECT_FALSE(stranger.ProbeAudioStream());
 }

@@ -92,7 +92,7 @@ TEST_F(Loading, EachStreamServiceOfARecordingNamesWhatIsMissing)
     EXPECT_EQ(AudioKF::GetCheckedInputStream(&package, audio, "my song.mp3")->ReadAll(), "sound");
 
     AudioKF stranger("Stranger");
-    stranger.componentId = ComponentId("ABCD11999999");
+    stranger.SetComponentId(ComponentId("ABCD11999999"));
     stranger.fileName = "my song.mp3";
     EXPECT_EQ(fault([&] { AudioKF::GetDecryptedAudioStream(package, stranger); }),
               "Null macro object in AudioKF::GetDecryptedAudioStream()!");
@@ -129,7 +129,7 @@ TEST_F(Loading, ARenamedFolderALostDescriptorAndABadIdentifierDoNoHarm)
 
     ASSERT_TRUE(package.Load(root / "Backup"));
     const AudioKF& audio = *package.GetItems<AudioKF>().at(0);
-    EXPECT_EQ(audio.componentId.ToString(), "000011000002");
+    EXPECT_EQ(audio.GetComponentId().ToString(), "000011000002");
     EXPECT_EQ(audio.GetAudioStream()->ReadAll(), "sound");
 }
 

@@ -44,7 +44,7 @@ struct WordScore : PackageScore {
         if (part == 0)
             return Format("<Font_FON/>%zu</SKF_Main>", parts.size());
         return Format("<score>|%s|%s|</score></SKF_Part>", parts.at(part - 1),
-                      part == 1 && lyric ? lyric->componentId.ToString() : "");
+                      part == 1 && lyric ? lyric->GetComponentId().ToString() : "");
     }
 
     void CreateNew(const std::string&) override { parts = {"empty"}; }
@@ -122,7 +122,7 @@ protected:
     std::vector<std::string> NamesOf(ItemKind kind) const
     {
         std::vector<std::string> names;
-        std::ranges::transform(package.GetItemsOfKind(kind), std::back_inserter(names), &TDFTreeItemData::name);
+        std::ranges::transform(package.GetItemsOfKind(kind), std::back_inserter(names), &TDFTreeItemData::GetName);
         return names;
     }
 

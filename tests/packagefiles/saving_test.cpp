@@ -152,7 +152,7 @@ protected:
 
         auto show = std::make_unique<ExecKF>("Show");
         show->secondText = "Show.ett";
-        show->slideShow = {"song.mp3", {{Drop<BitmapKF>("cover.png", "picture").componentId, 500}}};
+        show->slideShow = {"song.mp3", {{Drop<BitmapKF>("cover.png", "picture").GetComponentId(), 500}}};
         package.Add(std::move(show));
         package.StorePerformance("beat.ett", "SYNC sym \"noaudio\" 1\r\n");
     }
@@ -173,7 +173,8 @@ TEST_F(Saving, RecordsAndFlagsComeBack)
     auto& print = package.Add(std::make_unique<TDFPrintR>("Opening"));
     print.params = {{"a", "", "c"}, PageFormat::A3R, Resolution::Dpi300, 1.1F, 90, {1, 2, 3, 4, 5, 6, 7, true}};
     package.GetSymbolicScore(1)->autoload = true;
-    package.GetSymbolicScore(1)->watermark.parameter = "";
+    SymKFMainScore& score = *package.GetSymbolicScore(1);
+    score.SetWatermark("WM-7", score.GetWatermark().algorithm, "");
     ASSERT_TRUE(package.Save(Report::No));
 
     TalvoFile read;
@@ -186,7 +187,8 @@ TEST_F(Saving, RecordsAndFlagsComeBack)
     EXPECT_FALSE(read.FindClassification("FR")->visible);
     EXPECT_EQ(read.GetItems<TDFPrintR>().at(0)->params, print.params);
     EXPECT_TRUE(read.GetSymbolicScore(1)->autoload);
-    EXPECT_EQ(read.GetSymbolicScore(1)->watermark.parameter, "");
+    const WatermarkInfo mark = read.GetSymbolicScore(1)->GetWatermark();
+    EXPECT_EQ(std::tuple(mark.code, mark.algorithm, mark.parameter), std::tuple("WM-7", "watermark type", ""));
     EXPECT_FALSE(read.IsModified());
 }
 
@@ -208,7 +210,7 @@ TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
     EXPECT_EQ(ContentsOf(package), contents);
     EXPECT_EQ(AudioKF::GetAudioStreamByFileName(package, "C:\\any\\song.mp3")->ReadAll(), "sound");
     for (ExecKF* performance : package.GetItems<ExecKF>())
-        EXPECT_TRUE(performance->PrepareForExecution()) << performance->name;
+        EXPECT_TRUE(performance->PrepareForExecution()) << performance->GetName();
     EXPECT_EQ(ReadFile(package.GetWorkDir() / package.GetItems<ExecKF>()[0]->slideShow->slides.at(0).file), "picture");
     EXPECT_THAT(prompts.messages, ElementsAre());
 
@@ -388,7 +390,7 @@ TEST_F(Saving, NoIdentifierIsGivenOutWhileItsCountCannotBeStoredAndTheUserIsTold
     other.Load();
     EXPECT_EQ(other.NewComponentId(IdKind::Audio), std::nullopt);
     const AudioKF& audio = Drop<AudioKF>("song.mp3");
-    EXPECT_FALSE(audio.componentId.IsValid());
+    EXPECT_FALSE(audio.GetComponentId().IsValid());
     EXPECT_FALSE(package.Save(Report::No));
     const std::string told = "their count cannot be stored in " + PathToText(settings) + " (it is read-only)";
     EXPECT_THAT(prompts.messages,
@@ -396,7 +398,7 @@ TEST_F(Saving, NoIdentifierIsGivenOutWhileItsCountCannotBeStoredAndTheUserIsTold
 
     std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(package.Save(Report::No) && package.Load(demo));
-    const ComponentId saved = package.GetItems<AudioKF>().at(0)->componentId;
+    const ComponentId saved = package.GetItems<AudioKF>().at(0)->GetComponentId();
     EXPECT_TRUE(saved.IsValid());
     EXPECT_NE(other.NewComponentId(IdKind::Audio), saved);
 }

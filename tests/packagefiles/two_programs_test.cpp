@@ -215,15 +215,15 @@ TEST_F(TwoPrograms, NeverGiveOutOneIdentifierTwice)
     const Path otherFolder = root / "vds/Other.tdf";
     OtherProgram program(otherFolder, "other", {"--wait", "--add", Outside("theirs.mp3")});
     ASSERT_TRUE(program.AwaitReady());
-    const ComponentId ours = Drop<AudioKF>("ours.mp3").componentId;
+    const ComponentId ours = Drop<AudioKF>("ours.mp3").GetComponentId();
     program.GoOn();
     ASSERT_THAT(program.Finish(), ElementsAre("saved"));
 
     ASSERT_TRUE(other.Load(otherFolder));
     const std::vector<AudioKF*> theirs = other.GetItems<AudioKF>();
     ASSERT_EQ(theirs.size(), 1u);
-    EXPECT_EQ(theirs[0]->componentId.kind, ours.kind);
-    EXPECT_NE(theirs[0]->componentId.ToString(), ours.ToString());
+    EXPECT_EQ(theirs[0]->GetComponentId().kind, ours.kind);
+    EXPECT_NE(theirs[0]->GetComponentId().ToString(), ours.ToString());
 }
 
 TEST(TwoEditors, DrawingIdentifiersAtOnceNeverDrawOneTwice)

@@ -1600,7 +1600,7 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 {
     // As from a packed package: each picture is taken out of its pack for the while of its reading.
     struct Packed : ScorePackage {
-        PictureFile FindPicture(const std::string& name) override
+        PackageFile FindPicture(const std::string& name) override
         {
             const Path file = folder / name;
             return {file, name == "red.png" && WriteFile(file, "red")};

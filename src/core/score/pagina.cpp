@@ -5,7 +5,9 @@
 #include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
 
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace partora {
 
@@ -60,15 +62,56 @@ bool CasellaTxt::Inspect()
     return Use<ScoreDialogs>().EditTextBox(*this);
 }
 
-void WithPictureFile(const std::string& name, const std::function<void(const Path&)>& read)
+namespace {
+
+/// The name that stands for the main score's pages, and not for a part's.
+constexpr std::string_view kMainScorePages = "Main Score";
+
+void ForgetExtracted(const ScorePackage::PackageFile& file)
 {
-    const ScorePackage::PictureFile file = Use<ScorePackage>().FindPicture(name);
-    if (!file.path.empty() && FileExists(file.path))
-        read(file.path);
     if (file.extracted) {
         std::error_code error;
         Use<Disk>().Remove(file.path, error);
     }
+}
+
+/// The number after the first "=" of the text, truncated.
+int SizeAfterEquals(std::string_view text)
+{
+    constexpr double kLargest = 1e6;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return 0;
+    return static_cast<int>(std::clamp(LeadingReal(text.substr(equals + 1)), -kLargest, kLargest));
+}
+
+/// "# width=800 height=1130": the value of the second word, then the number after the "=" of the rest.
+std::pair<int, int> ReadPageSize(std::string_view line)
+{
+    const auto skipBlanks = [&line] {
+        const std::size_t word = line.find_first_not_of(" \t");
+        line.remove_prefix(word == std::string_view::npos ? line.size() : word);
+    };
+    const auto takeWord = [&line] {
+        const std::string_view word = line.substr(0, line.find_first_of(" \t"));
+        line.remove_prefix(word.size());
+        return word;
+    };
+    skipBlanks();
+    takeWord();
+    skipBlanks();
+    const int width = SizeAfterEquals(takeWord());
+    return {width, SizeAfterEquals(line)};
+}
+
+}  // namespace
+
+void WithPictureFile(const std::string& name, const std::function<void(const Path&)>& read)
+{
+    const ScorePackage::PackageFile file = Use<ScorePackage>().FindPicture(name);
+    if (!file.path.empty() && FileExists(file.path))
+        read(file.path);
+    ForgetExtracted(file);
 }
 
 void CasellaImg::LoadImage(const Path& path, int boxHeight, int boxWidth)
@@ -79,7 +122,9 @@ void CasellaImg::LoadImage(const Path& path, int boxHeight, int boxWidth)
 void CasellaImg::Draw()
 {
     SetPos(GetCorner());
-    if (!m_picture)
+    if (!m_picture && m_page)
+        LoadImage(m_page->file, m_page->height, m_page->width);
+    else if (!m_picture)
         WithPictureFile(m_content, [this](const Path& file) { LoadImage(file, height, width); });
     if (m_picture)
         CurDevice().DrawPicture(GetPos() + GPoint{0, height - m_picture->height}, *m_picture);
@@ -153,6 +198,31 @@ bool ListaPagine::AddImageBox(const GRect& rectangle, int page)
         return false;
     AddCasella(std::move(box), page);
     Use<ScorePackage>().NotifyModified();
+    return true;
+}
+
+bool ListaPagine::LoadImagePages(const std::string& name)
+{
+    const std::string prefix = name == kMainScorePages ? "main" : name;
+    const ScorePackage::ImageIndex found = Use<ScorePackage>().FindImageIndex(prefix + "_index.txt");
+    const std::optional<std::string> index = found.index.path.empty() ? std::nullopt : ReadFile(found.index.path);
+    ForgetExtracted(found.index);
+    if (!index)
+        return false;
+    int page = 1;
+    CasellaImg* last = nullptr;
+    for (const std::string_view line : SplitLines(*index)) {
+        if (line.starts_with('#')) {
+            const auto [width, height] = ReadPageSize(line);
+            auto box = std::make_unique<CasellaImg>();
+            box->SetPageImage(
+                {found.imageFolder / PathFromText(prefix + std::to_string(page) + ".png"), width, height, {}});
+            last = box.get();
+            AddCasella(std::move(box), page++);
+        } else if (last) {
+            last->AddPageLine(std::string(line));
+        }
+    }
     return true;
 }
 

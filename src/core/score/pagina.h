@@ -8,6 +8,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace partora {
 
@@ -55,6 +58,15 @@ private:
     SystemFont m_font{.pointSize = 20};
 };
 
+/// A scanned page of an image score, as its index describes it.
+struct PageImage {
+    Path file;
+    int width = 0;  ///< In pixels, as the index gives them.
+    int height = 0;
+    /// The index's lines that follow the page's own: its measures and links.
+    std::vector<std::string> lines;
+};
+
 class CasellaImg : public Casella {
 public:
     /// The name of the picture's file in the package, without a folder.
@@ -64,13 +76,16 @@ public:
     /// Keeps the file's picture, fitted into that size; a file that cannot be read leaves the box without one, to
     /// be tried again when it is next drawn.
     void LoadImage(const Path& path, int boxHeight, int boxWidth);
-    /// After its file or size has changed.
-    void ForgetPicture() { m_picture.reset(); }
+    /// A page of an image score is drawn from its own file, at the size that its index gives.
+    void SetPageImage(PageImage page) { m_page = std::move(page); }
+    const PageImage* GetPageImage() const { return m_page ? &*m_page : nullptr; }
+    void AddPageLine(std::string line) { m_page->lines.push_back(std::move(line)); }
     void Draw() override;
     bool Inspect() override;
 
 private:
     std::optional<Picture> m_picture;
+    std::optional<PageImage> m_page;
 };
 
 /// Hands the file of the package's picture of that name to `read`, when there is one. A copy taken out of a pack
@@ -116,6 +131,9 @@ public:
     /// Asks for a new picture to fill the rectangle, in drawing units, and puts it on the page. A rectangle too
     /// small to see is refused with a message.
     bool AddImageBox(const GRect& rectangle, int page);
+    /// Builds the pages of an image score, one picture box to a page, from the index of the part of that name or of
+    /// "Main Score". False when the index cannot be read; then no page is made.
+    bool LoadImagePages(const std::string& name);
 
     /// The first box of the page that holds the point.
     Casella* FindCasella(GPoint point, int page) const;

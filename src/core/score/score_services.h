@@ -109,13 +109,21 @@ public:
     virtual void NotifyLyricChanged(const Spartito&) {}
     /// Writes the part's words into the file of its lyric, so that they outlive the part. False when that failed.
     virtual bool StoreLyric(const Spartito&) { return true; }
-    /// Where the package's picture of that name can be read: its file in the package's folder, or a copy taken out
-    /// of its pack, which the caller deletes once it has read it. Empty when a packed package has no such picture.
-    struct PictureFile {
+    /// A file of the package in its folder, or a copy taken out of its pack, which the caller deletes once it has
+    /// read it. Empty when a packed package has no such file.
+    struct PackageFile {
         Path path;
         bool extracted = false;
     };
-    virtual PictureFile FindPicture(const std::string& /*name*/) { return {}; }
+    /// The package's picture of that name.
+    virtual PackageFile FindPicture(const std::string& /*name*/) { return {}; }
+    /// The index of an image score's pages, by its name ("main_index.txt" or a part's), and the folder of the
+    /// page images that it describes.
+    struct ImageIndex {
+        PackageFile index;
+        Path imageFolder;
+    };
+    virtual ImageIndex FindImageIndex(const std::string& /*indexName*/) { return {}; }
     /// Scaled to fit into that size. None when the file cannot be read as a picture.
     virtual std::optional<Picture> ReadPicture(const Path& /*file*/, int /*width*/, int /*height*/)
     {

@@ -69,7 +69,7 @@ private:
     bool EditSelected()
     {
         if (m_list.Get() == 0)
-            return !ShowIdentificationDialog(m_mode, m_component.identification);
+            return !ShowIdentificationDialog(m_mode, m_component.GetIdentificationPart());
         if (SelectedClassification() >= 0)
             return !EditClassification(m_mode, m_component.classifications[SelectedClassification()]);
         return m_list.GetSelectedText() == "Additional information" && ShowAdditionalInformation(m_mode, m_component);

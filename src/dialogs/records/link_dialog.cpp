@@ -125,7 +125,7 @@ void LinkOption::OnLinkKind()
         return;
     for (const TDFRefModel* component : m_package->GetItems<TDFRefModel>()) {
         if (IsOfLinkKind(*component, row->second))
-            SelectInternalLink(component->name, *component);
+            SelectInternalLink(component->GetName(), *component);
     }
 }
 
@@ -137,7 +137,7 @@ bool EditLink(const Package* package, std::string& link)
         dialog.SelectInternal();
         const ComponentId id(link.substr(kComponentLink.size()));
         if (const TDFRefModel* linked = package ? package->FindComponentById(id) : nullptr) {
-            dialog.SelectInternalLink(linked->name, *linked);
+            dialog.SelectInternalLink(linked->GetName(), *linked);
             dialog.SetLinkKind(LinkKindName(*linked));
         }
     } else if (!link.empty()) {
@@ -151,7 +151,7 @@ bool EditLink(const Package* package, std::string& link)
     if (dialog.IsExternalLink())
         chosen = dialog.GetExternalLink();
     else if (const TDFRefModel* component = dialog.GetLinkKind() != -1 ? dialog.GetInternalLink() : nullptr)
-        chosen = std::string(kComponentLink) + component->componentId.ToString();
+        chosen = std::string(kComponentLink) + component->GetComponentId().ToString();
     if (chosen)
         link = *chosen;
     return chosen.has_value();

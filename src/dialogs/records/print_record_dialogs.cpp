@@ -135,7 +135,7 @@ bool EditNewPrint(DialogMode mode, TDFPrintR& record)
         columns.Radio("radiobox1", "Select Type", {"Symbolic", "Image Score", "Lyric", "Documents", "Braille"}, 1);
     if (!dialog.Edit())
         return false;
-    record.name = name.Get();
+    record.SetName(name.Get());
     record.isPart = part.Get() != 0;
     record.printType = kTypes[type.Get()];
     return true;

@@ -183,7 +183,7 @@ void Synchronization()
         return InfoBox("No .wav or .mp3 files associated with the REVARIZEVE object");
     std::vector<std::string> names;
     for (const AudioKF* recording : recordings)
-        names.push_back(recording->name);
+        names.push_back(recording->GetName());
     const auto chosen = Use<Prompts>().AskChoice("Select the audio to syncronize with:", "audio resources", names);
     if (!chosen)
         return;

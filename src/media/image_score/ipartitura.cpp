@@ -76,7 +76,7 @@ TDFPrintR* IPartitura::FindPrintRecord() const
     const std::vector<TDFPrintR*> records = m_item ? GetPackage()->GetItems<TDFPrintR>() : std::vector<TDFPrintR*>();
     const auto found = std::ranges::find_if(records, [&](const TDFPrintR* record) {
         return record->printType == PrintType::ImageScore &&
-               std::ranges::count(record->components, m_item->componentId);
+               std::ranges::count(record->components, m_item->GetComponentId());
     });
     return found == records.end() ? nullptr : *found;
 }
@@ -94,9 +94,9 @@ void IPartitura::SetPageFormat(const PrintParams& format)
     Package& package = *GetPackage();
     TDFPrintR* record = FindPrintRecord();
     if (!record) {
-        auto made = std::make_unique<TDFPrintR>(m_item->name);
+        auto made = std::make_unique<TDFPrintR>(m_item->GetName());
         made->componentId = package.NewComponentId(IdKind::PrintRecord);
-        made->components.push_back(m_item->componentId);
+        made->components.push_back(m_item->GetComponentId());
         made->printType = PrintType::ImageScore;
         made->partNumber = package.GetPartNumber(*m_item);
         made->isPart = made->partNumber > 0;

@@ -84,7 +84,8 @@ bool HasExtra(const Package& package, const Path& file)
 bool HasExtraNamed(const Package& package, const std::string& base, std::initializer_list<ExtraKind> kinds)
 {
     return std::ranges::any_of(package.GetItems<SymKFExtra>(), [&](const SymKFExtra* extra) {
-        return std::ranges::find(kinds, extra->subKind) != kinds.end() && EqualsNoCase(BaseNameOf(extra->name), base);
+        return std::ranges::find(kinds, extra->subKind) != kinds.end() &&
+               EqualsNoCase(BaseNameOf(extra->GetName()), base);
     });
 }
 
@@ -108,9 +109,9 @@ ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
         return nullptr;
     auto component = MakeComponent(kind);
     auto& added = dynamic_cast<ExtKF&>(*component);
-    added.name = name;
+    added.SetName(name);
     // Stored packages have the recordings' kind in the identifier of every dropped file but a score.
-    added.componentId = package.NewComponentId(kind == ItemKind::OtherScore ? IdKind::OtherScore : IdKind::Audio);
+    added.SetComponentId(package.NewComponentId(kind == ItemKind::OtherScore ? IdKind::OtherScore : IdKind::Audio));
     SetFile(added, name, FileKindOf(kind).addedExtension);
     package.Add(std::move(component));
     return &added;
@@ -251,7 +252,7 @@ bool CanTakeFileName(const Package& package, const std::string& name, const TDFR
     if (!user && except && EqualsNoCase(except->secondText, name))
         user = except;
     if (user)
-        MessageBox("This file is already linked to: " + user->name + "\n I can't add it to the object!");
+        MessageBox("This file is already linked to: " + user->GetName() + "\n I can't add it to the object!");
     else if (const Fault fault = CheckFileName(name))
         MessageBox(*fault, "Error!", Icon::Warning);
     else

@@ -85,10 +85,10 @@ TDFTreeItemData* AddClassification(Package& package, const std::string& file, st
 TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string& file, std::string_view text)
 {
     auto component = MakeComponent(kind);
-    component->name = component->secondText = file;
+    component->SetName(component->secondText = file);
     // Drawn before the file is known to be new, so a refused component has used its identifier, and the next save
     // is a new version all the same.
-    component->componentId = package.NewComponentId(component->GetIdKind());
+    component->SetComponentId(package.NewComponentId(component->GetIdKind()));
     package.GetIdentification()->SetModified();
     if (const Fault fault = ReadDescriptor(text, *component))
         return Refuse(file, *fault);
@@ -98,7 +98,7 @@ TDFTreeItemData* AddComponent(Package& package, ItemKind kind, const std::string
         const Path source = SafeJoinPlain(LibraryFolder(), content).value_or(Path());
         const TDFRefModel* user = package.FindUserOfFile(content);
         if (user || (user = FindItemByFile(package, source))) {
-            MessageBox("This file is already linked to: " + user->name + " \nI can't add it to the object!");
+            MessageBox("This file is already linked to: " + user->GetName() + " \nI can't add it to the object!");
             return nullptr;
         }
         if (!CopyIntoPackage(package, source))
@@ -125,7 +125,8 @@ bool SaveComponentToLibrary(TDFTreeItemData& item)
     if (auto* component = dynamic_cast<TDFRefModel*>(&item))
         saved = item.GetOwner().LoadComponentIfNeeded(*component) && SaveComponent(*component);
     else
-        saved = WriteToLibrary(item.name, extension, WriteClassificationFile(static_cast<TDFClassificationR&>(item)));
+        saved =
+            WriteToLibrary(item.GetName(), extension, WriteClassificationFile(static_cast<TDFClassificationR&>(item)));
     MessageBox(saved ? "Component saved!" : "Cannot open file");
     return saved;
 }

@@ -59,7 +59,7 @@ TDFTreeItemData* NewSlideShow(Package& package)
     performance->secondText = *description + ".ett";
     performance->slideShow.emplace();
     performance->AttachToPackage(package);
-    performance->componentId = package.NewComponentId(performance->GetIdKind());
+    performance->SetComponentId(package.NewComponentId(performance->GetIdKind()));
     package.GetIdentification()->SetModified();
     if (!CanTakeFileName(package, performance->secondText))
         return nullptr;
@@ -74,9 +74,9 @@ TDFTreeItemData* NewComponent(Package& package, ItemKind kind, const std::string
     if (!description)
         return nullptr;
     auto component = MakeComponent(kind);
-    component->name = *description;
+    component->SetName(*description);
     component->AttachToPackage(package);
-    component->componentId = package.NewComponentId(component->GetIdKind());
+    component->SetComponentId(package.NewComponentId(component->GetIdKind()));
     package.GetIdentification()->SetModified();
     if (Use<ItemDialogs>().EditComponent(*component))
         return &package.Add(std::move(component));
@@ -191,7 +191,7 @@ bool RenameItem(TDFTreeItemData& item, const std::string& name)
 {
     if (!CanRename(item) || name.empty())
         return false;
-    item.name = name;
+    item.SetName(name);
     item.GetOwner().SetModified();
     return true;
 }

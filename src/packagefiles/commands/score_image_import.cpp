@@ -92,7 +92,7 @@ bool AddScore(Package& package, const std::string& label, const std::vector<Path
     // New pages get new names, so the package as last saved stays whole until the next save.
     const auto scores = package.GetItems<ImgKF>();
     const auto old =
-        std::ranges::find_if(scores, [&](auto* other) { return !other->isMainScore && other->name == label; });
+        std::ranges::find_if(scores, [&](auto* other) { return !other->isMainScore && other->GetName() == label; });
     ImgKF* replaced = old == scores.end() || isMain ? nullptr : *old;
     package.Add(std::move(score), replaced);
     if (replaced)

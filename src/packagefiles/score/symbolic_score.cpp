@@ -63,7 +63,7 @@ std::optional<std::string> SymbolicScore::WriteBody(int place) const
     if (!part)
         return std::nullopt;
     const LyrKF* lyric = GetLyricItem(*part);
-    return SaveXML(*part, lyric ? lyric->componentId.ToString() : "",
+    return SaveXML(*part, lyric ? lyric->GetComponentId().ToString() : "",
                    [this](const std::string& link) { return ResolveCidLink(link); });
 }
 

@@ -24,7 +24,7 @@ std::optional<std::string> SymbolicScore::WriteLyric(const LyrKF& item) const
     const Spartito* part = FindSinger(item);
     if (!part)
         return std::nullopt;
-    return SalvaLyr(part->GetLyrics(), {part->GetNumero(), item.componentId.ToString(), item.language});
+    return SalvaLyr(part->GetLyrics(), {part->GetNumero(), item.GetComponentId().ToString(), item.language});
 }
 
 void SymbolicScore::UnlinkLyric(const LyrKF& item)
@@ -118,7 +118,7 @@ bool SymbolicScore::ChooseLyric(Spartito& part)
 
     std::vector<std::string> choices{"No Lyric"};
     for (const LyrKF* item : items)
-        choices.push_back(item->name);
+        choices.push_back(item->GetName());
     const std::optional<int> choice = Use<Prompts>().AskChoice("Select the lyric", "lyric resources", choices);
     if (!choice || !SaveLyric(part))
         return false;

@@ -4,6 +4,7 @@
 #include "core/score/justification.h"
 #include "core/score/pagina.h"
 #include "core/score/score_operations.h"
+#include "core/score/score_services.h"
 #include "support/score/test_score.h"
 #include "symbols/spazio.h"
 
@@ -1080,6 +1081,44 @@ TEST(PageBoxes, PagesKeepTheOrderInWhichTheyWereMade)
     EXPECT_FALSE(pages.GetPagina(1, false)->DeleteSym(*onFifth)) << "not on that page";
     EXPECT_TRUE(fifth.DeleteSym(*onFifth));
     EXPECT_TRUE(fifth.IsEmpty());
+}
+
+TEST(PageBoxes, AnImageScoreHasOnePictureToAPageAsItsIndexDescribesThem)
+{
+    // As from a packed package: the index is taken out of its pack for the while of its reading.
+    struct Packed : ScorePackage {
+        ImageIndex FindImageIndex(const std::string& name) override
+        {
+            asked.push_back(name);
+            const Path index = folder / name;
+            return {{index, FileExists(index)}, folder.GetPath()};
+        }
+        TemporaryFolder folder;
+        std::vector<std::string> asked;
+    } package;
+    const Provide<ScorePackage> installed(package);
+    ASSERT_TRUE(WriteFile(package.folder / "Violin_index.txt", "before any page\n"
+                                                               "# width=800 height=1130.9\n"
+                                                               "1 0 0 400 300\n"
+                                                               "# width=800 height=1130\n"));
+    ListaPagine pages;
+    ASSERT_TRUE(pages.LoadImagePages("Violin"));
+    EXPECT_FALSE(FileExists(package.folder / "Violin_index.txt")) << "the copy taken out is deleted again";
+    std::vector<std::tuple<int, Path, int, int, std::vector<std::string>>> shown;
+    for (const Pagina& page : pages.GetPages()) {
+        ASSERT_EQ(page.GetCount(), 1);
+        const PageImage& image = *static_cast<const CasellaImg&>(*page.GetFirst()).GetPageImage();
+        shown.emplace_back(page.GetNumber(), image.file, image.width, image.height, image.lines);
+    }
+    EXPECT_THAT(
+        shown,
+        ElementsAre(std::tuple(1, package.folder / "Violin1.png", 800, 1130, std::vector<std::string>{"1 0 0 400 300"}),
+                    std::tuple(2, package.folder / "Violin2.png", 800, 1130, std::vector<std::string>{})));
+
+    ListaPagine main;
+    EXPECT_FALSE(main.LoadImagePages("Main Score")) << "no index";
+    EXPECT_TRUE(main.GetPages().empty());
+    EXPECT_EQ(package.asked.back(), "main_index.txt");
 }
 
 TEST(PageBoxes, ACopyTakesWhatTheBoxShowsAndNotWhereItStands)

@@ -38,7 +38,7 @@ protected:
     Component& Add(const std::string& name, const char* id)
     {
         auto component = std::make_unique<Component>(name);
-        component->componentId = ComponentId(id);
+        component->SetComponentId(ComponentId(id));
         return package.Add(std::move(component));
     }
 
@@ -285,7 +285,7 @@ TEST_F(RecordDialogs, TheInformationDialogLeadsToEachRecordOfAComponent)
     EXPECT_EQ(film.recording.duration, 5);
     // The deleted row's own record goes, not the first record of that language.
     ASSERT_EQ(film.classifications.size(), 2u);
-    EXPECT_EQ(film.classifications[0].name + " " + film.classifications[1].language, "Italian de");
+    EXPECT_EQ(film.classifications[0].GetName() + " " + film.classifications[1].language, "Italian de");
 }
 
 TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)

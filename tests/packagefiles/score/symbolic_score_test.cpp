@@ -81,7 +81,7 @@ TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
 {
     EXPECT_FALSE(Score().ChooseLyric(Part()));
     EXPECT_EQ(prompts.messages.back(), "No Lyric files present");
-    EXPECT_EQ(Sing("it", "u-no").name, Part().GetNome() + ":it");
+    EXPECT_EQ(Sing("it", "u-no").GetName(), Part().GetNome() + ":it");
     Sing("en", "one two");
     {
         const FailingDisk disk;
@@ -111,7 +111,7 @@ TEST_F(PackagedScore, ALyricThatCannotBeReadIsNeverOverwritten)
 TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
 {
     const auto firstNote = [] { return Part().GetMeasures().At(1)->GetNested().front(); };
-    const std::string link = "TdfCid:" + Sing("it", "u-no").componentId.ToString();
+    const std::string link = "TdfCid:" + Sing("it", "u-no").GetComponentId().ToString();
     firstNote()->SetLink(link);
     Reopen();
     EXPECT_EQ(firstNote()->GetLink(), link);
@@ -126,9 +126,9 @@ TEST_F(PackagedScore, LinksFollowTheirComponentsIntoTheSavedScore)
     const auto note = [](int index) { return Part().GetMeasures().At(1)->GetNested()[index]; };
     LyrKF& renamed = Sing("it", "u-no");
     LyrKF& removed = Sing("en", "one two");
-    note(0)->SetLink("TdfCid:" + renamed.componentId.ToString());
-    note(1)->SetLink("TdfCid:" + removed.componentId.ToString());
-    ComponentId id = renamed.componentId;
+    note(0)->SetLink("TdfCid:" + renamed.GetComponentId().ToString());
+    note(1)->SetLink("TdfCid:" + removed.GetComponentId().ToString());
+    ComponentId id = renamed.GetComponentId();
     id.number = "00ZZ77";
     package.ChangeComponentId(renamed, id);
     package.Remove(removed);
@@ -145,8 +145,8 @@ TEST_F(PackagedScore, ALinkNamingAComponentAnywhereInItsTextIsTranslated)
 {
     const auto note = [](int index) { return Part().GetMeasures().At(1)->GetNested()[index]; };
     LyrKF& lyric = Sing("it", "u-no");
-    const std::string id = lyric.componentId.ToString();
-    ComponentId newId = lyric.componentId;
+    const std::string id = lyric.GetComponentId().ToString();
+    ComponentId newId = lyric.GetComponentId();
     newId.number = "00ZZ78";
     struct Case {
         std::string link, saved;
