@@ -155,31 +155,36 @@ void FillRecentMenu(wxMenu& menu, int firstId)
     Use<TdfSettings>().FillRecentMenu(entries, firstId);
 }
 
+/// Files dropped on the main window become components of the package that the tree shows.
 class TDFDropFile : public wxFileDropTarget {
 public:
-    explicit TDFDropFile(TDFFrame& frame) : m_frame(frame) {}
+    explicit TDFDropFile(TDFTreeCtrl& tree) : m_tree(tree) {}
 
-    /// The questions are asked once the drag has ended, so that the other program is not kept waiting.
+    /// The questions are asked once the drag has ended, so that the other program is not kept waiting. Only a
+    /// header-only package refuses the drop as a whole.
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
     {
         std::vector<Path> files;
         for (const wxString& name : names)
             files.push_back(PathFromWx(name));
-        m_frame.CallAfter([&frame = m_frame, files] {
-            DropFiles(frame.GetPackage(), files);
-            frame.GetTree().RequestRefill();
+        m_tree.CallAfter([&tree = m_tree, files] {
+            if (TalvoFile* package = tree.GetPackage())
+                DropFiles(*package, files);
+            tree.RequestRefill();
         });
-        return m_frame.GetPackage().IsWritable();
+        const TalvoFile* package = m_tree.GetPackage();
+        return !package || !package->IsHeaderOnly();
     }
 
 private:
-    TDFFrame& m_frame;
+    TDFTreeCtrl& m_tree;
 };
 
 }  // namespace
 
 TDFFrame::TDFFrame()
-    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"), m_tree(new TDFTreeCtrl(this, m_package)),
+    : wxFrame(nullptr, wxID_ANY, "TALVO Editor"),
+      m_tree(new TDFTreeCtrl(this, TDFTreeCtrl::kId, wxDefaultPosition, GetClientSize())),
       m_mediaCanvas(new TMMCanvas(this))
 {
     wxIcon icon;
@@ -192,8 +197,9 @@ TDFFrame::TDFFrame()
     const int widths[] = {-1, -8, GetTextExtent("FULL OBJECT").x + 36};
     SetStatusWidths(3, widths);
     SetStatusBarPane(-1);
-    SetDropTarget(new TDFDropFile(*this));
-    m_tree->SetDropTarget(new TDFDropFile(*this));
+    SetDropTarget(new TDFDropFile(*m_tree));
+    m_tree->SetDropTarget(new TDFDropFile(*m_tree));
+    m_tree->FillTree(m_package);
 
     BindCommands();
     BindFileCommands();

@@ -41,8 +41,9 @@ void TDFFrame::OnOpen(wxCommandEvent&)
 {
     if (!ConfirmDiscard(m_package))
         return;
-    if (const auto folder = Use<Prompts>().AskFolder(
-            {.title = "Browsing", .folder = TdfSettings::GetTdfPath(), .message = "Open REVARIZEVE Object"}))
+    if (const auto folder = Use<Prompts>().AskFolder({.title = "Browsing",
+                                                      .folder = WithoutClosingSeparator(TdfSettings::GetTdfPath()),
+                                                      .message = "Open REVARIZEVE Object"}))
         OpenPackageAt(*folder);
 }
 
@@ -123,7 +124,7 @@ bool TDFFrame::OpenAtStart(const Path& location)
 
 void TDFFrame::ShowPackage()
 {
-    m_tree->FillTree();
+    m_tree->FillTree(m_package);
     UpdateStatus();
     RestartAutosaveTimer();
 }

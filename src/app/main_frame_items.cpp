@@ -186,8 +186,10 @@ void TDFFrame::HideShowSelection(bool several)
     const std::size_t count = m_tree->GetSelections(ids);
     if (count == 0 || (count > 1) != several || !RequireWritable(m_package))
         return;
-    for (const wxTreeItemId id : ids)
-        m_tree->HideShow(id);
+    if (several)
+        m_tree->HideShowItems(ids);
+    else
+        m_tree->HideShow(ids[0]);
 }
 
 void TDFFrame::DeleteSelection(bool several)
@@ -198,11 +200,11 @@ void TDFFrame::DeleteSelection(bool several)
     if (!AskYesNo(question, "Delete"))
         return;
     // Taken before the first removal, since a box that it shows lets the tree be refilled.
-    for (const TreeNode& node : GetSelectedNodes(several)) {
-        // One refusal of a package that takes no changes is enough.
-        if (!m_tree->RemoveItem(node) && !m_package.IsWritable())
-            return;
-    }
+    const std::vector<TreeNode> nodes = GetSelectedNodes(several);
+    if (several)
+        m_tree->RemoveItems(nodes);
+    else if (!nodes.empty())
+        m_tree->RemoveItem(nodes.front());
 }
 
 }  // namespace partora

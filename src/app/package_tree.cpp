@@ -9,57 +9,98 @@
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/commands/score_image_import.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
 namespace partora {
 namespace {
 
-constexpr int kTreeId = 1000;
 constexpr int kIconSize = 16;
 
-enum Image {
-    File,
-    Folder,
-    OpenFolder,
-    Identity,
-    Books,
-    Card,
-    Groups,
-    Printer,
-    Score,
-    HiddenScore,
-    Pages,
-    Sound,
-    Film,
-    Text,
-    Photo,
-    Missing
+/// The icons of the tree, which its images number in this order. The selected picture of an item is the next one.
+constexpr const char* kIcons[] = {
+    "icon1",
+    "icon2",
+    "icon3",
+    "icon4",
+    "icon5",
+    "tdfaudiofile",
+    "tdfaudiosel",
+    "tdfvideofile",
+    "tdfvideosel",
+    "tdfclasscard",
+    "tdfclasscardsel",
+    "tdfsymb",
+    "tdfsymbsel",
+    "tdfgroups",
+    "tdfgroupssel",
+    "tdfclass",
+    "tdfclasssel",
+    "tdfsymbolic",
+    "tdfsymbolicsel",
+    "tdfdocument",
+    "tdfdocumentsel",
+    "tdfimgscore",
+    "tdfimgscoresel",
+    "tdfimage",
+    "tdfimagesel",
+    "tdfprinting",
+    "tdfprintingsel",
+    "tdfidentification",
+    "tdfidentificationsel",
+    "tdfsymbhide",
+    "WXICON_ERROR",
 };
-constexpr const char* kImageFiles[] = {"file",   "folder",  "open_folder", "identity",     "books", "card",
-                                       "groups", "printer", "score",       "hidden_score", "pages", "sound",
-                                       "film",   "text",    "photo",       "missing"};
+/// The toolkit's own picture of an error.
+constexpr std::string_view kErrorIcon = "WXICON_ERROR";
+
+enum Image : int {
+    AnyItem = 0,
+    Folder = 2,
+    FolderSelected = 3,
+    OpenFolder = 4,
+    Audio = 5,
+    Video = 7,
+    ClassCard = 9,
+    Score = 11,
+    Groups = 13,
+    Classification = 15,
+    Document = 19,
+    ImageScore = 21,
+    Picture = 23,
+    Printing = 25,
+    Identification = 27,
+    HiddenPart = 29,
+    Unavailable = 30,
+};
 
 struct Category {
     const char* label;
     Image image;
+    Image selected;
+    Image expanded;
     Image itemImage;
 };
 
 constexpr Category kCategories[kCategoryCount] = {
-    {"Identification", Identity, Identity},
-    {"Classification", Books, Card},
-    {"Groups", Groups, Groups},
-    {"Printing", Printer, File},
-    {"Symbolic", Folder, Score},
-    {"Score Images", Folder, Pages},
-    {"Other Scores", Folder, Score},
-    {"Audio", Folder, Sound},
-    {"Video", Folder, Film},
-    {"Lyrics", Folder, File},
-    {"Performance", Folder, File},
-    {"Documents", Folder, Text},
-    {"Images", Folder, Photo},
+    {"Identification", Identification, Image(Identification + 1), OpenFolder, AnyItem},
+    {"Classification", Classification, Image(Classification + 1), Classification, ClassCard},
+    {"Groups", Groups, Image(Groups + 1), OpenFolder, AnyItem},
+    {"Printing", Printing, Image(Printing + 1), Printing, AnyItem},
+    {"Symbolic", Folder, FolderSelected, OpenFolder, Score},
+    {"Score Images", Folder, FolderSelected, OpenFolder, ImageScore},
+    {"Other Scores", Folder, FolderSelected, OpenFolder, Score},
+    {"Audio", Folder, FolderSelected, OpenFolder, Audio},
+    {"Video", Folder, FolderSelected, OpenFolder, Video},
+    {"Lyrics", Folder, FolderSelected, OpenFolder, AnyItem},
+    {"Performance", Folder, FolderSelected, OpenFolder, AnyItem},
+    {"Documents", Folder, FolderSelected, OpenFolder, Document},
+    {"Images", Folder, FolderSelected, OpenFolder, Picture},
 };
 
 struct NodeData : wxTreeItemData {
@@ -74,35 +115,50 @@ bool IsItsOwnCategory(ItemKind kind)
 
 }  // namespace
 
-TDFTreeCtrl::TDFTreeCtrl(wxWindow* parent, Package& package)
-    : wxTreeCtrl(parent, kTreeId, wxDefaultPosition, parent->GetClientSize(),
-                 wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxTR_MULTIPLE | wxTR_HAS_VARIABLE_ROW_HEIGHT | wxBORDER_SUNKEN,
-                 wxDefaultValidator, "tree"),
-      m_package(package)
-{
-    SetMinSize(wxDefaultSize);
-    auto* images = new wxImageList(kIconSize, kIconSize);
-    for (const char* name : kImageFiles)
-        images->Add(LoadAppIcon(std::string("tree/") + name, kIconSize));
-    AssignImageList(images);
+wxIMPLEMENT_DYNAMIC_CLASS(TDFTreeCtrl, wxTreeCtrl);
 
-    Bind(wxEVT_TREE_ITEM_ACTIVATED, &TDFTreeCtrl::OnActivated, this);
-    Bind(wxEVT_TREE_KEY_DOWN, &TDFTreeCtrl::OnKeyDown, this);
-    Bind(wxEVT_TREE_ITEM_MENU, [this](wxTreeEvent& event) { PopUpMenuAt(event.GetItem(), event.GetPoint()); });
-    Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &TDFTreeCtrl::OnBeginLabelEdit, this);
-    Bind(wxEVT_TREE_END_LABEL_EDIT, &TDFTreeCtrl::OnEndLabelEdit, this);
-    for (const auto& change : {wxEVT_TREE_ITEM_COLLAPSED, wxEVT_TREE_ITEM_EXPANDED}) {
-        Bind(change, [this](wxTreeEvent& event) {
-            if (const auto category = NodeAt(event.GetItem()).category; category && IsExpanded(event.GetItem()))
-                m_collapsed.erase(*category);
-            else if (category)
-                m_collapsed.insert(*category);
-        });
-    }
+TDFTreeCtrl::TDFTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
+{
+    Create(parent, id, position, size, style);
 }
 
-void TDFTreeCtrl::FillTree()
+bool TDFTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
 {
+    if (!wxTreeCtrl::Create(parent, id, position, size, style, wxDefaultValidator, "tree"))
+        return false;
+    SetMinSize(wxDefaultSize);
+    auto* images = new wxImageList(kIconSize, kIconSize, true, 1);
+    for (const std::string_view name : kIcons) {
+        images->Add(name == kErrorIcon ? wxArtProvider::GetBitmap(wxART_ERROR, wxART_OTHER, {kIconSize, kIconSize})
+                                       : LoadAppIcon("tree/" + std::string(name), kIconSize));
+    }
+    AssignImageList(images);
+
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &TDFTreeCtrl::OnItemActivated, this, kId);
+    Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &TDFTreeCtrl::OnBeginLabelEdit, this, kId);
+    Bind(wxEVT_TREE_END_LABEL_EDIT, &TDFTreeCtrl::OnEndLabelEdit, this, kId);
+    Bind(wxEVT_RIGHT_DOWN, &TDFTreeCtrl::OnRightDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &TDFTreeCtrl::OnLeftDoubleClick, this);
+    Bind(wxEVT_KEY_UP, &TDFTreeCtrl::OnKeyUp, this);
+    // What the user closed stays closed through refills.
+    for (const auto& change : {wxEVT_TREE_ITEM_COLLAPSED, wxEVT_TREE_ITEM_EXPANDED}) {
+        Bind(
+            change,
+            [this](wxTreeEvent& event) {
+                if (const auto category = NodeAt(event.GetItem()).category; category && IsExpanded(event.GetItem()))
+                    m_collapsed.erase(*category);
+                else if (category)
+                    m_collapsed.insert(*category);
+            },
+            kId);
+    }
+    return true;
+}
+
+void TDFTreeCtrl::FillTree(TalvoFile& package)
+{
+    m_package = &package;
+    package.SetTree(*this);
     m_collapsed.clear();
     DeleteAllItems();
     AddNodes({});
@@ -139,26 +195,29 @@ void TDFTreeCtrl::Refill()
 
 void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
 {
-    if (!m_package.IsOpen())
+    if (!m_package || !m_package->IsOpen())
         return;
-    const wxTreeItemId root = AddRoot(ToWx(m_package.GetName()), OpenFolder, -1, new NodeData({}));
+    const wxTreeItemId root = AddRoot(ToWx(m_package->GetName()), Folder, Folder, new NodeData({}));
+    SetItemImage(root, OpenFolder, wxTreeItemIcon_Expanded);
     for (int index = 0; index < kCategoryCount; ++index) {
         const auto kind = static_cast<ItemKind>(index);
         bool hasItems = false;
         const std::vector<TDFTreeItemData*> items = GetShownItems(kind, hasItems);
-        if (items.empty() && (hasItems || m_package.IsHeaderOnly()))
+        if (items.empty() && (hasItems || m_package->IsHeaderOnly()))
             continue;
 
         TDFTreeItemData* record = IsItsOwnCategory(kind) && !items.empty() ? items.front() : nullptr;
-        const wxTreeItemId category =
-            AddNode(root, kCategories[index].label, kCategories[index].image, {kind, record}, selected);
-        if (kCategories[index].image == Folder)
-            SetItemImage(category, OpenFolder, wxTreeItemIcon_Expanded);
+        const Category& shown = kCategories[index];
+        const wxTreeItemId category = AddNode(root, shown.label, shown.image, shown.selected, {kind, record}, selected);
+        SetItemImage(category, shown.expanded, wxTreeItemIcon_Expanded);
         if (record)
             continue;
         for (TDFTreeItemData* item : items) {
+            const int image = GetImageOf(*item);
+            // There is no picture after the error icon, which therefore stands for both.
+            const int selectedImage = image == Unavailable ? Unavailable : GetImageOf(*item, true);
             const wxTreeItemId id =
-                AddNode(category, item->GetName(), GetImageOf(*item), {std::nullopt, item}, selected);
+                AddNode(category, item->GetName(), image, selectedImage, {std::nullopt, item}, selected);
             SetItemBold(id, std::count(m_bold.begin(), m_bold.end(), item) > 0);
         }
         if (!m_collapsed.contains(kind))
@@ -167,10 +226,10 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
     Expand(root);
 }
 
-wxTreeItemId TDFTreeCtrl::AddNode(const wxTreeItemId& parent, const std::string& label, int image, const TreeNode& node,
-                                  const std::vector<TreeNode>& selected)
+wxTreeItemId TDFTreeCtrl::AddNode(const wxTreeItemId& parent, const std::string& label, int image, int selectedImage,
+                                  const TreeNode& node, const std::vector<TreeNode>& selected)
 {
-    const wxTreeItemId id = AppendItem(parent, ToWx(label), image, -1, new NodeData(node));
+    const wxTreeItemId id = AppendItem(parent, ToWx(label), image, selectedImage, new NodeData(node));
     if (node.item && !node.item->visible)
         SetItemTextColour(id, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     if (std::ranges::count(selected, node) > 0)
@@ -181,25 +240,28 @@ wxTreeItemId TDFTreeCtrl::AddNode(const wxTreeItemId& parent, const std::string&
 /// Main scores come first, and fonts and rules after the parts.
 std::vector<TDFTreeItemData*> TDFTreeCtrl::GetShownItems(ItemKind category, bool& hasItems) const
 {
-    std::vector<TDFTreeItemData*> items = m_package.GetItems();
+    std::vector<TDFTreeItemData*> items = m_package->GetItems();
     std::erase_if(items, [&](const TDFTreeItemData* item) { return item->GetCategory() != category; });
     hasItems = !items.empty();
     std::erase_if(items, [&](const TDFTreeItemData* item) { return !item->visible && !m_showHidden; });
     if (category == ItemKind::SymbolicScore || category == ItemKind::ImageScore) {
         std::ranges::stable_sort(items, {}, [&](const TDFTreeItemData* item) {
-            return item->GetKind() == category ? m_package.GetPartNumber(*item) : INT_MAX;
+            return item->GetKind() == category ? m_package->GetPartNumber(*item) : INT_MAX;
         });
     }
     return items;
 }
 
-int TDFTreeCtrl::GetImageOf(TDFTreeItemData& item) const
+int TDFTreeCtrl::GetImageOf(TDFTreeItemData& item, bool selected) const
 {
     if (!item.available)
-        return Missing;
-    if (std::count(m_hiddenParts.begin(), m_hiddenParts.end(), &item) > 0)
-        return HiddenScore;
-    return item.GetKind() == ItemKind::Extra ? File : kCategories[static_cast<int>(item.GetKind())].itemImage;
+        return Unavailable;
+    // A part left out of the full score changes only its normal picture.
+    if (!selected && std::count(m_hiddenParts.begin(), m_hiddenParts.end(), &item) > 0)
+        return HiddenPart;
+    const int image =
+        item.GetKind() == ItemKind::Extra ? AnyItem : kCategories[static_cast<int>(item.GetKind())].itemImage;
+    return selected ? image + 1 : image;
 }
 
 TreeNode TDFTreeCtrl::NodeAt(const wxTreeItemId& id) const
@@ -234,8 +296,8 @@ bool TDFTreeCtrl::NewItem(const wxTreeItemId& id)
     const TreeNode node = NodeAt(id);
     if (node.item)
         return false;
-    const bool writable = m_package.IsWritable();
-    const TDFTreeItemData* added = partora::NewItem(m_package, node.category);
+    const bool writable = m_package->IsWritable();
+    const TDFTreeItemData* added = partora::NewItem(*m_package, node.category);
     return writable && (added || node.category != ItemKind::Print);
 }
 
@@ -243,9 +305,9 @@ void TDFTreeCtrl::ImportScoreImagesAt(const wxTreeItemId& id)
 {
     const TreeNode node = NodeAt(id);
     if (!node.item && node.category == ItemKind::ImageScore)
-        ImportScoreImages(m_package);
-    else if (m_package.IsWritable())
-        m_package.SetModified();
+        ImportScoreImages(*m_package);
+    else if (m_package->IsWritable())
+        m_package->SetModified();
 }
 
 bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)
@@ -253,8 +315,8 @@ bool TDFTreeCtrl::AddFromDescriptor(const wxTreeItemId& id)
     const TreeNode node = NodeAt(id);
     if (node.item)
         return false;
-    const bool writable = m_package.IsWritable();
-    partora::AddFromDescriptor(m_package, node.category);
+    const bool writable = m_package->IsWritable();
+    partora::AddFromDescriptor(*m_package, node.category);
     return writable;
 }
 
@@ -262,8 +324,16 @@ bool TDFTreeCtrl::RemoveItem(const TreeNode& node)
 {
     if (node.item)
         return partora::RemoveItem(*node.item);
-    m_package.SetModified();
+    m_package->SetModified();
     return true;
+}
+
+bool TDFTreeCtrl::RemoveItems(const std::vector<TreeNode>& nodes)
+{
+    bool removed = false;
+    for (const TreeNode& node : nodes)
+        removed = RemoveItem(node);
+    return removed;
 }
 
 void TDFTreeCtrl::RenameSelectedItem()
@@ -279,9 +349,17 @@ bool TDFTreeCtrl::HideShow(const wxTreeItemId& id)
     if (node.item && (node.item->visible || m_showHidden))
         partora::HideShow(*node.item);
     else if (!node.item && node.category)
-        HideShowCategory(m_package, *node.category, m_showHidden);
+        HideShowCategory(*m_package, *node.category, m_showHidden);
     RequestRefill();
     return true;
+}
+
+bool TDFTreeCtrl::HideShowItems(const wxArrayTreeItemIds& ids)
+{
+    bool done = false;
+    for (const wxTreeItemId id : ids)
+        done = HideShow(id);
+    return done;
 }
 
 void TDFTreeCtrl::CollapseAll()
@@ -317,21 +395,70 @@ void TDFTreeCtrl::SetMark(Marks& marks, TDFTreeItemData& item, bool on)
 
 void TDFTreeCtrl::MarkPart(int part, bool hidden)
 {
-    if (SymKFMainScore* score = m_package.GetSymbolicScore(part))
+    if (SymKFMainScore* score = m_package->GetSymbolicScore(part))
         SetMark(m_hiddenParts, *score, hidden);
 }
 
-void TDFTreeCtrl::PopUpMenuAt(const wxTreeItemId& id, wxPoint position)
+wxTreeItemId TDFTreeCtrl::FindCategory(ItemKind category) const
 {
-    if (!id.IsOk())
-        return;
-    if (!IsSelected(id)) {
-        UnselectAll();
-        SelectItem(id);
+    if (IsEmpty())
+        return {};
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId node = GetFirstChild(GetRootItem(), cursor); node.IsOk(); node = GetNextSibling(node)) {
+        if (NodeAt(node).category == category)
+            return node;
     }
-    const std::unique_ptr<wxMenu> entries = BuildItemMenu(m_package, GetSelectedNodes());
-    if (entries->GetMenuItemCount() > 0)
-        PopupMenu(entries.get(), position);
+    return {};
+}
+
+wxTreeItemId TDFTreeCtrl::FindChild(const wxTreeItemId& parent, int position) const
+{
+    if (!parent.IsOk() || position < 0)
+        return {};
+    wxTreeItemIdValue cursor;
+    wxTreeItemId node = GetFirstChild(parent, cursor);
+    for (; node.IsOk() && position > 0; --position)
+        node = GetNextSibling(node);
+    return node;
+}
+
+void TDFTreeCtrl::InsertItemAt(int position, TDFTreeItemData& item)
+{
+    const wxTreeItemId category = FindCategory(item.GetCategory());
+    if (!category.IsOk())
+        return;
+    const int image = item.GetKind() == ItemKind::SymbolicScore ? Score : AnyItem;
+    auto* data = new NodeData({std::nullopt, &item});
+    if (position >= 0 && static_cast<std::size_t>(position) < GetChildrenCount(category, false))
+        InsertItem(category, static_cast<std::size_t>(position), ToWx(item.GetName()), image, image + 1, data);
+    else
+        AppendItem(category, ToWx(item.GetName()), image, image + 1, data);
+}
+
+void TDFTreeCtrl::DeleteSymbolicItem(int position)
+{
+    if (const wxTreeItemId node = FindChild(FindCategory(ItemKind::SymbolicScore), position); node.IsOk())
+        Delete(node);
+}
+
+std::unique_ptr<wxMenu> TDFTreeCtrl::BuildItemMenu(const wxTreeItemId& id) const
+{
+    return partora::BuildItemMenu(*m_package, {NodeAt(id)});
+}
+
+/// Opening is a command of the main window, which runs once the gesture is over, so that the window that opens does
+/// not get the rest of it. Only a node without an item has nothing to open.
+bool TDFTreeCtrl::OpenNode(const wxTreeItemId& id)
+{
+    if (!NodeAt(id).item)
+        return false;
+    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, menu::ItemOpen));
+    return true;
+}
+
+void TDFTreeCtrl::PopUpMenuAt(wxMenu& entries, wxPoint position)
+{
+    PopupMenu(&entries, position);
 }
 
 void TDFTreeCtrl::OnBeginLabelEdit(wxTreeEvent& event)
@@ -347,29 +474,55 @@ void TDFTreeCtrl::OnEndLabelEdit(wxTreeEvent& event)
         event.Veto();
 }
 
-void TDFTreeCtrl::OnActivated(wxTreeEvent& event)
+void TDFTreeCtrl::OnItemActivated(wxTreeEvent&)
 {
-    if (!NodeAt(event.GetItem()).item)
-        return event.Skip();
-    UnselectAll();
-    SelectItem(event.GetItem());
-    // The window that opens must not get the rest of the double click.
-    wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, menu::ItemOpen));
+    // Double clicks and Return are taken when the mouse button or the key comes, where opening can fail.
 }
 
-void TDFTreeCtrl::OnKeyDown(wxTreeEvent& event)
+void TDFTreeCtrl::OnRightDown(wxMouseEvent& event)
 {
-    if (event.GetKeyCode() != WXK_RETURN)
-        return event.Skip();
-    // Return opens the one selected node, which the toolkit does when the key goes on to it; with several it does
-    // nothing.
-    wxArrayTreeItemIds ids;
-    if (GetSelections(ids) != 1)
+    // The menu's own event loop lets a second click through.
+    if (m_popupOpen || !m_package)
         return;
-    if (!event.GetKeyEvent().ShiftDown())
+    const wxTreeItemId id = HitTest(event.GetPosition());
+    if (!id.IsOk())
+        return;
+    if (!IsSelected(id)) {
+        UnselectAll();
+        SelectItem(id);
+    }
+    const std::unique_ptr<wxMenu> entries = partora::BuildItemMenu(*m_package, GetSelectedNodes());
+    m_popupOpen = true;
+    PopUpMenuAt(*entries, event.GetPosition());
+    m_popupOpen = false;
+}
+
+void TDFTreeCtrl::OnLeftDoubleClick(wxMouseEvent& event)
+{
+    const wxTreeItemId id = HitTest(event.GetPosition());
+    if (!id.IsOk())
+        return;
+    UnselectAll();
+    SelectItem(id);
+    if (OpenNode(id))
+        return;
+    // What cannot be opened opens or closes, as a double click does in any tree.
+    if (ItemHasChildren(id))
+        Toggle(id);
+    event.Skip();
+}
+
+void TDFTreeCtrl::OnKeyUp(wxKeyEvent& event)
+{
+    wxArrayTreeItemIds ids;
+    if (event.GetKeyCode() != WXK_RETURN || GetSelections(ids) != 1)
         return event.Skip();
-    if (wxRect label; GetBoundingRect(ids[0], label, true))
-        PopUpMenuAt(ids[0], label.GetTopRight() + wxPoint(4, 0));
+    if (event.ShiftDown()) {
+        if (wxRect label; GetBoundingRect(ids[0], label, true))
+            PopUpMenuAt(*BuildItemMenu(ids[0]), label.GetTopRight() + wxPoint(4, 0));
+    } else if (!OpenNode(ids[0])) {
+        event.Skip();
+    }
 }
 
 }  // namespace partora

@@ -104,6 +104,14 @@ std::string PathToText(const Path& path)
     return Utf8ToLatin1(path.native());
 }
 
+Path WithoutClosingSeparator(const Path& folder)
+{
+    std::string text = folder.native();
+    if (text.ends_with('/'))
+        text.pop_back();
+    return text;
+}
+
 std::optional<std::string> ReadFile(const Path& path)
 {
     std::string bytes;

@@ -27,6 +27,8 @@ std::optional<Path> SafeJoinPlain(const Path& folder, std::string_view name);
 /// Names on disk are UTF-8; texts are Latin-1. A text's backslashes are separators.
 Path PathFromText(std::string_view latin1);
 std::string PathToText(const Path& path);
+/// A folder as the choosers start in it: without one closing separator.
+Path WithoutClosingSeparator(const Path& folder);
 
 /// None unless it is a regular file that could be read to its end.
 std::optional<std::string> ReadFile(const Path& path);

@@ -22,6 +22,9 @@ public:
     int partNumber = -1;  ///< -1 for none.
 
     explicit TDFPrintR(std::string description = {}) : TDFTreeItemData(kKind, std::move(description)) {}
+
+    /// Given once, when the program makes the record; the header reader fills the field itself.
+    void SetComponentId(const ComponentId& id) { componentId = id; }
 };
 
 }  // namespace partora

@@ -15,6 +15,19 @@ enum class PreferHeaderOnly { No, Yes };
 /// Whether a save that succeeds says so.
 enum class Report { No, Yes };
 
+/// The tree that shows the package, as the package's own score-image import sees it. Positions count a category's
+/// nodes from 0.
+class PackageTree {
+public:
+    /// A node for the item among its category's nodes; a position past the last one appends it.
+    virtual void InsertItemAt(int position, TDFTreeItemData& item) = 0;
+    /// The node at that position among the Symbolic nodes, when there is one.
+    virtual void DeleteSymbolicItem(int position) = 0;
+
+protected:
+    ~PackageTree() = default;
+};
+
 class TalvoFile : public Package {
 public:
     /// Takes a package's folder, the header in it, or a web address. Only when there is no package at all is the user
@@ -41,6 +54,10 @@ public:
 
     /// Where a package of that name lies in the storage directory.
     static Path FolderFor(const std::string& name);
+
+    /// The tree that the package was last shown in; null before. The tree outlives the package.
+    PackageTree* GetTree() const { return m_tree; }
+    void SetTree(PackageTree& tree) { m_tree = &tree; }
 
 private:
     /// The files that are written from memory, by name.
@@ -84,6 +101,7 @@ private:
     bool MayBeMissing(const TDFRefModel& component, const std::string& file) const;
     bool IsGone(const TDFRefModel& component, const std::string& file) const;
 
+    PackageTree* m_tree = nullptr;
     bool m_writing = false;                ///< Progress and message boxes let the autosave timer through.
     std::optional<std::string> m_written;  ///< The header that the last write put in place.
     /// The components that the last write left out, since a file of theirs is gone, with that file.

@@ -22,6 +22,7 @@
 #include <regex>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
@@ -186,8 +187,12 @@ TEST_F(MainWindow, OpenAndImportChooseTheirFolderInABrowsingWindow)
     Choose(menu::Open);
     Choose(menu::Import);
     ASSERT_EQ(prompts.requests.size(), 2);
+    // Open starts in the storage directory without its closing slash.
+    const std::string storage = PathToText(TdfSettings::GetTdfPath());
+    ASSERT_TRUE(storage.ends_with('/'));
     for (const auto& [request, message, folder] :
-         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object", TdfSettings::GetTdfPath()},
+         {std::tuple{prompts.requests[0], "Open REVARIZEVE Object",
+                     PathFromText(storage.substr(0, storage.size() - 1))},
           std::tuple{prompts.requests[1], "Import REVARIZEVE Object from the DataBase",
                      TdfSettings::GetTdfPath() / "import"}}) {
         EXPECT_EQ(request.title, "Browsing");
@@ -362,7 +367,7 @@ TEST_F(MainWindow, AComponentWhoseFileHasGoneIsMarkedInTheTreeWhenItIsOpened)
     EXPECT_THAT(prompts.messages, Contains("Sorry! the component:\ntake.wav\nis not available."));
     const int missing = image();
     EXPECT_NE(missing, present);
-    frame->GetTree().FillTree();
+    frame->GetTree().FillTree(frame->GetPackage());
     EXPECT_EQ(image(), missing);
 }
 
@@ -457,9 +462,266 @@ TEST_F(MainWindow, ReturnOnSeveralNodesOpensNothing)
             key.SetEventType(wxEVT_CHAR);
             frame->GetTree().GetEventHandler()->ProcessEvent(key);
         }
+        key.SetEventType(wxEVT_KEY_UP);
+        frame->GetTree().GetEventHandler()->ProcessEvent(key);
         Settle();
         EXPECT_THAT(Views().GetFrames(), ElementsAre()) << shift;
     }
+}
+
+/// A tree that records its pop-up menus instead of showing them.
+class RecordingTree : public TDFTreeCtrl {
+public:
+    /// One line a menu: where it opened, then its entries, checked ones with "*".
+    std::vector<std::string> shown;
+    std::function<void()> whileOpen;
+
+protected:
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override
+    {
+        std::string line = std::to_string(x) + "," + std::to_string(y) + ":";
+        for (const wxMenuItem* entry : menu->GetMenuItems())
+            line += FromWx(entry->GetItemLabelText()) + (entry->IsCheckable() && entry->IsChecked() ? "*" : "") + "|";
+        shown.push_back(line);
+        if (whileOpen)
+            std::exchange(whileOpen, nullptr)();
+        return true;
+    }
+};
+
+wxTreeItemId NodeLabelled(const wxTreeCtrl& tree, const std::string& label, wxTreeItemId from = {})
+{
+    from = from.IsOk() ? from : tree.GetRootItem();
+    if (FromWx(tree.GetItemText(from)) == label)
+        return from;
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId child = tree.GetFirstChild(from, cursor); child.IsOk(); child = tree.GetNextSibling(child)) {
+        if (const wxTreeItemId found = NodeLabelled(tree, label, child); found.IsOk())
+            return found;
+    }
+    return {};
+}
+
+/// Where the mouse points at a node's label.
+wxPoint PointAt(const wxTreeCtrl& tree, const std::string& label)
+{
+    wxRect shown;
+    EXPECT_TRUE(tree.GetBoundingRect(NodeLabelled(tree, label), shown, true)) << label;
+    return shown.GetPosition() + wxPoint(2, shown.height / 2);
+}
+
+void Press(wxTreeCtrl& tree, wxEventType type, wxPoint where)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(where);
+    event.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(event);
+}
+
+void ReleaseReturn(wxTreeCtrl& tree, bool shift)
+{
+    wxKeyEvent key(wxEVT_KEY_UP);
+    key.m_keyCode = WXK_RETURN;
+    key.m_shiftDown = shift;
+    key.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(key);
+}
+
+std::vector<std::string> SelectedLabels(const wxTreeCtrl& tree)
+{
+    wxArrayTreeItemIds ids;
+    std::vector<std::string> labels;
+    for (std::size_t i = 0, count = tree.GetSelections(ids); i < count; ++i)
+        labels.push_back(FromWx(tree.GetItemText(ids[i])));
+    std::ranges::sort(labels);
+    return labels;
+}
+
+TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("TDFTreeCtrl");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsKindOf(wxCLASSINFO(wxTreeCtrl)));
+    auto* made = dynamic_cast<TDFTreeCtrl*>(info->CreateObject());
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->Create(frame));
+    EXPECT_EQ(made->GetId(), 1000);
+    EXPECT_EQ(made->GetImageList()->GetImageCount(), 31);
+    for (int image = 0; image < 31; ++image)
+        EXPECT_TRUE(made->GetImageList()->GetBitmap(image).IsOk()) << image;
+    EXPECT_TRUE(made->IsEmpty());
+    made->Destroy();
+    EXPECT_EQ(TalvoFile().GetTree(), nullptr);
+    EXPECT_EQ(frame->GetPackage().GetTree(), static_cast<PackageTree*>(&frame->GetTree()));
+
+    Choose(menu::New, "Demo");
+    Drop("take.wav");
+    Drop("a.txt");
+    Drop("gone.wav");
+    Drop("ruska.txt");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "gone.wav"));
+    Choose("gone.wav", menu::ItemOpen);
+    Settle();
+    const TDFTreeCtrl& tree = frame->GetTree();
+    struct Case {
+        const char* label;
+        int image, selected, expanded;
+    };
+    for (const Case& shown : {Case{"Demo", 2, 2, 4},
+                              {"Identification", 27, 28, 4},
+                              {"Classification", 15, 16, 15},
+                              {"Italian", 9, 10, -1},
+                              {"Groups", 13, 14, 4},
+                              {"Printing", 25, 26, 25},
+                              {"Symbolic", 2, 3, 4},
+                              {"Main Score", 11, 12, -1},
+                              {"ruska.txt", 0, 1, -1},
+                              {"Audio", 2, 3, 4},
+                              {"take.wav", 5, 6, -1},
+                              {"gone.wav", 30, 30, -1},
+                              {"a.txt", 19, 20, -1}}) {
+        const wxTreeItemId node = NodeLabelled(tree, shown.label);
+        ASSERT_TRUE(node.IsOk()) << shown.label;
+        EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Normal), shown.image) << shown.label;
+        EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), shown.selected) << shown.label;
+        EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), shown.expanded) << shown.label;
+    }
+}
+
+TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAway)
+{
+    Choose(menu::New, "Demo");
+    Drop("take.wav");
+    Settle();
+    PackageTree& tree = *frame->GetPackage().GetTree();
+    tree.InsertItemAt(1, *frame->GetPackage().GetSymbolicScore(0));
+    TDFTreeItemData& recording = *frame->GetPackage().GetItemsOfKind(ItemKind::Audio).front();
+    tree.InsertItemAt(0, recording);
+    tree.InsertItemAt(9, recording);
+    const auto children = [&](const char* category) {
+        const TDFTreeCtrl& shown = frame->GetTree();
+        std::vector<std::string> nodes;
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId node = shown.GetFirstChild(NodeLabelled(shown, category), cursor); node.IsOk();
+             node = shown.GetNextSibling(node)) {
+            nodes.push_back(FromWx(shown.GetItemText(node)) + " " + std::to_string(shown.GetItemImage(node)) + "/" +
+                            std::to_string(shown.GetItemImage(node, wxTreeItemIcon_Selected)));
+        }
+        return nodes;
+    };
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score 11/12", "Main Score 11/12", "Single Part 11/12"));
+    EXPECT_THAT(children("Audio"), ElementsAre("take.wav 0/1", "take.wav 5/6", "take.wav 0/1"));
+
+    tree.DeleteSymbolicItem(1);
+    tree.DeleteSymbolicItem(2);
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score 11/12", "Single Part 11/12"));
+    tree.DeleteSymbolicItem(0);
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Single Part 11/12"));
+}
+
+TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    frame->GetPackage().GetSymbolicScore(0)->autoload = true;
+    Settle();
+    auto* tree = new RecordingTree;
+    ASSERT_TRUE(tree->Create(frame, TDFTreeCtrl::kId, {0, 0}, {400, 800}));
+    tree->FillTree(frame->GetPackage());
+    tree->Raise();
+    Settle();
+    const auto selectBoth = [&] {
+        tree->UnselectAll();
+        tree->SelectItem(NodeLabelled(*tree, "a.txt"));
+        tree->SelectItem(NodeLabelled(*tree, "b.txt"));
+    };
+    const auto entries = [&] {
+        const std::string& line = tree->shown.back();
+        return line.substr(line.find(':') + 1);
+    };
+
+    // Another node takes the selection and shows its own menu; one of the selection shows the menu for several.
+    selectBoth();
+    Press(*tree, wxEVT_RIGHT_DOWN, PointAt(*tree, "Main Score"));
+    ASSERT_EQ(tree->shown.size(), 1U);
+    EXPECT_EQ(entries(), "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load*|");
+    EXPECT_THAT(SelectedLabels(*tree), ElementsAre("Main Score"));
+    selectBoth();
+    Press(*tree, wxEVT_RIGHT_DOWN, PointAt(*tree, "a.txt"));
+    ASSERT_EQ(tree->shown.size(), 2U);
+    EXPECT_EQ(entries(), "Hide/Show|Delete|");
+    EXPECT_THAT(SelectedLabels(*tree), ElementsAre("a.txt", "b.txt"));
+
+    // Below the last node there is nothing to offer, and a click while a menu is open is left alone.
+    Press(*tree, wxEVT_RIGHT_DOWN, PointAt(*tree, "Images") + wxPoint(0, 200));
+    tree->whileOpen = [&] { Press(*tree, wxEVT_RIGHT_DOWN, PointAt(*tree, "Demo")); };
+    Press(*tree, wxEVT_RIGHT_DOWN, PointAt(*tree, "Symbolic"));
+    ASSERT_EQ(tree->shown.size(), 3U);
+    EXPECT_EQ(entries(), "Hide/Show|");
+
+    // Shift+Return shows the menu of the one selected node just right of its label.
+    wxRect label;
+    ASSERT_TRUE(tree->GetBoundingRect(NodeLabelled(*tree, "Symbolic"), label, true));
+    ReleaseReturn(*tree, true);
+    ASSERT_EQ(tree->shown.size(), 4U);
+    EXPECT_EQ(tree->shown.back(),
+              std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
+    tree->Destroy();
+}
+
+TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    EXPECT_FALSE(tree.HideShowItems({}));
+    EXPECT_FALSE(tree.RemoveItems({}));
+    std::vector<TreeNode> documents;
+    wxArrayTreeItemIds nodes;
+    for (TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document)) {
+        documents.push_back({std::nullopt, item});
+        nodes.Add(NodeLabelled(tree, item->GetName()));
+    }
+    ASSERT_EQ(nodes.size(), 2U);
+    EXPECT_TRUE(tree.HideShowItems(nodes));
+    EXPECT_THAT(Labels(), AllOf(Not(Contains("a.txt")), Not(Contains("b.txt"))));
+    EXPECT_TRUE(tree.RemoveItems(documents));
+    EXPECT_THAT(frame->GetPackage().GetItemsOfKind(ItemKind::Document), ElementsAre());
+}
+
+TEST_F(MainWindow, ADoubleClickOrReturnOpensAnItemAndACategoryOpensOrCloses)
+{
+    Choose(menu::New, "Demo");
+    TDFTreeCtrl& tree = frame->GetTree();
+    // The toolkit's activation of a node by itself opens nothing.
+    wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, &tree, NodeLabelled(tree, "Main Score"));
+    tree.GetEventHandler()->ProcessEvent(activated);
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+
+    ASSERT_TRUE(tree.IsExpanded(NodeLabelled(tree, "Symbolic")));
+    Press(tree, wxEVT_LEFT_DCLICK, PointAt(tree, "Symbolic"));
+    Settle();
+    EXPECT_FALSE(tree.IsExpanded(NodeLabelled(tree, "Symbolic")));
+    EXPECT_THAT(SelectedLabels(tree), ElementsAre("Symbolic"));
+    Press(tree, wxEVT_LEFT_DCLICK, PointAt(tree, "Images") + wxPoint(0, 200));
+    EXPECT_THAT(SelectedLabels(tree), ElementsAre("Symbolic"));
+    ReleaseReturn(tree, false);
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+
+    Press(tree, wxEVT_LEFT_DCLICK, PointAt(tree, "Symbolic"));
+    Select("Main Score");
+    ReleaseReturn(tree, false);
+    Settle();
+    EXPECT_EQ(Views().GetFrames().size(), 1U);
+    Press(tree, wxEVT_LEFT_DCLICK, PointAt(tree, "Single Part"));
+    Settle();
+    EXPECT_EQ(Views().GetFrames().size(), 2U);
 }
 
 TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
@@ -592,6 +854,33 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
+{
+    EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
+    wxArrayString names;
+    names.Add(PathToWx(GetTempDir() / "a.txt"));
+    const auto drop = [&] {
+        const bool taken = dynamic_cast<wxFileDropTarget&>(*frame->GetDropTarget()).OnDropFiles(0, 0, names);
+        Settle();
+        return taken;
+    };
+    // Without a package the drop is taken, and the add operation says what is wrong.
+    EXPECT_TRUE(drop());
+    EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!"));
+
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    const Path folder = frame->GetPackage().GetFolder();
+    const std::string header = ReadFile(folder / "Demo.tdf").value();
+    ASSERT_TRUE(WriteFile(folder / "Demo.hkf", std::regex_replace(header, std::regex("FULL"), "HEADER")));
+    ASSERT_TRUE(frame->OpenAtStart(folder));
+    Settle();
+    prompts.messages.clear();
+    EXPECT_FALSE(drop());
+    EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(Labels(), Not(Contains("a.txt")));
 }
 
 TEST_F(MainWindow, AMissingRecentObjectAndPrintingARecordAnswerWithAMessage)

@@ -418,6 +418,24 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
 }
 
+TEST_F(Commands, TheImageFolderChooserStartsInTheImageScoreDirectoryOrElseInTheScoreDirectory)
+{
+    const Path scores = TdfSettings::GetTdfPath();
+    ASSERT_GT(PathToText(scores).size(), 1U);
+    const Path scoresShown = PathFromText(PathToText(scores).substr(0, PathToText(scores).size() - 1));
+    for (const auto& [images, start] : {std::pair<Path, Path>{"/srv/pages", "/srv/pages"},
+                                        {"/srv/pages/", "/srv/pages"},
+                                        {"/", scoresShown},
+                                        {"", scoresShown}}) {
+        StoreDirVariable(kImageScoreDirVariable, images);
+        prompts.requests.clear();
+        ImportScoreImages(package);
+        ASSERT_EQ(prompts.requests.size(), 1U) << images;
+        EXPECT_EQ(prompts.requests[0].folder, start) << images;
+    }
+    StoreDirVariable(kImageScoreDirVariable, {});
+}
+
 TEST_F(Commands, DeletingAnItemSchedulesOnlyTheFilesOfItsKind)
 {
     prompts.texts = {"Words"};

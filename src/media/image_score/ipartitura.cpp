@@ -95,7 +95,7 @@ void IPartitura::SetPageFormat(const PrintParams& format)
     TDFPrintR* record = FindPrintRecord();
     if (!record) {
         auto made = std::make_unique<TDFPrintR>(m_item->GetName());
-        made->componentId = package.NewComponentId(IdKind::PrintRecord);
+        made->SetComponentId(package.NewComponentId(IdKind::PrintRecord));
         made->components.push_back(m_item->GetComponentId());
         made->printType = PrintType::ImageScore;
         made->partNumber = package.GetPartNumber(*m_item);

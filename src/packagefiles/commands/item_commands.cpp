@@ -40,7 +40,7 @@ TDFTreeItemData* NewPrintRecord(Package& package)
     auto record = std::make_unique<TDFPrintR>("Opening");
     record->AttachToPackage(package);
     // A drawn identifier is never given again, so the next save is a new version even when the user turns it down.
-    record->componentId = package.NewComponentId(IdKind::PrintRecord);
+    record->SetComponentId(package.NewComponentId(IdKind::PrintRecord));
     package.GetIdentification()->SetModified();
     if (!Use<ItemDialogs>().EditNewPrint(*record))
         return nullptr;

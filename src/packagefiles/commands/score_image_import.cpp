@@ -1,5 +1,7 @@
 #include "packagefiles/commands/score_image_import.h"
 
+#include "base/directories.h"
+#include "base/files.h"
 #include "base/prompts.h"
 #include "base/settings.h"
 #include "base/text.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace partora {
 namespace {
@@ -117,6 +120,13 @@ std::optional<std::vector<Path>> ChooseSubfolders(const Path& folder)
     return folders;
 }
 
+/// The image-score directory, or the score-text one when that is empty or a lone separator, without its closing one.
+Path StartFolder()
+{
+    const Path images = GetDirVariable(kImageScoreDirVariable).value_or(Path());
+    return WithoutClosingSeparator(PathToText(images).size() <= 1 ? TdfSettings::GetTdfPath() : images);
+}
+
 }  // namespace
 
 bool ImportScoreImageFolder(Package& package, const Path& folder)
@@ -150,8 +160,8 @@ void ImportScoreImages(Package& package)
     if (!RequireWritable(package, "Clear Header, sorry I can't add objects"))
         return;
     package.SetModified();
-    const Path start = GetConfiguredDir(kImageScoreDirVariable).value_or(TdfSettings::GetTdfPath());
-    const auto folder = Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = start});
+    const auto folder =
+        Use<Prompts>().AskFolder({.title = "Choose the Image Score directory", .folder = StartFolder()});
     if (!folder)
         return;
     SetDirVariable(kImageScoreDirVariable, *folder);
