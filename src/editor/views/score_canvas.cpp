@@ -216,7 +216,7 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
         else if (action == MouseAction::LeftUp)
             Screen().SetMouseButtons(MouseBits::kLeftUp);
         MovePointer(point);
-        GetMouse().Update();
+        GetMouse().Update(action, point);
         Views().WindowList().DispatchEvent(m_image, action, point);
     });
     // What a click did is shown at once, not at the toolkit's next frame.
