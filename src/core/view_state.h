@@ -9,6 +9,7 @@ namespace partora {
 
 class Canvas;
 class ScrObject;
+class ScreenWindow;
 
 constexpr int kViewSlots = 10;
 
@@ -37,6 +38,7 @@ struct ViewState {
     partora::RuskaDebugMode RuskaDebugMode = partora::RuskaDebugMode::Off;
     Handle<ScrObject> CurScrObject;  ///< The score window, if any.
     Handle<Canvas> CurCanvas;        ///< Where the screen device draws; with none it draws nothing.
+    Handle<ScreenWindow> CurWindow;  ///< The frame that the view shows, if any.
 
     bool PartWindowActive() const { return ViewScope == partora::ViewScope::Part; }
     bool IsPrintView() const { return CurViewKind == ViewKind::Print; }

@@ -105,7 +105,7 @@ bool CasellaImgDlg::Accept()
 
 void CasellaImgDlg::StartDrag() const
 {
-    GetMouse().StartBoxDrag(GetHeight(), GetWidth());
+    GetMouse().SetBox(GetHeight(), GetWidth());
 }
 
 namespace {

@@ -85,15 +85,21 @@ bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
         NameScore(*package);
 
     const std::string title = MakeTitle(package, !image, part);
+    OpenScoreFrame(std::move(image), part, title);
+    return true;
+}
+
+wxVORozodFrame& OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title)
+{
     std::unique_ptr<KeboWindow> window;
     if (part == 0)
         window = std::make_unique<TorviWindow>(std::move(image));
     else
         window = std::make_unique<NkeboWindow>(std::move(image));
     window->SetTitle(part == 0 ? "Davavorir" : "Active");
-    Views().OpenFrame(std::move(window), part, title);
+    wxVORozodFrame& frame = Views().OpenFrame(std::move(window), part, title);
     Use<EditorRun>().scoreViewOpened = true;
-    return true;
+    return frame;
 }
 
 bool ScoreViewOpened()

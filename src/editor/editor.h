@@ -10,6 +10,7 @@
 namespace partora {
 
 class Package;
+class wxVORozodFrame;
 
 /// The editor starts in stages: when the program starts (after the error messages are loaded), before each score that
 /// the package tree opens, and when the program exits.
@@ -32,6 +33,10 @@ void CloseEditor();
 bool OpenSymbolicView(Package* package, int part);
 /// The same for either kind of score: with an `image` the frame shows that, and owns it.
 bool Main(Package* package, std::unique_ptr<ImageScore> image, int part);
+
+/// Opens a frame on the full score (part 0) or on one part, titled, and makes it the current view. There must be a
+/// free view and such a part.
+wxVORozodFrame& OpenScoreFrame(std::unique_ptr<ImageScore> image, int part, const std::string& title);
 
 /// True once a score view has opened in this run of the program.
 bool ScoreViewOpened();

@@ -1,14 +1,60 @@
 #include "editor/editor_services.h"
 
+#include "core/score/score_content.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/commands/execution_commands.h"
+#include "editor/editor.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/lyric_frame.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "packagefiles/score/symbolic_score.h"
 
+#include <algorithm>
+#include <string>
+
 namespace partora {
+
+ScreenWindow* EditorWindows::NewScoreFrame(int width, int height, bool partWindow, std::string_view title)
+{
+    const int part = partWindow ? CurView().CurPartView : 0;
+    if (!Views().HasFreeSlot() || (partWindow && (part < 1 || part > CurScore().parts.GetCount())))
+        return nullptr;
+    wxVORozodFrame& frame = OpenScoreFrame(nullptr, part, std::string(title));
+    if (!frame.IsDocked())
+        frame.SetClientSize(width, height);
+    return &frame;
+}
+
+ScreenWindow* EditorWindows::NewDrawArea(GPoint at, int /*width*/, int /*height*/, ScrObject& owner,
+                                         std::string_view /*title*/)
+{
+    // The frame takes the palette's size and title, and the room that the toolkit's caption needs.
+    auto* palette = dynamic_cast<Palette*>(&owner);
+    return palette ? &OpenPaletteWindow(*palette, at) : nullptr;
+}
+
+void EditorWindows::RemoveWindow(ScreenWindow& window)
+{
+    if (auto* palette = dynamic_cast<wxMEMenuFrame*>(&window))
+        palette->TakeDown();
+    else if (auto* frame = dynamic_cast<wxVORozodFrame*>(&window))
+        frame->Close(true);
+}
+
+void EditorWindows::DeleteScreenObjectOf(ScreenWindow& window)
+{
+    const auto shown = [&window](const Palette& palette) {
+        return static_cast<const ScreenWindow*>(palette.GetWindow()) == &window;
+    };
+    if (const auto found = std::ranges::find_if(PaletteList(), shown); found != PaletteList().end())
+        PaletteList().Remove(&*found);
+}
+
+const EditCommand* CurrentViewCommand::Get() const
+{
+    return CurView().CurScrObject ? &CurWindow().GetCommand() : nullptr;
+}
 
 void EditorViews::RefreshViews(int part)
 {

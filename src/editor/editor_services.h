@@ -18,8 +18,30 @@ public:
     bool LyricCommand(Cmd command, Spartito& part) override;
 };
 
+/// The score frames and the palettes' windows, as the screen device opens and closes them.
+class EditorWindows : public WindowHost {
+public:
+    /// On the full score, or on the part that the current view shows.
+    ScreenWindow* NewScoreFrame(int width, int height, bool partWindow, std::string_view title) override;
+    /// For a palette.
+    ScreenWindow* NewDrawArea(GPoint at, int width, int height, ScrObject& owner, std::string_view title) override;
+    void RemoveWindow(ScreenWindow& window) override;
+    /// Closing a score frame has destroyed its window already; a palette leaves the open palettes.
+    void DeleteScreenObjectOf(ScreenWindow& window) override;
+};
+
+/// That of the score of the current view.
+class CurrentViewCommand : public PendingCommand {
+public:
+    const EditCommand* Get() const override;
+};
+
 /// While it lives, the score refreshes the editor's views and writes to its action log.
 class EditorServices {
+    EditorWindows m_windows;
+    Provide<WindowHost> m_providedWindows{m_windows};
+    CurrentViewCommand m_command;
+    Provide<PendingCommand> m_providedCommand{m_command};
     EditorViews m_views;
     Provide<ScoreViews> m_providedViews{m_views};
     Provide<ActionLog> m_providedLog{Log()};

@@ -37,6 +37,19 @@ void Canvas::Clear(Color color)
     cairo_paint(context);
 }
 
+void Canvas::CopyArea(const Canvas& source, int column, int row, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_t* context = Edit();
+    cairo_save(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context, cairo_get_target(source.m_context.get()), 0, 0);
+    cairo_rectangle(context, column, row, width, height);
+    cairo_fill(context);
+    cairo_restore(context);
+}
+
 std::uint32_t Canvas::GetPixel(int column, int row) const
 {
     constexpr std::uint32_t kWhite = 0xFFFFFF;

@@ -30,6 +30,9 @@ public:
     /// Turns a y of the score into a pixel row, and a row into a y.
     int FlipY(int y) const { return m_height - kMargin - y; }
 
+    /// Copies the pixels of an area of `source` to the same place here, as they are.
+    void CopyArea(const Canvas& source, int column, int row, int width, int height);
+
     /// As 0xRRGGBB; white outside the image.
     std::uint32_t GetPixel(int column, int row) const;
     [[nodiscard]] bool WritePng(const Path& path) const;

@@ -25,9 +25,16 @@ void DrawObject::SetPos(const DrawObject* reference, GPoint point)
 
 void DrawObject::Highlight()
 {
+    SaveColor(m_color);
     const std::optional<Color> tint = std::exchange(m_tint, kHighlightColor);
     Draw();
     m_tint = tint;
+}
+
+void DrawObject::Unhighlight()
+{
+    SetColor(GetSavedColor());
+    Draw();
 }
 
 void DrawObject::HighlightByFrame()

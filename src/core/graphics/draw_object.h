@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/handle.h"
+#include "base/service.h"
 #include "core/edit_command.h"
 #include "core/graphics/color.h"
 #include "core/graphics/geometry.h"
@@ -36,6 +37,9 @@ public:
 
     Color GetColor() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
+    /// The colour that `Unhighlight` gives back.
+    void SaveColor(Color color) { m_savedColor = color; }
+    Color GetSavedColor() const { return m_savedColor; }
     /// A colour that marks it for a while, as sounding, found or linked. Unlike its own, it is never saved.
     void SetTint(std::optional<Color> tint) { m_tint = tint; }
     Color GetShownColor() const { return m_tint.value_or(m_color); }
@@ -54,20 +58,29 @@ public:
     /// `point` is relative to the position of `reference`, if there is one.
     void SetPos(const DrawObject* reference, GPoint point);
     void SetPos(GPoint point) { *m_position = point; }
-    void MovePos(GPoint delta) { *m_position += delta; }
+    /// Answers where it is now.
+    GPoint MovePos(GPoint delta) { return *m_position += delta; }
 
     PerLayout<Displacement>& Displacements() { return m_displacements; }
     const PerLayout<Displacement>& Displacements() const { return m_displacements; }
     GPoint GetCurOffset() const { return m_displacements->ToUnits(); }
+    /// The displacement in drawing units in the full score or a part, in the computer or the print view.
+    int GetOffsetX(bool fullScore, bool print) const { return OffsetIn(fullScore, print).x; }
+    int GetOffsetY(bool fullScore, bool print) const { return OffsetIn(fullScore, print).y; }
+    int GetCurOffsetX() const { return GetCurOffset().x; }
+    int GetCurOffsetY() const { return GetCurOffset().y; }
     /// Where it is drawn: its position and the user's displacement.
     GPoint GetShownPos() const { return GetPos() + GetCurOffset(); }
 
     virtual void Draw() = 0;
-    /// Draws it once in the highlight colour; the next `Draw` shows it as before.
+    /// Draws it once in the highlight colour; the next `Draw` shows it as before. Its colour is saved first.
     virtual void Highlight();
+    /// Takes back the saved colour and draws it.
+    virtual void Unhighlight();
 
     /// Whether a rubber band takes it in; the displacement does not count.
     virtual bool IsInRect(const GRect& band) const { return GetRect().IsInside(band); }
+    virtual bool IsInRectRaw(const GRect& band) const { return GetRect().IsInside(band); }
     virtual bool IsPointIn(GPoint point) const { return GetRect().Contains(point - GetCurOffset()); }
 
     /// A command for the object as a whole. No object takes one: the base reports it and answers `Unknown`.
@@ -93,8 +106,16 @@ protected:
     void HighlightByFrame();
 
 private:
+    GPoint OffsetIn(bool fullScore, bool print) const
+    {
+        return m_displacements[GetLayoutSlot(fullScore ? ViewScope::FullScore : ViewScope::Part,
+                                             print ? ViewKind::Print : ViewKind::Computer)]
+            .ToUnits();
+    }
+
     Kind m_kind;
     Color m_color = kForeColor;
+    Color m_savedColor = kForeColor;
     std::optional<Color> m_tint;
     mutable bool m_traced = false;
     PerView<GPoint> m_position;
@@ -107,6 +128,19 @@ class OfKind : public Base {
 public:
     OfKind() : Base(kKind) {}
 };
+
+/// The edit command that the current score has pending, for the symbols that read its colour and log fields.
+class PendingCommand {
+public:
+    virtual ~PendingCommand() = default;
+    virtual const EditCommand* Get() const { return nullptr; }
+};
+
+/// None while no score window is open.
+inline const EditCommand* GetCurrentEditCommand()
+{
+    return Use<PendingCommand>().Get();
+}
 
 /// The dialog that edits an object's displacement in the current view.
 class MarkerInspector {

@@ -13,6 +13,8 @@
 namespace partora {
 namespace {
 
+constexpr std::string_view kScoreFrameTitle = "TALVO Dezed Ezevuz";
+
 constexpr const char* kBuiltInFonts[] = {"musica__.fon", "musica2_.fon", "music2a_.fon", "arial2__.fon",
                                          "bigfont_.fon"};
 
@@ -24,12 +26,6 @@ int Index(FontSlot slot)
 bool Exists(FontSlot slot)
 {
     return Index(slot) >= 0 && Index(slot) < kFontSlots;
-}
-
-/// The column and row of a point on the current canvas.
-GPoint ToPixel(GPoint point)
-{
-    return {point.x, CurView().CurCanvas->FlipY(point.y)};
 }
 
 /// Cairo's difference undoes itself only with channels that are fully on or off.
@@ -90,12 +86,13 @@ void FillEvenOdd(cairo_t* context)
     cairo_fill(context);
 }
 
-/// Fills the shape that `trace` draws into the rectangle, or only its rim of one pixel.
-void FillOutline(cairo_t* context, const GRect& rect, bool filled, void (*trace)(cairo_t*, GPoint, int, int))
+/// Fills the shape that `trace` draws into the rectangle, or only its rim of one pixel. `corner` is the pixel of its
+/// upper left corner.
+void FillOutline(cairo_t* context, GPoint corner, const GRect& rect, bool filled,
+                 void (*trace)(cairo_t*, GPoint, int, int))
 {
     if (!context)
         return;
-    const GPoint corner = ToPixel({rect.left, rect.top});
     const int width = rect.right - rect.left;
     const int height = rect.top - rect.bottom;
     trace(context, corner, width, height);
@@ -136,14 +133,179 @@ void GScreen::ReloadFontTables(FontSlot slot)
         m_fonts[Index(slot)].ReadTbl();
 }
 
+const Canvas* GScreen::GetActiveWindow() const
+{
+    const Canvas* drawing = CurView().CurCanvas.Get();
+    return IsBuffer(drawing) ? m_bufferWindow.Get() : drawing;
+}
+
+bool GScreen::IsBuffer(const Canvas* canvas) const
+{
+    return canvas && std::ranges::any_of(m_buffers, [canvas](const std::unique_ptr<BackBuffer>& buffer) {
+               return buffer && &buffer->GetImage() == canvas;
+           });
+}
+
 int GScreen::GetWidth() const
 {
-    return CurView().CurCanvas ? CurView().CurCanvas->GetWidth() - Canvas::kMargin : 0;
+    const Canvas* active = GetActiveWindow();
+    return active ? active->GetWidth() - Canvas::kMargin : 0;
 }
 
 int GScreen::GetHeight() const
 {
-    return CurView().CurCanvas ? CurView().CurCanvas->GetHeight() - Canvas::kMargin : 0;
+    const Canvas* active = GetActiveWindow();
+    return active ? active->GetHeight() - Canvas::kMargin : 0;
+}
+
+void GScreen::SetWindowSize(bool partWindow, int width, int height)
+{
+    m_windowSize[partWindow ? 1 : 0] = {width, height};
+}
+
+ScreenWindow* GScreen::GOpen(std::optional<std::string_view> title, bool partWindow)
+{
+    CurView().ViewScope = partWindow ? ViewScope::Part : ViewScope::FullScore;
+    const WindowSize& size = m_windowSize[partWindow ? 1 : 0];
+    ScreenWindow* window = Use<WindowHost>().NewScoreFrame(size.width - Canvas::kMargin, size.height - Canvas::kMargin,
+                                                           partWindow, kScoreFrameTitle);
+    if (window) {
+        AddWindow(*window);
+        CurView().CurWindow = window;
+        GSelectCurrentWindow();
+        if (title)
+            window->SetCaption(*title);
+    }
+    m_clip = GRect({0, GetHeight()}, {GetWidth(), 0});
+    if (!m_buffers.front()) {
+        for (std::unique_ptr<BackBuffer>& buffer : m_buffers)
+            buffer = std::make_unique<BackBuffer>();
+    }
+    return window;
+}
+
+ScreenWindow* GScreen::NewDrawArea(int x, int y, int width, int height, ScrObject& owner, std::string_view title)
+{
+    constexpr int kFrameWidth = 2;
+    constexpr int kFrameHeight = 18;  ///< with the caption
+    ScreenWindow* window =
+        Use<WindowHost>().NewDrawArea({x, y}, width + kFrameWidth, height + kFrameHeight, owner, title);
+    if (window)
+        AddWindow(*window);
+    return window;
+}
+
+void GScreen::AddWindow(ScreenWindow& window)
+{
+    std::erase_if(m_windows, [](const Handle<ScreenWindow>& open) { return !open; });
+    if (std::ranges::find(m_windows, &window) == m_windows.end())
+        m_windows.emplace_back(&window);
+}
+
+ScreenWindow* GScreen::FindWindow(const Canvas& image) const
+{
+    const auto found = std::ranges::find_if(
+        m_windows, [&image](const Handle<ScreenWindow>& open) { return open && &open->GetClientImage() == &image; });
+    return found == m_windows.end() ? nullptr : found->Get();
+}
+
+void GScreen::GCloseWindow(const Canvas* window)
+{
+    ScreenWindow* frame = window ? FindWindow(*window) : nullptr;
+    if (!frame) {
+        GCloseWindow(static_cast<ScreenWindow*>(nullptr));
+        return;
+    }
+    const bool active = GetActiveWindow() == window;
+    const bool current = CurView().CurWindow == frame;
+    std::erase(m_windows, Handle<ScreenWindow>(frame));
+    if (current)
+        Use<WindowHost>().DeleteScreenObjectOf(*frame);
+    Use<WindowHost>().RemoveWindow(*frame);
+    if (m_otherWindow == window)
+        m_otherWindow = nullptr;
+    if (active) {
+        CurView().CurCanvas = nullptr;
+        m_bufferWindow = nullptr;
+    }
+    if (current) {
+        CurView().CurWindow = nullptr;
+        Use<WindowHost>().ClearCurrentFrame();
+    }
+}
+
+void GScreen::GCloseWindow(ScreenWindow* window)
+{
+    if (window) {
+        window->CloseSelf();
+        return;
+    }
+    ReportError(ErrorArea::General, "EC_WINDOW_NOT_PRESENT", "GScreen", "GCloseWindow()");
+    GSelectCurrentWindow();
+}
+
+ScreenWindow* GScreen::GSelectCurrentWindow()
+{
+    m_otherWindow = nullptr;
+    ScreenWindow* current = CurView().CurWindow.Get();
+    CurView().CurCanvas = current ? &current->GetClientImage() : nullptr;
+    return current;
+}
+
+void GScreen::GSelectWindow(Canvas* window)
+{
+    ScreenWindow* current = CurView().CurWindow.Get();
+    CurView().CurCanvas = window;
+    if (!current || &current->GetClientImage() != window)
+        m_otherWindow = window;
+}
+
+void GScreen::CreateClientDC(ScreenWindow& frame)
+{
+    CurView().CurCanvas = &frame.GetClientImage();
+}
+
+void GScreen::DeleteDC()
+{
+    CurView().CurCanvas = nullptr;
+}
+
+BackBuffer* GScreen::GetBackBuffer(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_buffers.size()) ? m_buffers[index].get() : nullptr;
+}
+
+void GScreen::SetBackBuffer(BackBuffer& buffer)
+{
+    if (!IsBuffer(CurView().CurCanvas.Get()))
+        m_bufferWindow = CurView().CurCanvas;
+    m_backContext = &buffer;
+    CurView().CurCanvas = &buffer.GetImage();
+}
+
+void GScreen::SwapBuffers()
+{
+    std::swap(m_buffers[0], m_buffers[1]);
+    if (!m_savedContext)
+        m_savedContext = m_buffers[2].get();
+    if (m_savedContext && m_backContext)
+        m_savedContext->GetImage().CopyArea(m_backContext->GetImage(), 0, 0, BackBuffer::kWidth, BackBuffer::kHeight);
+}
+
+void GScreen::Blit(const BackBuffer* source, int x, int y, int width, int height)
+{
+    Canvas* target = CurView().CurCanvas.Get();
+    if (!target)
+        return;
+    const Canvas* from = nullptr;
+    if (!source)
+        from = m_backContext ? &m_backContext->GetImage() : nullptr;
+    else if (source == m_buffers[2].get() && m_savedContext)
+        from = &m_savedContext->GetImage();
+    else
+        from = &source->GetImage();
+    if (from)
+        target->CopyArea(*from, x, GetHeight() - y, width, height);
 }
 
 cairo_t* GScreen::BeginDrawing() const
@@ -252,14 +414,15 @@ void GScreen::DrawPixel(GPoint point)
 
 void GScreen::DrawRect(const GRect& rect, bool filled)
 {
-    FillOutline(BeginDrawing(), rect, filled, [](cairo_t* context, GPoint corner, int width, int height) {
-        cairo_rectangle(context, corner.x, corner.y, width, height);
-    });
+    FillOutline(BeginDrawing(), ToPixel({rect.left, rect.top}), rect, filled,
+                [](cairo_t* context, GPoint corner, int width, int height) {
+                    cairo_rectangle(context, corner.x, corner.y, width, height);
+                });
 }
 
 void GScreen::DrawEllipse(const GRect& rect, bool filled)
 {
-    FillOutline(BeginDrawing(), rect, filled, TraceEllipse);
+    FillOutline(BeginDrawing(), ToPixel({rect.left, rect.top}), rect, filled, TraceEllipse);
 }
 
 void GScreen::Draw3DFrame(const GRect& rect, bool raised)

@@ -3,10 +3,16 @@
 #pragma once
 
 #include "base/service.h"
+#include "core/graphics/screen_window.h"
 #include "core/graphics/slur.h"
 #include "core/view_state.h"
 
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace partora {
 
@@ -54,9 +60,48 @@ public:
     /// Rereads the tables of the two music fonts from the font directory, and that of `slot` if it is a declared one.
     void ReloadFontTables(FontSlot slot);
 
-    /// The canvas's size less its margin; 0 without a canvas.
+    /// The active window's client size less its margin; 0 without an active window. While drawing goes into a back
+    /// buffer, the active window is the one that was active when the buffer was taken.
     int GetWidth() const override;
     int GetHeight() const override;
+
+    /// The client size that score frames of each kind are opened with; 1000 x 900 for both when the screen is made.
+    void SetWindowSize(bool partWindow, int width, int height);
+    /// Opens a score frame of the configured size less the margin on each side, which becomes the current and the
+    /// active window, and shows a full score or a part from now on. The title, when one is given, replaces the
+    /// frame's own. The first call also makes the three back buffers.
+    ScreenWindow* GOpen(std::optional<std::string_view> title, bool partWindow);
+    /// A small window at a place on the screen, 2 wider and 18 higher than its content for its frame and caption.
+    ScreenWindow* NewDrawArea(int x, int y, int width, int height, ScrObject& owner, std::string_view title);
+    /// The view manager makes some frames for itself; the screen then knows them as well.
+    void AddWindow(ScreenWindow& window);
+    /// Removes the window that shows this image and closes it. Closing the current window also destroys its screen
+    /// object. Without a window, or one that is already closed, it is reported and the current window selected.
+    void GCloseWindow(const Canvas* window);
+    /// Asks the frame to close itself; without one, the same report.
+    void GCloseWindow(ScreenWindow* window);
+    /// The current window becomes the active one, and nothing is the other window any more.
+    ScreenWindow* GSelectCurrentWindow();
+    /// Drawing goes to this window; when it is not the current one it is the other window too.
+    void GSelectWindow(Canvas* window);
+    /// The window other than the current one where drawing goes or went last; null when none.
+    Canvas* GetOtherWindow() const { return m_otherWindow.Get(); }
+    /// Kept for the windows that draw inside a part of their client area; drawing is not clipped by it.
+    GRect SetClipRect(const GRect& rect) { return std::exchange(m_clip, rect); }
+
+    /// Drawing goes into the frame's client image.
+    void CreateClientDC(ScreenWindow& frame);
+    /// Drawing goes nowhere.
+    void DeleteDC();
+    /// 0 and 1 alternate as where a view is drawn, 2 keeps a copy; none before the first window opens.
+    BackBuffer* GetBackBuffer(int index) const;
+    /// Drawing goes into the buffer, with the active window's height for turning y over.
+    void SetBackBuffer(BackBuffer& buffer);
+    /// Exchanges the two alternating buffers and copies the whole of the one drawn in into the third.
+    void SwapBuffers();
+    /// Copies an area, whose upper left corner is (x, y) in the score's axis, from the same place of the buffer
+    /// drawn in (`source` null), of the kept copy (the third buffer) or of another buffer to where drawing goes.
+    void Blit(const BackBuffer* source, int x, int y, int width, int height);
 
     float GetZoom() const { return *m_zoom; }
     void SetZoom(float zoom) { *m_zoom = zoom; }
@@ -106,6 +151,17 @@ public:
     int GetMouseState(GPoint& point);
 
 private:
+    struct WindowSize {
+        int width = 1000;
+        int height = 900;
+    };
+
+    /// Where drawing would go on the active window.
+    const Canvas* GetActiveWindow() const;
+    bool IsBuffer(const Canvas* canvas) const;
+    ScreenWindow* FindWindow(const Canvas& image) const;
+    GPoint ToPixel(GPoint point) const { return {point.x, GetHeight() - point.y}; }
+
     const GlyphMetrics& GlyphMetricsOf(int code, FontSlot slot) const
     {
         return GetFont(slot).GetMetrics(static_cast<GlyphCode>(code < 0 ? code + 256 : code));
@@ -124,6 +180,15 @@ private:
     GPoint m_mousePos;
     int m_mouseBits = 0;
     bool m_mouseBitsRead = true;
+
+    std::array<WindowSize, 2> m_windowSize{};  ///< full score, part
+    std::vector<Handle<ScreenWindow>> m_windows;
+    Handle<Canvas> m_otherWindow;
+    GRect m_clip;
+    std::array<std::unique_ptr<BackBuffer>, 3> m_buffers;
+    BackBuffer* m_backContext = nullptr;   ///< the buffer that drawing went into last
+    BackBuffer* m_savedContext = nullptr;  ///< the third buffer, once a swap has kept a copy
+    Handle<Canvas> m_bufferWindow;         ///< the window active when drawing went into a buffer
 };
 
 inline GScreen& Screen()

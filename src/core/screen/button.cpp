@@ -2,8 +2,11 @@
 
 #include "base/text.h"
 #include "core/command_groups.h"
+#include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/system_font.h"
+
+#include <utility>
 
 namespace partora {
 
@@ -32,13 +35,34 @@ bool Button::IsEnabled() const
     return CommandGroups::GetState(m_group) != 0;
 }
 
+void Button::ChangeText(std::string text)
+{
+    if (m_face)
+        ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Button", "ChangeText()");
+    m_text = std::move(text);
+    Paint(false);
+}
+
+void Button::ChangeText(std::string text, FontSlot font)
+{
+    m_font = font;
+    ChangeText(std::move(text));
+}
+
 void Button::Draw()
 {
+    Paint(true);
+}
+
+void Button::Paint(bool withMark)
+{
     GScreen& screen = Screen();
+    GetMouse().Hide();
+    screen.SetDrwMode(DrawMode::Copy);
     screen.SetColor(m_faceColor);
     screen.DrawRect(GetRect(), true);
     screen.SetColor(IsEnabled() ? GetColor() : kLightBevelColor);
-    if (m_marked) {
+    if (withMark && m_marked) {
         constexpr char kCheckMark = static_cast<char>(254);
         screen.DrawText(GetPos() + GPoint{GetWidth() * 3 / 4, 5}, std::string_view(&kCheckMark, 1), FontSlot::Text);
     }
@@ -46,7 +70,9 @@ void Button::Draw()
         m_face(GetRect());
     else
         DrawLabel();
-    screen.Draw3DFrame(GetRect(), !m_pressed);
+    if (m_active)
+        screen.Draw3DFrame(GetRect(), !m_pressed);
+    GetMouse().Show();
 }
 
 void Button::DrawLabel() const
@@ -57,7 +83,7 @@ void Button::DrawLabel() const
         DrawFittedLabel(label);
         return;
     }
-    const GPoint pen{(GetWidth() - size.right + 1) / 2, (GetHeight() - size.up - size.down) / 2 + size.down};
+    const GPoint pen{(GetWidth() - size.right) / 2, (GetHeight() - size.up - size.down) / 2 + size.down};
     Screen().DrawText(GetPos() + pen, label, m_font);
 }
 
@@ -80,7 +106,7 @@ void Button::DrawFittedLabel(std::string_view label) const
 
 bool Button::LeftDown(GPoint point)
 {
-    if (!IsEnabled() || !IsPointIn(point))
+    if (!IsEnabled() || !m_active || !IsPointIn(point))
         return false;
     m_pressed = true;
     Draw();
@@ -89,7 +115,7 @@ bool Button::LeftDown(GPoint point)
 
 bool Button::LeftUp(GPoint point)
 {
-    if (!IsEnabled() || !std::exchange(m_pressed, false))
+    if (!IsEnabled() || !m_active || !std::exchange(m_pressed, false))
         return false;
     Draw();
     return IsPointIn(point);

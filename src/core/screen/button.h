@@ -28,13 +28,13 @@ public:
     void SetGroup(int group) { m_group = group; }
     int GetGroup() const { return m_group; }
     bool IsEnabled() const;
-    /// A new label on a button of the same size.
-    void ChangeText(std::string text) { m_text = std::move(text); }
-    void ChangeText(std::string text, FontSlot font)
-    {
-        ChangeText(std::move(text));
-        m_font = font;
-    }
+    /// An inactive button ignores input and is drawn without its frame.
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+    /// A new label on a button of the same size, drawn at once without the check mark. A drawn button has no label:
+    /// that is reported, and the text kept all the same.
+    void ChangeText(std::string text);
+    void ChangeText(std::string text, FontSlot font);
 
     /// Empty for a drawn face.
     const std::string& GetText() const { return m_text; }
@@ -54,6 +54,7 @@ private:
     /// The pixels that a label leaves free inside the button, both sides together.
     static constexpr int kLabelMargin = 4;
 
+    void Paint(bool withMark);
     void DrawLabel() const;
     /// A label in the text font that its own letters would carry past the frame.
     void DrawFittedLabel(std::string_view label) const;
@@ -67,6 +68,7 @@ private:
     bool m_marked = false;
     Color m_faceColor = kPaletteButtonColor;
     bool m_pressed = false;
+    bool m_active = true;
 };
 
 }  // namespace partora

@@ -14,10 +14,21 @@ public:
     Extents GetExtents() const override { return {.up = m_height, .right = m_width}; }
 
     const std::string& GetTitle() const { return m_title; }
-    void SetTitle(std::string_view title) { m_title = title.substr(0, kMaxTitle); }
+    /// Keeps at most `kMaxTitle` characters of it, and answers how many.
+    std::size_t SetTitle(std::string_view title)
+    {
+        m_title = title.substr(0, kMaxTitle);
+        return m_title.size();
+    }
 
     /// Fills the current canvas with the window's colour.
     void Clear();
+    /// The screen's clip rectangle becomes the window's, until `EndClip` gives back the one before.
+    void BeginClip();
+    void EndClip();
+
+    /// A frame with a caption band above the window, and the title in it.
+    void Draw() override;
 
 protected:
     void SetSize(int width, int height);
@@ -26,6 +37,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_title;
+    GRect m_savedClip;
 };
 
 }  // namespace partora

@@ -1,5 +1,7 @@
 #include "core/screen/menu.h"
 
+#include "base/service.h"
+#include "base/workspace.h"
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
@@ -48,18 +50,22 @@ void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click, in
 
 void Menu::ChangeTextItem(int index, std::string text)
 {
-    if (!HasItem(index))
+    if (!HasItem(index)) {
         ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
-    else
-        m_items[index].ChangeText(std::move(text));
+        return;
+    }
+    const ViewGuard view(OwnView());
+    m_items[index].ChangeText(std::move(text));
 }
 
 void Menu::ChangeTextItem(int index, std::string text, FontSlot font)
 {
-    if (!HasItem(index))
+    if (!HasItem(index)) {
         ReportError(ErrorArea::Musical, "EC_BUTTON_GESTIONE", "Menu", "ChangeTextItem()");
-    else
-        m_items[index].ChangeText(std::move(text), font);
+        return;
+    }
+    const ViewGuard view(OwnView());
+    m_items[index].ChangeText(std::move(text), font);
 }
 
 GRect Menu::GetItemRect(int index) const
@@ -85,12 +91,42 @@ void Menu::ComputeSize()
     const int breadth = (m_horizontal ? last.GetHeight() : last.GetWidth()) + 2 * kGap;
     m_extents = m_horizontal ? Extents{.up = breadth, .right = length} : Extents{.up = length, .right = breadth};
 
+    // The items stand on the palette's corner: side by side from the first, or the last lowest and the first on top.
     const ViewGuard view(OwnView());
-    int along = kGap;
+    int along = 0;
     for (Button& item : m_items) {
-        item.SetPos(m_horizontal ? GPoint{along, kGap} : GPoint{kGap, length - along - lengthOf(item)});
+        const int fromFoot = length - 2 * kGap - along - lengthOf(item);
+        item.SetPos(this, m_horizontal ? GPoint{along, 0} : GPoint{0, fromFoot});
         along += lengthOf(item) + kGap;
     }
+}
+
+ScreenWindow* Menu::GNewDrawArea(int x, int y)
+{
+    ScreenWindow* window = Screen().NewDrawArea(x, y, GetWidth(), GetHeight(), *this, m_title);
+    if (!window) {
+        ReportError(ErrorArea::General, "EC_DRAWAREA_FAULT", "Menu", "GNewDrawArea()");
+        return nullptr;
+    }
+    SetWindow(window);
+    SetDrawArea(&window->GetClientImage());
+    {
+        // Palettes keep their places in view slot 0.
+        const ViewGuard view(OwnView());
+        SetPos(nullptr, {kGap, kGap});
+    }
+    ComputeSize();
+    Screen().GSelectCurrentWindow();
+    return window;
+}
+
+void Menu::Close()
+{
+    const GPoint place = GetWindowPos();
+    Use<WorkSpace>().SetMenuPosition(m_id, {place.x, place.y, m_horizontal});
+    Screen().GCloseWindow(GetDrawArea());
+    m_closed = true;
+    LeaveList();
 }
 
 void Menu::Draw()

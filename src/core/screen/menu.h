@@ -41,6 +41,14 @@ public:
     /// The palette is as broad as its last item, with room around it.
     void ComputeSize();
 
+    /// Opens its window with its outer corner at (x, y) on the screen, of its size and with its title, and answers it.
+    /// A window that cannot be made is reported.
+    ScreenWindow* GNewDrawArea(int x, int y);
+    /// Remembers its place and direction in the workspace, closes its window and leaves the screen-object list, which
+    /// destroys it.
+    void Close();
+    bool IsClosed() const { return m_closed; }
+
     Extents GetExtents() const override { return m_extents; }
     void Draw() override;
 
@@ -49,6 +57,10 @@ public:
     bool LeftUp(GPoint point) override;
     /// F1 clicks item 0, and so on up to F10.
     bool KeyDown(int key) override;
+
+protected:
+    /// Takes it out of the screen-object list that owns it, which destroys it. One that no list owns stays.
+    virtual void LeaveList() {}
 
 private:
     ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }
@@ -59,6 +71,7 @@ private:
     int m_id;
     bool m_horizontal;
     bool m_active = true;
+    bool m_closed = false;
     std::vector<Button> m_items;
     int m_pressed = -1;
     int m_chosen = -1;

@@ -6,10 +6,20 @@
 
 namespace partora {
 
-void Mouse::StartBoxDrag(int height, int width)
+void Mouse::SetBox(int height, int width)
 {
     ResetMode();
     m_boxDiagonal = {width, -height};
+    m_boxOutline = true;
+    SetMode(Mode::Box);
+}
+
+void Mouse::SetDefaultBox()
+{
+    constexpr int kSide = 10;
+    ResetMode();
+    m_boxDiagonal = {kSide, -kSide};
+    m_boxOutline = false;
     SetMode(Mode::Box);
 }
 
@@ -34,8 +44,20 @@ void Mouse::Show()
     Draw();
 }
 
+int Mouse::Update()
+{
+    GPoint position;
+    const int bits = Screen().GetMouseState(position);
+    Update(bits == MouseBits::kLeftDown ? MouseAction::LeftDown
+           : bits == MouseBits::kLeftUp ? MouseAction::LeftUp
+                                        : MouseAction::Move,
+           position);
+    return bits;
+}
+
 void Mouse::Update(MouseAction action, GPoint position)
 {
+    m_previous = m_position;
     Hide();
     m_position = position;
     if (m_mode == Mode::BandArmed && action == MouseAction::LeftDown) {
@@ -59,7 +81,8 @@ void Mouse::Draw() const
     GScreen& screen = Screen();
     screen.SetDrwMode(DrawMode::Xor);
     screen.SetColor(kLightBevelColor);
-    screen.DrawRect(m_mode == Mode::Box ? GRect(m_position, m_position + m_boxDiagonal) : GetBand(), false);
+    const bool box = m_mode == Mode::Box;
+    screen.DrawRect(box ? GRect(m_position, m_position + m_boxDiagonal) : GetBand(), box && !m_boxOutline);
     screen.SetDrwMode(DrawMode::Copy);
 }
 

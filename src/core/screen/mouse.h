@@ -16,12 +16,17 @@ public:
     enum class Mode { None, BandArmed, BandOpen, Box, Point };
 
     GPoint GetPos() const { return m_position; }
+    /// Where it was before the last update.
+    GPoint GetPrevPos() const { return m_previous; }
+    bool HasMoved() const { return m_position != m_previous; }
 
     Mode GetMode() const { return m_mode; }
     /// The next left press opens a rubber band.
     void ArmBand() { SetMode(Mode::BandArmed); }
     /// An outline of that size hangs from the pointer until the next click.
-    void StartBoxDrag(int height, int width);
+    void SetBox(int height, int width);
+    /// A filled box of 10 x 10 hangs from the pointer.
+    void SetDefaultBox();
     /// The next click gives a place, and nothing is drawn meanwhile.
     void StartPointDrag() { SetMode(Mode::Point); }
     bool IsDragging() const { return m_mode == Mode::Box || m_mode == Mode::Point; }
@@ -32,7 +37,10 @@ public:
     /// These nest. Whatever draws under the band or box does so between the two.
     void Hide();
     void Show();
+    bool IsShown() const { return m_hidden == 0; }
 
+    /// Reads the screen's mouse inbox, moves what follows the pointer there, and answers the button bits read.
+    int Update();
     void Update(MouseAction action, GPoint position);
 
 private:
@@ -40,10 +48,12 @@ private:
     void Draw() const;
 
     GPoint m_position;
+    GPoint m_previous;
     GPoint m_anchor;
     GPoint m_corner;
     GPoint m_boxDiagonal;
     Mode m_mode = Mode::None;
+    bool m_boxOutline = true;
     int m_hidden = 0;
     Handle<Canvas> m_canvas;  ///< where it was last shown, and so has to be erased
 };

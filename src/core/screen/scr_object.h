@@ -1,8 +1,11 @@
 /// What the program draws itself and gives input to, the score windows and the palettes, and the lists of them.
 #pragma once
 
+#include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/draw_object.h"
+#include "core/graphics/gscreen.h"
+#include "core/graphics/screen_window.h"
 #include "core/lista.h"
 #include "core/screen/mouse.h"
 
@@ -22,24 +25,117 @@ public:
 
     virtual bool LeftDown(GPoint) { return false; }
     virtual bool LeftUp(GPoint) { return false; }
+    virtual bool RightDown(GPoint) { return false; }
+    virtual bool RightUp(GPoint) { return false; }
     virtual bool KeyDown(int /*key*/) { return false; }
+
+    /// An object of a view slot takes left presses only while that view is current; of `kEveryView`, in all.
+    static constexpr int kEveryView = -1;
+    int GetViewSlot() const { return m_viewSlot; }
+    void SetViewSlot(int slot) { m_viewSlot = slot; }
 
     /// The image of the window that shows it.
     Canvas* GetDrawArea() const { return m_drawArea.Get(); }
     void SetDrawArea(Canvas* area) { m_drawArea = area; }
+    /// The frame of its own, if it has one; closed when the object closes.
+    ScreenWindow* GetWindow() const { return m_window.Get(); }
+    void SetWindow(ScreenWindow* window) { m_window = window; }
+    /// Where its frame stands on the screen; (0, 0) without one.
+    GPoint GetWindowPos() const { return m_window ? m_window->GetScreenPos() : GPoint{}; }
 
 private:
     Handle<Canvas> m_drawArea;
+    Handle<ScreenWindow> m_window;
+    int m_viewSlot = kEveryView;
+};
+
+/// What `ScrList::DispatchEvent` did with the input that had come.
+struct ScrEvent {
+    enum class Type { LeftPress = 0, LeftRelease = 1, RightPress = 2, RightRelease = 3, Key = 4, None = 5 };
+
+    Type type = Type::None;
+    int answer = 0;  ///< of the object that took it
+    ScrObject* object = nullptr;
+    int key = 0;
+    GPoint position;  ///< of the mouse for a button; (0, 0) for a key, or when it did not move
+    bool moved = false;
 };
 
 /// Owns screen objects and hands them input. An object may leave the list while it handles an event.
 template <class T>
 class ScrList : public Lista<T> {
 public:
+    /// Takes the object out and destroys it. One that a list with objects does not hold is reported.
+    void Delete(const T* object)
+    {
+        if (!this->IsEmpty() && !this->Remove(object))
+            ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "ScrList", "Delete()");
+    }
+
+    /// These answer the last listed object that matches, or null.
+    T* FindById(int id) const
+    {
+        return FindLast([id](const T& object) { return object.GetId() == id; });
+    }
+    T* FindByWindow(const ScreenWindow* window) const
+    {
+        return FindLast([window](const T& object) { return object.GetWindow() == window; });
+    }
     T* FindByArea(const Canvas& area) const
     {
-        const auto found = std::ranges::find(*this, &area, &ScrObject::GetDrawArea);
-        return found == this->end() ? nullptr : &*found;
+        return FindLast([&area](const T& object) { return object.GetDrawArea() == &area; });
+    }
+    /// The object of the window other than the current one where drawing goes.
+    T* FindOtherWindowObject() const
+    {
+        const Canvas* other = Screen().GetOtherWindow();
+        return other ? FindByArea(*other) : nullptr;
+    }
+
+    /// Hands the input in the screen's inboxes to the first object that takes it: a left press to one of the current
+    /// view slot or of every view, a left release, a right press or release to any; a key that is pending replaces
+    /// the button. A palette that a release has closed has left the list already.
+    ScrEvent DispatchEvent() const
+    {
+        const int bits = GetMouse().Update();
+        const GPoint point = GetMouse().GetPos();
+        ScrEvent event;
+        const auto offer = [this, &event](ScrEvent::Type type, auto&& take) {
+            event.type = type;
+            for (T& object : *this) {
+                const Activation active(*this, object);
+                const Handle<T> taker(&object);
+                if (const int answer = take(object)) {
+                    event.answer = answer;
+                    event.object = taker.Get();
+                    return;
+                }
+            }
+        };
+        const int view = CurView().CurViewIndex;
+        if (bits & MouseBits::kLeftDown)
+            offer(ScrEvent::Type::LeftPress, [point, view](T& object) {
+                return (object.GetViewSlot() == ScrObject::kEveryView || object.GetViewSlot() == view) &&
+                       object.LeftDown(point);
+            });
+        else if (bits & MouseBits::kLeftUp)
+            offer(ScrEvent::Type::LeftRelease, [point](T& object) { return int(object.LeftUp(point)); });
+        else if (bits & MouseBits::kRightDown)
+            offer(ScrEvent::Type::RightPress, [point](T& object) { return int(object.RightDown(point)); });
+        else if (bits & MouseBits::kRightUp)
+            offer(ScrEvent::Type::RightRelease, [point](T& object) { return int(object.RightUp(point)); });
+        const bool button = event.type != ScrEvent::Type::None;
+        if (button)
+            event.position = point;
+        if (Screen().TakeKeyPending()) {
+            event = {};
+            event.key = Screen().GetKey();
+            offer(ScrEvent::Type::Key, [key = event.key](T& object) { return int(object.KeyDown(key)); });
+        }
+        event.moved = GetMouse().HasMoved();
+        if (event.type == ScrEvent::Type::None && event.moved)
+            event.position = point;
+        return event;
     }
 
     /// The object to which the event under way was handed; null between events, and once the object is gone.
@@ -65,6 +161,17 @@ public:
     }
 
 private:
+    template <class Match>
+    T* FindLast(Match match) const
+    {
+        T* found = nullptr;
+        for (T& object : *this) {
+            if (match(object))
+                found = &object;
+        }
+        return found;
+    }
+
     /// While an object handles its event.
     class Activation {
     public:

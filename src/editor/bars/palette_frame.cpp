@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtk/gtk.h>
+#include <utility>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -165,7 +166,6 @@ wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
     // The keys stay with the score while the mouse picks symbols here.
     gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), false);
 
-    palette.SetDrawArea(&m_image);
     m_image.SetChangeHandler([this] { m_canvas->Refresh(false); });
     Bind(wxEVT_CLOSE_WINDOW, &wxMEMenuFrame::OnClose, this);
 }
@@ -173,6 +173,25 @@ wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
 void wxMEMenuFrame::OnClose(wxCloseEvent&)
 {
     ClosePalette(m_id);
+}
+
+GPoint wxMEMenuFrame::GetScreenPos() const
+{
+    const wxPoint place = GetPosition();
+    return {place.x, place.y};
+}
+
+void wxMEMenuFrame::TakeDown()
+{
+    if (std::exchange(m_takenDown, true))
+        return;
+    Hide();
+    Destroy();
+}
+
+void wxMEMenuFrame::SetCaption(std::string_view title)
+{
+    SetTitle(ToWx(Trim(title)));
 }
 
 void wxMEMenuFrame::FitPalette(Menu& palette)
@@ -192,7 +211,7 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
 }
 
 Palette::Palette(const PaletteInfo& info, bool horizontal)
-    : Menu(info.title, static_cast<int>(info.id), 0, horizontal), m_info(info), m_frame(new wxMEMenuFrame(*this))
+    : Menu(info.title, static_cast<int>(info.id), 0, horizontal), m_info(info)
 {
     Relabel();
 }
@@ -201,8 +220,13 @@ Palette::~Palette()
 {
     if (m_info.onClose)
         m_info.onClose();
-    m_frame->Hide();
-    m_frame->Destroy();
+    if (m_frame)
+        m_frame->TakeDown();
+}
+
+void Palette::LeaveList()
+{
+    PaletteList().Remove(this);
 }
 
 void Palette::Relabel()
@@ -221,47 +245,55 @@ void Palette::Relabel()
                         kPaletteButtonColor, kSide, kSide);
     }
     ComputeSize();
-    m_frame->FitPalette(*this);
+    if (m_frame)
+        m_frame->FitPalette(*this);
 }
 
 void Palette::StorePosition() const
 {
-    const wxPoint place = m_frame->GetPosition();
+    const GPoint place = GetWindowPos();
     Use<WorkSpace>().SetMenuPosition(GetId(), {place.x, place.y, IsHorizontal()});
+}
+
+wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at)
+{
+    static PalettesMakeWayForDialogs yielding;
+    auto* frame = new wxMEMenuFrame(palette);
+    palette.SetFrame(*frame);
+    frame->FitPalette(palette);
+    const wxPoint place = at.x < 0 || at.y < 0 ? FindFreePlace(*frame) : wxPoint(at.x, at.y);
+    frame->Move(place);
+    frame->ShowWithoutActivating();
+    // A window manager may put a window that it maps where its own rule says, and the next palette would then go
+    // where this one was meant to be.
+    frame->Move(place);
+    return *frame;
 }
 
 Palette* FindPalette(PaletteId id)
 {
-    const auto found = std::ranges::find(PaletteList(), static_cast<int>(id), &Menu::GetId);
-    return found == PaletteList().end() ? nullptr : &*found;
+    return PaletteList().FindById(static_cast<int>(id));
 }
 
 void OpenPalette(PaletteId id)
 {
     if (FindPalette(id))
         return;
-    static PalettesMakeWayForDialogs yielding;
     const wxSize screen = wxGetDisplaySize();
     const MenuPosition stored =
         Use<WorkSpace>().GetMenuPosition(static_cast<int>(id), screen.x, screen.y).value_or(MenuPosition{});
     auto palette = std::make_unique<Palette>(GetPalette(id), stored.horizontal);
-    wxMEMenuFrame& frame = palette->GetFrame();
+    if (!palette->GNewDrawArea(stored.x, stored.y))
+        return;
+    palette->Draw();
     PaletteList().InsertEnd(std::move(palette));
-    const wxPoint place = stored.x < 0 || stored.y < 0 ? FindFreePlace(frame) : wxPoint(stored.x, stored.y);
-    frame.Move(place);
-    frame.ShowWithoutActivating();
-    // A window manager may put a window that it maps where its own rule says, and the next palette would then go
-    // where this one was meant to be.
-    frame.Move(place);
     Views().CheckMenuItemAll(static_cast<int>(id), true);
 }
 
 void ClosePalette(PaletteId id)
 {
-    if (const Palette* palette = FindPalette(id)) {
-        palette->StorePosition();
-        PaletteList().Remove(palette);
-    }
+    if (Palette* palette = FindPalette(id))
+        palette->Close();
     Views().CheckMenuItemAll(static_cast<int>(id), false);
 }
 

@@ -30,12 +30,18 @@ private:
     wxDECLARE_DYNAMIC_CLASS(wxMEMenuCanvas);
 };
 
-class wxMEMenuFrame : public wxMiniFrame {
+class wxMEMenuFrame : public wxMiniFrame, public ScreenWindow {
 public:
     explicit wxMEMenuFrame(Menu& palette);
 
     wxMEMenuCanvas& GetCanvas() const { return *m_canvas; }
     Canvas& GetImage() { return m_image; }
+    Canvas& GetClientImage() override { return m_image; }
+    GPoint GetScreenPos() const override;
+    void SetCaption(std::string_view title) override;
+    void CloseSelf() override { Close(); }
+    /// Hides it and has the toolkit destroy it; once.
+    void TakeDown();
     /// Takes the palette's size, and has it drawn.
     void FitPalette(Menu& palette);
     /// The user closes the window: the palette closes.
@@ -43,24 +49,34 @@ public:
 
 private:
     PaletteId m_id;
+    bool m_takenDown = false;
     Canvas m_image{1, 1};
     wxMEMenuCanvas* m_canvas;
 };
 
+/// Its window is made by `GNewDrawArea`; from then on the palette is in the list of open palettes.
 class Palette : public Menu {
 public:
     Palette(const PaletteInfo& info, bool horizontal);
     ~Palette() override;
 
     wxMEMenuFrame& GetFrame() const { return *m_frame; }
+    /// Its window, which it takes down when it goes.
+    void SetFrame(wxMEMenuFrame& frame) { m_frame = &frame; }
     /// Gives the buttons the faces and clicks that the input state now calls for.
     void Relabel();
     void StorePosition() const;
 
 private:
+    void LeaveList() override;
+
     const PaletteInfo& m_info;
-    wxMEMenuFrame* m_frame;
+    Handle<wxMEMenuFrame> m_frame;
 };
+
+/// The window of a palette that has none yet: where the workspace remembers the palette, or, at a place of (-1, -1),
+/// at the lowest free place over the current score.
+wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at);
 
 inline ScrList<Palette>& PaletteList()
 {

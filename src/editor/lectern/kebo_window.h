@@ -22,13 +22,11 @@ struct ExecMark {
 class KeboWindow : public LWindow {
 public:
     /// Without an image score it shows the symbolic one.
-    explicit KeboWindow(std::unique_ptr<ImageScore> image) : m_image(std::move(image)) {}
+    /// In view slot 0 until its frame gives it its own.
+    explicit KeboWindow(std::unique_ptr<ImageScore> image) : m_image(std::move(image)) { SetViewSlot(0); }
 
     Partitura& GetScore() { return m_score; }
     ImageScore* GetImageScore() const { return m_image.get(); }
-
-    int GetViewSlot() const { return m_viewSlot; }
-    void SetViewSlot(int slot) { m_viewSlot = slot; }
 
     /// To the client size of its frame's canvas. True when that is a change.
     bool Resize(int width, int height);
@@ -114,7 +112,6 @@ protected:
 private:
     Partitura m_score;
     std::unique_ptr<ImageScore> m_image;
-    int m_viewSlot = 0;
     bool m_needsLayout = true;
     bool m_wantsRectangle = false;
     bool m_formatted = false;

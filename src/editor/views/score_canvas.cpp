@@ -18,6 +18,7 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
 {
     m_view.CurScrObject = &window;
     m_view.CurCanvas = &m_image;
+    m_view.CurWindow = &frame;
     if (view.PartWindowActive())
         m_part = CurScore().parts.GetAt(view.CurPartView - 1);
     window.SetDrawArea(&m_image);

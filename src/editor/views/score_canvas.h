@@ -21,6 +21,7 @@ public:
     /// None when its part was cut: the frame then closes.
     std::optional<int> GetShownPart() const;
     const Canvas& GetImage() const { return m_image; }
+    Canvas& GetImage() { return m_image; }
 
     /// Makes this the view that the user works in: the current one from now on.
     void SelectView();

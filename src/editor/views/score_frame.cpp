@@ -104,6 +104,18 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     });
     if (m_analysis)
         Bind(wxEVT_IDLE, [this](wxIdleEvent&) { m_canvas->RunInView([this] { m_analysis->OnIdle(); }); });
+    Screen().AddWindow(*this);
+}
+
+GPoint wxVORozodFrame::GetScreenPos() const
+{
+    const wxPoint place = GetScreenPosition();
+    return {place.x, place.y};
+}
+
+void wxVORozodFrame::SetCaption(std::string_view title)
+{
+    SetTitle(ToWx(title));
 }
 
 void wxVORozodFrame::OnMenu(int id)

@@ -15,9 +15,14 @@ class LyricFrame;
 class ToolBar;
 
 /// Made by `ViewManager::OpenFrame`, owned by the toolkit.
-class wxVORozodFrame : public wxFrame, public Watchable {
+class wxVORozodFrame : public wxFrame, public ScreenWindow {
 public:
     wxVORozodFrame(const wxString& title, KeboWindow& window, const ViewState& view);
+
+    Canvas& GetClientImage() override { return m_canvas->GetImage(); }
+    GPoint GetScreenPos() const override;
+    void SetCaption(std::string_view title) override;
+    void CloseSelf() override { Close(); }
 
     /// Inside the main window's media view, with fewer menus and no tool bar.
     bool IsDocked() const { return m_docked; }

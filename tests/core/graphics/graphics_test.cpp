@@ -468,6 +468,36 @@ TEST_F(Graphics, AnObjectTakesNoCommandUnlessItsClassSaysSo)
                                      testing::HasSubstr("SymCommand()")));
 }
 
+TEST_F(Graphics, HighlightingKeepsTheColourThatUnhighlightingGivesBack)
+{
+    std::vector<Color> drawnIn;
+    Drawing sign([&] { drawnIn.push_back(sign.GetShownColor()); });
+    sign.SetColor(Color::Blue);
+    sign.Highlight();
+    EXPECT_EQ(sign.GetSavedColor(), Color::Blue);
+    sign.SetColor(Color::Green);
+    sign.Unhighlight();
+    EXPECT_EQ(sign.GetColor(), Color::Blue);
+    EXPECT_THAT(drawnIn, testing::ElementsAre(kHighlightColor, Color::Blue));
+}
+
+TEST_F(Graphics, AnObjectIsDisplacedApartInEachKindOfViewAndMovesByWhatItIsGiven)
+{
+    Drawing sign([] {});
+    sign.Displacements()[LayoutSlot::PrintPart] = {1.9F, -1.9F};
+    sign.Displacements()[LayoutSlot::Main] = {2.0F, 0.5F};
+    EXPECT_EQ(std::pair(sign.GetOffsetX(false, true), sign.GetOffsetY(false, true)), std::pair(11, -11));
+    EXPECT_EQ(std::pair(sign.GetOffsetX(true, false), sign.GetOffsetY(true, false)), std::pair(12, 3));
+    EXPECT_EQ(std::pair(sign.GetOffsetX(true, true), sign.GetOffsetX(false, false)), std::pair(0, 0));
+    {
+        const ViewGuard part(ViewState{.CurViewKind = ViewKind::Print, .ViewScope = ViewScope::Part});
+        EXPECT_EQ(std::pair(sign.GetCurOffsetX(), sign.GetCurOffsetY()), std::pair(11, -11));
+    }
+    EXPECT_EQ(sign.MovePos({3, 4}), (GPoint{3, 4}));
+    EXPECT_EQ(sign.MovePos({1, 1}), (GPoint{4, 5}));
+    EXPECT_EQ(GetCurrentEditCommand(), nullptr) << "no score window is open";
+}
+
 TEST_F(Graphics, TheRecordedBoxIsAroundTheInkThatTheScreenDraws)
 {
     const std::function<void()> draws[] = {

@@ -1,11 +1,18 @@
 #include "core/command_groups.h"
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
+#include "core/screen/lwindow.h"
 #include "core/screen/menu.h"
 #include "support/recorded_prompts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -220,6 +227,381 @@ TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
     });
     m_list.DispatchKey(kKeyF1 - 1);
     EXPECT_THAT(m_clicks, ElementsAre(3));
+}
+
+/// Frames as the view manager makes them, and what the screen asked of it.
+class RecordedWindows : public WindowHost {
+public:
+    struct Frame : ScreenWindow {
+        Frame(int width, int height, GPoint place, std::string_view title)
+            : image(width, height), place(place), title(title)
+        {
+        }
+        Canvas& GetClientImage() override { return image; }
+        GPoint GetScreenPos() const override { return place; }
+        void SetCaption(std::string_view text) override { title = text; }
+        void CloseSelf() override { closeAsked = true; }
+
+        Canvas image;
+        GPoint place;
+        std::string title;
+        bool closeAsked = false;
+    };
+
+    ScreenWindow* NewScoreFrame(int width, int height, bool partWindow, std::string_view title) override
+    {
+        log.push_back(std::string(partWindow ? "part" : "score") + " frame " + std::to_string(width) + " x " +
+                      std::to_string(height) + " " + std::string(title));
+        return frames.emplace_back(std::make_unique<Frame>(width, height, GPoint{}, title)).get();
+    }
+    ScreenWindow* NewDrawArea(GPoint at, int width, int height, ScrObject&, std::string_view title) override
+    {
+        log.push_back("area at " + std::to_string(at.x) + " " + std::to_string(at.y) + ", " + std::to_string(width) +
+                      " x " + std::to_string(height) + " " + std::string(title));
+        return frames.emplace_back(std::make_unique<Frame>(width - 2, height - 18, at, title)).get();
+    }
+    void RemoveWindow(ScreenWindow& window) override
+    {
+        log.push_back("remove " + static_cast<Frame&>(window).title);
+        std::erase_if(frames, [&window](const std::unique_ptr<Frame>& frame) { return frame.get() == &window; });
+    }
+    void DeleteScreenObjectOf(ScreenWindow& window) override
+    {
+        log.push_back("delete the object of " + static_cast<Frame&>(window).title);
+    }
+    void ClearCurrentFrame() override { log.push_back("no current frame"); }
+
+    std::vector<std::unique_ptr<Frame>> frames;
+    std::vector<std::string> log;
+};
+
+class Windows : public testing::Test {
+protected:
+    Windows() { EXPECT_TRUE(errors.LoadErrFiles()); }
+
+    RecordedPrompts prompts;
+    ErrorManager errors;
+    Provide<ErrorManager> providedErrors{errors};
+    RecordedWindows host;
+    Provide<WindowHost> providedHost{host};
+    ViewGuard view;
+    GScreen& screen = Screen();
+};
+
+TEST_F(Windows, AScoreFrameOpensAtTheConfiguredSizeAndIsDrawnInFromTheStart)
+{
+    ScreenWindow* part = screen.GOpen("Flute", true);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(CurView().ViewScope, ViewScope::Part);
+    EXPECT_EQ(CurView().CurWindow.Get(), part);
+    EXPECT_EQ(host.frames.back()->title, "Flute");
+    EXPECT_EQ(screen.SetClipRect({}), GRect({0, 888}, {988, 0})) << "the whole window less its margin";
+    screen.SetColor(kForeColor);
+    screen.DrawPixel({0, 0});
+    EXPECT_EQ(part->GetClientImage().GetPixel(0, 888), 0U);
+
+    screen.GOpen(std::nullopt, false);
+    EXPECT_EQ(CurView().ViewScope, ViewScope::FullScore);
+    EXPECT_EQ(host.frames.back()->title, "TALVO Dezed Ezevuz");
+    screen.SetWindowSize(true, 500, 400);
+    screen.GOpen(std::nullopt, true);
+    screen.SetWindowSize(true, 1000, 900);
+    EXPECT_THAT(host.log,
+                ElementsAre("part frame 994 x 894 TALVO Dezed Ezevuz", "score frame 994 x 894 TALVO Dezed Ezevuz",
+                            "part frame 494 x 394 TALVO Dezed Ezevuz"));
+}
+
+TEST_F(Windows, APaletteWindowIsTheOtherWindowWhileItIsDrawnIn)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Menu palette("Notes", 78, 3, true);
+    ScreenWindow* area = palette.GNewDrawArea(30, 40);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(host.log.back(), "area at 30 40, 72 x 47 Notes") << "2 wider and 18 higher than the palette";
+    EXPECT_EQ(palette.GetWindow(), area);
+    EXPECT_EQ(palette.GetDrawArea(), &area->GetClientImage());
+    EXPECT_EQ(palette.GetWindowPos(), (GPoint{30, 40}));
+    EXPECT_EQ(palette.GetItemRect(0).left, 2) << "the palette stands 2 from its window's corner";
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage()) << "the current window is selected again";
+    EXPECT_EQ(screen.GetOtherWindow(), nullptr);
+
+    screen.GSelectWindow(palette.GetDrawArea());
+    EXPECT_EQ(screen.GetOtherWindow(), palette.GetDrawArea());
+    EXPECT_EQ(CurView().CurCanvas.Get(), palette.GetDrawArea());
+    EXPECT_EQ(screen.GSelectCurrentWindow(), score);
+    EXPECT_EQ(screen.GetOtherWindow(), nullptr);
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage());
+}
+
+TEST_F(Windows, ClosingTheCurrentWindowDestroysItsScreenObjectAndAMissingWindowIsReported)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    host.frames.back()->title = "score";
+    Menu palette("Notes", 78, 3, true);
+    palette.GNewDrawArea(30, 40);
+    screen.GSelectWindow(palette.GetDrawArea());
+    screen.GCloseWindow(palette.GetDrawArea());
+    EXPECT_THAT(host.log, ElementsAre(testing::_, testing::_, "remove Notes"));
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr) << "it was the active window";
+    EXPECT_EQ(CurView().CurWindow.Get(), score);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    screen.GCloseWindow(&score->GetClientImage());
+    EXPECT_THAT(host.log, ElementsAre(testing::_, testing::_, testing::_, "delete the object of score", "remove score",
+                                      "no current frame"));
+    EXPECT_EQ(CurView().CurWindow.Get(), nullptr);
+
+    screen.GCloseWindow(static_cast<const Canvas*>(nullptr));
+    screen.GCloseWindow(static_cast<ScreenWindow*>(nullptr));
+    const Canvas unknown(10, 10);
+    screen.GCloseWindow(&unknown);
+    EXPECT_EQ(prompts.messages.size(), 3U);
+    EXPECT_THAT(prompts.messages, testing::Each(testing::HasSubstr("GCloseWindow()")));
+
+    ScreenWindow* other = screen.GOpen(std::nullopt, false);
+    screen.GCloseWindow(other);
+    EXPECT_TRUE(host.frames.back()->closeAsked) << "a window object is asked to close itself";
+}
+
+TEST_F(Windows, AViewDrawnIntoABackBufferIsCopiedToItsWindowAndKeptAtEachSwap)
+{
+    ScreenWindow* score = screen.GOpen(std::nullopt, false);
+    Canvas& window = score->GetClientImage();
+    BackBuffer* first = screen.GetBackBuffer(0);
+    BackBuffer* second = screen.GetBackBuffer(1);
+    BackBuffer* kept = screen.GetBackBuffer(2);
+    ASSERT_TRUE(first && second && kept);
+    EXPECT_EQ(screen.GetBackBuffer(3), nullptr);
+    EXPECT_EQ(std::pair(first->GetImage().GetWidth(), first->GetImage().GetHeight()), std::pair(1600, 1200));
+
+    screen.SetBackBuffer(*first);
+    EXPECT_EQ(screen.GetHeight(), 888) << "y is turned over by the window's height";
+    screen.SetColor(kForeColor);
+    screen.DrawPixel({5, 10});
+    EXPECT_EQ(first->GetImage().GetPixel(5, 878), 0U);
+    EXPECT_EQ(window.GetPixel(5, 878), 0xFFFFFFU);
+
+    screen.CreateClientDC(*score);
+    screen.Blit(nullptr, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(5, 878), 0U) << "copied from the buffer drawn in";
+
+    screen.SwapBuffers();
+    EXPECT_EQ(screen.GetBackBuffer(0), second);
+    EXPECT_EQ(screen.GetBackBuffer(1), first);
+    EXPECT_EQ(kept->GetImage().GetPixel(5, 878), 0U) << "the whole buffer is kept";
+
+    screen.SetBackBuffer(*first);
+    screen.DrawPixel({6, 10});
+    screen.CreateClientDC(*score);
+    window.Clear();
+    screen.Blit(kept, 0, 20, 20, 20);
+    EXPECT_EQ(std::pair(window.GetPixel(5, 878), window.GetPixel(6, 878)), std::pair(0U, 0xFFFFFFU));
+    screen.Blit(first, 0, 20, 20, 20);
+    EXPECT_EQ(window.GetPixel(6, 878), 0U);
+
+    screen.DeleteDC();
+    EXPECT_EQ(CurView().CurCanvas.Get(), nullptr);
+    screen.Blit(nullptr, 0, 20, 20, 20);
+}
+
+/// Takes what it is told to take, and notes every event that it is offered.
+class Probe : public ScrObject {
+public:
+    Probe(std::string name, std::vector<std::string>& log, bool takes)
+        : m_name(std::move(name)), m_log(log), m_takes(takes)
+    {
+    }
+    Extents GetExtents() const override { return {}; }
+    void Draw() override {}
+    bool LeftDown(GPoint) override { return Note("press"); }
+    bool LeftUp(GPoint) override { return Note("release"); }
+    bool RightDown(GPoint) override
+    {
+        Note("right press");
+        return false;
+    }
+    bool KeyDown(int key) override { return Note("key " + std::to_string(key)); }
+
+private:
+    bool Note(const std::string& what)
+    {
+        m_log.push_back(m_name + " " + what);
+        return m_takes;
+    }
+
+    std::string m_name;
+    std::vector<std::string>& m_log;
+    bool m_takes;
+};
+
+class ScreenObjects : public testing::Test {
+protected:
+    ScreenObjects()
+    {
+        EXPECT_TRUE(errors.LoadErrFiles());
+        struct Row {
+            const char* name;
+            int viewSlot;
+            bool takes;
+        };
+        for (const Row& row :
+             {Row{"second view", 2, true}, Row{"any", -1, false}, Row{"first", -1, true}, Row{"late", -1, true}}) {
+            auto probe = std::make_unique<Probe>(row.name, log, row.takes);
+            probe->SetViewSlot(row.viewSlot);
+            objects.InsertEnd(std::move(probe));
+        }
+    }
+
+    ScrEvent Press(int bits, GPoint window = {10, 20})
+    {
+        Screen().SetMousePos(window);
+        Screen().SetMouseButtons(bits);
+        return objects.DispatchEvent();
+    }
+
+    RecordedPrompts prompts;
+    ErrorManager errors;
+    Provide<ErrorManager> providedErrors{errors};
+    Mouse mouse;
+    Provide<Mouse> providedMouse{mouse};
+    Canvas canvas{100, 100};
+    ViewGuard view{ViewState{.CurCanvas = &canvas}};
+    std::vector<std::string> log;
+    ScrList<Probe> objects;
+};
+
+TEST_F(ScreenObjects, APressGoesToTheFirstObjectOfTheCurrentViewThatTakesItAndAReleaseToAnyObject)
+{
+    ScrEvent event = Press(MouseBits::kLeftDown);
+    EXPECT_THAT(log, ElementsAre("any press", "first press"));
+    EXPECT_EQ(event.type, ScrEvent::Type::LeftPress);
+    EXPECT_EQ(event.answer, 1);
+    EXPECT_EQ(event.object, objects.GetAt(2));
+    EXPECT_EQ(event.position, (GPoint{10, 74})) << "in the score's axis";
+    EXPECT_TRUE(event.moved);
+
+    log.clear();
+    event = Press(MouseBits::kLeftUp);
+    EXPECT_THAT(log, ElementsAre("second view release"));
+    EXPECT_EQ(event.object, objects.GetFirst());
+    EXPECT_FALSE(event.moved);
+
+    event = Press(MouseBits::kRightDown);
+    EXPECT_EQ(std::tuple(event.type, event.answer, event.object), std::tuple(ScrEvent::Type::RightPress, 0, nullptr));
+
+    log.clear();
+    Screen().SetKey('x');
+    event = Press(MouseBits::kLeftDown);
+    EXPECT_THAT(log, ElementsAre("any press", "first press", "second view key 120"));
+    EXPECT_EQ(std::tuple(event.type, event.key, event.object),
+              std::tuple(ScrEvent::Type::Key, 120, objects.GetFirst()));
+    EXPECT_EQ(event.position, GPoint{}) << "a key has no place";
+
+    log.clear();
+    event = objects.DispatchEvent();
+    EXPECT_EQ(std::tuple(event.type, event.position, event.moved), std::tuple(ScrEvent::Type::None, GPoint{}, false));
+    Screen().SetMousePos({30, 20});
+    event = objects.DispatchEvent();
+    EXPECT_EQ(std::tuple(event.type, event.position, event.moved),
+              std::tuple(ScrEvent::Type::None, GPoint{30, 74}, true));
+    EXPECT_TRUE(log.empty()) << "a button held down is no new event";
+}
+
+TEST_F(ScreenObjects, TheListFindsItsObjectsAndReportsOneThatItDoesNotHold)
+{
+    RecordedWindows host;
+    const Provide<WindowHost> providedHost(host);
+    ScreenWindow* area = Screen().NewDrawArea(0, 0, 20, 20, *objects.GetLast(), "late");
+    objects.GetLast()->SetWindow(area);
+    objects.GetLast()->SetDrawArea(&area->GetClientImage());
+    EXPECT_EQ(objects.FindByWindow(area), objects.GetLast());
+    EXPECT_EQ(objects.FindByArea(area->GetClientImage()), objects.GetLast());
+    EXPECT_EQ(objects.FindOtherWindowObject(), nullptr);
+    Screen().GSelectWindow(&area->GetClientImage());
+    EXPECT_EQ(objects.FindOtherWindowObject(), objects.GetLast());
+
+    Probe stranger("stranger", log, true);
+    objects.Delete(&stranger);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("ScrList"), testing::HasSubstr("Delete()"))));
+    objects.Delete(objects.GetFirst());
+    EXPECT_EQ(objects.GetCount(), 3);
+    ScrList<Probe> empty;
+    empty.Delete(&stranger);
+    EXPECT_EQ(prompts.messages.size(), 1U);
+
+    ScrList<Menu> palettes;
+    for (const int id : {78, 80, 78})
+        palettes.InsertEnd(std::make_unique<Menu>("Notes", id, 2, true));
+    EXPECT_EQ(palettes.FindById(78), palettes.GetLast());
+    EXPECT_EQ(palettes.FindById(81), nullptr);
+}
+
+TEST_F(ScreenObjects, TheMouseKnowsWhereItWasAndHangsAFilledBoxByDefault)
+{
+    const auto inked = [this](GPoint point) { return canvas.GetPixel(point.x, canvas.FlipY(point.y)) == 0; };
+    mouse.SetDefaultBox();
+    Screen().SetMousePos({20, 44});
+    Screen().SetMouseButtons(MouseBits::kLeftDown);
+    EXPECT_EQ(mouse.Update(), MouseBits::kLeftDown);
+    EXPECT_EQ(mouse.Update(), 4) << "the left button is held";
+    EXPECT_EQ(mouse.GetPos(), (GPoint{20, 50}));
+    EXPECT_FALSE(mouse.HasMoved());
+    EXPECT_TRUE(inked({25, 45})) << "inside the filled box";
+
+    mouse.SetBox(10, 10);
+    EXPECT_FALSE(inked({25, 45})) << "an outline";
+    EXPECT_TRUE(inked({20, 45}));
+
+    Screen().SetMousePos({30, 44});
+    mouse.Update();
+    EXPECT_TRUE(mouse.HasMoved());
+    EXPECT_EQ(mouse.GetPrevPos(), (GPoint{20, 50}));
+    mouse.Hide();
+    EXPECT_FALSE(mouse.IsShown());
+    mouse.Show();
+    EXPECT_TRUE(mouse.IsShown());
+    mouse.ResetMode();
+}
+
+TEST_F(ScreenObjects, AnInactiveButtonIgnoresInputAndADrawnOneHasNoLabel)
+{
+    Button button;
+    button.SetDrawItem([](const GRect&) {}, 25, 25, {}, false, kPaletteButtonColor);
+    button.SetActive(false);
+    EXPECT_FALSE(button.LeftDown({5, 5}));
+    button.SetActive(true);
+    EXPECT_TRUE(button.LeftDown({5, 5}));
+    EXPECT_TRUE(button.LeftUp({5, 5}));
+    button.ChangeText("Flt");
+    EXPECT_EQ(button.GetText(), "Flt") << "kept all the same";
+    EXPECT_THAT(prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("Button"), testing::HasSubstr("ChangeText()"))));
+}
+
+/// A lectern window of the size it is given.
+class Framed : public LWindow {
+public:
+    Framed(int width, int height) { SetSize(width, height); }
+};
+
+TEST_F(ScreenObjects, AWindowKeepsAShortTitleAndTheScreensClipWhileItDrawsInside)
+{
+    Framed window(40, 20);
+    window.SetPos({10, 30});
+    EXPECT_EQ(window.SetTitle(std::string(250, 'a')), 199U);
+    EXPECT_EQ(window.GetTitle().size(), 199U);
+
+    const GRect outer({0, 90}, {90, 0});
+    Screen().SetClipRect(outer);
+    window.BeginClip();
+    EXPECT_EQ(Screen().SetClipRect(GRect{}), window.GetRect());
+    window.EndClip();
+    EXPECT_EQ(Screen().SetClipRect(outer), outer);
+
+    window.Draw();
+    EXPECT_EQ(canvas.GetPixel(7, canvas.FlipY(60)), 0xC0C0C0U) << "the caption band above the window";
+    EXPECT_EQ(canvas.GetPixel(9, canvas.FlipY(40)), 0x808080U) << "the window sinks into its frame";
 }
 
 TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
