@@ -340,6 +340,11 @@ TEST(Occurrences, JoinTheirTextsAndKeepAShortDescriptionAndTheFirstAttributeOfAK
 
     found.SetDescription(std::string(40, 'm'));
     EXPECT_EQ(found.Description(), std::string(31, 'm'));
+    struct Wordy : an_voice {
+        std::string DescribePosition(int index) const override { return std::string(40, 'a' + index); }
+    } wordy;
+    EXPECT_EQ((Occurrence{&wordy, CriterionKind::Voice, 2, 3}.Description()), std::string(31, 'c'))
+        << "what the voice says is cut as well";
 
     const int first = 1;
     const int second = 2;
