@@ -235,6 +235,24 @@ TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
     EXPECT_EQ(MotiveLabel(26), "BA");
 }
 
+TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
+{
+    score->AddPart(kRepeatedPhrase);
+    const std::unique_ptr<an_score> analysis = BuildFromScore();
+    const MotiveLayout layout = BuildMotivePart(*analysis, kMotiveKinds);
+    using Times = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::pair<std::string, Times>> found;
+    for (const Occurrence& occurrence : layout.occurrences) {
+        Times times;
+        for (const OccurrenceAttribute& attribute : occurrence.attributes)
+            times.emplace_back(attribute.key, attribute.value);
+        found.emplace_back(occurrence.text.value_or("none"), times);
+    }
+    const Times first = {{"beginnum", "0"}, {"begindenom", "1"}, {"endnum", "2"}, {"enddenom", "1"}};
+    const Times second = {{"beginnum", "2"}, {"begindenom", "1"}, {"endnum", "4"}, {"enddenom", "1"}};
+    EXPECT_THAT(found, ElementsAre(std::pair{std::string("A1"), first}, std::pair{std::string("A2"), second}));
+}
+
 TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
 {
     score->AddPart("r/2 C4,E4/4~ C4,E4/4 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | B4/1 |"
