@@ -10,6 +10,7 @@
 namespace partora::analysis {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -299,6 +300,26 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
     EXPECT_EQ(blue.GetColor(), Color::Blue);
     EXPECT_EQ(recoloured.GetColor(), Color::Green);
+}
+
+TEST_F(Search, ALinkSearchesTheScoreForAVoiceAndAnyOtherTypeFindsNothing)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    window->query = "C4,;D4,;E4,;";
+    Run(SearchMelody);
+    pages[0]->OnLink("search:for an_voice C4,;D4,");
+    const std::vector<std::string> found = Rows();
+    EXPECT_THAT(found, Contains(HasSubstr("exact notes")));
+    pages[0]->OnLink("search:a   an_voice  C4,;D4, more words");
+    EXPECT_EQ(Rows(), found) << "runs of blanks part the words, and words after the third are left out";
+
+    for (const char* link : {"search:x", "search:for an_textcontainer C4,;D4,", "search:for descriptor C4,;D4,"}) {
+        pages[0]->OnLink(link);
+        EXPECT_THAT(Rows(), IsEmpty()) << link;
+        EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("found</td><td width=307 valign=top>0</td>")) << link;
+    }
+    EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("searched</td><td width=307 valign=top>C4,;D4,</td>"));
+    EXPECT_EQ(pages.size(), 6U);
 }
 
 TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
