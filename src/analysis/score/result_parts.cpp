@@ -163,6 +163,14 @@ void WriteTonalitySegments(const std::vector<SymbolSet>& segments, Spartito& par
     }
 }
 
+/// The chords above the bass, the figured bass with the tonalities in its second layer, and the tonalities alone in a
+/// bass part of their own.
+void Tonalities(const an_score& score, const HarmonyEvents& events, const std::vector<SymbolSet>& segments)
+{
+    WriteTonalitySegments(segments, RenderEvents(score, events), 1);
+    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CBasso, "Tonalities"), 0);
+}
+
 }  // namespace
 
 void OutputFiguredBass(const an_score& score)
@@ -192,8 +200,7 @@ void OutputReduction(const an_score& score)
     const HarmonyEvents events = AggregateChords(Quantize(score));
     const std::vector<SymbolSet> segments = ComputeTonalitySegments(events);
     OutputMotivePart(score, kMotiveKinds);
-    WriteTonalitySegments(segments, RenderEvents(score, events), 1);
-    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CBasso, "Tonalities"), 0);
+    Tonalities(score, events, segments);
 }
 
 void OutputRespelledParts()
