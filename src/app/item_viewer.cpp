@@ -35,14 +35,15 @@ bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
     }
 }
 
-bool ShowMeasure(bool opened, int measure)
+}  // namespace
+
+bool ItemViewer::ShowMeasure(bool opened, int measure)
 {
+    m_editorOpened |= opened;
     if (opened && measure != 0)
         Views().GetCurrentFrame()->GotoMeasure(measure);
     return opened;
 }
-
-}  // namespace
 
 void ItemViewer::UseMediaView(TMMCanvas* view)
 {
