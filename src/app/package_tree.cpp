@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "base/service.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "base/ui/wx_text.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor.h"
@@ -170,6 +171,7 @@ void TDFTreeCtrl::FillTree(TalvoFile& package)
     m_package = &package;
     package.SetTree(*this);
     m_collapsed.clear();
+    m_dashed.clear();
     DeleteAllItems();
     AddNodes({});
 }
@@ -226,8 +228,9 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
             const int image = GetImageOf(*item);
             // There is no picture after the error icon, which therefore stands for both.
             const int selectedImage = image == Unavailable ? Unavailable : GetImageOf(*item, true);
-            const wxTreeItemId id =
-                AddNode(category, item->GetName(), image, selectedImage, {std::nullopt, item}, selected);
+            const bool dashed = std::count(m_dashed.begin(), m_dashed.end(), item) > 0;
+            const std::string label = dashed ? ReplaceAll(item->GetName(), ".", "-") : item->GetName();
+            const wxTreeItemId id = AddNode(category, label, image, selectedImage, {std::nullopt, item}, selected);
             SetItemBold(id, std::count(m_bold.begin(), m_bold.end(), item) > 0);
         }
         if (!m_collapsed.contains(kind))
@@ -434,6 +437,8 @@ void TDFTreeCtrl::AddSymbolFontFiles(const Path& file)
 void TDFTreeCtrl::AppendComponentItem(TDFTreeItemData& item)
 {
     item.GetOwner().SetModified();
+    if (item.GetKind() == ItemKind::Extra)
+        m_dashed.emplace_back(&item);
     Reveal(item);
 }
 

@@ -118,7 +118,7 @@ public:
     void AddRuleFile(const Path& file);
     void AddSymbolFontFiles(const Path& file);
     /// The node of an item that the package has just taken in: the package counts as changed, and the item's
-    /// category opens.
+    /// category opens. A font or rule file shows its name with dashes for dots until the tree is filled again.
     void AppendComponentItem(TDFTreeItemData& item);
     /// The component that already holds a file of that name and type, if any.
     ExtKF* FindItemByFile(const Path& file) const;
@@ -190,6 +190,8 @@ private:
     std::set<ItemKind> m_collapsed;
     Marks m_bold;
     Marks m_hiddenParts;
+    /// Fonts and rules added since the last fill, which show their names with dashes for dots until the next one.
+    Marks m_dashed;
 
     wxDECLARE_DYNAMIC_CLASS(TDFTreeCtrl);
 };

@@ -592,7 +592,7 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
                               {"Printing", 25, 26, 25},
                               {"Symbolic", 2, 3, 4},
                               {"Main Score", 11, 12, -1},
-                              {"ruska.txt", 0, 1, -1},
+                              {"ruska-txt", 0, 1, -1},
                               {"Audio", 2, 3, 4},
                               {"take.wav", 5, 6, -1},
                               {"gone.wav", 30, 30, -1},
@@ -603,6 +603,9 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), shown.selected) << shown.label;
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), shown.expanded) << shown.label;
     }
+    // A rule file that has just been added has dashes for dots until the tree is filled again.
+    frame->GetTree().FillTree(frame->GetPackage());
+    EXPECT_TRUE(NodeLabelled(tree, "ruska.txt").IsOk());
 }
 
 TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAway)
@@ -904,8 +907,8 @@ TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
                                         {"Symbolic", "Hide/Show"},
                                         {"Score Images", "Import score images...|Hide/Show"},
                                         {"Main Score", "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load"},
-                                        {"ruska.txt", "Open...|Rename|Delete|Hide/Show"},
-                                        {"notes.txt", ""},
+                                        {"ruska-txt", "Open...|Rename|Delete|Hide/Show"},
+                                        {"notes-txt", ""},
                                         {"a.txt", item}}) {
         Select(node);
         std::string labels;
