@@ -35,7 +35,7 @@ public:
     bool TakeEditorOpened() { return std::exchange(m_editorOpened, false); }
 
 private:
-    bool ShowMeasure(bool opened, int measure);
+    bool ShowOpened(int pages, int measure);
 
     Package& m_package;
     bool m_mediaViewOn = false;

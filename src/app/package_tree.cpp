@@ -13,7 +13,7 @@
 #include "editor/editor.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
-#include "media/image_score/ipartitura.h"
+#include "package/image_score_component.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
@@ -635,16 +635,6 @@ void TDFTreeCtrl::PrepareMediaView(const TDFTreeItemData* item)
     }
 }
 
-/// A score shown in the media view without a recording has its measures, or its pages, on the slider.
-void TDFTreeCtrl::SetMediaSlider(int count)
-{
-    if (TMMCanvas* view = m_viewer->GetMediaView(); view && !view->HasPlayerFrame()) {
-        view->SetSlideRange(count - 1);
-        view->SetSlideStart(1);
-        view->UpdateSlide();
-    }
-}
-
 bool TDFTreeCtrl::EditItem(const wxTreeItemId& id)
 {
     CloseWelcome();
@@ -672,24 +662,16 @@ bool TDFTreeCtrl::OpenScore(int editorKind, int part, int measure)
         return false;
     // The score's own opening reads a descriptor that is still pending and says when its file is gone.
     SymKFMainScore* score = m_package->GetSymbolicScore(part);
-    if (!(score && measure == 0 ? score->Open() : m_viewer->OpenScoreAt(part, measure)))
-        return false;
-    int measures = 1;
-    if (wxVORozodFrame* shown = Views().GetCurrentFrame())
-        shown->GetCanvas().RunInView([&] { measures = CurWindow().GetMeasureCount(); });
-    SetMediaSlider(measures);
-    return true;
+    return score && measure == 0 ? score->Open() : m_viewer->OpenScoreAt(part, measure);
 }
 
 bool TDFTreeCtrl::OpenImageScore(int part, int measure)
 {
     if (!m_viewer || !m_package)
         return false;
+    // The image score's own opening says when its files are gone.
     ImgKF* pages = m_package->GetImageScore(part);
-    if (!(pages && measure == 0 ? pages->Open() : m_viewer->OpenImageScoreAt(part, measure)))
-        return false;
-    SetMediaSlider(IPartitura(*pages).GetNumPages());
-    return true;
+    return pages && measure == 0 ? pages->Open() : m_viewer->OpenImageScoreAt(part, measure);
 }
 
 /// Opening is a command of the main window, which runs once the gesture is over, so that the window that opens does

@@ -170,7 +170,6 @@ private:
     enum class MediaPreparation { Keep, Close, Reset };
     MediaPreparation GetMediaPreparation(const TDFTreeItemData* item) const;
     void PrepareMediaView(const TDFTreeItemData* item);
-    void SetMediaSlider(int count);
     bool MoveItemAt(const wxTreeItemId& id, MoveDirection direction);
     void PopUpMenuAt(wxMenu& entries, wxPoint position);
 

@@ -119,6 +119,16 @@ protected:
 
     std::string Status() const { return FromWx(frame->GetStatusBar()->GetStatusText(2)); }
 
+    /// A copy of the example package in that folder, open in the media view.
+    void OpenExampleInMediaView(const TemporaryFolder& copy)
+    {
+        std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                              std::filesystem::copy_options::recursive);
+        Choose(menu::MediaView);
+        ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+        Settle();
+    }
+
     /// The saved package again, as a header-only file of it names it.
     void ReopenAsHeaderOnly()
     {
@@ -1050,6 +1060,8 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     prompts.paths = {copy / "ode-to-joy.tdf"};
     Choose(menu::MediaOpen);
     EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+    const auto* slider = static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
+    EXPECT_EQ(slider->GetMin(), 1) << "the score opened by itself has its measures on the slider";
 
     Choose("Identification", menu::ItemOpen);
     ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
@@ -1111,11 +1123,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
 TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
 {
     const TemporaryFolder copy;
-    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
-                          std::filesystem::copy_options::recursive);
-    Choose(menu::MediaView);
-    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
-    Settle();
+    OpenExampleInMediaView(copy);
     Drop("take.wav");
     frame->GetTree().RequestRefill();
     const std::string recording = frame->GetPackage().GetItems().back()->GetName();
@@ -1135,11 +1143,7 @@ TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
 TEST_F(MainWindow, OpeningAnItemPreparesTheMediaViewForItsKind)
 {
     const TemporaryFolder copy;
-    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
-                          std::filesystem::copy_options::recursive);
-    Choose(menu::MediaView);
-    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
-    Settle();
+    OpenExampleInMediaView(copy);
     TMMCanvas& view = frame->GetMediaCanvas();
     const auto& slider = *static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &view));
 
