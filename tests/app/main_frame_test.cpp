@@ -1156,7 +1156,7 @@ TEST_F(MainWindow, OpeningAnItemPreparesTheMediaViewForItsKind)
 
     ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
     DropFiles(frame->GetPackage(), {copy / "take.wav"});
-    frame->GetPackage().Add(std::make_unique<ExecKF>("Show")).slideShow.emplace().audioFile = "nowhere.wav";
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Show")).slideShow.emplace().SetAudioFile("nowhere.wav");
     frame->GetTree().RequestRefill();
     // A score that is being edited stays, and the recording plays on unseen behind it.
     Choose("take.wav", menu::ItemOpen);
