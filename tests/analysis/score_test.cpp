@@ -137,6 +137,24 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
     EXPECT_THAT(figures, ElementsAre(",0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;"));
 }
 
+TEST_F(ScoreAnalysis, EveryPartNamedFiguredBassIsDescribedInTheReduction)
+{
+    const auto descriptors = [](const an_score& analysis) {
+        const auto form = BuildNormalForm(analysis);
+        return form->GetChildren().back()->CountChildren();
+    };
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured Bass");
+    const int one = descriptors(*BuildFromScore());
+    EXPECT_GT(one, 0);
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured Bass");
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured bass");
+    EXPECT_EQ(descriptors(*BuildFromScore()), 2 * one) << "the name is compared exactly";
+
+    const auto empty = BuildNormalForm(an_score());
+    EXPECT_EQ(empty->WriteTag(), "<score>\n<nomenclature>\n</nomenclature>\n<tonality>\n</tonality>\n<metric>\n"
+                                 "</metric>\n<Reduction>\n</Reduction>\n</score>\n");
+}
+
 TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
 {
     constexpr int kOneFlat = 8;
