@@ -1,5 +1,7 @@
 #include "base/xml/xml_parser.h"
 
+#include "base/xml/latin1.h"
+
 #include <algorithm>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
@@ -7,7 +9,6 @@
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 namespace partora {
@@ -15,14 +16,18 @@ namespace {
 
 using namespace xercesc;
 
-struct Platform {
-    Platform() { XMLPlatformUtils::Initialize(); }
-    ~Platform() { XMLPlatformUtils::Terminate(); }
-};
+/// A character that Latin-1 lacks becomes "?". The formatter marks it with the control character SUB, which no XML
+/// text holds.
+std::string ReplaceUnrepresentable(std::u16string_view text)
+{
+    std::string latin1 = TranscodeLatin1(text, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Replace).value_or("");
+    std::ranges::replace(latin1, '\x1A', '?');
+    return latin1;
+}
 
 XmlError ErrorOf(XMLFileLoc line, const XMLCh* message)
 {
-    return {static_cast<int>(line), TranscodeLatin1(message ? message : u"", '?').value()};
+    return {static_cast<int>(line), ReplaceUnrepresentable(message ? message : u"")};
 }
 
 class Adapter : public HandlerBase {
@@ -63,7 +68,7 @@ private:
     {
         std::optional<std::string> bytes = TranscodeLatin1(text);
         if (!bytes && m_handler.AcceptReplacement())
-            bytes = TranscodeLatin1(text, '?');
+            bytes = ReplaceUnrepresentable(text);
         if (!bytes)
             throw XmlError{Line(), "a character is not one of Latin-1"};
         latin1 = std::move(*bytes);
@@ -88,17 +93,6 @@ private:
 
 }  // namespace
 
-std::optional<std::string> TranscodeLatin1(std::u16string_view text, std::optional<char> replacement)
-{
-    std::string latin1(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] > 0xFF && !replacement)
-            return std::nullopt;
-        latin1[i] = text[i] > 0xFF ? *replacement : static_cast<char>(text[i]);
-    }
-    return latin1;
-}
-
 const std::string* XmlAttributes::Find(std::string_view name) const
 {
     const auto found = std::ranges::find(entries, name, &Entry::first);
@@ -114,7 +108,7 @@ const std::string& XmlAttributes::Get(std::string_view name) const
 
 std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler)
 {
-    static const Platform platform;
+    InitialiseXmlPlatform();
 
     // This scanner only checks that the document is well formed: it skips a DOCTYPE and so knows no entity of it.
     SAXParser parser;

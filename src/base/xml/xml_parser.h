@@ -46,8 +46,4 @@ struct XmlStop {
 /// Answers the first error; none when there was none.
 std::optional<XmlError> ParseXml(std::string_view bytes, XmlHandler& handler);
 
-/// The Latin-1 bytes of a parser's text; an empty text gives an empty one. A character that Latin-1 lacks gives none,
-/// unless it is to be replaced.
-std::optional<std::string> TranscodeLatin1(std::u16string_view text, std::optional<char> replacement = std::nullopt);
-
 }  // namespace partora

@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "base/xml/latin1.h"
 #include "base/xml/xml_element.h"
 
 #include <gmock/gmock.h>
@@ -22,10 +23,29 @@ TEST(Xml, EveryLatin1CharacterComesBackFromTextsAndAttributes)
 
 TEST(Xml, TranscodesTheParsersTextsToLatin1)
 {
+    using xercesc::XMLFormatter;
     EXPECT_EQ(TranscodeLatin1(u""), "");
     EXPECT_EQ(TranscodeLatin1(u"caf\u00e9"), "caf\xE9");
     EXPECT_EQ(TranscodeLatin1(u"\u20ac5"), std::nullopt);
-    EXPECT_EQ(TranscodeLatin1(u"\u20ac5", '?'), "?5");
+    EXPECT_EQ(TranscodeLatin1(u"\U0001D11E"), std::nullopt);
+    // The flags go to the formatter as they are.
+    EXPECT_EQ(TranscodeLatin1(u"<\u00e9&", XMLFormatter::StdEscapes), "&lt;\xE9&amp;");
+    EXPECT_EQ(TranscodeLatin1(u"\u20ac5", XMLFormatter::NoEscapes, XMLFormatter::UnRep_CharRef), "&#x20AC;5");
+
+    StringFormatTarget target;
+    EXPECT_EQ(target.GetText(), "");
+    target.writeChars(reinterpret_cast<const XMLByte*>("ab"), 2, nullptr);
+    target.writeChars(reinterpret_cast<const XMLByte*>("c"), 1, nullptr);
+    EXPECT_EQ(target.GetText(), "abc");
+}
+
+TEST(Xml, AHandlerThatTakesAReplacementReadsAQuestionMark)
+{
+    bool replaced = false;
+    const auto read = ParseXmlTreeReplacing("<a B=\"\xE2\x82\xAC" "5\"/>", replaced);
+    ASSERT_TRUE(std::holds_alternative<XmlElement>(read));
+    EXPECT_EQ(std::get<XmlElement>(read).attributes.Get("B"), "?5");
+    EXPECT_TRUE(replaced);
 }
 
 TEST(Xml, NamesTheLineOfAnError)

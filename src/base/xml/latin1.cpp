@@ -1,0 +1,38 @@
+#include "base/xml/latin1.h"
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TranscodingException.hpp>
+
+namespace partora {
+
+void InitialiseXmlPlatform()
+{
+    struct Platform {
+        Platform() { xercesc::XMLPlatformUtils::Initialize(); }
+        ~Platform() { xercesc::XMLPlatformUtils::Terminate(); }
+    };
+    static const Platform platform;
+}
+
+void StringFormatTarget::writeChars(const XMLByte* toWrite, XMLSize_t count, xercesc::XMLFormatter*)
+{
+    m_text.append(reinterpret_cast<const char*>(toWrite), count);
+}
+
+std::optional<std::string> TranscodeLatin1(std::u16string_view text, xercesc::XMLFormatter::EscapeFlags escapeFlags,
+                                           xercesc::XMLFormatter::UnRepFlags unrepFlags)
+{
+    if (text.empty())
+        return std::string();
+    InitialiseXmlPlatform();
+    StringFormatTarget target;
+    try {
+        xercesc::XMLFormatter formatter("LATIN1", &target, escapeFlags, unrepFlags);
+        formatter.formatBuf(text.data(), text.size(), escapeFlags, unrepFlags);
+    } catch (const xercesc::TranscodingException&) {
+        return std::nullopt;
+    }
+    return target.GetText();
+}
+
+}  // namespace partora
