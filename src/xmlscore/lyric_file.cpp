@@ -178,17 +178,4 @@ std::string ReadLyricComponentId(std::string_view text)
     return std::holds_alternative<XmlElement>(head) ? std::get<XmlElement>(head).Child("TDFCID").text : "";
 }
 
-bool ExportHTML(std::string_view tokenText, const Path& page)
-{
-    const std::string plain = StripTokens(tokenText, false);
-    const bool hasMarkup = plain.find('<') != std::string::npos;
-    return WriteFile(page, "<html>\n<body>\n" + (hasMarkup ? plain : ReplaceAll(plain, "\n", "<br>\n")) +
-                               "</body>\n</html>\n");
-}
-
-bool ExportHTML(const ListaSillabe& lyrics, const Path& page)
-{
-    return ExportHTML(lyrics.GetTokenText(), page);
-}
-
 }  // namespace partora

@@ -22,9 +22,4 @@ std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part 
 /// Empty when the text is no lyric file.
 std::string ReadLyricComponentId(std::string_view text);
 
-/// Writes a token text as a page of its plain words. Markup in braces passes into the page.
-[[nodiscard]] bool ExportHTML(std::string_view tokenText, const Path& page);
-/// The same for the syllables of a lyric.
-[[nodiscard]] bool ExportHTML(const ListaSillabe& lyrics, const Path& page);
-
 }  // namespace partora

@@ -1,5 +1,7 @@
 #include "xmlscore/lyric_file.h"
 
+#include "core/score/lyric_tokens.h"
+
 #include "support/score/sample_files.h"
 #include "support/score/test_score.h"
 
@@ -132,9 +134,11 @@ TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
 TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
 {
     const TemporaryFolder folder;
-    for (const auto& [tokens, body] :
-         {std::pair("[la-la a+e]\nmi_", "lala a e<br>\nmi"), std::pair("{<b>}la\nmi", "<b>la\nmi"),
-          std::pair("do/re@@ %x\t", "dore x\t"), std::pair("", "")}) {
+    const std::pair<std::string_view, const char*> pages[] = {
+        {"[la-la a+e]\nmi_", "lala a e<br>\nmi"}, {"{<b>}la\nmi", "<b>la\nmi"}, {"do/re@@ %x\t", "dore x\t"}, {"", ""},
+        {std::string_view("la\0mi", 5), "la"},
+    };
+    for (const auto& [tokens, body] : pages) {
         ASSERT_TRUE(ExportHTML(tokens, folder / "page.html"));
         EXPECT_EQ(ReadFile(folder / "page.html"), std::string("<html>\n<body>\n") + body + "</body>\n</html>\n");
     }
@@ -144,7 +148,7 @@ TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)
     lyric.Add({.text = "la", .separator = '-', .separatorCount = 1});
     lyric.Add({.text = "\n", .separator = '\0'});
     lyric.Add({.text = "%mi"});
-    ASSERT_TRUE(ExportHTML(lyric, folder / "page.html"));
+    ASSERT_TRUE(lyric.ExportHTML(folder / "page.html"));
     EXPECT_EQ(ReadFile(folder / "page.html"), "<html>\n<body>\nla<br>\nmi</body>\n</html>\n");
 }
 

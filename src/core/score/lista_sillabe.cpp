@@ -357,6 +357,11 @@ std::string ListaSillabe::GetTokenText() const
     return text;
 }
 
+bool ListaSillabe::ExportHTML(const Path& page) const
+{
+    return partora::ExportHTML(GetTokenText(), page);
+}
+
 void ListaSillabe::MoveEnds(const Figura& from, Figura& to)
 {
     Reindex();

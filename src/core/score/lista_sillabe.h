@@ -1,6 +1,7 @@
 /// The lyrics of a part, or a lyric that stands alone: syllables in the order of their text.
 #pragma once
 
+#include "base/files.h"
 #include "core/score/system.h"
 #include "core/view_state.h"
 
@@ -149,6 +150,8 @@ public:
     /// Binds a token text to the notes of the first layer. A failure is told to the user and leaves no syllables.
     bool LinkLyricText(std::string_view text, const Spartito& part);
     std::string GetTokenText() const;
+    /// Writes the lyric as a page of its plain words.
+    [[nodiscard]] bool ExportHTML(const Path& page) const;
 
     void MoveEnds(const Figura& from, Figura& to);
     /// Before a figure or measure is deleted: its syllables move to a neighbour, so that no text is lost.

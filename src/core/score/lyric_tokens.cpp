@@ -1,5 +1,7 @@
 #include "core/score/lyric_tokens.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 
 namespace partora {
@@ -10,15 +12,21 @@ bool IsOneOf(char c, std::string_view set)
     return set.find(c) != set.npos;
 }
 
-/// The length of the group in braces that the text starts with.
-std::size_t MeasureGroup(std::string_view text)
-{
+struct Group {
     std::size_t length = 0;
+    bool closed = false;
+};
+
+/// The group in braces that the text starts with: up to the brace that closes it, or to the end of the text.
+Group MeasureGroup(std::string_view text)
+{
+    Group group;
     int depth = 0;
     do {
-        depth += (text[length] == '{') - (text[length] == '}');
-    } while (++length < text.size() && depth > 0);
-    return length;
+        depth += (text[group.length] == '{') - (text[group.length] == '}');
+    } while (++group.length < text.size() && depth > 0);
+    group.closed = depth == 0;
+    return group;
 }
 
 }  // namespace
@@ -47,7 +55,7 @@ LyricToken LyricScanner::ScanBlank()
 {
     LyricToken token{LyricToken::Type::Blank};
     while (!m_rest.empty() && IsOneOf(m_rest.front(), " \t\n{"))
-        token.text += Take(m_rest.front() == '{' ? MeasureGroup(m_rest) : 1);
+        token.text += Take(m_rest.front() == '{' ? MeasureGroup(m_rest).length : 1);
     return token;
 }
 
@@ -77,8 +85,9 @@ LyricToken LyricScanner::ScanSyllable()
     return token;
 }
 
-std::optional<TokenFault> CheckTokens(std::string_view text)
+bool CheckTokens(std::string_view text, const std::function<void(const TokenFault&)>& show)
 {
+    text = text.substr(0, text.find('\0'));
     constexpr const char* kUnequal = "Two adjacent syllable separators must be equal";
     const auto isSeparator = [](char c) { return IsOneOf(c, "+-/@_"); };
     const auto isRefrain = [](char c) { return IsOneOf(c, "%[]"); };
@@ -107,11 +116,13 @@ std::optional<TokenFault> CheckTokens(std::string_view text)
             {verses == 4, "You have only four line of strofes", i},
         };
         for (const auto& rule : rules) {
-            if (rule.applies)
-                return TokenFault{rule.message, rule.position};
+            if (rule.applies) {
+                show(TokenFault{rule.message, rule.position});
+                return false;
+            }
         }
     }
-    return std::nullopt;
+    return true;
 }
 
 std::string StripTokens(std::string_view text, bool dropMarkup)
@@ -119,14 +130,24 @@ std::string StripTokens(std::string_view text, bool dropMarkup)
     std::string plain;
     while (!text.empty()) {
         const char first = text.front();
-        const std::string_view token = text.substr(0, first == '{' ? MeasureGroup(text) : 1);
+        const Group group = first == '{' ? MeasureGroup(text) : Group{1, false};
+        const std::string_view token = text.substr(0, group.length);
         text.remove_prefix(token.size());
         if (first == '{' && !(dropMarkup && token.starts_with("{<")))
-            plain += token.substr(1, token.size() - (token.ends_with('}') ? 2 : 1));
+            plain += token.substr(1, token.size() - (group.closed ? 2 : 1));
         else if (!IsOneOf(first, "%-/@[]_{"))
             plain += first == '+' ? ' ' : first;
     }
     return plain;
+}
+
+bool ExportHTML(std::string_view tokenText, const Path& page)
+{
+    std::string plain = StripTokens(tokenText, false);
+    plain.resize(std::min(plain.size(), plain.find('\0')));
+    const bool hasMarkup = plain.find('<') != std::string::npos;
+    return WriteFile(page, "<html>\n<body>\n" + (hasMarkup ? plain : ReplaceAll(plain, "\n", "<br>\n")) +
+                               "</body>\n</html>\n");
 }
 
 }  // namespace partora

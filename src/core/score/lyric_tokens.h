@@ -1,8 +1,11 @@
 /// The plain text in which lyrics are written, where a few characters say how the syllables meet the notes.
 #pragma once
 
-#include <optional>
+#include "base/files.h"
+
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace partora {
 
@@ -35,9 +38,12 @@ struct TokenFault {
     std::size_t position;
 };
 
-/// The first fault, if there is one.
-std::optional<TokenFault> CheckTokens(std::string_view text);
+/// True when the text can be linked; otherwise false, after its first fault has been given to `show`. The text ends
+/// at its first NUL.
+bool CheckTokens(std::string_view text, const std::function<void(const TokenFault&)>& show);
 /// The text as it is read. With `dropMarkup`, a group in braces that starts with "<" is left out.
 std::string StripTokens(std::string_view text, bool dropMarkup);
+/// Writes a token text as a page of its plain words. Markup in braces passes into the page.
+[[nodiscard]] bool ExportHTML(std::string_view tokenText, const Path& page);
 
 }  // namespace partora

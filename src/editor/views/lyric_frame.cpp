@@ -288,14 +288,16 @@ void LyricFrame::Link(Spartito* part)
     if (!m_tokenView)
         return;
     m_tokenText = FromWx(m_text->GetValue());
-    const std::optional<TokenFault> fault = CheckTokens(m_tokenText);
-    SetStatusText(fault ? ToWx(fault->message) : "", kFaultField);
-    if (fault) {
-        const long after = static_cast<long>(fault->position) + 1;
+    SetStatusText("", kFaultField);
+    const auto show = [this](const TokenFault& fault) {
+        SetStatusText(ToWx(fault.message), kFaultField);
+        const long after = static_cast<long>(fault.position) + 1;
         m_text->SetInsertionPoint(after);
         m_text->SetSelection(after, after + 1);
-        return m_text->SetFocus();
-    }
+        m_text->SetFocus();
+    };
+    if (!CheckTokens(m_tokenText, show))
+        return;
     if (m_tokenText.empty())
         return;
     GetParent()->SetFocus();

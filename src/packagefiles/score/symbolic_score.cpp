@@ -94,7 +94,7 @@ bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)
 bool SymbolicScoreStore::ExportLyricHtml(std::string_view lyricFile, const Path& page)
 {
     const std::optional<ListaSillabe> lyrics = lyricFile.empty() ? ListaSillabe() : ReadLyr(lyricFile);
-    return lyrics && ExportHTML(*lyrics, page);
+    return lyrics && lyrics->ExportHTML(page);
 }
 
 }  // namespace partora

@@ -65,14 +65,21 @@ TEST(LyricTokens, ChecksTheTextBeforeItIsLinked)
         {"[[a", "Two symbols adjacent do not be equals", 0},
         {"%a %b %c %d", "You have only four line of strofes", 9},
     };
+    std::vector<TokenFault> shown;
+    const auto show = [&](const TokenFault& fault) { shown.push_back(fault); };
     for (const auto& [text, message, position] : faults) {
-        const std::optional<TokenFault> fault = CheckTokens(text);
-        ASSERT_TRUE(fault) << text;
-        EXPECT_EQ(fault->message, message) << text;
-        EXPECT_EQ(fault->position, position) << text;
+        shown.clear();
+        EXPECT_FALSE(CheckTokens(text, show)) << text;
+        ASSERT_EQ(shown.size(), 1U) << text;
+        EXPECT_EQ(shown[0].message, message) << text;
+        EXPECT_EQ(shown[0].position, position) << text;
     }
-    for (const char* text : {"@la", "la %x", "la@]", "%a]%b]%c]%d", "[la-la] lo__ $", ""})
-        EXPECT_FALSE(CheckTokens(text)) << text;
+    shown.clear();
+    using namespace std::string_view_literals;
+    for (const std::string_view text :
+         {"@la"sv, "la %x"sv, "la@]"sv, "%a]%b]%c]%d"sv, "[la-la] lo__ $"sv, ""sv, "la\0-_x"sv})
+        EXPECT_TRUE(CheckTokens(text, show)) << text;
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST(LyricTokens, GivesTheSyllablesBackAsTokens)
@@ -91,6 +98,7 @@ TEST(LyricTokens, ShowsThePlainWords)
     EXPECT_EQ(StripTokens("[la-la a+e]\n%mi_ do/re@@ {a {b}}", false), "lala a e\nmi dore a {b}");
     EXPECT_EQ(StripTokens("{<b>}la {c", false), "<b>la c");
     EXPECT_EQ(StripTokens("{<b>}la {c", true), "la c");
+    EXPECT_EQ(StripTokens("la {a{b}", false), "la a{b}");
 }
 
 TEST(LyricRepairs, AnExtenderOverABarLineHoldsItsNotesUntilTheLyricGoes)
