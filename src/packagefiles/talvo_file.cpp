@@ -324,7 +324,7 @@ bool TalvoFile::ReadComponent(TDFRefModel& component)
         return Refuse(component.secondText, WhyUnread(stream.get()));
 
     if (auto* performance = dynamic_cast<ExecKF*>(&component); performance && text) {
-        performance->ReadSync(*text);
+        performance->ReadSyncText(*text);
         performance->ResolveSlides();
     } else if (text) {
         const std::string nameInHeader = component.GetName();
