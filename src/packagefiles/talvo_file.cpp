@@ -354,8 +354,7 @@ bool TalvoFile::ReadScore()
         if (const Fault fault = text ? ReadDescriptor(*text, *file) : WhyUnread(stream.get()))
             return Refuse(file->secondText, *fault);
         file->SetName(nameInHeader);
-        if (!(file->IsMainScore() ? score->LoadMainScore(file->secondText, *text)
-                                  : score->LoadPart(file->secondText, *text, *this)))
+        if (!file->Load(*score, *text))
             return false;
     }
     if (score->GetPartCount() + 1 != std::ssize(files))
