@@ -1,6 +1,7 @@
 #include "editor/views/lyric_frame.h"
 
 #include "base/prompts.h"
+#include "base/ui/data_pictures.h"
 #include "base/ui/dialog.h"
 #include "core/score/lyric_tokens.h"
 #include "core/score/score_services.h"
