@@ -454,11 +454,12 @@ bool TDFTreeCtrl::OpenItem(const wxTreeItemId& id, int editorKind)
     TDFTreeItemData* item = NodeAt(id).item.Get();
     if (!item || !m_viewer)
         return false;
-    if (item->GetKind() == ItemKind::SymbolicScore) {
-        OpenScore(editorKind, m_package->GetPartNumber(*item), 0);
-        return true;
+    // Scores open in the editor and in their views; what else a component is opens itself.
+    switch (item->GetKind()) {
+    case ItemKind::SymbolicScore: OpenScore(editorKind, m_package->GetPartNumber(*item), 0); return true;
+    case ItemKind::ImageScore: OpenImageScore(m_package->GetPartNumber(*item), 0); return true;
+    default: return m_viewer->OpenItem(*item);
     }
-    return m_viewer->OpenItem(*item);
 }
 
 bool TDFTreeCtrl::EditItem(const wxTreeItemId& id)
@@ -485,9 +486,7 @@ bool TDFTreeCtrl::OpenScore(int editorKind, int part, int measure)
     const int editor = editorKind == kConfiguredEditor ? Use<TdfSettings>().defaultEditor : editorKind;
     if (editor != kOwnEditor || !m_viewer || !m_package)
         return false;
-    // The score's own opening reads a descriptor that is still pending and says when its file is gone.
-    SymKFMainScore* score = m_package->GetSymbolicScore(part);
-    return score && measure == 0 ? score->Open() : m_viewer->OpenScoreAt(part, measure);
+    return m_viewer->OpenScoreAt(part, measure);
 }
 
 bool TDFTreeCtrl::OpenImageScore(int part, int measure)

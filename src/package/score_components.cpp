@@ -7,11 +7,6 @@
 
 namespace partora {
 
-bool SymKFMainScore::Open()
-{
-    return Prepare("Open") && Use<ComponentViewer>().OpenScore(GetOwner().GetPartNumber(*this));
-}
-
 bool SymKFMainScore::Load(PackageScore& score, std::string_view text)
 {
     return score.LoadMainScore(secondText, text);

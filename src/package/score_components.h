@@ -17,7 +17,6 @@ public:
 
     virtual bool IsMainScore() const { return true; }
     IdKind GetIdKind() const override { return IsMainScore() ? IdKind::MainScore : IdKind::Part; }
-    bool Open() override;
 
     /// Reads its file's text into the score; the main score comes after all the parts. False when the score refused
     /// it, and the user has been told why.

@@ -6,6 +6,7 @@
 #include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "package/component_viewer.h"
 #include "package/pack_file.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -399,9 +400,16 @@ bool TalvoFile::AutoLoad()
 {
     const auto items = GetItems();
     const auto marked = std::ranges::find_if(items, &TDFTreeItemData::autoload);
-    if (marked != items.end())
-        (*marked)->Open();
-    return marked != items.end();
+    if (marked == items.end())
+        return false;
+    TDFTreeItemData& item = **marked;
+    if (item.GetKind() == ItemKind::SymbolicScore)
+        Use<ComponentViewer>().OpenScore(GetPartNumber(item));
+    else if (item.GetKind() == ItemKind::ImageScore)
+        Use<ComponentViewer>().OpenImageScore(GetPartNumber(item));
+    else
+        item.Open();
+    return true;
 }
 
 void CleanTempDir()

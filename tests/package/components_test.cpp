@@ -1,7 +1,10 @@
 // The component classes, and the two path operations that they share with the package files.
 #include "base/files.h"
+#include "base/service.h"
 #include "base/text.h"
 #include "package/component.h"
+#include "package/component_viewer.h"
+#include "package/image_score_component.h"
 #include "package/package.h"
 #include "package/score_components.h"
 
@@ -67,6 +70,27 @@ TEST(PackageComponents, EachScoreFileLoadsAndSavesItsOwnShareOfTheScore)
     EXPECT_EQ(main.SaveScore(score, "<SKF_Main>", 3), "<SKF_Main><body 0/>") << "the whole score, whatever the index";
     EXPECT_EQ(violin.SaveScore(score, "<SKF_Part>", 2), "<SKF_Part><body 2/>");
     EXPECT_EQ(violin.SaveScore(score, "<SKF_Part>", 5), std::nullopt);
+}
+
+TEST(PackageComponents, ScoresOpenNothingThemselvesSinceTheTreeOpensThemInTheirViews)
+{
+    struct : ComponentViewer {
+        bool OpenScore(int part) override { return opened.emplace_back(part), true; }
+        bool OpenImageScore(int part) override { return opened.emplace_back(-part - 1), true; }
+        std::vector<int> opened;
+    } viewer;
+    const Provide<ComponentViewer> provided(viewer);
+    struct : Package {
+        bool PrepareFolder() override { return false; }
+    } package;
+    package.Add(std::make_unique<TDFIdentificationR>());
+    package.Add(std::make_unique<GroupRecord>());
+    auto& pages = package.Add(std::make_unique<ImgKF>("Pages"));
+    pages.isMainScore = true;
+    for (TDFTreeItemData* score : {static_cast<TDFTreeItemData*>(&package.Add(std::make_unique<SymKFMainScore>())),
+                                   static_cast<TDFTreeItemData*>(&pages)})
+        EXPECT_TRUE(score->Open()) << score->GetName();
+    EXPECT_THAT(viewer.opened, testing::IsEmpty());
 }
 
 TEST(PackageComponents, NormaliseSlashesMakesOneSlashOfEachPairAndLeavesASingleBackslash)
