@@ -27,6 +27,16 @@ TEST(PackageComponents, APartIsASymbolicScoreUnderItsOwnNameAndFile)
     EXPECT_TRUE(main.IsMainScore());
 }
 
+/// The two records that every package has, and nothing on disk.
+struct RecordsOnlyPackage : Package {
+    RecordsOnlyPackage()
+    {
+        Add(std::make_unique<TDFIdentificationR>());
+        Add(std::make_unique<GroupRecord>());
+    }
+    bool PrepareFolder() override { return false; }
+};
+
 /// Tells what it was handed, and gives each part a body of its own.
 class RecordedScore : public PackageScore {
 public:
@@ -55,11 +65,7 @@ public:
 
 TEST(PackageComponents, EachScoreFileLoadsAndSavesItsOwnShareOfTheScore)
 {
-    struct : Package {
-        bool PrepareFolder() override { return false; }
-    } package;
-    package.Add(std::make_unique<TDFIdentificationR>());
-    package.Add(std::make_unique<GroupRecord>());
+    RecordsOnlyPackage package;
     SymKFMainScore& main = package.Add(std::make_unique<SymKFMainScore>("main.skf"));
     SymKFMainScore& violin = package.Add(std::make_unique<SymKFPart>("Violin", "1.violin.skf"));
 
@@ -80,11 +86,7 @@ TEST(PackageComponents, ScoresOpenNothingThemselvesSinceTheTreeOpensThemInTheirV
         std::vector<int> opened;
     } viewer;
     const Provide<ComponentViewer> provided(viewer);
-    struct : Package {
-        bool PrepareFolder() override { return false; }
-    } package;
-    package.Add(std::make_unique<TDFIdentificationR>());
-    package.Add(std::make_unique<GroupRecord>());
+    RecordsOnlyPackage package;
     auto& pages = package.Add(std::make_unique<ImgKF>("Pages"));
     pages.isMainScore = true;
     for (TDFTreeItemData* score : {static_cast<TDFTreeItemData*>(&package.Add(std::make_unique<SymKFMainScore>())),
