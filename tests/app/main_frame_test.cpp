@@ -813,6 +813,11 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
+{
+    EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
+}
+
 TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)
 {
     Choose(menu::New, "Demo");
