@@ -42,9 +42,7 @@ TEST(Xml, TranscodesTheParsersTextsToLatin1)
 TEST(Xml, AHandlerThatTakesAReplacementReadsAQuestionMark)
 {
     bool replaced = false;
-    const auto read = ParseXmlTreeReplacing("<a B=\"\xE2\x82\xAC"
-                                            "5\"/>",
-                                            replaced);
+    const auto read = ParseXmlTreeReplacing("<a B=\"\u20AC5\"/>", replaced);
     ASSERT_TRUE(std::holds_alternative<XmlElement>(read));
     EXPECT_EQ(std::get<XmlElement>(read).attributes.Get("B"), "?5");
     EXPECT_TRUE(replaced);
