@@ -1,9 +1,6 @@
 // Changes to a measure as a whole: transposing, colouring, moving layers.
 #include "core/score/battuta.h"
 
-#include "core/error_manager.h"
-#include "symbols/pausa.h"
-
 #include <algorithm>
 #include <string>
 
@@ -309,16 +306,12 @@ void Battuta::BuildMultiRest(const Battuta& first, const Battuta& last, int coun
         SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(*mark));
     m_compressedCount = count;
     m_position = std::min(first.m_position, last.m_position);
-    auto number = std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(count));
-    if (number->GetText().empty()) {
-        ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", "InsNumPausa()");
-        number.reset();
-    }
-    SetSign(MeasureSlot::Count, std::move(number));
+    SetSign(MeasureSlot::Count, nullptr);
+    InsNumPausa(std::to_string(count));
     // Built again in place, it keeps the rest that it has.
     if (!std::ranges::any_of(GetLayer(1).GetFigures(),
                              [](const Figura& figure) { return figure.GetKind() == Kind::PGenerica; }))
-        GetLayer(1).InsPausa(Kind::PGenerica, std::nullopt, 0, false, {0, true});
+        InsPausa(std::nullopt, Kind::PGenerica, 1, 0, false, {0, true}, 0);
     ChangeBarra(last.GetBarra().GetBarKind());
 }
 
