@@ -34,14 +34,14 @@ struct PageSize {
 
 struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its defaulted comparison
     std::string fingerprints[3];
-    /// A further scale, which neither the dialogs nor the stored formats change.
-    float reduction = 0.7F;
     PageFormat pageFormat = PageFormat::A4;
     Resolution resolution = Resolution::Dpi600;
     float magnification = 0.8F;
     int lineLength = 100;
     PageBlock first;  ///< page 1, and the computer view
     PageBlock others;
+    /// A further scale, which neither the dialogs nor the stored formats change.
+    float reduction = 0.7F;
 
     PageBlock& GetPageBlock(int page) { return page == 1 ? first : others; }
     const PageBlock& GetPageBlock(int page) const { return page == 1 ? first : others; }

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 namespace partora {
 namespace {
 
@@ -112,12 +115,17 @@ TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
         {"INSTRUMENT", &Record::instrument},
         {"ATEXTUALDESCRIPTION", &Record::textualDescription},
     };
+    // A new record asks for the five fields that the dialog requires with a "-"; every other text is empty.
     Record fresh("English");
+    std::vector<std::string> required;
     for (const auto& [key, field] : texts) {
         const std::string usual = fresh.*field;
         EXPECT_EQ(fresh.GetFieldText(key), usual) << key;
         EXPECT_TRUE(usual.empty() || usual == "-") << key;
+        if (usual == "-")
+            required.push_back(key);
     }
+    EXPECT_THAT(required, testing::ElementsAre("AUTHOR", "UNIQUESHORTNAME", "TITLE", "GENRE", "STYLE"));
     EXPECT_EQ(fresh.GetFieldText("DURATION"), "0");
     EXPECT_EQ(fresh.GetFieldText("EPOCH"), "");
 
