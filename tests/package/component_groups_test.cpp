@@ -35,6 +35,18 @@ struct GroupedPackage : Package {
         return Add(std::move(component));
     }
 
+    /// A component of every sort that is filed in a pack, each the first of its sort.
+    void AddOneOfEachSort()
+    {
+        AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
+        AddComponent<ImgKF>("ABCD03000001", "pages.ikf");
+        AddComponent<ScoreKF>("ABCD26000001", "other.SKO", "other.pdf");
+        AddComponent<AudioKF>("ABCD11000001", "take.AKF", "take.wav");
+        AddComponent<VideoKF>("ABCD12000001", "film.VKF", "film.avi");
+        AddComponent<DocKF>("ABCD09000001", "notes", "notes.pdf");
+        AddComponent<BitmapKF>("ABCD13000001", "cover.part.BKF", "cover.png");
+    }
+
     std::vector<std::string> Groups() const
     {
         std::vector<std::string> groups;
@@ -102,13 +114,7 @@ TEST(ComponentGroups, FileEachKindInAPackOfItsOwn)
     package.AddComponent<ExecKF>("ABCD08000001", "alone.ett", "unknown.wav");
     EXPECT_THAT(package.Groups(), ElementsAre()) << "lyrics, and a performance without its recording, are not filed";
 
-    package.AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
-    package.AddComponent<ImgKF>("ABCD03000001", "pages.ikf");
-    package.AddComponent<ScoreKF>("ABCD26000001", "other.SKO", "other.pdf");
-    package.AddComponent<AudioKF>("ABCD11000001", "take.AKF", "take.wav");
-    package.AddComponent<VideoKF>("ABCD12000001", "film.VKF", "film.avi");
-    package.AddComponent<DocKF>("ABCD09000001", "notes", "notes.pdf");
-    package.AddComponent<BitmapKF>("ABCD13000001", "cover.part.BKF", "cover.png");
+    package.AddOneOfEachSort();
     package.AddComponent<LyrKF>("ABCD10000002", "more.LKF");
     EXPECT_THAT(package.Groups(), ElementsAre("Symbolic-ABCD00000001 symbolic.tmo ABCD00000001 ABCD10000002",
                                               "ImageScore-ABCD03000001 imagescore.tmo ABCD03000001",
@@ -124,13 +130,7 @@ TEST(ComponentGroups, FileEachKindInAPackOfItsOwn)
 TEST(ComponentGroups, FindTheirGroupByTheKindOfTheIdentifier)
 {
     GroupedPackage package;
-    package.AddComponent<AudioKF>("ABCD11000001", "take.AKF", "take.wav");
-    package.AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
-    package.AddComponent<ImgKF>("ABCD03000001", "pages.ikf");
-    package.AddComponent<DocKF>("ABCD09000001", "notes.DKF", "notes.pdf");
-    package.AddComponent<VideoKF>("ABCD12000001", "film.VKF", "film.avi");
-    package.AddComponent<BitmapKF>("ABCD13000001", "cover.BKF", "cover.png");
-    package.AddComponent<ScoreKF>("ABCD26000001", "other.SKO", "other.pdf");
+    package.AddOneOfEachSort();
     GroupRecord& groups = *package.GetGroupRecord();
 
     // An identifier that no group holds: the shared packs take it by its kind, the others want their members.
