@@ -4,10 +4,13 @@
 #include "base/settings.h"
 #include "dialogs/records/record_dialogs.h"
 #include "editor/editor.h"
+#include "editor/lectern/kebo_window.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "media/image_score/image_score_view.h"
+#include "media/image_score/ipartitura.h"
 #include "media/image_sequence_dlg.h"
+#include "package/component_groups.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/record_page.h"
@@ -35,14 +38,22 @@ bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
     }
 }
 
-bool ShowMeasure(bool opened, int measure)
-{
-    if (opened && measure != 0)
-        Views().GetCurrentFrame()->GotoMeasure(measure);
-    return opened;
-}
-
 }  // namespace
+
+/// The view of a score just opened: shown in the media view without a recording, its measures or pages are on the
+/// position slider.
+bool ItemViewer::ShowOpened(int pages, int measure)
+{
+    if (TMMCanvas* view = GetMediaView(); view && !view->HasPlayerFrame()) {
+        view->SetSlideRange(pages - 1);
+        view->SetSlideStart(1);
+        view->UpdateSlide();
+    }
+    m_editorOpened = true;
+    if (measure != 0)
+        Views().GetCurrentFrame()->GotoMeasure(measure);
+    return true;
+}
 
 void ItemViewer::UseMediaView(TMMCanvas* view)
 {
@@ -76,10 +87,15 @@ bool ItemViewer::EditItemInfo(TDFTreeItemData& item)
 {
     if (!RequireWritable(m_package, "Clear Header, sorry I can't edit object info"))
         return false;
-    if (auto* performance = dynamic_cast<ExecKF*>(&item))
+    if (auto* performance = dynamic_cast<ExecKF*>(&item)) {
         OpenSlideShowDialog(*performance);
-    else if (RunInfoDialog(DialogMode::Edit, item))
+        return true;
+    }
+    if (RunInfoDialog(DialogMode::Edit, item))
         m_package.SetModified();
+    // Whatever the dialog's end, the component is filed in the group of its kind.
+    if (auto* component = dynamic_cast<TDFRefModel*>(&item))
+        m_package.GetGroupRecord()->AddComponentToGroup(*component);
     return true;
 }
 
@@ -98,13 +114,19 @@ bool ItemViewer::OpenScoreAt(int part, int measure)
         return false;
     }
     InitEditor(EditorStage::OpenScore);
-    return ShowMeasure(m_package.LoadComponentIfNeeded(*item) && OpenSymbolicView(&m_package, part), measure);
+    if (!m_package.LoadComponentIfNeeded(*item) || !OpenSymbolicView(&m_package, part))
+        return false;
+    int measures = 1;
+    Views().GetCurrentFrame()->GetCanvas().RunInView([&] { measures = CurWindow().GetMeasureCount(); });
+    return ShowOpened(measures, measure);
 }
 
 bool ItemViewer::OpenImageScoreAt(int part, int measure)
 {
     InitEditor(EditorStage::OpenScore);
-    return ShowMeasure(OpenImageScoreView(m_package, part), measure);
+    if (!OpenImageScoreView(m_package, part))
+        return false;
+    return ShowOpened(IPartitura(*m_package.GetImageScore(part)).GetNumPages(), measure);
 }
 
 void ItemViewer::NotifyPartAdded(int count, const std::string& name)
