@@ -204,6 +204,44 @@ TEST(XmlScore, PutsFiguresOutsideALayerIntoTheLayerNamedLast)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// Page formats and boxes are taken in the order the file has them, inside their usual elements or not: a box goes
+// to the page named last.
+TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
+{
+    const std::string box = R"(<textbox X="100" Y="50" ALIGN="CENTER" FONTTYPE="Arial" FONTSTYLE="ITALIC_BOLD")"
+                            R"( FONTSIZE="12">hi</textbox>)";
+    const std::string written = R"(<textbox X="80.000000" Y="40.000000" ALIGN="CENTER" FONTTYPE="Arial")"
+                                R"( FONTSTYLE="ITALIC_BOLD" FONTSIZE="12" >hi</textbox>)";
+    const std::string defaults = R"( TOPMARGIN="0" BOTTOMMARGIN="0" LEFTMARGIN="0" RIGHTMARGIN="0" STAFFDISTANCE="0")";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<printpages><page NUMBER="2">)" + box + "</page></printpages>",
+         R"(<printpages><page NUMBER="2">)" + written + "</page></printpages>"},
+        {R"(<printpages><page NUMBER="1"><imagebox X="100.000000" Y="7" H="3" W="4" IMAGEFILE="a.png"/></page>)"
+         "</printpages>",
+         R"(<imagebox X="100.000000" Y="5.600000" H="3" W="4" IMAGEFILE="a.png"></imagebox>)"},
+        {R"(<formatpageprintview PAGEFORMAT="A3R" SCALE="0.8" RESOLUTION="600"><formatpage PAGE="DEFAULT")"
+         R"( NSTAFFS="6" NSYSTEMS="3" INSPAGENUM="TRUE" INSTITLE="FALSE"/></formatpageprintview>)",
+         R"(PAGEFORMAT="A3R" SCALE="0.8" RESOLUTION="600")"},
+        {R"(<formatpageprintview><formatpage PAGE="DEFAULT" NSTAFFS="6" INSPAGENUM="TRUE" INSTITLE="FALSE"/>)"
+         "</formatpageprintview>",
+         R"(<formatpage PAGE="DEFAULT")" + defaults +
+             R"( NSTAFFS="6" INSPAGENUM="TRUE" INSTITLE="FALSE"/></formatpageprintview>)"},
+        // As another program may write them.
+        {R"(<formatpageprintview PAGEFORMAT="A3"/><formatpage PAGE="1" NSTAFFS="4" INSTITLE="TRUE"/>)",
+         R"(<formatpage PAGE="1")" + defaults + R"( NSTAFFS="4" INSPAGENUM="FALSE" INSTITLE="TRUE"/>)"},
+        {R"(<page NUMBER="3"/>)" + box, R"(<printpages><page NUMBER="3">)" + written + "</page></printpages>"},
+        {R"(<printpages><page NUMBER="2"/>)" + box + R"(<page NUMBER="4">)" + box + "</page></printpages>",
+         R"(<page NUMBER="2">)" + written + R"(</page><page NUMBER="4">)" + written + "</page>"},
+    };
+    for (const auto& [formats, expected] : cases) {
+        SCOPED_TRACE(formats);
+        TestScore score;
+        const auto loaded = LoadXML("part", R"(<SKF_Part><score ID="1"/>)" + formats + "</SKF_Part>");
+        EXPECT_THAT(FileOf(*loaded.value().part), HasSubstr(expected));
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
 {
     TestScore score;
