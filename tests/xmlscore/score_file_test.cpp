@@ -253,6 +253,27 @@ TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
     EXPECT_THAT(score.prompts.messages, ElementsAre(report, report));
 }
 
+// What a file puts inside a chord's note but belongs to the chord as a whole goes to the chord; a chord takes no
+// colour of its own.
+TEST(XmlScore, DotsAndSpacingWithinAChordNoteGoToTheChord)
+{
+    TestScore score;
+    const auto loaded = LoadXML("part", PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4" COLOR="3">)"
+                                                        R"(<chordnote ID="1" HEIGHT="2"><augmentation DOTS="2"/>)"
+                                                        R"(<userspacing SPACEMAIN="7"/></chordnote>)"
+                                                        R"(<chordnote ID="2" HEIGHT="4" COLOR="5"/></chord>)")));
+    Battuta& measure = *loaded.value().part->GetMeasures().At(1);
+    const Figura& chord = *measure.GetLayer(0).GetFigures().GetFirst();
+    EXPECT_EQ(chord.GetDots(), 2);
+    EXPECT_EQ(chord.Spacings()[LayoutSlot::Main].user, 7);
+    EXPECT_EQ(chord.GetColor(), kForeColor);
+    std::vector<std::pair<int, int>> notes;
+    for (const Figura& note : chord.GetMembers())
+        notes.emplace_back(note.GetDots(), static_cast<int>(note.GetColor()));
+    EXPECT_THAT(notes, ElementsAre(std::pair(2, static_cast<int>(kForeColor)), std::pair(2, 5)));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
 {
     TestScore score;
