@@ -78,7 +78,7 @@ private:
 
 TdfImageFrame::TdfImageFrame(TMMCanvas* view, ContentMode mode)
     : ContentFrame(view, mode, "REVARIZEVE Image Viewer",
-                   mode == ContentMode::SlideShow ? wxSize(400, 400) : wxSize(640, 520)),
+                   mode == ContentMode::SlideShow ? wxSize(400, 400) : wxDefaultSize),
       m_canvas(new ImageCanvas(&GetBody()))
 {
     SetContent(m_canvas);

@@ -25,13 +25,14 @@ void ReadColour(Element element, Figura& figure)
         figure.SetColor(static_cast<Color>(element.Int("COLOR", 0, INT16_MAX)));
 }
 
-/// What notes, chords and rests have in common.
+/// What notes, chords and rests have in common; a chord takes no colour from the file, as its notes give their own.
 void ReadAppearance(Element element, Figura& figure)
 {
     figure.SetSmall(element.Text("SIZE") == "SMALL");
     figure.SetLink(element.Text("LINK"));
     figure.SetStatus(ReadStatus(element));
-    ReadColour(element, figure);
+    if (figure.GetKind() != Kind::Accordo)
+        ReadColour(element, figure);
 }
 
 void ReadHead(Element element, Nota& note)
@@ -141,8 +142,9 @@ private:
         if (figure.GetKind() != Kind::Accordo)
             figure.SetStaff(element.Int("STAFF", 0, m_measure.GetNumPentagrammi() - 1));
         for (const Element child : element.ScoreChildren()) {
+            // A chord's note has no spacing of its own: the chord is spaced.
             if (child.Name() == "userspacing")
-                ReadUserSpacing(child, figure.Spacings());
+                ReadUserSpacing(child, (chord ? *chord : figure).Spacings());
             else
                 ReadSign(child, figure, m_unplaced, chord);
         }

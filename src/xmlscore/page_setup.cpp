@@ -42,27 +42,27 @@ void ReadDistances(Element element, PageBlock& block)
         block.*member = element.Int(name, -kFarthest, kFarthest);
 }
 
-void ReadPrintFormat(Element element, PrintParams& format, const LineCount& count)
+void ReadPrintFormat(Element element, PrintParams& format)
 {
     constexpr double kSmallestScale = 0.1;
     constexpr double kLargestScale = 10;
-    constexpr int kMostLines = 1000;
     format.pageFormat = ValueOf(kPapers, element.Text("PAGEFORMAT")).value_or(PageFormat::A4);
     format.resolution = element.Text("RESOLUTION") == "600" ? Resolution::Dpi600 : Resolution::Dpi300;
     if (const double scale = element.Real("SCALE", kLargestScale); scale >= kSmallestScale)
         format.magnification = static_cast<float>(scale);
     for (std::size_t i = 0; i < std::size(format.fingerprints); ++i)
         format.fingerprints[i] = element.Text("FING" + std::to_string(i + 1));
+}
 
-    for (const Element page : element.ScoreChildren()) {
-        if (page.Name() != "formatpage")
-            continue;
-        PageBlock& block = format.GetPageBlock(page.Int("PAGE"));
-        ReadDistances(page, block);
-        block.*count.value = page.Int(count.name, 0, kMostLines);
-        block.pageNumber = page.IsTrue("INSPAGENUM");
-        block.title = page.IsTrue("INSTITLE");
-    }
+/// PAGE 1 is the first page's block; any other value, the writer's "DEFAULT" among them, the other pages'.
+void ReadPageBlock(Element page, PrintParams& format, const LineCount& count)
+{
+    constexpr int kMostLines = 1000;
+    PageBlock& block = format.GetPageBlock(page.Int("PAGE"));
+    ReadDistances(page, block);
+    block.*count.value = page.Int(count.name, 0, kMostLines);
+    block.pageNumber = page.IsTrue("INSPAGENUM");
+    block.title = page.IsTrue("INSTITLE");
 }
 
 /// Older files have whole numbers, in drawing units at the usual magnification.
@@ -109,17 +109,42 @@ std::unique_ptr<Casella> MakeImageBox(Element element)
     return box;
 }
 
-void ReadPage(Element page, ListaPagine& pages)
-{
-    for (const Element element : page.ScoreChildren()) {
-        if (element.Name() != "textbox" && element.Name() != "imagebox")
-            continue;
-        std::unique_ptr<Casella> box = element.Name() == "textbox" ? MakeTextBox(element) : MakeImageBox(element);
-        box->x = ReadCoordinate(element, "X");
-        box->y = ReadCoordinate(element, "Y");
-        pages.AddCasella(std::move(box), page.Int("NUMBER"));
+/// Takes the elements in file order, wherever they stand among those of the formats and pages: a page block belongs
+/// to the print view, and a box goes to the page named last (page 0 before any).
+class PageSetupReader {
+public:
+    PageSetupReader(PageSetup& setup, const LineCount& count) : m_setup(setup), m_count(count) {}
+
+    void Read(Element parent)
+    {
+        for (const Element element : parent.ScoreChildren()) {
+            const std::string& name = element.Name();
+            if (name == "formatpagecomputerview") {
+                ReadDistances(element, m_setup.screen.first);
+            } else if (name == "formatpageprintview") {
+                ReadPrintFormat(element, m_setup.print);
+                Read(element);
+            } else if (name == "formatpage") {
+                ReadPageBlock(element, m_setup.print, m_count);
+            } else if (name == "printpages") {
+                Read(element);
+            } else if (name == "page") {
+                m_page = element.Int("NUMBER");
+                Read(element);
+            } else if (name == "textbox" || name == "imagebox") {
+                std::unique_ptr<Casella> box = name == "textbox" ? MakeTextBox(element) : MakeImageBox(element);
+                box->x = ReadCoordinate(element, "X");
+                box->y = ReadCoordinate(element, "Y");
+                m_setup.pages.AddCasella(std::move(box), m_page);
+            }
+        }
     }
-}
+
+private:
+    PageSetup& m_setup;
+    const LineCount& m_count;
+    int m_page = 0;
+};
 
 }  // namespace
 
@@ -153,16 +178,7 @@ void SaveXML(std::string& out, const ListaPagine& pages)
 
 void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)
 {
-    for (const Element element : parent.ScoreChildren()) {
-        if (element.Name() == "formatpagecomputerview") {
-            ReadDistances(element, setup.screen.first);
-        } else if (element.Name() == "formatpageprintview") {
-            ReadPrintFormat(element, setup.print, count);
-        } else if (element.Name() == "printpages") {
-            for (const Element page : element.ScoreChildren())
-                ReadPage(page, setup.pages);
-        }
-    }
+    PageSetupReader(setup, count).Read(parent);
 }
 
 }  // namespace partora::xml

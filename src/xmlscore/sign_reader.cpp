@@ -201,8 +201,9 @@ Figura* FingeredNote(Element element, Accordo& chord, Indicazione& finger)
 
 void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
 {
+    // The notes of a chord are dotted all alike.
     if (element.Name() == "augmentation")
-        return ReadDots(element, note);
+        return ReadDots(element, chord ? *chord : note);
     const auto* reader = std::ranges::find(kSignReaders, element.Name(), &SignReader::element);
     if (reader == std::end(kSignReaders))
         return;

@@ -126,6 +126,24 @@ TEST_F(Media, OnlyRasterPicturesAreReadWhateverTheirNames)
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("Couldn't load image")));
 }
 
+TEST_F(Media, APictureOpensInAViewerOfTheToolkitsDefaultSizeUnderItsOwnName)
+{
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    ASSERT_TRUE(package.GetItems<BitmapKF>().front()->Open());
+    TdfImageFrame* shown = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* viewer = dynamic_cast<TdfImageFrame*>(window))
+            shown = viewer;
+    }
+    ASSERT_TRUE(shown);
+    auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+    EXPECT_EQ(shown->GetSize(), plain->GetSize());
+    EXPECT_EQ(shown->GetTitle(), picture.GetName());
+    plain->Destroy();
+    shown->Dismiss();
+    Settle();
+}
+
 TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
 {
     TMMCanvas& view = OpenMediaView();

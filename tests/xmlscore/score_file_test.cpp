@@ -204,6 +204,44 @@ TEST(XmlScore, PutsFiguresOutsideALayerIntoTheLayerNamedLast)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+// Page formats and boxes are taken in the order the file has them, inside their usual elements or not: a box goes
+// to the page named last.
+TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
+{
+    const std::string box = R"(<textbox X="100" Y="50" ALIGN="CENTER" FONTTYPE="Arial" FONTSTYLE="ITALIC_BOLD")"
+                            R"( FONTSIZE="12">hi</textbox>)";
+    const std::string written = R"(<textbox X="80.000000" Y="40.000000" ALIGN="CENTER" FONTTYPE="Arial")"
+                                R"( FONTSTYLE="ITALIC_BOLD" FONTSIZE="12" >hi</textbox>)";
+    const std::string defaults = R"( TOPMARGIN="0" BOTTOMMARGIN="0" LEFTMARGIN="0" RIGHTMARGIN="0" STAFFDISTANCE="0")";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<printpages><page NUMBER="2">)" + box + "</page></printpages>",
+         R"(<printpages><page NUMBER="2">)" + written + "</page></printpages>"},
+        {R"(<printpages><page NUMBER="1"><imagebox X="100.000000" Y="7" H="3" W="4" IMAGEFILE="a.png"/></page>)"
+         "</printpages>",
+         R"(<imagebox X="100.000000" Y="5.600000" H="3" W="4" IMAGEFILE="a.png"></imagebox>)"},
+        {R"(<formatpageprintview PAGEFORMAT="A3R" SCALE="0.8" RESOLUTION="600"><formatpage PAGE="DEFAULT")"
+         R"( NSTAFFS="6" NSYSTEMS="3" INSPAGENUM="TRUE" INSTITLE="FALSE"/></formatpageprintview>)",
+         R"(PAGEFORMAT="A3R" SCALE="0.8" RESOLUTION="600")"},
+        {R"(<formatpageprintview><formatpage PAGE="DEFAULT" NSTAFFS="6" INSPAGENUM="TRUE" INSTITLE="FALSE"/>)"
+         "</formatpageprintview>",
+         R"(<formatpage PAGE="DEFAULT")" + defaults +
+             R"( NSTAFFS="6" INSPAGENUM="TRUE" INSTITLE="FALSE"/></formatpageprintview>)"},
+        // As another program may write them.
+        {R"(<formatpageprintview PAGEFORMAT="A3"/><formatpage PAGE="1" NSTAFFS="4" INSTITLE="TRUE"/>)",
+         R"(<formatpage PAGE="1")" + defaults + R"( NSTAFFS="4" INSPAGENUM="FALSE" INSTITLE="TRUE"/>)"},
+        {R"(<page NUMBER="3"/>)" + box, R"(<printpages><page NUMBER="3">)" + written + "</page></printpages>"},
+        {R"(<printpages><page NUMBER="2"/>)" + box + R"(<page NUMBER="4">)" + box + "</page></printpages>",
+         R"(<page NUMBER="2">)" + written + R"(</page><page NUMBER="4">)" + written + "</page>"},
+    };
+    for (const auto& [formats, expected] : cases) {
+        SCOPED_TRACE(formats);
+        TestScore score;
+        const auto loaded = LoadXML("part", R"(<SKF_Part><score ID="1"/>)" + formats + "</SKF_Part>");
+        EXPECT_THAT(FileOf(*loaded.value().part), HasSubstr(expected));
+        EXPECT_THAT(score.prompts.messages, IsEmpty());
+    }
+}
+
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
 {
     TestScore score;
@@ -213,6 +251,27 @@ TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
     EXPECT_THAT(FileOf(*loaded->part), HasSubstr(R"(<rest ID="1" DURATION="DGENERIC" MEASURES="12" HEIGHT="0">)"));
     const std::string report = "not implemented\nelement: chordnote\nattribute: DURATION=D3";
     EXPECT_THAT(score.prompts.messages, ElementsAre(report, report));
+}
+
+// What a file puts inside a chord's note but belongs to the chord as a whole goes to the chord; a chord takes no
+// colour of its own.
+TEST(XmlScore, DotsAndSpacingWithinAChordNoteGoToTheChord)
+{
+    TestScore score;
+    const auto loaded = LoadXML("part", PartWith(Layer1(R"(<chord ID="1" DURATION="D1_4" COLOR="3">)"
+                                                        R"(<chordnote ID="1" HEIGHT="2"><augmentation DOTS="2"/>)"
+                                                        R"(<userspacing SPACEMAIN="7"/></chordnote>)"
+                                                        R"(<chordnote ID="2" HEIGHT="4" COLOR="5"/></chord>)")));
+    Battuta& measure = *loaded.value().part->GetMeasures().At(1);
+    const Figura& chord = *measure.GetLayer(0).GetFigures().GetFirst();
+    EXPECT_EQ(chord.GetDots(), 2);
+    EXPECT_EQ(chord.Spacings()[LayoutSlot::Main].user, 7);
+    EXPECT_EQ(chord.GetColor(), kForeColor);
+    std::vector<std::pair<int, int>> notes;
+    for (const Figura& note : chord.GetMembers())
+        notes.emplace_back(note.GetDots(), static_cast<int>(note.GetColor()));
+    EXPECT_THAT(notes, ElementsAre(std::pair(2, static_cast<int>(kForeColor)), std::pair(2, 5)));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
