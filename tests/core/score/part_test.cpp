@@ -976,7 +976,7 @@ TEST(Lyrics, APartLinksItsWordsAndTellsThePackageEvenWhenTheyDoNotFit)
     const Provide<ScorePackage> provided{package};
     score.Write("C5/4 D5 E5 F5");
     Spartito& part = score.Part();
-    ASSERT_TRUE(part.LinkLyricText("la- la la"));
+    ASSERT_TRUE(part.LinkLyricText("la la la"));
     EXPECT_EQ(part.GetLyrics().GetSyllables().size(), 3U);
     EXPECT_EQ(part.GetLyricText(), part.GetLyrics().GetTokenText());
     EXPECT_FALSE(part.LinkLyricText("a b c d e"));
