@@ -78,14 +78,19 @@ struct FakeSounds : PerformanceSounds {
 };
 
 struct Answers : EditorDialogs {
-    int measure = 0;
+    std::optional<int> measure = 0;  ///< none for a cancelled jump
+    int cursorDuringJump = -1;
     std::optional<const ExecKF*> performance = nullptr;
 
     std::optional<const ExecKF*> ChoosePerformance(const std::string&, const std::string&) override
     {
         return performance;
     }
-    std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override { return measure; }
+    std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override
+    {
+        cursorDuringJump = CurFrame().GetCanvas().GetImage().GetCursorKind();
+        return measure;
+    }
 };
 
 struct Messages : Network {
@@ -201,10 +206,10 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     for (int step = 0; step < 43; ++step)
         Press(frame, ToolId::Faster);
     EXPECT_EQ(Window().GetRate(), 300);
-    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "0") << "shown when the next measure starts";
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156") << "shown at once";
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
     m_timer.Advance(2000ms);
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
-    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "30");
     m_timer.Advance(2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
 }
@@ -486,6 +491,53 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
                 ElementsAre("Metronome not present: impossible to continue!",
                             "Score without name: save it before compiling!", "Measure not present!"));
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
+}
+
+TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
+{
+    Open(1);
+    m_execution.CompileScore();
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+
+    wxVORozodFrame& frame = Open();
+    m_prompts.messages.clear();
+    m_session.fileName.clear();
+    m_execution.CompileScore();
+    EXPECT_EQ(Prompt(frame), " Score Compiling");
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing) << "after the lock";
+    m_session.fileName = "a/song.vds";
+    m_prompts.answers = {Answer::No, Answer::Yes};
+    m_execution.CompileScore();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+    m_execution.CompileScore();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Compiled);
+    m_execution.RunExecution();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Compiled);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("File of execution must have a name", "Compile?", "Compile?",
+                                                "Operation not allowed, please initialize first"));
+    m_execution.EditingMode();
+    EXPECT_EQ(Prompt(frame), " Editing Mode");
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Editing);
+}
+
+TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    for (const ExecPhase phase : {ExecPhase::Standby, ExecPhase::Running}) {
+        m_execution.Standby();
+        EXPECT_EQ(m_execution.GetPhase(), phase);
+        EXPECT_EQ(Prompt(frame), " Execution in standby");
+    }
+    m_execution.LockExecution();
+    frame.GetCanvas().GetImage().SetCursorKind(0);
+    m_dialogs.measure.reset();
+    m_execution.JumpInExecution();
+    EXPECT_EQ(m_execution.GetPhase(), ExecPhase::Initialised);
+    EXPECT_EQ(m_dialogs.cursorDuringJump, Canvas::kBusyCursor);
+    EXPECT_EQ(frame.GetCanvas().GetImage().GetCursorKind(), 0) << "the mode shown before the dialog";
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 /// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.

@@ -236,8 +236,7 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::CopyPart:
     case Cmd::CutPart:
         // The clipboard names no lyric: the words that the part sings are stored in their own file first.
-        if (!Use<ScorePackage>().StoreLyric(part) ||
-            !(CurSession().partOnClipboard = Use<ScoreFiles>().WriteClipboard(part)))
+        if (!Use<ScorePackage>().StoreLyric(part) || !(CurSession().partOnClipboard = part.WriteClipboard()))
             return false;
         if (id == Cmd::CutPart)
             score.parts.GetCount() > 1 ? DeletePart(part) : Adopt({});

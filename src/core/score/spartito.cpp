@@ -3,10 +3,43 @@
 #include "base/prompts.h"
 #include "core/score/battuta.h"
 #include "core/score/partitura.h"
+#include "core/score/score_services.h"
 #include "symbols/gruppo_note.h"
 #include "symbols/nota.h"
 
 namespace partora {
+
+bool Spartito::LinkLyricText(std::string_view text)
+{
+    const bool linked = m_lyrics.LinkLyricText(text, *this);
+    Use<ScorePackage>().NotifyLyricChanged(*this);
+    return linked;
+}
+
+bool Spartito::ChooseLyric()
+{
+    return Use<ScoreViews>().LyricCommand(Cmd::SelectLyric, *this);
+}
+
+bool Spartito::NewLyric()
+{
+    return Use<ScoreViews>().LyricCommand(Cmd::NewLyric, *this);
+}
+
+bool Spartito::SaveLyric()
+{
+    return Use<ScoreViews>().LyricCommand(Cmd::HideLyric, *this);
+}
+
+bool Spartito::OpenLyricEditor()
+{
+    return Use<ScoreViews>().LyricCommand(Cmd::OpenLyricEditor, *this);
+}
+
+bool Spartito::WriteClipboard() const
+{
+    return Use<ScoreFiles>().WriteClipboard(*this);
+}
 
 Spartito::Spartito(int staves, std::string name)
     : m_name(std::move(name)), m_staves(staves >= 1 && staves <= kMostStaves ? staves : 1)

@@ -8,6 +8,8 @@
 #include "core/score/midi_info.h"
 #include "core/score/pagina.h"
 
+#include <string>
+#include <string_view>
 #include <variant>
 
 namespace partora {
@@ -57,6 +59,21 @@ public:
     const ListaIntEst& GetSpanners() const { return m_spanners; }
     ListaSillabe& GetLyrics() { return m_lyrics; }
     const ListaSillabe& GetLyrics() const { return m_lyrics; }
+    /// The words as one token text.
+    std::string GetLyricText() const { return m_lyrics.GetTokenText(); }
+    /// Binds a token text to the notes of the first layer, and tells the package that the words have changed. A
+    /// failure is told to the user and leaves no syllables.
+    bool LinkLyricText(std::string_view text);
+
+    /// The part's side of its lyric component, which the package keeps. Each answers false where there is no
+    /// package, or nothing was done.
+    bool ChooseLyric();
+    bool NewLyric();
+    /// Stores the words when they have changed, then forgets them and the component.
+    bool SaveLyric();
+    bool OpenLyricEditor();
+    /// The part as the clipboard file holds it, for a paste.
+    bool WriteClipboard() const;
 
     /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
     static Figura* GetNeighbourFigura(const Figura& figure, int direction);

@@ -72,7 +72,7 @@ CommandResult Spartito::SymCommand(EditCommand& command)
         return CommandResult::Done;
     }
     case Cmd::NewScore: Reset(); return CommandResult::Done;
-    case Cmd::OpenLyricEditor: Use<ScoreViews>().LyricCommand(id, *this); return CommandResult::Done;
+    case Cmd::OpenLyricEditor: OpenLyricEditor(); return CommandResult::Done;
     case Cmd::DeleteLyric: m_lyrics.DeleteAll(); return CommandResult::Done;
     // Committing the edits is the score's own business; a part that is told of it has nothing to do.
     case Cmd::Commit: return CommandResult::Done;

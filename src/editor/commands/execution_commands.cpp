@@ -1,6 +1,8 @@
 #include "editor/commands/execution_commands.h"
 
 #include "base/prompts.h"
+#include "base/ui/active_frame.h"
+#include "base/ui/wx_text.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/gscreen.h"
@@ -12,6 +14,8 @@
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 #include "package/performance_component.h"
+
+#include <wx/frame.h>
 
 namespace partora {
 namespace {
@@ -68,12 +72,19 @@ PerformanceCommands& Performance()
     return image ? image->GetPerformance() : Execution();
 }
 
-void ShowExecCounters(int beatValue, int ratePerCent)
+void ShowExecCounters(int beatValue, int ratePerCent, int /*followSteps*/)
 {
     if (CurFrame().IsDocked())
         Use<EditorHost>().ShowCounter(beatValue);
     else
         CurFrame().GetTools().ShowCounters(beatValue, ratePerCent);
+}
+
+void ShowActiveFrameStatus(const std::string& text)
+{
+    auto* frame = dynamic_cast<wxFrame*>(ActiveFrame());
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(ToWx(text), 0);
 }
 
 void ExecutionCommands::SetExecLocked()
@@ -84,9 +95,34 @@ void ExecutionCommands::SetExecLocked()
 
 void ExecutionCommands::LockExecution()
 {
+    if (!CurView().CurScrObject)
+        return;
     ShowPrompt(" Locked execution");
     RunImmediate(Cmd::StopExecution);
     SetExecLocked();
+}
+
+void ExecutionCommands::CompileScore()
+{
+    if (CurView().PartWindowActive()) {
+        NotAvailableInVersion();
+        return;
+    }
+    LockExecution();
+    ShowPrompt(" Score Compiling");
+    if (CurSession().fileName.empty()) {
+        InfoBox("File of execution must have a name");
+        m_phase = ExecPhase::Editing;
+        return;
+    }
+    if (!Window().AskCompile()) {
+        m_phase = ExecPhase::Editing;
+        return;
+    }
+    ShowLockedMode(true);
+    RunImmediate(Cmd::Compile);
+    CurWindow().MarkerOff();
+    m_phase = ExecPhase::Compiled;
 }
 
 bool ExecutionCommands::InitLecterns()
@@ -99,7 +135,7 @@ bool ExecutionCommands::InitLecterns()
     ShowPrompt(" Initialization of lecterns");
     RunImmediate(Cmd::InitExecution);
     m_phase = ExecPhase::Initialised;
-    ShowExecCounters(0, 0);
+    ShowExecCounters(0, 0, 0);
     const bool ready = CurSession().compileState == CompileState::Positioned;
     ShowLockedMode(!ready);
     return ready;
@@ -133,17 +169,25 @@ void ExecutionCommands::JumpInExecution()
     if (!Window().CanJump())
         return;
     ShowPrompt(" Jump in the score");
+    const int shown = CurFrame().GetCanvas().GetImage().GetCursorKind();
+    ShowLockedMode(true);
     if (const auto measure =
             Use<EditorDialogs>().RunJumpInExecDlg(CurScore().GetLabels(), Window().GetMeasureCount())) {
         RunImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
         ShowLockedMode(false);
-        ShowExecCounters(0, 0);
+        if (CurFrame().IsDocked())
+            Use<EditorHost>().ShowCounter(0);
+        else
+            CurFrame().GetTools().GetCounterField1().ChangeValue("0");
+    } else {
+        Screen().SetCursorKind(shown);
     }
     m_phase = ExecPhase::Initialised;
 }
 
 void ExecutionCommands::EditingMode()
 {
+    ShowPrompt(" Editing Mode");
     Window().StopExec();
     Window().ClearFormatted();
     ShowLockedMode(false);
@@ -165,7 +209,7 @@ void ExecutionCommands::Standby()
 {
     if (!RequireRunning())
         return;
-    ShowPrompt(m_phase == ExecPhase::Running ? " Execution in standby" : " Under execution");
+    ShowPrompt(" Execution in standby");
     RunImmediate(Cmd::StandbyExecution);
     m_phase = m_phase == ExecPhase::Running ? ExecPhase::Standby : ExecPhase::Running;
 }
@@ -176,6 +220,7 @@ void ExecutionCommands::ChangeRate(const char* prompt, Cmd command)
         return;
     ShowPrompt(prompt);
     RunImmediate(command);
+    Window().ShowCounters();
 }
 
 void ExecutionCommands::ControlExecution(const EditCommand& command)

@@ -4,6 +4,8 @@
 #include "core/edit_command.h"
 #include "editor/commands/performance_commands.h"
 
+#include <string>
+
 namespace partora {
 
 enum class ExecPhase { Editing = -1, Compiled, Initialised, Running, Standby, Locked };
@@ -16,6 +18,8 @@ public:
     bool IsExecRunning() const override { return m_phase == ExecPhase::Running || m_phase == ExecPhase::Standby; }
     void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
 
+    /// Asks whether to compile the score of the current view, and compiles it. Not in a view of one part.
+    void CompileScore();
     bool InitLecterns() override;
     void RunExecution() override;
     void Standby() override;
@@ -42,7 +46,10 @@ inline ExecutionCommands& Execution()
     return Use<ExecutionCommands>();
 }
 
-/// In the tool bar of the current view's frame, or the first alone in the media view.
-void ShowExecCounters(int beatValue, int ratePerCent);
+/// In the tool bar of the current view's frame, or the first alone in the media view. The third, the steps taken to
+/// follow a recording, is not shown.
+void ShowExecCounters(int beatValue, int ratePerCent, int followSteps);
+/// In the first field of the active frame's status bar, if it has one.
+void ShowActiveFrameStatus(const std::string& text);
 
 }  // namespace partora

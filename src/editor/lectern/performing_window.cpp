@@ -391,7 +391,7 @@ void PerformingWindow::ShowCounters() const
 {
     constexpr double kRoundingSlack = 1e-3;
     ShowExecCounters(static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9)),
-                     m_rate / 10);
+                     m_rate / 10, m_followSteps);
 }
 
 void PerformingWindow::DrawPages()

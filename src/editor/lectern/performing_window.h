@@ -81,6 +81,8 @@ public:
     int GetRate() const { return m_rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.
     int GetFollowSteps() const { return m_followSteps; }
+    /// The beat value at the current rate, and the rate.
+    void ShowCounters() const;
 
     void Draw() override;
     bool Shows(const Battuta* measure) const override;
@@ -138,7 +140,6 @@ private:
     void OnTick();
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
-    void ShowCounters() const;
 
     ExecTable m_table;
     ExecTable m_played;

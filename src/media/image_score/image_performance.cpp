@@ -108,7 +108,8 @@ void ImagePerformance::ChangeRate(int step)
         return InfoBox("Operation allowed during execution");
     if (std::abs(m_ratePercent + step) <= kWidestRate && (!m_sound || m_sound->ChangeSpeed(step)))
         m_ratePercent += step;
-    ShowExecCounters(m_sound ? 0 : m_metronome->GetNumero() * (100 + m_ratePercent) / 100, m_ratePercent);
+    ShowExecCounters(m_sound ? 0 : m_metronome->GetNumero() * (100 + m_ratePercent) / 100, m_ratePercent,
+                     m_ratePercent);
 }
 
 bool ImagePerformance::IsStepOver()

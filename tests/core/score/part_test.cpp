@@ -965,6 +965,25 @@ TEST(Lyrics, ATextThatAsksForTooMuchIsStoppedWithItsMessage)
     }
 }
 
+TEST(Lyrics, APartLinksItsWordsAndTellsThePackageEvenWhenTheyDoNotFit)
+{
+    struct Package : ScorePackage {
+        int changes = 0;
+        void NotifyLyricChanged(const Spartito&) override { ++changes; }
+    };
+    TestScore score;
+    Package package;
+    const Provide<ScorePackage> provided{package};
+    score.Write("C5/4 D5 E5 F5");
+    Spartito& part = score.Part();
+    ASSERT_TRUE(part.LinkLyricText("la la la"));
+    EXPECT_EQ(part.GetLyrics().GetSyllables().size(), 3U);
+    EXPECT_EQ(part.GetLyricText(), part.GetLyrics().GetTokenText());
+    EXPECT_FALSE(part.LinkLyricText("a b c d e"));
+    EXPECT_TRUE(part.GetLyrics().GetSyllables().empty());
+    EXPECT_EQ(package.changes, 2);
+}
+
 TEST(Links, AreShownNoteByNoteAndFadeWhenTheDisplayEnds)
 {
     TestScore score;
