@@ -1,15 +1,8 @@
 #include "package/image_score_component.h"
 
-#include "base/service.h"
-#include "package/component_viewer.h"
 #include "package/package.h"
 
 namespace partora {
-
-bool ImgKF::Open()
-{
-    return Prepare("Open") && Use<ComponentViewer>().OpenImageScore(GetOwner().GetPartNumber(*this));
-}
 
 std::vector<std::string> ImgKF::GetFiles() const
 {
