@@ -23,7 +23,6 @@ void ImageSequenceThread::SetImageFrame(TdfImageFrame* viewer, const ExecKF& per
 void ImageSequenceThread::Run(AudioThread& audio)
 {
     m_audio = &audio;
-    m_shown = -1;
     m_thread = std::jthread([this](std::stop_token stop) { Entry(std::move(stop)); });
 }
 
