@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadClassificationFile(file, record);
     ParseImageIndex(file);
     ExecKF performance;
-    performance.ReadSync(file);
+    performance.ReadSyncText(file);
     if (performance.slideShow)
         (void)performance.slideShow->SyncText(performance.slideShow->GetAudioFile());
     return 0;

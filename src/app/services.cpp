@@ -16,6 +16,7 @@
 #include "midi/score_midi.h"
 #include "midi/ui/midi_orch_dlg.h"
 #include "package/image_score_component.h"
+#include "packagefiles/score/image_pages.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "print/print_pages.h"
 #include "textformat/score_text.h"
@@ -104,17 +105,7 @@ public:
 
     ImageIndex FindImageIndex(const std::string& indexName) override
     {
-        const Package& package = m_frame.GetPackage();
-        const Path folder = package.GetWorkDir() / "Image";
-        if (!IsPlainName(indexName))
-            return {{}, folder};
-        for (const ImgKF* pages : package.GetItems<ImgKF>()) {
-            if (EqualsNoCase(pages->GetIndexFile(), "Image/" + indexName))
-                return {{package.ProvideFile(*pages, pages->GetIndexFile()), package.IsPacked()}, folder};
-        }
-        if (package.IsPacked())
-            return {{}, folder};
-        return {{SafeJoinPlain(folder, indexName).value_or(Path())}, folder};
+        return partora::FindImageIndex(m_frame.GetPackage(), indexName);
     }
 
     std::optional<Picture> ReadPicture(const Path& file, int width, int height) override

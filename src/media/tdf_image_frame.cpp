@@ -10,8 +10,6 @@
 namespace partora {
 namespace {
 
-constexpr int kSlidePollMillis = 500;
-
 wxBitmap ToBitmap(const Picture& picture)
 {
     wxImage image(picture.width, picture.height, false);
@@ -86,7 +84,6 @@ TdfImageFrame::TdfImageFrame(TMMCanvas* view, ContentMode mode)
         event.Skip();
         CallAfter([this] { UpdateControls(); });
     });
-    Bind(wxEVT_TIMER, [this](wxEvent&) { FollowRecording(); });
 }
 
 bool TdfImageFrame::LoadImage(const Path& file)
@@ -120,8 +117,7 @@ void TdfImageFrame::SetComponent(BitmapKF* image)
 
 void TdfImageFrame::OnDismissed()
 {
-    m_timer.Stop();
-    m_audio = nullptr;
+    m_slideThread.Stop();
     SetComponent(nullptr);
 }
 
@@ -181,55 +177,40 @@ bool TdfImageFrame::StartSlideShow(const ExecKF& performance)
     if (!playback)
         return false;
     m_show = *performance.slideShow;
-    m_slideFolder = package.GetWorkDir();
+    m_slideThread.slideShow = &m_show;
+    m_slideThread.SetImageFrame(this, performance);
     // Until a slide gives its own width.
     m_canvas->SetDisplayWidth(kFirstSlideWidth);
-    m_audio = &playback->GetAudio();
+    AudioThread& audio = playback->GetAudio();
     playback->Play();
     SetPlayback(std::move(playback));
     SetName("SlidingShow");
     Present();
-    FollowRecording();
-    return true;
-}
-
-/// The timer is armed last, since a slide that cannot be loaded shows a box.
-void TdfImageFrame::FollowRecording()
-{
-    if (!m_audio || !m_audio->IsAlive())
-        return Dismiss();
+    // The first slide is there at once; a slide that cannot be loaded shows a box before the thread starts.
     const Handle<ContentFrame> self = this;
-    ShowSlideAt(m_audio->GetPosition());
-    if (self && m_audio)
-        m_timer.StartOnce(kSlidePollMillis);
-}
-
-bool TdfImageFrame::ShowSlideAt(int position)
-{
-    const int due = m_show.SlideIndexAt(position);
-    if (std::exchange(m_slideShown, due) == due)
-        return false;
-    ShowSlide(Slide(m_show.GetSlide(due)));
+    m_slideThread.ShowSlideAt(audio.GetPosition(), *this);
+    if (self && !IsDismissed())
+        m_slideThread.Run(audio);
     return true;
 }
 
-void TdfImageFrame::ShowSlide(const Slide& slide)
+void TdfImageFrame::SetSlideSize(int width, int height)
 {
-    constexpr int kLargestSide = 4000;
-    SetTitle(ToWx(slide.GetLabel()));
-    // A slide without a size keeps the size of the window.
-    const Slide::Size window = slide.GetWindowSize();
-    if (!IsEmbedded() && window.width > 0 && window.height > 0)
-        SetClientSize(std::min(window.width, kLargestSide), std::min(window.height, kLargestSide));
     if (!IsEmbedded())
-        Centre();
-    // Fading over another slide is not drawn; those styles leave the background as it was.
-    const Slide::Fade fade = slide.GetFading();
-    if (fade.style >= Fading::None && fade.style <= Fading::Right)
-        m_canvas->SetBackgroundColour({fade.colour.red, fade.colour.green, fade.colour.blue});
-    UpdateControls();
-    if (LoadImage(SafeJoin(m_slideFolder, slide.GetFileName()).value_or(Path())))
-        m_canvas->SetDisplayWidth(std::clamp(slide.GetImageOffset().width, 0, kLargestSide));
+        SetClientSize(width, height);
+}
+
+void TdfImageFrame::SetBackground(Slide::Colour colour)
+{
+    m_canvas->SetBackgroundColour({colour.red, colour.green, colour.blue});
+}
+
+bool TdfImageFrame::LoadSlideImage(const Path& file)
+{
+    if (!LoadImage(file))
+        return false;
+    m_canvas->SetDisplayWidth(m_slideWidth);
+    return true;
 }
 
 }  // namespace partora

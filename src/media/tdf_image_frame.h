@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/content_frame.h"
+#include "media/image_sequence_thread.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
 
@@ -14,7 +15,7 @@ struct BestViewSetting {
 
 class ImageCanvas;
 
-class TdfImageFrame : public ContentFrame {
+class TdfImageFrame : public ContentFrame, public SlideViewer {
 public:
     /// `mode` is that of one image or of a slide show.
     TdfImageFrame(TMMCanvas* view, ContentMode mode);
@@ -26,8 +27,16 @@ public:
 
     /// Plays a copy of the show, and closes at the end of its recording. False when there is nothing to play.
     bool StartSlideShow(const ExecKF& performance);
-    /// Shows the slide that is due at that position of the recording. False when it is on screen already.
-    bool ShowSlideAt(int position);
+    ImageSequenceThread& GetSlideThread() { return m_slideThread; }
+
+    void SetSlideSize(int width, int height) override;
+    void SetImageDisplayWidth(int width) override { m_slideWidth = width; }
+    void SetSlideTitle(const std::string& title) override { SetTitle(ToWx(title)); }
+    bool IsInMediaView() const override { return IsEmbedded(); }
+    void CentreOnScreen() override { Centre(); }
+    void SetBackground(Slide::Colour colour) override;
+    bool LoadSlideImage(const Path& file) override;
+    void ShowViewer() override { UpdateControls(); }
 
     /// Among the images of the package.
     bool CanGo(MediaStep step) const override;
@@ -42,17 +51,13 @@ private:
     std::vector<BitmapKF*> GetBrowsedImages() const;
     /// Where a step leads; none when it leads nowhere else.
     std::optional<std::size_t> FindStep(MediaStep step) const;
-    void FollowRecording();
-    void ShowSlide(const Slide& slide);
 
     ImageCanvas* m_canvas;
     Handle<BitmapKF> m_component;
 
     SlideShow m_show;
-    Path m_slideFolder;
-    const AudioThread* m_audio = nullptr;
-    int m_slideShown = -1;
-    wxTimer m_timer{this};
+    int m_slideWidth = 0;
+    ImageSequenceThread m_slideThread;  ///< Last, so that it stops before what it uses goes.
 };
 
 }  // namespace partora

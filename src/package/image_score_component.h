@@ -1,20 +1,13 @@
 /// The main score or one part as pictures of its printed pages. Pages and index lie in the package's folder "Image".
 #pragma once
 
+#include "base/image_index.h"
 #include "package/component.h"
 
 namespace partora {
 
 enum class PageImageFormat { Gif = 0, Tiff = 1, Png = 2 };
 enum class PageImageType { BlackAndWhite = 0, Greyscale = 1, Colour = 2 };
-
-struct ImagePage {
-    int width = 0, height = 0;       ///< In pixels.
-    std::vector<std::string> lines;  ///< Its measures and links, as the index has them.
-};
-
-std::vector<ImagePage> ParseImageIndex(std::string_view text);
-std::string WriteImageIndex(const std::vector<ImagePage>& pages);
 
 class ImgKF : public TDFRefModel {
 public:

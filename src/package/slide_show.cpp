@@ -2,6 +2,7 @@
 
 #include "base/prompts.h"
 #include "base/text.h"
+#include "package/package.h"
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,30 @@ void Slide::SetFile(std::string file, std::string label)
 {
     m_file = std::move(file);
     m_label = std::move(label);
+}
+
+void Slide::Show(SlideViewer& viewer, const Package& package) const
+{
+    // A SYNC file may ask for any size.
+    constexpr int kLargestSide = 4000;
+    // A slide without a size keeps the size of the window.
+    if (m_window.width > 0 && m_window.height > 0)
+        viewer.SetSlideSize(std::min(m_window.width, kLargestSide), std::min(m_window.height, kLargestSide));
+    viewer.SetImageDisplayWidth(std::clamp(m_image.width, 0, kLargestSide));
+    viewer.SetSlideTitle(m_label);
+    if (!viewer.IsInMediaView())
+        viewer.CentreOnScreen();
+    switch (m_fade.style) {
+    case Fading::None:
+    case Fading::Left:
+    case Fading::Right: viewer.SetBackground(m_fade.colour); break;
+    case Fading::Xor:
+    case Fading::Over: viewer.SetFadeColour(m_fade.colour); break;
+    default: break;
+    }
+    // The work folder is the temporary one while the package is packed.
+    viewer.LoadSlideImage(SafeJoin(package.GetWorkDir(), m_file).value_or(Path()));
+    viewer.ShowViewer();
 }
 
 bool SlideShow::AddSlide(const Slide& slide)

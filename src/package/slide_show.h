@@ -11,6 +11,9 @@
 
 namespace partora {
 
+class Package;
+class SlideViewer;
+
 enum class Fading { None = 0, Left = 1, Right = 2, Xor = 3, Over = 4 };
 const char* FadingName(Fading fading);
 
@@ -56,6 +59,9 @@ public:
     void SetComponentId(const ComponentId& id) { m_component = id; }
     const ComponentId& GetObjectId() const { return m_component; }
 
+    /// Shows its picture, of the package's folder, in the viewer, in its window size and colour, titled by its label.
+    void Show(SlideViewer& viewer, const Package& package) const;
+
     bool operator==(const Slide&) const = default;
 
 private:
@@ -65,6 +71,26 @@ private:
     Fade m_fade;
     std::string m_file;
     std::string m_label;
+};
+
+/// The window that a slide show plays in: the image viewer of the media.
+class SlideViewer {
+public:
+    virtual ~SlideViewer() = default;
+
+    /// The size of its inside. Nothing while it lies in the main window's media view, which sizes it.
+    virtual void SetSlideSize(int width, int height) = 0;
+    /// The width at which the picture is drawn, its proportions kept and centred; 0 draws it as wide as the window.
+    virtual void SetImageDisplayWidth(int width) = 0;
+    virtual void SetSlideTitle(const std::string& title) = 0;
+    virtual bool IsInMediaView() const = 0;
+    virtual void CentreOnScreen() = 0;
+    virtual void SetBackground(Slide::Colour colour) = 0;
+    /// The colour of fading over the slide before: not drawn, so nothing.
+    virtual void SetFadeColour(Slide::Colour) {}
+    /// False, and the user is told, when the file is no picture.
+    virtual bool LoadSlideImage(const Path& file) = 0;
+    virtual void ShowViewer() = 0;
 };
 
 /// The first line of every SYNC file, also of those that time a score.

@@ -371,10 +371,10 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     const wxWindow& canvas = *wxWindow::FindWindowByName("image", frame);
     EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
     EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0));
-    EXPECT_FALSE(frame->ShowSlideAt(0)) << "already on screen";
+    EXPECT_FALSE(frame->GetSlideThread().ShowSlideAt(0, *frame)) << "already on screen";
 
     frame->Move(0, 0);
-    ASSERT_TRUE(frame->ShowSlideAt(std::numeric_limits<int>::max()));
+    ASSERT_TRUE(frame->GetSlideThread().ShowSlideAt(std::numeric_limits<int>::max(), *frame));
     EXPECT_EQ(WindowDriver(*frame).Title(), "File: unsized");
     EXPECT_EQ(frame->GetClientSize(), wxSize(300, 200));
     EXPECT_NE(frame->GetPosition(), wxPoint(0, 0)) << "centred again";

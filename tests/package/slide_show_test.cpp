@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "base/text.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
 #include "package/package.h"
@@ -115,6 +116,62 @@ TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
     const SlideShow show = ShowOf({TimedSlide(10), TimedSlide(20), TimedSlide(20), TimedSlide(30)});
     for (const auto& [position, index] : {std::pair{0, 0}, {19, 0}, {20, 2}, {99, 3}})
         EXPECT_EQ(show.SlideIndexAt(position), index) << position;
+}
+
+/// Writes down what a slide asks of its window.
+struct RecordingViewer : SlideViewer {
+    bool inMediaView = false;
+    std::vector<std::string> calls;
+
+    void SetSlideSize(int width, int height) override { calls.push_back(Format("size %d %d", width, height)); }
+    void SetImageDisplayWidth(int width) override { calls.push_back(Format("width %d", width)); }
+    void SetSlideTitle(const std::string& title) override { calls.push_back("title " + title); }
+    bool IsInMediaView() const override { return inMediaView; }
+    void CentreOnScreen() override { calls.push_back("centre"); }
+    void SetBackground(Slide::Colour colour) override { calls.push_back(Format("background %d", colour.red)); }
+    void SetFadeColour(Slide::Colour colour) override { calls.push_back(Format("fade %d", colour.red)); }
+    bool LoadSlideImage(const Path& file) override
+    {
+        calls.push_back("load " + file.filename().string());
+        return true;
+    }
+    void ShowViewer() override { calls.push_back("show"); }
+};
+
+TEST(Slide, ShowsItselfInItsWindowSizeAndColourAndFadesOnlyByItsBackground)
+{
+    struct : Package {
+        bool PrepareFolder() override { return false; }
+    } package;
+    Slide slide;
+    slide.SetFile("cover.png", "File: Cover");
+    slide.SetWindowSize(640, 9000);
+    slide.SetImageOffset(300, 200);
+    struct Case {
+        int style;
+        bool inMediaView;
+        std::vector<std::string> calls;
+    };
+    for (const auto& [style, inMediaView, calls] :
+         {Case{0,
+               false,
+               {"size 640 4000", "width 300", "title File: Cover", "centre", "background 9", "load cover.png", "show"}},
+          Case{2, true, {"size 640 4000", "width 300", "title File: Cover", "background 9", "load cover.png", "show"}},
+          Case{3,
+               false,
+               {"size 640 4000", "width 300", "title File: Cover", "centre", "fade 9", "load cover.png", "show"}},
+          Case{-1, false, {"size 640 4000", "width 300", "title File: Cover", "centre", "load cover.png", "show"}}}) {
+        slide.SetFading(static_cast<Fading>(style), {9, 0, 0});
+        RecordingViewer viewer;
+        viewer.inMediaView = inMediaView;
+        slide.Show(viewer, package);
+        EXPECT_EQ(viewer.calls, calls) << style;
+    }
+    // A slide without a size keeps the window's.
+    slide.SetWindowSize(0, 480);
+    RecordingViewer viewer;
+    slide.Show(viewer, package);
+    EXPECT_EQ(viewer.calls.front(), "width 300");
 }
 
 TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)

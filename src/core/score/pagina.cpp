@@ -1,5 +1,6 @@
 #include "core/score/pagina.h"
 
+#include "base/image_index.h"
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/graphics/gscreen.h"
@@ -73,35 +74,6 @@ void ForgetExtracted(const ScorePackage::PackageFile& file)
         std::error_code error;
         Use<Disk>().Remove(file.path, error);
     }
-}
-
-/// The number after the first "=" of the text, truncated.
-int SizeAfterEquals(std::string_view text)
-{
-    constexpr double kLargest = 1e6;
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos)
-        return 0;
-    return static_cast<int>(std::clamp(LeadingReal(text.substr(equals + 1)), -kLargest, kLargest));
-}
-
-/// "# width=800 height=1130": the value of the second word, then the number after the "=" of the rest.
-std::pair<int, int> ReadPageSize(std::string_view line)
-{
-    const auto skipBlanks = [&line] {
-        const std::size_t word = line.find_first_not_of(" \t");
-        line.remove_prefix(word == std::string_view::npos ? line.size() : word);
-    };
-    const auto takeWord = [&line] {
-        const std::string_view word = line.substr(0, line.find_first_of(" \t"));
-        line.remove_prefix(word.size());
-        return word;
-    };
-    skipBlanks();
-    takeWord();
-    skipBlanks();
-    const int width = SizeAfterEquals(takeWord());
-    return {width, SizeAfterEquals(line)};
 }
 
 }  // namespace
@@ -210,18 +182,11 @@ bool ListaPagine::LoadImagePages(const std::string& name)
     if (!index)
         return false;
     int page = 1;
-    CasellaImg* last = nullptr;
-    for (const std::string_view line : SplitLines(*index)) {
-        if (line.starts_with('#')) {
-            const auto [width, height] = ReadPageSize(line);
-            auto box = std::make_unique<CasellaImg>();
-            box->SetPageImage(
-                {found.imageFolder / PathFromText(prefix + std::to_string(page) + ".png"), width, height, {}});
-            last = box.get();
-            AddCasella(std::move(box), page++);
-        } else if (last) {
-            last->AddPageLine(std::string(line));
-        }
+    for (ImagePage& read : ParseImageIndex(*index)) {
+        auto box = std::make_unique<CasellaImg>();
+        box->SetPageImage({found.imageFolder / PathFromText(prefix + std::to_string(page) + ".png"), read.width,
+                           read.height, std::move(read.lines)});
+        AddCasella(std::move(box), page++);
     }
     return true;
 }

@@ -79,7 +79,7 @@ public:
     /// A page of an image score is drawn from its own file, at the size that its index gives.
     void SetPageImage(PageImage page) { m_page = std::move(page); }
     const PageImage* GetPageImage() const { return m_page ? &*m_page : nullptr; }
-    void AddPageLine(std::string line) { m_page->lines.push_back(std::move(line)); }
+    PageImage* GetPageImage() { return m_page ? &*m_page : nullptr; }
     void Draw() override;
     bool Inspect() override;
 

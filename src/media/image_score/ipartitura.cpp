@@ -1,9 +1,12 @@
 #include "media/image_score/ipartitura.h"
 
+#include "base/image_index.h"
 #include "base/prompts.h"
+#include "base/service.h"
 #include "base/text.h"
 #include "media/image/image.h"
 #include "package/package.h"
+#include "packagefiles/score/image_pages.h"
 #include "print/gprint.h"
 
 namespace partora {
@@ -28,10 +31,29 @@ std::optional<ImageMeasure> ParseMeasure(std::string_view line, int page)
                         std::string(words.size() > 6 ? Trim(line.substr(words[6].data() - line.data())) : "")};
 }
 
+/// The page list looks its index up in the open package; an image score's own package may be another.
+class IndexOfPackage : public ScorePackage {
+public:
+    explicit IndexOfPackage(const Package& package) : m_package(package) {}
+
+    ImageIndex FindImageIndex(const std::string& indexName) override
+    {
+        return partora::FindImageIndex(m_package, indexName);
+    }
+
+private:
+    const Package& m_package;
+};
+
 }  // namespace
 
-IPartitura::IPartitura(ImgKF& item) : m_item(&item), m_pages(item.ReadPages())
+IPartitura::IPartitura(ImgKF& item) : m_item(&item)
 {
+    {
+        IndexOfPackage index(item.GetOwner());
+        const Provide<ScorePackage> pagesOfThisPackage(index);
+        m_pages.LoadImagePages(item.pagePrefix);
+    }
     for (int page = 1; page <= GetNumPages(); ++page) {
         const int before = m_measures.empty() ? 0 : m_measures.back().number;
         for (const std::string& line : GetPage(page).lines) {
@@ -55,17 +77,29 @@ const ImageMeasure* IPartitura::FindMeasure(int number) const
     return found == m_measures.end() ? nullptr : &*found;
 }
 
+const PageImage& IPartitura::GetPage(int page) const
+{
+    return *static_cast<const CasellaImg&>(*m_pages.GetPagina(page)->GetFirst()).GetPageImage();
+}
+
+PageImage& IPartitura::EditPage(int page)
+{
+    return *static_cast<CasellaImg&>(*m_pages.GetPagina(page, false)->GetFirst()).GetPageImage();
+}
+
 /// Lines that are no measures are kept.
 bool IPartitura::SaveIndex()
 {
-    for (ImagePage& page : m_pages)
-        std::erase_if(page.lines, [](const std::string& line) { return ParseMeasure(line, 0).has_value(); });
+    for (int page = 1; page <= GetNumPages(); ++page)
+        std::erase_if(EditPage(page).lines, [](const std::string& line) { return ParseMeasure(line, 0).has_value(); });
     for (const ImageMeasure& it : m_measures) {
-        m_pages[it.page - 1].lines.emplace_back(
-            Trim(Format("%d %d %d %d %d %d/%d %s", it.number, it.left, it.top, it.right, it.bottom, it.numerator,
-                        it.denominator, it.link)));
+        EditPage(it.page).lines.emplace_back(Trim(Format("%d %d %d %d %d %d/%d %s", it.number, it.left, it.top,
+                                                         it.right, it.bottom, it.numerator, it.denominator, it.link)));
     }
-    const bool saved = m_item && GetPackage()->WriteComponentFile(m_item->GetIndexFile(), WriteImageIndex(m_pages));
+    std::vector<ImagePage> index;
+    for (int page = 1; page <= GetNumPages(); ++page)
+        index.push_back({GetPage(page).width, GetPage(page).height, GetPage(page).lines});
+    const bool saved = m_item && GetPackage()->WriteComponentFile(m_item->GetIndexFile(), WriteImageIndex(index));
     if (!saved)
         MessageBox("Cannot open file " + (m_item ? m_item->GetIndexFile() : ""), "Save score image");
     return saved;

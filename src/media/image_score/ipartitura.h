@@ -3,6 +3,7 @@
 
 #include "base/print_params.h"
 #include "core/graphics/picture.h"
+#include "core/score/pagina.h"
 #include "package/image_score_component.h"
 #include "package/print_record.h"
 
@@ -22,8 +23,9 @@ public:
 
     /// Null once its item has left the package.
     Package* GetPackage() const { return m_item ? &m_item->GetOwner() : nullptr; }
-    int GetNumPages() const { return static_cast<int>(m_pages.size()); }
-    const ImagePage& GetPage(int page) const { return m_pages.at(page - 1); }
+    int GetNumPages() const { return static_cast<int>(m_pages.GetPages().size()); }
+    /// From 1 to `GetNumPages`: its size as the index gives it, and the index's lines about it.
+    const PageImage& GetPage(int page) const;
     /// Fitted into the size unless that is -1. A page that cannot be read has a size and no pixels.
     Picture ReadPage(int page, int width = -1, int height = -1) const;
 
@@ -44,9 +46,10 @@ public:
 
 private:
     TDFPrintR* FindPrintRecord() const;
+    PageImage& EditPage(int page);
 
     Handle<ImgKF> m_item;
-    std::vector<ImagePage> m_pages;
+    ListaPagine m_pages;  ///< One picture box to a page, numbered from 1 in order.
     std::vector<ImageMeasure> m_measures;
 };
 

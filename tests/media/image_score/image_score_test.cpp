@@ -227,6 +227,26 @@ TEST_F(ImageScoreTest, KeepsItsLinksAndPrintsTheChosenPages)
     EXPECT_THAT(GreyInTheMiddleOfEachPage(root / "out.ps"), testing::ElementsAre(near(150), near(29)));
 }
 
+TEST_F(ImageScoreTest, ReadsItsPagesAsEveryPageListReadsAnIndex)
+{
+    // As another program may write it: a line before the first page, a page line without a blank after "#", and
+    // sizes with fractions.
+    const ImgKF& scan = *package.GetImageScore(0);
+    ASSERT_TRUE(package.WriteComponentFile(scan.GetIndexFile(), "made elsewhere\n"
+                                                                "# width=200.9 height=300.5\n"
+                                                                "1 0 0 100 90 3/4\n"
+                                                                "#width=200 height=300\n"
+                                                                "2 0 0 100 90 3/4\n"));
+    const IPartitura score(*package.GetImageScore(0));
+    ASSERT_EQ(score.GetNumPages(), 2);
+    EXPECT_EQ(std::tuple(score.GetPage(1).width, score.GetPage(1).height, score.GetPage(1).lines),
+              std::tuple(200, 300, std::vector<std::string>{"1 0 0 100 90 3/4"}));
+    // The second word holds the width, and what follows it the height.
+    EXPECT_EQ(std::pair(score.GetPage(2).width, score.GetPage(2).height), std::pair(300, 0));
+    EXPECT_EQ(score.GetPage(2).file.filename(), "main2.png");
+    EXPECT_EQ(score.GetMeasures().size(), 2U);
+}
+
 TEST_F(ImageScoreTest, KeepsItsPageFormatWithThePackage)
 {
     PrintParams format;
