@@ -105,7 +105,7 @@ bool CasellaImgDlg::Accept()
 
 void CasellaImgDlg::StartDrag() const
 {
-    GetMouse().SetBox(GetHeight(), GetWidth());
+    GetMouse().StartBoxDrag(GetHeight(), GetWidth());
 }
 
 namespace {

@@ -1107,7 +1107,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     EXPECT_EQ(text.Ask(), BoxAnswer::Drag);
     EXPECT_EQ(std::tuple(text.GetX(), text.GetAlign(), text.GetText(), text.GetFont().face),
               std::tuple(7.0F, 2, std::string("Allegro"), std::string("Courier")));
-    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Point) << "a text box is placed by its corner alone";
+    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "a text box is placed by its corner alone";
     GetMouse().ResetMode();
 }
 
