@@ -9,7 +9,7 @@ namespace partora {
 
 enum class MouseAction { Move, LeftDown, LeftUp };
 
-/// What follows the pointer is drawn in XOR on the current canvas.
+/// What follows the pointer is drawn in XOR on the window where it was asked for, while the pointer is there.
 class Mouse {
 public:
     /// `Box` carries something to the next click: a box of a size, or a small filled one for what has only a place.
@@ -56,7 +56,8 @@ private:
     Mode m_mode = Mode::None;
     bool m_boxOutline = true;
     int m_hidden = 0;
-    Handle<Canvas> m_canvas;  ///< where it was last shown, and so has to be erased
+    Handle<Canvas> m_canvas;  ///< of the band or box, which is drawn nowhere else
+    bool m_away = false;      ///< the pointer is in another window
 };
 
 inline Mouse& GetMouse()
