@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExecKF performance;
     performance.ReadSync(file);
     if (performance.slideShow)
-        performance.slideShow->WriteSync();
+        (void)performance.slideShow->SyncText(performance.slideShow->GetAudioFile());
     return 0;
 }

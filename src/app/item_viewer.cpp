@@ -4,9 +4,11 @@
 #include "base/settings.h"
 #include "dialogs/records/record_dialogs.h"
 #include "editor/editor.h"
+#include "editor/lectern/kebo_window.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "media/image_score/image_score_view.h"
+#include "media/image_score/ipartitura.h"
 #include "media/image_sequence_dlg.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -35,14 +37,22 @@ bool RunInfoDialog(DialogMode mode, TDFTreeItemData& item)
     }
 }
 
-bool ShowMeasure(bool opened, int measure)
-{
-    if (opened && measure != 0)
-        Views().GetCurrentFrame()->GotoMeasure(measure);
-    return opened;
-}
-
 }  // namespace
+
+/// The view of a score just opened: shown in the media view without a recording, its measures or pages are on the
+/// position slider.
+bool ItemViewer::ShowOpened(int pages, int measure)
+{
+    if (TMMCanvas* view = GetMediaView(); view && !view->HasPlayerFrame()) {
+        view->SetSlideRange(pages - 1);
+        view->SetSlideStart(1);
+        view->UpdateSlide();
+    }
+    m_editorOpened = true;
+    if (measure != 0)
+        Views().GetCurrentFrame()->GotoMeasure(measure);
+    return true;
+}
 
 void ItemViewer::UseMediaView(TMMCanvas* view)
 {
@@ -98,13 +108,19 @@ bool ItemViewer::OpenScoreAt(int part, int measure)
         return false;
     }
     InitEditor(EditorStage::OpenScore);
-    return ShowMeasure(m_package.LoadComponentIfNeeded(*item) && OpenSymbolicView(&m_package, part), measure);
+    if (!m_package.LoadComponentIfNeeded(*item) || !OpenSymbolicView(&m_package, part))
+        return false;
+    int measures = 1;
+    Views().GetCurrentFrame()->GetCanvas().RunInView([&] { measures = CurWindow().GetMeasureCount(); });
+    return ShowOpened(measures, measure);
 }
 
 bool ItemViewer::OpenImageScoreAt(int part, int measure)
 {
     InitEditor(EditorStage::OpenScore);
-    return ShowMeasure(OpenImageScoreView(m_package, part), measure);
+    if (!OpenImageScoreView(m_package, part))
+        return false;
+    return ShowOpened(IPartitura(*m_package.GetImageScore(part)).GetNumPages(), measure);
 }
 
 void ItemViewer::NotifyPartAdded(int count, const std::string& name)

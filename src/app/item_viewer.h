@@ -4,6 +4,8 @@
 #include "media/media_viewer.h"
 #include "package/package.h"
 
+#include <utility>
+
 namespace partora {
 
 class ItemViewer : public MediaViewer {
@@ -29,10 +31,15 @@ public:
     bool OpenImageScoreAt(int part, int measure);
     void ExecuteScore(ExecKF& performance) override;
     void NotifyPartAdded(int count, const std::string& name) override;
+    /// Whether a score view has opened since the last call.
+    bool TakeEditorOpened() { return std::exchange(m_editorOpened, false); }
 
 private:
+    bool ShowOpened(int pages, int measure);
+
     Package& m_package;
     bool m_mediaViewOn = false;
+    bool m_editorOpened = false;
 };
 
 }  // namespace partora

@@ -182,6 +182,12 @@ private:
 
 }  // namespace
 
+TalvoFile* GetOpenPackage()
+{
+    auto* frame = dynamic_cast<TDFFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return frame ? &frame->GetPackage() : nullptr;
+}
+
 TDFFrame::TDFFrame()
     : wxFrame(nullptr, wxID_ANY, "TALVO Editor"),
       m_tree(new TDFTreeCtrl(this, TDFTreeCtrl::kId, wxDefaultPosition, GetClientSize())),
@@ -375,7 +381,12 @@ void TDFFrame::UpdateStatus()
     GetMenuBar()->Enable(menu::ShowHidden, !header);
     SetStatusText(wxString::FromUTF8(m_package.GetBaseAddress()), 1);
     SetStatusText(header ? "HEADER" : packed ? "PACKED" : "FULL OBJECT", 2);
-    // This may be the handler of one of that menu's own entries.
+    UpdateRecentMenu();
+}
+
+void TDFFrame::UpdateRecentMenu()
+{
+    // This may be the handler of one of that menu's own entries. The media view's menu is filled as it pops up.
     CallAfter([this] { FillRecentMenu(*m_recentMenu, menu::FirstRecent); });
 }
 
@@ -389,7 +400,7 @@ void TDFFrame::CloseLyricEditor()
 void TDFFrame::CloseContentWindows()
 {
     CloseLyricEditor();
-    CloseEditor();
+    m_tree->ReleaseEditor();
     m_viewer.CloseAll();
     SetResizable(true);
 }
@@ -421,7 +432,7 @@ void TDFFrame::SaveWindowRect()
 
 void TDFFrame::SetMediaView(bool on)
 {
-    CloseEditor();
+    m_tree->ReleaseEditor();
     m_viewer.UseMediaView(on ? m_mediaCanvas : nullptr);
     GetSizer()->Clear();
     m_mediaCanvas->AttachWindow(on ? m_tree : nullptr);

@@ -47,12 +47,15 @@ public:
     /// The normal layout's place and size, as the workspace's "TDFEditor".
     void SaveWindowRect();
     void ToggleMediaView();
+    /// The menus and the status bar, after a change of the package's state.
+    void UpdateStatus();
+    /// The recent objects in the menu of the layout that is shown.
+    void UpdateRecentMenu();
 
 private:
     void BuildMenuBar();
     /// Each command closes the splash window first.
     void On(std::initializer_list<int> ids, void (TDFFrame::*handler)(wxCommandEvent&));
-    void UpdateStatus();
 
     void BindCommands();
     void OnMediaViewCommand(wxCommandEvent&);
@@ -114,7 +117,6 @@ private:
     void OnItemAutoLoad(wxCommandEvent&);
     void OnItemImportScoreImages(wxCommandEvent&);
     /// On the one selected node, when it carries an item; the tree follows what it did.
-    void ForSelectedItem(const std::function<void(TDFTreeItemData&)>& action);
     void ForSelectedNode(const std::function<void(const wxTreeItemId&, TDFTreeItemData&)>& action);
     /// On the one selected node, when it has no item: a category, or the root, which has none.
     void ForSelectedCategory(const std::function<void(std::optional<ItemKind>)>& action);
@@ -141,5 +143,9 @@ private:
     bool m_writing = false;
     HelpBook m_help;
 };
+
+/// The package of the application's main window, or of the first top-level window when the application names none;
+/// null without either.
+TalvoFile* GetOpenPackage();
 
 }  // namespace partora

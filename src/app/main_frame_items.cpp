@@ -2,33 +2,9 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "base/prompts.h"
-#include "editor/views/score_frame.h"
-#include "editor/views/view_manager.h"
-#include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 
 namespace partora {
-
-namespace {
-
-/// In the media view a recording plays on behind a score that is being edited; a score that is being executed, a
-/// video or a slide show gives way to it, and with them all that is open.
-bool ResetsMediaView(const TDFTreeItemData& item, const TMMCanvas& view)
-{
-    if (item.GetKind() != ItemKind::Audio)
-        return false;
-    switch (view.GetContentMode()) {
-    case ContentMode::Score: {
-        const wxVORozodFrame* executing = Views().GetExecFrame();
-        return executing && executing->IsDocked();
-    }
-    case ContentMode::VideoPlayer:
-    case ContentMode::SlideShow: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
 
 void TDFFrame::BindItemCommands()
 {
@@ -53,11 +29,8 @@ void TDFFrame::BindItemCommands()
 
 void TDFFrame::OnItemOpen(wxCommandEvent&)
 {
-    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData& item) {
-        if (m_viewer.IsMediaViewOn() && ResetsMediaView(item, *m_mediaCanvas))
-            CloseContentWindows();
-        m_tree->OpenItem(id, TDFTreeCtrl::kConfiguredEditor);
-    });
+    ForSelectedNode(
+        [this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->OpenItem(id, TDFTreeCtrl::kConfiguredEditor); });
 }
 
 void TDFFrame::OnItemEdit(wxCommandEvent&)
@@ -77,7 +50,7 @@ void TDFFrame::OnItemInfoEdit(wxCommandEvent&)
 
 void TDFFrame::OnItemSave(wxCommandEvent&)
 {
-    ForSelectedItem(SaveComponentToLibrary);
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->SaveComponentToLibrary(id); });
 }
 
 void TDFFrame::OnItemMoveUp(wxCommandEvent&)
@@ -90,18 +63,16 @@ void TDFFrame::OnItemMoveDown(wxCommandEvent&)
     MoveSelectedItem(MoveDirection::Down);
 }
 
-/// The selection stays where it was, on the item that has come to that place.
 void TDFFrame::MoveSelectedItem(MoveDirection direction)
 {
-    ForSelectedItem([this, direction](TDFTreeItemData& item) {
-        if (TDFTreeItemData* other = MoveItem(item, direction, m_tree->ShowsHidden()))
-            m_tree->SelectAfterRefill(*other);
+    ForSelectedNode([this, direction](const wxTreeItemId& id, TDFTreeItemData&) {
+        direction == MoveDirection::Up ? m_tree->MoveItemUp(id) : m_tree->MoveItemDown(id);
     });
 }
 
 void TDFFrame::OnItemAutoLoad(wxCommandEvent&)
 {
-    ForSelectedItem(ToggleAutoLoad);
+    ForSelectedNode([this](const wxTreeItemId& id, TDFTreeItemData&) { m_tree->ToggleAutoLoad(id); });
 }
 
 void TDFFrame::OnItemNew(wxCommandEvent&)
@@ -155,14 +126,6 @@ void TDFFrame::OnItemRename(wxCommandEvent&)
             m_package.SetModified();
     } else {
         MessageBox("Please select some item first!", "Tree sample error", Icon::Warning);
-    }
-}
-
-void TDFFrame::ForSelectedItem(const std::function<void(TDFTreeItemData&)>& action)
-{
-    if (const auto node = m_tree->GetSelectedItem(); node && node->item) {
-        action(*node->item);
-        m_tree->RequestRefill();
     }
 }
 

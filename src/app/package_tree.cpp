@@ -4,10 +4,18 @@
 #include "app/icons.h"
 #include "app/item_menu.h"
 #include "app/item_viewer.h"
+#include "app/main_frame.h"
 #include "base/service.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "base/ui/wx_text.h"
+#include "editor/bars/welcome.h"
+#include "editor/editor.h"
+#include "editor/views/score_frame.h"
+#include "editor/views/view_manager.h"
+#include "package/image_score_component.h"
 #include "package/score_components.h"
+#include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/commands/score_image_import.h"
@@ -163,6 +171,7 @@ void TDFTreeCtrl::FillTree(TalvoFile& package)
     m_package = &package;
     package.SetTree(*this);
     m_collapsed.clear();
+    m_dashed.clear();
     DeleteAllItems();
     AddNodes({});
 }
@@ -219,8 +228,9 @@ void TDFTreeCtrl::AddNodes(const std::vector<TreeNode>& selected)
             const int image = GetImageOf(*item);
             // There is no picture after the error icon, which therefore stands for both.
             const int selectedImage = image == Unavailable ? Unavailable : GetImageOf(*item, true);
-            const wxTreeItemId id =
-                AddNode(category, item->GetName(), image, selectedImage, {std::nullopt, item}, selected);
+            const bool dashed = std::count(m_dashed.begin(), m_dashed.end(), item) > 0;
+            const std::string label = dashed ? ReplaceAll(item->GetName(), ".", "-") : item->GetName();
+            const wxTreeItemId id = AddNode(category, label, image, selectedImage, {std::nullopt, item}, selected);
             SetItemBold(id, std::count(m_bold.begin(), m_bold.end(), item) > 0);
         }
         if (!m_collapsed.contains(kind))
@@ -382,10 +392,112 @@ void TDFTreeCtrl::CollapseAll()
     RequestRefill();
 }
 
+void TDFTreeCtrl::ExpandAll()
+{
+    if (IsEmpty())
+        return;
+    m_collapsed.clear();
+    Expand(GetRootItem());
+    wxTreeItemIdValue cursor;
+    for (wxTreeItemId node = GetFirstChild(GetRootItem(), cursor); node.IsOk(); node = GetNextSibling(node)) {
+        if (ItemHasChildren(node))
+            Expand(node);
+    }
+}
+
 void TDFTreeCtrl::SetShowHidden(bool on)
 {
     m_showHidden = on;
+    ApplyShowHidden();
+}
+
+void TDFTreeCtrl::ApplyShowHidden()
+{
     RequestRefill();
+}
+
+bool TDFTreeCtrl::SaveComponentToLibrary(const wxTreeItemId& id)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    return item && partora::SaveComponentToLibrary(*item);
+}
+
+void TDFTreeCtrl::AddRuleFile(const Path& file)
+{
+    if (m_package)
+        partora::AddRuleFile(*m_package, file);
+}
+
+void TDFTreeCtrl::AddSymbolFontFiles(const Path& file)
+{
+    if (m_package)
+        partora::AddSymbolFontFiles(*m_package, file);
+}
+
+void TDFTreeCtrl::AppendComponentItem(TDFTreeItemData& item)
+{
+    item.GetOwner().SetModified();
+    if (item.GetKind() == ItemKind::Extra)
+        m_dashed.emplace_back(&item);
+    Reveal(item);
+}
+
+ExtKF* TDFTreeCtrl::FindItemByFile(const Path& file) const
+{
+    return m_package ? partora::FindItemByFile(*m_package, file) : nullptr;
+}
+
+bool TDFTreeCtrl::MoveItemAt(const wxTreeItemId& id, MoveDirection direction)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    TDFTreeItemData* other = item ? MoveItem(*item, direction, m_showHidden) : nullptr;
+    if (other)
+        SelectAfterRefill(*other);
+    return other != nullptr;
+}
+
+int TDFTreeCtrl::GetChildPosition(int category, const wxTreeItemId& id) const
+{
+    if (category < 0 || category >= kCategoryCount)
+        return -1;
+    const wxTreeItemId parent = FindCategory(static_cast<ItemKind>(category));
+    if (!parent.IsOk())
+        return -1;
+    wxTreeItemIdValue cursor;
+    int position = 0;
+    for (wxTreeItemId node = GetFirstChild(parent, cursor); node.IsOk(); node = GetNextSibling(node), ++position) {
+        if (node == id)
+            return position;
+    }
+    return -1;
+}
+
+void TDFTreeCtrl::MovePartItem(int from, int to)
+{
+    if (m_package)
+        m_package->MovePartItem(from, to);
+}
+
+void TDFTreeCtrl::SetItemBold(TDFTreeItemData* item, bool bold)
+{
+    if (item)
+        SetMark(m_bold, *item, bold);
+}
+
+bool TDFTreeCtrl::ToggleAutoLoad(const wxTreeItemId& id)
+{
+    TDFTreeItemData* item = NodeAt(id).item.Get();
+    if (!item)
+        return false;
+    partora::ToggleAutoLoad(*item);
+    RequestRefill();
+    return true;
+}
+
+void TDFTreeCtrl::ReleaseEditor()
+{
+    if (m_viewer && m_viewer->TakeEditorOpened())
+        CloseEditor();
 }
 
 void TDFTreeCtrl::SetMark(Marks& marks, TDFTreeItemData& item, bool on)
@@ -452,17 +564,80 @@ std::unique_ptr<wxMenu> TDFTreeCtrl::BuildItemMenu(const wxTreeItemId& id) const
 bool TDFTreeCtrl::OpenItem(const wxTreeItemId& id, int editorKind)
 {
     TDFTreeItemData* item = NodeAt(id).item.Get();
-    if (!item || !m_viewer)
+    if (!m_viewer || !m_package)
         return false;
-    if (item->GetKind() == ItemKind::SymbolicScore) {
-        OpenScore(editorKind, m_package->GetPartNumber(*item), 0);
-        return true;
+    if (m_viewer->IsMediaViewOn())
+        PrepareMediaView(item);
+    CloseWelcome();
+    if (!item)
+        return false;
+    if (!item->IsComponent())
+        return ShowItemInfo(id);
+    if (m_package->IsHeaderOnly()) {
+        if (auto* frame = dynamic_cast<TDFFrame*>(wxGetTopLevelParent(this)); frame && !m_viewer->IsMediaViewOn())
+            frame->UpdateStatus();
+        if (auto* component = dynamic_cast<TDFRefModel*>(item);
+            component && !m_package->LoadComponentIfNeeded(*component))
+            return false;
     }
-    return m_viewer->OpenItem(*item);
+    const int position = m_package->GetPartNumber(*item);
+    if (item->GetKind() == ItemKind::SymbolicScore)
+        OpenScore(editorKind, position, 0);
+    else if (item->GetKind() == ItemKind::ImageScore)
+        OpenImageScore(position, 0);
+    else
+        m_viewer->OpenItem(*item);
+    return true;
+}
+
+/// What the media view keeps of what it shows when an item of this kind opens: a recording that plays unseen goes on
+/// for most kinds, a score that is being edited goes on under a recording, an image gives way to the next image.
+TDFTreeCtrl::MediaPreparation TDFTreeCtrl::GetMediaPreparation(const TDFTreeItemData* item) const
+{
+    const TMMCanvas& view = *m_viewer->GetMediaView();
+    const bool player = view.HasPlayerFrame();
+    const ContentMode mode = view.GetContentMode();
+    switch (item ? item->GetKind() : ItemKind::Groups) {
+    case ItemKind::Groups: return MediaPreparation::Keep;
+    case ItemKind::Audio:
+        if (player)
+            return MediaPreparation::Keep;
+        if (mode == ContentMode::Score) {
+            const wxVORozodFrame* executing = Views().GetExecFrame();
+            return executing && executing->IsDocked() ? MediaPreparation::Reset : MediaPreparation::Keep;
+        }
+        return mode == ContentMode::VideoPlayer || mode == ContentMode::SlideShow ? MediaPreparation::Reset
+                                                                                  : MediaPreparation::Keep;
+    case ItemKind::Video:
+    case ItemKind::Performance: return MediaPreparation::Reset;
+    case ItemKind::Image:
+        if (player)
+            return MediaPreparation::Close;
+        return mode == ContentMode::Image ? MediaPreparation::Keep : MediaPreparation::Reset;
+    default: return player ? MediaPreparation::Close : MediaPreparation::Reset;
+    }
+}
+
+void TDFTreeCtrl::PrepareMediaView(const TDFTreeItemData* item)
+{
+    TMMCanvas& view = *m_viewer->GetMediaView();
+    view.SetSlideStart(0);
+    view.SetSlideRange(kMediaSlideRange);
+    switch (GetMediaPreparation(item)) {
+    case MediaPreparation::Keep: break;
+    case MediaPreparation::Close: view.CloseContentFrame(); break;
+    case MediaPreparation::Reset:
+        if (auto* frame = dynamic_cast<TDFFrame*>(wxGetTopLevelParent(this)))
+            frame->CloseContentWindows();
+        view.SetSlidePosition(0);
+        view.UpdateSlide();
+        break;
+    }
 }
 
 bool TDFTreeCtrl::EditItem(const wxTreeItemId& id)
 {
+    CloseWelcome();
     if (TDFTreeItemData* item = NodeAt(id).item.Get())
         item->Edit();
     return true;
@@ -492,7 +667,11 @@ bool TDFTreeCtrl::OpenScore(int editorKind, int part, int measure)
 
 bool TDFTreeCtrl::OpenImageScore(int part, int measure)
 {
-    return m_viewer && m_viewer->OpenImageScoreAt(part, measure);
+    if (!m_viewer || !m_package)
+        return false;
+    // The image score's own opening says when its files are gone.
+    ImgKF* pages = m_package->GetImageScore(part);
+    return pages && measure == 0 ? pages->Open() : m_viewer->OpenImageScoreAt(part, measure);
 }
 
 /// Opening is a command of the main window, which runs once the gesture is over, so that the window that opens does

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/settings.h"
+#include "packagefiles/commands/item_commands.h"
 #include "packagefiles/talvo_file.h"
 
 #include <memory>
@@ -48,6 +49,8 @@ public:
     /// is an outside editor, which opens nothing.
     static constexpr int kOwnEditor = TdfSettings::kOwnScoreEditor;
     static constexpr int kConfiguredEditor = 2;
+    /// Of the media view's position slider, from 0, before anything opens.
+    static constexpr int kMediaSlideRange = 500;
     /// The main window's openers; until it lends them, nothing opens.
     void UseViewer(ItemViewer& viewer) { m_viewer = &viewer; }
     /// What the node stands for, in its dialog, view, player or program. False for a node without an item and for a
@@ -97,12 +100,44 @@ public:
     /// "Delete" on each node in turn; the last answer, false for none.
     bool RemoveItems(const std::vector<TreeNode>& nodes);
 
+    /// The root and every category; nothing while no package is shown.
+    void ExpandAll();
     /// Every category; the root stays open.
     void CollapseAll();
     bool ShowsHidden() const { return m_showHidden; }
+    /// Sets the flag and applies it.
     void SetShowHidden(bool on);
+    /// Puts the hidden items into the tree, or takes them out, as the flag now says.
+    void ApplyShowHidden();
 
-    void MarkBold(TDFTreeItemData& item, bool bold) { SetMark(m_bold, item, bold); }
+    /// "Save" on a node: the item into the component library. False for a node without an item and for a package
+    /// that takes no changes.
+    bool SaveComponentToLibrary(const wxTreeItemId& id);
+    /// A file dropped on the main window: the formatting rules, or any file of a music-font set, which brings the
+    /// whole set. What is added shows as `AppendComponentItem` has it.
+    void AddRuleFile(const Path& file);
+    void AddSymbolFontFiles(const Path& file);
+    /// The node of an item that the package has just taken in: the package counts as changed, and the item's
+    /// category opens. A font or rule file shows its name with dashes for dots until the tree is filled again.
+    void AppendComponentItem(TDFTreeItemData& item);
+    /// The component that already holds a file of that name and type, if any.
+    ExtKF* FindItemByFile(const Path& file) const;
+    bool IsFileLinked(const Path& file) const { return FindItemByFile(file) != nullptr; }
+    /// "Move Down..." and "Move Up...": the node shows the neighbouring item of its kind afterwards and stays
+    /// selected. False when there is none, or the item keeps its place.
+    bool MoveItemDown(const wxTreeItemId& id) { return MoveItemAt(id, MoveDirection::Down); }
+    bool MoveItemUp(const wxTreeItemId& id) { return MoveItemAt(id, MoveDirection::Up); }
+    /// The place, from 0, of the node among the nodes of that category; -1 when it is not one of them.
+    int GetChildPosition(int category, const wxTreeItemId& id) const;
+    /// A part that the score moved, by part numbers counted from 1; its node follows the package's order.
+    void MovePartItem(int from, int to);
+    /// Null changes nothing.
+    void SetItemBold(TDFTreeItemData* item, bool bold);
+    using wxTreeCtrl::SetItemBold;
+    /// "Auto Load": at most one item carries the mark. False for a node without an item.
+    bool ToggleAutoLoad(const wxTreeItemId& id);
+    /// Closes the score views that this tree opened, with the editor's state.
+    void ReleaseEditor();
     /// The node of a part that the full score leaves out, by the part's number (0 = the main score), which is its
     /// place among the Symbolic nodes while none of them is hidden. A number without a part changes nothing.
     void MarkPartHidden(int part) { MarkPart(part, true); }
@@ -131,6 +166,11 @@ private:
     wxTreeItemId FindCategory(ItemKind category) const;
     wxTreeItemId FindChild(const wxTreeItemId& parent, int position) const;
     bool OpenNode(const wxTreeItemId& id);
+    /// What opening an item does first to the media view.
+    enum class MediaPreparation { Keep, Close, Reset };
+    MediaPreparation GetMediaPreparation(const TDFTreeItemData* item) const;
+    void PrepareMediaView(const TDFTreeItemData* item);
+    bool MoveItemAt(const wxTreeItemId& id, MoveDirection direction);
     void PopUpMenuAt(wxMenu& entries, wxPoint position);
 
     void OnBeginLabelEdit(wxTreeEvent& event);
@@ -149,6 +189,8 @@ private:
     std::set<ItemKind> m_collapsed;
     Marks m_bold;
     Marks m_hiddenParts;
+    /// Fonts and rules added since the last fill, which show their names with dashes for dots until the next one.
+    Marks m_dashed;
 
     wxDECLARE_DYNAMIC_CLASS(TDFTreeCtrl);
 };

@@ -33,9 +33,9 @@ class TreeUpdater : public Serving<PackageObserver> {
 public:
     explicit TreeUpdater(TDFFrame& frame) : m_frame(frame) {}
 
-    void OnItemAdded(TDFTreeItemData& item) override { m_frame.GetTree().Reveal(item); }
+    void OnItemAdded(TDFTreeItemData& item) override { m_frame.GetTree().AppendComponentItem(item); }
     void OnItemsReordered() override { m_frame.GetTree().RequestRefill(); }
-    void SetItemBold(TDFTreeItemData& item, bool bold) override { m_frame.GetTree().MarkBold(item, bold); }
+    void SetItemBold(TDFTreeItemData& item, bool bold) override { m_frame.GetTree().SetItemBold(&item, bold); }
     void OnPackageClosing() override { m_frame.CloseContentWindows(); }
 
     void OnItemRemoving(TDFTreeItemData& item) override

@@ -20,11 +20,11 @@ void BoxDialog::AddPosition(Form form, int dragId)
 {
     m_x = form.Text({"x", 107}, "X", 11);
     m_y = form.Text({"y", 109}, "Y", 11);
+    // What was entered is not taken: the box keeps what it had, and the next click on the page places it.
     form.Button({"Drag", dragId}, "Drag", [this] {
-        if (!(m_drag = Accept()))
-            return;
+        m_drag = true;
         StartDrag();
-        Finish(true);
+        Finish(false);
     });
 }
 
@@ -67,7 +67,7 @@ bool CasellaTxtDlg::Accept()
 
 void CasellaTxtDlg::StartDrag() const
 {
-    GetMouse().StartPointDrag();
+    GetMouse().SetDefaultBox();
 }
 
 CasellaImgDlg::CasellaImgDlg(std::function<bool(const CasellaImgDlg&)> accept)
@@ -105,7 +105,7 @@ bool CasellaImgDlg::Accept()
 
 void CasellaImgDlg::StartDrag() const
 {
-    GetMouse().StartBoxDrag(GetHeight(), GetWidth());
+    GetMouse().SetBox(GetHeight(), GetWidth());
 }
 
 namespace {
@@ -128,7 +128,7 @@ BoxAnswer RunCasellaTxtDlg(CasellaTxt& box)
     dialog.SetText(box.GetContent());
     dialog.SetAlign(static_cast<int>(box.alignment));
     const BoxAnswer answer = dialog.Ask();
-    if (answer == BoxAnswer::Cancel)
+    if (answer != BoxAnswer::Ok)
         return answer;
     StorePosition(box, dialog);
     box.height = box.width = Casella::kInitialSize;
@@ -153,7 +153,7 @@ BoxAnswer RunCasellaImgDlg(CasellaImg& box, const Path& folder, const PictureAdd
     dialog.SetWidth(Format("%d", box.width));
     dialog.SetPath(present);
     const BoxAnswer answer = dialog.Ask();
-    if (answer == BoxAnswer::Cancel)
+    if (answer != BoxAnswer::Ok)
         return answer;
     StorePosition(box, dialog);
     box.width = dialog.GetWidth();

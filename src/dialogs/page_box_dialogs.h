@@ -16,7 +16,7 @@ namespace partora {
 class CasellaImg;
 class CasellaTxt;
 
-/// `Drag` has checked and taken the entries, and left the mouse to place the box.
+/// `Drag` ended the dialog without OK, taking nothing, and left the mouse to place the box.
 enum class BoxAnswer { Cancel, Ok, Drag };
 
 /// What the two dialogs share: the place, OK, Cancel and Drag.
@@ -28,7 +28,7 @@ public:
     float GetX() const { return m_x.GetReal(); }
     float GetY() const { return m_y.GetReal(); }
 
-    BoxAnswer Ask() { return !Run() ? BoxAnswer::Cancel : m_drag ? BoxAnswer::Drag : BoxAnswer::Ok; }
+    BoxAnswer Ask() { return Run() ? BoxAnswer::Ok : m_drag ? BoxAnswer::Drag : BoxAnswer::Cancel; }
 
 protected:
     BoxDialog(const char* name, const char* title);

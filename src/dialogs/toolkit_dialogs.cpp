@@ -31,14 +31,15 @@
 namespace partora {
 namespace {
 
+/// True after OK. After Drag the box is unchanged and the mouse carries it: the next click on the page places it (a box
+/// that is not on a page yet is not added, and so is not placed).
 bool FollowBoxAnswer(Casella& box, BoxAnswer answer)
 {
-    if (answer == BoxAnswer::Cancel)
-        return false;
-    ShowScoreChange();
-    // The dialog has left the mouse to carry the box to its place.
     if (answer == BoxAnswer::Drag)
         CurWindow().GetScore().SetPlacementObject(box);
+    if (answer != BoxAnswer::Ok)
+        return false;
+    ShowScoreChange();
     return true;
 }
 

@@ -48,32 +48,34 @@ AudioSyncFrame* AudioSyncFrame::OpenForScore(wxWindow* parent, AudioKF& recordin
 
 AudioSyncFrame* AudioSyncFrame::OpenForSlides(wxWindow* parent, ExecKF& performance)
 {
-    const std::vector<Slide> slides = performance.slideShow->slides;
-    Subject subject{"Slide Synchronization", "Slide", CountUpTo(static_cast<int>(slides.size())),
-                    [slides](int place) { return slides[place - 1].label; }};
+    const SlideShow slides = *performance.slideShow;
+    Subject subject{"Slide Synchronization", "Slide", CountUpTo(slides.GetCount()),
+                    [slides](int place) { return slides.GetSlide(place - 1).GetLabel(); }};
     subject.read = [&](SyncTable& table) {
-        for (int i = 0; i < std::ssize(slides); ++i) {
-            if (slides[i].sync == SlideSync::Anchored)
-                table.Anchor(i, slides[i].time);
+        for (int i = 0; i < slides.GetCount(); ++i) {
+            if (slides.GetSlide(i).sync == SlideSync::Anchored)
+                table.Anchor(i, slides.GetSlide(i).time);
         }
     };
     subject.store = [performance = Handle(&performance)](const SyncTable& table, std::span<const int>) {
-        if (!performance || performance->slideShow->slides.size() != table.GetSteps().size())
+        if (!performance || performance->slideShow->GetCount() != std::ssize(table.GetSteps()))
             return false;
-        for (auto step = table.GetSteps().begin(); Slide & slide : performance->slideShow->slides) {
-            slide.time = step->start;
-            slide.sync = step++->anchored ? SlideSync::Anchored : SlideSync::Computed;
+        for (int index = 0; index < performance->slideShow->GetCount(); ++index) {
+            Slide& slide = performance->slideShow->GetSlide(index);
+            const auto& step = table.GetSteps()[static_cast<std::size_t>(index)];
+            slide.time = step.start;
+            slide.sync = step.anchored ? SlideSync::Anchored : SlideSync::Computed;
         }
         performance->GetOwner().SetModified();
         return true;
     };
     subject.show = [performance = Handle(&performance), slides](int step) {
         if (TDFRefModel* image =
-                performance ? performance->GetOwner().FindComponentById(slides[step].componentId) : nullptr)
+                performance ? performance->GetOwner().FindComponentById(slides.GetSlide(step).GetObjectId()) : nullptr)
             image->Open();
     };
     const ExtKF* recording = performance.GetOwner().FindComponentByFile(ItemKind::Audio, performance.GetAudioFile());
-    return slides.empty() ? nullptr : Open(parent, dynamic_cast<const AudioKF*>(recording), std::move(subject));
+    return slides.GetCount() == 0 ? nullptr : Open(parent, dynamic_cast<const AudioKF*>(recording), std::move(subject));
 }
 
 AudioSyncFrame* AudioSyncFrame::Open(wxWindow* parent, const AudioKF* recording, Subject subject)

@@ -33,12 +33,20 @@ Slide::Size ReadSize(const TextField& width, const TextField& height, int fallba
                                                                  : Slide::Size{width.GetInt(), height.GetInt()};
 }
 
+std::vector<Slide> SlidesOf(const SlideShow& show)
+{
+    std::vector<Slide> slides;
+    for (int index = 0; index < show.GetCount(); ++index)
+        slides.push_back(show.GetSlide(index));
+    return slides;
+}
+
 /// Works on a copy of the slides, so that Cancel leaves the show as it was.
 class ImageSequenceDlg : public Dialog {
 public:
     explicit ImageSequenceDlg(ExecKF& performance)
         : Dialog("EditImageSequence", "Editing Image Sequence"), m_performance(&performance),
-          m_slides(performance.slideShow->slides)
+          m_slides(SlidesOf(*performance.slideShow))
     {
         KeepOpenWhile([this] { return static_cast<bool>(m_performance); });
         m_audioFile = Body().Choice({"audiofile", 6035}, "Audio File");
@@ -59,8 +67,10 @@ private:
     /// Each slide is listed by what its label names after the first blank.
     void FillSequence()
     {
-        for (const Slide& slide : m_slides)
-            m_sequence.Append(slide.label.substr(std::min(slide.label.find(' '), slide.label.size() - 1) + 1));
+        for (const Slide& slide : m_slides) {
+            const std::string& label = slide.GetLabel();
+            m_sequence.Append(label.substr(std::min(label.find(' '), label.size() - 1) + 1));
+        }
         m_audioFile.Set(
             std::ranges::find(m_recordings, m_performance->GetAudioFile(), [](auto& one) { return one->fileName; }) -
             m_recordings.begin());
@@ -115,21 +125,23 @@ private:
         const Slide* slide = GetSelectedSlide();
         if (!slide)
             return;
-        m_windowWidth.SetInt(slide->window.width);
-        m_windowHeight.SetInt(slide->window.height);
-        m_imageWidth.SetInt(slide->image.width);
-        m_imageHeight.SetInt(slide->image.height);
-        m_fading.Select(FadingName(slide->fading));
-        SetColour(slide->colour == Slide::Colour{} ? kWhite : slide->colour);
+        m_windowWidth.SetInt(slide->GetWindowSize().width);
+        m_windowHeight.SetInt(slide->GetWindowSize().height);
+        m_imageWidth.SetInt(slide->GetImageOffset().width);
+        m_imageHeight.SetInt(slide->GetImageOffset().height);
+        const Slide::Fade fade = slide->GetFading();
+        m_fading.Select(FadingName(fade.style));
+        SetColour(fade.colour == Slide::Colour{} ? kWhite : fade.colour);
     }
 
     void UpdateSlide()
     {
         if (Slide* slide = GetSelectedSlide()) {
-            slide->window = ReadSize(m_windowWidth, m_windowHeight, 600);
-            slide->image = ReadSize(m_imageWidth, m_imageHeight, 400);
-            slide->fading = static_cast<Fading>(std::max(m_fading.Get(), 0));
-            slide->colour = m_colour;
+            const Slide::Size window = ReadSize(m_windowWidth, m_windowHeight, 600);
+            const Slide::Size image = ReadSize(m_imageWidth, m_imageHeight, 400);
+            slide->SetWindowSize(window.width, window.height);
+            slide->SetImageOffset(image.width, image.height);
+            slide->SetFading(static_cast<Fading>(std::max(m_fading.Get(), 0)), m_colour);
         }
     }
 
@@ -153,13 +165,15 @@ private:
         Slide* slide = GetSelectedSlide();
         if (!slide)
             return MessageBox("Select an Image in the Sequence!", "Accept");
-        *slide = {.window = ReadSize(m_windowWidth, m_windowHeight, 600),
-                  .image = ReadSize(m_imageWidth, m_imageHeight, 400),
-                  .colour = m_colour,
-                  .file = file,
-                  .label = label};
+        const Slide::Size window = ReadSize(m_windowWidth, m_windowHeight, 600);
+        const Slide::Size picture = ReadSize(m_imageWidth, m_imageHeight, 400);
+        *slide = Slide();
+        slide->SetFile(file, label);
+        slide->SetWindowSize(window.width, window.height);
+        slide->SetImageOffset(picture.width, picture.height);
+        slide->SetFading(Fading::None, m_colour);
         if (const ExtKF* image = m_performance->GetOwner().FindComponentByFile(ItemKind::Image, file))
-            slide->componentId = image->GetComponentId();
+            slide->SetComponentId(image->GetComponentId());
         ShowSlide();
     }
 
@@ -199,7 +213,7 @@ private:
         for (const Slide& slide : m_slides)
             show.AddSlide(slide);
         if (const AudioKF* recording = GetChosenRecording())
-            show.audioFile = recording->fileName;
+            show.SetAudioFile(recording->fileName);
         m_performance->GetOwner().SetModified();
     }
 

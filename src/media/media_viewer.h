@@ -14,6 +14,7 @@ public:
 
     /// Null while the media view is off. A change closes what is open.
     void SetMediaView(TMMCanvas* view);
+    TMMCanvas* GetMediaView() const { return m_view.Get(); }
     /// The players, viewers and synchronisers. Due before the package goes.
     void CloseAll();
     /// Closes what shows or plays the item.

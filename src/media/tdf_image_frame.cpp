@@ -209,25 +209,27 @@ bool TdfImageFrame::ShowSlideAt(int position)
     const int due = m_show.SlideIndexAt(position);
     if (std::exchange(m_slideShown, due) == due)
         return false;
-    ShowSlide(Slide(m_show.slides[static_cast<std::size_t>(due)]));
+    ShowSlide(Slide(m_show.GetSlide(due)));
     return true;
 }
 
 void TdfImageFrame::ShowSlide(const Slide& slide)
 {
     constexpr int kLargestSide = 4000;
-    SetTitle(ToWx(slide.label));
+    SetTitle(ToWx(slide.GetLabel()));
     // A slide without a size keeps the size of the window.
-    if (!IsEmbedded() && slide.window.width > 0 && slide.window.height > 0)
-        SetClientSize(std::min(slide.window.width, kLargestSide), std::min(slide.window.height, kLargestSide));
+    const Slide::Size window = slide.GetWindowSize();
+    if (!IsEmbedded() && window.width > 0 && window.height > 0)
+        SetClientSize(std::min(window.width, kLargestSide), std::min(window.height, kLargestSide));
     if (!IsEmbedded())
         Centre();
     // Fading over another slide is not drawn; those styles leave the background as it was.
-    if (slide.fading >= Fading::None && slide.fading <= Fading::Right)
-        m_canvas->SetBackgroundColour({slide.colour.red, slide.colour.green, slide.colour.blue});
+    const Slide::Fade fade = slide.GetFading();
+    if (fade.style >= Fading::None && fade.style <= Fading::Right)
+        m_canvas->SetBackgroundColour({fade.colour.red, fade.colour.green, fade.colour.blue});
     UpdateControls();
-    if (LoadImage(SafeJoin(m_slideFolder, slide.file).value_or(Path())))
-        m_canvas->SetDisplayWidth(std::clamp(slide.image.width, 0, kLargestSide));
+    if (LoadImage(SafeJoin(m_slideFolder, slide.GetFileName()).value_or(Path())))
+        m_canvas->SetDisplayWidth(std::clamp(slide.GetImageOffset().width, 0, kLargestSide));
 }
 
 }  // namespace partora

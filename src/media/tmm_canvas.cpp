@@ -202,6 +202,32 @@ void TMMCanvas::CloseContent()
         m_content->Dismiss();
 }
 
+void TMMCanvas::CloseContentFrame()
+{
+    if (m_score.GetFrame() || m_content != m_player)
+        CloseContent();
+}
+
+void TMMCanvas::SetSlideStart(int start)
+{
+    m_transport->SetSlideStart(start);
+}
+
+void TMMCanvas::SetSlideRange(int range)
+{
+    m_transport->SetSlideRange(range);
+}
+
+void TMMCanvas::SetSlidePosition(int position)
+{
+    m_transport->SetSlidePosition(position);
+}
+
+void TMMCanvas::UpdateSlide()
+{
+    m_transport->UpdateSlide();
+}
+
 void TMMCanvas::UpdateControls()
 {
     const ContentFrame* sounding = m_player ? m_player.Get() : m_content.Get();

@@ -35,6 +35,15 @@ public:
     /// a document, an image or a score.
     void SetContentFrame(ContentFrame* content);
     bool HasPlayerFrame() const { return m_player.Get() != nullptr; }
+    /// Asks the content to close, a score as its window's close button would; the recording that is its player plays
+    /// on.
+    void CloseContentFrame();
+    /// The position slider: its start, its range (500 unless set) and where it stands.
+    void SetSlideStart(int start);
+    void SetSlideRange(int range);
+    void SetSlidePosition(int position);
+    /// Shows where the playback stands.
+    void UpdateSlide();
     void Forget(const ContentFrame& frame);
     void UpdateControls();
 

@@ -1,5 +1,8 @@
 #include "media/transport_bar.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace partora {
 namespace {
 
@@ -51,7 +54,7 @@ wxButton* MakeMediaButton(wxWindow* parent, MediaIcon icon, Action action, int i
     return button;
 }
 
-TransportBar::TransportBar(wxWindow* parent) : wxPanel(parent)
+TransportBar::TransportBar(wxWindow* parent) : wxPanel(parent), m_slideRange(kSlideRange)
 {
     SetSizer(new wxBoxSizer(wxHORIZONTAL));
     Add(MakeMediaButton(this, MediaIcon::Stop, Then(&Playback::Stop)));
@@ -63,7 +66,7 @@ TransportBar::TransportBar(wxWindow* parent) : wxPanel(parent)
     Add(m_position = new wxSlider(this, wxID_ANY, 0, 0, kSlideRange), 1);
     m_position->SetName("position");
     m_position->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {
-        Then([&](Playback& it) { it.Seek(static_cast<double>(event.GetInt()) / kSlideRange); })();
+        Then([&](Playback& it) { it.Seek(static_cast<double>(event.GetInt() - m_slideStart) / m_slideRange); })();
     });
     Add(m_time = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, {GetTextExtent("00:00 / 00:00  +00%").x, -1},
                                   wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL, "time"));
@@ -105,10 +108,25 @@ void TransportBar::UpdateSlide()
     const bool playing = m_playback && m_playback->IsPlaying();
     if (std::exchange(m_showsPause, playing) != playing)
         m_play->SetBitmap(DrawIcon(playing ? MediaIcon::Pause : MediaIcon::Play));
-    m_position->SetValue(m_playback ? static_cast<int>(kSlideRange * m_playback->GetProgress()) : 0);
+    m_position->SetValue(m_playback
+                             ? m_slideStart + static_cast<int>(std::lround(m_slideRange * m_playback->GetProgress()))
+                             : m_slideStart);
     m_time->SetLabelText(m_playback ? ToWx(m_playback->GetTimeText()) : "");
     if (playing)
         m_timer.StartOnce(kRefreshMillis);
+}
+
+void TransportBar::SetSlideStart(int start)
+{
+    m_slideStart = start;
+    m_position->SetRange(m_slideStart, m_slideStart + m_slideRange);
+}
+
+/// A score of one measure still has a slider to show.
+void TransportBar::SetSlideRange(int range)
+{
+    m_slideRange = std::max(1, range);
+    m_position->SetRange(m_slideStart, m_slideStart + m_slideRange);
 }
 
 }  // namespace partora

@@ -35,6 +35,11 @@ public:
     void SetPlayback(Playback* playback);
     /// Shows the playback's state; the bar goes on doing so by itself for as long as that plays.
     void UpdateSlide();
+    /// The position slider runs from its start over its range: 0 and 500 unless set, a score's measures from 1.
+    void SetSlideStart(int start);
+    void SetSlideRange(int range);
+    /// Until the playback moves it.
+    void SetSlidePosition(int position) { m_position->SetValue(position); }
 
 private:
     void Add(wxWindow* control, int proportion = 0);
@@ -43,6 +48,8 @@ private:
     Playback* m_playback = nullptr;
     wxButton* m_play;
     wxSlider* m_position;
+    int m_slideStart = 0;
+    int m_slideRange;
     wxStaticText* m_time;
     bool m_showsPause = false;
     wxTimer m_timer{this};

@@ -102,9 +102,9 @@ SyncLine ReadSyncLine(std::string_view file)
 
 }  // namespace
 
-const std::string& ExecKF::GetAudioFile() const
+std::string ExecKF::GetAudioFile() const
 {
-    return slideShow && !slideShow->audioFile.empty() ? slideShow->audioFile : fileName;
+    return slideShow && !slideShow->GetAudioFile().empty() ? slideShow->GetAudioFile() : fileName;
 }
 
 bool ExecKF::Open()
@@ -132,7 +132,7 @@ void ExecKF::ReadSync(std::string_view file)
     fileName = header.audioFile;
     slideShow.reset();
     if (header.kind == SlideShow::kSyncKind)
-        slideShow.emplace().ReadSync(file);
+        slideShow.emplace().ReadSyncText(file);
     else
         scoreKind = header.kind == "sym" ? SyncedScore::Symbolic : SyncedScore::Image;
 }
@@ -141,14 +141,14 @@ void ExecKF::ResolveSlides()
 {
     if (!slideShow)
         return;
-    for (Slide& slide : slideShow->slides) {
-        ComponentId ours = slide.componentId;
+    for (int index = 0; index < slideShow->GetCount(); ++index) {
+        Slide& slide = slideShow->GetSlide(index);
+        ComponentId ours = slide.GetObjectId();
         if (!GetOwner().FindComponentById(ours))
             ours.publisher = GetOwner().GetObjectId().publisher;
         if (const TDFRefModel* image = GetOwner().FindComponentById(ours)) {
-            slide.componentId = ours;
-            slide.file = image->GetMainFile();
-            slide.label = "File: " + image->GetName();
+            slide.SetComponentId(ours);
+            slide.SetFile(image->GetMainFile(), "File: " + image->GetName());
         }
     }
 }
@@ -162,8 +162,8 @@ bool ExecKF::PrepareForExecution()
         return true;
 
     if (slideShow) {
-        for (const Slide& slide : slideShow->slides) {
-            const TDFRefModel* image = package.FindComponentById(slide.componentId);
+        for (int index = 0; index < slideShow->GetCount(); ++index) {
+            const TDFRefModel* image = package.FindComponentById(slideShow->GetSlide(index).GetObjectId());
             if (!image || image->GetComponentFile().empty())
                 return false;
         }

@@ -20,7 +20,7 @@ public:
 
     bool IsSlideShow() const { return slideShow.has_value(); }
     /// The recording as it stands now: the slide-show editor may have chosen another.
-    const std::string& GetAudioFile() const;
+    std::string GetAudioFile() const;
 
     IdKind GetIdKind() const override { return IdKind::Performance; }
     const std::string& GetMainFile() const override { return secondText; }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 namespace partora {
 namespace {
@@ -25,14 +27,15 @@ std::optional<Slide> ParseSlide(std::string_view line)
     }
 
     Slide slide;
-    slide.componentId.Parse(words[Id]);
+    ComponentId image;
+    image.Parse(words[Id]);
+    slide.SetComponentId(image);
+    slide.SetWindowSize(value[WindowW], value[WindowH]);
+    slide.SetImageOffset(value[ImageW], value[ImageH]);
+    const auto byte = [&](Field field) { return static_cast<std::uint8_t>(value[field]); };
+    slide.SetFading(static_cast<Fading>(value[Style]), {byte(Red), byte(Green), byte(Blue)});
     slide.time = value[Time];
     slide.sync = words[Flag] == "F" ? SlideSync::Anchored : words[Flag] == "C" ? SlideSync::Computed : SlideSync::Never;
-    slide.window = {value[WindowW], value[WindowH]};
-    slide.image = {value[ImageW], value[ImageH]};
-    slide.fading = static_cast<Fading>(value[Style]);
-    const auto byte = [&](Field field) { return static_cast<std::uint8_t>(value[field]); };
-    slide.colour = {byte(Red), byte(Green), byte(Blue)};
     return slide;
 }
 
@@ -74,52 +77,71 @@ SyncHeader SyncHeader::Parse(std::string_view file)
     return header;
 }
 
+void Slide::SetFile(std::string file, std::string label)
+{
+    m_file = std::move(file);
+    m_label = std::move(label);
+}
+
 bool SlideShow::AddSlide(const Slide& slide)
 {
-    if (slides.size() >= kSlideLimit) {
+    if (m_slides.size() >= kSlideLimit) {
         MessageBox("The Slide cannot be Set Up\n Too many slides", "", Icon::Information);
         return false;
     }
-    slides.push_back(slide);
+    m_slides.push_back(slide);
     return true;
 }
 
 void SlideShow::RelinkSlides(const ComponentId& oldId, const ComponentId& newId)
 {
-    for (Slide& slide : slides) {
-        if (slide.componentId == oldId)
-            slide.componentId = newId;
+    for (Slide& slide : m_slides) {
+        if (slide.GetObjectId() == oldId)
+            slide.SetComponentId(newId);
     }
 }
 
 int SlideShow::SlideIndexAt(int position) const
 {
-    const auto next = std::ranges::find_if(slides, [&](const Slide& slide) {
+    const auto next = std::ranges::find_if(m_slides, [&](const Slide& slide) {
         return static_cast<unsigned>(slide.time) > static_cast<unsigned>(position);
     });
-    return slides.empty() ? -1 : std::max(0, static_cast<int>(next - slides.begin()) - 1);
+    return m_slides.empty() ? -1 : std::max(0, static_cast<int>(next - m_slides.begin()) - 1);
 }
 
-std::string SlideShow::WriteSync() const
+std::string SlideShow::SyncText(const std::string& audioFile) const
 {
     std::string text = Format("SYNC %s \"%s\" %zu\r\n0 0 0 \r\n", kSyncKind,
-                              audioFile.empty() ? "NoAudioFile" : audioFile.c_str(), slides.size());
+                              audioFile.empty() ? "NoAudioFile" : audioFile.c_str(), m_slides.size());
     int number = 0;
-    for (const Slide& slide : slides) {
+    for (const Slide& slide : m_slides) {
+        const Slide::Fade fade = slide.GetFading();
         text += Format("%d 0 %d %s %s %d %d %d %d %d %d %d %d\r\n", ++number, slide.time,
-                       slide.sync == SlideSync::Anchored ? "F" : "C", slide.componentId.ToString(), slide.window.width,
-                       slide.window.height, slide.image.width, slide.image.height, slide.fading, slide.colour.red,
-                       slide.colour.green, slide.colour.blue);
+                       slide.sync == SlideSync::Anchored ? "F" : "C", slide.GetObjectId().ToString(),
+                       slide.GetWindowSize().width, slide.GetWindowSize().height, slide.GetImageOffset().width,
+                       slide.GetImageOffset().height, fade.style, fade.colour.red, fade.colour.green, fade.colour.blue);
     }
     return text;
 }
 
-bool SlideShow::ReadSync(std::string_view file)
+void SlideShow::WriteSync(const Path& path, const std::string& audioFile) const
+{
+    // A file that cannot be made is left alone, whole, as it was.
+    (void)WriteFile(path, SyncText(audioFile));
+}
+
+bool SlideShow::ReadSync(const Path& path)
+{
+    const std::optional<std::string> file = ReadFile(path);
+    return file && ReadSyncText(*file);
+}
+
+bool SlideShow::ReadSyncText(std::string_view file)
 {
     const SyncHeader header = SyncHeader::Parse(file);
     if (header.kind.empty() || header.audioFile.empty() || header.count <= 0)
         return false;
-    audioFile = header.audioFile;
+    m_audioFile = header.audioFile;
 
     constexpr std::size_t kLineOfZeros = 1;
     const auto lines = SplitLines(file);

@@ -1,9 +1,12 @@
 /// Images of a package that change in time with one of its recordings, and the SYNC file that stores them.
 #pragma once
 
+#include "base/files.h"
 #include "base/identifiers.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace partora {
@@ -14,7 +17,9 @@ const char* FadingName(Fading fading);
 /// Where a slide's time came from.
 enum class SlideSync { Anchored = 0, Computed = 1, Never = 2 };
 
-struct Slide {
+/// One image of a slide show, with the window it is shown in and the moment of the recording from which it shows.
+class Slide {
+public:
     struct Size {
         int width = 0, height = 0;
         bool operator==(const Size&) const = default;
@@ -24,18 +29,42 @@ struct Slide {
         std::uint8_t red = 0, green = 0, blue = 0;
         bool operator==(const Colour&) const = default;
     };
+    /// How a slide comes in over the one before, and the window's background.
+    struct Fade {
+        Fading style = Fading::None;
+        Colour colour;
+        bool operator==(const Fade&) const = default;
+    };
 
-    ComponentId componentId;  ///< The image.
-    int time = 0;             ///< The position in the recording from which it is shown.
+    /// The position in the recording from which it is shown; the synchroniser sets it with `sync`.
+    int time = 0;
     SlideSync sync = SlideSync::Never;
-    Size window;
-    Size image;  ///< Only the width counts when it is drawn.
-    Fading fading = Fading::None;
-    Colour colour;
-    std::string file;  ///< Like the label, it is not stored but found through the identifier.
-    std::string label;
+
+    /// The picture's file and the window title while it shows ("File: " and the image's name). Neither is stored in
+    /// the SYNC file: both are found again through the identifier.
+    void SetFile(std::string file, std::string label);
+    const std::string& GetFileName() const { return m_file; }
+    const std::string& GetLabel() const { return m_label; }
+    void SetWindowSize(int width, int height) { m_window = {width, height}; }
+    Size GetWindowSize() const { return m_window; }
+    /// Only the width counts when the image is drawn; the height is stored all the same.
+    void SetImageOffset(int width, int height) { m_image = {width, height}; }
+    Size GetImageOffset() const { return m_image; }
+    void SetFading(Fading style, Colour colour) { m_fade = {style, colour}; }
+    Fade GetFading() const { return m_fade; }
+    /// The image component shown.
+    void SetComponentId(const ComponentId& id) { m_component = id; }
+    const ComponentId& GetObjectId() const { return m_component; }
 
     bool operator==(const Slide&) const = default;
+
+private:
+    ComponentId m_component;
+    Size m_window;
+    Size m_image;
+    Fade m_fade;
+    std::string m_file;
+    std::string m_label;
 };
 
 /// The first line of every SYNC file, also of those that time a score.
@@ -50,24 +79,40 @@ struct SyncHeader {
     static SyncHeader Parse(std::string_view file);
 };
 
+/// The slides of a performance in playing order, and the recording they follow. Its package is its performance's.
 class SlideShow {
 public:
     static constexpr std::size_t kSlideLimit = 100;
     static constexpr const char* kSyncKind = "slideshow";
 
-    std::string audioFile;
-    std::vector<Slide> slides;  ///< In playing order.
+    /// The file name of the recording's component.
+    std::string GetAudioFile() const { return m_audioFile; }
+    void SetAudioFile(std::string name) { m_audioFile = std::move(name); }
 
     /// Refuses, with a message, to go beyond the limit.
     bool AddSlide(const Slide& slide);
-    void Clear() { slides.clear(); }
+    int GetCount() const { return static_cast<int>(m_slides.size()); }
+    /// `index` lies below `GetCount`.
+    Slide& GetSlide(int index) { return m_slides[static_cast<std::size_t>(index)]; }
+    const Slide& GetSlide(int index) const { return m_slides[static_cast<std::size_t>(index)]; }
+    void Clear() { m_slides.clear(); }
     void RelinkSlides(const ComponentId& oldId, const ComponentId& newId);
     /// The slide that is due; -1 when there are none.
     int SlideIndexAt(int position) const;
 
-    std::string WriteSync() const;
+    /// The SYNC file of the show as following `audioFile`.
+    std::string SyncText(const std::string& audioFile) const;
+    /// Leaves nothing behind when the file cannot be written.
+    void WriteSync(const Path& path, const std::string& audioFile) const;
     /// Appends the slides of a SYNC file. False when it has none, or is damaged: those before the damage are kept.
-    bool ReadSync(std::string_view file);
+    bool ReadSync(const Path& path);
+    bool ReadSyncText(std::string_view file);
+
+    bool operator==(const SlideShow&) const = default;
+
+private:
+    std::string m_audioFile;
+    std::vector<Slide> m_slides;
 };
 
 }  // namespace partora

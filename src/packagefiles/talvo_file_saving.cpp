@@ -351,7 +351,7 @@ bool TalvoFile::RenderText(const TDFRefModel& component, Texts& texts) const
     if (HasDescriptorFile(component))
         return put(WriteDescriptor(component), "");
     if (const auto* performance = dynamic_cast<const ExecKF*>(&component); performance && performance->slideShow)
-        return put("", performance->slideShow->WriteSync());
+        return put("", performance->slideShow->SyncText(performance->slideShow->GetAudioFile()));
     if (const auto* lyric = dynamic_cast<const LyrKF*>(&component)) {
         if (score && score->HoldsLyric(*lyric))
             return put("", score->WriteLyric(*lyric));

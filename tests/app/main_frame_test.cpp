@@ -8,11 +8,15 @@
 #include "base/workspace.h"
 #include "core/error_manager.h"
 #include "editor/bars/welcome.h"
+#include "editor/editor.h"
+#include "editor/lectern/kebo_window.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
+#include "media/recordings.h"
 #include "package/classification.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
+#include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "support/gui/gui_test.h"
@@ -26,6 +30,7 @@
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 
 namespace partora {
 namespace {
@@ -113,6 +118,16 @@ protected:
     }
 
     std::string Status() const { return FromWx(frame->GetStatusBar()->GetStatusText(2)); }
+
+    /// A copy of the example package in that folder, open in the media view.
+    void OpenExampleInMediaView(const TemporaryFolder& copy)
+    {
+        std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
+                              std::filesystem::copy_options::recursive);
+        Choose(menu::MediaView);
+        ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
+        Settle();
+    }
 
     /// The saved package again, as a header-only file of it names it.
     void ReopenAsHeaderOnly()
@@ -587,7 +602,7 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
                               {"Printing", 25, 26, 25},
                               {"Symbolic", 2, 3, 4},
                               {"Main Score", 11, 12, -1},
-                              {"ruska.txt", 0, 1, -1},
+                              {"ruska-txt", 0, 1, -1},
                               {"Audio", 2, 3, 4},
                               {"take.wav", 5, 6, -1},
                               {"gone.wav", 30, 30, -1},
@@ -598,6 +613,9 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), shown.selected) << shown.label;
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Expanded), shown.expanded) << shown.label;
     }
+    // A rule file that has just been added has dashes for dots until the tree is filled again.
+    frame->GetTree().FillTree(frame->GetPackage());
+    EXPECT_TRUE(NodeLabelled(tree, "ruska.txt").IsOk());
 }
 
 TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAway)
@@ -739,6 +757,79 @@ TEST_F(MainWindow, TheTreeOpensWhatANodeStandsForAndSaysWhetherItCould)
                                               "Clear Header, sorry I can't edit object info"));
 }
 
+TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
+{
+    Choose(menu::New, "Demo");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "take.wav"})
+        Drop(name);
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto node = [&](const char* label) { return NodeLabelled(tree, label); };
+    const auto documents = static_cast<int>(ItemKind::Document);
+
+    // A file is known by its name in any folder and letter case, among the components of its own kind only.
+    const TemporaryFolder elsewhere;
+    EXPECT_EQ(tree.FindItemByFile(elsewhere / "TAKE.WAV"), frame->GetPackage().GetItemsOfKind(ItemKind::Audio).at(0));
+    EXPECT_TRUE(tree.IsFileLinked(elsewhere / "B.txt"));
+    for (const char* unlinked : {"take.avi", "take.fon", "d.txt"})
+        EXPECT_FALSE(tree.IsFileLinked(elsewhere / unlinked)) << unlinked;
+
+    EXPECT_EQ(tree.GetChildPosition(documents, node("b.txt")), 1);
+    EXPECT_EQ(tree.GetChildPosition(documents, node("take.wav")), -1);
+    EXPECT_EQ(tree.GetChildPosition(static_cast<int>(ItemKind::Video), node("a.txt")), -1) << "no such category";
+
+    EXPECT_TRUE(tree.MoveItemDown(node("b.txt")));
+    Settle();
+    EXPECT_EQ(tree.GetChildPosition(documents, node("b.txt")), 2);
+    EXPECT_THAT(SelectedLabels(tree), ElementsAre("c.txt")) << "the node that was moved stays selected";
+    EXPECT_FALSE(tree.MoveItemDown(node("b.txt")));
+    EXPECT_FALSE(tree.MoveItemUp(node("a.txt")));
+    EXPECT_TRUE(tree.MoveItemUp(node("b.txt")));
+    Settle();
+    EXPECT_EQ(tree.GetChildPosition(documents, node("b.txt")), 1);
+
+    const auto marked = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItems())
+            if (item->autoload)
+                names.push_back(item->GetName());
+        return names;
+    };
+    EXPECT_FALSE(tree.ToggleAutoLoad(node("Documents")));
+    EXPECT_TRUE(tree.ToggleAutoLoad(node("a.txt")));
+    EXPECT_TRUE(tree.ToggleAutoLoad(node("take.wav")));
+    EXPECT_THAT(marked(), ElementsAre("take.wav"));
+    EXPECT_TRUE(tree.ToggleAutoLoad(node("take.wav")));
+    EXPECT_THAT(marked(), ElementsAre());
+
+    tree.SetItemBold(nullptr, true);
+    tree.SetItemBold(frame->GetPackage().GetItemsOfKind(ItemKind::Audio).at(0), true);
+    Settle();
+    EXPECT_TRUE(tree.IsBold(node("take.wav")));
+    EXPECT_FALSE(tree.IsBold(node("a.txt")));
+
+    prompts.messages.clear();
+    EXPECT_FALSE(tree.SaveComponentToLibrary(node("Documents")));
+    EXPECT_THAT(prompts.messages, ElementsAre());
+}
+
+TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)
+{
+    Choose(menu::New, "Demo");
+    TDFTreeCtrl& tree = frame->GetTree();
+    InitEditor(EditorStage::OpenScore);
+    ASSERT_TRUE(OpenSymbolicView(&frame->GetPackage(), 0));
+    tree.ReleaseEditor();
+    EXPECT_EQ(Views().GetFrames().size(), 1U) << "a view that the tree did not open";
+    Views().CloseAll();
+
+    ASSERT_TRUE(tree.OpenScore(TDFTreeCtrl::kOwnEditor, 1, 0));
+    Settle();
+    tree.ReleaseEditor();
+    Settle();
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+}
+
 TEST_F(MainWindow, ADoubleClickOrReturnOpensAnItemAndACategoryOpensOrCloses)
 {
     Choose(menu::New, "Demo");
@@ -791,8 +882,14 @@ TEST_F(MainWindow, CollapseAllClosesEveryCategoryWhateverIsSelected)
     EXPECT_THAT(open, ElementsAre("Demo"));
     EXPECT_THAT(selected, ElementsAre("Symbolic", "Documents"));
 
+    frame->GetTree().ExpandAll();
+    Settle();
+    for (const wxTreeItemId& node : Nodes()) {
+        if (tree.ItemHasChildren(node)) {
+            EXPECT_TRUE(tree.IsExpanded(node)) << tree.GetItemText(node);
+        }
+    }
     // The tree's own operation, which the command uses, keeps to the categories too.
-    Choose(menu::ExpandAll);
     frame->GetTree().CollapseAll();
     Settle();
     open.clear();
@@ -820,8 +917,8 @@ TEST_F(MainWindow, EachNodeOffersWhatSuitsIt)
                                         {"Symbolic", "Hide/Show"},
                                         {"Score Images", "Import score images...|Hide/Show"},
                                         {"Main Score", "Open...|Info View...|Info Edit...|Rename|Hide/Show|Auto Load"},
-                                        {"ruska.txt", "Open...|Rename|Delete|Hide/Show"},
-                                        {"notes.txt", ""},
+                                        {"ruska-txt", "Open...|Rename|Delete|Hide/Show"},
+                                        {"notes-txt", ""},
                                         {"a.txt", item}}) {
         Select(node);
         std::string labels;
@@ -963,6 +1060,8 @@ TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
     prompts.paths = {copy / "ode-to-joy.tdf"};
     Choose(menu::MediaOpen);
     EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Score);
+    const auto* slider = static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
+    EXPECT_EQ(slider->GetMin(), 1) << "the score opened by itself has its measures on the slider";
 
     Choose("Identification", menu::ItemOpen);
     ASSERT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
@@ -1024,11 +1123,7 @@ TEST_F(MainWindow, TheMediaViewTakesItsRememberedSizeOrFourFifthsOfTheScreen)
 TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
 {
     const TemporaryFolder copy;
-    std::filesystem::copy(DataDir() / "examples/ode-to-joy.tdf", copy / "ode-to-joy.tdf",
-                          std::filesystem::copy_options::recursive);
-    Choose(menu::MediaView);
-    ASSERT_TRUE(frame->OpenAtStart(copy / "ode-to-joy.tdf"));
-    Settle();
+    OpenExampleInMediaView(copy);
     Drop("take.wav");
     frame->GetTree().RequestRefill();
     const std::string recording = frame->GetPackage().GetItems().back()->GetName();
@@ -1041,6 +1136,44 @@ TEST_F(MainWindow, ARecordingTakesTheMediaViewFromAScoreOnlyWhileThatIsExecuted)
         Choose(recording.c_str(), menu::ItemOpen);
         EXPECT_EQ(frame->GetMediaCanvas().GetContentMode() == ContentMode::Score, !executing);
     }
+}
+
+/// Before an item opens, the media view closes what shows, or everything, or nothing, by the item's kind and by
+/// whether a recording plays unseen; a score shown without one has its measures on the position slider.
+TEST_F(MainWindow, OpeningAnItemPreparesTheMediaViewForItsKind)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const auto& slider = *static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &view));
+
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    int measures = 0;
+    Views().GetCurrentFrame()->GetCanvas().RunInView([&] { measures = CurWindow().GetMeasureCount(); });
+    ASSERT_GT(measures, 1);
+    EXPECT_EQ(std::pair(slider.GetMin(), slider.GetMax()), std::pair(1, measures));
+
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    DropFiles(frame->GetPackage(), {copy / "take.wav"});
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Show")).slideShow.emplace().SetAudioFile("nowhere.wav");
+    frame->GetTree().RequestRefill();
+    // A score that is being edited stays, and the recording plays on unseen behind it.
+    Choose("take.wav", menu::ItemOpen);
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Score);
+    EXPECT_EQ(std::pair(slider.GetMin(), slider.GetMax()), std::pair(0, 500));
+    ASSERT_TRUE(view.HasPlayerFrame());
+
+    // A record closes what is shown and leaves the recording playing.
+    Choose("Identification", menu::ItemOpen);
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    EXPECT_TRUE(view.HasPlayerFrame());
+
+    // A performance ends everything, the recording too, even when it cannot start.
+    Choose("Show", menu::ItemOpen);
+    EXPECT_FALSE(view.HasPlayerFrame());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
 }
 
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)

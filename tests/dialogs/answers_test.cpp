@@ -18,6 +18,7 @@
 #include "dialogs/save_ett_dialog.h"
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
+#include "editor/lectern/kebo_window.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
@@ -1045,6 +1046,49 @@ TEST_F(DialogAnswers, ANewTextBoxStartsLeftAlignedIn14PointArial)
     EXPECT_EQ(std::pair(box.GetFont().face, box.GetFont().pointSize), std::pair(std::string("Arial"), 14));
 }
 
+TEST_F(DialogAnswers, DragLeavesWhatWasTypedAndTheNextClickPlacesTheBoxAsItWas)
+{
+    CurView().CurViewKind = ViewKind::Print;
+    KeboWindow window(nullptr);
+    CurView().CurScrObject = &window;
+    const auto click = [&](GPoint point) {
+        EditCommand command = MakeCommand(Cmd::AddTextBox);
+        command.SelectionType = SelectionType::Symbol;
+        command.SelObjType = SelObjType::Symbol;
+        window.GetScore().SetCommand(command);
+        return window.GetScore().DoCommand(point);
+    };
+    InNextDialog([](Window dialog) {
+        dialog.Type("testo", "Draft");
+        dialog.Click("Drag");
+    });
+    EXPECT_FALSE(click({200, 300}));
+    EXPECT_EQ(CurScore().GetViewedSetup().pages.GetPagina(1, false), nullptr) << "a new box is made only by OK";
+    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box);
+    GetMouse().ResetMode();
+
+    InNextDialog([](Window dialog) {
+        dialog.Type("testo", "Title");
+        dialog.Click("button18");
+    });
+    ASSERT_TRUE(click({200, 300}));
+    auto& box = static_cast<CasellaTxt&>(*CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetFirst());
+    InNextDialog([](Window dialog) {
+        dialog.Type("testo", "Changed");
+        dialog.Type("x", "1");
+        dialog.Click("Drag");
+    });
+    EXPECT_FALSE(box.Inspect());
+    EXPECT_EQ(std::pair(box.GetContent(), box.x), std::pair(std::string("Title"), 200.0F));
+    // The click goes to the command still pending.
+    ASSERT_TRUE(window.GetScore().DoCommand({50, 60}));
+    EXPECT_EQ(box.GetContent(), "Title");
+    EXPECT_FLOAT_EQ(box.x * 60, box.y * 50) << "moved to the click, in page units";
+    EXPECT_LT(box.x, 200.0F);
+    EXPECT_EQ(CurScore().GetViewedSetup().pages.GetPagina(1, false)->GetCount(), 1);
+    CurView().CurScrObject = nullptr;
+}
+
 TEST_F(DialogAnswers, ANewPictureGoesIntoThePackageBeforeItsBoxNamesIt)
 {
     const auto addPicture = [](const Path& file) { return "stored-" + file.filename().string(); };
@@ -1080,10 +1124,13 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
             EXPECT_TRUE(window.IsOpen()) << refused;
         }
         window.Type("width", "64");
+        window.Type("x", "");
         window.Click("Drag");
     });
+    // Drag ends the dialog without the checks of OK.
     EXPECT_EQ(picture.Ask(), BoxAnswer::Drag);
     EXPECT_THAT(score.prompts.messages, ElementsAre("Invalid Dimension!", "Invalid Dimension!"));
+    picture.SetX("12.500000");
     EXPECT_EQ(std::tuple(picture.GetX(), picture.GetY(), picture.GetWidth(), picture.GetHeight(), picture.GetPath()),
               std::tuple(12.5F, 30.0F, 64, 20, folder / "logo.png"));
     EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "the entered size hangs from the pointer";
@@ -1107,7 +1154,7 @@ TEST_F(DialogAnswers, ThePageBoxDialogsShowWhatTheyAreGivenAndAnswerWhatWasEnter
     EXPECT_EQ(text.Ask(), BoxAnswer::Drag);
     EXPECT_EQ(std::tuple(text.GetX(), text.GetAlign(), text.GetText(), text.GetFont().face),
               std::tuple(7.0F, 2, std::string("Allegro"), std::string("Courier")));
-    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "a text box is placed by its corner alone";
+    EXPECT_EQ(GetMouse().GetMode(), Mouse::Mode::Box) << "a marker hangs from the pointer";
     GetMouse().ResetMode();
 }
 

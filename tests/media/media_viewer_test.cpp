@@ -49,11 +49,20 @@ protected:
         return Drop<BitmapKF>(name, ReadFile(root / "picture").value());
     }
 
+    /// A slide of the picture with every other field at its default.
+    static Slide SlideOf(const BitmapKF& picture)
+    {
+        Slide slide;
+        slide.SetComponentId(picture.GetComponentId());
+        slide.SetFile(picture.fileName, "");
+        return slide;
+    }
+
     /// A slide show without slides that follows the recording.
     ExecKF& AddSlideShow(const AudioKF& recording)
     {
         auto& show = package.Add(std::make_unique<ExecKF>("Show"));
-        show.slideShow.emplace().audioFile = recording.fileName;
+        show.slideShow.emplace().SetAudioFile(recording.fileName);
         return show;
     }
 
@@ -261,11 +270,12 @@ TEST_F(Media, ASlideShowIsMadeTimedAndPlayedToItsEnd)
     synchroniser.Look("synchroniser");
     synchroniser.Click("save");
     synchroniser.Click("dismiss");
-    EXPECT_EQ(show.slideShow->slides.at(1).time, 20);
-    EXPECT_EQ(show.slideShow->slides.at(0).window, (Slide::Size{700, 500}));
-    EXPECT_EQ(show.slideShow->slides.at(0).image, (Slide::Size{300, 200}));
-    EXPECT_EQ(show.slideShow->slides.at(1).window, (Slide::Size{600, 600}));
-    EXPECT_EQ(show.slideShow->slides.at(1).image, (Slide::Size{400, 400}));
+    ASSERT_EQ(show.slideShow->GetCount(), 2);
+    EXPECT_EQ(show.slideShow->GetSlide(1).time, 20);
+    EXPECT_EQ(show.slideShow->GetSlide(0).GetWindowSize(), (Slide::Size{700, 500}));
+    EXPECT_EQ(show.slideShow->GetSlide(0).GetImageOffset(), (Slide::Size{300, 200}));
+    EXPECT_EQ(show.slideShow->GetSlide(1).GetWindowSize(), (Slide::Size{600, 600}));
+    EXPECT_EQ(show.slideShow->GetSlide(1).GetImageOffset(), (Slide::Size{400, 400}));
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));
@@ -282,8 +292,12 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
     // As a SYNC file of another program may give it: a style that has no name, and the default colour.
-    const Slide stored{.window = {640, 480}, .fading = static_cast<Fading>(7), .label = "File: stored"};
-    show.slideShow->slides.assign(SlideShow::kSlideLimit, stored);
+    Slide stored;
+    stored.SetWindowSize(640, 480);
+    stored.SetFading(static_cast<Fading>(7), {});
+    stored.SetFile("", "File: stored");
+    for (std::size_t slide = 0; slide < SlideShow::kSlideLimit; ++slide)
+        show.slideShow->AddSlide(stored);
 
     OpenSlideShowDialog(show);
     const WindowDriver editor(*FindTopWindow("EditImageSequence"));
@@ -309,9 +323,8 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
     editor.Click("BOK");
     EXPECT_THAT(prompts.messages, ElementsAre("The Slide cannot be Set Up\n Too many slides",
                                               "The Slide cannot be Set Up\n Too many slides"));
-    ASSERT_EQ(show.slideShow->slides.size(), SlideShow::kSlideLimit);
-    EXPECT_EQ(show.slideShow->slides.front().fading, Fading::None);
-    EXPECT_EQ(show.slideShow->slides.front().colour, (Slide::Colour{255, 255, 255}));
+    ASSERT_EQ(show.slideShow->GetCount(), static_cast<int>(SlideShow::kSlideLimit));
+    EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::None, {255, 255, 255}}));
 }
 
 TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
@@ -319,18 +332,17 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
-    const Slide first{.componentId = picture.GetComponentId(),
-                      .window = {300, 200},
-                      .colour = {200, 0, 0},
-                      .file = picture.fileName,
-                      .label = "File: first"};
+    Slide first = SlideOf(picture);
+    first.SetWindowSize(300, 200);
+    first.SetFading(Fading::None, {200, 0, 0});
+    first.SetFile(picture.fileName, "File: first");
     Slide unsized = first;
     unsized.time = std::numeric_limits<int>::max();
-    unsized.window = {};
-    unsized.fading = static_cast<Fading>(-1);
-    unsized.colour = {0, 0, 200};
-    unsized.label = "File: unsized";
-    show.slideShow->slides = {first, unsized};
+    unsized.SetWindowSize(0, 0);
+    unsized.SetFading(static_cast<Fading>(-1), {0, 0, 200});
+    unsized.SetFile(picture.fileName, "File: unsized");
+    show.slideShow->AddSlide(first);
+    show.slideShow->AddSlide(unsized);
 
     viewer.PlaySlideShow(show);
     auto* frame = dynamic_cast<TdfImageFrame*>(FindTopWindow("SlidingShow"));
@@ -362,7 +374,7 @@ TEST_F(Media, DeletingTheRecordingEndsItsSlideShowAndTakesThePerformanceAtTheNex
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
     show.secondText = "Show.ett";
-    show.slideShow->slides.push_back({.componentId = picture.GetComponentId(), .file = picture.fileName});
+    show.slideShow->AddSlide(SlideOf(picture));
     ASSERT_TRUE(package.Save(Report::No));
     const Path file = package.GetFolder() / "Show.ett";
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -383,7 +395,7 @@ TEST_F(Media, ASlideShowOpensSquareAloneAndOffersOnlyItsTransportInTheMediaView)
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
     const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
     ExecKF& show = AddSlideShow(recording);
-    show.slideShow->slides.push_back({.componentId = picture.GetComponentId(), .file = picture.fileName});
+    show.slideShow->AddSlide(SlideOf(picture));
 
     viewer.PlaySlideShow(show);
     ASSERT_TRUE(FindTopWindow("SlidingShow"));

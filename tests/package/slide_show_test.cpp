@@ -1,3 +1,4 @@
+#include "base/files.h"
 #include "package/component_groups.h"
 #include "package/media_components.h"
 #include "package/package.h"
@@ -12,37 +13,64 @@ namespace {
 
 const std::string kSlideLine = "1 0 500 F 000013000001 600 600 400 400 0 255 255 255\r\n";
 
+Slide TimedSlide(int time, SlideSync sync = SlideSync::Never)
+{
+    Slide slide;
+    slide.time = time;
+    slide.sync = sync;
+    return slide;
+}
+
+SlideShow ShowOf(std::initializer_list<Slide> slides)
+{
+    SlideShow show;
+    for (const Slide& slide : slides)
+        show.AddSlide(slide);
+    return show;
+}
+
 TEST(SlideShow, IsWrittenAndReadBackEqual)
 {
-    const SlideShow show{"a.wav",
-                         {{ComponentId("000013000001"),
-                           500,
-                           SlideSync::Anchored,
-                           {600, 600},
-                           {400, 400},
-                           Fading::None,
-                           {255, 255, 255}}}};
-    EXPECT_EQ(show.WriteSync(), "SYNC slideshow \"a.wav\" 1\r\n0 0 0 \r\n" + kSlideLine);
+    Slide slide = TimedSlide(500, SlideSync::Anchored);
+    slide.SetComponentId(ComponentId("000013000001"));
+    slide.SetWindowSize(600, 600);
+    slide.SetImageOffset(400, 400);
+    slide.SetFading(Fading::None, {255, 255, 255});
+    SlideShow show = ShowOf({slide});
+    show.SetAudioFile("a.wav");
+    const std::string file = "SYNC slideshow \"a.wav\" 1\r\n0 0 0 \r\n" + kSlideLine;
+    EXPECT_EQ(show.SyncText(show.GetAudioFile()), file);
+
+    // The file follows the recording it is given, whatever the show's own.
+    const TemporaryFolder folder;
+    show.WriteSync(folder / "show.ett", "b.wav");
+    EXPECT_EQ(ReadFile(folder / "show.ett"), "SYNC slideshow \"b.wav\" 1\r\n0 0 0 \r\n" + kSlideLine);
+    show.WriteSync(folder / "missing" / "show.ett", "b.wav");
+    EXPECT_FALSE(FileExists(folder / "missing" / "show.ett"));
 
     SlideShow read;
-    EXPECT_TRUE(read.ReadSync(show.WriteSync()));
-    EXPECT_EQ(read.slides, show.slides);
-    EXPECT_EQ(SlideShow().WriteSync(), "SYNC slideshow \"NoAudioFile\" 0\r\n0 0 0 \r\n");
+    EXPECT_TRUE(read.ReadSync(folder / "show.ett"));
+    EXPECT_EQ(read.GetAudioFile(), "b.wav");
+    read.SetAudioFile("a.wav");
+    EXPECT_EQ(read, show);
+    EXPECT_FALSE(SlideShow().ReadSync(folder / "missing" / "show.ett"));
+    EXPECT_EQ(SlideShow().SyncText(""), "SYNC slideshow \"NoAudioFile\" 0\r\n0 0 0 \r\n");
 }
 
 TEST(SlideShow, KeepsNoAudioFileAndTellsComputedTimesFromAnchoredOnes)
 {
-    SlideShow show;
-    show.slides = {{.sync = SlideSync::Never}, {.sync = SlideSync::Computed}, {.sync = SlideSync::Anchored}};
+    const SlideShow show = ShowOf(
+        {TimedSlide(0, SlideSync::Never), TimedSlide(0, SlideSync::Computed), TimedSlide(0, SlideSync::Anchored)});
     SlideShow read;
-    ASSERT_TRUE(read.ReadSync(show.WriteSync()));
-    EXPECT_EQ(read.audioFile, "NoAudioFile");
+    ASSERT_TRUE(read.ReadSyncText(show.SyncText(show.GetAudioFile())));
+    EXPECT_EQ(read.GetAudioFile(), "NoAudioFile");
     std::vector<SlideSync> flags;
-    std::ranges::transform(read.slides, std::back_inserter(flags), &Slide::sync);
+    for (int index = 0; index < read.GetCount(); ++index)
+        flags.push_back(read.GetSlide(index).sync);
     EXPECT_EQ(flags, (std::vector{SlideSync::Computed, SlideSync::Computed, SlideSync::Anchored}));
 
     // A header whose recording is an empty quotation names no recording at all.
-    EXPECT_FALSE(SlideShow().ReadSync("SYNC slideshow \"\" 1\r\n0 0 0 \r\n" + kSlideLine));
+    EXPECT_FALSE(SlideShow().ReadSyncText("SYNC slideshow \"\" 1\r\n0 0 0 \r\n" + kSlideLine));
 }
 
 TEST(SlideShow, ReadsTheFilesOfOtherWritersAsOurOwn)
@@ -52,10 +80,10 @@ TEST(SlideShow, ReadsTheFilesOfOtherWritersAsOurOwn)
          {"SYNC  slideshow  \"a.wav\"  1\n0 0 0\n7 3 500 F 000013000001 600 600 400 400 0 255 255 255",
           "SYNC slideshow \"a.wav\" 1\r\nzeros\r\n1\t0\t500\tF\t000013000001\t600 600 400 400 0 255 255 255\r\n"}) {
         SlideShow show;
-        ASSERT_TRUE(show.ReadSync(text)) << text;
-        ASSERT_EQ(show.slides.size(), 1u);
-        EXPECT_EQ(show.slides[0].time, 500);
-        EXPECT_EQ(show.slides[0].componentId, ComponentId("000013000001"));
+        ASSERT_TRUE(show.ReadSyncText(text)) << text;
+        ASSERT_EQ(show.GetCount(), 1);
+        EXPECT_EQ(show.GetSlide(0).time, 500);
+        EXPECT_EQ(show.GetSlide(0).GetObjectId(), ComponentId("000013000001"));
     }
 }
 
@@ -64,7 +92,8 @@ TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
     struct Case {
         int count, lines;
         bool whole;
-        std::size_t slides, boxes;
+        int slides;
+        std::size_t boxes;
     };
     for (const auto& [count, lines, whole, slides, boxes] :
          {Case{2, 3, true, 2, 0}, Case{3, 2, false, 2, 0}, Case{0, 1, false, 0, 0}, Case{150, 150, true, 100, 50},
@@ -74,17 +103,16 @@ TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
         for (int line = 0; line < lines; ++line)
             text += kSlideLine;
         SlideShow show;
-        EXPECT_EQ(show.ReadSync(text), whole) << count;
-        EXPECT_EQ(show.slides.size(), slides);
+        EXPECT_EQ(show.ReadSyncText(text), whole) << count;
+        EXPECT_EQ(show.GetCount(), slides);
         EXPECT_EQ(prompts.messages.size(), boxes);
     }
 }
 
 TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
 {
-    SlideShow show;
-    EXPECT_EQ(show.SlideIndexAt(0), -1);
-    show.slides = {{.time = 10}, {.time = 20}, {.time = 20}, {.time = 30}};
+    EXPECT_EQ(SlideShow().SlideIndexAt(0), -1);
+    const SlideShow show = ShowOf({TimedSlide(10), TimedSlide(20), TimedSlide(20), TimedSlide(30)});
     for (const auto& [position, index] : {std::pair{0, 0}, {19, 0}, {20, 2}, {99, 3}})
         EXPECT_EQ(show.SlideIndexAt(position), index) << position;
 }
@@ -137,16 +165,20 @@ TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
     cover.fileName = "cover.png";
     auto& show = package.Add(std::make_unique<ExecKF>("Show"));
     show.slideShow.emplace();
-    show.slideShow->slides = {{.componentId = ComponentId("WXYZ13000001"), .file = "old.png", .label = "old"},
-                              {.componentId = ComponentId("WXYZ13000002"), .file = "gone.png", .label = "gone"}};
+    for (const auto& [id, file] : {std::pair{"WXYZ13000001", "old"}, {"WXYZ13000002", "gone"}}) {
+        Slide slide;
+        slide.SetComponentId(ComponentId(id));
+        slide.SetFile(file + std::string(".png"), file);
+        show.slideShow->AddSlide(slide);
+    }
 
     show.ResolveSlides();
-    const Slide& found = show.slideShow->slides[0];
-    EXPECT_EQ(found.componentId, cover.GetComponentId());
-    EXPECT_EQ(found.file + " " + found.label, "cover.png File: Cover");
-    const Slide& missing = show.slideShow->slides[1];
-    EXPECT_EQ(missing.componentId, ComponentId("WXYZ13000002"));
-    EXPECT_EQ(missing.file + " " + missing.label, "gone.png gone");
+    const Slide& found = show.slideShow->GetSlide(0);
+    EXPECT_EQ(found.GetObjectId(), cover.GetComponentId());
+    EXPECT_EQ(found.GetFileName() + " " + found.GetLabel(), "cover.png File: Cover");
+    const Slide& missing = show.slideShow->GetSlide(1);
+    EXPECT_EQ(missing.GetObjectId(), ComponentId("WXYZ13000002"));
+    EXPECT_EQ(missing.GetFileName() + " " + missing.GetLabel(), "gone.png gone");
 }
 
 }  // namespace

@@ -152,7 +152,11 @@ protected:
 
         auto show = std::make_unique<ExecKF>("Show");
         show->secondText = "Show.ett";
-        show->slideShow = {"song.mp3", {{Drop<BitmapKF>("cover.png", "picture").GetComponentId(), 500}}};
+        Slide cover;
+        cover.SetComponentId(Drop<BitmapKF>("cover.png", "picture").GetComponentId());
+        cover.time = 500;
+        show->slideShow.emplace().SetAudioFile("song.mp3");
+        show->slideShow->AddSlide(cover);
         package.Add(std::move(show));
         package.StorePerformance("beat.ett", "SYNC sym \"noaudio\" 1\r\n");
     }
@@ -211,7 +215,8 @@ TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
     EXPECT_EQ(AudioKF::GetAudioStreamByFileName(package, "C:\\any\\song.mp3")->ReadAll(), "sound");
     for (ExecKF* performance : package.GetItems<ExecKF>())
         EXPECT_TRUE(performance->PrepareForExecution()) << performance->GetName();
-    EXPECT_EQ(ReadFile(package.GetWorkDir() / package.GetItems<ExecKF>()[0]->slideShow->slides.at(0).file), "picture");
+    EXPECT_EQ(ReadFile(package.GetWorkDir() / package.GetItems<ExecKF>()[0]->slideShow->GetSlide(0).GetFileName()),
+              "picture");
     EXPECT_THAT(prompts.messages, ElementsAre());
 
     ASSERT_TRUE(package.Unpack("Demo", root / "again"));

@@ -9,6 +9,7 @@
 #include "symbols/transposition.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -265,14 +266,52 @@ public:
     void ApplyRuskaStems();
 
     CommandResult SymCommand(EditCommand& command) override;
+
+    /// The insertions of the measure's commands, into the layer of that index, made when needed. Each answers the new
+    /// figure's number, or 0 when the layer refuses it; `pending` learns what was inserted. A note replayed from the
+    /// log beams its layer again even where beaming is not automatic.
+    int InsNota(int step, Kind kind, int layer, int staff, Side stem, bool intoChord, Layer::InsertionPlace place,
+                HeadKind head, int number, int chordNumber, bool replayed, EditCommand* pending = nullptr);
+    /// Without a step, the rest takes its own.
+    int InsPausa(std::optional<int> step, Kind kind, int layer, int staff, bool replaceSpace,
+                 Layer::InsertionPlace place, int number, EditCommand* pending = nullptr);
+    /// `ratio` is where the click fell between two figures, in percent.
+    int InsSpazio(int layer, Layer::InsertionPlace place, int spaceCode, int staff, int ratio, int number,
+                  EditCommand* pending = nullptr);
+    int InsRipetizione(Kind kind, Layer::InsertionPlace place, int layer, int staff, int number,
+                       EditCommand* pending = nullptr);
+    /// A note of a value from the breve to the 128th; null for any other kind.
+    static std::unique_ptr<Nota> NewNota(Kind kind);
+
+    /// Beams the figures numbered `first` to `last` at the top of the layer of that index. Null when the layer or a
+    /// figure is not there, or they cannot be beamed; one end may be a beamed group, which the new one takes in.
+    GruppoNote* Note2GruppoNote(int layer, std::optional<GroupStems> stems, int first, int last);
+    /// False, reported, for no group; true also when none of its layers holds it.
+    bool GruppoNote2Note(const Figura* group);
+    void DissolveLayerGroups(int layer);
+
+    /// Each puts a new sign into its slot and answers whether it was made; a text that the sign refuses is reported
+    /// and leaves the slot as it was.
+    bool InsNumPausa(std::string_view text);
+    bool InsNumUguale(std::string_view text);
+    bool InsTSalto(std::string_view text);
+    bool InsLettera(std::string_view text);
+    bool InsScansione(int beats);
+    /// The code of a segno or a coda command; any other changes nothing.
+    bool InsSegnoCoda(int code);
+    /// A metronome part is given when `value` and `count` both are not 0.
+    bool InsMovimento(std::string_view text, int value, int dotted, int count);
+
     /// What a command of the measure's family acts on: a figure named by its arguments, its bar line, one of its
     /// signs or of its headers' clefs, keys and meter. Null for any other command, or when that is missing.
     DrawObject* FindCommandTarget(const EditCommand& command, int staff);
     /// Deletes a figure, a sign of a figure, or a sign of the measure.
     bool DeleteSym(const DrawObject& symbol) override;
     void ClearLayers();
-    /// Gives a note, chord or rest another value of its own family.
-    bool ReplaceFigura(Figura& figure, Kind value);
+    /// Gives a note, chord or rest another value of its own family, keeping its signs, spanners and syllables.
+    /// Answers the figure that has the value (for a note of a chord, that note), or null when the value is of
+    /// another family.
+    Figura* ReplaceFigura(Figura& figure, Kind value);
     bool Inspect() override;
 
     /// False when a clef within the measure takes over from a new clef, so that a range ends here.
@@ -366,6 +405,7 @@ private:
     CommandResult Beam(EditCommand& command);
     CommandResult ChangeSpacing(const EditCommand& command);
     CommandResult SetSignFor(const EditCommand& command);
+    bool SetCount(Kind kind, std::string_view text, const char* method);
     void TransposeKey(int staff, Interval interval, bool preferSharps);
     bool ChangeClef(int staff, Kind clef);
 

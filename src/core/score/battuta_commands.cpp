@@ -16,27 +16,29 @@ int GetStep(const EditCommand& command)
     return command.ArgV[kArgStepIsPositive] ? command.ArgV[kArgStep] : -command.ArgV[kArgStep];
 }
 
-/// The insertion that the command asks of the layer. Answers the new figure's number, 0 when it is refused.
-int InsertInto(Layer& layer, EditCommand& command)
+/// The insertion that the command asks of the measure. Answers the new figure's number, 0 when it is refused.
+int InsertInto(Battuta& measure, EditCommand& command)
 {
     const auto& args = command.ArgV;
     const Cmd id = command.CommandId;
     const Layer::InsertionPlace place{args[kArgReference], args[kArgAtStart] != 0};
+    const int layer = args[kArgLayer] - 1;
     const int staff = args[kArgStaff];
     const int number = args[kArgSequenceNumber];
     const auto stem = static_cast<Side>(args[kArgStemMode]);
     if (id <= Cmd::LastNote) {
         const auto head = static_cast<HeadKind>(std::clamp<int>(args[kArgHeadKind], 0, kHeadKinds - 1));
-        return layer.InsNota(Kind::NBreve + (id - Cmd::FirstNote), GetStep(command), staff, stem, args[kArgInto] != 0,
-                             place, head, number, args[kArgChordNumber], &command);
+        return measure.InsNota(GetStep(command), Kind::NBreve + (id - Cmd::FirstNote), layer, staff, stem,
+                               args[kArgInto] != 0, place, head, number, args[kArgChordNumber], command.IsUndo,
+                               &command);
     }
     if (id == Cmd::Space)
-        return layer.InsSpazio(place, args[kArgSpaceCode], staff, args[kArgSpaceSize], number, &command);
+        return measure.InsSpazio(layer, place, args[kArgSpaceCode], staff, args[kArgSpaceSize], number, &command);
     if (id >= Cmd::RepeatBeat)
-        return layer.InsRipetizione(Kind::RipTempo + (id - Cmd::RepeatBeat), place, staff, number, &command);
+        return measure.InsRipetizione(Kind::RipTempo + (id - Cmd::RepeatBeat), place, layer, staff, number, &command);
     const std::optional<int> step = stem == Side::Automatic ? std::nullopt : std::optional(GetStep(command));
-    return layer.InsPausa(Kind::PQuattroBattute + (id - Cmd::FirstRest), step, staff, args[kArgInto] != 0, place,
-                          number, &command);
+    return measure.InsPausa(step, Kind::PQuattroBattute + (id - Cmd::FirstRest), layer, staff, args[kArgInto] != 0,
+                            place, number, &command);
 }
 
 bool IsLayerNumber(int number)
@@ -64,7 +66,7 @@ CommandResult Battuta::SymCommand(EditCommand& command)
     if (IsBetween(id, Cmd::MeasureCount, Cmd::TempoMark))
         return SetSignFor(command);
     if (const std::optional<Barra> bar = Barra::FromCommand(command)) {
-        m_bar = *bar;
+        ChangeBarra(*bar);
         return CommandResult::Done;
     }
     if (IsBetween(id, Cmd::FirstKey, Cmd::TimeSignature)) {
@@ -141,73 +143,169 @@ CommandResult Battuta::InsertFigure(EditCommand& command)
                 : nullptr;
     if (!addressable || (counted && !count))
         return CommandResult::Refused;
-    const bool timed = command.CommandId < Cmd::Space;
-    if (InsertInto(GetLayer(command.ArgV[kArgLayer] - 1), command) == 0)
+    if (InsertInto(*this, command) == 0)
         return CommandResult::Refused;
-
     if (count)
         SetSign(command.CommandId == Cmd::GenericRest ? MeasureSlot::Count : MeasureSlot::RepeatCount,
                 std::move(count));
-    if (timed && command.IsUndo)
-        UpdateLayers();
-    timed ? MusicChanged() : InvalidateJustification();
     return CommandResult::Done;
+}
+
+int Battuta::InsNota(int step, Kind kind, int layer, int staff, Side stem, bool intoChord, Layer::InsertionPlace place,
+                     HeadKind head, int number, int chordNumber, bool replayed, EditCommand* pending)
+{
+    const int made =
+        GetLayer(layer).InsNota(kind, step, staff, stem, intoChord, place, head, number, chordNumber, pending);
+    if (made == 0)
+        return 0;
+    MusicChanged();
+    if (replayed)
+        UpdateLayers();
+    return made;
+}
+
+int Battuta::InsPausa(std::optional<int> step, Kind kind, int layer, int staff, bool replaceSpace,
+                      Layer::InsertionPlace place, int number, EditCommand* pending)
+{
+    const int made = GetLayer(layer).InsPausa(kind, step, staff, replaceSpace, place, number, pending);
+    if (made != 0)
+        MusicChanged();
+    return made;
+}
+
+int Battuta::InsSpazio(int layer, Layer::InsertionPlace place, int spaceCode, int staff, int ratio, int number,
+                       EditCommand* pending)
+{
+    const int made = GetLayer(layer).InsSpazio(place, spaceCode, staff, ratio, number, pending);
+    if (made != 0)
+        InvalidateJustification();
+    return made;
+}
+
+int Battuta::InsRipetizione(Kind kind, Layer::InsertionPlace place, int layer, int staff, int number,
+                            EditCommand* pending)
+{
+    const int made = GetLayer(layer).InsRipetizione(kind, place, staff, number, pending);
+    if (made != 0)
+        InvalidateJustification();
+    return made;
+}
+
+std::unique_ptr<Nota> Battuta::NewNota(Kind kind)
+{
+    return IsBetween(kind, Kind::NBreve, Kind::NFusa) ? std::make_unique<Nota>(kind) : nullptr;
 }
 
 CommandResult Battuta::SetSignFor(const EditCommand& command)
 {
-    const auto setText = [&](MeasureSlot slot, Kind kind) {
-        SetSign(slot, std::make_unique<Riferimento>(kind, command.Text));
-    };
+    const auto& args = command.ArgV;
     switch (command.CommandId) {
-    case Cmd::MeasureCount: {
-        std::unique_ptr<DrawObject> count = MakeCount(Kind::NumUguale, command.Text, "InsNumUguale()");
-        if (!count)
-            return CommandResult::Refused;
-        SetSign(MeasureSlot::Count, std::move(count));
-        break;
-    }
-    case Cmd::JumpText: setText(MeasureSlot::Jump, Kind::TSalto); break;
-    case Cmd::Segno: setText(MeasureSlot::SegnoOrCoda, Kind::Segno); break;
-    case Cmd::Coda: setText(MeasureSlot::SegnoOrCoda, Kind::Coda); break;
-    case Cmd::Label: setText(MeasureSlot::Label, Kind::Lettera); break;
-    case Cmd::Scansion: SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(command.ArgV[kArgValue])); break;
-    case Cmd::TempoMark: {
-        const Metronomo metronome{static_cast<Kind>(command.ArgV[0]), command.ArgV[1] != 0, command.ArgV[2]};
-        if (command.ArgV[0] != 0 && command.ArgV[2] != 0 && !metronome.IsValid()) {
-            ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", "InsMovimento()");
-            return CommandResult::Refused;
-        }
-        SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(command.Text, metronome));
-        break;
-    }
+    case Cmd::MeasureCount: return DoneIf(InsNumUguale(command.Text));
+    case Cmd::JumpText: return DoneIf(InsTSalto(command.Text));
+    case Cmd::Segno:
+    case Cmd::Coda: return DoneIf(InsSegnoCoda(static_cast<int>(command.CommandId)));
+    case Cmd::Label: return DoneIf(InsLettera(command.Text));
+    case Cmd::Scansion: return DoneIf(InsScansione(args[kArgValue]));
+    case Cmd::TempoMark: return DoneIf(InsMovimento(command.Text, args[0], args[1], args[2]));
     default: return CommandResult::Unknown;
     }
-    return CommandResult::Done;
+}
+
+bool Battuta::SetCount(Kind kind, std::string_view text, const char* method)
+{
+    std::unique_ptr<DrawObject> count = MakeCount(kind, std::string(text), method);
+    if (!count)
+        return false;
+    SetSign(MeasureSlot::Count, std::move(count));
+    return true;
+}
+
+bool Battuta::InsNumPausa(std::string_view text)
+{
+    return SetCount(Kind::NumPausa, text, "InsNumPausa()");
+}
+
+bool Battuta::InsNumUguale(std::string_view text)
+{
+    return SetCount(Kind::NumUguale, text, "InsNumUguale()");
+}
+
+bool Battuta::InsTSalto(std::string_view text)
+{
+    SetSign(MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, text));
+    return true;
+}
+
+bool Battuta::InsLettera(std::string_view text)
+{
+    SetSign(MeasureSlot::Label, std::make_unique<Riferimento>(Kind::Lettera, text));
+    return true;
+}
+
+bool Battuta::InsScansione(int beats)
+{
+    SetSign(MeasureSlot::Scansion, std::make_unique<Scansione>(beats));
+    return true;
+}
+
+bool Battuta::InsSegnoCoda(int code)
+{
+    if (code == static_cast<int>(Cmd::Segno))
+        SetSign(MeasureSlot::SegnoOrCoda, std::make_unique<Riferimento>(Kind::Segno));
+    else if (code == static_cast<int>(Cmd::Coda))
+        SetSign(MeasureSlot::SegnoOrCoda, std::make_unique<Riferimento>(Kind::Coda));
+    else
+        return false;
+    return true;
+}
+
+bool Battuta::InsMovimento(std::string_view text, int value, int dotted, int count)
+{
+    const Metronomo metronome{static_cast<Kind>(value), dotted != 0, count};
+    if (value != 0 && count != 0 && !metronome.IsValid()) {
+        ReportError(ErrorArea::General, "EC_CMD_FAULT", "Battuta", "InsMovimento()");
+        return false;
+    }
+    SetSign(MeasureSlot::TempoMark, std::make_unique<Movimento>(std::string(text), metronome));
+    return true;
 }
 
 /// Beaming takes its layer, its first and last figure and its stems from the first four arguments.
 CommandResult Battuta::Beam(EditCommand& command)
 {
-    const int layerNumber = command.CommandId == Cmd::Beam ? command.ArgV[0] : command.Path1.layer;
-    if (!IsLayerNumber(layerNumber))
-        return CommandResult::Refused;
-    Layer& layer = GetLayer(layerNumber - 1);
-    InvalidateJustification();
-
     if (command.CommandId == Cmd::Unbeam) {
-        const Figura* group = layer.FindFiguraNum(command.Path1.figure[0]);
+        if (!IsLayerNumber(command.Path1.layer))
+            return CommandResult::Refused;
+        const Figura* group = FindLayer(command.Path1.layer - 1)
+                                  ? m_layers.GetAt(command.Path1.layer - 1)->FindFiguraNum(command.Path1.figure[0])
+                                  : nullptr;
         if (!group || group->GetKind() != Kind::GruppoNote)
             return CommandResult::Refused;
-        layer.DissolveGroup(*group);
-        return CommandResult::Done;
+        return DoneIf(GruppoNote2Note(group));
     }
-
-    Figura* first = layer.FindFiguraNum(command.ArgV[1]);
-    Figura* last = layer.FindFiguraNum(command.ArgV[2]);
-    if (!first || !last)
+    constexpr std::optional<GroupStems> kModes[] = {GroupStems::Down, GroupStems::Up, std::nullopt, GroupStems::Staff12,
+                                                    GroupStems::Staff23};
+    // A mode that names none leaves the group its stems up, rather than across staves that may not be there.
+    const int mode = command.ArgV[3];
+    const GruppoNote* group = Note2GruppoNote(
+        command.ArgV[0] - 1, mode >= 0 && mode <= 4 ? kModes[mode] : GroupStems::Up, command.ArgV[1], command.ArgV[2]);
+    if (!group)
         return CommandResult::Refused;
-    // One end may be a group, which the new one takes in. A refused beam leaves that group as it was.
+    command.ArgV[kArgSequenceNumber] = static_cast<std::int16_t>(group->GetSeqNumber());
+    return CommandResult::Done;
+}
+
+GruppoNote* Battuta::Note2GruppoNote(int layerIndex, std::optional<GroupStems> stems, int firstNumber, int lastNumber)
+{
+    if (!FindLayer(layerIndex))
+        return nullptr;
+    Layer& layer = *m_layers.GetAt(layerIndex);
+    Figura* first = layer.FindFiguraNum(firstNumber);
+    Figura* last = layer.FindFiguraNum(lastNumber);
+    if (!first || !last)
+        return nullptr;
+    InvalidateJustification();
+    // A refused beam leaves the group at one of its ends as it was.
     const bool fromGroup = first->GetKind() == Kind::GruppoNote;
     if (fromGroup != (last->GetKind() == Kind::GruppoNote) &&
         layer.GetFigures().IndexOf(first) < layer.GetFigures().IndexOf(last) && layer.CanBeam(*first, *last)) {
@@ -215,16 +313,31 @@ CommandResult Battuta::Beam(EditCommand& command)
         (fromGroup ? first : last) = fromGroup ? group.GetMembers().GetFirst() : group.GetMembers().GetLast();
         layer.DissolveGroup(group);
     }
-    constexpr std::optional<GroupStems> kModes[] = {GroupStems::Down, GroupStems::Up, std::nullopt, GroupStems::Staff12,
-                                                    GroupStems::Staff23};
-    // A mode that names none leaves the group its stems up, rather than across staves that may not be there.
-    const int mode = command.ArgV[3];
-    const GruppoNote* group =
-        layer.Note2GruppoNote(*first, *last, mode >= 0 && mode <= 4 ? kModes[mode] : GroupStems::Up);
-    if (!group)
-        return CommandResult::Refused;
-    command.ArgV[kArgSequenceNumber] = group->GetSeqNumber();
-    return CommandResult::Done;
+    return layer.Note2GruppoNote(*first, *last, stems);
+}
+
+bool Battuta::GruppoNote2Note(const Figura* group)
+{
+    if (!group) {
+        ReportError(ErrorArea::General, "EC_GRUPPO_NON_PERMESSO", "Battuta", "Note2GruppoNote()");
+        return false;
+    }
+    for (Layer& layer : m_layers) {
+        if (layer.GetFigures().Contains(group)) {
+            layer.DissolveGroup(*group);
+            InvalidateJustification();
+            break;
+        }
+    }
+    return true;
+}
+
+void Battuta::DissolveLayerGroups(int layer)
+{
+    if (!FindLayer(layer))
+        return;
+    m_layers.GetAt(layer)->DissolveGroups();
+    InvalidateJustification();
 }
 
 CommandResult Battuta::ChangeSpacing(const EditCommand& command)
@@ -280,15 +393,15 @@ void Battuta::ClearLayers()
     InvalidateJustification();
 }
 
-bool Battuta::ReplaceFigura(Figura& figure, Kind value)
+Figura* Battuta::ReplaceFigura(Figura& figure, Kind value)
 {
     if (figure.GetContainer() && figure.GetContainer()->IsNota())
-        return ReplaceFigura(*figure.GetContainer(), value);
+        return ReplaceFigura(*figure.GetContainer(), value) ? &figure : nullptr;
     const bool note = figure.IsNota() && IsBetween(value, Kind::NBreve, Kind::NFusa);
     if (!note && !(figure.IsPausa() && IsBetween(value, Kind::PQuattroBattute, Kind::PGenerica)))
-        return false;
+        return nullptr;
     if (figure.GetContainer())
-        GetLayer(figure.GetLayerIndex()).DissolveGroup(*figure.GetContainer());
+        GruppoNote2Note(figure.GetContainer());
     if (note) {
         static_cast<Nota&>(figure).SetValue(value);
     } else {
@@ -298,7 +411,7 @@ bool Battuta::ReplaceFigura(Figura& figure, Kind value)
         static_cast<Pausa&>(figure).SetValue(value);
     }
     MusicChanged();
-    return true;
+    return &figure;
 }
 
 }  // namespace partora

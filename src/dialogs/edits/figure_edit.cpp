@@ -115,7 +115,7 @@ void FigureEdit::Apply(const FigureValues& values)
 {
     Battuta& measure = *m_figure->GetBattuta();
     if (values.value != Read().value)
-        m_valueChanged |= measure.ReplaceFigura(*m_figure, values.value);
+        m_valueChanged |= measure.ReplaceFigura(*m_figure, values.value) != nullptr;
     // The colour of hidden figures marks their status, and goes with it.
     if (m_figure->GetStatus() > FigureStatus::Graced && values.status <= FigureStatus::Graced)
         Outermost().ForSelfAndMembers([](Figura& figure) { figure.SetColor(kForeColor); });
@@ -164,7 +164,7 @@ void FigureEdit::Revert()
 {
     Battuta& measure = *m_figure->GetBattuta();
     if (m_start.value != Read().value)
-        m_valueChanged |= measure.ReplaceFigura(*m_figure, m_start.value);
+        m_valueChanged |= measure.ReplaceFigura(*m_figure, m_start.value) != nullptr;
     Move(m_start.step, m_start.staff);
     if (Nota* note = AsNote()) {
         note->SetHeadKind(m_start.head);

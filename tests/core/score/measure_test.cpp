@@ -378,6 +378,121 @@ TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
     EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
 }
 
+TEST(MeasureCommands, EachSignOfTheMeasureHasItsOwnOperationThatSaysWhetherItWasMade)
+{
+    struct Case {
+        std::function<bool(Battuta&)> insert;
+        MeasureSlot slot;
+        Kind made;  ///< or `Kind::None` when nothing is made
+        const char* report = "";
+    };
+    const Case cases[] = {
+        {[](Battuta& m) { return m.InsTSalto("D.C. al Fine"); }, MeasureSlot::Jump, Kind::TSalto},
+        {[](Battuta& m) { return m.InsLettera("B"); }, MeasureSlot::Label, Kind::Lettera},
+        {[](Battuta& m) { return m.InsSegnoCoda(94); }, MeasureSlot::SegnoOrCoda, Kind::Segno},
+        {[](Battuta& m) { return m.InsSegnoCoda(95); }, MeasureSlot::SegnoOrCoda, Kind::Coda},
+        {[](Battuta& m) { return m.InsSegnoCoda(93); }, MeasureSlot::SegnoOrCoda, Kind::None},
+        {[](Battuta& m) { return m.InsScansione(3); }, MeasureSlot::Scansion, Kind::Scansione},
+        {[](Battuta& m) { return m.InsNumPausa("12"); }, MeasureSlot::Count, Kind::NumPausa},
+        {[](Battuta& m) { return m.InsNumUguale("x"); }, MeasureSlot::Count, Kind::None, "InsNumUguale()"},
+        {[](Battuta& m) { return m.InsMovimento("Allegro", ToInt(Kind::NSemiminima), 0, 120); }, MeasureSlot::TempoMark,
+         Kind::Movimento},
+        {[](Battuta& m) { return m.InsMovimento("Allegro", ToInt(Kind::BDoppia), 0, 120); }, MeasureSlot::TempoMark,
+         Kind::None, "InsMovimento()"},
+    };
+    for (const auto& [insert, slot, made, report] : cases) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        EXPECT_EQ(insert(measure), made != Kind::None) << ToInt(made) << report;
+        const DrawObject* sign = measure.GetSign(slot);
+        EXPECT_EQ(sign ? sign->GetKind() : Kind::None, made) << report;
+        if (*report) {
+            EXPECT_THAT(
+                score.prompts.messages,
+                ElementsAre(testing::AllOf(testing::HasSubstr("Command_not_carried_out"), testing::HasSubstr(report))));
+        }
+    }
+}
+
+TEST(MeasureCommands, BeamsAreMadeAndUndoneByLayerAndNumber)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/8 D5 E5/2.");
+    score.Write("C4/8 D4 E4 F4 G4/2", {.layer = 1});
+    Battuta& measure = score.Measure(1);
+    EXPECT_FALSE(measure.Note2GruppoNote(2, GroupStems::Up, 1, 2)) << "a layer that is not there";
+    EXPECT_FALSE(measure.Note2GruppoNote(0, GroupStems::Up, 1, 9)) << "a figure that is not there";
+    for (const int layer : {0, 1}) {
+        const GruppoNote* group = measure.Note2GruppoNote(layer, GroupStems::Up, 1, 4);
+        ASSERT_TRUE(group) << layer;
+        EXPECT_EQ(group->GetMembers().GetCount(), 4) << layer;
+    }
+    measure.DissolveLayerGroups(1);
+    measure.DissolveLayerGroups(5);
+    EXPECT_THAT(GetKinds(measure.GetLayer(0)), ElementsAre(Kind::GruppoNote, Kind::NMinima));
+    EXPECT_EQ(measure.GetLayer(1).GetFigures().GetCount(), 5);
+
+    const GruppoNote* stranger = score.Measure(2).Note2GruppoNote(0, std::nullopt, 1, 2);
+    ASSERT_TRUE(stranger);
+    EXPECT_TRUE(measure.GruppoNote2Note(stranger)) << "no layer of the measure holds it";
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(measure.GruppoNote2Note(measure.GetLayer(0).GetFigures().GetFirst()));
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetCount(), 5);
+    EXPECT_TRUE(score.prompts.messages.empty());
+    EXPECT_FALSE(measure.GruppoNote2Note(nullptr));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("These_figures_cannot_be_beamed"),
+                                                                   testing::HasSubstr("Note2GruppoNote()"))));
+}
+
+TEST(MeasureCommands, OnlyANoteReplayedFromTheLogBeamsItsLayerWhereBeamingIsNotAutomatic)
+{
+    for (const auto& [command, beamed] : {std::pair(Cmd::FirstNote + 4, true), std::pair(Cmd::FirstRest + 5, false)}) {
+        TestScore score;
+        Options().AutoBeaming = false;
+        score.Write("C5/8 D5 E5 F5 G5 A5 B5");
+        EditCommand replayed = MakeCommand(command, {{kArgReference, score.Figure(1, 6).GetSeqNumber()}});
+        replayed.IsUndo = true;
+        ASSERT_TRUE(score.Apply(replayed, score.Measure(1))) << static_cast<int>(command);
+        const Lista<Figura>& figures = score.Measure(1).GetLayer(0).GetFigures();
+        EXPECT_EQ(std::ranges::any_of(figures, [](const Figura& f) { return f.GetKind() == Kind::GruppoNote; }), beamed)
+            << static_cast<int>(command);
+    }
+}
+
+TEST(MeasureCommands, AChordGivenAnotherValueKeepsItsHeadsAndAnswersTheNoteAskedFor)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/2.");
+    Battuta& measure = score.Measure(1);
+    Figura& chord = score.Figure(1, 0);
+    std::vector<std::pair<int, HeadKind>> heads;
+    for (const Figura& note : chord.GetMembers())
+        heads.emplace_back(note.GetPos().y, static_cast<const Nota&>(note).GetHeadKind());
+    Figura& middle = *chord.GetMembers().GetAt(1);
+    EXPECT_EQ(measure.ReplaceFigura(middle, Kind::NCroma), &middle);
+    ASSERT_EQ(score.Figure(1, 0).GetKind(), Kind::Accordo);
+    ASSERT_EQ(score.Figure(1, 0).GetMembers().GetCount(), 3);
+    for (int index = 0; index < 3; ++index) {
+        const auto& note = static_cast<const Nota&>(*score.Figure(1, 0).GetMembers().GetAt(index));
+        EXPECT_EQ(note.GetValue(), Kind::NCroma) << index;
+        EXPECT_EQ(std::pair(note.GetPos().y, note.GetHeadKind()), heads[index]) << index;
+    }
+    EXPECT_EQ(measure.ReplaceFigura(score.Figure(1, 1), Kind::NCroma), nullptr) << "a rest stays a rest";
+}
+
+TEST(MeasureCommands, ANewNoteIsOfAValueFromTheBreveToThe128th)
+{
+    for (int kind = ToInt(Kind::NBreve) - 1; kind <= ToInt(Kind::NFusa) + 1; ++kind) {
+        const std::unique_ptr<Nota> note = Battuta::NewNota(static_cast<Kind>(kind));
+        const bool value = kind >= ToInt(Kind::NBreve) && kind <= ToInt(Kind::NFusa);
+        ASSERT_EQ(note != nullptr, value) << kind;
+        if (note) {
+            EXPECT_EQ(note->GetValue(), static_cast<Kind>(kind));
+        }
+    }
+}
+
 TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
 {
     TestScore score;
