@@ -72,8 +72,9 @@ void OccurrencePage::SearchFromLink(std::string_view text)
     words.resize(3);
     // Only voices hold anything that can be found.
     const auto query = NewQueryVoice(words[1] == an_voice::kTypeName ? words[2] : "");
-    OccurrenceList found = FindOccurrences(m_score->GetVoices(), query->GetNotes(), kCriterionKinds);
-    const std::string pageText = WriteOccurrencesPage(QueryDisplay{std::string(words[2])}, found);
+    OccurrenceList found;
+    const std::string pageText = WriteOccurrencesPage(QueryDisplay{std::string(words[2])}, m_score->GetVoices(),
+                                                      query->GetNotes(), kCriterionKinds, found);
     auto page = std::make_unique<OccurrencePage>(*this);
     page->Show(pageText, std::move(found));
     m_showPage(std::move(page));
@@ -87,8 +88,8 @@ OccurrencePage::OccurrencePage(const OccurrencePage& from)
 void ShowOccurrences(AnalysisWindow& window, std::shared_ptr<const an_score> score, std::span<const AnNote> query,
                      const QueryDisplay& display, KindFilter kinds)
 {
-    OccurrenceList found = FindOccurrences(score->GetVoices(), query, kinds);
-    const std::string text = WriteOccurrencesPage(display, found);
+    OccurrenceList found;
+    const std::string text = WriteOccurrencesPage(display, score->GetVoices(), query, kinds, found);
     auto page = std::make_unique<OccurrencePage>(window, std::move(score));
     page->Show(text, std::move(found));
     window.ShowPage(std::move(page));

@@ -41,7 +41,7 @@ public:
     /// Makes the page's frame, which is shown once the page is handed to it.
     void Open(int height, int width);
     /// Kept, and shown once the page has its frame.
-    void SetPage(const std::string& text);
+    virtual void SetPage(const std::string& text);
     const std::string& GetPageText() const { return m_text; }
     /// Null until the page is opened.
     PageFrame* GetFrame() const { return m_frame.Get(); }

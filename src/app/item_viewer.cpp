@@ -10,6 +10,7 @@
 #include "media/image_score/image_score_view.h"
 #include "media/image_score/ipartitura.h"
 #include "media/image_sequence_dlg.h"
+#include "package/component_groups.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/record_page.h"
@@ -86,10 +87,15 @@ bool ItemViewer::EditItemInfo(TDFTreeItemData& item)
 {
     if (!RequireWritable(m_package, "Clear Header, sorry I can't edit object info"))
         return false;
-    if (auto* performance = dynamic_cast<ExecKF*>(&item))
+    if (auto* performance = dynamic_cast<ExecKF*>(&item)) {
         OpenSlideShowDialog(*performance);
-    else if (RunInfoDialog(DialogMode::Edit, item))
+        return true;
+    }
+    if (RunInfoDialog(DialogMode::Edit, item))
         m_package.SetModified();
+    // Whatever the dialog's end, the component is filed in the group of its kind.
+    if (auto* component = dynamic_cast<TDFRefModel*>(&item))
+        m_package.GetGroupRecord()->AddComponentToGroup(*component);
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include "editor/editor.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
-#include "package/image_score_component.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
@@ -660,18 +659,14 @@ bool TDFTreeCtrl::OpenScore(int editorKind, int part, int measure)
     const int editor = editorKind == kConfiguredEditor ? Use<TdfSettings>().defaultEditor : editorKind;
     if (editor != kOwnEditor || !m_viewer || !m_package)
         return false;
-    // The score's own opening reads a descriptor that is still pending and says when its file is gone.
-    SymKFMainScore* score = m_package->GetSymbolicScore(part);
-    return score && measure == 0 ? score->Open() : m_viewer->OpenScoreAt(part, measure);
+    return m_viewer->OpenScoreAt(part, measure);
 }
 
 bool TDFTreeCtrl::OpenImageScore(int part, int measure)
 {
     if (!m_viewer || !m_package)
         return false;
-    // The image score's own opening says when its files are gone.
-    ImgKF* pages = m_package->GetImageScore(part);
-    return pages && measure == 0 ? pages->Open() : m_viewer->OpenImageScoreAt(part, measure);
+    return m_viewer->OpenImageScoreAt(part, measure);
 }
 
 /// Opening is a command of the main window, which runs once the gesture is over, so that the window that opens does

@@ -2,6 +2,7 @@
 
 #include "base/external_programs.h"
 #include "base/service.h"
+#include "base/ui/data_pictures.h"
 #include "media/film_display.h"
 #include "media/tmm_canvas.h"
 #include "package/package.h"
@@ -135,6 +136,7 @@ void MMBoardFrame::SetRecording(AudioKF* recording)
 VideoPlayer::VideoPlayer(TMMCanvas* view, std::string_view title)
     : ContentFrame(view, ContentMode::VideoPlayer, title, {600, 450})
 {
+    SetIcons(LoadFrameIcon("video.svg"));
 }
 
 bool VideoPlayer::OpenFile(const Path& file)

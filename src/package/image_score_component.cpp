@@ -1,8 +1,6 @@
 #include "package/image_score_component.h"
 
-#include "base/service.h"
 #include "base/text.h"
-#include "package/component_viewer.h"
 #include "package/package.h"
 
 #include <algorithm>
@@ -43,11 +41,6 @@ std::string WriteImageIndex(const std::vector<ImagePage>& pages)
             text += line + "\n";
     }
     return text;
-}
-
-bool ImgKF::Open()
-{
-    return Prepare("Open") && Use<ComponentViewer>().OpenImageScore(GetOwner().GetPartNumber(*this));
 }
 
 std::vector<std::string> ImgKF::GetFiles() const

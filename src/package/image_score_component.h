@@ -32,7 +32,6 @@ public:
     }
 
     IdKind GetIdKind() const override { return isMainScore ? IdKind::ImageMainScore : IdKind::ImagePart; }
-    bool Open() override;
     std::vector<std::string> GetFiles() const override;
 
     /// Names for `Package::ProvideFile`. Pages count from 1.

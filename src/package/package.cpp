@@ -268,7 +268,7 @@ ExecKF* Package::StorePerformance(const std::string& file, std::string_view text
         added->secondText = file;
         performance = &Add(std::move(added));
     }
-    performance->ReadSync(text);
+    performance->ReadSyncText(text);
     performance->available = true;
     GetGroupRecord()->Rebuild();
     SetModified();

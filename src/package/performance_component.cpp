@@ -1,5 +1,6 @@
 #include "package/performance_component.h"
 
+#include "base/files.h"
 #include "base/prompts.h"
 #include "base/text.h"
 #include "package/component_viewer.h"
@@ -126,7 +127,15 @@ void ExecKF::UpdateLink(const ComponentId& oldId, const ComponentId& newId)
         slideShow->RelinkSlides(oldId, newId);
 }
 
-void ExecKF::ReadSync(std::string_view file)
+bool ExecKF::ReadSync(const Path& file)
+{
+    const std::optional<std::string> text = ReadFile(file);
+    if (text)
+        ReadSyncText(*text);
+    return text.has_value();
+}
+
+void ExecKF::ReadSyncText(std::string_view file)
 {
     const SyncLine header = ReadSyncLine(file);
     fileName = header.audioFile;

@@ -28,8 +28,11 @@ public:
     bool Open() override;
     void UpdateLink(const ComponentId& oldId, const ComponentId& newId) override;
 
-    /// Takes the text of its SYNC file.
-    void ReadSync(std::string_view file);
+    /// Learns from the SYNC file's first line what it follows. False, and nothing changed, when the file cannot be
+    /// read.
+    bool ReadSync(const Path& file);
+    /// The same, from the SYNC file's text, as its pack or a save hands it over.
+    void ReadSyncText(std::string_view file);
     /// Gives each slide the file and the label of its image.
     void ResolveSlides();
     /// Puts the SYNC file and the slides into the package's work folder, and sees that the recording can be read.

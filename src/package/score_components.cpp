@@ -7,9 +7,28 @@
 
 namespace partora {
 
-bool SymKFMainScore::Open()
+bool SymKFMainScore::Load(PackageScore& score, std::string_view text)
 {
-    return Prepare("Open") && Use<ComponentViewer>().OpenScore(GetOwner().GetPartNumber(*this));
+    return score.LoadMainScore(secondText, text);
+}
+
+std::optional<std::string> SymKFMainScore::SaveScore(const PackageScore& score, const std::string& descriptor,
+                                                     int /*partIndex*/) const
+{
+    const std::optional<std::string> body = score.WriteBody(0);
+    return body ? std::optional(descriptor + *body) : std::nullopt;
+}
+
+bool SymKFPart::Load(PackageScore& score, std::string_view text)
+{
+    return score.LoadPart(secondText, text, GetOwner());
+}
+
+std::optional<std::string> SymKFPart::SaveScore(const PackageScore& score, const std::string& descriptor,
+                                                int partIndex) const
+{
+    const std::optional<std::string> body = score.WriteBody(partIndex);
+    return body ? std::optional(descriptor + *body) : std::nullopt;
 }
 
 bool LyrKF::Open()

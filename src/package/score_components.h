@@ -2,6 +2,7 @@
 #pragma once
 
 #include "package/component.h"
+#include "package/package_score.h"
 
 namespace partora {
 
@@ -16,7 +17,14 @@ public:
 
     virtual bool IsMainScore() const { return true; }
     IdKind GetIdKind() const override { return IsMainScore() ? IdKind::MainScore : IdKind::Part; }
-    bool Open() override;
+
+    /// Reads its file's text into the score; the main score comes after all the parts. False when the score refused
+    /// it, and the user has been told why.
+    virtual bool Load(PackageScore& score, std::string_view text);
+    /// Its file: the descriptor, then what the score holds for the whole of it. Only a part needs its index. None
+    /// when the score cannot be written.
+    virtual std::optional<std::string> SaveScore(const PackageScore& score, const std::string& descriptor,
+                                                 int partIndex) const;
 };
 
 class SymKFPart : public SymKFMainScore {
@@ -27,6 +35,10 @@ public:
     }
 
     bool IsMainScore() const override { return false; }
+    /// Its lyrics come with it, from the files that the package names.
+    bool Load(PackageScore& score, std::string_view text) override;
+    std::optional<std::string> SaveScore(const PackageScore& score, const std::string& descriptor,
+                                         int partIndex) const override;
 };
 
 /// The words of one part in one language. Its second text names the lyric file.

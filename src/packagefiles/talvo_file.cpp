@@ -6,6 +6,7 @@
 #include "base/service.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "package/component_viewer.h"
 #include "package/pack_file.h"
 #include "package/performance_component.h"
 #include "package/score_components.h"
@@ -324,7 +325,7 @@ bool TalvoFile::ReadComponent(TDFRefModel& component)
         return Refuse(component.secondText, WhyUnread(stream.get()));
 
     if (auto* performance = dynamic_cast<ExecKF*>(&component); performance && text) {
-        performance->ReadSync(*text);
+        performance->ReadSyncText(*text);
         performance->ResolveSlides();
     } else if (text) {
         const std::string nameInHeader = component.GetName();
@@ -354,8 +355,7 @@ bool TalvoFile::ReadScore()
         if (const Fault fault = text ? ReadDescriptor(*text, *file) : WhyUnread(stream.get()))
             return Refuse(file->secondText, *fault);
         file->SetName(nameInHeader);
-        if (!(file->IsMainScore() ? score->LoadMainScore(file->secondText, *text)
-                                  : score->LoadPart(file->secondText, *text, *this)))
+        if (!file->Load(*score, *text))
             return false;
     }
     if (score->GetPartCount() + 1 != std::ssize(files))
@@ -400,9 +400,16 @@ bool TalvoFile::AutoLoad()
 {
     const auto items = GetItems();
     const auto marked = std::ranges::find_if(items, &TDFTreeItemData::autoload);
-    if (marked != items.end())
-        (*marked)->Open();
-    return marked != items.end();
+    if (marked == items.end())
+        return false;
+    TDFTreeItemData& item = **marked;
+    if (item.GetKind() == ItemKind::SymbolicScore)
+        Use<ComponentViewer>().OpenScore(GetPartNumber(item));
+    else if (item.GetKind() == ItemKind::ImageScore)
+        Use<ComponentViewer>().OpenImageScore(GetPartNumber(item));
+    else
+        item.Open();
+    return true;
 }
 
 void CleanTempDir()

@@ -346,8 +346,8 @@ bool TalvoFile::RenderText(const TDFRefModel& component, Texts& texts) const
         return body.has_value();
     };
     const PackageScore* score = GetScore();
-    if (component.GetKind() == ItemKind::SymbolicScore)
-        return !score || put(WriteDescriptor(component), score->WriteBody(GetPartNumber(component)));
+    if (const auto* file = dynamic_cast<const SymKFMainScore*>(&component))
+        return !score || put("", file->SaveScore(*score, WriteDescriptor(component), GetPartNumber(component)));
     if (HasDescriptorFile(component))
         return put(WriteDescriptor(component), "");
     if (const auto* performance = dynamic_cast<const ExecKF*>(&component); performance && performance->slideShow)

@@ -137,6 +137,24 @@ TEST_F(ScoreAnalysis, FiguresTheBass)
     EXPECT_THAT(figures, ElementsAre(",0/1,5;3Maj<,0/1,6;6Maj>,0/1,7+;4j<,0/1,3;"));
 }
 
+TEST_F(ScoreAnalysis, EveryPartNamedFiguredBassIsDescribedInTheReduction)
+{
+    const auto descriptors = [](const an_score& analysis) {
+        const auto form = BuildNormalForm(analysis);
+        return form->GetChildren().back()->CountChildren();
+    };
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured Bass");
+    const int one = descriptors(*BuildFromScore());
+    EXPECT_GT(one, 0);
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured Bass");
+    score->AddPart("C4/4 E4/4 G4/4 C5/4").SetNome("Figured bass");
+    EXPECT_EQ(descriptors(*BuildFromScore()), 2 * one) << "the name is compared exactly";
+
+    const auto empty = BuildNormalForm(an_score());
+    EXPECT_EQ(empty->WriteTag(), "<score>\n<nomenclature>\n</nomenclature>\n<tonality>\n</tonality>\n<metric>\n"
+                                 "</metric>\n<Reduction>\n</Reduction>\n</score>\n");
+}
+
 TEST_F(ScoreAnalysis, TheKeyOfMostPartsWinsAndOnATieThatWithMoreFlats)
 {
     constexpr int kOneFlat = 8;
@@ -165,6 +183,39 @@ TEST_F(ScoreAnalysis, TheFiguredBassKeepsTripletsWithinTheirMeasure)
     EXPECT_EQ(score->Read(2), "Cn4/8(3:5 Fn4/8:5 Gn4/8):5 Fn4/2:5 Cn4/4(3:5 Gn4/8):5");
     for (const int part : {1, 2})
         EXPECT_FLOAT_EQ(score->Part(part).GetMeasures().At(1)->GetLayer(0).SumDurations(), 1) << part;
+}
+
+TEST_F(ScoreAnalysis, AFiguredBassStandsOnStemsOfTwentyStepsAndALoneBassFacesOneRestOfItsValue)
+{
+    const std::array<std::string_view, 3> cases[] = {
+        // metre  played                  the treble part above the bass
+        {"4/4", "G3,B3,D4/2 C4/2", "Bn3,Dn4/2 r/4 r/4"},
+        {"3/4", "C4/2.", "r/2."},
+        {"6/8", "C4/4. C4/4.", "r/2."},
+        {"4/4", "C4/2. r/4", "r/1"},
+    };
+    for (const auto& [meter, played, upper] : cases) {
+        NewScore();
+        score->AddPart(played, {meter});
+        Run(FiguredBass);
+        EXPECT_EQ(score->Read(1), upper) << meter;
+        for (const int part : {1, 2}) {
+            for (Figura* figure : score->Part(part).GetMeasures().At(1)->GetLayer(0).GetNested()) {
+                if (figure->IsNota() && figure->GetNominalDuration() < 1) {
+                    EXPECT_EQ(static_cast<Nota*>(figure)->GetStemLength(), 20) << meter << " part " << part;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ScoreAnalysis, TonalitiesAloneGoToATreblePartOnTheStepOfTheBassLabels)
+{
+    score->AddPart("C4,E4,G4/2 F4,A4,C5/2 | G3,B3,D4,F4/2 D4,F4,A4/2 | D4,F#4,A4,C5/2 G3,B3,D4,F#4/4 A3,C#4,E4,G4/4");
+    Run(Tonalities);
+    ASSERT_EQ(score->CountParts(), 2);
+    EXPECT_EQ(score->Part(1).GetMeasures().At(1)->GetIntestazione(0).GetChiave().GetKind(), Kind::CViolino);
+    EXPECT_EQ(score->Read(1), "A2/4:C Major | | A2/4:G Major r/2 A2/4:?");
 }
 
 TEST_F(ScoreAnalysis, ANoteTiedOverTheBarLineSoundsInTheNextHarmony)

@@ -10,6 +10,7 @@
 namespace partora::analysis {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -235,6 +236,24 @@ TEST_F(Search, MotivesAreLabelledAndGatheredInTheirMeasures)
     EXPECT_EQ(MotiveLabel(26), "BA");
 }
 
+TEST_F(Search, MotiveOccurrencesCarryTheirLabelAndTheirTimes)
+{
+    score->AddPart(kRepeatedPhrase);
+    const std::unique_ptr<an_score> analysis = BuildFromScore();
+    const MotiveLayout layout = BuildMotivePart(*analysis, kMotiveKinds);
+    using Times = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::pair<std::string, Times>> found;
+    for (const Occurrence& occurrence : layout.occurrences) {
+        Times times;
+        for (const OccurrenceAttribute& attribute : occurrence.attributes)
+            times.emplace_back(attribute.key, attribute.value);
+        found.emplace_back(occurrence.text.value_or("none"), times);
+    }
+    const Times first = {{"beginnum", "0"}, {"begindenom", "1"}, {"endnum", "2"}, {"enddenom", "1"}};
+    const Times second = {{"beginnum", "2"}, {"begindenom", "1"}, {"endnum", "4"}, {"enddenom", "1"}};
+    EXPECT_THAT(found, ElementsAre(std::pair{std::string("A1"), first}, std::pair{std::string("A2"), second}));
+}
+
 TEST_F(Search, TheMotivePartRestsBetweenMotivesAndKeepsItsAccidentalsTrue)
 {
     score->AddPart("r/2 C4,E4/4~ C4,E4/4 | C4/4 D4/8 E4/8 Fn4/4 G4/4 | A4/4 G4/4 E4/2 | B4/1 |"
@@ -281,6 +300,26 @@ TEST_F(Search, ALinkHighlightsOneOccurrenceUntilThePageCloses)
     EXPECT_EQ(score->Marks(0), "- - - | - - -");
     EXPECT_EQ(blue.GetColor(), Color::Blue);
     EXPECT_EQ(recoloured.GetColor(), Color::Green);
+}
+
+TEST_F(Search, ALinkSearchesTheScoreForAVoiceAndAnyOtherTypeFindsNothing)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    window->query = "C4,;D4,;E4,;";
+    Run(SearchMelody);
+    pages[0]->OnLink("search:for an_voice C4,;D4,");
+    const std::vector<std::string> found = Rows();
+    EXPECT_THAT(found, Contains(HasSubstr("exact notes")));
+    pages[0]->OnLink("search:a   an_voice  C4,;D4, more words");
+    EXPECT_EQ(Rows(), found) << "runs of blanks part the words, and words after the third are left out";
+
+    for (const char* link : {"search:x", "search:for an_textcontainer C4,;D4,", "search:for descriptor C4,;D4,"}) {
+        pages[0]->OnLink(link);
+        EXPECT_THAT(Rows(), IsEmpty()) << link;
+        EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("found</td><td width=307 valign=top>0</td>")) << link;
+    }
+    EXPECT_THAT(pages.back()->GetPageText(), HasSubstr("searched</td><td width=307 valign=top>C4,;D4,</td>"));
+    EXPECT_EQ(pages.size(), 6U);
 }
 
 TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
@@ -340,6 +379,11 @@ TEST(Occurrences, JoinTheirTextsAndKeepAShortDescriptionAndTheFirstAttributeOfAK
 
     found.SetDescription(std::string(40, 'm'));
     EXPECT_EQ(found.Description(), std::string(31, 'm'));
+    struct Wordy : an_voice {
+        std::string DescribePosition(int index) const override { return std::string(40, 'a' + index); }
+    } wordy;
+    EXPECT_EQ((Occurrence{&wordy, CriterionKind::Voice, 2, 3}.Description()), std::string(31, 'c'))
+        << "what the voice says is cut as well";
 
     const int first = 1;
     const int second = 2;

@@ -113,6 +113,14 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     EXPECT_TRUE(an_part().IsType("an_part"));
     EXPECT_EQ(an_part().GetTypeName(), "an_part");
 
+    // Made by the class's own name, it has no tag at all.
+    const std::unique_ptr<an_node> plain = CreateNode("an_textcontainer", 0);
+    EXPECT_EQ(plain->GetTypeName(), "an_textcontainer");
+    EXPECT_EQ(plain->GetTagName(), "");
+    EXPECT_FALSE(plain->IsType("an_textcontainer"));
+    EXPECT_FALSE(plain->IsType(""));
+    EXPECT_EQ(plain->WriteTag(), "<>\n</>\n");
+
     auto& container = dynamic_cast<an_textcontainer&>(*made);
     EXPECT_EQ(container.GetText(), std::nullopt);
     container.SetContent("");

@@ -813,6 +813,11 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
     EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
+TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
+{
+    EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
+}
+
 TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)
 {
     Choose(menu::New, "Demo");
@@ -1247,6 +1252,14 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
     EXPECT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), group);
+
+    // One that has lost its group is filed again.
+    frame->GetPackage().GetGroupRecord()->RemoveComponentFromGroup(*intro);
+    ASSERT_EQ(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), nullptr);
+    InNextDialog(
+        [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
+    Choose("Intro", menu::ItemInfoEdit);
+    EXPECT_NE(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), nullptr);
 }
 
 TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)

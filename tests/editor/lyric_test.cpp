@@ -169,6 +169,24 @@ TEST_F(Lyrics, TheSettingsShowThePartsDistancesUntilALinkGivesItOthers)
     EXPECT_EQ(PartLyrics().baseLine, 0.0) << "what is no number counts as 0, and a cancel changes nothing";
 }
 
+TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues)
+{
+    LyrDlgInt dialog;
+    EXPECT_EQ(dialog.GetTitle(), "Lyric Settings ");
+    dialog.Load(2.5, 0.75);
+    std::vector<std::string> shown;
+    InNextDialog([&](const WindowDriver& settings) {
+        shown = {settings.Value("inputBaseLine"), settings.Value("inputInterLine")};
+        settings.Type("inputBaseLine", "3.25cm");
+        settings.Type("inputInterLine", "wide");
+        settings.Click("okButton");
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_THAT(shown, ElementsAre("2.500000", "0.750000"));
+    EXPECT_EQ(dialog.GetBaseLine(), 3.25);
+    EXPECT_EQ(dialog.GetInterLine(), 0.0);
+}
+
 TEST_F(Lyrics, ACutOrCopiedPartLeavesItsWordsInItsLyricFile)
 {
     const WindowDriver editor = NewLyric();

@@ -5,6 +5,7 @@
 #include "media/image/image.h"
 #include "media/image_sequence_dlg.h"
 #include "media/media_viewer.h"
+#include "media/players.h"
 #include "media/recordings.h"
 #include "media/server_grab.h"
 #include "media/tdf_image_frame.h"
@@ -15,7 +16,9 @@
 #include "support/gui/gui_test.h"
 
 #include <limits>
+#include <set>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/mimetype.h>
 
 namespace partora {
@@ -488,6 +491,21 @@ TEST_F(Media, AFilmStartsWhileTheServerIsHeld)
         Settle();
     }
     EXPECT_TRUE(playback.IsPlaying());
+}
+
+TEST_F(Media, AFilmPlayerShowsAPictureOfItsOwn)
+{
+    auto* player = new VideoPlayer(nullptr, "clip.avi");
+    const wxImage icon = wxBitmap(player->GetIcons().GetIcon(32)).ConvertToImage();
+    player->Dismiss();
+    Settle();
+    ASSERT_TRUE(icon.IsOk());
+    std::set<std::tuple<int, int, int>> colours;
+    for (int x = 0; x < icon.GetWidth(); ++x) {
+        for (int y = 0; y < icon.GetHeight(); ++y)
+            colours.emplace(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y));
+    }
+    EXPECT_GT(colours.size(), 2U) << "a picture, not a blank";
 }
 
 /// A good film plays here; one that the toolkit cannot play goes to the desktop's player, which tells what is wrong.

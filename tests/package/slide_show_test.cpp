@@ -122,7 +122,7 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
     for (const auto& [line, kind] : {std::pair{"SYNC sym \"take 1.wav\" 120\r\n", SyncedScore::Symbolic},
                                      {"SYNC img \"take 1.wav\" 120", SyncedScore::Image}}) {
         ExecKF performance;
-        performance.ReadSync(line);
+        performance.ReadSyncText(line);
         EXPECT_EQ(performance.fileName, "take 1.wav");
         EXPECT_EQ(performance.scoreKind, kind);
         EXPECT_FALSE(performance.IsSlideShow());
@@ -143,14 +143,31 @@ TEST(Performance, LearnsWhatItFollowsFromItsFirstLine)
           Case{"SYNC sym \"\" 12", "", SyncedScore::Symbolic}, Case{"", "", SyncedScore::Image}}) {
         ExecKF performance;
         performance.scoreKind = SyncedScore::Symbolic;
-        performance.ReadSync(line);
+        performance.ReadSyncText(line);
         EXPECT_EQ(performance.fileName, file) << line;
         EXPECT_EQ(performance.scoreKind, kind) << line;
     }
     ExecKF show;
-    show.ReadSync("SYNC slideshow \"song.wav\"\r\n");
+    show.ReadSyncText("SYNC slideshow \"song.wav\"\r\n");
     EXPECT_TRUE(show.IsSlideShow());
     EXPECT_EQ(show.fileName, "") << "no count";
+}
+
+TEST(Performance, ReadsItsSyncFileAndAnswersWhetherItCouldBeRead)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "take.ett", "SYNC sym \"take1.wav\" 120\r\n0 0 0 F\r\n"));
+    ASSERT_TRUE(WriteFile(folder / "show.ett", "SYNC slideshow \"song.wav\" 1\r\n0 0 0 \r\n" + kSlideLine));
+    ExecKF performance;
+    EXPECT_TRUE(performance.ReadSync(folder / "take.ett"));
+    EXPECT_EQ(performance.fileName, "take1.wav");
+    EXPECT_EQ(performance.scoreKind, SyncedScore::Symbolic);
+    EXPECT_FALSE(performance.ReadSync(folder / "gone.ett"));
+    EXPECT_EQ(performance.fileName, "take1.wav") << "what cannot be read changes nothing";
+    EXPECT_FALSE(performance.IsSlideShow());
+    EXPECT_TRUE(performance.ReadSync(folder / "show.ett"));
+    EXPECT_TRUE(performance.IsSlideShow());
+    EXPECT_EQ(performance.fileName, "song.wav");
 }
 
 TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)

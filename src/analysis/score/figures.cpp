@@ -106,7 +106,10 @@ Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Frac
 
 Figura& AddRest(Battuta& measure, int layer, Fraction value)
 {
-    return measure.GetLayer(layer).AddFigura(std::make_unique<Pausa>(ValueOf(value).rest));
+    const Value written = ValueOf(value);
+    Figura& rest = measure.GetLayer(layer).AddFigura(std::make_unique<Pausa>(written.rest));
+    rest.SetDots(written.dots);
+    return rest;
 }
 
 Fraction TupletRatio(int number, RawRatio timeSignature)

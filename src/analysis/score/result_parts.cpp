@@ -17,6 +17,8 @@ namespace {
 
 /// Far below any staff, so that the label under it keeps clear of the music and its figures.
 constexpr Pitch kLabelCarrier{2, Letter::C};
+/// The upward stem, in staff steps, of every note and chord that the figured bass writes.
+constexpr int kFiguredStem = 20;
 
 Spartito& NewPartInKey(const an_score& score, Kind clef, std::string_view name = {})
 {
@@ -106,10 +108,13 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std:
     Fraction onset = event.onset;
     for (auto split = SplitDotted(written); split.head > 0; split = SplitDotted(split.rest)) {
         Nota& note = AddNotes(lower, 0, bass, split.head);
-        note.SetStem(Side::Above);
+        note.SetStemLength(kFiguredStem);
         Annotate(note, figure);
         runs[1].Add(note, split.head, ratio, onset, event.timeSignature);
-        if (chord.empty()) {
+        if (chord.empty() && split.head < 1) {
+            runs[0].Add(AddRest(upper, 0, split.head), split.head, ratio, onset, event.timeSignature);
+        } else if (chord.empty()) {
+            // A whole rest stands for the whole measure, whatever its metre.
             Fraction at = onset;
             for (const Fraction value : RestValues(split.head, event.timeSignature)) {
                 runs[0].Add(AddRest(upper, 0, value), value, ratio, at, event.timeSignature);
@@ -117,7 +122,7 @@ void RenderEvent(const HarmonyEvent& event, Battuta& upper, Battuta& lower, std:
             }
         } else {
             Nota& above = AddNotes(upper, 0, chord, split.head);
-            above.SetStem(Side::Above);
+            above.SetStemLength(kFiguredStem);
             runs[0].Add(above, split.head, ratio, onset, event.timeSignature);
         }
         onset += split.head * ratio;
@@ -158,6 +163,14 @@ void WriteTonalitySegments(const std::vector<SymbolSet>& segments, Spartito& par
     }
 }
 
+/// The chords above the bass, the figured bass with the tonalities in its second layer, and the tonalities alone in a
+/// bass part of their own.
+void Tonalities(const an_score& score, const HarmonyEvents& events, const std::vector<SymbolSet>& segments)
+{
+    WriteTonalitySegments(segments, RenderEvents(score, events), 1);
+    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CBasso, "Tonalities"), 0);
+}
+
 }  // namespace
 
 void OutputFiguredBass(const an_score& score)
@@ -187,8 +200,7 @@ void OutputReduction(const an_score& score)
     const HarmonyEvents events = AggregateChords(Quantize(score));
     const std::vector<SymbolSet> segments = ComputeTonalitySegments(events);
     OutputMotivePart(score, kMotiveKinds);
-    WriteTonalitySegments(segments, RenderEvents(score, events), 1);
-    WriteTonalitySegments(segments, NewPartInKey(score, Kind::CBasso, "Tonalities"), 0);
+    Tonalities(score, events, segments);
 }
 
 void OutputRespelledParts()

@@ -4,7 +4,10 @@
 #include "analysis/tree/score_grid.h"
 
 #include <list>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace partora::analysis {
 
@@ -21,6 +24,27 @@ struct TimedOccurrence {
 };
 
 using TimeLine = std::list<TimedOccurrence>;
+
+/// From the start of its first note to the end of its last; none for an occurrence without notes.
+std::optional<TimedOccurrence> Timed(const Occurrence& occurrence, const ScoreGrid& grid)
+{
+    const std::span<const AnNote> notes = occurrence.GetNotes();
+    if (notes.empty())
+        return std::nullopt;
+    return TimedOccurrence{&occurrence, grid.TimeOf(notes.front()), grid.TimeOf(notes.back()) + notes.back().duration};
+}
+
+/// Its times as whole notes, for whoever reads the occurrence later.
+void AddTimes(Occurrence& occurrence, const ScoreGrid& grid)
+{
+    if (const std::optional<TimedOccurrence> timed = Timed(occurrence, grid)) {
+        for (const auto& [key, value] : {std::pair{"beginnum", timed->begin.Numerator()},
+                                         {"begindenom", timed->begin.Denominator()},
+                                         {"endnum", timed->end.Numerator()},
+                                         {"enddenom", timed->end.Denominator()}})
+            occurrence.AddAttribute(key, std::to_string(value), nullptr);
+    }
+}
 
 /// Removes the later occurrences that give way to `current`. False as soon as it has to give way itself.
 bool Prevails(TimeLine& line, TimeLine::iterator current)
@@ -40,8 +64,8 @@ TimeLine WithoutOverlaps(const OccurrenceList& occurrences, const ScoreGrid& gri
 {
     TimeLine line;
     for (const Occurrence& each : occurrences) {
-        if (const std::span<const AnNote> notes = each.GetNotes(); !notes.empty())
-            line.push_back({&each, grid.TimeOf(notes.front()), grid.TimeOf(notes.back()) + notes.back().duration});
+        if (const std::optional<TimedOccurrence> timed = Timed(each, grid))
+            line.push_back(*timed);
     }
     for (auto current = line.begin(); current != line.end();)
         current = Prevails(line, current) ? std::next(current) : line.erase(current);
@@ -77,22 +101,24 @@ MotiveLayout BuildMotivePart(const an_score& score, KindFilter kinds)
 {
     MotiveLayout layout;
     const std::vector<an_voice*> voices = score.GetVoices();
+    const ScoreGrid grid(score);
     std::set<std::pair<const an_voice*, int>> labelled;
     int motiveIndex = 0;
     for (const Occurrence& motive : FindMotives(score, kinds)) {
         const std::string label = MotiveLabel(motiveIndex++);
         int number = 0;
-        for (const Occurrence& occurrence : FindOccurrences(voices, motive.GetNotes(), kinds.first(1))) {
-            ++number;
+        for (Occurrence& occurrence : FindOccurrences(voices, motive.GetNotes(), kinds.first(1))) {
+            const std::string numbered = label + std::to_string(++number);
+            occurrence.AppendText(numbered);
+            AddTimes(occurrence, grid);
             layout.occurrences.push_back(occurrence);
             if (labelled.insert({occurrence.owner, occurrence.start}).second)
-                layout.labels.push_back({occurrence.owner, occurrence.start, label + std::to_string(number)});
+                layout.labels.push_back({occurrence.owner, occurrence.start, numbered});
         }
     }
 
     layout.part = std::make_unique<an_part>();
     layout.part->SetKeySignature(score.GetKeySignature());
-    const ScoreGrid grid(score);
     FillVoice(layout.part->Add<an_voice>(), WithoutOverlaps(layout.occurrences, grid), grid);
     return layout;
 }

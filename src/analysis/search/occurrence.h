@@ -32,7 +32,11 @@ struct Occurrence {
     const an_voice* Owner() const { return owner; }
     int End() const { return start + length; }
     std::span<const AnNote> GetNotes() const;
-    std::string Description() const { return owner ? owner->DescribePosition(start) : description; }
+    /// Asks the voice again, as the score may have changed since the search; at most 31 characters.
+    std::string Description() const
+    {
+        return owner ? owner->DescribePosition(start).substr(0, kDescriptionLength) : description;
+    }
     void SetDescription(std::string_view where) { description = where.substr(0, kDescriptionLength); }
 
     /// Nothing leaves the text as it is.

@@ -62,10 +62,13 @@ std::string FindInStore(ContainerStore& store, const SearchCriterion& criterion)
 
 }  // namespace
 
-std::string WriteOccurrencesPage(const QueryDisplay& query, const OccurrenceList& occurrences)
+std::string WriteOccurrencesPage(const QueryDisplay& display, std::span<an_voice* const> voices,
+                                 std::span<const AnNote> query, KindFilter kinds, OccurrenceList& found)
 {
+    found.AddCopies(FindOccurrences(voices, query, kinds));
+    const OccurrenceList& occurrences = found;
     std::string page(kPageHead);
-    page += SummaryRow("Element searched", Show(query));
+    page += SummaryRow("Element searched", Show(display));
     page += SummaryRow("Number of occurrences found", std::to_string(occurrences.size()));
     page += kTableHead;
     page += Cells(kOccurrenceColumns, {"Number", "Form", "Part", "Beginning at"});

@@ -12,8 +12,10 @@ struct QueryDisplay {
     int fontSize = 0;
 };
 
-/// A row for each occurrence, with the link "hilite:" and its index.
-std::string WriteOccurrencesPage(const QueryDisplay& query, const OccurrenceList& occurrences);
+/// Searches the voices for the query and adds what it finds to `found`, which stays with the caller; answers the page
+/// of those occurrences, a row for each with the link "hilite:" and its index.
+std::string WriteOccurrencesPage(const QueryDisplay& display, std::span<an_voice* const> voices,
+                                 std::span<const AnNote> query, KindFilter kinds, OccurrenceList& found);
 
 /// A row for each stored package and each representation of the voices that it contains. Without a database the user
 /// is told, and the page has no rows.

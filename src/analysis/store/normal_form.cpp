@@ -28,8 +28,14 @@ void AddInstruments(an_node& nomenclature, const an_score& score)
 void AddSignatures(an_node& parent, std::string_view tag, const an_score& score, std::string_view listedAs)
 {
     for (const an_textcontainer* listed : score.ChildrenOf<an_textcontainer>()) {
-        if (listed->GetTagName() == listedAs)
-            parent.Add<an_textcontainer>(tag).SetAttribute("value", listed->GetAttribute("value").value_or(""));
+        if (listed->GetTagName() != listedAs)
+            continue;
+        // Every attribute of the signature but its tag, which the element has of its own.
+        auto& copy = parent.Add<an_textcontainer>(tag);
+        for (const Attribute& attribute : listed->GetAttributes()) {
+            if (attribute.key != an_textcontainer::kTagKey)
+                copy.SetAttribute(attribute.key, attribute.value);
+        }
     }
 }
 

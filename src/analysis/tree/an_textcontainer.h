@@ -11,6 +11,8 @@ public:
     static constexpr std::string_view kTagKey = "talvo_tag";
 
     explicit an_textcontainer(std::string_view tag, int number = 0) : an_node(number) { SetAttribute(kTagKey, tag); }
+    /// Without a tag, as the class makes one by its own name: of no type, and written with an empty name.
+    explicit an_textcontainer(int number) : an_node(number) {}
 
     static constexpr std::string_view kTypeName = "an_textcontainer";
 

@@ -21,13 +21,8 @@ constexpr NodeType Register()
     return {Node::kTypeName, [](int number) -> std::unique_ptr<an_node> { return std::make_unique<Node>(number); }};
 }
 
-std::unique_ptr<an_node> NewTextContainer(int number)
-{
-    return std::make_unique<an_textcontainer>(an_textcontainer::kTypeName, number);
-}
-
 constexpr NodeType kNodeTypes[] = {
-    {an_textcontainer::kTypeName, NewTextContainer},
+    Register<an_textcontainer>(),
     Register<an_score>(),
     Register<an_part>(),
     Register<an_voice>(),

@@ -1,6 +1,10 @@
 #include "analysis/ui/choosers.h"
 
+#include "analysis/harmony/chord_table.h"
 #include "analysis/store/rule_store.h"
+#include "base/service.h"
+
+#include <wx/button.h>
 
 namespace partora::analysis {
 
@@ -50,6 +54,12 @@ bool RuleSetChooser::OnChoose() const
 HarmonyRulesDialog::HarmonyRulesDialog()
     : RuleSetChooser(RuleSetKind::Harmony, "dialog5", "Harmony rules", "Choose current harmony rules:", "Choose")
 {
+    // The chord names that hold until the user chooses others.
+    Use<ChordTable>();
+    // The dialog's resource places a "Delete" button outside the visible area, and nothing answers it.
+    constexpr wxWindowID kDelete = 6220;
+    new wxButton(this, kDelete, "Delete", ConvertDialogToPixels(wxPoint(-88, -38)),
+                 ConvertDialogToPixels(wxSize(42, 11)), 0, wxDefaultValidator, "delete");
 }
 
 RewritingRulesDialog::RewritingRulesDialog()

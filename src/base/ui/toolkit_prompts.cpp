@@ -61,15 +61,16 @@ constexpr BoxButton kBoxButtons[] = {
     {wxOK, wxID_OK, "ok"}, {wxYES, wxID_YES, "yes"}, {wxNO, wxID_NO, "no"}, {wxCANCEL, wxID_CANCEL, "cancel"}};
 
 /// A box of our own, for the desktop's leaves out the caption "Message" as its title. Unless told otherwise it opens
-/// over the window that the user works in: a box without one can come up behind it. The first button is the default
-/// one.
+/// over the window that the user works in: a box without one can come up behind it. One that stands alone belongs
+/// to no window at all, which the toolkit would otherwise choose for it. The first button is the default one.
 int ShowBox(const std::string& text, const std::string& caption, long buttons, Icon icon = Icon::None,
             BoxOwner owner = BoxOwner::ActiveWindow)
 {
     constexpr int kGap = 12;
     constexpr int kLineWidth = 480;
-    wxDialog box(owner == BoxOwner::None ? nullptr : ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition,
-                 wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "messagebox");
+    const bool alone = owner == BoxOwner::None;
+    wxDialog box(alone ? nullptr : ActiveWindow(), wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
+                 wxDEFAULT_DIALOG_STYLE | (alone ? wxDIALOG_NO_PARENT : 0), "messagebox");
     auto* message = new wxBoxSizer(wxHORIZONTAL);
     if (const wxArtID art = ArtOf(icon); !art.empty())
         message->Add(new wxStaticBitmap(&box, wxID_ANY, wxArtProvider::GetBitmapBundle(art, wxART_MESSAGE_BOX)),

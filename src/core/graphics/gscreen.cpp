@@ -125,7 +125,7 @@ void GScreen::ReloadFonts(const FontSource& source)
         m_fonts[Index(slot)].ReadFon(kBuiltInFonts[Index(slot)], source);
 }
 
-void GScreen::ReloadFontTables(FontSlot slot)
+void GScreen::ReloadGlyphTables(FontSlot slot)
 {
     m_fonts[Index(FontSlot::Music)].ReadTbl();
     m_fonts[Index(FontSlot::SmallMusic)].ReadTbl();

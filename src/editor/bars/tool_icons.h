@@ -2,7 +2,6 @@
 #pragma once
 
 #include <wx/bmpbndl.h>
-#include <wx/iconbndl.h>
 
 #include <array>
 #include <string>
@@ -11,8 +10,6 @@ namespace partora {
 
 /// Drawn in the theme's text colour.
 wxBitmapBundle LoadToolIcon(const std::string& name);
-/// The picture of a window: "score.svg" for score frames, "lyric.svg" for lyric editors.
-wxIconBundle LoadFrameIcon(const std::string& name);
 wxBitmapBundle LoadWelcomePicture();
 
 struct HeadChoice {

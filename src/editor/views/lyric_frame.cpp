@@ -1,6 +1,7 @@
 #include "editor/views/lyric_frame.h"
 
 #include "base/prompts.h"
+#include "base/ui/data_pictures.h"
 #include "base/ui/dialog.h"
 #include "core/score/lyric_tokens.h"
 #include "core/score/score_services.h"
@@ -78,6 +79,31 @@ void ReportFileFault(const Path& file)
 
 }  // namespace
 
+LyrDlgInt::LyrDlgInt() : Dialog("LyrDlg", "Lyric Settings ", wxGetActiveWindow())
+{
+    Form box = Body().Box("Settings");
+    m_baseLine = box.Text("inputBaseLine", "Baseline", 10);
+    m_interLine = box.Text("inputInterLine", "Interline ", 10);
+    AddOk("okButton");
+    AddCancel("CancelButton");
+}
+
+void LyrDlgInt::Load(double baseLine, double lineDistance)
+{
+    m_baseLine.Set(Format("%f", baseLine));
+    m_interLine.Set(Format("%f", lineDistance));
+}
+
+double LyrDlgInt::GetBaseLine() const
+{
+    return LeadingReal(m_baseLine.Get());
+}
+
+double LyrDlgInt::GetInterLine() const
+{
+    return LeadingReal(m_interLine.Get());
+}
+
 LyricFrame::LyricFrame(wxFrame& scoreFrame) : LyricFrame(&scoreFrame) {}
 
 LyricFrame::LyricFrame() : LyricFrame(nullptr) {}
@@ -136,8 +162,8 @@ void LyricFrame::OnCommand(int id)
     case kCopy: return m_text->Copy();
     case kPaste: return m_text->Paste();
     case kSettings: return OnSettings();
-    case kViewTokens: return ToggleTokens();
-    case kLink: return Link(m_part.Get());
+    case kViewTokens: return OnViewTokens();
+    case kLink: return OnLink();
     case kExit: Close();
     }
 }
@@ -258,19 +284,13 @@ void LyricFrame::OnExportHTML()
 
 void LyricFrame::OnSettings()
 {
-    Dialog dialog("LyrDlg", "Lyric Settings ", this);
-    Form box = dialog.Body().Box("Settings");
-    const TextField baseLine = box.Text("inputBaseLine", "Baseline", 10);
-    const TextField lineDistance = box.Text("inputInterLine", "Interline ", 10);
     // The part's own distances, whatever was chosen here and not yet linked.
     const ListaSillabe* shown = m_part ? &m_part->GetLyrics() : nullptr;
-    baseLine.Set(Format("%f", shown ? shown->baseLine : 1.0));
-    lineDistance.Set(Format("%f", shown ? shown->lineDistance : 1.0));
-    dialog.AddOk("okButton");
-    dialog.AddCancel("CancelButton");
+    LyrDlgInt dialog;
+    dialog.Load(shown ? shown->baseLine : 1.0, shown ? shown->lineDistance : 1.0);
     if (dialog.Run()) {
-        m_baseLine = LeadingReal(baseLine.Get());
-        m_lineDistance = LeadingReal(lineDistance.Get());
+        m_lineDistance = dialog.GetInterLine();
+        m_baseLine = dialog.GetBaseLine();
     }
 }
 

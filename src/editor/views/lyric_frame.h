@@ -4,10 +4,29 @@
 #include "base/files.h"
 #include "core/score/spartito.h"
 
+#include "base/ui/dialog.h"
+
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
 namespace partora {
+
+/// "Lyric Settings": the base line and the line distance that the lyric editor gives the part at its next link.
+class LyrDlgInt : public Dialog {
+public:
+    /// Over the active window.
+    LyrDlgInt();
+
+    /// Shows the two numbers in its fields, as "%f" writes them.
+    void Load(double baseLine, double lineDistance);
+    /// Each is its field's leading number, 0 when the field starts with none.
+    double GetBaseLine() const;
+    double GetInterLine() const;
+
+private:
+    TextField m_baseLine;
+    TextField m_interLine;
+};
 
 /// A child of its score frame, and closed with it; or a window of its own, without a score.
 class LyricFrame : public wxFrame {
@@ -34,6 +53,7 @@ private:
     void OnCommand(int id);
 
     void ShowTokenText();
+    void OnViewTokens() { ToggleTokens(); }
     void ToggleTokens();
     void CheckModified();
     /// What Save writes: in the plain view the tokens that it hides, so that a save does not lose them.
@@ -45,6 +65,7 @@ private:
     void OnSave();
     void SaveAs();
     void OnExportHTML();
+    void OnLink() { Link(m_part.Get()); }
     void OnSettings();
     void OnExit();
 

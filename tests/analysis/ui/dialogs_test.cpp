@@ -100,6 +100,12 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
         EXPECT_THAT(dialog.Items("sets"), IsEmpty());
         dialog.Click("choose");
         EXPECT_TRUE(dialog.IsOpen());
+        const wxWindow& unused = dialog.Control("delete");
+        EXPECT_EQ(unused.GetId(), 6220);
+        EXPECT_EQ(unused.GetLabel(), "Delete");
+        EXPECT_LT(unused.GetRect().GetBottom(), 0) << "out of sight";
+        dialog.Click("delete");
+        EXPECT_TRUE(dialog.IsOpen());
         dialog.Click("cancel");
     });
     EXPECT_EQ(RunRuleSetChooser(RuleSetKind::Harmony), std::nullopt);

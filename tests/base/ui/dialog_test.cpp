@@ -131,6 +131,9 @@ TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
     for (const BoxOwner owner : {BoxOwner::ActiveWindow, BoxOwner::None}) {
         InNextDialog([&](const WindowDriver& window) {
             EXPECT_EQ(window.Window().GetParent(), owner == BoxOwner::None ? nullptr : frame);
+            // Nor does the window manager keep a box that stands alone over the window in use.
+            const auto& box = dynamic_cast<const wxDialog&>(window.Window());
+            EXPECT_EQ(box.GetParentForModalDialog(), owner == BoxOwner::None ? nullptr : frame);
             EXPECT_EQ(window.Title(), "Message");
             window.Click("ok");
         });

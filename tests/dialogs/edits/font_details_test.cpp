@@ -1,5 +1,6 @@
 #include "dialogs/edits/font_details.h"
 
+#include "core/graphics/gscreen.h"
 #include "dialogs/own_font_folder.h"
 #include "support/failing_disk.h"
 
@@ -30,6 +31,21 @@ TEST(FontDetails, SavingKeepsEveryLineThatTheScreenReads)
     EXPECT_EQ(table[65].name, "quarter") << "a table that cannot be read changes nothing";
     const FailingDisk disk;
     EXPECT_FALSE(table.WriteTable("a.fon"));
+}
+
+TEST(FontDetails, AWrittenTableReachesTheScreenWhenItRereadsItsGlyphTables)
+{
+    const GlyphMetrics installed = Screen().GetFont(FontSlot::Music).GetMetrics(65);
+    {
+        const OwnFontFolder fonts;
+        FontDetails table;
+        table[65] = {.name = "quarter", .metrics = {.down = 3, .up = 12, .right = 4, .left = 5}};
+        ASSERT_TRUE(table.WriteTable("musica__.fon"));
+        Screen().ReloadGlyphTables(FontSlot::Music);
+        EXPECT_EQ(Screen().GetFont(FontSlot::Music).GetMetrics(65).up, 12);
+    }
+    Screen().ReloadGlyphTables(FontSlot::Music);
+    EXPECT_EQ(Screen().GetFont(FontSlot::Music).GetMetrics(65), installed);
 }
 
 }  // namespace
