@@ -54,7 +54,9 @@ std::optional<unsigned> IdGenerator::CountOn(unsigned& counter, const std::strin
 
 void IdGenerator::Load(const Path& importFolder)
 {
-    *this = {};
+    m_publisher = "0000";
+    m_lastObject = 0;
+    m_lastComponent.fill(0);
     if (ImportOnce(importFolder / "tdfids.con", std::bind_front(&IdGenerator::Import, this), [&] { return Save(); }))
         return;
 
@@ -92,7 +94,10 @@ bool IdGenerator::Save() const
 std::optional<ObjectId> IdGenerator::NewObjectId()
 {
     const auto number = CountOn(m_lastObject, kObjectKey);
-    return number ? std::optional(ObjectId{m_publisher, Base36(*number, 5)}) : std::nullopt;
+    if (!number)
+        return std::nullopt;
+    m_lastObjectId = {m_publisher, Base36(*number, 5)};
+    return m_lastObjectId;
 }
 
 std::optional<ComponentId> IdGenerator::NewComponentId(IdKind kind)
@@ -105,7 +110,7 @@ std::optional<ComponentId> IdGenerator::NewComponentId(IdKind kind)
     id.publisher = m_publisher;
     id.kind = Format("%02d", kind);
     id.number = Base36(*number, 6);
-    return id;
+    return m_lastComponentId = id;
 }
 
 }  // namespace partora

@@ -5,6 +5,8 @@
 #include "base/identifiers.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace partora {
 
@@ -19,6 +21,9 @@ public:
     /// None when the new count cannot be stored, since another program could then draw the same; the user is told.
     std::optional<ObjectId> NewObjectId();
     std::optional<ComponentId> NewComponentId(IdKind kind);
+    /// What the last draw of each sort gave out; the defaults before the first.
+    const ObjectId& LastObjectId() const { return m_lastObjectId; }
+    const ComponentId& LastComponentId() const { return m_lastComponentId; }
 
 private:
     void Import(const Clause& clause);
@@ -27,6 +32,8 @@ private:
     std::string m_publisher = "0000";
     unsigned m_lastObject = 0;
     std::array<unsigned, kIdKindCount> m_lastComponent{};
+    ObjectId m_lastObjectId;
+    ComponentId m_lastComponentId;
     bool m_toldUnstored = false;  ///< once for each run of failures
 };
 

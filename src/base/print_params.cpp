@@ -1,6 +1,7 @@
 #include "base/print_params.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace partora {
 namespace {
@@ -30,15 +31,20 @@ PageSize PrintParams::GetPageSize() const
 
 int PrintParams::FitStaffDistance(int page, int staves, bool bySystems) const
 {
-    constexpr int kStaffHeight = 24;
+    // Wide enough for every sum and product of the 32-bit values that a file or the dialog may give.
+    using Wide = __int128;
+    constexpr Wide kStaffHeight = 24;
     const PageBlock& block = GetPageBlock(page);
-    const int room = GetPageSize().height - block.topMargin - block.bottomMargin;
-    const int lines = bySystems ? block.systemsPerPage : block.stavesPerPage;
-    if (lines <= 0 || staves <= 0)
+    const Wide room = Wide{GetPageSize().height} - block.topMargin - block.bottomMargin;
+    const Wide lines = bySystems ? block.systemsPerPage : block.stavesPerPage;
+    const Wide count = staves;
+    const Wide numerator = bySystems ? room - kStaffHeight * lines * count : room;
+    const Wide divisor = bySystems ? (2 * count + 1) * lines - 1 : lines * count;
+    if (divisor == 0)
         return 0;
-    if (bySystems)
-        return (room - kStaffHeight * lines * staves) / ((2 * staves + 1) * lines - 1);
-    return (room / (lines * staves) - kStaffHeight) / 2;
+    const Wide distance = bySystems ? numerator / divisor : (numerator / divisor - kStaffHeight) / 2;
+    return static_cast<int>(
+        std::clamp<Wide>(distance, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace partora

@@ -40,6 +40,8 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
     int lineLength = 100;
     PageBlock first;  ///< page 1, and the computer view
     PageBlock others;
+    /// A further scale, which neither the dialogs nor the stored formats change.
+    float reduction = 0.7F;
 
     PageBlock& GetPageBlock(int page) { return page == 1 ? first : others; }
     const PageBlock& GetPageBlock(int page) const { return page == 1 ? first : others; }
@@ -48,7 +50,8 @@ struct PrintParams {  // NOLINT(bugprone-reserved-identifier): the names of its 
     std::string GetResolutionName() const { return resolution == Resolution::Dpi600 ? "600" : "300"; }
     /// In drawing units, at the magnification.
     PageSize GetPageSize() const;
-    /// The staff distance at which the page is just full, for `staves` staves in each line. 0 when nothing is on it.
+    /// The staff distance at which the page is just full, for `staves` staves in each line. 0 when the sum has no
+    /// divisor; other counts, even below 1, give what the sum gives.
     int FitStaffDistance(int page, int staves, bool bySystems) const;
 
     bool operator==(const PrintParams&) const = default;

@@ -368,6 +368,12 @@ void Print(GPrint& printer, const Barra& bar, std::span<const int> staves)
     }
 }
 
+void PrintAll(GPrint& printer, const Layer& layer)
+{
+    for (const Figura& figure : layer.GetFigures())
+        Print(printer, figure);
+}
+
 void Print(GPrint& printer, Battuta& measure)
 {
     std::vector<int> staves;
@@ -376,10 +382,8 @@ void Print(GPrint& printer, Battuta& measure)
         Print(printer, header);
         staves.push_back(header.GetPos().y);
     }
-    for (const Layer& layer : measure.GetLayers()) {
-        for (const Figura& figure : layer.GetFigures())
-            Print(printer, figure);
-    }
+    for (const Layer& layer : measure.GetLayers())
+        PrintAll(printer, layer);
     // The bar line ends the measure, after its figures.
     Print(printer, measure.GetBarra(), staves);
     PrintSigns(printer, measure);

@@ -15,12 +15,15 @@ class Figura;
 class GruppoNote;
 class Indicazione;
 class IntEsteso;
+class Layer;
 class Spartito;
 class Intestazione;
 class Tempo;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
 void Print(GPrint& printer, Battuta& measure);
+/// Each top-level figure of the layer, in its order.
+void PrintAll(GPrint& printer, const Layer& layer);
 /// Its tempo mark, texts, counts and scansion, and its number where it begins a line.
 void PrintSigns(GPrint& printer, const Battuta& measure);
 void Print(GPrint& printer, Intestazione& header);

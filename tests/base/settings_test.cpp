@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <limits>
+
 namespace partora {
 namespace {
 
@@ -319,6 +322,60 @@ TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
         params.pageFormat = static_cast<PageFormat>(format);
         EXPECT_EQ(params.GetPageFormatName(), name) << format;
     }
+}
+
+TEST(PageFormat, StartsWithThePartsDefaults)
+{
+    const PrintParams params;
+    for (const PageBlock& block : {params.first, params.others}) {
+        EXPECT_EQ((std::array{block.topMargin, block.bottomMargin, block.leftMargin, block.rightMargin,
+                              block.stavesPerPage, block.systemsPerPage, block.staffDistance}),
+                  (std::array{20, 30, 30, 40, 9, 2, 50}));
+        EXPECT_FALSE(block.pageNumber || block.title);
+    }
+    EXPECT_EQ(params.fingerprints[0] + params.fingerprints[1] + params.fingerprints[2], "");
+    EXPECT_FLOAT_EQ(params.reduction, 0.7F);
+    EXPECT_FLOAT_EQ(params.magnification, 0.8F);
+    EXPECT_EQ(params.lineLength, 100);
+    EXPECT_EQ(params.GetPageFormatName() + " " + params.GetResolutionName(), "A4 600");
+    EXPECT_EQ(params.GetPageSize().height, 1047);
+
+    PrintParams copy = params;
+    copy.reduction = 0.5F;
+    EXPECT_NE(copy, params) << "the reduction is part of the format";
+    copy = params;
+    EXPECT_EQ(copy, params);
+
+    const PrintJobSettings run;
+    EXPECT_FALSE(run.emptyPages);
+    EXPECT_EQ(run.firstPageNumber, "1");
+    EXPECT_EQ(run.pageNumberPosition, PageNumberPosition::Right);
+}
+
+TEST(PageFormat, FitsTheStaffDistanceWithAnyCountThatDividesByOtherThanZero)
+{
+    // The page is 1047 high and its margins take 50. Divisions truncate toward zero; only a zero divisor gives 0.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        int count;
+        bool bySystems;
+        int linesPerPage;
+        int distance;
+    };
+    for (const auto& [count, bySystems, linesPerPage, distance] :
+         {Case{-2, false, 9, (997 / -18 - 24) / 2}, Case{2, false, -3, (997 / -6 - 24) / 2}, Case{2, true, 0, 997 / -1},
+          Case{0, true, 2, 997 / 1}, Case{0, true, 1, 0}, Case{3, false, 0, 0}, Case{-1, true, -1, 0},
+          Case{2, false, kMost, -12}, Case{2, true, kMost, -9}, Case{kMost, true, kMost, -11}}) {
+        PrintParams params;
+        (bySystems ? params.first.systemsPerPage : params.first.stavesPerPage) = linesPerPage;
+        EXPECT_EQ(params.FitStaffDistance(1, count, bySystems), distance)
+            << count << (bySystems ? " systems of " : " staves of ") << linesPerPage;
+    }
+
+    // Margins that no page has still give a number, the nearest that the field can hold.
+    PrintParams params;
+    params.first.topMargin = params.first.bottomMargin = std::numeric_limits<int>::min();
+    EXPECT_EQ(params.FitStaffDistance(1, 0, true), kMost);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "base/text.h"
 #include "package/audio_component.h"
 #include "package/component_groups.h"
+#include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/pack_file.h"
 #include "package/package.h"
@@ -31,6 +33,18 @@ struct GroupedPackage : Package {
         if constexpr (std::is_base_of_v<ExtKF, Component>)
             component->fileName = std::move(file);
         return Add(std::move(component));
+    }
+
+    /// A component of every sort that is filed in a pack, each the first of its sort.
+    void AddOneOfEachSort()
+    {
+        AddComponent<SymKFMainScore>("ABCD00000001", "main.SKF");
+        AddComponent<ImgKF>("ABCD03000001", "pages.ikf");
+        AddComponent<ScoreKF>("ABCD26000001", "other.SKO", "other.pdf");
+        AddComponent<AudioKF>("ABCD11000001", "take.AKF", "take.wav");
+        AddComponent<VideoKF>("ABCD12000001", "film.VKF", "film.avi");
+        AddComponent<DocKF>("ABCD09000001", "notes", "notes.pdf");
+        AddComponent<BitmapKF>("ABCD13000001", "cover.part.BKF", "cover.png");
     }
 
     std::vector<std::string> Groups() const
@@ -77,6 +91,70 @@ TEST(ComponentGroups, ScoresShareAPackAndEveryRecordingHasItsOwnWithItsPerforman
                                               "ABCD07000001",
                                               "Audio-ABCD11000001 song-mp3-aud.tmo ABCD11000001",
                                               "Audio-ABCD11000002 take-wav-aud.tmo ABCD08000001"));
+}
+
+TEST(ComponentGroups, NameTheirTypes)
+{
+    for (const auto& [type, name] : {std::pair{0, "Audio"},
+                                     {1, "Document"},
+                                     {2, "Image"},
+                                     {3, "ImageScore"},
+                                     {4, "OtherScore"},
+                                     {5, "Symbolic"},
+                                     {6, "Video"},
+                                     {7, ""},
+                                     {-1, ""}})
+        EXPECT_EQ(GroupTypeName(static_cast<GroupType>(type)), name) << type;
+}
+
+TEST(ComponentGroups, FileEachKindInAPackOfItsOwn)
+{
+    GroupedPackage package;
+    package.AddComponent<LyrKF>("ABCD10000001", "words.LKF");
+    package.AddComponent<ExecKF>("ABCD08000001", "alone.ett", "unknown.wav");
+    EXPECT_THAT(package.Groups(), ElementsAre()) << "lyrics, and a performance without its recording, are not filed";
+
+    package.AddOneOfEachSort();
+    package.AddComponent<LyrKF>("ABCD10000002", "more.LKF");
+    EXPECT_THAT(package.Groups(), ElementsAre("Symbolic-ABCD00000001 symbolic.tmo ABCD00000001 ABCD10000002",
+                                              "ImageScore-ABCD03000001 imagescore.tmo ABCD03000001",
+                                              "OtherScore-ABCD26000001 other-sco.tmo ABCD26000001",
+                                              "Audio-ABCD11000001 take-aud.tmo ABCD11000001",
+                                              "Video-ABCD12000001 film-vid.tmo ABCD12000001",
+                                              "Document-ABCD09000001 ABCD09000001-doc.tmo ABCD09000001",
+                                              "Image-ABCD13000001 cover.part-img.tmo ABCD13000001"))
+        << "a component whose identifier names the symbolic group joins it; a name without a dot gives the "
+           "identifier";
+}
+
+TEST(ComponentGroups, FindTheirGroupByTheKindOfTheIdentifier)
+{
+    GroupedPackage package;
+    package.AddOneOfEachSort();
+    GroupRecord& groups = *package.GetGroupRecord();
+
+    // An identifier that no group holds: the shared packs take it by its kind, the others want their members.
+    const auto foundFor = [&](int kind) {
+        const ComponentGroup* group = groups.FindComponentGroup(ComponentId(Format("ABCD%02d00000Z", kind)));
+        return group ? GroupTypeName(group->type) : "none";
+    };
+    for (int kind = -1; kind <= 27; ++kind) {
+        const bool imageScore = kind == 2 || kind == 3 || kind == 17;
+        const bool ownGroup = kind == 8 || kind == 9 || (kind >= 11 && kind <= 13) || kind == 26;
+        const std::string expected = kind < 0 || kind > 26 ? "none"
+                                     : imageScore          ? "ImageScore"
+                                     : ownGroup            ? "none"
+                                                           : "Symbolic";
+        EXPECT_EQ(foundFor(kind), expected) << kind;
+    }
+
+    // A member is found in its own group, and failing that in any group that holds it.
+    EXPECT_EQ(groups.FindComponentGroup(ComponentId("ABCD12000001"))->name, "Video-ABCD12000001");
+    ComponentGroup& audio = *groups.FindComponentGroup(ComponentId("ABCD11000001"));
+    ASSERT_TRUE(audio.AddId(ComponentId("ABCD1200000Z")));
+    ASSERT_TRUE(audio.AddId(ComponentId("ABCD0900000Z")));
+    EXPECT_EQ(foundFor(12), "Audio");
+    EXPECT_EQ(foundFor(9), "Audio");
 }
 
 TEST(ComponentGroups, KnowTheirMembersByPlace)

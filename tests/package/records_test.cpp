@@ -1,8 +1,13 @@
+#include "base/text.h"
 #include "package/classification.h"
 #include "package/component.h"
 #include "package/file_types.h"
+#include "package/print_record.h"
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -78,6 +83,87 @@ TEST(Records, AnswerTheirFieldsByKeysOfAnyCase)
     EXPECT_EQ(EpochText(1800, 1850), "1800-1850");
     for (const auto& [index, name] : {std::pair{0, "A"}, {3, "G"}, {4, ""}, {-1, ""}})
         EXPECT_EQ(InstrumentTonalityName(index), name) << index;
+}
+
+TEST(Records, AClassificationAnswersEveryKeyOfItsTable)
+{
+    using Record = TDFClassificationR;
+    const std::pair<const char*, std::string Record::*> texts[] = {
+        {"AUTHOR", &Record::author},
+        {"UNIQUESHORTNAME", &Record::uniqueShortName},
+        {"ORIGINALLANGUAGE", &Record::originalLanguage},
+        {"LANGUAGEOFTHISCLASSIFICATION", &Record::language},
+        {"LOCATIONOFCOMPOSITION", &Record::compositionLocation},
+        {"NATIONALITY", &Record::nationality},
+        {"DEDICATEDTO", &Record::dedicatedTo},
+        {"COMMITMENT", &Record::commitment},
+        {"FIRSTEXECUTION", &Record::firstExecution},
+        {"TITLE", &Record::title},
+        {"PARALLELTITLE", &Record::parallelTitle},
+        {"ACT", &Record::act},
+        {"MOVEMENT", &Record::movement},
+        {"PIECETYPEORENSEMBLE", &Record::ensemble},
+        {"GENRE", &Record::genre},
+        {"STYLE", &Record::style},
+        {"PURPOSE", &Record::purpose},
+        {"EXTRACTEDFROM", &Record::extractedFrom},
+        {"ASEQUENCENUMBER", &Record::sequenceNumber},
+        {"ALPHANUMERICNUMBERING", &Record::alphanumericNumbering},
+        {"CRITICALREVIEW", &Record::criticalReview},
+        {"REVIEWER", &Record::reviewer},
+        {"PIECETONALITY", &Record::pieceTonality},
+        {"INSTRUMENT", &Record::instrument},
+        {"ATEXTUALDESCRIPTION", &Record::textualDescription},
+    };
+    // A new record asks for the five fields that the dialog requires with a "-"; every other text is empty.
+    Record fresh("English");
+    std::vector<std::string> required;
+    for (const auto& [key, field] : texts) {
+        const std::string usual = fresh.*field;
+        EXPECT_EQ(fresh.GetFieldText(key), usual) << key;
+        EXPECT_TRUE(usual.empty() || usual == "-") << key;
+        if (usual == "-")
+            required.push_back(key);
+    }
+    EXPECT_THAT(required, testing::ElementsAre("AUTHOR", "UNIQUESHORTNAME", "TITLE", "GENRE", "STYLE"));
+    EXPECT_EQ(fresh.GetFieldText("DURATION"), "0");
+    EXPECT_EQ(fresh.GetFieldText("EPOCH"), "");
+
+    Record work("English");
+    for (const auto& [key, field] : texts)
+        work.*field = std::string("of ") + key;
+    work.compositionDate.SetDate(3, 4, 1999);
+    work.reviewDate.SetDate(11, 12, 2003);
+    work.duration = 754;
+    work.instrumentTonality = InstrumentTonality::B;
+    for (const auto& [key, field] : texts) {
+        EXPECT_EQ(work.GetFieldText(key), std::string("of ") + key);
+        EXPECT_EQ(work.GetFieldText(ToLower(key)), std::string("of ") + key);
+    }
+    for (const auto& [key, text] : {std::pair{"DateOfComposition-YMD", "1999/03/04"},
+                                    {"DATEOFCOMPOSITION-DMY", "04/03/1999"},
+                                    {"DATEOFCOMPOSITION-MDY", "03/04/1999"},
+                                    {"dateofreview-ymd", "2003/11/12"},
+                                    {"DATEOFREVIEW-DMY", "12/11/2003"},
+                                    {"DATEOFREVIEW-MDY", "11/12/2003"},
+                                    {"DATEOFREVIEW", "Wrong_Field"},
+                                    {"Duration", "754"},
+                                    {"INSTRUMENTTONALITY", "B"}})
+        EXPECT_EQ(work.GetFieldText(key), text) << key;
+}
+
+TEST(Records, ANewPrintRecordPrintsNothingYet)
+{
+    const TDFPrintR record("Parts for the concert");
+    EXPECT_EQ(record.GetKind(), ItemKind::Print);
+    EXPECT_EQ(record.GetName(), "Parts for the concert");
+    EXPECT_EQ(record.secondText, "");
+    EXPECT_TRUE(record.components.empty());
+    EXPECT_EQ(record.componentId, ComponentId());
+    EXPECT_EQ(record.params, PrintParams());
+    EXPECT_EQ(record.printType, PrintType::Symbolic);
+    EXPECT_FALSE(record.isPart);
+    EXPECT_EQ(record.partNumber, -1);
 }
 
 TEST(FileTypes, FollowTheEndOfTheName)

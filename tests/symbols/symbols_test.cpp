@@ -920,25 +920,23 @@ TEST(Transposing, SpellsTheNotesInTheKeyThatItWritesAlsoWhereTheKeyWrapsRound)
     }
 }
 
-TEST(Transposing, GoesOnThroughAKeySignatureWithinAMeasure)
+TEST(Transposing, AKeySignatureWithinTheMeasureEndsTheRangeAndGoesWhenTheHeaderNowGivesIt)
 {
-    TestScore score;
-    score.Write("C5/4 F4 K2 D5 F4 | E5/1");
-    Battuta& first = score.Measure(1);
-    ASSERT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 2);
-    ASSERT_TRUE(first.Transpose({.interval = Interval{2, true}}));
-    ASSERT_TRUE(score.Measure(2).Transpose({.interval = Interval{2, true}}));
-
-    EXPECT_EQ(first.GetIntestazione(0).GetTipoArmatura(), 2);
-    EXPECT_EQ(static_cast<const ArmaturaChiave&>(score.Figure(1, 2)).GetTipo(), 4);
-    EXPECT_EQ(score.Note(1, 3).GetStaffStep(), 7) << "D5 becomes E5";
-    EXPECT_FALSE(score.Note(1, 3).GetSign(SignSlot::Accidental));
-    EXPECT_EQ(score.Note(1, 4).GetStaffStep(), 2) << "F sharp becomes G sharp, which E major has";
-    EXPECT_FALSE(score.Note(1, 4).GetSign(SignSlot::Accidental));
-    EXPECT_EQ(score.Note(1, 1).GetStaffStep(), 2) << "F becomes G, before the new key";
-    EXPECT_FALSE(score.Note(1, 1).GetSign(SignSlot::Accidental));
-    EXPECT_EQ(score.Measure(2).GetIntestazione(0).GetTipoArmatura(), 4);
-    EXPECT_EQ(score.Note(2, 0).GetStaffStep(), 8);
+    struct Case {
+        Interval interval;
+        bool kept;
+        int firstStep;
+    };
+    for (const auto& [interval, kept, firstStep] : {Case{{2, true}, false, 6}, Case{{3, true}, true, 7}}) {
+        TestScore score;
+        score.Write("C5/4 F4 K2 D5 F4 | E5/1");
+        Battuta& first = score.Measure(1);
+        EXPECT_FALSE(first.Transpose({.clef = Kind::CBasso, .interval = interval})) << interval.semitones;
+        EXPECT_EQ(first.GetChiave(0).GetKind(), Kind::CViolino) << "the clef waits for the range to go on";
+        EXPECT_EQ(first.GetLayer(0).GetFigures().GetCount(), kept ? 5 : 4) << interval.semitones;
+        EXPECT_EQ(score.Note(1, 0).GetStaffStep(), firstStep) << "before the key signature";
+        EXPECT_EQ(score.Note(1, kept ? 3 : 2).GetStaffStep(), 6) << "D5 after it stays";
+    }
 }
 
 TEST(Deleting, ClearsAMeasureWithPermissionButNeverAStaffOrAScreenObject)

@@ -140,13 +140,13 @@ void Battuta::CopyIntestazioni(std::span<const Intestazione* const> headers)
 bool Battuta::LocateFigura(SelectionPath& path, const Figura& figure) const
 {
     path.measure = m_key;
-    if (figure.GetBattuta() != this || LayerOf(figure) < 0)
-        return false;
-    const SelectionPath found = figure.GetPath();
-    path.layer = found.layer;
-    path.figure = found.figure;
-    path.level = found.level;
-    return true;
+    for (const Layer& layer : m_layers) {
+        if (layer.LocateFigura(path, figure)) {
+            path.layer = static_cast<std::int16_t>(layer.GetIndex() + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 Figura* Battuta::FindByPosition(SelectionPath& path) const
@@ -355,12 +355,8 @@ void Battuta::ClearSpannerTables()
 
 void Battuta::RefreshStems()
 {
-    for (const Layer& layer : m_layers) {
-        for (Figura& figure : layer.GetFigures()) {
-            if (figure.IsNota())
-                static_cast<Nota&>(figure).RefreshStem();
-        }
-    }
+    for (const Layer& layer : m_layers)
+        layer.RefreshStems();
 }
 
 void Battuta::ApplyRuskaStems()

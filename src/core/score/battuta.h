@@ -69,7 +69,11 @@ public:
     Intestazione& GetIntestazione(int staff) const;
     Pentagramma GetStaff(int staff) const;
     const Meter& GetMeter() const { return GetIntestazione(0).GetMeter(); }
-    float GetDuration() const { return GetMeter().GetDuration(); }
+    /// In whole notes, as its first staff's time signature gives it.
+    double GetDuration() const
+    {
+        return static_cast<double>(GetMeter().numerator) / static_cast<double>(GetMeter().denominator);
+    }
     /// How long a whole note lasts at its tempo mark, in milliseconds.
     float GetWholeMillis() const;
     /// What holds at its end on that staff: its header, changed by the last clef and key signature within it (layer
@@ -314,13 +318,50 @@ public:
     Figura* ReplaceFigura(Figura& figure, Kind value);
     bool Inspect() override;
 
-    /// False when a clef within the measure takes over from a new clef, so that a range ends here.
+    /// Shifts the steps, then changes the key, then the clef. False when a key signature or a clef within the
+    /// measure takes over from the new one, so that a range ends here; the clef is then left as it was.
     bool Transpose(const Transposition& how);
+    /// The staff numbers of these count from 1, and 0 stands for every staff; a measure of one staff takes only 0.
+    /// Every note on the staff, alone or in a chord, moves by `shift` steps.
+    void ShiftSteps(int shift, int staffNumber);
+    /// The header's key moves by the interval, and the notes of each layer follow up to a key signature within it,
+    /// which goes when it gives the new key. False when such a key signature stands on the staff, or for a staff
+    /// number that the measure does not offer.
+    bool TransposeKey(Interval interval, int staffNumber, bool preferSharps);
+    /// The header takes the clef of that index (treble, bass, baritone, tenor, alto, mezzo-soprano, soprano), and the
+    /// notes of each layer move to keep their pitch up to a clef within it, which goes when it is the new one. False
+    /// when such a clef stands on the staff, or for a staff number that the measure does not offer.
+    bool ChangeClef(int clefIndex, int staffNumber);
+    /// How many steps the notes move when a clef of `oldClef` gives way to one of `newClef`.
+    static int ClefOffsetChange(Kind oldClef, Kind newClef);
     void MarkLinkedFigures(bool marked);
     void ColourLayer(bool coloured, int layer);
     /// Moves the figures of a layer of `other` to the end of one of this measure, and onto `staff` if one is given.
+    /// Each takes a new number in its new layer; the members of its groups and chords keep theirs.
     void TakeLayer(Battuta& other, int source, int target, std::optional<int> staff = std::nullopt);
+    /// The first two layers of `other` become its third and fourth.
+    void TakeLayersAsFurther(Battuta& other);
+    /// The figures of `other` that lie wholly on that staff move onto its first staff, each layer of them into its
+    /// next layer from the first.
+    void TakeStaff(Battuta& other, int staff);
+    /// The first four layers of `other` move onto that staff, into the four layers that the staff has.
+    void TakeIntoStaff(Battuta& other, int staff);
+    /// The two exchange their places; the first two are never left out.
     void SwapLayers(int first, int second);
+    /// Whether the figures of each layer lie on one staff.
+    bool LayersOnOneStaff() const;
+    /// Whether it may be folded into a multi-measure rest after `previous` (or first, for null).
+    enum class Compression {
+        HoldsNote = 0,
+        Folds = 1,         ///< into the run of the measure before
+        StartsRun = 2,     ///< its meter or a tempo mark sets it apart from the measure before
+        OtherBarLine = 3,  ///< it ends with a bar line other than a single one
+    };
+    Compression CanCompress(const Battuta* previous) const;
+    /// Fills a new measure as the multi-measure rest that stands for `count` measures from `first` to `last`.
+    void BuildMultiRest(const Battuta& first, const Battuta& last, int count);
+    /// The measures that it stands for as a multi-measure rest; 0 for any other measure.
+    int GetCompressedCount() const { return m_compressedCount; }
 
     /// Decides what its headers show, and whether it shows its number, tempo mark and rehearsal letter.
     void SetBattuta(LineKind place, const Battuta* previous, bool leadsSystem);
@@ -341,6 +382,10 @@ public:
     /// (`UpdateWidth`). `spread` adds room below each staff, to its distance.
     void Place(GPoint origin, int headerWidth, int width, int staffDistance, std::span<const int> spread = {});
     void LayoutFigures(LayoutPass pass);
+    /// A tremolo or glissando of a note or chord of the layer reaches from it to the next note or chord, over spaces.
+    /// With none, it is reported and goes.
+    void AdjustTremolo(Figura& figure, int layer);
+    void AdjustGlissato(Figura& figure, int layer);
     Extents GetExtents() const override { return m_frame->extents; }
     void Draw() override;
     /// Its headers and its bar line alone.
@@ -362,6 +407,21 @@ public:
     int GetStaffAt(int y) const;
     /// The staff into which a click at that height inserts.
     int GetInsertionStaff(int y) const;
+    /// Where a click puts an insertion into a layer.
+    struct InsertionPoint {
+        int mode = 0;  ///< in: 0 between figures, 1 into the nearest, 2 into one if the click hits it; out: 0 or 1
+        bool inside = false;  ///< the click lies within the measure
+        int step = 0;         ///< without its sign
+        bool above = false;   ///< the step lies above the staff's bottom line
+        int reference = 0;    ///< the sequence number of the figure after or into which it goes
+        bool atStart = false;
+        int staff = 0;
+    };
+    /// Makes the layer when it is not there yet. Between figures, the insertion ratio becomes how far the click lies
+    /// from the figure before it towards the next. False, in mode 1, when the layer has no figure.
+    bool LocateInsertion(GPoint point, int layer, InsertionPoint& place);
+    /// In percent, as the last click between figures gave it.
+    int GetInsertionRatio() const { return m_insertionRatio; }
     /// Writes into an insertion command where a click puts the new figure. False when there is nothing to put it into.
     bool LocateInsertion(GPoint point, EditCommand& command);
     /// The figure of layer index 1 nearest a click, as its sequence number, and whether the click lies before the
@@ -400,14 +460,16 @@ private:
         return GetLayer(layer).Offsets()[GetLayoutSlot(scope, kind.value_or(CurView().CurViewKind))].*member;
     }
     bool IsSignShown(MeasureSlot slot) const;
+    void MoveLayer(Battuta& other, int source, int target, std::optional<int> staff, bool renumber);
+    void SpanToNextNote(Figura& figure, int layer, Kind ornamentKind, const char* method);
+    /// `ChangeClef` to a clef of any kind.
+    bool ChangeClefTo(Kind clef, int staffNumber);
     void PlaceSigns();
     CommandResult InsertFigure(EditCommand& command);
     CommandResult Beam(EditCommand& command);
     CommandResult ChangeSpacing(const EditCommand& command);
     CommandResult SetSignFor(const EditCommand& command);
     bool SetCount(Kind kind, std::string_view text, const char* method);
-    void TransposeKey(int staff, Interval interval, bool preferSharps);
-    bool ChangeClef(int staff, Kind clef);
 
     Spartito* m_part = nullptr;
     MeasureKey m_key = MeasureKey::None;
@@ -418,6 +480,8 @@ private:
     Barra m_bar;
     std::array<std::unique_ptr<DrawObject>, 7> m_signs;
     std::unique_ptr<Battuta> m_multiRest;
+    int m_compressedCount = 0;
+    int m_insertionRatio = 0;
     PerView<Frame> m_frame;
 };
 

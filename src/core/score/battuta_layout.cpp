@@ -1,8 +1,10 @@
 // How wide a measure is, where its contents lie, and what a click in it means.
+#include "core/error_manager.h"
 #include "core/graphics/color.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/picture.h"
 #include "core/score/spartito.h"
+#include "symbols/abbellimento.h"
 
 #include <string_view>
 
@@ -34,6 +36,7 @@ const Picture& GetLineBreakPicture()
     return picture;
 }
 
+/// How far `x` lies from `from` towards `to`, in percent, truncated.
 int GetPercent(int x, int from, int to)
 {
     return from == to ? 0 : std::clamp(100 * (x - from) / (to - from), -1000, 1000);
@@ -152,10 +155,36 @@ void Battuta::PlaceSigns()
 
 void Battuta::LayoutFigures(LayoutPass pass)
 {
-    for (const Layer& layer : m_layers) {
-        for (Figura& figure : layer.GetFigures())
-            figure.Layout(pass);
+    for (const Layer& layer : m_layers)
+        layer.LayoutFigures(pass);
+}
+
+void Battuta::AdjustTremolo(Figura& figure, int layer)
+{
+    SpanToNextNote(figure, layer, Kind::Tremolo, "AdjustTremolo()");
+}
+
+void Battuta::AdjustGlissato(Figura& figure, int layer)
+{
+    SpanToNextNote(figure, layer, Kind::Glissato, "AdjustGlissato()");
+}
+
+void Battuta::SpanToNextNote(Figura& figure, int layer, Kind ornamentKind, const char* method)
+{
+    auto* ornament = static_cast<Abbellimento*>(figure.GetSign(SignSlot::Ornament));
+    if (!figure.IsNota() || !ornament || ornament->GetKind() != ornamentKind)
+        return;
+    const Layer& voice = GetLayer(layer);
+    const Figura* partner = voice.GetFollowing(figure);
+    while (partner && partner->IsSpace())
+        partner = voice.GetFollowing(*partner);
+    if (partner && partner->IsNota()) {
+        ornament->SetEstremi(figure.GetPos() + GPoint{figure.GetVU2Rgt() + 4, 0},
+                             partner->GetPos() - GPoint{partner->GetVU2Lft() + 4, 0});
+        return;
     }
+    figure.RemoveSigns(SignSlot::Ornament);
+    ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "Battuta", method);
 }
 
 void Battuta::DrawFrame()
@@ -169,11 +198,13 @@ void Battuta::DrawFrame()
 
 void Battuta::Draw()
 {
-    DrawFrame();
-    for (const Layer& layer : m_layers) {
-        for (Figura& figure : layer.GetFigures())
-            figure.Draw();
-    }
+    for (Intestazione& header : m_headers)
+        header.Draw();
+    for (const Layer& layer : m_layers)
+        layer.DrawAll();
+    m_bar.Draw();
+    for (const Intestazione& header : m_headers)
+        m_bar.DrawSign(header.GetPos().y);
     DrawSigns();
 }
 
@@ -257,58 +288,71 @@ int Battuta::GetInsertionStaff(int y) const
     return GetNumPentagrammi() - 1;
 }
 
+bool Battuta::LocateInsertion(GPoint point, int layer, InsertionPoint& place)
+{
+    place.inside = GetRect().Contains(point);
+    place.atStart = false;
+    place.staff = GetInsertionStaff(point.y);
+    const int height = point.y - GetIntestazione(place.staff).GetPos().y;
+    // Each step takes the unit above and below its line, below the staff as above it.
+    const int step = (height + 1) / kStaffStep - (height < -1 && (height + 1) % kStaffStep != 0);
+    place.step = std::abs(step);
+    place.above = step > 0;
+
+    const std::vector<Figura*> figures = GetLayer(layer).GetNested();
+    if (place.mode == 2) {
+        place.mode = std::ranges::any_of(figures, [&](const Figura* figure) {
+            const int x = point.x - figure->GetPos().x;
+            return x > -figure->GetBaseExtents().left && x < figure->GetBaseExtents().right;
+        });
+    }
+    if (place.mode == 1) {
+        // Of two figures equally far, the one to the right.
+        const auto nearest = std::ranges::min_element(figures.rbegin(), figures.rend(), {}, [&](const Figura* figure) {
+            return std::abs(figure->GetPos().x - point.x);
+        });
+        place.reference = figures.empty() ? 0 : (*nearest)->GetSeqNumber();
+        return !figures.empty();
+    }
+
+    const auto next = std::ranges::find_if(
+        figures, [&](const Figura* figure) { return !figure->IsSpace() && figure->GetPos().x > point.x; });
+    place.atStart = next == figures.begin();
+    place.reference = next == figures.begin() ? 0 : next[-1]->GetSeqNumber();
+    int previousX = GetPos().x + (m_frame->headerWidth > 0 ? m_frame->headerWidth : GetIntestazione(0).GetWidth());
+    for (auto figure = figures.begin(); figure != next; ++figure)
+        previousX = (*figure)->IsSpace() ? previousX : (*figure)->GetPos().x;
+    m_insertionRatio = figures.empty() ? 0
+                                       : GetPercent(point.x, previousX,
+                                                    (next == figures.end() ? m_bar.GetPos() : (*next)->GetPos()).x);
+    return true;
+}
+
 /// The command's `kArgInto` comes in as 0 (between figures), 1 (into the nearest) or 2 (into one that is clicked).
 bool Battuta::LocateInsertion(GPoint point, EditCommand& command)
 {
     auto& args = command.ArgV;
     if (args[kArgLayer] < 1 || args[kArgLayer] > kMostLayers)
         return false;
-    args[kArgStaff] = GetInsertionStaff(point.y);
-    const int height = point.y - GetIntestazione(args[kArgStaff]).GetPos().y;
-    const int step = (height + 1) / kStaffStep - (height < -1 && (height + 1) % kStaffStep != 0);
-    args[kArgStep] = std::abs(step);
-    args[kArgStepIsPositive] = step > 0;
-
-    const std::vector<Figura*> figures = GetLayer(args[kArgLayer] - 1).GetNested();
-    if (args[kArgInto] == 2) {
-        args[kArgInto] = std::ranges::any_of(figures, [&](const Figura* figure) {
-            const int x = point.x - figure->GetPos().x;
-            return x > -figure->GetBaseExtents().left && x < figure->GetBaseExtents().right;
-        });
-    }
-    args[kArgAtStart] = 0;
-    if (args[kArgInto]) {
-        const auto nearest = std::ranges::min_element(figures.rbegin(), figures.rend(), {}, [&](const Figura* figure) {
-            return std::abs(figure->GetPos().x - point.x);
-        });
-        args[kArgReference] = figures.empty() ? 0 : (*nearest)->GetSeqNumber();
-        return !figures.empty();
-    }
-
-    const auto next = std::ranges::find_if(
-        figures, [&](const Figura* figure) { return !figure->IsSpace() && figure->GetPos().x > point.x; });
-    args[kArgAtStart] = next == figures.begin();
-    args[kArgReference] = next == figures.begin() ? 0 : next[-1]->GetSeqNumber();
-    if (command.CommandId == Cmd::Space) {
-        int previousX = GetPos().x + m_frame->headerWidth;
-        for (auto figure = figures.begin(); figure != next; ++figure)
-            previousX = (*figure)->IsSpace() ? previousX : (*figure)->GetPos().x;
-        args[kArgSpaceSize] =
-            figures.empty()
-                ? 0
-                : GetPercent(point.x, previousX, (next == figures.end() ? m_bar.GetPos() : (*next)->GetPos()).x);
-    }
-    return true;
+    InsertionPoint place{.mode = args[kArgInto]};
+    const bool found = LocateInsertion(point, args[kArgLayer] - 1, place);
+    args[kArgInto] = static_cast<std::int16_t>(place.mode);
+    args[kArgStep] = static_cast<std::int16_t>(place.step);
+    args[kArgStepIsPositive] = place.above;
+    args[kArgReference] = static_cast<std::int16_t>(place.reference);
+    args[kArgAtStart] = place.atStart;
+    args[kArgStaff] = static_cast<std::int16_t>(place.staff);
+    if (found && place.mode == 0 && command.CommandId == Cmd::Space)
+        args[kArgSpaceSize] = static_cast<std::int16_t>(m_insertionRatio);
+    return found;
 }
 
 bool Battuta::LocateFiguraAt(GPoint point, int& reference, bool& atStart)
 {
-    EditCommand probe;
-    probe.ArgV[kArgLayer] = 2;  // counted from 1 in a command
-    probe.ArgV[kArgInto] = 1;
-    const bool found = LocateInsertion(point, probe);
-    reference = probe.ArgV[kArgReference];
-    atStart = probe.ArgV[kArgAtStart] != 0;
+    InsertionPoint place{.mode = 1};
+    const bool found = LocateInsertion(point, 1, place);
+    reference = place.reference;
+    atStart = place.atStart;
     return found;
 }
 

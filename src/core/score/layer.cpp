@@ -55,6 +55,21 @@ std::vector<Figura*> Layer::GetNested() const
     return nested;
 }
 
+Figura* Layer::GetFirstNested() const
+{
+    const std::vector<Figura*> nested = GetNested();
+    m_walk = nested.empty() ? nullptr : nested.front();
+    return const_cast<Figura*>(m_walk);
+}
+
+Figura* Layer::GetNextNested() const
+{
+    const std::vector<Figura*> nested = GetNested();
+    const auto at = std::ranges::find(nested, m_walk);
+    m_walk = at == nested.end() || at + 1 == nested.end() ? nullptr : at[1];
+    return const_cast<Figura*>(m_walk);
+}
+
 Figura* Layer::GetPreceding(const Figura& figure) const
 {
     const auto nested = GetNested();
@@ -110,6 +125,16 @@ bool Layer::Contains(const Figura& figure) const
     return !(container && container->GetContainer()) && m_figures.IndexOf(container ? container : &figure) >= 0;
 }
 
+std::pair<int, int> Layer::GetStaffRange() const
+{
+    std::pair<int, int> range{kMostStaves + 1, -1};
+    for (const Figura& figure : m_figures) {
+        const auto [top, bottom] = figure.GetStaffRange();
+        range = {std::min(range.first, top), std::max(range.second, bottom)};
+    }
+    return range;
+}
+
 Figura* Layer::FindFiguraNum(int number) const
 {
     return FindNumber(m_figures, number);
@@ -146,6 +171,23 @@ Figura* Layer::FindByPath(const SelectionPath& path) const
             return found;
     }
     return FindFiguraAll(number);
+}
+
+bool Layer::LocateFigura(SelectionPath& path, const Figura& figure) const
+{
+    const Figura* outermost = &figure;
+    while (outermost->GetContainer())
+        outermost = outermost->GetContainer();
+    for (const Figura& top : m_figures) {
+        path.figure = {top.GetSeqNumber(), 0, 0};
+        if (&top != outermost)
+            continue;
+        const SelectionPath found = figure.GetPath();
+        path.figure = found.figure;
+        path.level = found.level;
+        return true;
+    }
+    return false;
 }
 
 void Layer::Admit(Figura& figure)
@@ -202,20 +244,42 @@ void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_
         AddFigura(std::move(*member));
 }
 
-Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure)
+Figura& Layer::InsertTop(std::unique_ptr<Figura> figure)
 {
     Admit(*figure);
-    if (auto* group = static_cast<GruppoNote*>(after ? after->GetContainer() : nullptr)) {
-        if (after == group->GetMembers().GetLast())
-            after = group;
-        else if (GruppoNote::IsFiller(*figure) && !IsClef(figure->GetKind()))
-            return group->InsertFigura(group->GetMembers().IndexOf(after) + 1, std::move(figure));
-        else
-            DissolveGroup(*group);
-    }
     Figura& inserted = *figure;
-    m_figures.InsertAfter(std::move(figure), after);
+    m_figures.InsertTop(std::move(figure));
     return inserted;
+}
+
+Figura* Layer::InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure)
+{
+    if (m_figures.IndexOf(&after) < 0)
+        return nullptr;
+    Admit(*figure);
+    Figura& inserted = *figure;
+    m_figures.InsertAfter(std::move(figure), &after);
+    return &inserted;
+}
+
+Figura& Layer::InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure)
+{
+    if (!after)
+        return InsertTop(std::move(figure));
+    if (auto* group = static_cast<GruppoNote*>(after->GetContainer())) {
+        if (after == group->GetMembers().GetLast()) {
+            after = group;
+        } else if (GruppoNote::IsFiller(*figure) && !IsClef(figure->GetKind())) {
+            Admit(*figure);
+            return group->InsertFigura(group->GetMembers().IndexOf(after) + 1, std::move(figure));
+        } else {
+            DissolveGroup(*group);
+        }
+    }
+    // Only a figure of this layer is asked for; any other leaves the new one at the start.
+    if (m_figures.IndexOf(after) < 0)
+        return InsertTop(std::move(figure));
+    return *InsertAfterNumbered(*after, std::move(figure));
 }
 
 std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> figure)
@@ -232,7 +296,7 @@ std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> fig
     return group->RemoveFigura(old);
 }
 
-Figura& Layer::Replace(Figura& old, std::unique_ptr<Figura> figure)
+Figura& Layer::ReplaceNumbered(Figura& old, std::unique_ptr<Figura> figure)
 {
     if (IsGroup(old.GetContainer()))
         DissolveGroup(*old.GetContainer());
@@ -245,7 +309,7 @@ Figura& Layer::Replace(Figura& old, std::unique_ptr<Figura> figure)
 Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem, int chordNumber)
 {
     if (target.IsSpace()) {
-        auto& placed = static_cast<Nota&>(Replace(target, std::move(note)));
+        auto& placed = static_cast<Nota&>(ReplaceNumbered(target, std::move(note)));
         placed.SetStem(stem);
         return &placed;
     }
@@ -275,13 +339,13 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
     return &added;
 }
 
-void Layer::RemoveChordNote(Accordo& chord, Figura& note)
+std::unique_ptr<Figura> Layer::RemoveChordNote(Accordo& chord, Figura& note)
 {
     if (chord.GetMembers().GetCount() == 1)
         return RemoveFigure(chord);
-    chord.RemoveNota(note);
+    std::unique_ptr<Figura> removed = chord.RemoveNota(note);
     if (chord.GetMembers().GetCount() > 1)
-        return;
+        return removed;
 
     std::unique_ptr<Figura> last = chord.RemoveNota(chord.GetFirstNota());
     auto& single = static_cast<Nota&>(*last);
@@ -289,20 +353,19 @@ void Layer::RemoveChordNote(Accordo& chord, Figura& note)
     single.SetAcciaccatura(chord.IsAcciaccatura());
     Exchange(chord, std::move(last));
     single.SetStem(Side::Automatic);
+    return removed;
 }
 
-void Layer::RemoveFigure(Figura& figure)
+std::unique_ptr<Figura> Layer::RemoveFigure(Figura& figure)
 {
     Figura* container = figure.GetContainer();
     if (container && container->IsNota())
         return RemoveChordNote(static_cast<Accordo&>(*container), figure);
-    if (container && GruppoNote::IsFiller(figure)) {
-        static_cast<GruppoNote*>(container)->RemoveFigura(figure);
-        return;
-    }
+    if (container && GruppoNote::IsFiller(figure))
+        return static_cast<GruppoNote*>(container)->RemoveFigura(figure);
     if (container)
         DissolveGroup(*container);
-    m_figures.Remove(&figure);
+    return m_figures.Take(&figure);
 }
 
 bool Layer::CanBeam(const Figura& first, const Figura& last) const

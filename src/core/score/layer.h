@@ -35,6 +35,10 @@ public:
                 visit(member);
         }
     }
+    /// The figures of `GetNested` one at a time, for a walk that stands on the one last answered. Null at the end, and
+    /// when the figure on which the walk stands has left the layer.
+    Figura* GetFirstNested() const;
+    Figura* GetNextNested() const;
     Figura* GetPreceding(const Figura& figure) const;
     /// What is played next: from a figure before a beamed group its first member, from the last member the figure
     /// after the group, and from a note of a chord what follows the chord. Null at the end.
@@ -56,12 +60,19 @@ public:
     Figura* FindFiguraAll(int number) const;
     /// Goes by the innermost numbers, so a path stays good when the beaming changes.
     Figura* FindByPath(const SelectionPath& path) const;
+    /// Writes into the path the numbers by which it finds the figure: that of the top-level figure that holds it,
+    /// and those within. False, with the number of its last top-level figure written, when it does not hold it.
+    bool LocateFigura(SelectionPath& path, const Figura& figure) const;
 
     /// Each of these numbers what has no number, or one that is taken.
     Figura& AddFigura(std::unique_ptr<Figura> figure);
     /// For a reader. What cannot start a group goes before it; what cannot be beamed, or a note of the other size,
     /// ends it, and follows with the rest.
     void AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
+    /// At the start.
+    Figura& InsertTop(std::unique_ptr<Figura> figure);
+    /// Right after a figure at its top level; nothing is inserted, and the answer is null, when `after` is not there.
+    Figura* InsertAfterNumbered(const Figura& after, std::unique_ptr<Figura> figure);
     /// After a figure of `GetNested`, or at the start for null. A note breaks up the beamed group that it enters.
     Figura& InsertAfterNested(const Figura* after, std::unique_ptr<Figura> figure);
     /// Where a new figure goes: after the figure of `GetNested` numbered `reference`, or at the start.
@@ -85,12 +96,18 @@ public:
     int InsRipetizione(Kind kind, InsertionPlace place, int staff, int number = 0, EditCommand* pending = nullptr);
     /// Makes a chord of `target` and the note, or adds to one, or replaces a space. Null when they do not go together.
     Nota* InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem, int chordNumber);
-    /// The new figure takes over the spanners and syllables of the old one.
-    Figura& Replace(Figura& old, std::unique_ptr<Figura> figure);
-    /// Deletes a figure at any depth. A chord left with one note gives way to it.
-    void RemoveFigure(Figura& figure);
+    /// The new figure takes the old one's place, with a number of its own, and takes over its spanners and
+    /// syllables; the old one goes.
+    Figura& ReplaceNumbered(Figura& old, std::unique_ptr<Figura> figure);
+    /// Takes a figure out at any depth and hands it over; a rest or space leaves its beamed group, anything else
+    /// dissolves it. A chord left with one note gives way to that note.
+    std::unique_ptr<Figura> RemoveFigure(Figura& figure);
     /// Empties the layer and hands its figures over to the caller.
     std::vector<std::unique_ptr<Figura>> Clear() { return m_figures.Clear(); }
+    /// Hands one of its top-level figures over to the caller; null for any other.
+    std::unique_ptr<Figura> Take(const Figura& figure) { return m_figures.Take(&figure); }
+    /// The topmost and the bottommost staff of its top-level figures: 4 and -1 while it is empty.
+    std::pair<int, int> GetStaffRange() const;
 
     /// Whether `Note2GruppoNote` would beam two notes or more from `first` to `last`, were the beamed groups among
     /// these top-level figures dissolved first.
@@ -117,7 +134,15 @@ public:
     const PerLayout<Spacing>& Offsets() const { return m_offsets; }
     /// In hundredths of a drawing unit, with its offset.
     int GetWidth() const;
+    /// Places its figures from `x` on, and reaches each tremolo and glissando to the note after it.
     void Place(int x);
+    /// Each of its top-level figures lays itself out.
+    void LayoutFigures(LayoutPass pass) const;
+    /// Each note and chord at its top level takes the length of stem that the formatting rules give it, pointing
+    /// where it points; the notes of beamed groups keep the stems of their beam.
+    void RefreshStems() const;
+    /// Each of its top-level figures draws itself.
+    void DrawAll() const;
 
 private:
     void Prepare(Figura& figure, int staff, int number, const EditCommand* pending) const;
@@ -126,7 +151,7 @@ private:
     bool IsFull() const;
     void Admit(Figura& figure);
     std::unique_ptr<Figura> Exchange(Figura& old, std::unique_ptr<Figura> figure);
-    void RemoveChordNote(Accordo& chord, Figura& note);
+    std::unique_ptr<Figura> RemoveChordNote(Accordo& chord, Figura& note);
     int GetGraceShift(int index) const;
     void SpanOrnaments() const;
 
@@ -135,6 +160,7 @@ private:
     int m_nextNumber = 1;
     Lista<Figura> m_figures;
     PerLayout<Spacing> m_offsets;
+    mutable const Figura* m_walk = nullptr;
 };
 
 }  // namespace partora

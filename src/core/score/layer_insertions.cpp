@@ -112,7 +112,7 @@ int Layer::InsPausa(Kind kind, std::optional<int> step, int staff, bool replaceS
     if (replaceSpace) {
         if (!reference || !reference->IsSpace())
             return Refuse(ErrorArea::Musical, "EC_FIG_NOTFOUND", kMethod);
-        return Finish(Replace(*reference, std::move(rest)), pending);
+        return Finish(ReplaceNumbered(*reference, std::move(rest)), pending);
     }
     const Figura* placed = PlaceAfter(*this, IsFull(), std::move(rest), place, kMethod);
     return placed ? Finish(*placed, pending) : 0;

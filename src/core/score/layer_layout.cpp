@@ -1,7 +1,5 @@
 // Where the figures of a layer stand along the staff.
-#include "core/error_manager.h"
-#include "core/score/layer.h"
-#include "symbols/abbellimento.h"
+#include "core/score/battuta.h"
 #include "symbols/spazio.h"
 
 namespace partora {
@@ -46,25 +44,32 @@ void Layer::Place(int x)
         SpanOrnaments();
 }
 
-/// A tremolo or glissando reaches to the next note, and goes when there is none.
 void Layer::SpanOrnaments() const
 {
     for (Figura* figure : GetNested()) {
-        auto* ornament = static_cast<Abbellimento*>(figure->GetSign(SignSlot::Ornament));
-        if (!ornament || !ornament->ReachesNextNote())
-            continue;
-        const Figura* partner = GetFollowing(*figure);
-        while (partner && partner->IsSpace())
-            partner = GetFollowing(*partner);
-        if (partner && partner->IsNota()) {
-            ornament->SetEstremi(figure->GetPos() + GPoint{figure->GetVU2Rgt() + 4, 0},
-                                 partner->GetPos() - GPoint{partner->GetVU2Lft() + 4, 0});
-            continue;
-        }
-        const char* method = ornament->GetKind() == Kind::Tremolo ? "AdjustTremolo()" : "AdjustGlissato()";
-        figure->RemoveSigns(SignSlot::Ornament);
-        ReportError(ErrorArea::Musical, "EC_FIG_NOTFOUND", "Battuta", method);
+        m_measure.AdjustTremolo(*figure, m_index);
+        m_measure.AdjustGlissato(*figure, m_index);
     }
+}
+
+void Layer::LayoutFigures(LayoutPass pass) const
+{
+    for (Figura& figure : m_figures)
+        figure.Layout(pass);
+}
+
+void Layer::RefreshStems() const
+{
+    for (Figura& figure : m_figures) {
+        if (figure.IsNota())
+            static_cast<Nota&>(figure).RefreshStem();
+    }
+}
+
+void Layer::DrawAll() const
+{
+    for (Figura& figure : m_figures)
+        figure.Draw();
 }
 
 }  // namespace partora

@@ -135,23 +135,17 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
     if (count == 1)
         return {first, 1};
 
-    if (!first->m_multiRest) {
+    if (!first->m_multiRest)
         first->m_multiRest = std::make_unique<Battuta>(first->GetNumPentagrammi());
-        first->m_multiRest->GetLayer(1).AddFigura(std::make_unique<Pausa>(Kind::PGenerica));
-    }
     Battuta& rest = *first->m_multiRest;
+    const Battuta& last = *At(position + count - 1);
     rest.m_part = first->m_part;
-    rest.m_key = first->m_key;
-    rest.m_position = position;
-    for (int staff = 0; staff < rest.GetNumPentagrammi(); ++staff)
-        rest.GetIntestazione(staff).Copy(first->GetIntestazione(staff).GetContext());
     using enum MeasureSlot;
     for (const MeasureSlot slot : {TempoMark, Label, SegnoOrCoda, Jump})
         rest.SetSign(slot, nullptr);
-    rest.TakeMissingSigns(*first, {TempoMark, Label, SegnoOrCoda});
-    rest.TakeMissingSigns(*At(position + count - 1), {Jump});
-    rest.SetSign(MeasureSlot::Count, std::make_unique<Riferimento>(Kind::NumPausa, std::to_string(count)));
-    rest.ChangeBarra(At(position + count - 1)->GetBarra());
+    rest.BuildMultiRest(*first, last, count);
+    rest.TakeMissingSigns(*first, {Label, SegnoOrCoda});
+    rest.TakeMissingSigns(last, {Jump});
     return {&rest, count};
 }
 

@@ -230,8 +230,7 @@ bool JoinParts(const std::vector<Spartito*>& parts)
         joined.TakeFrom(*parts[staff], [&](Battuta& mine, Battuta& theirs) {
             CopySigns(mine, theirs);
             mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(0).GetContext());
-            for (int layer = 0; layer < kLayersPerStaff; ++layer)
-                mine.TakeLayer(theirs, layer, kLayersPerStaff * staff + layer, staff);
+            mine.TakeIntoStaff(theirs, staff);
         });
         DeletePart(*parts[staff]);
     }
@@ -257,8 +256,7 @@ bool MergeParts(const Spartito& first, const Spartito& second)
     if (!merged)
         return false;
     merged->TakeFrom(*further, [](Battuta& mine, Battuta& theirs) {
-        mine.TakeLayer(theirs, 0, 2);
-        mine.TakeLayer(theirs, 1, 3);
+        mine.TakeLayersAsFurther(theirs);
         mine.RefreshStems();
     });
     return true;
@@ -296,10 +294,7 @@ bool DisjoinStaves(Spartito& part)
         single.TakeFrom(part, [&](Battuta& mine, Battuta& theirs) {
             CopySigns(mine, theirs);
             mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
-            for (const Layer& layer : theirs.GetLayers()) {
-                if (!layer.IsEmpty() && layer.GetFigures().GetFirst()->GetStaffRange().first == staff)
-                    mine.TakeLayer(theirs, layer.GetIndex(), mine.CountLayers(), 0);
-            }
+            mine.TakeStaff(theirs, staff);
         });
     }
     DeletePart(part);

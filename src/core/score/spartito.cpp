@@ -191,16 +191,7 @@ bool Spartito::HasSeveralLayers() const
 
 bool Spartito::LayersOnOneStaff() const
 {
-    for (const Battuta& measure : m_measures) {
-        for (const Layer& layer : measure.GetLayers()) {
-            for (const Figura& figure : layer.GetFigures()) {
-                const int staff = layer.GetFigures().GetFirst()->GetStaffRange().first;
-                if (figure.GetStaffRange() != std::pair(staff, staff))
-                    return false;
-            }
-        }
-    }
-    return true;
+    return std::ranges::all_of(m_measures, &Battuta::LayersOnOneStaff);
 }
 
 void Spartito::TakeFrom(Spartito& other, const std::function<void(Battuta&, Battuta&)>& take)

@@ -1,6 +1,7 @@
 #include "core/graphics/gfont.h"
 #include "support/score/test_score.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/pausa.h"
 
 #include <gmock/gmock.h>
 
@@ -670,6 +671,112 @@ TEST(Layer, KnowsWhatIsPlayedAfterAFigure)
     EXPECT_EQ(layer.GetFollowing(*played[4]), nullptr);
 }
 
+TEST(Layer, WalksAndLocatesItsFiguresInPlayingOrder)
+{
+    TestScore score;
+    score.Write("C5/4 D5/8 E5 F5+A5/4 r/4");
+    const Layer& layer = score.Measure(1).GetLayer(0);
+    std::vector<Figura*> walked;
+    for (Figura* figure = layer.GetFirstNested(); figure; figure = layer.GetNextNested())
+        walked.push_back(figure);
+    EXPECT_EQ(walked, layer.GetNested());
+    ASSERT_EQ(walked.size(), 5U);
+
+    // The top-level figure first, then the member of its group or the note of its chord.
+    const Figura& chordNote = *walked[3]->GetMembers().GetLast();
+    using Located = std::pair<const Figura*, const Figura*>;
+    for (const auto& [figure, top] : {Located(walked[0], walked[0]), Located(walked[2], walked[2]->GetContainer()),
+                                      Located(&chordNote, walked[3])}) {
+        SelectionPath path;
+        ASSERT_TRUE(score.Measure(1).LocateFigura(path, *figure));
+        EXPECT_EQ(path.layer, 1);
+        EXPECT_EQ(path.figure[0], top->GetSeqNumber());
+        EXPECT_EQ(path.figure[1], figure == top ? 0 : figure->GetSeqNumber());
+    }
+    score.Write("G5/1", {.from = 2});
+    SelectionPath path;
+    EXPECT_FALSE(layer.LocateFigura(path, score.Figure(2, 0)));
+    EXPECT_EQ(path.figure[0], walked[4]->GetSeqNumber()) << "the last figure tried";
+}
+
+TEST(Layer, PutsAFigureAtTheStartOrAfterOneOfItsOwnAndNowhereElse)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5");
+    Layer& layer = score.Measure(1).GetLayer(0);
+    auto numbered = std::make_unique<Pausa>(Kind::PSemiminima);
+    numbered->SetSeqNumber(7);
+    EXPECT_EQ(layer.InsertTop(std::move(numbered)).GetSeqNumber(), 7) << "a figure keeps a number that is free";
+    EXPECT_EQ(layer.GetFigures().GetFirst()->GetKind(), Kind::PSemiminima);
+    EXPECT_EQ(layer.InsertTop(std::make_unique<Pausa>(Kind::PCroma)).GetSeqNumber(), 8);
+
+    const Figura& last = *layer.GetFigures().GetLast();
+    ASSERT_NE(layer.InsertAfterNumbered(*layer.GetFigures().GetAt(1), std::make_unique<Pausa>(Kind::PMinima)), nullptr);
+    EXPECT_EQ(layer.GetFigures().GetAt(2)->GetKind(), Kind::PMinima);
+    score.Write("G5/1", {.from = 2});
+    EXPECT_EQ(layer.InsertAfterNumbered(score.Figure(2, 0), std::make_unique<Pausa>(Kind::PMinima)), nullptr);
+    EXPECT_EQ(layer.GetFigures().GetCount(), 6);
+    EXPECT_EQ(layer.GetFigures().GetLast(), &last);
+}
+
+TEST(MeasureLayout, AClickBetweenFiguresGivesTheFigureBeforeItAndHowFarItLiesTowardsTheNext)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const Lista<Figura>& figures = measure.GetLayer(0).GetFigures();
+    // Without a header width of its column, the measure counts its own header.
+    measure.UpdateWidth(0, measure.GetWidth());
+    const int start = measure.GetPos().x + measure.GetIntestazione(0).GetWidth();
+    const int first = figures.GetFirst()->GetPos().x;
+    const int last = figures.GetLast()->GetPos().x;
+    const int bar = measure.GetBarra().GetPos().x;
+    const int y = measure.GetPos().y + 4 * kStaffStep;
+    struct Case {
+        int x;
+        bool atStart;
+        int reference;
+        int ratio;
+    };
+    for (const auto& [x, atStart, reference, ratio] : {
+             Case{start + (first - start) / 2, true, 0, 100 * ((first - start) / 2) / (first - start)},
+             Case{last + (bar - last) / 4, false, figures.GetLast()->GetSeqNumber(),
+                  100 * ((bar - last) / 4) / (bar - last)},
+         }) {
+        Battuta::InsertionPoint place;
+        ASSERT_TRUE(measure.LocateInsertion({x, y}, 0, place)) << x;
+        EXPECT_TRUE(place.inside) << x;
+        EXPECT_EQ(place.atStart, atStart) << x;
+        EXPECT_EQ(place.reference, reference) << x;
+        EXPECT_EQ(measure.GetInsertionRatio(), ratio) << x;
+        EXPECT_EQ(place.step, 4) << x;
+        EXPECT_TRUE(place.above) << x;
+    }
+    Battuta::InsertionPoint outside{.mode = 1};
+    EXPECT_FALSE(measure.LocateInsertion({bar + 500, y}, 3, outside)) << "an empty layer has no nearest figure";
+    EXPECT_FALSE(outside.inside);
+}
+
+TEST(MeasureLayout, ATremoloOrGlissandoWithNoNoteAfterItIsReportedUnderItsOwnNameAndGoes)
+{
+    for (const auto& [command, method] :
+         {std::pair(Cmd::Tremolo, "AdjustTremolo()"), std::pair(Cmd::Glissando, "AdjustGlissato()")}) {
+        TestScore score;
+        score.Write("C5/2 r/2");
+        ASSERT_TRUE(score.Apply(command == Cmd::Tremolo ? MakeCommand(command, {{kArgValue, 3}}) : MakeCommand(command),
+                                score.Figure(1, 0)))
+            << method;
+        Battuta& measure = score.Measure(1);
+        measure.AdjustTremolo(score.Figure(1, 0), 0);
+        measure.AdjustGlissato(score.Figure(1, 0), 0);
+        EXPECT_EQ(score.Figure(1, 0).GetSign(SignSlot::Ornament), nullptr) << method;
+        ASSERT_FALSE(score.prompts.messages.empty()) << method;
+        EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr(method));
+        EXPECT_THAT(score.prompts.messages.back(), testing::HasSubstr("Battuta"));
+    }
+}
+
 TEST(MeasureLayout, KeepsTheWidthOfItsLastJustificationAsAnAdjustment)
 {
     TestScore score;
@@ -1028,6 +1135,58 @@ TEST(Transposing, AClefWithinTheMeasureEndsAClefChangeThere)
     EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 5);
 }
 
+TEST(Transposing, AClefChangeKeepsThePitchOfTheNotesByTheOffsetsOfBothClefs)
+{
+    struct Case {
+        Kind from;
+        Kind to;
+        int shift;
+    };
+    for (const auto& [from, to, shift] : {
+             Case{Kind::CViolino, Kind::CBasso, 12}, Case{Kind::CBasso, Kind::CViolino, -12},
+             Case{Kind::CViolino, Kind::CContralto, 6}, Case{Kind::CContralto, Kind::CSoprano, -4},
+             Case{Kind::CTenore, Kind::CBaritono, 2}, Case{Kind::CMezzoSoprano, Kind::CMezzoSoprano, 0},
+             Case{Kind::CPercusBox, Kind::CContralto, 0},  // a clef without pitch counts as the alto clef
+             Case{Kind::CViolino8, Kind::CBasso, 5},       // what the notes sound stays, an octave below the treble
+         })
+        EXPECT_EQ(Battuta::ClefOffsetChange(from, to), shift) << ToInt(from) << " to " << ToInt(to);
+}
+
+TEST(Transposing, OnlyTheClefsFromTrebleToSopranoEndAClefChangeWithinALayer)
+{
+    for (const auto& [within, ends] : {std::pair(Kind::CContralto, true), std::pair(Kind::CTenore8, false)}) {
+        TestScore score;
+        score.Write("C5/4 D5");
+        const auto clef = std::ranges::find(GetClefs(), within, &ClefInfo::kind) - GetClefs().begin();
+        ASSERT_TRUE(score.Apply(
+            MakeCommand(Cmd::Space, {{kArgSpaceCode, static_cast<int>(Cmd::FirstClef + clef)}, {kArgReference, 2}}),
+            score.Measure(1)));
+        score.Write("E5/2");
+        const int after = score.Note(1, 3).GetStaffStep();
+        EXPECT_EQ(score.Measure(1).ChangeClef(1, 0), !ends) << ToInt(within);
+        EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 5 + 12) << ToInt(within);
+        EXPECT_EQ(score.Note(1, 3).GetStaffStep(), ends ? after : after + 12) << ToInt(within);
+        EXPECT_EQ(score.Measure(1).GetLayer(0).GetFigures().GetCount(), 4) << "neither is the new clef";
+    }
+}
+
+TEST(Transposing, AStaffNumberOnAOneStaffMeasureSelectsNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    Battuta& measure = score.Measure(1);
+    measure.ShiftSteps(2, 2);
+    EXPECT_FALSE(measure.TransposeKey({2, true}, 2, false));
+    EXPECT_FALSE(measure.ChangeClef(1, 2));
+    EXPECT_FALSE(measure.Transpose({.clef = Kind::CBasso, .stepShift = 2, .staff = 2}));
+    EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 5);
+    EXPECT_EQ(measure.GetArmatura(0), 0);
+    EXPECT_EQ(measure.GetChiave(0).GetKind(), Kind::CViolino);
+
+    measure.ShiftSteps(-2, 0);
+    EXPECT_EQ(score.Note(1, 0).GetStaffStep(), 3) << "0 names every staff";
+}
+
 TEST(MovingLayers, ASwapIntoALayerThatIsNotThereLeavesTheFirstEmpty)
 {
     TestScore score;
@@ -1039,6 +1198,88 @@ TEST(MovingLayers, ASwapIntoALayerThatIsNotThereLeavesTheFirstEmpty)
     score.Measure(1).SwapLayers(1, 5);
     EXPECT_EQ(score.Note(1, 0, 1).GetStaffStep(), 5);
     EXPECT_EQ(score.Note(1, 1, 5).GetStaffStep(), 8);
+}
+
+TEST(MovingLayers, AMovedLayerNumbersItsFiguresAfreshWhereasASwapKeepsTheirNumbers)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    Battuta& first = score.Measure(1);
+    first.GetLayer(0).RemoveFigure(score.Figure(1, 1));
+    first.SwapLayers(0, 1);
+    std::vector<int> numbers;
+    std::ranges::transform(first.GetLayer(1).GetFigures(), std::back_inserter(numbers), &Figura::GetSeqNumber);
+    EXPECT_THAT(numbers, ElementsAre(1, 3, 4));
+
+    Battuta& second = score.Measure(2);
+    second.TakeLayersAsFurther(first);
+    EXPECT_TRUE(first.GetLayer(1).IsEmpty());
+    numbers.clear();
+    std::ranges::transform(second.GetLayer(3).GetFigures(), std::back_inserter(numbers), &Figura::GetSeqNumber);
+    EXPECT_THAT(numbers, ElementsAre(1, 2, 3));
+    EXPECT_EQ(second.GetLayer(3).GetFigures().GetFirst()->GetBattuta(), &second);
+}
+
+TEST(MovingLayers, AStaffGoesIntoTheLayersOfAnotherPartAndComesBackOutOfThem)
+{
+    TestScore score(2);
+    score.Write("C5/2 D5");
+    score.Write("E3/1", {.layer = 1, .staff = 1});
+    Battuta& both = score.Measure(1);
+    ASSERT_TRUE(both.LayersOnOneStaff());
+    EXPECT_EQ(both.GetLayer(1).GetStaffRange(), std::pair(1, 1));
+    EXPECT_EQ(both.GetLayer(5).GetStaffRange(), std::pair(4, -1)) << "an empty layer";
+
+    Battuta lower;
+    lower.TakeStaff(both, 1);
+    EXPECT_EQ(lower.GetLayer(0).GetFigures().GetCount(), 1);
+    EXPECT_EQ(lower.GetLayer(0).GetFigures().GetFirst()->GetStaff(), 0);
+    EXPECT_TRUE(both.GetLayer(1).IsEmpty());
+    EXPECT_EQ(both.GetLayer(0).GetFigures().GetCount(), 2) << "the upper staff stays";
+
+    both.TakeIntoStaff(lower, 1);
+    EXPECT_EQ(both.GetLayer(4).GetFigures().GetCount(), 1);
+    EXPECT_EQ(both.GetLayer(4).GetFigures().GetFirst()->GetStaff(), 1);
+
+    score.Write("C5+E3/1", {.layer = 2, .from = 2});
+    score.Measure(2).GetLayer(2).GetFigures().GetFirst()->GetMembers().GetLast()->SetStaff(1);
+    EXPECT_FALSE(score.Measure(2).LayersOnOneStaff()) << "a chord across both staves";
+}
+
+TEST(Compressing, AnEmptyMeasureFoldsUnlessItsBarLineMeterOrTempoMarkSetsItApart)
+{
+    using enum Battuta::Compression;
+    TestScore score;
+    score.EnsureMeasures(4);
+    score.Write("C5/1", {.from = 4});
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(2)));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {}, "Lento"), score.Measure(3)));
+    Battuta& first = score.Measure(1);
+    EXPECT_EQ(first.CanCompress(nullptr), Folds);
+    EXPECT_EQ(score.Measure(2).CanCompress(&first), StartsRun) << "another meter";
+    EXPECT_EQ(score.Measure(3).CanCompress(&score.Measure(2)), StartsRun) << "a tempo mark";
+    EXPECT_EQ(score.Measure(4).CanCompress(nullptr), HoldsNote);
+    first.SetBarra(2);
+    EXPECT_EQ(first.CanCompress(nullptr), OtherBarLine);
+}
+
+TEST(Compressing, AMultiMeasureRestCountsItsMeasuresAndEndsWithTheBarLineOfTheLast)
+{
+    TestScore score;
+    score.EnsureMeasures(4);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TempoMark, {}, "Lento"), score.Measure(2)));
+    score.Measure(4).SetBarra(2);
+    Battuta rest;
+    rest.BuildMultiRest(score.Measure(2), score.Measure(4), 3);
+    EXPECT_EQ(rest.Key(), score.Measure(2).Key());
+    EXPECT_EQ(rest.Position(), 2);
+    EXPECT_EQ(rest.GetCompressedCount(), 3);
+    EXPECT_EQ(rest.GetSignText(MeasureSlot::Count), "3");
+    ASSERT_NE(rest.GetMovimento(), nullptr);
+    EXPECT_EQ(rest.GetBarra().GetBarKind(), 2);
+    ASSERT_EQ(rest.GetLayer(1).GetFigures().GetCount(), 1);
+    EXPECT_EQ(rest.GetLayer(1).GetFigures().GetFirst()->GetKind(), Kind::PGenerica);
+    EXPECT_TRUE(rest.GetLayer(0).IsEmpty());
 }
 
 }  // namespace
