@@ -44,11 +44,8 @@ void EditorWindows::RemoveWindow(ScreenWindow& window)
 
 void EditorWindows::DeleteScreenObjectOf(ScreenWindow& window)
 {
-    const auto shown = [&window](const Palette& palette) {
-        return static_cast<const ScreenWindow*>(palette.GetWindow()) == &window;
-    };
-    if (const auto found = std::ranges::find_if(PaletteList(), shown); found != PaletteList().end())
-        PaletteList().Remove(&*found);
+    if (const ScrObject* object = ScreenObjectList().FindByWindow(&window))
+        ScreenObjectList().Remove(object);
 }
 
 const EditCommand* CurrentViewCommand::Get() const

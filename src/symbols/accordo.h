@@ -31,6 +31,7 @@ public:
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.
     void Highlight() override { HighlightByFrame(); }
+    using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     /// The chord's own signs; an accidental or a fingering of the note that the command's path names; for any other

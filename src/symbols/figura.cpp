@@ -228,11 +228,11 @@ void Figura::SetDots(int count)
     });
 }
 
-bool Figura::DeleteSym(const DrawObject* symbol)
+bool Figura::DeleteSym(const DrawObject& symbol)
 {
     for (Indicazione& sign : m_signs) {
-        if (&sign != symbol) {
-            if (sign.GetSlot() == SignSlot::Ornament && static_cast<Abbellimento&>(sign).DelAlterazione(symbol))
+        if (&sign != &symbol) {
+            if (sign.GetSlot() == SignSlot::Ornament && static_cast<Abbellimento&>(sign).DelAlterazione(&symbol))
                 return true;
         } else if (sign.GetSlot() == SignSlot::Dots) {
             (m_container && m_container->IsNota() ? m_container : this)->SetDots(0);
@@ -245,6 +245,17 @@ bool Figura::DeleteSym(const DrawObject* symbol)
         }
     }
     return std::ranges::any_of(m_members, [&](Figura& member) { return member.DeleteSym(symbol); });
+}
+
+void Figura::LogAttached(const std::function<void(const DrawObject&)>& log) const
+{
+    const bool inChord = m_container && m_container->IsNota();
+    for (const IntEsteso* spanner : GetSpanners())
+        log(*spanner);
+    for (const Indicazione& sign : GetSigns()) {
+        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots))
+            log(sign);
+    }
 }
 
 }  // namespace partora

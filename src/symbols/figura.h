@@ -130,7 +130,10 @@ public:
     /// For a chord, also on each of its notes. 0 removes them.
     void SetDots(int count);
     /// Deletes a sign of this figure or of one of its members.
-    bool DeleteSym(const DrawObject* symbol);
+    bool DeleteSym(const DrawObject& symbol) override;
+    /// Its spanners and the signs that go with it when it is deleted; not its dynamics, nor the dots of a note in a
+    /// chord, which are the chord's.
+    void LogAttached(const std::function<void(const DrawObject&)>& log) const override;
 
     /// Those that start or end here.
     const std::vector<IntEsteso*>& GetSpanners() const { return m_spanners; }
@@ -154,6 +157,7 @@ public:
     virtual void Layout(LayoutPass pass);
     void Draw() override;
 
+    using DrawObject::SelectAt;
     /// What a click at `point` hits of this figure, its members and their signs.
     virtual DrawObject* SelectAt(GPoint point, SelObjType level);
     bool IsInRect(const GRect& band) const override;
@@ -187,7 +191,7 @@ protected:
     /// Attaches a sign that a command has made, and writes it into the command for the log.
     CommandResult AttachFor(EditCommand& command, std::unique_ptr<Indicazione> sign, Side side);
     /// Gives a sign just attached the command's colour, if it names one, and writes it into the command for the log.
-    static CommandResult LogAttached(EditCommand& command, Indicazione& attached);
+    static CommandResult FillAttachedEntry(EditCommand& command, Indicazione& attached);
 
     Extents m_base = kFigureExtents;
     Extents m_extents = m_base;

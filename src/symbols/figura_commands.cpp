@@ -91,10 +91,10 @@ CommandResult Figura::AttachFor(EditCommand& command, std::unique_ptr<Indicazion
 {
     sign->SetPlacement(side, *this);
     Indicazione* attached = Attach(std::move(sign));
-    return attached ? LogAttached(command, *attached) : CommandResult::Refused;
+    return attached ? FillAttachedEntry(command, *attached) : CommandResult::Refused;
 }
 
-CommandResult Figura::LogAttached(EditCommand& command, Indicazione& attached)
+CommandResult Figura::FillAttachedEntry(EditCommand& command, Indicazione& attached)
 {
     if (command.ArgV[kArgColor] != 0)
         attached.SetColor(static_cast<Color>(command.ArgV[kArgColor]));

@@ -43,6 +43,7 @@ public:
     void Draw() override;
     /// Framed, as a chord is.
     void Highlight() override { HighlightByFrame(); }
+    using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }

@@ -172,7 +172,7 @@ CommandResult Nota::AddArticulation(EditCommand& command, Kind kind)
     if (!m_articulations.AddEspressione(kind, static_cast<Side>(command.ArgV[kArgSide]), *this,
                                         command.ArgV[kArgValue]))
         return CommandResult::Refused;
-    return LogAttached(command, *m_articulations.GetMember(m_articulations.GetLastAdded()));
+    return FillAttachedEntry(command, *m_articulations.GetMember(m_articulations.GetLastAdded()));
 }
 
 CommandResult Nota::AddAccidental(EditCommand& command, Kind kind)
@@ -182,7 +182,7 @@ CommandResult Nota::AddAccidental(EditCommand& command, Kind kind)
     if (!m_accidentals.AddAlterazione(kind, bracket))
         return CommandResult::Refused;
     Alterazione& added = *m_accidentals.GetAlterazione(m_accidentals.GetLastAdded());
-    LogAttached(command, added);
+    FillAttachedEntry(command, added);
     // An accidental that comes back from the log takes its old place before the one that followed it.
     if (command.IsUndo && logged.accidentalSlot < logged.accidentalCount && m_accidentals.GetCount() == 2) {
         m_accidentals.Swap();

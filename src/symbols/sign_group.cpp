@@ -38,7 +38,7 @@ int SignGroup::PositionOf(const Indicazione& member) const
 bool SignGroup::DeleteSym(const DrawObject& object)
 {
     const auto members = GetMembers();
-    return std::ranges::find(members, &object) != members.end() && m_figure.DeleteSym(&object);
+    return std::ranges::find(members, &object) != members.end() && m_figure.DeleteSym(object);
 }
 
 }  // namespace partora

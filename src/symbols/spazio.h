@@ -19,6 +19,7 @@ public:
     void Draw() override;
     /// A space shows its box when it is highlighted, whether spaces are shown or not.
     void Highlight() override;
+    using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;

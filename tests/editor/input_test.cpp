@@ -88,7 +88,7 @@ TEST_F(Writing, PalettesAddSignsAndLeaveTheKeysWithTheScore)
 {
     wxVORozodFrame& frame = Open();
     Choose(frame, 60);
-    ASSERT_EQ(PaletteList().GetCount(), 22);
+    ASSERT_EQ(OpenPalettes().size(), 22U);
 
     ClickButton(PaletteId::Notes, 4);
     WaitFor([&] { return Pending(frame).CommandId == Cmd{102}; });

@@ -4,6 +4,7 @@
 #include "base/ui/wx_text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
+#include "core/screen/mouse.h"
 #include "editor/bars/menu_bar.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
@@ -88,7 +89,7 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
         ASSERT_NE(FindPalette(PaletteId::Notes), nullptr);
         Choose(*frame, 15);
     }
-    EXPECT_TRUE(PaletteList().IsEmpty());
+    EXPECT_TRUE(OpenPalettes().empty());
     EXPECT_EQ(m_score.parts.GetCount(), 2);
 }
 
@@ -151,23 +152,22 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_FALSE(second.GetMenus().IsChecked(78));
 }
 
-TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxes)
+TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRead)
 {
     wxVORozodFrame& frame = Open();
     const wxPoint pixel{150, 90};
+    const GPoint clicked{pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)};
     GPoint point;
     Click(frame.GetCanvas(), pixel);
-    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftUp);
-    EXPECT_EQ(point, (GPoint{pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)}));
-    EXPECT_EQ(Screen().GetMouseState(point), 0);
+    EXPECT_EQ(GetMouse().GetPos(), clicked);
+    EXPECT_EQ(Screen().GetMouseState(point), 0) << "the list has read the release";
+    EXPECT_EQ(point, clicked);
     Type(frame, "mousedown 1");
-    EXPECT_EQ(Screen().GetMouseState(point), MouseBits::kLeftDown);
-    EXPECT_EQ(Screen().GetMouseState(point), 4) << "held";
+    EXPECT_EQ(Screen().GetMouseState(point), 4) << "the list has read the press; the button is held";
     Type(frame, "mouseup 1");
 
     Type(frame, "key F3");
-    EXPECT_TRUE(Screen().TakeKeyPending());
-    EXPECT_EQ(Screen().GetKey(), -61);
+    EXPECT_FALSE(Screen().TakeKeyPending()) << "the list has read the key";
     EXPECT_EQ(Screen().GetKey(), -61);
 }
 

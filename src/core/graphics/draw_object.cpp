@@ -4,6 +4,7 @@
 #include "core/error_manager.h"
 #include "core/graphics/gscreen.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace partora {
@@ -29,6 +30,28 @@ void DrawObject::Highlight()
     const std::optional<Color> tint = std::exchange(m_tint, kHighlightColor);
     Draw();
     m_tint = tint;
+}
+
+int DrawObject::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
+{
+    found = nullptr;
+    if (!GetRect().Contains(point - GetCurOffset()))
+        return 0;
+    if (flag == 0) {
+        found = this;
+        path.symbol = static_cast<std::int16_t>(m_kind);
+    }
+    return 1;
+}
+
+int DrawObject::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found)
+{
+    found = nullptr;
+    if (static_cast<std::int16_t>(m_kind) != path.symbol)
+        return 0;
+    if (flag == 0)
+        found = this;
+    return 1;
 }
 
 void DrawObject::Unhighlight()

@@ -9,6 +9,7 @@
 #include "core/hook_block.h"
 #include "core/view_state.h"
 
+#include <functional>
 #include <optional>
 
 namespace partora {
@@ -82,6 +83,15 @@ public:
     virtual bool IsInRect(const GRect& band) const { return GetRect().IsInside(band); }
     virtual bool IsInRectRaw(const GRect& band) const { return GetRect().IsInside(band); }
     virtual bool IsPointIn(GPoint point) const { return GetRect().Contains(point - GetCurOffset()); }
+    /// Answers 1 when the point hits it where it is drawn. With `flag` 0 it is also chosen: `found` is it and the
+    /// path names its kind as the symbol meant; otherwise `found` stays null.
+    virtual int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path);
+    /// Answers 1 when the path means a symbol of its kind; with `flag` 0 it is chosen as by `SelectAt`.
+    virtual int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found);
+    /// Deletes the symbol when it is one of those attached to this object. Nothing is attached to the base.
+    virtual bool DeleteSym(const DrawObject& /*symbol*/) { return false; }
+    /// Hands each symbol attached to it to `log`, which makes a log entry of it.
+    virtual void LogAttached(const std::function<void(const DrawObject&)>& /*log*/) const {}
 
     /// A command for the object as a whole. No object takes one: the base reports it and answers `Unknown`.
     virtual CommandResult Command(EditCommand& command);

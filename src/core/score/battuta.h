@@ -310,7 +310,7 @@ public:
     /// signs or of its headers' clefs, keys and meter. Null for any other command, or when that is missing.
     DrawObject* FindCommandTarget(const EditCommand& command, int staff);
     /// Deletes a figure, a sign of a figure, or a sign of the measure.
-    bool DeleteSym(DrawObject& symbol);
+    bool DeleteSym(const DrawObject& symbol) override;
     void ClearLayers();
     /// Gives a note, chord or rest another value of its own family, keeping its signs, spanners and syllables.
     /// Answers the figure that has the value (for a note of a chord, that note), or null when the value is of
@@ -402,6 +402,7 @@ public:
     MeasurePosition GetShownNumber() const { return GetNumBattuta() ? GetNumBattuta()->GetNumber() : 0; }
     void Highlight() override;
 
+    using DrawObject::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level);
     int GetStaffAt(int y) const;
     /// The staff into which a click at that height inserts.

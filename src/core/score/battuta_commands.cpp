@@ -355,7 +355,7 @@ CommandResult Battuta::ChangeSpacing(const EditCommand& command)
     return CommandResult::Done;
 }
 
-bool Battuta::DeleteSym(DrawObject& symbol)
+bool Battuta::DeleteSym(const DrawObject& symbol)
 {
     for (std::unique_ptr<DrawObject>& sign : m_signs) {
         if (sign.get() == &symbol) {
@@ -363,7 +363,9 @@ bool Battuta::DeleteSym(DrawObject& symbol)
             return true;
         }
     }
-    if (auto* figure = dynamic_cast<Figura*>(&symbol); figure && figure->GetBattuta() == this) {
+    if (const auto* found = dynamic_cast<const Figura*>(&symbol); found && found->GetBattuta() == this) {
+        // A figure of this measure is the measure's to change.
+        auto* figure = const_cast<Figura*>(found);
         if (figure->GetKind() == Kind::PGenerica)
             SetSign(MeasureSlot::Count, nullptr);
         if (figure->GetKind() == Kind::RipBattuta)
@@ -373,7 +375,7 @@ bool Battuta::DeleteSym(DrawObject& symbol)
         return true;
     }
     const bool dots = symbol.GetKind() == Kind::PuntoValore;
-    if (std::ranges::none_of(GetNested(), [&](Figura* figure) { return figure->DeleteSym(&symbol); }))
+    if (std::ranges::none_of(GetNested(), [&](Figura* figure) { return figure->DeleteSym(symbol); }))
         return false;
     dots ? MusicChanged() : InvalidateJustification();
     return true;

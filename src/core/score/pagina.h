@@ -104,7 +104,7 @@ public:
     Extents GetExtents() const override { return {.up = kExtent, .right = kExtent}; }
     void Draw() override;
     /// Takes the box off the page and deletes it. False when the page does not hold it.
-    bool DeleteSym(const DrawObject& box);
+    bool DeleteSym(const DrawObject& box) override;
 
 private:
     static constexpr int kExtent = 20;

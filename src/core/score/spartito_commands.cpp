@@ -16,21 +16,15 @@ bool ComesBefore(const Figura& a, const Figura& b)
     return std::ranges::find(figures, &a) <= std::ranges::find(figures, &b);
 }
 
+/// Each symbol that goes with the figure, logged as deleted. The dots of a note in a chord stay the chord's, which
+/// gives them back to a note that returns into it.
 void LogAttached(const Figura& figure, const EditCommand& deletion)
 {
-    const auto log = [&](const DrawObject& symbol) {
+    figure.LogAttached([&](const DrawObject& symbol) {
         EditCommand entry = deletion;
         symbol.FillLogEntry(entry);
         Use<ActionLog>().AddSymEntry(entry);
-    };
-    // The dots of a note in a chord are the chord's, which gives them back to a note that returns into it.
-    const bool inChord = figure.GetContainer() && figure.GetContainer()->IsNota();
-    for (const IntEsteso* spanner : figure.GetSpanners())
-        log(*spanner);
-    for (const Indicazione& sign : figure.GetSigns()) {
-        if (sign.GetSlot() < SignSlot::Dynamic && !(inChord && sign.GetSlot() == SignSlot::Dots))
-            log(sign);
-    }
+    });
 }
 
 /// A chord from the top down, a beamed group from its end. The one left, the lowest note or the first figure, is for

@@ -115,10 +115,23 @@ bool Button::LeftDown(GPoint point)
 
 bool Button::LeftUp(GPoint point)
 {
-    if (!IsEnabled() || !m_active || !std::exchange(m_pressed, false))
+    if (!IsEnabled() || !m_active)
         return false;
-    Draw();
-    return IsPointIn(point);
+    if (std::exchange(m_pressed, false))
+        Draw();
+    if (!IsPointIn(point))
+        return false;
+    // The button of a window that is on screen closes it.
+    if (ScreenWindow* window = GetWindow(); window && ScreenObjectList().FindByWindow(window)) {
+        Screen().GCloseWindow(window);
+        return false;
+    }
+    // The click may destroy the button with its palette: it runs from a copy, and nothing here is touched after it.
+    const Click click = m_click;
+    if (click)
+        click();
+    Screen().GSelectCurrentWindow();
+    return true;
 }
 
 }  // namespace partora

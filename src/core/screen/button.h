@@ -47,7 +47,7 @@ public:
     void Draw() override;
 
     bool LeftDown(GPoint point) override;
-    /// True for a click: it was pressed, and is released over itself. Its palette then runs the click.
+    /// True for a click, released over itself: it comes up, runs its click and makes the current window active again.
     bool LeftUp(GPoint point) override;
 
 private:

@@ -14,6 +14,11 @@ constexpr int kHandleLength = Button::kSide;
 
 }  // namespace
 
+int PaletteIdOf(const ScrObject& palette)
+{
+    return static_cast<const Menu&>(palette).GetId();
+}
+
 Menu::Menu(std::string title, int id, int count, bool horizontal)
     : ScrObject(Kind::Menu), m_title(std::move(title)), m_id(id), m_horizontal(horizontal)
 {
@@ -36,7 +41,7 @@ void Menu::SetTextItem(int index, std::string text, FontSlot font, Button::Click
     if (!HasItem(index))
         return;
     m_items[index].SetGroup(group);
-    m_items[index].SetTextItem(std::move(text), font, height, width, std::move(click), marked, faceColor);
+    m_items[index].SetTextItem(std::move(text), font, height, width, InUsersView(std::move(click)), marked, faceColor);
 }
 
 void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click, int group, bool marked, Color faceColor,
@@ -45,7 +50,20 @@ void Menu::SetDrawItem(int index, Button::DrawFace face, Button::Click click, in
     if (!HasItem(index))
         return;
     m_items[index].SetGroup(group);
-    m_items[index].SetDrawItem(std::move(face), height, width, std::move(click), marked, faceColor);
+    m_items[index].SetDrawItem(std::move(face), height, width, InUsersView(std::move(click)), marked, faceColor);
+}
+
+Button::Click Menu::InUsersView(Button::Click click)
+{
+    if (!click)
+        return {};
+    // The view is copied before the click runs, which may destroy the palette. What the click changes is drawn in
+    // the current window, whichever window the mouse came in.
+    return [this, click = std::move(click)] {
+        const ViewGuard view(m_usersView);
+        Screen().GSelectCurrentWindow();
+        click();
+    };
 }
 
 void Menu::ChangeTextItem(int index, std::string text)
@@ -155,20 +173,15 @@ bool Menu::LeftUp(GPoint point)
 {
     if (!m_active || m_pressed < 0)
         return false;
-    const Button::Click click = Release(point);
-    if (!click)
-        return false;
-    // The click may close the palette.
-    click();
-    return true;
-}
-
-Button::Click Menu::Release(GPoint point)
-{
-    const ViewGuard view(OwnView());
     const int pressed = std::exchange(m_pressed, -1);
-    m_chosen = m_items[pressed].LeftUp(point) ? pressed : -1;
-    return m_chosen < 0 ? Button::Click() : m_items[pressed].GetClick();
+    // The click reads which item it is, and may close the palette: nothing of it is touched after a click.
+    m_chosen = pressed;
+    m_usersView = CurView();
+    const ViewGuard view(OwnView());
+    if (m_items[pressed].LeftUp(point))
+        return true;
+    m_chosen = -1;
+    return false;
 }
 
 bool Menu::KeyDown(int key)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/screen/button.h"
+#include "core/view_state.h"
 
 namespace partora {
 
@@ -64,7 +65,8 @@ protected:
 
 private:
     ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }
-    Button::Click Release(GPoint point);
+    /// Its items draw in its own view, and their clicks run in the view of whoever released them.
+    Button::Click InUsersView(Button::Click click);
     bool HasItem(int index) const { return index >= 0 && index < GetItemCount(); }
 
     std::string m_title;
@@ -75,6 +77,7 @@ private:
     std::vector<Button> m_items;
     int m_pressed = -1;
     int m_chosen = -1;
+    ViewState m_usersView;
     Extents m_extents;
 };
 

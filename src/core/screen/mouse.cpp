@@ -1,6 +1,7 @@
 #include "core/screen/mouse.h"
 
 #include "core/graphics/gscreen.h"
+#include "core/view_state.h"
 
 #include <utility>
 
@@ -27,6 +28,9 @@ void Mouse::SetMode(Mode mode)
 {
     Hide();
     m_mode = mode;
+    // What follows the pointer belongs to the window where it was asked for.
+    m_canvas = CurView().CurCanvas;
+    m_away = false;
     Show();
 }
 
@@ -40,7 +44,6 @@ void Mouse::Show()
 {
     if (--m_hidden > 0)
         return;
-    m_canvas = CurView().CurCanvas;
     Draw();
 }
 
@@ -60,6 +63,9 @@ void Mouse::Update(MouseAction action, GPoint position)
     m_previous = m_position;
     Hide();
     m_position = position;
+    // In another window the position is in that window's axis: the band or box waits, hidden, for the pointer to
+    // come back.
+    m_away = CurView().CurCanvas != m_canvas;
     if (m_mode == Mode::BandArmed && action == MouseAction::LeftDown) {
         m_anchor = position;
         m_mode = Mode::BandOpen;
@@ -74,7 +80,7 @@ void Mouse::Update(MouseAction action, GPoint position)
 
 void Mouse::Draw() const
 {
-    if (m_mode != Mode::BandOpen && m_mode != Mode::Box)
+    if ((m_mode != Mode::BandOpen && m_mode != Mode::Box) || m_away)
         return;
     const ViewGuard guard;
     CurView().CurCanvas = m_canvas;

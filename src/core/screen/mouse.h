@@ -9,11 +9,11 @@ namespace partora {
 
 enum class MouseAction { Move, LeftDown, LeftUp };
 
-/// What follows the pointer is drawn in XOR on the current canvas.
+/// What follows the pointer is drawn in XOR on the window where it was asked for, while the pointer is there.
 class Mouse {
 public:
-    /// `Box` and `Point` carry something to the next click: a box of a size, or what has a place and no size.
-    enum class Mode { None, BandArmed, BandOpen, Box, Point };
+    /// `Box` carries something to the next click: a box of a size, or a small filled one for what has only a place.
+    enum class Mode { None, BandArmed, BandOpen, Box };
 
     GPoint GetPos() const { return m_position; }
     /// Where it was before the last update.
@@ -27,9 +27,10 @@ public:
     void SetBox(int height, int width);
     /// A filled box of 10 x 10 hangs from the pointer.
     void SetDefaultBox();
-    /// The next click gives a place, and nothing is drawn meanwhile.
-    void StartPointDrag() { SetMode(Mode::Point); }
-    bool IsDragging() const { return m_mode == Mode::Box || m_mode == Mode::Point; }
+    /// What the page box dialogs call these: a box of the size entered, and the filled one for a text's corner.
+    void StartBoxDrag(int height, int width) { SetBox(height, width); }
+    void StartPointDrag() { SetDefaultBox(); }
+    bool IsDragging() const { return m_mode == Mode::Box; }
     void ResetMode() { SetMode(Mode::None); }
     /// The band last dragged.
     GRect GetBand() const { return {m_anchor, m_corner}; }
@@ -55,7 +56,8 @@ private:
     Mode m_mode = Mode::None;
     bool m_boxOutline = true;
     int m_hidden = 0;
-    Handle<Canvas> m_canvas;  ///< where it was last shown, and so has to be erased
+    Handle<Canvas> m_canvas;  ///< of the band or box, which is drawn nowhere else
+    bool m_away = false;      ///< the pointer is in another window
 };
 
 inline Mouse& GetMouse()

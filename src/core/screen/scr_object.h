@@ -1,13 +1,16 @@
 /// What the program draws itself and gives input to, the score windows and the palettes, and the lists of them.
 #pragma once
 
+#include "base/service.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
 #include "core/graphics/draw_object.h"
 #include "core/graphics/gscreen.h"
 #include "core/graphics/screen_window.h"
+#include "core/kind.h"
 #include "core/lista.h"
 #include "core/screen/mouse.h"
+#include "core/view_state.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,9 +52,14 @@ private:
     int m_viewSlot = kEveryView;
 };
 
+/// The palette id of a palette (kind `Kind::Menu`).
+int PaletteIdOf(const ScrObject& palette);
+
 /// What `ScrList::DispatchEvent` did with the input that had come.
 struct ScrEvent {
     enum class Type { LeftPress = 0, LeftRelease = 1, RightPress = 2, RightRelease = 3, Key = 4, None = 5 };
+    /// The answer with which an object asks the window where the event came to close.
+    static constexpr int kCloseWindow = 2;
 
     Type type = Type::None;
     int answer = 0;  ///< of the object that took it
@@ -72,10 +80,10 @@ public:
             ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "ScrList", "Delete()");
     }
 
-    /// These answer the last listed object that matches, or null.
+    /// These answer the last listed object that matches, or null. By id only palettes are found.
     T* FindById(int id) const
     {
-        return FindLast([id](const T& object) { return object.GetId() == id; });
+        return FindLast([id](const T& object) { return object.GetKind() == Kind::Menu && PaletteIdOf(object) == id; });
     }
     T* FindByWindow(const ScreenWindow* window) const
     {
@@ -94,11 +102,14 @@ public:
 
     /// Hands the input in the screen's inboxes to the first object that takes it: a left press to one of the current
     /// view slot or of every view, a left release, a right press or release to any; a key that is pending replaces
-    /// the button. A palette that a release has closed has left the list already.
+    /// the button. The mouse came in the window where drawing goes: an object of another window is not offered it,
+    /// since the position is in that window's own axis. A palette that a release has closed has left the list
+    /// already.
     ScrEvent DispatchEvent() const
     {
         const int bits = GetMouse().Update();
         const GPoint point = GetMouse().GetPos();
+        const Canvas* window = CurView().CurCanvas.Get();
         ScrEvent event;
         const auto offer = [this, &event](ScrEvent::Type type, auto&& take) {
             event.type = type;
@@ -112,18 +123,25 @@ public:
                 }
             }
         };
+        const auto inWindow = [window](const T& object) {
+            return !object.GetDrawArea() || object.GetDrawArea() == window;
+        };
         const int view = CurView().CurViewIndex;
         if (bits & MouseBits::kLeftDown)
-            offer(ScrEvent::Type::LeftPress, [point, view](T& object) {
-                return (object.GetViewSlot() == ScrObject::kEveryView || object.GetViewSlot() == view) &&
+            offer(ScrEvent::Type::LeftPress, [point, view, &inWindow](T& object) {
+                return inWindow(object) &&
+                       (object.GetViewSlot() == ScrObject::kEveryView || object.GetViewSlot() == view) &&
                        object.LeftDown(point);
             });
         else if (bits & MouseBits::kLeftUp)
-            offer(ScrEvent::Type::LeftRelease, [point](T& object) { return int(object.LeftUp(point)); });
+            offer(ScrEvent::Type::LeftRelease,
+                  [point, &inWindow](T& object) { return inWindow(object) && object.LeftUp(point); });
         else if (bits & MouseBits::kRightDown)
-            offer(ScrEvent::Type::RightPress, [point](T& object) { return int(object.RightDown(point)); });
+            offer(ScrEvent::Type::RightPress,
+                  [point, &inWindow](T& object) { return inWindow(object) && object.RightDown(point); });
         else if (bits & MouseBits::kRightUp)
-            offer(ScrEvent::Type::RightRelease, [point](T& object) { return int(object.RightUp(point)); });
+            offer(ScrEvent::Type::RightRelease,
+                  [point, &inWindow](T& object) { return inWindow(object) && object.RightUp(point); });
         const bool button = event.type != ScrEvent::Type::None;
         if (button)
             event.position = point;
@@ -140,25 +158,6 @@ public:
 
     /// The object to which the event under way was handed; null between events, and once the object is gone.
     T* FindActive() const { return m_active.Get(); }
-
-    /// A button event goes to the object in whose window it happened.
-    bool DispatchEvent(const Canvas& area, MouseAction action, GPoint point) const
-    {
-        T* object = FindByArea(area);
-        if (!object || action == MouseAction::Move)
-            return false;
-        const Activation active(*this, *object);
-        return action == MouseAction::LeftDown ? object->LeftDown(point) : object->LeftUp(point);
-    }
-
-    /// A key goes to the first object that takes it.
-    bool DispatchKey(int key) const
-    {
-        return std::ranges::any_of(*this, [this, key](T& object) {
-            const Activation active(*this, object);
-            return object.KeyDown(key);
-        });
-    }
 
 private:
     template <class Match>
@@ -187,5 +186,11 @@ private:
 
     mutable Handle<T> m_active;
 };
+
+/// The one list of every screen object on screen: the score windows and the palettes.
+inline ScrList<ScrObject>& ScreenObjectList()
+{
+    return Use<ScrList<ScrObject>>();
+}
 
 }  // namespace partora

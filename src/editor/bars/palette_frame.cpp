@@ -32,14 +32,15 @@ wxPoint FindFreePlace(const wxWindow& newcomer)
     const wxSize size = newcomer.GetSize();
     for (int y = room.GetBottom() - size.y; y >= room.y; y -= size.y) {
         wxRect place({room.x, y}, size);
-        const auto covers = [&](const Palette& other) {
-            return &other.GetFrame() != &newcomer && other.GetFrame().GetRect().Intersects(place);
+        const auto covers = [&](const Palette* other) {
+            return &other->GetFrame() != &newcomer && other->GetFrame().GetRect().Intersects(place);
         };
+        const std::vector<Palette*> palettes = OpenPalettes();
         while (place.GetRight() <= room.GetRight()) {
-            const auto other = std::ranges::find_if(PaletteList(), covers);
-            if (other == PaletteList().end())
+            const auto other = std::ranges::find_if(palettes, covers);
+            if (other == palettes.end())
                 return place.GetPosition();
-            place.x = other->GetFrame().GetRect().GetRight() + 1;
+            place.x = (*other)->GetFrame().GetRect().GetRight() + 1;
         }
     }
     return room.GetPosition();
@@ -80,7 +81,7 @@ private:
     {
         // What shows while a question is up is that question.
         if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && m_asking == 0 &&
-            !PaletteList().IsEmpty()) {
+            !OpenPalettes().empty()) {
             if (auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject()); dialog && !dialog->IsModal()) {
                 std::erase_if(m_beside, [dialog](const wxWeakRef<wxDialog>& open) { return !open || open == dialog; });
                 m_beside.emplace_back(dialog);
@@ -92,8 +93,8 @@ private:
 
     void StayOnTop(bool above)
     {
-        for (const Palette& palette : PaletteList())
-            SetStayOnTop(palette.GetFrame(), above);
+        for (const Palette* palette : OpenPalettes())
+            SetStayOnTop(palette->GetFrame(), above);
         for (const wxWeakRef<wxDialog>& dialog : m_beside) {
             if (dialog)
                 SetStayOnTop(*dialog, above);
@@ -124,7 +125,7 @@ wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
 Canvas* wxMEMenuCanvas::FindShownImage() const
 {
     auto* frame = dynamic_cast<wxMEMenuFrame*>(GetParent());
-    return frame && PaletteList().FindByArea(frame->GetImage()) ? &frame->GetImage() : nullptr;
+    return frame && ScreenObjectList().FindByArea(frame->GetImage()) ? &frame->GetImage() : nullptr;
 }
 
 void wxMEMenuCanvas::OnPaint(wxPaintEvent&)
@@ -146,15 +147,18 @@ void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
     const bool pressed = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
     if (!pressed && type != wxEVT_LEFT_UP)
         return;
-    const Canvas* image = FindShownImage();
+    Canvas* image = FindShownImage();
     wxVORozodFrame* score = Views().GetCurrentFrame();
     if (!image || !score)
         return;
-    const GPoint point{event.GetX(), image->FlipY(event.GetY())};
     // The palettes keep their places in view slot 0; the score views select themselves again before they draw.
     score->GetCanvas().RunForUser([&] {
         CurView().CurViewIndex = 0;
-        PaletteList().DispatchEvent(*image, pressed ? MouseAction::LeftDown : MouseAction::LeftUp, point);
+        Screen().GSelectWindow(image);
+        Screen().SetMousePos({event.GetX(), event.GetY()});
+        Screen().SetMouseButtons(pressed ? MouseBits::kLeftDown : MouseBits::kLeftUp);
+        ScreenObjectList().DispatchEvent();
+        Screen().GSelectCurrentWindow();
     });
 }
 
@@ -226,7 +230,7 @@ Palette::~Palette()
 
 void Palette::LeaveList()
 {
-    PaletteList().Remove(this);
+    ScreenObjectList().Remove(this);
 }
 
 void Palette::Relabel()
@@ -270,9 +274,24 @@ wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at)
     return *frame;
 }
 
+std::vector<Palette*> OpenPalettes()
+{
+    std::vector<Palette*> palettes;
+    for (ScrObject& object : ScreenObjectList()) {
+        if (auto* palette = dynamic_cast<Palette*>(&object))
+            palettes.push_back(palette);
+    }
+    return palettes;
+}
+
+Palette* FindActivePalette()
+{
+    return dynamic_cast<Palette*>(ScreenObjectList().FindActive());
+}
+
 Palette* FindPalette(PaletteId id)
 {
-    return PaletteList().FindById(static_cast<int>(id));
+    return dynamic_cast<Palette*>(ScreenObjectList().FindById(static_cast<int>(id)));
 }
 
 void OpenPalette(PaletteId id)
@@ -286,7 +305,7 @@ void OpenPalette(PaletteId id)
     if (!palette->GNewDrawArea(stored.x, stored.y))
         return;
     palette->Draw();
-    PaletteList().InsertEnd(std::move(palette));
+    ScreenObjectList().InsertEnd(std::move(palette));
     Views().CheckMenuItemAll(static_cast<int>(id), true);
 }
 
@@ -317,13 +336,13 @@ void RelabelPalette(PaletteId id)
 
 void StorePalettePositions()
 {
-    for (const Palette& palette : PaletteList())
-        palette.StorePosition();
+    for (const Palette* palette : OpenPalettes())
+        palette->StorePosition();
 }
 
 wxWindow* PaletteDialogOwner::Get() const
 {
-    const Palette* palette = PaletteList().FindActive();
+    const Palette* palette = FindActivePalette();
     return palette ? &palette->GetFrame() : DialogOwner::Get();
 }
 
@@ -449,7 +468,7 @@ void SetOrientationItem(Palette& palette)
 
 void COrizzontal()
 {
-    Palette* palette = PaletteList().FindActive();
+    Palette* palette = FindActivePalette();
     if (!palette) {
         ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "KeboMenu", "COrizzontal()");
         return;

@@ -78,10 +78,10 @@ private:
 /// at the lowest free place over the current score.
 wxMEMenuFrame& OpenPaletteWindow(Palette& palette, GPoint at);
 
-inline ScrList<Palette>& PaletteList()
-{
-    return Use<ScrList<Palette>>();
-}
+/// The open palettes, in their order in the screen-object list.
+std::vector<Palette*> OpenPalettes();
+/// The palette to which the event under way was handed, if it is one.
+Palette* FindActivePalette();
 
 /// Null when it is not open.
 Palette* FindPalette(PaletteId id);

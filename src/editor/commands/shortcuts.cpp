@@ -67,8 +67,6 @@ bool RunShortcut(int key, bool forRests)
     case WXK_RIGHT: Performance().IncreaseRate(); return true;
     case 'B': KeboMenu::ToggleAutoBeaming(); return true;
     }
-    if (key >= WXK_F1 && key < WXK_F1 + kFunctionKeys)
-        return PaletteList().DispatchKey(kKeyF1 - (key - WXK_F1));
     return CurView().SymbolicView && RunPaletteShortcut(FromKeypad(key, forRests), forRests);
 }
 

@@ -215,9 +215,11 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
             Screen().SetMouseButtons(MouseBits::kLeftDown);
         else if (action == MouseAction::LeftUp)
             Screen().SetMouseButtons(MouseBits::kLeftUp);
-        MovePointer(point);
-        GetMouse().Update(action, point);
-        Views().WindowList().DispatchEvent(m_image, action, point);
+        const ScrEvent dispatched = ScreenObjectList().DispatchEvent();
+        if (dispatched.answer == ScrEvent::kCloseWindow)
+            Screen().GCloseWindow(&m_image);
+        else if (dispatched.moved)
+            MovePointer(point);
     });
     // What a click did is shown at once, not at the toolkit's next frame.
     if (action == MouseAction::LeftDown)

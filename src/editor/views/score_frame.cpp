@@ -131,14 +131,18 @@ void wxVORozodFrame::OnMenu(int id)
 void wxVORozodFrame::OnKeyDown(wxKeyEvent& event)
 {
     const bool ours = wxGetTopLevelParent(static_cast<wxWindow*>(event.GetEventObject())) == this;
+    bool used = false;
+    // Every key goes to the screen objects first: the palettes take the function keys.
     if (ours) {
         const int key = event.GetKeyCode();
-        Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
+        m_canvas->RunForUser([&] {
+            Screen().SetKey(key >= WXK_F1 && key < WXK_F1 + kFunctionKeys ? kKeyF1 - (key - WXK_F1) : key);
+            used = ScreenObjectList().DispatchEvent().answer != 0;
+        });
     }
-    bool used = false;
-    if (ours && IsEnter(event))
+    if (!used && ours && IsEnter(event))
         used = m_enterHeld = true;
-    else if (ours && !event.HasModifiers())
+    else if (!used && ours && !event.HasModifiers())
         m_canvas->RunForUser([&] { used = RunShortcut(GetShortcutKey(event), m_enterHeld || event.ShiftDown()); });
     event.Skip(!used);
 }

@@ -20,7 +20,7 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
     view.ShowPart(part);
 
     KeboWindow& opened = *window;
-    m_windows.InsertEnd(std::move(window));
+    ScreenObjectList().InsertEnd(std::move(window));
     auto* frame = new wxVORozodFrame(ToWx(title), opened, view);
     *slot = frame;
     if (frame->IsDocked())
@@ -33,7 +33,7 @@ wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int p
 void ViewManager::CloseFrame(wxVORozodFrame& frame)
 {
     std::ranges::replace(m_frames, &frame, nullptr);
-    m_windows.Remove(frame.GetCanvas().GetWindow());
+    ScreenObjectList().Remove(frame.GetCanvas().GetWindow());
     if (m_executing == &frame)
         m_executing = nullptr;
 

@@ -11,7 +11,8 @@ class wxVORozodFrame;
 class ViewManager {
 public:
     bool HasFreeSlot() const;
-    /// Shows the window in a new frame, which becomes the current one. There must be a free slot.
+    /// Shows the window in a new frame, which becomes the current one; the window joins the screen objects. There
+    /// must be a free slot.
     wxVORozodFrame& OpenFrame(std::unique_ptr<KeboWindow> window, int part, const std::string& title);
     /// Frees its slot and destroys its window. The palettes close with the last frame.
     void CloseFrame(wxVORozodFrame& frame);
@@ -26,7 +27,6 @@ public:
     wxVORozodFrame* GetExecFrame() const { return m_executing; }
     void SetExecFrame(wxVORozodFrame* frame) { m_executing = frame; }
 
-    const ScrList<KeboWindow>& WindowList() const { return m_windows; }
     Package* GetPackage() const { return m_package; }
     void SetPackage(Package* package) { m_package = package; }
 
@@ -48,7 +48,6 @@ private:
     std::array<wxVORozodFrame*, kViewSlots> m_frames{};
     wxVORozodFrame* m_current = nullptr;
     wxVORozodFrame* m_executing = nullptr;
-    ScrList<KeboWindow> m_windows;
     Package* m_package = nullptr;
 };
 

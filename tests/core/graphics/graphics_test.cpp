@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+
 namespace partora {
 namespace {
 
@@ -496,6 +498,42 @@ TEST_F(Graphics, AnObjectIsDisplacedApartInEachKindOfViewAndMovesByWhatItIsGiven
     EXPECT_EQ(sign.MovePos({3, 4}), (GPoint{3, 4}));
     EXPECT_EQ(sign.MovePos({1, 1}), (GPoint{4, 5}));
     EXPECT_EQ(GetCurrentEditCommand(), nullptr) << "no score window is open";
+}
+
+TEST_F(Graphics, AClickHitsAnObjectWhereItIsDrawnAndAPathChoosesItByItsKind)
+{
+    class Sign : public DrawObject {
+    public:
+        Sign() : DrawObject(Kind::Staccato) {}
+        Extents GetExtents() const override { return {.up = 4, .down = 4, .left = 5, .right = 5}; }
+        void Draw() override {}
+    } sign;
+    sign.SetPos({100, 50});
+    sign.Displacements()[LayoutSlot::Main] = {2.0F, 0.0F};
+    struct Row {
+        GPoint point;
+        int flag;
+        int hit;
+        bool chosen;
+    };
+    for (const Row& row : {Row{{105 + 12, 50}, 0, 1, true}, Row{{94, 50}, 0, 0, false},
+                           Row{{100 + 12, 53}, 1, 1, false}, Row{{105 + 13, 50}, 1, 0, false}}) {
+        DrawObject* found = &sign;
+        SelectionPath path;
+        EXPECT_EQ(sign.SelectAt(row.point, row.flag, found, path), row.hit) << row.point.x;
+        EXPECT_EQ(found, row.chosen ? &sign : nullptr) << row.point.x;
+        EXPECT_EQ(path.symbol, row.chosen ? static_cast<std::int16_t>(Kind::Staccato) : 0) << row.point.x;
+    }
+
+    DrawObject* found = &sign;
+    const SelectionPath staccato{.symbol = static_cast<std::int16_t>(Kind::Staccato)};
+    EXPECT_EQ(sign.SelectByKind(staccato, 1, found), 1);
+    EXPECT_EQ(found, nullptr) << "a flag only asks";
+    EXPECT_EQ(sign.SelectByKind(staccato, 0, found), 1);
+    EXPECT_EQ(found, &sign);
+    EXPECT_EQ(sign.SelectByKind({.symbol = static_cast<std::int16_t>(Kind::Accento)}, 0, found), 0);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_FALSE(sign.DeleteSym(sign)) << "nothing hangs on the base";
 }
 
 TEST_F(Graphics, TheRecordedBoxIsAroundTheInkThatTheScreenDraws)

@@ -38,7 +38,28 @@ protected:
 
     GPoint Over(int item) const { return m_menu.GetItemRect(item).Center(); }
 
+    /// Leaves a button and a place in the screen's inboxes, as the window where they happened does, and dispatches.
+    ScrEvent Send(Canvas& area, int bits, GPoint point = {})
+    {
+        const ViewGuard view({.CurCanvas = &area});
+        Screen().SetMousePos({point.x, area.FlipY(point.y)});
+        Screen().SetMouseButtons(bits);
+        return m_list.DispatchEvent();
+    }
+    void Click(Canvas& area, int from, int to)
+    {
+        Send(area, MouseBits::kLeftDown, Over(from));
+        Send(area, MouseBits::kLeftUp, Over(to));
+    }
+    bool Key(int key)
+    {
+        Screen().SetKey(key);
+        return Send(m_area, 0).answer != 0;
+    }
+
     RecordedPrompts m_prompts;
+    Mouse m_mouse;
+    Provide<Mouse> m_providedMouse{m_mouse};
     Canvas m_area{120, 120};
     ScrList<Menu> m_list;
     Menu& m_menu = [this]() -> Menu& {
@@ -155,10 +176,8 @@ TEST_F(Palette, ItemsTakeTheGroupMarkColourAndSizeTheyAreSetUpWith)
     EXPECT_EQ(inkOf(2), ToRgb(kLightBevelColor)) << "a button that never reacts is greyed";
     EXPECT_EQ(inkOf(3), ToRgb(kForeColor));
 
-    for (const int item : {2, 3, 1}) {
-        m_list.DispatchEvent(m_area, MouseAction::LeftDown, Over(item));
-        m_list.DispatchEvent(m_area, MouseAction::LeftUp, Over(item));
-    }
+    for (const int item : {2, 3, 1})
+        Click(m_area, item, item);
     EXPECT_THAT(m_clicks, ElementsAre(3, 1));
 }
 
@@ -186,22 +205,19 @@ TEST_F(Palette, AWordReadsWholeInsideItsButton)
 
 TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
 {
-    const auto drag = [this](const Canvas& area, int from, int to) {
-        m_list.DispatchEvent(area, MouseAction::LeftDown, Over(from));
-        m_list.DispatchEvent(area, MouseAction::LeftUp, Over(to));
-    };
-    drag(m_area, 2, 3);
+    Click(m_area, 2, 3);
     EXPECT_FALSE(m_menu.GetItem(2).IsPressed());
-    drag(Canvas(120, 120), 1, 1);
-    drag(m_area, 3, 3);
+    Canvas elsewhere(120, 120);
+    Click(elsewhere, 1, 1);
+    Click(m_area, 3, 3);
     EXPECT_THAT(m_clicks, ElementsAre(3));
 }
 
 TEST_F(Palette, FunctionKeysClickItsItems)
 {
-    EXPECT_TRUE(m_list.DispatchKey(kKeyF1 - 1));
-    EXPECT_FALSE(m_list.DispatchKey(kKeyF1 - 4));
-    EXPECT_FALSE(m_list.DispatchKey('a'));
+    EXPECT_TRUE(Key(kKeyF1 - 1));
+    EXPECT_FALSE(Key(kKeyF1 - 4));
+    EXPECT_FALSE(Key('a'));
     EXPECT_THAT(m_clicks, ElementsAre(1));
 }
 
@@ -225,7 +241,8 @@ TEST_F(Palette, AClickRunsInTheUsersViewAndMayCloseThePalette)
         m_list.DeleteAll();
         m_clicks.push_back(CurView().CurViewIndex);
     });
-    m_list.DispatchKey(kKeyF1 - 1);
+    Screen().SetKey(kKeyF1 - 1);
+    m_list.DispatchEvent();
     EXPECT_THAT(m_clicks, ElementsAre(3));
 }
 
@@ -507,6 +524,51 @@ TEST_F(ScreenObjects, APressGoesToTheFirstObjectOfTheCurrentViewThatTakesItAndAR
     EXPECT_TRUE(log.empty()) << "a button held down is no new event";
 }
 
+TEST_F(ScreenObjects, TheMouseGoesOnlyToTheObjectsOfTheWindowItCameInAndAKeyToAny)
+{
+    Canvas palette(60, 60);
+    objects.GetAt(2)->SetDrawArea(&palette);
+    objects.GetAt(3)->SetDrawArea(&canvas);
+    Press(MouseBits::kLeftDown);
+    EXPECT_THAT(log, ElementsAre("any press", "late press")) << "the first that takes presses is in another window";
+
+    log.clear();
+    {
+        const ViewGuard inPalette({.CurCanvas = &palette});
+        Press(MouseBits::kLeftUp);
+    }
+    EXPECT_THAT(log, ElementsAre("second view release"));
+    log.clear();
+    Screen().SetKey('k');
+    objects.DispatchEvent();
+    EXPECT_THAT(log, ElementsAre("second view key 107"));
+}
+
+TEST_F(ScreenObjects, TheBoxThatFollowsThePointerStaysInItsOwnWindow)
+{
+    Canvas palette(60, 60);
+    const auto inked = [](const Canvas& in, GPoint point) { return in.GetPixel(point.x, in.FlipY(point.y)) == 0; };
+    mouse.SetDefaultBox();
+    Screen().SetMousePos({20, 44});
+    mouse.Update();
+    ASSERT_TRUE(inked(canvas, {25, 45}));
+
+    {
+        const ViewGuard inPalette({.CurCanvas = &palette});
+        Screen().SetMousePos({10, 20});
+        mouse.Update();
+        EXPECT_FALSE(inked(palette, {15, 30})) << "nothing is drawn over the palette";
+        EXPECT_FALSE(inked(canvas, {25, 45})) << "nor left behind in the score";
+        mouse.Hide();
+        mouse.Show();
+        EXPECT_FALSE(inked(palette, {15, 30}));
+    }
+    Screen().SetMousePos({40, 44});
+    mouse.Update();
+    EXPECT_TRUE(inked(canvas, {45, 45})) << "back where it belongs";
+    EXPECT_FALSE(inked(canvas, {25, 45}));
+}
+
 TEST_F(ScreenObjects, TheListFindsItsObjectsAndReportsOneThatItDoesNotHold)
 {
     RecordedWindows host;
@@ -577,6 +639,37 @@ TEST_F(ScreenObjects, AnInactiveButtonIgnoresInputAndADrawnOneHasNoLabel)
     EXPECT_EQ(button.GetText(), "Flt") << "kept all the same";
     EXPECT_THAT(prompts.messages,
                 ElementsAre(testing::AllOf(testing::HasSubstr("Button"), testing::HasSubstr("ChangeText()"))));
+}
+
+TEST_F(ScreenObjects, AButtonReleasedOverItselfRunsItsClickAndMakesTheCurrentWindowActiveAgain)
+{
+    RecordedWindows::Frame score(100, 100, {}, "score");
+    CurView().CurWindow = &score;
+    int clicks = 0;
+    Button button;
+    button.SetTextItem(
+        "x", FontSlot::Text, 25, 25, [&clicks] { ++clicks; }, false, kPaletteButtonColor);
+    ASSERT_TRUE(button.LeftDown({5, 5}));
+    EXPECT_FALSE(button.LeftUp({40, 5})) << "released beside it";
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(CurView().CurCanvas.Get(), &canvas);
+
+    ASSERT_TRUE(button.LeftDown({5, 5}));
+    EXPECT_TRUE(button.LeftUp({5, 5}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(CurView().CurCanvas.Get(), &score.image);
+
+    RecordedWindows::Frame own(30, 30, {}, "own");
+    auto shown = std::make_unique<Probe>("shown", log, false);
+    shown->SetWindow(&own);
+    const Probe& listed = *shown;
+    ScreenObjectList().InsertEnd(std::move(shown));
+    button.SetWindow(&own);
+    EXPECT_FALSE(button.LeftUp({5, 5})) << "the button of a window on screen closes it";
+    EXPECT_TRUE(own.closeAsked);
+    EXPECT_EQ(clicks, 1);
+    ScreenObjectList().Delete(&listed);
 }
 
 /// A lectern window of the size it is given.
