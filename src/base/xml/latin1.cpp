@@ -1,5 +1,6 @@
 #include "base/xml/latin1.h"
 
+#include <algorithm>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TranscodingException.hpp>
 
@@ -24,6 +25,11 @@ std::optional<std::string> TranscodeLatin1(std::u16string_view text, xercesc::XM
 {
     if (text.empty())
         return std::string();
+    // Without escapes, a text that lies wholly within Latin-1 is its own code units as bytes; only the rest needs
+    // the formatter, whose making costs ten times the copy and would slow the loading of a large score.
+    if (escapeFlags == xercesc::XMLFormatter::NoEscapes &&
+        std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit <= 0xFF; }))
+        return std::string(text.begin(), text.end());
     InitialiseXmlPlatform();
     StringFormatTarget target;
     try {
