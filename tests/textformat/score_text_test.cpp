@@ -581,5 +581,18 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
     }
 }
 
+TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
+{
+    score.Write("C4/1");
+    auto mark = std::make_unique<Movimento>("Allegro");
+    mark->SetMetronomo();
+    score.Measure(1).SetSign(MeasureSlot::TempoMark, std::move(mark));
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("\tMOV(\"Allegro\")\n"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(1)->GetMovimento()->GetText(), "Allegro");
+}
+
 }  // namespace
 }  // namespace partora
