@@ -609,6 +609,7 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
     EXPECT_EQ(readChord.GetDots(), 2);
     for (const Figura& note : readChord.GetMembers())
         EXPECT_EQ(note.GetDots(), 2);
+}
 
 TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
 {
