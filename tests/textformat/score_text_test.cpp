@@ -4,9 +4,11 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_lexer.h"
 #include "textformat/score_parser.h"
+#include "textformat/symbol_parser.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -681,6 +683,28 @@ TEST_F(ScoreText, AParserAnswersForEitherFormOfItsInputAndFlagsAFault)
                                   HasSubstr("Metodo : BM"))));
     parser.PrepareScoreParse(CurScore());
     EXPECT_EQ(parser.LoadErrorFlag(), 0);
+}
+
+TEST_F(ScoreText, PendingMarksGoToTheFigureThatTakesThemAndClearedOnesToNone)
+{
+    vds::PendingMarks marks;
+    marks.Put(std::make_unique<FigureText>(Kind::Annotazione, "first"), true);
+    marks.Put(std::make_unique<FigureText>(Kind::Annotazione, "second"), false);
+    marks.PutArticulation(Kind::Staccato, true);
+    marks.PutDots(1);
+    Nota note(Kind::NSemiminima);
+    marks.AttachPendingMarks(note);
+    const auto* annotation = dynamic_cast<const FigureText*>(note.FindSign(Kind::Annotazione));
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(std::pair(annotation->GetText(), annotation->IsAbove()), std::pair(std::string("second"), false));
+    EXPECT_EQ(note.GetDots(), 1);
+    EXPECT_NE(note.GetEspressComposta().FindEspressione(Kind::Staccato), nullptr);
+
+    marks.Put(std::make_unique<Corona>(FermataType::Medium), true);
+    marks.ClearPendingMarks();
+    Nota other(Kind::NSemiminima);
+    marks.AttachPendingMarks(other);
+    EXPECT_TRUE(other.GetSigns().IsEmpty());
 }
 
 }  // namespace
