@@ -1,4 +1,5 @@
 #include "textformat/score_parser.h"
+
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/error_manager.h"
