@@ -3,6 +3,7 @@
 #include "core/score/battuta.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace partora::ruska {
 namespace {
@@ -95,8 +96,11 @@ bool IsDotted(const RuskaCondition&, const Situation& at)
 
 bool HasValue(const RuskaCondition& condition, const Situation& at)
 {
+    // The words of the values, from the breve down.
+    constexpr Token kValues[] = {Breve, Whole, Half, Quarter, Eighth, Note16th, Note32nd, Note64th, Note128th};
     const Nota* note = AsNote(at.figure);
-    return note && condition.property == Breve + (ToInt(note->GetValue()) - ToInt(Kind::NBreve));
+    const int value = note ? ToInt(note->GetValue()) - ToInt(Kind::NBreve) : -1;
+    return value >= 0 && value < std::ssize(kValues) && condition.property == kValues[value];
 }
 
 bool IsSmall(const RuskaCondition&, const Situation& at)
@@ -151,9 +155,10 @@ constexpr ConditionTest kTests[] = {
     {StemPoints,       Note,     StemUp, StemDown},
     {LiesOn,           Note,     OnSpace, OnLine},
     {IsInVoice,        Note,     InUpperVoice, InLowerVoice},
-    {IsInVoice,        Note,     InMultiVoice, InSingleLayer},
+    {IsInVoice,        Note,     InMultiVoice},
+    {IsInVoice,        Note,     InSingleLayer},
     {IsDotted,         Note,     Dotted},
-    {HasValue,         Note,     Breve, Note128th},
+    {HasValue,         Note,     Note32nd, Breve},
     {IsSmall,          Note,     Small},
     {GroupRuns,        Note,     FirstUpper, FirstLower},
     {GroupStemsPoint,  Notes,    StemUp, StemDown},

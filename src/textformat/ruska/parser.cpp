@@ -5,7 +5,11 @@
 #include "textformat/ruska/scanner.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <set>
 
 namespace partora::ruska {
@@ -18,7 +22,24 @@ constexpr std::size_t kMostGroups = kFontSlots - static_cast<int>(FontSlot::Firs
 /// Keeps what the layout computes from a number within its integers.
 constexpr double kLargestNumber = 10'000;
 
-struct SyntaxError {};
+/// As deep as the conditions of one list may nest: each one joined to the next holds two symbols open.
+constexpr int kMostNestedSymbols = 420;
+
+struct SyntaxError {
+    const char* what = "syntax error";
+};
+
+/// A name that cannot be copied ends the program.
+template <class Copy>
+auto CopyOrEnd(Copy copy, const char* what, int line)
+{
+    try {
+        return copy();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "\nError at line %d ---> %s %s %d\n", line, "allocation", what, 0);
+        std::exit(1);
+    }
+}
 
 class Parser {
 public:
@@ -47,7 +68,7 @@ private:
     double ReadNumeral(Token form);
     double ReadNumber();
     Range ReadRange();
-    double ReadValue();
+    double ReadValue(Range& range);
 
     void ReadStatement();
     void ReadGroup();
@@ -61,7 +82,7 @@ private:
     std::vector<RuskaCondition> ReadConditions();
     std::optional<RuskaCondition> ReadCondition();
     std::optional<RuskaCondition> ReadConditionAbout(const Keyword& first);
-    Token ReadConditionTarget() { return Accept(Quoted) ? Inert : ExpectToken(kTarget); }
+    Token ReadConditionTarget() { return Accept(Quoted) ? Quoted : ExpectToken(kTarget); }
     RuskaCondition ReadComparison();
 
     std::optional<int> FindGroup(std::string_view name) const;
@@ -127,12 +148,12 @@ Range Parser::ReadRange()
     return {low, high};
 }
 
-/// A range is allowed for a length or an offset, but sets nothing.
-double Parser::ReadValue()
+/// A number, or a range that goes to `range` and leaves the number not given.
+double Parser::ReadValue(Range& range)
 {
     if (!At(OpenRange))
         return ReadNumber();
-    ReadRange();
+    range = ReadRange();
     return kNotGiven;
 }
 
@@ -176,7 +197,7 @@ void Parser::ReadGroup()
 
 void Parser::ReadSymbol()
 {
-    constexpr int kDimensions = 6;
+    constexpr std::size_t kDimensions = 6;
     // Past the table's room, as past the tenth group, the file is refused.
     if (m_rules.symbols.size() == kMostDeclaredSymbols)
         throw SyntaxError();
@@ -186,13 +207,20 @@ void Parser::ReadSymbol()
     ExpectSetting(Code);
     m_rules.symbols.push_back({name, {static_cast<GlyphCode>(static_cast<int>(ReadNumeral(Integer)))}});
 
-    // The font's own metrics always take the place of these.
+    // They stand until the glyph is measured in its font.
     if (AcceptSetting(Dim)) {
-        Expect(Integer);
-        for (int i = 1; i < kDimensions; ++i) {
-            Expect(Comma);
-            Expect(Integer);
+        std::array<int, kDimensions> dimensions{};
+        for (std::size_t i = 0; i < dimensions.size(); ++i) {
+            if (i > 0)
+                Expect(Comma);
+            dimensions[i] = static_cast<int>(ReadNumeral(Integer));
         }
+        GlyphMetrics& metrics = m_rules.symbols.back().metrics;
+        metrics.up = dimensions[0];
+        metrics.down = dimensions[1];
+        metrics.left = dimensions[2];
+        metrics.right = dimensions[3];
+        metrics.ref = {dimensions[4], dimensions[5]};
     }
 }
 
@@ -219,15 +247,28 @@ void Parser::ReadAction(const RuleTable& table)
     if (!m_actions.contains(name))
         m_pendingTable = nullptr;
     RuskaAction action;
-    action.name = name;
-    Accept(kVariant);
+    action.name = CopyOrEnd([&] { return std::string(name); }, "ItemName", GetLine());
+    if (At(kVariant))
+        action.variant = ExpectToken(kVariant);
     action.target = ReadActionTarget();
-    Expect(kRelation);
+    action.relation = ExpectToken(kRelation);
     if (At(kPosition))
         action.position = ExpectToken(kPosition);
     ReadPlacement(action);
     ReadSettings(action);
-    m_actions.emplace(name, DefinedAction{&table, std::move(action)});
+    // The settings of a place are read in either table, and kept in the position table only.
+    RuskaAction kept;
+    if (&table == &m_rules.RuskaImmTable) {
+        kept.name = std::move(action.name);
+        kept.variant = action.variant;
+        kept.target = action.target;
+        kept.relation = action.relation;
+        kept.position = action.position;
+    } else {
+        kept = std::move(action);
+        kept.variant = None;
+    }
+    m_actions.emplace(name, DefinedAction{&table, std::move(kept)});
 }
 
 Token Parser::ReadActionTarget()
@@ -246,9 +287,7 @@ void Parser::ReadPlacement(RuskaAction& action)
     if (At(kPlacement)) {
         action.placement = ExpectToken(kPlacement);
     } else if (AcceptSetting(Length)) {
-        action.reachesMiddleLine = Accept(StemHeight);
-        if (!action.reachesMiddleLine)
-            action.length = ReadValue();
+        action.length = Accept(StemHeight) ? static_cast<double>(StemHeight) : ReadValue(action.lengthRange);
     } else if (AcceptSetting(Code)) {
         action.code = static_cast<int>(ReadNumeral(Integer));
     } else if (AcceptSetting(Nbeat)) {
@@ -259,30 +298,33 @@ void Parser::ReadPlacement(RuskaAction& action)
 void Parser::ReadSettings(RuskaAction& action)
 {
     if (AcceptSetting(Dx)) {
-        action.dx = ReadValue();
+        action.dx = ReadValue(action.dxRange);
         ExpectSetting(Dy);
-        action.dy = ReadValue();
+        action.dy = ReadValue(action.dyRange);
     } else if (AcceptSetting(Dy)) {
-        action.dy = ReadValue();
+        action.dy = ReadValue(action.dyRange);
     }
     if (AcceptSetting(Scale))
-        Expect(Real);
-    Accept(kDirection);
+        action.scale = ReadNumeral(Real);
+    if (At(kDirection))
+        action.direction = ExpectToken(kDirection);
     if (AcceptSetting(Angle)) {
-        if (At(OpenRange))
+        if (At(OpenRange)) {
             action.angleRange = ReadRange();
-        else
+            action.angle = kAngleInRange;
+        } else {
             action.angle = ReadNumeral(Real);
+        }
     }
     if (AcceptSetting(Couples)) {
-        for (const Token before : {OpenRange, Comma, Semicolon, Comma}) {
-            Expect(before);
-            ReadNumber();
+        for (std::size_t i = 0; i < action.couples.size(); ++i) {
+            Expect(i == 0 ? OpenRange : i == 2 ? Semicolon : Comma);
+            action.couples[i] = ReadNumber();
         }
         Expect(CloseRange);
     }
     if (AcceptSetting(TupletsInBeat))
-        action.tupletsInBeat = Expect(At(On) ? On : Off).meaning.token == On;
+        action.beatGrouping = Expect(At(On) ? On : Off).meaning.token;
 }
 
 /// A rule that could never apply is dropped: one without conditions or a target, or with the other table's action.
@@ -298,7 +340,11 @@ void Parser::ReadRule(RuleTable& table)
     Advance();
     const auto& [owner, action] = defined->second;
     if (owner == &table && action.target != None && !conditions.empty())
-        table[action.target].push_back({std::move(conditions), action});
+        CopyOrEnd(
+            [&] {
+                return table[action.target].push_back({std::move(conditions), action});
+            },
+            "RuleName", GetLine());
 }
 
 /// All conditions must hold, whichever words join them. "NOT" negates nothing, and ends the list.
@@ -306,7 +352,10 @@ std::vector<RuskaCondition> Parser::ReadConditions()
 {
     std::vector<RuskaCondition> conditions;
     bool isLast = false;
+    int nested = 2;
     do {
+        if ((nested += 2) > kMostNestedSymbols)
+            throw SyntaxError{"yacc stack overflow"};
         isLast = Accept(Not);
         if (const auto condition = ReadCondition(); condition && conditions.size() < kMostConditions)
             conditions.push_back(*condition);
@@ -340,7 +389,7 @@ std::optional<RuskaCondition> Parser::ReadConditionAbout(const Keyword& first)
     if (first.roles & kTarget || first.token == Quoted) {
         if (Accept(kDirection))
             return RuskaCondition();
-        if (Accept(With))
+        if (Accept(With) || Accept(Preceed))
             return MakeCondition(first.token, ReadConditionTarget());
     }
     if (first.token == Quoted)
@@ -419,9 +468,9 @@ ParsedRules ParseRules(std::string_view text)
     Parser parser(text, parsed.messages);
     try {
         parsed.rules = parser.ReadFile();
-    } catch (const SyntaxError&) {
+    } catch (const SyntaxError& error) {
         parsed.errorLine = parser.GetLine();
-        parsed.messages += Format("Ruska: syntax error line %d %s", parsed.errorLine, parser.GetLexeme());
+        parsed.messages += Format("Ruska: %s line %d %s", error.what, parsed.errorLine, parser.GetLexeme());
     }
     return parsed;
 }

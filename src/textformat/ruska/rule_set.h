@@ -4,7 +4,10 @@
 #include "symbols/formatting_rules.h"
 #include "textformat/ruska/keywords.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,28 +18,43 @@ namespace partora::ruska {
 constexpr double kNotGiven = 99;
 /// What "VAR" stands for in the place of a number.
 constexpr double kVar = 371;
+/// What the angle of an action holds when a range gives it.
+constexpr double kAngleInRange = 111;
 
 struct Range {
     double low = 0;
     double high = 0;
 };
 
-/// What to do. Lengths and offsets are in staff spaces. The immediate table reads only the first three members.
+/// What to do. Lengths and offsets are in staff spaces. An immediate action holds only its name, variant, target,
+/// relation and position; the others keep their defaults there.
 struct RuskaAction {
     std::string name;
+    Token variant = Token::None;  ///< `Default` or `Alternative`
     Token target = Token::None;
+    Token relation = Token::None;
     Token position = Token::None;
 
     Token placement = Token::None;
-    double length = kNotGiven;  ///< of a stem; for a measure, the number of its beaming units
-    bool reachesMiddleLine = false;
+    /// Of a stem; for a measure, the number of its beaming units; `StemHeight` as a number for a stem that reaches
+    /// the middle line.
+    double length = kNotGiven;
     int code = 0;
     double dx = kNotGiven;
     double dy = kNotGiven;
+    Range lengthRange = {-kNotGiven, kNotGiven};
+    Range dxRange = {-kNotGiven, kNotGiven};
+    Range dyRange = {-kNotGiven, kNotGiven};
+    double scale = kNotGiven;
+    /// `kAngleInRange` when the angle is given as a range.
     double angle = kNotGiven;
     std::optional<Range> angleRange;
-    bool tupletsInBeat = false;
+    Token direction = Token::None;  ///< `Downwards` or `Upwards`
+    std::array<double, 4> couples = {};
+    Token beatGrouping = Token::None;  ///< `On` or `Off`
 
+    bool ReachesMiddleLine() const { return length == static_cast<double>(Token::StemHeight); }
+    bool TupletsInBeat() const { return beatGrouping == Token::On; }
     /// In drawing units. A horizontal offset counts differently on each side of a stem.
     GPoint GetOffset(int stemLength) const;
 };

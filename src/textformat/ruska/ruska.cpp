@@ -163,8 +163,8 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
     if (!action)
         return 0;
     if (!isGroup)
-        return action->reachesMiddleLine ? GetLengthToMiddleLine(figure)
-                                         : static_cast<float>(action->length * kStaffSpace);
+        return action->ReachesMiddleLine() ? GetLengthToMiddleLine(figure)
+                                           : static_cast<float>(action->length * kStaffSpace);
     return action->angleRange ? GetBeamSlope(static_cast<const GruppoNote&>(figure), *action->angleRange)
                               : static_cast<float>(action->angle);
 }
@@ -178,7 +178,7 @@ float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const
 bool Ruska::RuskaBeamTuplets(const Battuta& measure, int layer) const
 {
     const RuskaAction* action = LookupBeaming(measure, layer, "BEAMTUPLETS");
-    return action && action->tupletsInBeat;
+    return action && action->TupletsInBeat();
 }
 
 GlyphCode Ruska::RuskaNoteHead(const Nota& note) const

@@ -30,7 +30,7 @@ std::string Describe(const RuskaCondition& condition)
     case OpenRange: return Format("NOTE[%s;%s]\n", SpellBound(low), SpellBound(high));
     case Time: return Format("TIME=%d;%d\n", static_cast<int>(low), static_cast<int>(high));
     default:
-        return Spell(subject) + (subject == Staccato || subject == Tenuto ? Spell(With) : "") +
+        return Spell(subject) + (subject == Staccato || subject == Tenuto ? Spell(Preceed) : "") +
                Spell(condition.property) + " \n";
     }
 }

@@ -48,11 +48,15 @@ TEST(RuleEngine, ConditionsReadTheFigureAndItsMeasure)
           "TIME=4;4", "NOTE INSINGLELAYER", "STAFFLINES = 5.0", "MEAN LOWER 0.5", "NOT NOTE ONLINE"},
          {"NOTE [3;VAR]", "NOTE NOTE1_8", "NOTEWITH TEN", "HEAD X_HEAD", "TIME=2;2", "INCHORD", "INMULTISTAFF",
           "NOTE ONLINE OR NOTE ONSPACE", "NOTE INTUPLET", "INSINGLELAYER", "NOTE INMULTIVOICEUPPER", "\"named\""}},
-        {chord, {"INCHORD", "NOTE CROMA", "UPPERD - LOWERD = 0.0", "NUMDOWN PLUS NUMUP >= 3.0"}, {"NOTE [VAR;VAR]"}},
+        {chord,
+         {"INCHORD", "NOTE CROMA", "UPPERD - LOWERD = 0.0", "NUMDOWN PLUS NUMUP >= 3.0"},
+         {"NOTE [VAR;VAR]", "NOTE INCHORD", "STAC PRECEED TEN"}},
         {group,
          {"NOTE FIRSTUPPER", "NOTES STEMDOWN", "MEAN = 2.5", "MHL = 3.0", "DELTA = 4.0", "STAFFNUMBER <= 1.0"},
          {"NOTE FIRSTLOWER", "NOTES STEMUP", "HEAD CLASSIC"}},
-        {lower, {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"}, {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER"}},
+        {lower,
+         {"NOTE INMULTIVOICE", "NOTES INMULTIVOICELOWER"},
+         {"NOTE INMULTIVOICEUPPER", "NOTE INSINGLELAYER", "INMULTIVOICE", "NOTES INMULTIVOICE"}},
     };
     for (const auto& [figure, holding, failing] : cases) {
         for (const std::string& conditions : holding)

@@ -2,6 +2,7 @@
 #include "core/graphics/gscreen.h"
 #include "support/recorded_prompts.h"
 #include "symbols/nota.h"
+#include "textformat/ruska/keywords.h"
 #include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
 
@@ -63,6 +64,125 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
     EXPECT_EQ(full.rules->symbols.size(), kMostDeclaredSymbols);
 }
 
+TEST(RuleFile, EveryWordGivesTheNumberThatStoredRulesUse)
+{
+    // clang-format off
+    const std::pair<int, std::string_view> words[] = {
+        {287, "THEN"}, {288, "immIF"}, {288, "insIF"}, {289, "posIF"}, {299, "NOT"}, {312, "AND"}, {313, "OR"}, {314, "XOR"}, {354, "RULEPOS"}, {355, "RULEIMM"}, {355, "RULEINS"}, {409, "RULEPRI"}, {435, "DEFGROUP"}, {436, "DEFSYM"}, {437, "GROUP"}, {438, "CODE"}, {439, "DIM"}, {262, "DEFAULT"}, {263, "ALTERNATIVE"}, {357, "STEM"}, {444, "HEAD"}, {465, "STEMSTART"}, {374, "BEAM"}, {392, "OTTAVA"}, {392, "OCTAVE"}, {418, "BATTUTA"}, {418, "MEASURE"}, {315, "APP"}, {316, "ACC"}, {316, "ACCIACC"}, {317, "GRUP"}, {317, "TURN"}, {318, "MORD"}, {318, "MORDENT"}, {319, "TRILLO"}, {319, "TRILL"}, {320, "TREM"}, {320, "TREMOLO"}, {321, "ARP"}, {321, "ARPEGGIO"}, {322, "GLISS"}, {322, "GLISSANDO"}, {440, "CONSORD"}, {440, "WITHMUTE"}, {441, "VIASORD"}, {441, "WITHOUTMUTE"}, {442, "ARM"}, {442, "HARM"}, {443, "DITEG"}, {443, "FINGER"}, {323, "DIESIS"}, {323, "SHARP"}, {324, "BEMOL"}, {324, "FLAT"}, {325, "DOPDIES"}, {325, "DSHARP"}, {326, "DOPBEMOL"}, {326, "DFLAT"}, {327, "MONES"}, {327, "SHARP1Q"}, {328, "TRIES"}, {328, "SHARP3Q"}, {376, "ALTERAZIONE"}, {376, "ACCIDENTAL"}, {411, "MOBEMOL"}, {411, "FLAT1Q"}, {412, "TRIBEMOL"}, {412, "FLAT3Q"}, {329, "LEG"}, {329, "SLUR"}, {330, "STAC"}, {330, "STACCATO"}, {332, "SFOR"}, {332, "SFORZATO"}, {333, "ACCE"}, {333, "ACCENTO"}, {334, "MARTF"}, {334, "MARTELLATO"}, {335, "TEN"}, {335, "TENUTO"}, {336, "MART"}, {336, "MARTDOLCE"}, {337, "PUNTOALL"}, {337, "PUNTOALLUNGATO"}, {338, "LEGVAL"}, {338, "SLUR"}, {339, "PUNTOVAL"}, {339, "AUGDOT"}, {340, "CORONA"}, {340, "FERMATA"}, {358, "PSEMIBREVE"}, {358, "REST1"}, {359, "PMINIMA"}, {359, "REST1_2"}, {360, "PSEMIMINIMA"}, {360, "REST1_4"}, {361, "PCROMA"}, {361, "REST1_8"}, {362, "PSEMICROMA"}, {362, "REST1_16"}, {363, "PBISCROMA"}, {363, "REST1_32"}, {364, "PSEMIBISCROMA"}, {364, "REST1_64"}, {382, "ARCATA"}, {383, "PIZZICATO"}, {384, "CORDA"}, {384, "STRING"}, {385, "ARCATASU"}, {385, "BOWUP"}, {386, "ARCATAGIU"}, {386, "BOWDOWN"}, {387, "PUNTA"}, {388, "TALLONE"}, {389, "PONTICELLO"}, {390, "TASTIERA"}, {391, "ARCO"}, {258, "RELNOTA"}, {258, "RELNOTE"}, {259, "RELPAUSA"}, {259, "RELREST"}, {260, "RELSTAFF"}, {261, "RELNOTES"}, {264, "ONLEFT"}, {265, "ONRIGHT"}, {266, "BELOW"}, {267, "ABOVE"}, {268, "STEMUP"}, {269, "STEMDOWN"}, {270, "BEAM12"}, {271, "BEAM23"}, {276, "SAMESTEMONLEFT"}, {277, "SAMESTEMONRIGHT"}, {281, "ONSPACE"}, {282, "ONLINE"}, {305, "OPPOSITETOSTEM"}, {306, "ONSTEM"}, {278, "AVOIDINSTAFF"}, {279, "OUTSIDESTAFF"}, {280, "ANYWHERE"}, {283, "ONSTAFF"}, {352, "SCALE"}, {356, "ANGLE"}, {365, "DX"}, {366, "DY"}, {371, "VAR"}, {372, "LENGHT"}, {372, "LENGTH"}, {410, "STEMHEIGHT"}, {416, "NBEAT"}, {419, "COPPIE"}, {419, "COUPLES"}, {420, "OFF"}, {421, "ON"}, {422, "GTinBEAT"}, {284, "DOWNWARDS"}, {285, "UPWARDS"}, {286, "PAUSA"}, {286, "REST"}, {300, "NOTE"}, {301, "NEARNOTA"}, {301, "NEARNOTE"}, {302, "NEARNOTES"}, {398, "NOTES"}, {397, "NOTAWITH"}, {397, "NOTEWITH"}, {417, "TIME"}, {293, "INBEAM"}, {294, "INTUPLET"}, {295, "INPUNTOVALORE"}, {295, "INAUGDOT"}, {296, "INCHORDSUSPENDED"}, {297, "INSTACCATO"}, {298, "INLEGVALORE"}, {298, "INTIE"}, {375, "INCHORDTRE"}, {375, "INCHORDTHREE"}, {379, "INCHORDSUSPINTERM"}, {380, "INCHORDSUSPUPPER"}, {381, "INCHORDSUSPLOWER"}, {307, "SUSPENDED"}, {308, "UPPER"}, {309, "LOWER"}, {310, "INTERMEDIATE"}, {311, "CAMBIOCHIAVE"}, {311, "CLEFCHANGE"}, {413, "FIRSTUPPER"}, {413, "FIRSTUPEST"}, {414, "FIRSTLOWER"}, {414, "FIRSTLOWEST"}, {407, "BREVE"}, {407, "NOTE2"}, {406, "SEMIBREVE"}, {406, "NOTE1"}, {405, "MINIMA"}, {405, "NOTE1_2"}, {404, "SEMIMINIMA"}, {404, "NOTE1_4"}, {402, "CROMA"}, {402, "NOTE1_8"}, {403, "SEMICROMA"}, {403, "NOTE1_16"}, {399, "BISCROMA"}, {399, "NOTE1_32"}, {400, "SEMIBISCROMA"}, {400, "NOTE1_64"}, {401, "FUSA"}, {401, "NOTE1_128"}, {408, "NOTINA"}, {408, "SMALLNOTE"}, {272, "INMULTISTAFF"}, {290, "INMULTIVOICEUPPER"}, {291, "INMULTIVOICELOWER"}, {292, "INENDBATTUTA"}, {292, "INENDMEASURE"}, {303, "INCHORD"}, {304, "INMULTIVOICE"}, {377, "INCHORDSETTIMA"}, {377, "INCHORDSEVENTH"}, {378, "INCHORDminSETTIMA"}, {378, "INCHORDminSEVENTH"}, {393, "INOTTAVASOPRA"}, {393, "IN8VA"}, {394, "INOTTAVASOTTO"}, {394, "IN8BA"}, {395, "INTWOSTAFF"}, {396, "INSINGLELAYER"}, {373, "WITH"}, {415, "PRECEED"}, {273, "ONSTAFFNUMBER"}, {274, "STAFFNUMBER"}, {275, "STAFFLINES"}, {369, "NUMDOWN"}, {370, "NUMUP"}, {427, "UPPERD"}, {427, "UPESTD"}, {428, "LOWERD"}, {428, "LOWESTD"}, {429, "MEAN"}, {430, "DELTA"}, {431, "BEAMDIS"}, {432, "MHL"}, {433, "PLUS"}, {434, "MIN"}, {423, "GREATER"}, {424, "LOWer"}, {424, "LOWER"}, {425, "LOWERe"}, {425, "LOWEREQ"}, {426, "GREATERe"}, {426, "GREATEREQ"}, {445, "CLASSIC"}, {446, "ALPHANUM"}, {447, "ALPHANUM_SQUARE"}, {448, "ALPHANUM_REVERSE"}, {449, "CIRCLEX"}, {450, "CLUSTER"}, {451, "X_HEAD"}, {452, "CROIX"}, {453, "DDIESIS"}, {453, "HSHARP"}, {454, "DIAMOND"}, {455, "TRIANG"}, {456, "TRIANG_UP"}, {457, "TRIANG_DOWN"}, {458, "TRIANG_LEFT"}, {459, "TRIANG_RIGHT"}, {460, "TRIANG_ROUND"}, {461, "MOON"}, {462, "PLUS_HEAD"}, {463, "RHYTHMIC"}, {464, "SQUARE"}, {341, "("}, {342, ")"}, {343, "["}, {344, "]"}, {346, "="}, {347, ","}, {351, ";"}, {423, ">"}, {424, "<"}, {425, "<="}, {426, ">="}, {433, "+"}, {434, "-"},
+        {341, "("}, {342, ")"}, {343, "["}, {344, "]"}, {346, "="}, {347, ","}, {351, ";"}, {423, ">"}, {424, "<"},
+        {425, "<="}, {426, ">="}, {433, "+"}, {434, "-"},
+    };
+    // clang-format on
+    for (const auto& [number, word] : words) {
+        const ruska::Keyword* keyword = ruska::FindKeyword(word);
+        ASSERT_TRUE(keyword) << word;
+        const int found = static_cast<int>(keyword->token);
+        if (word == "SLUR")
+            EXPECT_TRUE(found == 329 || found == 338);
+        else if (word == "LOWER")
+            EXPECT_TRUE(found == 309 || found == 424);
+        else
+            EXPECT_EQ(found, number) << word;
+    }
+    EXPECT_FALSE(ruska::FindKeyword("stem"));
+    const std::pair<Kind, int> keys[] = {
+        {Kind::Battuta, 418},     {Kind::NBreve, 357},     {Kind::NFusa, 357},
+        {Kind::Accordo, 357},     {Kind::GruppoNote, 374}, {Kind::Staccato, 330},
+        {Kind::PuntoAllung, 337}, {Kind::Corda, 384},      {Kind::Trillo, 319},
+    };
+    for (const auto& [kind, key] : keys)
+        EXPECT_EQ(static_cast<int>(ruska::RuskaKeyOfKind(kind)), key) << ToInt(kind);
+}
+
+TEST(RuleFile, AnActionKeepsEverySettingOfItsTable)
+{
+    const auto parsed = ParseRules("RULEPOS p DEFAULT BEAM RELNOTES SAMESTEMONRIGHT LENGTH=[1;VAR] DX=[2;3] DY=VAR "
+                                   "SCALE=1.5 UPWARDS ANGLE=[0.1;0.2] COPPIE=[1,2.5;VAR,4] GTinBEAT=OFF;\n"
+                                   "RULEPOS s STEM RELNOTE LENGTH=STEMHEIGHT;\n"
+                                   "RULEIMM i ALTERNATIVE STAC RELREST BELOW ONSTAFF DY=2 SCALE=2.0 ANGLE=3.0;\n"
+                                   "posIF NOTES STEMUP THEN p; posIF NOTE STEMUP THEN s; immIF NOTE STEMUP THEN i;");
+    ASSERT_TRUE(parsed.rules);
+    using ruska::Token;
+    const ruska::RuskaAction& beam = parsed.rules->RuskaPosTable.at(Token::Beam).front().action;
+    EXPECT_EQ(beam.variant, Token::None);
+    EXPECT_EQ(beam.relation, Token::RelNotes);
+    EXPECT_EQ(beam.position, Token::SameStemOnRight);
+    EXPECT_EQ(beam.length, 99);
+    EXPECT_EQ(beam.lengthRange.low, 1);
+    EXPECT_EQ(beam.lengthRange.high, 371);
+    EXPECT_EQ(beam.dx, 99);
+    EXPECT_EQ(beam.dxRange.high, 3);
+    EXPECT_EQ(beam.dy, 371);
+    EXPECT_EQ(beam.dyRange.low, -99);
+    EXPECT_EQ(beam.scale, 1.5);
+    EXPECT_EQ(beam.direction, Token::Upwards);
+    EXPECT_EQ(beam.angle, 111);
+    EXPECT_THAT(beam.couples, ElementsAre(1, 2.5, 371, 4));
+    EXPECT_EQ(beam.beatGrouping, Token::Off);
+
+    const ruska::RuskaAction& stem = parsed.rules->RuskaPosTable.at(Token::Stem).front().action;
+    EXPECT_EQ(stem.length, 410);
+    EXPECT_TRUE(stem.ReachesMiddleLine());
+
+    const ruska::RuskaAction& sign = parsed.rules->RuskaImmTable.at(Token::Staccato).front().action;
+    EXPECT_EQ(sign.variant, Token::Alternative);
+    EXPECT_EQ(sign.relation, Token::RelRest);
+    EXPECT_EQ(sign.position, Token::Below);
+    EXPECT_EQ(sign.placement, Token::None) << "kept for position actions only";
+    EXPECT_EQ(sign.dy, 99);
+    EXPECT_EQ(sign.scale, 99);
+    EXPECT_EQ(sign.angle, 99);
+}
+
+TEST(RuleFile, RefusesAListOfConditionsTooDeepToHold)
+{
+    const auto rule = [](int conditions) {
+        std::string text = "RULEPOS a STEM RELNOTE;\nposIF";
+        for (int i = 1; i < conditions; ++i)
+            text += " NOTE ONLINE AND";
+        return ParseRules(text + " INCHORD THEN a;");
+    };
+    const auto held = rule(200);
+    ASSERT_TRUE(held.rules);
+    EXPECT_EQ(held.rules->RuskaPosTable.at(ruska::Token::Stem).front().conditions.size(), 20);
+    const auto deep = rule(300);
+    EXPECT_FALSE(deep.rules);
+    EXPECT_EQ(deep.messages, "Ruska: yacc stack overflow line 2 NOTE");
+}
+
+TEST(RuleFile, ReadsNumbersAndTextsAsOtherProgramsWriteThem)
+{
+    const std::string action = "RULEPOS a STEM RELNOTE ";
+    struct Case {
+        std::string text;
+        double dy;
+        std::string echo;
+    };
+    const Case cases[] = {
+        {action + "DY=-5;", -5, ""},
+        {action + "DY=.5;", 5, "."},
+        {action + "DY= - 5;", 99, ""},
+        {action + "DY=2.25 /* a */ ; // b\n% c\n  #\n#e\n", 2.25, "##e\n"},
+    };
+    for (const auto& [text, dy, echo] : cases) {
+        const auto parsed = ParseRules(text + "posIF NOTE STEMUP THEN a;");
+        if (dy == 99) {
+            EXPECT_FALSE(parsed.rules) << text;
+            continue;
+        }
+        ASSERT_TRUE(parsed.rules) << text;
+        EXPECT_EQ(parsed.rules->RuskaPosTable.at(ruska::Token::Stem).front().action.dy, dy) << text;
+        EXPECT_EQ(parsed.messages, echo) << text;
+    }
+    for (const char* broken : {"DY=5-3", "DY=(5)", "DX=1", "DY=1 DX=1"})
+        EXPECT_FALSE(ParseRules(action + broken + ";").rules) << broken;
+
+    const auto open = ParseRules("DEFGROUP \"to the end\n;DEFSYM \"s\" GROUP=\"to the end\n CODE=7;");
+    ASSERT_TRUE(open.rules);
+    EXPECT_THAT(open.rules->groups, ElementsAre("\"to the end\n"));
+    EXPECT_EQ(open.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(5));
+}
+
 TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
 {
     const auto parsed = ParseRules("# hello\n"
@@ -77,6 +197,8 @@ TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
     EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
     EXPECT_EQ(parsed.rules->symbols.at(0).name, "\"s\"");
     EXPECT_EQ(parsed.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(6));
+    const GlyphMetrics& given = parsed.rules->symbols.at(0).metrics;
+    EXPECT_EQ(given, (GlyphMetrics{.down = 2, .up = 1, .right = 4, .left = 3, .ref = {-5, 6}})) << "until measured";
 }
 
 TEST(RuleFile, ThePriorityListFindsItsEntriesAndTakesItsLastSlur)
