@@ -1,6 +1,7 @@
 #include "textformat/ruska/conditions.h"
 
 #include "core/score/battuta.h"
+#include "textformat/ruska/trace.h"
 
 #include <algorithm>
 #include <iterator>
@@ -206,9 +207,12 @@ RuskaCondition MakeCondition(Token subject, Token property)
     return {found == std::end(kTests) ? nullptr : found, property};
 }
 
-bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation)
+bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation, std::string* trace)
 {
-    return condition.test && condition.test->holds(condition, situation);
+    const bool held = condition.test && condition.test->holds(condition, situation);
+    if (trace)
+        *trace += TraceCondition(condition, held, situation);
+    return held;
 }
 
 Token GetAskedHead(const RuskaCondition& condition)

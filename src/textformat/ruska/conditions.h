@@ -3,6 +3,8 @@
 
 #include "textformat/ruska/rule_set.h"
 
+#include <string>
+
 namespace partora {
 class DrawObject;
 }
@@ -31,7 +33,8 @@ struct ConditionTest {
 /// `Token::OpenRange` and any comparison `Token::Equal`.
 RuskaCondition MakeCondition(Token subject, Token property);
 
-bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation);
+/// Whether the condition holds. `trace`, when given, receives the line that tells so.
+bool RuskaEvaluate(const RuskaCondition& condition, const Situation& situation, std::string* trace = nullptr);
 
 /// The word of the head kind that the condition asks for, or `Token::None`.
 Token GetAskedHead(const RuskaCondition& condition);

@@ -435,8 +435,7 @@ void Parser::Finish()
     }
     m_rules.priorities.FindSlur();
     // More conditions win; among equals, the later rule.
-    for (auto [table, index] :
-         {std::pair(&m_rules.RuskaImmTable, &m_rules.immHeads), std::pair(&m_rules.RuskaPosTable, &m_rules.posHeads)}) {
+    for (RuleTable* table : {&m_rules.RuskaImmTable, &m_rules.RuskaPosTable}) {
         for (auto& [key, rules] : *table) {
             std::ranges::stable_sort(rules, {}, [](const RuskaRule& rule) { return rule.conditions.size(); });
             std::ranges::reverse(rules);
@@ -450,7 +449,7 @@ void Parser::Finish()
             for (const RuskaRule& rule : rules)
                 heads.insert(rule.head);
             for (const Token head : heads) {
-                std::vector<std::size_t>& places = (*index)[{key, head}];
+                std::vector<std::size_t>& places = table->heads[{key, head}];
                 for (std::size_t place = 0; place < rules.size(); ++place) {
                     if (rules[place].head == Token::None || rules[place].head == head)
                         places.push_back(place);

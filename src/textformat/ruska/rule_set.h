@@ -84,10 +84,6 @@ struct RuskaRule {
     Token head = Token::None;
 };
 
-/// The rules by their action's target, each list in the order in which it is tried. Every layout asks them for each
-/// sign, so they are found by hashing.
-using RuleTable = std::unordered_map<Token, std::vector<RuskaRule>>;
-
 struct TokenPairHash {
     std::size_t operator()(const std::pair<Token, Token>& pair) const noexcept
     {
@@ -107,11 +103,33 @@ constexpr FontSlot GetGroupSlot(int group)
     return static_cast<FontSlot>(static_cast<int>(FontSlot::FirstDeclared) + group);
 }
 
+struct Situation;
+
+/// The rules by their action's target, each list in the order in which it is tried. Every layout asks them for each
+/// sign, so they are found by hashing.
+class RuleTable : public std::unordered_map<Token, std::vector<RuskaRule>> {
+public:
+    enum class Asked {
+        WhenMade,      ///< once, when a symbol is made: which way, which side
+        AtEachLayout,  ///< how long, how far, which glyph
+    };
+
+    explicit RuleTable(Asked asked) : m_asked(asked) {}
+
+    /// The action of the first rule of the key whose conditions all hold, or null. While `debug` is on, the rules
+    /// tried are shown to the rule debugger under `label`; a table asked at each layout shows them only for a placed
+    /// object that is marked, and takes its mark away.
+    const RuskaAction* Lookup(Token key, const Situation& at, bool debug, const char* label) const;
+
+    HeadIndex heads;
+
+private:
+    Asked m_asked;
+};
+
 struct RuleSet {
-    RuleTable RuskaImmTable;  ///< asked once, when a symbol is made: which way, which side
-    RuleTable RuskaPosTable;  ///< asked at each layout: how long, how far, which glyph
-    HeadIndex immHeads;       ///< of `RuskaImmTable`
-    HeadIndex posHeads;       ///< of `RuskaPosTable`
+    RuleTable RuskaImmTable{RuleTable::Asked::WhenMade};
+    RuleTable RuskaPosTable{RuleTable::Asked::AtEachLayout};
     RuskaPriorityList priorities;
     /// Names keep their quotes, as score files store them.
     std::vector<std::string> groups;

@@ -18,18 +18,14 @@ bool IsDebugging()
     return Options().RuskaInsertionDebug || CurView().RuskaDebugMode != RuskaDebugMode::Off;
 }
 
+/// A rule without conditions never applies.
 bool Applies(const RuskaRule& rule, const Situation& at, std::string* trace)
 {
     if (trace)
         *trace += "Checking Rule: " + rule.action.name + " \n";
-    for (const RuskaCondition& condition : rule.conditions) {
-        const bool held = RuskaEvaluate(condition, at);
-        if (trace)
-            *trace += TraceCondition(condition, held, at);
-        if (!held)
-            return false;
-    }
-    return true;
+    return !rule.conditions.empty() && std::ranges::all_of(rule.conditions, [&](const RuskaCondition& condition) {
+        return RuskaEvaluate(condition, at, trace);
+    });
 }
 
 /// Every rule of the target in turn, each telling in `trace` how it fared.
@@ -45,15 +41,15 @@ const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation
 }
 
 /// Only the rules that the figure's head allows: a long list of head rules costs no more than those of its head.
-const RuskaAction* FindAction(const RuleTable& table, const HeadIndex& heads, Token key, const Situation& at)
+const RuskaAction* FindAction(const RuleTable& table, Token key, const Situation& at)
 {
     const auto rules = table.find(key);
     if (rules == table.end())
         return nullptr;
-    auto places = heads.find({key, GetHeadWord(at)});
-    if (places == heads.end())
-        places = heads.find({key, Token::None});
-    if (places == heads.end())
+    auto places = table.heads.find({key, GetHeadWord(at)});
+    if (places == table.heads.end())
+        places = table.heads.find({key, Token::None});
+    if (places == table.heads.end())
         return FindAction(table, key, at, nullptr);
     for (const std::size_t place : places->second) {
         const RuskaRule& rule = rules->second[place];
@@ -61,15 +57,6 @@ const RuskaAction* FindAction(const RuleTable& table, const HeadIndex& heads, To
             return &rule.action;
     }
     return nullptr;
-}
-
-const RuskaAction* TraceAction(const RuleTable& table, Token key, const Situation& at, const char* label)
-{
-    std::string trace;
-    const RuskaAction* action = FindAction(table, key, at, &trace);
-    trace += action ? "Applied Rule: " + action->name : "No rule found!";
-    Use<RuleDebugger>().RunDebugRuskaDlg(label, trace, RuskaStateDump(at));
-    return action;
 }
 
 Token GetGroupKey(Glyph symbol)
@@ -107,6 +94,24 @@ float GetBeamSlope(const GruppoNote& group, Range range)
 
 }  // namespace
 
+namespace ruska {
+
+const RuskaAction* RuleTable::Lookup(Token key, const Situation& at, bool debug, const char* label) const
+{
+    const bool tracing = debug && (m_asked == Asked::WhenMade || (at.placed && at.placed->IsTraced()));
+    if (!tracing)
+        return FindAction(*this, key, at);
+    if (m_asked == Asked::AtEachLayout)
+        at.placed->SetTraced(false);
+    std::string trace;
+    const RuskaAction* action = FindAction(*this, key, at, &trace);
+    trace += action ? "Applied Rule: " + action->name : "No rule found!";
+    Use<RuleDebugger>().RunDebugRuskaDlg(label, trace, RuskaStateDump(at));
+    return action;
+}
+
+}  // namespace ruska
+
 Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool stemUp) const
 {
     return {&figure, figure.GetBattuta(), placed, figure.GetLayerIndex(), stemUp, &m_rules.priorities};
@@ -115,8 +120,7 @@ Situation Ruska::Describe(const Figura& figure, const DrawObject* placed, bool s
 RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
 {
     const Situation at = Describe(figure);
-    const RuskaAction* action = IsDebugging() ? TraceAction(m_rules.RuskaImmTable, key, at, "UP/DOWN")
-                                              : FindAction(m_rules.RuskaImmTable, m_rules.immHeads, key, at);
+    const RuskaAction* action = m_rules.RuskaImmTable.Lookup(key, at, IsDebugging(), "UP/DOWN");
     const auto* note = figure.IsNota() ? static_cast<const Nota*>(&figure) : nullptr;
     const auto upIf = [](bool up) { return up ? RuleDirection::Up : RuleDirection::Down; };
     switch (action ? action->position : Token::None) {
@@ -130,13 +134,9 @@ RuleDirection Ruska::LookupSide(Token key, const Figura& figure) const
     }
 }
 
-/// A trace is shown once for each time that the placed object is marked.
 const RuskaAction* Ruska::LookupPosition(Token key, const Situation& at, const char* label) const
 {
-    if (!at.placed->IsTraced() || !IsDebugging())
-        return FindAction(m_rules.RuskaPosTable, m_rules.posHeads, key, at);
-    at.placed->SetTraced(false);
-    return TraceAction(m_rules.RuskaPosTable, key, at, label);
+    return m_rules.RuskaPosTable.Lookup(key, at, IsDebugging(), label);
 }
 
 const RuskaAction* Ruska::LookupBeaming(const Battuta& measure, int layer, const char* label) const

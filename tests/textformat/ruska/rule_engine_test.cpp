@@ -1,6 +1,7 @@
 #include "support/score/test_score.h"
 #include "symbols/indicazione.h"
 #include "symbols/nota.h"
+#include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
 
 #include <algorithm>
@@ -196,6 +197,42 @@ TEST(RuleEngine, TracesEveryImmediateLookUpButPositionsOncePerMark)
     for (const char* line : {"YES     NOTEINSINGLELAYER \n", "        NOTE [2]\n", "NO      NOTESTEMUP \n",
                              "YES     NOTESEMIMINIMA \n", "NO      STACPRECEEDTEN \n", "NO      HEADSQUARE \n"})
         EXPECT_THAT(debugger.state, HasSubstr(line));
+}
+
+TEST(RuleEngine, TheTablesAndTheConditionsAnswerByName)
+{
+    using ruska::Token;
+    TestScore score;
+    score.Write("D5/4");
+    const Nota& note = score.Note(1, 0);
+    const auto parsed = ruska::ParseRules("RULEIMM a STEM RELNOTE STEMUP; immIF NOTE STEMUP THEN a;"
+                                          "RULEPOS b STEM RELNOTE LENGTH=4; posIF NOTE STEMDOWN THEN b;");
+    ASSERT_TRUE(parsed.rules);
+    const ruska::RuleTable& immediate = parsed.rules->RuskaImmTable;
+    const ruska::RuleTable& position = parsed.rules->RuskaPosTable;
+    const ruska::Situation up{&note, note.GetBattuta(), &note, 0, true, &parsed.rules->priorities};
+    ruska::Situation down = up;
+    down.stemUp = false;
+    EXPECT_EQ(immediate.Lookup(Token::Stem, up, false, "")->name, "a");
+    EXPECT_FALSE(immediate.Lookup(Token::Beam, up, false, ""));
+    EXPECT_FALSE(position.Lookup(Token::Stem, up, false, ""));
+    EXPECT_EQ(position.Lookup(Token::Stem, down, false, "")->length, 4);
+
+    std::string trace;
+    EXPECT_TRUE(ruska::RuskaEvaluate(immediate.at(Token::Stem).front().conditions.front(), up, &trace));
+    EXPECT_FALSE(ruska::RuskaEvaluate(ruska::MakeCondition(Token::Note, Token::InTuplet), up, &trace));
+    EXPECT_EQ(trace, "  verified: NOTESTEMUP \n  failed  : \n");
+
+    RecordedTraces debugger;
+    immediate.Lookup(Token::Stem, up, true, "UP/DOWN");
+    position.Lookup(Token::Stem, down, true, "unmarked");
+    note.SetTraced(true);
+    position.Lookup(Token::Stem, down, true, "STEM LENGTH");
+    position.Lookup(Token::Stem, down, true, "again");
+    EXPECT_THAT(debugger.traces,
+                ElementsAre("UP/DOWN\nChecking Rule: a \n  verified: NOTESTEMUP \nApplied Rule: a",
+                            "STEM LENGTH\nChecking Rule: b \n  verified: NOTESTEMDOWN \nApplied Rule: b"));
+    EXPECT_FALSE(note.IsTraced());
 }
 
 TEST(RuleEngine, SettingTheStemsOfAMeasureTracesTheLengthOfEachStem)
