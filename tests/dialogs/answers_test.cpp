@@ -30,6 +30,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -75,6 +76,66 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     ASSERT_TRUE(score.Measure(1).DeleteSym(note));
     Settle();
     EXPECT_FALSE(FindTopWindow("editnote"));
+}
+
+TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepTheirFrames)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    Nota& note = score.Note(1, 0);
+    DrawObject& rest = score.Figure(1, 1);
+    DrawObject* slur =
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2));
+    struct Case {
+        std::function<void()> open;
+        const char* dialog;
+        bool systemMenu;
+        std::vector<std::string> controls;  // name, identifier and label
+    };
+    const Case cases[] = {
+        {[&] { note.Inspect(); },
+         "editnote",
+         true,
+         {"statictextDuration 101 Duration", "statictextHighness 102 Highness", "statictextStaff 103 Staff",
+          "statictextLayer 104 Status", "statictextColor 105 Color", "statictextNotehead 106 Notehead",
+          "staticboxParameters 6001 Parameters"}},
+        {[&] { rest.Inspect(); },
+         "editrest",
+         true,
+         {"statictext5 6004 Duration", "statictext6 6005 Highness", "statictext7 6006 Status", "statictext8 6007 Color",
+          "statictext9 6008 Staff", "staticbox18 6014 Parameters"}},
+        {[&] { score.Measure(1).Inspect(); },
+         "editmeasuredlg",
+         false,
+         {"statictext2 101 N. staff lines Staff 1", "statictext4 103 Staff 1", "staticbox6 105 N. Staff Lines",
+          "statictext9 108 Staff 2", "statictext10 109 Staff 3", "staticbox7 6001 Line Break",
+          "statictext13 6007 Main Score", "statictext14 6008 Part", "staticbox2 6010 Time Signature Visibility"}},
+        {[&] { slur->Inspect(); },
+         "EditSlurDialog",
+         true,
+         {"staticbox5 6005 Knot 1", "staticbox6 6006 Knot 2", "staticbox1 6012 Parameters", "statictext2 6013 LineType",
+          "statictext5 6021 dx left", "statictext6 6022 dy left", "statictext7 6023 dy right",
+          "statictext8 6024 dx right", "staticbox9 6025 Vertex delta x,y"}},
+    };
+    for (const Case& one : cases) {
+        one.open();
+        Window window = Opened(one.dialog);
+        for (const std::string& expected : one.controls) {
+            const std::string name = expected.substr(0, expected.find(' '));
+            const wxWindow& control = window.Control(name);
+            EXPECT_EQ(Format("%s %d %s", name, control.GetId(), FromWx(control.GetLabel())), expected) << one.dialog;
+        }
+        wxWindow& frame = window.Window();
+        EXPECT_TRUE(frame.HasFlag(wxCAPTION)) << one.dialog;
+        EXPECT_EQ(frame.HasFlag(wxSYSTEM_MENU), one.systemMenu) << one.dialog;
+        EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER)) << one.dialog;
+        const std::string dialog = one.dialog;
+        if (dialog == "editnote" || dialog == "editrest") {
+            EXPECT_TRUE(dynamic_cast<wxSpinCtrl*>(&window.Control("wxSpinCtrl"))) << "the staff step";
+        }
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        frame.GetEventHandler()->ProcessEvent(close);
+        Settle();
+    }
 }
 
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
