@@ -135,18 +135,18 @@ public:
         m_head = m_parameters.Choice({"comboNotehead", 112}, {"Notehead", {"statictextNotehead", 106}}, kHeads);
         m_head.Set(static_cast<int>(values.head));
         m_stem = m_side.Radio({"radioStem", 120}, "Stem", {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
-        m_stem.Set(static_cast<int>(values.stem.value_or(note.IsStemUp() ? GroupStems::Up : GroupStems::Down)));
+        // A stem that the rules place leaves "Up" chosen.
+        m_stem.Set(static_cast<int>(values.stem.value_or(GroupStems::Up)));
         m_slash = m_side.Check({"checkAcciaccatura", 122}, "Acciaccatura");
         // A chord offers its stem even while the rules place it.
-        EnableStem(values.stem.has_value() || !m_edit.IsAlone(), m_edit.IsBeamed());
+        OfferStems(values.stem.has_value() || !m_edit.IsAlone());
         EnableSlash();
         m_slash.Set(values.acciaccatura && m_slash->IsEnabled());
 
         m_size.OnChange([this] { EnableSlash(); });
         m_duration.OnChange(Guarded([this] {
             EnableSlash();
-            // Once the value changes, a note of a chord in a beamed group offers no beam of its own.
-            EnableStem(ReadControls().value >= Kind::NMinima, m_edit.IsGroupMember());
+            FollowValue();
         }));
     }
 
@@ -167,12 +167,31 @@ private:
         m_slash->Enable(values.small && values.value == Kind::NCroma);
     }
 
-    void EnableStem(bool hasStem, bool beamed)
+    /// Up and down need one staff; each further item, a beam between two staves, needs one more and a beamed group.
+    void OfferStems(bool hasStem)
     {
-        // Up and down need one staff; each further item, a beam between two staves, needs one more.
-        const int items = beamed ? m_edit.CountStaves() + 1 : 2;
+        const int items = m_edit.IsBeamed() ? m_edit.CountStaves() + 1 : 2;
         for (int item = 0; item < static_cast<int>(m_stem->GetCount()); ++item)
             m_stem->Enable(item, hasStem && item < items);
+    }
+
+    /// A breve or a whole note has no stem. Otherwise a member of a beamed group gains the beams that its staves
+    /// allow, and every other note keeps the beam items as they were.
+    void FollowValue()
+    {
+        if (ReadControls().value < Kind::NMinima) {
+            for (int item = 0; item < static_cast<int>(m_stem->GetCount()); ++item)
+                m_stem->Enable(item, false);
+            return;
+        }
+        m_stem->Enable(static_cast<int>(GroupStems::Up), true);
+        m_stem->Enable(static_cast<int>(GroupStems::Down), true);
+        if (!m_edit.IsGroupMember())
+            return;
+        if (m_edit.CountStaves() > 1)
+            m_stem->Enable(static_cast<int>(GroupStems::Staff12), true);
+        if (m_edit.CountStaves() > 2)
+            m_stem->Enable(static_cast<int>(GroupStems::Staff23), true);
     }
 
     ChoiceField m_head;

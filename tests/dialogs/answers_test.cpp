@@ -250,16 +250,44 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
         Nota& note;
         const char* afterValue;
     };
-    for (const auto& [note, afterValue] :
+    // A new value with a stem gives Up and Down back, but only a member of the group itself regains the beams.
+    for (const auto& [note, afterWhole] :
          {Case{*static_cast<Nota*>(chord.GetMembers().GetFirst()), "1100"}, Case{score.Note(1, 2, 0, 2), "1110"}}) {
         note.Inspect();
         Window window = Opened("editnote");
         EXPECT_EQ(stems(window), "1110");
         window.Select("comboDuration", "1/16 - Semicroma");
-        EXPECT_EQ(stems(window), afterValue);
+        EXPECT_EQ(stems(window), "1110");
+        window.Select("comboDuration", "1 - Semibreve");
+        EXPECT_EQ(stems(window), "0000");
+        window.Select("comboDuration", "1/16 - Semicroma");
+        EXPECT_EQ(stems(window), afterWhole);
         window.Click("buttonCancel");
         Settle();
     }
+}
+
+TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
+{
+    score.Write("C6+E6/1 C5/4 D5/8");
+    score.Note(1, 1).SetAcciaccatura(true);
+    score.Note(1, 2).SetAcciaccatura(true);
+
+    score.Figure(1, 0).GetMembers().GetFirst()->Inspect();
+    Window chord = Opened("editnote");
+    EXPECT_EQ(chord.Value("radioStem"), "Up");
+    chord.Click("buttonCancel");
+    Settle();
+
+    for (const int figure : {1, 2}) {
+        score.Note(1, figure).Inspect();
+        Window window = Opened("editnote");
+        window.Select("radioSize", "Large");
+        window.Click("buttonOK");
+        Settle();
+    }
+    EXPECT_TRUE(score.Note(1, 1).IsAcciaccatura()) << "a quarter is not offered the slash, and keeps it";
+    EXPECT_FALSE(score.Note(1, 2).IsAcciaccatura());
 }
 
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)
