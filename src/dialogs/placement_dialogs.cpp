@@ -6,6 +6,7 @@
 #include "dialogs/preview.h"
 #include "dialogs/tuplet_fields.h"
 #include "symbols/int_esteso.h"
+#include "symbols/legatura.h"
 
 namespace partora {
 namespace {
@@ -125,7 +126,8 @@ class EditSlurDlg : public PlacementDialog {
 public:
     EditSlurDlg(IntEsteso& slur, LayoutSlot slot)
         : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur,
-                          slot, kFixedDialogStyle)
+                          slot, kFixedDialogStyle),
+          m_knots(static_cast<const Legatura&>(slur).GetShape())
     {
     }
 
@@ -149,7 +151,7 @@ private:
     void AddKnots()
     {
         constexpr double kTallestKnot = 1000;
-        const SlurShape start = m_values.shape.value_or(SlurShape());
+        const SlurShape start = m_knots;
         Form row = Body().Row();
         const TextField first = row.Box({"Knot 1", {"staticbox5", 6005}}).Text({"text_p1y", 110}, {}, 10);
         const TextField second = row.Box({"Knot 2", {"staticbox6", 6006}}).Text({"text_p2y", 112}, {}, 10);
@@ -161,6 +163,9 @@ private:
                 m_values.shape = shape;
         });
     }
+
+    /// As they were at the opening; those of an automatic slur are the ones that it was last drawn with.
+    SlurShape m_knots;
 };
 
 class EditTupletDlg : public PlacementDialog {

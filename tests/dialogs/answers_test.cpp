@@ -195,6 +195,22 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
+TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
+{
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+    auto& slur = static_cast<Legatura&>(*score.Part().GetSpanners().begin());
+    const SlurShape drawn = slur.GetShape();
+    ASSERT_FALSE(slur.HasUserShape());
+    ASSERT_NE(drawn.dx1, 0);
+    slur.Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "  1.000000|  1.000000");
+    window.Type("text_p1y", "2");
+    window.Click("buttonOk");
+    EXPECT_TRUE(slur.HasUserShape());
+    EXPECT_EQ(slur.GetShape(), (SlurShape{drawn.dx1, 2, drawn.dx2, 1}));
+}
+
 TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBack)
 {
     score.Write("C5/2 r/4 D5");
