@@ -89,7 +89,7 @@ public:
         m_status.OnChange([this] { EnableColor(); });
         m_color = m_parameters.Choice({"comboColor", layout.colorId}, layout.color, kColors);
         m_color.Set(values.color ? static_cast<int>(*values.color) : wxNOT_FOUND);
-        m_size = m_side.Radio({"radioSize", layout.sizeId}, "Size", {"Large", "Small"});
+        m_size = m_side.Radio({"radioSize", layout.sizeId}, {}, {"Large", "Small"});
         m_size.Set(values.small);
         EnableColor();
     }
@@ -134,7 +134,7 @@ public:
         const FigureValues values = m_edit.Read();
         m_head = m_parameters.Choice({"comboNotehead", 112}, {"Notehead", {"statictextNotehead", 106}}, kHeads);
         m_head.Set(static_cast<int>(values.head));
-        m_stem = m_side.Radio({"radioStem", 120}, "Stem", {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
+        m_stem = m_side.Radio({"radioStem", 120}, {}, {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
         // A stem that the rules place leaves "Up" chosen.
         m_stem.Set(static_cast<int>(values.stem.value_or(GroupStems::Up)));
         m_slash = m_side.Check({"checkAcciaccatura", 122}, "Acciaccatura");

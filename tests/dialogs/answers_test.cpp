@@ -97,12 +97,12 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
          true,
          {"statictextDuration 101 Duration", "statictextHighness 102 Highness", "statictextStaff 103 Staff",
           "statictextLayer 104 Status", "statictextColor 105 Color", "statictextNotehead 106 Notehead",
-          "staticboxParameters 6001 Parameters"}},
+          "staticboxParameters 6001 Parameters", "radioSize 119 ", "radioStem 120 "}},
         {[&] { rest.Inspect(); },
          "editrest",
          true,
          {"statictext5 6004 Duration", "statictext6 6005 Highness", "statictext7 6006 Status", "statictext8 6007 Color",
-          "statictext9 6008 Staff", "staticbox18 6014 Parameters"}},
+          "statictext9 6008 Staff", "staticbox18 6014 Parameters", "radioSize 6015 "}},
         {[&] { score.Measure(1).Inspect(); },
          "editmeasuredlg",
          false,
@@ -113,7 +113,7 @@ TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepT
          "EditSlurDialog",
          true,
          {"staticbox5 6005 Knot 1", "staticbox6 6006 Knot 2", "staticbox1 6012 Parameters", "statictext2 6013 LineType",
-          "statictext5 6021 dx left", "statictext6 6022 dy left", "statictext7 6023 dy right",
+          "radioUpDown 6016 Draw", "statictext5 6021 dx left", "statictext6 6022 dy left", "statictext7 6023 dy right",
           "statictext8 6024 dx right", "staticbox9 6025 Vertex delta x,y"}},
     };
     for (const Case& one : cases) {
