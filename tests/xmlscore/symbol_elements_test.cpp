@@ -117,5 +117,15 @@ TEST(XmlReader, CutsALongReportAndCopiesNothingOutOfADescriptor)
     EXPECT_EQ(score.prompts.messages.front().size(), 199);
 }
 
+// The parser goes on after a warning, but the load fails all the same, and says no more than that.
+TEST(XmlReader, AWarningOfTheParserFailsTheLoad)
+{
+    TestScore score;
+    const std::string body = R"(<SKF_Part><score ID="1"><measure ID="1"/></score></SKF_Part>)";
+    EXPECT_TRUE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-8"?>)" + body));
+    EXPECT_FALSE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-16"?>)" + body));
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Errors loading XML file:part"));
+}
+
 }  // namespace
 }  // namespace partora

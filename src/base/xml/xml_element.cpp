@@ -12,8 +12,8 @@ constexpr std::size_t kDepthLimit = 64;
 
 class TreeBuilder : public XmlHandler {
 public:
-    TreeBuilder(std::function<bool(const std::string&)> wanted, bool* replaced)
-        : m_wanted(std::move(wanted)), m_replaced(replaced)
+    TreeBuilder(std::function<bool(const std::string&)> wanted, XmlTreeNotes* notes)
+        : m_wanted(std::move(wanted)), m_notes(notes)
     {
     }
 
@@ -24,7 +24,13 @@ public:
         return std::move(m_root);
     }
 
-    bool AcceptReplacement() override { return m_replaced && (*m_replaced = true); }
+    bool AcceptReplacement() override { return m_notes && (m_notes->replaced = true); }
+
+    void Warning(const XmlError&) override
+    {
+        if (m_notes)
+            ++m_notes->warnings;
+    }
 
     void StartElement(const std::string& name, const XmlAttributes& attributes) override
     {
@@ -48,7 +54,7 @@ public:
 
 private:
     std::function<bool(const std::string&)> m_wanted;
-    bool* m_replaced;
+    XmlTreeNotes* m_notes;
     XmlElement m_root;
     std::vector<XmlElement*> m_open;
 };
@@ -125,9 +131,9 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
     return TreeBuilder(wanted, nullptr).Build(bytes);
 }
 
-std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced)
+std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes)
 {
-    return TreeBuilder({}, &replaced).Build(bytes);
+    return TreeBuilder({}, &notes).Build(bytes);
 }
 
 }  // namespace partora

@@ -38,7 +38,13 @@ struct XmlElement {
 /// With `wanted`, reading ends at the first child of the root whose name it refuses.
 std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
                                                 const std::function<bool(const std::string&)>& wanted = {});
-/// Characters outside Latin-1 become "?" instead of an error; `replaced` is set when there were any.
-std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced);
+/// What a document that was read whole gave cause for.
+struct XmlTreeNotes {
+    bool replaced = false;  ///< characters outside Latin-1 became "?"
+    int warnings = 0;       ///< of the parser
+};
+
+/// Characters outside Latin-1 become "?" instead of an error.
+std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes);
 
 }  // namespace partora
