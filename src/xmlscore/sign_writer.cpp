@@ -35,7 +35,7 @@ std::string FormatOrnament(const Abbellimento& ornament, const char* side, const
     text += Format(R"( UPDOWN="%s")", side);
     for (const bool upper : {true, false}) {
         if (const Alterazione* accidental = ornament.GetAlterazione(upper))
-            text += Format(R"( %s="%s")", upper ? "ACCSUP" : "ACCINF", NameOf(kAccidentals, accidental->GetKind()));
+            text += Format(R"( %s="%s")", upper ? "ACCSUP" : "ACCINF", GetXMLType(*accidental));
     }
     return text + " " + offsets + "/>";
 }
@@ -66,8 +66,9 @@ std::string FormatSign(const Indicazione& sign)
     const char* side = NameOf(kSides, sign.IsAbove());
     const std::string offsets = XMLOffsets(sign);
     if (sign.GetSlot() == SignSlot::Accidental) {
-        return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", NameOf(kAccidentals, sign.GetKind()),
-                      static_cast<const Alterazione&>(sign).IsBracketed() ? "YES" : "NO", offsets);
+        const auto& accidental = static_cast<const Alterazione&>(sign);
+        return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", GetXMLType(accidental),
+                      accidental.IsBracketed() ? "YES" : "NO", offsets);
     }
     if (sign.GetSlot() == SignSlot::Ornament)
         return FormatOrnament(static_cast<const Abbellimento&>(sign), side, offsets);
@@ -143,6 +144,11 @@ std::optional<SelectionPath> LocateEnd(const IntEsteso& spanner, int which)
 }
 
 }  // namespace
+
+const char* GetXMLType(const Alterazione& accidental)
+{
+    return NameOf(kAccidentals, accidental.GetKind());
+}
 
 std::string XMLOffsets(const DrawObject& symbol)
 {
