@@ -15,6 +15,8 @@ public:
 
     const std::string& Name() const { return m_element.name; }
     const std::string& Content() const { return m_element.text; }
+    /// All the text within it, also that of elements of another program wrapped around parts of it.
+    std::string AllContent() const { return m_element.AllText(); }
     const std::vector<XmlElement>& Children() const { return m_element.children; }
     /// The children that the readers of a score act on. An element that the format does not know is passed over, but
     /// what it holds is read in its place, as another program may wrap known elements in its own. A package's

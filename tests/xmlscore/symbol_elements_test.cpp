@@ -117,6 +117,27 @@ TEST(XmlReader, CutsALongReportAndCopiesNothingOutOfADescriptor)
     EXPECT_EQ(score.prompts.messages.front().size(), 199);
 }
 
+// Another program may mark up parts of a text with elements of its own: their text is the text's, in its place.
+TEST(XmlReader, TakesTheTextOfElementsWithinATextInItsPlace)
+{
+    TestScore score;
+    const std::string note = R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><text UPDOWN="UP">a<b>b<i>c</i></b>d</text>)"
+                             R"(<annotation UPDOWN="UP"><i>e</i></annotation></note>)";
+    const std::string measure = R"(<label TYPE="TEXT">A<b>B</b></label><jump TYPE="TEXT"><i>D.C.</i> al Fine</jump>)"
+                                R"(<layer NUMBER="1">)" +
+                                note + "</layer>";
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1">)" + measure +
+                             R"(</measure></score><printpages><page NUMBER="1"><textbox X="1." Y="1.">)"
+                             R"(x<span>y</span>z</textbox></page></printpages></SKF_Part>)";
+    const std::optional<LoadedPart> loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    const std::string written = SaveXML(*loaded->part);
+    for (const char* text :
+         {">AB</label>", ">D.C. al Fine</jump>", ">abcd</text>", ">e</annotation>", ">xyz</textbox>"})
+        EXPECT_THAT(written, HasSubstr(text));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 // The parser goes on after a warning, but the load fails all the same, and says no more than that.
 TEST(XmlReader, AWarningOfTheParserFailsTheLoad)
 {

@@ -39,6 +39,7 @@ public:
         if (m_open.size() == kDepthLimit)
             throw XmlStop{"elements are nested too deeply"};
         XmlElement& element = m_open.empty() ? m_root : m_open.back()->children.emplace_back();
+        element.textBefore = m_open.empty() ? 0 : m_open.back()->text.size();
         element.name = name;
         element.attributes = attributes;
         m_open.push_back(&element);
@@ -79,6 +80,22 @@ std::string XmlEscape(std::string_view text)
         }
     }
     return escaped;
+}
+
+std::string XmlElement::AllText() const
+{
+    if (children.empty())
+        return text;
+    std::string all;
+    std::size_t taken = 0;
+    for (const XmlElement& child : children) {
+        const std::size_t before = std::min(child.textBefore, text.size());
+        if (before > taken)
+            all.append(text, taken, before - taken);
+        taken = std::max(taken, before);
+        all += child.AllText();
+    }
+    return all.append(text, std::min(taken, text.size()));
 }
 
 const XmlElement* XmlElement::FindChild(std::string_view childName) const

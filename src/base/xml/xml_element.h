@@ -19,6 +19,10 @@ struct XmlElement {
     std::string text;  ///< All of its own text, also that between its children.
     XmlAttributes attributes;
     std::vector<XmlElement> children;
+    std::size_t textBefore = 0;  ///< how much of its parent's own text comes before it
+
+    /// Its own text with that of the elements within it, in the document's order.
+    std::string AllText() const;
 
     /// The first of that name; null when there is none.
     const XmlElement* FindChild(std::string_view childName) const;
