@@ -54,7 +54,8 @@ public:
     Attributes& Place(const Figura& figure)
     {
         Add("HEIGHT", figure.GetStaffStep());
-        return figure.GetBattuta()->GetNumPentagrammi() > 1 ? Add("STAFF", figure.GetStaff()) : *this;
+        const Battuta* measure = figure.GetBattuta();
+        return !measure || measure->GetNumPentagrammi() > 1 ? Add("STAFF", figure.GetStaff()) : *this;
     }
     Attributes& Size(const Figura& figure) { return Add("SIZE", figure.IsSmall() ? "SMALL" : ""); }
     Attributes& Status(const Figura& figure) { return Add("STATUS", NameOf(kStatuses, figure.GetStatus())); }
@@ -146,7 +147,8 @@ public:
         Attributes attributes = Open("<rest", rest, Attributes::Before);
         attributes.Add("DURATION", NameOf(kRestValues, rest.GetKind()));
         if (rest.GetKind() == Kind::PGenerica) {
-            const std::string count = XmlEscape(rest.GetBattuta()->GetSignText(MeasureSlot::Count));
+            const Battuta* measure = rest.GetBattuta();
+            const std::string count = measure ? XmlEscape(measure->GetSignText(MeasureSlot::Count)) : "";
             attributes.Add("MEASURES", count.empty() ? "1" : count);
         }
         attributes.Place(rest).Size(rest).Status(rest).Colour(rest).Add("LINK", GetLink(rest));
@@ -181,8 +183,10 @@ public:
     {
         Attributes attributes = Open("<repetition", sign, Attributes::Before);
         attributes.Add("TYPE", NameOf(kRepeatSigns, sign.GetKind())).Add("STAFF", sign.GetStaff());
-        if (sign.GetKind() == Kind::RipBattuta)
-            attributes.Add("MEASURES", LeadingInt(sign.GetBattuta()->GetSignText(MeasureSlot::RepeatCount)));
+        if (sign.GetKind() == Kind::RipBattuta) {
+            const Battuta* measure = sign.GetBattuta();
+            attributes.Add("MEASURES", measure ? LeadingInt(measure->GetSignText(MeasureSlot::RepeatCount)) : 0);
+        }
         m_out += ">";
         Close(sign, "</repetition>");
     }

@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/measure_signs.h"
+#include "symbols/pausa.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_writer.h"
 
@@ -48,6 +49,21 @@ TEST(XmlSymbols, FiguresWriteOnlyWhatTheyHave)
     for (const auto& [read, written] : cases) {
         TestScore score;
         EXPECT_THAT(Written(read), HasSubstr(written)) << read;
+    }
+}
+
+// A figure that stands in no measure yet, as one on its way to the clipboard, names its staff and counts no measures.
+TEST(XmlSymbols, AFigureOutsideAMeasureNamesItsStaff)
+{
+    const std::pair<std::unique_ptr<Figura>, const char*> cases[] = {
+        {std::make_unique<Nota>(Kind::NSemiminima), R"(HEIGHT="0" STAFF="0" >)"},
+        {std::make_unique<Pausa>(Kind::PGenerica), R"(DURATION="DGENERIC" MEASURES="1" HEIGHT="5" STAFF="0">)"},
+        {std::make_unique<Ripetizione>(Kind::RipBattuta), R"(TYPE="MEASURE" STAFF="0" MEASURES="0">)"},
+    };
+    for (const auto& [figure, written] : cases) {
+        std::string out;
+        xml::WriteXML(out, *figure, {});
+        EXPECT_THAT(out, HasSubstr(written));
     }
 }
 
