@@ -611,6 +611,24 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
         EXPECT_EQ(note.GetDots(), 2);
 }
 
+TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)
+{
+    // The reader carries the print view's justification on to measures that say nothing of it.
+    score.Write("C4/1 | D4/1 | E4/1");
+    score.Measure(2).justification[LayoutSlot::PrintMain] = {JustificationType::Linear, 3.5};
+    score.Measure(2).justification[LayoutSlot::PrintPart] = {JustificationType::Logarithmic, 1.5};
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + PartText(CurScore()) + " EP", "x");
+    ASSERT_TRUE(read);
+    std::vector<std::pair<JustificationType, double>> justifications;
+    for (const Battuta& measure : read->parts.GetFirst()->GetMeasures()) {
+        for (const LayoutSlot slot : {LayoutSlot::PrintMain, LayoutSlot::PrintPart})
+            justifications.emplace_back(measure.justification[slot].type, measure.justification[slot].value);
+    }
+    const std::pair none(JustificationType::NotSet, 0.0);
+    EXPECT_THAT(justifications, ElementsAre(none, none, std::pair(JustificationType::Linear, 3.5),
+                                            std::pair(JustificationType::Logarithmic, 1.5), none, none));
+}
+
 TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
 {
     for (const auto& [token, text] : {std::pair<std::string, std::string>{"\"Flute\"", "Flute"},
