@@ -1,7 +1,9 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/measure_signs.h"
+#include "symbols/nota.h"
 #include "symbols/pausa.h"
+#include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_writer.h"
 
@@ -76,6 +78,15 @@ TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
     const std::string written = MeasureXml(measure);
     EXPECT_THAT(written, HasSubstr(R"(<keysignature TYPE=""/>)"));
     EXPECT_THAT(written, HasSubstr(R"(<changekeysignature ID="1" TYPE="" STAFF="0"/>)"));
+}
+
+TEST(XmlSymbols, ADynamicOutsideTheTableIsWrittenAsAQuestionMark)
+{
+    Nota note(Kind::NSemiminima);
+    ASSERT_TRUE(note.Attach(std::make_unique<TDinamico>(30)));
+    std::string out;
+    xml::WriteXML(out, note, {});
+    EXPECT_THAT(out, HasSubstr(R"(<dynamictext DYNAMIC="?" UPDOWN=)"));
 }
 
 TEST(XmlSymbols, AMetronomeMarkWithoutANoteIsWrittenAsABreve)
