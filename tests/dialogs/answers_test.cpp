@@ -211,6 +211,22 @@ TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
     EXPECT_EQ(slur.GetKnots(), (SlurShape{drawn.dx1, 2, drawn.dx2, 1}));
 }
 
+TEST_F(DialogAnswers, ASlurThatLeavesItsNoteTheOtherWayMakesRoomThereAtOnce)
+{
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+    auto& slur = static_cast<Legatura&>(*score.Part().GetSpanners().begin());
+    const Figura& start = score.Figure(1, 0);
+    const Extents before = start.GetExtents();
+    slur.Inspect();
+    Window window = Opened("EditSlurDialog");
+    window.Type("text_p1y", "-1");
+    window.Click("buttonApply");
+    const Extents after = start.GetExtents();
+    EXPECT_TRUE(slur.GetUpDown() ? after.down > before.down : after.up > before.up)
+        << before.up << "/" << before.down << " -> " << after.up << "/" << after.down;
+    window.Click("buttonCancel");
+}
+
 TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBack)
 {
     score.Write("C5/2 r/4 D5");

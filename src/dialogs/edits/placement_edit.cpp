@@ -34,6 +34,8 @@ void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placemen
             slur->SetKnots(*placement.shape);
         else
             slur->ClearUserShape();
+        // The side that each end leaves its note on may have turned.
+        slur->UpdateFigExtents();
     } else if (auto* tuplet = dynamic_cast<LegatQuadra*>(&spanner)) {
         if (tuplet->GetTupleNumber() != placement.number)
             tuplet->GetStartFigure()->GetBattuta()->InvalidateJustification();
