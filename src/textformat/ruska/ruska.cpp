@@ -160,13 +160,18 @@ float Ruska::RuskaStemLength(const Figura& figure, bool up) const
     const bool isGroup = figure.GetKind() == Kind::GruppoNote;
     const RuskaAction* action = LookupPosition(RuskaKeyOfKind(figure.GetKind()), Describe(figure, &figure, up),
                                                isGroup ? "BEAM SLOPE" : "STEM LENGTH");
-    if (!action)
-        return 0;
-    if (!isGroup)
+    switch (action ? action->target : Token::None) {
+    case Token::Stem:
         return action->ReachesMiddleLine() ? GetLengthToMiddleLine(figure)
                                            : static_cast<float>(action->length * kStaffSpace);
-    return action->angleRange ? GetBeamSlope(static_cast<const GruppoNote&>(figure), *action->angleRange)
-                              : static_cast<float>(action->angle);
+    case Token::Beam:
+        // An angle that reads as given by a range takes the range, (0, 0) when none was given.
+        if (isGroup && action->angle == kAngleInRange)
+            return GetBeamSlope(static_cast<const GruppoNote&>(figure), action->angleRange.value_or(Range{}));
+        return static_cast<float>(action->angle);
+    case Token::Measure: return static_cast<float>(action->length);
+    default: return 0;
+    }
 }
 
 float Ruska::RuskaAutoBeaming(const Battuta& measure, int layer) const

@@ -141,6 +141,11 @@ TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
         last.SetPos(run);
         EXPECT_FLOAT_EQ(rules.RuskaStemLength(group, true), slope);
     }
+    last.SetPos({20, 10});
+    for (const auto& [angle, slope] : {std::pair{"ANGLE=0.25", 0.25F}, {"", 99.0F}, {"ANGLE=111.0", 0.0F}}) {
+        const Ruska given = MakeRules(std::string("RULEPOS a BEAM RELNOTES ") + angle + "; posIF NOTE STEMUP THEN a;");
+        EXPECT_FLOAT_EQ(given.RuskaStemLength(group, true), slope) << angle;
+    }
 }
 
 TEST(RuleEngine, ScalesOffsetsByTheStemAndIgnoresThoseNotGiven)
