@@ -761,6 +761,24 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
 }
 
+TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
+{
+    score.EnsureMeasures(5);
+    // Last 0 runs to the last measure; a range whose end comes first holds no measure.
+    const std::tuple<const char*, int, int> kTexts[] = {
+        {"0", 1, 0}, {"", 1, 0}, {"4", 4, 4}, {"2-4", 2, 4}, {"5-2", 5, 2}, {"3-0", 3, 0},
+    };
+    for (const auto& [text, first, last] : kTexts) {
+        const std::string typed = text;
+        InNextDialog([typed](Window window) {
+            window.Type("inputmeasure", typed);
+            window.Click("okbutton");
+        });
+        const MeasureRange range = dialogs.RunTransposeDialog().value().first;
+        EXPECT_EQ(std::pair(range.first, range.last), std::pair(first, last)) << text;
+    }
+}
+
 TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
 {
     score.AddPart(2, "Piano");
