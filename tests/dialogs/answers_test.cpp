@@ -945,6 +945,32 @@ TEST_F(DialogAnswers, ARangePickedWhileANewOneIsEnteredIsCopiedNotChanged)
     EXPECT_EQ(RunEttMeasureDlg({1, 2, 3, 7}, 9), (std::vector{1, 2, 3, 7})) << "accepted as it was, to be stored again";
 }
 
+TEST_F(DialogAnswers, TypingARangeLetsItBeSavedWhateverTheState)
+{
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", wxNOT_FOUND);
+        window.Type("from", "2");
+        window.Type("to", "3");
+        EXPECT_TRUE(window.IsEnabled("save"));
+        window.Click("save");
+        EXPECT_TRUE(window.IsEnabled("save")) << "nothing more happens while no range is entered or changed";
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2}));
+
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", 0);
+        window.Type("to", "4");
+        window.SelectRow("lb", wxNOT_FOUND);
+        window.Type("from", "3");
+        window.Type("to", "5");
+        window.Click("save");
+        EXPECT_FALSE(window.IsEnabled("save"));
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2})) << "a change with no row selected replaces none";
+}
+
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
 {
     const std::vector<Label> labels = {{'A', 5}, {'B', 9}};
