@@ -137,7 +137,7 @@ std::string FormatClef(const Chiave& clef)
 
 std::string FormatKey(int key)
 {
-    return Format("KS %s\n", kKeys[key]);
+    return key >= 0 && key < kKeyCount ? Format("KS %s\n", kKeys[key]) : std::string();
 }
 
 std::string FormatLayer(const Layer& layer, TextForm form)

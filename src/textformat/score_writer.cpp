@@ -65,7 +65,7 @@ std::string FormatMeasureSigns(const Battuta& measure)
     }
     if (const Movimento* mark = measure.GetMovimento()) {
         text += "\tMOV(" + Quote(mark->GetText());
-        if (const auto& metronome = mark->GetMetronomo())
+        if (const auto& metronome = mark->GetMetronomo(); metronome && metronome->GetBeat() != Kind::None)
             text += Format(",%s,%s,%d", NameOf(kNoteValues, metronome->GetBeat()),
                            NameOf(kTruths, metronome->IsDotted()), metronome->GetNumero());
         text += ")\n";

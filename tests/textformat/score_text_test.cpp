@@ -4,6 +4,8 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 
@@ -579,6 +581,21 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
         EXPECT_EQ(FirstFigure(*read).GetSign(SignSlot::ChordDiagram) != nullptr, kept) << text;
         EXPECT_TRUE(FirstFigure(*read).GetSign(SignSlot::Fermata)) << text;
     }
+}
+
+TEST_F(ScoreText, ASignThatTheFormatCannotHoldIsLeftOutAndTheRestReadsBack)
+{
+    score.Write("C4/1 | D4/1");
+    auto mark = std::make_unique<Movimento>("Lento", std::nullopt);
+    mark->SetMetronomo();
+    score.Measure(1).SetSign(MeasureSlot::TempoMark, std::move(mark));
+    score.Measure(2).SetTipoArmatura(0, kKeyCount);
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("\tMOV(\"Lento\")\n")) << "a metronome mark without its note";
+    EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"))
+        << "a key beyond the table";
+    EXPECT_THAT(WriteVDSMeasure(score.Measure(2), score.Part()), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
+    EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
 }
 
 }  // namespace
