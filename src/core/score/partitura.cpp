@@ -277,7 +277,7 @@ bool Partitura::Load(const std::string& name)
     return true;
 }
 
-bool Partitura::Save() const
+bool Partitura::SaveVDS() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
     // A score folder that cannot be made is passed over without a word.
@@ -285,7 +285,7 @@ bool Partitura::Save() const
         return false;
     if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
         return true;
-    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "Save()");
+    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
     return false;
 }
 
@@ -298,7 +298,7 @@ bool Partitura::SaveAs(const std::string& name)
     if (path && DirExists(path->parent_path()) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
         return false;
     const std::string before = std::exchange(CurSession().fileName, name);
-    if (!Save()) {
+    if (!SaveVDS()) {
         CurSession().fileName = before;
         return false;
     }
@@ -338,7 +338,7 @@ bool Partitura::SaveLog(const std::string& name) const
 /// From now on the edits are logged against the score as it was just written.
 bool Partitura::Commit()
 {
-    if (!Save())
+    if (!SaveVDS())
         return false;
     CurSession().loadDir = CurSession().scoreDir;
     CurSession().loadFile = CurSession().fileName;
