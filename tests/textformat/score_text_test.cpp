@@ -592,17 +592,41 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
     }
 }
 
-TEST_F(ScoreText, ASignThatTheFormatCannotHoldIsLeftOutAndTheRestReadsBack)
+TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
 {
-    score.Write("C4/1 | D4/1");
-    auto mark = std::make_unique<Movimento>("Lento", std::nullopt);
+    score.Write("C4/1");
+    auto mark = std::make_unique<Movimento>("Allegro");
     mark->SetMetronomo();
     score.Measure(1).SetSign(MeasureSlot::TempoMark, std::move(mark));
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("\tMOV(\"Allegro\")\n"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(1)->GetMovimento()->GetText(), "Allegro");
+}
+
+TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
+{
+    score.Write("C4+E4+G4/2 r/4");
+    Figura& chord = score.Figure(1, 0);
+    chord.SetDots(1);
+    chord.GetMembers().GetFirst()->SetDots(2);
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr(" PVAL 2 \n\t\tEAC"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    const Figura& readChord = *read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+    EXPECT_EQ(readChord.GetDots(), 2);
+    for (const Figura& note : readChord.GetMembers())
+        EXPECT_EQ(note.GetDots(), 2);
+}
+
+TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
+{
+    score.Write("C4/1 | D4/1");
     score.Measure(2).SetTipoArmatura(0, kKeyCount);
     const std::string text = PartText(CurScore());
-    EXPECT_THAT(text, HasSubstr("\tMOV(\"Lento\")\n")) << "a metronome mark without its note";
-    EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"))
-        << "a key beyond the table";
+    EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"));
     EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(2)), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
     EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
 }
