@@ -280,13 +280,12 @@ bool Partitura::Load(const std::string& name)
 bool Partitura::SaveVDS() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
-    // A score folder that cannot be made is passed over without a word.
-    if (path && EnsureDir(path->parent_path()) == DirReady::Failed)
+    if (!path) {
+        ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
         return false;
-    if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
-        return true;
-    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
-    return false;
+    }
+    // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
+    return EnsureDir(path->parent_path()) != DirReady::Failed && Use<ScoreFiles>().WriteScoreText(CurScore(), *path);
 }
 
 bool Partitura::SaveAs(const std::string& name)
