@@ -61,8 +61,8 @@ public:
         for (const Figura& note : chord.GetMembers())
             text += FormatNumber(" NA", note) + " " + FormatHead(static_cast<const Nota&>(note), chord);
         text += FormatNoteSigns(chord) + " ";
-        if (const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio)))
-            text += Format("ARP %d ", arpeggio->GetLength());
+        if (const Indicazione* arpeggio = chord.GetSign(SignSlot::Arpeggio))
+            text += WriteVDS(*arpeggio);
         text += FormatFigureSigns(chord) + "\n\t\tEAC\n";
     }
 
@@ -87,8 +87,8 @@ public:
 
     void Visit(const Spazio& space) override
     {
-        text +=
-            Format(" SX(%d) %s%s ", space.GetSize(), space.GetSign(SignSlot::Breath) ? " BR" : "", FormatTags(space));
+        const Indicazione* breath = space.GetSign(SignSlot::Breath);
+        text += Format(" SX(%d) %s%s ", space.GetSize(), breath ? " " + WriteVDS(*breath) : "", FormatTags(space));
     }
 
     void Visit(const Chiave& clef) override { text += FormatClef(clef); }

@@ -25,6 +25,8 @@ std::string WriteVDS(const ListaIntEst& spanners);
 std::string WriteVDS(const IntEsteso& spanner);
 /// A figure's statement, without the frame that a layer gives it; a chord's note gives only its head.
 std::string WriteVDS(const Figura& figure);
+/// A sign's own text, which its figure's text holds; empty for a sign that the format has no word for.
+std::string WriteVDS(const Indicazione& sign);
 /// The four spacings of the computer view and the four of the print view.
 std::string WriteVDSSpacing(const Figura& figure);
 

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace partora {
 namespace {
 
@@ -670,6 +672,30 @@ TEST_F(ScoreText, EachPartOfAScoreWritesItsOwnStatement)
     EXPECT_EQ(WriteVDS(slur), "") << "an end that is not where the spanner holds it";
     EXPECT_EQ(WriteVDSPart(slur, first.Key()), "");
     slur.SetBattEstremo(2, &score.Measure(3));
+}
+
+TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
+{
+    ScoreContent sample;
+    sample.parts.AppendPart(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().part);
+    const std::string text = PartText(sample);
+    std::string texts = "|";
+    const std::function<void(const Figura&)> collect = [&](const Figura& figure) {
+        for (const Indicazione& sign : figure.GetSigns()) {
+            texts += WriteVDS(sign) + "|";
+            EXPECT_THAT(text, HasSubstr(WriteVDS(sign))) << static_cast<int>(sign.GetKind());
+        }
+        for (const Figura& member : figure.GetMembers())
+            collect(member);
+    };
+    for (const Battuta& measure : sample.parts.GetFirst()->GetMeasures()) {
+        for (const Layer& layer : measure.GetLayers())
+            std::ranges::for_each(layer.GetFigures(), collect);
+    }
+    for (const char* own : {"|SH1Q|", "|NAT|", "|TSTEM(2) |", "|MUT(VIA,UP) |", "|ORN(TRIL,3,UP,FLT,) |",
+                            "|EX(\"Espressivo\",UP) |", "|TDIN(TDSFFZ,DWN) |", "|STN(3,DWN)\n|", "|BRG,UP\n|",
+                            "|PUN,UP\n|", "| BS  ARC(DWN,TR)  BRG,UP\n PUN,UP\n BWUP,UP\n", "|BR|"})
+        EXPECT_THAT(texts, HasSubstr(own));
 }
 
 }  // namespace
