@@ -7,6 +7,7 @@
 #include "symbols/armatura_chiave.h"
 #include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
+#include "textformat/score_lexer.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -696,6 +697,47 @@ TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
                             "|EX(\"Espressivo\",UP) |", "|TDIN(TDSFFZ,DWN) |", "|STN(3,DWN)\n|", "|BRG,UP\n|",
                             "|PUN,UP\n|", "| BS  ARC(DWN,TR)  BRG,UP\n PUN,UP\n BWUP,UP\n", "|BR|"})
         EXPECT_THAT(texts, HasSubstr(own));
+}
+
+TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
+{
+    for (const auto& [token, text] : {std::pair<std::string, std::string>{"\"Flute\"", "Flute"},
+                                      {"\"open\n", "open"},
+                                      {"\"\"", ""},
+                                      {"\"", ""},
+                                      {"", ""}}) {
+        std::string stripped = token;
+        vds::StripQuotes(stripped);
+        EXPECT_EQ(stripped, text) << token;
+    }
+}
+
+TEST_F(ScoreText, OnlyASymbolicScoreSetsTheScoresMarker)
+{
+    for (const auto& [text, marker] : {std::pair<std::string, int>{"BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", 1},
+                                       {"", 0},
+                                       {"BEGINPARTITURAAUDIO ENDPARTITURAAUDIO", 0}}) {
+        const std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->marker, marker) << text;
+    }
+}
+
+TEST_F(ScoreText, ASpaceStandsOnStepEightAndABeamsAnchorOnlyInTheSecondLayer)
+{
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR 1 BM 1,1 LAYER 1 BF 1 SX(40) EF BB 2 NB 1 N8 HN 2 NB 2 ANC NB 3 N8 HN 2 EB
+           LAYER 2 BB 1 NB 1 N8 HN 2 NB 2 ANC NB 3 N8 HN 2 EB BL SGL EM EPR EP)",
+        "x");
+    ASSERT_TRUE(read);
+    Battuta& measure = *read->parts.GetFirst()->GetMeasures().At(1);
+    const auto anchorStep = [&](int layer) {
+        const Figura& group = *measure.GetLayer(layer).GetFigures().GetLast();
+        return static_cast<const GruppoNote&>(group).GetMembers().GetAt(1)->GetStaffStep();
+    };
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetStaffStep(), 8);
+    EXPECT_EQ(anchorStep(0), 0);
+    EXPECT_EQ(anchorStep(1), 8);
 }
 
 }  // namespace
