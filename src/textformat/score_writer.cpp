@@ -41,13 +41,24 @@ std::string FormatTypeAndValue(const Justification& justification)
                   justification.value);
 }
 
+bool IsJustified(const Battuta& measure, ViewKind view)
+{
+    return measure.justification[GetLayoutSlot(ViewScope::FullScore, view)].type != JustificationType::NotSet ||
+           measure.justification[GetLayoutSlot(ViewScope::Part, view)].type != JustificationType::NotSet;
+}
+
 std::string FormatJustification(const Battuta& measure, ViewKind view)
 {
     const Justification& main = measure.justification[GetLayoutSlot(ViewScope::FullScore, view)];
     const Justification& part = measure.justification[GetLayoutSlot(ViewScope::Part, view)];
     const bool hasPart = part.type != JustificationType::NotSet;
-    if (main.type == JustificationType::NotSet && !hasPart)
-        return {};
+    if (!IsJustified(measure, view)) {
+        // The reader gives a measure without "PRNG" the print justification of the one before, and one with "PRNG"
+        // alone none.
+        const Spartito* owner = measure.GetSpartito();
+        const Battuta* before = owner ? owner->GetMeasures().At(measure.Position() - 1) : nullptr;
+        return view == ViewKind::Print && before && IsJustified(*before, view) ? " PRNG \n" : "";
+    }
     return Format("%s\tJT%s %s\n", view == ViewKind::Print ? " PRNG " : "", FormatTypeAndValue(main),
                   hasPart ? FormatTypeAndValue(part) + " " : "");
 }
