@@ -5,6 +5,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
+#include <utility>
+
 namespace partora {
 namespace vds {
 namespace {
@@ -47,7 +49,8 @@ bool IsJustified(const Battuta& measure, ViewKind view)
            measure.justification[GetLayoutSlot(ViewScope::Part, view)].type != JustificationType::NotSet;
 }
 
-std::string FormatJustification(const Battuta& measure, ViewKind view)
+/// `before` is the measure read just before it, in its part or at the end of the part before.
+std::string FormatJustification(const Battuta& measure, ViewKind view, const Battuta* before)
 {
     const Justification& main = measure.justification[GetLayoutSlot(ViewScope::FullScore, view)];
     const Justification& part = measure.justification[GetLayoutSlot(ViewScope::Part, view)];
@@ -55,8 +58,6 @@ std::string FormatJustification(const Battuta& measure, ViewKind view)
     if (!IsJustified(measure, view)) {
         // The reader gives a measure without "PRNG" the print justification of the one before, and one with "PRNG"
         // alone none.
-        const Spartito* owner = measure.GetSpartito();
-        const Battuta* before = owner ? owner->GetMeasures().At(measure.Position() - 1) : nullptr;
         return view == ViewKind::Print && before && IsJustified(*before, view) ? " PRNG \n" : "";
     }
     return Format("%s\tJT%s %s\n", view == ViewKind::Print ? " PRNG " : "", FormatTypeAndValue(main),
@@ -107,7 +108,7 @@ std::string FormatLayers(const Battuta& measure, TextForm form)
     return text;
 }
 
-std::string FormatMeasure(const Battuta& measure, TextForm form)
+std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* before = nullptr)
 {
     const char* indent = form == TextForm::File ? "\t" : "";
     const PageTurnNumbers& turn = measure.pageTurn;
@@ -115,7 +116,8 @@ std::string FormatMeasure(const Battuta& measure, TextForm form)
                               turn.lectern, turn.third);
     const Justification& current = measure.justification[GetLayoutSlot(ViewScope::FullScore, CurView().CurViewKind)];
     if (form == TextForm::File)
-        text += FormatJustification(measure, ViewKind::Computer) + FormatJustification(measure, ViewKind::Print);
+        text += FormatJustification(measure, ViewKind::Computer, before) +
+                FormatJustification(measure, ViewKind::Print, before);
     else if (current.type != JustificationType::NotSet)
         text += "\tJT" + FormatTypeAndValue(current) + "\n";
 
@@ -185,6 +187,22 @@ bool StartsOrEndsIn(const IntEsteso& spanner, MeasureKey measure)
     return in(1) || in(2);
 }
 
+/// `before` is the measure written last, and becomes the last of these.
+std::string FormatMeasures(const ListaBattute& measures, const Battuta*& before)
+{
+    std::string text;
+    for (const Battuta& measure : measures)
+        text += FormatMeasure(measure, TextForm::File, std::exchange(before, &measure));
+    return text;
+}
+
+/// `before` is the last measure of the part before it, and becomes its own last.
+std::string FormatPart(const Spartito& part, const Battuta*& before)
+{
+    return Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome())) +
+           FormatMeasures(part.GetMeasures(), before) + WriteVDS(part.GetSpanners()) + "EPR\n";
+}
+
 }  // namespace
 }  // namespace vds
 
@@ -201,8 +219,9 @@ std::vector<std::pair<std::string, std::string>> WriteVDS(const ScoreContent& sc
 std::vector<std::pair<std::string, std::string>> WriteVDS(const ListaSpartiti& parts, const std::string& fileName)
 {
     std::vector<std::pair<std::string, std::string>> files;
+    const Battuta* before = nullptr;
     for (const Spartito& part : parts)
-        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), WriteVDS(part));
+        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), vds::FormatPart(part, before));
     return files;
 }
 
@@ -224,21 +243,21 @@ std::string WriteVDS(const Parentesi& bracket, const ListaSpartiti& parts)
 
 std::string WriteVDS(const Spartito& part)
 {
-    return Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), vds::kLevel, vds::Quote(part.GetNome())) +
-           WriteVDS(part.GetMeasures()) + WriteVDS(part.GetSpanners()) + "EPR\n";
+    const Battuta* before = nullptr;
+    return vds::FormatPart(part, before);
 }
 
 std::string WriteVDS(const ListaBattute& measures)
 {
-    std::string text;
-    for (const Battuta& measure : measures)
-        text += WriteVDS(measure);
-    return text;
+    const Battuta* before = nullptr;
+    return vds::FormatMeasures(measures, before);
 }
 
 std::string WriteVDS(const Battuta& measure)
 {
-    return vds::FormatMeasure(measure, vds::TextForm::File);
+    const Spartito* owner = measure.GetSpartito();
+    return vds::FormatMeasure(measure, vds::TextForm::File,
+                              owner ? owner->GetMeasures().At(measure.Position() - 1) : nullptr);
 }
 
 std::string WriteVDSText(const Battuta& measure)

@@ -116,10 +116,10 @@ constexpr SignReader kSignReaders[] = {
     {"glasses",     Owner::Figure, OtherSide::Report, [](Element) { return MakePlain(Kind::Occhiali); }},
     {"breath",      Owner::Space,  OtherSide::Ignore, [](Element) { return MakePlain(Kind::PrFiato); }},
     {"text",        Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
-        return std::make_unique<FigureText>(Kind::TGenerico, e.Content(), e.IsTrue("HIDDEN"));
+        return std::make_unique<FigureText>(Kind::TGenerico, e.AllContent(), e.IsTrue("HIDDEN"));
     }},
     {"annotation",  Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
-        return std::make_unique<FigureText>(Kind::Annotazione, e.Content());
+        return std::make_unique<FigureText>(Kind::Annotazione, e.AllContent());
     }},
     {"fingering",   Owner::Note,   OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<Diteggiato>(e.Int("FINGER", 0, 9), ValueOf(kFingerStyles, e.Text("TYPE")).value_or(0));

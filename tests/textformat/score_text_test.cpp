@@ -704,20 +704,30 @@ TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
 
 TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)
 {
-    // The reader carries the print view's justification on to measures that say nothing of it.
+    // The reader carries the print view's justification on to the measures that say nothing of it, in the part and
+    // in the parts after it.
+    score.AddPart();
+    score.AddPart();
     score.Write("C4/1 | D4/1 | E4/1");
-    score.Measure(2).justification[LayoutSlot::PrintMain] = {JustificationType::Linear, 3.5};
-    score.Measure(2).justification[LayoutSlot::PrintPart] = {JustificationType::Logarithmic, 1.5};
-    const std::optional<ScoreContent> read = ParseScoreText("BP " + PartText(CurScore()) + " EP", "x");
-    ASSERT_TRUE(read);
-    std::vector<std::pair<JustificationType, double>> justifications;
-    for (const Battuta& measure : read->parts.GetFirst()->GetMeasures()) {
-        for (const LayoutSlot slot : {LayoutSlot::PrintMain, LayoutSlot::PrintPart})
-            justifications.emplace_back(measure.justification[slot].type, measure.justification[slot].value);
+    const Justification linear{JustificationType::Linear, 3.5};
+    const Justification logarithmic{JustificationType::Logarithmic, 1.5};
+    for (const int place : {1, 2}) {
+        score.Measure(place + 1, place).justification[LayoutSlot::PrintMain] = linear;
+        score.Measure(place + 1, place).justification[LayoutSlot::PrintPart] = logarithmic;
     }
-    const std::pair none(JustificationType::NotSet, 0.0);
-    EXPECT_THAT(justifications, ElementsAre(none, none, std::pair(JustificationType::Linear, 3.5),
-                                            std::pair(JustificationType::Logarithmic, 1.5), none, none));
+    const ScoreContent read = Reloaded();
+    std::vector<std::string> justified;
+    for (const Spartito& part : read.parts) {
+        for (const Battuta& measure : part.GetMeasures()) {
+            const Justification& main = measure.justification[LayoutSlot::PrintMain];
+            const Justification& inPart = measure.justification[LayoutSlot::PrintPart];
+            if (main.type != JustificationType::NotSet || inPart.type != JustificationType::NotSet)
+                justified.push_back(Format("%d/%d: %d %g %d %g", part.GetNumero(), measure.Position(),
+                                           static_cast<int>(main.type), main.value, static_cast<int>(inPart.type),
+                                           inPart.value));
+        }
+    }
+    EXPECT_THAT(justified, ElementsAre("1/2: 1 3.5 0 1.5", "2/3: 1 3.5 0 1.5"));
 }
 
 TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
