@@ -517,6 +517,14 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg(shown));
+
+    // A text cut short still shows the fields that it has.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("listbox14"), "1/8");
+        EXPECT_EQ(window.Value("textctrl18"), "");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Vivace*4", {}}));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
