@@ -950,6 +950,12 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
         }
     });
     EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+
+    score.prompts.choices = {0};
+    score.prompts.captions.clear();
+    EXPECT_EQ(RunLabelChoice("Rehearsal", labels), 5);
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Rehearsal"));
+    EXPECT_EQ(RunLabelChoice("Rehearsal", labels), std::nullopt) << "cancelled";
 }
 
 TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
