@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <new>
 #include <set>
@@ -29,15 +28,15 @@ struct SyntaxError {
     const char* what = "syntax error";
 };
 
-/// A name that cannot be copied ends the program.
+/// A name that cannot be copied is reported here; the program decides whether to go on.
 template <class Copy>
-auto CopyOrEnd(Copy copy, const char* what, int line)
+auto CopyOrReport(Copy copy, const char* what, int line)
 {
     try {
         return copy();
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "\nError at line %d ---> %s %s %d\n", line, "allocation", what, 0);
-        std::exit(1);
+        throw;
     }
 }
 
@@ -247,7 +246,7 @@ void Parser::ReadAction(const RuleTable& table)
     if (!m_actions.contains(name))
         m_pendingTable = nullptr;
     RuskaAction action;
-    action.name = CopyOrEnd([&] { return std::string(name); }, "ItemName", GetLine());
+    action.name = CopyOrReport([&] { return std::string(name); }, "ItemName", GetLine());
     if (At(kVariant))
         action.variant = ExpectToken(kVariant);
     action.target = ReadActionTarget();
@@ -340,7 +339,7 @@ void Parser::ReadRule(RuleTable& table)
     Advance();
     const auto& [owner, action] = defined->second;
     if (owner == &table && action.target != None && !conditions.empty())
-        CopyOrEnd(
+        CopyOrReport(
             [&] {
                 return table[action.target].push_back({std::move(conditions), action});
             },
