@@ -66,7 +66,9 @@ void EttMeasureDlg::OnSelected()
 {
     EnableAll({m_new, m_delete, &*m_from, &*m_to}, true);
     m_save->Disable();
-    ShowRow(m_list.Get());
+    // Taking the selection away leaves From and To as they are.
+    if (const int row = m_list.Get(); row >= 0)
+        ShowRow(row);
 }
 
 void EttMeasureDlg::OnTyped()

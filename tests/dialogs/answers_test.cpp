@@ -1091,6 +1091,7 @@ TEST_F(DialogAnswers, TypingARangeLetsItBeSavedWhateverTheState)
         window.SelectRow("lb", 0);
         window.Type("to", "4");
         window.SelectRow("lb", wxNOT_FOUND);
+        EXPECT_EQ(window.Value("from") + "-" + window.Value("to"), "1-4");
         window.Type("from", "3");
         window.Type("to", "5");
         window.Click("save");
