@@ -87,12 +87,29 @@ void ReportNotImplemented(std::string_view element, std::string_view attribute, 
                 .substr(0, kLongestReport));
 }
 
+namespace {
+
+void WarnOfReplacements(bool replaced)
+{
+    if (replaced)
+        MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
+}
+
+}  // namespace
+
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text)
 {
     bool replaced = false;
     auto document = ParseXmlTreeReplacing(text, replaced);
-    if (replaced && std::holds_alternative<XmlElement>(document))
-        MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
+    WarnOfReplacements(replaced && std::holds_alternative<XmlElement>(document));
+    return document;
+}
+
+PartialXmlTree ParseDocumentUpToError(std::string_view text)
+{
+    bool replaced = false;
+    PartialXmlTree document = ParseXmlTreeUpToError(text, replaced);
+    WarnOfReplacements(replaced);
     return document;
 }
 

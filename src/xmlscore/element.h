@@ -52,5 +52,7 @@ void ReportNotImplemented(std::string_view element, std::string_view attribute, 
 
 /// The root of the document, or what is wrong with it. Characters that Latin-1 lacks become "?", with a warning.
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text);
+/// The same, keeping what came before an error.
+PartialXmlTree ParseDocumentUpToError(std::string_view text);
 
 }  // namespace partora::xml

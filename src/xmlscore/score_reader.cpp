@@ -81,7 +81,9 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
 /// Spanners are read once all measures stand, wherever they lie in the part.
 std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName)
 {
-    auto part = std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT"));
+    constexpr std::size_t kLongestPartName = 79;
+    auto part =
+        std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT").substr(0, kLongestPartName));
     part->SetNumero(score.Int("ID"));
     for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
         if (const int lines = score.Int(Format("TABLATURESIZE%d", staff + 1)); lines > 0)
@@ -140,12 +142,11 @@ std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view
     }
 }
 
-void ReadDynamicVolumes(Element midi, ScoreContent& score)
+/// A level that the table lacks changes nothing.
+void ReadDynamicVolume(Element element, ScoreContent& score)
 {
-    for (const Element element : midi.ScoreChildren()) {
-        if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
-            score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
-    }
+    if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
+        score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
 }
 
 void ReadBracket(Element element, ScoreContent& score)
@@ -175,10 +176,14 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
         return false;
     }
     xml::ReadPageSetup(*root, score.setup, xml::kSystemsPerPage);
+    // The volumes of the dynamics are found within the score's MIDI settings or on their own.
     for (const Element element : Element(*root).ScoreChildren()) {
-        if (element.Name() == "midiinfo")
-            ReadDynamicVolumes(element, score);
-        else if (element.Name() == "bracket")
+        if (element.Name() == "midiinfo") {
+            for (const Element level : element.ScoreChildren())
+                ReadDynamicVolume(level, score);
+        } else if (element.Name() == "mididynmap") {
+            ReadDynamicVolume(element, score);
+        } else if (element.Name() == "bracket")
             ReadBracket(element, score);
     }
     score.CompleteAfterLoading();
