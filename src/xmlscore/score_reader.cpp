@@ -123,23 +123,26 @@ std::optional<XmlElement> Parse(std::string_view text)
     return std::move(std::get<XmlElement>(document));
 }
 
-std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
+std::optional<LoadedPart> ReadPart(const std::string& fileName, const XmlElement& root)
 {
-    const std::optional<XmlElement> root = Parse(text);
-    if (!root)
-        return std::nullopt;
-    const std::vector<Element> elements = Element(*root).ScoreChildren();
+    const std::vector<Element> elements = Element(root).ScoreChildren();
     const auto score = std::ranges::find(elements, "score", &Element::Name);
     if (score == elements.end())
         return std::nullopt;
     try {
         LoadedPart loaded{ReadScoreElement(*score, fileName), score->Text("LYRIC")};
-        xml::ReadPageSetup(*root, loaded.part->setup, xml::kStavesPerPage);
+        xml::ReadPageSetup(root, loaded.part->setup, xml::kStavesPerPage);
         return loaded;
     } catch (const XmlStop& stop) {
         InfoBox(stop.message);
         return std::nullopt;
     }
+}
+
+std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
+{
+    const std::optional<XmlElement> root = Parse(text);
+    return root ? ReadPart(fileName, *root) : std::nullopt;
 }
 
 /// A level that the table lacks changes nothing.
@@ -190,14 +193,23 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
     return true;
 }
 
-std::unique_ptr<Spartito> LoadClipboardXML()
+ClipboardPart LoadClipboardXML()
 {
-    const std::optional<std::string> text = ReadFile(GetClipboardPath());
-    if (std::optional<LoadedPart> loaded =
-            text ? ReadPart(GetClipboardPath().filename().string(), *text) : std::nullopt)
-        return std::move(loaded->part);
-    MessageBox("Errors loading Clipboard");
-    return nullptr;
+    const Path path = GetClipboardPath();
+    ClipboardPart read;
+    if (const std::optional<std::string> text = ReadFile(path)) {
+        const PartialXmlTree document = xml::ParseDocumentUpToError(*text);
+        if (document.error)
+            InfoBox(document.error->message);
+        if (std::optional<LoadedPart> loaded = ReadPart(path.filename().string(), document.root))
+            read.part = std::move(loaded->part);
+        read.clean = read.part && !document.error;
+    } else {
+        InfoBox(Format("%s cannot be opened", path.string()));
+    }
+    if (!read.clean)
+        MessageBox("Errors loading Clipboard");
+    return read;
 }
 
 }  // namespace partora

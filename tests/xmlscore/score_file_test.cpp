@@ -464,11 +464,45 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
         const FailingDisk disk;
         EXPECT_FALSE(WriteClipboard(score.AddPart()));
     }
-    EXPECT_EQ(FileOf(*LoadClipboardXML()), copied);
+    ClipboardPart read = LoadClipboardXML();
+    EXPECT_TRUE(read.clean);
+    EXPECT_EQ(FileOf(*read.part), copied);
 
     std::filesystem::remove(GetClipboardPath());
-    EXPECT_EQ(LoadClipboardXML(), nullptr);
-    EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
+    score.prompts.messages.clear();
+    read = LoadClipboardXML();
+    EXPECT_FALSE(read.part);
+    EXPECT_FALSE(read.clean);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(GetClipboardPath().string() + " cannot be opened", "Errors loading Clipboard"));
+}
+
+// A fault after the part's element leaves the part whole; one within it leaves nothing.
+TEST(XmlScore, TheClipboardKeepsAPartThatItsFileCompletedBeforeAFault)
+{
+    TestScore score;
+    score.Write("C4/4 D4/2. | r/1");
+    const std::string whole = R"(<?xml version="1.0" encoding="UTF-8"?>)" + FileOf(score.Part());
+    const std::size_t end = whole.find("</score>") + std::string("</score>").size();
+    const std::pair<std::string, bool> cases[] = {
+        {whole.substr(0, end) + "<printpages>", true},
+        {whole.substr(0, end) + "<page NUMBER=1/>", true},
+        {whole.substr(0, end - 1), false},
+        {whole.substr(0, whole.find("</measure>")), false},
+    };
+    for (const auto& [file, kept] : cases) {
+        SCOPED_TRACE(file);
+        score.prompts.messages.clear();
+        ASSERT_TRUE(WriteFile(GetClipboardPath(), file));
+        const ClipboardPart read = LoadClipboardXML();
+        EXPECT_FALSE(read.clean);
+        ASSERT_EQ(read.part != nullptr, kept);
+        if (kept) {
+            EXPECT_EQ(FileOf(*read.part), FileOf(score.Part()));
+        }
+        EXPECT_THAT(score.prompts.messages,
+                    ElementsAre(std::get<XmlError>(ParseXmlTree(file)).message, "Errors loading Clipboard"));
+    }
 }
 
 /// The format has no place for signs on repeat signs, for the timpani sign or for a second meter in a measure, and has

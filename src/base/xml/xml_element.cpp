@@ -24,6 +24,15 @@ public:
         return std::move(m_root);
     }
 
+    /// An element that the error cut off is left out; each open one is the last child of the one before it.
+    PartialXmlTree BuildUpToError(std::string_view bytes)
+    {
+        std::optional<XmlError> error = ParseXml(bytes, *this);
+        for (std::size_t depth = m_open.size(); error && depth > 1; --depth)
+            m_open[depth - 2]->children.pop_back();
+        return {std::move(m_root), std::move(error)};
+    }
+
     bool AcceptReplacement() override { return m_replaced && (*m_replaced = true); }
 
     void StartElement(const std::string& name, const XmlAttributes& attributes) override
@@ -128,6 +137,11 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced)
 {
     return TreeBuilder({}, &replaced).Build(bytes);
+}
+
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, bool& replaced)
+{
+    return TreeBuilder({}, &replaced).BuildUpToError(bytes);
 }
 
 }  // namespace partora

@@ -41,4 +41,12 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
 /// Characters outside Latin-1 become "?" instead of an error; `replaced` is set when there were any.
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced);
 
+/// What a document holds up to its first error: the elements that were closed before it, within the root.
+struct PartialXmlTree {
+    XmlElement root;
+    std::optional<XmlError> error;
+};
+/// As `ParseXmlTreeReplacing`, but an error keeps what came before it.
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, bool& replaced);
+
 }  // namespace partora
