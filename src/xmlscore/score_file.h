@@ -26,6 +26,8 @@ struct LoadedPart {
 std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text);
 /// Reads the main score's file, after all the parts that its brackets name, and makes the score ready for layout.
 bool LoadPartXML(ScoreContent& score, std::string_view text);
+/// What the loaders tell of a file that cannot be read at all: the fault, and then their own message.
+void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore);
 
 Path GetClipboardPath();
 bool WriteClipboard(const Spartito& part);

@@ -161,13 +161,23 @@ void ReadBracket(Element element, ScoreContent& score)
         score.brackets.Add(*kind, *upper, *lower, element.Int("ID", 0, INT16_MAX));
 }
 
+void ReportFailedPart(const std::string& path)
+{
+    MessageBox("Errors loading XML file:" + path, "Load XML");
+}
+
+void ReportFailedMainScore()
+{
+    InfoBoxTitled("Errors loading XML file", "Load XML");
+}
+
 }  // namespace
 
 std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text)
 {
     std::optional<LoadedPart> loaded = ReadPart(fileName, text);
     if (!loaded)
-        MessageBox("Errors loading XML file:" + fileName, "Load XML");
+        ReportFailedPart(fileName);
     return loaded;
 }
 
@@ -175,7 +185,7 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
 {
     const std::optional<XmlElement> root = Parse(text);
     if (!root) {
-        InfoBoxTitled("Errors loading XML file", "Load XML");
+        ReportFailedMainScore();
         return false;
     }
     xml::ReadPageSetup(*root, score.setup, xml::kSystemsPerPage);
@@ -193,6 +203,15 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
     return true;
 }
 
+void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore)
+{
+    InfoBox(Format("Cannot open %s:\n%s", path, fault));
+    if (mainScore)
+        ReportFailedMainScore();
+    else
+        ReportFailedPart(path);
+}
+
 ClipboardPart LoadClipboardXML()
 {
     const Path path = GetClipboardPath();
@@ -205,7 +224,7 @@ ClipboardPart LoadClipboardXML()
             read.part = std::move(loaded->part);
         read.clean = read.part && !document.error;
     } else {
-        InfoBox(Format("%s cannot be opened", path.string()));
+        InfoBox("Cannot open " + path.string());
     }
     if (!read.clean)
         MessageBox("Errors loading Clipboard");

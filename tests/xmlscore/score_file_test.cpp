@@ -474,7 +474,7 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
     EXPECT_FALSE(read.part);
     EXPECT_FALSE(read.clean);
     EXPECT_THAT(score.prompts.messages,
-                ElementsAre(GetClipboardPath().string() + " cannot be opened", "Errors loading Clipboard"));
+                ElementsAre("Cannot open " + GetClipboardPath().string(), "Errors loading Clipboard"));
 }
 
 // A fault after the part's element leaves the part whole; one within it leaves nothing.
