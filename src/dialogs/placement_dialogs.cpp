@@ -1,6 +1,7 @@
 #include "dialogs/placement_dialogs.h"
 
 #include "core/graphics/gscreen.h"
+#include "core/view_state.h"
 #include "dialogs/edit_dialog.h"
 #include "dialogs/edits/placement_edit.h"
 #include "dialogs/preview.h"
@@ -9,6 +10,18 @@
 
 namespace partora {
 namespace {
+
+LayoutSlot SlotOf(bool fullScore, bool printView)
+{
+    return GetLayoutSlot(fullScore ? ViewScope::FullScore : ViewScope::Part,
+                         printView ? ViewKind::Print : ViewKind::Computer);
+}
+
+bool Shown(Dialog* dialog)
+{
+    dialog->Open();
+    return dialog->IsShown();
+}
 
 /// Each `Add` shows one member of the placement, and notes how to read it back.
 class PlacementDialog : public EditDialog {
@@ -19,11 +32,11 @@ protected:
     {
     }
 
-    void AddSide(Form& form, int id)
+    void AddSide(Form& form, int id, bool offered = true)
     {
         const RadioField side = form.Radio({"radioUpDown", id}, "Draw", {"Up", "Down"});
         side.Set(m_values.above ? 0 : 1);
-        side->Enable(m_edit.HasSide());
+        side->Enable(offered);
         m_readers.push_back([=, this] { m_values.above = side.Get() == 0; });
     }
 
@@ -67,11 +80,11 @@ private:
 
 class EditMarkersDlg : public PlacementDialog {
 public:
-    explicit EditMarkersDlg(DrawObject& symbol)
-        : PlacementDialog("editmarker", "Edit of Markers", {102, 103, 120}, symbol)
+    EditMarkersDlg(DrawObject& symbol, LayoutSlot slot, bool sideOffered)
+        : PlacementDialog("editmarker", "Edit of Markers", {102, 103, 120}, symbol, slot)
     {
         Form box = Body().Box("Parameters");
-        AddSide(box, 104);
+        AddSide(box, 104, sideOffered);
         AddOffset(box, {"dx", 6001}, "dx", m_values.start.dx);
         AddOffset(box, {"dy", 6002}, "dy", m_values.start.dy);
     }
@@ -79,19 +92,19 @@ public:
 
 class EditHorizontalsDlg : public PlacementDialog {
 public:
-    explicit EditHorizontalsDlg(IntEsteso& spanner)
-        : PlacementDialog("edithorizontal", "Edit of Horizontals", {102, 103, 120}, spanner)
+    EditHorizontalsDlg(IntEsteso& spanner, LayoutSlot slot, bool sideOffered)
+        : PlacementDialog("edithorizontal", "Edit of Horizontals", {102, 103, 120}, spanner, slot)
     {
         Form box = Body().Box("Parameters");
-        AddSide(box, 104);
+        AddSide(box, 104, sideOffered);
         AddLevelOffsets(box, 6001, 6005, 6002);
     }
 };
 
 class EditIntervalsDlg : public PlacementDialog {
 public:
-    explicit EditIntervalsDlg(IntEsteso& spanner)
-        : PlacementDialog("editinterval", "Edit of Intervals", {106, 107, 122}, spanner)
+    EditIntervalsDlg(IntEsteso& spanner, LayoutSlot slot)
+        : PlacementDialog("editinterval", "Edit of Intervals", {106, 107, 122}, spanner, slot)
     {
         Form box = Body().Box("Parameters");
         AddLineStyle(box, 104);
@@ -190,23 +203,25 @@ private:
 
 }  // namespace
 
-void ShowEditMarkersDlg(DrawObject& symbol)
+bool ShowEditMarkersDlg(DrawObject& symbol, bool fullScore, bool printView, bool sideDisabled)
 {
-    (new EditMarkersDlg(symbol))->Open();
+    return Shown(new EditMarkersDlg(symbol, SlotOf(fullScore, printView), !sideDisabled));
 }
 
-void OpenEditHorizontalsDlg(IntEsteso& spanner)
+bool OpenEditHorizontalsDlg(IntEsteso& spanner, bool fullScore, bool printView, bool sideDisabled)
 {
-    (new EditHorizontalsDlg(spanner))->Open();
+    return Shown(new EditHorizontalsDlg(spanner, SlotOf(fullScore, printView), !sideDisabled));
 }
 
-void OpenEditIntervalsDlg(IntEsteso& spanner)
+bool OpenEditIntervalsDlg(IntEsteso& spanner, bool fullScore, bool printView)
 {
-    (new EditIntervalsDlg(spanner))->Open();
+    return Shown(new EditIntervalsDlg(spanner, SlotOf(fullScore, printView)));
 }
 
 void ShowSpannerDlg(IntEsteso& spanner)
 {
+    const bool fullScore = CurView().ViewScope == ViewScope::FullScore;
+    const bool printView = CurView().CurViewKind == ViewKind::Print;
     switch (const Kind kind = spanner.GetKind()) {
     case Kind::Legatura:
     case Kind::LegaturaValore: {
@@ -218,23 +233,16 @@ void ShowSpannerDlg(IntEsteso& spanner)
         return;
     }
     case Kind::LegatQuadra:
-    case Kind::CambioRit:
-        ShowEditTupletDlg(spanner, CurView().ViewScope == ViewScope::FullScore,
-                          CurView().CurViewKind == ViewKind::Print, kind == Kind::LegatQuadra);
-        return;
+    case Kind::CambioRit: ShowEditTupletDlg(spanner, fullScore, printView, kind == Kind::LegatQuadra); return;
     case Kind::Bend:
-    case Kind::Forcella: return OpenEditIntervalsDlg(spanner);
-    default: return OpenEditHorizontalsDlg(spanner);
+    case Kind::Forcella: OpenEditIntervalsDlg(spanner, fullScore, printView); return;
+    default: OpenEditHorizontalsDlg(spanner, fullScore, printView, false); return;
     }
 }
 
 bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet)
 {
-    const LayoutSlot slot = GetLayoutSlot(fullScore ? ViewScope::FullScore : ViewScope::Part,
-                                          printView ? ViewKind::Print : ViewKind::Computer);
-    auto* dialog = new EditTupletDlg(spanner, slot, tuplet);
-    dialog->Open();
-    return dialog->IsShown();
+    return Shown(new EditTupletDlg(spanner, SlotOf(fullScore, printView), tuplet));
 }
 
 }  // namespace partora

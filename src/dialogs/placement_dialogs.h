@@ -6,15 +6,18 @@ namespace partora {
 class DrawObject;
 class IntEsteso;
 
-void ShowEditMarkersDlg(DrawObject& symbol);
+/// Each edits the layout slot that the two flags name: the full score or a part, the print or the computer view.
+/// Each answers true when the dialog is shown.
+
+/// The side can be chosen unless `sideDisabled`; a symbol whose class has no side keeps its own whatever is chosen.
+bool ShowEditMarkersDlg(DrawObject& symbol, bool fullScore, bool printView, bool sideDisabled);
 /// The left and right x offsets and the height of any spanner.
-void OpenEditHorizontalsDlg(IntEsteso& spanner);
+bool OpenEditHorizontalsDlg(IntEsteso& spanner, bool fullScore, bool printView, bool sideDisabled);
 /// The four offsets and the line style of a bend or a hairpin.
-void OpenEditIntervalsDlg(IntEsteso& spanner);
+bool OpenEditIntervalsDlg(IntEsteso& spanner, bool fullScore, bool printView);
 /// The dialog of slurs, tuplets, intervals or horizontals, whichever suits the spanner.
 void ShowSpannerDlg(IntEsteso& spanner);
-/// For a tuplet bracket, or without `tuplet` a refrain change, in the layout slot that the two flags name. True when
-/// shown.
+/// For a tuplet bracket, or without `tuplet` a refrain change.
 bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet);
 
 }  // namespace partora

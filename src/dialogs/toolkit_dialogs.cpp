@@ -2,7 +2,9 @@
 
 #include "core/score/score_operations.h"
 #include "core/screen/mouse.h"
+#include "core/view_state.h"
 #include "dialogs/edits/open_score.h"
+#include "dialogs/edits/placement_edit.h"
 #include "dialogs/entry_dialogs.h"
 #include "dialogs/figure_dialogs.h"
 #include "dialogs/font_table_dialog.h"
@@ -71,8 +73,9 @@ StoredPerformances DescribePerformances()
 
 bool ToolkitDialogs::RunEditMarkersDlg(DrawObject& object)
 {
-    ShowEditMarkersDlg(object);
-    return true;
+    // A symbol whose own inspect says nothing about its side is offered one only when its class has it.
+    return ShowEditMarkersDlg(object, CurView().ViewScope == ViewScope::FullScore, CurView().IsPrintView(),
+                              !HasSide(object));
 }
 
 bool ToolkitDialogs::RunEditNotesDlg(Nota& note)

@@ -14,6 +14,8 @@ using Type = ScoreLexer::Type;
 
 /// A chord has at least that many notes, and a group that many members.
 constexpr int kFewestMembers = 2;
+/// The staff step of a space that a file reads.
+constexpr int kSpaceStep = 8;
 
 class LayerParser {
 public:
@@ -156,12 +158,16 @@ private:
             size = std::clamp<double>(m_in.Number(), INT16_MIN, INT16_MAX);
             m_in.Expect(")");
         }
-        return ParseSpaceSigns(std::make_unique<Spazio>(static_cast<int>(size)));
+        auto space = std::make_unique<Spazio>(static_cast<int>(size));
+        space->SetStaffStep(kSpaceStep);
+        return ParseSpaceSigns(std::move(space));
     }
 
+    /// Only in the second layer does an anchor of a beam stand where a space does.
     Figure ParseAnchor()
     {
         auto space = std::make_unique<Spazio>();
+        space->SetStaffStep(m_layer.GetIndex() == 1 ? kSpaceStep : 0);
         ParseSpacings(*space);
         return ParseSpaceSigns(std::move(space));
     }

@@ -79,10 +79,21 @@ double ScoreLexer::Number()
     return value;
 }
 
+void StripQuotes(std::string& text)
+{
+    if (text.size() < 2) {
+        text.clear();
+        return;
+    }
+    text.pop_back();
+    text.erase(0, 1);
+}
+
 std::string ScoreLexer::String()
 {
     Require(At(Type::String));
-    std::string text(m_token.substr(1, m_token.size() - 2));
+    std::string text(m_token);
+    StripQuotes(text);
     if (m_token.ends_with("\r\n"))
         text.pop_back();
     NextToken();

@@ -21,6 +21,10 @@ struct SyntaxError {
 /// Thrown once the fault has been reported: a part or a measure that could not be made.
 struct ParseStopped {};
 
+/// Takes off the first and the last character of a string token's text: its quotes, or its opening quote and the
+/// end of its line. What has fewer than two characters becomes empty.
+void StripQuotes(std::string& text);
+
 class ScoreLexer {
 public:
     enum class Type { Word, Integer, Real, String, End };

@@ -47,8 +47,10 @@ public:
 
     ScoreContent Parse()
     {
-        if (m_in.Accept("BP"))
+        if (m_in.Accept("BP")) {
+            m_score.marker = 1;
             ParseScore();
+        }
         if (m_in.Accept("BEGINPARTITURAIMAGE"))
             ParseImageSection();
         if (m_in.Accept("BEGINPARTITURAAUDIO")) {

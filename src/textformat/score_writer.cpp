@@ -65,7 +65,8 @@ std::string FormatMeasureSigns(const Battuta& measure)
     }
     if (const Movimento* mark = measure.GetMovimento()) {
         text += "\tMOV(" + Quote(mark->GetText());
-        if (const auto& metronome = mark->GetMetronomo())
+        // A mark whose note is not yet chosen has nothing that the format could carry.
+        if (const auto& metronome = mark->GetMetronomo(); metronome && metronome->GetNota())
             text += Format(",%s,%s,%d", NameOf(kNoteValues, metronome->GetBeat()),
                            NameOf(kTruths, metronome->IsDotted()), metronome->GetNumero());
         text += ")\n";

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "symbols/abbellimento.h"
+#include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
@@ -125,8 +126,11 @@ std::string FormatFigureSigns(const Figura& figure)
         text = " BS " + text + " ES ";
     if (const auto* fermata = Get(figure, SignSlot::Fermata))
         text += Format(" FER %s ", SideOf(fermata));
-    if (figure.GetDots() > 0)
-        text += Format(" PVAL %d ", figure.GetDots());
+    // A chord takes the dots of its first note, which the reader gives to every note.
+    const Figura& dotted =
+        figure.GetKind() == Kind::Accordo ? static_cast<const Accordo&>(figure).GetFirstNota() : figure;
+    if (dotted.GetDots() > 0)
+        text += Format(" PVAL %d ", dotted.GetDots());
     if (const auto* dynamic = Get<TDinamico>(figure, SignSlot::Dynamic))
         text += Format(" TDIN(%s,%s) ", kDynamics[dynamic->GetDinamica()], SideOf(dynamic));
     text += FormatTags(figure);

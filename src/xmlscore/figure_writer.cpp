@@ -165,8 +165,8 @@ public:
 
     void Visit(const ArmaturaChiave& key) override
     {
-        m_out += Format(R"(<changekeysignature ID="%d" TYPE="%s" STAFF="%d")", key.GetSeqNumber(), kKeys[key.GetTipo()],
-                        key.GetStaff());
+        m_out += Format(R"(<changekeysignature ID="%d" TYPE="%s" STAFF="%d")", key.GetSeqNumber(),
+                        KeyType(key.GetTipo()), key.GetStaff());
         CloseChange(key, "</changekeysignature>");
     }
 

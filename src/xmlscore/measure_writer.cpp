@@ -26,12 +26,11 @@ void WriteJustification(std::string& out, const Battuta& measure)
 void WriteReferences(std::string& out, const Battuta& measure)
 {
     if (const DrawObject* sign = measure.GetSign(MeasureSlot::SegnoOrCoda))
-        out +=
-            Format(R"(<label TYPE="%s" %s/>)", NameOf(kLabels, sign->GetKind()), FormatOffsets(sign->Displacements()));
+        out += Format(R"(<label TYPE="%s" %s/>)", NameOf(kLabels, sign->GetKind()), XMLOffsets(*sign));
     for (const auto& [slot, tag] : {std::pair(MeasureSlot::Label, "label"), std::pair(MeasureSlot::Jump, "jump")}) {
         if (const DrawObject* sign = measure.GetSign(slot)) {
-            out += Format(R"(<%s TYPE="TEXT" %s>%s</%s>)", tag, FormatOffsets(sign->Displacements()),
-                          XmlEscape(measure.GetSignText(slot)), tag);
+            out += Format(R"(<%s TYPE="TEXT" %s>%s</%s>)", tag, XMLOffsets(*sign), XmlEscape(measure.GetSignText(slot)),
+                          tag);
         }
     }
 }
@@ -40,7 +39,7 @@ void SaveXML(std::string& out, const Intestazione& header)
 {
     const Chiave& clef = header.GetChiave();
     out += Format(R"(<header><clef TYPE="%s"%s/><keysignature TYPE="%s"/></header>)", NameOf(kClefs, clef.GetKind()),
-                  clef.IsSmall() ? R"( SIZE="SMALL")" : "", kKeys[header.GetTipoArmatura()]);
+                  clef.IsSmall() ? R"( SIZE="SMALL")" : "", KeyType(header.GetTipoArmatura()));
 }
 
 void SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
@@ -63,11 +62,12 @@ void SaveXML(std::string& out, const Meter& meter, TimeDisplay display)
 
 void WriteTempoMark(std::string& out, const Movimento& mark)
 {
-    out +=
-        Format(R"(<metronome MOVEMENTTEXT="%s" %s )", XmlEscape(mark.GetText()), FormatOffsets(mark.Displacements()));
+    out += Format(R"(<metronome MOVEMENTTEXT="%s" %s )", XmlEscape(mark.GetText()), XMLOffsets(mark));
     if (const auto& metronome = mark.GetMetronomo()) {
-        out += Format(R"( NOTETYPE="%s" DOTS="%d" VALUE="%d" )", NameOf(kNoteValues, metronome->GetBeat()),
-                      metronome->IsDotted(), metronome->GetNumero());
+        // A mark that has no note yet counts as a breve; one of another kind as a whole note.
+        const char* beat = metronome->GetNota() ? NameOf(kNoteValues, metronome->GetBeat()) : "BREVE";
+        out += Format(R"( NOTETYPE="%s" DOTS="%d" VALUE="%d" )", *beat ? beat : "D1", metronome->IsDotted(),
+                      metronome->GetNumero());
     }
     out += "/>";
 }
@@ -95,7 +95,7 @@ void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& tr
         SaveXML(out, measure.GetIntestazione(staff));
     SaveXML(out, measure.GetIntestazione(0).GetMeter(), measure.GetIntestazione(0).GetTimeDisplay());
     if (const auto* scansion = static_cast<const Scansione*>(measure.GetSign(MeasureSlot::Scansion)))
-        out += Format(R"(<beatscan NBEATS="%d" %s/>)", scansion->GetBeats(), FormatOffsets(scansion->Displacements()));
+        out += Format(R"(<beatscan NBEATS="%d" %s/>)", scansion->GetBeats(), XMLOffsets(*scansion));
     if (const Movimento* mark = measure.GetMovimento())
         WriteTempoMark(out, *mark);
     for (const Layer& layer : measure.GetLayers())

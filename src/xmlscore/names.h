@@ -50,6 +50,15 @@ constexpr const char* kKeys[kKeyCount] = {
     "DOM", "SOLM", "REM", "LAM", "MIM", "SIM", "FAdM", "DOdM", "FAM", "SIbM", "MIbM", "LAbM", "REbM", "SOLbM", "DObM",
     "LAm", "MIm", "SIm", "FAdm", "DOdm", "SOLdm", "REdm", "LAdm", "REm", "SOLm", "DOm", "FAm", "SIbm", "MIbm", "LAbm",
 };
+// clang-format on
+
+/// Empty for a code that names no key.
+constexpr const char* KeyType(int code)
+{
+    return code >= 0 && code < kKeyCount ? kKeys[code] : "";
+}
+
+// clang-format off
 
 constexpr Named<Kind> kRepeatSigns[] = {
     {Kind::RipTempo, "BEAT"}, {Kind::RipMezzaBattuta, "TWOBEAT"}, {Kind::RipBattuta, "MEASURE"},

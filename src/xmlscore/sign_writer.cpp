@@ -12,6 +12,18 @@
 namespace partora::xml {
 namespace {
 
+std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* suffix)
+{
+    std::string text;
+    for (const auto& [slot, prefix] : kLayouts) {
+        for (const auto& [axis, offset] : {std::pair("DX", offsets[slot].dx), std::pair("DY", offsets[slot].dy)}) {
+            if (offset != 0)
+                text += Format(R"(%s%s%s="%5.2f" )", prefix, axis, suffix, offset);
+        }
+    }
+    return text;
+}
+
 std::string FormatOrnament(const Abbellimento& ornament, const char* side, const std::string& offsets)
 {
     const Kind kind = ornament.GetKind();
@@ -52,7 +64,7 @@ std::string FormatPlainSign(Kind kind, const char* side, const std::string& offs
 std::string FormatSign(const Indicazione& sign)
 {
     const char* side = NameOf(kSides, sign.IsAbove());
-    const std::string offsets = FormatOffsets(sign.Displacements());
+    const std::string offsets = XMLOffsets(sign);
     if (sign.GetSlot() == SignSlot::Accidental) {
         return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", NameOf(kAccidentals, sign.GetKind()),
                       static_cast<const Alterazione&>(sign).IsBracketed() ? "YES" : "NO", offsets);
@@ -113,25 +125,33 @@ const char* GetSpannerName(const IntEsteso& spanner)
     return *name ? name : NameOf(kSpanners, {kind, LineStyle::Solid, variant});
 }
 
-std::string FormatAddress(const Figura& figure)
+std::string FormatAddress(const SelectionPath& path)
 {
-    const FigureAddress address = FigureAddress::Of(figure);
     return Format(R"(<address MEASURE="%d" LAYER="%d" FIGURE="%d" CHORD.OR.BEAM="%d" CHORD.IN.BEAM="%d"/>)",
-                  address.measure, address.layer, address.figure[0], address.figure[1], address.figure[2]);
+                  ToInt(path.measure), path.layer, path.figure[0], path.figure[1], path.figure[2]);
+}
+
+/// Where an end of the spanner stands within the measure that the spanner names for it; none when it is not there.
+std::optional<SelectionPath> LocateEnd(const IntEsteso& spanner, int which)
+{
+    const Figura* figure = which == 1 ? spanner.GetStartFigure() : spanner.GetEndFigure();
+    const Battuta* measure = spanner.GetBattEstremo(which);
+    SelectionPath path;
+    if (!figure || !measure || !measure->LocateFigura(path, *figure))
+        return std::nullopt;
+    return path;
 }
 
 }  // namespace
 
-std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* suffix)
+std::string XMLOffsets(const DrawObject& symbol)
 {
-    std::string text;
-    for (const auto& [slot, prefix] : kLayouts) {
-        for (const auto& [axis, offset] : {std::pair("DX", offsets[slot].dx), std::pair("DY", offsets[slot].dy)}) {
-            if (offset != 0)
-                text += Format(R"(%s%s%s="%5.2f" )", prefix, axis, suffix, offset);
-        }
-    }
-    return text;
+    return FormatOffsets(symbol.Displacements(), "");
+}
+
+std::string XMLEndOffsets(const IntEsteso& spanner)
+{
+    return FormatOffsets(spanner.EndDisplacements(), "R");
 }
 
 void WriteXML(std::string& out, const Indicazione& sign)
@@ -139,24 +159,34 @@ void WriteXML(std::string& out, const Indicazione& sign)
     out += FormatSign(sign);
 }
 
-void WriteXML(std::string& out, const IntEsteso& spanner)
+bool WriteHorizontal(std::string& out, const IntEsteso& spanner, const char* type)
 {
-    out += Format(R"(<horizontal ID="%d" TYPE="%s" UPDOWN="%s" )", spanner.GetId(), GetSpannerName(spanner),
+    const std::optional<SelectionPath> start = LocateEnd(spanner, 1);
+    const std::optional<SelectionPath> end = LocateEnd(spanner, 2);
+    if (!start || !end)
+        return false;
+    out += Format(R"(<horizontal ID="%d" TYPE="%s" UPDOWN="%s" )", spanner.GetId(), type,
                   NameOf(kSides, spanner.GetUpDown()));
     if (spanner.GetKind() == Kind::CambioRit) {
-        const auto reference = static_cast<char>(static_cast<const LineSpanner&>(spanner).GetVariant());
+        const char reference = static_cast<const CambioRit&>(spanner).GetRefChar();
         out += Format(R"(REFNUMBER="%s" )", XmlEscape({&reference, 1}));
     } else if (spanner.GetKind() == Kind::LegatQuadra) {
         const auto& tuplet = static_cast<const LegatQuadra&>(spanner);
         out += Format(R"(TUPLENUMBER="%d" TUPLELINE="%s" )", tuplet.GetTupleNumber(),
                       NameOf(kTruths, !tuplet.GetTupleLine()));
     }
-    out += FormatOffsets(spanner.Displacements()) + " " + FormatOffsets(spanner.EndDisplacements(), "R");
+    out += XMLOffsets(spanner) + " " + XMLEndOffsets(spanner);
     if (spanner.GetKind() == Kind::Legatura) {
         if (const auto& slur = static_cast<const Legatura&>(spanner); slur.HasUserShape())
             out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetShape().k1, slur.GetShape().k2);
     }
-    out += ">" + FormatAddress(*spanner.GetStartFigure()) + FormatAddress(*spanner.GetEndFigure()) + "</horizontal>";
+    out += ">" + FormatAddress(*start) + FormatAddress(*end) + "</horizontal>";
+    return true;
+}
+
+void WriteXML(std::string& out, const IntEsteso& spanner)
+{
+    WriteHorizontal(out, spanner, GetSpannerName(spanner));
 }
 
 }  // namespace partora::xml

@@ -12,7 +12,12 @@ void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& tra
 void WriteXML(std::string& out, const Indicazione& sign);
 void WriteXML(std::string& out, const IntEsteso& spanner);
 
-/// The attributes of the offsets that are not 0, each followed by a blank.
-std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* suffix = "");
+/// Nothing, when both ends cannot be found where the spanner says they stand.
+bool WriteHorizontal(std::string& out, const IntEsteso& spanner, const char* type);
+
+/// The attributes of the user offsets that are not 0, each followed by a blank.
+std::string XMLOffsets(const DrawObject& symbol);
+/// The same for the end of a spanner.
+std::string XMLEndOffsets(const IntEsteso& spanner);
 
 }  // namespace partora::xml

@@ -317,10 +317,52 @@ TEST_F(DialogAnswers, AHairpinsTwoHeightsMoveTogether)
     EXPECT_EQ(hairpin.EndDisplacements()[LayoutSlot::Main].dy, -1);
     Settle();
 
-    OpenEditHorizontalsDlg(hairpin);
+    EXPECT_TRUE(OpenEditHorizontalsDlg(hairpin, true, false, false));
     Window horizontals = Opened("edithorizontal");
     EXPECT_EQ(horizontals.Value("dy"), "-1.00");
     horizontals.Click("buttonCancel");
+}
+
+TEST_F(DialogAnswers, EachPlacementDialogEditsTheSlotAndOffersTheSideItIsTold)
+{
+    score.Write("C#5/2 D5");
+    // The current view is a part's print view; the flags that the caller passes decide.
+    CurView().ShowPart(1);
+    CurView().CurViewKind = ViewKind::Print;
+    Indicazione& sharp = *score.Note(1, 0).GetSign(SignSlot::Accidental);
+    sharp.SetAbove(true);
+    IntEsteso& octave =
+        *score.Part().GetSpanners().Add(std::make_unique<ModifOttava>(0), score.Figure(1, 0), score.Figure(1, 1));
+    IntEsteso& bend = *score.Part().GetSpanners().Add(std::make_unique<Bend>(), score.Figure(1, 0), score.Figure(1, 1));
+    bend.SetUpDown(false);
+    struct Case {
+        const char* window;
+        std::function<bool()> open;
+        DrawObject& symbol;
+        LayoutSlot slot;
+        bool sideOffered;
+    };
+    const Case cases[] = {
+        {"editmarker", [&] { return ShowEditMarkersDlg(sharp, true, false, false); }, sharp, LayoutSlot::Main, true},
+        {"edithorizontal", [&] { return OpenEditHorizontalsDlg(octave, false, false, true); }, octave, LayoutSlot::Part,
+         false},
+        {"editinterval", [&] { return OpenEditIntervalsDlg(bend, true, true); }, bend, LayoutSlot::PrintMain, true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.window);
+        EXPECT_TRUE(one.open());
+        Window window = Opened(one.window);
+        EXPECT_EQ(window.IsEnabled("radioUpDown"), one.sideOffered);
+        if (one.sideOffered)
+            window.Select("radioUpDown", "Up");
+        window.Type(std::string(one.window) == "editinterval" ? "dyleft" : "dy", "3");
+        window.Click("buttonOK");
+        Settle();
+        for (const LayoutSlot slot : kLayoutSlots)
+            EXPECT_EQ(one.symbol.Displacements()[slot].dy, slot == one.slot ? 3 : 0) << static_cast<int>(slot);
+    }
+    EXPECT_TRUE(sharp.IsAbove()) << "an accidental has no side to be written";
+    EXPECT_TRUE(bend.GetUpDown());
 }
 
 TEST_F(DialogAnswers, TheMeasureDialogWritesItsStavesAndTheLineBreakOfTheView)

@@ -6,6 +6,7 @@
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "symbols/value_signs.h"
+#include "textformat/score_lexer.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -600,6 +601,76 @@ TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteF
     ASSERT_TRUE(files.WriteClipboard(score.Part()));
     EXPECT_NE(PastePart(2), nullptr);
     EXPECT_EQ(CurScore().parts.GetCount(), 3);
+}
+
+TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
+{
+    score.Write("C4/1");
+    auto mark = std::make_unique<Movimento>("Allegro");
+    mark->SetMetronomo();
+    score.Measure(1).SetSign(MeasureSlot::TempoMark, std::move(mark));
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("\tMOV(\"Allegro\")\n"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->parts.GetFirst()->GetMeasures().At(1)->GetMovimento()->GetText(), "Allegro");
+}
+
+TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
+{
+    score.Write("C4+E4+G4/2 r/4");
+    Figura& chord = score.Figure(1, 0);
+    chord.SetDots(1);
+    chord.GetMembers().GetFirst()->SetDots(2);
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr(" PVAL 2 \n\t\tEAC"));
+    const std::optional<ScoreContent> read = ParseScoreText("BP " + text + " EP", "x");
+    ASSERT_TRUE(read);
+    const Figura& readChord = *read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+    EXPECT_EQ(readChord.GetDots(), 2);
+    for (const Figura& note : readChord.GetMembers())
+        EXPECT_EQ(note.GetDots(), 2);
+}
+
+TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
+{
+    for (const auto& [token, text] : {std::pair<std::string, std::string>{"\"Flute\"", "Flute"},
+                                      {"\"open\n", "open"},
+                                      {"\"\"", ""},
+                                      {"\"", ""},
+                                      {"", ""}}) {
+        std::string stripped = token;
+        vds::StripQuotes(stripped);
+        EXPECT_EQ(stripped, text) << token;
+    }
+}
+
+TEST_F(ScoreText, OnlyASymbolicScoreSetsTheScoresMarker)
+{
+    for (const auto& [text, marker] : {std::pair<std::string, int>{"BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", 1},
+                                       {"", 0},
+                                       {"BEGINPARTITURAAUDIO ENDPARTITURAAUDIO", 0}}) {
+        const std::optional<ScoreContent> read = ParseScoreText(text, "x");
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->marker, marker) << text;
+    }
+}
+
+TEST_F(ScoreText, ASpaceStandsOnStepEightAndABeamsAnchorOnlyInTheSecondLayer)
+{
+    const std::optional<ScoreContent> read = ParseScoreText(
+        R"(BP BPR 1 BM 1,1 LAYER 1 BF 1 SX(40) EF BB 2 NB 1 N8 HN 2 NB 2 ANC NB 3 N8 HN 2 EB
+           LAYER 2 BB 1 NB 1 N8 HN 2 NB 2 ANC NB 3 N8 HN 2 EB BL SGL EM EPR EP)",
+        "x");
+    ASSERT_TRUE(read);
+    Battuta& measure = *read->parts.GetFirst()->GetMeasures().At(1);
+    const auto anchorStep = [&](int layer) {
+        const Figura& group = *measure.GetLayer(layer).GetFigures().GetLast();
+        return static_cast<const GruppoNote&>(group).GetMembers().GetAt(1)->GetStaffStep();
+    };
+    EXPECT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetStaffStep(), 8);
+    EXPECT_EQ(anchorStep(0), 0);
+    EXPECT_EQ(anchorStep(1), 8);
 }
 
 }  // namespace

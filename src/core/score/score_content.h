@@ -5,6 +5,8 @@
 #include "core/score/lista_spartiti.h"
 #include "core/score/parentesi.h"
 
+#include <cstdint>
+
 namespace partora {
 
 struct Label {
@@ -24,6 +26,8 @@ struct ScoreContent {
     /// The key that the MIDI file last shown for import names, or "MIDI key not coded"; the import weighs the key
     /// the user chose against it.
     std::string midiKeyText;
+    /// A byte of the score record that a reader sets to 1 when the file it reads holds a symbolic score.
+    std::uint8_t marker = 0;
 
     /// Null while the current view shows the full score.
     Spartito* GetViewedPart() const { return parts.GetAt(CurView().CurPartView - 1); }

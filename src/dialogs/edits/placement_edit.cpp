@@ -50,14 +50,14 @@ PlacementEdit::PlacementEdit(DrawObject& symbol) : PlacementEdit(symbol, CurView
 
 PlacementEdit::PlacementEdit(DrawObject& symbol, LayoutSlot slot) : m_symbol(&symbol), m_slot(slot), m_start(Read()) {}
 
-bool PlacementEdit::HasSide() const
+bool HasSide(const DrawObject& symbol)
 {
     using enum SignSlot;
     // Those beside or on the note, and the fermata and breath mark, which keep the side that their command gave.
     constexpr SignSlot kWithoutSide[] = {Accidental, Dots, Arpeggio, StemStrokes, Fermata, Breath};
-    if (const auto* sign = dynamic_cast<const Indicazione*>(m_symbol.Get()))
+    if (const auto* sign = dynamic_cast<const Indicazione*>(&symbol))
         return std::ranges::count(kWithoutSide, sign->GetSlot()) == 0;
-    return dynamic_cast<const IntEsteso*>(m_symbol.Get());
+    return dynamic_cast<const IntEsteso*>(&symbol);
 }
 
 Placement PlacementEdit::Read() const
@@ -65,7 +65,7 @@ Placement PlacementEdit::Read() const
     Placement placement{.start = m_symbol->Displacements()[m_slot]};
     if (const auto* spanner = dynamic_cast<const IntEsteso*>(m_symbol.Get()))
         ReadSpanner(*spanner, m_slot, placement);
-    else if (HasSide())
+    else if (HasSide(*m_symbol))
         placement.above = static_cast<const Indicazione&>(*m_symbol).IsAbove();
     return placement;
 }
@@ -75,7 +75,7 @@ void PlacementEdit::Apply(const Placement& placement) const
     m_symbol->Displacements()[m_slot] = placement.start;
     if (auto* spanner = dynamic_cast<IntEsteso*>(m_symbol.Get()))
         WriteSpanner(*spanner, m_slot, placement);
-    else if (HasSide())
+    else if (HasSide(*m_symbol))
         static_cast<Indicazione&>(*m_symbol).SetAbove(placement.above);
 }
 

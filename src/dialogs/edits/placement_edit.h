@@ -21,6 +21,9 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+/// Whether the symbol's class has a side, above or below, that the user may choose.
+bool HasSide(const DrawObject& symbol);
+
 /// Keeps to the layout slot of the view that was current when it was made.
 class PlacementEdit {
 public:
@@ -29,8 +32,6 @@ public:
 
     /// The others need the symbol to exist.
     bool Exists() const { return static_cast<bool>(m_symbol); }
-    /// Whether the user may choose between above and below.
-    bool HasSide() const;
     Placement Read() const;
     void Apply(const Placement& placement) const;
     void Revert() const { Apply(m_start); }

@@ -1,0 +1,121 @@
+#include "base/text.h"
+#include "support/score/test_score.h"
+#include "symbols/measure_signs.h"
+#include "xmlscore/score_file.h"
+#include "xmlscore/symbol_writer.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+std::string MeasureXml(const Battuta& measure)
+{
+    std::string out;
+    xml::SaveXML(out, measure, {});
+    return out;
+}
+
+std::string Written(const std::string& layer, const std::string& after = {})
+{
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)" + layer +
+                             "</layer></measure>" + after + "</score></SKF_Part>";
+    const std::optional<LoadedPart> loaded = LoadXML("part", file);
+    return loaded ? SaveXML(*loaded->part) : "not loaded";
+}
+
+TEST(XmlSymbols, FiguresWriteOnlyWhatTheyHave)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4"/>)",
+         R"(<note ID="3" DURATION="D1_4" STEM="UP" HEIGHT="4" ></note>)"},
+        {R"(<beam ID="1" STEMS="UP"><note ID="3" DURATION="D1_8" STEM="UP" HEIGHT="4"/>)"
+         R"(<note ID="4" DURATION="D1_8" HEIGHT="4"/></beam>)",
+         R"(<note ID="3" DURATION="D1_8" HEIGHT="4" ></note>)"},
+        {R"(<note ID="1" DURATION="D1_8" HEIGHT="4" SIZE="SMALL" ACCIACCATURA="TRUE" STEM="UP"/>)",
+         R"(HEIGHT="4" SIZE="SMALL" ACCIACCATURA="TRUE" ></note>)"},
+        {R"(<note ID="1" DURATION="D1_4" HEIGHT="4" SIZE="SMALL" ACCIACCATURA="TRUE" STEM="UP"/>)",
+         R"(HEIGHT="4" SIZE="SMALL" ></note>)"},
+        {R"(<note ID="1" DURATION="D1_4" HEIGHT="4" STEM="UP"><marker TYPE="STACCATO" UPDOWN="DOWN"/></note>)",
+         R"(<marker TYPE="STACCATO" UPDOWN="DOWN" /></note>)"},
+        {R"(<note ID="1" DURATION="D1_4" HEIGHT="4" STEM="UP"><fermata UPDOWN="UP" TYPE="MEDIUM" MAINDX="3.5"/></note>)",
+         R"(<fermata UPDOWN="UP" TYPE="MEDIUM" MAINDX=" 3.50" />)"},
+    };
+    for (const auto& [read, written] : cases) {
+        TestScore score;
+        EXPECT_THAT(Written(read), HasSubstr(written)) << read;
+    }
+}
+
+TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    measure.GetIntestazione(0).SetTipoArmatura(30);
+    measure.GetLayer(0).AddFigura(std::make_unique<ArmaturaChiave>(-1));
+    const std::string written = MeasureXml(measure);
+    EXPECT_THAT(written, HasSubstr(R"(<keysignature TYPE=""/>)"));
+    EXPECT_THAT(written, HasSubstr(R"(<changekeysignature ID="1" TYPE="" STAFF="0"/>)"));
+}
+
+TEST(XmlSymbols, AMetronomeMarkWithoutANoteIsWrittenAsABreve)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    auto mark = std::make_unique<Movimento>("Adagio");
+    mark->SetMetronomo();
+    measure.SetSign(MeasureSlot::TempoMark, std::move(mark));
+    EXPECT_THAT(MeasureXml(measure), HasSubstr(R"( NOTETYPE="BREVE" DOTS="0" VALUE="-1" />)"));
+}
+
+TEST(XmlSymbols, ASpannerWhoseEndIsNotInItsMeasureIsLeftOut)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(1, 1)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 2), score.Figure(2, 0)));
+    score.Part().GetSpanners().begin()->SetBattEstremo(2, &score.Measure(2));
+    const std::string written = SaveXML(score.Part());
+    EXPECT_THAT(written, Not(HasSubstr(R"(TYPE="SLUR")")));
+    EXPECT_THAT(written, HasSubstr(R"(TYPE="CRESCENDO")"));
+}
+
+TEST(XmlReader, KeepsTheNumbersOfTheFile)
+{
+    TestScore score;
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)"
+                             R"(<note ID="5" DURATION="D1_4" HEIGHT="2"/><note ID="3" DURATION="D1_4" HEIGHT="3"/>)"
+                             R"(</layer><layer NUMBER="3"><rest ID="1" DURATION="D1_2"/></layer></measure>)"
+                             R"(</score></SKF_Part>)";
+    std::optional<LoadedPart> loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    Battuta& measure = *loaded->part->GetMeasures().At(1);
+    std::vector<int> numbers;
+    for (const Figura& figure : measure.GetLayer(0).GetFigures())
+        numbers.push_back(figure.GetSeqNumber());
+    EXPECT_EQ(numbers, (std::vector<int>{5, 3}));
+    EXPECT_EQ(measure.GetLayer(0).GetNextNum(), 6);
+    EXPECT_EQ(measure.GetLayer(2).GetFigures().GetCount(), 1);
+}
+
+TEST(XmlReader, CutsALongReportAndCopiesNothingOutOfADescriptor)
+{
+    TestScore score;
+    const std::string longName(300, 'x');
+    const std::string file = R"(<SKF_Part><Identification TYPE="x"><note ID="1" DURATION="D1_4"/></Identification>)"
+                             R"(<score ID="1"><measure ID="1"><layer NUMBER="1">)"
+                             R"(<note ID="1" DURATION=")" +
+                             longName + R"("/></layer></measure></score></SKF_Part>)";
+    std::optional<LoadedPart> loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->part->GetMeasures().At(1)->GetLayer(0).IsEmpty());
+    ASSERT_EQ(score.prompts.messages.size(), 1);
+    EXPECT_EQ(score.prompts.messages.front().size(), 199);
+}
+
+}  // namespace
+}  // namespace partora
