@@ -257,7 +257,7 @@ std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)
 void ToolkitDialogs::RunCheckDlg()
 {
     const Handle<wxVORozodFrame> frame = &CurFrame();
-    OpenCheckDlg([frame](MeasurePosition measure) { frame->GotoMeasure(measure); },
+    OpenCheckDlg([frame](MeasurePosition measure) { frame->ScrollToMeasure(measure); },
                  [frame] { return frame && frame->GetCanvas().GetWindow(); });
 }
 

@@ -26,10 +26,15 @@ public:
         ParseSpacings("SLY", "SLYPV", m_layer.Offsets(), true);
         for (;;) {
             if (m_in.Accept("BF")) {
+                m_marks.ClearPendingMarks();
                 m_layer.AddFigura(ParseNumbered([&] { return ParseBody(); }));
                 m_in.Expect("EF");
+                m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BAC")) {
-                m_layer.AddFigura(ParseChord());
+                Figure chord = ParseChord();
+                m_marks.AttachPendingMarks(*chord);
+                m_layer.AddFigura(std::move(chord));
+                m_marks.ClearPendingMarks();
             } else if (m_in.Accept("BB")) {
                 ParseGroup();
             } else {
@@ -39,7 +44,7 @@ public:
     }
 
 private:
-    /// A sequence number and a staff, then the figure that they belong to.
+    /// A sequence number and a staff, then the figure that they belong to, which takes the signs read for it.
     template <class Parse>
     std::invoke_result_t<Parse> ParseNumbered(const Parse& parse)
     {
@@ -48,6 +53,7 @@ private:
         // A staff that the measure does not have stands for its last.
         const int staff = m_in.Accept("STFN") ? std::clamp(m_in.Integer(), -1, m_measure.GetNumPentagrammi() - 1) : 0;
         auto figure = parse();
+        m_marks.AttachPendingMarks(*figure);
         figure->SetSeqNumber(number);
         if (figure->GetKind() != Kind::Accordo)
             figure->SetStaff(std::max(staff, 0));
@@ -84,7 +90,7 @@ private:
             return ParseRest(*value);
         if (const auto kind = m_in.Accept(kRepeatSigns)) {
             auto sign = std::make_unique<Ripetizione>(*kind);
-            ParseFigureSigns(m_in, *sign);
+            ParseFigureSigns(m_in, m_marks);
             return sign;
         }
         if (m_in.Accept("SX"))
@@ -124,7 +130,7 @@ private:
         }
         if (m_in.Accept("HEADCODE"))
             note.SetHeadCode(m_in.String());
-        ParseHeadSigns(m_in, note);
+        ParseHeadSigns(m_in, m_marks);
     }
 
     Figure ParseNote(Kind value)
@@ -132,8 +138,8 @@ private:
         auto note = std::make_unique<Nota>(value);
         ParseShape(*note);
         ParseHead(*note);
-        ParseNoteSigns(m_in, *note);
-        ParseFigureSigns(m_in, *note);
+        ParseNoteSigns(m_in, m_marks);
+        ParseFigureSigns(m_in, m_marks);
         return note;
     }
 
@@ -147,7 +153,7 @@ private:
         m_in.Expect("HN");
         rest->SetStaffStep(m_in.Integer());
         rest->SetSmall(m_in.Accept("SR") && m_in.OneOf(kTruths));
-        ParseFigureSigns(m_in, *rest);
+        ParseFigureSigns(m_in, m_marks);
         return rest;
     }
 
@@ -175,16 +181,23 @@ private:
     Figure ParseSpaceSigns(Figure space)
     {
         if (m_in.Accept("BR"))
-            space->Attach(std::make_unique<Indicazione>(Kind::PrFiato));
-        ParseTags(m_in, *space);
+            m_marks.Put(std::make_unique<Indicazione>(Kind::PrFiato));
+        ParseTags(m_in, m_marks);
         return space;
+    }
+
+    /// With no signs pending.
+    std::unique_ptr<Nota> MakeChordNote(const Accordo& chord)
+    {
+        m_marks.ClearPendingMarks();
+        return std::make_unique<Nota>(chord.GetValue());
     }
 
     void ParseChordNotes(Accordo& chord)
     {
         while (m_in.Accept("NA")) {
             const Nota& added = chord.AddNota(ParseNumbered([&] {
-                auto note = std::make_unique<Nota>(chord.GetValue());
+                std::unique_ptr<Nota> note = MakeChordNote(chord);
                 note->SetHeadKind(chord.GetHeadKind());
                 ParseHead(*note, &chord);
                 return note;
@@ -207,14 +220,14 @@ private:
         m_in.Expect("FING");
         chord->SetFingeringSide(m_in.OneOf(kSides));
         ParseChordNotes(*chord);
-        ParseNoteSigns(m_in, *chord);
+        ParseNoteSigns(m_in, m_marks);
         if (m_in.Accept("ARP")) {
             auto arpeggio = std::make_unique<Arpeggio>(ArpeggioDirection::None);
             arpeggio->SetHeight(std::clamp<int>(m_in.Integer(), 0, INT16_MAX));
             chord->Attach(std::move(arpeggio));
             m_in.Accept(kSides);
         }
-        ParseFigureSigns(m_in, *chord);
+        ParseFigureSigns(m_in, m_marks);
         m_in.Expect("EAC");
         return chord;
     }
@@ -249,21 +262,26 @@ private:
         auto group = std::make_unique<GruppoNote>();
         group->SetSeqNumber(m_in.Integer());
         std::vector<Figure> members;
-        while (m_in.Accept("NB"))
+        while (m_in.Accept("NB")) {
+            m_marks.ClearPendingMarks();
             members.push_back(ParseNumbered([&] {
                 return m_in.Accept("BAC") ? ParseChord() : m_in.Accept("ANC") ? ParseAnchor() : ParseBody();
             }));
+        }
         m_in.Require(members.size() >= kFewestMembers);
         m_in.Expect("EB");
+        m_marks.AttachPendingMarks(*members.back());
 
         if (const std::optional<GroupStems> stems = GetStems(members))
             group->SetStemDir(*stems);
         m_layer.AddGroup(std::move(group), std::move(members));
+        m_marks.ClearPendingMarks();
     }
 
     ScoreLexer& m_in;
     Battuta& m_measure;
     Layer& m_layer;
+    PendingMarks m_marks;
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
+#include "textformat/score_parser.h"
+
 #include "base/prompts.h"
 #include "base/text.h"
 #include "core/error_manager.h"
+#include "core/score/partitura.h"
 #include "textformat/keywords.h"
 #include "textformat/score_text.h"
 #include "textformat/symbol_parser.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace partora {
@@ -41,11 +45,12 @@ Figura* Resolve(const FigureAddress& address, const Spartito& part, bool& afterS
     return figure;
 }
 
-class ScoreParser {
+/// The first form of the input: a symbolic score, its image section and its audio section, each optional.
+class ScoreFileReader {
 public:
-    explicit ScoreParser(ScoreLexer& in) : m_in(in) {}
+    ScoreFileReader(ScoreLexer& in, ScoreContent& score) : m_in(in), m_score(score) {}
 
-    ScoreContent Parse()
+    void Read()
     {
         if (m_in.Accept("BP")) {
             m_score.marker = 1;
@@ -58,8 +63,6 @@ public:
             m_in.Expect("ENDPARTITURAAUDIO");
         }
         m_in.Require(m_in.At(Type::End));
-        m_score.CompleteAfterLoading();
-        return std::move(m_score);
     }
 
 private:
@@ -212,7 +215,7 @@ private:
     }
 
     ScoreLexer& m_in;
-    ScoreContent m_score;
+    ScoreContent& m_score;
     Carried m_carried;
     bool m_afterSpanner = false;
 };
@@ -224,11 +227,11 @@ struct PastedUnit {
     std::vector<ParsedSpanner> spanners;
 };
 
-PastedUnit ParseUnit(ScoreLexer& in, Carried& carried)
+PastedUnit ParseUnit(ScoreLexer& in, const ScoreContent& score, Carried& carried)
 {
     in.String();
     in.Expect(",");
-    Spartito* part = CurScore().parts.GetSpartito(in.Integer());
+    Spartito* part = score.parts.GetSpartito(in.Integer());
     in.Require(part != nullptr);
     PastedUnit unit{part, ParseMeasure(in, part->GetNumPentagrammi(), carried), {}};
     while (in.At("BI"))
@@ -236,12 +239,13 @@ PastedUnit ParseUnit(ScoreLexer& in, Carried& carried)
     return unit;
 }
 
-void PasteMeasures(ScoreLexer& in, MeasurePosition position)
+/// The second form of the input. All its units are read before any goes in.
+void PasteMeasures(ScoreLexer& in, const ScoreContent& score, MeasurePosition position)
 {
     Carried carried;
     std::vector<PastedUnit> units;
     do {
-        units.push_back(ParseUnit(in, carried));
+        units.push_back(ParseUnit(in, score, carried));
     } while (in.At(Type::String));
     in.Require(in.At(Type::End));
 
@@ -258,40 +262,67 @@ void PasteMeasures(ScoreLexer& in, MeasurePosition position)
     }
 }
 
-void Report(const SyntaxError& error)
+}  // namespace
+
+ScoreParser::ScoreParser(std::string text, std::string fileName, std::vector<Path> folders)
+    : m_text(std::move(text)), m_fileName(std::move(fileName)), m_folders(std::move(folders))
 {
-    ReportError(ErrorArea::LoadSave, "EC_SYNTAX_ERROR",
-                Format("%s alla linea %d nel file %s", error.message, error.line, error.file), error.token);
 }
 
-}  // namespace
+void ScoreParser::PrepareScoreParse(ScoreContent& score)
+{
+    m_score = &score;
+    m_loadErrorFlag = 0;
+    m_errorLine = 0;
+}
+
+int ScoreParser::Parse()
+{
+    assert(m_score);
+    try {
+        ScoreLexer in(std::move(m_text), std::move(m_fileName), std::move(m_folders));
+        if (in.At(Type::String))
+            PasteMeasures(in, *m_score, m_pastePosition);
+        else
+            ScoreFileReader(in, *m_score).Read();
+    } catch (const vds::SyntaxError& fault) {
+        SyntaxError(fault);
+    } catch (const ParseStopped&) {
+        m_loadErrorFlag = 1;
+    }
+    return m_loadErrorFlag;
+}
+
+void ScoreParser::SyntaxError(const vds::SyntaxError& fault)
+{
+    ReportError(ErrorArea::LoadSave, "EC_SYNTAX_ERROR",
+                Format("%s alla linea %d nel file %s", fault.message, fault.line, fault.file), fault.token);
+    m_loadErrorFlag = 1;
+    m_errorLine = fault.line;
+}
+
 }  // namespace vds
 
 std::optional<ScoreContent> ParseScoreText(std::string text, const std::string& fileName, std::vector<Path> folders)
 {
-    try {
-        vds::ScoreLexer in(std::move(text), fileName, std::move(folders));
-        return vds::ScoreParser(in).Parse();
-    } catch (const vds::SyntaxError& error) {
-        vds::Report(error);
+    ScoreContent score;
+    vds::ScoreParser parser(std::move(text), fileName, std::move(folders));
+    parser.PrepareScoreParse(score);
+    if (parser.Parse() != 0)
         return std::nullopt;
-    } catch (const vds::ParseStopped&) {
-        return std::nullopt;
-    }
+    score.CompleteAfterLoading();
+    return score;
 }
 
 bool ParseMeasureText(std::string text, MeasurePosition position)
 {
-    try {
-        vds::ScoreLexer in(std::move(text), {});
-        vds::PasteMeasures(in, position);
+    vds::ScoreParser parser(std::move(text), CurSession().fileName);
+    parser.PrepareScoreParse(CurScore());
+    parser.SetPastePosition(position);
+    if (parser.Parse() == 0)
         return true;
-    } catch (const vds::SyntaxError& error) {
-        InfoBox(Format("Errore in line %d", error.line));
-        return false;
-    } catch (const vds::ParseStopped&) {
-        return false;
-    }
+    InfoBox(Format("Errore in line %d", parser.GetErrorLine()));
+    return false;
 }
 
 }  // namespace partora

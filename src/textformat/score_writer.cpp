@@ -5,6 +5,8 @@
 #include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
+#include <utility>
+
 namespace partora {
 namespace vds {
 namespace {
@@ -41,13 +43,23 @@ std::string FormatTypeAndValue(const Justification& justification)
                   justification.value);
 }
 
-std::string FormatJustification(const Battuta& measure, ViewKind view)
+bool IsJustified(const Battuta& measure, ViewKind view)
+{
+    return measure.justification[GetLayoutSlot(ViewScope::FullScore, view)].type != JustificationType::NotSet ||
+           measure.justification[GetLayoutSlot(ViewScope::Part, view)].type != JustificationType::NotSet;
+}
+
+/// `before` is the measure read just before it, in its part or at the end of the part before.
+std::string FormatJustification(const Battuta& measure, ViewKind view, const Battuta* before)
 {
     const Justification& main = measure.justification[GetLayoutSlot(ViewScope::FullScore, view)];
     const Justification& part = measure.justification[GetLayoutSlot(ViewScope::Part, view)];
     const bool hasPart = part.type != JustificationType::NotSet;
-    if (main.type == JustificationType::NotSet && !hasPart)
-        return {};
+    if (!IsJustified(measure, view)) {
+        // The reader gives a measure without "PRNG" the print justification of the one before, and one with "PRNG"
+        // alone none.
+        return view == ViewKind::Print && before && IsJustified(*before, view) ? " PRNG \n" : "";
+    }
     return Format("%s\tJT%s %s\n", view == ViewKind::Print ? " PRNG " : "", FormatTypeAndValue(main),
                   hasPart ? FormatTypeAndValue(part) + " " : "");
 }
@@ -74,7 +86,7 @@ std::string FormatMeasureSigns(const Battuta& measure)
     return text;
 }
 
-std::string FormatMeasure(const Battuta& measure, TextForm form)
+std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* before = nullptr)
 {
     const char* indent = form == TextForm::File ? "\t" : "";
     const PageTurnNumbers& turn = measure.pageTurn;
@@ -82,7 +94,8 @@ std::string FormatMeasure(const Battuta& measure, TextForm form)
                               turn.lectern, turn.third);
     const Justification& current = measure.justification[GetLayoutSlot(ViewScope::FullScore, CurView().CurViewKind)];
     if (form == TextForm::File)
-        text += FormatJustification(measure, ViewKind::Computer) + FormatJustification(measure, ViewKind::Print);
+        text += FormatJustification(measure, ViewKind::Computer, before) +
+                FormatJustification(measure, ViewKind::Print, before);
     else if (current.type != JustificationType::NotSet)
         text += "\tJT" + FormatTypeAndValue(current) + "\n";
 
@@ -128,11 +141,12 @@ std::string FormatSpanner(const IntEsteso& spanner, TextForm form)
                   start, gap, end);
 }
 
-std::string FormatPart(const Spartito& part)
+/// `before` is the last measure of the part before it, and becomes its own last.
+std::string FormatPart(const Spartito& part, const Battuta*& before)
 {
     std::string text = Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome()));
     for (const Battuta& measure : part.GetMeasures())
-        text += FormatMeasure(measure, TextForm::File);
+        text += FormatMeasure(measure, TextForm::File, std::exchange(before, &measure));
     for (const IntEsteso& spanner : part.GetSpanners())
         text += FormatSpanner(spanner, TextForm::File);
     text += "EPR\n";
@@ -154,8 +168,9 @@ std::vector<std::pair<std::string, std::string>> WriteVDS(const ScoreContent& sc
 {
     std::vector<std::pair<std::string, std::string>> files;
     std::string main = Format("BP\nFRM VELTA\n%sSCAL 10\nDIMS 15\nDIMF 15\n", vds::kLevel);
+    const Battuta* before = nullptr;
     for (const Spartito& part : score.parts) {
-        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), vds::FormatPart(part));
+        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), vds::FormatPart(part, before));
         main += "SRC " + files.back().first + "\n";
     }
     // The reader numbers the parts in their order.

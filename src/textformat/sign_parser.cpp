@@ -12,16 +12,10 @@ namespace {
 
 using Type = ScoreLexer::Type;
 
-void Attach(Figura& figure, std::unique_ptr<Indicazione> sign, bool above)
-{
-    sign->SetAbove(above);
-    figure.Attach(std::move(sign));
-}
-
-void Attach(Figura& figure, Kind kind, bool above)
+void Put(PendingMarks& marks, Kind kind, bool above)
 {
     if (kind != Kind::None)
-        Attach(figure, Indicazione::Make(kind), above);
+        marks.Put(Indicazione::Make(kind), above);
 }
 
 bool ParseSideAfterComma(ScoreLexer& in)
@@ -52,19 +46,19 @@ int ParseDigit(ScoreLexer& in)
     return std::clamp(in.Integer(), 0, 9);
 }
 
-void ParseAccidentals(ScoreLexer& in, Nota& note)
+void ParseAccidentals(ScoreLexer& in, PendingMarks& marks)
 {
     std::optional<Kind> kind = in.Accept("BA") ? in.OneOf(kAccidentals) : in.Accept(kAccidentals);
     if (!kind)
         return;
     for (; kind; kind = in.Accept(kAccidentals)) {
         if (kind != Kind::None)
-            note.Attach(std::make_unique<Alterazione>(*kind));
+            marks.Put(std::make_unique<Alterazione>(*kind));
     }
     in.Accept("EA");
 }
 
-void ParseOrnament(ScoreLexer& in, Nota& note)
+void ParseOrnament(ScoreLexer& in, PendingMarks& marks)
 {
     auto [kind, doubled] = in.OneOf(kOrnaments);
     int number = doubled;
@@ -81,11 +75,11 @@ void ParseOrnament(ScoreLexer& in, Nota& note)
         }
     }
     in.Expect(")");
-    Attach(note, std::move(ornament), above);
+    marks.Put(std::move(ornament), above);
 }
 
 /// A name that the rules do not declare takes their first symbol; without any, the expression is left out.
-void ParseDeclaredArticulation(ScoreLexer& in, Nota& note)
+void ParseDeclaredArticulation(ScoreLexer& in, PendingMarks& marks)
 {
     const std::string name = in.RawString();
     std::printf("--------------->STRINGA=%s\n", name.c_str());
@@ -97,49 +91,49 @@ void ParseDeclaredArticulation(ScoreLexer& in, Nota& note)
         index = 0;
     }
     const bool above = Close(in);
-    note.GetEspressComposta().AddEspressioneAt(Kind::EspGenerica, above, index);
+    marks.PutArticulation(Kind::EspGenerica, above, index);
 }
 
-void ParseArticulations(ScoreLexer& in, Nota& note)
+void ParseArticulations(ScoreLexer& in, PendingMarks& marks)
 {
     if (!in.Accept("BE") && !in.At("EX"))
         return;
     in.Require(in.At("EX"));
     while (Open(in, "EX")) {
         if (in.At(Type::String)) {
-            ParseDeclaredArticulation(in, note);
+            ParseDeclaredArticulation(in, marks);
             continue;
         }
         const std::array<Kind, 2> kinds = in.OneOf(kArticulations);
         const bool above = Close(in);
         for (const Kind kind : kinds)
-            note.GetEspressComposta().AddEspressioneAt(kind, above);
+            marks.PutArticulation(kind, above);
     }
     in.Accept("EE");
 }
 
-void ParseStringNumber(ScoreLexer& in, Figura& figure)
+void ParseStringNumber(ScoreLexer& in, PendingMarks& marks)
 {
     if (Open(in, "STN")) {
         const int number = ParseDigit(in);
-        Attach(figure, std::make_unique<Corda>(number, false, NumberFrame::Plain), Close(in));
+        marks.Put(std::make_unique<Corda>(number, false, NumberFrame::Plain), Close(in));
     }
 }
 
-void ParseBowing(ScoreLexer& in, Figura& figure)
+void ParseBowing(ScoreLexer& in, PendingMarks& marks)
 {
     const bool above = in.OneOf(kSides);
     in.Expect(",");
-    Attach(figure, in.OneOf(kTruths) ? Kind::Arco : Kind::None, above);
+    Put(marks, in.OneOf(kTruths) ? Kind::Arco : Kind::None, above);
     in.Expect(")");
     for (const auto& alternatives : kBowings) {
         if (const auto kind = in.Accept(alternatives))
-            Attach(figure, *kind, ParseSideAfterComma(in));
+            Put(marks, *kind, ParseSideAfterComma(in));
     }
-    ParseStringNumber(in, figure);
+    ParseStringNumber(in, marks);
 }
 
-void ParseChordDiagram(ScoreLexer& in, Figura& figure)
+void ParseChordDiagram(ScoreLexer& in, PendingMarks& marks)
 {
     ChordShape shape;
     in.Expect("NSTR");
@@ -154,93 +148,120 @@ void ParseChordDiagram(ScoreLexer& in, Figura& figure)
     const bool above = in.OneOf(kSides);
     // A diagram that cannot be drawn is left out, and the rest of the score read.
     if (shape.IsValid())
-        Attach(figure, std::make_unique<DitaCorde>(std::move(shape)), above);
+        marks.Put(std::make_unique<DitaCorde>(std::move(shape)), above);
 }
 
-void ParseTechnique(ScoreLexer& in, Figura& figure)
+void ParseTechnique(ScoreLexer& in, PendingMarks& marks)
 {
     if (!in.Accept("BS"))
         return;
     if (Open(in, "ARC")) {
-        ParseBowing(in, figure);
+        ParseBowing(in, marks);
     } else if (in.Accept("PIZ")) {
-        Attach(figure, Kind::Pizzicato, ParseSideAfterComma(in));
-        ParseStringNumber(in, figure);
+        Put(marks, Kind::Pizzicato, ParseSideAfterComma(in));
+        ParseStringNumber(in, marks);
     } else if (const auto pedal = in.Accept(kPedals)) {
-        Attach(figure, *pedal, in.OneOf(kSides));
+        Put(marks, *pedal, in.OneOf(kSides));
     } else if (in.Accept("TABL")) {
-        ParseChordDiagram(in, figure);
+        ParseChordDiagram(in, marks);
     } else if (in.OneOf(kOtherTechniques)) {
         in.String();
     }
     in.Expect("ES");
 }
 
-void ParseText(ScoreLexer& in, Figura& figure, Kind kind)
+void ParseText(ScoreLexer& in, PendingMarks& marks, Kind kind)
 {
     auto text = std::make_unique<FigureText>(kind, in.String());
-    Attach(figure, std::move(text), ParseSideAfterComma(in));
+    marks.Put(std::move(text), ParseSideAfterComma(in));
 }
 
 }  // namespace
 
-void ParseHeadSigns(ScoreLexer& in, Nota& note)
+void ParseHeadSigns(ScoreLexer& in, PendingMarks& marks)
 {
-    ParseAccidentals(in, note);
+    ParseAccidentals(in, marks);
     if (Open(in, "FIN")) {
         const int finger = ParseDigit(in);
-        Attach(note, std::make_unique<Diteggiato>(finger, 0), Close(in));
+        marks.Put(std::make_unique<Diteggiato>(finger, 0), Close(in));
     }
 }
 
-void ParseNoteSigns(ScoreLexer& in, Nota& note)
+void PendingMarks::Put(std::unique_ptr<Indicazione> sign, bool above)
 {
-    if (Open(in, "ORN"))
-        ParseOrnament(in, note);
-    if (Open(in, "TSTEM")) {
-        note.Attach(std::make_unique<Suddivisione>(in.Integer()));
-        in.Expect(")");
-    }
-    ParseArticulations(in, note);
-    if (Open(in, "MUT")) {
-        const Kind mute = in.OneOf(kMutes);
-        Attach(note, mute, Close(in));
-    }
-    if (const auto harmonic = in.Accept(kHarmonics))
-        Attach(note, *harmonic, in.OneOf(kSides));
+    sign->SetAbove(above);
+    Put(std::move(sign));
 }
 
-void ParseFigureSigns(ScoreLexer& in, Figura& figure)
+void PendingMarks::AttachPendingMarks(Figura& figure)
 {
-    ParseTechnique(in, figure);
-    if (in.Accept("FER"))
-        Attach(figure, std::make_unique<Corona>(FermataType::Medium), in.OneOf(kSides));
-    if (in.Accept("PVAL")) {
+    for (std::unique_ptr<Indicazione>& sign : m_signs)
+        figure.Attach(std::move(sign));
+    if (auto* note = dynamic_cast<Nota*>(&figure)) {
+        for (const auto& [kind, above, symbol] : m_articulations)
+            note->GetEspressComposta().AddEspressioneAt(kind, above, symbol);
+    }
+    if (m_dots) {
+        // The dots of a figure that a file reads leave its spacing as the file gives it.
         const PerLayout<Spacing> read = figure.Spacings();
-        figure.SetDots(in.Integer());
+        figure.SetDots(*m_dots);
         figure.Spacings() = read;
     }
-    if (Open(in, "TDIN")) {
-        const int dynamic = in.OneOf(kDynamics);
-        Attach(figure, std::make_unique<TDinamico>(dynamic), Close(in));
-    }
-    ParseTags(in, figure);
-    // A chord diagram comes last, in a frame of its own.
-    ParseTechnique(in, figure);
+    ClearPendingMarks();
 }
 
-void ParseTags(ScoreLexer& in, Figura& figure)
+void PendingMarks::ClearPendingMarks()
+{
+    m_signs.clear();
+    m_articulations.clear();
+    m_dots.reset();
+}
+
+void ParseNoteSigns(ScoreLexer& in, PendingMarks& marks)
+{
+    if (Open(in, "ORN"))
+        ParseOrnament(in, marks);
+    if (Open(in, "TSTEM")) {
+        marks.Put(std::make_unique<Suddivisione>(in.Integer()));
+        in.Expect(")");
+    }
+    ParseArticulations(in, marks);
+    if (Open(in, "MUT")) {
+        const Kind mute = in.OneOf(kMutes);
+        Put(marks, mute, Close(in));
+    }
+    if (const auto harmonic = in.Accept(kHarmonics))
+        Put(marks, *harmonic, in.OneOf(kSides));
+}
+
+void ParseFigureSigns(ScoreLexer& in, PendingMarks& marks)
+{
+    ParseTechnique(in, marks);
+    if (in.Accept("FER"))
+        marks.Put(std::make_unique<Corona>(FermataType::Medium), in.OneOf(kSides));
+    if (in.Accept("PVAL"))
+        marks.PutDots(in.Integer());
+    if (Open(in, "TDIN")) {
+        const int dynamic = in.OneOf(kDynamics);
+        marks.Put(std::make_unique<TDinamico>(dynamic), Close(in));
+    }
+    ParseTags(in, marks);
+    // A chord diagram comes last, in a frame of its own.
+    ParseTechnique(in, marks);
+}
+
+void ParseTags(ScoreLexer& in, PendingMarks& marks)
 {
     for (const auto& [kind, keyword] : kTags) {
         if (!Open(in, keyword))
             continue;
-        ParseText(in, figure, kind);
+        ParseText(in, marks, kind);
         if (in.Accept(","))
-            ParseText(in, figure, kind);
+            ParseText(in, marks, kind);
         in.Expect(")");
     }
     if (in.Accept("GLA"))
-        Attach(figure, Kind::Occhiali, in.OneOf(kSides));
+        Put(marks, Kind::Occhiali, in.OneOf(kSides));
 }
 
 }  // namespace partora::vds

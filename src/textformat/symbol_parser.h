@@ -3,8 +3,13 @@
 
 #include "core/score/battuta.h"
 #include "core/score/figure_address.h"
+#include "symbols/indicazione.h"
 #include "symbols/int_esteso.h"
 #include "textformat/score_lexer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace partora::vds {
 
@@ -40,10 +45,38 @@ FigureAddress ParseAddress(ScoreLexer& in);
 /// What follows "LAYER" and its number.
 void ParseLayer(ScoreLexer& in, Battuta& measure, Layer& layer);
 
+/// The signs that a statement reads for its figure, one slot for each kind of sign, given to the figure once the
+/// statement is complete.
+class PendingMarks {
+public:
+    void Put(std::unique_ptr<Indicazione> sign) { m_signs.push_back(std::move(sign)); }
+    void Put(std::unique_ptr<Indicazione> sign, bool above);
+    /// Of a note or a chord; `symbol` is that of a declared expression.
+    void PutArticulation(Kind kind, bool above, int symbol = 0) { m_articulations.push_back({kind, above, symbol}); }
+    void PutDots(int count) { m_dots = count; }
+
+    /// Gives each filled slot to `figure`, in the order read, so that of two signs for a slot that holds one the later
+    /// stays. The slots are then empty.
+    void AttachPendingMarks(Figura& figure);
+    /// Empties every slot; what no figure took is dropped.
+    void ClearPendingMarks();
+
+private:
+    struct Articulation {
+        Kind kind;
+        bool above;
+        int symbol;
+    };
+
+    std::vector<std::unique_ptr<Indicazione>> m_signs;
+    std::vector<Articulation> m_articulations;
+    std::optional<int> m_dots;
+};
+
 /// The signs of one head, those of a note or chord as a whole, those of any figure, and the last three of these.
-void ParseHeadSigns(ScoreLexer& in, Nota& note);
-void ParseNoteSigns(ScoreLexer& in, Nota& note);
-void ParseFigureSigns(ScoreLexer& in, Figura& figure);
-void ParseTags(ScoreLexer& in, Figura& figure);
+void ParseHeadSigns(ScoreLexer& in, PendingMarks& marks);
+void ParseNoteSigns(ScoreLexer& in, PendingMarks& marks);
+void ParseFigureSigns(ScoreLexer& in, PendingMarks& marks);
+void ParseTags(ScoreLexer& in, PendingMarks& marks);
 
 }  // namespace partora::vds

@@ -360,6 +360,19 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution allowed only in Computer View!"));
 }
 
+TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
+{
+    for (Spartito& part : m_score.parts) {
+        while (part.GetNumBattute() < 200)
+            part.GetMeasures().AddBattuta(2);
+    }
+    wxVORozodFrame& frame = Open();
+    ASSERT_GT(m_score.range->end, 3) << "the measure is in sight";
+    ASSERT_LT(m_score.range->end, 200);
+    frame.ScrollToMeasure(3);
+    EXPECT_EQ(m_score.range->first, 3);
+}
+
 TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
 {
     wxVORozodFrame& frame = Open();

@@ -5,8 +5,11 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_lexer.h"
+#include "textformat/score_parser.h"
+#include "textformat/symbol_parser.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -453,7 +456,7 @@ TEST_F(ScoreText, AMeasureTextOfSeveralPartsGoesInWholeOrNotAtAll)
         return Format("\"any\",%d BM 1,1 LAYER 1 BF 1 NW HN %s EF BL SGL EM ", part, step);
     };
     EXPECT_FALSE(ParseMeasureText(unit(1, "1") + unit(9, "2"), 2));
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Errore in line 1"));
+    EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr("syntax error alla linea 1"), "Errore in line 1"));
     EXPECT_EQ(std::pair(score.Part(1).GetNumBattute(), score.Part(2).GetNumBattute()), std::pair(2, 1));
 
     ASSERT_TRUE(ParseMeasureText(unit(2, "5") + unit(1, "7"), 3));
@@ -632,6 +635,34 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
         EXPECT_EQ(note.GetDots(), 2);
 }
 
+TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)
+{
+    // The reader carries the print view's justification on to the measures that say nothing of it, in the part and
+    // in the parts after it.
+    score.AddPart();
+    score.AddPart();
+    score.Write("C4/1 | D4/1 | E4/1");
+    const Justification linear{JustificationType::Linear, 3.5};
+    const Justification logarithmic{JustificationType::Logarithmic, 1.5};
+    for (const int place : {1, 2}) {
+        score.Measure(place + 1, place).justification[LayoutSlot::PrintMain] = linear;
+        score.Measure(place + 1, place).justification[LayoutSlot::PrintPart] = logarithmic;
+    }
+    const ScoreContent read = Reloaded();
+    std::vector<std::string> justified;
+    for (const Spartito& part : read.parts) {
+        for (const Battuta& measure : part.GetMeasures()) {
+            const Justification& main = measure.justification[LayoutSlot::PrintMain];
+            const Justification& inPart = measure.justification[LayoutSlot::PrintPart];
+            if (main.type != JustificationType::NotSet || inPart.type != JustificationType::NotSet)
+                justified.push_back(Format("%d/%d: %d %g %d %g", part.GetNumero(), measure.Position(),
+                                           static_cast<int>(main.type), main.value, static_cast<int>(inPart.type),
+                                           inPart.value));
+        }
+    }
+    EXPECT_THAT(justified, ElementsAre("1/2: 1 3.5 0 1.5", "2/3: 1 3.5 0 1.5"));
+}
+
 TEST_F(ScoreText, AStringLosesItsFirstAndLastCharacter)
 {
     for (const auto& [token, text] : {std::pair<std::string, std::string>{"\"Flute\"", "Flute"},
@@ -671,6 +702,58 @@ TEST_F(ScoreText, ASpaceStandsOnStepEightAndABeamsAnchorOnlyInTheSecondLayer)
     EXPECT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetStaffStep(), 8);
     EXPECT_EQ(anchorStep(0), 0);
     EXPECT_EQ(anchorStep(1), 8);
+}
+
+TEST_F(ScoreText, AParserAnswersForEitherFormOfItsInputAndFlagsAFault)
+{
+    score.Write("C4/1");
+    const std::pair<std::string, int> cases[] = {
+        {"BP BPR 1 BM 1,1 LAYER 1 BL SGL EM EPR EP", 0},
+        {"", 0},
+        {"BP EP", 1},
+        {"\"any\",1 BM 1,1 LAYER 1 BF 1 NW HN 3 EF BL SGL EM", 0},
+        {"\"any\",1 BM 1,1 LAYER 1 BL SGL", 1},
+    };
+    for (const auto& [text, answer] : cases) {
+        vds::ScoreParser parser(text, "song.vds");
+        parser.PrepareScoreParse(CurScore());
+        EXPECT_EQ(parser.Parse(), answer) << text;
+        EXPECT_EQ(parser.LoadErrorFlag(), answer) << text;
+    }
+    EXPECT_EQ(score.Part(1).GetNumBattute(), 2) << "the copy went in";
+
+    score.prompts.messages.clear();
+    vds::ScoreParser parser("", "song.vds");
+    parser.PrepareScoreParse(CurScore());
+    parser.SyntaxError({"syntax error", 3, "1.song.vds", "BM"});
+    EXPECT_EQ(parser.LoadErrorFlag(), 1);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(AllOf(HasSubstr("Classe : syntax error alla linea 3 nel file 1.song.vds"),
+                                  HasSubstr("Metodo : BM"))));
+    parser.PrepareScoreParse(CurScore());
+    EXPECT_EQ(parser.LoadErrorFlag(), 0);
+}
+
+TEST_F(ScoreText, PendingMarksGoToTheFigureThatTakesThemAndClearedOnesToNone)
+{
+    vds::PendingMarks marks;
+    marks.Put(std::make_unique<FigureText>(Kind::Annotazione, "first"), true);
+    marks.Put(std::make_unique<FigureText>(Kind::Annotazione, "second"), false);
+    marks.PutArticulation(Kind::Staccato, true);
+    marks.PutDots(1);
+    Nota note(Kind::NSemiminima);
+    marks.AttachPendingMarks(note);
+    const auto* annotation = dynamic_cast<const FigureText*>(note.FindSign(Kind::Annotazione));
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(std::pair(annotation->GetText(), annotation->IsAbove()), std::pair(std::string("second"), false));
+    EXPECT_EQ(note.GetDots(), 1);
+    EXPECT_NE(note.GetEspressComposta().FindEspressione(Kind::Staccato), nullptr);
+
+    marks.Put(std::make_unique<Corona>(FermataType::Medium), true);
+    marks.ClearPendingMarks();
+    Nota other(Kind::NSemiminima);
+    marks.AttachPendingMarks(other);
+    EXPECT_TRUE(other.GetSigns().IsEmpty());
 }
 
 }  // namespace

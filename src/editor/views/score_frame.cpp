@@ -247,6 +247,14 @@ void wxVORozodFrame::GotoMeasure(int measure)
     m_canvas->RunForUser([measure] { CurWindow().GotoMeasureVisible(measure); });
 }
 
+void wxVORozodFrame::ScrollToMeasure(int measure)
+{
+    m_canvas->RunForUser([measure] {
+        if (!CurWindow().IsRunning())
+            CurWindow().GetScore().GotoMeasure(measure);
+    });
+}
+
 void wxVORozodFrame::GotoPage(int page)
 {
     m_canvas->RunForUser([page] {

@@ -45,7 +45,10 @@ public:
     /// For the playing thread to call: the frame then colours what sounds.
     PlaybackListener MakePlaybackListener();
 
+    /// Brings the measure into sight, scrolling only when it is out of it.
     void GotoMeasure(int measure);
+    /// The view starts at the measure, even one in sight; it stays as it is while the score runs.
+    void ScrollToMeasure(int measure);
     /// Of an image score.
     void GotoPage(int page);
 
