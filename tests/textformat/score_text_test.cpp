@@ -606,6 +606,21 @@ TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteF
     EXPECT_EQ(CurScore().parts.GetCount(), 3);
 }
 
+// Pasting a part turns the score back to its first page.
+TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
+{
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    ASSERT_TRUE(files.WriteClipboard(score.Part()));
+    score.editor.GotoMeasure(30);
+    ASSERT_GT(CurScore().range->first, 1);
+
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::PastePart), score.Part()));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().range->page, 1);
+    EXPECT_EQ(CurScore().range->first, 1);
+}
+
 TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)
 {
     score.Write("C4/1");
