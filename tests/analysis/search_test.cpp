@@ -130,9 +130,9 @@ TEST(Criteria, ATextIsItsCharactersAndAnEnd)
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).size(), 1u);
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).front().start, 2);
 
-    an_textcontainer container("descriptor");
     using namespace std::string_literals;
     for (const std::string& content : {"C4,;E4,;"s, "a\0b\0"s, ""s}) {
+        an_textcontainer container("descriptor");
         container.SetContent(content);
         EXPECT_EQ(container.GetContent(), content);
     }

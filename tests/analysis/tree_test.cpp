@@ -127,6 +127,22 @@ TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
     EXPECT_EQ(container.GetText(), "");
 }
 
+TEST(Nodes, ATextContainerKeepsTheFirstTextItIsGiven)
+{
+    EXPECT_EQ(an_part().NewRepresentation(), nullptr) << "a node that keeps no content makes no representation";
+    an_textcontainer container("descriptor");
+    const std::unique_ptr<SearchCriterion> made = container.NewRepresentation();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetKind(), CriterionKind::Text);
+
+    const std::string withZero = std::string("Ab4") + '\0' + ",";
+    container.SetContent(withZero);
+    container.SetContent("later");
+    EXPECT_EQ(container.GetText(), withZero) << "a zero byte is a character, and the later text lands behind the end";
+    EXPECT_EQ(container.GetContent(), withZero);
+    EXPECT_EQ(container.CountRepresentations(), 2) << "each text adds a representation";
+}
+
 TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
 {
     an_score tree;

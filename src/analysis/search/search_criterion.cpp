@@ -250,18 +250,39 @@ SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind)
 
 SearchCriterion::SearchCriterion(std::string_view text) : m_kind(CriterionKind::Text)
 {
-    for (const unsigned char c : text)
-        m_elements.push_back({.numerator = c});
-    m_elements.push_back({.numerator = 0});
+    for (const char c : text)
+        AppendCharacter(c);
+    AppendTextEnd();
+}
+
+namespace {
+
+/// A character may be a zero byte too, so the end of a text is an element that no character gives.
+bool IsTextEnd(const Element& element)
+{
+    return element.numerator == 0 && element.denominator == 0;
+}
+
+}  // namespace
+
+void SearchCriterion::AppendCharacter(char character)
+{
+    m_elements.push_back({.numerator = static_cast<unsigned char>(character)});
+}
+
+void SearchCriterion::AppendTextEnd()
+{
+    m_elements.push_back({.numerator = 0, .denominator = 0});
 }
 
 std::string SearchCriterion::GetCharacters() const
 {
-    // A character may be a zero byte too, so the end is known by its place.
-    const std::size_t count = m_elements.empty() ? 0 : m_elements.size() - 1;
     std::string characters;
-    for (const Element& element : std::span(m_elements).first(count))
+    for (const Element& element : m_elements) {
+        if (IsTextEnd(element))
+            break;
         characters += static_cast<char>(element.numerator);
+    }
     return characters;
 }
 

@@ -81,12 +81,18 @@ public:
     /// Of the kind `Text`: one element for each character, and one that ends them.
     explicit SearchCriterion(std::string_view text);
 
+    /// Empty, to be filled by appending.
+    void Reset() { m_elements.clear(); }
+    /// One character of a `Text`, or the element that ends its characters.
+    void AppendCharacter(char character);
+    void AppendTextEnd();
+
     CriterionKind GetKind() const { return m_kind; }
     std::span<const Element> GetElements() const { return m_elements; }
 
     /// What the database stores and searches: the text of each element and a semicolon. A negative count means all.
     std::string GetText(int first = 0, int count = -1) const;
-    /// What a `Text` holds, without the element that ends it.
+    /// What a `Text` holds, up to the element that ends its first characters.
     std::string GetCharacters() const;
 
     /// Appends an element for each line, read as a note. False when the file cannot be read, or the kind is one that

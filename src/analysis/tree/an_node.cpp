@@ -6,6 +6,11 @@
 
 namespace partora::analysis {
 
+std::unique_ptr<SearchCriterion> an_node::NewRepresentation() const
+{
+    return nullptr;
+}
+
 std::string an_node::GetPathName() const
 {
     return (m_parent ? m_parent->GetPathName() : "") + " " + GetName();

@@ -12,6 +12,8 @@
 
 namespace partora::analysis {
 
+class SearchCriterion;
+
 struct Attribute {
     std::string key;
     std::string value;
@@ -45,6 +47,8 @@ public:
     void SetRanking(int ranking) { m_ranking = ranking; }
 
     virtual std::string GetContent() const { return {}; }
+    /// An empty representation of the kind the node keeps its content in; none for a node that keeps none.
+    virtual std::unique_ptr<SearchCriterion> NewRepresentation() const;
     virtual void SetContent(std::string_view /*text*/) {}
     /// What the tag-text form shows between the children and the end tag.
     virtual std::string WriteContent() const { return GetContent(); }

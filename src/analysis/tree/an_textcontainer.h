@@ -4,6 +4,9 @@
 #include "analysis/search/search_criterion.h"
 #include "analysis/tree/an_node.h"
 
+#include <memory>
+#include <vector>
+
 namespace partora::analysis {
 
 class an_textcontainer : public an_node {
@@ -20,18 +23,22 @@ public:
     /// It is of the type that its tag names, not of its class.
     bool IsType(std::string_view name) const override { return GetAttribute(kTagKey) == name; }
     std::string GetTagName() const override { return GetAttribute(kTagKey).value_or(""); }
-    std::string GetContent() const override { return m_text ? m_text->GetCharacters() : std::string(); }
-    void SetContent(std::string_view text) override { m_text.emplace(text); }
+    std::string GetContent() const override { return GetText().value_or(""); }
+    std::unique_ptr<SearchCriterion> NewRepresentation() const override;
+    /// The text goes into the first representation, so it is set once: a later text lands behind its end, and only
+    /// adds another empty representation.
+    void SetContent(std::string_view text) override;
     /// The text is stored and read on its own, never in the tag-text form.
     std::string WriteContent() const override { return {}; }
     /// Nothing until a content is set; an empty content is a text.
-    std::optional<std::string> GetText() const
-    {
-        return m_text ? std::optional(m_text->GetCharacters()) : std::nullopt;
-    }
+    std::optional<std::string> GetText() const;
+
+    /// Takes it as its last representation.
+    void AddRepresentation(std::unique_ptr<SearchCriterion> representation);
+    int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
 
 private:
-    std::optional<SearchCriterion> m_text;
+    std::vector<std::unique_ptr<SearchCriterion>> m_representations;
 };
 
 }  // namespace partora::analysis

@@ -361,13 +361,27 @@ void Battuta::RefreshStems()
 
 void Battuta::ApplyRuskaStems()
 {
-    for (Figura* figure : GetNested()) {
-        if (!figure->IsNota())
-            continue;
-        static_cast<Nota*>(figure)->SetStem(Side::Automatic);
-        static_cast<Nota*>(figure)->SetAutoPlacement();
+    for (const Layer* layer = m_layers.GetLast(); layer; layer = m_layers.GetPrev(layer)) {
+        for (Figura* figure : layer->GetNested()) {
+            if (!figure->IsNota())
+                continue;
+            auto& note = static_cast<Nota&>(*figure);
+            // With rule tracing on, the user sees how the rules give each stem its length.
+            note.SetTraced(!note.IsSmall());
+            note.SetStem(Side::Automatic);
+            note.SetTraced(false);
+            note.SetAutoPlacement();
+        }
     }
     InvalidateJustification();
+}
+
+int Battuta::CountFigures() const
+{
+    int count = 0;
+    for (const Layer& layer : m_layers)
+        count += layer.CountFigures();
+    return count;
 }
 
 bool Battuta::Inspect()

@@ -267,7 +267,10 @@ public:
     void ClearSpannerTables();
     /// Gives every stem its length by the formatting rules; `ApplyRuskaStems` also its direction.
     void RefreshStems();
+    /// Layers from the last to the first.
     void ApplyRuskaStems();
+    /// Every layer counts its figures afresh, as `Layer::CountFigures` counts them; answers their sum.
+    int CountFigures() const;
 
     CommandResult SymCommand(EditCommand& command) override;
 

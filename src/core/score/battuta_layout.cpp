@@ -294,8 +294,9 @@ bool Battuta::LocateInsertion(GPoint point, int layer, InsertionPoint& place)
     place.atStart = false;
     place.staff = GetInsertionStaff(point.y);
     const int height = point.y - GetIntestazione(place.staff).GetPos().y;
-    // Each step takes the unit above and below its line, below the staff as above it.
-    const int step = (height + 1) / kStaffStep - (height < -1 && (height + 1) % kStaffStep != 0);
+    // A step takes the unit on each side of its line; below the staff its band runs from two units above its line
+    // down to the line.
+    const int step = (2 * height + 2) / (2 * kStaffStep) - (height < -1);
     place.step = std::abs(step);
     place.above = step > 0;
 

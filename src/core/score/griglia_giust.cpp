@@ -106,6 +106,8 @@ void GrigliaGiust::ChooseGoverningDurations()
 
 void GrigliaGiust::Space(JustificationType type, double value)
 {
+    if (type != JustificationType::Logarithmic && type != JustificationType::Linear)
+        return;
     for (Row& row : m_rows) {
         double width = 0;
         if (row.duration > 0 && type == JustificationType::Linear)

@@ -13,7 +13,7 @@ public:
     /// The figures must have been laid out, for their extents to be known.
     explicit GrigliaGiust(std::span<Battuta* const> measures);
 
-    /// Gives the rows their widths. May be called again with another value.
+    /// Gives the rows their widths. May be called again with another value. A type that is not set spaces nothing.
     void Space(JustificationType type, double value);
     /// Writes the result into one member of the current spacing of every figure and layer.
     void Store(int Spacing::*member) const;

@@ -829,6 +829,33 @@ TEST(MeasureLayout, AMeasureJustifiedAloneKeepsItsTypeOnlyInAPartView)
         EXPECT_EQ(measure.justification->type, part ? JustificationType::Linear : kept) << part;
     }
     EXPECT_EQ(measure.justification->value, 8000);
+
+    // A type that is neither logarithmic nor linear spaces nothing, and a part view keeps it.
+    measure.Justify(JustificationType::NotSet, 8000);
+    EXPECT_EQ(spacing(), 0);
+    EXPECT_EQ(measure.justification->type, JustificationType::NotSet);
+    CurView().ShowPart(0);
+}
+
+TEST(MeasureLayout, AClickTakesTheStaffStepOfItsHeight)
+{
+    // Above the staff a step reaches a unit to each side of its line; below it, from two units above its line down
+    // to the line.
+    TestScore score;
+    score.Write("C5/2 D5/2");
+    score.editor.Redraw();
+    Battuta& measure = score.Measure(1);
+    const int bottom = measure.GetIntestazione(0).GetPos().y;
+    const int x = measure.GetRect().Center().x;
+    for (const auto& [height, step] :
+         {std::pair(1, 0), std::pair(2, 1), std::pair(4, 1), std::pair(5, 2), std::pair(-1, 0), std::pair(-2, -1),
+          std::pair(-3, -1), std::pair(-4, -2), std::pair(-6, -2), std::pair(-7, -3)}) {
+        Battuta::InsertionPoint place;
+        ASSERT_TRUE(measure.LocateInsertion({x, bottom + height}, 0, place)) << height;
+        EXPECT_EQ(place.above ? place.step : -place.step, step) << height;
+        EXPECT_EQ(place.above, step > 0) << height;
+    }
+    EXPECT_EQ(measure.CountFigures(), 2);
 }
 
 TEST(MeasureLayout, AClickGoesToTheStaffWhoseRoomItFallsInFromTheTopDown)

@@ -3,6 +3,8 @@
 #include "symbols/nota.h"
 #include "textformat/ruska/ruska.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,20 @@ TEST(RuleEngine, TracesEveryImmediateLookUpButPositionsOncePerMark)
     for (const char* line : {"YES     NOTEINSINGLELAYER \n", "        NOTE [2]\n", "NO      NOTESTEMUP \n",
                              "YES     NOTESEMIMINIMA \n", "NO      STACPRECEEDTEN \n", "NO      HEADSQUARE \n"})
         EXPECT_THAT(debugger.state, HasSubstr(line));
+}
+
+TEST(RuleEngine, SettingTheStemsOfAMeasureTracesTheLengthOfEachStem)
+{
+    TestScore score;
+    score.Write("D5/4 E5/4 G4/8 A4/8 C5/4");
+    RecordedTraces debugger;
+    Options().RuskaInsertionDebug = true;
+    score.Measure(1).ApplyRuskaStems();
+    Options().RuskaInsertionDebug = false;
+    EXPECT_EQ(std::ranges::count_if(debugger.traces,
+                                    [](const std::string& trace) { return trace.starts_with("STEM LENGTH\n"); }),
+              5);
+    EXPECT_FALSE(score.Note(1, 0).IsTraced());
 }
 
 TEST(RuleEngine, TheStateShowsTheStavesTheBeamAndTheSideOfASignAndAChordIsNoRangeOfHeights)
