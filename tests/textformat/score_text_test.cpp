@@ -615,7 +615,9 @@ TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
     score.editor.GotoMeasure(30);
     ASSERT_GT(CurScore().range->first, 1);
 
-    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::PastePart), score.Part()));
+    EditCommand paste = MakeCommand(Cmd::PastePart);
+    paste.Path1.part = static_cast<std::int16_t>(score.Part().GetNumero());
+    ASSERT_TRUE(score.editor.DoNetSymCmd(paste));
     EXPECT_EQ(CurScore().parts.GetCount(), 2);
     EXPECT_EQ(CurScore().range->page, 1);
     EXPECT_EQ(CurScore().range->first, 1);
