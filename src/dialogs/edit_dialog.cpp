@@ -5,8 +5,8 @@
 
 namespace partora {
 
-EditDialog::EditDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons)
-    : Dialog(name, title)
+EditDialog::EditDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons, long style)
+    : Dialog(name, title, nullptr, style)
 {
     AddOk(
         {buttons.okName, buttons.ok}, [this] { return CheckAndApply(); }, buttons.okLabel);

@@ -18,7 +18,8 @@ struct EditButtonIds {
 
 class EditDialog : public Dialog {
 protected:
-    EditDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons);
+    EditDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons,
+               long style = kDialogStyle);
 
     virtual bool SubjectExists() const = 0;
     virtual Verdict Check() const { return std::nullopt; }

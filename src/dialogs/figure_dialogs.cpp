@@ -31,34 +31,65 @@ struct FigureLayout {
     Kind firstValue;
     int durationId, staffId, statusId, colorId, sizeId;
     EditButtonIds buttons;
+    Caption parameters;
+    Caption duration, step, staff, status, color;
 };
 
-const FigureLayout kNoteLayout{"editnote", "Edit of Notes", kNoteValues, Kind::NBreve, 107, 109, 110, 111,
-                               119,        {123, 124, 127}};
-const FigureLayout kRestLayout{
-    {"editrest", 6003}, "Edit of Rests", kRestValues, Kind::PQuattroBattute, 6009, 6013, 6011, 6012, 6015,
-    {6016, 6017, 6018}};
+const FigureLayout kNoteLayout{"editnote",
+                               "Edit of Notes",
+                               kNoteValues,
+                               Kind::NBreve,
+                               107,
+                               109,
+                               110,
+                               111,
+                               119,
+                               {123, 124, 127},
+                               {"Parameters", {"staticboxParameters", 6001}},
+                               {"Duration", {"statictextDuration", 101}},
+                               {"Highness", {"statictextHighness", 102}},
+                               {"Staff", {"statictextStaff", 103}},
+                               {"Status", {"statictextLayer", 104}},
+                               {"Color", {"statictextColor", 105}}};
+const FigureLayout kRestLayout{{"editrest", 6003},
+                               "Edit of Rests",
+                               kRestValues,
+                               Kind::PQuattroBattute,
+                               6009,
+                               6013,
+                               6011,
+                               6012,
+                               6015,
+                               {6016, 6017, 6018},
+                               {"Parameters", {"staticbox18", 6014}},
+                               {"Duration", {"statictext5", 6004}},
+                               {"Highness", {"statictext6", 6005}},
+                               {"Staff", {"statictext9", 6008}},
+                               {"Status", {"statictext7", 6006}},
+                               {"Color", {"statictext8", 6007}}};
 
 class FigureDialog : public EditDialog {
 public:
     FigureDialog(const FigureLayout& layout, Figura& figure)
-        : EditDialog(layout.dialog, layout.title, layout.buttons), m_edit(figure), m_columns(Body().Row()),
-          m_parameters(m_columns.Box("Parameters")), m_side(m_columns.Column()), m_firstValue(layout.firstValue)
+        : EditDialog(layout.dialog, layout.title, layout.buttons, kFixedDialogStyle), m_edit(figure),
+          m_columns(Body().Row()), m_parameters(m_columns.Box(layout.parameters)), m_side(m_columns.Column()),
+          m_firstValue(layout.firstValue)
     {
         const FigureValues values = m_edit.Read();
-        m_duration = m_parameters.Choice({"comboDuration", layout.durationId}, "Duration", layout.values);
+        m_duration = m_parameters.Choice({"comboDuration", layout.durationId}, layout.duration, layout.values);
         m_duration.Set(ToInt(values.value) - ToInt(m_firstValue));
-        m_step = m_parameters.Spin("spinHighness", "Highness", std::min(-kFarthestStep, values.step),
+        m_step = m_parameters.Spin("wxSpinCtrl", layout.step, std::min(-kFarthestStep, values.step),
                                    std::max(kFarthestStep, values.step));
         m_step.Set(values.step);
-        m_staff = m_parameters.Choice({"comboStaff", layout.staffId}, "Staff", NumberedItems(1, m_edit.CountStaves()));
+        m_staff =
+            m_parameters.Choice({"comboStaff", layout.staffId}, layout.staff, NumberedItems(1, m_edit.CountStaves()));
         m_staff.Set(values.staff);
-        m_status = m_parameters.Choice({"comboStatus", layout.statusId}, "Status", kStatuses);
+        m_status = m_parameters.Choice({"comboStatus", layout.statusId}, layout.status, kStatuses);
         m_status.Set(static_cast<int>(values.status));
         m_status.OnChange([this] { EnableColor(); });
-        m_color = m_parameters.Choice({"comboColor", layout.colorId}, "Color", kColors);
+        m_color = m_parameters.Choice({"comboColor", layout.colorId}, layout.color, kColors);
         m_color.Set(values.color ? static_cast<int>(*values.color) : wxNOT_FOUND);
-        m_size = m_side.Radio({"radioSize", layout.sizeId}, "Size", {"Large", "Small"});
+        m_size = m_side.Radio({"radioSize", layout.sizeId}, {}, {"Large", "Small"});
         m_size.Set(values.small);
         EnableColor();
     }
@@ -101,21 +132,21 @@ public:
     explicit EditNotesDlg(Nota& note) : FigureDialog(kNoteLayout, note)
     {
         const FigureValues values = m_edit.Read();
-        m_head = m_parameters.Choice({"comboNotehead", 112}, "Notehead", kHeads);
+        m_head = m_parameters.Choice({"comboNotehead", 112}, {"Notehead", {"statictextNotehead", 106}}, kHeads);
         m_head.Set(static_cast<int>(values.head));
-        m_stem = m_side.Radio({"radioStem", 120}, "Stem", {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
-        m_stem.Set(static_cast<int>(values.stem.value_or(note.IsStemUp() ? GroupStems::Up : GroupStems::Down)));
+        m_stem = m_side.Radio({"radioStem", 120}, {}, {"Up", "Down", "Beam 1/2", "Beam 2/3"}, 1);
+        // A stem that the rules place leaves "Up" chosen.
+        m_stem.Set(static_cast<int>(values.stem.value_or(GroupStems::Up)));
         m_slash = m_side.Check({"checkAcciaccatura", 122}, "Acciaccatura");
         // A chord offers its stem even while the rules place it.
-        EnableStem(values.stem.has_value() || !m_edit.IsAlone(), m_edit.IsBeamed());
+        OfferStems(values.stem.has_value() || !m_edit.IsAlone());
         EnableSlash();
         m_slash.Set(values.acciaccatura && m_slash->IsEnabled());
 
         m_size.OnChange([this] { EnableSlash(); });
         m_duration.OnChange(Guarded([this] {
             EnableSlash();
-            // Once the value changes, a note of a chord in a beamed group offers no beam of its own.
-            EnableStem(ReadControls().value >= Kind::NMinima, m_edit.IsGroupMember());
+            FollowValue();
         }));
     }
 
@@ -136,12 +167,31 @@ private:
         m_slash->Enable(values.small && values.value == Kind::NCroma);
     }
 
-    void EnableStem(bool hasStem, bool beamed)
+    /// Up and down need one staff; each further item, a beam between two staves, needs one more and a beamed group.
+    void OfferStems(bool hasStem)
     {
-        // Up and down need one staff; each further item, a beam between two staves, needs one more.
-        const int items = beamed ? m_edit.CountStaves() + 1 : 2;
+        const int items = m_edit.IsBeamed() ? m_edit.CountStaves() + 1 : 2;
         for (int item = 0; item < static_cast<int>(m_stem->GetCount()); ++item)
             m_stem->Enable(item, hasStem && item < items);
+    }
+
+    /// A breve or a whole note has no stem. Otherwise a member of a beamed group gains the beams that its staves
+    /// allow, and every other note keeps the beam items as they were.
+    void FollowValue()
+    {
+        if (ReadControls().value < Kind::NMinima) {
+            for (int item = 0; item < static_cast<int>(m_stem->GetCount()); ++item)
+                m_stem->Enable(item, false);
+            return;
+        }
+        m_stem->Enable(static_cast<int>(GroupStems::Up), true);
+        m_stem->Enable(static_cast<int>(GroupStems::Down), true);
+        if (!m_edit.IsGroupMember())
+            return;
+        if (m_edit.CountStaves() > 1)
+            m_stem->Enable(static_cast<int>(GroupStems::Staff12), true);
+        if (m_edit.CountStaves() > 2)
+            m_stem->Enable(static_cast<int>(GroupStems::Staff23), true);
     }
 
     ChoiceField m_head;
@@ -151,14 +201,18 @@ private:
 
 }  // namespace
 
-void OpenEditNotesDlg(Nota& note)
+bool OpenEditNotesDlg(Nota& note)
 {
-    (new EditNotesDlg(note))->Open();
+    auto* dialog = new EditNotesDlg(note);
+    dialog->Open();
+    return dialog->IsShown();
 }
 
-void OpenEditRestsDlg(Pausa& rest)
+bool OpenEditRestsDlg(Pausa& rest)
 {
-    (new FigureDialog(kRestLayout, rest))->Open();
+    auto* dialog = new FigureDialog(kRestLayout, rest);
+    dialog->Open();
+    return dialog->IsShown();
 }
 
 }  // namespace partora

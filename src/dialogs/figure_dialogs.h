@@ -6,7 +6,8 @@ namespace partora {
 class Nota;
 class Pausa;
 
-void OpenEditNotesDlg(Nota& note);
-void OpenEditRestsDlg(Pausa& rest);
+/// True when shown.
+bool OpenEditNotesDlg(Nota& note);
+bool OpenEditRestsDlg(Pausa& rest);
 
 }  // namespace partora

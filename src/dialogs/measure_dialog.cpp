@@ -7,20 +7,26 @@
 namespace partora {
 
 EditMeasureDlg::EditMeasureDlg(Spartito& part, Battuta& measure)
-    : Dialog("editmeasuredlg", "Edit Measure"), m_part(&part), m_measure(&measure), m_slot(CurView().CurLayoutSlot())
+    : Dialog("editmeasuredlg", "Edit Measure", nullptr, wxCAPTION | wxRAISED_BORDER), m_part(&part),
+      m_measure(&measure), m_slot(CurView().CurLayoutSlot())
 {
     Form columns = Body().Row();
-    Form staves = columns.Box("N. Staff Lines");
+    Form staves = columns.Box({"N. Staff Lines", {"staticbox6", 105}});
     staves.Label("N. staff lines Staff 1", {"statictext2", 101});
-    for (int staff = 0; const int id : {102, 110, 111}) {
-        m_staves[staff] = staves.Choice({Format("staff%d", staff + 1), id}, Format("Staff %d", staff + 1),
-                                        NumberedItems(1, kMostStaffLines));
+    const std::pair<ControlName, ControlName> rows[] = {
+        {{"staff1", 102}, {"statictext4", 103}},
+        {{"staff2", 110}, {"statictext9", 108}},
+        {{"staff3", 111}, {"statictext10", 109}},
+    };
+    for (int staff = 0; const auto& [choice, label] : rows) {
+        m_staves[staff] =
+            staves.Choice(choice, {Format("Staff %d", staff + 1), label}, NumberedItems(1, kMostStaffLines));
         ++staff;
     }
 
-    Form grid = columns.Box("Line Break").Grid(2);
-    grid.Label("Main Score");
-    grid.Label("Part");
+    Form grid = columns.Box({"Line Break", {"staticbox7", 6001}}).Grid(2);
+    grid.Label("Main Score", {"statictext13", 6007});
+    grid.Label("Part", {"statictext14", 6008});
     const std::tuple<ControlName, const char*, LayoutSlot> boxes[] = {
         {{"cb1", 6002}, "Print View", LayoutSlot::PrintMain},
         {{"cb3", 6004}, "Print View", LayoutSlot::PrintPart},
@@ -31,7 +37,7 @@ EditMeasureDlg::EditMeasureDlg(Spartito& part, Battuta& measure)
         m_lineBreaks.emplace_back(grid.Check(name, label), slot);
 
     m_timeDisplay = Body()
-                        .Box("Time Signature Visibility")
+                        .Box({"Time Signature Visibility", {"staticbox2", 6010}})
                         .Choice({"timesignature", 6009}, {}, {"Normal", "Hidden", "Always Visible"});
     m_timeDisplay.Set(0);
 

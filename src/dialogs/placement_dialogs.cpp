@@ -7,6 +7,7 @@
 #include "dialogs/preview.h"
 #include "dialogs/tuplet_fields.h"
 #include "symbols/int_esteso.h"
+#include "symbols/legatura.h"
 
 namespace partora {
 namespace {
@@ -27,8 +28,8 @@ bool Shown(Dialog* dialog)
 class PlacementDialog : public EditDialog {
 protected:
     PlacementDialog(const ControlName& name, std::string_view title, const EditButtonIds& buttons, DrawObject& symbol,
-                    LayoutSlot slot = CurView().CurLayoutSlot())
-        : EditDialog(name, title, buttons), m_edit(symbol, slot), m_values(m_edit.Read())
+                    LayoutSlot slot = CurView().CurLayoutSlot(), long style = kDialogStyle)
+        : EditDialog(name, title, buttons, style), m_edit(symbol, slot), m_values(m_edit.Read())
     {
     }
 
@@ -40,14 +41,14 @@ protected:
         m_readers.push_back([=, this] { m_values.above = side.Get() == 0; });
     }
 
-    void AddLineStyle(Form& form, int id)
+    void AddLineStyle(Form& form, int id, const Caption& label = "LineType")
     {
-        const ChoiceField style = form.Choice({"comboLine", id}, "LineType", {"Continuous", "Dashed", "Dotted"});
+        const ChoiceField style = form.Choice({"comboLine", id}, label, {"Continuous", "Dashed", "Dotted"});
         style.Set(static_cast<int>(m_values.style));
         m_readers.push_back([=, this] { m_values.style = static_cast<LineStyle>(std::max(style.Get(), 0)); });
     }
 
-    TextField AddOffset(Form& form, const ControlName& name, std::string_view label, float& offset)
+    TextField AddOffset(Form& form, const ControlName& name, const Caption& label, float& offset)
     {
         const TextField field = form.Text(name, label);
         field.SetReal(offset);
@@ -136,8 +137,10 @@ void DrawKnotLegend(GPoint start)
 
 class EditSlurDlg : public PlacementDialog {
 public:
-    explicit EditSlurDlg(IntEsteso& slur)
-        : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur)
+    EditSlurDlg(IntEsteso& slur, LayoutSlot slot)
+        : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur,
+                          slot, kFixedDialogStyle),
+          m_knots(static_cast<const Legatura&>(slur).GetKnots())
     {
     }
 
@@ -146,14 +149,14 @@ public:
     {
         AddKnots();
         Body().Picture("message", RenderPreview({280, 64}, {20, 54}, DrawKnotLegend));
-        Form box = Body().Box("Parameters");
-        AddLineStyle(box, 6014);
+        Form box = Body().Box({"Parameters", {"staticbox1", 6012}});
+        AddLineStyle(box, 6014, {"LineType", {"statictext2", 6013}});
         AddSide(box, 6016);
-        Form grid = Body().Box("Vertex delta x,y").Grid(4);
-        AddOffset(grid, {"dxleft", 6019}, "dx left", m_values.start.dx);
-        AddOffset(grid, {"dxright", 6020}, "dx right", m_values.end.dx);
-        AddOffset(grid, {"dyleft", 6017}, "dy left", m_values.start.dy);
-        AddOffset(grid, {"dyright", 6018}, "dy right", m_values.end.dy);
+        Form grid = Body().Box({"Vertex delta x,y", {"staticbox9", 6025}}).Grid(4);
+        AddOffset(grid, {"dxleft", 6019}, {"dx left", {"statictext5", 6021}}, m_values.start.dx);
+        AddOffset(grid, {"dxright", 6020}, {"dx right", {"statictext8", 6024}}, m_values.end.dx);
+        AddOffset(grid, {"dyleft", 6017}, {"dy left", {"statictext6", 6022}}, m_values.start.dy);
+        AddOffset(grid, {"dyright", 6018}, {"dy right", {"statictext7", 6023}}, m_values.end.dy);
         return true;
     }
 
@@ -161,10 +164,10 @@ private:
     void AddKnots()
     {
         constexpr double kTallestKnot = 1000;
-        const SlurShape start = m_values.shape.value_or(SlurShape());
+        const SlurShape start = m_knots;
         Form row = Body().Row();
-        const TextField first = row.Box("Knot 1").Text({"text_p1y", 110}, {}, 10);
-        const TextField second = row.Box("Knot 2").Text({"text_p2y", 112}, {}, 10);
+        const TextField first = row.Box({"Knot 1", {"staticbox5", 6005}}).Text({"text_p1y", 110}, {}, 10);
+        const TextField second = row.Box({"Knot 2", {"staticbox6", 6006}}).Text({"text_p2y", 112}, {}, 10);
         first.Set(start.k1 < kTallestKnot ? Format("%10f", start.k1) : "");
         second.Set(start.k2 < kTallestKnot ? Format("%10f", start.k2) : "");
         m_readers.push_back([=, this] {
@@ -173,6 +176,9 @@ private:
                 m_values.shape = shape;
         });
     }
+
+    /// As they were at the opening; those of an automatic slur are the ones that it was last drawn with.
+    SlurShape m_knots;
 };
 
 class EditTupletDlg : public PlacementDialog {
@@ -225,7 +231,7 @@ void ShowSpannerDlg(IntEsteso& spanner)
     switch (const Kind kind = spanner.GetKind()) {
     case Kind::Legatura:
     case Kind::LegaturaValore: {
-        auto* dialog = new EditSlurDlg(spanner);
+        auto* dialog = new EditSlurDlg(spanner, CurView().CurLayoutSlot());
         if (dialog->Init())
             dialog->Open();
         else

@@ -80,14 +80,12 @@ bool ToolkitDialogs::RunEditMarkersDlg(DrawObject& object)
 
 bool ToolkitDialogs::RunEditNotesDlg(Nota& note)
 {
-    OpenEditNotesDlg(note);
-    return true;
+    return OpenEditNotesDlg(note);
 }
 
 bool ToolkitDialogs::RunEditRestsDlg(Pausa& rest)
 {
-    OpenEditRestsDlg(rest);
-    return true;
+    return OpenEditRestsDlg(rest);
 }
 
 bool ToolkitDialogs::RunEditMeasureDlg(Battuta& measure)

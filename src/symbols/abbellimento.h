@@ -26,8 +26,9 @@ public:
     /// Null when the ornament has no room for it there.
     Alterazione* SetAlterazione(Kind kind, Side side);
     bool DelAlterazione(const DrawObject* accidental);
-    /// Puts an accidental above it as it stands, as a score file gives it.
+    /// Put an accidental above it or below it as it stands, as a score file gives it.
     void SetAccSup(std::unique_ptr<Alterazione> accidental) { m_upper = std::move(accidental); }
+    void SetAccInf(std::unique_ptr<Alterazione> accidental) { m_lower = std::move(accidental); }
     /// The accidental that an accidental command gave it, by the side it wrote into the command.
     Alterazione* AlterazioneFor(const EditCommand& command) const
     {

@@ -68,10 +68,16 @@ void ParseOrnament(ScoreLexer& in, PendingMarks& marks)
     }
     auto ornament = std::make_unique<Abbellimento>(kind, number);
     const bool above = ParseSideAfterComma(in);
+    // The file's accidentals stand as it gives them, whatever an edit of this ornament would allow.
     if (in.At(",")) {
-        for (const Side side : {Side::Above, Side::Below}) {
+        for (const bool upper : {true, false}) {
             in.Expect(",");
-            ornament->SetAlterazione(in.Accept(kAccidentals).value_or(Kind::None), side);
+            const Kind accidental = in.Accept(kAccidentals).value_or(Kind::None);
+            if (accidental == Kind::None)
+                continue;
+            auto sign = std::make_unique<Alterazione>(accidental);
+            sign->SetSmall(true);
+            upper ? ornament->SetAccSup(std::move(sign)) : ornament->SetAccInf(std::move(sign));
         }
     }
     in.Expect(")");

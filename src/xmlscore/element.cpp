@@ -10,7 +10,7 @@
 namespace partora::xml {
 namespace {
 
-/// The elements of a score file that some reader acts on, and the descriptor elements of the package.
+/// The elements of a score file that some reader acts on.
 // clang-format off
 constexpr std::string_view kKnownElements[] = {
     "score", "midiinfo", "mididynmap", "bracket", "measure", "justification", "label", "jump", "header", "clef",
@@ -19,14 +19,14 @@ constexpr std::string_view kKnownElements[] = {
     "userspacing", "ornament", "arpeggio", "text", "annotation", "fingering", "strings", "mute", "harmonic",
     "fretboard", "fermata", "dynamictext", "glasses", "breath", "piano", "marker", "horizontal", "address",
     "formatpagecomputerview", "formatpageprintview", "formatpage", "page", "textbox", "imagebox", "printpages", "drum",
-    "Identification", "Classification", "Watermark",
 };
 // clang-format on
 
 void CollectScoreChildren(const XmlElement& parent, std::vector<Element>& children)
 {
     for (const XmlElement& child : parent.children) {
-        if (std::ranges::find(kKnownElements, child.name) != std::end(kKnownElements))
+        if (std::ranges::find(kKnownElements, child.name) != std::end(kKnownElements) ||
+            IsDescriptorElement(child.name))
             children.emplace_back(child);
         else
             CollectScoreChildren(child, children);
@@ -34,6 +34,11 @@ void CollectScoreChildren(const XmlElement& parent, std::vector<Element>& childr
 }
 
 }  // namespace
+
+bool IsDescriptorElement(std::string_view name)
+{
+    return name == "Identification" || name == "Classification" || name == "Watermark";
+}
 
 std::vector<Element> Element::ScoreChildren() const
 {
@@ -97,19 +102,23 @@ void WarnOfReplacements(bool replaced)
 
 }  // namespace
 
-std::variant<XmlElement, XmlError> ParseDocument(std::string_view text)
+std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings)
 {
-    bool replaced = false;
-    auto document = ParseXmlTreeReplacing(text, replaced);
-    WarnOfReplacements(replaced && std::holds_alternative<XmlElement>(document));
+    XmlTreeNotes notes;
+    auto document = ParseXmlTreeReplacing(text, notes);
+    if (warnings)
+        *warnings = notes.warnings;
+    WarnOfReplacements(notes.replaced && std::holds_alternative<XmlElement>(document));
     return document;
 }
 
-PartialXmlTree ParseDocumentUpToError(std::string_view text)
+PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings)
 {
-    bool replaced = false;
-    PartialXmlTree document = ParseXmlTreeUpToError(text, replaced);
-    WarnOfReplacements(replaced);
+    XmlTreeNotes notes;
+    PartialXmlTree document = ParseXmlTreeUpToError(text, notes);
+    if (warnings)
+        *warnings = notes.warnings;
+    WarnOfReplacements(notes.replaced);
     return document;
 }
 

@@ -15,6 +15,8 @@ public:
 
     const std::string& Name() const { return m_element.name; }
     const std::string& Content() const { return m_element.text; }
+    /// All the text within it, also that of elements of another program wrapped around parts of it.
+    std::string AllContent() const { return m_element.AllText(); }
     const std::vector<XmlElement>& Children() const { return m_element.children; }
     /// The children that the readers of a score act on. An element that the format does not know is passed over, but
     /// what it holds is read in its place, as another program may wrap known elements in its own. A package's
@@ -49,10 +51,13 @@ private:
 };
 
 void ReportNotImplemented(std::string_view element, std::string_view attribute, std::string_view value);
+/// The package's own elements at the head of a score file, which the package reads: nothing within them is the score's.
+bool IsDescriptorElement(std::string_view name);
 
 /// The root of the document, or what is wrong with it. Characters that Latin-1 lacks become "?", with a warning.
-std::variant<XmlElement, XmlError> ParseDocument(std::string_view text);
+/// `warnings` counts what the parser warned of in a document that it still read whole.
+std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings = nullptr);
 /// The same, keeping what came before an error.
-PartialXmlTree ParseDocumentUpToError(std::string_view text);
+PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings = nullptr);
 
 }  // namespace partora::xml

@@ -90,8 +90,8 @@ public:
                 ReadUserSpacing(element, m_layer.Offsets());
             else if (element.Name() == "beam")
                 ReadBeam(element);
-            else if (Figure figure = ReadFigure(element, m_place))
-                m_layer.AddFigura(std::move(figure));
+            else
+                AddCurrentFigure(ReadFigure(element, m_place));
         }
         for (const Handle<Indicazione>& sign : m_unplaced) {
             if (sign)
@@ -100,6 +100,13 @@ public:
     }
 
 private:
+    /// The figure keeps the number that the file gives it, unless the layer has given that number to another.
+    void AddCurrentFigure(Figure figure)
+    {
+        if (figure)
+            m_layer.AddFigura(std::move(figure));
+    }
+
     void ReadBeam(Element element)
     {
         const int id = element.Int("ID");

@@ -54,7 +54,8 @@ public:
     Attributes& Place(const Figura& figure)
     {
         Add("HEIGHT", figure.GetStaffStep());
-        return figure.GetBattuta()->GetNumPentagrammi() > 1 ? Add("STAFF", figure.GetStaff()) : *this;
+        const Battuta* measure = figure.GetBattuta();
+        return !measure || measure->GetNumPentagrammi() > 1 ? Add("STAFF", figure.GetStaff()) : *this;
     }
     Attributes& Size(const Figura& figure) { return Add("SIZE", figure.IsSmall() ? "SMALL" : ""); }
     Attributes& Status(const Figura& figure) { return Add("STATUS", NameOf(kStatuses, figure.GetStatus())); }
@@ -73,7 +74,7 @@ bool HasUserSpacing(const PerLayout<Spacing>& spacings)
     return std::ranges::any_of(spacings.slots, &Spacing::user);
 }
 
-void WriteUserSpacing(std::string& out, const PerLayout<Spacing>& spacings, Attributes::Blank blank)
+void WriteSpacing(std::string& out, const PerLayout<Spacing>& spacings, Attributes::Blank blank)
 {
     if (!HasUserSpacing(spacings))
         return;
@@ -91,14 +92,21 @@ public:
 
     void Visit(const Nota& note) override
     {
-        Attributes attributes = Open("<note ", note, Attributes::After);
-        attributes.Add("DURATION", NameOf(kNoteValues, note.GetValue())).Stem(note).Place(note).Size(note);
+        Open("<note ", note, Attributes::After).Add("DURATION", NameOf(kNoteValues, note.GetValue()));
+        WriteBody(note);
+        Close(note, "</note>");
+    }
+
+    /// What follows the duration: the attributes, then the signs.
+    void WriteBody(const Nota& note)
+    {
+        Attributes attributes(m_out, Attributes::After);
+        attributes.Stem(note).Place(note).Size(note);
         if (note.IsSmall())
             attributes.Slash(note);
         attributes.Head(note).Add("LINK", GetLink(note)).Status(note).Colour(note);
         m_out += ">";
         WriteSigns(note, kNoteSigns);
-        Close(note, "</note>");
     }
 
     void Visit(const Accordo& chord) override
@@ -139,7 +147,8 @@ public:
         Attributes attributes = Open("<rest", rest, Attributes::Before);
         attributes.Add("DURATION", NameOf(kRestValues, rest.GetKind()));
         if (rest.GetKind() == Kind::PGenerica) {
-            const std::string count = XmlEscape(rest.GetBattuta()->GetSignText(MeasureSlot::Count));
+            const Battuta* measure = rest.GetBattuta();
+            const std::string count = measure ? XmlEscape(measure->GetSignText(MeasureSlot::Count)) : "";
             attributes.Add("MEASURES", count.empty() ? "1" : count);
         }
         attributes.Place(rest).Size(rest).Status(rest).Colour(rest).Add("LINK", GetLink(rest));
@@ -174,8 +183,10 @@ public:
     {
         Attributes attributes = Open("<repetition", sign, Attributes::Before);
         attributes.Add("TYPE", NameOf(kRepeatSigns, sign.GetKind())).Add("STAFF", sign.GetStaff());
-        if (sign.GetKind() == Kind::RipBattuta)
-            attributes.Add("MEASURES", LeadingInt(sign.GetBattuta()->GetSignText(MeasureSlot::RepeatCount)));
+        if (sign.GetKind() == Kind::RipBattuta) {
+            const Battuta* measure = sign.GetBattuta();
+            attributes.Add("MEASURES", measure ? LeadingInt(measure->GetSignText(MeasureSlot::RepeatCount)) : 0);
+        }
         m_out += ">";
         Close(sign, "</repetition>");
     }
@@ -189,7 +200,7 @@ private:
 
     void Close(const Figura& figure, const char* tag)
     {
-        WriteUserSpacing(m_out, figure.Spacings(), Attributes::Before);
+        SaveUserSpacing(m_out, figure);
         m_out += tag;
     }
 
@@ -239,15 +250,35 @@ private:
 
 }  // namespace
 
+void SaveUserSpacing(std::string& out, const Figura& figure)
+{
+    WriteSpacing(out, figure.Spacings(), Attributes::Before);
+}
+
+void WriteXML(std::string& out, const Figura& figure, const LinkTranslation& translate)
+{
+    FigureWriter writer(out, translate);
+    figure.Accept(writer);
+}
+
+void WriteXMLBody(std::string& out, const Nota& note, const LinkTranslation& translate)
+{
+    FigureWriter(out, translate).WriteBody(note);
+}
+
+void SaveXML(std::string& out, const Accordo& chord, const LinkTranslation& translate)
+{
+    WriteXML(out, chord, translate);
+}
+
 void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& translate)
 {
     if (layer.GetIndex() > 0 && layer.IsEmpty() && !HasUserSpacing(layer.Offsets()))
         return;
     out += Format(R"(<layer NUMBER="%d">)", layer.GetIndex() + 1);
-    WriteUserSpacing(out, layer.Offsets(), Attributes::After);
-    FigureWriter writer(out, translate);
+    WriteSpacing(out, layer.Offsets(), Attributes::After);
     for (const Figura& figure : layer.GetFigures())
-        figure.Accept(writer);
+        WriteXML(out, figure, translate);
     out += "</layer>";
 }
 

@@ -27,7 +27,7 @@ void ReadLabel(Element element, Battuta& measure)
 {
     if (const auto kind = ValueOf(kLabels, element.Text("TYPE"))) {
         SetSign(element, measure, kind == Kind::Lettera ? MeasureSlot::Label : MeasureSlot::SegnoOrCoda,
-                std::make_unique<Riferimento>(*kind, element.Content()));
+                std::make_unique<Riferimento>(*kind, element.AllContent()));
     }
 }
 
@@ -35,7 +35,7 @@ void ReadJump(Element element, Battuta& measure)
 {
     const std::string& type = element.Text("TYPE");
     if (type == "TEXT")
-        SetSign(element, measure, MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, element.Content()));
+        SetSign(element, measure, MeasureSlot::Jump, std::make_unique<Riferimento>(Kind::TSalto, element.AllContent()));
     else if (type == "DC" || type == "DS" || type == "DCAS")
         element.Report("TYPE");
 }

@@ -90,7 +90,7 @@ std::unique_ptr<Casella> MakeTextBox(Element element)
 {
     constexpr int kLargestFont = 1000;
     auto box = std::make_unique<CasellaTxt>();
-    box->SetText(element.Content());
+    box->SetText(element.AllContent());
     box->alignment = ValueOf(kAlignments, element.Text("ALIGN")).value_or(box->alignment);
     SystemFont font = box->GetFont();
     font.face = element.Text("FONTTYPE");

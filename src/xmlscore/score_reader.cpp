@@ -112,14 +112,18 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     return part;
 }
 
-/// Shows the parser's own message for a document that is not well formed.
+/// Shows the parser's own message for a document that is not well formed. A document that the parser warned of fails
+/// as well, without a message of its own, though it was read whole.
 std::optional<XmlElement> Parse(std::string_view text)
 {
-    auto document = xml::ParseDocument(text);
+    int warnings = 0;
+    auto document = xml::ParseDocument(text, &warnings);
     if (const auto* error = std::get_if<XmlError>(&document)) {
         InfoBox(error->message);
         return std::nullopt;
     }
+    if (warnings > 0)
+        return std::nullopt;
     return std::move(std::get<XmlElement>(document));
 }
 
@@ -217,12 +221,13 @@ ClipboardPart LoadClipboardXML()
     const Path path = GetClipboardPath();
     ClipboardPart read;
     if (const std::optional<std::string> text = ReadFile(path)) {
-        const PartialXmlTree document = xml::ParseDocumentUpToError(*text);
+        int warnings = 0;
+        const PartialXmlTree document = xml::ParseDocumentUpToError(*text, &warnings);
         if (document.error)
             InfoBox(document.error->message);
         if (std::optional<LoadedPart> loaded = ReadPart(path.filename().string(), document.root))
             read.part = std::move(loaded->part);
-        read.clean = read.part && !document.error;
+        read.clean = read.part && !document.error && warnings == 0;
     } else {
         InfoBox("Cannot open " + path.string());
     }

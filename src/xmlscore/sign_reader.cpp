@@ -116,10 +116,10 @@ constexpr SignReader kSignReaders[] = {
     {"glasses",     Owner::Figure, OtherSide::Report, [](Element) { return MakePlain(Kind::Occhiali); }},
     {"breath",      Owner::Space,  OtherSide::Unread, [](Element) { return MakePlain(Kind::PrFiato); }},
     {"text",        Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
-        return std::make_unique<FigureText>(Kind::TGenerico, e.Content(), e.IsTrue("HIDDEN"));
+        return std::make_unique<FigureText>(Kind::TGenerico, e.AllContent(), e.IsTrue("HIDDEN"));
     }},
     {"annotation",  Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
-        return std::make_unique<FigureText>(Kind::Annotazione, e.Content());
+        return std::make_unique<FigureText>(Kind::Annotazione, e.AllContent());
     }},
     {"fingering",   Owner::Note,   OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<Diteggiato>(e.Int("FINGER", 0, 9), ValueOf(kFingerStyles, e.Text("TYPE")).value_or(0));
@@ -170,7 +170,7 @@ std::unique_ptr<IntEsteso> MakeSpanner(Element element, const SpannerType& type)
     case Kind::Legatura: {
         auto slur = std::make_unique<Legatura>();
         if (!element.Text("KNOT1").empty() && !element.Text("KNOT2").empty())
-            slur->SetShape(SlurShape{0, element.Real("KNOT1", kSteepestKnot), 0, element.Real("KNOT2", kSteepestKnot)});
+            slur->SetKnots(SlurShape{0, element.Real("KNOT1", kSteepestKnot), 0, element.Real("KNOT2", kSteepestKnot)});
         return slur;
     }
     case Kind::LegatQuadra:

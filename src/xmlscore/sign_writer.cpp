@@ -1,6 +1,6 @@
 #include "base/text.h"
 #include "base/xml/xml_element.h"
-#include "core/score/figure_address.h"
+#include "core/edit_command.h"
 #include "symbols/abbellimento.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
@@ -8,6 +8,10 @@
 #include "symbols/legatura.h"
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_writer.h"
+
+#include <iterator>
+#include <optional>
+#include <span>
 
 namespace partora::xml {
 namespace {
@@ -24,6 +28,13 @@ std::string FormatOffsets(const PerLayout<Displacement>& offsets, const char* su
     return text;
 }
 
+/// "?" for a code that names no dynamic.
+const char* DynamicName(int dynamic)
+{
+    const std::span<const DynamicInfo> dynamics = GetDynamics();
+    return dynamic >= 0 && dynamic < std::ssize(dynamics) ? dynamics[dynamic].name : "?";
+}
+
 std::string FormatOrnament(const Abbellimento& ornament, const char* side, const std::string& offsets)
 {
     const Kind kind = ornament.GetKind();
@@ -35,7 +46,7 @@ std::string FormatOrnament(const Abbellimento& ornament, const char* side, const
     text += Format(R"( UPDOWN="%s")", side);
     for (const bool upper : {true, false}) {
         if (const Alterazione* accidental = ornament.GetAlterazione(upper))
-            text += Format(R"( %s="%s")", upper ? "ACCSUP" : "ACCINF", NameOf(kAccidentals, accidental->GetKind()));
+            text += Format(R"( %s="%s")", upper ? "ACCSUP" : "ACCINF", GetXMLType(*accidental));
     }
     return text + " " + offsets + "/>";
 }
@@ -66,8 +77,9 @@ std::string FormatSign(const Indicazione& sign)
     const char* side = NameOf(kSides, sign.IsAbove());
     const std::string offsets = XMLOffsets(sign);
     if (sign.GetSlot() == SignSlot::Accidental) {
-        return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", NameOf(kAccidentals, sign.GetKind()),
-                      static_cast<const Alterazione&>(sign).IsBracketed() ? "YES" : "NO", offsets);
+        const auto& accidental = static_cast<const Alterazione&>(sign);
+        return Format(R"(<accidental TYPE="%s" ROUNDBRACKET="%s" %s/>)", GetXMLType(accidental),
+                      accidental.IsBracketed() ? "YES" : "NO", offsets);
     }
     if (sign.GetSlot() == SignSlot::Ornament)
         return FormatOrnament(static_cast<const Abbellimento&>(sign), side, offsets);
@@ -75,12 +87,13 @@ std::string FormatSign(const Indicazione& sign)
     switch (sign.GetKind()) {
     case Kind::PuntoValore:
         return Format(R"(<augmentation DOTS="%d" %s/>)", static_cast<const PuntoValore&>(sign).GetCount(), offsets);
-    case Kind::Corona:
-        return Format(R"(<fermata UPDOWN="%s" TYPE="%s" %s/>)", side,
-                      NameOf(kFermatas, static_cast<const Corona&>(sign).GetType()), offsets);
+    case Kind::Corona: {
+        const char* type = NameOf(kFermatas, static_cast<const Corona&>(sign).GetType());
+        return Format(R"(<fermata UPDOWN="%s" TYPE="%s" %s/>)", side, *type ? type : "?", offsets);
+    }
     case Kind::TDinamico:
         return Format(R"(<dynamictext DYNAMIC="%s" UPDOWN="%s" %s/>)",
-                      GetDynamics()[static_cast<const TDinamico&>(sign).GetDinamica()].name, side, offsets);
+                      DynamicName(static_cast<const TDinamico&>(sign).GetDinamica()), side, offsets);
     case Kind::TGenerico: {
         const auto& text = static_cast<const FigureText&>(sign);
         return Format(R"(<text UPDOWN="%s" %s%s>%s</text>)", side, offsets, text.IsHidden() ? R"( HIDDEN="TRUE")" : "",
@@ -144,6 +157,11 @@ std::optional<SelectionPath> LocateEnd(const IntEsteso& spanner, int which)
 
 }  // namespace
 
+const char* GetXMLType(const Alterazione& accidental)
+{
+    return NameOf(kAccidentals, accidental.GetKind());
+}
+
 std::string XMLOffsets(const DrawObject& symbol)
 {
     return FormatOffsets(symbol.Displacements(), "");
@@ -178,7 +196,7 @@ bool WriteHorizontal(std::string& out, const IntEsteso& spanner, const char* typ
     out += XMLOffsets(spanner) + " " + XMLEndOffsets(spanner);
     if (spanner.GetKind() == Kind::Legatura) {
         if (const auto& slur = static_cast<const Legatura&>(spanner); slur.HasUserShape())
-            out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetShape().k1, slur.GetShape().k2);
+            out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetKnots().k1, slur.GetKnots().k2);
     }
     out += ">" + FormatAddress(*start) + FormatAddress(*end) + "</horizontal>";
     return true;

@@ -9,7 +9,16 @@ namespace partora::xml {
 void SaveXML(std::string& out, const ListaBattute& measures, const LinkTranslation& translate);
 void SaveXML(std::string& out, const Battuta& measure, const LinkTranslation& translate);
 void WriteLayer(std::string& out, const Layer& layer, const LinkTranslation& translate);
+/// A figure with all that it carries; a beamed group with its members.
+void WriteXML(std::string& out, const Figura& figure, const LinkTranslation& translate);
+/// A note's attributes after its duration, and its signs.
+void WriteXMLBody(std::string& out, const Nota& note, const LinkTranslation& translate);
+void SaveXML(std::string& out, const Accordo& chord, const LinkTranslation& translate);
+/// Nothing when the figure keeps the spacing of the layout in every view.
+void SaveUserSpacing(std::string& out, const Figura& figure);
 void WriteXML(std::string& out, const Indicazione& sign);
+/// The TYPE of an accidental, also where an ornament names one.
+const char* GetXMLType(const Alterazione& accidental);
 void WriteXML(std::string& out, const IntEsteso& spanner);
 
 /// Nothing, when both ends cannot be found where the spanner says they stand.

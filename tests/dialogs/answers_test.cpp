@@ -30,6 +30,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -77,6 +78,66 @@ TEST_F(DialogAnswers, ANoteIsChangedByApplyAndItsDialogClosesWhenItIsDeleted)
     EXPECT_FALSE(FindTopWindow("editnote"));
 }
 
+TEST_F(DialogAnswers, TheFigureMeasureAndSlurDialogsNameEveryLabelAndBoxAndKeepTheirFrames)
+{
+    score.Write("C5/4 r/4 D5 E5");
+    Nota& note = score.Note(1, 0);
+    DrawObject& rest = score.Figure(1, 1);
+    DrawObject* slur =
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2));
+    struct Case {
+        std::function<void()> open;
+        const char* dialog;
+        bool systemMenu;
+        std::vector<std::string> controls;  // name, identifier and label
+    };
+    const Case cases[] = {
+        {[&] { note.Inspect(); },
+         "editnote",
+         true,
+         {"statictextDuration 101 Duration", "statictextHighness 102 Highness", "statictextStaff 103 Staff",
+          "statictextLayer 104 Status", "statictextColor 105 Color", "statictextNotehead 106 Notehead",
+          "staticboxParameters 6001 Parameters", "radioSize 119 ", "radioStem 120 "}},
+        {[&] { rest.Inspect(); },
+         "editrest",
+         true,
+         {"statictext5 6004 Duration", "statictext6 6005 Highness", "statictext7 6006 Status", "statictext8 6007 Color",
+          "statictext9 6008 Staff", "staticbox18 6014 Parameters", "radioSize 6015 "}},
+        {[&] { score.Measure(1).Inspect(); },
+         "editmeasuredlg",
+         false,
+         {"statictext2 101 N. staff lines Staff 1", "statictext4 103 Staff 1", "staticbox6 105 N. Staff Lines",
+          "statictext9 108 Staff 2", "statictext10 109 Staff 3", "staticbox7 6001 Line Break",
+          "statictext13 6007 Main Score", "statictext14 6008 Part", "staticbox2 6010 Time Signature Visibility"}},
+        {[&] { slur->Inspect(); },
+         "EditSlurDialog",
+         true,
+         {"staticbox5 6005 Knot 1", "staticbox6 6006 Knot 2", "staticbox1 6012 Parameters", "statictext2 6013 LineType",
+          "radioUpDown 6016 Draw", "statictext5 6021 dx left", "statictext6 6022 dy left", "statictext7 6023 dy right",
+          "statictext8 6024 dx right", "staticbox9 6025 Vertex delta x,y"}},
+    };
+    for (const Case& one : cases) {
+        one.open();
+        Window window = Opened(one.dialog);
+        for (const std::string& expected : one.controls) {
+            const std::string name = expected.substr(0, expected.find(' '));
+            const wxWindow& control = window.Control(name);
+            EXPECT_EQ(Format("%s %d %s", name, control.GetId(), FromWx(control.GetLabel())), expected) << one.dialog;
+        }
+        wxWindow& frame = window.Window();
+        EXPECT_TRUE(frame.HasFlag(wxCAPTION)) << one.dialog;
+        EXPECT_EQ(frame.HasFlag(wxSYSTEM_MENU), one.systemMenu) << one.dialog;
+        EXPECT_FALSE(frame.HasFlag(wxRESIZE_BORDER)) << one.dialog;
+        const std::string dialog = one.dialog;
+        if (dialog == "editnote" || dialog == "editrest") {
+            EXPECT_TRUE(dynamic_cast<wxSpinCtrl*>(&window.Control("wxSpinCtrl"))) << "the staff step";
+        }
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+        frame.GetEventHandler()->ProcessEvent(close);
+        Settle();
+    }
+}
+
 TEST_F(DialogAnswers, PagesToPrintAreCheckedOnlyWhenARangeIsChosen)
 {
     EXPECT_EQ(ImgScorePrintDlg().GetPrintKind(), PrintKind::All);
@@ -121,17 +182,49 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     score.Write("C5/4 D5 E5 F5");
     auto* slur = static_cast<Legatura*>(
         score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
-    slur->SetShape(SlurShape{1, 2000, 3, 5});
+    slur->SetKnots(SlurShape{1, 2000, 3, 5});
     slur->Inspect();
     Window window = Opened("EditSlurDialog");
     EXPECT_THAT(LabelsOf(window.Window()), Not(Contains("y"))) << "the knot fields have none";
     EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "|  5.000000");
     window.Select("comboLine", "Dashed");
     window.Click("buttonApply");
-    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 0, 3, 5}));
+    EXPECT_EQ(slur->GetKnots(), (SlurShape{1, 0, 3, 5}));
     window.Click("buttonCancel");
-    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 2000, 3, 5}));
+    EXPECT_EQ(slur->GetKnots(), (SlurShape{1, 2000, 3, 5}));
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
+}
+
+TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
+{
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+    auto& slur = static_cast<Legatura&>(*score.Part().GetSpanners().begin());
+    const SlurShape drawn = slur.GetKnots();
+    ASSERT_FALSE(slur.HasUserShape());
+    ASSERT_NE(drawn.dx1, 0);
+    slur.Inspect();
+    Window window = Opened("EditSlurDialog");
+    EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "  1.000000|  1.000000");
+    window.Type("text_p1y", "2");
+    window.Click("buttonOk");
+    EXPECT_TRUE(slur.HasUserShape());
+    EXPECT_EQ(slur.GetKnots(), (SlurShape{drawn.dx1, 2, drawn.dx2, 1}));
+}
+
+TEST_F(DialogAnswers, ASlurThatLeavesItsNoteTheOtherWayMakesRoomThereAtOnce)
+{
+    ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
+    auto& slur = static_cast<Legatura&>(*score.Part().GetSpanners().begin());
+    const Figura& start = score.Figure(1, 0);
+    const Extents before = start.GetExtents();
+    slur.Inspect();
+    Window window = Opened("EditSlurDialog");
+    window.Type("text_p1y", "-1");
+    window.Click("buttonApply");
+    const Extents after = start.GetExtents();
+    EXPECT_TRUE(slur.GetUpDown() ? after.down > before.down : after.up > before.up)
+        << before.up << "/" << before.down << " -> " << after.up << "/" << after.down;
+    window.Click("buttonCancel");
 }
 
 TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBack)
@@ -189,16 +282,44 @@ TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
         Nota& note;
         const char* afterValue;
     };
-    for (const auto& [note, afterValue] :
+    // A new value with a stem gives Up and Down back, but only a member of the group itself regains the beams.
+    for (const auto& [note, afterWhole] :
          {Case{*static_cast<Nota*>(chord.GetMembers().GetFirst()), "1100"}, Case{score.Note(1, 2, 0, 2), "1110"}}) {
         note.Inspect();
         Window window = Opened("editnote");
         EXPECT_EQ(stems(window), "1110");
         window.Select("comboDuration", "1/16 - Semicroma");
-        EXPECT_EQ(stems(window), afterValue);
+        EXPECT_EQ(stems(window), "1110");
+        window.Select("comboDuration", "1 - Semibreve");
+        EXPECT_EQ(stems(window), "0000");
+        window.Select("comboDuration", "1/16 - Semicroma");
+        EXPECT_EQ(stems(window), afterWhole);
         window.Click("buttonCancel");
         Settle();
     }
+}
+
+TEST_F(DialogAnswers, AChordWithoutAStemOffersUpAndOnlyAnEighthLosesItsSlash)
+{
+    score.Write("C6+E6/1 C5/4 D5/8");
+    score.Note(1, 1).SetAcciaccatura(true);
+    score.Note(1, 2).SetAcciaccatura(true);
+
+    score.Figure(1, 0).GetMembers().GetFirst()->Inspect();
+    Window chord = Opened("editnote");
+    EXPECT_EQ(chord.Value("radioStem"), "Up");
+    chord.Click("buttonCancel");
+    Settle();
+
+    for (const int figure : {1, 2}) {
+        score.Note(1, figure).Inspect();
+        Window window = Opened("editnote");
+        window.Select("radioSize", "Large");
+        window.Click("buttonOK");
+        Settle();
+    }
+    EXPECT_TRUE(score.Note(1, 1).IsAcciaccatura()) << "a quarter is not offered the slash, and keeps it";
+    EXPECT_FALSE(score.Note(1, 2).IsAcciaccatura());
 }
 
 TEST_F(DialogAnswers, ARefrainChangeKeepsItsLetterUntilANumberIsTyped)

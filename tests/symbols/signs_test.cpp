@@ -1126,7 +1126,7 @@ TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
         Figura& end = score.Figure(1, 1);
         auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(), start.GetPos(), 40));
         slur.SetUpDown(true);
-        slur.SetShape({0, k1, 0, 1});
+        slur.SetKnots({0, k1, 0, 1});
         const Extents startBefore = start.GetExtents();
         const Extents endBefore = end.GetExtents();
         slur.UpdateFigExtents();

@@ -5,6 +5,7 @@
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
+#include "symbols/abbellimento.h"
 #include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_lexer.h"
@@ -771,6 +772,23 @@ TEST_F(ScoreText, PendingMarksGoToTheFigureThatTakesThemAndClearedOnesToNone)
     Nota other(Kind::NSemiminima);
     marks.AttachPendingMarks(other);
     EXPECT_TRUE(other.GetSigns().IsEmpty());
+}
+
+TEST_F(ScoreText, AnOrnamentKeepsTheAccidentalsThatTheFileGivesIt)
+{
+    const auto kind = [](const Alterazione* accidental) { return accidental ? accidental->GetKind() : Kind::None; };
+    for (const auto& [ornament, upper, lower] : {std::tuple("ORN(TRIL,3,UP,,SH)", Kind::None, Kind::Diesis),
+                                                 {"ORN(MOR,UP,SH,FLT)", Kind::Diesis, Kind::Bemolle},
+                                                 {"ORN(T,DWN,NAT1Q,NATURALUP)", Kind::Bequadro1Q, Kind::None}}) {
+        const std::optional<ScoreContent> read =
+            ParseScoreText(Format("BP BPR 1 BM 1,1 LAYER 1 BF 1 N4 HN 2 %s EF BL SGL EM EPR EP", ornament), "x");
+        ASSERT_TRUE(read) << ornament;
+        const auto& sign = static_cast<const Abbellimento&>(
+            *read->parts.GetFirst()->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst()->GetSign(
+                SignSlot::Ornament));
+        EXPECT_EQ(std::pair(kind(sign.GetAlterazione(true)), kind(sign.GetAlterazione(false))), std::pair(upper, lower))
+            << ornament;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
 #include "symbols/measure_signs.h"
+#include "symbols/nota.h"
+#include "symbols/pausa.h"
+#include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_writer.h"
 
@@ -51,6 +54,21 @@ TEST(XmlSymbols, FiguresWriteOnlyWhatTheyHave)
     }
 }
 
+// A figure that stands in no measure yet, as one on its way to the clipboard, names its staff and counts no measures.
+TEST(XmlSymbols, AFigureOutsideAMeasureNamesItsStaff)
+{
+    const std::pair<std::unique_ptr<Figura>, const char*> cases[] = {
+        {std::make_unique<Nota>(Kind::NSemiminima), R"(HEIGHT="0" STAFF="0" >)"},
+        {std::make_unique<Pausa>(Kind::PGenerica), R"(DURATION="DGENERIC" MEASURES="1" HEIGHT="5" STAFF="0">)"},
+        {std::make_unique<Ripetizione>(Kind::RipBattuta), R"(TYPE="MEASURE" STAFF="0" MEASURES="0">)"},
+    };
+    for (const auto& [figure, written] : cases) {
+        std::string out;
+        xml::WriteXML(out, *figure, {});
+        EXPECT_THAT(out, HasSubstr(written));
+    }
+}
+
 TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
 {
     TestScore score;
@@ -60,6 +78,15 @@ TEST(XmlSymbols, AKeyOutsideTheThirtyWritesAnEmptyType)
     const std::string written = MeasureXml(measure);
     EXPECT_THAT(written, HasSubstr(R"(<keysignature TYPE=""/>)"));
     EXPECT_THAT(written, HasSubstr(R"(<changekeysignature ID="1" TYPE="" STAFF="0"/>)"));
+}
+
+TEST(XmlSymbols, ADynamicOutsideTheTableIsWrittenAsAQuestionMark)
+{
+    Nota note(Kind::NSemiminima);
+    ASSERT_TRUE(note.Attach(std::make_unique<TDinamico>(30)));
+    std::string out;
+    xml::WriteXML(out, note, {});
+    EXPECT_THAT(out, HasSubstr(R"(<dynamictext DYNAMIC="?" UPDOWN=)"));
 }
 
 TEST(XmlSymbols, AMetronomeMarkWithoutANoteIsWrittenAsABreve)
@@ -115,6 +142,37 @@ TEST(XmlReader, CutsALongReportAndCopiesNothingOutOfADescriptor)
     EXPECT_TRUE(loaded->part->GetMeasures().At(1)->GetLayer(0).IsEmpty());
     ASSERT_EQ(score.prompts.messages.size(), 1);
     EXPECT_EQ(score.prompts.messages.front().size(), 199);
+}
+
+// Another program may mark up parts of a text with elements of its own: their text is the text's, in its place.
+TEST(XmlReader, TakesTheTextOfElementsWithinATextInItsPlace)
+{
+    TestScore score;
+    const std::string note = R"(<note ID="1" DURATION="D1_4" HEIGHT="2"><text UPDOWN="UP">a<b>b<i>c</i></b>d</text>)"
+                             R"(<annotation UPDOWN="UP"><i>e</i></annotation></note>)";
+    const std::string measure = R"(<label TYPE="TEXT">A<b>B</b></label><jump TYPE="TEXT"><i>D.C.</i> al Fine</jump>)"
+                                R"(<layer NUMBER="1">)" +
+                                note + "</layer>";
+    const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1">)" + measure +
+                             R"(</measure></score><printpages><page NUMBER="1"><textbox X="1." Y="1.">)"
+                             R"(x<span>y</span>z</textbox></page></printpages></SKF_Part>)";
+    const std::optional<LoadedPart> loaded = LoadXML("part", file);
+    ASSERT_TRUE(loaded);
+    const std::string written = SaveXML(*loaded->part);
+    for (const char* text :
+         {">AB</label>", ">D.C. al Fine</jump>", ">abcd</text>", ">e</annotation>", ">xyz</textbox>"})
+        EXPECT_THAT(written, HasSubstr(text));
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// The parser goes on after a warning, but the load fails all the same, and says no more than that.
+TEST(XmlReader, AWarningOfTheParserFailsTheLoad)
+{
+    TestScore score;
+    const std::string body = R"(<SKF_Part><score ID="1"><measure ID="1"/></score></SKF_Part>)";
+    EXPECT_TRUE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-8"?>)" + body));
+    EXPECT_FALSE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-16"?>)" + body));
+    EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Errors loading XML file:part"));
 }
 
 }  // namespace

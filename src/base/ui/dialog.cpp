@@ -28,9 +28,9 @@ bool FocusFirstField(wxWindow& parent)
 
 }  // namespace
 
-Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent)
+Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent, long style)
     : wxDialog(parent ? parent : Use<DialogOwner>().Get(), name.id, ToWx(title), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, ToWx(name.name)),
+               style, ToWx(name.name)),
       m_body(*this)
 {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_modeless ? Finish(false) : PressCancel(); });

@@ -14,10 +14,15 @@
 
 namespace partora {
 
+/// A title bar with a close box, and a border that resizes.
+constexpr long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER;
+/// A title bar with the window menu and its close box, at a fixed size.
+constexpr long kFixedDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+
 class Dialog : public wxDialog {
 public:
     /// Without a parent the dialog belongs where `DialogOwner` says, the active frame unless told otherwise.
-    Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr);
+    Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr, long style = kDialogStyle);
 
     /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.
     static Dialog* FindOpen(std::string_view name);

@@ -74,9 +74,13 @@ Form Form::Grid(int columns)
     return grid;
 }
 
-Form Form::Box(std::string_view title)
+Form Form::Box(const Caption& title)
 {
-    auto* frame = new wxStaticBoxSizer(wxVERTICAL, m_parent, PlainLabel(title));
+    const ControlName name = title.name.value_or(ControlName(""));
+    auto* box = new wxStaticBox(m_parent, name.id, PlainLabel(title.text));
+    if (title.name)
+        box->SetName(ToWx(name.name));
+    auto* frame = new wxStaticBoxSizer(box, wxVERTICAL);
     Form column = MakeInner(frame->GetStaticBox(), Flow::Down, 1);
     frame->Add(column.m_sizer, 1, wxEXPAND | wxALL, m_parent->FromDIP(kGap));
     Add(frame);
@@ -90,13 +94,13 @@ void Form::Add(wxSizer* sizer)
     WidenLastCell();
 }
 
-void Form::Add(wxWindow* control, std::string_view label, Stretch stretch)
+void Form::Add(wxWindow* control, const Caption& label, Stretch stretch)
 {
-    if (!label.empty() && m_flow == Flow::Down && stretch == Stretch::No) {
+    if (!label.text.empty() && m_flow == Flow::Down && stretch == Stretch::No) {
         AddToLabelGrid(control, label);
         return;
     }
-    if (!label.empty())
+    if (!label.text.empty())
         AddCompact(MakeLabelFor(control, label));
     if (stretch == Stretch::Yes) {
         for (const auto& [sizer, row] : RowsAround(m_sizer->GetItemCount())) {
@@ -119,7 +123,7 @@ void Form::AddCompact(wxWindow* control)
     Place(control, wxALIGN_CENTER_VERTICAL);
 }
 
-void Form::AddToLabelGrid(wxWindow* control, std::string_view label)
+void Form::AddToLabelGrid(wxWindow* control, const Caption& label)
 {
     if (!m_labelGrid) {
         auto* grid = new wxFlexGridSizer(2, m_parent->FromDIP(wxSize(kMargin, kGap)));
@@ -131,9 +135,11 @@ void Form::AddToLabelGrid(wxWindow* control, std::string_view label)
     m_labelGrid->Add(control, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
 }
 
-wxStaticText* Form::MakeLabelFor(wxWindow* control, std::string_view label) const
+wxStaticText* Form::MakeLabelFor(wxWindow* control, const Caption& label) const
 {
-    auto* text = new wxStaticText(m_parent, wxID_ANY, PlainLabel(label));
+    auto* text = new wxStaticText(m_parent, label.name ? label.name->id : wxID_ANY, PlainLabel(label.text));
+    if (label.name)
+        text->SetName(ToWx(label.name->name));
     text->Bind(wxEVT_UPDATE_UI, [control](wxUpdateUIEvent& event) { event.Enable(control->IsThisEnabled()); });
     return text;
 }
@@ -159,14 +165,14 @@ LabelField Form::Label(std::string_view text, const ControlName& name)
     return LabelField(label);
 }
 
-LabelField Form::Value(const ControlName& name, std::string_view label, std::string_view text)
+LabelField Form::Value(const ControlName& name, const Caption& label, std::string_view text)
 {
     auto* value = Named(new wxStaticText(m_parent, name.id, PlainLabel(text)), name);
     Add(value, label);
     return LabelField(value);
 }
 
-TextField Form::Text(const ControlName& name, std::string_view label, int columns, long style)
+TextField Form::Text(const ControlName& name, const Caption& label, int columns, long style)
 {
     auto* text = Named(new wxTextCtrl(m_parent, name.id, {}, wxDefaultPosition, wxDefaultSize, style), name);
     text->SetInitialSize(text->GetSizeFromTextSize(Measure({columns, 1}).x));
@@ -181,7 +187,7 @@ TextField Form::MultiLine(const ControlName& name, TextSize size, long style)
     return TextField(text);
 }
 
-SpinField Form::Spin(const ControlName& name, std::string_view label, int least, int most)
+SpinField Form::Spin(const ControlName& name, const Caption& label, int least, int most)
 {
     auto* spin = new wxSpinCtrl(m_parent, name.id, {}, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, least, most);
     Add(Named(spin, name), label);
@@ -216,14 +222,14 @@ RadioField Form::Radio(const ControlName& name, std::string_view title, const It
     return RadioField(radio);
 }
 
-ChoiceField Form::Choice(const ControlName& name, std::string_view label, const Items& items)
+ChoiceField Form::Choice(const ControlName& name, const Caption& label, const Items& items)
 {
     auto* choice = new wxChoice(m_parent, name.id, wxDefaultPosition, wxDefaultSize, ToWxArray(items));
     Add(Named(choice, name), label);
     return ChoiceField(choice);
 }
 
-ComboField Form::Combo(const ControlName& name, std::string_view label, const Items& items)
+ComboField Form::Combo(const ControlName& name, const Caption& label, const Items& items)
 {
     auto* combo = new wxComboBox(m_parent, name.id, {}, wxDefaultPosition, wxDefaultSize, ToWxArray(items));
     Add(Named(combo, name), label);

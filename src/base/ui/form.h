@@ -9,6 +9,10 @@
 
 #include "base/ui/fields.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace partora {
 
 /// How tests and accessibility tools find a control.
@@ -18,6 +22,19 @@ struct ControlName {
 
     std::string name;
     int id;
+};
+
+/// The label of a field or the title of a box, with the name that tests and accessibility tools find it by, where
+/// it has one.
+struct Caption {
+    Caption() = default;
+    Caption(const char* text) : text(text) {}
+    Caption(std::string_view text) : text(text) {}
+    Caption(const std::string& text) : text(text) {}
+    Caption(std::string_view text, ControlName name) : text(text), name(std::move(name)) {}
+
+    std::string text;
+    std::optional<ControlName> name;
 };
 
 /// The least size of a control, in characters and lines of its font.
@@ -37,24 +54,24 @@ public:
     Form Row();
     Form Column();
     /// A column in a titled frame.
-    Form Box(std::string_view title);
+    Form Box(const Caption& title);
     /// A table of so many columns, filled row by row. A field's label takes a cell.
     Form Grid(int columns);
 
     LabelField Label(std::string_view text, const ControlName& name = "label");
     /// A read-only value after a label.
-    LabelField Value(const ControlName& name, std::string_view label, std::string_view text = {});
-    TextField Text(const ControlName& name, std::string_view label, int columns = 8, long style = 0);
+    LabelField Value(const ControlName& name, const Caption& label, std::string_view text = {});
+    TextField Text(const ControlName& name, const Caption& label, int columns = 8, long style = 0);
     TextField MultiLine(const ControlName& name, TextSize size = {}, long style = 0);
-    SpinField Spin(const ControlName& name, std::string_view label, int least, int most);
+    SpinField Spin(const ControlName& name, const Caption& label, int least, int most);
     CheckField Check(const ControlName& name, std::string_view label);
     /// The radio buttons of one box, or of the dialog itself, exclude each other.
     OptionField Option(const ControlName& name, std::string_view label);
     /// `columns` 0 puts all items side by side.
     RadioField Radio(const ControlName& name, std::string_view title, const Items& items, int columns = 0);
     /// Starts without a selection, as do the next two.
-    ChoiceField Choice(const ControlName& name, std::string_view label, const Items& items = {});
-    ComboField Combo(const ControlName& name, std::string_view label, const Items& items = {});
+    ChoiceField Choice(const ControlName& name, const Caption& label, const Items& items = {});
+    ComboField Combo(const ControlName& name, const Caption& label, const Items& items = {});
     ListField List(const ControlName& name, const Items& items = {}, TextSize size = {}, long style = 0);
     wxButton* Button(const ControlName& name, std::string_view label, Action action);
     wxStaticBitmap* Picture(const ControlName& name, const wxBitmap& bitmap);
@@ -64,7 +81,7 @@ public:
 
     /// For any other control: make it a child of `Parent()` and place it with `Add`.
     wxWindow* Parent() const { return m_parent; }
-    void Add(wxWindow* control, std::string_view label = {}, Stretch stretch = Stretch::No);
+    void Add(wxWindow* control, const Caption& label = {}, Stretch stretch = Stretch::No);
     void Add(wxSizer* sizer);
     wxSize Measure(TextSize size) const;
 
@@ -80,8 +97,8 @@ private:
     Form MakeInner(wxWindow* parent, Flow flow, int columns);
     void Place(wxWindow* control, int flags);
     void AddCompact(wxWindow* control);
-    void AddToLabelGrid(wxWindow* control, std::string_view label);
-    wxStaticText* MakeLabelFor(wxWindow* control, std::string_view label) const;
+    void AddToLabelGrid(wxWindow* control, const Caption& label);
+    wxStaticText* MakeLabelFor(wxWindow* control, const Caption& label) const;
     void WidenLastCell();
     std::vector<EnclosingRow> RowsAround(std::size_t item) const;
 

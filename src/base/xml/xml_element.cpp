@@ -12,8 +12,8 @@ constexpr std::size_t kDepthLimit = 64;
 
 class TreeBuilder : public XmlHandler {
 public:
-    TreeBuilder(std::function<bool(const std::string&)> wanted, bool* replaced)
-        : m_wanted(std::move(wanted)), m_replaced(replaced)
+    TreeBuilder(std::function<bool(const std::string&)> wanted, XmlTreeNotes* notes)
+        : m_wanted(std::move(wanted)), m_notes(notes)
     {
     }
 
@@ -33,7 +33,13 @@ public:
         return {std::move(m_root), std::move(error)};
     }
 
-    bool AcceptReplacement() override { return m_replaced && (*m_replaced = true); }
+    bool AcceptReplacement() override { return m_notes && (m_notes->replaced = true); }
+
+    void Warning(const XmlError&) override
+    {
+        if (m_notes)
+            ++m_notes->warnings;
+    }
 
     void StartElement(const std::string& name, const XmlAttributes& attributes) override
     {
@@ -42,6 +48,7 @@ public:
         if (m_open.size() == kDepthLimit)
             throw XmlStop{"elements are nested too deeply"};
         XmlElement& element = m_open.empty() ? m_root : m_open.back()->children.emplace_back();
+        element.textBefore = m_open.empty() ? 0 : m_open.back()->text.size();
         element.name = name;
         element.attributes = attributes;
         m_open.push_back(&element);
@@ -57,7 +64,7 @@ public:
 
 private:
     std::function<bool(const std::string&)> m_wanted;
-    bool* m_replaced;
+    XmlTreeNotes* m_notes;
     XmlElement m_root;
     std::vector<XmlElement*> m_open;
 };
@@ -82,6 +89,22 @@ std::string XmlEscape(std::string_view text)
         }
     }
     return escaped;
+}
+
+std::string XmlElement::AllText() const
+{
+    if (children.empty())
+        return text;
+    std::string all;
+    std::size_t taken = 0;
+    for (const XmlElement& child : children) {
+        const std::size_t before = std::min(child.textBefore, text.size());
+        if (before > taken)
+            all.append(text, taken, before - taken);
+        taken = std::max(taken, before);
+        all += child.AllText();
+    }
+    return all.append(text, std::min(taken, text.size()));
 }
 
 const XmlElement* XmlElement::FindChild(std::string_view childName) const
@@ -134,14 +157,14 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
     return TreeBuilder(wanted, nullptr).Build(bytes);
 }
 
-std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced)
+std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes)
 {
-    return TreeBuilder({}, &replaced).Build(bytes);
+    return TreeBuilder({}, &notes).Build(bytes);
 }
 
-PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, bool& replaced)
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes)
 {
-    return TreeBuilder({}, &replaced).BuildUpToError(bytes);
+    return TreeBuilder({}, &notes).BuildUpToError(bytes);
 }
 
 }  // namespace partora

@@ -19,6 +19,10 @@ struct XmlElement {
     std::string text;  ///< All of its own text, also that between its children.
     XmlAttributes attributes;
     std::vector<XmlElement> children;
+    std::size_t textBefore = 0;  ///< how much of its parent's own text comes before it
+
+    /// Its own text with that of the elements within it, in the document's order.
+    std::string AllText() const;
 
     /// The first of that name; null when there is none.
     const XmlElement* FindChild(std::string_view childName) const;
@@ -38,8 +42,14 @@ struct XmlElement {
 /// With `wanted`, reading ends at the first child of the root whose name it refuses.
 std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
                                                 const std::function<bool(const std::string&)>& wanted = {});
-/// Characters outside Latin-1 become "?" instead of an error; `replaced` is set when there were any.
-std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, bool& replaced);
+/// What a document that was read whole gave cause for.
+struct XmlTreeNotes {
+    bool replaced = false;  ///< characters outside Latin-1 became "?"
+    int warnings = 0;       ///< of the parser
+};
+
+/// Characters outside Latin-1 become "?" instead of an error.
+std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes);
 
 /// What a document holds up to its first error: the elements that were closed before it, within the root.
 struct PartialXmlTree {
@@ -47,6 +57,6 @@ struct PartialXmlTree {
     std::optional<XmlError> error;
 };
 /// As `ParseXmlTreeReplacing`, but an error keeps what came before it.
-PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, bool& replaced);
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes);
 
 }  // namespace partora

@@ -61,6 +61,10 @@ public:
         Deliver([&] { m_handler.Characters(m_text); });
     }
 
+    void warning(const SAXParseException& problem) override
+    {
+        m_handler.Warning(ErrorOf(problem.getLineNumber(), problem.getMessage()));
+    }
     void error(const SAXParseException& problem) override { throw problem; }
 
 private:

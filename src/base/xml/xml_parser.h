@@ -21,6 +21,11 @@ public:
     std::vector<Entry> entries;  ///< Name and value, in the document's order.
 };
 
+struct XmlError {
+    int line = 0;
+    std::string message;
+};
+
 class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
@@ -31,11 +36,8 @@ public:
     virtual void Characters(const std::string& text) = 0;
     /// Asked for each text that has characters outside Latin-1.
     virtual bool AcceptReplacement() { return false; }
-};
-
-struct XmlError {
-    int line = 0;
-    std::string message;
+    /// What the parser warns of in a document that it goes on reading.
+    virtual void Warning(const XmlError&) {}
 };
 
 /// Thrown by a handler to end the parse. With a message it is the document's error; without, the handler has enough.

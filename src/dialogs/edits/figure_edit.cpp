@@ -133,8 +133,11 @@ void FigureEdit::ApplyToNote(Nota& note, const FigureValues& values) const
 {
     if (values.stem)
         PointStems(Outermost(), *values.stem);
-    if (!IsBeamed())
-        note.SetAcciaccatura(values.acciaccatura && values.small && values.value == Kind::NCroma);
+    // Only a small eighth offers the slash; any other eighth loses it, and other values keep theirs.
+    if (!IsBeamed() && values.small && values.value == Kind::NCroma)
+        note.SetAcciaccatura(values.acciaccatura);
+    else if (!IsBeamed() && note.GetValue() == Kind::NCroma)
+        note.SetAcciaccatura(false);
     note.GetBattuta()->RefreshStems();
 
     note.SetHeadKind(values.head);

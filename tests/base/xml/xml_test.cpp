@@ -41,11 +41,12 @@ TEST(Xml, TranscodesTheParsersTextsToLatin1)
 
 TEST(Xml, AHandlerThatTakesAReplacementReadsAQuestionMark)
 {
-    bool replaced = false;
-    const auto read = ParseXmlTreeReplacing("<a B=\"\u20AC5\"/>", replaced);
+    XmlTreeNotes notes;
+    const auto read = ParseXmlTreeReplacing("<a B=\"\u20AC5\"/>", notes);
     ASSERT_TRUE(std::holds_alternative<XmlElement>(read));
     EXPECT_EQ(std::get<XmlElement>(read).attributes.Get("B"), "?5");
-    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(notes.replaced);
+    EXPECT_EQ(notes.warnings, 0);
 }
 
 TEST(Xml, NamesTheLineOfAnError)
