@@ -19,6 +19,8 @@ public:
     virtual bool LoadPart(const std::string& fileName, std::string_view text, const Package& package) = 0;
     /// Comes after all the parts, and finishes the score.
     virtual bool LoadMainScore(const std::string& fileName, std::string_view text) = 0;
+    /// Tells, as loading it would have told of its faults, that the file at `path` cannot be read and why.
+    virtual void ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const = 0;
     /// In place of loading: makes the score of a new package, with one part.
     virtual void CreateNew(const std::string& partName) = 0;
 

@@ -348,15 +348,21 @@ bool TalvoFile::ReadScore()
         return true;
 
     std::stable_partition(files.begin(), files.end(), [](const SymKFMainScore* file) { return !file->IsMainScore(); });
+    // A file is read whole before its descriptor, and the descriptor only of a file that was read without a fault.
     for (SymKFMainScore* file : files) {
         const auto stream = OpenFile(*file, file->secondText);
         const auto text = stream ? stream->ReadAll() : std::nullopt;
-        const std::string nameInHeader = file->GetName();
-        if (const Fault fault = text ? ReadDescriptor(*text, *file) : WhyUnread(stream.get()))
-            return Refuse(file->secondText, *fault);
-        file->SetName(nameInHeader);
+        if (!text) {
+            score->ReportUnread((GetFolder() / file->secondText).string(), WhyUnread(stream.get()),
+                                file->IsMainScore());
+            return false;
+        }
         if (!file->Load(*score, *text))
             return false;
+        const std::string nameInHeader = file->GetName();
+        if (const Fault fault = ReadDescriptor(*text, *file))
+            return Refuse(file->secondText, *fault);
+        file->SetName(nameInHeader);
     }
     if (score->GetPartCount() + 1 != std::ssize(files))
         return Refuse(GetFileName(), "each part's file must hold one part");

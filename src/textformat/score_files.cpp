@@ -94,7 +94,7 @@ bool StandardScoreFiles::WriteClipboard(const Spartito& part)
     return partora::WriteClipboard(part);
 }
 
-std::unique_ptr<Spartito> StandardScoreFiles::ReadClipboard()
+ClipboardPart StandardScoreFiles::ReadClipboard()
 {
     return LoadClipboardXML();
 }

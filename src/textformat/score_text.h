@@ -72,7 +72,7 @@ public:
     bool WriteScoreText(const ScoreContent& score, const Path& path) override;
     bool PasteMeasures(const std::vector<MeasureCopy>& copies, MeasurePosition position) override;
     bool WriteClipboard(const Spartito& part) override;
-    std::unique_ptr<Spartito> ReadClipboard() override;
+    ClipboardPart ReadClipboard() override;
 };
 
 }  // namespace partora

@@ -92,14 +92,33 @@ void ReportNotImplemented(std::string_view element, std::string_view attribute, 
                 .substr(0, kLongestReport));
 }
 
+namespace {
+
+void WarnOfReplacements(bool replaced)
+{
+    if (replaced)
+        MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
+}
+
+}  // namespace
+
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings)
 {
     XmlTreeNotes notes;
     auto document = ParseXmlTreeReplacing(text, notes);
     if (warnings)
         *warnings = notes.warnings;
-    if (notes.replaced && std::holds_alternative<XmlElement>(document))
-        MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
+    WarnOfReplacements(notes.replaced && std::holds_alternative<XmlElement>(document));
+    return document;
+}
+
+PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings)
+{
+    XmlTreeNotes notes;
+    PartialXmlTree document = ParseXmlTreeUpToError(text, notes);
+    if (warnings)
+        *warnings = notes.warnings;
+    WarnOfReplacements(notes.replaced);
     return document;
 }
 

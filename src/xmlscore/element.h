@@ -57,5 +57,7 @@ bool IsDescriptorElement(std::string_view name);
 /// The root of the document, or what is wrong with it. Characters that Latin-1 lacks become "?", with a warning.
 /// `warnings` counts what the parser warned of in a document that it still read whole.
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings = nullptr);
+/// The same, keeping what came before an error.
+PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings = nullptr);
 
 }  // namespace partora::xml

@@ -1,11 +1,11 @@
 /// The XML score: one file for each part, and one for what belongs to the whole score. The clipboard is a part's file.
 ///
 /// A package starts each file with its descriptor; the writers here give the rest, closing tag included. The readers
-/// take whole files, and one that fails has told the user and changed nothing.
+/// of a package's files take them whole, and one that fails has told the user and changed nothing.
 #pragma once
 
 #include "base/files.h"
-#include "core/score/score_content.h"
+#include "core/score/score_services.h"
 
 namespace partora {
 
@@ -26,9 +26,12 @@ struct LoadedPart {
 std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text);
 /// Reads the main score's file, after all the parts that its brackets name, and makes the score ready for layout.
 bool LoadPartXML(ScoreContent& score, std::string_view text);
+/// What the loaders tell of a file that cannot be read at all: the fault, and then their own message.
+void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore);
 
 Path GetClipboardPath();
 bool WriteClipboard(const Spartito& part);
-std::unique_ptr<Spartito> LoadClipboardXML();
+/// Each fault has been told. A part whose element closed before a fault is kept, as the file still holds it whole.
+ClipboardPart LoadClipboardXML();
 
 }  // namespace partora

@@ -81,7 +81,9 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
 /// Spanners are read once all measures stand, wherever they lie in the part.
 std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName)
 {
-    auto part = std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT"));
+    constexpr std::size_t kLongestPartName = 79;
+    auto part =
+        std::make_unique<Spartito>(score.Int("NUMBEROFSTAFFS"), score.Text("INSTRUMENT").substr(0, kLongestPartName));
     part->SetNumero(score.Int("ID"));
     for (int staff = 0; staff < part->GetNumPentagrammi(); ++staff) {
         if (const int lines = score.Int(Format("TABLATURESIZE%d", staff + 1)); lines > 0)
@@ -125,18 +127,15 @@ std::optional<XmlElement> Parse(std::string_view text)
     return std::move(std::get<XmlElement>(document));
 }
 
-std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
+std::optional<LoadedPart> ReadPart(const std::string& fileName, const XmlElement& root)
 {
-    const std::optional<XmlElement> root = Parse(text);
-    if (!root)
-        return std::nullopt;
-    const std::vector<Element> elements = Element(*root).ScoreChildren();
+    const std::vector<Element> elements = Element(root).ScoreChildren();
     const auto score = std::ranges::find(elements, "score", &Element::Name);
     if (score == elements.end())
         return std::nullopt;
     try {
         LoadedPart loaded{ReadScoreElement(*score, fileName), score->Text("LYRIC")};
-        xml::ReadPageSetup(*root, loaded.part->setup, xml::kStavesPerPage);
+        xml::ReadPageSetup(root, loaded.part->setup, xml::kStavesPerPage);
         return loaded;
     } catch (const XmlStop& stop) {
         InfoBox(stop.message);
@@ -144,12 +143,17 @@ std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view
     }
 }
 
-void ReadDynamicVolumes(Element midi, ScoreContent& score)
+std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
 {
-    for (const Element element : midi.ScoreChildren()) {
-        if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
-            score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
-    }
+    const std::optional<XmlElement> root = Parse(text);
+    return root ? ReadPart(fileName, *root) : std::nullopt;
+}
+
+/// A level that the table lacks changes nothing.
+void ReadDynamicVolume(Element element, ScoreContent& score)
+{
+    if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
+        score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
 }
 
 void ReadBracket(Element element, ScoreContent& score)
@@ -161,13 +165,23 @@ void ReadBracket(Element element, ScoreContent& score)
         score.brackets.Add(*kind, *upper, *lower, element.Int("ID", 0, INT16_MAX));
 }
 
+void ReportFailedPart(const std::string& path)
+{
+    MessageBox("Errors loading XML file:" + path, "Load XML");
+}
+
+void ReportFailedMainScore()
+{
+    InfoBoxTitled("Errors loading XML file", "Load XML");
+}
+
 }  // namespace
 
 std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text)
 {
     std::optional<LoadedPart> loaded = ReadPart(fileName, text);
     if (!loaded)
-        MessageBox("Errors loading XML file:" + fileName, "Load XML");
+        ReportFailedPart(fileName);
     return loaded;
 }
 
@@ -175,28 +189,51 @@ bool LoadPartXML(ScoreContent& score, std::string_view text)
 {
     const std::optional<XmlElement> root = Parse(text);
     if (!root) {
-        InfoBoxTitled("Errors loading XML file", "Load XML");
+        ReportFailedMainScore();
         return false;
     }
     xml::ReadPageSetup(*root, score.setup, xml::kSystemsPerPage);
+    // The volumes of the dynamics are found within the score's MIDI settings or on their own.
     for (const Element element : Element(*root).ScoreChildren()) {
-        if (element.Name() == "midiinfo")
-            ReadDynamicVolumes(element, score);
-        else if (element.Name() == "bracket")
+        if (element.Name() == "midiinfo") {
+            for (const Element level : element.ScoreChildren())
+                ReadDynamicVolume(level, score);
+        } else if (element.Name() == "mididynmap") {
+            ReadDynamicVolume(element, score);
+        } else if (element.Name() == "bracket")
             ReadBracket(element, score);
     }
     score.CompleteAfterLoading();
     return true;
 }
 
-std::unique_ptr<Spartito> LoadClipboardXML()
+void ReportUnreadXML(const std::string& path, const std::string& fault, bool mainScore)
 {
-    const std::optional<std::string> text = ReadFile(GetClipboardPath());
-    if (std::optional<LoadedPart> loaded =
-            text ? ReadPart(GetClipboardPath().filename().string(), *text) : std::nullopt)
-        return std::move(loaded->part);
-    MessageBox("Errors loading Clipboard");
-    return nullptr;
+    InfoBox(Format("Cannot open %s:\n%s", path, fault));
+    if (mainScore)
+        ReportFailedMainScore();
+    else
+        ReportFailedPart(path);
+}
+
+ClipboardPart LoadClipboardXML()
+{
+    const Path path = GetClipboardPath();
+    ClipboardPart read;
+    if (const std::optional<std::string> text = ReadFile(path)) {
+        int warnings = 0;
+        const PartialXmlTree document = xml::ParseDocumentUpToError(*text, &warnings);
+        if (document.error)
+            InfoBox(document.error->message);
+        if (std::optional<LoadedPart> loaded = ReadPart(path.filename().string(), document.root))
+            read.part = std::move(loaded->part);
+        read.clean = read.part && !document.error && warnings == 0;
+    } else {
+        InfoBox("Cannot open " + path.string());
+    }
+    if (!read.clean)
+        MessageBox("Errors loading Clipboard");
+    return read;
 }
 
 }  // namespace partora

@@ -77,20 +77,20 @@ Sign MakeChordDiagram(Element element)
     return nullptr;
 }
 
+/// A name that the table lacks is reported, and the mark keeps the first dynamic.
 Sign MakeDynamic(Element element)
 {
     const auto dynamics = GetDynamics();
     const auto found = std::ranges::find(dynamics, element.Text("DYNAMIC"), &DynamicInfo::name);
-    if (found != dynamics.end())
-        return std::make_unique<TDinamico>(static_cast<int>(found - dynamics.begin()));
-    element.Report("DYNAMIC");
-    return nullptr;
+    if (found == dynamics.end())
+        element.Report("DYNAMIC");
+    return std::make_unique<TDinamico>(found == dynamics.end() ? 0 : static_cast<int>(found - dynamics.begin()));
 }
 
 enum class Owner { Figure, Note, Chord, Space };
 
-/// What a reader does about an UPDOWN that is neither "UP" nor "DOWN".
-enum class OtherSide { Ignore, Report, AutoOrIgnore, AutoOrReport };
+/// What a reader does about an UPDOWN that is neither "UP" nor "DOWN". `Unread` takes no UPDOWN at all.
+enum class OtherSide { Ignore, Report, AutoOrIgnore, AutoOrReport, Unread };
 
 struct SignReader {
     std::string_view element;
@@ -114,7 +114,7 @@ constexpr SignReader kSignReaders[] = {
     {"harmonic",    Owner::Note,   OtherSide::Report, [](Element e) { return MakePlain(ValueOf(kHarmonics, e.Text("TYPE"))); }},
     {"piano",       Owner::Figure, OtherSide::Report, [](Element e) { return MakePlain(e.Choice("TYPE", kPedals)); }},
     {"glasses",     Owner::Figure, OtherSide::Report, [](Element) { return MakePlain(Kind::Occhiali); }},
-    {"breath",      Owner::Space,  OtherSide::Ignore, [](Element) { return MakePlain(Kind::PrFiato); }},
+    {"breath",      Owner::Space,  OtherSide::Unread, [](Element) { return MakePlain(Kind::PrFiato); }},
     {"text",        Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<FigureText>(Kind::TGenerico, e.AllContent(), e.IsTrue("HIDDEN"));
     }},
@@ -127,7 +127,7 @@ constexpr SignReader kSignReaders[] = {
     {"fermata",     Owner::Figure, OtherSide::Report, [](Element e) -> Sign {
         return std::make_unique<Corona>(ValueOf(kFermatas, e.Text("TYPE")).value_or(FermataType::Medium));
     }},
-    {"arpeggio",    Owner::Chord,  OtherSide::Ignore, [](Element e) -> Sign {
+    {"arpeggio",    Owner::Chord,  OtherSide::Unread, [](Element e) -> Sign {
         return std::make_unique<Arpeggio>(ValueOf(kArpeggios, e.Text("DIRECTION")).value_or(ArpeggioDirection::None));
     }},
 };
@@ -197,6 +197,19 @@ Figura* FingeredNote(Element element, Accordo& chord, Indicazione& finger)
     return &outer;
 }
 
+void ReadSide(Element element, Indicazione& sign, OtherSide other, UnplacedSigns& unplaced)
+{
+    const std::string& side = element.Text("UPDOWN");
+    if (other == OtherSide::Unread)
+        return;
+    if (const auto above = ValueOf(kSides, side))
+        return sign.SetAbove(*above);
+    if (other == OtherSide::Report || (other == OtherSide::AutoOrReport && side != "AUTO"))
+        element.Report("UPDOWN");
+    if (other == OtherSide::AutoOrReport || (other == OtherSide::AutoOrIgnore && side == "AUTO"))
+        unplaced.push_back(&sign);
+}
+
 }  // namespace
 
 void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* chord)
@@ -212,16 +225,8 @@ void ReadSign(Element element, Figura& note, UnplacedSigns& unplaced, Figura* ch
     if (!sign || ClashesWithTechnique(*sign, owner))
         return;
 
-    const OtherSide other = reader->otherSide;
-    const std::string& side = element.Text("UPDOWN");
-    if (const auto above = ValueOf(kSides, side)) {
-        sign->SetAbove(*above);
-    } else {
-        if (other == OtherSide::Report || (other == OtherSide::AutoOrReport && side != "AUTO"))
-            element.Report("UPDOWN");
-        if (other == OtherSide::AutoOrReport || (other == OtherSide::AutoOrIgnore && side == "AUTO"))
-            unplaced.push_back(sign.get());
-    }
+    // A stem tremolo is drawn on the stem, wherever the file would place it.
+    ReadSide(element, *sign, sign->GetKind() == Kind::Suddivisione ? OtherSide::Unread : reader->otherSide, unplaced);
     sign->Displacements() = element.Offsets();
     Figura* holder = &owner;
     if (owner.GetKind() == Kind::Accordo && !owner.GetMembers().IsEmpty() && sign->GetSlot() == SignSlot::Fingering)

@@ -52,6 +52,7 @@ public:
         loaded.push_back("main " + fileName + " " + std::string(text));
         return true;
     }
+    void ReportUnread(const std::string&, const std::string&, bool) const override {}
     void CreateNew(const std::string&) override {}
     int GetPartCount() const override { return 2; }
     std::optional<std::string> WriteBody(int part) const override

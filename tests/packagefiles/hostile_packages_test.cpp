@@ -87,7 +87,7 @@ TEST_F(HostilePackages, AnEntryThatUnpacksFarBeyondItsSizeIsRefusedAndSaysWhy)
 
     EXPECT_FALSE(package.Load(demo));
     EXPECT_THAT(prompts.messages,
-                ElementsAre("Cannot load main.skf:\nit unpacks to far more than any packed file can hold"));
+                ElementsAre(HasSubstr("main.skf:\nit unpacks to far more than any packed file can hold")));
     EXPECT_LT(SizeOf(GetTempDir()), temporary + (1 << 20));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/id_generator.h"
+#include "base/prompts.h"
 #include "base/settings.h"
 #include "base/text.h"
 #include "package/media_components.h"
@@ -45,6 +46,11 @@ struct WordScore : PackageScore {
             return Format("<Font_FON/>%zu</SKF_Main>", parts.size());
         return Format("<score>|%s|%s|</score></SKF_Part>", parts.at(part - 1),
                       part == 1 && lyric ? lyric->GetComponentId().ToString() : "");
+    }
+
+    void ReportUnread(const std::string& path, const std::string& fault, bool) const override
+    {
+        MessageBox("Cannot open " + path + ":\n" + fault);
     }
 
     void CreateNew(const std::string&) override { parts = {"empty"}; }

@@ -1,6 +1,7 @@
 #include "textformat/score_text.h"
 
 #include "base/text.h"
+#include "core/score/score_operations.h"
 #include "support/failing_disk.h"
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
@@ -597,6 +598,43 @@ TEST_F(ScoreText, AChordDiagramThatCannotBeDrawnIsLeftOutOfAScoreThatIsRead)
         EXPECT_EQ(FirstFigure(*read).GetSign(SignSlot::ChordDiagram) != nullptr, kept) << text;
         EXPECT_TRUE(FirstFigure(*read).GetSign(SignSlot::Fermata)) << text;
     }
+}
+
+// A paste whose file is cut off after the part still brings the part in, but does not count as done.
+TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteFails)
+{
+    score.Write("C4/4 D4/2. | r/1");
+    const std::string copied = SaveXML(score.Part());
+    ASSERT_TRUE(files.WriteClipboard(score.Part()));
+    const std::string text = ReadFile(GetClipboardPath()).value();
+    ASSERT_TRUE(WriteFile(GetClipboardPath(), text.substr(0, text.rfind("</SKF_Part>"))));
+
+    EXPECT_EQ(PastePart(0), nullptr);
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    const std::string pasted = SaveXML(*CurScore().parts.GetFirst());
+    EXPECT_EQ(pasted.substr(pasted.find("<measure")), copied.substr(copied.find("<measure")));
+    EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
+
+    ASSERT_TRUE(files.WriteClipboard(score.Part()));
+    EXPECT_NE(PastePart(2), nullptr);
+    EXPECT_EQ(CurScore().parts.GetCount(), 3);
+}
+
+// Pasting a part turns the score back to its first page.
+TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
+{
+    for (int position = 1; position <= 40; ++position)
+        score.Write("C5/4 D5 E5/8 F5 G5/4", {.from = position});
+    ASSERT_TRUE(files.WriteClipboard(score.Part()));
+    score.editor.GotoMeasure(30);
+    ASSERT_GT(CurScore().range->first, 1);
+
+    EditCommand paste = MakeCommand(Cmd::PastePart);
+    paste.Path1.part = static_cast<std::int16_t>(score.Part().GetNumero());
+    ASSERT_TRUE(score.editor.DoNetSymCmd(paste));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().range->page, 1);
+    EXPECT_EQ(CurScore().range->first, 1);
 }
 
 TEST_F(ScoreText, ATempoMarkWhoseMetronomeHasNoNoteYetIsWrittenAsText)

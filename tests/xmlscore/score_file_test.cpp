@@ -157,6 +157,8 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         {PartWith(R"(<timesignature TYPE="FRACTION" NUMERATOR="4" DENOMINATOR="0"/>)"), R"(DENOMINATOR="4")",
          "timesignature"},
         {PartWith(R"(<label TYPE="TEXT">a&#x20ac;</label>)"), ">a?</label>", "replaced"},
+        {PartWith(Layer1(Note(1, "D1_4", R"(<dynamictext DYNAMIC="MFF" UPDOWN="DOWN"/>)"))),
+         R"(<dynamictext DYNAMIC="PPPPPP" UPDOWN="DOWN" )", "element: dynamictext\nattribute: DYNAMIC=MFF"},
     };
     for (const auto& [file, written, report] : cases) {
         SCOPED_TRACE(file);
@@ -167,6 +169,42 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         else
             EXPECT_THAT(score.prompts.messages, ElementsAre(HasSubstr(report)));
     }
+}
+
+// A sign that the format does not place stays above, as it is made, whatever the file says.
+TEST(XmlScore, SignsThatTheFormatDoesNotPlaceKeepTheirSide)
+{
+    TestScore score;
+    const std::string file =
+        PartWith(Layer1(Note(1, "D1_4", R"(<ornament TYPE="STEMTREMOLO" NUMBER="3" UPDOWN="DOWN"/>)") +
+                        R"(<anchorage ID="2" SIZE="10"><breath UPDOWN="DOWN"/></anchorage>)" +
+                        R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4"/>)"
+                        R"(<arpeggio DIRECTION="UP" UPDOWN="DOWN"/></chord>)"));
+    const auto loaded = LoadXML("part", file);
+    const Layer& layer = loaded.value().part->GetMeasures().At(1)->GetLayer(0);
+    const std::pair<int, SignSlot> signs[] = {
+        {0, SignSlot::StemStrokes}, {1, SignSlot::Breath}, {2, SignSlot::Arpeggio}};
+    for (const auto& [index, slot] : signs) {
+        const Indicazione* sign = layer.GetFigures().GetAt(index)->GetSign(slot);
+        ASSERT_NE(sign, nullptr) << index;
+        EXPECT_TRUE(sign->IsAbove()) << index;
+    }
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST(XmlScore, CutsALongPartNameAndTakesTheVolumesOfDynamicsWhereverTheyStand)
+{
+    TestScore score;
+    const auto loaded =
+        LoadXML("part", R"(<SKF_Part><score ID="1" INSTRUMENT=")" + std::string(100, 'v') + R"("/></SKF_Part>)");
+    EXPECT_EQ(loaded.value().part->GetNome(), std::string(79, 'v'));
+
+    ASSERT_TRUE(LoadPartXML(CurScore(),
+                            R"(<SKF_Main><midiinfo><mididynmap DYN="P" VOLUME="33"/></midiinfo>)"
+                            R"(<mididynmap DYN="MF" VOLUME="64"/><mididynmap DYN="X" VOLUME="1"/></SKF_Main>)"));
+    EXPECT_EQ(CurScore().GetDynamicVolume(3), 33);
+    EXPECT_EQ(CurScore().GetDynamicVolume(5), 64);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
@@ -440,11 +478,45 @@ TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
         const FailingDisk disk;
         EXPECT_FALSE(WriteClipboard(score.AddPart()));
     }
-    EXPECT_EQ(FileOf(*LoadClipboardXML()), copied);
+    ClipboardPart read = LoadClipboardXML();
+    EXPECT_TRUE(read.clean);
+    EXPECT_EQ(FileOf(*read.part), copied);
 
     std::filesystem::remove(GetClipboardPath());
-    EXPECT_EQ(LoadClipboardXML(), nullptr);
-    EXPECT_EQ(score.prompts.messages.back(), "Errors loading Clipboard");
+    score.prompts.messages.clear();
+    read = LoadClipboardXML();
+    EXPECT_FALSE(read.part);
+    EXPECT_FALSE(read.clean);
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre("Cannot open " + GetClipboardPath().string(), "Errors loading Clipboard"));
+}
+
+// A fault after the part's element leaves the part whole; one within it leaves nothing.
+TEST(XmlScore, TheClipboardKeepsAPartThatItsFileCompletedBeforeAFault)
+{
+    TestScore score;
+    score.Write("C4/4 D4/2. | r/1");
+    const std::string whole = R"(<?xml version="1.0" encoding="UTF-8"?>)" + FileOf(score.Part());
+    const std::size_t end = whole.find("</score>") + std::string("</score>").size();
+    const std::pair<std::string, bool> cases[] = {
+        {whole.substr(0, end) + "<printpages>", true},
+        {whole.substr(0, end) + "<page NUMBER=1/>", true},
+        {whole.substr(0, end - 1), false},
+        {whole.substr(0, whole.find("</measure>")), false},
+    };
+    for (const auto& [file, kept] : cases) {
+        SCOPED_TRACE(file);
+        score.prompts.messages.clear();
+        ASSERT_TRUE(WriteFile(GetClipboardPath(), file));
+        const ClipboardPart read = LoadClipboardXML();
+        EXPECT_FALSE(read.clean);
+        ASSERT_EQ(read.part != nullptr, kept);
+        if (kept) {
+            EXPECT_EQ(FileOf(*read.part), FileOf(score.Part()));
+        }
+        EXPECT_THAT(score.prompts.messages,
+                    ElementsAre(std::get<XmlError>(ParseXmlTree(file)).message, "Errors loading Clipboard"));
+    }
 }
 
 /// The format has no place for signs on repeat signs, for the timpani sign or for a second meter in a measure, and has

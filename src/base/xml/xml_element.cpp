@@ -24,6 +24,15 @@ public:
         return std::move(m_root);
     }
 
+    /// An element that the error cut off is left out; each open one is the last child of the one before it.
+    PartialXmlTree BuildUpToError(std::string_view bytes)
+    {
+        std::optional<XmlError> error = ParseXml(bytes, *this);
+        for (std::size_t depth = m_open.size(); error && depth > 1; --depth)
+            m_open[depth - 2]->children.pop_back();
+        return {std::move(m_root), std::move(error)};
+    }
+
     bool AcceptReplacement() override { return m_notes && (m_notes->replaced = true); }
 
     void Warning(const XmlError&) override
@@ -151,6 +160,11 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes)
 {
     return TreeBuilder({}, &notes).Build(bytes);
+}
+
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes)
+{
+    return TreeBuilder({}, &notes).BuildUpToError(bytes);
 }
 
 }  // namespace partora

@@ -51,4 +51,12 @@ struct XmlTreeNotes {
 /// Characters outside Latin-1 become "?" instead of an error.
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes);
 
+/// What a document holds up to its first error: the elements that were closed before it, within the root.
+struct PartialXmlTree {
+    XmlElement root;
+    std::optional<XmlError> error;
+};
+/// As `ParseXmlTreeReplacing`, but an error keeps what came before it.
+PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes);
+
 }  // namespace partora

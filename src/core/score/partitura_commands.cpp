@@ -232,7 +232,14 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::AddBracket: return second && AddBracket(part, *second, command);
     case Cmd::MovePart: return second && (MovePart(part, *second), true);
     case Cmd::AddPart: AddPart(beside, command.ArgV[1], command.Text); return true;
-    case Cmd::PastePart: return PastePart(beside) != nullptr;
+    case Cmd::PastePart: {
+        // A part that goes in, even from a clipboard file that fails after it, brings the score to its first page.
+        const int before = score.parts.GetCount();
+        const bool pasted = PastePart(beside) != nullptr;
+        if (score.parts.GetCount() > before)
+            GotoTop();
+        return pasted;
+    }
     case Cmd::CopyPart:
     case Cmd::CutPart:
         // The clipboard names no lyric: the words that the part sings are stored in their own file first.

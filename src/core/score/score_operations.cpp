@@ -147,7 +147,7 @@ void DeletePart(const Spartito& part)
 
 Spartito* PastePart(int index)
 {
-    std::unique_ptr<Spartito> read = Use<ScoreFiles>().ReadClipboard();
+    auto [read, clean] = Use<ScoreFiles>().ReadClipboard();
     if (!read)
         return nullptr;
     read->SetNumero(0);
@@ -160,7 +160,7 @@ Spartito* PastePart(int index)
         CurScore().brackets.Add(Kind::ParGraffa, part, part);
     CurScore().CompleteAfterLoading();
     Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
-    return &part;
+    return clean ? &part : nullptr;
 }
 
 void MovePart(Spartito& part, const Spartito& above)
@@ -248,9 +248,9 @@ bool MergeParts(const Spartito& first, const Spartito& second)
 {
     // The copies are made by way of the clipboard, which may hold the only one of a part that was cut.
     ScoreFiles& files = Use<ScoreFiles>();
-    const std::unique_ptr<Spartito> kept = CurSession().partOnClipboard ? files.ReadClipboard() : nullptr;
+    const std::unique_ptr<Spartito> kept = CurSession().partOnClipboard ? files.ReadClipboard().part : nullptr;
     const std::unique_ptr<Spartito> further =
-        CanMerge(first, second) && files.WriteClipboard(second) ? files.ReadClipboard() : nullptr;
+        CanMerge(first, second) && files.WriteClipboard(second) ? files.ReadClipboard().part : nullptr;
     Spartito* merged = further && files.WriteClipboard(first) ? PastePart(CurScore().parts.GetCount()) : nullptr;
     CurSession().partOnClipboard = kept && files.WriteClipboard(*kept);
     if (!merged)

@@ -15,7 +15,8 @@ void AutoStems(const MeasureRange& range);
 /// These tell the package, so that its items follow the parts.
 Spartito& AddPart(int index, int staves, const std::string& name);
 void DeletePart(const Spartito& part);
-/// A new part from the clipboard; null when that cannot be read.
+/// A new part from the clipboard; null when that cannot be read without a fault. A part that the file completed
+/// before its fault goes in all the same.
 Spartito* PastePart(int index);
 /// To just below `above`.
 void MovePart(Spartito& part, const Spartito& above);

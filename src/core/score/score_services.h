@@ -6,6 +6,12 @@
 
 namespace partora {
 
+/// The part that the clipboard file holds, when the file completed it, and whether the file was read without a fault.
+struct ClipboardPart {
+    std::unique_ptr<Spartito> part;
+    bool clean = false;
+};
+
 class ScoreViews {
 public:
     virtual ~ScoreViews() = default;
@@ -87,7 +93,7 @@ public:
     virtual bool PasteMeasures(const std::vector<MeasureCopy>&, MeasurePosition) { return false; }
 
     virtual bool WriteClipboard(const Spartito&) { return false; }
-    virtual std::unique_ptr<Spartito> ReadClipboard() { return nullptr; }
+    virtual ClipboardPart ReadClipboard() { return {}; }
 
     /// Track 0 means all; `key` is a key code.
     virtual std::optional<ScoreContent> ImportMidi(const Path&, int /*track*/, int /*key*/) { return std::nullopt; }

@@ -9,7 +9,7 @@ namespace partora {
 
 bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text, const Package& package)
 {
-    std::optional<LoadedPart> loaded = LoadXML(fileName, text);
+    std::optional<LoadedPart> loaded = LoadXML((package.GetFolder() / fileName).string(), text);
     if (!loaded)
         return false;
     Spartito& part = m_content.parts.AppendPart(std::move(loaded->part));
@@ -24,6 +24,11 @@ bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text,
 bool SymbolicScore::LoadMainScore(const std::string&, std::string_view text)
 {
     return LoadPartXML(m_content, text);
+}
+
+void SymbolicScore::ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const
+{
+    ReportUnreadXML(path, fault, mainScore);
 }
 
 void SymbolicScore::CreateNew(const std::string& partName)

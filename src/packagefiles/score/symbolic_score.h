@@ -16,6 +16,7 @@ public:
 
     bool LoadPart(const std::string& fileName, std::string_view text, const Package& package) override;
     bool LoadMainScore(const std::string& fileName, std::string_view text) override;
+    void ReportUnread(const std::string& path, const std::string& fault, bool mainScore) const override;
     void CreateNew(const std::string& partName) override;
     void Open(Package& package) override;
 

@@ -2,6 +2,8 @@
 
 #include "base/directories.h"
 #include "base/id_generator.h"
+#include "base/text.h"
+#include "base/xml/xml_element.h"
 #include "packagefiles/talvo_file.h"
 #include "support/failing_disk.h"
 #include "support/score/test_score.h"
@@ -66,15 +68,40 @@ TEST_F(PackagedScore, ComesBackWithLyricsThatHadNoComponent)
     EXPECT_EQ(Words(), "la-la");
 }
 
+// The loader tells of each fault in the body, and of a file that is not there, before the descriptor is looked at.
 TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
 {
     Reopen();
     const std::string before = Describe(CurScore());
-    const Path file = folder / package.GetSymbolicScore(1)->secondText;
-    const std::string text = *ReadFile(file);
-    ASSERT_TRUE(WriteFile(file, text.substr(0, text.find("<barline"))));
-    EXPECT_FALSE(package.Load(folder));
-    EXPECT_EQ(Describe(CurScore()), before);
+    const Path part = folder / package.GetSymbolicScore(1)->secondText;
+    const Path main = folder / package.GetSymbolicScore(0)->secondText;
+    const std::string text = *ReadFile(part);
+    const std::string cut = text.substr(0, text.find("<barline"));
+    const std::string cutMessage = std::get<XmlError>(ParseXmlTree(cut)).message;
+    const std::string missing = "the file is missing or cannot be read";
+    struct Case {
+        Path file;
+        std::optional<std::string> text;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {part, cut, {cutMessage, "Errors loading XML file:" + part.string()}},
+        {part, ReplaceAll(cut, "SKF_Part", "SKF_Other"), {cutMessage, "Errors loading XML file:" + part.string()}},
+        {part,
+         std::nullopt,
+         {"Cannot open " + part.string() + ":\n" + missing, "Errors loading XML file:" + part.string()}},
+        {main, std::nullopt, {"Cannot open " + main.string() + ":\n" + missing, "Errors loading XML file"}},
+    };
+    for (const auto& [file, spoilt, messages] : cases) {
+        SCOPED_TRACE(file.string());
+        const std::string kept = *ReadFile(file);
+        ASSERT_TRUE(spoilt ? WriteFile(file, *spoilt) : std::filesystem::remove(file));
+        prompts.messages.clear();
+        EXPECT_FALSE(package.Load(folder));
+        EXPECT_EQ(Describe(CurScore()), before);
+        EXPECT_EQ(prompts.messages, messages);
+        ASSERT_TRUE(WriteFile(file, kept));
+    }
 }
 
 TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
