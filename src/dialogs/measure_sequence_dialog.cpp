@@ -73,7 +73,8 @@ void EttMeasureDlg::OnTyped()
 {
     if (m_state == State::Idle && m_list.Get() >= 0)
         m_state = State::Changing;
-    m_save->Enable(m_state != State::Idle);
+    if (m_from->IsModified() || m_to->IsModified())
+        m_save->Enable();
 }
 
 void EttMeasureDlg::OnNew()
@@ -92,7 +93,7 @@ void EttMeasureDlg::OnNew()
 
 void EttMeasureDlg::Save()
 {
-    if (!Validate())
+    if (!Validate() || m_state == State::Idle)
         return;
     const MeasureRun range{m_from.GetInt(), m_to.GetInt()};
     const std::string text = Format("%d-%d", range.from, range.to);
@@ -102,9 +103,9 @@ void EttMeasureDlg::Save()
         m_list.Set(static_cast<int>(m_runs.size()) - 1);
         m_new->Enable();
         m_delete->Enable();
-    } else if (m_state == State::Changing) {
-        // The selected row, which is not always the first of the same range when a passage repeats.
-        const int row = m_list.Get();
+    } else if (const int row = m_list.Get(); row >= 0) {
+        // The selected row, which is not always the first of the same range when a passage repeats. A range
+        // changed while no row is selected any more replaces none.
         m_runs[row] = range;
         m_list->SetString(row, ToWx(text));
     }

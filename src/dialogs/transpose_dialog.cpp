@@ -35,12 +35,8 @@ public:
     {
         const std::string text = m_measures.Get();
         const auto ends = Split(text, '-');
-        const int first = LeadingInt(ends.front());
-        const int last = LeadingInt(ends.back());
-        // A range that ends at 0 holds no measure, whereas 0 alone means all.
-        if (ends.size() == 2 && last == 0)
-            return {2, 1, m_part.Get()};
-        return {std::max(first, 1), last, m_part.Get()};
+        // 0 alone means all measures, and a range that ends at 0 runs to the last measure.
+        return {std::max(LeadingInt(ends.front()), 1), LeadingInt(ends.back()), m_part.Get()};
     }
 
     Transposition GetTransposition() const

@@ -882,6 +882,24 @@ TEST_F(DialogAnswers, OnlyTheTickedMethodsTranspose)
     EXPECT_TRUE(!how.clef && how.stepShift == 0 && how.interval->semitones == 7 && how.interval->up);
 }
 
+TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
+{
+    score.EnsureMeasures(5);
+    // Last 0 runs to the last measure; a range whose end comes first holds no measure.
+    const std::tuple<const char*, int, int> kTexts[] = {
+        {"0", 1, 0}, {"", 1, 0}, {"4", 4, 4}, {"2-4", 2, 4}, {"5-2", 5, 2}, {"3-0", 3, 0},
+    };
+    for (const auto& [text, first, last] : kTexts) {
+        const std::string typed = text;
+        InNextDialog([typed](Window window) {
+            window.Type("inputmeasure", typed);
+            window.Click("okbutton");
+        });
+        const MeasureRange range = dialogs.RunTransposeDialog().value().first;
+        EXPECT_EQ(std::pair(range.first, range.last), std::pair(first, last)) << text;
+    }
+}
+
 TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
 {
     score.AddPart(2, "Piano");
@@ -1046,6 +1064,32 @@ TEST_F(DialogAnswers, ARangePickedWhileANewOneIsEnteredIsCopiedNotChanged)
         window.Click("ok");
     });
     EXPECT_EQ(RunEttMeasureDlg({1, 2, 3, 7}, 9), (std::vector{1, 2, 3, 7})) << "accepted as it was, to be stored again";
+}
+
+TEST_F(DialogAnswers, TypingARangeLetsItBeSavedWhateverTheState)
+{
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", wxNOT_FOUND);
+        window.Type("from", "2");
+        window.Type("to", "3");
+        EXPECT_TRUE(window.IsEnabled("save"));
+        window.Click("save");
+        EXPECT_TRUE(window.IsEnabled("save")) << "nothing more happens while no range is entered or changed";
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2}));
+
+    InNextDialog([](Window window) {
+        window.SelectRow("lb", 0);
+        window.Type("to", "4");
+        window.SelectRow("lb", wxNOT_FOUND);
+        window.Type("from", "3");
+        window.Type("to", "5");
+        window.Click("save");
+        EXPECT_FALSE(window.IsEnabled("save"));
+        window.Click("ok");
+    });
+    EXPECT_EQ(RunEttMeasureDlg({1, 2}, 9), (std::vector{1, 2})) << "a change with no row selected replaces none";
 }
 
 TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)

@@ -158,6 +158,14 @@ void WindowDriver::Type(const std::string& name, const std::string& text) const
         spin->SetValue(LeadingInt(text));
         wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
         spin->ProcessWindowEvent(event);
+    } else if (auto* field = dynamic_cast<wxTextCtrl*>(&control)) {
+        // As a user types: the field is marked as typed into before its handlers hear of it.
+        field->ChangeValue(ToWx(text));
+        field->MarkDirty();
+        wxCommandEvent event(wxEVT_TEXT, field->GetId());
+        event.SetEventObject(field);
+        event.SetString(field->GetValue());
+        field->ProcessWindowEvent(event);
     } else {
         dynamic_cast<wxTextEntry&>(control).SetValue(ToWx(text));
     }
