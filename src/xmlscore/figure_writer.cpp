@@ -61,7 +61,7 @@ public:
     Attributes& Status(const Figura& figure) { return Add("STATUS", NameOf(kStatuses, figure.GetStatus())); }
     Attributes& Colour(const Figura& figure)
     {
-        return figure.GetColor() != kForeColor ? Add("COLOR", static_cast<int>(figure.GetColor())) : *this;
+        return figure.GetKeptColor() != kForeColor ? Add("COLOR", static_cast<int>(figure.GetKeptColor())) : *this;
     }
 
 private:

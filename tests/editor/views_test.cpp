@@ -408,6 +408,49 @@ TEST_F(Frames, PlaybackColoursTiedNotesAndSurvivesTheirDeletion)
     WaitFor([&] { return notes[1]->GetShownColor() == kForeColor; });
 }
 
+TEST_F(Frames, TheFirstNoteOfASlurStaysRedOnlyUntilTheSecondIsClicked)
+{
+    wxVORozodFrame& frame = Open();
+    const auto click = [&](wxPoint pixel) {
+        frame.GetCanvas().RunForUser([&] {
+            CurWindow().LeftDown({pixel.x, frame.GetCanvas().GetImage().FlipY(pixel.y)});
+        });
+    };
+    const auto countRed = [&] {
+        const Canvas& image = frame.GetCanvas().GetImage();
+        int red = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x)
+                red += image.GetPixel(x, y) == ToRgb(kHighlightColor);
+        }
+        return red;
+    };
+    PressPaletteButton(PaletteId::Notes, 3);
+    for (int note = 0; note < 3; ++note)
+        click(PointAtEnd(frame, Measure(1, 1), 4 + note));
+    const std::vector<Figura*> notes = Measure(1, 1).GetNested();
+    ASSERT_EQ(notes.size(), 3U);
+    ASSERT_EQ(countRed(), 0);
+
+    frame.GetCanvas().RunForUser([] { PressPaletteButton(PaletteId::Horizontals, 1); });
+    click(PointOf(frame, *notes[0]));
+    EXPECT_EQ(notes[0]->GetColor(), kHighlightColor);
+    EXPECT_GT(countRed(), 0);
+    WindowDriver(frame).Look("slur_first_click");
+    click(PointOf(frame, *notes[1]));
+    EXPECT_EQ(notes[0]->GetColor(), kForeColor);
+    EXPECT_EQ(countRed(), 0) << "the slur is drawn and nothing stays red";
+    WindowDriver(frame).Look("slur_second_click");
+
+    // A first click that is given up for another palette button leaves nothing red either.
+    click(PointOf(frame, *notes[2]));
+    EXPECT_GT(countRed(), 0);
+    PressPaletteButton(PaletteId::Notes, 3);
+    EXPECT_EQ(notes[2]->GetColor(), kForeColor);
+    EXPECT_EQ(countRed(), 0);
+    WindowDriver(frame).Look("slur_given_up");
+}
+
 TEST_F(Frames, ClosingAnyViewStopsTheExecutionAndTellsTheScoreThatItsWindowCloses)
 {
     struct Ran : ActionLog {

@@ -274,6 +274,20 @@ TEST(XmlScore, DotsAndSpacingWithinAChordNoteGoToTheChord)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+TEST(XmlScore, AHighlightedFigureIsWrittenInItsOwnColour)
+{
+    TestScore score;
+    score.Write("C4/2 D4/2");
+    score.editor.Redraw();
+    Nota& note = score.Note(1, 0);
+    note.SetColor(Color::Green);
+    note.Highlight();
+    score.Note(1, 1).Highlight();
+    const std::string file = FileOf(score.Part());
+    EXPECT_THAT(file, HasSubstr("COLOR=\"5\""));
+    EXPECT_THAT(file, Not(HasSubstr("COLOR=\"11\"")));
+}
+
 TEST(XmlScore, ChangesOfClefAndKeyKeepTheirSignsAndSpacing)
 {
     TestScore score;

@@ -26,8 +26,11 @@ void DrawObject::SetPos(const DrawObject* reference, GPoint point)
 
 void DrawObject::Highlight()
 {
-    SaveColor(m_color);
-    const std::optional<Color> tint = std::exchange(m_tint, kHighlightColor);
+    // Highlighted twice, it would otherwise save the highlight colour and keep it for good.
+    if (!std::exchange(m_color.highlighted, true))
+        SaveColor(m_color.own);
+    SetColor(kHighlightColor);
+    const std::optional<Color> tint = std::exchange(m_tint, std::nullopt);
     Draw();
     m_tint = tint;
 }
@@ -56,7 +59,9 @@ int DrawObject::SelectByKind(const SelectionPath& path, int flag, DrawObject*& f
 
 void DrawObject::Unhighlight()
 {
-    SetColor(GetSavedColor());
+    // What was marked without its colour (by a frame) has no colour to take back.
+    if (std::exchange(m_color.highlighted, false))
+        SetColor(GetSavedColor());
     Draw();
 }
 
@@ -69,7 +74,7 @@ void DrawObject::HighlightByFrame()
 void DrawObject::FillKindAndColor(EditCommand& entry) const
 {
     entry.ArgV[kArgKind] = static_cast<std::int16_t>(m_kind);
-    entry.ArgV[kArgColor] = static_cast<std::int16_t>(m_color);
+    entry.ArgV[kArgColor] = static_cast<std::int16_t>(GetKeptColor());
     entry.Path1.symbol = entry.CommandId == Cmd::Delete ? entry.ArgV[kArgKind] : 0;
 }
 

@@ -36,14 +36,17 @@ public:
 
     Kind GetKind() const { return m_kind; }
 
-    Color GetColor() const { return m_color; }
-    void SetColor(Color color) { m_color = color; }
+    /// While it is highlighted, the highlight colour.
+    Color GetColor() const { return m_color.own; }
+    void SetColor(Color color) { m_color.own = color; }
     /// The colour that `Unhighlight` gives back.
-    void SaveColor(Color color) { m_savedColor = color; }
-    Color GetSavedColor() const { return m_savedColor; }
+    void SaveColor(Color color) { m_color.saved = color; }
+    Color GetSavedColor() const { return m_color.saved; }
+    /// Its own colour, which a highlight only lends it: what files and copies take.
+    Color GetKeptColor() const { return m_color.Kept(); }
     /// A colour that marks it for a while, as sounding, found or linked. Unlike its own, it is never saved.
     void SetTint(std::optional<Color> tint) { m_tint = tint; }
-    Color GetShownColor() const { return m_tint.value_or(m_color); }
+    Color GetShownColor() const { return m_tint.value_or(m_color.own); }
 
     virtual Extents GetExtents() const = 0;
     int GetVU2Up() const { return GetExtents().up; }
@@ -74,9 +77,10 @@ public:
     GPoint GetShownPos() const { return GetPos() + GetCurOffset(); }
 
     virtual void Draw() = 0;
-    /// Draws it once in the highlight colour; the next `Draw` shows it as before. Its colour is saved first.
+    /// Saves its colour and draws it in the highlight colour, which it keeps until `Unhighlight`. A second highlight
+    /// keeps the colour saved by the first.
     virtual void Highlight();
-    /// Takes back the saved colour and draws it.
+    /// Takes back the colour saved by `Highlight`, and draws it.
     virtual void Unhighlight();
 
     /// Whether a rubber band takes it in; the displacement does not count.
@@ -123,9 +127,26 @@ private:
             .ToUnits();
     }
 
+    /// A copy is never highlighted: it takes the colour that the original keeps.
+    struct Colors {
+        Color own = kForeColor;
+        Color saved = kForeColor;
+        bool highlighted = false;
+
+        Colors() = default;
+        Colors(const Colors& other) : own(other.Kept()), saved(other.saved) {}
+        Colors& operator=(const Colors& other)
+        {
+            own = other.Kept();
+            saved = other.saved;
+            highlighted = false;
+            return *this;
+        }
+        Color Kept() const { return highlighted ? saved : own; }
+    };
+
     Kind m_kind;
-    Color m_color = kForeColor;
-    Color m_savedColor = kForeColor;
+    Colors m_color;
     std::optional<Color> m_tint;
     mutable bool m_traced = false;
     PerView<GPoint> m_position;

@@ -404,6 +404,8 @@ public:
     /// 0 where it shows none.
     MeasurePosition GetShownNumber() const { return GetNumBattuta() ? GetNumBattuta()->GetNumber() : 0; }
     void Highlight() override;
+    /// The frame drawn again leaves the screen as it was.
+    void Unhighlight() override { Highlight(); }
 
     using DrawObject::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level);

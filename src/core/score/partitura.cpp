@@ -147,6 +147,14 @@ void Partitura::TurnToPageOf(MeasurePosition position)
     }
 }
 
+bool Partitura::Scroll(int measures)
+{
+    const MeasurePosition first = CurScore().range->first;
+    if (std::clamp(first + measures, 1, std::max(1, CountViewedMeasures())) != first)
+        DropSelection();
+    return GotoMeasure(first + measures);
+}
+
 bool Partitura::GotoTop()
 {
     CurScore().range->page = 1;
@@ -191,8 +199,8 @@ bool Partitura::PageBack()
         range.page = range.first == 1 ? 1 : std::max(1, range.page - 1);
         if (!range.earlierPages.empty())
             range.earlierPages.pop_back();
-    } else {
-        moved = parts.LineBack(range);
+    } else if ((moved = parts.LineBack(range))) {
+        DropSelection();
     }
     std::erase_if(range.earlierPages, [&](MeasurePosition start) { return start >= range.first; });
     if (moved)
@@ -364,7 +372,10 @@ bool Partitura::DoCommandImmediate()
 {
     const EditCommand command = m_command;
     // A command that was carried out leaves nothing to select; one that failed, or only wrote files, stays as it was.
-    const auto finish = [this] { m_command.SelectionType = SelectionType::None; };
+    const auto finish = [this] {
+        DropSelection();
+        m_command.SelectionType = SelectionType::None;
+    };
     if (IsBetween(command.CommandId, Cmd::Compile, Cmd::JumpExecution) || command.CommandId == Cmd::Slower ||
         command.CommandId == Cmd::Faster) {
         finish();

@@ -75,6 +75,10 @@ public:
     void HighlightOn() { m_hover = true; }
     void HighlightOff() { m_hover = false; }
     bool IsHighlightOn() const { return m_hover; }
+    /// Takes the highlight off every symbol that the last command showed highlighted. They stay selected.
+    void UnhighlightSelection();
+    /// The symbols that the last command showed highlighted, in the order it highlighted them.
+    std::vector<DrawObject*> GetSelection() const;
 
     /// Each of these redraws, and answers whether anything moved. In the print view `GotoMeasure` and `ShowMeasure`
     /// turn to the page that holds the measure.
@@ -82,7 +86,8 @@ public:
     bool GotoTop();
     bool GotoLast() { return GotoMeasure(CurScore().parts.GetNumBattute() - 1); }
     bool ShowMeasure(MeasurePosition position);
-    bool Scroll(int measures) { return GotoMeasure(CurScore().range->first + measures); }
+    /// A view that moves drops the selection.
+    bool Scroll(int measures);
     bool PageForward();
     /// In the print view back by as many lines as a page of the format holds, though never before the page that was
     /// turned from, and to the page before; on the screen back by one line.
@@ -169,6 +174,10 @@ private:
     bool Commit();
     bool ImportMidi();
 
+    /// Highlighted until the selection is dropped.
+    void AddToSelection(DrawObject& symbol);
+    /// Unhighlights and empties the selection.
+    void DropSelection();
     bool Execute(const Selection& target, EditCommand& command);
     bool ExecuteOnPart(Spartito& part, EditCommand& command);
     bool ExecuteOnColumn(const Battuta& measure, EditCommand& command);
@@ -180,6 +189,8 @@ private:
     EditCommand m_command;
     ScoreRole* m_role = nullptr;
     std::optional<SelectionPath> m_firstClick;
+    /// Not owned; a symbol that goes leaves it.
+    std::vector<Handle<DrawObject>> m_selection;
     Handle<Casella> m_placed;
 };
 

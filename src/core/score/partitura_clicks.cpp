@@ -128,8 +128,40 @@ Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
     return found.object ? found : Selection{};
 }
 
+void Partitura::UnhighlightSelection()
+{
+    for (const Handle<DrawObject>& symbol : m_selection) {
+        if (symbol)
+            symbol->Unhighlight();
+    }
+}
+
+std::vector<DrawObject*> Partitura::GetSelection() const
+{
+    std::vector<DrawObject*> symbols;
+    for (const Handle<DrawObject>& symbol : m_selection) {
+        if (symbol)
+            symbols.push_back(symbol.Get());
+    }
+    return symbols;
+}
+
+void Partitura::AddToSelection(DrawObject& symbol)
+{
+    symbol.Highlight();
+    m_selection.emplace_back(&symbol);
+}
+
+void Partitura::DropSelection()
+{
+    UnhighlightSelection();
+    m_selection.clear();
+}
+
 void Partitura::SetCommand(EditCommand command)
 {
+    // The first click of a command that is given up selects nothing any more.
+    DropSelection();
     m_command = std::move(command);
     m_command.Text.resize(std::min(m_command.Text.size(), EditCommand::kMaxText));
     m_firstClick.reset();
@@ -170,14 +202,17 @@ bool Partitura::TwoSel(GPoint click)
         return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "TwoSel()");
     if (!m_firstClick) {
         m_firstClick = hit.path;
+        DropSelection();
         if (hit.object)
-            hit.object->Highlight();
+            AddToSelection(*hit.object);
         return false;
     }
 
     EditCommand command = m_command;
     command.Path1 = *std::exchange(m_firstClick, std::nullopt);
     command.Path2 = hit.path;
+    // The command finds the first symbol in its own colour, to copy or log it.
+    DropSelection();
     const bool done = DoNetSymCmd(command);
     Refresh();
     return done || Fail(ErrorArea::General, "EC_CMD_FAULT", "TwoSel()");
@@ -315,6 +350,7 @@ bool Partitura::DoCommandRectSel(const GRect& band)
     if (id == Cmd::CopyPicture) {
         Use<ScoreViews>().CopyRectToClipboard(band);
     } else if (id == Cmd::Beam) {
+        UnhighlightSelection();
         done = DoCommandGruppo(band) || Fail(ErrorArea::General, "EC_CMD_FAULT", "DoCommandRectSel()");
     } else if (id == Cmd::AddImageBox && CurView().IsPrintView()) {
         done = CurScore().GetViewedSetup().pages.AddImageBox(band, CurScore().range->page);

@@ -90,9 +90,13 @@ private:
             return InfoBox("Can't Find Object.");
         Views().GetCurrentFrame()->GetCanvas().RunForUser([&] {
             CurWindow().GotoMeasureVisible(found.measure->Position());
-            if (CurWindow().Shows(found.measure))
-                (found.object ? found.object : found.measure)->Highlight();
+            const Handle<DrawObject> shown =
+                CurWindow().Shows(found.measure) ? (found.object ? found.object : found.measure) : nullptr;
+            if (shown)
+                shown->Highlight();
             InfoBox(found.object ? "The symbol is highlight in red" : "The symbol is highlight in yellow");
+            if (shown)
+                shown->Unhighlight();
         });
         Views().RefreshAll();
     }

@@ -494,6 +494,25 @@ TEST_F(Graphics, HighlightingKeepsTheColourThatUnhighlightingGivesBack)
     EXPECT_THAT(drawnIn, testing::ElementsAre(kHighlightColor, Color::Blue));
 }
 
+TEST_F(Graphics, AHighlightLendsTheHighlightColourUntilItIsTakenAwayAndACopyTakesTheColourKept)
+{
+    std::vector<Color> drawnIn;
+    Drawing sign([&] { drawnIn.push_back(sign.GetShownColor()); });
+    sign.SetColor(Color::Blue);
+    sign.Highlight();
+    sign.Highlight();
+    EXPECT_EQ(sign.GetColor(), kHighlightColor);
+    EXPECT_EQ(sign.GetKeptColor(), Color::Blue) << "a second highlight keeps the colour saved by the first";
+    const Drawing copy(sign);
+    EXPECT_EQ(copy.GetColor(), Color::Blue);
+    sign.Unhighlight();
+    EXPECT_EQ(sign.GetColor(), Color::Blue);
+    sign.SaveColor(Color::Green);
+    sign.Unhighlight();
+    EXPECT_EQ(sign.GetColor(), Color::Blue) << "what is not highlighted keeps its colour";
+    EXPECT_THAT(drawnIn, testing::ElementsAre(kHighlightColor, kHighlightColor, Color::Blue, Color::Blue));
+}
+
 TEST_F(Graphics, AnObjectIsDisplacedApartInEachKindOfViewAndMovesByWhatItIsGiven)
 {
     Drawing sign([] {});

@@ -10,11 +10,14 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace partora {
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 constexpr Cmd kQuarterNote = Cmd::FirstNote + 3;
 
@@ -235,6 +238,47 @@ TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
     score.editor.SetCommand({static_cast<Cmd>(24)});
     EXPECT_FALSE(score.editor.DoCommandImmediate());
     EXPECT_THAT(score.prompts.messages.back(), HasSubstr("Command_not_applicable_here"));
+}
+
+TEST(Editing, TheFirstOfTwoClicksHighlightsItsSymbolUntilTheSelectionMovesOn)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    score.Write("C5/4 D5 E5 F5");
+    score.editor.Redraw();
+    Nota& first = score.Note(1, 0);
+    Nota& second = score.Note(1, 1);
+    first.SetColor(Color::Green);
+    const auto click = [&](const Figura& figure) { return score.editor.DoCommand(figure.GetRect().Center()); };
+    EditCommand slur = MakeCommand(Cmd::Slur, {{kArgValue, 3}});
+    slur.SelectionType = SelectionType::TwoClicks;
+    slur.SelObjType = SelObjType::Figure;
+
+    score.editor.SetCommand(slur);
+    EXPECT_FALSE(click(first));
+    EXPECT_EQ(first.GetColor(), kHighlightColor);
+    EXPECT_THAT(score.editor.GetSelection(), ElementsAre(&first));
+    score.editor.Redraw();
+    EXPECT_EQ(first.GetColor(), kHighlightColor) << "a redraw shows it highlighted still";
+    EXPECT_TRUE(click(second));
+    EXPECT_EQ(first.GetColor(), Color::Green) << "the command found it in its own colour";
+    EXPECT_THAT(score.editor.GetSelection(), IsEmpty());
+
+    // A first click given up, by another command or by moving the view, takes its highlight with it.
+    const std::function<void()> movesOn[] = {
+        [&] { score.editor.SetCommand(MakeCommand(Cmd::Staccato)); },
+        [&] { score.editor.ClearCommand(); },
+        [&] { EXPECT_TRUE(score.editor.Scroll(1)); },
+    };
+    for (const auto& moveOn : movesOn) {
+        score.editor.GotoTop();
+        score.editor.SetCommand(slur);
+        EXPECT_FALSE(click(second));
+        ASSERT_EQ(second.GetColor(), kHighlightColor);
+        moveOn();
+        EXPECT_EQ(second.GetColor(), kForeColor);
+        EXPECT_THAT(score.editor.GetSelection(), IsEmpty());
+    }
 }
 
 TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
