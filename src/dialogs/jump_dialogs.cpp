@@ -11,18 +11,24 @@ bool Require(bool condition, const char* otherwise)
     return condition || Passes(Complaint{otherwise, "Error!"});
 }
 
-std::optional<int> RunLabelChoice(const std::vector<Label>& labels)
+/// The callers' refusal of a score without labels.
+std::optional<int> ChooseAnyLabel(const std::vector<Label>& labels)
 {
     if (!Require(!labels.empty(), "No label present"))
         return std::nullopt;
-    Items letters;
-    for (const Label& label : labels)
-        letters.emplace_back(1, label.letter);
-    const std::optional<int> row = Use<Prompts>().AskChoice("", "Label", letters);
-    return row ? std::optional(labels[*row].measure) : std::nullopt;
+    return RunLabelChoice("Label", labels);
 }
 
 }  // namespace
+
+std::optional<int> RunLabelChoice(const std::string& title, const std::vector<Label>& labels)
+{
+    Items letters;
+    for (const Label& label : labels)
+        letters.emplace_back(1, label.letter);
+    const std::optional<int> row = Use<Prompts>().AskChoice("", title, letters);
+    return row ? std::optional(labels.at(*row).measure) : std::nullopt;
+}
 
 JumpChoice::JumpChoice(const char* name, const char* title, std::initializer_list<const char*> buttons)
     : Dialog(name, title)
@@ -62,7 +68,7 @@ DJumpMeasure::DJumpMeasure(const std::string& title, int lastMeasure) : Dialog("
 
 DLabel::DLabel(std::string_view letters) : Dialog("Label", "Labels")
 {
-    m_entry = Body().Text("entry", "New label");
+    m_entry = Body().Text("entry", {});
     m_existing = Body().List("list", {}, {16, 6});
     for (const char letter : letters)
         m_existing.Append(std::string(1, letter));
@@ -91,7 +97,7 @@ std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, 
 
     std::optional<int> measure;
     if (kind == JumpKind::Label)
-        measure = RunLabelChoice(labels);
+        measure = ChooseAnyLabel(labels);
     else if (kind == JumpKind::Measure && lastMeasure > 0)
         measure = RunJumpMeasureDlg("Measure", lastMeasure);
     return measure;
@@ -101,7 +107,7 @@ std::optional<int> RunJumpInExecDlg(const std::vector<Label>& labels, int lastMe
 {
     const auto kind = DJumpInExec().Ask();
     if (kind == JumpKind::Label)
-        return RunLabelChoice(labels);
+        return ChooseAnyLabel(labels);
     if (kind == JumpKind::Measure && Require(lastMeasure > 0, "No bar present"))
         return RunJumpMeasureDlg("BAR", lastMeasure);
     return std::nullopt;

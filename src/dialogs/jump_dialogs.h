@@ -57,6 +57,8 @@ private:
     ListField m_existing;
 };
 
+/// The measure of the label that the user picks by its letter, under the caption `title`.
+std::optional<int> RunLabelChoice(const std::string& title, const std::vector<Label>& labels);
 std::optional<int> RunJumpMeasureDlg(const std::string& title, int lastMeasure);
 std::optional<EditorDialogs::Jump> RunJumpDlg(const std::vector<Label>& labels, int lastMeasure);
 /// During a performance: a label or a measure only.

@@ -3,8 +3,8 @@
 namespace partora {
 
 ETTDial::ETTDial(const std::string& title, const std::string& reference, const std::string& name,
-                 const StoredPerformances& stored)
-    : Dialog("ETTdialog", title)
+                 const StoredPerformances& stored, std::size_t longest)
+    : Dialog("ETTdialog", title), m_longest(longest)
 {
     m_typed = Body().Text("textctrl3", {});
     m_existing = Body().List("listbox7", {}, {40, 7}, wxLB_SORT | wxLB_HSCROLL);
@@ -14,14 +14,14 @@ ETTDial::ETTDial(const std::string& title, const std::string& reference, const s
     }
     m_typed.Set(ProposeTableName(name, stored));
     m_existing.OnChange([this] { m_typed.Set(m_existing.GetSelectedText()); });
-    AddOk("button5", [this] { return Passes(CheckTableName(m_typed.Get())); });
+    AddOk("button5", [this] { return Passes(CheckTableName(m_typed.Get(), m_longest)); });
     AddCancel("button6");
 }
 
 std::optional<std::string> RunSaveETTDlg(const std::string& title, const std::string& reference, std::string& name,
-                                         const StoredPerformances& stored)
+                                         const StoredPerformances& stored, std::size_t longest)
 {
-    ETTDial dialog(title, reference, name, stored);
+    ETTDial dialog(title, reference, name, stored, longest);
     if (!dialog.Run())
         return std::nullopt;
     name = dialog.GetTypedName();

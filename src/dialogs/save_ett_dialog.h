@@ -10,7 +10,7 @@ namespace partora {
 class ETTDial : public Dialog {
 public:
     ETTDial(const std::string& title, const std::string& reference, const std::string& name,
-            const StoredPerformances& stored);
+            const StoredPerformances& stored, std::size_t longest);
 
     /// The name as the user typed it.
     std::string GetTypedName() const { return m_typed.Get(); }
@@ -18,11 +18,12 @@ public:
 private:
     TextField m_typed;
     ListField m_existing;
+    std::size_t m_longest;
 };
 
 /// Lists the tables stored for `reference`, and proposes `name` or a free form of it. Answers a plain file name
-/// with its extension; `name` then holds the name as the user typed it.
+/// with its extension; `name` then holds the name as the user typed it, at most `longest` characters.
 std::optional<std::string> RunSaveETTDlg(const std::string& title, const std::string& reference, std::string& name,
-                                         const StoredPerformances& stored);
+                                         const StoredPerformances& stored, std::size_t longest);
 
 }  // namespace partora

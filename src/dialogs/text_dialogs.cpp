@@ -26,13 +26,16 @@ DMetronome::DMetronome(const MetronomeEntry& initial) : Dialog("dmetronome", "Me
     m_perMinute = side.Text("textctrl18", "Num.Fig./min");
     m_offset = OffsetFields(body.Row(), initial.offset, !initial.text.empty());
 
+    // Each field after the movement is read as far as the text goes.
     const std::size_t star = m_initial.rfind('*');
     m_movement.Set(m_initial.substr(0, star));
-    if (star != std::string::npos && m_initial.size() > star + 2) {
-        m_beat.Set(m_initial[star + 1] - '0');
-        m_dotted.Set(m_initial[star + 2] == '1');
-        m_perMinute.Set(m_initial.substr(star + 3));
-    }
+    const std::string rest = star == std::string::npos ? "" : m_initial.substr(star + 1);
+    if (!rest.empty())
+        m_beat.Set(rest[0] - '0');
+    if (rest.size() > 1)
+        m_dotted.Set(rest[1] == '1');
+    if (rest.size() > 2)
+        m_perMinute.Set(rest.substr(2));
 
     AddOk("button21", [this] {
         return Passes(CheckMetronome(m_movement.Get(), m_beat.Get() >= 0 || IsWordsAlone())) &&

@@ -244,7 +244,8 @@ std::optional<const ExecKF*> ToolkitDialogs::ChoosePerformance(const std::string
 std::optional<std::string> ToolkitDialogs::RunSaveETTDlg(const std::string& folder, const std::string& wanted)
 {
     std::string name = wanted;
-    return partora::RunSaveETTDlg("Save ETT", folder, name, DescribePerformances());
+    constexpr std::size_t kLongestName = 200;
+    return partora::RunSaveETTDlg("Save ETT", folder, name, DescribePerformances(), kLongestName);
 }
 
 std::optional<std::string> ToolkitDialogs::RunLabelDlg(std::string_view letters)

@@ -2,22 +2,11 @@
 #include "symbols/pausa.h"
 #include "symbols/value_signs.h"
 #include "textformat/keywords.h"
+#include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
 namespace partora::vds {
 namespace {
-
-std::string FormatSpacing(const Spacing& main, const Spacing& part)
-{
-    return Format("%d %d %d %d", main.automatic, part.automatic, main.user, part.user);
-}
-
-std::string FormatSpacings(const Figura& figure)
-{
-    const PerLayout<Spacing>& spacings = figure.Spacings();
-    return Format(" G %s GPV %s\n", FormatSpacing(spacings[LayoutSlot::Main], spacings[LayoutSlot::Part]),
-                  FormatSpacing(spacings[LayoutSlot::PrintMain], spacings[LayoutSlot::PrintPart]));
-}
 
 /// A beamed note has no stem until it is laid out, but the reader takes the side of the beam from it.
 std::string FormatStem(const Nota& note)
@@ -30,7 +19,7 @@ std::string FormatStem(const Nota& note)
 
 std::string FormatShape(const Nota& note)
 {
-    return Format("HEADNOTA %s ", kHeads[static_cast<int>(note.GetHeadKind())]) + FormatSpacings(note) +
+    return Format("HEADNOTA %s ", kHeads[static_cast<int>(note.GetHeadKind())]) + WriteVDSSpacing(note) +
            FormatStem(note);
 }
 
@@ -72,8 +61,8 @@ public:
         for (const Figura& note : chord.GetMembers())
             text += FormatNumber(" NA", note) + " " + FormatHead(static_cast<const Nota&>(note), chord);
         text += FormatNoteSigns(chord) + " ";
-        if (const auto* arpeggio = static_cast<const Arpeggio*>(chord.GetSign(SignSlot::Arpeggio)))
-            text += Format("ARP %d ", arpeggio->GetLength());
+        if (const Indicazione* arpeggio = chord.GetSign(SignSlot::Arpeggio))
+            text += WriteVDS(*arpeggio);
         text += FormatFigureSigns(chord) + "\n\t\tEAC\n";
     }
 
@@ -92,14 +81,14 @@ public:
         text += Format(" %s%s", NameOf(kRestValues, rest.GetKind()), rest.GetKind() == Kind::PFusa ? "" : " ");
         if (rest.GetKind() == Kind::PGenerica)
             text += Format(" %d\n", std::max(LeadingInt(rest.GetBattuta()->GetSignText(MeasureSlot::Count)), 1));
-        text += FormatSpacings(rest) + Format(" HN %d %s", rest.GetStaffStep(), rest.IsSmall() ? " SR TR " : "");
+        text += WriteVDSSpacing(rest) + Format(" HN %d %s", rest.GetStaffStep(), rest.IsSmall() ? " SR TR " : "");
         text += FormatFigureSigns(rest);
     }
 
     void Visit(const Spazio& space) override
     {
-        text +=
-            Format(" SX(%d) %s%s ", space.GetSize(), space.GetSign(SignSlot::Breath) ? " BR" : "", FormatTags(space));
+        const Indicazione* breath = space.GetSign(SignSlot::Breath);
+        text += Format(" SX(%d) %s%s ", space.GetSize(), breath ? " " + WriteVDS(*breath) : "", FormatTags(space));
     }
 
     void Visit(const Chiave& clef) override { text += FormatClef(clef); }
@@ -137,21 +126,53 @@ std::string FormatClef(const Chiave& clef)
 
 std::string FormatKey(int key)
 {
-    return Format("KS %s\n", kKeys[key]);
+    return key >= 0 && key < kKeyCount ? Format("KS %s\n", kKeys[key]) : std::string();
 }
 
-std::string FormatLayer(const Layer& layer, TextForm form)
+std::string FormatSpacing(const Spacing& main, const Spacing& part)
 {
-    const Spacing& main = layer.Offsets()[LayoutSlot::Main];
-    const Spacing& part = layer.Offsets()[LayoutSlot::Part];
-    if (layer.GetIndex() > 0 && layer.IsEmpty() && main.user == 0 && part.user == 0)
-        return {};
+    return Format("%d %d %d %d", main.automatic, part.automatic, main.user, part.user);
+}
+
+std::string FormatItems(const Layer& layer, TextForm form)
+{
     FigureFormatter formatter;
-    formatter.text = Format("%sLAYER %d SLY %s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
-                            FormatSpacing(main, part));
     for (const Figura& figure : layer.GetFigures())
         formatter.AddItem(figure, form);
     return std::move(formatter.text);
 }
 
 }  // namespace partora::vds
+
+namespace partora {
+
+std::string WriteVDS(const Layer& layer)
+{
+    return vds::FormatItems(layer, vds::TextForm::File);
+}
+
+std::string WriteVDSText(const Layer& layer)
+{
+    return vds::FormatItems(layer, vds::TextForm::Measure);
+}
+
+std::string WriteVDS(const Figura& figure)
+{
+    if (figure.GetKind() == Kind::GruppoNote && !vds::HasSeveralMembers(figure))
+        return WriteVDS(*figure.GetMembers().GetFirst());
+    const auto* chord = dynamic_cast<const Accordo*>(figure.GetContainer());
+    if (chord && vds::HasSeveralMembers(*chord))
+        return vds::FormatHead(static_cast<const Nota&>(figure), *chord);
+    vds::FigureFormatter formatter;
+    figure.Accept(formatter);
+    return std::move(formatter.text);
+}
+
+std::string WriteVDSSpacing(const Figura& figure)
+{
+    const PerLayout<Spacing>& spacings = figure.Spacings();
+    return Format(" G %s GPV %s\n", vds::FormatSpacing(spacings[LayoutSlot::Main], spacings[LayoutSlot::Part]),
+                  vds::FormatSpacing(spacings[LayoutSlot::PrintMain], spacings[LayoutSlot::PrintPart]));
+}
+
+}  // namespace partora

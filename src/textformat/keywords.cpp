@@ -2,8 +2,6 @@
 
 #include "base/text.h"
 
-#include <unordered_set>
-
 namespace partora::vds {
 namespace {
 
@@ -40,14 +38,19 @@ Words CollectAll(const Tables&... tables)
 
 }  // namespace
 
-bool IsKeyword(std::string_view word)
+const std::unordered_set<std::string_view>& KeywordTable()
 {
     static const Words keywords =
         CollectAll(SplitWords(kStatementWords), kNoteValues, kRestValues, kRepeatSigns, kHeads, kClefs, kKeys,
                    kMeterSymbols, kBarLines, kBrackets, kJustifications, kTruths, kSides, kClefSizes, kAccidentals,
                    kArticulations, kOrnaments, kMutes, kHarmonics, kPedals, kTags, kBowings[0], kBowings[1],
                    kBowings[2], kOtherTechniques, kDynamics, kSpanners, kFormatNames, kSizes, kMargins, kCredits);
-    return keywords.contains(word);
+    return keywords;
+}
+
+bool IsKeyword(std::string_view word)
+{
+    return KeywordTable().contains(word);
 }
 
 }  // namespace partora::vds

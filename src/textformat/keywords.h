@@ -5,8 +5,12 @@
 #include "core/score/battuta.h"
 #include "symbols/line_spanner.h"
 
+#include <unordered_set>
+
 namespace partora::vds {
 
+/// The names of the keywords, each its own token: those of the tables below and the words of the statements.
+const std::unordered_set<std::string_view>& KeywordTable();
 /// A word that is none is skipped; one that is must fit the grammar.
 bool IsKeyword(std::string_view word);
 

@@ -85,7 +85,7 @@ bool StandardScoreFiles::PasteMeasures(const std::vector<MeasureCopy>& copies, M
 {
     std::string text;
     for (const auto& [source, target] : copies)
-        text += WriteVDSMeasure(*source, *target);
+        text += WriteVDSMeasure(*target, *source);
     return ParseMeasureText(std::move(text), position);
 }
 

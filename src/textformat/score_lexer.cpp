@@ -74,7 +74,7 @@ int ScoreLexer::Integer(int lowest, int highest)
 double ScoreLexer::Number()
 {
     Require(At(Type::Integer) || At(Type::Real));
-    const double value = LeadingReal(m_token);
+    const double value = At(Type::Real) ? static_cast<float>(LeadingReal(m_token)) : LeadingReal(m_token);
     NextToken();
     return value;
 }
@@ -116,7 +116,7 @@ void ScoreLexer::Require(bool condition) const
 
 void ScoreLexer::Fail(std::string message) const
 {
-    throw SyntaxError{std::move(message), m_inputs.back().line, m_inputs.back().name, std::string(m_token)};
+    throw SyntaxError{std::move(message), Line(), FileName(), std::string(m_token)};
 }
 
 std::string_view ScoreLexer::Rest() const
@@ -132,7 +132,7 @@ std::string_view ScoreLexer::Take(std::size_t length)
     return taken;
 }
 
-void ScoreLexer::NextToken()
+ScoreLexer::Token ScoreLexer::NextToken()
 {
     m_token = {};
     m_type = Type::End;
@@ -140,8 +140,9 @@ void ScoreLexer::NextToken()
         if (Rest().empty())
             m_inputs.pop_back();
         else if (Scan())
-            return;
+            break;
     }
+    return {m_type, m_token};
 }
 
 bool ScoreLexer::Scan()

@@ -28,9 +28,21 @@ void StripQuotes(std::string& text);
 class ScoreLexer {
 public:
     enum class Type { Word, Integer, Real, String, End };
+    /// A word is a keyword or a punctuation mark; a string keeps its quotes, or its opening quote and its line end.
+    struct Token {
+        Type type = Type::End;
+        std::string_view text;
+    };
 
     /// Included files are looked for within each of `folders`.
     ScoreLexer(std::string text, std::string fileName, std::vector<Path> folders = {});
+
+    Token Current() const { return {m_type, m_token}; }
+    /// Moves on to the next token and answers it; the end comes when the main text ends.
+    Token NextToken();
+    /// Where the current token was read: the included file while one is read, else the main text.
+    int Line() const { return m_inputs.back().line; }
+    const std::string& FileName() const { return m_inputs.back().name; }
 
     bool At(Type type) const { return m_type == type; }
     /// A keyword or a punctuation mark.
@@ -41,7 +53,7 @@ public:
     void Expect(std::string_view word);
     int Integer();
     int Integer(int lowest, int highest);
-    /// An integer or a real.
+    /// An integer, or a real at the precision of a single float.
     double Number();
     /// Without its quotes.
     std::string String();
@@ -86,7 +98,6 @@ private:
         return value;
     }
 
-    void NextToken();
     /// Each of these takes some characters, and answers whether they make a token.
     bool Scan();
     bool ScanWord();

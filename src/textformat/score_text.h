@@ -7,8 +7,40 @@ namespace partora {
 
 /// The files of a score, the main one last, with their names.
 std::vector<std::pair<std::string, std::string>> WriteVDS(const ScoreContent& score, const std::string& fileName);
-/// One measure with the spanners that lie wholly in it, headed by the name and the number of the part that it is for.
-std::string WriteVDSMeasure(const Battuta& measure, const Spartito& target);
+/// The file of each part, named after its number and the score's file.
+std::vector<std::pair<std::string, std::string>> WriteVDS(const ListaSpartiti& parts, const std::string& fileName);
+/// The lines of the brackets; `parts` gives the places by which the file names their parts.
+std::string WriteVDS(const ListaParentesi& brackets, const ListaSpartiti& parts);
+std::string WriteVDS(const Parentesi& bracket, const ListaSpartiti& parts);
+
+/// The statements of a part file, each for what it holds: a part, its measures, a measure, a staff header, the items
+/// of a layer, the spanners and one spanner.
+std::string WriteVDS(const Spartito& part);
+std::string WriteVDS(const ListaBattute& measures);
+std::string WriteVDS(const Battuta& measure);
+std::string WriteVDS(const Intestazione& header);
+std::string WriteVDS(const Layer& layer);
+std::string WriteVDS(const ListaIntEst& spanners);
+/// Empty when its ends cannot be found in their measures.
+std::string WriteVDS(const IntEsteso& spanner);
+/// A figure's statement, without the frame that a layer gives it; a chord's note gives only its head.
+std::string WriteVDS(const Figura& figure);
+/// A sign's own text, which its figure's text holds; empty for a sign that the format has no word for.
+std::string WriteVDS(const Indicazione& sign);
+/// The four spacings of the computer view and the four of the print view.
+std::string WriteVDSSpacing(const Figura& figure);
+
+/// One measure with the spanners that start or end in it, headed by the name and the number of the part that it is
+/// for, to be read into that part.
+std::string WriteVDSMeasure(const Spartito& target, const Battuta& measure);
+/// The same statements in the form of a copied measure: the first staff's header only, the justification of the
+/// current view kind, and no tabs.
+std::string WriteVDSText(const Battuta& measure);
+std::string WriteVDSText(const Intestazione& header);
+std::string WriteVDSText(const Layer& layer);
+/// The spanners that start or end in the measure of that number; neither bends, pedal lines nor wavy trills.
+std::string WriteVDSPart(const ListaIntEst& spanners, MeasureKey measure);
+std::string WriteVDSPart(const IntEsteso& spanner, MeasureKey measure);
 
 /// The image score of a window that reads a score text: its image section starts it afresh.
 class ImageScoreTarget {

@@ -30,7 +30,7 @@ std::string FormatMeter(const Meter& meter)
                   meter.denominator);
 }
 
-std::string FormatHeader(const Intestazione& header, const std::string& indent)
+std::string FormatHeader(const Intestazione& header, const char* indent)
 {
     return indent + FormatClef(header.GetChiave()) + indent + FormatKey(header.GetTipoArmatura()) + indent +
            FormatMeter(header.GetMeter());
@@ -86,6 +86,28 @@ std::string FormatMeasureSigns(const Battuta& measure)
     return text;
 }
 
+/// A layer that the model keeps only because a later one is used is not written.
+bool IsWritten(const Layer& layer)
+{
+    const PerLayout<Spacing>& offsets = layer.Offsets();
+    return layer.GetIndex() == 0 || !layer.IsEmpty() || offsets[LayoutSlot::Main].user != 0 ||
+           offsets[LayoutSlot::Part].user != 0;
+}
+
+std::string FormatLayers(const Battuta& measure, TextForm form)
+{
+    std::string text;
+    for (const Layer& layer : measure.GetLayers()) {
+        if (!IsWritten(layer))
+            continue;
+        const PerLayout<Spacing>& offsets = layer.Offsets();
+        text += Format("%sLAYER %d SLY %s\n", form == TextForm::File ? "\t\t" : "", layer.GetIndex() + 1,
+                       FormatSpacing(offsets[LayoutSlot::Main], offsets[LayoutSlot::Part]));
+        text += form == TextForm::File ? WriteVDS(layer) : WriteVDSText(layer);
+    }
+    return text;
+}
+
 std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* before = nullptr)
 {
     const char* indent = form == TextForm::File ? "\t" : "";
@@ -99,11 +121,13 @@ std::string FormatMeasure(const Battuta& measure, TextForm form, const Battuta* 
     else if (current.type != JustificationType::NotSet)
         text += "\tJT" + FormatTypeAndValue(current) + "\n";
 
-    for (int staff = 0; staff < (form == TextForm::File ? measure.GetNumPentagrammi() : 1); ++staff)
-        text += (staff > 0 ? ";" : "") + FormatHeader(measure.GetIntestazione(staff), indent);
-    text += FormatMeasureSigns(measure);
-    for (const Layer& layer : measure.GetLayers())
-        text += FormatLayer(layer, form);
+    if (form == TextForm::File) {
+        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff)
+            text += (staff > 0 ? ";" : "") + WriteVDS(measure.GetIntestazione(staff));
+    } else {
+        text += WriteVDSText(measure.GetIntestazione(0));
+    }
+    text += FormatMeasureSigns(measure) + FormatLayers(measure, form);
     return text + Format("%sBL %s\nEM\n", indent, NameOf(kBarLines, measure.GetBarra().GetKind()));
 }
 
@@ -127,8 +151,21 @@ std::string FormatAddress(const Figura& figure)
     return Format("(%d,%d,%d,%d,%d)", measure, layer, numbers[0], numbers[1], numbers[2]);
 }
 
+/// Each end lies in the measure that the spanner holds for it.
+bool IsLocated(const IntEsteso& spanner)
+{
+    SelectionPath path;
+    const auto located = [&](int which, const Figura* figure) {
+        const Battuta* measure = spanner.GetBattEstremo(which);
+        return figure && measure && measure->LocateFigura(path, *figure);
+    };
+    return located(1, spanner.GetStartFigure()) && located(2, spanner.GetEndFigure());
+}
+
 std::string FormatSpanner(const IntEsteso& spanner, TextForm form)
 {
+    if (!IsLocated(spanner))
+        return {};
     const char* side = NameOf(kSides, spanner.GetUpDown());
     const std::string start = FormatAddress(*spanner.GetStartFigure());
     const std::string end = FormatAddress(*spanner.GetEndFigure());
@@ -141,24 +178,29 @@ std::string FormatSpanner(const IntEsteso& spanner, TextForm form)
                   start, gap, end);
 }
 
-/// `before` is the last measure of the part before it, and becomes its own last.
-std::string FormatPart(const Spartito& part, const Battuta*& before)
+bool StartsOrEndsIn(const IntEsteso& spanner, MeasureKey measure)
 {
-    std::string text = Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome()));
-    for (const Battuta& measure : part.GetMeasures())
+    const auto in = [&](int which) {
+        const Battuta* end = spanner.GetBattEstremo(which);
+        return end && end->Key() == measure;
+    };
+    return in(1) || in(2);
+}
+
+/// `before` is the measure written last, and becomes the last of these.
+std::string FormatMeasures(const ListaBattute& measures, const Battuta*& before)
+{
+    std::string text;
+    for (const Battuta& measure : measures)
         text += FormatMeasure(measure, TextForm::File, std::exchange(before, &measure));
-    for (const IntEsteso& spanner : part.GetSpanners())
-        text += FormatSpanner(spanner, TextForm::File);
-    text += "EPR\n";
     return text;
 }
 
-/// A spanner that merely passes through the measure is not part of its text.
-bool StartsOrEndsIn(const IntEsteso& spanner, const Battuta& measure)
+/// `before` is the last measure of the part before it, and becomes its own last.
+std::string FormatPart(const Spartito& part, const Battuta*& before)
 {
-    const Kind kind = spanner.GetKind();
-    return (spanner.GetStartFigure()->GetBattuta() == &measure || spanner.GetEndFigure()->GetBattuta() == &measure) &&
-           kind != Kind::Bend && kind != Kind::PedaleFinoA && kind != Kind::TrilloOnda;
+    return Format("BPR %d\n%s%s\n", part.GetNumPentagrammi(), kLevel, Quote(part.GetNome())) +
+           FormatMeasures(part.GetMeasures(), before) + WriteVDS(part.GetSpanners()) + "EPR\n";
 }
 
 }  // namespace
@@ -166,31 +208,107 @@ bool StartsOrEndsIn(const IntEsteso& spanner, const Battuta& measure)
 
 std::vector<std::pair<std::string, std::string>> WriteVDS(const ScoreContent& score, const std::string& fileName)
 {
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> files = WriteVDS(score.parts, fileName);
     std::string main = Format("BP\nFRM VELTA\n%sSCAL 10\nDIMS 15\nDIMF 15\n", vds::kLevel);
-    const Battuta* before = nullptr;
-    for (const Spartito& part : score.parts) {
-        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), vds::FormatPart(part, before));
-        main += "SRC " + files.back().first + "\n";
-    }
-    // The reader numbers the parts in their order.
-    const auto place = [&](const Handle<Spartito>& part) { return score.parts.IndexOf(part.Get()) + 1; };
-    for (const Parentesi& bracket : score.brackets)
-        main += Format("BRA %s (%d,%d) %d\n", NameOf(vds::kBrackets, bracket.GetKind()), place(bracket.upper),
-                       place(bracket.lower), bracket.number);
-    files.emplace_back(fileName, main + "EP\n");
+    for (const auto& [name, text] : files)
+        main += "SRC " + name + "\n";
+    files.emplace_back(fileName, main + WriteVDS(score.brackets, score.parts) + "EP\n");
     return files;
 }
 
-std::string WriteVDSMeasure(const Battuta& measure, const Spartito& target)
+std::vector<std::pair<std::string, std::string>> WriteVDS(const ListaSpartiti& parts, const std::string& fileName)
 {
-    std::string text = Format("%s,%d\n", vds::Quote(target.GetNome()), target.GetNumero());
-    text += vds::FormatMeasure(measure, vds::TextForm::Measure);
-    for (const IntEsteso& spanner : measure.GetSpartito()->GetSpanners()) {
-        if (vds::StartsOrEndsIn(spanner, measure))
-            text += vds::FormatSpanner(spanner, vds::TextForm::Measure);
-    }
+    std::vector<std::pair<std::string, std::string>> files;
+    const Battuta* before = nullptr;
+    for (const Spartito& part : parts)
+        files.emplace_back(Format("%d.%s", part.GetNumero(), fileName), vds::FormatPart(part, before));
+    return files;
+}
+
+std::string WriteVDS(const ListaParentesi& brackets, const ListaSpartiti& parts)
+{
+    std::string text;
+    for (const Parentesi& bracket : brackets)
+        text += WriteVDS(bracket, parts);
     return text;
+}
+
+std::string WriteVDS(const Parentesi& bracket, const ListaSpartiti& parts)
+{
+    // The reader numbers the parts in their order.
+    const auto place = [&](const Handle<Spartito>& part) { return parts.IndexOf(part.Get()) + 1; };
+    return Format("BRA %s (%d,%d) %d\n", NameOf(vds::kBrackets, bracket.GetKind()), place(bracket.upper),
+                  place(bracket.lower), bracket.number);
+}
+
+std::string WriteVDS(const Spartito& part)
+{
+    const Battuta* before = nullptr;
+    return vds::FormatPart(part, before);
+}
+
+std::string WriteVDS(const ListaBattute& measures)
+{
+    const Battuta* before = nullptr;
+    return vds::FormatMeasures(measures, before);
+}
+
+std::string WriteVDS(const Battuta& measure)
+{
+    const Spartito* owner = measure.GetSpartito();
+    return vds::FormatMeasure(measure, vds::TextForm::File,
+                              owner ? owner->GetMeasures().At(measure.Position() - 1) : nullptr);
+}
+
+std::string WriteVDSText(const Battuta& measure)
+{
+    return vds::FormatMeasure(measure, vds::TextForm::Measure);
+}
+
+std::string WriteVDS(const Intestazione& header)
+{
+    return vds::FormatHeader(header, "\t");
+}
+
+std::string WriteVDSText(const Intestazione& header)
+{
+    return vds::FormatHeader(header, "");
+}
+
+std::string WriteVDS(const ListaIntEst& spanners)
+{
+    std::string text;
+    for (const IntEsteso& spanner : spanners)
+        text += WriteVDS(spanner);
+    return text;
+}
+
+std::string WriteVDS(const IntEsteso& spanner)
+{
+    return vds::FormatSpanner(spanner, vds::TextForm::File);
+}
+
+std::string WriteVDSPart(const ListaIntEst& spanners, MeasureKey measure)
+{
+    std::string text;
+    for (const IntEsteso& spanner : spanners)
+        text += WriteVDSPart(spanner, measure);
+    return text;
+}
+
+std::string WriteVDSPart(const IntEsteso& spanner, MeasureKey measure)
+{
+    const Kind kind = spanner.GetKind();
+    if (kind == Kind::Bend || kind == Kind::PedaleFinoA || kind == Kind::TrilloOnda ||
+        !vds::StartsOrEndsIn(spanner, measure))
+        return {};
+    return vds::FormatSpanner(spanner, vds::TextForm::Measure);
+}
+
+std::string WriteVDSMeasure(const Spartito& target, const Battuta& measure)
+{
+    return Format("%s,%d\n", vds::Quote(target.GetNome()), target.GetNumero()) + WriteVDSText(measure) +
+           WriteVDSPart(measure.GetSpartito()->GetSpanners(), measure.Key());
 }
 
 }  // namespace partora

@@ -5,6 +5,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/value_signs.h"
 #include "textformat/keywords.h"
+#include "textformat/score_text.h"
 #include "textformat/symbol_text.h"
 
 namespace partora::vds {
@@ -25,29 +26,34 @@ std::string FormatOrnament(const Abbellimento& ornament)
 {
     const Kind kind = ornament.GetKind();
     const bool mordent = kind == Kind::MInferiore || kind == Kind::MSuperiore;
-    std::string text = Format(" ORN(%s", NameOf(kOrnaments, {kind, mordent && ornament.GetNumber() != 0}));
+    std::string text = Format("ORN(%s", NameOf(kOrnaments, {kind, mordent && ornament.GetNumber() != 0}));
     if (kind == Kind::Trillo || kind == Kind::Tremolo)
         text += Format(",%d", ornament.GetNumber());
     text += Format(",%s", SideOf(&ornament));
     if (ornament.GetAlterazione(true) || ornament.GetAlterazione(false)) {
         for (const Alterazione* accidental : {ornament.GetAlterazione(true), ornament.GetAlterazione(false)})
-            text += Format(",%s", accidental ? NameOf(kAccidentals, accidental->GetKind()) : "");
+            text += Format(",%s", accidental ? WriteVDS(*accidental) : "");
     }
     return text + ") ";
+}
+
+std::string FormatArticulation(const Indicazione& sign)
+{
+    const std::string name = sign.GetKind() == Kind::EspGenerica
+                                 ? Quote(static_cast<const EspGenerica&>(sign).GetBareName())
+                                 : NameOf(kArticulations, {sign.GetKind()});
+    return Format("EX(%s,%s) ", name, SideOf(&sign));
 }
 
 std::string FormatArticulations(const Nota& note)
 {
     std::string text;
-    for (const Indicazione* sign : note.GetSigns(SignSlot::Articulation)) {
-        const std::string name = sign->GetKind() == Kind::EspGenerica
-                                     ? Quote(static_cast<const EspGenerica*>(sign)->GetBareName())
-                                     : NameOf(kArticulations, {sign->GetKind()});
-        text += Format(" EX(%s,%s) ", name, SideOf(sign));
-    }
+    for (const Indicazione* sign : note.GetSigns(SignSlot::Articulation))
+        text += " " + WriteVDS(*sign);
     return text.empty() ? text : " BE " + text + " EE ";
 }
 
+/// Arco, pizzicato or pedal mark, with the string number and the bowing signs, which share its frame.
 std::string FormatTechnique(const Figura& figure)
 {
     const Indicazione* instrument = Get(figure, SignSlot::Instrument);
@@ -56,8 +62,8 @@ std::string FormatTechnique(const Figura& figure)
         return Format("%s %s\n", NameOf(kPedals, kind), SideOf(instrument));
 
     std::string string;
-    if (const auto* number = Get<Corda>(figure, SignSlot::StringNumber))
-        string = Format(" STN(%d,%s)\n", number->GetNumber(), SideOf(number));
+    if (const auto* number = Get(figure, SignSlot::StringNumber))
+        string = " " + WriteVDS(*number);
     if (kind == Kind::Pizzicato)
         return Format(" PIZ,%s %s", SideOf(instrument), string);
 
@@ -65,7 +71,7 @@ std::string FormatTechnique(const Figura& figure)
     for (const auto& alternatives : kBowings) {
         for (const auto& [bow, keyword] : alternatives) {
             if (const Indicazione* sign = figure.FindSign(bow))
-                bowing += Format(" %s,%s\n", keyword, SideOf(sign));
+                bowing += " " + WriteVDS(*sign);
         }
     }
     if (kind != Kind::Arco && bowing.empty() && string.empty())
@@ -73,12 +79,28 @@ std::string FormatTechnique(const Figura& figure)
     return Format(" ARC(%s,%s) %s%s", SideOf(instrument), NameOf(kTruths, kind == Kind::Arco), bowing, string);
 }
 
+std::string FormatFrame(const std::string& content)
+{
+    return content.empty() ? content : " BS " + content + " ES ";
+}
+
 std::string FormatChordDiagram(const DitaCorde& diagram)
 {
     const ChordShape& shape = diagram.GetShape();
-    return Format("\t\t\t BS \t\t\tTABL NSTR %zu CHNAM %s FRETS %s FINGS %s BARRE %s HEAD %d %s ES ",
-                  shape.frets.size(), Quote(shape.name), Quote(shape.frets), Quote(shape.fingers), Quote(shape.barre),
-                  shape.position, SideOf(&diagram));
+    return FormatFrame(Format("\t\t\tTABL NSTR %zu CHNAM %s FRETS %s FINGS %s BARRE %s HEAD %d %s", shape.frets.size(),
+                              Quote(shape.name), Quote(shape.frets), Quote(shape.fingers), Quote(shape.barre),
+                              shape.position, SideOf(&diagram)));
+}
+
+std::string FormatBowing(const Indicazione& sign)
+{
+    for (const auto& alternatives : kBowings) {
+        for (const auto& [bow, keyword] : alternatives) {
+            if (bow == sign.GetKind())
+                return Format("%s,%s\n", keyword, SideOf(&sign));
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -95,47 +117,44 @@ std::string FormatHeadSigns(const Nota& note)
 {
     std::string text;
     for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
-        text += Format(" %s ", NameOf(kAccidentals, accidental->GetKind()));
+        text += " " + WriteVDS(*accidental) + " ";
     if (!text.empty())
         text = " BA " + text + " EA ";
-    if (const auto* finger = Get<Diteggiato>(note, SignSlot::Fingering))
-        text += Format(" FIN(%d,%s) ", finger->GetFinger(), SideOf(finger));
+    if (const auto* finger = Get(note, SignSlot::Fingering))
+        text += " " + WriteVDS(*finger);
     return text;
 }
 
 std::string FormatNoteSigns(const Nota& note)
 {
     std::string text;
-    if (const auto* ornament = Get<Abbellimento>(note, SignSlot::Ornament))
-        text += FormatOrnament(*ornament);
-    if (const auto* strokes = Get<Suddivisione>(note, SignSlot::StemStrokes);
-        strokes && note.GetKind() != Kind::Accordo)
-        text += Format(" TSTEM(%d) ", strokes->GetStrokes());
+    if (const auto* ornament = Get(note, SignSlot::Ornament))
+        text += " " + WriteVDS(*ornament);
+    if (const auto* strokes = Get(note, SignSlot::StemStrokes); strokes && note.GetKind() != Kind::Accordo)
+        text += " " + WriteVDS(*strokes);
     text += FormatArticulations(note);
-    if (const auto* mute = Get(note, SignSlot::Mute))
-        text += Format(" MUT(%s,%s) ", NameOf(kMutes, mute->GetKind()), SideOf(mute));
-    if (const auto* harmonic = Get(note, SignSlot::Harmonic))
-        text += Format(" %s %s ", NameOf(kHarmonics, harmonic->GetKind()), SideOf(harmonic));
+    for (const SignSlot slot : {SignSlot::Mute, SignSlot::Harmonic}) {
+        if (const auto* sign = Get(note, slot))
+            text += " " + WriteVDS(*sign);
+    }
     return text;
 }
 
 std::string FormatFigureSigns(const Figura& figure)
 {
-    std::string text = FormatTechnique(figure);
-    if (!text.empty())
-        text = " BS " + text + " ES ";
+    std::string text = FormatFrame(FormatTechnique(figure));
     if (const auto* fermata = Get(figure, SignSlot::Fermata))
-        text += Format(" FER %s ", SideOf(fermata));
+        text += " " + WriteVDS(*fermata);
     // A chord takes the dots of its first note, which the reader gives to every note.
     const Figura& dotted =
         figure.GetKind() == Kind::Accordo ? static_cast<const Accordo&>(figure).GetFirstNota() : figure;
-    if (dotted.GetDots() > 0)
-        text += Format(" PVAL %d ", dotted.GetDots());
-    if (const auto* dynamic = Get<TDinamico>(figure, SignSlot::Dynamic))
-        text += Format(" TDIN(%s,%s) ", kDynamics[dynamic->GetDinamica()], SideOf(dynamic));
+    if (const auto* dots = Get<PuntoValore>(dotted, SignSlot::Dots); dots && dots->GetCount() > 0)
+        text += " " + WriteVDS(*dots);
+    if (const auto* dynamic = Get(figure, SignSlot::Dynamic))
+        text += " " + WriteVDS(*dynamic);
     text += FormatTags(figure);
-    if (const auto* diagram = Get<DitaCorde>(figure, SignSlot::ChordDiagram))
-        text += FormatChordDiagram(*diagram);
+    if (const auto* diagram = Get(figure, SignSlot::ChordDiagram))
+        text += "\t\t\t" + WriteVDS(*diagram);
     return text;
 }
 
@@ -143,12 +162,48 @@ std::string FormatTags(const Figura& figure)
 {
     std::string text;
     for (const auto& [kind, keyword] : kTags) {
-        if (const auto* tag = static_cast<const FigureText*>(figure.FindSign(kind)))
-            text += Format(" %s(%s,%s) ", keyword, Quote(tag->GetText()), SideOf(tag));
+        if (const auto* tag = figure.FindSign(kind))
+            text += " " + WriteVDS(*tag);
     }
     if (const auto* glasses = Get(figure, SignSlot::Glasses))
-        text += Format(" GLA %s\n", SideOf(glasses));
+        text += " " + WriteVDS(*glasses);
     return text;
 }
 
 }  // namespace partora::vds
+
+namespace partora {
+
+std::string WriteVDS(const Indicazione& sign)
+{
+    using namespace vds;
+    const Kind kind = sign.GetKind();
+    const char* side = SideOf(&sign);
+    if (const char* tag = NameOf(kTags, kind); *tag)
+        return Format("%s(%s,%s) ", tag, Quote(static_cast<const FigureText&>(sign).GetText()), side);
+    switch (sign.GetSlot()) {
+    case SignSlot::Accidental: return NameOf(kAccidentals, kind);
+    case SignSlot::Fingering: return Format("FIN(%d,%s) ", static_cast<const Diteggiato&>(sign).GetFinger(), side);
+    case SignSlot::Ornament: return FormatOrnament(static_cast<const Abbellimento&>(sign));
+    case SignSlot::StemStrokes: return Format("TSTEM(%d) ", static_cast<const Suddivisione&>(sign).GetStrokes());
+    case SignSlot::Articulation: return FormatArticulation(sign);
+    case SignSlot::Mute: return Format("MUT(%s,%s) ", NameOf(kMutes, kind), side);
+    case SignSlot::Harmonic: return Format("%s %s ", NameOf(kHarmonics, kind), side);
+    case SignSlot::Fermata: return Format("FER %s ", side);
+    case SignSlot::Dots: return Format("PVAL %d ", static_cast<const PuntoValore&>(sign).GetCount());
+    case SignSlot::Dynamic:
+        return Format("TDIN(%s,%s) ", kDynamics[static_cast<const TDinamico&>(sign).GetDinamica()], side);
+    case SignSlot::Glasses: return Format("GLA %s\n", side);
+    case SignSlot::Arpeggio: return Format("ARP %d ", static_cast<const Arpeggio&>(sign).GetLength());
+    case SignSlot::Breath: return "BR";
+    case SignSlot::StringNumber: return Format("STN(%d,%s)\n", static_cast<const Corda&>(sign).GetNumber(), side);
+    case SignSlot::BowDirection:
+    case SignSlot::BowPart:
+    case SignSlot::BowPosition: return FormatBowing(sign);
+    case SignSlot::Instrument: return sign.GetOwner() ? FormatFrame(FormatTechnique(*sign.GetOwner())) : "";
+    case SignSlot::ChordDiagram: return FormatChordDiagram(static_cast<const DitaCorde&>(sign));
+    default: return {};
+    }
+}
+
+}  // namespace partora

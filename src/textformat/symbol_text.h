@@ -13,8 +13,8 @@ std::string Quote(std::string_view text);
 
 std::string FormatClef(const Chiave& clef);
 std::string FormatKey(int key);
-/// Empty for a further layer that holds nothing.
-std::string FormatLayer(const Layer& layer, TextForm form);
+/// The four numbers of a spacing, as figures and layers write them.
+std::string FormatSpacing(const Spacing& main, const Spacing& part);
 
 /// The signs of one head, those of a note or chord as a whole, those of any figure, and the last three of these.
 std::string FormatHeadSigns(const Nota& note);

@@ -638,6 +638,14 @@ TEST_F(DialogAnswers, AMetronomeTextOpensInItsFieldsAndCancelKeepsIt)
         window.Click("button22");
     });
     EXPECT_FALSE(RunMetronomeDlg(shown));
+
+    // A text cut short still shows the fields that it has.
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("listbox14"), "1/8");
+        EXPECT_EQ(window.Value("textctrl18"), "");
+        window.Click("button22");
+    });
+    EXPECT_FALSE(RunMetronomeDlg({"Vivace*4", {}}));
 }
 
 TEST_F(DialogAnswers, AMetronomeMarkTakesANumberAndGoesWithoutOne)
@@ -751,7 +759,7 @@ TEST_F(DialogAnswers, EachDialogClassBuildsTheWindowOfItsName)
         return FromWx(dialog.GetName()) + " / " + FromWx(dialog.GetTitle());
     };
     EXPECT_EQ(named(DDebugRuska("NOTE", "", "")), "debugruska / Debug RUSKA - NOTE");
-    EXPECT_EQ(named(ETTDial("Save ETT", "a.wav", "a.ett", {})), "ETTdialog / Save ETT");
+    EXPECT_EQ(named(ETTDial("Save ETT", "a.wav", "a.ett", {}, 200)), "ETTdialog / Save ETT");
     EXPECT_EQ(named(MutipleChoiceDlg(3, "Join Parts")), "MChoiceDlg / Join Parts");
     EXPECT_EQ(named(Dcwparameters(PageBlock())), "cwparameters / Computer View Parameters");
     EXPECT_EQ(named(DMetronome({})), "dmetronome / Metronome");
@@ -1107,6 +1115,12 @@ TEST_F(DialogAnswers, AJumpGoesToALabelOrToAMeasureThatExists)
         }
     });
     EXPECT_EQ(RunJumpInExecDlg(labels, 12), 12);
+
+    score.prompts.choices = {0};
+    score.prompts.captions.clear();
+    EXPECT_EQ(RunLabelChoice("Rehearsal", labels), 5);
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Rehearsal"));
+    EXPECT_EQ(RunLabelChoice("Rehearsal", labels), std::nullopt) << "cancelled";
 }
 
 TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
@@ -1115,7 +1129,8 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
     InNextDialog([](Window window) {
         EXPECT_THAT(window.Items("listbox7"), ElementsAre("a-1.ett", "a.ett"));
         EXPECT_EQ(window.Value("textctrl3"), "a-2.ett");
-        window.Type("textctrl3", std::string(201, 'x'));
+        // The caller's limit holds: 200 characters are one too many here.
+        window.Type("textctrl3", std::string(200, 'x'));
         window.Click("button5");
         ASSERT_TRUE(window.IsOpen()) << "too long a name";
         window.SelectRow("listbox7", 0);
@@ -1123,7 +1138,7 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
         window.Click("button5");
     });
     std::string name = "a.ett";
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), "a-1.ett");
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199), "a-1.ett");
     EXPECT_THAT(score.prompts.messages, ElementsAre("File name too long"));
 
     for (const auto& [typed, file] : {std::pair("take2", "take2.ett"), {"take3.ett", "take3.ett"}}) {
@@ -1131,11 +1146,11 @@ TEST_F(DialogAnswers, APerformanceIsSavedUnderAFreeNameOrOneOfItsRecordingsOwn)
             window.Type("textctrl3", typed);
             window.Click("button5");
         });
-        EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), file);
+        EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199), file);
         EXPECT_EQ(name, typed) << "the name as typed";
     }
     InNextDialog([](Window window) { window.Click("button6"); });
-    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored), std::nullopt);
+    EXPECT_EQ(RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199), std::nullopt);
     EXPECT_EQ(name, "take3.ett") << "kept on Cancel";
 }
 

@@ -79,7 +79,7 @@ TEST_F(DialogGallery, EveryModalDialogOpensAndCancelChangesNothing)
         {"save-ett", "Save ETT", "button6",
          [] {
              std::string name = "a.ett";
-             RunSaveETTDlg("Save ETT", "a", name, {{"A", "a.ett", "a"}});
+             RunSaveETTDlg("Save ETT", "a", name, {{"A", "a.ett", "a"}}, 200);
          }},
         {"tablature", "Tablature Dialog", "BtnCan",
          [&] { editor.RunTablatureDlg(DataDir() / "font" / kChordsFileName); },

@@ -617,6 +617,17 @@ TEST_F(Frames, TheLogOpensItsChangesListOnceAndClosesIt)
     Settle();
     EXPECT_EQ(countOpen(), 0);
     LogFile::CloseChanges();
+
+    // Each showing fills the list again, under the busy cursor.
+    m_prompts.busyCursors = 0;
+    EXPECT_TRUE(ShowChangesList("Edits"));
+    EXPECT_TRUE(ShowChangesList("Edits"));
+    Settle();
+    EXPECT_EQ(countOpen(), 1);
+    EXPECT_EQ(m_prompts.busyCursors, 2);
+    CloseChangesList();
+    Settle();
+    EXPECT_EQ(countOpen(), 0);
 }
 
 TEST_F(Frames, AWindowNamesItsLabelsAndTheirMeasuresAndAsksBeforeCompiling)

@@ -16,6 +16,7 @@ public:
     std::vector<bool> alone;
     /// The title and first message of every progress box, and each later message.
     std::vector<std::string> progress;
+    int busyCursors = 0;  ///< How often the busy cursor was set.
 
     std::deque<Answer> answers;
     std::deque<std::string> texts;
@@ -54,6 +55,8 @@ public:
     std::optional<Path> AskFileToOpen(const FileRequest& request) override { return Take(request); }
     std::optional<Path> AskFileToSave(const FileRequest& request) override { return Take(request); }
     std::optional<Path> AskFolder(const FileRequest& request) override { return Take(request); }
+
+    void BeginBusy() override { ++busyCursors; }
 
     void BeginProgress(const std::string& title, const std::string& message, int) override
     {

@@ -5,7 +5,9 @@
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "symbols/abbellimento.h"
+#include "symbols/armatura_chiave.h"
 #include "symbols/figure_text.h"
+#include "symbols/measure_signs.h"
 #include "symbols/value_signs.h"
 #include "textformat/score_lexer.h"
 #include "textformat/score_parser.h"
@@ -13,6 +15,8 @@
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace partora {
 namespace {
@@ -189,6 +193,15 @@ TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)
     }
     EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing"));
     EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
+
+    score.prompts.messages.clear();
+    CurSession().fileName = PathToText(folder / "song.vds");
+    {
+        const FailingDisk disk(2);
+        EXPECT_FALSE(score.editor.SaveVDS());
+    }
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file for writing")) << "the save says it once";
+    EXPECT_EQ(Describe(*files.ReadScoreText(folder / "song.vds")), before);
 }
 
 TEST_F(ScoreText, ARepeatSignCarriesTheSignsOfAFigure)
@@ -285,7 +298,7 @@ TEST_F(ScoreText, AMeasureTextHoldsTheSpannersThatStartOrEndInIt)
     score.Write("C4/1 | D4/1 | E4/1");
     ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(2, 0)));
     ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(3, 0)));
-    const auto text = [&](MeasurePosition position) { return WriteVDSMeasure(score.Measure(position), score.Part()); };
+    const auto text = [&](MeasurePosition position) { return WriteVDSMeasure(score.Part(), score.Measure(position)); };
     EXPECT_THAT(text(1), HasSubstr("\nCRE,DWN\nST(1,1,1,0,0)\nEND(2,1,1,0,0)\nEI\n"));
     EXPECT_THAT(text(1), HasSubstr("\nSLR,"));
     EXPECT_THAT(text(2), HasSubstr("\nCRE,DWN\n"));
@@ -613,6 +626,81 @@ TEST_F(ScoreText, AChordCarriesTheDotsOfItsFirstNoteToEveryNote)
     EXPECT_EQ(readChord.GetDots(), 2);
     for (const Figura& note : readChord.GetMembers())
         EXPECT_EQ(note.GetDots(), 2);
+}
+
+TEST_F(ScoreText, AKeyBeyondTheTableIsLeftOutAndTheRestReadsBack)
+{
+    score.Write("C4/1 | D4/1");
+    score.Measure(2).SetTipoArmatura(0, kKeyCount);
+    const std::string text = PartText(CurScore());
+    EXPECT_THAT(text, HasSubstr("BM 2,2\n\tNP 0,0,0\n\tJT LOG 2.000000 \n\tCLEF TRB NRM\n\t\tTEM 4/4\n"));
+    EXPECT_THAT(WriteVDSMeasure(score.Part(), score.Measure(2)), HasSubstr("\nCLEF TRB NRM\nTEM 4/4\n"));
+    EXPECT_TRUE(ParseScoreText("BP " + text + " EP", "x"));
+}
+
+TEST_F(ScoreText, EachPartOfAScoreWritesItsOwnStatement)
+{
+    score.Write("C4/4 D4 E4+G4/4 F4 | G4/1 | A4/1");
+    score.Write("r/1", {.layer = 2});
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0), score.Figure(3, 0)));
+    ASSERT_TRUE(score.Join(Cmd::Crescendo, score.Figure(1, 0), score.Figure(2, 0)));
+    const Battuta& first = score.Measure(1);
+    const ListaIntEst& spanners = score.Part().GetSpanners();
+    IntEsteso& slur = *std::ranges::find(spanners, Kind::Legatura, &IntEsteso::GetKind);
+
+    EXPECT_EQ(WriteVDS(score.Part()),
+              "BPR 1\nLVL 1 REL 2 \n\"\"\n" + WriteVDS(score.Part().GetMeasures()) + WriteVDS(spanners) + "EPR\n");
+    EXPECT_THAT(WriteVDS(first), testing::StartsWith("BM 1,1\n\tNP 0,0,0\n"));
+    EXPECT_THAT(WriteVDS(first), HasSubstr("\tCLEF TRB NRM\n\tKS DOM\n\tTEM 4/4\n\t\tLAYER 1 SLY "));
+    EXPECT_THAT(WriteVDS(first), HasSubstr("\n\t\tLAYER 3 SLY "));
+    EXPECT_THAT(WriteVDS(first), testing::Not(HasSubstr("LAYER 2")));
+    EXPECT_THAT(WriteVDS(first), testing::EndsWith("\tBL SGL\nEM\n"));
+    EXPECT_THAT(WriteVDSText(first), HasSubstr("\nCLEF TRB NRM\nKS DOM\nTEM 4/4\nLAYER 1 SLY "));
+    EXPECT_EQ(WriteVDS(first.GetIntestazione(0)), "\tCLEF TRB NRM\n\tKS DOM\n\tTEM 4/4\n");
+    EXPECT_EQ(WriteVDSText(first.GetIntestazione(0)), "CLEF TRB NRM\nKS DOM\nTEM 4/4\n");
+
+    const Figura& note = score.Figure(1, 0);
+    EXPECT_THAT(WriteVDS(note), testing::StartsWith(" N4  HEADNOTA CLASSIC " + WriteVDSSpacing(note)));
+    EXPECT_THAT(WriteVDSSpacing(note), testing::MatchesRegex(" G [0-9 ]+ GPV [0-9 ]+\n"));
+    EXPECT_THAT(WriteVDS(*score.Figure(1, 2).GetMembers().GetFirst()), testing::StartsWith(" HN "))
+        << "a note of a chord gives its head alone";
+    EXPECT_THAT(WriteVDS(*first.GetLayers().GetFirst()), testing::StartsWith("\t\tBF 1 STFN 0 N4  HEADNOTA"));
+    EXPECT_THAT(WriteVDSText(*first.GetLayers().GetFirst()), testing::StartsWith("BF 1 STFN 0  N4  HEADNOTA"));
+
+    const MeasureKey second = score.Measure(2).Key();
+    EXPECT_THAT(WriteVDSPart(spanners, second), testing::StartsWith("BI "));
+    EXPECT_THAT(WriteVDSPart(spanners, second), HasSubstr("\nCRE,"));
+    EXPECT_EQ(WriteVDSPart(slur, second), "") << "the slur only passes through";
+    EXPECT_THAT(WriteVDSPart(slur, score.Measure(3).Key()), HasSubstr("\nSLR,"));
+    EXPECT_THAT(WriteVDS(slur), testing::StartsWith("BI "));
+    slur.SetBattEstremo(2, &score.Measure(2));
+    EXPECT_EQ(WriteVDS(slur), "") << "an end that is not where the spanner holds it";
+    EXPECT_EQ(WriteVDSPart(slur, first.Key()), "");
+    slur.SetBattEstremo(2, &score.Measure(3));
+}
+
+TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
+{
+    ScoreContent sample;
+    sample.parts.AppendPart(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().part);
+    const std::string text = PartText(sample);
+    std::string texts = "|";
+    const std::function<void(const Figura&)> collect = [&](const Figura& figure) {
+        for (const Indicazione& sign : figure.GetSigns()) {
+            texts += WriteVDS(sign) + "|";
+            EXPECT_THAT(text, HasSubstr(WriteVDS(sign))) << static_cast<int>(sign.GetKind());
+        }
+        for (const Figura& member : figure.GetMembers())
+            collect(member);
+    };
+    for (const Battuta& measure : sample.parts.GetFirst()->GetMeasures()) {
+        for (const Layer& layer : measure.GetLayers())
+            std::ranges::for_each(layer.GetFigures(), collect);
+    }
+    for (const char* own : {"|SH1Q|", "|NAT|", "|TSTEM(2) |", "|MUT(VIA,UP) |", "|ORN(TRIL,3,UP,FLT,) |",
+                            "|EX(\"Espressivo\",UP) |", "|TDIN(TDSFFZ,DWN) |", "|STN(3,DWN)\n|", "|BRG,UP\n|",
+                            "|PUN,UP\n|", "| BS  ARC(DWN,TR)  BRG,UP\n PUN,UP\n BWUP,UP\n", "|BR|"})
+        EXPECT_THAT(texts, HasSubstr(own));
 }
 
 TEST_F(ScoreText, APrintJustificationStaysWithItsMeasure)

@@ -285,16 +285,15 @@ bool Partitura::Load(const std::string& name)
     return true;
 }
 
-bool Partitura::Save() const
+bool Partitura::SaveVDS() const
 {
     const std::optional<Path> path = Locate(CurSession().fileName);
-    // A score folder that cannot be made is passed over without a word.
-    if (path && EnsureDir(path->parent_path()) == DirReady::Failed)
+    if (!path) {
+        ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "SaveVDS()");
         return false;
-    if (path && Use<ScoreFiles>().WriteScoreText(CurScore(), *path))
-        return true;
-    ReportError(ErrorArea::General, "EC_ERR_IN_FILE", "Partitura", "Save()");
-    return false;
+    }
+    // A score folder that cannot be made is passed over without a word, and the writer tells of its own failure.
+    return EnsureDir(path->parent_path()) != DirReady::Failed && Use<ScoreFiles>().WriteScoreText(CurScore(), *path);
 }
 
 bool Partitura::SaveAs(const std::string& name)
@@ -306,7 +305,7 @@ bool Partitura::SaveAs(const std::string& name)
     if (path && DirExists(path->parent_path()) && !AskYesNo(" VDS file already exists : Overwrite?", "Confirm"))
         return false;
     const std::string before = std::exchange(CurSession().fileName, name);
-    if (!Save()) {
+    if (!SaveVDS()) {
         CurSession().fileName = before;
         return false;
     }
@@ -346,7 +345,7 @@ bool Partitura::SaveLog(const std::string& name) const
 /// From now on the edits are logged against the score as it was just written.
 bool Partitura::Commit()
 {
-    if (!Save())
+    if (!SaveVDS())
         return false;
     CurSession().loadDir = CurSession().scoreDir;
     CurSession().loadFile = CurSession().fileName;

@@ -114,7 +114,8 @@ public:
     void Adopt(ScoreContent content);
     /// A name within the score-text directory, or a path. A failure leaves the open score as it is.
     bool Load(const std::string& name);
-    bool Save() const;
+    /// Writes the score text: the main file and one file for each part, in the score's folder.
+    bool SaveVDS() const;
 
     /// What the Save command writes: the score text, or, for a score that lives as its edits to another, the action
     /// log. The log's header tells its two forms apart.

@@ -17,10 +17,9 @@ std::string ProposeTableName(const std::string& wanted, const StoredPerformances
     return proposal;
 }
 
-Verdict CheckTableName(std::string_view typed)
+Verdict CheckTableName(std::string_view typed, std::size_t longest)
 {
-    constexpr std::size_t kLongestName = 200;
-    if (typed.size() > kLongestName)
+    if (typed.size() > longest)
         return Complaint{"File name too long", "Error"};
     if (!IsPlainName(typed))
         return Complaint{"Invalid file name", "Error"};

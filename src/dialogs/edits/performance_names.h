@@ -3,6 +3,7 @@
 
 #include "dialogs/edits/entries.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace partora {
@@ -19,7 +20,8 @@ using StoredPerformances = std::vector<StoredPerformance>;
 
 /// `wanted`, or the first of its numbered forms that no performance has as its file.
 std::string ProposeTableName(const std::string& wanted, const StoredPerformances& stored);
-Verdict CheckTableName(std::string_view typed);
+/// A name longer than `longest` characters is refused.
+Verdict CheckTableName(std::string_view typed, std::size_t longest);
 std::string WithTableExtension(const std::string& typed);
 
 struct PerformanceChoice {

@@ -51,6 +51,7 @@ public:
     /// are there keep their selection.
     void Fill()
     {
+        const BusyCursor busy;
         const auto shown = static_cast<long>(Log().CountShown());
         if (shown < m_list->GetItemCount())
             m_list->DeleteAllItems();
@@ -118,18 +119,31 @@ void CloseList()
 
 }  // namespace
 
+bool ShowChangesList(const std::string& title)
+{
+    if (ACLDialog* list = FindList()) {
+        list->Show();
+        list->Raise();
+        list->Fill();
+        return true;
+    }
+    (new ACLDialog(title))->Open();
+    return true;
+}
+
+void CloseChangesList()
+{
+    CloseList();
+}
+
 void ChangesListWindow::Open(const std::string& title)
 {
-    ACLDialog* list = FindList();
-    if (list && list->IsShown())
-        return list->Raise();
-    CloseList();
-    (new ACLDialog(title))->Open();
+    ShowChangesList(title);
 }
 
 void ChangesListWindow::Close()
 {
-    CloseList();
+    CloseChangesList();
 }
 
 void RefreshChangesList()

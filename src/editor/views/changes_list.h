@@ -13,7 +13,11 @@ public:
     void Open(const std::string& title) override;
     void Close() override;
 };
+/// Opens the list under `title`, or brings the open one forward, and fills it from the log. False when it cannot be
+/// made.
+bool ShowChangesList(const std::string& title);
 /// Fills the open list again from the log; a list that is hidden is closed instead.
 void RefreshChangesList();
+void CloseChangesList();
 
 }  // namespace partora

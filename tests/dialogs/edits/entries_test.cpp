@@ -39,8 +39,8 @@ TEST(DialogEntries, EachBadEntryGetsItsMessage)
         {CheckTupletNumber("x"), "Please insert a number!"},
         {CheckMetronome("A*B", true), "The movement cannot contain \"*\""},
         {CheckMetronome("Largo", false), "Please select a note value"},
-        {CheckTableName("../take"), "Invalid file name"},
-        {CheckTableName(std::string(201, 'a')), "File name too long"},
+        {CheckTableName("../take", 200), "Invalid file name"},
+        {CheckTableName(std::string(201, 'a'), 200), "File name too long"},
     };
     for (int row = 0; const auto& [verdict, text] : cases)
         EXPECT_EQ(TextOf(verdict), text) << "row " << row++;
