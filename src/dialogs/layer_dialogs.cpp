@@ -47,14 +47,14 @@ private:
     {
         if (m_layers.Get() < 0)
             return;
-        m_part->ColourLayer(true, m_layers.Get());
+        m_part->SetLayerColourView(true, m_layers.Get());
         Use<ScoreViews>().RefreshViews(0);
     }
 
     void Reset()
     {
         for (int layer = 0; layer < kMostLayers; ++layer)
-            m_part->ColourLayer(false, layer);
+            m_part->SetLayerColourView(false, layer);
         Use<ScoreViews>().RefreshViews(0);
     }
 

@@ -92,7 +92,7 @@ GenericTextDlg::GenericTextDlg(const GenericTextEntry& initial, bool mayHide) : 
 
 GenericTextEntry GenericTextDlg::GetEntry() const
 {
-    return {m_text.Get().substr(0, m_longest), m_side.Get() == 0, m_hidden.Get(), m_offset.Get()};
+    return {m_text.Get().substr(0, m_longest), m_side.Get() == 0, m_hidden.Get(), m_offset.Get(), 0, m_font};
 }
 
 std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initial, bool mayHide)

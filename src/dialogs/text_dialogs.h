@@ -4,6 +4,8 @@
 #include "base/ui/dialog.h"
 #include "core/graphics/draw_object.h"
 
+#include <wx/font.h>
+
 #include <optional>
 
 namespace partora {
@@ -53,6 +55,9 @@ struct GenericTextEntry {
     bool above = true;
     bool hidden = false;
     Displacement offset;
+    /// Answers only: the texts are left aligned, in the font the dialog was made with.
+    int alignment = 0;
+    wxFont font;
 };
 
 /// The text, side, offsets and hiding of a free text at a note or rest.
@@ -68,6 +73,7 @@ private:
     CheckField m_hidden;
     RadioField m_side;
     OffsetFields m_offset;
+    wxFont m_font;
 };
 
 std::optional<GenericTextEntry> RunGenericTextDlg(const GenericTextEntry& initial, bool mayHide);

@@ -1227,6 +1227,8 @@ TEST_F(DialogAnswers, AGenericTextIsWrittenInTenPointsAndIsHiddenOnlyWhereThatIs
     EXPECT_EQ(written->text, "piu mosso");
     EXPECT_FALSE(written->above);
     EXPECT_EQ(written->offset, (Displacement{0, 1.5F}));
+    EXPECT_EQ(written->alignment, 0);
+    EXPECT_EQ(written->font, wxFont()) << "the dialog's own font, which nothing changes";
 
     InNextDialog([](Window window) {
         EXPECT_FALSE(window.IsEnabled("hidden"));

@@ -132,7 +132,7 @@ bool MoveLayer(Spartito& part)
     const auto layers = Use<ScoreDialogs>().RunMoveLayerDialog(kLayersPerStaff * part.GetNumPentagrammi());
     if (!layers || layers->first == layers->second)
         return false;
-    part.SwapLayers(layers->first, layers->second);
+    part.MoveLayer(layers->first, layers->second);
     // The log names figures by their layer, and would now undo the wrong ones.
     Use<ActionLog>().Clear();
     return true;

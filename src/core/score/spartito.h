@@ -110,6 +110,10 @@ public:
     void SwapLayers(int first, int second);
     /// Whether the layer draws in its edit colour in every measure, while a user picks it out among the others.
     void ColourLayer(bool on, int layer);
+    /// The layer dialogs' terms: the content of `from` goes to `to` (the two exchange places), and a layer is marked
+    /// to draw in its edit colour or no longer.
+    void MoveLayer(int from, int to) { SwapLayers(from, to); }
+    void SetLayerColourView(bool on, int layer) { ColourLayer(on, layer); }
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
 

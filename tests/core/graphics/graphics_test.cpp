@@ -1,6 +1,7 @@
 #include "base/directories.h"
 #include "core/error_manager.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/color.h"
 #include "core/graphics/fon_format.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
@@ -85,6 +86,16 @@ TEST_F(Graphics, ColoursComeFromTheirIndexAndGreyLevelsWrapAround)
         Screen().DrawLine({30, 30}, {30, 30});
         EXPECT_EQ(canvas.GetPixel(30, canvas.FlipY(30)), rgb) << index;
     }
+}
+
+TEST(EditColours, EachOfTheTwelveLayersHasItsOwnAndAnyOtherIndexIsRed)
+{
+    constexpr std::uint32_t kLayers[] = {0x0000FF, 0xFF0000, 0xFFFF00, 0x00CE67, 0x00FF00, 0x00BBBB,
+                                         0x00FFFF, 0x8000FF, 0xFF00FF, 0xFF8000, 0x804000, 0xFFFFAE};
+    for (int layer = 0; layer < 12; ++layer)
+        EXPECT_EQ(ToRgb(GetEditColour(layer)), kLayers[layer]) << layer;
+    for (const int index : {-1, 12, 100})
+        EXPECT_EQ(GetEditColour(index), Color::Red) << index;
 }
 
 TEST_F(Graphics, ARaisedFrameIsLitFromTheTopLeftAndAPictureWithoutPixelsIsACrossedBox)

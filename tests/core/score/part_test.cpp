@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "core/graphics/canvas.h"
+#include "core/graphics/color.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/justification.h"
@@ -1090,6 +1091,24 @@ TEST(Staff, AClickOnThePartCountsAsFarAsItsStavesReach)
     EXPECT_FALSE(hits(7 + distance));
     EXPECT_TRUE(hits(1 - distance));
     EXPECT_FALSE(hits(-distance));
+}
+
+TEST(Layers, ALayerMovesAndIsMarkedInEveryMeasureOfThePart)
+{
+    TestScore score;
+    score.Write("C5/1 | D5/1");
+    Spartito& part = score.Part();
+    part.MoveLayer(0, 2);
+    part.MoveLayer(2, 2);
+    for (const int measure : {1, 2}) {
+        EXPECT_TRUE(score.Measure(measure).GetLayer(0).IsEmpty()) << measure;
+        EXPECT_EQ(score.Note(measure, 0, 2).GetShownColor(), kForeColor) << measure;
+    }
+    part.SetLayerColourView(true, 2);
+    EXPECT_EQ(ToRgb(score.Note(1, 0, 2).GetShownColor()), 0xFFFF00U) << "the third layer's colour";
+    EXPECT_EQ(score.Note(2, 0, 2).GetShownColor(), GetEditColour(2));
+    part.SetLayerColourView(false, 2);
+    EXPECT_EQ(score.Note(2, 0, 2).GetShownColor(), kForeColor);
 }
 
 }  // namespace
