@@ -337,7 +337,8 @@ void Parser::ReadRule(RuleTable& table)
     if (defined == m_actions.end())
         throw SyntaxError();
     Advance();
-    const auto& [owner, action] = defined->second;
+    const RuleTable* owner = defined->second.table;
+    const RuskaAction& action = defined->second.action;
     if (owner == &table && action.target != None && !conditions.empty())
         CopyOrReport(
             [&] {
