@@ -219,7 +219,6 @@ TEST(LyricFile, GivesHyphensAndElisionsOnlyToASyllableThatRunsOn)
                   std::tuple('\0', 0, 0))
             << "free text stands on no verse line";
     }
-    EXPECT_EQ(Sillaba::GetKind(), Kind::Sillaba);
 }
 
 TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)

@@ -55,6 +55,8 @@ struct Sillaba {
 
     /// Its kind among the objects of a score.
     static constexpr Kind GetKind() { return Kind::Sillaba; }
+    /// Those of its text in the text font: ascent, descent and width, from its left edge.
+    Extents GetExtents() const;
     bool IsBound() const { return start && end; }
     bool IsExtended() const { return IsBound() && start != end; }
     /// To the figures from `first` to `last`, which cover `further` figures after the first; hyphens and an
