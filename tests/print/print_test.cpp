@@ -1239,6 +1239,11 @@ TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
             << part.GetNome();
         EXPECT_EQ(std::stoi(found[1]), part.Systems().front().origin.y) << part.GetNome();
     }
+
+    // A part without a name prints an empty one.
+    score.AddPart(1, "");
+    EXPECT_TRUE(
+        std::regex_search(Printout().text, std::regex("\n\\(\\) [0-9]+ PU -?[0-9]+ PU shtis \nsetmusicfont \n")));
 }
 
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)
