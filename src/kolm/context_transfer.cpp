@@ -80,6 +80,7 @@ void CscwCore::ReceiveContextEnd(LayerEvent&)
 
 void CscwCore::ReceiveFileAdded(LayerEvent& event)
 {
+    // The sender's own file is in its context already, and the next file that it receives need not belong there.
     if (event.user != GetOwnNickname())
         m_receiveNextFile = true;
 }

@@ -278,6 +278,22 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
     EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
 }
 
+TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
+{
+    User alice("alice");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create();
+    User bob("bob");
+    bob.Join(alice);
+    EXPECT_TRUE(alice.core.AddToContext(PathToText(alice.folder / "part")));
+    alice.Settle();
+
+    ASSERT_TRUE(partora::WriteFile(bob.folder / "note", "do"));
+    EXPECT_EQ(bob.core.Peers().SendFile(alice.Nickname(), PathToText(bob.folder / "note"), /*wait=*/true), 0);
+    EXPECT_TRUE(alice.events.Await("OnFileReceived"));
+    EXPECT_THAT(alice.events.TextsOf("OnAddToContext"), ElementsAre(PathToText(alice.folder / "part")));
+}
+
 TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
 {
     // With no interface but the loopback one, no login reaches the network.
