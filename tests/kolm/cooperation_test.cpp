@@ -2,6 +2,7 @@
 // without a network: the messages are handed to the core as the peer manager would hand them.
 #include "kolm/cscw_layer.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace kolm {
@@ -229,6 +230,15 @@ TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
     up = stack.Lose("zed");
     EXPECT_THAT(stack.top.Names(), ElementsAre("OnRemovePeer"));
     EXPECT_TRUE(stack.layer.GroupExists("trio"));
+}
+
+TEST(Core, AgreesToMakeAMissingSharedDirectory)
+{
+    Stack stack;
+    const std::filesystem::path made = std::filesystem::path(testing::TempDir()) / "kolm-core-shared";
+    std::filesystem::remove_all(made);
+    EXPECT_TRUE(stack.layer.Core().Peers().CheckSharedDirectory(made.string()));
+    EXPECT_TRUE(std::filesystem::is_directory(made));
 }
 
 }  // namespace

@@ -308,7 +308,10 @@ TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
     layer.SendCommand({"Login", "PATCH\xB7"
                                 "bruno"});
     EXPECT_EQ(layer.GetLocalUser(), "anna");
-    EXPECT_THAT(events.TextsOf("OnInfoMessage"), ElementsAre("You are already logged in..."));
+    ASSERT_THAT(events.TextsOf("OnInfoMessage"), ElementsAre("You are already logged in..."));
+    const LayerEvent refusal = events.Named("OnInfoMessage")[0];
+    EXPECT_EQ(std::tuple(refusal.user, refusal.kind, refusal.source),
+              std::tuple(""s, EventKind::Info, EventSource::Cscw));
 
     layer.SendCommand({"Logout"});
     layer.SendCommand({"Login", "PATCH\xB7"
