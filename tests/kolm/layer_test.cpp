@@ -63,6 +63,8 @@ TEST(Texts, SplittingKeepsEmptyParts)
     EXPECT_EQ(SplitString("", empty, kFieldSeparator), 1U);
     EXPECT_THAT(empty, ElementsAre(""));
 
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(IntToString(2147483647), "2147483647");
     EXPECT_EQ(Trim("  x y  "), "x y");
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim("\tx "), "\tx");
