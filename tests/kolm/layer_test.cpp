@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sys/resource.h>
 #include <thread>
@@ -398,6 +399,39 @@ TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
 
 namespace kolm {
 namespace {
+
+TEST(Queues, ProcessWhatTwoThreadsAppendAtOnceEachOnceInTheirOrder)
+{
+    constexpr int kEach = 500;
+    std::mutex lock;
+    std::vector<std::string> processed;
+    CommandQueue queue;
+    queue.Start([&](LayerCommand& command) {
+        const std::lock_guard guard(lock);
+        processed.push_back(command.name);
+    });
+    {
+        std::vector<std::jthread> producers;
+        for (const char* producer : {"a", "b"}) {
+            producers.emplace_back([&queue, producer] {
+                for (int i = 0; i < kEach; ++i)
+                    queue.Append({.name = producer + std::to_string(i)});
+            });
+        }
+    }
+    for (;;) {
+        const std::lock_guard guard(lock);
+        if (processed.size() >= 2 * kEach)
+            break;
+    }
+    queue.Stop();
+
+    std::map<char, int> next;
+    for (const std::string& name : processed)
+        EXPECT_EQ(std::stoi(name.substr(1)), next[name[0]]++) << name;
+    EXPECT_EQ(next['a'], kEach);
+    EXPECT_EQ(next['b'], kEach);
+}
 
 /// Counts its passes until it is told to end.
 class Counter : public Thread {
