@@ -234,6 +234,8 @@ protected:
     /// The room that its duration asks for before any justification.
     int GetSpacingOfDuration() const;
     void ResetAutomaticSpacing();
+    /// Leaves its members as they are.
+    void SetOwnSize(bool small) { m_small = small; }
     Figura& Adopt(int index, std::unique_ptr<Figura> member);
     std::unique_ptr<Figura> Release(const Figura& member);
 
