@@ -93,15 +93,31 @@ Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
 
 namespace {
 
-/// The figures of the layer of `first` after it and before `second`, up to the measure of `second`.
+/// The figures of the layer of `first` after it and before `second`, up to the measure of `second`: the figures that
+/// `GetNeighbourFigura` would answer one after another, found in one walk through the measures.
 std::vector<const Figura*> GetBetween(const Figura& first, const Figura& second)
 {
     std::vector<const Figura*> between;
+    const Figura* from = first.GetContainer() && first.GetContainer()->IsNota() ? first.GetContainer() : &first;
+    const ListaBattute& measures = first.GetBattuta()->GetSpartito()->GetMeasures();
     const MeasurePosition last = second.GetBattuta()->Position();
-    for (const Figura* next = Spartito::GetNeighbourFigura(first, +1);
-         next && next != &second && next->GetBattuta()->Position() <= last;
-         next = Spartito::GetNeighbourFigura(*next, +1))
-        between.push_back(next);
+    for (const Battuta* measure = first.GetBattuta(); measure && (from || measure->Position() <= last);
+         measure = measures.At(measure->Position() + 1)) {
+        const Layer* layer = measure->GetLayers().GetAt(first.GetLayerIndex());
+        if (!layer)
+            continue;
+        for (const Figura* next : layer->GetNested()) {
+            if (from) {
+                from = next == from ? nullptr : from;
+                continue;
+            }
+            if (next->IsSpace())
+                continue;
+            if (next == &second || measure->Position() > last)
+                return between;
+            between.push_back(next);
+        }
+    }
     return between;
 }
 

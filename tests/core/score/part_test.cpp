@@ -457,6 +457,22 @@ TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
     EXPECT_THAT(select(GRect({-100, -100}, {-90, -90})), ElementsAre());
 }
 
+TEST(Spanner, WhatLiesBetweenASlursEndsIsLookedForAcrossTheBarLine)
+{
+    TestScore score;
+    score.Write("G4/4 C5 D5 E5 | r/4 F4 G4/2");
+    // Only the rest lies between the E and the F: no note follows, and without a stem the side stays up.
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 3), score.Figure(2, 1)));
+    const DirectionInputs over = score.Part().GetSpanners().FindByNumber(1)->GetDirectionInputs();
+    EXPECT_FALSE(over.noteFollows);
+    EXPECT_TRUE(over.stemBetweenUp);
+    // From the D, the E comes first, with its stem down.
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 2), score.Figure(2, 1)));
+    const DirectionInputs longer = score.Part().GetSpanners().FindByNumber(2)->GetDirectionInputs();
+    EXPECT_TRUE(longer.noteFollows);
+    EXPECT_FALSE(longer.stemBetweenUp);
+}
+
 TEST(Spanner, LeftToChooseItsSideASlurOrBracketKeepsWhatItChoseBy)
 {
     TestScore score;
