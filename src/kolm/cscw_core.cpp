@@ -7,7 +7,7 @@
 
 namespace kolm {
 
-CscwCore::CscwCore(EventHandler& above, const Timings& timings) : EventHandler(&above), m_peers(*this, timings)
+CscwCore::CscwCore(EventHandler& above, const Timings& timings) : PeerListenerQueue(&above), m_peers(*this, timings)
 {
     m_peers.SetClient(*this);
 }
@@ -167,7 +167,7 @@ void CscwCore::ProcessEvent(LayerEvent& event)
     if (event.kind != EventKind::Event)
         return;
     const std::lock_guard guard(m_lock);
-    PeerListener::Dispatch(event);
+    PeerListenerQueue::ProcessEvent(event);
 }
 
 std::string CscwCore::MakeNickname(const std::string&)

@@ -8,7 +8,7 @@
 
 namespace kolm {
 
-class CscwCore : public EventHandler, public CommandHandler, private PeerListener, private PeerManagerClient {
+class CscwCore : public PeerListenerQueue, public CommandHandler, private PeerManagerClient {
 public:
     CscwCore(EventHandler& above, const Timings& timings);
     ~CscwCore() override;

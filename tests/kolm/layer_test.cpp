@@ -257,6 +257,37 @@ TEST(Listeners, DispatchExactNamesOnly)
     EXPECT_THAT(listener.heard, ElementsAre("fatal OnFatalError", "peer OnAddPeer", "select OnSelectNetworkIntrface"));
 }
 
+/// A layer that takes the arrivals of peers for itself and is told of fatal errors.
+class ListeningLayer : public PeerListenerQueue {
+public:
+    explicit ListeningLayer(EventHandler& above) : PeerListenerQueue(&above) {}
+
+    std::vector<std::string> heard;
+
+private:
+    void OnFatalError(LayerEvent& event) override { heard.push_back("fatal " + event.text); }
+    void OnAddPeer(LayerEvent& event) override
+    {
+        heard.push_back("peer " + event.user);
+        event.handled = true;
+    }
+};
+
+TEST(Listeners, AQueueProcessesTheEventsOfItsNamesAndPassesOnTheRest)
+{
+    Top top;
+    ListeningLayer layer(top);
+    layer.SendEvent({.name = "OnFatalError", .text = "no offset", .kind = EventKind::Error});
+    layer.SendEvent({.name = "OnAddPeer", .user = "bob"});
+    layer.SendEvent({.name = "OnUserAdded", .user = "carl"});
+    layer.SendEvent({.name = "OnAddpeer", .user = "dan"});
+    EXPECT_THAT(layer.heard, ElementsAre("fatal no offset", "peer bob"));
+    std::vector<std::string> passedOn;
+    for (const LayerEvent& event : top.events)
+        passedOn.push_back(event.name);
+    EXPECT_THAT(passedOn, ElementsAre("OnFatalError", "OnUserAdded", "OnAddpeer"));
+}
+
 }  // namespace
 }  // namespace kolm
 

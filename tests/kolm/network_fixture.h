@@ -5,6 +5,9 @@
 #include "kolm/private_network.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace kolm {
 
@@ -118,6 +121,66 @@ inline std::string RawPulse(const std::string& word, std::string nickname)
     nickname.resize(16);
     return word + "\0\0\0\0"s + nickname;
 }
+
+/// Every datagram that reaches this host, seen as a capture program sees it, whoever it is for. Broadcasts that a
+/// peer sends come back to its own host, so each of them is seen once.
+class Wiretap {
+public:
+    struct Packet {
+        Endpoint from;
+        Endpoint to;
+        std::string bytes;
+    };
+
+    Wiretap() : m_descriptor(socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_UDP)) {}
+    ~Wiretap() { close(m_descriptor); }
+    Wiretap(const Wiretap&) = delete;
+    Wiretap& operator=(const Wiretap&) = delete;
+
+    bool IsOpen() const { return m_descriptor >= 0; }
+
+    /// The next datagram that starts with the word; none when it does not come in time.
+    std::optional<Packet> Next(std::string_view word, Milliseconds patience = kPatience)
+    {
+        for (const Deadline deadline({}, patience); WaitFor(m_descriptor, POLLIN, deadline) == WaitResult::Ready;) {
+            std::string bytes(65536, '\0');
+            const ssize_t length = recv(m_descriptor, bytes.data(), bytes.size(), 0);
+            if (length <= 0)
+                continue;
+            bytes.resize(static_cast<std::size_t>(length));
+            std::optional<Packet> packet = Parse(bytes);
+            if (packet && packet->bytes.starts_with(word))
+                return packet;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static std::uint32_t Number(std::string_view bytes, std::size_t at, std::size_t size)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        return value;
+    }
+
+    /// An IPv4 header of any length, then the UDP header.
+    static std::optional<Packet> Parse(std::string_view bytes)
+    {
+        constexpr std::size_t kUdpHeader = 8;
+        if (bytes.empty())
+            return std::nullopt;
+        const std::size_t header = (static_cast<std::uint8_t>(bytes[0]) & 0x0F) * 4u;
+        if (bytes.size() < header + kUdpHeader)
+            return std::nullopt;
+        const auto port = [&](std::size_t at) { return static_cast<std::uint16_t>(Number(bytes, header + at, 2)); };
+        return Packet{{Number(bytes, 12, 4), port(0)},
+                      {Number(bytes, 16, 4), port(2)},
+                      std::string(bytes.substr(header + kUdpHeader))};
+    }
+
+    int m_descriptor;
+};
 
 /// A peer at offset 7 that keeps itself known to the peer at offset 0 and does nothing else of its own accord.
 class RawPeer {

@@ -2,6 +2,10 @@
 #include "base/files.h"
 #include "kolm/network_fixture.h"
 
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+
 namespace kolm {
 namespace {
 
@@ -77,6 +81,58 @@ TEST_F(Peer, AnswersPulsesAndNoticesArrivalSilenceAndFarewell)
     EXPECT_EQ(peer.events.Named("OnRemovePeer")[2].user, "");
 }
 
+TEST_F(Peer, TakesTheFirstFreeOffsetPulsesItsOwnPortLastAndSaysGoodbyeToAll)
+{
+    Wiretap tap;
+    ASSERT_TRUE(tap.IsOpen());
+    // Each of the five ports of a peer, held by another program at one offset.
+    const P2PSocket held[] = {UdpAt(24000), UdpAt(25001), ListenerAt(26002), UdpAt(27003), ListenerAt(29004)};
+    TestPeer peer("tapped");
+    ASSERT_EQ(peer.manager.GetPortOffset(), 5);
+    EXPECT_THAT(peer.events.TextsOf("OnDebugMessage"), Contains("PeerManager, port offset: 5"));
+    const Endpoint pulses{kTestHost, 25005};
+    const std::string nickname = "tapped" + std::string(10, '\0');
+    const IPv4 everyHost = peer.manager.GetBroadcastAddress();
+
+    // Two whole cycles: the nine other ports in order, then its own, all bearing one time.
+    std::vector<std::uint16_t> ports;
+    std::set<std::string> times;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        times.clear();
+        ports.clear();
+        for (int i = 0; i < kPortOffsets; ++i) {
+            const std::optional<Wiretap::Packet> pulse = tap.Next("sensing ");
+            ASSERT_TRUE(pulse);
+            EXPECT_EQ(pulse->from, pulses);
+            EXPECT_EQ(pulse->to.ip, everyHost);
+            EXPECT_EQ(pulse->bytes.size(), Pulse::kSize);
+            EXPECT_EQ(pulse->bytes.substr(12), nickname);
+            ports.push_back(pulse->to.port);
+            times.insert(pulse->bytes.substr(8, 4));
+        }
+        EXPECT_THAT(ports, ElementsAre(24000, 24001, 24002, 24003, 24004, 24006, 24007, 24008, 24009, 24005));
+        EXPECT_EQ(times.size(), 1U);
+    }
+
+    // The answer leaves from the port that heard the pulse; the peer never answers itself.
+    UdpAt(25002).SendTo({kTestHost, 24005}, RawPulse("sensing ", "two"));
+    const std::optional<Wiretap::Packet> answer = tap.Next("hereIam ");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, (Endpoint{kTestHost, 24005}));
+    EXPECT_EQ(answer->to, (Endpoint{kTestHost, 24002}));
+    EXPECT_FALSE(tap.Next("hereIam ", 500ms));
+
+    peer.manager.DoDisconnect();
+    ports.clear();
+    while (const std::optional<Wiretap::Packet> farewell = tap.Next("goodbye ", 500ms)) {
+        EXPECT_EQ(farewell->from, pulses);
+        EXPECT_EQ(farewell->to.ip, everyHost);
+        EXPECT_EQ(farewell->bytes.substr(12), nickname);
+        ports.push_back(farewell->to.port);
+    }
+    EXPECT_THAT(ports, ElementsAre(24000, 24001, 24002, 24003, 24004, 24005, 24006, 24007, 24008, 24009));
+}
+
 TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
 {
     std::optional<TestPeer> peers[kPortOffsets];
@@ -108,6 +164,61 @@ TEST_F(Peer, TenFitOnAHostEvenWhenTheyConnectTogether)
     EXPECT_EQ(eleventh.manager.GetOwnAddress().offset, offsets[3]);
 }
 
+/// The second of two programs on one host: a copy of this test program, told so by its environment.
+constexpr const char* kSecondProgram = "KOLM_SECOND_PROGRAM";
+
+pid_t StartSecondProgram()
+{
+    std::vector<std::string> environment{kSecondProgram + "=1"s};
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string program = "/proc/self/exe";
+    std::string filter = "--gtest_filter="s + test.test_suite_name() + "." + test.name();
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    return child;
+}
+
+TEST_F(Peer, TwoProgramsOnOneHostTalkAndPartWell)
+{
+    // The first keeps saying its words until the second leaves, since a message from a peer that is not yet present
+    // is dropped.
+    if (std::getenv(kSecondProgram)) {
+        TestPeer second("second");
+        EXPECT_EQ(second.manager.GetPortOffset(), 1);
+        ASSERT_TRUE(Eventually([&] {
+            Sleep({}, 20ms);
+            return std::ranges::count(second.events.TextsOf("OnMsgRcv"), "hello second") > 0;
+        }));
+        // The first speaks only to a peer that it knows, so now it hears this.
+        EXPECT_TRUE(second.manager.SendToPeer("first", "hello first"));
+        return;
+    }
+
+    TestPeer first("first");
+    ASSERT_EQ(first.manager.GetPortOffset(), 0);
+    const pid_t second = StartSecondProgram();
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(first.events.Await("OnAddPeer", "second"));
+    EXPECT_EQ(first.manager.GetNicknameOf({kTestHost, 1}), "second");
+    EXPECT_TRUE(Eventually([&] {
+        first.manager.SendToPeer("second", "hello second");
+        Sleep({}, 20ms);
+        return !first.events.Named("OnRemovePeer").empty();
+    }));
+    EXPECT_THAT(first.events.TextsOf("OnMsgRcv"), Contains("hello first"));
+    EXPECT_EQ(first.events.Named("OnRemovePeer").front().user, "second");
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
 {
     Timings timings = kQuick;
@@ -119,6 +230,14 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     peer.manager.SendToList({"nobody", "raw"}, "ABC", -1500000);
     EXPECT_EQ(raw.NextFrame(), "0\xB7-1500000\xA6"
                                "ABC");
+    // -1 stands for the present time.
+    const Stamp before = peer.manager.GetTime();
+    peer.manager.SendToList({"raw"}, "DEF", -1);
+    const auto [header, text] = SplitAt(raw.NextFrame(), kItemSeparator);
+    EXPECT_EQ(text, "DEF");
+    const Stamp sent = ParseStamp(SplitAt(header, kFieldSeparator).second);
+    EXPECT_GT(before, 0);
+    EXPECT_TRUE(sent >= before && sent <= peer.manager.GetTime()) << sent;
 
     const P2PSocket silent = ConnectTo(26000);
     ConnectTo(26000).ResetOnClose();
@@ -201,7 +320,7 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     TestPeer a("a"), b("b");
     ASSERT_TRUE(a.events.Await("OnAddPeer") && a.events.Await("OnPeerConnected") && b.events.Await("OnAddPeer"));
     const std::string text(200'000, 'x');
-    a.manager.SendToAll(text);
+    EXPECT_EQ(a.manager.SendToAll(text), 0);
     EXPECT_TRUE(a.events.Await("OnMsgRcv", text) && b.events.Await("OnMsgRcv", text));
 
     EXPECT_FALSE(a.manager.SendToPeer("nobody", "hello"));
@@ -314,6 +433,33 @@ TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
     ASSERT_TRUE(a.events.Await("OnMsgRcv"));
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
+}
+
+TEST_F(Peer, DiscoveryKnowsPeersByHostAndOffset)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    Explorer explorer(manager);
+    // Present from its third pulse.
+    for (int pulse = 0; pulse < 3; ++pulse)
+        explorer.AddPeer(kTestHost, 5, "five");
+    EXPECT_EQ(manager.GetNicknameOf({kTestHost, 5}), "five");
+    EXPECT_THAT(events.TextsOf("OnAddPeer"), ElementsAre("five"));
+    explorer.RemovePeer(kTestHost, 5);
+    EXPECT_EQ(manager.GetNicknameOf({kTestHost, 5}), "");
+    ASSERT_EQ(events.Named("OnRemovePeer").size(), 1U);
+    EXPECT_EQ(events.Named("OnRemovePeer").front().user, "five");
+
+    // A peer that is not heard again ages out.
+    explorer.AddPeer(kTestHost, 6, "six");
+    for (int cycle = 0; cycle < 20; ++cycle)
+        explorer.CheckPeers();
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 2U);
+
+    // Its own events go up with the time that they carry.
+    explorer.RaiseEvent({.name = "OnDebugMessage", .text = "found", .time = 7, .kind = EventKind::Debug});
+    ASSERT_EQ(events.Named("OnDebugMessage").size(), 1U);
+    EXPECT_EQ(events.Named("OnDebugMessage").front().time, 7);
 }
 
 /// Pushes a clock reading to the peer at offset 0, by hand.
@@ -524,8 +670,8 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     EXPECT_EQ(manager.GetOwnNickname(), "unknown_nickname");
     EXPECT_EQ(manager.GetOwnAddress().ToString(), "10.77.0.1:0");
     ASSERT_TRUE(events.Await("OnPeerConnected"));
-    manager.DoDisconnect();
-    manager.DoDisconnect();
+    EXPECT_TRUE(manager.DoDisconnect());
+    EXPECT_TRUE(manager.DoDisconnect());
     const std::vector<LayerEvent> gone = events.Named("OnPeerDisconnected");
     ASSERT_EQ(gone.size(), 1U);
     EXPECT_EQ(std::tuple(gone[0].user, gone[0].text), std::tuple("unknown_nickname"s, "unknown_nickname"s));

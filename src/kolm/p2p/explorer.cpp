@@ -4,12 +4,12 @@
 
 namespace kolm {
 
-void Explorer::Start(P2PSocket transponder, P2PSocket tempester)
+void Explorer::Start(P2PSocket transponder, P2PSocket tempester, const std::string& nickname)
 {
     m_transponder = std::move(transponder);
     m_tempester = std::move(tempester);
-    StartReceiver();
-    StartSender();
+    StartReceiver(nickname);
+    StartSender(nickname);
 }
 
 void Explorer::Stop()
@@ -20,18 +20,18 @@ void Explorer::Stop()
     m_transponder.Close();
 }
 
-void Explorer::StartReceiver()
+void Explorer::StartReceiver(const std::string& nickname)
 {
     if (m_receiver.joinable())
         return;
     m_farewells.Start([this](const Farewell& farewell) { Dismiss(farewell); });
-    m_receiver = std::jthread([this](std::stop_token stop) { ReceivePulses(stop); });
+    m_receiver = std::jthread([this, nickname](std::stop_token stop) { ReceivePulses(stop, nickname); });
 }
 
-void Explorer::StartSender()
+void Explorer::StartSender(const std::string& nickname)
 {
     if (!m_sender.joinable())
-        m_sender = std::jthread([this](std::stop_token stop) { SendPulses(stop); });
+        m_sender = std::jthread([this, nickname](std::stop_token stop) { SendPulses(stop, nickname); });
 }
 
 void Explorer::StopReceiver()
@@ -46,13 +46,13 @@ void Explorer::StopSender()
     SendDisconnect();
 }
 
-void Explorer::SendPulses(const std::stop_token& stop)
+void Explorer::SendPulses(const std::stop_token& stop, const std::string& nickname)
 {
     const PeerAddress own = m_manager.GetOwnAddress();
     const Timings& timings = m_manager.GetTimings();
     ReportDebug("PulseSender, connecting on port " + std::to_string(m_manager.GetOwnPort(Port::Tempester)));
     do {
-        const std::string pulse = MakePulse(Pulse::Word::Sensing);
+        const std::string pulse = MakePulse(Pulse::Word::Sensing, nickname);
         for (int offset = 0; offset < kPortOffsets; ++offset) {
             if (offset == own.offset)
                 continue;
@@ -62,11 +62,11 @@ void Explorer::SendPulses(const std::stop_token& stop)
         }
         // Last, so that by the time a peer counts itself connected it has met the others.
         Broadcast(pulse, own.offset, "PulseSender");
-        m_manager.CheckPeers();
+        CheckPeers();
     } while (Sleep(stop, timings.pulsePause));
 }
 
-void Explorer::ReceivePulses(const std::stop_token& stop)
+void Explorer::ReceivePulses(const std::stop_token& stop, const std::string& nickname)
 {
     const Endpoint own = m_manager.GetOwnAddress().At(Port::Transponder);
     ReportDebug("PulseReceiver, listening on port " + std::to_string(own.port));
@@ -78,12 +78,12 @@ void Explorer::ReceivePulses(const std::stop_token& stop)
             ReportError("PulseReceiver, sock.recvfrom err: ", error);
             Sleep(stop, m_manager.GetTimings().backOff);
         } else if (const std::optional<Pulse> pulse = Pulse::Parse(datagram.bytes)) {
-            Hear(*pulse, datagram.source);
+            Hear(*pulse, datagram.source, nickname);
         }
     }
 }
 
-void Explorer::Hear(const Pulse& pulse, Endpoint source)
+void Explorer::Hear(const Pulse& pulse, Endpoint source, const std::string& nickname)
 {
     const auto sender =
         PeerAddress::Of(source, pulse.word == Pulse::Word::HereIAm ? Port::Transponder : Port::Tempester);
@@ -95,9 +95,9 @@ void Explorer::Hear(const Pulse& pulse, Endpoint source)
     // Above this layer an empty nickname means nobody.
     if (pulse.nickname.empty())
         return;
-    m_manager.AddPeer(*sender, pulse.nickname);
+    AddPeer(sender->ip, sender->offset, pulse.nickname);
     if (pulse.word == Pulse::Word::Sensing && *sender != m_manager.GetOwnAddress() &&
-        m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm)) != kSocketOk)
+        m_transponder.SendTo(sender->At(Port::Transponder), MakePulse(Pulse::Word::HereIAm, nickname)) != kSocketOk)
         ReportDebug("PulseReceiver: error on sending echo!");
 }
 
@@ -106,32 +106,55 @@ void Explorer::Dismiss(const Farewell& farewell)
 {
     m_manager.AwaitArrivedMessages(m_manager.UntilDisconnected());
     if (m_manager.GetNicknameOf(farewell.peer) == farewell.nickname)
-        m_manager.RemovePeer(farewell.peer);
+        RemovePeer(farewell.peer.ip, farewell.peer.offset);
 }
 
 void Explorer::SendDisconnect()
 {
-    const std::string pulse = MakePulse(Pulse::Word::Goodbye);
+    const std::string pulse = MakePulse(Pulse::Word::Goodbye, m_manager.GetOwnNickname());
     for (int offset = 0; offset < kPortOffsets; ++offset) {
         Broadcast(pulse, offset, "Explorer SendDisconnect");
         std::this_thread::sleep_for(m_manager.GetTimings().pulseGap);
     }
 }
 
+void Explorer::AddPeer(IPv4 address, int offset, const std::string& nickname)
+{
+    m_manager.AddPeer({address, offset}, nickname);
+}
+
+void Explorer::RemovePeer(IPv4 address, int offset)
+{
+    m_manager.RemovePeer({address, offset});
+}
+
+void Explorer::CheckPeers()
+{
+    m_manager.CheckPeers();
+}
+
+void Explorer::RaiseEvent(LayerEvent event)
+{
+    m_manager.PassUp(std::move(event));
+}
+
 void Explorer::ReportDebug(std::string text)
 {
-    m_manager.RaiseAtZero("OnDebugMessage", EventKind::Debug, std::move(text));
+    RaiseEvent({.name = "OnDebugMessage", .text = std::move(text), .time = 0, .kind = EventKind::Debug});
 }
 
 void Explorer::ReportError(const std::string& text, SocketError error)
 {
     if (error != kStopped)
-        m_manager.RaiseAtZero("OnCommunicationError", EventKind::Error, text + std::to_string(error));
+        RaiseEvent({.name = "OnCommunicationError",
+                    .text = text + std::to_string(error),
+                    .time = 0,
+                    .kind = EventKind::Error});
 }
 
-std::string Explorer::MakePulse(Pulse::Word word) const
+std::string Explorer::MakePulse(Pulse::Word word, const std::string& nickname) const
 {
-    return Pulse{word, m_manager.GetRunningTime(), m_manager.GetOwnNickname()}.Encode();
+    return Pulse{word, m_manager.GetRunningTime(), nickname}.Encode();
 }
 
 void Explorer::Broadcast(std::string_view pulse, int offset, const std::string& reporter)

@@ -15,16 +15,25 @@ public:
     explicit Explorer(PeerManager& manager) : m_manager(manager) {}
 
     /// Starts the receiver, then the sender, on the sockets that the peer manager bound.
-    void Start(P2PSocket transponder, P2PSocket tempester);
+    void Start(P2PSocket transponder, P2PSocket tempester, const std::string& nickname);
     /// Stops the receiver, then the sender, which says goodbye, and closes the sockets.
     void Stop();
 
-    void StartReceiver();
-    void StartSender();
+    /// Each pulse thread announces the nickname that it was started with.
+    void StartReceiver(const std::string& nickname);
+    void StartSender(const std::string& nickname);
     void StopReceiver();
     /// Always broadcasts the farewell.
     void StopSender();
     void SendDisconnect();
+
+    // What the pulse threads tell the peer manager, peers named by host and port offset.
+
+    void AddPeer(IPv4 address, int offset, const std::string& nickname);
+    void RemovePeer(IPv4 address, int offset);
+    void CheckPeers();
+    /// The event goes up with the time that it carries.
+    void RaiseEvent(LayerEvent event);
 
 private:
     struct Farewell {
@@ -33,9 +42,9 @@ private:
         std::string nickname;
     };
 
-    void SendPulses(const std::stop_token& stop);
-    void ReceivePulses(const std::stop_token& stop);
-    void Hear(const Pulse& pulse, Endpoint source);
+    void SendPulses(const std::stop_token& stop, const std::string& nickname);
+    void ReceivePulses(const std::stop_token& stop, const std::string& nickname);
+    void Hear(const Pulse& pulse, Endpoint source, const std::string& nickname);
     void Dismiss(const Farewell& farewell);
 
     /// Discovery's reports carry the time 0.
@@ -43,7 +52,7 @@ private:
     /// Appends the error's number. Being stopped is not reported.
     void ReportError(const std::string& text, SocketError error);
 
-    std::string MakePulse(Pulse::Word word) const;
+    std::string MakePulse(Pulse::Word word, const std::string& nickname) const;
     void Broadcast(std::string_view pulse, int offset, const std::string& reporter);
 
     PeerManager& m_manager;

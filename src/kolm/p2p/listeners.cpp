@@ -33,4 +33,10 @@ void ReportListener::Dispatch(LayerEvent& event)
     Follow<ReportListener>(kRoutes, *this, event);
 }
 
+void PeerListenerQueue::ProcessEvent(LayerEvent& event)
+{
+    PeerListener::Dispatch(event);
+    ReportListener::Dispatch(event);
+}
+
 }  // namespace kolm

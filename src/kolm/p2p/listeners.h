@@ -41,6 +41,16 @@ private:
     virtual void OnFatalError(LayerEvent&) {}
 };
 
+/// A layer that reacts to the network's events: its processing calls the operation that bears the event's name, and
+/// an event of any other name goes on untouched.
+class PeerListenerQueue : public EventHandler, public PeerListener, public ReportListener {
+public:
+    using EventHandler::EventHandler;
+
+protected:
+    void ProcessEvent(LayerEvent& event) override;
+};
+
 template <class Listener>
 struct Route {
     std::string_view name;

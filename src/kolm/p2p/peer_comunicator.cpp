@@ -16,7 +16,7 @@ void PeerComunicator::Start(P2PSocket listener)
         m_manager.ReportMessage(arrival.nickname, arrival.frame.text, arrival.frame.stamp);
         --m_underway;
     });
-    m_reader = std::jthread([this](std::stop_token stop) { Listen(stop); });
+    m_reader = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
 void PeerComunicator::Stop()
@@ -43,6 +43,8 @@ bool PeerComunicator::Send(const std::string& text, PeerAddress to, Stamp stamp)
         return false;
     };
 
+    if (stamp == kNow)
+        stamp = m_manager.GetTime();
     if (text.size() > MessageFrame::kMaxText)
         return fail("sock.send err: ", kTooLong);
     P2PSocket socket;
@@ -120,7 +122,7 @@ bool PeerComunicator::HoldsUp(const Pending& earlier, const Pending& later)
                                           : declared == earlier.opening.substr(0, separator);
 }
 
-void PeerComunicator::Listen(const std::stop_token& stop)
+void PeerComunicator::run(const std::stop_token& stop)
 {
     // A bound on the threads that a crowd of idle connections can tie up; the oldest is waited for beyond it.
     constexpr std::size_t kMostReadings = 64;

@@ -22,6 +22,9 @@ namespace kolm {
 
 class PeerManager;
 
+/// The stamp that asks for the time of sending on the synchronised clock.
+constexpr Stamp kNow = -1;
+
 class PeerComunicator {
 public:
     /// Opens the socket of one message, leaving from the given address of this peer. It can be replaced, so that a
@@ -37,7 +40,7 @@ public:
     void Stop();
 
     /// In the caller's thread. A peer that cannot be reached is dropped from the peer table.
-    bool Send(const std::string& text, PeerAddress to, Stamp stamp);
+    bool Send(const std::string& text, PeerAddress to, Stamp stamp = kNow);
 
     /// Waits until the messages that have arrived are processed.
     void AwaitArrived(const Deadline& deadline) const;
@@ -73,7 +76,8 @@ private:
         std::jthread thread;
     };
 
-    void Listen(const std::stop_token& stop);
+    /// The listener's thread.
+    void run(const std::stop_token& stop);
     bool Accept(Pending& pending, const std::stop_token& stop);
     /// The nickname of the peer that sent the frame; empty for a stranger.
     std::string SenderOf(const Pending& pending, const MessageFrame& frame) const;

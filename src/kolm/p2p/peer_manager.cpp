@@ -76,7 +76,7 @@ bool PeerManager::DoConnect(const std::string& dottedAddress)
     MakeUniqueNickname();
     m_synchro.Start(std::move(ports->synchro));
     m_communicator.Start(std::move(ports->communicator));
-    m_explorer.Start(std::move(ports->transponder), std::move(ports->tempester));
+    m_explorer.Start(std::move(ports->transponder), std::move(ports->tempester), GetOwnNickname());
     m_fileReceiver.Start(std::move(ports->fileTransfer));
     m_connected = true;
     return true;
@@ -99,20 +99,23 @@ std::optional<PortBlock> PeerManager::create_offset()
     return std::nullopt;
 }
 
-void PeerManager::MakeUniqueNickname()
+void PeerManager::MakeNickname(const std::string& previous)
 {
-    if (!m_client)
-        return m_nickname.Set("unknown_nickname");
-    std::string nickname;
-    while (nickname.empty() || m_peers.FindAddressByNickname(nickname))
-        nickname = m_client->MakeNickname(nickname).substr(0, kMaxNickname);
-    m_nickname.Set(nickname);
+    m_nickname.Set(m_client ? m_client->MakeNickname(previous).substr(0, kMaxNickname) : "unknown_nickname");
 }
 
-void PeerManager::DoDisconnect()
+void PeerManager::MakeUniqueNickname()
+{
+    MakeNickname("");
+    // Without a client every proposal is the same, so asking again could never end.
+    while (m_client && (GetOwnNickname().empty() || m_peers.FindAddressByNickname(GetOwnNickname())))
+        MakeNickname(GetOwnNickname());
+}
+
+bool PeerManager::DoDisconnect()
 {
     if (!std::exchange(m_connected, false))
-        return;
+        return true;
     m_session.Get().request_stop();
     m_fileReceiver.Stop();
     m_fileSender.Stop();
@@ -123,19 +126,21 @@ void PeerManager::DoDisconnect()
     const std::string nickname = GetNicknameOf(GetOwnAddress());
     m_peers.Clear();
     Raise({.name = "OnPeerDisconnected", .user = nickname, .text = nickname});
+    return true;
 }
 
 bool PeerManager::SendToPeer(const std::string& nickname, const std::string& text)
 {
     const std::optional<PeerAddress> address = m_peers.FindAddressByNickname(nickname);
-    return address && m_communicator.Send(text, *address, GetTime());
+    return address && m_communicator.Send(text, *address);
 }
 
-void PeerManager::SendToAll(const std::string& text)
+int PeerManager::SendToAll(const std::string& text)
 {
     const Stamp now = GetTime();
     for (const PeerAddress address : GetPeerAddresses())
         m_communicator.Send(text, address, now);
+    return 0;
 }
 
 void PeerManager::SendToList(const std::vector<std::string>& nicknames, const std::string& text,

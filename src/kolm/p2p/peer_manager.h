@@ -42,16 +42,16 @@ public:
     bool SelectNetworkInterface(bool skipLocalhost);
     /// The network is known to work only when "OnPeerConnected" follows.
     bool DoConnect(const std::string& dottedAddress);
-    /// Waits for the services' threads, so the caller must hold no lock that their events need.
-    void DoDisconnect();
+    /// Waits for the services' threads, so the caller must hold no lock that their events need. Always true.
+    bool DoDisconnect();
     bool IsConnected() const { return m_connected; }
 
     // Sending, from any thread.
 
     bool SendToPeer(const std::string& nickname, const std::string& text);
-    /// To every known peer, this one included.
-    void SendToAll(const std::string& text);
-    /// All copies bear one stamp: the given one, or the present time.
+    /// To every known peer, this one included. Always 0.
+    int SendToAll(const std::string& text);
+    /// All copies bear one stamp: the given one, or the present time when it is left out or `kNow`.
     void SendToList(const std::vector<std::string>& nicknames, const std::string& text,
                     std::optional<Stamp> stamp = {});
     /// Offers the file to the peer; 0, or -1 when the file cannot be read. The transfer goes on in a thread of its
@@ -103,7 +103,7 @@ public:
     void Raise(LayerEvent event);
     /// Hands the event up with the time that it carries.
     void PassUp(LayerEvent event) { m_above.SendEvent(std::move(event)); }
-    /// For the threads of discovery and of the clock, whose reports carry the time 0.
+    /// For the clock's threads, whose reports carry the time 0.
     void RaiseAtZero(const char* name, EventKind kind, std::string text)
     {
         PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
@@ -116,6 +116,8 @@ public:
 
 private:
     std::optional<PortBlock> create_offset();
+    /// The client's proposal after the previous one, cut to 15 characters.
+    void MakeNickname(const std::string& previous);
     void MakeUniqueNickname();
     void ReportFatalError(std::string text);
 
