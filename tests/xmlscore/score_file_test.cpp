@@ -323,9 +323,19 @@ TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
     handler.StartElement("SKF_Part", {});
     handler.Warning({1, "odd"});
     EXPECT_TRUE(handler.Error({2, "wrong"}));
+    // The parser may deliver a text in pieces.
+    XmlAttributes letter;
+    letter.entries = {{"TYPE", "TEXT"}};
     handler.StartElement("score", {});
+    handler.StartElement("measure", {});
+    handler.StartElement("label", letter);
+    handler.Characters("B");
+    handler.Characters("is");
+    handler.EndElement("label");
+    handler.EndElement("measure");
     handler.EndElement("score");
-    EXPECT_EQ(handler.GetParts().size(), 2);
+    ASSERT_EQ(handler.GetParts().size(), 2);
+    EXPECT_EQ(handler.GetParts()[1].part->GetMeasures().At(1)->GetSignText(MeasureSlot::Label), "Bis");
     EXPECT_EQ(handler.GetErrorScore(), 3);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
     handler.FatalError({3, "broken"});
