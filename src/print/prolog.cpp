@@ -129,7 +129,7 @@ bool IsPrinted(FontSlot slot)
 {
     if (slot < FontSlot::FirstDeclared)
         return slot != FontSlot::Music2 && slot != FontSlot::Text;
-    return std::ranges::any_of(Rules().RuskaSymbols(),
+    return std::ranges::any_of(Rules().RuskaSymbols().GetSymbols(),
                                [slot](const DeclaredSymbol& symbol) { return symbol.glyph.font == slot; });
 }
 

@@ -248,6 +248,8 @@ void Print(GPrint& printer, const Indicazione& sign)
     }
     if (sign.GetKind() == Kind::Timpano)
         return PrintTimpano(printer, static_cast<const Timpano&>(sign));
+    if (sign.GetKind() == Kind::EspGenerica)
+        static_cast<const EspGenerica&>(sign).LoadGlyph();
     // The fermatas, glasses and dynamics of the small font leave it as it is: every show procedure sets its own.
     PrintGlyph(printer, sign.GetShownPos(), sign.GetGlyph());
 }

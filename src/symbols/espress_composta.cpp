@@ -12,7 +12,7 @@ namespace partora {
 std::unique_ptr<Espressione> MakeEspressione(Kind kind, int symbol)
 {
     if (kind == Kind::EspGenerica) {
-        if (symbol < 0 || symbol >= std::ssize(Rules().RuskaSymbols()))
+        if (symbol < 0 || symbol >= Rules().RuskaSymbols().GetCount())
             return nullptr;
         return std::make_unique<EspGenerica>(symbol);
     }

@@ -15,6 +15,15 @@ int IndexOf(const Range& range, const Value& value, Projection projection = {})
     return found == std::ranges::end(range) ? -1 : static_cast<int>(found - std::ranges::begin(range));
 }
 
+/// The first word within the quotes of a group's name, as a word is read: blanks before it do not count.
+std::string GetFontFileName(std::string_view group)
+{
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    group.remove_prefix(std::min<std::size_t>(group.find('"') + 1, group.size()));
+    group.remove_prefix(std::min(group.find_first_not_of(kBlanks), group.size()));
+    return std::string(group.substr(0, group.find_first_of("\"" + std::string(kBlanks)))) + ".fon";
+}
+
 }  // namespace
 
 void RuskaPriorityList::Reset()
@@ -42,19 +51,64 @@ const RuskaPriorityList& FormattingRules::RuskaPriorityList() const
     return kNone;
 }
 
-int FormattingRules::FindSymbol(std::string_view name) const
+const RuskaSymbols& FormattingRules::RuskaSymbols() const
 {
-    return IndexOf(RuskaSymbols(), name, &DeclaredSymbol::name);
+    static const partora::RuskaSymbols kNone;
+    return kNone;
 }
 
-int FormattingRules::FindFont(std::string_view name) const
+void RuskaSymbols::Reset()
 {
-    return IndexOf(RuskaFonts(), name);
+    *this = {};
 }
 
-int FormattingRules::GetSymbolMetric(int index, SymbolMetric which) const
+void RuskaSymbols::DeclareFont(const std::string& group)
 {
-    const GlyphMetrics& metrics = RuskaSymbols()[index].metrics;
+    m_fonts.push_back(group);
+    // A symbol may be declared before its group.
+    for (DeclaredSymbol& symbol : m_symbols) {
+        if (symbol.glyph.font == FontSlot::None && symbol.font == group)
+            symbol.glyph.font = GetGroupSlot(GetFontCount() - 1);
+    }
+}
+
+void RuskaSymbols::SetSymbolDims(int up, int down, int left, int right, int refX, int refY)
+{
+    m_declaring.metrics = {.down = down, .up = up, .right = right, .left = left, .ref = {refX, refY}};
+}
+
+void RuskaSymbols::NextSymbol()
+{
+    const int group = FindFont(m_declaring.font);
+    m_declaring.glyph.font = group < 0 ? FontSlot::None : GetGroupSlot(group);
+    m_symbols.push_back(std::exchange(m_declaring, {}));
+}
+
+void RuskaSymbols::LoadFonts(const FontSource& fonts) const
+{
+    for (int group = 0; group < GetFontCount(); ++group)
+        Screen().LoadFont(GetGroupSlot(group), GetFontFileName(m_fonts[group]), fonts);
+}
+
+void RuskaSymbols::LoadGlyph(FontSlot slot, int index) const
+{
+    const DeclaredSymbol& symbol = At(index);
+    symbol.metrics = GetMetrics(Glyph{symbol.glyph.code, slot});
+}
+
+int RuskaSymbols::FindSymbol(std::string_view name) const
+{
+    return partora::IndexOf(m_symbols, name, &DeclaredSymbol::name);
+}
+
+int RuskaSymbols::FindFont(std::string_view name) const
+{
+    return partora::IndexOf(m_fonts, name);
+}
+
+int RuskaSymbols::GetSymbolMetric(int index, SymbolMetric which) const
+{
+    const GlyphMetrics& metrics = At(index).metrics;
     switch (which) {
     case SymbolMetric::Up: return metrics.up;
     case SymbolMetric::Down: return metrics.down;
@@ -64,12 +118,6 @@ int FormattingRules::GetSymbolMetric(int index, SymbolMetric which) const
     case SymbolMetric::RefY: return metrics.ref.y;
     }
     return 0;
-}
-
-void FormattingRules::LoadGlyph(FontSlot slot, int index) const
-{
-    const DeclaredSymbol& symbol = RuskaSymbols()[index];
-    symbol.metrics = GetMetrics(Glyph{symbol.glyph.code, slot});
 }
 
 }  // namespace partora

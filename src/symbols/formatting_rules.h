@@ -33,12 +33,63 @@ struct DeclaredSymbol {
     std::string name;
     Glyph glyph;
     std::string font;  ///< the name of the declared font that holds its glyph
-    /// As the device last measured its glyph (`FormattingRules::LoadGlyph`).
+    /// As the device last measured its glyph (`RuskaSymbols::LoadGlyph`).
     mutable GlyphMetrics metrics;
 };
 
-/// Which of a declared symbol's metrics `FormattingRules::GetSymbolMetric` answers.
+/// Which of a declared symbol's metrics `RuskaSymbols::GetSymbolMetric` answers.
 enum class SymbolMetric { Up = 1, Down, Left, Right, RefX, RefY };
+
+/// The font slot of the declared group with that index.
+constexpr FontSlot GetGroupSlot(int group)
+{
+    return static_cast<FontSlot>(static_cast<int>(FontSlot::FirstDeclared) + group);
+}
+
+/// The symbols that a rule file adds to those built in, and the groups whose fonts draw them. Names keep their
+/// quotes, as rule files and score files write them, and are compared byte for byte; the font of the group with index
+/// i stands in font slot 5 + i.
+class RuskaSymbols {
+public:
+    /// Forgets every group and symbol.
+    void Reset();
+    /// The next group. Its font is made when the rules are taken (`LoadFonts`), so that a file that fails to load
+    /// leaves the fonts of the rules in force.
+    void DeclareFont(const std::string& group);
+    /// These four describe the symbol being declared, which `NextSymbol` adds.
+    void SetSymbolName(const std::string& name) { m_declaring.name = name; }
+    void SetSymbolFont(const std::string& group) { m_declaring.font = group; }
+    void SetSymbolCode(int code) { m_declaring.glyph.code = static_cast<GlyphCode>(code); }
+    /// They stand until the glyph is measured in its font (`LoadGlyph`).
+    void SetSymbolDims(int up, int down, int left, int right, int refX, int refY);
+    void NextSymbol();
+    /// Reads the font of every group into its slot, from the file named by the first word within its quotes.
+    void LoadFonts(const FontSource& fonts) const;
+    /// Measures the symbol's glyph as the font in `slot` has it.
+    void LoadGlyph(FontSlot slot, int index) const;
+
+    int GetCount() const { return static_cast<int>(m_symbols.size()); }
+    int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
+    /// The index of a declared symbol, or -1.
+    int FindSymbol(std::string_view name) const;
+    /// The index of a declared group, or -1.
+    int FindFont(std::string_view name) const;
+    /// Of the declared symbol at `index`, which must be one.
+    const std::string& GetSymbolName(int index) const { return At(index).name; }
+    const std::string& GetSymbolFont(int index) const { return At(index).font; }
+    GlyphCode GetSymbolCode(int index) const { return At(index).glyph.code; }
+    /// 0 for a value of `which` that names no metric.
+    int GetSymbolMetric(int index, SymbolMetric which) const;
+    std::span<const DeclaredSymbol> GetSymbols() const { return m_symbols; }
+    std::span<const std::string> GetFonts() const { return m_fonts; }
+
+private:
+    const DeclaredSymbol& At(int index) const { return m_symbols.at(static_cast<std::size_t>(index)); }
+
+    std::vector<std::string> m_fonts;
+    std::vector<DeclaredSymbol> m_symbols;
+    DeclaredSymbol m_declaring;
+};
 
 /// The order in which signs are stacked outwards from a note: kind codes, and `kFirstDeclaredEntry` plus the index of
 /// a declared symbol. The signs before the slur entry lie under slurs.
@@ -92,22 +143,7 @@ public:
     virtual GPoint RuskaOffset(const Indicazione&, const Nota&) const { return {}; }
 
     virtual const partora::RuskaPriorityList& RuskaPriorityList() const;
-    virtual std::span<const DeclaredSymbol> RuskaSymbols() const { return {}; }
-    /// The names of the fonts that the rule file declares; the one at index i is drawn from font slot 5 + i.
-    virtual std::span<const std::string> RuskaFonts() const { return {}; }
-
-    /// The index of a declared symbol, or -1.
-    int FindSymbol(std::string_view name) const;
-    /// The index of a declared font, or -1.
-    int FindFont(std::string_view name) const;
-    /// Of the declared symbol at `index`, which must be one.
-    const std::string& GetSymbolName(int index) const { return RuskaSymbols()[index].name; }
-    const std::string& GetSymbolFont(int index) const { return RuskaSymbols()[index].font; }
-    GlyphCode GetSymbolCode(int index) const { return RuskaSymbols()[index].glyph.code; }
-    /// 0 for a value of `which` that names no metric.
-    int GetSymbolMetric(int index, SymbolMetric which) const;
-    /// Measures the symbol's glyph as the font in `slot` has it.
-    void LoadGlyph(FontSlot slot, int index) const;
+    virtual const partora::RuskaSymbols& RuskaSymbols() const;
 };
 
 inline const FormattingRules& Rules()

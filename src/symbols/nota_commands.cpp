@@ -34,8 +34,7 @@ std::unique_ptr<Indicazione> MakeNoteSign(const EditCommand& command)
     case Cmd::Trill: return std::make_unique<Abbellimento>(Kind::Trillo, value);
     case Cmd::StemStrokes: return std::make_unique<Suddivisione>(command.ArgV[kArgSide]);
     case Cmd::GenericArticulation: {
-        const auto symbols = Rules().RuskaSymbols();
-        return value >= 0 && value < std::ssize(symbols) ? std::make_unique<EspGenerica>(value) : nullptr;
+        return value >= 0 && value < Rules().RuskaSymbols().GetCount() ? std::make_unique<EspGenerica>(value) : nullptr;
     }
     default: break;
     }

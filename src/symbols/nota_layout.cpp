@@ -15,8 +15,9 @@ bool IsNamedBy(int entry, const Indicazione& sign)
 {
     const Kind kind = sign.GetKind();
     if (entry >= FormattingRules::kFirstDeclaredEntry)
-        return kind == Kind::EspGenerica && Rules().FindSymbol(static_cast<const EspGenerica&>(sign).GetName()) ==
-                                                entry - FormattingRules::kFirstDeclaredEntry;
+        return kind == Kind::EspGenerica &&
+               Rules().RuskaSymbols().FindSymbol(static_cast<const EspGenerica&>(sign).GetName()) ==
+                   entry - FormattingRules::kFirstDeclaredEntry;
     switch (static_cast<Kind>(entry)) {
     case Kind::AnyConSord: return IsBetween(kind, Kind::ConSordBrass, Kind::ConSordText);
     case Kind::AnyViaSord: return IsBetween(kind, Kind::ViaSordBrass, Kind::ViaSordText);

@@ -146,17 +146,17 @@ bool TDinamico::Equals(const Indicazione& other) const
 }
 
 EspGenerica::EspGenerica(int index)
-    : Espressione(Kind::EspGenerica), m_symbol(Rules().RuskaSymbols()[index]), m_index(index),
-      m_font(Rules().FindFont(m_symbol.font))
+    : Espressione(Kind::EspGenerica), m_symbol(Rules().RuskaSymbols().GetSymbols()[index]), m_index(index),
+      m_font(Rules().RuskaSymbols().FindFont(m_symbol.font))
 {
     LoadGlyph();
 }
 
 void EspGenerica::LoadGlyph() const
 {
-    const auto symbols = Rules().RuskaSymbols();
-    if (m_index < std::ssize(symbols) && symbols[m_index].name == GetName())
-        Rules().LoadGlyph(GetGlyph().font, m_index);
+    const RuskaSymbols& symbols = Rules().RuskaSymbols();
+    if (m_index < symbols.GetCount() && symbols.GetSymbolName(m_index) == GetName())
+        symbols.LoadGlyph(GetGlyph().font, m_index);
 }
 
 void EspGenerica::Draw()
@@ -173,7 +173,7 @@ bool EspGenerica::Equals(const Indicazione& other) const
 void EspGenerica::FillLogEntry(EditCommand& entry) const
 {
     Indicazione::FillLogEntry(entry);
-    entry.ArgV[kArgValue] = Rules().FindSymbol(GetName());
+    entry.ArgV[kArgValue] = Rules().RuskaSymbols().FindSymbol(GetName());
 }
 
 }  // namespace partora

@@ -155,11 +155,11 @@ public:
     Glyph GetGlyph() const override { return m_symbol.glyph; }
     void Draw() override;
     void FillLogEntry(EditCommand& entry) const override;
-
-private:
-    /// Measures its glyph into the rules' table while they are those that made it.
+    /// Measures its glyph into the rules' table while they are those that made it: when it is made, drawn and
+    /// printed.
     void LoadGlyph() const;
 
+private:
     DeclaredSymbol m_symbol;
     int m_index;
     int m_font;

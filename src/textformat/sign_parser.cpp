@@ -89,7 +89,7 @@ void ParseDeclaredArticulation(ScoreLexer& in, PendingMarks& marks)
 {
     const std::string name = in.RawString();
     std::printf("--------------->STRINGA=%s\n", name.c_str());
-    int index = Rules().FindSymbol(name);
+    int index = Rules().RuskaSymbols().FindSymbol(name);
     if (index >= 0) {
         std::printf("--------------->idsym=%d\n", index);
     } else {

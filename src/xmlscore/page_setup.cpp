@@ -22,18 +22,27 @@ std::string FormatPage(const char* page, const PageBlock& block, const LineCount
                   count.name, block.*count.value, NameOf(kTruths, block.pageNumber), NameOf(kTruths, block.title));
 }
 
-std::string FormatBox(const Casella& box)
+void SaveXML(std::string& out, const Casella& box)
 {
     const auto* text = dynamic_cast<const CasellaTxt*>(&box);
     if (!text) {
-        return Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s"></imagebox>)", box.x, box.y, box.height,
+        out += Format(R"(<imagebox X="%f" Y="%f" H="%d" W="%d" IMAGEFILE="%s"></imagebox>)", box.x, box.y, box.height,
                       box.width, XmlEscape(box.GetContent()));
+        return;
     }
     const SystemFont font = text->GetFont();
-    return Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
+    out += Format(R"(<textbox X="%f" Y="%f" ALIGN="%s" FONTTYPE="%s" FONTSTYLE="%s_%s" FONTSIZE="%d" >%s</textbox>)",
                   box.x, box.y, NameOf(kAlignments, text->alignment), XmlEscape(font.face),
                   NameOf(kFontStyles, font.style), NameOf(kFontWeights, font.weight), font.pointSize,
                   XmlEscape(box.GetContent()));
+}
+
+void SaveXML(std::string& out, const Pagina& page)
+{
+    out += Format(R"(<page NUMBER="%d">)", page.GetNumber());
+    for (const Casella& box : page)
+        SaveXML(out, box);
+    out += "</page>";
 }
 
 void ReadDistances(Element element, PageBlock& block)
@@ -169,12 +178,8 @@ void SavePrintView(std::string& out, const PrintParams& print, const LineCount& 
 void SaveXML(std::string& out, const ListaPagine& pages)
 {
     out += "<printpages>";
-    for (const Pagina& boxes : pages.GetPages()) {
-        out += Format(R"(<page NUMBER="%d">)", boxes.GetNumber());
-        for (const Casella& box : boxes)
-            out += FormatBox(box);
-        out += "</page>";
-    }
+    for (const Pagina& page : pages.GetPages())
+        SaveXML(out, page);
     out += "</printpages>";
 }
 

@@ -16,6 +16,10 @@ using LinkTranslation = std::function<std::string(const std::string&)>;
 std::string SaveXML(const ScoreContent& score);
 /// The body of a part's file. `lyricId` identifies the part's lyric component, if it has one.
 std::string SaveXML(const Spartito& part, const std::string& lyricId = {}, const LinkTranslation& translate = {});
+/// Adds to the file the body of the part at `place` (from 1) of the current score, as a part's file has it after
+/// its descriptor. The count of characters added; -1, with nothing added, when there is no such part or the file
+/// cannot be written, which is told.
+int AppendPartXML(const Path& file, int place);
 
 struct LoadedPart {
     std::unique_ptr<Spartito> part;

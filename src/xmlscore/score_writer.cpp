@@ -63,6 +63,19 @@ std::string SaveXML(const Spartito& part, const std::string& lyricId, const Link
     return out;
 }
 
+int AppendPartXML(const Path& file, int place)
+{
+    const Spartito* part = CurScore().parts.GetAt(place - 1);
+    if (!part)
+        return -1;
+    const std::string body = SaveXML(*part);
+    if (!WriteFile(file, ReadFile(file).value_or("") + body)) {
+        InfoBox("Can't open file");
+        return -1;
+    }
+    return static_cast<int>(body.size());
+}
+
 Path GetClipboardPath()
 {
     return GetTempDir() / "clipboard.skf";

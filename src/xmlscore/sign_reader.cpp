@@ -48,7 +48,7 @@ Sign MakeMarker(Element element)
     const auto kind = element.Choice("TYPE", kMarkers);
     if (kind != Kind::EspGenerica)
         return MakePlain(kind);
-    const int index = Rules().FindSymbol('"' + element.Text("NAME") + '"');
+    const int index = Rules().RuskaSymbols().FindSymbol('"' + element.Text("NAME") + '"');
     if (index >= 0)
         return std::make_unique<EspGenerica>(index);
     element.Report("NAME");

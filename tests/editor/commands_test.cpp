@@ -51,8 +51,16 @@ struct Answers : EditorDialogs {
 };
 
 struct DeclaredSymbols : FormattingRules {
-    std::vector<DeclaredSymbol> symbols{25};
-    std::span<const DeclaredSymbol> RuskaSymbols() const override { return symbols; }
+    /// As many symbols as asked, of no name.
+    void Declare(int count)
+    {
+        symbols.Reset();
+        for (int i = 0; i < count; ++i)
+            symbols.NextSymbol();
+    }
+    const partora::RuskaSymbols& RuskaSymbols() const override { return symbols; }
+
+    partora::RuskaSymbols symbols;
 };
 
 class Commands : public EditorTest {
@@ -234,6 +242,7 @@ TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
 TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)
 {
     Fresh<DeclaredSymbols, FormattingRules> rules;
+    rules.Declare(25);
     Choose(m_frame, 92);
     const Palette& palette = *FindPalette(GenericSymbols);
     EXPECT_EQ(palette.GetItemCount(), 23);
@@ -241,7 +250,7 @@ TEST_F(Commands, GenericSymbolsComeInPagesOfTwenty)
     Button(GenericSymbols, 22);
     EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=7");
 
-    rules.symbols.resize(3);
+    rules.Declare(3);
     Choose(m_frame, 110);
     EXPECT_EQ(palette.GetItemCount(), 6);
     EXPECT_EQ(Button(GenericSymbols, 4), "272 6 5 0=2 1=2");

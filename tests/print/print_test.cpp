@@ -649,6 +649,25 @@ TEST(Printing, WordsTakeNoMoreRoomThanOnTheScreen)
                 2);
 }
 
+TEST(Printing, MeasuresASymbolThatTheRulesDeclareEachTimeItPrintsIt)
+{
+    TestScore score;
+    const RuskaSymbols& symbols = Rules().RuskaSymbols();
+    ASSERT_GT(symbols.GetCount(), 0);
+    const EspGenerica sign(0);
+    const GlyphMetrics measured = GetMetrics(sign.GetGlyph());
+    ASSERT_NE(measured, GlyphMetrics{});
+    symbols.GetSymbols()[0].metrics = {};
+    const TemporaryFolder folder;
+    GPrint printer(folder / "sign.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    Print(printer, sign);
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_EQ(symbols.GetSymbols()[0].metrics, measured);
+}
+
 TEST(Printing, PrintedTextsEndWhereTheScreensLettersDo)
 {
     // Tempo words, lyrics and labels, with accented letters of the printer's re-encoding.

@@ -162,7 +162,7 @@ TEST(SymbolSheet, Techniques)
     AddRun(signs, Cmd::BowTip, Cmd::DownBow);
     for (int frame = 0; frame < 3; ++frame)
         AddRun(signs, Cmd::FirstFinger + 2 * frame, Cmd::FirstFinger + (2 * frame + 1), {{kArgValue, frame}});
-    for (int index = 0; index < std::ssize(Rules().RuskaSymbols()); ++index)
+    for (int index = 0; index < Rules().RuskaSymbols().GetCount(); ++index)
         signs.push_back(MakeCommand(Cmd::GenericArticulation, {{kArgValue, index}}));
     ShowSigns(sheet, signs);
     for (int string = 0; string < 8; ++string) {

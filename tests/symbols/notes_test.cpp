@@ -223,7 +223,7 @@ TEST(GenericArticulation, IsOneThatTheRulesDeclare)
     TestScore score;
     score.Write("C5/1");
     Nota& note = score.Note(1, 0);
-    const int declared = static_cast<int>(std::ssize(Rules().RuskaSymbols()));
+    const int declared = Rules().RuskaSymbols().GetCount();
     ASSERT_GT(declared, 1);
     const auto articulation = [](int index) { return MakeCommand(Cmd::GenericArticulation, {{kArgValue, index}}); };
     for (const int index : {-1, declared, 2000})
@@ -234,8 +234,8 @@ TEST(GenericArticulation, IsOneThatTheRulesDeclare)
     EXPECT_TRUE(score.Apply(articulation(1), note)) << "another symbol";
     EXPECT_EQ(note.GetSigns(SignSlot::Articulation).size(), 2U);
     EXPECT_THAT(score.prompts.messages, testing::IsEmpty());
-    EXPECT_EQ(Rules().FindSymbol("not declared"), -1);
-    EXPECT_EQ(Rules().FindSymbol(Rules().RuskaSymbols()[1].name), 1);
+    EXPECT_EQ(Rules().RuskaSymbols().FindSymbol("not declared"), -1);
+    EXPECT_EQ(Rules().RuskaSymbols().FindSymbol(Rules().RuskaSymbols().GetSymbolName(1)), 1);
 }
 
 TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
@@ -330,8 +330,8 @@ TEST(GenericArticulation, IsFoundInTheGroupBySymbolAndMeasuredIntoTheTable)
     score.Write("C5/1");
     Nota& note = score.Note(1, 0);
     EspressComposta& group = note.GetEspressComposta();
-    const FormattingRules& rules = Rules();
-    ASSERT_GT(std::ssize(rules.RuskaSymbols()), 1);
+    const RuskaSymbols& rules = Rules().RuskaSymbols();
+    ASSERT_GT(rules.GetCount(), 1);
     ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 1));
     ASSERT_TRUE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 0));
     EXPECT_FALSE(group.AddEspressione(Kind::EspGenerica, Side::Above, note, 1)) << "the same symbol twice";

@@ -439,6 +439,24 @@ TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
     EXPECT_THAT(SaveXML(CurScore()), testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
 }
 
+TEST(XmlScore, AppendsAPartOfTheScoreToTheFileThatHoldsItsDescriptor)
+{
+    TestScore score;
+    score.AddPart(2, "Piano");
+    const TemporaryFolder folder;
+    const Path file = folder / "2.part.skf";
+    ASSERT_TRUE(WriteFile(file, "<SKF_Part>\n<TDFCID/>"));
+    EXPECT_EQ(AppendPartXML(file, 2), static_cast<int>(SaveXML(score.Part(2)).size()));
+    EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2)));
+    EXPECT_EQ(AppendPartXML(file, 3), -1);
+    {
+        const FailingDisk disk;
+        EXPECT_EQ(AppendPartXML(file, 1), -1);
+    }
+    EXPECT_EQ(ReadFile(file), "<SKF_Part>\n<TDFCID/>" + SaveXML(score.Part(2)));
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Can't open file"));
+}
+
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
 {
     TestScore score;

@@ -57,6 +57,9 @@ public:
 
     /// Empty until a file has been read, and after one could not be opened.
     const std::string& GetName() const { return m_name; }
+    /// The slot of the screen device that holds it.
+    void SetIndex(FontSlot slot) { m_index = slot; }
+    FontSlot GetIndex() const { return m_index; }
     std::string GetTableName() const;
 
     int GetHeight() const { return m_glyphs[' '].height; }
@@ -84,6 +87,7 @@ private:
     bool ParseFon(std::string_view file);
 
     std::string m_name;
+    FontSlot m_index = FontSlot::None;
     std::array<Record, 256> m_glyphs;
 };
 

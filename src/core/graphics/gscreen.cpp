@@ -116,7 +116,11 @@ const GFont& GScreen::GetFont(FontSlot slot) const
 
 bool GScreen::LoadFont(FontSlot slot, const std::string& name, const FontSource& source)
 {
-    return Exists(slot) && (m_fonts[Index(slot)] = GFont()).ReadFon(name, source);
+    if (!Exists(slot))
+        return false;
+    GFont& font = m_fonts[Index(slot)] = GFont();
+    font.SetIndex(slot);
+    return font.ReadFon(name, source);
 }
 
 void GScreen::ReloadFonts(const FontSource& source)

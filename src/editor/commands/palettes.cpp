@@ -357,7 +357,7 @@ Items Violin()
 Items GenericSymbols()
 {
     constexpr int kPage = 20;
-    const auto symbols = Rules().RuskaSymbols();
+    const auto symbols = Rules().RuskaSymbols().GetSymbols();
     const int count = static_cast<int>(symbols.size());
     const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
     const auto turn = [](int step) {

@@ -17,7 +17,7 @@ namespace {
 using enum Token;
 
 constexpr std::size_t kMostConditions = 20;
-constexpr std::size_t kMostGroups = kFontSlots - static_cast<int>(FontSlot::FirstDeclared);
+constexpr int kMostGroups = kFontSlots - static_cast<int>(FontSlot::FirstDeclared);
 /// Keeps what the layout computes from a number within its integers.
 constexpr double kLargestNumber = 10'000;
 
@@ -84,7 +84,6 @@ private:
     Token ReadConditionTarget() { return Accept(Quoted) ? Quoted : ExpectToken(kTarget); }
     RuskaCondition ReadComparison();
 
-    std::optional<int> FindGroup(std::string_view name) const;
     void Finish();
 
     Scanner m_scanner;
@@ -95,7 +94,6 @@ private:
     /// The table of the last "RULEIMM" or "RULEPOS" while that has made no action, because it named one already
     /// made: the next name that is no action's becomes an empty action of that table.
     const RuleTable* m_pendingTable = nullptr;
-    std::vector<std::string_view> m_symbolGroups;
 };
 
 bool Parser::Accept(auto wanted)
@@ -189,24 +187,23 @@ void Parser::ReadStatement()
 
 void Parser::ReadGroup()
 {
-    if (m_rules.groups.size() == kMostGroups)
+    if (m_rules.symbols.GetFontCount() == kMostGroups)
         throw SyntaxError();
-    m_rules.groups.emplace_back(Expect(Quoted).text);
+    m_rules.symbols.DeclareFont(std::string(Expect(Quoted).text));
 }
 
 void Parser::ReadSymbol()
 {
     constexpr std::size_t kDimensions = 6;
+    RuskaSymbols& symbols = m_rules.symbols;
     // Past the table's room, as past the tenth group, the file is refused.
-    if (m_rules.symbols.size() == kMostDeclaredSymbols)
+    if (symbols.GetCount() == static_cast<int>(kMostDeclaredSymbols))
         throw SyntaxError();
-    const std::string name(Expect(Quoted).text);
+    symbols.SetSymbolName(std::string(Expect(Quoted).text));
     ExpectSetting(Group);
-    m_symbolGroups.push_back(Expect(Quoted).text);
+    symbols.SetSymbolFont(std::string(Expect(Quoted).text));
     ExpectSetting(Code);
-    m_rules.symbols.push_back({name, {static_cast<GlyphCode>(static_cast<int>(ReadNumeral(Integer)))}});
-
-    // They stand until the glyph is measured in its font.
+    symbols.SetSymbolCode(static_cast<int>(ReadNumeral(Integer)));
     if (AcceptSetting(Dim)) {
         std::array<int, kDimensions> dimensions{};
         for (std::size_t i = 0; i < dimensions.size(); ++i) {
@@ -214,24 +211,19 @@ void Parser::ReadSymbol()
                 Expect(Comma);
             dimensions[i] = static_cast<int>(ReadNumeral(Integer));
         }
-        GlyphMetrics& metrics = m_rules.symbols.back().metrics;
-        metrics.up = dimensions[0];
-        metrics.down = dimensions[1];
-        metrics.left = dimensions[2];
-        metrics.right = dimensions[3];
-        metrics.ref = {dimensions[4], dimensions[5]};
+        symbols.SetSymbolDims(dimensions[0], dimensions[1], dimensions[2], dimensions[3], dimensions[4], dimensions[5]);
     }
+    symbols.NextSymbol();
 }
 
 void Parser::ReadPriorities()
 {
     for (; At(kPriority) || At(Quoted); Advance()) {
-        const auto symbol = std::ranges::find(m_rules.symbols, m_next.text, &DeclaredSymbol::name);
+        const int symbol = m_rules.symbols.FindSymbol(m_next.text);
         if (At(kPriority))
             m_rules.priorities.AddToken(m_next.meaning.token);
-        else if (symbol != m_rules.symbols.end())
-            m_rules.priorities.AddValue(RuskaPriorityList::kFirstDeclaredEntry +
-                                        static_cast<int>(symbol - m_rules.symbols.begin()));
+        else if (symbol >= 0)
+            m_rules.priorities.AddValue(RuskaPriorityList::kFirstDeclaredEntry + symbol);
         else
             m_messages +=
                 Format("Linea:%d Hai inserito nella lista delle priorita' un simbolo non definito\n", GetLine());
@@ -274,11 +266,11 @@ Token Parser::ReadActionTarget()
 {
     if (!At(Quoted))
         return ExpectToken(kTarget);
-    const std::optional<int> group = FindGroup(m_next.text);
-    if (!group)
+    const int group = m_rules.symbols.FindFont(m_next.text);
+    if (group < 0)
         m_messages += Format("Line:%d Hai utilizzato nella regola un gruppo non definito\n", GetLine());
     Advance();
-    return group ? FirstGroup + *group : None;
+    return group < 0 ? None : FirstGroup + group;
 }
 
 void Parser::ReadPlacement(RuskaAction& action)
@@ -419,20 +411,8 @@ RuskaCondition Parser::ReadComparison()
     return condition;
 }
 
-std::optional<int> Parser::FindGroup(std::string_view name) const
-{
-    const auto found = std::ranges::find(m_rules.groups, name);
-    return found == m_rules.groups.end() ? std::nullopt : std::optional<int>(found - m_rules.groups.begin());
-}
-
 void Parser::Finish()
 {
-    // A symbol may be declared before its group.
-    for (std::size_t i = 0; i < m_rules.symbols.size(); ++i) {
-        const std::optional<int> group = FindGroup(m_symbolGroups[i]);
-        m_rules.symbols[i].glyph.font = group ? GetGroupSlot(*group) : FontSlot::None;
-        m_rules.symbols[i].font = m_symbolGroups[i];
-    }
     m_rules.priorities.FindSlur();
     // More conditions win; among equals, the later rule.
     for (RuleTable* table : {&m_rules.RuskaImmTable, &m_rules.RuskaPosTable}) {

@@ -97,12 +97,6 @@ struct TokenPairHash {
 /// figure, and for a head that no rule of the list asks for.
 using HeadIndex = std::unordered_map<std::pair<Token, Token>, std::vector<std::size_t>, TokenPairHash>;
 
-/// The font slot of the declared group with that index.
-constexpr FontSlot GetGroupSlot(int group)
-{
-    return static_cast<FontSlot>(static_cast<int>(FontSlot::FirstDeclared) + group);
-}
-
 struct Situation;
 
 /// The rules by their action's target, each list in the order in which it is tried. Every layout asks them for each
@@ -131,9 +125,7 @@ struct RuleSet {
     RuleTable RuskaImmTable{RuleTable::Asked::WhenMade};
     RuleTable RuskaPosTable{RuleTable::Asked::AtEachLayout};
     RuskaPriorityList priorities;
-    /// Names keep their quotes, as score files store them.
-    std::vector<std::string> groups;
-    std::vector<DeclaredSymbol> symbols;
+    RuskaSymbols symbols;
 };
 
 }  // namespace partora::ruska

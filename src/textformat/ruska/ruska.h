@@ -43,8 +43,7 @@ public:
     std::optional<SignPlacement> RuskaPosLookupFor(const Indicazione& sign, const Nota& note) const override;
     GPoint RuskaOffset(const Indicazione& sign, const Nota& note) const override;
     const partora::RuskaPriorityList& RuskaPriorityList() const override { return m_rules.priorities; }
-    std::span<const DeclaredSymbol> RuskaSymbols() const override { return m_rules.symbols; }
-    std::span<const std::string> RuskaFonts() const override { return m_rules.groups; }
+    const partora::RuskaSymbols& RuskaSymbols() const override { return m_rules.symbols; }
 
 private:
     bool TakeRules(std::string_view text, const std::string& fileName, const FontSource& fonts, Progress& progress);

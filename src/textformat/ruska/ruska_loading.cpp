@@ -2,7 +2,6 @@
 #include "base/directories.h"
 #include "base/prompts.h"
 #include "base/text.h"
-#include "core/graphics/gscreen.h"
 #include "textformat/ruska/parser.h"
 #include "textformat/ruska/ruska.h"
 
@@ -12,15 +11,6 @@ namespace partora {
 namespace {
 
 constexpr const char* kRuleFile = "Ruska.txt";
-
-/// A group's font is named after the first word between its quotes, read as a word: blanks before it do not count.
-std::string GetFontFileName(std::string_view group)
-{
-    constexpr std::string_view kBlanks = " \t\n\v\f\r";
-    group.remove_prefix(1);
-    group.remove_prefix(std::min(group.find_first_not_of(kBlanks), group.size()));
-    return std::string(group.substr(0, group.find_first_of("\"" + std::string(kBlanks)))) + ".fon";
-}
 
 Path GetInstalledFile()
 {
@@ -42,8 +32,7 @@ bool Ruska::TakeRules(std::string_view text, const std::string& fileName, const 
     }
     m_rules = std::move(*parsed.rules);
     m_fromFontDir = false;
-    for (int group = 0; group < std::ssize(m_rules.groups); ++group)
-        Screen().LoadFont(ruska::GetGroupSlot(group), GetFontFileName(m_rules.groups[group]), fonts);
+    m_rules.symbols.LoadFonts(fonts);
     return true;
 }
 

@@ -61,7 +61,7 @@ TEST(RuleFile, NamesTheLineOfItsFirstError)
     }
     const auto full = ParseRules(DeclareSymbols(kMostDeclaredSymbols));
     ASSERT_TRUE(full.rules);
-    EXPECT_EQ(full.rules->symbols.size(), kMostDeclaredSymbols);
+    EXPECT_EQ(full.rules->symbols.GetCount(), static_cast<int>(kMostDeclaredSymbols));
 }
 
 TEST(RuleFile, EveryWordGivesTheNumberThatStoredRulesUse)
@@ -179,8 +179,8 @@ TEST(RuleFile, ReadsNumbersAndTextsAsOtherProgramsWriteThem)
 
     const auto open = ParseRules("DEFGROUP \"to the end\n;DEFSYM \"s\" GROUP=\"to the end\n CODE=7;");
     ASSERT_TRUE(open.rules);
-    EXPECT_THAT(open.rules->groups, ElementsAre("\"to the end\n"));
-    EXPECT_EQ(open.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(5));
+    EXPECT_THAT(open.rules->symbols.GetFonts(), ElementsAre("\"to the end\n"));
+    EXPECT_EQ(open.rules->symbols.GetSymbols()[0].glyph.font, static_cast<FontSlot>(5));
 }
 
 TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
@@ -195,9 +195,9 @@ TEST(RuleFile, GoesOnAfterStrayCharactersAndUnknownGroupsOrSymbols)
                                "Linea:5 Hai inserito nella lista delle priorita' un simbolo non definito\n");
     EXPECT_THAT(parsed.rules->priorities.GetEntries(), ElementsAre(91, 72, 0, 2000, 109));
     EXPECT_THAT(parsed.rules->RuskaImmTable, IsEmpty());
-    EXPECT_EQ(parsed.rules->symbols.at(0).name, "\"s\"");
-    EXPECT_EQ(parsed.rules->symbols.at(0).glyph.font, static_cast<FontSlot>(6));
-    const GlyphMetrics& given = parsed.rules->symbols.at(0).metrics;
+    EXPECT_EQ(parsed.rules->symbols.GetSymbolName(0), "\"s\"");
+    EXPECT_EQ(parsed.rules->symbols.GetSymbols()[0].glyph.font, static_cast<FontSlot>(6));
+    const GlyphMetrics& given = parsed.rules->symbols.GetSymbols()[0].metrics;
     EXPECT_EQ(given, (GlyphMetrics{.down = 2, .up = 1, .right = 4, .left = 3, .ref = {-5, 6}})) << "until measured";
 }
 
@@ -252,7 +252,7 @@ TEST(RuleFile, LeavesTheRulesInForceWhenItIsBroken)
     EXPECT_FALSE(rules.LoadRuska("RULEPOS a STEM RELNOTE LENGTH=9;\nposIF NOTE STEMUP THEN a;\nbroken", "my.txt"));
     EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"my.txt\"\nline: 3"));
     EXPECT_EQ(GetUsualStem(rules), 21);
-    EXPECT_FALSE(rules.RuskaSymbols().empty());
+    EXPECT_GT(rules.RuskaSymbols().GetCount(), 0);
 }
 
 TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
@@ -262,7 +262,7 @@ TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
     const FontSource own = PackageWith("RULEPOS a STEM RELNOTE LENGTH=5; posIF NOTE STEMUP THEN a;");
     EXPECT_TRUE(rules.Load(own));
     EXPECT_EQ(GetUsualStem(rules), 30);
-    EXPECT_THAT(rules.RuskaSymbols(), IsEmpty());
+    EXPECT_EQ(rules.RuskaSymbols().GetCount(), 0);
 
     EXPECT_TRUE(rules.Load(PackageWith("broken")));
     EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("line: 1")));
@@ -287,7 +287,45 @@ TEST(RuleFile, NamesTheFontOfAGroupByTheFirstWordWithinItsQuotes)
     EXPECT_THAT(asked, ElementsAre("generic1.fon", "generic1.tbl", "pedals1.fon", "pedals1.tbl"));
     EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(5)).GetName(), "generic1.fon");
     EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "pedals1.fon");
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetIndex(), static_cast<FontSlot>(6));
     EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+TEST(RuleFile, DeclaresSymbolsOneByOneAndFindsThemByTheirNamesInQuotes)
+{
+    RuskaSymbols symbols;
+    symbols.SetSymbolName("\"up\"");
+    symbols.SetSymbolFont("\"later\"");
+    symbols.SetSymbolCode(66);
+    symbols.SetSymbolDims(1, 2, 3, 4, 5, 6);
+    EXPECT_EQ(symbols.GetCount(), 0) << "until its declaration ends";
+    symbols.NextSymbol();
+    symbols.DeclareFont("\"first\"");
+    symbols.DeclareFont("\"later\"");
+    symbols.SetSymbolName("\"plain\"");
+    symbols.SetSymbolFont("\"first\"");
+    symbols.NextSymbol();
+
+    EXPECT_EQ(symbols.GetCount(), 2);
+    EXPECT_EQ(symbols.GetFontCount(), 2);
+    EXPECT_EQ(symbols.FindSymbol("\"plain\""), 1);
+    EXPECT_EQ(symbols.FindSymbol("plain"), -1);
+    EXPECT_EQ(symbols.FindFont("\"later\""), 1);
+    EXPECT_EQ(symbols.FindFont("later"), -1);
+    EXPECT_EQ(symbols.GetSymbolName(0), "\"up\"");
+    EXPECT_EQ(symbols.GetSymbolFont(0), "\"later\"");
+    EXPECT_EQ(symbols.GetSymbolCode(0), 66);
+    EXPECT_EQ(symbols.GetSymbols()[0].glyph.font, static_cast<FontSlot>(6)) << "its group came after it";
+    EXPECT_EQ(symbols.GetSymbols()[1].glyph.font, static_cast<FontSlot>(5));
+    for (int metric = 1; metric <= 6; ++metric) {
+        EXPECT_EQ(symbols.GetSymbolMetric(0, static_cast<SymbolMetric>(metric)), metric);
+        EXPECT_EQ(symbols.GetSymbolMetric(1, static_cast<SymbolMetric>(metric)), 0);
+    }
+    EXPECT_EQ(symbols.GetSymbolMetric(0, static_cast<SymbolMetric>(7)), 0);
+
+    symbols.Reset();
+    EXPECT_EQ(symbols.GetCount(), 0);
+    EXPECT_EQ(symbols.GetFontCount(), 0);
 }
 
 TEST(RuleFile, TellsOfAFileThatIsNotThereOnlyWhenAsked)
@@ -326,7 +364,8 @@ TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
     RecordedPrompts prompts;
     Ruska rules;
     ASSERT_TRUE(rules.Load());
-    const std::size_t symbols = rules.RuskaSymbols().size();
+    const int symbols = rules.RuskaSymbols().GetCount();
+    const std::string first = rules.RuskaSymbols().GetSymbolName(0);
     prompts.progress.clear();
     EXPECT_TRUE(rules.Load());
     EXPECT_TRUE(rules.Load(PackageWith(*ReadFromFontDir("Ruska.txt"))));
@@ -336,7 +375,8 @@ TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
     EXPECT_TRUE(rules.Reload(work.GetPath()));
     EXPECT_THAT(prompts.progress,
                 ElementsAre("RUSKA Initialising...", "RUSKA Initialising...", "Parsing RUSKA...", "Preparing..."));
-    EXPECT_EQ(rules.RuskaSymbols().size(), symbols) << "the same table again, from its first symbol";
+    EXPECT_EQ(rules.RuskaSymbols().GetCount(), symbols);
+    EXPECT_EQ(rules.RuskaSymbols().FindSymbol(first), 0) << "the same table again, from its first symbol";
     EXPECT_THAT(prompts.messages, IsEmpty());
 
     ASSERT_TRUE(WriteFile(work / "Ruska.txt", "RULEPOS a STEM RELNOTE LENGTH=5;\nposIF NOTE STEMUP THEN a;"));

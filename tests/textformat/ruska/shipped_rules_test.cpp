@@ -125,9 +125,9 @@ TEST(ShippedRules, PlaceEverySignAndDeclaredSymbol)
             commands.push_back(MakeCommand(row.command));
     }
     TestScore score;
-    ASSERT_FALSE(Rules().RuskaSymbols().empty());
-    for (int index = 0; index < std::ssize(Rules().RuskaSymbols()); ++index) {
-        EXPECT_TRUE(HasPixels(Rules().RuskaSymbols()[index].glyph)) << index;
+    ASSERT_GT(Rules().RuskaSymbols().GetCount(), 0);
+    for (int index = 0; index < Rules().RuskaSymbols().GetCount(); ++index) {
+        EXPECT_TRUE(HasPixels(Rules().RuskaSymbols().GetSymbols()[index].glyph)) << index;
         commands.push_back(MakeCommand(Cmd::GenericArticulation, {{kArgValue, index}}));
     }
 
