@@ -217,7 +217,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
         for (const char* name : {"OnExtMessage", "OnExtCommand"}) {
             Top top;
             cscwLayer layer(top);
-            layer.SetTarget(c.own);
+            layer.SetTarget("quartet", c.own);
             layer.SendEvent({.name = name, .text = c.text});
             if (!c.heard) {
                 EXPECT_TRUE(top.events.empty()) << c.text;
@@ -229,7 +229,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
     }
     Top top;
     cscwLayer layer(top);
-    layer.SetTarget("cello");
+    layer.SetTarget("quartet", "cello");
     layer.SendEvent({.name = "OnUserAdded",
                      .text = "\xB1violin a\xB7"
                              "b"});
