@@ -718,6 +718,16 @@ TEST_F(Sockets, WaitForTheSetsThatAreReadyAndEndEitherDirection)
     EXPECT_TRUE(readable.Contains(server));
     EXPECT_FALSE(readable.Contains(listener));
 
+    // A connection that fails is in the error set.
+    P2PSocket refused;
+    ASSERT_EQ(refused.OpenTcp(), kSocketOk);
+    refused.SetNonBlocking(true);
+    refused.Connect({kTestHost, 23009});
+    SocketSet failed;
+    failed.Add(refused);
+    EXPECT_EQ(P2PSocket::Select(nullptr, nullptr, &failed, 5, 0), 1);
+    EXPECT_TRUE(failed.Contains(refused));
+
     // A non-blocking socket does not wait, whatever its deadline.
     std::string bytes;
     server.SetNonBlocking(true);
