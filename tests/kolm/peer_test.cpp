@@ -2,8 +2,12 @@
 #include "base/files.h"
 #include "kolm/network_fixture.h"
 
+#include <cstring>
+#include <net/if.h>
+#include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -433,6 +437,43 @@ TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
     ASSERT_TRUE(a.events.Await("OnMsgRcv"));
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
+}
+
+/// Brings up the loopback interface of the calling thread's network.
+void BringUpLoopback()
+{
+    const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strcpy(request.ifr_name, "lo");
+    EXPECT_EQ(ioctl(descriptor, SIOCGIFFLAGS, &request), 0);
+    request.ifr_flags |= IFF_UP;
+    EXPECT_EQ(ioctl(descriptor, SIOCSIFFLAGS, &request), 0);
+    close(descriptor);
+}
+
+TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)
+{
+    // A network of this thread's own, which at first has no interface that is up, and then only the loopback one.
+    std::jthread([] {
+        ASSERT_EQ(unshare(CLONE_NEWNET), 0);
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("Error: No network adapter present!"));
+
+        BringUpLoopback();
+        ASSERT_EQ(HostNameOf(0x7F000001), "localhost");
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_FALSE(manager.IsConnected());
+        EXPECT_EQ(events.Named("OnConnectionError").size(), 1U);
+        EXPECT_THAT(events.Named("OnSelectNetworkIntrface"), ElementsAre());
+        EXPECT_THAT(events.Named("OnFatalError"), ElementsAre());
+
+        // Without the skip the one interface is taken at once.
+        EXPECT_TRUE(manager.SelectNetworkInterface(false));
+        EXPECT_EQ(manager.GetOwnAddress().ToString(), "127.0.0.1:0");
+        EXPECT_TRUE(events.Await("OnPeerConnected"));
+    });
 }
 
 TEST_F(Peer, DiscoveryKnowsPeersByHostAndOffset)
