@@ -242,6 +242,9 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     const Stamp sent = ParseStamp(SplitAt(header, kFieldSeparator).second);
     EXPECT_GT(before, 0);
     EXPECT_TRUE(sent >= before && sent <= peer.manager.GetTime()) << sent;
+    // Read once for all copies.
+    peer.manager.SendToList({"raw", "raw"}, "GHI", -1);
+    EXPECT_EQ(raw.NextFrame(), raw.NextFrame());
 
     const P2PSocket silent = ConnectTo(26000);
     ConnectTo(26000).ResetOnClose();
@@ -437,6 +440,19 @@ TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
     ASSERT_TRUE(a.events.Await("OnMsgRcv"));
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
+}
+
+TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    manager.ReportMessage("bob", "", 1);
+    manager.ReportMessage("", "from nobody", 2);
+    manager.ReportMessage("bob", "hi", 3);
+    ASSERT_EQ(events.Named("OnMsgRcv").size(), 1U);
+    const LayerEvent message = events.Named("OnMsgRcv").front();
+    EXPECT_EQ(std::tuple(message.user, message.text, message.time, message.kind),
+              std::tuple("bob"s, "hi"s, 3, EventKind::Event));
 }
 
 /// Brings up the loopback interface of the calling thread's network.
