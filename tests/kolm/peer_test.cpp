@@ -3,11 +3,13 @@
 #include "kolm/network_fixture.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -338,6 +340,15 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
 }
 
+/// The highest file descriptor that the process holds.
+int HighestOpenFile()
+{
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    return highest;
+}
+
 TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
 {
     // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
@@ -370,6 +381,38 @@ TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
                      "2\xA6"
                      "found");
     EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
+
+    // Any other failure to open is reported once and keeps the peer.
+    PeerComunicator starved(manager, [](P2PSocket&, IPv4) { return SocketError{10024}; });
+    EXPECT_FALSE(starved.Send("lost", far, 3));
+    EXPECT_EQ(events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.open err: 10024");
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 2u);
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+}
+
+TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    // Leaves the process two free files: enough to read the interfaces, too few for the five sockets.
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit few{.rlim_cur = static_cast<rlim_t>(HighestOpenFile() + 8), .rlim_max = files.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> filler;
+    for (int file; (file = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(file);
+    for (int i = 0; i < 2 && !filler.empty(); ++i) {
+        close(filler.back());
+        filler.pop_back();
+    }
+    const bool connected = manager.DoConnect(IpToString(kTestHost));
+    for (const int file : filler)
+        close(file);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_FALSE(connected);
+    EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("PeerManager, sock.open err: 10024"));
+    EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)

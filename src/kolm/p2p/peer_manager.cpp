@@ -87,6 +87,8 @@ std::optional<PortBlock> PeerManager::create_offset()
     for (int offset = 0; offset < kPortOffsets; ++offset) {
         PortBlock ports;
         if (const SocketError error = ports.Open()) {
+            // Closed first, so that whoever hears of it has files to act on it.
+            ports = {};
             ReportConnectionError("PeerManager, sock.open err: " + std::to_string(error));
             break;
         }
