@@ -88,7 +88,7 @@ public:
         for (int place = 1; place <= m_parts; ++place) {
             auto loaded = LoadXML(PathToText(PartFile(place).filename()), ReadFile(PartFile(place)).value_or(""));
             Require(loaded.has_value(), "load a part");
-            score.parts.AppendPart(std::move(loaded->part));
+            score.parts.AppendPart(std::move(loaded->parts.at(0).part));
         }
         Require(LoadPartXML(score, ReadFile(MainFile()).value_or("")), "load the score");
         CurScore() = std::move(score);

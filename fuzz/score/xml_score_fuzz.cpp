@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     ScoreContent score;
     if (auto loaded = LoadXML("x", text))
-        score.parts.AppendPart(std::move(loaded->part));
+        score.parts.AppendPart(std::move(loaded->parts.at(0).part));
     if (LoadPartXML(score, text))
         Exercise(score);
     return 0;

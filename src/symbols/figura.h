@@ -175,6 +175,8 @@ protected:
     int GetStaffY(int staff) const;
     void SetBaseExtents(const Extents& extents) { m_extents = m_base = extents; }
     void ResetAutomaticSpacing();
+    /// Leaves its members as they are.
+    void SetOwnSize(bool small) { m_small = small; }
     Figura& Adopt(int index, std::unique_ptr<Figura> member);
     std::unique_ptr<Figura> Release(const Figura& member);
 

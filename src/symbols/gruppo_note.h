@@ -22,6 +22,8 @@ public:
     }
     Figura& InsertFigura(int index, std::unique_ptr<Figura> figure);
     std::unique_ptr<Figura> RemoveFigura(const Figura& member) { return Release(member); }
+    /// The size of the beam, which a file may give apart from that of its notes.
+    void SetBeamSize(bool small) { SetOwnSize(small); }
 
     std::vector<Nota*> GetNotes() const;
     Nota* GetFirstNota() const;

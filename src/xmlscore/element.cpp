@@ -3,6 +3,7 @@
 #include "base/prompts.h"
 #include "base/text.h"
 #include "xmlscore/names.h"
+#include "xmlscore/symbolic_handler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,26 +82,14 @@ FigureAddress Element::Address() const
 
 void Element::Report(std::string_view attribute) const
 {
-    ReportNotImplemented(Name(), attribute, Text(attribute));
+    XMLSymbolicHandler::ReportNotImplemented(Name(), attribute, Text(attribute));
 }
-
-void ReportNotImplemented(std::string_view element, std::string_view attribute, std::string_view value)
-{
-    constexpr std::size_t kLongestReport = 199;
-    InfoBox(Format("not implemented\nelement: %s\nattribute: %s=%s", std::string(element), std::string(attribute),
-                   std::string(value))
-                .substr(0, kLongestReport));
-}
-
-namespace {
 
 void WarnOfReplacements(bool replaced)
 {
     if (replaced)
         MessageBox("Characters that a score cannot hold were replaced by \"?\"", "Warning", Icon::Warning);
 }
-
-}  // namespace
 
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings)
 {
@@ -109,16 +98,6 @@ std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* war
     if (warnings)
         *warnings = notes.warnings;
     WarnOfReplacements(notes.replaced && std::holds_alternative<XmlElement>(document));
-    return document;
-}
-
-PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings)
-{
-    XmlTreeNotes notes;
-    PartialXmlTree document = ParseXmlTreeUpToError(text, notes);
-    if (warnings)
-        *warnings = notes.warnings;
-    WarnOfReplacements(notes.replaced);
     return document;
 }
 

@@ -50,14 +50,13 @@ private:
     const XmlElement& m_element;
 };
 
-void ReportNotImplemented(std::string_view element, std::string_view attribute, std::string_view value);
 /// The package's own elements at the head of a score file, which the package reads: nothing within them is the score's.
 bool IsDescriptorElement(std::string_view name);
 
+/// Tells that characters that Latin-1 lacks were replaced by "?".
+void WarnOfReplacements(bool replaced);
 /// The root of the document, or what is wrong with it. Characters that Latin-1 lacks become "?", with a warning.
 /// `warnings` counts what the parser warned of in a document that it still read whole.
 std::variant<XmlElement, XmlError> ParseDocument(std::string_view text, int* warnings = nullptr);
-/// The same, keeping what came before an error.
-PartialXmlTree ParseDocumentUpToError(std::string_view text, int* warnings = nullptr);
 
 }  // namespace partora::xml

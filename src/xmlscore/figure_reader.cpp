@@ -2,6 +2,7 @@
 #include "symbols/pausa.h"
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_reader.h"
+#include "xmlscore/symbolic_handler.h"
 
 namespace partora::xml {
 namespace {
@@ -116,7 +117,10 @@ private:
         group->SetStatus(ReadStatus(element));
         std::vector<Figure> members;
         CollectMembers(element, m_place.Within(id), members);
-        m_layer.AddGroup(std::move(group), std::move(members));
+        // A beam takes the size of its notes, unless the file gives it one.
+        const auto small = ValueOf(kSizes, element.Text("SIZE"));
+        if (GruppoNote* added = m_layer.AddGroup(std::move(group), std::move(members)); added && small)
+            added->SetBeamSize(*small);
     }
 
     /// A beam within a beam adds its members to the outer one.
@@ -196,7 +200,7 @@ private:
             // Each of its notes asks for the chord's value, and each is told.
             for (const Element child : element.ScoreChildren()) {
                 if (child.Name() == "chordnote")
-                    ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
+                    XMLSymbolicHandler::ReportNotImplemented("chordnote", "DURATION", element.Text("DURATION"));
             }
             return nullptr;
         }

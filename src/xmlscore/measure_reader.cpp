@@ -2,6 +2,7 @@
 #include "symbols/barra.h"
 #include "xmlscore/names.h"
 #include "xmlscore/symbol_reader.h"
+#include "xmlscore/symbolic_handler.h"
 
 namespace partora::xml {
 namespace {
@@ -58,7 +59,7 @@ std::optional<Meter> ReadMeter(Element element)
     if (type == "C" || type == "CSLASH")
         return Meter::FromText(type == "C" ? "c" : "C");
     if (type != "FRACTION") {
-        ReportNotImplemented(element.Name(), "type", type);
+        XMLSymbolicHandler::ReportNotImplemented(element.Name(), "type", type);
         return std::nullopt;
     }
     std::string text = element.Text("NUMERATOR") + "/" + element.Text("DENOMINATOR");
@@ -121,7 +122,7 @@ std::optional<Kind> ClefFromType(const std::string& type)
 {
     const auto clef = ValueOf(kClefs, type);
     if (!clef)
-        ReportNotImplemented("clef", "TYPE", type);
+        XMLSymbolicHandler::ReportNotImplemented("clef", "TYPE", type);
     return clef;
 }
 
@@ -129,13 +130,15 @@ int KeyFromType(const std::string& type)
 {
     const auto key = IndexOfName(kKeys, type);
     if (!key)
-        ReportNotImplemented("keysignature", "type", type);
+        XMLSymbolicHandler::ReportNotImplemented("keysignature", "type", type);
     return key.value_or(0);
 }
 
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses)
 {
-    auto measure = std::make_unique<Battuta>(staves);
+    const int own = element.Int("NUMBEROFSTAFFS");
+    auto measure = std::make_unique<Battuta>(own < 1 ? staves : own);
+    staves = measure->GetNumPentagrammi();
     if (const auto bar = element.Text("BARLINE").empty() ? std::nullopt : element.Choice("BARLINE", kBarXMLTypes))
         measure->ChangeBarra(Barra(*bar));
 

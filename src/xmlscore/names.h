@@ -96,6 +96,8 @@ constexpr Named<Kind> kHarmonics[] = {{Kind::ArmoniciStrings, "STRINGS"}, {Kind:
 constexpr Named<Kind> kPedals[] = {{Kind::PedalUp, "PEDALUP"}, {Kind::PedalDown, "PEDALDOWN"}};
 constexpr Named<bool> kSides[] = {{true, "UP"}, {false, "DOWN"}};
 constexpr Named<bool> kTruths[] = {{true, "TRUE"}, {false, "FALSE"}};
+/// Whether a figure is small.
+constexpr Named<bool> kSizes[] = {{true, "SMALL"}, {false, "NORMAL"}};
 constexpr Named<int> kFingerStyles[] = {{0, "NORMAL"}, {1, "CIRCLED1"}, {2, "CIRCLED2"}};
 
 constexpr Named<FermataType> kFermatas[] = {

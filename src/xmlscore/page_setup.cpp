@@ -115,10 +115,13 @@ class PageSetupReader {
 public:
     PageSetupReader(PageSetup& setup, const LineCount& count) : m_setup(setup), m_count(count) {}
 
+    bool ReadAny() const { return m_readAny; }
+
     void Read(Element parent)
     {
         for (const Element element : parent.ScoreChildren()) {
             const std::string& name = element.Name();
+            m_readAny |= name.starts_with("formatpage") || name == "textbox" || name == "imagebox";
             if (name == "formatpagecomputerview") {
                 ReadDistances(element, m_setup.screen.first);
             } else if (name == "formatpageprintview") {
@@ -144,6 +147,7 @@ private:
     PageSetup& m_setup;
     const LineCount& m_count;
     int m_page = 0;
+    bool m_readAny = false;
 };
 
 }  // namespace
@@ -176,9 +180,11 @@ void SaveXML(std::string& out, const ListaPagine& pages)
     out += "</printpages>";
 }
 
-void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)
+bool ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count)
 {
-    PageSetupReader(setup, count).Read(parent);
+    PageSetupReader reader(setup, count);
+    reader.Read(parent);
+    return reader.ReadAny();
 }
 
 }  // namespace partora::xml

@@ -9,7 +9,7 @@ namespace partora::xml {
 void SaveComputerView(std::string& out, const PrintParams& screen);
 void SavePrintView(std::string& out, const PrintParams& print, const LineCount& count);
 void SaveXML(std::string& out, const ListaPagine& pages);
-/// Takes the formats and the pages from among the children of `parent`.
-void ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count);
+/// Takes the formats and the pages from among the children of `parent`. Answers whether there were any.
+bool ReadPageSetup(Element parent, PageSetup& setup, const LineCount& count);
 
 }  // namespace partora::xml

@@ -22,8 +22,16 @@ struct LoadedPart {
     std::string lyricId;
 };
 
+/// What a part's file gives the score.
+struct LoadedFile {
+    /// In file order, never none. The program writes one to a file; a file from elsewhere may hold several.
+    std::vector<LoadedPart> parts;
+    /// The volumes that it gives dynamic levels of the whole score, as level and volume, in file order.
+    std::vector<std::pair<int, int>> dynamicVolumes;
+};
+
 /// The formatting rules must be loaded: files carry only the direction of stems.
-std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text);
+std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view text);
 /// Reads the main score's file, after all the parts that its brackets name, and makes the score ready for layout.
 bool LoadPartXML(ScoreContent& score, std::string_view text);
 /// What the loaders tell of a file that cannot be read at all: the fault, and then their own message.

@@ -3,6 +3,7 @@
 #include "xmlscore/page_setup.h"
 #include "xmlscore/score_file.h"
 #include "xmlscore/symbol_reader.h"
+#include "xmlscore/symbolic_handler.h"
 
 namespace partora {
 namespace {
@@ -79,7 +80,7 @@ void ReportDropped(const std::string& fileName, const std::vector<std::string>& 
 }
 
 /// Spanners are read once all measures stand, wherever they lie in the part.
-std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName)
+std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fileName, bool mainScore)
 {
     constexpr std::size_t kLongestPartName = 79;
     auto part =
@@ -97,7 +98,7 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     for (const Element element : score.ScoreChildren()) {
         if (element.Name() == "measure")
             AppendMeasure(element, *part, addresses);
-        else if (element.Name() == "midiinfo")
+        else if (element.Name() == "midiinfo" && !mainScore)
             ReadMidiSettings(element, part->midi);
     }
     if (part->GetNumBattute() == 0)
@@ -112,48 +113,39 @@ std::unique_ptr<Spartito> ReadScoreElement(Element score, const std::string& fil
     return part;
 }
 
-/// Shows the parser's own message for a document that is not well formed. A document that the parser warned of fails
-/// as well, without a message of its own, though it was read whole.
-std::optional<XmlElement> Parse(std::string_view text)
+/// A document that the parser warned of fails as well, without a message of its own, though it was read whole.
+bool Parse(std::string_view text, XMLSymbolicHandler& handler)
 {
-    int warnings = 0;
-    auto document = xml::ParseDocument(text, &warnings);
-    if (const auto* error = std::get_if<XmlError>(&document)) {
-        InfoBox(error->message);
-        return std::nullopt;
-    }
-    if (warnings > 0)
-        return std::nullopt;
-    return std::move(std::get<XmlElement>(document));
+    if (const std::optional<XmlError> error = ParseXml(text, handler))
+        handler.FatalError(*error);
+    else
+        xml::WarnOfReplacements(handler.ReplacedCharacters());
+    return handler.GetErrorScore() <= 0;
 }
 
-std::optional<LoadedPart> ReadPart(const std::string& fileName, const XmlElement& root)
+/// The volumes of the dynamics are found within parts and MIDI settings or on their own. A level that the table lacks
+/// is passed over.
+void CollectDynamicVolumes(Element parent, std::vector<std::pair<int, int>>& volumes)
 {
-    const std::vector<Element> elements = Element(root).ScoreChildren();
-    const auto score = std::ranges::find(elements, "score", &Element::Name);
-    if (score == elements.end())
-        return std::nullopt;
-    try {
-        LoadedPart loaded{ReadScoreElement(*score, fileName), score->Text("LYRIC")};
-        xml::ReadPageSetup(root, loaded.part->setup, xml::kStavesPerPage);
-        return loaded;
-    } catch (const XmlStop& stop) {
-        InfoBox(stop.message);
-        return std::nullopt;
+    for (const Element element : parent.ScoreChildren()) {
+        if (element.Name() == "score" || element.Name() == "midiinfo") {
+            CollectDynamicVolumes(element, volumes);
+        } else if (element.Name() == "mididynmap") {
+            if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
+                volumes.emplace_back(static_cast<int>(*level), element.Int("VOLUME", 0, 127));
+        }
     }
 }
 
-std::optional<LoadedPart> ReadPart(const std::string& fileName, std::string_view text)
+/// The page formats and boxes that stand outside the parts belong to the last part, the one that the file has just
+/// added.
+LoadedFile TakePartFile(XMLSymbolicHandler& handler)
 {
-    const std::optional<XmlElement> root = Parse(text);
-    return root ? ReadPart(fileName, *root) : std::nullopt;
-}
-
-/// A level that the table lacks changes nothing.
-void ReadDynamicVolume(Element element, ScoreContent& score)
-{
-    if (const auto level = IndexOfName(xml::kDynamicNames, element.Text("DYN")))
-        score.SetDynamicVolume(*level, element.Int("VOLUME", 0, 127));
+    LoadedFile file{std::move(handler.GetParts()), {}};
+    if (!file.parts.empty())
+        xml::ReadPageSetup(handler.GetBody(), file.parts.back().part->setup, xml::kStavesPerPage);
+    CollectDynamicVolumes(handler.GetBody(), file.dynamicVolumes);
+    return file;
 }
 
 void ReadBracket(Element element, ScoreContent& score)
@@ -177,30 +169,124 @@ void ReportFailedMainScore()
 
 }  // namespace
 
-std::optional<LoadedPart> LoadXML(const std::string& fileName, std::string_view text)
+XMLSymbolicHandler::XMLSymbolicHandler(std::string fileName, bool mainScore)
+    : m_fileName(std::move(fileName)), m_mainScore(mainScore)
 {
-    std::optional<LoadedPart> loaded = ReadPart(fileName, text);
-    if (!loaded)
-        ReportFailedPart(fileName);
-    return loaded;
+    m_descriptor.Open("TMP", {});
 }
 
+/// The parts read and the problems counted stay.
+void XMLSymbolicHandler::StartDocument()
+{
+    m_inDescriptor = 0;
+    m_body = {};
+}
+
+/// Nothing within a descriptor element is the score's: it is copied whole.
+void XMLSymbolicHandler::StartElement(const std::string& name, const XmlAttributes& attributes)
+{
+    if (m_inDescriptor > 0 || xml::IsDescriptorElement(name)) {
+        ++m_inDescriptor;
+        m_descriptor.Open(name, attributes);
+    } else {
+        m_body.Open(name, attributes);
+    }
+}
+
+void XMLSymbolicHandler::EndElement(const std::string& name)
+{
+    if (m_inDescriptor > 0) {
+        --m_inDescriptor;
+        m_descriptor.Close();
+        return;
+    }
+    if (name == "score")
+        ReadPart(m_body.Innermost());
+    m_body.Close();
+}
+
+void XMLSymbolicHandler::Characters(const std::string& text)
+{
+    (m_inDescriptor > 0 ? m_descriptor : m_body).AddText(text);
+}
+
+bool XMLSymbolicHandler::AcceptReplacement()
+{
+    m_replaced = true;
+    return true;
+}
+
+void XMLSymbolicHandler::Warning(const XmlError&)
+{
+    m_errorScore += 1;
+}
+
+bool XMLSymbolicHandler::Error(const XmlError&)
+{
+    m_errorScore += 2;
+    return true;
+}
+
+void XMLSymbolicHandler::FatalError(const XmlError& error)
+{
+    InfoBox(error.message);
+    m_errorScore += 10;
+}
+
+const XmlElement& XMLSymbolicHandler::GetBody()
+{
+    m_body.DropOpen();
+    return m_body.Root();
+}
+
+void XMLSymbolicHandler::ReportNotImplemented(std::string_view element, std::string_view attribute,
+                                              std::string_view value)
+{
+    constexpr std::size_t kLongestReport = 199;
+    InfoBox(Format("not implemented\nelement: %s\nattribute: %s=%s", std::string(element), std::string(attribute),
+                   std::string(value))
+                .substr(0, kLongestReport));
+}
+
+void XMLSymbolicHandler::ReadPart(const XmlElement& score)
+{
+    std::unique_ptr<Spartito> part = ReadScoreElement(score, m_fileName, m_mainScore);
+    m_parts.push_back({std::move(part), score.attributes.Get("LYRIC")});
+}
+
+std::optional<LoadedFile> LoadXML(const std::string& fileName, std::string_view text)
+{
+    XMLSymbolicHandler handler(fileName, false);
+    std::optional<LoadedFile> file;
+    if (Parse(text, handler))
+        file = TakePartFile(handler);
+    if (!file || file->parts.empty()) {
+        ReportFailedPart(fileName);
+        return std::nullopt;
+    }
+    return file;
+}
+
+/// Parts that the file holds join the score, after those of the part files.
 bool LoadPartXML(ScoreContent& score, std::string_view text)
 {
-    const std::optional<XmlElement> root = Parse(text);
-    if (!root) {
+    XMLSymbolicHandler handler("", true);
+    if (!Parse(text, handler)) {
         ReportFailedMainScore();
         return false;
     }
-    xml::ReadPageSetup(*root, score.setup, xml::kSystemsPerPage);
-    // The volumes of the dynamics are found within the score's MIDI settings or on their own.
-    for (const Element element : Element(*root).ScoreChildren()) {
-        if (element.Name() == "midiinfo") {
-            for (const Element level : element.ScoreChildren())
-                ReadDynamicVolume(level, score);
-        } else if (element.Name() == "mididynmap") {
-            ReadDynamicVolume(element, score);
-        } else if (element.Name() == "bracket")
+    for (LoadedPart& loaded : handler.GetParts())
+        score.parts.AppendPart(std::move(loaded.part));
+    const XmlElement& body = handler.GetBody();
+    // The score's own formats and boxes are those of the full score, which the current view then shows.
+    if (xml::ReadPageSetup(body, score.setup, xml::kSystemsPerPage))
+        CurView().ShowPart(0);
+    std::vector<std::pair<int, int>> volumes;
+    CollectDynamicVolumes(body, volumes);
+    for (const auto& [level, volume] : volumes)
+        score.SetDynamicVolume(level, volume);
+    for (const Element element : Element(body).ScoreChildren()) {
+        if (element.Name() == "bracket")
             ReadBracket(element, score);
     }
     score.CompleteAfterLoading();
@@ -221,13 +307,18 @@ ClipboardPart LoadClipboardXML()
     const Path path = GetClipboardPath();
     ClipboardPart read;
     if (const std::optional<std::string> text = ReadFile(path)) {
-        int warnings = 0;
-        const PartialXmlTree document = xml::ParseDocumentUpToError(*text, &warnings);
-        if (document.error)
-            InfoBox(document.error->message);
-        if (std::optional<LoadedPart> loaded = ReadPart(path.filename().string(), document.root))
-            read.part = std::move(loaded->part);
-        read.clean = read.part && !document.error && warnings == 0;
+        XMLSymbolicHandler handler(path.filename().string(), false);
+        const bool clean = Parse(*text, handler);
+        LoadedFile file = TakePartFile(handler);
+        for (LoadedPart& loaded : file.parts) {
+            if (!read.part)
+                read.part = std::move(loaded.part);
+            else
+                read.further.push_back(std::move(loaded.part));
+        }
+        for (const auto& [level, volume] : file.dynamicVolumes)
+            CurScore().SetDynamicVolume(level, volume);
+        read.clean = read.part && clean;
     } else {
         InfoBox("Cannot open " + path.string());
     }

@@ -33,7 +33,8 @@ private:
     std::unordered_map<std::array<int, 5>, Figura*, Hash> m_figures;
 };
 
-/// Throws `XmlStop` for a layer that no measure can have. Each figure read is added to `addresses`.
+/// Throws `XmlStop` for a layer that no measure can have. Each figure read is added to `addresses`. A measure that
+/// gives no count of staves of its own has the part's `staves`.
 std::unique_ptr<Battuta> ReadMeasure(Element element, int staves, FileAddresses& addresses);
 void ReadLayer(Element element, Battuta& measure, int measureId, FileAddresses& addresses);
 /// The figures, beams and spacing among `elements` go to the layer numbered `layer` (1 to 12); anything else is

@@ -76,7 +76,8 @@ TEST_F(ScoreText, WritesAMainFileAndOneForEachPart)
 TEST_F(ScoreText, CarriesEverySymbolThatItHasAWordFor)
 {
     ScoreContent sample;
-    sample.parts.AppendPart(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().part);
+    sample.parts.AppendPart(
+        std::move(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().parts.at(0).part));
     CurScore() = std::move(sample);
     const std::string text = PartText(CurScore());
     for (const char* statement : {"\"Fl & 'Ob' \xE8\"",
@@ -620,6 +621,20 @@ TEST_F(ScoreText, APartThatTheClipboardCompletedBeforeAFaultIsPastedAndThePasteF
     EXPECT_EQ(CurScore().parts.GetCount(), 3);
 }
 
+// A clipboard file that holds two parts pastes both, in their order.
+TEST_F(ScoreText, EveryPartOfTheClipboardIsPasted)
+{
+    score.Write("C4/1");
+    const std::string part = SaveXML(score.Part());
+    const std::string other =
+        ReplaceAll(part.substr(0, part.find("</score>") + 8), "INSTRUMENT=\"", "INSTRUMENT=\"Oboe");
+    ASSERT_TRUE(WriteFile(GetClipboardPath(), "<SKF_Part>" + other + part));
+    ASSERT_NE(PastePart(0), nullptr);
+    ASSERT_EQ(CurScore().parts.GetCount(), 3);
+    EXPECT_EQ(CurScore().parts.GetAt(0)->GetNome(), "Oboe" + score.Part(3).GetNome());
+    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNome(), score.Part(3).GetNome());
+}
+
 // Pasting a part turns the score back to its first page.
 TEST_F(ScoreText, APastedPartBringsTheScoreToItsFirstPage)
 {
@@ -720,7 +735,8 @@ TEST_F(ScoreText, EachPartOfAScoreWritesItsOwnStatement)
 TEST_F(ScoreText, EverySignWritesItsOwnTextWithinItsFigures)
 {
     ScoreContent sample;
-    sample.parts.AppendPart(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().part);
+    sample.parts.AppendPart(
+        std::move(LoadXML("x", ReadSample("xml_score_fuzz/every_symbol.skf")).value().parts.at(0).part));
     const std::string text = PartText(sample);
     std::string texts = "|";
     const std::function<void(const Figura&)> collect = [&](const Figura& figure) {

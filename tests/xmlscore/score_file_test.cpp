@@ -6,6 +6,7 @@
 #include "support/score/random_editor.h"
 #include "support/score/sample_files.h"
 #include "xmlscore/lyric_file.h"
+#include "xmlscore/symbolic_handler.h"
 
 #include <gmock/gmock.h>
 
@@ -34,7 +35,7 @@ ScoreContent Load(const std::vector<std::string>& files)
 {
     ScoreContent score;
     for (std::size_t i = 0; i + 1 < files.size(); ++i)
-        score.parts.AppendPart(LoadXML("part", files[i]).value().part);
+        score.parts.AppendPart(std::move(LoadXML("part", files[i]).value().parts.at(0).part));
     EXPECT_TRUE(LoadPartXML(score, files.back()));
     return score;
 }
@@ -87,7 +88,67 @@ TEST(XmlScore, TheMainFileKeepsWhatBelongsToTheWholeScoreInAnyView)
     EXPECT_THAT(files.back(), HasSubstr(R"(NSYSTEMS="4")"));
     EXPECT_THAT(files.back(), testing::EndsWith(R"(<bracket ID="7" TYPE="BRACKET" STARTPARTID="1" ENDPARTID="2"/>)"
                                                 "<printpages></printpages></SKF_Main>"));
-    EXPECT_EQ(FilesOf(Load(files)), files);
+    const ScoreContent reloaded = Load(files);
+    EXPECT_EQ(CurView().CurPartView, 0) << "the formats of the main file are those of the full score";
+    EXPECT_EQ(FilesOf(reloaded), files);
+
+    // The boxes of a part's file are the part's own, and leave the view alone.
+    CurView().ShowPart(2);
+    ASSERT_TRUE(LoadXML("part", R"(<SKF_Part><score ID="1"/><page NUMBER="1"><textbox>t</textbox></page></SKF_Part>)"));
+    EXPECT_EQ(CurView().CurPartView, 2);
+}
+
+// The score's list of rehearsal letters has each letter once, also one that only a later part has.
+TEST(XmlScore, RehearsalLettersOfEveryPartAreListed)
+{
+    TestScore score;
+    const auto label = [](int id, const char* letter) {
+        return Format(R"(<measure ID="%d"><label TYPE="TEXT">%s</label></measure>)", id, letter);
+    };
+    const ScoreContent read =
+        Load({"<SKF_Part><score ID=\"1\">" + label(1, "A") + "</score></SKF_Part>",
+              "<SKF_Part><score ID=\"2\">" + label(1, "A") + label(2, "C") + "</score></SKF_Part>", "<SKF_Main/>"});
+    const std::vector<Label> labels = read.GetLabels();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0].letter, 'A');
+    EXPECT_EQ(labels[0].measure, 1);
+    EXPECT_EQ(labels[1].letter, 'C');
+    EXPECT_EQ(labels[1].measure, 2);
+}
+
+// A beam may have a size apart from its notes, which keep theirs; a measure may have a count of staves of its own.
+TEST(XmlScore, ABeamAndAMeasureMayGiveTheirOwnSizeAndStaves)
+{
+    struct Case {
+        const char* beam;
+        const char* notes;
+        bool small;
+    };
+    for (const auto& [beam, notes, small] :
+         {Case{R"(SIZE="SMALL")", "", true}, Case{R"(SIZE="NORMAL")", R"(SIZE="SMALL")", false},
+          Case{R"(SIZE="HUGE")", R"(SIZE="SMALL")", true}, Case{"", "", false}}) {
+        SCOPED_TRACE(beam);
+        TestScore score;
+        const std::string note = Format(R"(DURATION="D1_8" HEIGHT="2" %s/>)", notes);
+        const auto loaded = LoadXML(
+            "part",
+            PartWith(Layer1(Format(R"(<beam ID="1" %s><note ID="1" %s<note ID="2" %s</beam>)", beam, note, note))));
+        const Figura& group =
+            *loaded.value().parts.at(0).part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+        EXPECT_EQ(group.IsSmall(), small);
+        EXPECT_EQ(group.GetMembers().GetFirst()->IsSmall(), notes[0] != '\0');
+    }
+
+    TestScore score;
+    score.editor.Adopt(Load({R"(<SKF_Part><score ID="1" NUMBEROFSTAFFS="2"><measure ID="1"/>)"
+                             R"(<measure ID="2" NUMBEROFSTAFFS="1"/><measure ID="3" NUMBEROFSTAFFS="3"/>)"
+                             R"(<measure ID="4" NUMBEROFSTAFFS="7"/></score></SKF_Part>)",
+                             "<SKF_Main/>"}));
+    for (const auto& [position, staves] : {std::pair(1, 2), std::pair(2, 1), std::pair(3, 3), std::pair(4, 1)})
+        EXPECT_EQ(score.Measure(position).GetNumPentagrammi(), staves) << position;
+    score.Look("measures_of_their_own_staves");
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
 TEST(XmlScore, ReadsOlderAndDoubtfulForms)
@@ -163,7 +224,7 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
     for (const auto& [file, written, report] : cases) {
         SCOPED_TRACE(file);
         TestScore score;
-        EXPECT_THAT(FileOf(*LoadXML("part", file).value().part), HasSubstr(written));
+        EXPECT_THAT(FileOf(*LoadXML("part", file).value().parts.at(0).part), HasSubstr(written));
         if (report.empty())
             EXPECT_THAT(score.prompts.messages, IsEmpty());
         else
@@ -181,7 +242,7 @@ TEST(XmlScore, SignsThatTheFormatDoesNotPlaceKeepTheirSide)
                         R"(<chord ID="3" DURATION="D1_4"><chordnote ID="1" HEIGHT="2"/><chordnote ID="2" HEIGHT="4"/>)"
                         R"(<arpeggio DIRECTION="UP" UPDOWN="DOWN"/></chord>)"));
     const auto loaded = LoadXML("part", file);
-    const Layer& layer = loaded.value().part->GetMeasures().At(1)->GetLayer(0);
+    const Layer& layer = loaded.value().parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
     const std::pair<int, SignSlot> signs[] = {
         {0, SignSlot::StemStrokes}, {1, SignSlot::Breath}, {2, SignSlot::Arpeggio}};
     for (const auto& [index, slot] : signs) {
@@ -197,14 +258,81 @@ TEST(XmlScore, CutsALongPartNameAndTakesTheVolumesOfDynamicsWhereverTheyStand)
     TestScore score;
     const auto loaded =
         LoadXML("part", R"(<SKF_Part><score ID="1" INSTRUMENT=")" + std::string(100, 'v') + R"("/></SKF_Part>)");
-    EXPECT_EQ(loaded.value().part->GetNome(), std::string(79, 'v'));
+    EXPECT_EQ(loaded.value().parts.at(0).part->GetNome(), std::string(79, 'v'));
 
     ASSERT_TRUE(LoadPartXML(CurScore(),
                             R"(<SKF_Main><midiinfo><mididynmap DYN="P" VOLUME="33"/></midiinfo>)"
                             R"(<mididynmap DYN="MF" VOLUME="64"/><mididynmap DYN="X" VOLUME="1"/></SKF_Main>)"));
     EXPECT_EQ(CurScore().GetDynamicVolume(3), 33);
     EXPECT_EQ(CurScore().GetDynamicVolume(5), 64);
+
+    // A part's file may give them too, for the whole score.
+    const std::string part = R"(<SKF_Part><score ID="1"><midiinfo CODE="3"><mididynmap DYN="PP" VOLUME="21"/>)"
+                             R"(</midiinfo></score><mididynmap DYN="FF" VOLUME="99"/></SKF_Part>)";
+    EXPECT_THAT(LoadXML("part", part).value().dynamicVolumes, ElementsAre(std::pair(2, 21), std::pair(7, 99)));
+    ASSERT_TRUE(WriteFile(GetClipboardPath(), part));
+    EXPECT_TRUE(LoadClipboardXML().clean);
+    EXPECT_EQ(CurScore().GetDynamicVolume(7), 99);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// Each `score` element makes a part, also a second one in the same file.
+TEST(XmlScore, ReadsEveryPartThatAFileHolds)
+{
+    TestScore score;
+    const std::string two = R"(<SKF_Part><score ID="3" INSTRUMENT="Flute"><measure ID="1"/></score>)"
+                            R"(<score ID="5" INSTRUMENT="Oboe"><measure ID="1"/><measure ID="2"/></score></SKF_Part>)";
+    const std::optional<LoadedFile> loaded = LoadXML("two.skf", two);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->parts.size(), 2);
+    EXPECT_EQ(loaded->parts[0].part->GetNome(), "Flute");
+    EXPECT_EQ(loaded->parts[1].part->GetNumero(), 5);
+    EXPECT_EQ(loaded->parts[1].part->GetNumBattute(), 2);
+
+    ASSERT_TRUE(WriteFile(GetClipboardPath(), two));
+    const ClipboardPart read = LoadClipboardXML();
+    EXPECT_TRUE(read.clean);
+    ASSERT_TRUE(read.part);
+    EXPECT_EQ(read.part->GetNome(), "Flute");
+    ASSERT_EQ(read.further.size(), 1);
+    EXPECT_EQ(read.further[0]->GetNome(), "Oboe");
+
+    ScoreContent main;
+    ASSERT_TRUE(LoadPartXML(main, R"(<SKF_Main><score ID="2" INSTRUMENT="Horn"/></SKF_Main>)"));
+    EXPECT_EQ(main.parts.GetFirst()->GetNome(), "Horn");
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+// The package's descriptor is copied aside whole, the score within it never read. Warnings weigh 1, errors 2 and
+// fatal errors 10; reading goes on after an error, and only a fatal error is shown.
+TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
+{
+    TestScore score;
+    XMLSymbolicHandler handler("part.skf", false);
+    ASSERT_FALSE(ParseXml(R"(<SKF_Part><TDFCID>P1</TDFCID><Identification TYPE="NORMAL"><Title>Air</Title>)"
+                          R"(<score ID="7"/></Identification><score ID="2"/></SKF_Part>)",
+                          handler));
+    EXPECT_EQ(handler.GetDescriptorDocument().ToString(), "<TMP>\n\t<Identification TYPE=\"NORMAL\">\n"
+                                                          "\t\t<Title>Air</Title>\n\t\t<score ID=\"7\"/>\n"
+                                                          "\t</Identification>\n</TMP>\n");
+    ASSERT_EQ(handler.GetParts().size(), 1);
+    EXPECT_EQ(handler.GetParts()[0].part->GetNumero(), 2);
+    EXPECT_EQ(handler.GetErrorScore(), 0);
+
+    handler.StartDocument();
+    handler.StartElement("SKF_Part", {});
+    handler.Warning({1, "odd"});
+    EXPECT_TRUE(handler.Error({2, "wrong"}));
+    handler.StartElement("score", {});
+    handler.EndElement("score");
+    EXPECT_EQ(handler.GetParts().size(), 2);
+    EXPECT_EQ(handler.GetErrorScore(), 3);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+    handler.FatalError({3, "broken"});
+    EXPECT_EQ(handler.GetErrorScore(), 13);
+    EXPECT_THAT(score.prompts.messages, ElementsAre("broken"));
+    handler.ResetErrors();
+    EXPECT_EQ(handler.GetErrorScore(), 0);
 }
 
 TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
@@ -218,7 +346,7 @@ TEST(XmlScore, ReadsWhatAnotherProgramWrapsInElementsOfItsOwn)
                              R"(<address MEASURE="1" LAYER="1" FIGURE="1"/>)"
                              R"(<address MEASURE="1" LAYER="1" FIGURE="2" CHORD.OR.BEAM="2"/></ends></horizontal>)"
                              R"(</spanners></score></part></SKF_Part>)";
-    const std::string written = FileOf(*LoadXML("wrapped.skf", file).value().part);
+    const std::string written = FileOf(*LoadXML("wrapped.skf", file).value().parts.at(0).part);
     EXPECT_THAT(written, HasSubstr(R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" STEM="DOWN" HEIGHT="2" >)"
                                    R"(<fermata UPDOWN="UP" TYPE="MEDIUM" /></note><beam ID="2")"));
     EXPECT_THAT(written,
@@ -234,7 +362,7 @@ TEST(XmlScore, PutsFiguresOutsideALayerIntoTheLayerNamedLast)
                              R"(<note ID="2" DURATION="D1_2" HEIGHT="3"/><layer NUMBER="2">)"
                              R"(<note ID="1" DURATION="D1_2" HEIGHT="5"/></layer><rest ID="2" DURATION="D1_2"/>)"
                              R"(</measure></score></SKF_Part>)";
-    const std::string written = FileOf(*LoadXML("loose.skf", file).value().part);
+    const std::string written = FileOf(*LoadXML("loose.skf", file).value().parts.at(0).part);
     EXPECT_THAT(written, HasSubstr(R"(<layer NUMBER="1"><note ID="1" DURATION="D1_2" STEM="DOWN" HEIGHT="2" ></note>)"
                                    R"(<note ID="2" DURATION="D1_2" STEM="DOWN" HEIGHT="3" ></note></layer>)"
                                    R"(<layer NUMBER="2"><note ID="1" DURATION="D1_2" )"));
@@ -275,7 +403,7 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         SCOPED_TRACE(formats);
         TestScore score;
         const auto loaded = LoadXML("part", R"(<SKF_Part><score ID="1"/>)" + formats + "</SKF_Part>");
-        EXPECT_THAT(FileOf(*loaded.value().part), HasSubstr(expected));
+        EXPECT_THAT(FileOf(*loaded.value().parts.at(0).part), HasSubstr(expected));
         EXPECT_THAT(score.prompts.messages, IsEmpty());
     }
 }
@@ -285,8 +413,13 @@ TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
     TestScore score;
     const auto loaded = LoadXML("part", PartWith(Layer1(R"(<rest ID="1" DURATION="DGENERIC" MEASURES=" 012"/>)"
                                                         R"(<chord ID="2" DURATION="D3"><chordnote ID="1" HEIGHT="2"/>)"
-                                                        R"(<chordnote ID="2" HEIGHT="4"/></chord>)")));
-    EXPECT_THAT(FileOf(*loaded->part), HasSubstr(R"(<rest ID="1" DURATION="DGENERIC" MEASURES="12" HEIGHT="0">)"));
+                                                        R"(<chordnote ID="2" HEIGHT="4"/></chord>)") +
+                                                 R"(<layer NUMBER="2"><repetition ID="1" TYPE="MEASURE" MEASURES="3"/>)"
+                                                 "</layer>"));
+    // The count of a multi-measure rest and that of a measure repeat in the same measure are kept apart.
+    EXPECT_THAT(FileOf(*loaded->parts.at(0).part),
+                HasSubstr(R"(<rest ID="1" DURATION="DGENERIC" MEASURES="12" HEIGHT="0">)"));
+    EXPECT_THAT(FileOf(*loaded->parts.at(0).part), HasSubstr(R"(MEASURES="3")"));
     const std::string report = "not implemented\nelement: chordnote\nattribute: DURATION=D3";
     EXPECT_THAT(score.prompts.messages, ElementsAre(report, report));
 }
@@ -300,7 +433,7 @@ TEST(XmlScore, DotsAndSpacingWithinAChordNoteGoToTheChord)
                                                         R"(<chordnote ID="1" HEIGHT="2"><augmentation DOTS="2"/>)"
                                                         R"(<userspacing SPACEMAIN="7"/></chordnote>)"
                                                         R"(<chordnote ID="2" HEIGHT="4" COLOR="5"/></chord>)")));
-    Battuta& measure = *loaded.value().part->GetMeasures().At(1);
+    Battuta& measure = *loaded.value().parts.at(0).part->GetMeasures().At(1);
     const Figura& chord = *measure.GetLayer(0).GetFigures().GetFirst();
     EXPECT_EQ(chord.GetDots(), 2);
     EXPECT_EQ(chord.Spacings()[LayoutSlot::Main].user, 7);
@@ -346,7 +479,7 @@ TEST(XmlScore, NewNotesAreNumberedAboveTheMembersOfBeams)
     TestScore score;
     const auto loaded =
         LoadXML("part", PartWith(Layer1(R"(<beam ID="1">)" + Note(8, "D1_8") + Note(5, "D1_8") + "</beam>")));
-    Layer& layer = loaded->part->GetMeasures().At(1)->GetLayer(0);
+    Layer& layer = loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0);
     EXPECT_EQ(layer.AddFigura(std::make_unique<Nota>(Kind::NCroma)).GetSeqNumber(), 9);
 }
 
@@ -389,10 +522,10 @@ TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
         bool operator==(const Joined&) const = default;
     };
     TestScore score;
-    std::optional<LoadedPart> loaded = LoadXML("foreign.skf", kForeignSpanners);
+    std::optional<LoadedFile> loaded = LoadXML("foreign.skf", kForeignSpanners);
     ASSERT_TRUE(loaded);
     std::vector<Joined> joined;
-    for (const IntEsteso& spanner : loaded->part->GetSpanners())
+    for (const IntEsteso& spanner : loaded->parts.at(0).part->GetSpanners())
         joined.push_back({spanner.GetKind(), spanner.GetId(), spanner.GetStartFigure()->GetStaffStep(),
                           spanner.GetEndFigure()->GetStaffStep()});
     EXPECT_EQ(joined, (std::vector<Joined>{{Kind::Legatura, 4, 3, 20},
@@ -409,8 +542,8 @@ TEST(XmlScore, FindsTheEndsOfSpannersByTheNumbersOfTheFile)
     EXPECT_THAT(message, HasSubstr(R"(<horizontal ID="6" TYPE="SLUR" UPDOWN="UP">)"));
 
     // Saved in the program's own numbering, they come back as they are.
-    const std::string saved = FileOf(*loaded->part);
-    EXPECT_EQ(FileOf(*LoadXML("saved.skf", saved)->part), saved);
+    const std::string saved = FileOf(*loaded->parts.at(0).part);
+    EXPECT_EQ(FileOf(*LoadXML("saved.skf", saved)->parts.at(0).part), saved);
     EXPECT_EQ(score.prompts.messages.size(), 1);
 }
 
@@ -428,7 +561,7 @@ TEST(XmlScore, EveryKindOfSpannerComesBackAsItWasWritten)
           "DIMDOT", "OCTVA", "OCTBA",    "QUINDMA",    "QUINDBA",   "CHANGEREF", "TUPLE"}) {
         TestScore score;
         const std::string written = Format(R"(<horizontal ID="1" TYPE="%s" UPDOWN="DOWN" )", type);
-        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(Format(R"(TYPE="%s" UPDOWN="DOWN")", type)))->part),
+        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(Format(R"(TYPE="%s" UPDOWN="DOWN")", type)))->parts.at(0).part),
                     HasSubstr(written));
         EXPECT_THAT(score.prompts.messages, IsEmpty()) << type;
     }
@@ -442,7 +575,7 @@ TEST(XmlScore, EveryKindOfSpannerComesBackAsItWasWritten)
     };
     for (const auto& [attributes, written] : details) {
         TestScore score;
-        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(attributes))->part), HasSubstr(written));
+        EXPECT_THAT(FileOf(*LoadXML("part", spannerOf(attributes))->parts.at(0).part), HasSubstr(written));
     }
 }
 

@@ -27,8 +27,8 @@ std::string Written(const std::string& layer, const std::string& after = {})
 {
     const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)" + layer +
                              "</layer></measure>" + after + "</score></SKF_Part>";
-    const std::optional<LoadedPart> loaded = LoadXML("part", file);
-    return loaded ? SaveXML(*loaded->part) : "not loaded";
+    const std::optional<LoadedFile> loaded = LoadXML("part", file);
+    return loaded ? SaveXML(*loaded->parts.at(0).part) : "not loaded";
 }
 
 TEST(XmlSymbols, FiguresWriteOnlyWhatTheyHave)
@@ -118,9 +118,9 @@ TEST(XmlReader, KeepsTheNumbersOfTheFile)
                              R"(<note ID="5" DURATION="D1_4" HEIGHT="2"/><note ID="3" DURATION="D1_4" HEIGHT="3"/>)"
                              R"(</layer><layer NUMBER="3"><rest ID="1" DURATION="D1_2"/></layer></measure>)"
                              R"(</score></SKF_Part>)";
-    std::optional<LoadedPart> loaded = LoadXML("part", file);
+    std::optional<LoadedFile> loaded = LoadXML("part", file);
     ASSERT_TRUE(loaded);
-    Battuta& measure = *loaded->part->GetMeasures().At(1);
+    Battuta& measure = *loaded->parts.at(0).part->GetMeasures().At(1);
     std::vector<int> numbers;
     for (const Figura& figure : measure.GetLayer(0).GetFigures())
         numbers.push_back(figure.GetSeqNumber());
@@ -137,9 +137,9 @@ TEST(XmlReader, CutsALongReportAndCopiesNothingOutOfADescriptor)
                              R"(<score ID="1"><measure ID="1"><layer NUMBER="1">)"
                              R"(<note ID="1" DURATION=")" +
                              longName + R"("/></layer></measure></score></SKF_Part>)";
-    std::optional<LoadedPart> loaded = LoadXML("part", file);
+    std::optional<LoadedFile> loaded = LoadXML("part", file);
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loaded->part->GetMeasures().At(1)->GetLayer(0).IsEmpty());
+    EXPECT_TRUE(loaded->parts.at(0).part->GetMeasures().At(1)->GetLayer(0).IsEmpty());
     ASSERT_EQ(score.prompts.messages.size(), 1);
     EXPECT_EQ(score.prompts.messages.front().size(), 199);
 }
@@ -156,9 +156,9 @@ TEST(XmlReader, TakesTheTextOfElementsWithinATextInItsPlace)
     const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1">)" + measure +
                              R"(</measure></score><printpages><page NUMBER="1"><textbox X="1." Y="1.">)"
                              R"(x<span>y</span>z</textbox></page></printpages></SKF_Part>)";
-    const std::optional<LoadedPart> loaded = LoadXML("part", file);
+    const std::optional<LoadedFile> loaded = LoadXML("part", file);
     ASSERT_TRUE(loaded);
-    const std::string written = SaveXML(*loaded->part);
+    const std::string written = SaveXML(*loaded->parts.at(0).part);
     for (const char* text :
          {">AB</label>", ">D.C. al Fine</jump>", ">abcd</text>", ">e</annotation>", ">xyz</textbox>"})
         EXPECT_THAT(written, HasSubstr(text));

@@ -21,16 +21,7 @@ public:
     {
         if (auto error = ParseXml(bytes, *this))
             return *error;
-        return std::move(m_root);
-    }
-
-    /// An element that the error cut off is left out; each open one is the last child of the one before it.
-    PartialXmlTree BuildUpToError(std::string_view bytes)
-    {
-        std::optional<XmlError> error = ParseXml(bytes, *this);
-        for (std::size_t depth = m_open.size(); error && depth > 1; --depth)
-            m_open[depth - 2]->children.pop_back();
-        return {std::move(m_root), std::move(error)};
+        return std::move(m_tree.Root());
     }
 
     bool AcceptReplacement() override { return m_notes && (m_notes->replaced = true); }
@@ -43,33 +34,47 @@ public:
 
     void StartElement(const std::string& name, const XmlAttributes& attributes) override
     {
-        if (m_open.size() == 1 && m_wanted && !m_wanted(name))
+        if (m_tree.IsOpen() && !m_tree.Parent() && m_wanted && !m_wanted(name))
             throw XmlStop{};
-        if (m_open.size() == kDepthLimit)
-            throw XmlStop{"elements are nested too deeply"};
-        XmlElement& element = m_open.empty() ? m_root : m_open.back()->children.emplace_back();
-        element.textBefore = m_open.empty() ? 0 : m_open.back()->text.size();
-        element.name = name;
-        element.attributes = attributes;
-        m_open.push_back(&element);
+        m_tree.Open(name, attributes);
     }
 
-    void EndElement(const std::string&) override { m_open.pop_back(); }
+    void EndElement(const std::string&) override { m_tree.Close(); }
 
-    void Characters(const std::string& text) override
-    {
-        if (!m_open.empty())
-            m_open.back()->text += text;
-    }
+    void Characters(const std::string& text) override { m_tree.AddText(text); }
 
 private:
     std::function<bool(const std::string&)> m_wanted;
     XmlTreeNotes* m_notes;
-    XmlElement m_root;
-    std::vector<XmlElement*> m_open;
+    XmlTreeBuilder m_tree;
 };
 
 }  // namespace
+
+void XmlTreeBuilder::Open(const std::string& name, const XmlAttributes& attributes)
+{
+    if (m_open.size() == kDepthLimit)
+        throw XmlStop{"elements are nested too deeply"};
+    XmlElement& element = m_open.empty() ? m_root : m_open.back()->children.emplace_back();
+    element.textBefore = m_open.empty() ? 0 : m_open.back()->text.size();
+    element.name = name;
+    element.attributes = attributes;
+    m_open.push_back(&element);
+}
+
+void XmlTreeBuilder::AddText(const std::string& text)
+{
+    if (!m_open.empty())
+        m_open.back()->text += text;
+}
+
+/// Each open element is the last child of the one before it.
+void XmlTreeBuilder::DropOpen()
+{
+    for (std::size_t depth = m_open.size(); depth > 1; --depth)
+        m_open[depth - 2]->children.pop_back();
+    m_open.clear();
+}
 
 std::string XmlEscape(std::string_view text)
 {
@@ -160,11 +165,6 @@ std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes)
 {
     return TreeBuilder({}, &notes).Build(bytes);
-}
-
-PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes)
-{
-    return TreeBuilder({}, &notes).BuildUpToError(bytes);
 }
 
 }  // namespace partora

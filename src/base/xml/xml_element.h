@@ -39,6 +39,30 @@ struct XmlElement {
     std::string ToDocument() const;
 };
 
+/// Builds elements from the events of a parse. Throws `XmlStop` for elements nested more deeply than any of our formats
+/// has, which bounds the recursion of whoever reads the tree.
+class XmlTreeBuilder {
+public:
+    /// The first element opened is the root.
+    void Open(const std::string& name, const XmlAttributes& attributes);
+    /// To the innermost open element; nothing when none is open.
+    void AddText(const std::string& text);
+    void Close() { m_open.pop_back(); }
+
+    bool IsOpen() const { return !m_open.empty(); }
+    XmlElement& Innermost() { return *m_open.back(); }
+    /// Of the innermost open element; null for the root.
+    XmlElement* Parent() { return m_open.size() > 1 ? m_open[m_open.size() - 2] : nullptr; }
+    XmlElement& Root() { return m_root; }
+    const XmlElement& Root() const { return m_root; }
+    /// Leaves out the elements that are still open, as an error cut them off.
+    void DropOpen();
+
+private:
+    XmlElement m_root;
+    std::vector<XmlElement*> m_open;
+};
+
 /// With `wanted`, reading ends at the first child of the root whose name it refuses.
 std::variant<XmlElement, XmlError> ParseXmlTree(std::string_view bytes,
                                                 const std::function<bool(const std::string&)>& wanted = {});
@@ -50,13 +74,5 @@ struct XmlTreeNotes {
 
 /// Characters outside Latin-1 become "?" instead of an error.
 std::variant<XmlElement, XmlError> ParseXmlTreeReplacing(std::string_view bytes, XmlTreeNotes& notes);
-
-/// What a document holds up to its first error: the elements that were closed before it, within the root.
-struct PartialXmlTree {
-    XmlElement root;
-    std::optional<XmlError> error;
-};
-/// As `ParseXmlTreeReplacing`, but an error keeps what came before it.
-PartialXmlTree ParseXmlTreeUpToError(std::string_view bytes, XmlTreeNotes& notes);
 
 }  // namespace partora

@@ -38,6 +38,11 @@ public:
 
     void setDocumentLocator(const Locator* locator) override { m_locator = locator; }
 
+    void startDocument() override
+    {
+        Deliver([&] { m_handler.StartDocument(); });
+    }
+
     void startElement(const XMLCh* name, AttributeList& attributes) override
     {
         m_attributes.entries.resize(attributes.getLength());
@@ -65,7 +70,11 @@ public:
     {
         m_handler.Warning(ErrorOf(problem.getLineNumber(), problem.getMessage()));
     }
-    void error(const SAXParseException& problem) override { throw problem; }
+    void error(const SAXParseException& problem) override
+    {
+        if (!m_handler.Error(ErrorOf(problem.getLineNumber(), problem.getMessage())))
+            throw problem;
+    }
 
 private:
     void Transcode(std::u16string_view text, std::string& latin1) const

@@ -30,6 +30,8 @@ class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
 
+    /// Before the first element.
+    virtual void StartDocument() {}
     virtual void StartElement(const std::string& name, const XmlAttributes& attributes) = 0;
     virtual void EndElement(const std::string& name) = 0;
     /// An element's text may come in several pieces.
@@ -38,6 +40,8 @@ public:
     virtual bool AcceptReplacement() { return false; }
     /// What the parser warns of in a document that it goes on reading.
     virtual void Warning(const XmlError&) {}
+    /// What the parser finds wrong but could read past; true reads on. Otherwise it is the document's error.
+    virtual bool Error(const XmlError&) { return false; }
 };
 
 /// Thrown by a handler to end the parse. With a message it is the document's error; without, the handler has enough.

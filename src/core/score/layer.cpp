@@ -223,7 +223,7 @@ Figura& Layer::AddFigura(std::unique_ptr<Figura> figure)
     return added;
 }
 
-void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members)
+GruppoNote* Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members)
 {
     const auto hasFlags = [](const Figura& figure) {
         return figure.IsNota() && static_cast<const Nota&>(figure).GetFlag();
@@ -238,10 +238,12 @@ void Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_
     };
     for (; member != members.end() && belongs(**member); ++member)
         group->AddFigura(std::move(*member));
-    if (!group->GetMembers().IsEmpty())
+    GruppoNote* added = group->GetMembers().IsEmpty() ? nullptr : group.get();
+    if (added)
         AddFigura(std::move(group));
     for (; member != members.end(); ++member)
         AddFigura(std::move(*member));
+    return added;
 }
 
 Figura& Layer::InsertTop(std::unique_ptr<Figura> figure)

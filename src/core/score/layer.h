@@ -67,8 +67,8 @@ public:
     /// Each of these numbers what has no number, or one that is taken.
     Figura& AddFigura(std::unique_ptr<Figura> figure);
     /// For a reader. What cannot start a group goes before it; what cannot be beamed, or a note of the other size,
-    /// ends it, and follows with the rest.
-    void AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
+    /// ends it, and follows with the rest. Answers the group, or null when it holds nothing and so was dropped.
+    GruppoNote* AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::unique_ptr<Figura>> members);
     /// At the start.
     Figura& InsertTop(std::unique_ptr<Figura> figure);
     /// Right after a figure at its top level; nothing is inserted, and the answer is null, when `after` is not there.

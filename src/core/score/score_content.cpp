@@ -1,5 +1,7 @@
 #include "core/score/score_content.h"
 
+#include <algorithm>
+
 namespace partora {
 
 std::vector<Spartito*> ScoreContent::GetViewedParts() const
@@ -25,10 +27,12 @@ int ScoreContent::CountViewStaves() const
 std::vector<Label> ScoreContent::GetLabels() const
 {
     std::vector<Label> labels;
-    for (int position = 1; !parts.IsEmpty() && position <= parts.GetFirst()->GetNumBattute(); ++position) {
-        if (const std::string text = parts.GetFirst()->GetMeasures().At(position)->GetSignText(MeasureSlot::Label);
-            !text.empty())
-            labels.push_back({text.front(), position});
+    for (const Spartito& part : parts) {
+        for (const Battuta& measure : part.GetMeasures()) {
+            const std::string text = measure.GetSignText(MeasureSlot::Label);
+            if (!text.empty() && std::ranges::count(labels, text.front(), &Label::letter) == 0)
+                labels.push_back({text.front(), measure.Position()});
+        }
     }
     return labels;
 }

@@ -43,7 +43,7 @@ struct ScoreContent {
     }
     /// Those of the part that the view shows, none when there is no such part; in the full score those of every part.
     int CountViewStaves() const;
-    /// The rehearsal letters of the first part.
+    /// The rehearsal letters, one for each letter: those of the first part, then those that only later parts have.
     std::vector<Label> GetLabels() const;
 
     /// With the measures and meters of the first part, and a brace if it has several staves.

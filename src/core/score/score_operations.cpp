@@ -68,6 +68,22 @@ void ForEachMeasure(const MeasureRange& range, const char* title, const std::fun
     Use<ScorePackage>().NotifyModified();
 }
 
+/// It takes the tempo marks and labels that it lacks from the first part, and the next free number.
+Spartito& InsertPastedPart(int index, std::unique_ptr<Spartito> read)
+{
+    read->SetNumero(0);
+    for (Battuta& measure : read->GetMeasures()) {
+        if (const Battuta* top = CurScore().parts.GetFirst()->GetMeasures().At(measure.Position()))
+            measure.TakeMissingSigns(*top, {MeasureSlot::TempoMark, MeasureSlot::Label});
+    }
+    Spartito& part = CurScore().parts.InsertPart(index, std::move(read));
+    if (part.GetNumPentagrammi() > 1)
+        CurScore().brackets.Add(Kind::ParGraffa, part, part);
+    CurScore().CompleteAfterLoading();
+    Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
+    return part;
+}
+
 void CopySigns(Battuta& to, const Battuta& from)
 {
     to.ChangeBarra(from.GetBarra());
@@ -145,22 +161,16 @@ void DeletePart(const Spartito& part)
     Use<ScorePackage>().NotifyPartRemoved(place);
 }
 
+/// Each part that the clipboard holds goes in after the one before it.
 Spartito* PastePart(int index)
 {
-    auto [read, clean] = Use<ScoreFiles>().ReadClipboard();
+    auto [read, further, clean] = Use<ScoreFiles>().ReadClipboard();
     if (!read)
         return nullptr;
-    read->SetNumero(0);
-    for (Battuta& measure : read->GetMeasures()) {
-        if (const Battuta* top = CurScore().parts.GetFirst()->GetMeasures().At(measure.Position()))
-            measure.TakeMissingSigns(*top, {MeasureSlot::TempoMark, MeasureSlot::Label});
-    }
-    Spartito& part = CurScore().parts.InsertPart(index, std::move(read));
-    if (part.GetNumPentagrammi() > 1)
-        CurScore().brackets.Add(Kind::ParGraffa, part, part);
-    CurScore().CompleteAfterLoading();
-    Use<ScorePackage>().NotifyPartInserted(GetPlace(part), "new part");
-    return clean ? &part : nullptr;
+    Spartito& first = InsertPastedPart(index, std::move(read));
+    for (std::unique_ptr<Spartito>& next : further)
+        InsertPastedPart(++index, std::move(next));
+    return clean ? &first : nullptr;
 }
 
 void MovePart(Spartito& part, const Spartito& above)

@@ -9,6 +9,8 @@ namespace partora {
 /// The part that the clipboard file holds, when the file completed it, and whether the file was read without a fault.
 struct ClipboardPart {
     std::unique_ptr<Spartito> part;
+    /// Those that follow it in a file that holds several.
+    std::vector<std::unique_ptr<Spartito>> further;
     bool clean = false;
 };
 

@@ -9,15 +9,19 @@ namespace partora {
 
 bool SymbolicScore::LoadPart(const std::string& fileName, std::string_view text, const Package& package)
 {
-    std::optional<LoadedPart> loaded = LoadXML((package.GetFolder() / fileName).string(), text);
+    std::optional<LoadedFile> loaded = LoadXML((package.GetFolder() / fileName).string(), text);
     if (!loaded)
         return false;
-    Spartito& part = m_content.parts.AppendPart(std::move(loaded->part));
-
-    // Lyrics that cannot be read do not keep the music shut. They stay unbound, so that no save touches their file.
-    const ComponentId id(loaded->lyricId);
-    if (auto* item = dynamic_cast<LyrKF*>(id.IsValid() ? package.FindComponentById(id) : nullptr))
-        LoadLyrics(part, *item, package);
+    for (const auto& [level, volume] : loaded->dynamicVolumes)
+        m_content.SetDynamicVolume(level, volume);
+    for (LoadedPart& read : loaded->parts) {
+        Spartito& part = m_content.parts.AppendPart(std::move(read.part));
+        // Lyrics that cannot be read do not keep the music shut. They stay unbound, so that no save touches their
+        // file.
+        const ComponentId id(read.lyricId);
+        if (auto* item = dynamic_cast<LyrKF*>(id.IsValid() ? package.FindComponentById(id) : nullptr))
+            LoadLyrics(part, *item, package);
+    }
     return true;
 }
 

@@ -40,7 +40,8 @@ ScoreContent SavedAndReopened(const ScoreContent& score)
 {
     ScoreContent reopened;
     for (const Spartito& part : score.parts)
-        reopened.parts.AppendPart(LoadXML("part.skf", "<SKF_Part>" + SaveXML(part)).value().part);
+        reopened.parts.AppendPart(
+            std::move(LoadXML("part.skf", "<SKF_Part>" + SaveXML(part)).value().parts.at(0).part));
     EXPECT_TRUE(LoadPartXML(reopened, "<SKF_Main>" + SaveXML(score)));
     return reopened;
 }

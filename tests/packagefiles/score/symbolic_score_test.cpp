@@ -104,6 +104,30 @@ TEST_F(PackagedScore, ABrokenPartFailsTheLoadAndLeavesTheOpenScore)
     }
 }
 
+// The volumes of dynamics that a part's file gives belong to the whole score. A second part in one file is refused,
+// since the package keeps a file for each part and would save one part into another's file.
+TEST_F(PackagedScore, APartFileGivesTheScoreItsVolumesButNoSecondPart)
+{
+    Reopen();
+    const Path part = folder / package.GetSymbolicScore(1)->secondText;
+    const Path main = folder / package.GetSymbolicScore(0)->secondText;
+    const std::string text = *ReadFile(part);
+    const std::string mainText = *ReadFile(main);
+    const std::string level = R"(<mididynmap DYN="MF" VOLUME="60"/>)";
+    ASSERT_NE(mainText.find(level), std::string::npos);
+    ASSERT_TRUE(WriteFile(main, ReplaceAll(mainText, level, "")));
+    const std::size_t end = text.rfind("</SKF_Part>");
+    ASSERT_TRUE(WriteFile(part, text.substr(0, end) + R"(<mididynmap DYN="MF" VOLUME="64"/>)" + text.substr(end)));
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(CurScore().GetDynamicVolume(5), 64);
+
+    const std::string second = R"(<score ID="9" INSTRUMENT="Oboe"><measure ID="1"/></score>)";
+    ASSERT_TRUE(WriteFile(part, text.substr(0, end) + second + text.substr(end)));
+    prompts.messages.clear();
+    EXPECT_FALSE(package.Load(folder));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("each part's file must hold one part")));
+}
+
 TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
 {
     EXPECT_FALSE(Score().ChooseLyric(Part()));
