@@ -323,9 +323,19 @@ TEST(XmlScore, TheReaderCopiesTheDescriptorAsideAndWeighsEachProblem)
     handler.StartElement("SKF_Part", {});
     handler.Warning({1, "odd"});
     EXPECT_TRUE(handler.Error({2, "wrong"}));
+    // The parser may deliver a text in pieces.
+    XmlAttributes letter;
+    letter.entries = {{"TYPE", "TEXT"}};
     handler.StartElement("score", {});
+    handler.StartElement("measure", {});
+    handler.StartElement("label", letter);
+    handler.Characters("B");
+    handler.Characters("is");
+    handler.EndElement("label");
+    handler.EndElement("measure");
     handler.EndElement("score");
-    EXPECT_EQ(handler.GetParts().size(), 2);
+    ASSERT_EQ(handler.GetParts().size(), 2);
+    EXPECT_EQ(handler.GetParts()[1].part->GetMeasures().At(1)->GetSignText(MeasureSlot::Label), "Bis");
     EXPECT_EQ(handler.GetErrorScore(), 3);
     EXPECT_THAT(score.prompts.messages, IsEmpty());
     handler.FatalError({3, "broken"});
@@ -406,6 +416,27 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
         EXPECT_THAT(FileOf(*loaded.value().parts.at(0).part), HasSubstr(expected));
         EXPECT_THAT(score.prompts.messages, IsEmpty());
     }
+}
+
+// A page stays in the file when its last box is taken away, as it stays in the score.
+TEST(XmlScore, WritesAPageThatHoldsNoBoxes)
+{
+    TestScore score;
+    ListaPagine& pages = score.Part().setup.pages;
+    Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
+    pages.AddCasella(std::make_unique<CasellaTxt>(), 3);
+    ASSERT_TRUE(pages.RemoveCasella(&box, 2));
+    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+}
+
+TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
+{
+    TestScore score(1, "Flute");
+    score.Measure(1).GetIntestazione(0).SetMeter({4, 4, true});
+    const std::string part = FileOf(score.Part());
+    EXPECT_THAT(part, HasSubstr(R"(<SKF_Part><score ID="1" TYPE="NORMAL" INSTRUMENT="Flute"><origin )"));
+    EXPECT_THAT(part, HasSubstr(R"(<timesignature TYPE="C" />)"));
+    EXPECT_THAT(SaveXML(CurScore()), testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
 }
 
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
