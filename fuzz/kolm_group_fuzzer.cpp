@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Sink sink;
     kolm::cscwLayer layer(sink);
-    layer.SetTarget("violin");
+    layer.SetTarget("quartet", "violin");
     kolm::CscwCore& core = layer.Core();
     kolm::Stamp stamp = 0;
     for (const std::string_view line : partora::Split({reinterpret_cast<const char*>(data), size}, '\n')) {

@@ -26,9 +26,9 @@ void CscwCore::NoteOutcome(const LayerEvent& transfer, bool complete)
 
 bool CscwCore::SendContext(const std::string& joiner)
 {
-    m_peers.SendToPeer(joiner, "CSS " + m_groupState.GetLocalUser());
+    SendToPeer(joiner, "CSS " + m_groupState.GetLocalUser());
     bool sent = true;
-    for (const std::string& path : ContextList(m_groupState.context)) {
+    for (const std::string& path : m_groupState.context.GetAll()) {
         m_pendingFile = path;
         sent = Deliver(joiner, path);
         if (sent) {
@@ -41,7 +41,7 @@ bool CscwCore::SendContext(const std::string& joiner)
     m_pendingFile.reset();
 
     // The user may have left the group meanwhile.
-    return sent && m_groupState.IsAdministrator() && m_peers.SendToPeer(joiner, "CSE");
+    return sent && m_groupState.IsAdministrator() && SendToPeer(joiner, "CSE");
 }
 
 bool CscwCore::AddToContext(const std::string& path)
@@ -49,11 +49,11 @@ bool CscwCore::AddToContext(const std::string& path)
     if (!IsReadableFile(path))
         return false;
     const std::lock_guard guard(m_lock);
-    m_groupState.context.push_back(path);
+    m_groupState.context.Add(path);
     m_groupState.SendToGroup("ACS " + path);
     bool reachedAll = true;
     for (const std::string& member : m_groupState.Nicknames()) {
-        if (member != m_peers.GetOwnNickname() && !Deliver(member, path))
+        if (member != GetOwnNickname() && !Deliver(member, path))
             reachedAll = false;
     }
     Raise({.name = "OnAddToContext", .user = m_groupState.GetLocalUser(), .text = path});
@@ -63,19 +63,9 @@ bool CscwCore::AddToContext(const std::string& path)
 bool CscwCore::RemoveFromContext(const std::string& path)
 {
     const std::lock_guard guard(m_lock);
-    const bool removed = EraseFromContext(path);
+    const bool removed = m_groupState.context.Remove(path);
     m_groupState.SendToGroup("RCE " + path);
     return removed;
-}
-
-bool CscwCore::EraseFromContext(const std::string& path)
-{
-    ContextList& context = m_groupState.context;
-    const auto found = std::ranges::find(context, path);
-    if (found == context.end())
-        return false;
-    context.erase(found);
-    return true;
 }
 
 void CscwCore::ReceiveContextStart(LayerEvent& event)
@@ -90,13 +80,14 @@ void CscwCore::ReceiveContextEnd(LayerEvent&)
 
 void CscwCore::ReceiveFileAdded(LayerEvent& event)
 {
-    if (event.user != m_peers.GetOwnNickname())
+    // The sender's own file is in its context already, and the next file that it receives need not belong there.
+    if (event.user != GetOwnNickname())
         m_receiveNextFile = true;
 }
 
 void CscwCore::ReceiveFileRemoved(LayerEvent& event)
 {
-    EraseFromContext(event.text);
+    m_groupState.context.Remove(event.text);
     event.name = "OnRemoveFromContext";
 }
 
@@ -142,7 +133,7 @@ void CscwCore::OnFileReceived(LayerEvent& event)
 {
     if (!IsReceivingFiles())
         return NameUserOf(event);
-    m_groupState.context.push_back(event.text);
+    m_groupState.context.Add(event.text);
     m_receiveNextFile = false;
     event.name = "OnAddToContext";
     event.user = m_contextOwner ? m_contextOwner->name : "";

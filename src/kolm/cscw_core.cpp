@@ -23,12 +23,13 @@ bool CscwCore::Login(const std::string& userName)
         SendInfo("You are already logged in...");
         return false;
     }
+    // Logged in even when no interface serves: only "Logout" ends it.
+    m_loggedIn = true;
     {
         const std::lock_guard guard(m_lock);
         m_groupState.Login(userName);
     }
-    m_loggedIn = m_peers.SelectNetworkInterface(/*skipLocalhost=*/true) || m_peers.IsConnected();
-    return m_loggedIn;
+    return m_peers.SelectNetworkInterface(/*skipLocalhost=*/true);
 }
 
 void CscwCore::Logout()
@@ -45,7 +46,7 @@ void CscwCore::Logout()
     ForgetJoin();
 }
 
-bool CscwCore::CreateGroup(const std::string& name, const ContextList& files)
+bool CscwCore::CreateGroup(const std::string& name, const std::vector<std::string>& files)
 {
     const std::lock_guard guard(m_lock);
     if (!std::ranges::all_of(files, IsReadableFile))
@@ -54,7 +55,7 @@ bool CscwCore::CreateGroup(const std::string& name, const ContextList& files)
         SendInfo("Errore - Gruppo gia' presente nella lista.");
         return false;
     }
-    m_groupState.context = files;
+    m_groupState.context.SetAll(files);
     m_groupState.CreateGroup(name);
     return true;
 }
@@ -87,7 +88,7 @@ void CscwCore::RefreshGroups()
 {
     const std::lock_guard guard(m_lock);
     m_groups.Clear();
-    m_peers.SendToAll("REF");
+    Broadcast("REF");
 }
 
 void CscwCore::SendExtMessage(const std::string& text)
@@ -99,7 +100,7 @@ void CscwCore::SendExtMessage(const std::string& text)
 void CscwCore::SendExtCommand(const std::string& text)
 {
     const auto [command, delay] = SplitAt(text, kFieldSeparator);
-    const Stamp when = WrappingSum(m_peers.GetTime(), ParseStamp(delay));
+    const Stamp when = WrappingSum(GetTime(), ParseStamp(delay));
     const std::lock_guard guard(m_lock);
     m_groupState.SendToGroup("EXC " + command + kFieldSeparator + std::to_string(when));
 }
@@ -112,7 +113,7 @@ void CscwCore::RequestValidation(const std::string& message, const std::string& 
 
 void CscwCore::SendValidationAnswer(Stamp request, const std::string& requester, bool approve)
 {
-    m_peers.SendToPeer(requester, (approve ? "ACK " : "NAC ") + std::to_string(request));
+    SendToPeer(requester, (approve ? "ACK " : "NAC ") + std::to_string(request));
 }
 
 bool CscwCore::GroupExists(const std::string& name) const
@@ -149,15 +150,14 @@ void CscwCore::Raise(LayerEvent event)
 
 void CscwCore::SendInfo(std::string text)
 {
-    Raise({.name = "OnInfoMessage", .text = std::move(text), .time = m_peers.GetTime(), .kind = EventKind::Info});
+    Raise({.name = "OnInfoMessage", .text = std::move(text), .time = GetTime(), .kind = EventKind::Info});
 }
 
 void CscwCore::ProcessCommand(LayerCommand& command)
 {
     if (command.name != "SetNetworkInterface")
         return;
-    if (!m_peers.DoConnect(command.text) && !m_peers.IsConnected())
-        m_loggedIn = false;
+    m_peers.DoConnect(command.text);
     command.handled = true;
 }
 
@@ -182,11 +182,11 @@ bool CscwCore::AcceptFile(const std::string& nickname, const std::string&)
     return !m_contextOwner || m_contextOwner->nickname == nickname;
 }
 
-void CscwCore::OnAddPeer(LayerEvent& event)
+void CscwCore::AddPeer(const std::string& nickname)
 {
-    SendInfo("AddPeer: " + event.user);
-    m_peers.SendToPeer(event.user, "REF");
-    m_groupState.AnnounceGroupTo(event.user);
+    SendInfo("AddPeer: " + nickname);
+    SendToPeer(nickname, "REF");
+    m_groupState.AnnounceGroupTo(nickname);
 }
 
 std::string CscwCore::RemoveMember(const std::string& nickname)
@@ -201,9 +201,8 @@ std::string CscwCore::RemoveMember(const std::string& nickname)
     return userName;
 }
 
-void CscwCore::OnRemovePeer(LayerEvent& event)
+void CscwCore::RemovePeer(const std::string& nickname)
 {
-    const std::string& nickname = event.user;
     const std::string userName = RemoveMember(nickname);
     SendInfo("RemovePeer " + nickname);
     if (!userName.empty())

@@ -18,7 +18,7 @@ public:
     void Logout();
 
     /// False when a file cannot be read or the name is taken.
-    bool CreateGroup(const std::string& name, const ContextList& files);
+    bool CreateGroup(const std::string& name, const std::vector<std::string>& files);
     bool JoinGroup(const std::string& name);
     void LeaveGroup();
     /// Forgets the announced groups and asks for them anew.
@@ -42,6 +42,21 @@ public:
     std::string GetLocalUser() const;
     PeerManager& Peers() { return m_peers; }
 
+    // Sending, for the group's procedures.
+
+    /// Stamped with the synchronised clock at sending.
+    bool SendToPeer(const std::string& nickname, const std::string& text) { return m_peers.SendToPeer(nickname, text); }
+    /// To every known peer, whether in a group or not, this one included.
+    void Broadcast(const std::string& text) { m_peers.SendToAll(text); }
+    /// Without a stamp, the frames bear the synchronised clock at sending.
+    void SendToList(const std::vector<std::string>& nicknames, const std::string& text, std::optional<Stamp> stamp = {})
+    {
+        m_peers.SendToList(nicknames, text, stamp);
+    }
+    std::string GetOwnNickname() const { return m_peers.GetOwnNickname(); }
+    /// The synchronised clock.
+    Stamp GetTime() const { return m_peers.GetTime(); }
+
     /// Hands an event of this layer up.
     void Raise(LayerEvent event);
     void SendInfo(std::string text);
@@ -59,8 +74,12 @@ private:
     std::string MakeNickname(const std::string& previous) override;
     bool AcceptFile(const std::string& nickname, const std::string& fileName) override;
 
-    void OnAddPeer(LayerEvent& event) override;
-    void OnRemovePeer(LayerEvent& event) override;
+    void OnAddPeer(LayerEvent& event) override { AddPeer(event.user); }
+    void OnRemovePeer(LayerEvent& event) override { RemovePeer(event.user); }
+    /// Asks the newcomer for its group, and tells it of this peer's.
+    void AddPeer(const std::string& nickname);
+    /// Raises the loss of a member, then that of the group that the peer administered.
+    void RemovePeer(const std::string& nickname);
     /// Answers the member's user name; empty when the peer was no member.
     std::string RemoveMember(const std::string& nickname);
     void ForgetJoin();
@@ -109,7 +128,6 @@ private:
     void OnFileReceived(LayerEvent& event) override;
     bool IsReceivingFiles() const { return m_contextOwner || m_receiveNextFile; }
     void NameUserOf(LayerEvent& transfer) const;
-    bool EraseFromContext(const std::string& path);
 
     mutable Mutex m_lock;
     bool m_loggedIn = false;

@@ -31,6 +31,11 @@ cscwLayer::cscwLayer(EventHandler& client, const Timings& timings) : EventHandle
     SetLayerBelow(m_core);
 }
 
+void cscwLayer::SetTarget(const std::string&, std::string target)
+{
+    m_target.Set(std::move(target));
+}
+
 void cscwLayer::AddTargetToMessage(LayerCommand& command)
 {
     const auto [message, argument, target] = ThreeFields(command.text);
@@ -47,7 +52,7 @@ void cscwLayer::ProcessCommand(LayerCommand& command)
 {
     const std::string& name = command.name;
     if (name == "Login")
-        m_core.Login(SplitAt(command.text, kFieldSeparator).second);
+        m_core.Login(ThreeFields(command.text)[1]);
     else if (name == "Logout")
         m_core.Logout();
     else if (name == "LeaveGroup")

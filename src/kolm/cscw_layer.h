@@ -14,12 +14,20 @@ class cscwLayer : public EventHandler, public CommandHandler, private CscwListen
 public:
     explicit cscwLayer(EventHandler& client, const Timings& timings = {});
 
-    /// An object without a target hears everything, with the target in front.
-    void SetTarget(std::string target) { m_target.Set(std::move(target)); }
+    /// Set at each join or create, and kept when the group is left; the group's name is not kept. An object without
+    /// a target hears everything, with the target in front.
+    void SetTarget(const std::string& group, std::string target);
     /// From the fields message, argument and target.
     static void AddTargetToMessage(LayerCommand& command);
     /// From the fields command, target and delay.
     static void AddTargetToCommand(LayerCommand& command);
+
+    /// Whether a group of that name has been announced.
+    bool GroupExists(const std::string& name) const { return m_core.GroupExists(name); }
+    /// The name given at login; empty before.
+    std::string GetLocalUser() const { return m_core.GetLocalUser(); }
+    /// The synchronised clock.
+    Stamp GetTime() const { return m_core.GetTime(); }
 
     CscwCore& Core() { return m_core; }
 

@@ -77,7 +77,7 @@ void CscwCore::ReceiveAnnouncement(LayerEvent& event)
         return;
     m_groups.Add({event.user, group, partora::LeadingInt(count)});
     event.name = "OnGroupCreated";
-    if (event.user == m_peers.GetOwnNickname())
+    if (event.user == GetOwnNickname())
         JoinGroup(group);
 }
 
@@ -110,8 +110,8 @@ void CscwCore::ReceiveJoinRequest(LayerEvent& event)
     if (!m_groupState.IsAdministrator())
         return;
     const UserEntry joiner{event.user, event.text};
-    if (joiner.nickname == m_peers.GetOwnNickname()) {
-        if (!m_groupState.context.empty())
+    if (joiner.nickname == GetOwnNickname()) {
+        if (!m_groupState.context.GetAll().empty())
             event.name = "OnAddToContext";
     } else if (!SendContext(joiner.nickname)) {
         return m_groupState.Refuse(joiner.nickname, kContextFailed);
@@ -205,7 +205,7 @@ void CscwCore::ReceiveTimeRequest(LayerEvent& event)
     event.name = "OnInfoMessage";
     event.kind = EventKind::Info;
     event.user = m_groupState.NameOf(event.user);
-    event.text = std::to_string(m_peers.GetTime());
+    event.text = std::to_string(GetTime());
 }
 
 }  // namespace kolm

@@ -32,15 +32,15 @@ void GroupState::ClearMessages()
 
 bool GroupState::IsAdministrator() const
 {
-    return !name.empty() && IsAdmin(m_core.Peers().GetOwnNickname());
+    return !name.empty() && IsAdmin(m_core.GetOwnNickname());
 }
 
 void GroupState::CreateGroup(const std::string& groupName)
 {
     name = groupName;
-    admin = m_core.Peers().GetOwnNickname();
+    admin = m_core.GetOwnNickname();
     if (IsAdministrator())
-        m_core.Peers().SendToAll(Announcement());
+        m_core.Broadcast(Announcement());
 }
 
 std::string GroupState::Announcement() const
@@ -51,7 +51,7 @@ std::string GroupState::Announcement() const
 void GroupState::AnnounceGroupTo(const std::string& nickname)
 {
     if (IsAdministrator())
-        m_core.Peers().SendToPeer(nickname, Announcement());
+        m_core.SendToPeer(nickname, Announcement());
 }
 
 bool GroupState::JoinGroup(const GroupEntry& group)
@@ -63,7 +63,7 @@ bool GroupState::JoinGroup(const GroupEntry& group)
     }
     static_cast<GroupEntry&>(*this) = group;
     m_joining = true;
-    m_core.Peers().SendToPeer(admin, "JOI " + m_localUser);
+    m_core.SendToPeer(admin, "JOI " + m_localUser);
     return true;
 }
 
@@ -77,8 +77,7 @@ void GroupState::AdmitUser(const UserEntry& joiner)
         return Refuse(joiner.nickname, kNameTaken);
 
     // The group would never hear of the departure of a joiner that is gone already.
-    if (IsAdmin(joiner.nickname) ||
-        m_core.Peers().SendToPeer(joiner.nickname, users.empty() ? "USR" : "USR " + UserListText()))
+    if (IsAdmin(joiner.nickname) || m_core.SendToPeer(joiner.nickname, users.empty() ? "USR" : "USR " + UserListText()))
         AddUserAndNotify(joiner);
 }
 
@@ -87,17 +86,16 @@ void GroupState::AdmitUser(const UserEntry& joiner)
 void GroupState::AddUserAndNotify(const UserEntry& joiner)
 {
     OnUserJoined(joiner);
-    m_core.Raise(
-        {.name = "OnUserAdded", .user = joiner.nickname, .text = joiner.name, .time = m_core.Peers().GetTime()});
+    m_core.Raise({.name = "OnUserAdded", .user = joiner.nickname, .text = joiner.name, .time = m_core.GetTime()});
 
     std::vector<std::string> others = Nicknames();
     std::erase(others, admin);
-    m_core.Peers().SendToList(others, "ADD " + joiner.nickname + kFieldSeparator + joiner.name);
+    m_core.SendToList(others, "ADD " + joiner.nickname + kFieldSeparator + joiner.name);
 }
 
 void GroupState::Refuse(const std::string& nickname, std::string_view reason)
 {
-    m_core.Peers().SendToPeer(nickname, "NJO " + std::string(reason));
+    m_core.SendToPeer(nickname, "NJO " + std::string(reason));
 }
 
 void GroupState::OnUserJoined(const UserEntry& user)
@@ -109,7 +107,7 @@ void GroupState::OnUserJoined(const UserEntry& user)
     if (user.name == m_localUser) {
         const std::optional<Stamp> oldest = m_joiningBuffer.OldestStamp();
         const std::string key = oldest ? std::to_string(*oldest) : "";
-        m_core.Peers().SendToPeer(admin, "ACL " + key);
+        m_core.SendToPeer(admin, "ACL " + key);
     }
 }
 
@@ -119,11 +117,11 @@ void GroupState::LeaveGroup()
         return m_core.SendInfo("You aren't member of any group.");
     SendToGroup("LEA");
     if (IsAdministrator() && users.size() == 1)
-        m_core.Peers().SendToAll("RWG " + name);
+        m_core.Broadcast("RWG " + name);
     m_core.Raise({.name = "OnGroupLeft", .user = m_localUser});
     m_messageLog.Clear();
     m_pendingValidations.clear();
-    context.clear();
+    context.SetAll({});
     Clear();
     m_core.SendInfo("Leaving the current group...");
 }
@@ -139,7 +137,7 @@ std::string GroupState::RemoveMember(const std::string& nickname)
     if (IsAdmin(nickname))
         ElectAdministrator();
     EvaluateValidations();
-    if (nickname != m_core.Peers().GetOwnNickname())
+    if (nickname != m_core.GetOwnNickname())
         m_core.SendInfo("User '" + userName + "' left the group '" + name + "'.");
     return userName;
 }
@@ -154,12 +152,12 @@ void GroupState::ElectAdministrator()
     if (!IsAdministrator())
         return m_core.SendInfo("New administrator: " + admin + " - " + users.front().name);
     m_core.SendInfo("You are the new administrator!");
-    m_core.Peers().SendToAll("ADC " + name + ' ' + admin);
+    m_core.Broadcast("ADC " + name + ' ' + admin);
 }
 
 void GroupState::SendToGroup(const std::string& text, std::optional<Stamp> stamp)
 {
-    m_core.Peers().SendToList(Nicknames(), text, stamp);
+    m_core.SendToList(Nicknames(), text, stamp);
 }
 
 void GroupState::RecordMessage(const LayerEvent& message)
@@ -171,7 +169,7 @@ void GroupState::OnMessageLogRequest(const LayerEvent& request)
 {
     const std::string code = "COM ";
     const std::size_t room = MessageFrame::kMaxText - code.size();
-    m_core.Peers().SendToPeer(request.user, code + m_messageLog.LogText(ParseStamp(request.text), room));
+    m_core.SendToPeer(request.user, code + m_messageLog.LogText(ParseStamp(request.text), room));
 }
 
 void GroupState::OnMessageLog(const std::string& text)
@@ -193,14 +191,14 @@ void GroupState::OnMessageLog(const std::string& text)
 
 void GroupState::RequestValidation(const std::string& text)
 {
-    const Stamp now = m_core.Peers().GetTime();
+    const Stamp now = m_core.GetTime();
     AddPendingValidation(now, text);
     SendToGroup("VAL " + text, now);
 }
 
 void GroupState::OnValidationRequest(const LayerEvent& request)
 {
-    if (request.user == m_core.Peers().GetOwnNickname())
+    if (request.user == m_core.GetOwnNickname())
         AddPendingValidation(request.time, request.text);
 }
 

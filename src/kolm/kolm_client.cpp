@@ -56,7 +56,7 @@ void KolmClient::ProcessCommand(LayerCommand& command)
         command.handled = !m_wantsNetwork;
     } else if (command.name == "JoinGroup" || command.name == "CreateGroup") {
         const auto [group, target] = SplitAt(command.text, kFieldSeparator);
-        m_layer.SetTarget(target);
+        m_layer.SetTarget(group, target);
         command.text = group;
     } else if (command.name == "SendExtMessage") {
         cscwLayer::AddTargetToMessage(command);
@@ -73,7 +73,7 @@ void KolmClient::OnSelectNetworkIntrface(LayerEvent& event)
 void KolmClient::OnPeerConnected(LayerEvent&)
 {
     const Membership wanted = m_membership.Get();
-    const char* const command = m_layer.Core().GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
+    const char* const command = m_layer.GroupExists(wanted.group) ? "JoinGroup" : "CreateGroup";
     m_commands.Append({command, wanted.group + kFieldSeparator + wanted.target});
     Print("Connected.");
 }
@@ -95,7 +95,7 @@ void KolmClient::OnUserAdded(LayerEvent& event)
 void KolmClient::OnUserRemoved(LayerEvent& event)
 {
     --m_userCount;
-    if (event.text != m_layer.Core().GetLocalUser())
+    if (event.text != m_layer.GetLocalUser())
         OutputStatus();
     Print("Rimosso utente: " + event.text);
 }
@@ -112,7 +112,7 @@ void KolmClient::OnExtMessage(LayerEvent& event)
 
 void KolmClient::OnExtCommand(LayerEvent& event)
 {
-    const std::chrono::microseconds left(WrappingDifference(event.when, m_layer.Core().Peers().GetTime()));
+    const std::chrono::microseconds left(WrappingDifference(event.when, m_layer.GetTime()));
     Deliver(m_outlets.commands, event.text, std::chrono::duration_cast<Milliseconds>(left));
 }
 

@@ -83,6 +83,13 @@ std::vector<std::string> Group::Nicknames() const
     return nicknames;
 }
 
+int Group::IndexOfUser(const std::string& text) const
+{
+    const auto found =
+        std::ranges::find_if(users, [&](const UserEntry& user) { return user.nickname == text || user.name == text; });
+    return found == users.end() ? -1 : static_cast<int>(found - users.begin());
+}
+
 bool Group::RemoveUser(const std::string& nickname)
 {
     const auto found = find(users, nickname, &UserEntry::nickname);
@@ -224,6 +231,15 @@ void Validation::DropVoter(const std::string& nickname)
 bool Validation::IsApproved() const
 {
     return std::ranges::all_of(votes, [](const auto& vote) { return vote.second == Vote::Accepted; });
+}
+
+bool ContextList::Remove(const std::string& path)
+{
+    const auto found = find(m_paths, path);
+    if (found == m_paths.end())
+        return false;
+    m_paths.erase(found);
+    return true;
 }
 
 }  // namespace kolm

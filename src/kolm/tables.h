@@ -52,6 +52,13 @@ struct UserEntry {
 
 /// The group that this peer is in. All members hold the users in the same order, that of their admission.
 struct Group : GroupEntry {
+    std::string GetName() const { return name; }
+    void SetName(std::string groupName) { name = std::move(groupName); }
+    std::string GetAdmin() const { return admin; }
+    void SetAdmin(std::string nickname) { admin = std::move(nickname); }
+    int GetCount() const { return count; }
+    void SetCount(int announced) { count = announced; }
+
     bool IsAdmin(const std::string& nickname) const { return nickname == admin; }
     bool HasMember(const std::string& nickname) const;
     /// Whether a member goes by it, as nickname or as user name.
@@ -59,7 +66,15 @@ struct Group : GroupEntry {
     /// Empty for a peer that is not a member.
     std::string NameOf(const std::string& nickname) const;
     std::vector<std::string> Nicknames() const;
+    /// Of the first member who goes by it, as nickname or as user name; -1 when none does.
+    int IndexOfUser(const std::string& text) const;
+    std::size_t UserCount() const { return users.size(); }
+    std::vector<UserEntry> GetUsers() const { return users; }
 
+    void AddUser(std::string nickname, std::string userName)
+    {
+        users.push_back({std::move(nickname), std::move(userName)});
+    }
     /// The last member takes the administrator's role with it. False when the nickname is no member's.
     bool RemoveUser(const std::string& nickname);
     /// Keeps `count`.
@@ -102,7 +117,7 @@ public:
 
     /// The entries newer than the one stamped `key` (0 for all), newest first and as many as fit whole into `limit`
     /// bytes: stamp, message and argument joined by the field separator, the entries by the item separator.
-    std::string LogText(Stamp key, std::size_t limit) const;
+    std::string LogText(Stamp key, std::size_t limit = std::string::npos) const;
 
 private:
     mutable std::mutex m_lock;
@@ -125,7 +140,17 @@ struct Validation {
     int answers = 0;
 };
 
-/// The paths of the files that belong to a group.
-using ContextList = std::vector<std::string>;
+/// The paths of the files that belong to a group, in the order of their addition.
+class ContextList {
+public:
+    void Add(std::string path) { m_paths.push_back(std::move(path)); }
+    /// The first entry of that path; false when there is none.
+    bool Remove(const std::string& path);
+    void SetAll(std::vector<std::string> paths) { m_paths = std::move(paths); }
+    std::vector<std::string> GetAll() const { return m_paths; }
+
+private:
+    std::vector<std::string> m_paths;
+};
 
 }  // namespace kolm

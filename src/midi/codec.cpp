@@ -3,6 +3,7 @@
 #include "midi/midi_error.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace partora {
 namespace {
@@ -20,37 +21,58 @@ constexpr int kSongPosition = 0xF2;
 constexpr int kSongSelect = 0xF3;
 constexpr int kEscape = 0xF7;
 
+constexpr int kChannelTracks = kMidiChannels + 1;
+/// Of a song by channel: every system and meta event.
+constexpr std::size_t kSystemTrack = kMidiChannels;
+constexpr std::size_t kStreamPiece = 10'000;
+
+bool IsEndOfTrack(const Midi_struct& event)
+{
+    return event.Is(Meta::EndOfTrack);
+}
+
 /// Reads the events of one track after another.
 class EventReader {
 public:
     explicit EventReader(const Midi_buffer& file) : m_file(file) {}
 
-    Midi_track ReadTrack()
+    /// Gives each event of the next track chunk to `take`. The chunks of other kinds that a file may hold are passed
+    /// over, as they do not count among the header's tracks.
+    void ReadTrack(std::uint8_t track, const auto& take)
     {
-        if (m_file.GetBytes().size() < m_position + kChunkHeaderSize)
-            throw MidiError(kMalformedMidi);
+        FindTrackChunk();
         const std::size_t length = m_file.GetValue(m_position + 4, 4);
         if (length == 0)
             throw MidiError("Incorrect Midi track size");
         m_position += kChunkHeaderSize;
         m_runningStatus = 0;
 
-        Midi_track track;
-        constexpr std::size_t kUsualEventSize = 4;
-        track.reserve(std::min(length, m_file.GetBytes().size() - m_position) / kUsualEventSize);
         const std::size_t end = m_position + length;
         for (Ticks time = 0; m_position < end;) {
             time += ReadVarLen();
-            track.push_back(ReadEvent(time));
+            Midi_struct event = ReadEvent(time);
+            event.track = track;
+            const bool ends = IsEndOfTrack(event) && event.MetaContents().empty();
+            take(std::move(event));
             // Some programs pad the chunk after the end of its track.
-            if (track.back().Is(Meta::EndOfTrack) && track.back().MetaContents().empty() && m_position < end)
+            if (ends && m_position < end)
                 SkipTo(end);
         }
-        return track;
     }
 
 private:
     int ReadByte() { return static_cast<int>(m_file.GetValue(m_position++, 1)); }
+
+    void FindTrackChunk()
+    {
+        for (;;) {
+            if (m_file.GetBytes().size() < m_position + kChunkHeaderSize)
+                throw MidiError(kMalformedMidi);
+            if (m_file.GetBytes().compare(m_position, 4, "MTrk") == 0)
+                return;
+            m_position += kChunkHeaderSize + m_file.GetValue(m_position + 4, 4);
+        }
+    }
 
     void SkipTo(std::size_t position)
     {
@@ -71,6 +93,8 @@ private:
         throw MidiError("Delta Time decoding error ");
     }
 
+    /// Running status carries the status byte of the last channel message, whatever came between: a note-off that
+    /// the file wrote as such stays one, and a note-on stays one whatever notes were struck with no velocity.
     std::uint8_t ReadStatus()
     {
         const int byte = ReadByte();
@@ -110,7 +134,7 @@ private:
         event.data.assign(m_file.GetBytes(), start, m_position - start);
 
         if (event.Type() == MidiType::NoteOn && event.Byte(1) == 0)
-            return Midi_struct::Message(time, MidiType::NoteOff, event.Channel(), {event.Byte(0), 0});
+            event.status = static_cast<std::uint8_t>(static_cast<int>(MidiType::NoteOff) << 4 | event.Channel());
         return event;
     }
 
@@ -119,27 +143,190 @@ private:
     std::uint8_t m_runningStatus = 0;  ///< Of the last channel message.
 };
 
-bool HasEvents(const Midi_track& track)
+/// Appends the tracks of the file to the songs that are given, and answers how many channels it uses.
+int DecodeInto(const Midi_buffer& file, Midi_song* byChannel, Midi_song* byTrack)
 {
-    return std::ranges::any_of(track, [](const Midi_struct& event) { return !event.Is(Meta::EndOfTrack); });
+    if (!file.GetBytes().starts_with("MThd"))
+        throw MidiError("Unknown file header !");
+    if (file.GetBytes().size() <= kLargestNonFile)
+        throw MidiError("Not a SMF source !");
+    const int trackCount = file.GetNumTracks();
+    if (trackCount == 0)
+        throw MidiError("No Midi tracks to process !");
+
+    std::size_t firstTrack = 0;
+    if (byTrack) {
+        firstTrack = byTrack->tracks.size();
+        byTrack->tracks.resize(firstTrack + trackCount);
+    }
+    std::size_t firstChannel = 0;
+    if (byChannel) {
+        firstChannel = byChannel->tracks.size();
+        byChannel->tracks.resize(firstChannel + kChannelTracks);
+    }
+    const int division = file.GetDivision();
+    if (division == 0)
+        throw MidiError("PPQN is 0 !");
+    for (Midi_song* song : {byChannel, byTrack}) {
+        if (song)
+            song->division = division;
+    }
+
+    EventReader reader(file);
+    for (int t = 0; t < trackCount; ++t) {
+        reader.ReadTrack(static_cast<std::uint8_t>(t), [&](Midi_struct&& event) {
+            if (byChannel) {
+                const std::size_t channel = event.Type() == MidiType::System ? kSystemTrack : event.Channel();
+                byChannel->tracks[firstChannel + channel].push_back(event);
+            }
+            if (byTrack)
+                byTrack->tracks[firstTrack + t].push_back(std::move(event));
+        });
+    }
+    if (!byChannel)
+        return 0;
+    const auto channels = std::span(byChannel->tracks).subspan(firstChannel, kMidiChannels);
+    return static_cast<int>(std::ranges::count_if(channels, [](const Midi_track& track) { return !track.empty(); }));
 }
 
-Midi_song SplitByChannel(const Midi_song& song)
+bool HasEvents(std::span<const Midi_struct> track)
 {
-    Midi_song split{std::vector<Midi_track>(1 + kMidiChannels), song.division};
-    for (Midi_struct& event : song.MergeTracks())
-        split.tracks[event.Type() == MidiType::System ? 0 : 1 + event.Channel()].push_back(std::move(event));
-    return split;
+    return std::ranges::any_of(track, [](const Midi_struct& event) { return !IsEndOfTrack(event); });
+}
+
+/// A track but for the end of track that closes it. A track that has none loses nothing.
+std::span<const Midi_struct> BeforeEndOfTrack(const Midi_track& track)
+{
+    if (!track.empty() && IsEndOfTrack(track.back()))
+        return std::span(track).first(track.size() - 1);
+    return track;
+}
+
+void DropEndOfTrack(Midi_track& track)
+{
+    if (!track.empty() && IsEndOfTrack(track.back()))
+        track.pop_back();
+}
+
+void WriteChunk(Midi_encoder& encoder, std::span<const Midi_struct> track)
+{
+    encoder.WriteTrack(track);
+    encoder.WriteEndOfTrack();
+}
+
+/// All events in one track, closed by the one end of track.
+void WriteSingleTrack(Midi_encoder& encoder, const Midi_song& song, int division)
+{
+    Midi_track merged = song.MergeTracks();
+    std::erase_if(merged, IsEndOfTrack);
+    encoder.WriteHeader(SmfFormat::SingleTrack, 1, division);
+    WriteChunk(encoder, merged);
+}
+
+/// The first track always, the others unless they are empty.
+void WriteMultiTrack(Midi_encoder& encoder, const Midi_song& song, int division)
+{
+    const auto written = [&](std::size_t index) { return index == 0 || HasEvents(song.tracks[index]); };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < song.tracks.size(); ++i)
+        count += written(i);
+    count = std::min(count, kMostTracks);
+    encoder.WriteHeader(SmfFormat::MultiTrack, count, division);
+    for (std::size_t i = 0, done = 0; i < song.tracks.size() && done < count; ++i) {
+        if (written(i)) {
+            WriteChunk(encoder, BeforeEndOfTrack(song.tracks[i]));
+            ++done;
+        }
+    }
+}
+
+void WriteSong(Midi_encoder& encoder, const Midi_song& song, SmfFormat format, int division)
+{
+    switch (format) {
+    case SmfFormat::SingleTrack: return WriteSingleTrack(encoder, song, division);
+    case SmfFormat::MultiTrack: return WriteMultiTrack(encoder, song, division);
+    }
+    throw MidiError("Unknown Midi Format !");
+}
+
+/// Of a song by channel: the system and meta events first, then each channel in use.
+void WriteChannels(Midi_encoder& encoder, Midi_song& song, int division)
+{
+    std::span<Midi_track> tracks(song.tracks);
+    tracks = tracks.last(kChannelTracks);
+    // A file of one track has one end of track, the last of its system events; one of several chunks has one in
+    // each, and their events come chunk by chunk.
+    std::erase_if(tracks[kSystemTrack], IsEndOfTrack);
+    for (Midi_track& track : tracks) {
+        if (!std::ranges::is_sorted(track, {}, &Midi_struct::time))
+            std::ranges::stable_sort(track, {}, &Midi_struct::time);
+    }
+    const auto channels = tracks.first(kMidiChannels);
+    const auto used = [](const Midi_track& track) { return !track.empty(); };
+    encoder.WriteHeader(SmfFormat::MultiTrack, 1 + std::ranges::count_if(channels, used), division);
+    WriteChunk(encoder, tracks[kSystemTrack]);
+    for (const Midi_track& track : channels) {
+        if (used(track))
+            WriteChunk(encoder, track);
+    }
+}
+
+void WriteMerged(Midi_encoder& encoder, Midi_song& song, int division)
+{
+    for (Midi_track& track : song.tracks)
+        DropEndOfTrack(track);
+    WriteSingleTrack(encoder, song, division);
+}
+
+void Write(Midi_encoder& encoder, SmfFormat destination, const Midi_buffer& source, Midi_song& song)
+{
+    switch (destination) {
+    case SmfFormat::MultiTrack:
+        DecodeInto(source, &song, nullptr);
+        return WriteChannels(encoder, song, source.GetDivision());
+    case SmfFormat::SingleTrack:
+        DecodeInto(source, nullptr, &song);
+        return WriteMerged(encoder, song, source.GetDivision());
+    }
+    throw MidiError("Incorrect Dest format");
 }
 
 }  // namespace
 
 void Midi_buffer::LoadFile(const Path& path)
 {
+    if (path.empty())
+        throw MidiError("Invalid path !");
     auto bytes = ReadFile(path);
     if (!bytes)
         throw MidiError("Invalid path !");
     m_bytes = std::move(*bytes);
+}
+
+void Midi_buffer::Clear()
+{
+    m_bytes.clear();
+    m_flag = 0;
+}
+
+void Midi_buffer::AddByte(int byte)
+{
+    m_bytes += static_cast<char>(byte);
+}
+
+void Midi_buffer::AddBytes(std::string_view bytes)
+{
+    m_bytes += bytes;
+}
+
+void Midi_buffer::InsertByte(int byte, std::size_t index)
+{
+    m_bytes.insert(std::min(index, m_bytes.size()), 1, static_cast<char>(byte));
+}
+
+void Midi_buffer::SetBytes(std::string_view bytes)
+{
+    m_bytes = bytes;
 }
 
 void Midi_buffer::SaveFile(const Path& path) const
@@ -159,6 +346,8 @@ void Midi_buffer::Save(const Path& path, const char* badDestination, const char*
 
 std::uint32_t Midi_buffer::GetValue(std::size_t offset, std::size_t count) const
 {
+    if (count == 0)
+        return 0;
     if (offset + count > m_bytes.size())
         throw MidiError(kEndOfBuffer);
     std::uint32_t value = 0;
@@ -175,6 +364,7 @@ SmfFormat Midi_buffer::GetFormat() const
     return static_cast<SmfFormat>(format);
 }
 
+/// All sixteen bits: a file of this program may hold more than 255 tracks.
 int Midi_buffer::GetNumTracks() const
 {
     return static_cast<int>(GetValue(10, 2));
@@ -185,27 +375,75 @@ int Midi_buffer::GetDivision() const
     return static_cast<int>(GetValue(12, 2));
 }
 
-Midi_song Midi_decoder::Decode() const
+std::size_t Midi_buffer_IO::GetSize() const
 {
-    if (!m_bytes.starts_with("MThd"))
-        throw MidiError("Unknown file header !");
-    if (m_bytes.size() <= kLargestNonFile)
-        throw MidiError("Not a SMF source !");
-    if (GetNumTracks() == 0)
-        throw MidiError("No Midi tracks to process !");
-    if (GetDivision() == 0)
-        throw MidiError("PPQN is 0 !");
-
-    Midi_song song{{}, GetDivision()};
-    EventReader reader(*this);
-    for (int i = 0; i < GetNumTracks(); ++i)
-        song.tracks.push_back(reader.ReadTrack());
-    return song;
+    if (!m_loaded)
+        throw MidiError("Can't get buf_len ");
+    return m_bytes.size();
 }
 
-void Midi_decoder::SaveFile(const Path& path) const
+void Midi_buffer_IO::Clear()
+{
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_loaded = false;
+}
+
+void Midi_buffer_IO::SaveFile(const Path& path) const
 {
     Save(path, "Destination file name is incorrect ! ", "Empty out buffer, can not save ! ");
+}
+
+void Midi_buffer_IO::LoadFile(const Path& path, bool headerOnly)
+{
+    Clear();
+    if (path.empty())
+        throw MidiError("Invalid path !");
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw MidiError("Invalid path !");
+    LoadStream(file, headerOnly);
+}
+
+void Midi_buffer_IO::LoadStream(std::istream& stream, bool headerOnly)
+{
+    Clear();
+    if (!stream)
+        throw MidiError("Invalid path !");
+    std::string block;
+    for (std::size_t piece = headerOnly ? kHeaderSize : kStreamPiece;;) {
+        const std::size_t size = block.size();
+        block.resize(size + piece);
+        stream.read(block.data() + size, static_cast<std::streamsize>(piece));
+        block.resize(size + static_cast<std::size_t>(stream.gcount()));
+        if (headerOnly || block.size() < size + piece)
+            break;
+    }
+    if (stream.bad())
+        throw MidiError("Invalid path !");
+    m_bytes = std::move(block);
+    m_loaded = true;
+}
+
+void Midi_decoder::SetTargets(Midi_song* byChannel, Midi_song* byTrack)
+{
+    m_byChannel = byChannel;
+    m_byTrack = byTrack;
+}
+
+void Midi_decoder::Decode(DecodeMode mode)
+{
+    const int channels = DecodeInto(*this, mode == DecodeMode::ByTrack ? nullptr : m_byChannel,
+                                    mode == DecodeMode::ByChannel ? nullptr : m_byTrack);
+    if (mode != DecodeMode::ByTrack)
+        SetFlag(static_cast<std::uint8_t>(channels));
+}
+
+Midi_song Midi_decoder::Decode() const
+{
+    Midi_song song;
+    DecodeInto(*this, nullptr, &song);
+    return song;
 }
 
 void Midi_encoder::WriteHeader(SmfFormat format, std::size_t trackCount, int division)
@@ -217,25 +455,27 @@ void Midi_encoder::WriteHeader(SmfFormat format, std::size_t trackCount, int div
     WriteValue(division, 2);
 }
 
-void Midi_encoder::WriteTrack(const Midi_track& track)
+void Midi_encoder::WriteTrack(std::span<const Midi_struct> track)
 {
-    Midi_encoder body;
-    Ticks time = 0;
-    const auto write = [&](const Midi_struct& event) {
-        body.WriteVarLen(event.time - time);
-        time = event.time;
-        body.WriteValue(event.status, 1);
-        body.m_bytes += event.data;
-    };
-    for (const Midi_struct& event : track) {
-        if (!event.Is(Meta::EndOfTrack))
-            write(event);
-    }
-    write(Midi_struct::MetaEvent(time, Meta::EndOfTrack, {}));
-
+    const std::size_t start = m_bytes.size();
     m_bytes += "MTrk";
-    WriteValue(body.m_bytes.size(), 4);
-    m_bytes += body.m_bytes;
+    WriteValue(0, 4);
+    Ticks time = 0;
+    for (const Midi_struct& event : track) {
+        WriteVarLen(time, event.time);
+        time = event.time;
+        WriteValue(event.status, 1);
+        m_bytes += event.data;
+    }
+    constexpr std::size_t kEndOfTrackSize = 4;
+    const std::size_t length = m_bytes.size() - start - kChunkHeaderSize + kEndOfTrackSize;
+    for (int i = 0; i < 4; ++i)
+        m_bytes[start + 4 + i] = static_cast<char>(length >> 8 * (3 - i));
+}
+
+void Midi_encoder::WriteEndOfTrack()
+{
+    m_bytes += std::string_view("\x00\xFF\x2F\x00", 4);
 }
 
 void Midi_encoder::SetTrackCount(std::size_t trackCount)
@@ -252,9 +492,9 @@ void Midi_encoder::WriteValue(std::size_t value, int count)
         m_bytes += static_cast<char>(value >> 8 * count);
 }
 
-void Midi_encoder::WriteVarLen(Ticks value)
+void Midi_encoder::WriteVarLen(Ticks previous, Ticks time)
 {
-    value &= (1 << 7 * kLongestVarLen) - 1;
+    const std::uint32_t value = static_cast<std::uint32_t>(time - previous) & ((1U << 7 * kLongestVarLen) - 1);
     for (int shift = 7 * (kLongestVarLen - 1); shift > 0; shift -= 7) {
         if (value >> shift != 0)
             m_bytes += static_cast<char>(value >> shift | kContinues);
@@ -270,7 +510,7 @@ Midi_multitrack_encoder::Midi_multitrack_encoder(int division)
 void Midi_multitrack_encoder::Add(const Midi_track& track)
 {
     if (m_written == 0 || (HasEvents(track) && m_written < kMostTracks)) {
-        m_encoder.WriteTrack(track);
+        WriteChunk(m_encoder, BeforeEndOfTrack(track));
         m_encoder.SetTrackCount(++m_written);
     }
 }
@@ -280,30 +520,76 @@ Midi_buffer Midi_multitrack_encoder::Finish() &&
     return std::move(m_encoder);
 }
 
+Midi_file::Midi_file()
+{
+    m_decoder.SetTargets(&m_byChannel, &m_byTrack);
+}
+
+void Midi_file::Encode(SmfFormat format)
+{
+    if (m_byTrack.tracks.empty())
+        throw MidiError("Incorrect destination path !");
+    for (Midi_track& track : m_byTrack.tracks)
+        DropEndOfTrack(track);
+    m_encoder.Clear();
+    WriteSong(m_encoder, m_byTrack, format, kScoreDivision);
+}
+
+Midi_encoder& Midi_file::Convert(SmfFormat destination, const Path& path)
+{
+    if (path.empty())
+        throw MidiError("No source to load !");
+    m_decoder.LoadFile(path, true);
+    if (m_decoder.GetFormat() == destination)
+        throw MidiError("Dest format=Source format !");
+    m_decoder.Clear();
+    m_decoder.LoadFile(path);
+    m_encoder.Clear();
+    switch (destination) {
+    case SmfFormat::MultiTrack:
+        m_byChannel.tracks.clear();
+        m_decoder.Decode(DecodeMode::ByChannel);
+        WriteChannels(m_encoder, m_byChannel, m_decoder.GetDivision());
+        return m_encoder;
+    case SmfFormat::SingleTrack:
+        m_byTrack.tracks.clear();
+        m_decoder.Decode(DecodeMode::ByTrack);
+        WriteMerged(m_encoder, m_byTrack, m_decoder.GetDivision());
+        return m_encoder;
+    }
+    throw MidiError("Incorrect Dest format");
+}
+
+void Midi_file::Clear(Held what)
+{
+    const auto is = [&](std::initializer_list<Held> cases) { return std::ranges::find(cases, what) != cases.end(); };
+    if (is({Held::ByChannel, Held::Songs, Held::All}))
+        m_byChannel.tracks.clear();
+    if (is({Held::ByTrack, Held::Songs, Held::All}))
+        m_byTrack.tracks.clear();
+    if (is({Held::Decoder, Held::All}))
+        m_decoder.Clear();
+    if (is({Held::Encoder, Held::All}))
+        m_encoder.Clear();
+}
+
 Midi_buffer Midi_file::Encode(const Midi_song& song, SmfFormat format)
 {
     if (song.tracks.empty())
         throw MidiError("Incorrect destination path !");
-
-    if (format == SmfFormat::SingleTrack) {
-        Midi_encoder encoder;
-        encoder.WriteHeader(format, 1, song.division);
-        encoder.WriteTrack(song.MergeTracks());
-        return encoder;
-    }
-
-    Midi_multitrack_encoder tracks(song.division);
-    for (const Midi_track& track : song.tracks)
-        tracks.Add(track);
-    return std::move(tracks).Finish();
+    Midi_encoder encoder;
+    WriteSong(encoder, song, format, song.division);
+    return encoder;
 }
 
 Midi_buffer Midi_file::Convert(SmfFormat destination, const Midi_decoder& source)
 {
     if (source.GetFormat() == destination)
         throw MidiError("Dest format=Source format !");
-    const Midi_song song = source.Decode();
-    return destination == SmfFormat::MultiTrack ? Encode(SplitByChannel(song), destination) : Encode(song, destination);
+    Midi_encoder encoder;
+    Midi_song song;
+    Write(encoder, destination, source, song);
+    return encoder;
 }
 
 }  // namespace partora

@@ -49,12 +49,15 @@ enum class Meta : std::uint8_t {
 enum class Controller : std::uint8_t { Volume = 7, Pan = 10, AllNotesOff = 123 };
 
 constexpr std::uint8_t kMetaStatus = 0xFF;
+constexpr std::uint8_t kNoTrack = 255;
 
 struct Midi_struct {
     Ticks time = 0;  ///< From the start of the track.
     std::uint8_t status = 0;
     /// What follows the status byte in a file: of a meta event its type, its length and its contents.
     std::string data;
+    /// Of a file, the track that it was read from; of a song being written, the track that it was written to.
+    std::uint8_t track = kNoTrack;
 
     /// Where a note of a score that is being played comes from; measure 0 is nowhere.
     MeasurePosition measure = 0;
@@ -92,6 +95,8 @@ struct EventPlace {
 struct Midi_song {
     std::vector<Midi_track> tracks;
     int division = kScoreDivision;
+    /// Of the file that a player decoded.
+    int format = 1;
 
     /// All events by time; of simultaneous ones, those of the lower track first.
     Midi_track MergeTracks() const;

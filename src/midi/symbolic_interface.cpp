@@ -1,14 +1,31 @@
 #include "midi/symbolic_interface.h"
 
+#include "midi/midi_error.h"
+
 #include <bit>
 #include <utility>
 
 namespace partora {
 
+void Midi_symbolic_interface::Init(int /*flag*/, std::size_t trackCount, std::int32_t context)
+{
+    m_song.tracks.clear();
+    m_song.tracks.resize(trackCount);
+    m_context = context;
+}
+
 void Midi_symbolic_interface::NextTrack(std::size_t expectedEvents)
 {
-    m_song.tracks.emplace_back(std::exchange(m_spare, {})).reserve(expectedEvents);
+    const std::size_t next = m_isFirstTrack ? 0 : m_track + 1;
+    if (next >= m_song.tracks.size())
+        throw MidiError("Can't add new track !");
+    m_isFirstTrack = false;
+    m_track = next;
     m_time = 0;
+    Midi_track& track = CurrentTrack();
+    if (track.empty() && m_spare.capacity() > track.capacity())
+        track = std::exchange(m_spare, {});
+    track.reserve(expectedEvents);
 }
 
 void Midi_symbolic_interface::ReuseTrack(Midi_track& track)
@@ -61,12 +78,18 @@ void Midi_symbolic_interface::EndOfTrack()
 
 void Midi_symbolic_interface::Append(MidiType type, int channel, std::initializer_list<int> bytes)
 {
-    m_song.tracks.back().push_back(Midi_struct::Message(m_time, type, channel, bytes));
+    Append(Midi_struct::Message(m_time, type, channel, bytes));
 }
 
 void Midi_symbolic_interface::Append(Meta type, std::initializer_list<int> bytes)
 {
-    m_song.tracks.back().push_back(Midi_struct::MetaEvent(m_time, type, bytes));
+    Append(Midi_struct::MetaEvent(m_time, type, bytes));
+}
+
+void Midi_symbolic_interface::Append(Midi_struct event)
+{
+    event.track = static_cast<std::uint8_t>(m_track);
+    CurrentTrack().push_back(std::move(event));
 }
 
 }  // namespace partora

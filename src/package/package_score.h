@@ -50,6 +50,8 @@ public:
     virtual std::unique_ptr<PackageScore> MakeScore() { return nullptr; }
     /// Reloads the music fonts and the formatting rules, taking each file from `package.ReadFontFile`.
     virtual bool LoadFontsAndRules(const Package& /*package*/) { return true; }
+    /// Reads the formatting rules again, first those of the working folder of `package` when there is one.
+    virtual bool ReloadRules(const Package* /*package*/) { return true; }
     virtual bool ExportLyricHtml(std::string_view /*lyricFile*/, const Path& /*page*/) { return false; }
 };
 

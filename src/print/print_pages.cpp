@@ -216,9 +216,10 @@ private:
         DrawBrackets(m_score);
     }
 
+    /// Every part ends with its name, an empty text for a part without one.
     void PrintName(const Spartito& part)
     {
-        if (part.GetNome().empty() || part.Systems().empty())
+        if (part.Systems().empty())
             return;
         const GPoint pen{m_format.GetPageBlock(m_score.range->page).leftMargin, part.Systems().front().origin.y};
         m_printer.SetColor(Color::Black);

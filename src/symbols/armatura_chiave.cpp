@@ -99,6 +99,8 @@ std::vector<ArmaturaChiave::Sign> ArmaturaChiave::GetPlacedSigns() const
 
 void ArmaturaChiave::Draw()
 {
+    if (!IsVisible())
+        return;
     Figura::Draw();  // NOLINT(bugprone-parent-virtual-call): without a space's outline
     for (const auto& [point, glyph] : GetPlacedSigns())
         DrawGlyph(point, glyph);

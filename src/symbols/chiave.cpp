@@ -93,6 +93,8 @@ void Chiave::PlaceOnStaff(GPoint origin)
 
 void Chiave::Draw()
 {
+    if (!IsVisible())
+        return;
     Figura::Draw();  // NOLINT(bugprone-parent-virtual-call): without a space's outline
     if (GetKind() != Kind::CVuota)
         DrawGlyph(GetPos(), GetGlyph());

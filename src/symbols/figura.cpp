@@ -20,6 +20,11 @@ std::size_t GetCapacity(SignSlot slot)
 
 Figura::Figura(Kind kind) : DrawObject(kind) {}
 
+Figura::Figura(double nominal) : DrawObject(Kind::Figura), m_nominal(static_cast<float>(nominal))
+{
+    ResetAutomaticSpacing();
+}
+
 Figura::~Figura()
 {
     while (!m_spanners.empty())
@@ -115,15 +120,27 @@ LegatQuadra* Figura::GetLegatQuadra() const
     return static_cast<LegatQuadra*>(m_tuplet.Get());
 }
 
-void Figura::SetLegatQuadra(LegatQuadra& bracket)
+LegatQuadra* Figura::SetLegatQuadra(LegatQuadra& bracket)
 {
     if (!m_tuplet)
         m_tuplet = &bracket;
+    return GetLegatQuadra();
+}
+
+void Figura::ClearLegatQuadra(const LegatQuadra* bracket)
+{
+    if (bracket && m_tuplet.Get() == bracket)
+        m_tuplet = nullptr;
 }
 
 void Figura::SetStatus(FigureStatus status)
 {
     ForSelfAndMembers([&](Figura& figure) {
+        // A value class takes its duration back from its class; a figure of no value cannot, and keeps none.
+        if (status == FigureStatus::Graced || status == FigureStatus::Ghosted)
+            figure.m_nominal = 0;
+        else
+            figure.SetDuration();
         figure.m_status = status;
         if (status == FigureStatus::Hidden || status == FigureStatus::Ghosted)
             figure.SetColor(kHighlightColor);
@@ -140,10 +157,23 @@ void Figura::SetSmall(bool small)
     ForSelfAndMembers([&](Figura& figure) { figure.m_small = small; });
 }
 
+int Figura::GetSpacingFor(int lineBreaking, int part) const
+{
+    if ((lineBreaking != 0 && lineBreaking != 1) || (part != 0 && part != 1))
+        lineBreaking = part = 0;
+    const Spacing& spacing = SpacingOf(part == 1 ? ViewScope::Part : ViewScope::FullScore);
+    return spacing.user + (lineBreaking == 1 ? spacing.lineBreaking : spacing.automatic);
+}
+
+int Figura::GetSpacingOfDuration() const
+{
+    return static_cast<int>(GetDuration() * kSpacingOfWholeNote);
+}
+
 void Figura::ResetAutomaticSpacing()
 {
     for (Spacing& spacing : m_spacings.slots)
-        spacing.automatic = static_cast<int>(GetDuration() * kSpacingOfWholeNote);
+        spacing.automatic = GetSpacingOfDuration();
 }
 
 std::vector<Indicazione*> Figura::GetSigns(SignSlot slot) const
@@ -218,18 +248,55 @@ int Figura::GetDots() const
     return dots ? dots->GetCount() : 0;
 }
 
-void Figura::SetDots(int count)
+void Figura::SetDots(int count, Battuta* measure)
 {
     ForSelfAndMembers([&](Figura& figure) {
-        figure.RemoveSigns(SignSlot::Dots);
-        if (count > 0)
-            figure.Attach(std::make_unique<PuntoValore>(count));
-        figure.ResetAutomaticSpacing();
+        figure.SetPuntoValore(count > 0 ? std::make_unique<PuntoValore>(count) : nullptr, true);
+        if (count <= 0)
+            figure.SetAutoSpaceMain(figure.GetSpacingOfDuration());
     });
+    if (measure)
+        measure->UpdateLayers();
+}
+
+void Figura::SetPuntoValore(std::unique_ptr<PuntoValore> dots, bool reset)
+{
+    RemoveSigns(SignSlot::Dots);
+    if (!dots)
+        return;
+    Attach(std::move(dots));
+    if (reset)
+        SetAutoSpaceMain(GetSpacingOfDuration());
+}
+
+void Figura::InitDefaults()
+{
+    m_staff = 0;
+    m_step = 0;
+    m_figureCount = 1;
+    m_signs.Clear();
+    m_container = nullptr;
+    m_base = m_extents = kFigureExtents;
+    m_number = 0;
+    m_tuplet = nullptr;
+    m_small = false;
+    m_spannerRefs.clear();
+    m_status = FigureStatus::Normal;
+}
+
+void Figura::ClearAttached()
+{
+    m_signs.Clear();
+    InitDefaults();
 }
 
 bool Figura::DeleteSym(const DrawObject& symbol)
 {
+    // The bracket belongs to its part's spanners; the figure only stops counting itself in it.
+    if (m_tuplet && m_tuplet.Get() == &symbol) {
+        m_tuplet = nullptr;
+        return false;
+    }
     for (Indicazione& sign : m_signs) {
         if (&sign != &symbol) {
             if (sign.GetSlot() == SignSlot::Ornament && static_cast<Abbellimento&>(sign).DelAlterazione(&symbol))

@@ -22,6 +22,7 @@ struct SpannerRef {
     Handle<const IntEsteso> spanner;
 };
 class LegatQuadra;
+class PuntoValore;
 
 /// The room after a figure, or before a layer, in hundredths of a drawing unit.
 struct Spacing {
@@ -54,6 +55,10 @@ constexpr std::string_view kComponentLink = "TdfCid:";
 
 class Figura : public DrawObject {
 public:
+    /// A figure of no particular class and no duration.
+    Figura() : Figura(Kind::Figura) {}
+    /// Of that nominal duration, in whole notes, spaced as that duration asks before any justification.
+    explicit Figura(double nominal);
     /// Also deletes the spanners that start or end here.
     ~Figura() override;
     Figura(const Figura&) = delete;
@@ -69,6 +74,7 @@ public:
     void SetBattuta(Battuta* measure, int layer);
     /// The chord or beamed group that holds it.
     Figura* GetContainer() const { return m_container; }
+    void SetContainer(Figura* container) { m_container = container; }
     /// The notes of a chord from the lowest, or the figures of a beamed group; empty for all others.
     const Lista<Figura>& GetMembers() const { return m_members; }
     /// Calls `visit` for this figure, then for its members and theirs.
@@ -87,7 +93,11 @@ public:
 
     /// From 0; -1 for a chord that lies on several staves.
     int GetStaff() const { return m_staff; }
-    void SetStaff(int staff) { m_staff = staff; }
+    int SetStaff(int staff)
+    {
+        m_staff = staff;
+        return m_staff;
+    }
     /// The topmost and the bottommost staff that it touches.
     std::pair<int, int> GetStaffRange() const;
     /// Half spaces above the bottom line of a five-line staff.
@@ -95,13 +105,17 @@ public:
     void SetStaffStep(int step);
 
     /// In whole notes: as written, with its dots, and as played within a tuplet.
-    virtual float GetNominalDuration() const { return 0; }
+    virtual float GetNominalDuration() const { return m_nominal; }
+    void SetNominalDuration(float duration) { m_nominal = duration; }
+    /// Gives back the nominal duration of its class, which a value class keeps; a figure of no value has none.
+    virtual void SetDuration() {}
     float GetDuration() const;
     float GetRealDuration(float denominator, float numerator) const;
     LegatQuadra* GetLegatQuadra() const;
-    /// A figure that has a tuplet bracket keeps it.
-    void SetLegatQuadra(LegatQuadra& bracket);
-    void ClearLegatQuadra() { m_tuplet = nullptr; }
+    /// A figure that has a tuplet bracket keeps it. Answers the bracket that it keeps.
+    LegatQuadra* SetLegatQuadra(LegatQuadra& bracket);
+    /// Forgets the bracket only when it is its own.
+    void ClearLegatQuadra(const LegatQuadra* bracket);
 
     FigureStatus GetStatus() const { return m_status; }
     void SetStatus(FigureStatus status);
@@ -127,8 +141,11 @@ public:
     /// Takes over the link and those signs of `other` whose slot is `wanted`.
     void MoveAttachedFrom(Figura& other, const std::function<bool(SignSlot)>& wanted);
     int GetDots() const;
-    /// For a chord, also on each of its notes. 0 removes them.
-    void SetDots(int count);
+    /// For a chord, also on each of its notes. 0 removes them. A measure given has its layers checked again.
+    void SetDots(int count, Battuta* measure = nullptr);
+    /// Takes the dots in place of any that it has; null removes them. With `reset`, and dots given, the automatic
+    /// full-score spacing of the current view kind follows the new duration.
+    void SetPuntoValore(std::unique_ptr<PuntoValore> dots, bool reset);
     /// Deletes a sign of this figure or of one of its members.
     bool DeleteSym(const DrawObject& symbol) override;
     /// Its spanners and the signs that go with it when it is deleted; not its dynamics, nor the dots of a note in a
@@ -145,7 +162,37 @@ public:
 
     PerLayout<Spacing>& Spacings() { return m_spacings; }
     const PerLayout<Spacing>& Spacings() const { return m_spacings; }
+    /// What the current window shows: the user's spacing and either the line-breaking or the automatic one.
     virtual int GetSpacing() const { return m_spacings->Get(); }
+    /// The same for the full score (`part` 0) or a part window (1), with line breaking shown or not; any other
+    /// value of either gives the full score without line breaking.
+    int GetSpacingFor(int lineBreaking, int part) const;
+
+    // The spacing values one by one, of the full score ("Main") or of part windows ("Part"), in the current view
+    // kind or in the one given.
+    void SetAutoSpaceMain(int value) { SpacingOf(ViewScope::FullScore).automatic = value; }
+    void SetAutoSpacePart(int value) { SpacingOf(ViewScope::Part).automatic = value; }
+    void SetUserSpaceMain(int value) { SpacingOf(ViewScope::FullScore).user = value; }
+    void SetUserSpacePart(int value) { SpacingOf(ViewScope::Part).user = value; }
+    void SetBreakSpaceMain(int value) { SpacingOf(ViewScope::FullScore).lineBreaking = value; }
+    void SetBreakSpacePart(int value) { SpacingOf(ViewScope::Part).lineBreaking = value; }
+    void SetAutoSpaceMain(int value, ViewKind kind) { SpacingOf(ViewScope::FullScore, kind).automatic = value; }
+    void SetAutoSpacePart(int value, ViewKind kind) { SpacingOf(ViewScope::Part, kind).automatic = value; }
+    void SetUserSpaceMain(int value, ViewKind kind) { SpacingOf(ViewScope::FullScore, kind).user = value; }
+    void SetUserSpacePart(int value, ViewKind kind) { SpacingOf(ViewScope::Part, kind).user = value; }
+    int GetAutoSpaceMain() const { return SpacingOf(ViewScope::FullScore).automatic; }
+    int GetAutoSpacePart() const { return SpacingOf(ViewScope::Part).automatic; }
+    int GetUserSpaceMain() const { return SpacingOf(ViewScope::FullScore).user; }
+    int GetUserSpacePart() const { return SpacingOf(ViewScope::Part).user; }
+    int GetBreakSpaceMain() const { return SpacingOf(ViewScope::FullScore).lineBreaking; }
+    int GetBreakSpacePart() const { return SpacingOf(ViewScope::Part).lineBreaking; }
+    int GetAutoSpacePart(ViewKind kind) const { return SpacingOf(ViewScope::Part, kind).automatic; }
+    int GetUserSpaceMain(ViewKind kind) const { return SpacingOf(ViewScope::FullScore, kind).user; }
+    int GetUserSpacePart(ViewKind kind) const { return SpacingOf(ViewScope::Part, kind).user; }
+
+    /// How many figures of its layer it counts for: 1, or for a beamed group the figures that it holds.
+    int GetFigureCount() const { return m_figureCount; }
+    void SetFigureCount(int count) { m_figureCount = count; }
 
     /// Of its own glyphs; `GetExtents` adds all that the layout has stacked around them.
     const Extents& GetBaseExtents() const { return m_base; }
@@ -154,6 +201,9 @@ public:
 
     /// Puts it at `x` on its staff and resets its extents.
     virtual void PlaceAt(int x);
+    /// Puts it at `point`, relative to `staff` if one is given, raised by its staff step; answers how far that
+    /// raised it. Its extents stay as they are.
+    int PlaceOnStaff(const DrawObject* staff, GPoint point);
     virtual void Layout(LayoutPass pass);
     void Draw() override;
 
@@ -164,6 +214,13 @@ public:
 
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
+    /// The empty state: no signs, no bracket, no container, no spanner table, normal status, at step 0 of the first
+    /// staff, counting for one figure, with the box of a figure that has not measured its glyphs. Its kind, nominal
+    /// duration, spacing, measure and link stay.
+    virtual void InitDefaults();
+    /// Deletes every sign attached to it, then returns to the empty state.
+    void ClearAttached();
+
     /// What of this figure a command of that number addresses: one of its signs, or the figure itself; null when it
     /// has none such.
     virtual DrawObject* GetAttachedFor(const EditCommand& command);
@@ -174,6 +231,8 @@ protected:
     /// The y of the bottom line of a staff of its measure; 0 without a measure.
     int GetStaffY(int staff) const;
     void SetBaseExtents(const Extents& extents) { m_extents = m_base = extents; }
+    /// The room that its duration asks for before any justification.
+    int GetSpacingOfDuration() const;
     void ResetAutomaticSpacing();
     /// Leaves its members as they are.
     void SetOwnSize(bool small) { m_small = small; }
@@ -201,6 +260,14 @@ protected:
 private:
     friend class IntEsteso;
 
+    Spacing& SpacingOf(ViewScope scope, ViewKind kind = CurView().CurViewKind)
+    {
+        return m_spacings[GetLayoutSlot(scope, kind)];
+    }
+    const Spacing& SpacingOf(ViewScope scope, ViewKind kind = CurView().CurViewKind) const
+    {
+        return m_spacings[GetLayoutSlot(scope, kind)];
+    }
     void PlaceDots();
     void FollowLink();
 
@@ -212,6 +279,8 @@ private:
     std::int16_t m_number = 0;
     bool m_small = false;
     FigureStatus m_status = FigureStatus::Normal;
+    float m_nominal = 0;
+    int m_figureCount = 1;
     PerLayout<Spacing> m_spacings;
     std::string m_link;
     Lista<Indicazione> m_signs;

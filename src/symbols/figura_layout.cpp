@@ -13,6 +13,10 @@ constexpr SignSlot kOuterSlots[] = {SignSlot::Fermata,     SignSlot::Dynamic, Si
                                     SignSlot::Annotation,  SignSlot::Glasses, SignSlot::Instrument,
                                     SignSlot::ChordDiagram};
 
+/// A figure's own signs, drawn before those that a note adds.
+constexpr SignSlot kDrawOrder[] = {SignSlot::Dots,    SignSlot::Fermata, SignSlot::Glasses,    SignSlot::ChordDiagram,
+                                   SignSlot::Dynamic, SignSlot::Text,    SignSlot::Annotation, SignSlot::Instrument};
+
 /// A figure's own signs first, then those of a note; the breath mark of a space before all.
 constexpr SignSlot kSelectionOrder[] = {
     SignSlot::Breath,       SignSlot::Fermata,     SignSlot::Dots,         SignSlot::Glasses,    SignSlot::ChordDiagram,
@@ -67,6 +71,13 @@ void Figura::PlaceAt(int x)
     m_extents = m_base;
 }
 
+int Figura::PlaceOnStaff(const DrawObject* staff, GPoint point)
+{
+    SetPos(staff, point);
+    MovePos({0, m_step * kStaffStep});
+    return m_step * kStaffStep;
+}
+
 void Figura::Layout(LayoutPass pass)
 {
     PlaceDots();
@@ -100,19 +111,19 @@ void Figura::Stack(Indicazione& sign, bool above, const Stacking& stacking)
 {
     const Extents size = sign.GetExtents();
     const auto [topStaff, bottomStaff] = GetStaffRange();
-    const bool pushed = stacking.staffGap && m_measure;
+    // Without a measure the staff is taken to lie at 0.
+    const int upperLimit = m_measure ? GetStaffY(topStaff) + m_measure->GetStaff(topStaff).GetTopLine() : 0;
+    const int lowerLimit = m_measure ? GetStaffY(bottomStaff) - m_measure->GetStaff(bottomStaff).GetDrop() : 0;
     int y = GetPos().y + stacking.offset.y;
     if (above) {
         y += m_extents.up + size.down + stacking.gap;
-        if (pushed)
-            y = std::max(y, GetStaffY(topStaff) + m_measure->GetStaff(topStaff).GetTopLine() + size.down +
-                                *stacking.staffGap);
+        if (stacking.staffGap)
+            y = std::max(y, upperLimit + size.down + *stacking.staffGap);
         m_extents.up = y + size.up - GetPos().y;
     } else {
         y -= m_extents.down + size.up + stacking.gap;
-        if (pushed)
-            y = std::min(y, GetStaffY(bottomStaff) - m_measure->GetStaff(bottomStaff).GetDrop() - size.up -
-                                *stacking.staffGap);
+        if (stacking.staffGap)
+            y = std::min(y, lowerLimit - size.up - *stacking.staffGap);
         m_extents.down = GetPos().y - y + size.down;
     }
     sign.SetPos({GetPos().x + stacking.offset.x, y});
@@ -123,8 +134,16 @@ void Figura::Stack(Indicazione& sign, bool above, const Stacking& stacking)
 
 void Figura::Draw()
 {
-    for (Indicazione& sign : m_signs)
-        sign.Draw();
+    if (!IsVisible())
+        return;
+    for (const SignSlot slot : kDrawOrder) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
+    }
+    for (Indicazione& sign : m_signs) {
+        if (std::ranges::find(kDrawOrder, sign.GetSlot()) == std::end(kDrawOrder))
+            sign.Draw();
+    }
     CurDevice().SetColor(GetShownColor());
 }
 

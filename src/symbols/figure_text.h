@@ -8,7 +8,7 @@ namespace partora {
 /// A generic text, which is centred on its figure and can be hidden, or an annotation, which starts at it.
 class FigureText : public Indicazione {
 public:
-    FigureText(Kind kind, std::string text, bool hidden = false)
+    explicit FigureText(Kind kind, std::string text = {}, bool hidden = false)
         : Indicazione(kind), m_text(std::move(text)), m_hidden(hidden)
     {
     }
@@ -27,6 +27,9 @@ private:
     std::string m_text;
     bool m_hidden;
 };
+
+using TGenerico = OfKind<FigureText, Kind::TGenerico>;
+using Annotazione = OfKind<FigureText, Kind::Annotazione>;
 
 /// The boxed text over a rest that tells the timpanist to retune.
 class Timpano : public FigureText {

@@ -143,6 +143,19 @@ protected:
     explicit Pedal(Kind kind) : Indicazione(kind) {}
 };
 
+/// Signs of one glyph, which differ in their kind alone.
+using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
+using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
+/// The bowing sign, which holds the bow's direction, part and position and the string number.
+using Arco = OfKind<Indicazione, Kind::Arco>;
+using ArcoGiu = OfKind<Indicazione, Kind::ArcoGiu>;
+using ArcoSu = OfKind<Indicazione, Kind::ArcoSu>;
+using Pizzicato = OfKind<Indicazione, Kind::Pizzicato>;
+using Punta = OfKind<Indicazione, Kind::Punta>;
+using Tallone = OfKind<Indicazione, Kind::Tallone>;
+using Tastiera = OfKind<Indicazione, Kind::Tastiera>;
+using Ponticello = OfKind<Indicazione, Kind::Ponticello>;
+
 class PedalDown : public Pedal {
 public:
     PedalDown() : Pedal(Kind::PedalDown) {}

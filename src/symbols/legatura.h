@@ -49,4 +49,6 @@ private:
     bool m_userShape = false;
 };
 
+using LegaturaValore = OfKind<Legatura, Kind::LegaturaValore>;
+
 }  // namespace partora

@@ -18,6 +18,12 @@ Nota::Nota(Kind value, int step) : Figura(value), m_value(value)
     ResetAutomaticSpacing();
 }
 
+Nota::Nota(double nominal) : Figura(Kind::Nota), m_value(Kind::Nota)
+{
+    SetNominalDuration(static_cast<float>(nominal));
+    ResetAutomaticSpacing();
+}
+
 void Nota::SetValue(Kind value)
 {
     const bool up = IsStemUp();

@@ -54,12 +54,17 @@ public:
     static constexpr int kSmallStem = 10;
 
     explicit Nota(Kind value, int step = 0);
+    /// A note of no value class, which only takes the time given.
+    explicit Nota(double nominal);
 
     /// For a chord, that of its notes.
     Kind GetValue() const { return m_value; }
     /// Keeps all else: its signs, spanners and syllables.
     void SetValue(Kind value);
-    float GetNominalDuration() const override { return GetNoteDuration(m_value); }
+    float GetNominalDuration() const override
+    {
+        return m_value == Kind::Nota ? Figura::GetNominalDuration() : GetNoteDuration(m_value);
+    }
 
     HeadKind GetHeadKind() const { return m_headKind; }
     void SetHeadKind(HeadKind kind) { m_headKind = kind; }

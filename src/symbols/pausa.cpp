@@ -31,10 +31,17 @@ constexpr RestInfo kRests[] = {
 
 const RestInfo& GetInfo(Kind kind)
 {
-    return kRests[ToInt(kind) - ToInt(Kind::PQuattroBattute)];
+    static constexpr RestInfo kNoValue{0, kMiddleLineStep, {}, {}};
+    return IsBetween(kind, Kind::PQuattroBattute, Kind::PGenerica) ? kRests[ToInt(kind) - ToInt(Kind::PQuattroBattute)]
+                                                                   : kNoValue;
 }
 
 }  // namespace
+
+Pausa::Pausa() : Figura(Kind::Pausa)
+{
+    SetStaffStep(kMiddleLineStep);
+}
 
 Pausa::Pausa(Kind value) : Figura(value)
 {
@@ -50,6 +57,8 @@ void Pausa::SetValue(Kind value)
 
 float Pausa::GetNominalDuration() const
 {
+    if (GetKind() == Kind::Pausa)
+        return Figura::GetNominalDuration();
     return GetKind() == Kind::PSemibreve && GetBattuta() ? GetBattuta()->GetDuration() : GetInfo(GetKind()).duration;
 }
 
@@ -106,6 +115,8 @@ Ripetizione::Ripetizione(Kind kind) : Figura(kind)
 
 Glyph Ripetizione::GetGlyph() const
 {
+    if (!IsRepeatSign(GetKind()))
+        return {};
     return Nth(kRepeatBeat, ToInt(GetKind()) - ToInt(Kind::RipTempo));
 }
 
@@ -119,6 +130,8 @@ void Ripetizione::PlaceAt(int x)
 
 void Ripetizione::Draw()
 {
+    if (!IsVisible())
+        return;
     Figura::Draw();
     DrawGlyph(GetPos(), GetGlyph());
 }

@@ -7,6 +7,8 @@ namespace partora {
 
 class Pausa : public Figura {
 public:
+    /// A rest of no value class, on the middle line, which takes no time.
+    Pausa();
     /// On its usual staff step.
     explicit Pausa(Kind value);
 
@@ -23,7 +25,8 @@ public:
 
 class Ripetizione : public Figura {
 public:
-    explicit Ripetizione(Kind kind);
+    /// One of no particular sign answers the kind of any figure, and draws nothing.
+    explicit Ripetizione(Kind kind = Kind::Figura);
 
     void PlaceAt(int x) override;
     void Draw() override;

@@ -20,6 +20,8 @@ void Spazio::Layout(LayoutPass pass)
 
 void Spazio::Draw()
 {
+    if (!IsVisible())
+        return;
     Figura::Draw();
     if (IsSpace() && Options().showSpaces)
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);

@@ -6,6 +6,8 @@
 #include "core/score/spartito.h"
 #include "xmlscore/element.h"
 
+#include <cstdio>
+
 namespace partora {
 namespace {
 
@@ -29,31 +31,51 @@ std::string FormatRefrain(const Sillaba& syllable)
     return marks == "%]" ? std::string(kWholeVerse) : marks;
 }
 
-void WriteAddress(XmlElement& element, const Figura& figure)
+/// One line of the file: a start tag, or an empty element, with its attributes in their order.
+std::string Tag(int depth, std::string_view name, const std::vector<std::pair<const char*, std::string>>& attributes,
+                bool empty = false)
 {
-    const FigureAddress address = FigureAddress::Of(figure);
-    element.Set("MEASURE", std::to_string(address.measure)).Set("LAYER", std::to_string(address.layer));
-    element.Set("FIGURE", std::to_string(address.figure[0]));
-    if (address.figure[1] != 0)
-        element.Set("CHORD.OR.BEAM", std::to_string(address.figure[1]));
-    if (address.figure[2] != 0)
-        element.Set("CHORD.IN.BEAM", std::to_string(address.figure[2]));
+    std::string line = std::string(depth, '\t') + "<" + std::string(name);
+    for (const auto& [attribute, value] : attributes)
+        line += std::string(" ") + attribute + "=\"" + XmlEscape(value) + "\"";
+    return line + (empty ? "/>\n" : ">\n");
 }
 
-void WriteSyllable(XmlElement& root, const Sillaba& syllable)
+/// Start tag, content and end tag on one line, also when there is no content.
+std::string TextLine(int depth, std::string_view name, std::string_view content)
+{
+    return std::string(depth, '\t') + "<" + std::string(name) + ">" + XmlEscape(content) + "</" + std::string(name) +
+           ">\n";
+}
+
+std::string AddressLine(std::string_view name, const Figura& figure)
+{
+    const FigureAddress address = FigureAddress::Of(figure);
+    std::vector<std::pair<const char*, std::string>> attributes{{"MEASURE", std::to_string(address.measure)},
+                                                                {"LAYER", std::to_string(address.layer)},
+                                                                {"FIGURE", std::to_string(address.figure[0])}};
+    if (address.figure[1] != 0)
+        attributes.emplace_back("CHORD.OR.BEAM", std::to_string(address.figure[1]));
+    if (address.figure[1] != 0 && address.figure[2] != 0)
+        attributes.emplace_back("CHORD.IN.BEAM", std::to_string(address.figure[2]));
+    return Tag(2, name, attributes, true);
+}
+
+std::string SyllableLines(const Sillaba& syllable)
 {
     if (!syllable.IsBound()) {
-        if (std::string text = syllable.GetTokenText(); !text.empty())
-            root.Add("text", std::move(text));
-        return;
+        const std::string text = syllable.GetTokenText();
+        return text.empty() ? "" : TextLine(1, "text", text);
     }
-    XmlElement& element = root.Add("syllable").Set("LINE", std::to_string(syllable.line));
+    std::vector<std::pair<const char*, std::string>> attributes{{"LINE", std::to_string(syllable.line)}};
     if (std::string refrain = FormatRefrain(syllable); !refrain.empty())
-        element.Set("REFRAIN", std::move(refrain));
-    element.Set("SEP", FormatSeparators(syllable)).Add("text", syllable.text);
-    WriteAddress(element.Add("start"), *syllable.start);
+        attributes.emplace_back("REFRAIN", std::move(refrain));
+    attributes.emplace_back("SEP", FormatSeparators(syllable));
+    std::string lines = Tag(1, "syllable", attributes) + TextLine(2, "text", syllable.text);
+    lines += AddressLine("start", *syllable.start);
     if (syllable.IsExtended())
-        WriteAddress(element.Add("end"), *syllable.end);
+        lines += AddressLine("end", *syllable.end);
+    return lines + "\t</syllable>\n";
 }
 
 /// The names that the present layout of the file and an older one have for the same things.
@@ -111,10 +133,10 @@ Sillaba ReadSyllable(Element element, const SyllableLayout& layout, const Sparti
         else if (part && ends.size() < 2 && child.Name() == (ends.empty() ? layout.start : layout.end))
             ends.push_back(FindSungFigure(child.Address(), *part));
     }
-    if (!ends.empty() && ends.front()) {
-        syllable.start = ends.front();
-        syllable.end = ends.back() ? ends.back() : ends.front();
-    }
+    // Hyphens and an elision belong to a syllable that runs on to a further figure.
+    Figura* first = ends.empty() ? nullptr : ends.front();
+    syllable.Bind(first, first && ends.back() ? ends.back() : first, syllable.span, syllable.hyphenated,
+                  syllable.elided);
     return syllable;
 }
 
@@ -133,18 +155,19 @@ void AddKeepingWords(ListaSillabe& lyrics, Sillaba syllable)
 
 std::string SalvaLyr(const ListaSillabe& lyrics, const LyricHead& head)
 {
-    XmlElement root{"LKF"};
-    root.Set("SCOREID", std::to_string(head.partNumber));
+    if (lyrics.IsEmpty())
+        std::fputs("NON E' PRESENTE ALCUNA LIRICA \n", stdout);
+    std::vector<std::pair<const char*, std::string>> attributes{{"SCOREID", std::to_string(head.partNumber)}};
     for (const auto& [name, value] :
          {std::pair("BASELINE", lyrics.baseLine), std::pair("LINESDIST", lyrics.lineDistance)}) {
         if (value != 1)
-            root.Set(name, Format("%g", value));
+            attributes.emplace_back(name, Format("%g", value));
     }
-    root.Add("TDFCID", head.componentId);
-    root.Add("language", head.language);
+    std::string file = std::string(kXmlDeclaration) + "\n" + Tag(0, "LKF", attributes);
+    file += TextLine(1, "TDFCID", head.componentId) + TextLine(1, "language", head.language);
     for (const Sillaba& syllable : lyrics.GetSyllables())
-        WriteSyllable(root, syllable);
-    return std::string(kXmlDeclaration) + "\n" + root.ToString();
+        file += SyllableLines(syllable);
+    return file + "</LKF>\n";
 }
 
 std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part)
@@ -152,22 +175,27 @@ std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito* part)
     const auto document = xml::ParseDocument(text);
     if (!std::holds_alternative<XmlElement>(document))
         return std::nullopt;
-    const Element root = std::get<XmlElement>(document);
-    if (part && !root.Text("SCOREID").empty() && root.Int("SCOREID") != part->GetNumero()) {
+    const XmlElement& tree = std::get<XmlElement>(document);
+    // The lyric is the first node of the document that holds anything: a root that holds nothing is no lyric.
+    if (tree.children.empty() && tree.text.empty())
+        return std::nullopt;
+    const Element root = tree;
+    const int expected = part ? part->GetNumero() : 0;
+    if (expected != 0 && tree.attributes.Find("SCOREID") && root.Int("SCOREID") != expected) {
         MessageBox("ERROR: Lyric not for the score");
         return std::nullopt;
     }
 
     constexpr double kFarthest = 1000;
     ListaSillabe lyrics;
-    lyrics.baseLine = root.Text("BASELINE").empty() ? 1 : root.Real("BASELINE", kFarthest);
-    lyrics.lineDistance = root.Text("LINESDIST").empty() ? 1 : root.Real("LINESDIST", kFarthest);
+    lyrics.baseLine = tree.attributes.Find("BASELINE") ? root.Real("BASELINE", kFarthest) : 1;
+    lyrics.lineDistance = tree.attributes.Find("LINESDIST") ? root.Real("LINESDIST", kFarthest) : 1;
     for (const Element element : root.Children()) {
         const auto* layout = std::ranges::find(kSyllableLayouts, element.Name(), &SyllableLayout::element);
         if (layout != std::end(kSyllableLayouts))
             AddKeepingWords(lyrics, ReadSyllable(element, *layout, part));
         else if (element.Name() == "text" && !element.Content().empty())
-            lyrics.Add({.text = element.Content(), .separator = '\0'});
+            lyrics.Add({.text = element.Content(), .line = 0, .separator = '\0'});
     }
     return lyrics;
 }

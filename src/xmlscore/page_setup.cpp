@@ -170,8 +170,6 @@ void SaveXML(std::string& out, const ListaPagine& pages)
 {
     out += "<printpages>";
     for (const Pagina& boxes : pages.GetPages()) {
-        if (boxes.IsEmpty())
-            continue;
         out += Format(R"(<page NUMBER="%d">)", boxes.GetNumber());
         for (const Casella& box : boxes)
             out += FormatBox(box);

@@ -35,6 +35,18 @@ TEST(Clock, ExchangesWithAPeerUntilTheirMeasurementsAgreeWithinAGrowingTolerance
               "500(30), 500(60), --> valore finale: 500");
 }
 
+TEST(Clock, TheMachineClockKeepsAllItsMicroseconds)
+{
+    using namespace std::chrono;
+    const std::int64_t before = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t now = HiResTimer::Now();
+    const std::int64_t after = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    static_assert(sizeof now == sizeof HiResTimer::Now(), "beyond the 71 minutes of 32 bits");
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+    EXPECT_EQ(WrappingDifference(MachineStamp(), static_cast<Stamp>(now)) / 1'000'000, 0) << "the peers' low 32 bits";
+}
+
 TEST(Clock, AdoptsOnlyALaterClockWhereverTheOffsetsFallInTheirRange)
 {
     constexpr Stamp kSecond = 1'000'000;

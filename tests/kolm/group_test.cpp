@@ -18,7 +18,7 @@ struct User {
         EXPECT_TRUE(events.Await("OnPeerConnected"));
     }
 
-    void Create(const ContextList& files = {})
+    void Create(const std::vector<std::string>& files = {})
     {
         layer.SendCommand({.name = "CreateGroup", .text = "quartet", .payload = files});
         AwaitAdmission();
@@ -276,6 +276,61 @@ TEST_F(Groups, ReleaseAValidationOnlyWhenAllApprove)
 
     carol.core.LeaveGroup();
     EXPECT_TRUE(alice.events.Await("OnExtMessage", "abandoned"));
+}
+
+TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
+{
+    User alice("alice");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create();
+    User bob("bob");
+    bob.Join(alice);
+    EXPECT_TRUE(alice.core.AddToContext(PathToText(alice.folder / "part")));
+    alice.Settle();
+
+    ASSERT_TRUE(partora::WriteFile(bob.folder / "note", "do"));
+    EXPECT_EQ(bob.core.Peers().SendFile(alice.Nickname(), PathToText(bob.folder / "note"), /*wait=*/true), 0);
+    EXPECT_TRUE(alice.events.Await("OnFileReceived"));
+    EXPECT_THAT(alice.events.TextsOf("OnAddToContext"), ElementsAre(PathToText(alice.folder / "part")));
+}
+
+TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
+{
+    // With no interface but the loopback one, no login reaches the network.
+    ASSERT_EQ(std::system("ip link set veth0 down"), 0);
+    EventLog events;
+    cscwLayer layer(events, kQuick);
+    layer.SendCommand({"Login", "KOLM\xB7"
+                                "anna\xB7"
+                                "extra"});
+    EXPECT_FALSE(layer.Core().Peers().IsConnected());
+    EXPECT_EQ(layer.GetLocalUser(), "anna");
+    layer.SendCommand({"Login", "PATCH\xB7"
+                                "bruno"});
+    EXPECT_EQ(layer.GetLocalUser(), "anna");
+    ASSERT_THAT(events.TextsOf("OnInfoMessage"), ElementsAre("You are already logged in..."));
+    const LayerEvent refusal = events.Named("OnInfoMessage")[0];
+    EXPECT_EQ(std::tuple(refusal.user, refusal.kind, refusal.source),
+              std::tuple(""s, EventKind::Info, EventSource::Cscw));
+
+    layer.SendCommand({"Logout"});
+    layer.SendCommand({"Login", "PATCH\xB7"
+                                "bruno"});
+    EXPECT_EQ(layer.GetLocalUser(), "bruno");
+}
+
+TEST_F(Groups, GreetANewPeerWithARequestForItsGroup)
+{
+    User alice("alice");
+    alice.Create();
+    User bob("bob");
+    EXPECT_TRUE(bob.events.Await("OnGroupCreated"));
+    for (User* user : {&alice, &bob}) {
+        EXPECT_THAT(user->Nickname(), testing::MatchesRegex("[0-9a-f]+"));
+        EXPECT_LE(user->Nickname().size(), 30U);
+    }
+    EXPECT_TRUE(alice.events.Await("OnInfoMessage", "AddPeer: " + bob.Nickname()));
+    EXPECT_TRUE(alice.events.Await("REF"));
 }
 
 TEST_F(Groups, TakeTheInterfaceChosenBeforeAnyLogin)

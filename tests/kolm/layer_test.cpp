@@ -11,7 +11,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -63,6 +65,8 @@ TEST(Texts, SplittingKeepsEmptyParts)
     EXPECT_EQ(SplitString("", empty, kFieldSeparator), 1U);
     EXPECT_THAT(empty, ElementsAre(""));
 
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(IntToString(2147483647), "2147483647");
     EXPECT_EQ(Trim("  x y  "), "x y");
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim("\tx "), "\tx");
@@ -213,7 +217,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
         for (const char* name : {"OnExtMessage", "OnExtCommand"}) {
             Top top;
             cscwLayer layer(top);
-            layer.SetTarget(c.own);
+            layer.SetTarget("quartet", c.own);
             layer.SendEvent({.name = name, .text = c.text});
             if (!c.heard) {
                 EXPECT_TRUE(top.events.empty()) << c.text;
@@ -225,7 +229,7 @@ TEST(Targets, DecideWhichObjectHearsAMessage)
     }
     Top top;
     cscwLayer layer(top);
-    layer.SetTarget("cello");
+    layer.SetTarget("quartet", "cello");
     layer.SendEvent({.name = "OnUserAdded",
                      .text = "\xB1violin a\xB7"
                              "b"});
@@ -426,6 +430,148 @@ TEST(Queues, ProcessInArrivalOrderAndStopOnlyAfterTheRecordInHand)
 
 namespace kolm {
 namespace {
+
+TEST(Queues, ProcessWhatTwoThreadsAppendAtOnceEachOnceInTheirOrder)
+{
+    constexpr int kEach = 500;
+    std::mutex lock;
+    std::vector<std::string> processed;
+    CommandQueue queue;
+    queue.Start([&](LayerCommand& command) {
+        const std::lock_guard guard(lock);
+        processed.push_back(command.name);
+    });
+    {
+        std::vector<std::jthread> producers;
+        for (const char* producer : {"a", "b"}) {
+            producers.emplace_back([&queue, producer] {
+                for (int i = 0; i < kEach; ++i)
+                    queue.Append({.name = producer + std::to_string(i)});
+            });
+        }
+    }
+    for (;;) {
+        const std::lock_guard guard(lock);
+        if (processed.size() >= 2 * kEach)
+            break;
+    }
+    queue.Stop();
+
+    std::map<char, int> next;
+    for (const std::string& name : processed)
+        EXPECT_EQ(std::stoi(name.substr(1)), next[name[0]]++) << name;
+    EXPECT_EQ(next['a'], kEach);
+    EXPECT_EQ(next['b'], kEach);
+}
+
+/// Counts its passes until it is told to end.
+class Counter : public Thread {
+public:
+    ~Counter() override { Terminate(); }
+
+    std::atomic<int> passes = 0;
+
+private:
+    int run() override
+    {
+        while (Sleep(std::chrono::milliseconds(1)))
+            ++passes;
+        return 7;
+    }
+};
+
+/// Waits until the counter has passed at least once more.
+void AwaitPass(const Counter& counter)
+{
+    for (const int start = counter.passes; counter.passes == start;)
+        std::this_thread::yield();
+}
+
+bool StaysStill(const Counter& counter)
+{
+    // A pass that had begun before the suspension may still end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int start = counter.passes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return counter.passes == start;
+}
+
+TEST(Thread, IsMadeSuspendedRunsOnlyWithoutSuspensionsAndEndsWhenTerminated)
+{
+    Counter counter;
+    EXPECT_FALSE(counter.IsCreated());
+    counter.SetPriority(-2);
+    counter.Resume();
+    EXPECT_TRUE(counter.IsCreated());
+    EXPECT_TRUE(counter.IsRunning());
+    EXPECT_EQ(counter.GetSuspendCount(), 0);
+    errno = 0;
+    const int creatorNice = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, counter.GetThreadId()), std::min(creatorNice + 2, 19));
+    AwaitPass(counter);
+
+    EXPECT_EQ(counter.Suspend(), 0);
+    EXPECT_EQ(counter.Suspend(), 1);
+    EXPECT_EQ(counter.GetSuspendCount(), 2);
+    EXPECT_FALSE(counter.IsRunning());
+    EXPECT_TRUE(StaysStill(counter));
+    counter.Resume();
+    EXPECT_EQ(counter.GetSuspendCount(), 1);
+    EXPECT_TRUE(StaysStill(counter));
+    counter.Resume();
+    EXPECT_TRUE(counter.IsRunning());
+    AwaitPass(counter);
+
+    EXPECT_EQ(counter.GetExitCode(), Thread::kStillActive);
+    counter.Terminate();
+    EXPECT_FALSE(counter.IsCreated());
+    EXPECT_FALSE(counter.IsRunning());
+    EXPECT_EQ(counter.GetSuspendCount(), -1);
+    EXPECT_EQ(counter.GetExitCode(), 0);
+
+    // Made without being resumed, it has not begun; ended while suspended, it never begins.
+    Counter idle;
+    ASSERT_TRUE(idle.Create());
+    EXPECT_EQ(idle.GetSuspendCount(), 1);
+    EXPECT_FALSE(idle.IsRunning());
+    EXPECT_TRUE(StaysStill(idle));
+    idle.Terminate();
+    EXPECT_EQ(idle.passes, 0);
+    EXPECT_EQ(idle.GetExitCode(), 0);
+}
+
+TEST(Thread, KeepsTheAnswerOfABodyThatEndsByItself)
+{
+    struct Brief : Thread {
+        ~Brief() override { Terminate(); }
+        int run() override { return 7; }
+    } brief;
+    brief.Resume();
+    while (brief.GetExitCode() == Thread::kStillActive)
+        std::this_thread::yield();
+    EXPECT_EQ(brief.GetExitCode(), 7);
+    EXPECT_TRUE(brief.IsCreated()) << "the owner has not ended it";
+}
+
+TEST(Mutex, IsTakenAgainByItsHolderAndFreedByAsManyUnlocks)
+{
+    Mutex mutex;
+    mutex.Lock();
+    mutex.Lock();
+    const auto free = [&] {
+        bool taken = false;
+        std::jthread([&] {
+            taken = mutex.try_lock();
+            if (taken)
+                mutex.Unlock();
+        }).join();
+        return taken;
+    };
+    mutex.Unlock();
+    EXPECT_FALSE(free());
+    mutex.Unlock();
+    EXPECT_TRUE(free());
+}
 
 TEST(Semaphore, KeepsItsShadowCountsAndHoldsAtMostAHundredPermits)
 {

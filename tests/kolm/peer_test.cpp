@@ -509,7 +509,7 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     EXPECT_EQ(early.manager.GetSynchroInterval(), 100ms);
     PushClock(5 * kSecond);
     PushClock(0);
-    const Stamp pushedAt = HiResTimer::Now();
+    const Stamp pushedAt = MachineStamp();
     const Stamp pushed = early.manager.GetTime();
     EXPECT_GE(pushed, 5 * kSecond);
 
@@ -518,7 +518,7 @@ TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
     ASSERT_TRUE(early.AwaitRawPeer());
     TestPeer late("late", timings);
     EXPECT_TRUE(Eventually([&] { return std::abs(early.manager.GetTime() - late.manager.GetTime()) < 5000; }));
-    EXPECT_NEAR(early.manager.GetTime() - pushed, WrappingDifference(HiResTimer::Now(), pushedAt), kSecond);
+    EXPECT_NEAR(early.manager.GetTime() - pushed, WrappingDifference(MachineStamp(), pushedAt), kSecond);
     EXPECT_TRUE(early.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
     EXPECT_TRUE(early.events.Await("OnConnectionError",
                                    "P2PLib, SynchroServer::SendSynchroMsg(), error on method: recv() 10060"));
@@ -686,6 +686,90 @@ TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
     const Stamp restarted = manager.GetTime();
     EXPECT_GE(restarted, 0);
     EXPECT_LT(restarted, 1'000'000);
+}
+
+using Sockets = NetworkTest;
+
+TEST_F(Sockets, WaitForTheSetsThatAreReadyAndEndEitherDirection)
+{
+    P2PSocket listener = ListenerAt(23000);
+    P2PSocket client;
+    ASSERT_EQ(client.OpenTcp(), kSocketOk);
+    client.SetNonBlocking(true);
+    const SocketError connecting = client.Connect({kTestHost, 23000});
+    EXPECT_TRUE(connecting == kWouldBlock || connecting == kSocketOk) << connecting;
+    SocketSet writable;
+    writable.Add(client);
+    EXPECT_EQ(P2PSocket::Select(nullptr, &writable, nullptr, 5, 0), 1);
+    P2PSocket server = AcceptFrom(listener);
+
+    // Only what is ready stays in its set.
+    SocketSet readable;
+    readable.Add(server);
+    readable.Add(server);
+    readable.Add(listener);
+    EXPECT_EQ(readable.Count(), 2U);
+    EXPECT_EQ(P2PSocket::Select(&readable, nullptr, nullptr, 0, 1000), 0);
+    ASSERT_EQ(client.Send("hi", Patiently()), kSocketOk);
+    readable.Clear();
+    readable.Add(server);
+    readable.Add(listener);
+    EXPECT_EQ(P2PSocket::Select(&readable, nullptr, nullptr, 5, 0), 1);
+    EXPECT_TRUE(readable.Contains(server));
+    EXPECT_FALSE(readable.Contains(listener));
+
+    // A non-blocking socket does not wait, whatever its deadline.
+    std::string bytes;
+    server.SetNonBlocking(true);
+    EXPECT_EQ(server.RecvSome(bytes, 10, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "hi");
+    EXPECT_EQ(server.RecvSome(bytes, 10, Patiently()), kWouldBlock);
+    server.SetNonBlocking(false);
+
+    EXPECT_EQ(client.ShutdownSend(), kSocketOk);
+    EXPECT_EQ(server.RecvSome(bytes, 10, Patiently()), kSocketOk);
+    EXPECT_EQ(bytes, "hi") << "the end of the data";
+    EXPECT_EQ(server.ShutdownRecv(), kSocketOk);
+    P2PSocket unconnected;
+    unconnected.OpenTcp();
+    EXPECT_EQ(unconnected.ShutdownSend(), 10057);
+
+    // Closing after a linger of no time resets the connection.
+    EXPECT_EQ(server.SetLinger(false, 5), kSocketOk);
+    EXPECT_EQ(server.SetLinger(true, 0), kSocketOk);
+    server.Close();
+    EXPECT_EQ(client.RecvSome(bytes, 10, Patiently()), kConnectionReset);
+}
+
+TEST_F(Sockets, HoldAtMostSixtyFourInASetAndBindNothingThatCannotBeReused)
+{
+    std::vector<P2PSocket> sockets(SocketSet::kMostSockets + 1);
+    SocketSet all;
+    for (P2PSocket& socket : sockets) {
+        ASSERT_EQ(socket.OpenUdp(), kSocketOk);
+        all.Add(socket);
+    }
+    EXPECT_EQ(all.Count(), SocketSet::kMostSockets);
+    EXPECT_FALSE(all.Contains(sockets.back()));
+    EXPECT_EQ(P2PSocket::Select(&all, nullptr, nullptr, 0, 0), 0);
+
+    P2PSocket unopened;
+    EXPECT_EQ(unopened.Bind({kTestHost, 23001}, /*reuse=*/true), kNotASocket);
+    P2PSocket udp;
+    ASSERT_EQ(udp.Open(SOCK_DGRAM, 0), kSocketOk);
+    EXPECT_EQ(udp.Bind({kTestHost, 23001}, /*reuse=*/true), kSocketOk);
+    EXPECT_EQ(udp.LocalEndpoint(), (Endpoint{kTestHost, 23001}));
+}
+
+TEST_F(Sockets, GiveUpConnectingToAnAbsentHostAtTheirDeadline)
+{
+    P2PSocket socket;
+    ASSERT_EQ(socket.OpenTcp(), kSocketOk);
+    socket.SetNonBlocking(true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(socket.AConnect({kTestHost + 1, 26000}, {{}, 1s}), kTimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+    EXPECT_FALSE(socket.IsNonBlocking());
 }
 
 }  // namespace

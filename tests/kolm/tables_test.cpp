@@ -1,3 +1,4 @@
+#include "kolm/p2p/peer_manager.h"
 #include "kolm/p2p/peer_table.h"
 #include "kolm/tables.h"
 
@@ -11,10 +12,15 @@ constexpr PeerAddress kPeer{0xC0A80005, 7};
 TEST(PeerTable, APeerBecomesPresentOnItsThirdPulseOnly)
 {
     PeerTable table;
-    std::vector<bool> present;
-    for (const char* nickname : {"a", "a", "other", "a", "other", "a", "a"})
-        present.push_back(table.AddOrRefresh(kPeer, nickname));
-    EXPECT_THAT(present, testing::ElementsAre(false, false, false, true, false, false, false));
+    EXPECT_FALSE(table.IsConnected(kPeer));
+    std::vector<bool> added, present;
+    for (const char* nickname : {"a", "a", "other", "a", "a", "a"}) {
+        added.push_back(table.AddOrRefresh(kPeer, nickname));
+        present.push_back(table.IsConnected(kPeer));
+    }
+    EXPECT_THAT(added, testing::ElementsAre(true, false, false, false, false, false));
+    EXPECT_THAT(present, testing::ElementsAre(false, false, false, true, false, false));
+    EXPECT_EQ(table.GetNickname(kPeer), "a");
 }
 
 TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
@@ -27,6 +33,25 @@ TEST(PeerTable, APeerIsGoneAfterTenSilentCycles)
     EXPECT_EQ(table.AgeAll(), std::vector{kPeer});
 }
 
+TEST(PeerTable, KeepsAPeerHeardInTenOfEveryNineteenCycles)
+{
+    for (const int heard : {10, 9}) {
+        PeerTable table;
+        table.AddOrRefresh(kPeer, "a");
+        int removedAt = 0;
+        for (int cycle = 1; cycle <= 100 && !removedAt; ++cycle) {
+            if (cycle % 19 < heard)
+                table.AddOrRefresh(kPeer, "a");
+            if (!table.AgeAll().empty())
+                removedAt = cycle;
+        }
+        if (heard == 10)
+            EXPECT_EQ(removedAt, 0);
+        else
+            EXPECT_EQ(removedAt, 18) << "at the first nineteen cycles that hold only nine";
+    }
+}
+
 TEST(PeerTable, ListsAndFindsPeersInTheOrderOfTheirAddressTexts)
 {
     PeerTable table;
@@ -36,10 +61,80 @@ TEST(PeerTable, ListsAndFindsPeersInTheOrderOfTheirAddressTexts)
     EXPECT_EQ(table.GetAddresses(), (std::vector{ten, two}));
     EXPECT_EQ(table.FindAddressByNickname("twin"), ten);
     EXPECT_EQ(table.FindAddressByNickname("nobody"), std::nullopt);
-    EXPECT_EQ(table.Remove(ten), "twin");
-    EXPECT_EQ(table.Remove(ten), "");
+    EXPECT_TRUE(table.Remove(ten));
+    EXPECT_FALSE(table.Remove(ten));
     EXPECT_EQ(table.GetNickname(ten), "");
     EXPECT_EQ(table.FindAddressByNickname("twin"), two);
+}
+
+/// What a peer manager tells the layer above about the peers it hears, before it has a network of its own.
+struct Bookkeeping : EventHandler {
+    Bookkeeping() : manager(*this) {}
+
+    void ProcessEvent(LayerEvent& event) override { events.push_back(event); }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const LayerEvent& event : events) {
+            EXPECT_EQ(event.kind, EventKind::Event) << event.name;
+            EXPECT_EQ(event.source, EventSource::P2P) << event.name;
+            EXPECT_EQ(event.number, 0) << event.name;
+            lines.push_back(event.name + " " + event.user + "/" + event.text);
+        }
+        return lines;
+    }
+
+    std::vector<LayerEvent> events;
+    PeerManager manager;
+};
+
+TEST(PeerManager, AnnouncesEachPeerOnceAndForgetsOnlyOthers)
+{
+    Bookkeeping peers;
+    const PeerAddress own = peers.manager.GetOwnAddress();
+    for (const char* nickname : {"a", "a", "changed", "a", "changed", "a", "a"})
+        peers.manager.AddPeer(kPeer, nickname);
+    for (int pulse = 0; pulse < 4; ++pulse)
+        peers.manager.AddPeer(own, "me");
+    peers.manager.RemovePeer({0x0A000009, 9});
+    peers.manager.RemovePeer(own);
+    EXPECT_THAT(peers.Lines(), testing::ElementsAre("OnAddPeer a/a", "OnPeerConnected me/me", "OnRemovePeer /"));
+
+    // Both fall silent for ten cycles after the one in which they were heard; only the other peer is forgotten.
+    peers.events.clear();
+    for (int cycle = 0; cycle < 11; ++cycle)
+        peers.manager.CheckPeers();
+    EXPECT_THAT(peers.Lines(), testing::ElementsAre("OnRemovePeer a/"));
+    EXPECT_EQ(peers.manager.GetPeerAddresses(), std::vector{own});
+    EXPECT_EQ(peers.manager.GetNicknameOf(own), "me");
+}
+
+TEST(PeerManager, KnowsTheBasePortOfEveryKind)
+{
+    Bookkeeping peers;
+    for (int filled = 0; filled < 2; ++filled) {
+        for (const auto& [kind, base] : {std::pair{Port::Transponder, 24000},
+                                         {Port::Tempester, 25000},
+                                         {Port::Communicator, 26000},
+                                         {Port::FileTransfer, 27000},
+                                         {Port::CommunicatorSend, 28000},
+                                         {Port::Synchro, 29000},
+                                         {Port::ListenFile, 29000}}) {
+            EXPECT_EQ(peers.manager.GetPort(kind), base) << base;
+            EXPECT_EQ(peers.manager.GetOwnPort(kind), base) << "at the offset of a peer without a network";
+        }
+        peers.manager.InitPortTable();
+    }
+}
+
+TEST(PeerManager, FindsTheFirstAddressOfANickname)
+{
+    Bookkeeping peers;
+    const PeerAddress two{0x0A000002, 1}, ten{0x0A00000A, 1};
+    peers.manager.AddPeer(two, "twin");
+    peers.manager.AddPeer(ten, "twin");
+    EXPECT_EQ(peers.manager.FindAddressByNickname("twin"), ten);
+    EXPECT_EQ(peers.manager.FindAddressByNickname("nobody"), std::nullopt);
 }
 
 TEST(MessageLog, EndsAtTheKeyOrAtTheLastWholeRecordThatFits)

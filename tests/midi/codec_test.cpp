@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace partora {
 namespace {
 
@@ -84,6 +86,272 @@ TEST(MidiCodec, ReportsAFileThatCannotBeReadOrWritten)
     // A file that was read keeps its own texts.
     EXPECT_EQ(ErrorOf([&] { Midi_decoder("x").SaveFile(""); }), "Destination file name is incorrect ! ");
     EXPECT_EQ(ErrorOf([&] { Midi_decoder().SaveFile(folder / "empty.mid"); }), "Empty out buffer, can not save ! ");
+}
+
+TEST(MidiCodec, EditsItsBytesAndFlag)
+{
+    Midi_buffer buffer;
+    buffer.AddByte(0x1FF);
+    buffer.AddBytes(FromHex("0203"));
+    buffer.InsertByte(0x101, 1);
+    buffer.SetFlag(7);
+    EXPECT_EQ(buffer.GetBytes(), FromHex("FF010203"));
+    EXPECT_EQ(buffer.GetSize(), 4U);
+    EXPECT_EQ(buffer.GetValue(0, 4), 0xFF010203U);
+    EXPECT_EQ(buffer.GetValue(4, 0), 0U);
+    EXPECT_EQ(buffer.GetFlag(), 7);
+    buffer.SetBytes("AB");
+    EXPECT_EQ(buffer.GetBytes(), "AB");
+    buffer.Clear();
+    EXPECT_EQ(buffer.GetSize(), 0U);
+    EXPECT_EQ(buffer.GetFlag(), 0);
+}
+
+TEST(MidiCodec, KeepsAReadFileAsItWasRead)
+{
+    const TemporaryFolder folder;
+    const std::string file = FileOfHex({"00FF2F00", "00F0" + std::string(2 * 30'000, '0')});
+    ASSERT_TRUE(WriteFile(folder / "song.mid", file));
+
+    Midi_buffer_IO read;
+    EXPECT_EQ(ErrorOf([&] { read.GetSize(); }), "Can't get buf_len ");
+    read.LoadFile(folder / "song.mid", true);
+    EXPECT_EQ(read.GetBytes(), file.substr(0, 14));
+    read.LoadFile(folder / "song.mid");
+    EXPECT_EQ(read.GetSize(), file.size());
+    for (const bool headerOnly : {false, true}) {
+        std::istringstream stream(file);
+        read.LoadStream(stream, headerOnly);
+        EXPECT_EQ(read.GetBytes(), headerOnly ? file.substr(0, 14) : file);
+    }
+
+    read.AddByte(1);
+    read.AddBytes("x");
+    read.InsertByte(1, 0);
+    read.SetBytes("x");
+    EXPECT_EQ(read.GetBytes(), file.substr(0, 14));
+    read.SetFlag(3);
+    read.Clear();
+    EXPECT_EQ(read.GetFlag(), 3);
+    EXPECT_EQ(ErrorOf([&] { read.GetSize(); }), "Can't get buf_len ");
+
+    std::istringstream failed;
+    failed.setstate(std::ios::failbit);
+    EXPECT_EQ(ErrorOf([&] { read.LoadStream(failed); }), "Invalid path !");
+    EXPECT_EQ(ErrorOf([&] { read.LoadFile(""); }), "Invalid path !");
+    EXPECT_EQ(ErrorOf([&] { Midi_buffer().LoadFile(""); }), "Invalid path !");
+}
+
+TEST(MidiCodec, DecodesByChannelAndByTrack)
+{
+    Midi_decoder file(FileOfHex(
+        {"00FF510307A120 00FF2F00", "00C528 00953C40 10853C00 00FF2F00", "00903E40 00F7020102 10803E00 00FF2F00"}));
+    for (const DecodeMode mode : {DecodeMode::ByChannel, DecodeMode::ByTrack, DecodeMode::Both}) {
+        Midi_song byChannel;
+        Midi_song byTrack;
+        file.SetTargets(&byChannel, &byTrack);
+        file.SetFlag(0);
+        file.Decode(mode);
+        if (mode != DecodeMode::ByTrack) {
+            ASSERT_EQ(byChannel.tracks.size(), 17U);
+            EXPECT_EQ(file.GetFlag(), 2);
+            EXPECT_EQ(byChannel.tracks[0].size(), 2U);
+            EXPECT_EQ(byChannel.tracks[5].size(), 3U);
+            // The tempo, each track's end and the escape.
+            EXPECT_EQ(byChannel.tracks[16].size(), 5U);
+            EXPECT_EQ(byChannel.tracks[16][3].track, 2);
+        } else {
+            EXPECT_TRUE(byChannel.tracks.empty());
+            EXPECT_EQ(file.GetFlag(), 0);
+        }
+        if (mode != DecodeMode::ByChannel) {
+            ASSERT_EQ(byTrack.tracks.size(), 3U);
+            EXPECT_EQ(byTrack.tracks[1].size(), 4U);
+            EXPECT_EQ(byTrack.tracks[2][1].data, FromHex("020102"));
+            EXPECT_EQ(byTrack.tracks[2][1].track, 2);
+        } else {
+            EXPECT_TRUE(byTrack.tracks.empty());
+        }
+    }
+
+    Midi_song both;
+    file.SetTargets(&both, &both);
+    file.Decode(DecodeMode::Both);
+    EXPECT_EQ(both.tracks.size(), 3U + 17U);
+}
+
+TEST(MidiCodec, WritesDeltaTimesAsVariableLengthQuantities)
+{
+    const std::pair<Ticks, std::string> cases[] = {
+        {0x0FFFFFFF, "FFFFFF7F"}, {0, "00"}, {0x80, "8100"}, {0x3FFF, "FF7F"}, {0x4000, "818000"}, {0x10000000, "00"},
+    };
+    for (const auto& [delta, bytes] : cases) {
+        Midi_encoder encoder;
+        encoder.WriteVarLen(100, 100 + delta);
+        EXPECT_EQ(encoder.GetBytes(), FromHex(bytes)) << delta;
+    }
+}
+
+TEST(MidiCodec, CountsTheEndOfTrackInTheTrackLength)
+{
+    Midi_encoder encoder;
+    encoder.WriteTrack(TrackOf({{0, 0x80}}));
+    EXPECT_EQ(encoder.GetBytes(), FromHex("4D54726B 0000000D 00903C64 8100803C00"));
+    encoder.WriteEndOfTrack();
+    EXPECT_EQ(encoder.GetBytes().substr(8), FromHex("00903C64 8100803C00 00FF2F00"));
+}
+
+TEST(MidiCodec, ExportsTheSourceTracks)
+{
+    Midi_file file;
+    EXPECT_EQ(ErrorOf([&] { file.Encode(SmfFormat::MultiTrack); }), "Incorrect destination path !");
+    const Midi_struct end = Midi_struct::MetaEvent(0, Meta::EndOfTrack, {});
+    file.GetSourceTracks().tracks.assign(9, {end});
+    file.GetSourceTracks().division = 96;
+    for (const std::size_t track : {2, 5, 8}) {
+        Midi_track& events = file.GetSourceTracks().tracks[track];
+        events = TrackOf({{0, 480, static_cast<int>(track)}});
+        events.push_back(Midi_struct::MetaEvent(960, Meta::EndOfTrack, {}));
+    }
+    file.Encode(SmfFormat::MultiTrack);
+    const Midi_decoder written(file.GetEncoder().GetBytes());
+    EXPECT_EQ(written.GetNumTracks(), 4);
+    EXPECT_EQ(written.GetDivision(), 480);
+    const Midi_song song = written.Decode();
+    ASSERT_EQ(song.tracks.size(), 4U);
+    EXPECT_THAT(NotesOf(song.tracks[3]), ElementsAre(PlayedNote{0, 480, 8}));
+    // The end of track that the writer left is taken away; the file's own follows the last note.
+    EXPECT_EQ(song.tracks[3].back().time, 480);
+    EXPECT_EQ(file.GetSourceTracks().tracks[8].size(), 2U);
+
+    file.Encode(SmfFormat::SingleTrack);
+    EXPECT_EQ(Midi_decoder(file.GetEncoder().GetBytes()).Decode().tracks[0].size(), 7U);
+    EXPECT_EQ(ErrorOf([&] { file.Encode(static_cast<SmfFormat>(2)); }), "Unknown Midi Format !");
+
+    file.Clear(Midi_file::Held::Encoder);
+    EXPECT_TRUE(file.GetEncoder().GetBytes().empty());
+    file.Clear(Midi_file::Held::ByChannel);
+    EXPECT_FALSE(file.GetSourceTracks().tracks.empty());
+    file.Clear(Midi_file::Held::All);
+    EXPECT_TRUE(file.GetSourceTracks().tracks.empty());
+}
+
+TEST(MidiCodec, ConvertsAFileOnDisk)
+{
+    const TemporaryFolder folder;
+    const std::string multitrack = FileOfHex({"00FF510307A120 00FF2F00", "00903C40 8360803C00 00FF2F00"});
+    ASSERT_TRUE(WriteFile(folder / "multi.mid", multitrack));
+    // Only the header is read before the formats are compared.
+    ASSERT_TRUE(WriteFile(folder / "header.mid", multitrack.substr(0, 14)));
+
+    Midi_file file;
+    EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::SingleTrack, ""); }), "No source to load !");
+    EXPECT_EQ(ErrorOf([&] { file.Convert(SmfFormat::MultiTrack, folder / "header.mid"); }),
+              "Dest format=Source format !");
+    EXPECT_EQ(ErrorOf([&] { file.Convert(static_cast<SmfFormat>(2), folder / "multi.mid"); }), "Incorrect Dest format");
+
+    ASSERT_TRUE(
+        WriteFile(folder / "single.mid", file.Convert(SmfFormat::SingleTrack, folder / "multi.mid").GetBytes()));
+    EXPECT_EQ(file.GetEncoder().GetFormat(), SmfFormat::SingleTrack);
+    EXPECT_EQ(file.Convert(SmfFormat::MultiTrack, folder / "single.mid").GetBytes(), multitrack);
+}
+
+/// Files as other programs write them.
+TEST(MidiCodec, ReadsWhatOtherProgramsWrite)
+{
+    // Chunks of other kinds, before, between and after the tracks, are not tracks.
+    const std::string alien = "XFIH" + FromHex("00000004 00903C40");
+    const std::string tracks = FileOfHex({"00903C40 103C00 00FF2F00", "00903E40 103E00 00FF2F00"});
+    const std::size_t second = 14 + 8 + FromHex("00903C40 103C00 00FF2F00").size();
+    const std::string mixed =
+        tracks.substr(0, 14) + alien + tracks.substr(14, second - 14) + alien + tracks.substr(second) + alien;
+    const Midi_song song = Midi_decoder(mixed).Decode();
+    ASSERT_EQ(song.tracks.size(), 2U);
+    EXPECT_THAT(NotesOf(song.tracks[1]), ElementsAre(PlayedNote{0, 16, 62}));
+
+    // A track without its end of track keeps its last event when it changes format.
+    const Midi_decoder unended(FileOfHex({"00FF2F00", "00903C40 103C00"}));
+    const Midi_decoder single(Midi_file::Convert(SmfFormat::SingleTrack, unended).GetBytes());
+    EXPECT_THAT(NotesOf(single.Decode().tracks[0]), ElementsAre(PlayedNote{0, 16, 60}));
+
+    // A file of one format but several tracks becomes a file of tracks in order of time.
+    std::string several = FileOfHex({"00903C40 203C00 00FF2F00", "10903E40 103E00 00FF2F00"});
+    several[9] = 0;
+    const Midi_song byChannel =
+        Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, Midi_decoder(several)).GetBytes()).Decode();
+    ASSERT_EQ(byChannel.tracks.size(), 2U);
+    EXPECT_THAT(NotesOf(byChannel.tracks[1]), ElementsAre(PlayedNote{0, 32, 60}, PlayedNote{16, 32, 62}));
+}
+
+TEST(MidiCodec, ReadsTheHeaderAsWritten)
+{
+    // One byte past the smallest file, the tracks are looked for.
+    EXPECT_EQ(DecodingError(FileOfHex({"00FF2F00"}).substr(0, 25)), "Reached the end of the buffer! ");
+    EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0100 0001 01E0")).GetFormat(), SmfFormat::SingleTrack);
+    // Files of more than 255 tracks are written, and read back.
+    EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0001 0100 01E0")).GetNumTracks(), 256);
+}
+
+TEST(MidiCodec, MergesSimultaneousEventsLowerTrackFirst)
+{
+    const Midi_song song{{TrackOf({{0, 10, 62}}), TrackOf({{0, 10, 60}, {10, 20, 64}})}};
+    const Midi_track merged = song.MergeTracks();
+    std::vector<int> keys;
+    for (const Midi_struct& event : merged)
+        keys.push_back(event.Byte(0));
+    EXPECT_THAT(keys, ElementsAre(62, 60, 62, 60, 64, 64));
+    const Midi_song unordered{{{Midi_struct::Message(10, MidiType::NoteOn, 0, {60, 1}),
+                                Midi_struct::Message(0, MidiType::NoteOn, 0, {60, 1})}}};
+    EXPECT_EQ(ErrorOf([&] { unordered.MergeTracks(); }), "Corrupted track found !");
+}
+
+/// Of the package openttd-openmsx: files of format 1 that other programs wrote.
+const Path kSongs = "/usr/share/games/openttd/baseset/openmsx";
+
+/// The notes of each channel in use, in order of time, from a song by channel.
+std::vector<std::vector<PlayedNote>> NotesByChannel(Midi_song song)
+{
+    std::vector<std::vector<PlayedNote>> channels;
+    for (Midi_track& track : std::span(song.tracks).first(kMidiChannels)) {
+        std::ranges::stable_sort(track, {}, &Midi_struct::time);
+        if (!track.empty())
+            channels.push_back(NotesOf(track));
+    }
+    return channels;
+}
+
+TEST(MidiCodec, ConvertsTheFilesOfOthersBothWaysWithoutLosingANote)
+{
+    std::vector<Path> songs;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(kSongs, missing)) {
+        if (entry.path().extension() == ".mid")
+            songs.push_back(entry.path());
+    }
+    if (songs.empty())
+        GTEST_SKIP() << "openttd-openmsx is not installed";
+
+    const TemporaryFolder folder;
+    for (const Path& song : songs) {
+        Midi_decoder original;
+        original.LoadFile(song);
+        Midi_song byChannel;
+        original.SetTargets(&byChannel, nullptr);
+        original.Decode(DecodeMode::ByChannel);
+
+        Midi_file file;
+        ASSERT_TRUE(WriteFile(folder / "single.mid", file.Convert(SmfFormat::SingleTrack, song).GetBytes()));
+        Midi_file back;
+        const Midi_decoder multitrack(back.Convert(SmfFormat::MultiTrack, folder / "single.mid").GetBytes());
+        EXPECT_EQ(multitrack.GetNumTracks(), original.GetFlag() + 1) << song;
+        EXPECT_EQ(multitrack.GetDivision(), original.GetDivision()) << song;
+
+        Midi_song restored;
+        Midi_decoder reread(multitrack.GetBytes());
+        reread.SetTargets(&restored, nullptr);
+        reread.Decode(DecodeMode::ByChannel);
+        EXPECT_EQ(NotesByChannel(restored), NotesByChannel(byChannel)) << song;
+    }
 }
 
 TEST(MidiCodec, FindsEventsByTheirStatusAndFirstBytes)

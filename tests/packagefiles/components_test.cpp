@@ -30,6 +30,16 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     EXPECT_EQ(ReadFile(notesFile), "words");
 }
 
+TEST_F(Components, ANewLyricIsNamedAfterItsPartWithTheFirstNumberThatNoFileHas)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_TRUE(WriteFile(package.GetFolder() / "2.lyric.1.lkf", "words"));
+    EXPECT_EQ(package.NewLyricComponent("", 2, "ITA", "Words").secondText, "2.lyric.2.lkf");
+    EXPECT_EQ(package.NewLyricComponent("", 2, "ENG", "More words").secondText, "2.lyric.3.lkf");
+    EXPECT_EQ(package.NewLyricComponent("", 3, "ITA", "Words").secondText, "3.lyric.1.lkf");
+    EXPECT_EQ(package.NewLyricComponent("own.lkf", 3, "FRA", "Words").secondText, "own.lkf");
+}
+
 TEST_F(Components, WithoutAFileNameAreLookedForUnderTheirDescriptorAndRecordsKeepTheirFlag)
 {
     AudioKF& song = Drop<AudioKF>("Song.MP3", "sound");

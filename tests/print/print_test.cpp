@@ -22,6 +22,7 @@
 #include "symbols/figure_text.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
+#include "symbols/tempo.h"
 #include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
@@ -903,6 +904,23 @@ TEST(Printing, WritesLengthsToAThousandthWithoutTrailingZeros)
                 HasSubstr("\n161.75 PU 974 PU 0 PU -2.5 PU 0.005 PU -12.125 PU lineto\n"));
 }
 
+TEST(Printing, ATimeSignatureSymbolIsTheLetterOfCommonOrCutTimeAStepAboveItsPlace)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "meter.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    for (const char* text : {"c", "C"}) {
+        Tempo time;
+        time.SetMeter(*Meter::FromText(text));
+        time.SetPos({100, 200});
+        Print(printer, time);
+    }
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    EXPECT_THAT(*ReadFile(folder / "meter.ps"), HasSubstr("\n(c) 100 PU 206 PU shms \n(C) 100 PU 206 PU shms \n"));
+}
+
 TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
 {
     const TemporaryFolder folder;
@@ -1221,6 +1239,11 @@ TEST(Printing, NamesEachPartOnTheBottomLineOfItsFirstStaff)
             << part.GetNome();
         EXPECT_EQ(std::stoi(found[1]), part.Systems().front().origin.y) << part.GetNome();
     }
+
+    // A part without a name prints an empty one.
+    score.AddPart(1, "");
+    EXPECT_TRUE(
+        std::regex_search(Printout().text, std::regex("\n\\(\\) [0-9]+ PU -?[0-9]+ PU shtis \nsetmusicfont \n")));
 }
 
 TEST(Printing, WritesTheTextsAndNumbersOfMeasuresInTheirOwnFonts)

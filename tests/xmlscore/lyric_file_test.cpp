@@ -39,6 +39,41 @@ TEST(LyricFile, HasOneElementALine)
 )");
 }
 
+TEST(LyricFile, WritesATextElementWithItsEndTagEvenWhenItIsEmpty)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("@la ", score.Part()));
+    EXPECT_EQ(SalvaLyr(lyrics, {3}), R"(<?xml version="1.0" encoding="UTF-8"?>
+<LKF SCOREID="3">
+	<TDFCID></TDFCID>
+	<language></language>
+	<syllable LINE="1" SEP="@">
+		<text></text>
+		<start MEASURE="1" LAYER="1" FIGURE="1"/>
+		<end MEASURE="1" LAYER="1" FIGURE="2"/>
+	</syllable>
+	<syllable LINE="1" SEP=" ">
+		<text>la</text>
+		<start MEASURE="1" LAYER="1" FIGURE="2"/>
+	</syllable>
+</LKF>
+)");
+}
+
+TEST(LyricFile, SaysOnTheStandardOutputThatALyricHasNoSyllables)
+{
+    for (const auto& [text, said] : {std::pair("", "NON E' PRESENTE ALCUNA LIRICA \n"), std::pair("la", "")}) {
+        TestScore score;
+        score.Write("C4/4");
+        ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText(text, score.Part()));
+        testing::internal::CaptureStdout();
+        SalvaLyr(score.Part().GetLyrics(), {1});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), said) << text;
+    }
+}
+
 TEST(LyricFile, KeepsTheTokenTextThroughRepeatedSaves)
 {
     for (const char* text :
@@ -125,10 +160,65 @@ TEST(LyricFile, ReadsTheSpanFromTheSeparators)
 TEST(LyricFile, RefusesThatOfAnotherPartAndABrokenOne)
 {
     TestScore score;
-    EXPECT_FALSE(ReadLyr(R"(<LKF SCOREID="2"/>)", &score.Part()));
+    EXPECT_FALSE(ReadLyr(R"(<LKF SCOREID="2"><TDFCID/></LKF>)", &score.Part()));
     EXPECT_THAT(score.prompts.messages, testing::ElementsAre("ERROR: Lyric not for the score"));
-    EXPECT_TRUE(ReadLyr("<LKF/>", &score.Part()));
+    EXPECT_THAT(score.prompts.captions, testing::ElementsAre("Message"));
+    EXPECT_TRUE(ReadLyr("<LKF><TDFCID/></LKF>", &score.Part()));
     EXPECT_FALSE(ReadLyr("<LKF><text>"));
+}
+
+TEST(LyricFile, ChecksTheScoreOnlyWhenBothNameOne)
+{
+    struct Case {
+        const char* file;
+        int part;
+        bool read;
+    };
+    for (const auto& [file, part, read] :
+         {Case{R"(<LKF SCOREID=""><text>a</text></LKF>)", 1, false}, Case{R"(<LKF SCOREID="7">a</LKF>)", 0, true},
+          Case{"<LKF>a</LKF>", 1, true}, Case{"<LKF/>", 1, false}, Case{R"(<LKF SCOREID="1"></LKF>)", 1, false}}) {
+        TestScore score;
+        score.Part().SetNumero(part);
+        EXPECT_EQ(ReadLyr(file, &score.Part()).has_value(), read) << file << " for part " << part;
+    }
+}
+
+TEST(LyricFile, ReadsTheDistancesThatItNamesAsNumbers)
+{
+    const auto lyrics = ReadLyr(R"(<LKF BASELINE="" LINESDIST="2.5cm"><TDFCID/></LKF>)");
+    ASSERT_TRUE(lyrics);
+    EXPECT_EQ(std::pair(lyrics->baseLine, lyrics->lineDistance), std::pair(0.0, 2.5));
+}
+
+TEST(LyricFile, GivesHyphensAndElisionsOnlyToASyllableThatRunsOn)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4");
+    const auto read = [&](const char* separators, bool runsOn) {
+        const std::string end = runsOn ? R"(<end MEASURE="1" LAYER="1" FIGURE="2"/>)" : "";
+        const auto lyrics = ReadLyr(std::string(R"(<LKF><syllable LINE="1" SEP=")") + separators +
+                                        R"("><text>la</text><start MEASURE="1" LAYER="1" FIGURE="1"/>)" + end +
+                                        "</syllable><text>free</text></LKF>",
+                                    &score.Part());
+        return lyrics.value().GetSyllables();
+    };
+    struct Case {
+        const char* separators;
+        bool runsOn;
+        bool hyphenated;
+        bool elided;
+    };
+    for (const auto& [separators, runsOn, hyphenated, elided] :
+         {Case{"-", true, true, false}, Case{"-", false, false, false}, Case{"/", true, true, true},
+          Case{"/", false, false, false}, Case{"@", false, false, false}, Case{"_", true, false, false}}) {
+        const std::vector<Sillaba> syllables = read(separators, runsOn);
+        ASSERT_EQ(syllables.size(), 2U);
+        EXPECT_EQ(std::pair(syllables[0].hyphenated, syllables[0].elided), std::pair(hyphenated, elided))
+            << separators << (runsOn ? " running on" : " on one note");
+        EXPECT_EQ(std::tuple(syllables[1].separator, syllables[1].separatorCount, syllables[1].line),
+                  std::tuple('\0', 0, 0))
+            << "free text stands on no verse line";
+    }
 }
 
 TEST(LyricPage, BreaksLinesUnlessTheTextHasMarkup)

@@ -423,6 +423,27 @@ TEST(XmlScore, ReadsPageFormatsAndBoxesInFileOrder)
     }
 }
 
+// A page stays in the file when its last box is taken away, as it stays in the score.
+TEST(XmlScore, WritesAPageThatHoldsNoBoxes)
+{
+    TestScore score;
+    ListaPagine& pages = score.Part().setup.pages;
+    Casella& box = pages.AddCasella(std::make_unique<CasellaTxt>(), 2);
+    pages.AddCasella(std::make_unique<CasellaTxt>(), 3);
+    ASSERT_TRUE(pages.RemoveCasella(&box, 2));
+    EXPECT_THAT(FileOf(score.Part()), HasSubstr(R"(<printpages><page NUMBER="2"></page><page NUMBER="3"><textbox )"));
+}
+
+TEST(XmlScore, LeavesOutWhatThePlainestScoreDoesNotHave)
+{
+    TestScore score(1, "Flute");
+    score.Measure(1).GetIntestazione(0).SetMeter({4, 4, true});
+    const std::string part = FileOf(score.Part());
+    EXPECT_THAT(part, HasSubstr(R"(<SKF_Part><score ID="1" TYPE="NORMAL" INSTRUMENT="Flute"><origin )"));
+    EXPECT_THAT(part, HasSubstr(R"(<timesignature TYPE="C" />)"));
+    EXPECT_THAT(SaveXML(CurScore()), testing::EndsWith("</formatpageprintview><printpages></printpages></SKF_Main>"));
+}
+
 TEST(XmlScore, ReadsCountsAsNumbersAndReportsEachNoteOfAChordOfNoValue)
 {
     TestScore score;

@@ -63,7 +63,7 @@ void Layer::SpreadTuplets()
         open = nullptr;
 
     for (Figura* figure : figures) {
-        figure->ClearLegatQuadra();
+        figure->ClearLegatQuadra(figure->GetLegatQuadra());
         open = open ? open : FindOwnBracket(*figure);
         if (open)
             figure->SetLegatQuadra(*open);

@@ -247,8 +247,9 @@ void ListaSillabe::Reindex() const
 void ListaSillabe::Add(Sillaba syllable)
 {
     Reindex();
-    syllable.line = std::clamp(syllable.line, 1, kVerseLines);
+    // A bound syllable marks its figures on one of the four verse lines; free text keeps the line it was given.
     if (syllable.IsBound()) {
+        syllable.line = std::clamp(syllable.line, 1, kVerseLines);
         const auto [measure, layer] = GetHome(syllable);
         if (IsRangeTaken(*syllable.start, *syllable.end, measure, syllable.line, layer))
             return;

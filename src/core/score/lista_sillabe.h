@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/files.h"
+#include "core/kind.h"
 #include "core/score/system.h"
 #include "core/view_state.h"
 
@@ -52,6 +53,10 @@ struct Sillaba {
     int separatorCount = 0;
     std::int16_t number = 0;  ///< given by the list when it is added, never twice in one list
 
+    /// Its kind among the objects of a score.
+    static constexpr Kind GetKind() { return Kind::Sillaba; }
+    /// Those of its text in the text font: ascent, descent and width, from its left edge.
+    Extents GetExtents() const;
     bool IsBound() const { return start && end; }
     bool IsExtended() const { return IsBound() && start != end; }
     /// To the figures from `first` to `last`, which cover `further` figures after the first; hyphens and an

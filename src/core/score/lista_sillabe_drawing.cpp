@@ -121,6 +121,11 @@ void Sillaba::SetHeigth(int height) const
         piece->height = height;
 }
 
+Extents Sillaba::GetExtents() const
+{
+    return MeasureText(text, FontSlot::Text);
+}
+
 int Sillaba::GetTextOffset(int width) const
 {
     const bool held = IsExtended() && !elided;

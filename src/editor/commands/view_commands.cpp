@@ -183,8 +183,7 @@ void EditRuska()
 
 void ReloadRuska()
 {
-    if (const Package* package = Views().GetPackage())
-        Use<ScoreStore>().LoadFontsAndRules(*package);
+    Use<ScoreStore>().ReloadRules(Views().GetPackage());
     RelabelPalette(PaletteId::GenericSymbols);
     Views().RefreshAll();
 }

@@ -121,7 +121,7 @@ std::vector<InterfaceRecord> GetInterfaceList()
     for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
         if (interfaces.size() < kMostInterfaces && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET &&
             (entry->ifa_flags & IFF_UP))
-            interfaces.push_back({AddressIn(entry->ifa_addr), AddressIn(entry->ifa_netmask)});
+            interfaces.push_back({AddressIn(entry->ifa_addr), AddressIn(entry->ifa_netmask), entry->ifa_flags});
     }
     freeifaddrs(first);
     return interfaces;

@@ -32,12 +32,13 @@ struct Endpoint {
 
 /// The ports of the peer at offset 0.
 enum class Port : std::uint16_t {
-    Transponder = 24000,   ///< Receives pulses and answers them.
-    Tempester = 25000,     ///< Sends pulses.
-    Communicator = 26000,  ///< Receives messages.
-    FileTransfer = 27000,  ///< Receives file offers.
-    Synchro = 29000,       ///< Serves clock exchanges,
-    ListenFile = 29000,    ///< and the file on offer.
+    Transponder = 24000,       ///< Receives pulses and answers them.
+    Tempester = 25000,         ///< Sends pulses.
+    Communicator = 26000,      ///< Receives messages.
+    FileTransfer = 27000,      ///< Receives file offers.
+    Synchro = 29000,           ///< Serves clock exchanges,
+    ListenFile = 29000,        ///< and the file on offer.
+    CommunicatorSend = 28000,  ///< Kept in the port table; messages leave from any port.
 };
 
 constexpr int kPortOffsets = 10;
@@ -59,6 +60,8 @@ struct PeerAddress {
 struct InterfaceRecord {
     IPv4 address = kAnyAddress;
     IPv4 netmask = 0;
+    /// As the system gives them, `IFF_UP` and the others.
+    std::uint32_t flags = 0;
 
     IPv4 Broadcast() const { return address | ~netmask; }
     bool Reaches(IPv4 other) const { return (other & netmask) == (address & netmask); }

@@ -13,10 +13,10 @@ Stamp ParseStamp(std::string_view text)
     return std::isfinite(value) ? static_cast<Stamp>(static_cast<std::int64_t>(std::fmod(value, kWrap))) : 0;
 }
 
-Stamp HiResTimer::Now()
+std::int64_t HiResTimer::Now()
 {
     using namespace std::chrono;
-    return static_cast<Stamp>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace kolm

@@ -23,17 +23,23 @@ constexpr Stamp WrappingDifference(Stamp a, Stamp b)
 Stamp ParseStamp(std::string_view text);
 
 struct HiResTimer {
-    /// The machine's monotonic clock.
-    static Stamp Now();
+    /// Microseconds of the machine's monotonic clock.
+    static std::int64_t Now();
 };
+
+/// The machine's clock as peers count it.
+inline Stamp MachineStamp()
+{
+    return static_cast<Stamp>(HiResTimer::Now());
+}
 
 /// The time since it was made.
 class RunningTime {
 public:
-    Stamp Elapsed() const { return WrappingDifference(HiResTimer::Now(), m_start); }
+    Stamp Elapsed() const { return WrappingDifference(MachineStamp(), m_start); }
 
 private:
-    Stamp m_start = HiResTimer::Now();
+    Stamp m_start = MachineStamp();
 };
 
 }  // namespace kolm

@@ -135,7 +135,7 @@ void Explorer::CheckPeers()
 
 void Explorer::RaiseEvent(LayerEvent event)
 {
-    m_manager.PassUp(std::move(event));
+    m_manager.PostEvent(std::move(event));
 }
 
 void Explorer::ReportDebug(std::string text)

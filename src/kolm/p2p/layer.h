@@ -18,6 +18,10 @@ struct LayerCommand {
     Stamp context = 0;
     /// For "CreateGroup": the group's files.
     std::vector<std::string> payload;
+    /// A second word, which no command uses yet.
+    std::string kind;
+    /// The layer meant to handle it.
+    std::string destination;
     bool handled = false;
 };
 

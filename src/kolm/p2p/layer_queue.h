@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <thread>
 
 namespace kolm {
@@ -18,8 +17,10 @@ public:
     void Start(std::function<void(Record&)> process)
     {
         m_thread = std::jthread([this, process = std::move(process)](std::stop_token stop) {
-            while (std::optional<Record> record = Take(stop))
-                process(*record);
+            for (std::deque<Record> batch; TakeAll(stop, batch);) {
+                for (; !batch.empty() && !stop.stop_requested(); batch.pop_front())
+                    process(batch.front());
+            }
         });
     }
 
@@ -40,15 +41,15 @@ public:
     }
 
 private:
-    std::optional<Record> Take(const std::stop_token& stop)
+    /// Everything that has arrived when the thread wakes, so that producers meet the lock once per batch.
+    bool TakeAll(const std::stop_token& stop, std::deque<Record>& batch)
     {
         std::unique_lock guard(m_lock);
         m_ready.wait(guard, stop, [this] { return !m_records.empty(); });
         if (stop.stop_requested())
-            return std::nullopt;
-        Record record = std::move(m_records.front());
-        m_records.pop_front();
-        return record;
+            return false;
+        batch.swap(m_records);
+        return true;
     }
 
     std::mutex m_lock;

@@ -1,5 +1,6 @@
 #include "kolm/p2p/p2p_socket.h"
 
+#include <algorithm>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -74,6 +75,7 @@ P2PSocket& P2PSocket::operator=(P2PSocket&& other) noexcept
 {
     Close();
     m_descriptor = std::exchange(other.m_descriptor, -1);
+    m_nonBlocking = other.m_nonBlocking;
     return *this;
 }
 
@@ -87,7 +89,7 @@ template <class Call>
 SocketError P2PSocket::Retry(short events, const Deadline& deadline, Call call)
 {
     while (!deadline.stop.stop_requested()) {
-        if (const SocketError error = Check(call()); error != kWouldBlock)
+        if (const SocketError error = Check(call()); error != kWouldBlock || m_nonBlocking)
             return error;
         if (const SocketError error = Check(WaitFor(m_descriptor, events, deadline)))
             return error;
@@ -95,27 +97,28 @@ SocketError P2PSocket::Retry(short events, const Deadline& deadline, Call call)
     return kStopped;
 }
 
-SocketError P2PSocket::Open(int type)
+SocketError P2PSocket::Open(int type, int protocol)
 {
     Close();
-    m_descriptor = socket(AF_INET, type | kSocketFlags, 0);
+    // Always non-blocking underneath, so that every wait can keep to its deadline.
+    m_descriptor = socket(AF_INET, type | kSocketFlags, protocol);
     return Check(m_descriptor);
 }
 
 SocketError P2PSocket::OpenUdp()
 {
-    return Open(SOCK_DGRAM);
+    return Open(SOCK_DGRAM, IPPROTO_UDP);
 }
 
 SocketError P2PSocket::OpenTcp()
 {
-    const SocketError error = Open(SOCK_STREAM);
-    return error ? error : SetOption(SOL_SOCKET, SO_REUSEADDR, kOn);
+    const SocketError error = Open(SOCK_STREAM, IPPROTO_TCP);
+    return error ? error : SetReusableAddress();
 }
 
 SocketError P2PSocket::OpenTcpFrom(IPv4 local)
 {
-    if (const SocketError error = Open(SOCK_STREAM))
+    if (const SocketError error = Open(SOCK_STREAM, IPPROTO_TCP))
         return error;
     // Leaving the port to `connect` lets connections to different peers share one.
     SetOption(IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, kOn);
@@ -128,15 +131,24 @@ void P2PSocket::Close()
         close(std::exchange(m_descriptor, -1));
 }
 
-SocketError P2PSocket::Bind(Endpoint local)
+SocketError P2PSocket::Bind(Endpoint local, bool reuse)
 {
+    if (reuse) {
+        if (const SocketError error = SetReusableAddress())
+            return error;
+    }
     SocketAddress address(local);
     return Check(bind(m_descriptor, address.Get(), address.size));
 }
 
-SocketError P2PSocket::Listen()
+SocketError P2PSocket::SetReusableAddress()
 {
-    return Check(listen(m_descriptor, SOMAXCONN));
+    return SetOption(SOL_SOCKET, SO_REUSEADDR, kOn);
+}
+
+SocketError P2PSocket::Listen(int backlog)
+{
+    return Check(listen(m_descriptor, backlog));
 }
 
 SocketError P2PSocket::EnableBroadcast()
@@ -154,9 +166,54 @@ SocketError P2PSocket::SetRecvBufferSize(int bytes)
     return SetOption(SOL_SOCKET, SO_RCVBUF, bytes);
 }
 
-SocketError P2PSocket::ResetOnClose()
+SocketError P2PSocket::SetLinger(bool on, std::uint16_t seconds)
 {
-    return SetOption(SOL_SOCKET, SO_LINGER, linger{.l_onoff = kOn, .l_linger = 0});
+    return SetOption(SOL_SOCKET, SO_LINGER, linger{.l_onoff = on, .l_linger = seconds});
+}
+
+SocketError P2PSocket::ShutdownSend()
+{
+    return Check(shutdown(m_descriptor, SHUT_WR));
+}
+
+SocketError P2PSocket::ShutdownRecv()
+{
+    return Check(shutdown(m_descriptor, SHUT_RD));
+}
+
+int P2PSocket::Select(SocketSet* read, SocketSet* write, SocketSet* error, long seconds, long microseconds)
+{
+    const std::pair<SocketSet*, short> watched[] = {{read, POLLIN}, {write, POLLOUT}, {error, POLLPRI}};
+    std::vector<pollfd> polled;
+    for (const auto& [set, events] : watched) {
+        for (const int descriptor : set ? set->m_descriptors : std::vector<int>())
+            polled.push_back({descriptor, events, 0});
+    }
+    constexpr long kPerMillisecond = 1000;
+    const long milliseconds = seconds * kPerMillisecond + (microseconds + kPerMillisecond - 1) / kPerMillisecond;
+    if (poll(polled.data(), polled.size(), static_cast<int>(milliseconds)) < 0)
+        return -1;
+
+    // A descriptor closed under the wait is an error, as it would be for `select`.
+    constexpr short kBroken = POLLNVAL;
+    int ready = 0;
+    auto entry = polled.begin();
+    for (const auto& [set, events] : watched) {
+        if (!set)
+            continue;
+        std::vector<int> left;
+        for (const int descriptor : set->m_descriptors) {
+            const short seen = entry++->revents;
+            if (seen & kBroken)
+                return -1;
+            // A connection that failed or ended counts as ready for reading and writing, as `select` has it.
+            if (seen & (events | (events == POLLPRI ? 0 : POLLERR | POLLHUP)))
+                left.push_back(descriptor);
+        }
+        ready += static_cast<int>(left.size());
+        set->m_descriptors = std::move(left);
+    }
+    return ready;
 }
 
 SocketError P2PSocket::AwaitInput(const Deadline& deadline) const
@@ -175,8 +232,18 @@ SocketError P2PSocket::Accept(P2PSocket& connection, Endpoint& source, const Dea
     return error;
 }
 
+SocketError P2PSocket::Connect(Endpoint remote)
+{
+    if (m_nonBlocking) {
+        SocketAddress address(remote);
+        return Check(connect(m_descriptor, address.Get(), address.size));
+    }
+    return AConnect(remote, Deadline(std::stop_token()));
+}
+
 SocketError P2PSocket::AConnect(Endpoint remote, const Deadline& deadline)
 {
+    m_nonBlocking = false;
     SocketAddress address(remote);
     if (const SocketError error = Check(connect(m_descriptor, address.Get(), address.size)); error != kWouldBlock)
         return error;
@@ -264,6 +331,17 @@ SocketError P2PSocket::RecvFrom(Datagram& datagram, std::size_t limit, const Dea
         return error;
     datagram = {address.ToEndpoint(), bytes.substr(0, length)};
     return static_cast<std::size_t>(length) > limit ? kTooLong : kSocketOk;
+}
+
+void SocketSet::Add(const P2PSocket& socket)
+{
+    if (!Contains(socket) && m_descriptors.size() < kMostSockets)
+        m_descriptors.push_back(socket.m_descriptor);
+}
+
+bool SocketSet::Contains(const P2PSocket& socket) const
+{
+    return std::ranges::find(m_descriptors, socket.m_descriptor) != m_descriptors.end();
 }
 
 }  // namespace kolm

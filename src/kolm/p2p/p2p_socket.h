@@ -4,7 +4,9 @@
 #include "kolm/p2p/address.h"
 #include "kolm/p2p/threads.h"
 
+#include <sys/socket.h>
 #include <utility>
+#include <vector>
 
 namespace kolm {
 
@@ -26,13 +28,20 @@ struct Datagram {
     std::string bytes;
 };
 
+class SocketSet;
+
 class P2PSocket {
 public:
     P2PSocket() = default;
-    P2PSocket(P2PSocket&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    P2PSocket(P2PSocket&& other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1)), m_nonBlocking(other.m_nonBlocking)
+    {
+    }
     P2PSocket& operator=(P2PSocket&& other) noexcept;
     ~P2PSocket() { Close(); }
 
+    /// An IPv4 socket of that type and protocol, as `socket` takes them.
+    SocketError Open(int type, int protocol);
     SocketError OpenUdp();
     /// The port of a stream socket can be bound again while its last connections are still dying.
     SocketError OpenTcp();
@@ -40,17 +49,32 @@ public:
     SocketError OpenTcpFrom(IPv4 local);
     void Close();
 
-    SocketError Bind(Endpoint local);
-    SocketError Listen();
+    /// With `reuse`, binds nothing when the address cannot be made reusable.
+    SocketError Bind(Endpoint local, bool reuse = false);
+    SocketError SetReusableAddress();
+    SocketError Listen(int backlog = SOMAXCONN);
     SocketError EnableBroadcast();
     SocketError SetNoDelay();
     SocketError SetRecvBufferSize(int bytes);
+    SocketError SetLinger(bool on, std::uint16_t seconds);
     /// Makes closing reset the connection: the other side sees an error, and the ports are free at once.
-    SocketError ResetOnClose();
+    SocketError ResetOnClose() { return SetLinger(true, 0); }
+    /// A non-blocking socket answers `kWouldBlock` where it would otherwise wait for its deadline.
+    void SetNonBlocking(bool nonBlocking) { m_nonBlocking = nonBlocking; }
+    bool IsNonBlocking() const { return m_nonBlocking; }
+    SocketError ShutdownSend();
+    SocketError ShutdownRecv();
+
+    /// Waits until a socket of the sets is ready, at most for the given time, and leaves in each set only its
+    /// sockets that are. Answers how many entries are left in all sets together: 0 after the time, -1 on an error.
+    static int Select(SocketSet* read, SocketSet* write, SocketSet* error, long seconds, long microseconds);
 
     /// Succeeds when there is data, the end of the data, or a connection to accept.
     SocketError AwaitInput(const Deadline& deadline) const;
     SocketError Accept(P2PSocket& connection, Endpoint& source, const Deadline& deadline);
+    /// Waits as long as the system tries.
+    SocketError Connect(Endpoint remote);
+    /// A refused connection answers `kRefused` at once. The socket is blocking afterwards.
     SocketError AConnect(Endpoint remote, const Deadline& deadline);
     /// Where a bound or connected socket is.
     Endpoint LocalEndpoint() const;
@@ -69,7 +93,8 @@ public:
     SocketError RecvFrom(Datagram& datagram, std::size_t limit, const Deadline& deadline);
 
 private:
-    SocketError Open(int type);
+    friend class SocketSet;
+
     template <class Value>
     SocketError SetOption(int level, int option, Value value);
     /// Repeats a system call until it no longer would block.
@@ -77,6 +102,24 @@ private:
     SocketError Retry(short events, const Deadline& deadline, Call call);
 
     int m_descriptor = -1;
+    bool m_nonBlocking = false;
+};
+
+/// The sockets that `Select` waits for.
+class SocketSet {
+public:
+    static constexpr std::size_t kMostSockets = 64;
+
+    void Clear() { m_descriptors.clear(); }
+    /// A socket already in the set, or one beyond the 64th, is left out.
+    void Add(const P2PSocket& socket);
+    bool Contains(const P2PSocket& socket) const;
+    std::size_t Count() const { return m_descriptors.size(); }
+
+private:
+    friend class P2PSocket;
+
+    std::vector<int> m_descriptors;
 };
 
 }  // namespace kolm

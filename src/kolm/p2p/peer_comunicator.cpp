@@ -90,10 +90,13 @@ void PeerComunicator::AwaitArrived(const Deadline& deadline) const
 {
     // A connection that has said nothing is no message yet, and is not waited for.
     const auto arriving = [&] {
-        if (m_listener.AwaitInput({deadline.stop, {}}) == kSocketOk || m_underway > 0)
+        if (m_listener.AwaitInput({deadline.stop, {}}) == kSocketOk)
             return true;
+        // A message leaves the pending list under this lock only once it counts as underway, so both are read
+        // under it: otherwise a message could be between the two when they are read.
         const std::lock_guard guard(m_pendingLock);
-        return std::ranges::any_of(m_pending, [](const Pending& entry) { return entry.finished || HasSaid(entry); });
+        return m_underway > 0 ||
+               std::ranges::any_of(m_pending, [](const Pending& entry) { return entry.finished || HasSaid(entry); });
     };
     while (arriving() && !deadline.HasPassed())
         Sleep(deadline.stop, Milliseconds(1));

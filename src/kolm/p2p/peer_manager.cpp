@@ -25,7 +25,27 @@ bool IsReadableFile(const std::string& path)
     return OpenFile(path).has_value();
 }
 
-PeerManager::PeerManager(EventHandler& above, const Timings& timings) : m_above(above), m_timings(timings) {}
+PeerManager::PeerManager(EventHandler& above, const Timings& timings) : m_above(above), m_timings(timings)
+{
+    InitPortTable();
+}
+
+void PeerManager::InitPortTable()
+{
+    constexpr Port kKinds[] = {Port::Transponder, Port::Tempester,        Port::Communicator, Port::FileTransfer,
+                               Port::Synchro,     Port::CommunicatorSend, Port::ListenFile};
+    const std::lock_guard guard(m_portLock);
+    m_ports.clear();
+    for (const Port kind : kKinds)
+        m_ports.emplace_back(kind, static_cast<std::uint16_t>(kind));
+}
+
+std::uint16_t PeerManager::GetPort(Port kind) const
+{
+    const std::lock_guard guard(m_portLock);
+    const auto entry = std::ranges::find(m_ports, kind, &std::pair<Port, std::uint16_t>::first);
+    return entry == m_ports.end() ? 0 : entry->second;
+}
 
 PeerManager::~PeerManager()
 {
@@ -188,18 +208,24 @@ bool PeerManager::CheckSharedDirectory(std::string path)
 
 void PeerManager::AddPeer(PeerAddress address, const std::string& nickname)
 {
-    if (!m_peers.AddOrRefresh(address, nickname))
+    m_peers.AddOrRefresh(address, nickname);
+    // A pulse under another nickname refreshes nothing, so it must not announce the peer a second time.
+    const std::string known = m_peers.GetNickname(address);
+    if (!m_peers.IsConnected(address) || known != nickname)
         return;
     const bool own = address == GetOwnAddress();
-    Raise({.name = own ? "OnPeerConnected" : "OnAddPeer", .user = nickname, .text = nickname});
+    Raise({.name = own ? "OnPeerConnected" : "OnAddPeer", .user = known, .text = nickname});
     if (!own)
         m_synchro.SynchroWithPeer(address);
 }
 
 void PeerManager::RemovePeer(PeerAddress address)
 {
-    if (address != GetOwnAddress())
-        Raise({.name = "OnRemovePeer", .user = m_peers.Remove(address)});
+    if (address == GetOwnAddress())
+        return;
+    std::string nickname = m_peers.GetNickname(address);
+    m_peers.Remove(address);
+    Raise({.name = "OnRemovePeer", .user = std::move(nickname)});
 }
 
 void PeerManager::CheckPeers()

@@ -78,12 +78,20 @@ public:
     /// Of the chosen interface's subnet.
     IPv4 GetBroadcastAddress() const { return GetInterface().Broadcast(); }
     int GetPortOffset() const { return m_portOffset; }
-    static std::uint16_t GetPort(Port kind) { return static_cast<std::uint16_t>(kind); }
+    /// Enters the base port of every kind, in the order in which the kinds are listed.
+    void InitPortTable();
+    /// The base port of that kind.
+    std::uint16_t GetPort(Port kind) const;
     /// The base port of that kind plus this peer's offset.
-    std::uint16_t GetOwnPort(Port kind) const { return GetOwnAddress().At(kind).port; }
+    std::uint16_t GetOwnPort(Port kind) const { return static_cast<std::uint16_t>(GetPort(kind) + m_portOffset); }
     std::string GetOwnNickname() const { return m_nickname.Get(); }
     std::string GetNicknameOf(PeerAddress address) const { return m_peers.GetNickname(address); }
     std::vector<PeerAddress> GetPeerAddresses() const { return m_peers.GetAddresses(); }
+    /// The first in the order of the addresses.
+    std::optional<PeerAddress> FindAddressByNickname(std::string_view nickname) const
+    {
+        return m_peers.FindAddressByNickname(nickname);
+    }
     /// Cuts waits short when the peer disconnects.
     std::stop_token UntilDisconnected() const { return m_session.Get().get_token(); }
 
@@ -102,11 +110,11 @@ public:
     /// Stamps the event with the running time and hands it up.
     void Raise(LayerEvent event);
     /// Hands the event up with the time that it carries.
-    void PassUp(LayerEvent event) { m_above.SendEvent(std::move(event)); }
+    void PostEvent(LayerEvent event) { m_above.SendEvent(std::move(event)); }
     /// For the clock's threads, whose reports carry the time 0.
     void RaiseAtZero(const char* name, EventKind kind, std::string text)
     {
-        PassUp({.name = name, .text = std::move(text), .time = 0, .kind = kind});
+        PostEvent({.name = name, .text = std::move(text), .time = 0, .kind = kind});
     }
     void ReportDebug(std::string text);
     void ReportConnectionError(std::string text);
@@ -123,6 +131,8 @@ private:
 
     EventHandler& m_above;
     const Timings m_timings;
+    mutable std::mutex m_portLock;
+    std::vector<std::pair<Port, std::uint16_t>> m_ports;
     const RunningTime m_runningTime;
     PeerManagerClient* m_client = nullptr;
     bool m_connected = false;

@@ -58,7 +58,7 @@ private:
 
 Stamp Since(Stamp start)
 {
-    return WrappingDifference(HiResTimer::Now(), start);
+    return WrappingDifference(MachineStamp(), start);
 }
 
 }  // namespace
@@ -140,12 +140,12 @@ std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::
         !exchange.Check("sock.SetNoDelay err: ", socket.SetNoDelay()))
         return std::nullopt;
 
-    const Stamp connecting = HiResTimer::Now();
+    const Stamp connecting = MachineStamp();
     if (!exchange.Connect(peer))
         return std::nullopt;
     const Stamp handshake = Since(connecting);
 
-    const auto round = exchange.Send({Word::Start, HiResTimer::Now()}) ? exchange.Expect(Word::Round) : std::nullopt;
+    const auto round = exchange.Send({Word::Start, MachineStamp()}) ? exchange.Expect(Word::Round) : std::nullopt;
     if (!round)
         return std::nullopt;
     const Stamp oneWay = Since(round->first) / 2;
@@ -154,7 +154,7 @@ std::optional<Stamp> SynchroServer::SendSynchroMsg(PeerAddress peer, const std::
     // delay would put the peer's clock ahead of all others, and no clock is ever set back.
     const Stamp arrival = WrappingSum(m_clock.GetTime(), std::min(oneWay, handshake / 2));
     const auto check =
-        exchange.Send({Word::End, arrival, HiResTimer::Now()}) ? exchange.Expect(Word::Check) : std::nullopt;
+        exchange.Send({Word::End, arrival, MachineStamp()}) ? exchange.Expect(Word::Check) : std::nullopt;
     if (!check)
         return std::nullopt;
     return WrappingDifference(oneWay, Since(check->first));
@@ -207,7 +207,7 @@ void SynchroClient::WaitForSynchro(P2PSocket& connection, const std::stop_token&
     if (!start || !exchange.Send({Word::Round, start->first}))
         return;
     const auto end = exchange.Expect(Word::End);
-    const Stamp arrival = HiResTimer::Now();
+    const Stamp arrival = MachineStamp();
     if (end && exchange.Send({Word::Check, end->second}))
         m_clock.RaiseOffset(WrappingDifference(end->first, arrival));
 }
@@ -220,7 +220,7 @@ PeerSynchro::PeerSynchro(PeerManager& manager, FileSender& fileSender)
 void PeerSynchro::Start(P2PSocket listener)
 {
     // Before the client runs, so that no clock that it adopts is overwritten.
-    m_clock.SetOffset(WrappingDifference(0, HiResTimer::Now()));
+    m_clock.SetOffset(WrappingDifference(0, MachineStamp()));
     ServerStart();
     ClientStart(std::move(listener));
 }

@@ -19,7 +19,7 @@ class PeerManager;
 /// The machine's timer plus an offset. Any thread may read it.
 class SharedClock {
 public:
-    Stamp GetTime() const { return WrappingSum(HiResTimer::Now(), m_offset); }
+    Stamp GetTime() const { return WrappingSum(MachineStamp(), m_offset); }
     Stamp GetOffset() const { return m_offset; }
     void SetOffset(Stamp offset) { m_offset = offset; }
     /// Adopts the clock that `offset` gives if it is later than this one. Offsets wrap as the clock does, so an

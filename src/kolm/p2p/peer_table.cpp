@@ -24,17 +24,22 @@ bool PeerTable::AddOrRefresh(PeerAddress address, const std::string& nickname)
     const std::lock_guard guard(m_lock);
     const auto [entry, added] = m_records.try_emplace(address.ToString(), address, nickname);
     PeerRecord& record = entry->second;
-    if (added || record.nickname != nickname)
-        return false;
-    record.Refresh();
-    return record.IsConnected();
+    if (!added && record.nickname == nickname)
+        record.Refresh();
+    return added;
 }
 
-std::string PeerTable::Remove(PeerAddress address)
+bool PeerTable::IsConnected(PeerAddress address) const
 {
     const std::lock_guard guard(m_lock);
-    const auto removed = m_records.extract(address.ToString());
-    return removed ? removed.mapped().nickname : "";
+    const auto found = m_records.find(address.ToString());
+    return found != m_records.end() && found->second.IsConnected();
+}
+
+bool PeerTable::Remove(PeerAddress address)
+{
+    const std::lock_guard guard(m_lock);
+    return m_records.erase(address.ToString()) > 0;
 }
 
 void PeerTable::Clear()

@@ -34,10 +34,12 @@ private:
 /// Any thread may use it. Lists follow the order of the addresses as texts.
 class PeerTable {
 public:
-    /// True when this pulse makes the peer present. A known address with another nickname is left to age out.
+    /// True when the address is new. A known address with another nickname is left alone, to age out.
     bool AddOrRefresh(PeerAddress address, const std::string& nickname);
-    /// Answers the peer's nickname; empty when it was not known.
-    std::string Remove(PeerAddress address);
+    /// Whether the peer has just been heard for the third time; false when it is not known.
+    bool IsConnected(PeerAddress address) const;
+    /// False when the address was not known.
+    bool Remove(PeerAddress address);
     void Clear();
     /// Answers the peers that have fallen silent, without removing them.
     std::vector<PeerAddress> AgeAll();

@@ -1,8 +1,11 @@
 #include "kolm/p2p/threads.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kolm {
@@ -54,6 +57,106 @@ bool Sleep(const std::stop_token& stop, Milliseconds duration)
 {
     constexpr int kNoDescriptor = -1;
     return WaitFor(kNoDescriptor, 0, {stop, duration}) != WaitResult::Stopped;
+}
+
+bool Thread::Create()
+{
+    if (m_thread.joinable())
+        return true;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    m_baseNice = errno == 0 ? nice : 0;
+    {
+        const std::lock_guard guard(m_lock);
+        m_suspensions = 1;
+        m_started = false;
+    }
+    m_exitCode = kStillActive;
+    try {
+        m_thread = std::jthread([this](std::stop_token stop) { Body(stop); });
+    } catch (const std::system_error&) {
+        // Ending the host over a thread, as the system would have it, would lose the user's open work.
+        return false;
+    }
+    std::unique_lock guard(m_lock);
+    m_changed.wait(guard, [this] { return m_started; });
+    guard.unlock();
+    if (m_priority != kNormalPriority)
+        ApplyPriority();
+    m_created = true;
+    m_suspendCount = 1;
+    return true;
+}
+
+void Thread::Body(const std::stop_token& stop)
+{
+    m_stop = stop;
+    m_threadId = static_cast<std::uint32_t>(gettid());
+    {
+        const std::lock_guard guard(m_lock);
+        m_started = true;
+    }
+    m_changed.notify_all();
+    if (!WaitWhileSuspended(stop))
+        return void(m_exitCode = 0);
+    const int code = run();
+    m_exitCode = stop.stop_requested() ? 0 : code;
+}
+
+bool Thread::WaitWhileSuspended(const std::stop_token& stop)
+{
+    std::unique_lock guard(m_lock);
+    return m_changed.wait(guard, stop, [this] { return m_suspensions == 0; });
+}
+
+void Thread::SetPriority(int priority)
+{
+    m_priority = priority;
+    if (m_thread.joinable())
+        ApplyPriority();
+}
+
+void Thread::ApplyPriority() const
+{
+    constexpr int kHighestNice = -20, kLowestNice = 19;
+    setpriority(PRIO_PROCESS, m_threadId, std::clamp(m_baseNice - m_priority, kHighestNice, kLowestNice));
+}
+
+void Thread::Resume()
+{
+    if (!m_thread.joinable() && !Create())
+        return;
+    int previous = 0;
+    {
+        const std::lock_guard guard(m_lock);
+        previous = m_suspensions;
+        if (m_suspensions > 0)
+            --m_suspensions;
+    }
+    m_changed.notify_all();
+    m_suspendCount = previous == 0 ? 0 : previous - 1;
+}
+
+int Thread::Suspend()
+{
+    ++m_suspendCount;
+    const std::lock_guard guard(m_lock);
+    return m_suspensions++;
+}
+
+void Thread::Terminate()
+{
+    m_created = false;
+    m_suspendCount = -1;
+    if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id())
+        return;
+    m_thread.request_stop();
+    m_thread.join();
+}
+
+bool Thread::Sleep(Milliseconds duration, bool /*alertable*/)
+{
+    return kolm::Sleep(m_stop, duration) && WaitWhileSuspended(m_stop);
 }
 
 void Semaphore::Wait()

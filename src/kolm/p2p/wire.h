@@ -19,6 +19,12 @@ std::size_t SplitString(std::string_view text, std::vector<std::string>& parts, 
 /// Without the blanks at either end; other white space stays.
 std::string Trim(std::string_view text);
 
+/// In decimal, with a "-" in front of a negative number.
+inline std::string IntToString(int number)
+{
+    return std::to_string(number);
+}
+
 /// What stands before the first separator and what follows it. Without one, all of the text stands before.
 std::pair<std::string, std::string> SplitAt(std::string_view text, char separator);
 

@@ -58,14 +58,18 @@ Ticks MeasureFirst(std::span<const PlayedPart> parts)
 
 void VeltaMidiWrite::WriteMidi(std::span<const PlayedPart> parts, const DynamicVolumes& dynamics)
 {
+    std::size_t tracks = 1;
+    for (const PlayedPart& part : parts)
+        tracks += static_cast<std::size_t>(part.staves * kLayersPerStaff);
+    Init(0, tracks, kScoreDivision);
     const Ticks firstMeasureLength = MeasureFirst(parts);
     WriteConductor(parts.front(), firstMeasureLength);
-    TrackWritten(GetSong().tracks.back());
+    TrackWritten(CurrentTrack());
     for (const PlayedPart& part : parts) {
         const std::vector<PlayedMeasure> measures = ReadMeasures(part, firstMeasureLength);
         for (int voice = 0; voice < part.staves * kLayersPerStaff; ++voice) {
             WriteVoice(*this, part, measures, voice, dynamics);
-            TrackWritten(GetSong().tracks.back());
+            TrackWritten(CurrentTrack());
         }
     }
 }

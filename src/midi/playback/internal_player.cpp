@@ -11,7 +11,8 @@ Midi_song LoadSong(std::string fileBytes)
 {
     const Midi_decoder file(std::move(fileBytes));
     Midi_song song = file.Decode();
-    file.GetFormat();  // refuses format 2, whose tracks are not played together
+    // Refuses format 2, whose tracks are not played together.
+    song.format = static_cast<int>(file.GetFormat());
     return song;
 }
 

@@ -97,7 +97,16 @@ bool SymbolicScoreStore::LoadFontsAndRules(const Package& package)
 {
     const FontSource source = [&](const std::string& name) { return package.ReadFontFile(name); };
     Screen().ReloadFonts(source);
-    return m_rules.Load(source);
+    // A packed package's rules are read from its pack, where they are named in lower case.
+    const Path own = package.GetWorkDir() / (package.IsPacked() ? "ruska.txt" : "Ruska.txt");
+    return m_rules.Load(source, PathToText(own));
+}
+
+bool SymbolicScoreStore::ReloadRules(const Package* package)
+{
+    if (!package)
+        return m_rules.Reload(std::nullopt);
+    return m_rules.Reload(package->GetWorkDir(), [&](const std::string& name) { return package->ReadFontFile(name); });
 }
 
 bool SymbolicScoreStore::ExportLyricHtml(std::string_view lyricFile, const Path& page)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/files.h"
+#include "base/prompts.h"
 #include "textformat/ruska/conditions.h"
 
 namespace partora {
@@ -16,14 +17,21 @@ public:
     }
 };
 
+/// Whether a rule file that is not there is told of.
+enum class IfMissing { Silent, Tell };
+
 class Ruska : public FormattingRules {
 public:
     /// Takes the rules of `text` and loads the fonts that they declare. An error is shown with `fileName` and its
     /// line, and leaves the rules in force as they were.
     bool LoadRuska(std::string_view text, const std::string& fileName, const FontSource& fonts = ReadFromFontDir);
-    /// Loads a package's "Ruska.txt", or that of the font directory when it has none or a broken one. False when that
-    /// fails too, unless the font directory's rules are in force already.
-    bool Load(const FontSource& package = ReadFromFontDir);
+    bool LoadRuska(const Path& file, IfMissing ifMissing, const FontSource& fonts = ReadFromFontDir);
+    /// Loads a package's "Ruska.txt", which messages call `packageFile`, or else that of the font directory. False
+    /// when that fails too, unless the font directory's rules are in force already.
+    bool Load(const FontSource& package = ReadFromFontDir, const std::string& packageFile = "Ruska.txt");
+    /// Loads the "Ruska.txt" of the working folder, or else that of the font directory, also when it is in force
+    /// already: the user may have changed it. A failure leaves the rules in force.
+    bool Reload(const std::optional<Path>& workDir, const FontSource& package = ReadFromFontDir);
 
     RuleDirection RuskaStemDir(Kind kind, const Figura& figure) const override;
     bool RuskaGenericPlacement(Glyph symbol, const Figura& figure) const override;
@@ -39,6 +47,7 @@ public:
     std::span<const std::string> RuskaFonts() const override { return m_rules.groups; }
 
 private:
+    bool TakeRules(std::string_view text, const std::string& fileName, const FontSource& fonts, Progress& progress);
     ruska::Situation Describe(const Figura& figure, const DrawObject* placed = nullptr, bool stemUp = true) const;
     RuleDirection LookupSide(ruska::Token key, const Figura& figure) const;
     const ruska::RuskaAction* LookupPosition(ruska::Token key, const ruska::Situation& at, const char* label) const;

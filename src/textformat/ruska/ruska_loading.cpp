@@ -13,29 +13,29 @@ namespace {
 
 constexpr const char* kRuleFile = "Ruska.txt";
 
-/// A group's font is named after the first word between its quotes.
+/// A group's font is named after the first word between its quotes, read as a word: blanks before it do not count.
 std::string GetFontFileName(std::string_view group)
 {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
     group.remove_prefix(1);
-    return std::string(group.substr(0, group.find_first_of("\" \t\r\n"))) + ".fon";
+    group.remove_prefix(std::min(group.find_first_not_of(kBlanks), group.size()));
+    return std::string(group.substr(0, group.find_first_of("\"" + std::string(kBlanks)))) + ".fon";
 }
 
-ruska::ParsedRules ParseWithProgress(std::string_view text)
+Path GetInstalledFile()
 {
-    Progress progress("RUSKA", "Initialising...", 3);
+    return GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font") / kRuleFile;
+}
+
+}  // namespace
+
+bool Ruska::TakeRules(std::string_view text, const std::string& fileName, const FontSource& fonts, Progress& progress)
+{
     progress.Update(1, "Parsing RUSKA...");
     ruska::ParsedRules parsed = ruska::ParseRules(text);
     progress.Update(2, "Preparing...");
     std::cout << parsed.messages;
     progress.Update(3);
-    return parsed;
-}
-
-}  // namespace
-
-bool Ruska::LoadRuska(std::string_view text, const std::string& fileName, const FontSource& fonts)
-{
-    ruska::ParsedRules parsed = ParseWithProgress(text);
     if (!parsed.rules) {
         MessageBox(Format("Error loading Ruska:\nFile: \"%s\"\nline: %d", fileName, parsed.errorLine));
         return false;
@@ -47,19 +47,42 @@ bool Ruska::LoadRuska(std::string_view text, const std::string& fileName, const 
     return true;
 }
 
-bool Ruska::Load(const FontSource& package)
+bool Ruska::LoadRuska(std::string_view text, const std::string& fileName, const FontSource& fonts)
+{
+    Progress progress("RUSKA", "Initialising...", 3);
+    return TakeRules(text, fileName, fonts, progress);
+}
+
+bool Ruska::LoadRuska(const Path& file, IfMissing ifMissing, const FontSource& fonts)
+{
+    Progress progress("RUSKA", "Initialising...", 3);
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) {
+        if (ifMissing == IfMissing::Tell)
+            MessageBox(Format("Error loading Ruska:\nFile: \"%s\"\nNOT FOUND", PathToText(file)));
+        return false;
+    }
+    return TakeRules(*text, PathToText(file), fonts, progress);
+}
+
+bool Ruska::Load(const FontSource& package, const std::string& packageFile)
 {
     const std::optional<std::string> installed = ReadFromFontDir(kRuleFile);
     const std::optional<std::string> own = package(kRuleFile);
-    if (own && own != installed && LoadRuska(*own, kRuleFile, package))
+    if (own && own != installed && LoadRuska(*own, packageFile, package))
         return true;
-
-    const std::string path = PathToText(GetConfiguredDir(kFontDirVariable).value_or(DataDir() / "font") / kRuleFile);
-    if (!installed)
-        MessageBox(Format("Error loading Ruska:\nFile: \"%s\"\nNOT FOUND", path));
-    else if (LoadRuska(*installed, path, package))
+    if (!m_fromFontDir && LoadRuska(GetInstalledFile(), IfMissing::Tell, package))
         m_fromFontDir = true;
     return m_fromFontDir;
+}
+
+bool Ruska::Reload(const std::optional<Path>& workDir, const FontSource& package)
+{
+    if (workDir && LoadRuska(*workDir / kRuleFile, IfMissing::Silent, package))
+        return true;
+    const bool loaded = LoadRuska(GetInstalledFile(), IfMissing::Tell, package);
+    m_fromFontDir = m_fromFontDir || loaded;
+    return loaded;
 }
 
 }  // namespace partora

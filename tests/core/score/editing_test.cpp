@@ -501,6 +501,21 @@ TEST(Lyrics, DeletingTheEndOfHyphensSpellsThemOut)
     }
 }
 
+TEST(Lyrics, ShortenedHyphensStillLeadToTheSyllableAfterThem)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    lyrics.Add({.text = "la", .start = &score.Figure(1, 0), .end = &score.Figure(1, 2), .span = 2, .hyphenated = true});
+    lyrics.Add({.text = "lo", .start = &score.Figure(1, 2), .end = &score.Figure(1, 2)});
+    ASSERT_TRUE(score.Apply(Cmd::Delete, score.Figure(1, 2)));
+    ASSERT_EQ(lyrics.GetSyllables().size(), 2U);
+    EXPECT_EQ(lyrics.GetSyllables()[0].text, "la");
+    EXPECT_EQ(lyrics.GetSyllables()[0].end, &score.Figure(1, 1));
+    EXPECT_EQ(lyrics.GetSyllables()[1].start, &score.Figure(1, 1));
+    EXPECT_EQ(lyrics.GetSyllables()[1].end, &score.Figure(1, 1));
+}
+
 TEST(Lyrics, AreFoundByNumberByTheirEndsAndByTheLayerOfTheirFigures)
 {
     TestScore score;
@@ -543,6 +558,16 @@ TEST(Lyrics, AreFoundByNumberByTheirEndsAndByTheLayerOfTheirFigures)
     EXPECT_EQ(lyrics.GetTokenText(), "onethree");
     sing("new", 1, 1);
     EXPECT_EQ(lyrics.GetSyllables().back().number, 4) << "a number is never given twice";
+}
+
+TEST(Lyrics, ASyllableIsATextOfItsOwnKindInTheTextFont)
+{
+    TestScore score;
+    const Sillaba syllable{.text = "la"};
+    const Extents extents = syllable.GetExtents();
+    EXPECT_EQ(std::tuple(extents.left, extents.right), std::tuple(0, MeasureText("la", FontSlot::Text).right));
+    EXPECT_GT(extents.up, 0);
+    EXPECT_EQ(Sillaba::GetKind(), Kind::Sillaba);
 }
 
 TEST(Lyrics, SeparatorsAreSpelledOutWithTwoBlanksBetweenThem)

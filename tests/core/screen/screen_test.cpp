@@ -96,6 +96,12 @@ TEST(PaletteDescription, GivesTheTitleTheNumberTheItemsAndTheirDirection)
     }
 }
 
+TEST(PaletteDescription, APaletteAndItsButtonsAreKnownByTheirKinds)
+{
+    EXPECT_EQ(ToInt(Menu("Rests", 80, 3, true).GetKind()), 4);
+    EXPECT_EQ(ToInt(Button().GetKind()), 3);
+}
+
 TEST_F(Palette, IsAsBroadAsItsLastItemWithItsHandleAtTheUsualSide)
 {
     for (int i = 1; i < 4; ++i)

@@ -159,6 +159,17 @@ TEST_F(PackagedScore, ALyricThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(ReadFile(file), "<LKF>half");
 }
 
+TEST_F(PackagedScore, NamesABrokenRuleFileByItsPlaceInThePackage)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    ASSERT_TRUE(WriteFile(folder / "Ruska.txt", "RULEPOS a STEM RELNOTE;\nbroken"));
+    prompts.messages.clear();
+    EXPECT_TRUE(package.Load(folder)) << "with the installed rules";
+    EXPECT_THAT(prompts.messages,
+                testing::Contains("Error loading Ruska:\nFile: \"" + PathToText(folder / "Ruska.txt") + "\"\nline: 2"));
+}
+
 TEST_F(PackagedScore, ARemovedComponentTakesItsWordsAndItsLinks)
 {
     const auto firstNote = [] { return Part().GetMeasures().At(1)->GetNested().front(); };

@@ -277,6 +277,75 @@ TEST(RuleFile, ComesFromThePackageOrElseTheFontDirectory)
     EXPECT_EQ(GetUsualStem(rules), 30);
 }
 
+// The name of a group's font is read as a word: blanks before it do not count.
+TEST(RuleFile, NamesTheFontOfAGroupByTheFirstWordWithinItsQuotes)
+{
+    RecordedPrompts prompts;
+    std::vector<std::string> asked;
+    const auto source = [&](const std::string& name) { return ReadFromFontDir(asked.emplace_back(name)); };
+    EXPECT_TRUE(Ruska().LoadRuska("DEFGROUP \"generic1\"; DEFGROUP \" \tpedals1 for organ\";", "", source));
+    EXPECT_THAT(asked, ElementsAre("generic1.fon", "generic1.tbl", "pedals1.fon", "pedals1.tbl"));
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(5)).GetName(), "generic1.fon");
+    EXPECT_EQ(Screen().GetFont(static_cast<FontSlot>(6)).GetName(), "pedals1.fon");
+    EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+TEST(RuleFile, TellsOfAFileThatIsNotThereOnlyWhenAsked)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    const TemporaryFolder folder;
+    const Path file = folder / "Ruska.txt";
+    EXPECT_FALSE(rules.LoadRuska(file, IfMissing::Silent));
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_FALSE(rules.LoadRuska(file, IfMissing::Tell));
+    EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"" + PathToText(file) + "\"\nNOT FOUND"));
+    EXPECT_THAT(prompts.progress, ElementsAre("RUSKA Initialising...", "RUSKA Initialising..."));
+
+    prompts.progress.clear();
+    ASSERT_TRUE(WriteFile(file, "RULEPOS a STEM RELNOTE LENGTH=5;\nposIF NOTE STEMUP THEN a;"));
+    EXPECT_TRUE(rules.LoadRuska(file, IfMissing::Tell));
+    EXPECT_EQ(GetUsualStem(rules), 30);
+    EXPECT_THAT(prompts.progress, ElementsAre("RUSKA Initialising...", "Parsing RUSKA...", "Preparing..."));
+    ASSERT_TRUE(WriteFile(file, "RULEPOS a STEM RELNOTE LENGTH=5;\nbroken"));
+    EXPECT_FALSE(rules.LoadRuska(file, IfMissing::Silent));
+    EXPECT_EQ(prompts.messages.back(), "Error loading Ruska:\nFile: \"" + PathToText(file) + "\"\nline: 2");
+}
+
+TEST(RuleFile, NamesThePackagesOwnFileWhenItIsBroken)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    EXPECT_TRUE(rules.Load(PackageWith("RULEPOS a STEM RELNOTE;\n\nbroken"), "/songs/Song.tdf/Ruska.txt"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Error loading Ruska:\nFile: \"/songs/Song.tdf/Ruska.txt\"\nline: 3"));
+}
+
+// The rules of the font directory are read once while they stay in force; the reload command reads them again.
+TEST(RuleFile, ReadsTheInstalledRulesAgainOnlyWhenReloaded)
+{
+    RecordedPrompts prompts;
+    Ruska rules;
+    ASSERT_TRUE(rules.Load());
+    const std::size_t symbols = rules.RuskaSymbols().size();
+    prompts.progress.clear();
+    EXPECT_TRUE(rules.Load());
+    EXPECT_TRUE(rules.Load(PackageWith(*ReadFromFontDir("Ruska.txt"))));
+    EXPECT_THAT(prompts.progress, IsEmpty());
+
+    const TemporaryFolder work;
+    EXPECT_TRUE(rules.Reload(work.GetPath()));
+    EXPECT_THAT(prompts.progress,
+                ElementsAre("RUSKA Initialising...", "RUSKA Initialising...", "Parsing RUSKA...", "Preparing..."));
+    EXPECT_EQ(rules.RuskaSymbols().size(), symbols) << "the same table again, from its first symbol";
+    EXPECT_THAT(prompts.messages, IsEmpty());
+
+    ASSERT_TRUE(WriteFile(work / "Ruska.txt", "RULEPOS a STEM RELNOTE LENGTH=5;\nposIF NOTE STEMUP THEN a;"));
+    EXPECT_TRUE(rules.Reload(work.GetPath()));
+    EXPECT_EQ(GetUsualStem(rules), 30);
+    EXPECT_TRUE(rules.Load()) << "the package's rules give way to the installed ones";
+    EXPECT_EQ(GetUsualStem(rules), 21);
+}
+
 TEST(RuleFile, LoadsDeclaredFontsByPlainNamesOnly)
 {
     RecordedPrompts prompts;

@@ -1,0 +1,245 @@
+// The tables of the cooperative layer, what its facade answers, and how the core takes the group protocol, all
+// without a network: the messages are handed to the core as the peer manager would hand them.
+#include "kolm/cscw_layer.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace kolm {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+TEST(Group, AnswersForItsMembersByNicknameOrUserName)
+{
+    Group group;
+    EXPECT_EQ(std::tuple(group.GetName(), group.GetAdmin(), group.GetCount(), group.UserCount()),
+              std::tuple(""s, ""s, 0, 0U));
+    group.SetName("quartet");
+    group.SetAdmin("A");
+    group.SetCount(5);
+    group.AddUser("A", "Anna");
+    group.AddUser("B", "Bruno");
+    group.AddUser("A", "Again");
+
+    std::vector<std::string> listed;
+    for (const UserEntry& user : group.GetUsers())
+        listed.push_back(user.nickname + "=" + user.name);
+    EXPECT_THAT(listed, ElementsAre("A=Anna", "B=Bruno", "A=Again"));
+
+    struct Case {
+        const char* text;
+        int index;
+    } const cases[] = {{"A", 0}, {"Anna", 0}, {"B", 1}, {"Bruno", 1}, {"Again", 2}, {"anna", -1}, {"", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(group.IndexOfUser(c.text), c.index) << c.text;
+
+    group.Clear();
+    EXPECT_EQ(std::tuple(group.GetName(), group.GetAdmin(), group.GetCount(), group.UserCount()),
+              std::tuple(""s, ""s, 5, 0U));
+}
+
+TEST(Context, KeepsItsFilesInTheOrderOfAddition)
+{
+    ContextList context;
+    context.Add("a.txt");
+    context.Add("b.txt");
+    context.Add("a.txt");
+    EXPECT_TRUE(context.Remove("a.txt"));
+    EXPECT_FALSE(context.Remove("A.txt"));
+    EXPECT_THAT(context.GetAll(), ElementsAre("b.txt", "a.txt"));
+    context.SetAll({"y", "x"});
+    EXPECT_THAT(context.GetAll(), ElementsAre("y", "x"));
+}
+
+TEST(MessageLog, WritesTheEntriesNewerThanTheKey)
+{
+    MessageList log;
+    log.Add("m1", "a", 1);
+    log.Add("m2", "", 2);
+    log.Add("m3", "c", 3);
+    EXPECT_EQ(log.LogText(0), "3\xB7m3\xB7"
+                              "c\xA6"
+                              "2\xB7m2\xB7\xA6"
+                              "1\xB7m1\xB7"
+                              "a");
+    EXPECT_EQ(log.LogText(2), "3\xB7m3\xB7"
+                              "c");
+}
+
+class Top : public EventHandler {
+public:
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const LayerEvent& event : events)
+            names.push_back(event.name);
+        return names;
+    }
+
+    std::vector<LayerEvent> events;
+
+private:
+    void ProcessEvent(LayerEvent& event) override { events.push_back(event); }
+};
+
+/// A facade and its core that hear the messages of peers as though they had come over the network.
+struct Stack {
+    std::vector<LayerEvent> Receive(const std::string& sender, const std::string& text)
+    {
+        top.events.clear();
+        layer.Core().SendEvent({.name = "OnMsgRcv", .user = sender, .text = text, .time = 77});
+        return top.events;
+    }
+
+    std::vector<LayerEvent> Lose(const std::string& nickname)
+    {
+        top.events.clear();
+        layer.Core().SendEvent({.name = "OnRemovePeer", .user = nickname});
+        std::erase_if(top.events, [](const LayerEvent& event) { return event.kind != EventKind::Event; });
+        return top.events;
+    }
+
+    /// Joins the group that ann announces and administers, and is told that ann is its only member.
+    void JoinAnnsGroup(const std::string& group)
+    {
+        Receive("ann", "WKG " + group +
+                           "\xB7"
+                           "0");
+        ASSERT_TRUE(layer.Core().JoinGroup(group));
+        Receive("ann", "USR ann\xB7"
+                       "Anna");
+    }
+
+    Top top;
+    cscwLayer layer{top};
+};
+
+TEST(Facade, AnswersForTheCore)
+{
+    Stack stack;
+    cscwLayer& layer = stack.layer;
+    EXPECT_FALSE(layer.GroupExists("quartet"));
+    stack.Receive("ann", "WKG quartet\xB7"
+                         "0");
+    EXPECT_TRUE(layer.GroupExists("quartet"));
+    EXPECT_FALSE(layer.GroupExists("Quartet"));
+    EXPECT_EQ(layer.GetLocalUser(), "");
+
+    const Stamp before = layer.Core().GetTime();
+    EXPECT_LE(WrappingDifference(layer.GetTime(), before), 1'000'000);
+
+    layer.SetTarget("quartet", "cello");
+    stack.top.events.clear();
+    layer.SendEvent({.name = "OnExtMessage", .text = "\xB1violin hi"});
+    layer.SendEvent({.name = "OnExtMessage",
+                     .text = "\xB1"
+                             "cello hi"});
+    ASSERT_EQ(stack.top.events.size(), 1U);
+    EXPECT_EQ(stack.top.events[0].text, "hi");
+}
+
+TEST(GroupProtocol, RemovesAGroupOnlyAtItsAdministratorsWordAndPassesOnTheUnknown)
+{
+    Stack stack;
+    stack.Receive("ann", "WKG quartet\xB7"
+                         "0");
+    struct Case {
+        const char* sender;
+        const char* group;
+        const char* raised;
+        bool known;
+    } const cases[] = {
+        {"zed", "quartet", "RWG", true},
+        {"zed", "trio", "OnGroupRemoved", true},
+        {"ann", "quartet", "OnGroupRemoved", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LayerEvent> up = stack.Receive(c.sender, "RWG "s + c.group);
+        ASSERT_EQ(up.size(), 1U) << c.group;
+        EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple(c.raised, c.group)) << c.sender;
+        EXPECT_EQ(stack.layer.GroupExists("quartet"), c.known) << c.sender;
+    }
+}
+
+TEST(GroupProtocol, TakesANewAdministratorForTheGroupNamedUpToTheBlank)
+{
+    Stack stack;
+    stack.Receive("ann", "WKG big\xB7"
+                         "0");
+    stack.Receive("ann", "WKG big band\xB7"
+                         "0");
+    const std::vector<LayerEvent> up = stack.Receive("band", "ADC big band");
+    ASSERT_EQ(up.size(), 1U);
+    EXPECT_EQ(up[0].name, "ADC");
+    stack.Lose("band");
+    EXPECT_FALSE(stack.layer.GroupExists("big"));
+    EXPECT_TRUE(stack.layer.GroupExists("big band"));
+}
+
+TEST(GroupProtocol, AnEmptyUserListChangesNoMemberAndIsConsumed)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    EXPECT_THAT(stack.layer.Core().GetUserNames(), ElementsAre("Anna"));
+    EXPECT_TRUE(stack.Receive("ann", "USR").empty());
+    EXPECT_THAT(stack.layer.Core().GetUserNames(), ElementsAre("Anna"));
+
+    const std::vector<LayerEvent> up = stack.Receive("ann", "USR ann\xB7"
+                                                            "Anna\xA6"
+                                                            "bob\xB7"
+                                                            "Bruno");
+    ASSERT_EQ(up.size(), 2U);
+    EXPECT_EQ(std::tuple(up[1].name, up[1].user, up[1].text, up[1].time, up[1].source),
+              std::tuple("OnUserAdded"s, "bob"s, "Bruno"s, 0, EventSource::Cscw));
+}
+
+TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    PeerManager& peers = stack.layer.Core().Peers();
+    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+    stack.Receive("ann", "CSS Anna");
+    EXPECT_TRUE(peers.AskAcceptFile("ann", "a.txt"));
+    EXPECT_FALSE(peers.AskAcceptFile("zed", "a.txt"));
+    for (const char* reason : {"1", "2"}) {
+        const std::vector<LayerEvent> up = stack.Receive("ann", "NJO "s + reason);
+        ASSERT_EQ(up.size(), 1U);
+        EXPECT_EQ(std::tuple(up[0].name, up[0].text), std::tuple("OnJoinError"s, reason));
+        EXPECT_FALSE(peers.AskAcceptFile("zed", "a.txt")) << reason;
+    }
+    stack.Receive("ann", "NJO 3");
+    EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
+}
+
+TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    stack.Receive("cid", "WKG trio\xB7"
+                         "0");
+    std::vector<LayerEvent> up = stack.Lose("ann");
+    std::vector<std::string> seen;
+    for (const LayerEvent& event : up)
+        seen.push_back(event.name + " " + event.user + " " + event.text);
+    EXPECT_THAT(seen, ElementsAre("OnUserRemoved ann Anna", "OnGroupRemoved ann quartet", "OnRemovePeer ann "));
+    EXPECT_FALSE(stack.layer.GroupExists("quartet"));
+
+    up = stack.Lose("zed");
+    EXPECT_THAT(stack.top.Names(), ElementsAre("OnRemovePeer"));
+    EXPECT_TRUE(stack.layer.GroupExists("trio"));
+}
+
+TEST(Core, AgreesToMakeAMissingSharedDirectory)
+{
+    Stack stack;
+    const std::filesystem::path made = std::filesystem::path(testing::TempDir()) / "kolm-core-shared";
+    std::filesystem::remove_all(made);
+    EXPECT_TRUE(stack.layer.Core().Peers().CheckSharedDirectory(made.string()));
+    EXPECT_TRUE(std::filesystem::is_directory(made));
+}
+
+}  // namespace
+}  // namespace kolm

@@ -1,0 +1,286 @@
+#include "core/graphics/glyphs.h"
+#include "support/score/recording_device.h"
+#include "support/score/test_score.h"
+#include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "symbols/nota.h"
+#include "symbols/pausa.h"
+#include "symbols/value_signs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+namespace partora {
+namespace {
+
+ViewState ViewOf(ViewScope scope, ViewKind kind, bool lineBreaking)
+{
+    ViewState view;
+    view.ViewScope = scope;
+    view.CurViewKind = kind;
+    view.LineBreakMode = lineBreaking;
+    return view;
+}
+
+TEST(FigureDuration, DotsLengthenTheValueAndTheRoomThatTheFullScoreGivesIt)
+{
+    TestScore score;
+    Figura quarter(0.25);
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        const ViewGuard view(ViewOf(ViewScope::FullScore, kind, false));
+        EXPECT_EQ(quarter.GetAutoSpaceMain(), 6000) << "sixty units for an unjustified quarter";
+        EXPECT_EQ(quarter.GetAutoSpacePart(), 6000);
+        EXPECT_EQ(quarter.GetUserSpaceMain() + quarter.GetBreakSpaceMain(), 0);
+    }
+
+    quarter.SetPuntoValore(std::make_unique<PuntoValore>(2), true);
+    EXPECT_EQ(quarter.GetDuration(), 0.4375F);
+    EXPECT_EQ(quarter.GetAutoSpaceMain(), 10500);
+    EXPECT_EQ(quarter.GetAutoSpacePart(), 6000) << "only the full score of the view kind shown";
+    EXPECT_EQ(quarter.GetAutoSpacePart(ViewKind::Print), 6000);
+    {
+        const ViewGuard print(ViewOf(ViewScope::FullScore, ViewKind::Print, false));
+        EXPECT_EQ(quarter.GetAutoSpaceMain(), 6000);
+    }
+
+    quarter.SetPuntoValore(std::make_unique<PuntoValore>(4), false);
+    EXPECT_EQ(quarter.GetDuration(), 0.25F) << "four dots are only drawn";
+    EXPECT_EQ(quarter.GetAutoSpaceMain(), 10500) << "not reset";
+    quarter.SetPuntoValore(nullptr, true);
+    EXPECT_EQ(quarter.GetDots(), 0);
+}
+
+TEST(FigureSpacing, TheWindowAndLineBreakingChooseWhichValuesAddUp)
+{
+    TestScore score;
+    Figura figure(0.25);
+    figure.SetAutoSpaceMain(100);
+    figure.SetAutoSpacePart(200);
+    figure.SetUserSpaceMain(10);
+    figure.SetUserSpacePart(20);
+    figure.SetBreakSpaceMain(1000);
+    figure.SetBreakSpacePart(2000);
+    figure.SetAutoSpaceMain(300, ViewKind::Print);
+    figure.SetAutoSpacePart(400, ViewKind::Print);
+    figure.SetUserSpaceMain(30, ViewKind::Print);
+    figure.SetUserSpacePart(40, ViewKind::Print);
+    {
+        const ViewGuard print(ViewOf(ViewScope::FullScore, ViewKind::Print, false));
+        figure.SetBreakSpaceMain(3000);
+        figure.SetBreakSpacePart(4000);
+    }
+    EXPECT_EQ(figure.GetUserSpacePart(ViewKind::Print), 40);
+    EXPECT_EQ(figure.GetUserSpaceMain(ViewKind::Print), 30);
+    EXPECT_EQ(figure.GetAutoSpacePart(ViewKind::Print), 400);
+
+    struct Case {
+        ViewScope scope;
+        ViewKind kind;
+        bool lineBreaking;
+        int spacing;
+    };
+    for (const auto& [scope, kind, lineBreaking, spacing] : {
+             Case{ViewScope::FullScore, ViewKind::Computer, false, 110},
+             Case{ViewScope::Part, ViewKind::Computer, false, 220},
+             Case{ViewScope::FullScore, ViewKind::Computer, true, 1010},
+             Case{ViewScope::Part, ViewKind::Computer, true, 2020},
+             Case{ViewScope::FullScore, ViewKind::Print, false, 330},
+             Case{ViewScope::Part, ViewKind::Print, false, 440},
+             Case{ViewScope::FullScore, ViewKind::Print, true, 3030},
+             Case{ViewScope::Part, ViewKind::Print, true, 4040},
+         }) {
+        const ViewGuard view(ViewOf(scope, kind, lineBreaking));
+        const int part = scope == ViewScope::Part ? 1 : 0;
+        EXPECT_EQ(figure.GetSpacing(), spacing) << part << lineBreaking << static_cast<int>(kind);
+        EXPECT_EQ(figure.GetSpacingFor(lineBreaking ? 1 : 0, part), spacing);
+        EXPECT_EQ(figure.GetSpacingFor(2, part), kind == ViewKind::Print ? 330 : 110) << "no such choice";
+        EXPECT_EQ(figure.GetSpacingFor(1, -1), kind == ViewKind::Print ? 330 : 110);
+    }
+}
+
+TEST(FigureStatus, GracedAndGhostedTakeNoTimeAndOnlyAValueGetsItsTimeBack)
+{
+    TestScore score;
+    NSemiminima note;
+    Figura plain(0.25);
+    for (Figura* figure : {static_cast<Figura*>(&note), &plain}) {
+        const bool hasValue = figure == &note;
+        figure->SetStatus(FigureStatus::Hidden);
+        EXPECT_EQ(figure->GetDuration(), 0.25F) << "hidden keeps its time";
+        EXPECT_EQ(figure->GetColor(), Color::Red);
+        figure->SetColor(kForeColor);
+        figure->SetStatus(FigureStatus::Ghosted);
+        EXPECT_EQ(figure->GetDuration(), 0.0F);
+        EXPECT_EQ(figure->GetColor(), Color::Red);
+        figure->SetStatus(FigureStatus::Normal);
+        EXPECT_EQ(figure->GetDuration(), hasValue ? 0.25F : 0.0F) << hasValue;
+        EXPECT_EQ(figure->GetStatus(), FigureStatus::Normal);
+    }
+    Nota free(0.5);
+    free.SetStatus(FigureStatus::Graced);
+    EXPECT_EQ(free.GetDuration(), 0.0F);
+    EXPECT_EQ(free.GetColor(), kForeColor) << "a grace note keeps its colour";
+    free.SetStatus(FigureStatus::Normal);
+    EXPECT_EQ(free.GetDuration(), 0.0F) << "a note of no value class has no time to take back";
+}
+
+TEST(FigureTuplet, AFigureKeepsItsFirstBracketAndForgetsOnlyThatOne)
+{
+    TestScore score;
+    Figura figure(0.125);
+    LegatQuadra first(3, true);
+    LegatQuadra second(3, true);
+    EXPECT_EQ(figure.SetLegatQuadra(first), &first);
+    EXPECT_EQ(figure.SetLegatQuadra(second), &first);
+    figure.ClearLegatQuadra(&second);
+    EXPECT_EQ(figure.GetLegatQuadra(), &first) << "not its bracket";
+    EXPECT_EQ(figure.GetRealDuration(4, 4), first.ScaleDuration(0.125F, 4, 4));
+
+    EXPECT_FALSE(figure.DeleteSym(first)) << "the bracket is not its to delete";
+    EXPECT_EQ(figure.GetLegatQuadra(), nullptr);
+    EXPECT_EQ(first.GetKind(), Kind::LegatQuadra);
+    EXPECT_EQ(figure.GetRealDuration(4, 4), 0.125F);
+}
+
+TEST(FigureState, ClearingItsSignsEmptiesItButKeepsItsKindDurationSpacingAndLink)
+{
+    TestScore score;
+    Figura chord;
+    Figura figure(0.5);
+    LegatQuadra tuplet(3, true);
+    Legatura slur;
+    EXPECT_EQ(figure.SetStaff(1), 1);
+    figure.SetStaffStep(5);
+    figure.SetSeqNumber(7);
+    figure.SetSmall(true);
+    figure.SetFigureCount(3);
+    figure.SetContainer(&chord);
+    figure.SetLegatQuadra(tuplet);
+    figure.SetStatus(FigureStatus::Hidden);
+    figure.SetLink("TdfCid:DEMO01000002");
+    figure.SetUserSpaceMain(40);
+    figure.AddSpannerRef(SpannerRole::Continues, slur);
+    figure.SetDots(1);
+    figure.Attach(std::make_unique<Corona>(FermataType::Long));
+    figure.GrowExtents(20, 20);
+    ASSERT_EQ(figure.GetSpannerRef(0)->role, SpannerRole::Continues);
+    EXPECT_EQ(figure.GetSpannerRef(0)->spanner.Get(), &slur);
+    EXPECT_FALSE(figure.GetSpannerRef(1));
+    EXPECT_FALSE(figure.GetSpannerRef(-1));
+    EXPECT_EQ(figure.GetContainer(), &chord);
+    EXPECT_EQ(figure.GetFigureCount(), 3);
+
+    figure.ClearAttached();
+    EXPECT_EQ(figure.GetKind(), Kind::Figura);
+    EXPECT_TRUE(figure.GetSigns().IsEmpty());
+    EXPECT_EQ(figure.GetStaff(), 0);
+    EXPECT_EQ(figure.GetStaffStep(), 0);
+    EXPECT_EQ(figure.GetSeqNumber(), 0);
+    EXPECT_FALSE(figure.IsSmall());
+    EXPECT_EQ(figure.GetFigureCount(), 1);
+    EXPECT_EQ(figure.GetContainer(), nullptr);
+    EXPECT_EQ(figure.GetLegatQuadra(), nullptr);
+    EXPECT_EQ(figure.GetStatus(), FigureStatus::Normal);
+    EXPECT_FALSE(figure.GetSpannerRef(0));
+    for (const Extents& extents : {figure.GetExtents(), figure.GetBaseExtents()})
+        EXPECT_EQ(std::tuple(extents.up, extents.down, extents.left, extents.right), std::tuple(3, 3, 4, 3));
+    EXPECT_EQ(figure.GetDuration(), 0.5F);
+    EXPECT_EQ(figure.GetUserSpaceMain(), 40);
+    EXPECT_EQ(figure.GetLink(), "TdfCid:DEMO01000002");
+    figure.ClearSpannerRefs();
+}
+
+TEST(FigurePlacement, OnAStaffItRisesByItsStepAndKeepsItsExtents)
+{
+    TestScore score;
+    Figura staff;
+    staff.SetPos({10, 100});
+    Figura figure;
+    figure.SetStaffStep(4);
+    figure.GrowExtents(9, 8);
+    EXPECT_EQ(figure.PlaceOnStaff(&staff, {5, 2}), 12);
+    EXPECT_EQ(figure.GetPos(), (GPoint{15, 114}));
+    EXPECT_EQ(figure.GetExtents().up, 9);
+    EXPECT_EQ(figure.GetExtents().down, 8);
+    figure.SetStaffStep(-3);
+    EXPECT_EQ(figure.PlaceOnStaff(nullptr, {5, 2}), -9);
+    EXPECT_EQ(figure.GetPos(), (GPoint{5, -7}));
+}
+
+TEST(FigureLayout, WithoutAMeasureItsSignsStayClearOfALineAtZero)
+{
+    TestScore score;
+    for (const bool above : {true, false}) {
+        Figura figure(0.25);
+        figure.SetPos({0, above ? -30 : 30});
+        auto fermata = std::make_unique<Corona>(FermataType::Medium);
+        fermata->SetAbove(above);
+        Indicazione& sign = *figure.Attach(std::move(fermata));
+        figure.Layout(LayoutPass::OutsideSlurs);
+        const Extents size = sign.GetExtents();
+        if (above)
+            EXPECT_EQ(sign.GetPos().y - size.down, 1);
+        else
+            EXPECT_EQ(sign.GetPos().y + size.up, -1);
+        EXPECT_EQ(above ? figure.GetExtents().up : figure.GetExtents().down,
+                  std::abs(sign.GetPos().y - figure.GetPos().y) + (above ? size.up : size.down));
+    }
+}
+
+TEST(FigureDrawing, DrawsItsDotsFermataAndDynamicInThatOrderAndNothingWhileHidden)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstDynamic, {{kArgValue, 5}}), note));
+    ASSERT_TRUE(score.Apply(Cmd::FirstFermata, note));
+    ASSERT_TRUE(score.Apply(Cmd::OneDot, note));
+    score.editor.Redraw();
+    const std::vector<int> signs = {glyph::kDot.code, note.GetSign(SignSlot::Fermata)->GetGlyph().code,
+                                    note.GetSign(SignSlot::Dynamic)->GetGlyph().code};
+    {
+        RecordingDevice device;
+        note.Draw();
+        std::vector<int> drawn;
+        std::ranges::copy_if(device.Codes(), std::back_inserter(drawn),
+                             [&](int code) { return std::ranges::find(signs, code) != signs.end(); });
+        EXPECT_EQ(drawn, signs);
+    }
+
+    RipBattuta repeat;
+    Figura plain(0.25);
+    plain.Attach(std::make_unique<Corona>(FermataType::Medium));
+    for (Figura* figure : {static_cast<Figura*>(&note), static_cast<Figura*>(&repeat), &plain}) {
+        figure->SetStatus(FigureStatus::Hidden);
+        RecordingDevice device;
+        figure->Draw();
+        EXPECT_TRUE(device.glyphs.empty()) << ToInt(figure->GetKind());
+        score.editor.Redraw();
+    }
+    Options().seeInvisibleFigures = true;
+    RecordingDevice device;
+    repeat.Draw();
+    EXPECT_FALSE(device.glyphs.empty()) << "shown when invisible figures are";
+}
+
+TEST(FigureSelection, ABandTakesTheWholeBoxAndAClickForTheFigureNeverTakesASign)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::FirstFermata, {{kArgSide, 1}}), note));
+    score.editor.Redraw();
+    const Figura& figure = note;
+    EXPECT_TRUE(figure.Figura::IsInRect(GRect::FromExtents(note.GetPos(), {3, 3, 4, 3})));
+    EXPECT_FALSE(figure.Figura::IsInRect(GRect::FromExtents(note.GetPos(), {3, 3, 2, 3}))) << "part of the box";
+
+    const Indicazione& fermata = *note.GetSign(SignSlot::Fermata);
+    EXPECT_EQ(note.Figura::SelectAt(fermata.GetPos(), SelObjType::Symbol), &fermata);
+    EXPECT_EQ(note.Figura::SelectAt(fermata.GetPos(), SelObjType::Figure), nullptr);
+    EXPECT_EQ(note.Figura::SelectAt(note.GetPos(), SelObjType::Figure), &note);
+}
+
+}  // namespace
+}  // namespace partora

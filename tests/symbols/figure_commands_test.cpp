@@ -1,0 +1,93 @@
+#include "support/score/test_score.h"
+#include "symbols/nota.h"
+#include "symbols/spazio.h"
+#include "symbols/value_signs.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+TEST(FigureCommands, DotsFromACommandGiveTheRoomOfTheDottedValue)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::OneDot + 1, note));
+    EXPECT_EQ(note.GetDots(), 2);
+    EXPECT_EQ(note.GetAutoSpaceMain(), 10500);
+    ASSERT_TRUE(score.Apply(Cmd::OneDot, note));
+    EXPECT_EQ(note.GetAutoSpaceMain(), 9000);
+}
+
+TEST(FigureCommands, AnswerWhichSignEachCodeAddressesAndLeaveOtherCodesAlone)
+{
+    TestScore score;
+    score.Write("C5/4 r/4");
+    Nota& note = score.Note(1, 0);
+    const Cmd made[] = {Cmd::OneDot,       Cmd::FirstFermata + 2, Cmd::Glasses,   Cmd::PedalUp,
+                        Cmd::FirstDynamic, Cmd::GenericText,      Cmd::Annotation};
+    for (const Cmd id : made)
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {}, "lento"), note)) << static_cast<int>(id);
+    const std::pair<Cmd, SignSlot> addressed[] = {
+        {Cmd::OneDot, SignSlot::Dots},           {Cmd::ThreeDots, SignSlot::Dots},
+        {Cmd::FirstFermata, SignSlot::Fermata},  {Cmd::LastFermata, SignSlot::Fermata},
+        {Cmd::Glasses, SignSlot::Glasses},       {Cmd::PedalDown, SignSlot::Instrument},
+        {Cmd::LastDynamic, SignSlot::Dynamic},   {Cmd::GenericText, SignSlot::Text},
+        {Cmd::Annotation, SignSlot::Annotation},
+    };
+    for (const auto& [id, slot] : addressed) {
+        ASSERT_NE(note.GetSign(slot), nullptr);
+        EXPECT_EQ(note.GetAttachedFor(MakeCommand(id)), note.GetSign(slot)) << static_cast<int>(id);
+    }
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::ChordDiagram)), nullptr) << "it has none";
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Timpani)), nullptr) << "a note has no timpani sign";
+    EXPECT_EQ(note.GetAttachedFor(MakeCommand(Cmd::Breath)), nullptr) << "only a space has a breath mark";
+
+    Figura plain(0.25);
+    for (const int code : {173, 217, 218, 220}) {
+        EditCommand command = MakeCommand(static_cast<Cmd>(code));
+        EXPECT_EQ(plain.SymCommand(command), CommandResult::Unknown) << code;
+    }
+}
+
+TEST(FigureCommands, APedalTakesThePlaceOfAnyTechniqueSignAndARefusedDynamicIsReportedByName)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Pizzicato, note));
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::PedalDown, {{kArgSide, 1}}), note));
+    EXPECT_EQ(note.GetSign(SignSlot::Instrument)->GetKind(), Kind::PedalDown);
+    EXPECT_TRUE(note.GetSign(SignSlot::Instrument)->IsAbove()) << "as the command chose";
+
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::FirstDynamic + 6, {{kArgValue, 40}}), note));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_THAT(score.prompts.messages.back(), AllOf(HasSubstr("Area generale"), HasSubstr("Command_not_carried_out"),
+                                                     HasSubstr("Figura"), HasSubstr("CmdFiguraTDinamico()")));
+}
+
+TEST(FigureCommands, DeletingASignEmptiesItsSlotAndDeletingTheDotsGivesTheRoomBack)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    for (const Cmd id :
+         {Cmd::OneDot, Cmd::FirstFermata, Cmd::Glasses, Cmd::FirstDynamic, Cmd::GenericText, Cmd::Annotation})
+        ASSERT_TRUE(score.Apply(MakeCommand(id, {}, "lento"), note));
+    EXPECT_EQ(note.GetAutoSpaceMain(), 9000);
+    for (const SignSlot slot : {SignSlot::Dots, SignSlot::Fermata, SignSlot::Glasses, SignSlot::Dynamic, SignSlot::Text,
+                                SignSlot::Annotation}) {
+        EXPECT_TRUE(note.DeleteSym(*note.GetSign(slot))) << static_cast<int>(slot);
+        EXPECT_EQ(note.GetSign(slot), nullptr);
+    }
+    EXPECT_EQ(note.GetAutoSpaceMain(), 6000);
+    const Spazio elsewhere;
+    EXPECT_FALSE(note.DeleteSym(elsewhere));
+}
+
+}  // namespace
+}  // namespace partora
