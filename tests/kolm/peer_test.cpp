@@ -3,9 +3,14 @@
 #include "kolm/network_fixture.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -240,6 +245,9 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     const Stamp sent = ParseStamp(SplitAt(header, kFieldSeparator).second);
     EXPECT_GT(before, 0);
     EXPECT_TRUE(sent >= before && sent <= peer.manager.GetTime()) << sent;
+    // Read once for all copies.
+    peer.manager.SendToList({"raw", "raw"}, "GHI", -1);
+    EXPECT_EQ(raw.NextFrame(), raw.NextFrame());
 
     const P2PSocket silent = ConnectTo(26000);
     ConnectTo(26000).ResetOnClose();
@@ -333,6 +341,15 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
 }
 
+/// The highest file descriptor that the process holds.
+int HighestOpenFile()
+{
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    return highest;
+}
+
 TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
 {
     // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
@@ -365,6 +382,38 @@ TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
                      "2\xA6"
                      "found");
     EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
+
+    // Any other failure to open is reported once and keeps the peer.
+    PeerComunicator starved(manager, [](P2PSocket&, IPv4) { return SocketError{10024}; });
+    EXPECT_FALSE(starved.Send("lost", far, 3));
+    EXPECT_EQ(events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.open err: 10024");
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 2u);
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+}
+
+TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    // Leaves the process two free files: enough to read the interfaces, too few for the five sockets.
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit few{.rlim_cur = static_cast<rlim_t>(HighestOpenFile() + 8), .rlim_max = files.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> filler;
+    for (int file; (file = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(file);
+    for (int i = 0; i < 2 && !filler.empty(); ++i) {
+        close(filler.back());
+        filler.pop_back();
+    }
+    const bool connected = manager.DoConnect(IpToString(kTestHost));
+    for (const int file : filler)
+        close(file);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_FALSE(connected);
+    EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("PeerManager, sock.open err: 10024"));
+    EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
@@ -435,6 +484,56 @@ TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
     ASSERT_TRUE(a.events.Await("OnMsgRcv"));
     EXPECT_THAT(a.events.TextsOf("OnMsgRcv"), ElementsAre("last words"));
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
+}
+
+TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    manager.ReportMessage("bob", "", 1);
+    manager.ReportMessage("", "from nobody", 2);
+    manager.ReportMessage("bob", "hi", 3);
+    ASSERT_EQ(events.Named("OnMsgRcv").size(), 1U);
+    const LayerEvent message = events.Named("OnMsgRcv").front();
+    EXPECT_EQ(std::tuple(message.user, message.text, message.time, message.kind),
+              std::tuple("bob"s, "hi"s, 3, EventKind::Event));
+}
+
+/// Brings up the loopback interface of the calling thread's network.
+void BringUpLoopback()
+{
+    const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strcpy(request.ifr_name, "lo");
+    EXPECT_EQ(ioctl(descriptor, SIOCGIFFLAGS, &request), 0);
+    request.ifr_flags |= IFF_UP;
+    EXPECT_EQ(ioctl(descriptor, SIOCSIFFLAGS, &request), 0);
+    close(descriptor);
+}
+
+TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)
+{
+    // A network of this thread's own, which at first has no interface that is up, and then only the loopback one.
+    std::jthread([] {
+        ASSERT_EQ(unshare(CLONE_NEWNET), 0);
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("Error: No network adapter present!"));
+
+        BringUpLoopback();
+        ASSERT_EQ(HostNameOf(0x7F000001), "localhost");
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_FALSE(manager.IsConnected());
+        EXPECT_EQ(events.Named("OnConnectionError").size(), 1U);
+        EXPECT_THAT(events.Named("OnSelectNetworkIntrface"), ElementsAre());
+        EXPECT_THAT(events.Named("OnFatalError"), ElementsAre());
+
+        // Without the skip the one interface is taken at once.
+        EXPECT_TRUE(manager.SelectNetworkInterface(false));
+        EXPECT_EQ(manager.GetOwnAddress().ToString(), "127.0.0.1:0");
+        EXPECT_TRUE(events.Await("OnPeerConnected"));
+    });
 }
 
 TEST_F(Peer, DiscoveryKnowsPeersByHostAndOffset)
@@ -781,6 +880,16 @@ TEST_F(Sockets, WaitForTheSetsThatAreReadyAndEndEitherDirection)
     EXPECT_EQ(P2PSocket::Select(&readable, nullptr, nullptr, 5, 0), 1);
     EXPECT_TRUE(readable.Contains(server));
     EXPECT_FALSE(readable.Contains(listener));
+
+    // A connection that fails is in the error set.
+    P2PSocket refused;
+    ASSERT_EQ(refused.OpenTcp(), kSocketOk);
+    refused.SetNonBlocking(true);
+    refused.Connect({kTestHost, 23009});
+    SocketSet failed;
+    failed.Add(refused);
+    EXPECT_EQ(P2PSocket::Select(nullptr, nullptr, &failed, 5, 0), 1);
+    EXPECT_TRUE(failed.Contains(refused));
 
     // A non-blocking socket does not wait, whatever its deadline.
     std::string bytes;
