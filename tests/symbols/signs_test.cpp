@@ -313,6 +313,29 @@ TEST(Meter, IsNotDrawnBeforeItsHeaderHasPlacedIt)
     EXPECT_EQ(device.glyphs.size(), 2U);
 }
 
+TEST(Meter, CentresItsNarrowerNumeralOverTheWiderAndIsTenWideAsASymbol)
+{
+    TestScore score;
+    for (const char* text : {"12/8", "3/16", "4/4", "3\3062/8\2655/8"}) {
+        Tempo meter;
+        meter.SetMeter(*Meter::FromText(text));
+        meter.SetPos({100, 50});
+        RecordingDevice device;
+        meter.Draw();
+        const int upper = meter.GetNumerator().GetVU2Rgt();
+        const int lower = meter.GetDenominator().GetVU2Rgt();
+        EXPECT_EQ(meter.GetExtents().right, std::max(upper, lower)) << text;
+        EXPECT_EQ(meter.GetExtents().up, 24) << text;
+        EXPECT_EQ(meter.GetNumerator().GetPos(), (GPoint{100 + std::max(lower - upper, 0) / 2, 62})) << text;
+        EXPECT_EQ(meter.GetDenominator().GetPos(), (GPoint{100 + std::max(upper - lower, 0) / 2, 50})) << text;
+    }
+    for (const char* text : {"c", "C"}) {
+        Tempo meter;
+        meter.SetMeter(*Meter::FromText(text));
+        EXPECT_EQ(meter.GetExtents().right, 10) << text;
+    }
+}
+
 TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
 {
     TestScore score;
@@ -1867,6 +1890,42 @@ TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
             drawn.push_back((anchor - (one.point + GetMetrics(glyph::kStemStroke).ref)).y);
         }
         EXPECT_EQ(drawn, drops) << count;
+    }
+}
+
+TEST(ValueSigns, LogTheirKindColourAndWhatTheyCarry)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Indicazione> sign;
+        std::vector<std::pair<int, int>> entries;  ///< argument, value
+    };
+    auto fermata = std::make_unique<Corona>(FermataType::Short);
+    fermata->SetAbove(false);
+    auto glasses = Indicazione::Make(Kind::Occhiali);
+    glasses->SetAbove(false);
+    Case cases[] = {
+        {std::move(fermata), {{kArgSide, 0}, {kArgVariant, 2}}},
+        {std::move(glasses), {{kArgSide, 0}}},
+        {std::make_unique<PuntoValore>(2), {{kArgSubVariant, 2}}},
+        {std::make_unique<Corda>(3, true, NumberFrame::Circled1),
+         {{kArgSide, 1}, {kArgDigit, 3}, {kArgSubVariant, 1}, {kArgVariant, 2}, {kArgGlyph, 79 + 14 + 2}}},
+        {std::make_unique<Corda>(1, false, NumberFrame::Plain),
+         {{kArgDigit, 1}, {kArgSubVariant, 0}, {kArgGlyph, 159}}},
+    };
+    for (Case& one : cases) {
+        one.sign->SetColor(Color::Red);
+        for (const Cmd id : {Cmd::Delete, Cmd::Inspect}) {
+            EditCommand entry;
+            entry.CommandId = id;
+            one.sign->FillLogEntry(entry);
+            const int kind = ToInt(one.sign->GetKind());
+            EXPECT_EQ(entry.ArgV[kArgKind], kind);
+            EXPECT_EQ(entry.ArgV[kArgColor], static_cast<int>(Color::Red)) << kind;
+            EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? kind : 0) << kind;
+            for (const auto& [argument, value] : one.entries)
+                EXPECT_EQ(entry.ArgV[argument], value) << kind << " argument " << argument;
+        }
     }
 }
 
