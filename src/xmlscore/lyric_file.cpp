@@ -133,7 +133,8 @@ Sillaba ReadSyllable(Element element, const SyllableLayout& layout, const Sparti
         else if (part && ends.size() < 2 && child.Name() == (ends.empty() ? layout.start : layout.end))
             ends.push_back(FindSungFigure(child.Address(), *part));
     }
-    // Hyphens and an elision belong to a syllable that runs on to a further figure.
+    // A syllable without words, as a run of "@" is, keeps its figures all the same, and one without figures keeps its
+    // words. Hyphens and an elision belong to a syllable that runs on to a further figure.
     Figura* first = ends.empty() ? nullptr : ends.front();
     syllable.Bind(first, first && ends.back() ? ends.back() : first, syllable.span, syllable.hyphenated,
                   syllable.elided);

@@ -45,7 +45,9 @@ void ReadHeader(Element header, Intestazione& staff)
 {
     for (const Element element : header.ScoreChildren()) {
         if (element.Name() == "clef") {
-            staff.GetChiave().SetClef(ClefFromType(element.Text("TYPE")).value_or(Kind::CViolino));
+            // A clef that the format does not have sets none, and the staff keeps the one it starts with.
+            if (const auto clef = ClefFromType(element.Text("TYPE")))
+                staff.GetChiave().SetClef(*clef);
             staff.GetChiave().SetSmall(element.Text("SIZE") == "SMALL");
         } else if (element.Name() == "keysignature") {
             staff.SetTipoArmatura(KeyFromType(element.Text("TYPE")));

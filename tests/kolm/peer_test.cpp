@@ -2,8 +2,15 @@
 #include "base/files.h"
 #include "kolm/network_fixture.h"
 
+#include <cstring>
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
 #include <set>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace kolm {
@@ -238,6 +245,9 @@ TEST_F(Peer, ExchangesFramesAndOutlivesBadConnections)
     const Stamp sent = ParseStamp(SplitAt(header, kFieldSeparator).second);
     EXPECT_GT(before, 0);
     EXPECT_TRUE(sent >= before && sent <= peer.manager.GetTime()) << sent;
+    // Read once for all copies.
+    peer.manager.SendToList({"raw", "raw"}, "GHI", -1);
+    EXPECT_EQ(raw.NextFrame(), raw.NextFrame());
 
     const P2PSocket silent = ConnectTo(26000);
     ConnectTo(26000).ResetOnClose();
@@ -331,6 +341,15 @@ TEST_F(Peer, DeliversLongTextsWholeAndDropsWhomItCannotReach)
     EXPECT_EQ(a.manager.GetNicknameOf({kTestHost, 5}), "");
 }
 
+/// The highest file descriptor that the process holds.
+int HighestOpenFile()
+{
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    return highest;
+}
+
 TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
 {
     // A socket that the system has taken away fails to open, and its connection fails likewise, with 10038.
@@ -363,6 +382,38 @@ TEST_F(Peer, TriesThreeTimesToConnectWhenTheSystemTakesItsSocketAway)
                      "2\xA6"
                      "found");
     EXPECT_EQ(events.Named("OnCommunicationError").size(), 1u);
+
+    // Any other failure to open is reported once and keeps the peer.
+    PeerComunicator starved(manager, [](P2PSocket&, IPv4) { return SocketError{10024}; });
+    EXPECT_FALSE(starved.Send("lost", far, 3));
+    EXPECT_EQ(events.TextsOf("OnCommunicationError").back(), "PeerComunicator, sock.open err: 10024");
+    EXPECT_EQ(events.Named("OnCommunicationError").size(), 2u);
+    EXPECT_EQ(events.Named("OnRemovePeer").size(), 1u);
+}
+
+TEST_F(Peer, ReportsWhenItCannotOpenTheSocketsOfAnOffset)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    // Leaves the process two free files: enough to read the interfaces, too few for the five sockets.
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit few{.rlim_cur = static_cast<rlim_t>(HighestOpenFile() + 8), .rlim_max = files.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> filler;
+    for (int file; (file = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(file);
+    for (int i = 0; i < 2 && !filler.empty(); ++i) {
+        close(filler.back());
+        filler.pop_back();
+    }
+    const bool connected = manager.DoConnect(IpToString(kTestHost));
+    for (const int file : filler)
+        close(file);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    EXPECT_FALSE(connected);
+    EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("PeerManager, sock.open err: 10024"));
+    EXPECT_THAT(events.TextsOf("OnFatalError"), ElementsAre("PeerManager, create_offset() failed"));
 }
 
 TEST_F(Peer, HearsTheLastWordsOfAPeerThatLeaves)
@@ -435,6 +486,56 @@ TEST_F(Peer, HearsAMessageWhoseSenderFellSilentWhileItWasRead)
     EXPECT_EQ(a.events.Named("OnMsgRcv").front().user, "five");
 }
 
+TEST_F(Peer, PassesUpOnlyMessagesWithATextFromAKnownSender)
+{
+    EventLog events;
+    PeerManager manager(events, kQuick);
+    manager.ReportMessage("bob", "", 1);
+    manager.ReportMessage("", "from nobody", 2);
+    manager.ReportMessage("bob", "hi", 3);
+    ASSERT_EQ(events.Named("OnMsgRcv").size(), 1U);
+    const LayerEvent message = events.Named("OnMsgRcv").front();
+    EXPECT_EQ(std::tuple(message.user, message.text, message.time, message.kind),
+              std::tuple("bob"s, "hi"s, 3, EventKind::Event));
+}
+
+/// Brings up the loopback interface of the calling thread's network.
+void BringUpLoopback()
+{
+    const int descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq request{};
+    std::strcpy(request.ifr_name, "lo");
+    EXPECT_EQ(ioctl(descriptor, SIOCGIFFLAGS, &request), 0);
+    request.ifr_flags |= IFF_UP;
+    EXPECT_EQ(ioctl(descriptor, SIOCSIFFLAGS, &request), 0);
+    close(descriptor);
+}
+
+TEST_F(Peer, ConnectsOnlyWhenThereIsAnInterfaceToTake)
+{
+    // A network of this thread's own, which at first has no interface that is up, and then only the loopback one.
+    std::jthread([] {
+        ASSERT_EQ(unshare(CLONE_NEWNET), 0);
+        EventLog events;
+        PeerManager manager(events, kQuick);
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_THAT(events.TextsOf("OnConnectionError"), ElementsAre("Error: No network adapter present!"));
+
+        BringUpLoopback();
+        ASSERT_EQ(HostNameOf(0x7F000001), "localhost");
+        EXPECT_FALSE(manager.SelectNetworkInterface(true));
+        EXPECT_FALSE(manager.IsConnected());
+        EXPECT_EQ(events.Named("OnConnectionError").size(), 1U);
+        EXPECT_THAT(events.Named("OnSelectNetworkIntrface"), ElementsAre());
+        EXPECT_THAT(events.Named("OnFatalError"), ElementsAre());
+
+        // Without the skip the one interface is taken at once.
+        EXPECT_TRUE(manager.SelectNetworkInterface(false));
+        EXPECT_EQ(manager.GetOwnAddress().ToString(), "127.0.0.1:0");
+        EXPECT_TRUE(events.Await("OnPeerConnected"));
+    });
+}
+
 TEST_F(Peer, DiscoveryKnowsPeersByHostAndOffset)
 {
     EventLog events;
@@ -496,6 +597,30 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
     EXPECT_TRUE(synchro.RaiseOffset(5));
     EXPECT_FALSE(synchro.RaiseOffset(4));
     EXPECT_EQ(synchro.GetOffset(), 5);
+}
+
+TEST_F(Peer, ReportsEveryFailedAcceptOfItsClockAndPassesEventsUpAsTheyAre)
+{
+    EventLog events;
+    Timings timings = kQuick;
+    timings.backOff = 10ms;
+    PeerManager manager(events, timings);
+    FileSender files(manager);
+    PeerSynchro synchro(manager, files);
+    // A listener that was never opened fails each accept alike; each failure is told.
+    synchro.ClientStart(P2PSocket());
+    EXPECT_TRUE(events.Await("OnConnectionError", 3));
+    synchro.ClientStop();
+    for (const LayerEvent& event : events.Named("OnConnectionError")) {
+        EXPECT_TRUE(event.text.starts_with("P2PLib, SynchroClient::WaitForSynchro(), error on method: accept() "))
+            << event.text;
+        EXPECT_EQ(std::tuple(event.time, event.kind, event.user, event.number), std::tuple(0, EventKind::Error, "", 0));
+    }
+
+    synchro.SendEvent(7, "OnDebugMessage", EventKind::Info, "ann", "text", EventSource::Cscw, 3);
+    const LayerEvent sent = events.Named("OnDebugMessage").back();
+    EXPECT_EQ(std::tuple(sent.time, sent.kind, sent.user, sent.text, sent.source, sent.number),
+              std::tuple(7, EventKind::Info, "ann", "text", EventSource::Cscw, 3));
 }
 
 TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
@@ -649,6 +774,44 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
 }
 
+TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
+{
+    TestPeer peer("a");
+    const partora::Path shared = peer.folder / "shared";
+    // A disk of 64 KiB, in the mount table of this test's own namespace.
+    ASSERT_EQ(mount("tmpfs", shared.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    const struct Unmount {
+        const partora::Path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{shared};
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    P2PSocket files = ListenerAt(29007);
+
+    raw.Offer("big");
+    {
+        P2PSocket connection = AcceptFrom(files);
+        constexpr std::int32_t kLength = 1 << 20;
+        std::string answer;
+        // The receiver stops reading when the disk is full and drops the connection, so the sending ends early.
+        SocketError error = connection.Send(EncodeInt32(kLength), Patiently());
+        for (int sent = 0; !error && sent < kLength; sent += 4096)
+            error = connection.Send(std::string(4096, 'x'), Patiently());
+        EXPECT_NE(error ? error : connection.RecvToEnd(answer, 0, Patiently()), kSocketOk);
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), Contains("ReceivingFile: Ricezione file fallita"));
+
+    // Nothing of it is left to fill the disk, and the next file fits.
+    raw.Offer("small");
+    AcceptFrom(files).Send("\5\0\0\0score"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    EXPECT_EQ(partora::ReadFile(shared / "small"), "score");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+}
+
 TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)
 {
     EventLog events;
@@ -717,6 +880,16 @@ TEST_F(Sockets, WaitForTheSetsThatAreReadyAndEndEitherDirection)
     EXPECT_EQ(P2PSocket::Select(&readable, nullptr, nullptr, 5, 0), 1);
     EXPECT_TRUE(readable.Contains(server));
     EXPECT_FALSE(readable.Contains(listener));
+
+    // A connection that fails is in the error set.
+    P2PSocket refused;
+    ASSERT_EQ(refused.OpenTcp(), kSocketOk);
+    refused.SetNonBlocking(true);
+    refused.Connect({kTestHost, 23009});
+    SocketSet failed;
+    failed.Add(refused);
+    EXPECT_EQ(P2PSocket::Select(nullptr, nullptr, &failed, 5, 0), 1);
+    EXPECT_TRUE(failed.Contains(refused));
 
     // A non-blocking socket does not wait, whatever its deadline.
     std::string bytes;

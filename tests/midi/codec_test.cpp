@@ -292,6 +292,17 @@ TEST(MidiCodec, ReadsTheHeaderAsWritten)
     EXPECT_EQ(Midi_buffer(FromHex("4D546864 00000006 0001 0100 01E0")).GetNumTracks(), 256);
 }
 
+TEST(MidiCodec, ReadsSystemCommonMessagesWithTheirOwnLengths)
+{
+    const Midi_song song = Midi_decoder(FileOfHex({"00F20102 00F305 00F6 00F8 00903C40 00FF2F00"})).Decode();
+    std::vector<std::pair<int, std::string>> events;
+    for (const Midi_struct& event : song.tracks[0])
+        events.emplace_back(event.status, event.data);
+    using Event = std::pair<int, std::string>;
+    EXPECT_THAT(events, ElementsAre(Event{0xF2, "\x01\x02"}, Event{0xF3, "\x05"}, Event{0xF6, ""}, Event{0xF8, ""},
+                                    Event{0x90, "\x3C\x40"}, Event{0xFF, FromHex("2F00")}));
+}
+
 TEST(MidiCodec, MergesSimultaneousEventsLowerTrackFirst)
 {
     const Midi_song song{{TrackOf({{0, 10, 62}}), TrackOf({{0, 10, 60}, {10, 20, 64}})}};

@@ -180,6 +180,11 @@ TEST(XmlScore, ReadsOlderAndDoubtfulForms)
         {PartWith(Layer1(Note(1) + Note(2)), slurToNowhere), "</measure></score>", "left out"},
         {PartWith(R"(<header><clef TYPE="X"/></header><header/>)"), R"(<clef TYPE="TREBLE"/>)",
          "clef\nattribute: TYPE=X"},
+        // A clef that the format does not have sets none: the staff keeps the one it starts with.
+        {R"(<r><score NUMBEROFSTAFFS="2"><measure><header><clef TYPE="ALTO"/></header><header><clef TYPE="X"/>)"
+         "</header></measure></score></r>",
+         R"(<clef TYPE="ALTO"/><keysignature TYPE="DOM"/></header><header><clef TYPE="BASS"/>)",
+         "clef\nattribute: TYPE=X"},
         {PartWith(Layer1(Note(1, "D3"))), Layer1(""), "not implemented\nelement: note\nattribute: DURATION=D3"},
         {PartWith(Layer1(Note(1, "D1", R"(<marker TYPE="GENERIC" NAME="no"/>)"))), "></note>", "NAME=no"},
         // What the notes of a chord carry goes to the chord, but for their fingers.

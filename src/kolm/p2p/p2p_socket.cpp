@@ -206,8 +206,8 @@ int P2PSocket::Select(SocketSet* read, SocketSet* write, SocketSet* error, long 
             const short seen = entry++->revents;
             if (seen & kBroken)
                 return -1;
-            // A connection that failed or ended counts as ready for reading and writing, as `select` has it.
-            if (seen & (events | (events == POLLPRI ? 0 : POLLERR | POLLHUP)))
+            // A connection that failed counts in every set, one that ended also for reading and writing.
+            if (seen & (events | POLLERR | (events == POLLPRI ? 0 : POLLHUP)))
                 left.push_back(descriptor);
         }
         ready += static_cast<int>(left.size());

@@ -107,6 +107,8 @@ std::optional<PortBlock> PeerManager::create_offset()
     for (int offset = 0; offset < kPortOffsets; ++offset) {
         PortBlock ports;
         if (const SocketError error = ports.Open()) {
+            // Closed first, so that whoever hears of it has files to act on it.
+            ports = {};
             ReportConnectionError("PeerManager, sock.open err: " + std::to_string(error));
             break;
         }
@@ -166,7 +168,7 @@ int PeerManager::SendToAll(const std::string& text)
 void PeerManager::SendToList(const std::vector<std::string>& nicknames, const std::string& text,
                              std::optional<Stamp> stamp)
 {
-    const Stamp time = stamp.value_or(GetTime());
+    const Stamp time = stamp.value_or(kNow) == kNow ? GetTime() : *stamp;
     for (const std::string& nickname : nicknames) {
         if (const std::optional<PeerAddress> address = m_peers.FindAddressByNickname(nickname))
             m_communicator.Send(text, *address, time);
@@ -236,7 +238,7 @@ void PeerManager::CheckPeers()
 
 void PeerManager::ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp)
 {
-    if (!nickname.empty())
+    if (!nickname.empty() && !text.empty())
         m_above.SendEvent({.name = "OnMsgRcv", .user = nickname, .text = text, .time = stamp});
 }
 

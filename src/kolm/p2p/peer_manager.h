@@ -101,7 +101,7 @@ public:
     void RemovePeer(PeerAddress address);
     /// Ends a pulse cycle, and removes the peers that have fallen silent.
     void CheckPeers();
-    /// Hands on a message from the peer of that name; a message from nobody is dropped.
+    /// Hands on a message from the peer of that name; an empty message, or one from nobody, is dropped.
     void ReportMessage(const std::string& nickname, const std::string& text, Stamp stamp);
     void AwaitArrivedMessages(const std::stop_token& stop) const;
     bool AskAcceptFile(const std::string& nickname, const std::string& fileName);
