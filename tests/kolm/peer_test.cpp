@@ -9,6 +9,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -598,6 +599,30 @@ TEST_F(Peer, StartsEachClockThreadOnceAndStopsOnlyOneThatRuns)
     EXPECT_EQ(synchro.GetOffset(), 5);
 }
 
+TEST_F(Peer, ReportsEveryFailedAcceptOfItsClockAndPassesEventsUpAsTheyAre)
+{
+    EventLog events;
+    Timings timings = kQuick;
+    timings.backOff = 10ms;
+    PeerManager manager(events, timings);
+    FileSender files(manager);
+    PeerSynchro synchro(manager, files);
+    // A listener that was never opened fails each accept alike; each failure is told.
+    synchro.ClientStart(P2PSocket());
+    EXPECT_TRUE(events.Await("OnConnectionError", 3));
+    synchro.ClientStop();
+    for (const LayerEvent& event : events.Named("OnConnectionError")) {
+        EXPECT_TRUE(event.text.starts_with("P2PLib, SynchroClient::WaitForSynchro(), error on method: accept() "))
+            << event.text;
+        EXPECT_EQ(std::tuple(event.time, event.kind, event.user, event.number), std::tuple(0, EventKind::Error, "", 0));
+    }
+
+    synchro.SendEvent(7, "OnDebugMessage", EventKind::Info, "ann", "text", EventSource::Cscw, 3);
+    const LayerEvent sent = events.Named("OnDebugMessage").back();
+    EXPECT_EQ(std::tuple(sent.time, sent.kind, sent.user, sent.text, sent.source, sent.number),
+              std::tuple(7, EventKind::Info, "ann", "text", EventSource::Cscw, 3));
+}
+
 TEST_F(Peer, AdoptsTheLatestClockDespiteASilentPeer)
 {
     constexpr Stamp kSecond = 1'000'000;
@@ -747,6 +772,44 @@ TEST_F(Peer, StoresOnlyWholeFilesOfKnownPeersAndOnlyInItsDirectory)
     EXPECT_EQ(partora::ReadFile(shared / "up"), "new");
     EXPECT_EQ(partora::ReadFile(shared / "UP"), "other");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 4);
+}
+
+TEST_F(Peer, GivesUpAFileThatTheDiskCannotHoldAndTakesTheNextOne)
+{
+    TestPeer peer("a");
+    const partora::Path shared = peer.folder / "shared";
+    // A disk of 64 KiB, in the mount table of this test's own namespace.
+    ASSERT_EQ(mount("tmpfs", shared.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    const struct Unmount {
+        const partora::Path& at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{shared};
+    RawPeer raw;
+    ASSERT_TRUE(peer.AwaitRawPeer());
+    ASSERT_TRUE(peer.events.Await("OnDebugMessage", "-1(30), --> valore finale: -1"));
+    P2PSocket files = ListenerAt(29007);
+
+    raw.Offer("big");
+    {
+        P2PSocket connection = AcceptFrom(files);
+        constexpr std::int32_t kLength = 1 << 20;
+        std::string answer;
+        // The receiver stops reading when the disk is full and drops the connection, so the sending ends early.
+        SocketError error = connection.Send(EncodeInt32(kLength), Patiently());
+        for (int sent = 0; !error && sent < kLength; sent += 4096)
+            error = connection.Send(std::string(4096, 'x'), Patiently());
+        EXPECT_NE(error ? error : connection.RecvToEnd(answer, 0, Patiently()), kSocketOk);
+    }
+    ASSERT_TRUE(peer.events.Await("OnFileTransferAbort"));
+    EXPECT_THAT(peer.events.TextsOf("OnFileTransferComplete"), ElementsAre());
+    EXPECT_THAT(peer.events.TextsOf("OnCommunicationError"), Contains("ReceivingFile: Ricezione file fallita"));
+
+    // Nothing of it is left to fill the disk, and the next file fits.
+    raw.Offer("small");
+    AcceptFrom(files).Send("\5\0\0\0score"s, Patiently());
+    ASSERT_TRUE(peer.events.Await("OnFileReceived"));
+    EXPECT_EQ(partora::ReadFile(shared / "small"), "score");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
 }
 
 TEST_F(Peer, LetsTheLayerAboveChooseAmongSeveralInterfaces)

@@ -95,7 +95,15 @@ void SynchroServer::Run(const std::stop_token& stop)
             if (*peer != m_manager.GetOwnAddress() && !m_manager.GetNicknameOf(*peer).empty())
                 ComputeOffset(*peer, stop);
         }
-        for (const PeerAddress peer : m_manager.GetPeerAddresses())
+        SynchroAll();
+    }
+}
+
+void SynchroServer::SynchroAll()
+{
+    const PeerAddress own = m_manager.GetOwnAddress();
+    for (const PeerAddress peer : m_manager.GetPeerAddresses()) {
+        if (peer != own)
             SynchroWithPeer(peer);
     }
 }
@@ -180,15 +188,12 @@ void SynchroClient::Stop()
 void SynchroClient::Run(const std::stop_token& stop)
 {
     const Timings& timings = m_manager.GetTimings();
-    SocketError lastError = kSocketOk;
     while (!stop.stop_requested()) {
         P2PSocket connection;
         Endpoint source;
         const SocketError error = m_listener.Accept(connection, source, Deadline(stop));
-        const bool repeated = std::exchange(lastError, error) == error;
         if (error) {
-            if (!repeated)
-                Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
+            Exchange(m_manager, connection, kClientStep, stop).Check("accept() ", error);
             Sleep(stop, timings.backOff);
         } else if (m_fileSender.IsExpecting(source.ip) && connection.AwaitInput({stop, timings.silence}) == kTimedOut) {
             m_fileSender.Connected(source.ip, std::move(connection));
@@ -230,6 +235,18 @@ void PeerSynchro::Stop()
     ServerStop();
     ClientStop();
     m_clock.SetOffset(0);
+}
+
+void PeerSynchro::SendEvent(Stamp time, std::string name, EventKind kind, std::string user, std::string text,
+                            EventSource source, int number)
+{
+    m_manager.PostEvent({.name = std::move(name),
+                         .user = std::move(user),
+                         .text = std::move(text),
+                         .time = time,
+                         .kind = kind,
+                         .source = source,
+                         .number = number});
 }
 
 void PeerSynchro::ServerStart()

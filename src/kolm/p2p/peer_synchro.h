@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kolm/p2p/clock.h"
+#include "kolm/p2p/layer.h"
 #include "kolm/p2p/wire.h"
 
 #include <atomic>
@@ -51,6 +52,8 @@ public:
     bool IsRunning() const { return m_thread.joinable(); }
     /// Only asks the server's thread for it, so a silent peer does not hold up the caller.
     void SynchroWithPeer(PeerAddress peer);
+    /// Asks for an exchange with every known peer but this one, in the order of the peer table.
+    void SynchroAll();
 
     /// Takes effect after the pause that is running.
     void SetInterval(Milliseconds interval) { m_interval = interval; }
@@ -114,6 +117,9 @@ public:
     void SynchroWithPeer(PeerAddress peer) { m_server.SynchroWithPeer(peer); }
     void SetSynchroInterval(Milliseconds interval) { m_server.SetInterval(interval); }
     Milliseconds GetSynchroInterval() const { return m_server.GetInterval(); }
+    /// Passes an event up as it is given.
+    void SendEvent(Stamp time, std::string name, EventKind kind, std::string user, std::string text, EventSource source,
+                   int number);
 
 private:
     PeerManager& m_manager;

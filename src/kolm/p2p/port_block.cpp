@@ -1,6 +1,12 @@
 #include "kolm/p2p/port_block.h"
 
 namespace kolm {
+namespace {
+
+/// Servers of other clocks that may wait while one is answered.
+constexpr int kSynchroBacklog = 150;
+
+}  // namespace
 
 SocketError PortBlock::Open()
 {
@@ -20,7 +26,7 @@ bool PortBlock::Bind(PeerAddress own)
     const PeerAddress anywhere{kAnyAddress, own.offset};
     return !transponder.Bind(anywhere.At(Port::Transponder)) && !tempester.Bind(own.At(Port::Tempester)) &&
            !fileTransfer.Bind(own.At(Port::FileTransfer)) && !communicator.Bind(own.At(Port::Communicator)) &&
-           !communicator.Listen() && !synchro.Bind(own.At(Port::Synchro)) && !synchro.Listen();
+           !communicator.Listen() && !synchro.Bind(own.At(Port::Synchro)) && !synchro.Listen(kSynchroBacklog);
 }
 
 }  // namespace kolm
