@@ -13,6 +13,12 @@ enum class Answer { Yes, No, Cancel };
 /// A box opens over the window that the user works in, or, with `None`, stands alone centred on the screen.
 enum class BoxOwner { ActiveWindow, None };
 
+/// A chooser's size in pixels; zero fits it to its entries.
+struct ChoiceSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct FileRequest {
     std::string title;
     std::string wildcard = "*";  ///< "*.mid", or "MIDI files|*.mid|All files|*"; case does not matter.
@@ -34,6 +40,12 @@ public:
                                                const std::string& initial);
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                          const std::vector<std::string>& choices);
+    /// The same chooser over the editor's palette window, at the given size.
+    virtual std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
+                                                const std::vector<std::string>& choices, ChoiceSize)
+    {
+        return AskChoice(message, caption, choices);
+    }
     virtual std::optional<Path> AskFileToOpen(const FileRequest&) { return std::nullopt; }
     virtual std::optional<Path> AskFileToSave(const FileRequest&) { return std::nullopt; }
     virtual std::optional<Path> AskFolder(const FileRequest&) { return std::nullopt; }

@@ -26,7 +26,7 @@ std::optional<int> RunLabelChoice(const std::string& title, const std::vector<La
     Items letters;
     for (const Label& label : labels)
         letters.emplace_back(1, label.letter);
-    const std::optional<int> row = Use<Prompts>().AskChoice("", title, letters);
+    const std::optional<int> row = Use<Prompts>().AskPaletteChoice("", title, letters, {});
     return row ? std::optional(labels.at(*row).measure) : std::nullopt;
 }
 

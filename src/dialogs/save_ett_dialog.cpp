@@ -1,10 +1,13 @@
 #include "dialogs/save_ett_dialog.h"
 
+#include "base/service.h"
+#include "base/ui/active_frame.h"
+
 namespace partora {
 
 ETTDial::ETTDial(const std::string& title, const std::string& reference, const std::string& name,
                  const StoredPerformances& stored, std::size_t longest)
-    : Dialog("ETTdialog", title), m_longest(longest)
+    : Dialog("ETTdialog", title, Use<DialogOwner>().PaletteFrame()), m_longest(longest)
 {
     m_typed = Body().Text("textctrl3", {});
     m_existing = Body().List("listbox7", {}, {40, 7}, wxLB_SORT | wxLB_HSCROLL);

@@ -56,10 +56,11 @@ bool Suddivisione::Equals(const Indicazione& other) const
 
 void Suddivisione::Draw()
 {
+    // Every stroke after the fifth lies on it.
     constexpr int kDrops[] = {11, 14, 8, 17, 5};
     CurDevice().SetColor(GetShownColor());
-    for (int stroke = 0; stroke < std::min<int>(m_strokes, std::size(kDrops)); ++stroke)
-        DrawGlyphAtPen(GetShownPos() - GPoint{0, kDrops[stroke]}, kStemStroke);
+    for (int stroke = 0; stroke < m_strokes; ++stroke)
+        DrawGlyphAtPen(GetShownPos() - GPoint{0, kDrops[std::min<int>(stroke, std::size(kDrops) - 1)]}, kStemStroke);
 }
 
 void Arpeggio::SetHeight(int height)

@@ -1,10 +1,14 @@
 // Frames, their menus and their modes.
 #include "base/directories.h"
 #include "base/ui/dialog.h"
+#include "base/ui/toolkit_prompts.h"
 #include "base/ui/wx_text.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "core/screen/mouse.h"
+#include "dialogs/edits/performance_names.h"
+#include "dialogs/jump_dialogs.h"
+#include "dialogs/save_ett_dialog.h"
 #include "editor/bars/menu_bar.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/bars/welcome.h"
@@ -207,6 +211,54 @@ TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)
     WaitFor([&] { return owner != nullptr; });
     EXPECT_EQ(owner, &notes.GetFrame());
     EXPECT_NE(Dialog("probe", "Probe").GetParent(), &notes.GetFrame()) << "outside its click";
+}
+
+TEST_F(Frames, ThePerformanceLabelAndChangesDialogsBelongOverThePaletteWindow)
+{
+    wxVORozodFrame& frame = Open();
+    ClosePalettes();
+    ToolkitPrompts toolkit;
+    const Provide<Prompts> prompts(toolkit);
+    const StoredPerformances stored = {{"Take", "a.ett", "a.wav"}};
+    const std::vector<Label> labels = {{'A', 3}};
+    struct Seen {
+        wxWindow* parent = nullptr;
+        wxSize size;
+    };
+    const auto seen = [this](Seen& into) {
+        InNextDialog([&into](const WindowDriver& window) {
+            into = {window.Window().GetParent(), window.Window().GetSize()};
+            window.Click(window.Window().FindWindow("button6") ? "button6" : "cancel");
+        });
+    };
+
+    // With no palette open, the window that the user works in stands in.
+    Seen chooser;
+    seen(chooser);
+    ChoosePerformance(stored, {"Midi generation", ""});
+    EXPECT_EQ(chooser.parent, &frame);
+
+    KeboMenu::CreateNotaMenu();
+    wxWindow* palette = &FindPalette(PaletteId::Notes)->GetFrame();
+    seen(chooser);
+    ChoosePerformance(stored, {"Midi generation", ""});
+    EXPECT_EQ(chooser.parent, palette);
+    EXPECT_EQ(chooser.size, wxSize(500, 200)) << "the performance chooser's own size";
+
+    Seen label;
+    seen(label);
+    RunLabelChoice("Label", labels);
+    EXPECT_EQ(label.parent, palette);
+    EXPECT_NE(label.size, wxSize(500, 200)) << "other choosers fit their entries";
+
+    Seen save;
+    seen(save);
+    std::string name = "a.ett";
+    RunSaveETTDlg("Save ETT", "a.wav", name, stored, 199);
+    EXPECT_EQ(save.parent, palette);
+
+    Choose(frame, 29);
+    EXPECT_EQ(FindTopWindow("changes")->GetParent(), palette);
 }
 
 TEST_F(Frames, NoDialogOpensHiddenBelowThePalettes)

@@ -313,6 +313,29 @@ TEST(Meter, IsNotDrawnBeforeItsHeaderHasPlacedIt)
     EXPECT_EQ(device.glyphs.size(), 2U);
 }
 
+TEST(Meter, CentresItsNarrowerNumeralOverTheWiderAndIsTenWideAsASymbol)
+{
+    TestScore score;
+    for (const char* text : {"12/8", "3/16", "4/4", "3\3062/8\2655/8"}) {
+        Tempo meter;
+        meter.SetMeter(*Meter::FromText(text));
+        meter.SetPos({100, 50});
+        RecordingDevice device;
+        meter.Draw();
+        const int upper = meter.GetNumerator().GetVU2Rgt();
+        const int lower = meter.GetDenominator().GetVU2Rgt();
+        EXPECT_EQ(meter.GetExtents().right, std::max(upper, lower)) << text;
+        EXPECT_EQ(meter.GetExtents().up, 24) << text;
+        EXPECT_EQ(meter.GetNumerator().GetPos(), (GPoint{100 + std::max(lower - upper, 0) / 2, 62})) << text;
+        EXPECT_EQ(meter.GetDenominator().GetPos(), (GPoint{100 + std::max(upper - lower, 0) / 2, 50})) << text;
+    }
+    for (const char* text : {"c", "C"}) {
+        Tempo meter;
+        meter.SetMeter(*Meter::FromText(text));
+        EXPECT_EQ(meter.GetExtents().right, 10) << text;
+    }
+}
+
 TEST(Clef, StandsOnItsLineAndTheNormalBassClefAsksForLessRoomBelow)
 {
     TestScore score;
@@ -434,6 +457,8 @@ TEST(Technique, TheBoxesOfWordsBowSignsAndClefsHoldAllTheirInk)
     for (const Kind kind : {Kind::ConSordText, Kind::ViaSordText, Kind::Ponticello, Kind::Tastiera, Kind::Arco,
                             Kind::Pizzicato, Kind::Punta, Kind::Tallone, Kind::ArcoSu, Kind::ArcoGiu})
         signs.push_back(std::make_unique<Indicazione>(kind));
+    for (const int strokes : {1, 2, 5, 8})
+        signs.push_back(std::make_unique<Suddivisione>(strokes));
     for (const ClefInfo& clef : GetClefs()) {
         for (const bool small : {false, true}) {
             auto made = std::make_unique<Chiave>(clef.kind, small);
@@ -1768,6 +1793,139 @@ TEST(Mute, TheWordsStandAtTheirAnchorGlyph)
         ASSERT_EQ(device.texts, std::vector<std::string>{word});
         const GPoint pen = GPoint{100, 200} + GetMetrics(Glyph{static_cast<GlyphCode>(anchor), FontSlot::Music}).ref;
         EXPECT_EQ(device.textPens[0], pen) << word;
+    }
+}
+
+TEST(ValueSigns, FermataGlassesAndBreathDrawTheGlyphOfTheirPlaceAndTakeItsRoom)
+{
+    TestScore score;
+    const auto fermata = [](FermataType type, bool above) {
+        auto made = std::make_unique<Corona>(type);
+        made->SetAbove(above);
+        return made;
+    };
+    struct Case {
+        std::unique_ptr<Indicazione> sign;
+        Glyph glyph;
+    };
+    Case cases[] = {
+        {fermata(FermataType::Medium, true), glyph::kFermataAbove},
+        {fermata(FermataType::Long, true), glyph::kLongFermataAbove},
+        {fermata(FermataType::Short, true), glyph::kShortFermataAbove},
+        {fermata(FermataType::Medium, false), glyph::kFermataBelow},
+        {fermata(FermataType::Long, false), glyph::kLongFermataBelow},  // of the small music font
+        {fermata(FermataType::Short, false), glyph::kShortFermataBelow},
+        {Indicazione::Make(Kind::Occhiali), glyph::kGlasses},
+        {Indicazione::Make(Kind::PrFiato), glyph::kBreath},
+    };
+    for (Case& one : cases) {
+        Indicazione& sign = *one.sign;
+        const int code = one.glyph.code;
+        sign.SetPos({100, 200});
+        RecordingDevice device;
+        sign.Draw();
+        const GPoint pen = GPoint{100, 200} + GetMetrics(one.glyph).ref;
+        if (one.glyph.font == FontSlot::Music) {
+            ASSERT_EQ(device.Codes(), std::vector{code}) << ToInt(sign.GetKind());
+            EXPECT_EQ(device.glyphs[0].point, (GPoint{100, 200})) << code;
+        } else {
+            ASSERT_EQ(device.texts, std::vector<std::string>{std::string(1, static_cast<char>(code))}) << code;
+            EXPECT_EQ(device.textPens[0], pen) << code;
+        }
+        ExpectSameExtents(sign.GetExtents(), GetMetrics(one.glyph).GetExtents(), sign.GetKind());
+    }
+    EXPECT_EQ(glyph::kLongFermataBelow.font, FontSlot::SmallMusic);
+    EXPECT_EQ(glyph::kGlasses.font, FontSlot::SmallMusic);
+}
+
+TEST(ValueSigns, DotsWavesAndStrokesFollowTheirCount)
+{
+    TestScore score;
+    const GPoint anchor{100, 200};
+    {
+        PuntoValore dots(3);
+        dots.SetPos(anchor);
+        RecordingDevice device;
+        dots.Draw();
+        EXPECT_EQ(device.texts, std::vector<std::string>{"..."});
+        EXPECT_EQ(device.textPens, std::vector{anchor}) << "no reference point";
+        ExpectSameExtents(dots.GetExtents(), {2, 1, 1, 15}, Kind::PuntoValore);
+    }
+    for (const auto& [direction, codes] : {
+             std::pair(ArpeggioDirection::None, std::vector{214, 214, 214}),
+             std::pair(ArpeggioDirection::Up, std::vector{214, 214, 223}),
+             std::pair(ArpeggioDirection::Down, std::vector{231, 214, 214}),
+         }) {
+        Arpeggio arpeggio(direction);
+        arpeggio.SetHeight(35);
+        arpeggio.SetPos(anchor);
+        RecordingDevice device;
+        arpeggio.Draw();
+        ASSERT_EQ(device.Codes(), codes);
+        const GPoint wave = GetMetrics(glyph::kArpeggioWave).ref;
+        for (int i = 0; i < 3; ++i) {
+            const GPoint pen = anchor + GPoint{0, 10 * i - 10} + wave;
+            EXPECT_EQ(device.glyphs[i].point, pen - GetMetrics(Glyph{static_cast<GlyphCode>(codes[i])}).ref) << i;
+        }
+        const GlyphMetrics& metrics = GetMetrics(glyph::kArpeggioWave);
+        ExpectSameExtents(arpeggio.GetExtents(), {34, -4, metrics.left, metrics.right}, Kind::Arpeggio);
+    }
+
+    // The second and the fourth stroke lie below the first, the third and the fifth above it; every later one lies on
+    // the fifth.
+    for (const auto& [count, drops] : {
+             std::pair(0, std::vector<int>{}),
+             std::pair(1, std::vector{11}),
+             std::pair(3, std::vector{11, 14, 8}),
+             std::pair(5, std::vector{11, 14, 8, 17, 5}),
+             std::pair(7, std::vector{11, 14, 8, 17, 5, 5, 5}),
+         }) {
+        Suddivisione strokes(count);
+        strokes.SetPos(anchor);
+        RecordingDevice device;
+        strokes.Draw();
+        std::vector<int> drawn;
+        for (const RecordingDevice::DrawnGlyph& one : device.glyphs) {
+            EXPECT_EQ(one.code, glyph::kStemStroke.code);
+            drawn.push_back((anchor - (one.point + GetMetrics(glyph::kStemStroke).ref)).y);
+        }
+        EXPECT_EQ(drawn, drops) << count;
+    }
+}
+
+TEST(ValueSigns, LogTheirKindColourAndWhatTheyCarry)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Indicazione> sign;
+        std::vector<std::pair<int, int>> entries;  ///< argument, value
+    };
+    auto fermata = std::make_unique<Corona>(FermataType::Short);
+    fermata->SetAbove(false);
+    auto glasses = Indicazione::Make(Kind::Occhiali);
+    glasses->SetAbove(false);
+    Case cases[] = {
+        {std::move(fermata), {{kArgSide, 0}, {kArgVariant, 2}}},
+        {std::move(glasses), {{kArgSide, 0}}},
+        {std::make_unique<PuntoValore>(2), {{kArgSubVariant, 2}}},
+        {std::make_unique<Corda>(3, true, NumberFrame::Circled1),
+         {{kArgSide, 1}, {kArgDigit, 3}, {kArgSubVariant, 1}, {kArgVariant, 2}, {kArgGlyph, 79 + 14 + 2}}},
+        {std::make_unique<Corda>(1, false, NumberFrame::Plain),
+         {{kArgDigit, 1}, {kArgSubVariant, 0}, {kArgGlyph, 159}}},
+    };
+    for (Case& one : cases) {
+        one.sign->SetColor(Color::Red);
+        for (const Cmd id : {Cmd::Delete, Cmd::Inspect}) {
+            EditCommand entry;
+            entry.CommandId = id;
+            one.sign->FillLogEntry(entry);
+            const int kind = ToInt(one.sign->GetKind());
+            EXPECT_EQ(entry.ArgV[kArgKind], kind);
+            EXPECT_EQ(entry.ArgV[kArgColor], static_cast<int>(Color::Red)) << kind;
+            EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? kind : 0) << kind;
+            for (const auto& [argument, value] : one.entries)
+                EXPECT_EQ(entry.ArgV[argument], value) << kind << " argument " << argument;
+        }
     }
 }
 

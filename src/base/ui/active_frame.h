@@ -33,6 +33,8 @@ class DialogOwner {
 public:
     virtual ~DialogOwner() = default;
     virtual wxWindow* Get() const { return ActiveFrame(); }
+    /// The editor's palette window, which the editing dialogs belong over; without palettes, the window in use.
+    virtual wxWindow* PaletteFrame() const { return Get(); }
 };
 
 }  // namespace partora

@@ -161,6 +161,10 @@ void Dialog::Arrange()
         GetSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * gap);
     }
     GetSizer()->SetSizeHints(this);
+    if (m_fixedSize.IsFullySpecified()) {
+        SetMinSize(wxDefaultSize);
+        SetSize(m_fixedSize);
+    }
     FocusFirstField(*this);
     CentreOnScreen();
 }

@@ -38,6 +38,8 @@ public:
     /// OK stands just left of the dialog's middle and Cancel just right of it, or OK alone in the middle, in place of
     /// the platform's order at the right end.
     void CentreButtons() { m_centred = true; }
+    /// The dialog opens at this outer size in pixels, however much its controls would take.
+    void FixSize(wxSize size) { m_fixedSize = size; }
 
     /// Shows the dialog modally. True when it was accepted.
     bool Run();
@@ -65,6 +67,7 @@ private:
     std::vector<wxButton*> m_extras;
     bool m_arranged = false;
     bool m_centred = false;
+    wxSize m_fixedSize = wxDefaultSize;
     bool m_modeless = false;
     int m_busy = 0;  ///< Handlers under way; one that shows a box must not come back to a deleted dialog.
     std::function<bool()> m_subjectExists;

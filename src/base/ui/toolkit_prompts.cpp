@@ -144,7 +144,21 @@ std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, c
 std::optional<int> ToolkitPrompts::AskChoice(const std::string& message, const std::string& caption,
                                              const std::vector<std::string>& choices)
 {
-    Dialog dialog("choiceprompt", caption);
+    return RunChoice(message, caption, choices, nullptr, {});
+}
+
+std::optional<int> ToolkitPrompts::AskPaletteChoice(const std::string& message, const std::string& caption,
+                                                    const std::vector<std::string>& choices, ChoiceSize size)
+{
+    return RunChoice(message, caption, choices, Use<DialogOwner>().PaletteFrame(), size);
+}
+
+std::optional<int> ToolkitPrompts::RunChoice(const std::string& message, const std::string& caption,
+                                             const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size)
+{
+    Dialog dialog("choiceprompt", caption, parent);
+    if (size.width > 0 && size.height > 0)
+        dialog.FixSize({size.width, size.height});
     if (!message.empty())
         dialog.Body().Label(message);
     const ListField list = dialog.Body().List("choices", choices, {50, 8});

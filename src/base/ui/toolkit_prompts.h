@@ -6,6 +6,7 @@
 #include <memory>
 
 class wxProgressDialog;
+class wxWindow;
 
 namespace partora {
 
@@ -20,6 +21,8 @@ public:
                                        const std::string& initial) override;
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                  const std::vector<std::string>& choices) override;
+    std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
+                                        const std::vector<std::string>& choices, ChoiceSize size) override;
     std::optional<Path> AskFileToOpen(const FileRequest& request) override;
     std::optional<Path> AskFileToSave(const FileRequest& request) override;
     std::optional<Path> AskFolder(const FileRequest& request) override;
@@ -31,6 +34,9 @@ public:
     void EndProgress() override;
 
 private:
+    static std::optional<int> RunChoice(const std::string& message, const std::string& caption,
+                                        const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size);
+
     std::vector<std::unique_ptr<wxProgressDialog>> m_progress;  ///< Innermost last.
 };
 

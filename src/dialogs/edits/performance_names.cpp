@@ -57,7 +57,8 @@ std::optional<int> ChoosePerformance(const StoredPerformances& stored, const Per
     if (const auto found = std::ranges::find(entries, choice.preselected);
         !choice.preselected.empty() && found != entries.end())
         return indexes[found - entries.begin()];
-    const std::optional<int> row = Use<Prompts>().AskChoice("Select the performance", "performance resources", entries);
+    const std::optional<int> row =
+        Use<Prompts>().AskPaletteChoice("Select the performance", "performance resources", entries, {500, 200});
     return row ? std::optional(indexes[*row]) : std::nullopt;
 }
 

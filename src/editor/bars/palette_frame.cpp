@@ -346,6 +346,14 @@ wxWindow* PaletteDialogOwner::Get() const
     return palette ? &palette->GetFrame() : DialogOwner::Get();
 }
 
+wxWindow* PaletteDialogOwner::PaletteFrame() const
+{
+    if (const Palette* palette = FindActivePalette())
+        return &palette->GetFrame();
+    const std::vector<Palette*> open = OpenPalettes();
+    return open.empty() ? DialogOwner::Get() : &open.front()->GetFrame();
+}
+
 namespace KeboMenu {
 
 int CreateNotaMenu()

@@ -99,6 +99,8 @@ void StorePalettePositions();
 class PaletteDialogOwner : public DialogOwner {
 public:
     wxWindow* Get() const override;
+    /// The palette that the event under way was handed to, else the first open one, else the window in use.
+    wxWindow* PaletteFrame() const override;
 };
 
 namespace KeboMenu {

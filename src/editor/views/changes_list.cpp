@@ -1,6 +1,7 @@
 #include "editor/views/changes_list.h"
 
 #include "base/prompts.h"
+#include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 #include "editor/logs/log_file.h"
 #include "editor/views/score_frame.h"
@@ -18,7 +19,7 @@ void CloseList();
 
 class ACLDialog : public Dialog {
 public:
-    explicit ACLDialog(const std::string& title) : Dialog(kName, title, Views().GetCurrentFrame())
+    explicit ACLDialog(const std::string& title) : Dialog(kName, title, Use<DialogOwner>().PaletteFrame())
     {
         m_list = new wxListView(Body().Parent(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_THEME, wxDefaultValidator,

@@ -2,6 +2,7 @@
 #include "dialogs/edits/placement_edit.h"
 #include "dialogs/edits/time_report.h"
 #include "support/score/test_score.h"
+#include "symbols/value_signs.h"
 
 #include <gmock/gmock.h>
 
@@ -94,6 +95,30 @@ TEST(PlacementEditing, OffsetsStayInTheirViewAndCancelRestoresAnAutomaticSlur)
     edit.Revert();
     EXPECT_EQ(edit.Read(), start);
     EXPECT_EQ(edit.Read().shape, std::nullopt);
+}
+
+TEST(PlacementEditing, OffersASideOnlyForSignsThatCanStandAboveOrBelow)
+{
+    TestScore score;
+    struct Case {
+        std::unique_ptr<Indicazione> sign;
+        bool side;
+    };
+    Case cases[] = {
+        {Indicazione::Make(Kind::Occhiali), true},
+        {Indicazione::Make(Kind::Arco), true},
+        {Indicazione::Make(Kind::ArcoSu), true},
+        {Indicazione::Make(Kind::Tallone), true},
+        {Indicazione::Make(Kind::Ponticello), true},
+        {std::make_unique<Corda>(2, false, NumberFrame{}), true},
+        {std::make_unique<Corona>(FermataType::Medium), false},
+        {std::make_unique<PuntoValore>(1), false},
+        {Indicazione::Make(Kind::PrFiato), false},
+        {std::make_unique<Arpeggio>(ArpeggioDirection::Up), false},
+        {std::make_unique<Suddivisione>(2), false},
+    };
+    for (const Case& one : cases)
+        EXPECT_EQ(HasSide(*one.sign), one.side) << ToInt(one.sign->GetKind());
 }
 
 TEST(TimeReport, ListsEachLayerThatDoesNotFillItsMeasure)
