@@ -18,9 +18,11 @@ if(PARTORA_SANITIZERS)
     add_link_options(-fsanitize=${PARTORA_SANITIZERS})
 endif()
 
+# The cache takes objects built with the precompiled headers only when it may overlook their time stamps.
 find_program(CCACHE ccache)
 if(CCACHE)
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
 find_program(MOLD mold)
