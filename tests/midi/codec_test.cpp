@@ -339,8 +339,8 @@ TEST(MidiCodec, ConvertsTheFilesOfOthersBothWaysWithoutLosingANote)
         if (entry.path().extension() == ".mid")
             songs.push_back(entry.path());
     }
-    if (songs.empty())
-        GTEST_SKIP() << "openttd-openmsx is not installed";
+    // The package list installs these songs; without them the test would prove nothing.
+    ASSERT_FALSE(songs.empty()) << "no songs in " << kSongs << ": install openttd-openmsx (scripts/setup)";
 
     const TemporaryFolder folder;
     for (const Path& song : songs) {
