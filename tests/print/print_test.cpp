@@ -1017,10 +1017,45 @@ TEST(Printing, ASlurStandsBetweenTheLinesWrittenAroundItOnEveryPageOfALongScore)
         const std::size_t end = text.find(Format("\nafter %d\n", page), start);
         ASSERT_NE(end, text.npos) << page;
         const std::string slur = text.substr(start + before.size(), end + 1 - start - before.size());
-        EXPECT_EQ(slur.find(Format("newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
+        EXPECT_EQ(slur.find(Format("newpath \n100.000000 PU %d.000000 PU moveto \n", height(page))), 0U) << page;
         EXPECT_EQ(static_cast<int>((slur.size() - ReplaceAll(slur, " lineto", "").size()) / 7), 162) << page;
         EXPECT_TRUE(slur.ends_with("fill \nstroke\n")) << page;
         at = end;
+    }
+}
+
+/// The curve's own points forwards, then those of a copy shaped two units farther out backwards, each written with
+/// six decimals.
+TEST(Printing, WritesASolidCurveAsItsInnerEdgeAndAnOuterEdgeTwoUnitsFartherOut)
+{
+    for (const bool up : {true, false}) {
+        const Slur curve({100, 300}, {160, 330}, up);
+        const TemporaryFolder folder;
+        GPrint printer(folder / "curve.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("before");
+        printer.PrintCurve(curve, 0);
+        printer.PrintCurve(curve, 3);
+        printer.PrintLine("after");
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+
+        Slur outer = curve;
+        outer.UpdateShape();
+        up ? outer.SetControlsUp(2) : outer.SetControlsDown(-2);
+        std::string expected = "before\nnewpath \n100.000000 PU 300.000000 PU moveto \n\n";
+        const auto point = [&](const Slur& edge, int step) {
+            const double t = step * 0.05;
+            return Format("0.2 PU setlinewidth %f PU %f PU lineto \n\n", 100 + t * 60, 300 + edge.Evaluate(t));
+        };
+        for (int step = 0; step <= 20; ++step)
+            expected += point(curve, step);
+        for (int step = 20; step >= 0; --step)
+            expected += point(outer, step);
+        expected += "fill \nstroke\nafter\n";
+        const std::string text = *ReadFile(folder / "curve.ps");
+        EXPECT_EQ(text.substr(text.find("before\n"), expected.size()), expected) << up;
     }
 }
 
