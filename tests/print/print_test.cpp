@@ -20,6 +20,7 @@
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
+#include "symbols/gruppo_note.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/tempo.h"
@@ -1601,6 +1602,38 @@ TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
     }
 }
 
+/// The stem, which the chord holds, is printed as its last printed note's: after that note's head and before what the
+/// note carries. A head beside the stem is printed as it stands, with nothing to join it to the stem.
+TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
+{
+    TestScore score;
+    score.Write("E4+G4+C#5/8 r/8 r/4 r/2 | E4+F4/4 r/4 r/2");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    ASSERT_GT(chord.GetStemLength(), 0);
+    const Nota& top = chord.GetLastNota();
+    const GPoint foot = chord.GetFirstNota().GetStemStart();
+    const int tip = chord.GetStemStart().y + chord.GetStemLength();
+    const std::size_t page = paper.text.find("%%Page:");
+    const std::size_t head = paper.text.find(Format("(%c) %d PU %d PU shms \n", top.GetHeadGlyph(),
+                                                    top.GetPos().x + GetMetrics({top.GetHeadGlyph()}).ref.x,
+                                                    top.GetPos().y + GetMetrics({top.GetHeadGlyph()}).ref.y),
+                                             page);
+    const std::size_t stem =
+        paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", foot.x, foot.y, foot.x, tip), page);
+    const std::size_t sharp = paper.text.find("(#) ", page);
+    const std::size_t flag = paper.text.find(Format("(%c) ", static_cast<char>(106)), page);
+    ASSERT_NE(head, std::string::npos);
+    ASSERT_NE(stem, std::string::npos);
+    EXPECT_LT(head, stem);
+    EXPECT_LT(stem, sharp);
+    EXPECT_LT(sharp, flag);
+    EXPECT_NE(flag, std::string::npos);
+    EXPECT_EQ(paper.text.find("closepath fill", page), std::string::npos);
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;
@@ -1836,8 +1869,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
 namespace partora {
 namespace {
 
-/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x before the
-/// half stem width by which it reaches beyond them, and how thick it is towards the heads.
+/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x.
 struct PrintedBeam {
     double left;
     double right;
@@ -1853,7 +1885,7 @@ std::vector<PrintedBeam> FindBeams(const std::string& text)
     std::vector<PrintedBeam> beams;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
         const auto number = [&](int index) { return std::stod((*match)[index]); };
-        beams.push_back({number(1) + 0.25, number(3) - 0.25, number(2), number(4)});
+        beams.push_back({number(1), number(3), number(2), number(4)});
     }
     return beams;
 }
@@ -2005,14 +2037,49 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
             const PrintedBeam beam = *next++;
             const double left = expected.hook < 0 ? stemX(expected.to) - 5 : stemX(expected.from);
             const double right = expected.hook > 0 ? stemX(expected.from) + 5 : stemX(expected.to);
-            EXPECT_NEAR(beam.left, left, 0.01) << row.music;
-            EXPECT_NEAR(beam.right, right, 0.01) << row.music;
-            // Parallel to the whole beam, six units nearer the heads.
-            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 0.01) << row.music;
-            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 0.01) << row.music;
+            EXPECT_EQ(beam.left, left) << row.music;
+            EXPECT_EQ(beam.right, right) << row.music;
+            // Parallel to the whole beam, six units nearer the heads, each corner cut to a whole unit.
+            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 1) << row.music;
+            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 1) << row.music;
         }
     }
     EXPECT_EQ(next, beams.end());
+}
+
+/// The whole beam first, then each further level as the walk along the figures closes it: a level closes at the first
+/// figure that lacks it and, at the end, nearest the heads first. Every corner is a whole unit.
+TEST(Printing, WritesTheLevelsOfABeamAsTheyCloseAlongTheGroup)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/32 D5/16 E5/8 F5/32 G5/32 r/32 r/16 r/8 r/2");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 5}, {3, 1}}), score.Measure(1)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& group = static_cast<const GruppoNote&>(*score.Note(1, 0).GetContainer());
+    const GruppoNote::BeamLine& line = group.GetBeamLine();
+    const auto stem = [&](int note) { return score.Note(1, note).GetStemStart().x; };
+    ASSERT_GT(score.Note(1, 0).GetStemLength(), 0);
+    const GPoint start{stem(0), line.GetY(stem(0))};
+    const auto along = [&](int level, int x) {
+        return GPoint{x, start.y + 6 * level + static_cast<int>(static_cast<float>(x - start.x) * line.slope)};
+    };
+    const auto polygon = [](GPoint a, GPoint b, GPoint c, GPoint d) {
+        return Format("newpath \n %d PU %d PU moveto %d PU %d PU lineto \n\n %d PU %d PU lineto %d PU %d PU lineto "
+                      "\n\nclosepath fill \n\nstroke \n\n",
+                      a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+    };
+    const auto beam = [&](GPoint from, GPoint to) { return polygon(from, to, to - GPoint{0, 3}, from - GPoint{0, 3}); };
+    const GPoint hook = along(0, stem(0)) + GPoint{5, static_cast<int>(5.0F * line.slope)};
+    const std::string expected = beam(along(2, stem(0)), along(2, stem(4))) + beam(along(0, stem(0)), hook) +
+                                 beam(along(1, stem(0)), along(1, stem(1))) +
+                                 beam(along(0, stem(3)), along(0, stem(4))) +
+                                 beam(along(1, stem(3)), along(1, stem(4)));
+    const std::size_t first = paper.text.find("newpath \n ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(paper.text.substr(first, expected.size()), expected);
 }
 
 TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
@@ -2108,7 +2175,8 @@ TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
             ASSERT_TRUE(tip) << row.music << ", note " << index;
             const double reach = up * (*tip + up * kLineReach - edgeAt(whole, foot.x));
             EXPECT_LE(reach, 0) << row.music << ", note " << index << ": the stem shows beyond its beam";
-            EXPECT_GE(reach, -kThickness / 2.0)
+            // The beam's ends are whole units, so its edge between them may pass up to a unit off the stems' tips.
+            EXPECT_GE(reach, -kThickness / 2.0 - 1)
                 << row.music << ", note " << index << ": the stem stops short of its beam's middle";
         }
     }
