@@ -1687,8 +1687,14 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(o) %d PU %d PU shti\n", at.x - 17, at.y + 22)));
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(T) %d PU %d PU shti\n", at.x - 10, at.y - 34)));
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(Am7) %d PU %d PU shti\n", at.x - 12, at.y + 39)));
-    const auto dots = FindGlyphs(paper.text, "shms");
-    EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
+    // A dot is the music font's letter D 0.4 spacings left of its string, the first fret's 8 units up and each
+    // further one 8 lower; its x has six decimals.
+    for (const auto& [string, y] : {std::pair{1, 0}, {2, 0}, {3, 8}}) {
+        EXPECT_THAT(paper.text, HasSubstr(Format("\nsetmusicfont \n\n(D) %f PU %d PU shms \n\n",
+                                                 at.x + (1 + string - 3 - 0.4) * 7, at.y + y)))
+            << string;
+    }
+    EXPECT_EQ(paper.Count("(D) "), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
