@@ -17,6 +17,7 @@ class Indicazione;
 class IntEsteso;
 class Layer;
 class Legatura;
+class ListaSillabe;
 struct Segm;
 class Spartito;
 class Intestazione;
@@ -38,8 +39,11 @@ void Print(GPrint& printer, const Indicazione& sign);
 void Print(GPrint& printer, IntEsteso& spanner);
 /// One system's segment of a slur or a tie.
 void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment);
-/// The lyrics of the part on the systems of the page.
+/// The lyrics of the part on the systems of the page: laid out, then printed.
 void PrintLyrics(GPrint& printer, const Spartito& part);
+/// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
+/// with their hyphens and extender lines.
+void Print(GPrint& printer, const ListaSillabe& lyrics);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 
