@@ -11,6 +11,8 @@ namespace partora {
 
 class Battuta;
 class Barra;
+class Arpeggio;
+class DitaCorde;
 class Figura;
 class GruppoNote;
 class Indicazione;
@@ -20,6 +22,7 @@ class Legatura;
 class ListaSillabe;
 struct Segm;
 class Spartito;
+class Suddivisione;
 class Intestazione;
 class Tempo;
 
@@ -35,6 +38,12 @@ void Print(GPrint& printer, const Tempo& time);
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
+/// Its waves from the foot up, with its arrow at the top or the foot.
+void Print(GPrint& printer, const Arpeggio& arpeggio);
+/// The strokes across a stem that shorten its note into a tremolo.
+void Print(GPrint& printer, const Suddivisione& strokes);
+/// A fretboard with the chord's name above it.
+void Print(GPrint& printer, const DitaCorde& diagram);
 /// Each of its segments on the page of the current view.
 void Print(GPrint& printer, IntEsteso& spanner);
 /// One system's segment of a slur or a tie.
