@@ -75,6 +75,16 @@ TEST(Transcription, ATrackLastsUntilItsEnd)
     }
 }
 
+TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
+{
+    // 25 frames a second of 40 ticks each: the note lasts a second.
+    std::string file = FileOfHex({"00FF2F00", "00903C40 87683C00 00FF2F00"});
+    file.replace(12, 2, FromHex("E728"));
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(file)).TranscribeTrack(1)), "2(60) r2");
+    file.replace(12, 2, FromHex("E200"));
+    EXPECT_EQ(ErrorOf([&] { Transcriber{Midi_decoder(file)}; }), kMalformedMidi);
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {
