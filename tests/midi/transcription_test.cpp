@@ -99,6 +99,9 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 480}, {240, 720, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
         {{{0, 480}, {420, 900, 64}}, "4(60) 4(64) r2"},
         {{{0, 1920}, {480, 960, 64}}, "1(60)"},
+        // A rest of a dotted sixteenth before a single note is a sixteenth; a short breath after a long note is none.
+        {{{0, 480}, {660, 1140, 62}}, "4(60) r16 4(62) r4 r8 r16"},
+        {{{0, 1500}, {1500, 1900, 62}}, "2.(60) 4(62)"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
