@@ -164,8 +164,10 @@ TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
     const std::vector<PlayedNote> notes{{0, 4 * 1920}};
     // The file's first key comes in the third measure: the chosen one holds from there.
     EXPECT_THAT(keys(Transcribe(notes, {key(2 * 1920, 2), key(3 * 1920, -1)}, MidiKey{4})), ElementsAre(0, 0, 4, 4));
-    // A file that names no key has the chosen one from the start.
+    // A file that names no key has the chosen one from the start, and so has any file when the key is forced.
     EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(-3, -3, -3, -3));
+    const Midi_decoder lateKey = FileOf({{key(2 * 1920, 2)}, TrackOf(notes)});
+    EXPECT_THAT(keys(Transcriber(lateKey, MidiKey{4}, true).TranscribeTrack(1)), ElementsAre(4, 4, 4, 4));
 }
 
 TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)

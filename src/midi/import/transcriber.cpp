@@ -178,8 +178,9 @@ std::size_t CountStruck(const ImportPart& part)
 
 }  // namespace
 
-Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey)
-    : m_song(ReadTracks(file)), m_grid(m_song.division, ReadMappingCfg()), m_chosenKey(chosenKey)
+Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey, bool keyForced)
+    : m_song(ReadTracks(file)), m_grid(m_song.division, ReadMappingCfg()), m_chosenKey(chosenKey),
+      m_keyForced(keyForced)
 {
     if (PartCount() > kMostParts)
         throw MidiError(kMalformedMidi);
@@ -188,7 +189,7 @@ Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosen
 ImportPart Transcriber::TranscribeTrack(int track) const
 {
     const TrackReader reader(m_song.tracks[track]);
-    const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+    const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey, m_keyForced);
     ImportPart part = reader.EmptyPart();
     PendingNotes pending{reader.Onsets(m_grid.Tolerance())};
 
@@ -222,7 +223,7 @@ std::vector<ImportPart> Transcriber::TranscribeAll(const std::function<void(int 
     }
 
     for (int track = 1; track <= PartCount(); ++track) {
-        const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+        const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey, m_keyForced);
         std::vector<ImportMeasure>& measures = parts[track - 1].measures;
         while (measures.size() < longest) {
             measures.push_back(plan.Measure(std::ssize(measures)));
