@@ -111,6 +111,7 @@ public:
     /// A box's lower left corner, which need not fall on a whole unit.
     struct Corner {
         Corner(GPoint point) : x(point.x), y(point.y) {}
+        Corner(int left, int bottom) : x(left), y(bottom) {}
         Corner(double left, double bottom) : x(left), y(bottom) {}
         double x;
         double y;
