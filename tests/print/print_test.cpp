@@ -1004,6 +1004,24 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
         EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
 }
 
+TEST(Printing, WritesSixDecimalsAsPrintfDoes)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "fixed.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    constexpr double kValues[] = {0,        -0.0,        1,         -1,         0.1,         99.99999850988388,
+                                  447.65,   -12.3456785, 0.0000005, -0.0000004, 2.0000015,   983.4684999999,
+                                  999999.5, 1234567.25,  1e12,      -3.9999996, 123.4567894, 0.000001};
+    for (const double value : kValues)
+        printer.PrintLine("%", Fixed{value});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "fixed.ps");
+    for (const double value : kValues)
+        EXPECT_THAT(text, HasSubstr(Format("\n%% %f\n", std::min(value, 1e9)))) << value;
+}
+
 TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
 {
     const TemporaryFolder folder;
