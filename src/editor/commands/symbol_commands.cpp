@@ -150,8 +150,10 @@ void Dynamics()
 void FretBoards()
 {
     const Path chords = GetDirVariable(kFontDirVariable).value_or("") / kChordsFileName;
-    if (const auto shape = Dialogs().RunTablatureDlg(chords))
-        Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, shape->FormatText()}();
+    if (const auto shape = Dialogs().RunTablatureDlg(chords)) {
+        Input().ChordReply = shape->FormatText();
+        Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, Input().ChordReply}();
+    }
 }
 
 int GenericText()
