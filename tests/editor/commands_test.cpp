@@ -813,5 +813,61 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     EXPECT_EQ(m_input.ChordReply, "Am xo2231 00 0 770231") << "kept for the run";
 }
 
+TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)
+{
+    wxVORozodFrame& other = Open();
+    const auto marked = [&] {
+        return std::pair{m_frame.GetCanvas().GetWindow()->IsMarkerOn(), other.GetCanvas().GetWindow()->IsMarkerOn()};
+    };
+    const auto markAll = [&] {
+        for (wxVORozodFrame* frame : {&m_frame, &other})
+            frame->GetCanvas().RunForUser([frame] { frame->GetCanvas().GetWindow()->MarkerOn(); });
+    };
+    EXPECT_EQ(Button(Notes, 1), "99 5 2 1=1 2=2 3=2");
+    for (const auto& [palette, button, typed] : {std::tuple{Rests, 11, "x"}, {Repeats, 4, ""}, {Brackets, 1, ""}}) {
+        markAll();
+        m_prompts.texts = {typed};
+        EXPECT_EQ(Button(palette, button), "99 5 2 1=1 2=2 3=2") << button;
+        EXPECT_EQ(Describe(Pending(other)), "99 5 2 1=1 2=2 3=2") << button;
+        // The generic rest takes the marker off everywhere, the part name in this view, the repeat nowhere.
+        const std::pair<bool, bool> expected{palette == Repeats, palette != Rests};
+        EXPECT_EQ(marked(), expected) << button;
+    }
+    m_dialogs.tuplet = {.number = 5, .above = false, .drawLine = true};
+    EXPECT_EQ(Button(Beaming, 3), "60 4 4 0=1 1=5 4=1");
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+
+    EXPECT_EQ(FindPalette(Accidentals), nullptr);
+    Choose(m_frame, 60);
+    const auto parenthesis = [] { return FindPalette(Accidentals)->GetItem(12).GetText(); };
+    EXPECT_EQ(parenthesis(), "~");
+    Button(Accidentals, 12);
+    EXPECT_EQ(parenthesis(), "}");
+    ClosePalette(Accidentals);
+    OpenPalette(Accidentals);
+    EXPECT_EQ(parenthesis(), "}") << "a new palette shows the mode";
+    Button(Accidentals, 12);
+    EXPECT_EQ(parenthesis(), "~");
+    EXPECT_EQ(KeboMenu::GetParenthesisMode(), 0);
+
+    std::vector<std::string> shown;
+    for (int click = 0; click < 3; ++click) {
+        Button(Fingering, 7);
+        shown.push_back(FindPalette(Fingering)->GetItem(7).GetText());
+    }
+    EXPECT_THAT(shown, ElementsAre("R1", "R2", "!R"));
+    EXPECT_EQ(Button(Fingering, 4), "262 6 6 0=2");
+
+    // In a view of one part the repeat sign prompts nothing, and the start repeat has its other name.
+    wxVORozodFrame& part = Open(1);
+    for (const auto& [palette, button, prompt] :
+         {std::tuple{Repeats, 3, " Ready"}, {Barlines, 4, " Start Ref.: Select Measure"}}) {
+        part.GetTools().ShowPrompt(" Ready");
+        part.GetCanvas().RunForUser([palette = palette, button = button] { PressPaletteButton(palette, button); });
+        EXPECT_EQ(Prompt(part), prompt);
+    }
+    EXPECT_EQ(Describe(Pending(part)), "84 6 3");
+}
+
 }  // namespace
 }  // namespace partora
