@@ -412,6 +412,18 @@ TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
                              K::EditLyric,
                              K::HideLyric,
                              K::SelectLyric,
+                             K::CycleStemMode,
+                             K::TimeSignature,
+                             K::KeySignature,
+                             K::Dynamics,
+                             K::FretBoards,
+                             K::GenericRest,
+                             K::RepeatMeasure,
+                             K::Tuplets,
+                             K::Tremolo,
+                             K::Suddivisione,
+                             K::PartName,
+                             K::CycleMuteKind,
                              K::Orchestration,
                              K::Metronome,
                              K::CreateRefrainsMenu,
@@ -801,9 +813,8 @@ TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
     EXPECT_EQ(m_prompts.messages.back(), "Select the dynamic");
     EXPECT_EQ(m_prompts.captions.back(), "Dynamic Text");
 
-    ASSERT_TRUE(StoreDirVariable(kFontDirVariable, GetTempDir()));
     Item(76);
-    EXPECT_EQ(m_dialogs.chordsFile, GetTempDir() / "tmed-chords.dat");
+    EXPECT_EQ(m_dialogs.chordsFile, GetDirVariable(kFontDirVariable).value() / "tmed-chords.dat");
     EXPECT_EQ(Describe(Pending(m_frame)), "184 6 4") << "a cancelled chooser sends nothing";
     m_input.StemMode = Side::Above;
     m_dialogs.chord = ChordShape{"Am", "xo2231", "00", 0, "770231"};

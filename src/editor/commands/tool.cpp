@@ -143,18 +143,19 @@ int CycleChordMode()
     return 1;
 }
 
-void CycleStemMode()
+int CycleStemMode()
 {
     Input().StemMode = Cycled(Input().StemMode, 3);
     Views().ShowInputState();
     // Only a symbolic view holds a pending command of the score.
     if (!CurView().SymbolicView)
-        return;
+        return 1;
     EditCommand command = CurWindow().GetCommand();
     if (const std::optional<int> slot = StemSlot(command.CommandId)) {
         command.ArgV[*slot] = static_cast<std::int16_t>(Input().StemMode);
         CurWindow().SendCommand(command);
     }
+    return 1;
 }
 
 void CycleHeadKind()
