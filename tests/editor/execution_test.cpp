@@ -186,6 +186,34 @@ TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
     EXPECT_GE(black, 5);
 }
 
+TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const int height = Window().GetDrawArea()->GetHeight();
+    std::vector<ExecMark> marks;
+    for (int tick = 0; tick < 1000 && (marks.empty() || marks.front().color != kWindowBackColor); ++tick) {
+        m_timer.Advance(40ms);
+        marks = Window().GetMarks();
+    }
+    ASSERT_GE(marks.size(), 2U) << "a sweep is under way";
+    const ExecMark& band = marks[0];
+    const ExecMark& line = marks[1];
+    EXPECT_EQ(std::tuple(band.y, band.width, band.height, band.color), std::tuple(1, 20, height - 2, kWindowBackColor));
+    EXPECT_EQ(std::tuple(line.x, line.y, line.width, line.height, line.color),
+              std::tuple(band.x + 10, 2, 1, height - 4, kForeColor));
+    // The measure marker: a band of three pixels ending at the moment reached, and a line 30 pixels either side.
+    std::vector<std::tuple<int, int, int, int>> marker;
+    for (const ExecMark& mark : marks) {
+        if (mark.inverting)
+            marker.emplace_back(mark.x, mark.y, mark.width, mark.height);
+    }
+    ASSERT_EQ(marker.size(), 3U);
+    const int x = std::get<0>(marker[0]) + 3;
+    EXPECT_THAT(marker, ElementsAre(std::tuple(x - 3, 1, 3, height - 2), std::tuple(x - 33, 1, 1, height - 2),
+                                    std::tuple(x + 30, 1, 1, height - 2)));
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();
