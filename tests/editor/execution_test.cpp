@@ -682,6 +682,33 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
 }
 
+TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
+{
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(100ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 2);
+    Window().OnExecTimer(PerformingWindow::kPause);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 2);
+    EXPECT_GT(Window().GetTicksLeft(), 40) << "held at the next tick of the page's first line";
+
+    // The second line begins before any strip of the next page is shown, so its first measure plays on; the first
+    // strip comes with the next measure, which reaches the first line, and the pause holds there.
+    Window().OnExecTimer(PerformingWindow::kResume);
+    m_timer.Advance(2100ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 4);
+    Window().OnExecTimer(PerformingWindow::kPause);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 5) << "not held at the end of the line's first measure";
+    EXPECT_GT(Window().GetTicksLeft(), 40);
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
 TEST_F(Performing, ACompileOfTheFullScoreNumbersTheLinesOfEveryPartAndALecternsNone)
 {
     Open();

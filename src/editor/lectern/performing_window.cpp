@@ -370,9 +370,14 @@ void ExecTick(int /*argument*/)
         window->OnTick();
 }
 
+bool PerformingWindow::AtPausePoint() const
+{
+    return m_ticksLeft <= kPauseTicks;
+}
+
 void PerformingWindow::OnTick()
 {
-    if (m_paused && m_ticksLeft <= kPauseTicks)
+    if (m_paused && AtPausePoint())
         return;
     AdvanceCursor();
     CurFrame().GetCanvas().Refresh(false);

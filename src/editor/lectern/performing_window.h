@@ -77,6 +77,9 @@ public:
     /// The measure that comes next.
     MeasurePosition GetExecMeasure() const { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }
+    int GetTicksLeft() const { return m_ticksLeft; }
+    /// Whether a pause that was asked for takes effect at this tick: a few ticks before the end of the measure.
+    virtual bool AtPausePoint() const;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
     int GetRate() const { return m_rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.
