@@ -568,6 +568,35 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
+{
+    constexpr int kEditing = 0;
+    constexpr int kJumping = 2;
+    constexpr int kRunning = 3;
+    wxVORozodFrame& frame = Initialised();
+    const auto shown = [&] { return frame.GetCanvas().GetImage().GetCursorKind(); };
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(shown(), kRunning);
+    Press(frame, ToolId::Stop);
+    EXPECT_EQ(shown(), Canvas::kBusyCursor);
+    m_dialogs.measure = 5;
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(shown(), kJumping);
+    m_dialogs.measure.reset();
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(shown(), kJumping) << "put back after a cancelled jump";
+    m_execution.EditingMode();
+    EXPECT_EQ(shown(), kEditing);
+
+    wxVORozodFrame& lectern = Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(60s);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_EQ(lectern.GetCanvas().GetImage().GetCursorKind(), kEditing);
+}
+
 /// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
 struct SongPackage {
     SongPackage()

@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/prompts.h"
+#include "core/graphics/gscreen.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 
@@ -17,6 +18,34 @@ void TorviWindow::StartExec()
     const bool intoPackage = package && !package->FindUserOfFile(name);
     if (const auto path = SafeJoinPlain(intoPackage ? package->GetWorkDir() : GetTempDir(), name))
         GetTable().SaveETT(*path);
+}
+
+namespace {
+
+constexpr int kEditMode = 0;
+constexpr int kJumpMode = 2;
+constexpr int kRunMode = 3;
+
+}  // namespace
+
+void TorviWindow::ShowLockedMode()
+{
+    Screen().SetCursorKind(Canvas::kBusyCursor);
+}
+
+void TorviWindow::ShowEditMode()
+{
+    Screen().SetCursorKind(kEditMode);
+}
+
+void TorviWindow::ShowJumpMode()
+{
+    Screen().SetCursorKind(kJumpMode);
+}
+
+void TorviWindow::ShowRunMode()
+{
+    Screen().SetCursorKind(kRunMode);
 }
 
 void TorviWindow::RefusePerformance() const
