@@ -214,6 +214,22 @@ TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom
                                     std::tuple(x + 30, 1, 1, height - 2)));
 }
 
+TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAThousand)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    struct Case {
+        bool up;
+        int n;
+        int rate;
+    };
+    for (const Case& step : {Case{false, 980, -980}, Case{false, 30, -980}, Case{true, 20, -960}, Case{false, 30, -990},
+                             Case{true, 1290, 300}}) {
+        EXPECT_EQ(step.up ? Window().RateUp(step.n) : Window().RateDown(step.n), 0);
+        EXPECT_EQ(Window().GetRate(), step.rate) << step.n;
+    }
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();

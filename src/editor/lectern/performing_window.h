@@ -57,6 +57,10 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
+    /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
+    /// not stay above 0. Both answer 0.
+    int RateUp(int n);
+    int RateDown(int n);
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
