@@ -1003,6 +1003,7 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     for (int step = 0; step < 6; ++step)
         Press(frame, ToolId::Slower);
     EXPECT_EQ(Window().GetRate(), -50);
+    EXPECT_EQ(Window().GetRateSteps(), -5) << "the steps of this measure";
     EXPECT_EQ(Window().GetFollowSteps(), 4) << "the step that the recording could not take is not counted";
     EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "-5");
     Press(frame, ToolId::Faster);

@@ -269,13 +269,13 @@ void PerformingWindow::ChangeRate(int step)
         step > 0 ? RateUp(kMidiRateStep) : RateDown(kMidiRateStep);
         return;
     }
-    if (m_rateSteps * step >= kRecordingTolerance)
+    if (GetRateSteps() * step >= kRecordingTolerance)
         return;
     // The window keeps its own pace even when the recording cannot change its speed any further.
     if (m_sound->ChangeSpeed(step))
         m_followSteps -= step;
     step > 0 ? RateUp(1) : RateDown(1);
-    m_rateSteps += step;
+    SetRateSteps(GetRateSteps() + step);
     ShowCounters();
 }
 
@@ -313,7 +313,7 @@ void PerformingWindow::MeasureStep()
     const auto scale = [&] { return std::max<std::int64_t>(1, nominal() * kUnitRate / (kUnitRate + lead)); };
     const auto mark = FindMetronome(GetReferencePart(), m_execMeasure);
     m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
-    m_rateSteps = 0;
+    SetRateSteps(0);
     ShowCounters();
 
     m_firstSweep = false;

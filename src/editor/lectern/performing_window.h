@@ -61,6 +61,9 @@ public:
     /// not stay above 0. Both answer 0.
     int RateUp(int n);
     int RateDown(int n);
+    /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
+    int GetRateSteps() const { return m_rateSteps; }
+    void SetRateSteps(int steps) { m_rateSteps = steps; }
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
