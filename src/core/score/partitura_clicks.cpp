@@ -180,8 +180,9 @@ bool Partitura::DoCommand(GPoint click)
 
     bool done = false;
     switch (m_placed ? SelectionType::Placement : m_command.SelectionType) {
-    case SelectionType::None:
-    case SelectionType::Rectangle: return false;
+    case SelectionType::None: return false;
+    // The band is dealt with when it ends; the click that starts it only brings the views up to date.
+    case SelectionType::Rectangle: Refresh(); return true;
     case SelectionType::Immediate:
     case SelectionType::Unclicked: return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
     case SelectionType::TwoClicks: return TwoSel(click);

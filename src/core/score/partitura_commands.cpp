@@ -231,7 +231,10 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::AddBrace:
     case Cmd::AddBracket: return second && AddBracket(part, *second, command);
     case Cmd::MovePart: return second && (MovePart(part, *second), true);
-    case Cmd::AddPart: AddPart(beside, command.ArgV[1], command.Text); return true;
+    case Cmd::AddPart:
+        AddPart(beside, command.ArgV[1], command.Text);
+        GotoTop();
+        return true;
     case Cmd::PastePart: {
         // A part that goes in, even from a clipboard file that fails after it, brings the score to its first page.
         const int before = score.parts.GetCount();

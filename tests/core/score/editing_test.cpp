@@ -303,6 +303,70 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
                 ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
 }
 
+TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    score.AddPart();
+    score.EnsureMeasures(8);
+    while (score.Part(2).GetNumBattute() < 10)
+        score.Part(2).GetMeasures().AddBattuta(score.Part(2).GetNumBattute() + 1);
+    ASSERT_EQ(score.Part(1).GetNumBattute(), 8);
+    ASSERT_EQ(score.Part(2).GetNumBattute(), 10);
+    score.prompts.progress.clear();
+    Justify({.first = 3, .last = 0}, JustificationType::Linear, 150);
+    EXPECT_EQ(score.prompts.progress.size(), 9U) << "columns 3 to 10";
+    for (const int place : {1, 2}) {
+        EXPECT_EQ(score.Measure(2, place).GetCurMainJust(), 0) << place;
+        for (MeasurePosition position = 3; position <= score.Part(place).GetNumBattute(); ++position) {
+            EXPECT_EQ(score.Measure(position, place).GetCurMainJustType(), JustificationType::Linear) << position;
+            EXPECT_EQ(score.Measure(position, place).GetCurMainJust(), 150) << position;
+        }
+    }
+
+    ViewState part = CurView();
+    part.ShowPart(2);
+    {
+        const ViewGuard inPart(part);
+        Justify({.first = 1, .last = 0}, JustificationType::Logarithmic, 3);
+    }
+    for (MeasurePosition position = 1; position <= 10; ++position) {
+        EXPECT_EQ(score.Measure(position, 2).GetCurPartJust(), 3) << position;
+        EXPECT_EQ(score.Measure(position, 2).GetCurMainJust(), position < 3 ? 0 : 150) << position;
+    }
+    EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
+}
+
+TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(30);
+    score.editor.GotoMeasure(10);
+    ASSERT_EQ(CurScore().range->first, 10);
+    const GPoint click = score.Measure(10).GetRect().Center();
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionType::Symbol, SelObjType::Part, click));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().range->first, 1);
+}
+
+TEST(Editing, TheClickThatStartsARubberBandOnlyRefreshesTheViews)
+{
+    struct Views : ScoreViews {
+        Provide<ScoreViews> provided{*this};
+        std::vector<int> refreshed;
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+    } views;
+    TestScore score;
+    score.editor.Redraw();
+    const std::string before = Describe(CurScore());
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::Beam), SelectionType::Rectangle, SelObjType::Figure,
+                            score.Measure(1).GetRect().Center()));
+    EXPECT_THAT(views.refreshed, ElementsAre(0));
+    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;
