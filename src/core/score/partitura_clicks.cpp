@@ -201,7 +201,8 @@ bool Partitura::TwoSel(GPoint click)
     const Selection hit = HitTest(click, m_command.SelObjType);
     if (!hit)
         return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "TwoSel()");
-    if (!m_firstClick) {
+    // A syllable needs only the figure that sings it.
+    if (!m_firstClick && m_command.CommandId != Cmd::Syllable) {
         m_firstClick = hit.path;
         DropSelection();
         if (hit.object)
@@ -210,8 +211,9 @@ bool Partitura::TwoSel(GPoint click)
     }
 
     EditCommand command = m_command;
-    command.Path1 = *std::exchange(m_firstClick, std::nullopt);
-    command.Path2 = hit.path;
+    const bool single = !m_firstClick;
+    command.Path1 = single ? hit.path : *std::exchange(m_firstClick, std::nullopt);
+    command.Path2 = single ? SelectionPath() : hit.path;
     // The command finds the first symbol in its own colour, to copy or log it.
     DropSelection();
     const bool done = DoNetSymCmd(command);

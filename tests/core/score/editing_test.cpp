@@ -367,6 +367,18 @@ TEST(Editing, TheClickThatStartsARubberBandOnlyRefreshesTheViews)
     EXPECT_THAT(score.prompts.messages, IsEmpty());
 }
 
+TEST(Editing, ASyllableIsCarriedOutOnItsFirstClick)
+{
+    TestScore score;
+    score.Write("C5/4");
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Syllable), SelectionType::TwoClicks, SelObjType::Figure,
+                             score.Figure(1, 0).GetPos()));
+    EXPECT_FALSE(score.editor.AwaitsSecondClick());
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_THAT(score.prompts.messages.back(),
+                testing::AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("TwoSel()")));
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;
