@@ -493,6 +493,38 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
+TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    Open();
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
+    ASSERT_EQ(Window().GetTimeExec(5), 2000);
+
+    EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure, Measure(1, 5).GetPath()};
+    tempo.Text = "Lento";
+    tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+    tempo.ArgV[2] = 60;
+    ASSERT_TRUE(Window().GetScore().DoNetSymCmd(tempo));
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Initialised);
+    EXPECT_EQ(Window().GetTimeExec(4), 2000);
+    EXPECT_EQ(Window().GetTimeExec(5), 4000);
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "song.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTimeExec(5), 4000);
+
+    // A score that was not compiled only counts as changed.
+    m_session.compileState = ScoreSession::CompileState::Changed;
+    tempo.Path1 = Measure(1, 9).GetPath();
+    tempo.ArgV[2] = 30;
+    ASSERT_TRUE(Window().GetScore().DoNetSymCmd(tempo));
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Changed);
+    EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
+}
+
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
 {
     Open(1);

@@ -279,6 +279,7 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     const std::size_t place =
         std::ranges::find(figures, command.ArgV[kArgReference], &Figura::GetSeqNumber) - figures.begin();
     const bool everyPart = id == Cmd::Label || id == Cmd::TempoMark || command.SelObjType == SelObjType::MeasureByX;
+    const bool compiled = CurSession().compileState != ScoreSession::CompileState::Changed;
     bool done = false;
     for (Battuta* one : GetColumn(measure.Position())) {
         if (!everyPart && one->GetSpartito()->GetNumero() != command.Path1.part)
@@ -289,6 +290,11 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
                           : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
                                                            : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
+    }
+    // A new tempo needs no new compile: the times of the measures follow it at once.
+    if (done && id == Cmd::TempoMark && compiled) {
+        Use<ScoreViews>().RetimeExecution();
+        CurSession().compileState = ScoreSession::CompileState::Initialised;
     }
     return done;
 }
