@@ -379,6 +379,19 @@ TEST(Editing, ASyllableIsCarriedOutOnItsFirstClick)
                 testing::AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("TwoSel()")));
 }
 
+TEST(Editing, AnImmediateCommandThatTheScoreDoesNotKnowIsReported)
+{
+    TestScore score;
+    EditCommand unknown = MakeCommand(static_cast<Cmd>(24));
+    unknown.SelectionType = SelectionType::Immediate;
+    score.editor.SetCommand(unknown);
+    EXPECT_FALSE(score.editor.DoCommandImmediate());
+    ASSERT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_THAT(score.prompts.messages.front(),
+                testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommandImmediate()")));
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
+}
+
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
 {
     TestScore score;
