@@ -525,6 +525,38 @@ TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
     EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
 }
 
+TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    Initialised();
+    const MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    // The first path names the measure numbered 2 of part 1; the second is empty.
+    const std::string path = "1 1 2 0 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0 0";
+    const auto key = [&] { return Measure(1, 2).GetIntestazione(0).GetTipoArmatura(); };
+    const auto before = key();
+
+    // A key signature of two sharps, made by the lectern within the measure numbered 2.
+    ASSERT_TRUE(WriteFile(GetCommandFilePath(), "142 6 2  " + path + " 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0"));
+    Run(Cmd::RunCommandFile);
+    EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::Space);
+    EXPECT_EQ(master.GetNetCommand().SelectionType, SelectionType::Insertion);
+    EXPECT_EQ(master.GetNetCommand().SelObjType, SelObjType::MeasureByX);
+    EXPECT_EQ(key(), before);
+    EXPECT_THAT(reports.codes, IsEmpty());
+
+    // A time signature without its text is refused by the measure.
+    ASSERT_TRUE(WriteFile(GetCommandFilePath(), "170 6 2  " + path));
+    Run(Cmd::RunCommandFile);
+    EXPECT_THAT(reports.codes, ElementsAre("EC_CMDNET_FAULT ParteM DoNetSymCmd()"));
+}
+
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
 {
     Open(1);

@@ -25,6 +25,23 @@ Addressee GetAddressee(Cmd id)
     return Addressee::Symbol;
 }
 
+/// The level at which a command's first path names its target.
+SelObjType GetTargetLevel(const EditCommand& command)
+{
+    switch (GetAddressee(command.CommandId)) {
+    case Addressee::Part: return SelObjType::Part;
+    case Addressee::Symbol: return command.SelObjType;
+    default: return SelObjType::Measure;
+    }
+}
+
+/// What the master tells of a command received from a lectern.
+bool Fail(ErrorArea area, const char* code)
+{
+    ReportError(area, code, "ParteM", "DoNetSymCmd()");
+    return false;
+}
+
 /// Whether a command that was carried out has changed the score.
 bool Modifies(Cmd id)
 {
@@ -175,15 +192,25 @@ bool Partitura::Notify(const EditCommand& command)
 
 bool Partitura::DoNetSymCmd(EditCommand& command)
 {
-    const Addressee addressee = GetAddressee(command.CommandId);
-    const SelObjType level = addressee == Addressee::Part     ? SelObjType::Part
-                             : addressee == Addressee::Symbol ? command.SelObjType
-                                                              : SelObjType::Measure;
-    const Selection target = FindByPath(command.Path1, level);
+    const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
     if (!target)
         ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", CurView().PartWindowActive() ? "ParteL" : "ParteM",
                     "DoNetSymCmd()");
     return target && Execute(target, command);
+}
+
+bool Partitura::DoReceivedCommand(EditCommand& command)
+{
+    if (IsBetween(command.CommandId, Cmd::FirstClef, Cmd::LastKey) && command.ArgV[kArgSpaceCode] != 0) {
+        command.CommandId = Cmd::Space;
+        command.SelectionType = SelectionType::Insertion;
+        command.SelObjType = SelObjType::MeasureByX;
+        return true;
+    }
+    const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
+    if (!target)
+        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND");
+    return Execute(target, command) || Fail(ErrorArea::General, "EC_CMDNET_FAULT");
 }
 
 bool Partitura::Execute(const Selection& target, EditCommand& command)
