@@ -98,8 +98,10 @@ bool PasteMeasure(Battuta& target, bool column)
     const MeasurePosition position = target.Position();
     if (column) {
         const std::vector<Battuta*> sources = GetColumn(source->Position());
-        if (std::ssize(sources) != CurScore().parts.GetCount())
+        if (std::ssize(sources) != CurScore().parts.GetCount()) {
+            ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "ImmediateSel()");
             return false;
+        }
         std::vector<ScoreFiles::MeasureCopy> copies;
         std::vector<MeasurePosition> places;
         for (Battuta* one : sources) {
