@@ -541,6 +541,19 @@ TEST(Editing, TwoPartsBecomeTheStavesOfOneAndPartAgain)
     EXPECT_EQ(Describe(CurScore()), before);
 }
 
+TEST(Editing, DisjoinedStavesLeaveTheCountOfAMeasureRepeatWithTheStaffThatRepeats)
+{
+    TestScore score(2);
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    ASSERT_EQ(score.Measure(2).GetSignText(MeasureSlot::RepeatCount), "3");
+    ASSERT_TRUE(DisjoinStaves(score.Part()));
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(score.Measure(2, 1).GetSignText(MeasureSlot::RepeatCount), "3");
+    EXPECT_EQ(score.Measure(2, 2).GetSignText(MeasureSlot::RepeatCount), "") << "the staff without the repeat";
+}
+
 TEST(Editing, DeletingASungNoteLosesNoText)
 {
     TestScore score;
@@ -1003,6 +1016,33 @@ TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
         EXPECT_EQ(CurScore().parts.GetCount(), 2);
         EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "nothing changed";
     }
+}
+
+TEST(Editing, NoPartsAreNotJoinedAndPartsOfDifferentLengthsAreNotMerged)
+{
+    TestScore score;
+    score.AddPart();
+    score.Part(2).GetMeasures().AddBattuta(2);
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(JoinParts({}));
+    EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2)));
+    EXPECT_FALSE(MergeParts(score.Part(1), score.Part(2)));
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    ASSERT_TRUE(score.Apply(Cmd::CopyMeasureColumn, score.Measure(3)));
+    const std::string before = Describe(CurScore());
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(Cmd::PasteMeasureColumn, score.Measure(1)));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(HasSubstr("Measure_not_found"), HasSubstr("ImmediateSel()"))));
+    EXPECT_EQ(Describe(CurScore()), before);
 }
 
 TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)
