@@ -183,7 +183,11 @@ bool Partitura::DoCommand(GPoint click)
     case SelectionType::None: return false;
     // The band is dealt with when it ends; the click that starts it only brings the views up to date.
     case SelectionType::Rectangle: Refresh(); return true;
+    // Both are refused, but the first counts as done; the view is laid out as the caller then expects.
     case SelectionType::Immediate:
+        Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
+        Redraw();
+        return true;
     case SelectionType::Unclicked: return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
     case SelectionType::TwoClicks: return TwoSel(click);
     case SelectionType::Insertion: done = InsertAtPoint(click); break;

@@ -187,11 +187,13 @@ TEST(Editing, ClearingACommandKeepsOnlyItsNumberAndHowItIsAimed)
 
 TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
 {
-    for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {
+    // The first is refused and yet answered as done, the second refused.
+    for (const auto& [type, answer] :
+         {std::pair{SelectionType::Immediate, true}, std::pair{SelectionType::Unclicked, false}}) {
         TestScore score;
         score.editor.Redraw();
         const std::string before = Describe(CurScore());
-        EXPECT_FALSE(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}));
+        EXPECT_EQ(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}), answer);
         ASSERT_FALSE(score.prompts.messages.empty());
         EXPECT_THAT(score.prompts.messages.front(),
                     testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommand()")));
