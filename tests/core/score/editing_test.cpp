@@ -339,6 +339,24 @@ TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
     EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
 }
 
+TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    score.editor.Redraw();
+    const DrawObject& count = *score.Measure(2).GetSign(MeasureSlot::RepeatCount);
+    ASSERT_EQ(count.GetKind(), Kind::TNumerico);
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol,
+                             count.GetRect().Center()));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_EQ(score.prompts.messages.front(), "Utente non abilitato a questa cancellazione");
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
 TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
 {
     TestScore score;
