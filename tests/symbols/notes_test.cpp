@@ -848,6 +848,108 @@ TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsAShar
     }
 }
 
+std::vector<Kind> GetAccidentalKinds(const Nota& note)
+{
+    std::vector<Kind> kinds;
+    for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+        kinds.push_back(accidental->GetKind());
+    return kinds;
+}
+
+TEST(Pitch, FollowsTheClefAndTheLineOfFifths)
+{
+    Nota note(Kind::NSemiminima, 0);
+    EXPECT_EQ(note.GetLetter(Kind::CViolino), 0) << "E on the treble clef's bottom line";
+    EXPECT_EQ(note.GetLetter(Kind::CBasso), 2) << "G on the bass clef's";
+    EXPECT_EQ(note.GetOctave(Kind::CBasso), -2);
+    EXPECT_EQ(note.GetLetter(Kind::CContralto), 1);
+    EXPECT_EQ(Nota::GetClefOffset(Kind::CBasso8), Nota::GetClefOffset(Kind::CBasso))
+        << "a clef with an octave sign shows its notes on the lines of the plain clef";
+    note.SetStaffStep(5);
+    EXPECT_EQ(note.GetOctave(Kind::CViolino), 0);
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::Bequadro), 15) << "C";
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::Diesis), 22) << "C sharp";
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::DoppioBemolle), 1) << "C double flat";
+    EXPECT_EQ(Nota::GetAccidentalShift(Kind::Diesis1Q), 0);
+
+    constexpr int kLetterF = 1;
+    AccidentalStates states = kNoAccidentalsWritten;
+    note.SetStaffStep(1);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Diesis)) << "from the key";
+    states = kNoAccidentalsWritten;
+    EXPECT_EQ(note.GetEffectiveAccidental(0, states, kLetterF), kNothingWritten);
+    note.GetAlterazComposta().AddAlterazione(Kind::Bequadro, 0);
+    note.GetAlterazComposta().AddAlterazione(Kind::DoppioDiesis, 0);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Bequadro))
+        << "a natural before a double sharp";
+    note.RemoveSigns(SignSlot::Accidental);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Bequadro)) << "what was written holds";
+}
+
+TEST(Pitch, ATransposedNoteIsSpeltFromTheIntervalAndWhatIsInForce)
+{
+    constexpr int kFifthUp = 1;
+    constexpr int kSemitoneUp = 7;
+    struct Case {
+        const char* what;
+        int newKey;
+        int interval;
+        bool up;
+        std::vector<Kind> before;
+        int step;
+        std::vector<Kind> after;
+    };
+    constexpr int kMinorSecond = -5;
+    for (const auto& [what, newKey, interval, up, before, step, after] : {
+             Case{"C to G, in G major", 1, kFifthUp, true, {}, 9, {}},
+             Case{"C to C sharp, in D major", 2, kSemitoneUp, true, {}, 5, {}},
+             Case{"C to C sharp, in C major", 0, kSemitoneUp, true, {}, 5, {Kind::Diesis}},
+             Case{"C flat to C, in C major", 0, kSemitoneUp, true, {Kind::Bemolle}, 5, {}},
+             Case{"C to C flat, in G major", 1, -kSemitoneUp, false, {}, 5, {Kind::Bemolle}},
+             Case{"C to B, a minor second down", 0, -kMinorSecond, false, {}, 4, {}},
+             Case{"C to D flat, a minor second up", 0, kMinorSecond, true, {}, 6, {Kind::Bemolle}},
+             Case{"C to the octave", 0, 12, true, {Kind::Diesis}, 12, {Kind::Diesis}},
+             Case{"no interval", 0, 0, true, {Kind::Diesis}, 5, {Kind::Diesis}},
+             Case{"a quarter tone stays", 0, kFifthUp, true, {Kind::Diesis1Q}, 9, {Kind::Diesis1Q}},
+         }) {
+        TestScore score;
+        score.Write("C5/1");
+        score.Measure(1).SetTipoArmatura(0, newKey);
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(5);
+        for (const Kind kind : before)
+            note.GetAlterazComposta().AddAlterazione(kind, 0);
+        AccidentalStates old = kNoAccidentalsWritten;
+        AccidentalStates now = kNoAccidentalsWritten;
+        note.Transpose(score.Measure(1), interval, old, 0, now, up);
+        EXPECT_EQ(note.GetStaffStep(), step) << what;
+        EXPECT_EQ(GetAccidentalKinds(note), after) << what;
+    }
+}
+
+TEST(Pitch, TransposedNotesOfALayerShareWhatIsInForce)
+{
+    constexpr int kFifthUp = 1;
+    TestScore score;
+    score.Write("C5/4 C5/4 C5/4 C5/4");
+    const Kind written[] = {Kind::Diesis, Kind::Diesis, Kind::None, Kind::Bequadro};
+    const std::vector<Kind> shown[] = {{Kind::Diesis}, {Kind::Diesis}, {}, {Kind::Bequadro}};
+    const char* what[] = {"C sharp to G sharp", "a second sharp stays", "a C after the sharp is one too",
+                          "a natural after the sharp"};
+    AccidentalStates old = kNoAccidentalsWritten;
+    AccidentalStates now = kNoAccidentalsWritten;
+    for (int index = 0; index < 4; ++index) {
+        Nota& note = score.Note(1, index);
+        note.SetStaffStep(5);
+        if (written[index] != Kind::None) {
+            ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(written[index], 0));
+        }
+        note.Transpose(score.Measure(1), kFifthUp, old, 0, now, true);
+        EXPECT_EQ(note.GetStaffStep(), 9) << what[index];
+        EXPECT_EQ(GetAccidentalKinds(note), shown[index]) << what[index];
+    }
+}
+
 TEST(SignOrder, SlursPassAtTheLastOfTheirEntries)
 {
     TestScore score;

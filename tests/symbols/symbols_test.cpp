@@ -433,6 +433,29 @@ TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
     EXPECT_TRUE(note.GetSigns().IsEmpty());
 }
 
+TEST(Bowing, TheArcoStoresItsSubSignsOnItsFigureEachInThePlaceOfTheOneBefore)
+{
+    Arco loose;
+    EXPECT_EQ(loose.SetDirezArco(std::make_unique<ArcoSu>()), nullptr) << "on no figure";
+
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
+    ASSERT_EQ(note.GetSign(SignSlot::Instrument)->GetKind(), Kind::Arco);
+    auto& arco = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    EXPECT_EQ(arco.GetPosizArco(), nullptr);
+    EXPECT_EQ(arco.SetPosizArco(std::make_unique<Punta>()), nullptr) << "a bow part is no position";
+    ASSERT_NE(arco.SetDirezArco(std::make_unique<ArcoSu>()), nullptr);
+    ASSERT_NE(arco.SetDirezArco(std::make_unique<ArcoGiu>()), nullptr);
+    ASSERT_NE(arco.SetParteArco(std::make_unique<Tallone>()), nullptr);
+    Indicazione* position = arco.SetPosizArco(std::make_unique<Ponticello>());
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(arco.GetPosizArco(), position);
+    ASSERT_EQ(note.GetSigns(SignSlot::BowDirection).size(), 1U);
+    EXPECT_EQ(note.GetSign(SignSlot::BowDirection)->GetKind(), Kind::ArcoGiu);
+    EXPECT_EQ(note.GetSign(SignSlot::BowPart)->GetKind(), Kind::Tallone);
+}
+
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
 {
     TestScore score;
