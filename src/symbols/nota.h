@@ -56,6 +56,8 @@ using AccidentalStates = std::array<int, 7>;
 constexpr int kNothingWritten = 19;
 constexpr AccidentalStates kNoAccidentalsWritten = {19, 19, 19, 19, 19, 19, 19};
 
+class Abbellimento;
+
 class Nota : public Figura {
 public:
     static constexpr int kPlainStem = 20;
@@ -95,6 +97,8 @@ public:
     void RefreshStem() { SetStem(m_stem > 0 ? Side::Above : Side::Below); }
     /// Where the stem leaves the head.
     GPoint GetStemStart() const;
+    int GetStemX() const;
+    int GetStemY() const;
     /// Whether it draws flags of its own: it has a value with flags and is not beamed.
     bool GetFlag() const;
 
@@ -133,6 +137,8 @@ public:
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;
     void Draw() override;
+    /// The head with its stem and flags, accidentals, dots and fingering: no ledger lines and no other sign.
+    void DrawBody();
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
     DrawObject* GetAttachedFor(const EditCommand& command) override;
@@ -160,7 +166,21 @@ private:
     /// `inside` tells whether the articulations stand within the staff; a rule that names no place keeps it.
     void StackSign(Indicazione& sign, bool& inside);
     void GiveFingeringRoom(Indicazione& fingering);
-    void PlaceStemStrokes();
+    // The steps that stack one kind of sign beside the note, each on the side that the sign's placement gives, with
+    // the offsets that the formatting rules give it.
+    void PlaceArticulation(Indicazione& articulation, bool inside, GPoint offset);
+    void PlaceOrnament(Abbellimento& ornament, GPoint offset);
+    void PlaceFingering(Indicazione& fingering);
+    void PlaceMute(Indicazione& mute);
+    void PlaceHarmonics(Indicazione& harmonics);
+    /// Not an arco whose word is not shown.
+    void PlaceInstrumentSign(Indicazione& sign, GPoint offset);
+    void PlaceBowDirection(Indicazione& sign, GPoint offset);
+    void PlaceBowPart(Indicazione& sign, GPoint offset);
+    void PlaceBowPosition(Indicazione& sign, GPoint offset);
+    void PlaceStringNumber(Indicazione& number, GPoint offset);
+    /// The tremolo strokes across the stem.
+    void PlaceTremolo();
     void DrawHead() const;
     void DrawLedgerLines() const;
     void DrawFlags(GPoint tip) const;

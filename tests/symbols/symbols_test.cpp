@@ -225,6 +225,36 @@ TEST(Note, StacksItsFlagsAlongTheStem)
     }
 }
 
+TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "A3/8");
+    for (const Cmd command : {Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato})
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    score.editor.Redraw();
+    std::vector<int> all;
+    {
+        RecordingDevice device;
+        note.Draw();
+        all = device.Codes();
+    }
+    RecordingDevice device;
+    note.DrawBody();
+    const auto drawn = [&](Glyph glyph) { return !device.GlyphsOf(glyph).empty(); };
+    EXPECT_TRUE(drawn(glyph::kSharp));
+    EXPECT_TRUE(drawn(note.GetStemLength() > 0 ? glyph::kFlagUp : glyph::kFlagDown));
+    EXPECT_FALSE(drawn(note.GetSign(SignSlot::Articulation)->GetGlyph())) << "the staccato is the note's";
+    EXPECT_EQ(device.glyphs.front().code, note.GetHeadGlyph());
+    EXPECT_EQ(device.lines.size(), 1U) << "the stem, and no ledger line";
+    std::vector<int> body = device.Codes();
+    const auto staccato = std::ranges::find(all, note.GetSign(SignSlot::Articulation)->GetGlyph().code);
+    ASSERT_NE(staccato, all.end());
+    all.erase(staccato);
+    std::ranges::sort(all);
+    std::ranges::sort(body);
+    EXPECT_EQ(body, all) << "all else that the note draws";
+}
+
 TEST(Note, CrossesItsFlagWithTheSlashOfAGraceNote)
 {
     for (const char* music : {"G4/8", "C6/8"}) {
