@@ -5,6 +5,7 @@
 #include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
@@ -216,6 +217,94 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     eighth.SetSmall(false);
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, eighth));
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
+}
+
+TEST(NoteCommands, AddAccidentalsUpToTwoAndReplaceOrnamentsOfAnyKind)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+    EXPECT_FALSE(score.Apply(Cmd::Sharp, note)) << "one of that kind already";
+    ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+    const auto accidentals = note.GetSigns(SignSlot::Accidental);
+    ASSERT_EQ(accidentals.size(), 2U);
+    EXPECT_EQ(accidentals.back()->GetKind(), Kind::Bemolle);
+    EXPECT_EQ(accidentals.back()->GetOwner(), &note);
+    EXPECT_FALSE(score.Apply(Cmd::Natural, note)) << "a third";
+
+    const auto ornament = [&]() { return static_cast<const Abbellimento*>(note.GetSign(SignSlot::Ornament)); };
+    ASSERT_TRUE(score.Apply(Cmd::DoubleUpperMordent, note));
+    EXPECT_EQ(ornament()->GetKind(), Kind::MSuperiore);
+    EXPECT_EQ(ornament()->GetNumber(), 1) << "double";
+    ASSERT_TRUE(score.Apply(Cmd::UpperMordent, note));
+    EXPECT_EQ(ornament()->GetNumber(), 0) << "single";
+
+    const auto tremolo = [](int strokes) { return MakeCommand(Cmd::Tremolo, {{kArgSide, strokes}}); };
+    ASSERT_TRUE(score.Apply(tremolo(3), note)) << "takes the place of the mordent";
+    EXPECT_EQ(ornament()->GetKind(), Kind::Tremolo);
+    EXPECT_FALSE(score.Apply(tremolo(3), note)) << "the same strokes";
+    ASSERT_TRUE(score.Apply(tremolo(2), note));
+    EXPECT_EQ(ornament()->GetNumber(), 2);
+
+    Nota& pedalled = score.Note(1, 1);
+    ASSERT_TRUE(score.Apply(Cmd::PedalDown, pedalled));
+    EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, pedalled)) << "a string number goes with no pedal";
+}
+
+TEST(NoteLogEntry, NamesTheFigureThatALogReinsertsItAfter)
+{
+    TestScore score;
+    score.Write("G4+B4/4 C5/8 D5/8 r/2");
+    Figura& chord = score.Figure(1, 0);
+    const Figura& upper = *chord.GetMembers().GetLast();
+    const Figura& lower = *chord.GetMembers().GetFirst();
+    EditCommand entry;
+    upper.FillLogEntry(entry);
+    EXPECT_EQ(entry.Path1.figure[0], chord.GetSeqNumber());
+    EXPECT_EQ(entry.Path1.figure[1], upper.GetSeqNumber());
+    EXPECT_EQ(entry.ArgV[kArgInto], 1);
+    EXPECT_EQ(entry.ArgV[kArgChordNumber], chord.GetSeqNumber());
+    EXPECT_EQ(entry.ArgV[kArgReference], lower.GetSeqNumber()) << "the other note of the chord";
+    EXPECT_EQ(entry.ArgV[kArgAtStart], 0);
+    EXPECT_EQ(entry.ArgV[kArgLayer], 1);
+    EXPECT_EQ(entry.ArgV[kArgKind], ToInt(upper.GetKind()));
+
+    const Nota& first = score.Note(1, 1);
+    const Nota& second = score.Note(1, 2);
+    ASSERT_TRUE(first.GetContainer() && first.GetContainer()->GetKind() == Kind::GruppoNote);
+    EditCommand beamed;
+    first.FillLogEntry(beamed);
+    EXPECT_EQ(beamed.Path1.figure[0], first.GetContainer()->GetSeqNumber());
+    EXPECT_EQ(beamed.Path1.figure[1], first.GetSeqNumber());
+    EXPECT_EQ(beamed.ArgV[kArgReference], chord.GetSeqNumber()) << "the figure before the group";
+    EXPECT_EQ(beamed.ArgV[kArgInto], 0);
+    second.FillLogEntry(beamed);
+    EXPECT_EQ(beamed.ArgV[kArgReference], first.GetSeqNumber()) << "the member before it";
+
+    EditCommand opening;
+    lower.FillLogEntry(opening);
+    chord.FillLogEntry(opening);
+    EXPECT_EQ(opening.ArgV[kArgAtStart], 1) << "nothing before it in the layer";
+    EXPECT_EQ(opening.ArgV[kArgReference], 0);
+}
+
+TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    for (const Cmd command : {Cmd::Staccato, Cmd::Tenuto, Cmd::MuteOnText, Cmd::FirstFinger + 2, Cmd::Flat,
+                              Cmd::Natural, Cmd::Trill, Cmd::StemStrokes, Cmd::UpBow, Cmd::Arco, Cmd::FirstString + 1,
+                              Cmd::FirstFermata, Cmd::FirstDynamic + 3, Cmd::HarmonicStrings})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), note));
+    std::vector<Kind> logged;
+    note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
+    EXPECT_THAT(logged, ElementsAre(Kind::Corona, Kind::Corda, Kind::ArcoSu, Kind::Arco, Kind::Trillo, Kind::Bemolle,
+                                    Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato, Kind::Staccato,
+                                    Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
+        << "neither the dynamic nor the text";
 }
 
 TEST(GenericArticulation, IsOneThatTheRulesDeclare)
