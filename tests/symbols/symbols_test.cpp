@@ -834,6 +834,100 @@ TEST(Dynamic, TakesOnlyOneOfItsThirtyDynamics)
     EXPECT_NE(sp.font, mark.GetGlyph().font) << "the same code from the small font";
 }
 
+TEST(Dynamic, EachIsOneGlyphOfTheMusicFontsAndIsWrittenByItsName)
+{
+    struct Row {
+        int code;
+        bool small;
+        const char* name;
+    };
+    constexpr Row kRows[] = {
+        {229, false, "PPPPPP"}, {228, false, "PPPPP"},  {123, false, "PPPP"}, {122, false, "PPP"},
+        {213, false, "PP"},     {112, false, "P"},      {80, false, "MP"},    {70, false, "MF"},
+        {102, false, "F"},      {224, false, "FF"},     {225, false, "FFF"},  {137, false, "FFFF"},
+        {226, false, "FFFFF"},  {227, false, "FFFFFF"}, {113, true, "FPP"},   {240, false, "FFP"},
+        {241, false, "FFPP"},   {115, false, "SP"},     {116, false, "SF"},   {115, true, "SFF"},
+        {116, true, "SFFF"},    {117, true, "SFFP"},    {118, true, "SFFZ"},  {119, true, "SFP"},
+        {120, true, "SFPP"},    {126, false, "SFZ"},    {125, false, "FZ"},   {136, false, "FP"},
+        {155, false, "RF"},     {114, true, "RFZ"},
+    };
+    TestScore score;
+    ASSERT_EQ(GetDynamics().size(), std::size(kRows));
+    TDinamico mark(0);
+    for (int dynamic = 0; dynamic < std::ssize(kRows); ++dynamic) {
+        const Row& row = kRows[dynamic];
+        ASSERT_TRUE(mark.SetDinamica(dynamic));
+        const Glyph expected{static_cast<GlyphCode>(row.code), row.small ? FontSlot::SmallMusic : FontSlot::Music};
+        EXPECT_EQ(mark.GetGlyph().code, expected.code) << row.name;
+        EXPECT_EQ(mark.GetGlyph().font, expected.font) << row.name;
+        EXPECT_STREQ(GetDynamics()[dynamic].name, row.name);
+        const Extents metrics = GetMetrics(expected).GetExtents();
+        EXPECT_EQ(mark.GetExtents().up, metrics.up) << row.name;
+        EXPECT_EQ(mark.GetExtents().right, metrics.right) << row.name;
+
+        RecordingDevice device;
+        mark.SetPos({100, 100});
+        mark.Draw();
+        if (row.small) {
+            ASSERT_EQ(device.texts.size(), 1U) << row.name;
+            EXPECT_EQ(device.texts.front(), std::string(1, static_cast<char>(row.code))) << row.name;
+            EXPECT_EQ(device.textPens.front(), (GPoint{100, 100} + GetMetrics(expected).ref)) << row.name;
+        } else {
+            ASSERT_EQ(device.glyphs.size(), 1U) << row.name;
+            EXPECT_EQ(device.glyphs.front().code, row.code) << row.name;
+            EXPECT_EQ(device.glyphs.front().point, (GPoint{100, 100})) << row.name;
+        }
+    }
+}
+
+TEST(FigureTexts, CentreAGenericTextOnItsFigureAndStartAnAnnotationThere)
+{
+    TestScore score;
+    const std::string words = "dolce";
+    const Extents text = MeasureText(words, FontSlot::Text);
+    for (const Kind kind : {Kind::TGenerico, Kind::Annotazione}) {
+        FigureText sign(kind, words);
+        EXPECT_EQ(sign.GetExtents().left, text.right / 2 + 2);
+        EXPECT_EQ(sign.GetExtents().right, text.right / 2 + 1);
+        EXPECT_EQ(sign.GetExtents().up, text.up);
+        sign.SetPos({200, 50});
+        RecordingDevice device;
+        sign.Draw();
+        ASSERT_EQ(device.texts.size(), 1U) << ToInt(kind);
+        const int shift = kind == Kind::TGenerico ? (text.right / 2 + 2 + text.right / 2 + 1) / 2 : 0;
+        EXPECT_EQ(device.textPens.front(), (GPoint{200 - shift, 50})) << ToInt(kind);
+    }
+
+    FigureText hidden(Kind::TGenerico, words, true);
+    hidden.SetPos({200, 50});
+    const Extents shown = FigureText(Kind::TGenerico, words).GetExtents();
+    EXPECT_EQ(hidden.GetExtents().left, shown.left) << "hiding keeps its room";
+    {
+        RecordingDevice device;
+        hidden.Draw();
+        EXPECT_TRUE(device.texts.empty());
+    }
+    Options().showHiddenTexts = true;
+    RecordingDevice device;
+    hidden.Draw();
+    EXPECT_EQ(device.texts.size(), 1U) << "while hidden symbols are shown";
+}
+
+TEST(FigureTexts, AndDynamicsLeaveTheLogRecordAsItWas)
+{
+    TDinamico mark(7);
+    FigureText generic(Kind::TGenerico, "dolce");
+    FigureText annotation(Kind::Annotazione, "rit.");
+    for (const DrawObject* sign : std::initializer_list<const DrawObject*>{&mark, &generic, &annotation}) {
+        EditCommand before;
+        before.ArgV[kArgColor] = 3;
+        EditCommand entry = before;
+        sign->FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV, before.ArgV) << ToInt(sign->GetKind());
+        EXPECT_EQ(entry.Path1, before.Path1) << ToInt(sign->GetKind());
+    }
+}
+
 TEST(Spanner, JoinsOnlyTheEndsThatItMay)
 {
     struct Case {
