@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
+#include "core/score/score_services.h"
 #include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
@@ -250,6 +251,29 @@ TEST(NoteCommands, AddAccidentalsUpToTwoAndReplaceOrnamentsOfAnyKind)
     Nota& pedalled = score.Note(1, 1);
     ASSERT_TRUE(score.Apply(Cmd::PedalDown, pedalled));
     EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, pedalled)) << "a string number goes with no pedal";
+
+    for (const int code : {246, 250, 283, 284, 285, 286, 287}) {
+        EditCommand other = MakeCommand(static_cast<Cmd>(code));
+        EXPECT_EQ(note.SymCommand(other), CommandResult::Unknown) << code;
+    }
+}
+
+TEST(NoteCommands, StemStrokesAreLoggedAsTheirCommandCameWithItsCount)
+{
+    struct Log : ActionLog {
+        std::vector<EditCommand> commands;
+        Provide<ActionLog> provided{*this};
+        void NotifyCommand(const EditCommand& command) override { commands.push_back(command); }
+    } log;
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    const EditCommand strokes =
+        MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}, {kArgColor, static_cast<int>(Color::Blue)}});
+    ASSERT_TRUE(score.Apply(strokes, note));
+    ASSERT_FALSE(log.commands.empty());
+    EXPECT_EQ(log.commands.back().ArgV, strokes.ArgV) << "a replay of the log gives the same three strokes";
+    EXPECT_EQ(note.GetSign(SignSlot::StemStrokes)->GetColor(), kForeColor);
 }
 
 TEST(NoteLogEntry, NamesTheFigureThatALogReinsertsItAfter)
@@ -742,6 +766,26 @@ GRect GetHeadBox(const Nota& note)
 {
     GBoxes boxes;
     return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
+}
+
+TEST(Accidental, StandsItsGapLeftOfTheHeadAndWidensTheNoteByIt)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/4");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        const int gap = small ? 2 : 4;
+        const Indicazione& sharp = *note.GetSign(SignSlot::Accidental);
+        const Extents room = sharp.GetExtents();
+        EXPECT_EQ(sharp.GetPos().y, note.GetPos().y) << small;
+        EXPECT_EQ(sharp.GetPos().x + room.right, note.GetPos().x - note.GetBaseExtents().left - gap) << small;
+        EXPECT_EQ(note.GetExtents().left, note.GetBaseExtents().left + room.left + room.right + gap) << small;
+    }
 }
 
 TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
