@@ -113,19 +113,36 @@ void FillPagesWithSystems(ScoreContent& score)
 }  // namespace
 
 std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
+{
+    ScoreContent score;
+    if (!ImportMidiInto(score, file, track, keyCode))
+        return std::nullopt;
+    return score;
+}
+
+bool ImportMidiInto(ScoreContent& score, const Path& file, int track, int keyCode)
 try {
+    MidiImport import;
     Midi_decoder source;
+    // The import dialog found no key in the file: the one chosen there holds from the start.
+    if (const auto key = MidiKey::FromCode(keyCode))
+        import.SetKey(key->Name(), score.midiKeyText == kKeyNotCoded);
     source.LoadFile(file);
-    MidiImport import(source, MidiKey::FromCode(keyCode));
-    std::optional<ScoreContent> score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
+    import.SetSource(source.GetBytes());
+    // What the file cannot give throws before the score is touched.
+    import.ReadHeader(false);
+    import.SetScore(score);
+    if (track == 0)
+        import.ImportAll();
+    else if (import.ImportTrack(track) == 0)
+        return false;
     if (const std::string lost = import.UnplacedNotes(); !lost.empty())
         InfoBox(lost);
-    if (score)
-        FillPagesWithSystems(*score);
-    return score;
+    FillPagesWithSystems(score);
+    return true;
 } catch (const MidiError& error) {
     error.Show();
-    return std::nullopt;
+    return false;
 }
 
 Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format)

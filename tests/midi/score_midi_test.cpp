@@ -1,3 +1,4 @@
+#include "midi/import/midi_import.h"
 #include "midi/orchestration.h"
 #include "midi/score_midi.h"
 #include "midi_samples.h"
@@ -308,6 +309,65 @@ TEST(MidiImport, NamesEachTrackAsItIsRead)
     // The second track asks for more measures than a part can have: its name is up when that is found.
     EXPECT_FALSE(Imported(FileOf({{}, TrackOf({{0, 480}}), TrackOf({{0, 0xFFFFFFF}}), TrackOf({{0, 480}})})));
     EXPECT_THAT(score.prompts.progress, ElementsAre("Importing... ", "Track 1", "Track 2"));
+}
+
+TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
+{
+    TestScore score;
+    score.Write("C4/1 | D4/1");
+    const Midi_struct threeFour = Midi_struct::MetaEvent(0, Meta::TimeSignature, {3, 2, 24, 8});
+    const Midi_struct twoSharps = Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0});
+    const Midi_buffer file(Midi_file::Encode({{{threeFour, twoSharps}, TrackOf({{0, 4320, 67}}), TrackOf({{0, 480}})}},
+                                             SmfFormat::MultiTrack)
+                               .GetBytes());
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+
+    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid"));
+    ASSERT_EQ(CurScore().parts.GetCount(), 3);
+    const Spartito& kept = score.Part(1);
+    ASSERT_EQ(kept.GetNumBattute(), 3);
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve);
+    EXPECT_EQ(score.Figure(2, 0).GetKind(), Kind::NSemibreve);
+    const Battuta& added = score.Measure(3);
+    EXPECT_EQ(score.Figure(3, 0).GetKind(), Kind::PSemibreve);
+    EXPECT_TRUE(added.GetMeter().HasValuesOf(Meter{3, 4}));
+    EXPECT_EQ(added.GetArmatura(0), 2);
+    EXPECT_EQ(added.GetBarra().GetKind(), Kind::BFinale);
+    EXPECT_EQ(score.Measure(2).GetBarra().GetKind(), Kind::BSingola);
+    EXPECT_EQ(score.Part(3).GetNumBattute(), 3) << "the imported parts are as long as each other";
+
+    // One track alone lengthens nothing; a file that cannot be read adds nothing.
+    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid", 2));
+    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+    EXPECT_EQ(score.Part(4).GetNumBattute(), 1);
+    Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
+    EXPECT_FALSE(ImportMidiInto(CurScore(), folder / "song.mid"));
+    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+}
+
+TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
+{
+    TestScore score;
+    MidiImport import;
+    import.SetKey("D major", true);
+    import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00", "00903E40 83603E00 00FF2F00"}));
+    ASSERT_TRUE(import.ReadHeader(true));
+    EXPECT_EQ(std::tuple(import.GetFormat(), import.GetTrackCount(), import.GetDivision()), std::tuple(1, 3, 480));
+    ASSERT_TRUE(import.ReadHeader(false));
+    import.SetScore(CurScore());
+    EXPECT_EQ(import.ImportTrack(3), 0);
+    EXPECT_EQ(import.ImportTrack(0), 0);
+    EXPECT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(import.ImportTrack(2), 1);
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 2) << "the forced key";
+
+    const TemporaryFolder folder;
+    testing::internal::CaptureStdout();
+    const Import missing(folder / "missing.mid");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can NOT Open:  " + (folder / "missing.mid").string() + " \n");
+    EXPECT_EQ(missing.GetPath(), folder / "missing.mid");
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
