@@ -169,10 +169,30 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRea
     Type(frame, "mousedown 1");
     EXPECT_EQ(Screen().GetMouseState(point), 4) << "the list has read the press; the button is held";
     Type(frame, "mouseup 1");
+    Type(frame, "mousedown 3");
+    EXPECT_EQ(Screen().GetMouseState(point), 1) << "the right button is held";
+    Type(frame, "mouseup 3");
+    EXPECT_EQ(Screen().GetMouseState(point), 0);
 
     Type(frame, "key F3");
     EXPECT_FALSE(Screen().TakeKeyPending()) << "the list has read the key";
     EXPECT_EQ(Screen().GetKey(), -61);
+}
+
+TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("wxVORozodCanvas");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(info->CreateObject());
+    EXPECT_NE(dynamic_cast<wxVORozodCanvas*>(made.get()), nullptr);
+
+    wxVORozodCanvas& canvas = Open().GetCanvas();
+    EXPECT_NE(dynamic_cast<wxScrolledWindow*>(static_cast<wxWindow*>(&canvas)), nullptr);
+    EXPECT_EQ(canvas.GetName(), "panel");
+    EXPECT_EQ(canvas.GetId(), 100);
+    EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
+    EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
 }
 
 TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
