@@ -87,6 +87,12 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_FALSE(OpenSymbolicView(nullptr, 0));
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Symbolic Score not present", "No more views available\nclose a window and retry"));
+    EXPECT_EQ(Views().FindFreeSlot(), -1);
+    EXPECT_EQ(Views().GetWorkDir(), std::nullopt) << "no package is open";
+    Choose(*Views().GetFrames().at(3), 15);
+    EXPECT_EQ(Views().FindFreeSlot(), 3);
+    EXPECT_TRUE(OpenSymbolicView(nullptr, 1));
+    EXPECT_EQ(Views().GetFrames().at(3)->GetCanvas().GetView().CurViewIndex, 3) << "the freed slot is taken again";
 
     for (wxVORozodFrame* frame : Views().GetFrames()) {
         EXPECT_TRUE(frame->GetMenus().IsChecked(78));
@@ -315,6 +321,21 @@ TEST_F(Frames, MenusOfferWhatTheViewCanDo)
     EXPECT_THAT(DisabledItems(Open(1).GetMenus()),
                 UnorderedElementsAre(0, 2, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 37, 39,
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));
+}
+
+TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
+{
+    wxVORozodFrame& frame = Open();
+    for (const int item : {2, 101, 130, 132})
+        Choose(frame, item);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Please Use the REVARIZEVE Plug in on Finale", "Sorry! Not Available in this version.",
+                            "Sorry! Not Available in this version.",
+                            "No .wav or .mp3 files associated with the REVARIZEVE object"));
+    EXPECT_THAT(m_prompts.captions,
+                testing::ElementsAreArray(std::vector<std::string>{"Import from Finale", "OnPercussions",
+                                                                   "OnMIDIsettings", m_prompts.captions[3]}));
+    EXPECT_THAT(std::vector<bool>(m_prompts.alone.begin(), m_prompts.alone.begin() + 3), testing::Each(true));
 }
 
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
