@@ -198,9 +198,9 @@ private:
 };
 
 class AllScoreFiles : public Serving<ScoreFiles, StandardScoreFiles> {
-    std::optional<ScoreContent> ImportMidi(const Path& file, int track, int key) override
+    bool ImportMidi(ScoreContent& score, const Path& file, int track, int key) override
     {
-        return partora::ImportMidi(file, track, key);
+        return ImportMidiInto(score, file, track, key);
     }
     bool ExportMidi(ScoreContent& score) override { return partora::ExportMidi(score); }
 };

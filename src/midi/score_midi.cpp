@@ -6,6 +6,7 @@
 #include "midi/general_midi.h"
 #include "midi/import/midi_import.h"
 #include "midi/midi_error.h"
+#include "symbols/pausa.h"
 
 namespace partora {
 namespace {
@@ -110,6 +111,21 @@ void FillPagesWithSystems(ScoreContent& score)
     }
 }
 
+/// A part keeps its own clefs; where it ended with the final bar line, the last of the new measures takes it over.
+void LengthenWithRests(Spartito& part, const Spartito& model)
+{
+    ListaBattute& measures = part.GetMeasures();
+    while (measures.GetCount() < model.GetNumBattute()) {
+        Battuta& measure = measures.AddBattuta(measures.GetCount() + 1);
+        const Intestazione& header = model.GetMeasures().At(measure.Position())->GetIntestazione(0);
+        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
+            measure.GetIntestazione(staff).SetTipoArmatura(header.GetTipoArmatura());
+            measure.GetIntestazione(staff).SetMeter(header.GetMeter());
+        }
+        measure.GetLayer(0).AddFigura(std::make_unique<Pausa>(Kind::PSemibreve));
+    }
+}
+
 }  // namespace
 
 std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
@@ -126,6 +142,26 @@ try {
 } catch (const MidiError& error) {
     error.Show();
     return std::nullopt;
+}
+
+bool ImportMidiInto(ScoreContent& score, const Path& file, int track, int keyCode)
+{
+    std::optional<ScoreContent> imported = ImportMidi(file, track, keyCode);
+    if (!imported)
+        return false;
+    const Spartito* longest = nullptr;
+    for (const Spartito& part : imported->parts) {
+        if (!longest || part.GetNumBattute() > longest->GetNumBattute())
+            longest = &part;
+    }
+    if (track == 0 && longest) {
+        for (Spartito& part : score.parts)
+            LengthenWithRests(part, *longest);
+    }
+    while (!imported->parts.IsEmpty())
+        score.parts.AppendPart(imported->parts.Take(imported->parts.GetFirst()));
+    FillPagesWithSystems(score);
+    return true;
 }
 
 Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format)

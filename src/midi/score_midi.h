@@ -9,6 +9,10 @@ namespace partora {
 
 /// Track 0 means all. A `keyCode` that is none of `MidiKey`'s keeps the file's keys.
 std::optional<ScoreContent> ImportMidi(const Path& file, int track = 0, int keyCode = -1);
+/// Appends the parts of a file to `score`, which a failure leaves as it was. Importing all tracks, it also lengthens
+/// each part of the score that is shorter than the longest of the file's, with whole rests in the file's meters and
+/// keys. False when nothing was imported.
+bool ImportMidiInto(ScoreContent& score, const Path& file, int track = 0, int keyCode = -1);
 
 /// Asks for the file, for instruments where parts have none, and for the format.
 bool ExportMidi(ScoreContent& score);

@@ -310,6 +310,41 @@ TEST(MidiImport, NamesEachTrackAsItIsRead)
     EXPECT_THAT(score.prompts.progress, ElementsAre("Importing... ", "Track 1", "Track 2"));
 }
 
+TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
+{
+    TestScore score;
+    score.Write("C4/1 | D4/1");
+    const Midi_struct threeFour = Midi_struct::MetaEvent(0, Meta::TimeSignature, {3, 2, 24, 8});
+    const Midi_struct twoSharps = Midi_struct::MetaEvent(0, Meta::KeySignature, {2, 0});
+    const Midi_buffer file(Midi_file::Encode({{{threeFour, twoSharps}, TrackOf({{0, 4320, 67}}), TrackOf({{0, 480}})}},
+                                             SmfFormat::MultiTrack)
+                               .GetBytes());
+    const TemporaryFolder folder;
+    file.SaveFile(folder / "song.mid");
+
+    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid"));
+    ASSERT_EQ(CurScore().parts.GetCount(), 3);
+    const Spartito& kept = score.Part(1);
+    ASSERT_EQ(kept.GetNumBattute(), 3);
+    EXPECT_EQ(score.Figure(1, 0).GetKind(), Kind::NSemibreve);
+    EXPECT_EQ(score.Figure(2, 0).GetKind(), Kind::NSemibreve);
+    const Battuta& added = score.Measure(3);
+    EXPECT_EQ(score.Figure(3, 0).GetKind(), Kind::PSemibreve);
+    EXPECT_TRUE(added.GetMeter().HasValuesOf(Meter{3, 4}));
+    EXPECT_EQ(added.GetArmatura(0), 2);
+    EXPECT_EQ(added.GetBarra().GetKind(), Kind::BFinale);
+    EXPECT_EQ(score.Measure(2).GetBarra().GetKind(), Kind::BSingola);
+    EXPECT_EQ(score.Part(3).GetNumBattute(), 3) << "the imported parts are as long as each other";
+
+    // One track alone lengthens nothing; a file that cannot be read adds nothing.
+    ASSERT_TRUE(ImportMidiInto(CurScore(), folder / "song.mid", 2));
+    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+    EXPECT_EQ(score.Part(4).GetNumBattute(), 1);
+    Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
+    EXPECT_FALSE(ImportMidiInto(CurScore(), folder / "song.mid"));
+    EXPECT_EQ(CurScore().parts.GetCount(), 4);
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;

@@ -358,12 +358,15 @@ bool Partitura::Commit()
 bool Partitura::ImportMidi()
 {
     const EditCommand command = m_command;
-    std::optional<ScoreContent> content =
-        Use<ScoreFiles>().ImportMidi(PathFromText(command.Text), command.ArgV[0], command.ArgV[1]);
-    if (!content)
+    const int kept = CurScore().parts.GetCount();
+    if (!Use<ScoreFiles>().ImportMidi(CurScore(), PathFromText(command.Text), command.ArgV[0], command.ArgV[1]))
         return false;
-    Adopt(std::move(*content));
-    ShowName(command.Text);
+    CurScore().CompleteAfterLoading();
+    // The edits made so far stay in the log: they concern the parts that were there, which keep their places.
+    for (int place = kept + 1; place <= CurScore().parts.GetCount(); ++place) {
+        const std::string& name = CurScore().parts.GetAt(place - 1)->GetNome();
+        Use<ScorePackage>().NotifyPartInserted(place, name.empty() ? "new part" : name);
+    }
     return true;
 }
 

@@ -97,8 +97,8 @@ public:
     virtual bool WriteClipboard(const Spartito&) { return false; }
     virtual ClipboardPart ReadClipboard() { return {}; }
 
-    /// Track 0 means all; `key` is a key code.
-    virtual std::optional<ScoreContent> ImportMidi(const Path&, int /*track*/, int /*key*/) { return std::nullopt; }
+    /// Appends the parts of the file to the score. Track 0 means all; `key` is a key code.
+    virtual bool ImportMidi(ScoreContent&, const Path&, int /*track*/, int /*key*/) { return false; }
     /// Asks for the file and the format.
     virtual bool ExportMidi(ScoreContent&) { return false; }
 };

@@ -19,6 +19,12 @@ struct EmptyScores : ScoreFiles {
     {
         return WriteFile(path, "BP\nEP\n") && WriteFile(path.parent_path() / ("1." + path.filename().string()), "");
     }
+    /// One part, named after the file.
+    bool ImportMidi(ScoreContent& score, const Path& path, int, int) override
+    {
+        score.parts.AppendPart(std::make_unique<Spartito>(1, path.stem().string()));
+        return true;
+    }
 };
 
 struct WrittenLog : ActionLog {
@@ -29,7 +35,10 @@ struct WrittenLog : ActionLog {
         int value;
     };
     mutable std::vector<Header> written;
+    int cleared = 0;
     Provide<ActionLog> provided{*this};
+
+    void Clear() override { ++cleared; }
 
     bool WriteACL(const Path& path, const std::string& scoreFile, const std::string& scoreDir, int value) const override
     {
@@ -107,6 +116,17 @@ TEST_F(Saving, ALoadOrImportWithoutANameOrAnExportNotMadeIsOneFaultOfTheCommand)
                                                         testing::HasSubstr("DoCommandImmediate()"))))
             << static_cast<int>(command);
     }
+}
+
+TEST_F(Saving, AnImportedFileAddsItsPartsAndLeavesTheEditsOfTheScoreUndoable)
+{
+    m_log.cleared = 0;
+    m_score.editor.SetCommand(MakeCommand(Cmd::ImportMidi, {{0, 0}, {1, -1}}, "violin.mid"));
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNome(), "violin");
+    EXPECT_EQ(CurScore().parts.GetAt(1)->GetNumBattute(), 1) << "completed as a loaded part is";
+    EXPECT_EQ(m_log.cleared, 0);
 }
 
 TEST_F(Saving, AScoreTextIsWrittenIntoAScoreFolderThatIsThereOnlyWhenTheUserSaysSo)
