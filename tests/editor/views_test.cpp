@@ -338,6 +338,23 @@ TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
     EXPECT_THAT(std::vector<bool>(m_prompts.alone.begin(), m_prompts.alone.begin() + 3), testing::Each(true));
 }
 
+TEST_F(Frames, TheMasterAndTheLecternsAreNamedAndTheFrameStoresWhereItAndItsPalettesStand)
+{
+    wxVORozodFrame& part = Open(1);
+    EXPECT_EQ(part.GetCanvas().GetWindow()->GetTitle(), "Active");
+    wxVORozodFrame& full = Open();
+    EXPECT_EQ(full.GetCanvas().GetWindow()->GetTitle(), "Davavorir");
+    Choose(full, 78);
+    full.Move(40, 50);
+    WaitFor([&] { return full.GetPosition() == wxPoint(40, 50); });
+    full.SaveLayout();
+    const std::optional<WindowRect> stored = m_workspace.GetWindowRect(kScoreWindowName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(wxPoint(stored->x, stored->y), full.GetPosition());
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_TRUE(m_workspace.GetMenuPosition(static_cast<int>(PaletteId::Notes), screen.x, screen.y));
+}
+
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)
 {
     wxVORozodFrame& separate = Open();
