@@ -6,7 +6,6 @@
 #include "midi/general_midi.h"
 #include "midi/import/midi_import.h"
 #include "midi/midi_error.h"
-#include "symbols/pausa.h"
 
 namespace partora {
 namespace {
@@ -111,57 +110,39 @@ void FillPagesWithSystems(ScoreContent& score)
     }
 }
 
-/// A part keeps its own clefs; where it ended with the final bar line, the last of the new measures takes it over.
-void LengthenWithRests(Spartito& part, const Spartito& model)
-{
-    ListaBattute& measures = part.GetMeasures();
-    while (measures.GetCount() < model.GetNumBattute()) {
-        Battuta& measure = measures.AddBattuta(measures.GetCount() + 1);
-        const Intestazione& header = model.GetMeasures().At(measure.Position())->GetIntestazione(0);
-        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
-            measure.GetIntestazione(staff).SetTipoArmatura(header.GetTipoArmatura());
-            measure.GetIntestazione(staff).SetMeter(header.GetMeter());
-        }
-        measure.GetLayer(0).AddFigura(std::make_unique<Pausa>(Kind::PSemibreve));
-    }
-}
-
 }  // namespace
 
 std::optional<ScoreContent> ImportMidi(const Path& file, int track, int keyCode)
-try {
-    Midi_decoder source;
-    source.LoadFile(file);
-    MidiImport import(source, MidiKey::FromCode(keyCode));
-    std::optional<ScoreContent> score = track == 0 ? import.ImportAll() : import.ImportTrack(track);
-    if (const std::string lost = import.UnplacedNotes(); !lost.empty())
-        InfoBox(lost);
-    if (score)
-        FillPagesWithSystems(*score);
+{
+    ScoreContent score;
+    if (!ImportMidiInto(score, file, track, keyCode))
+        return std::nullopt;
     return score;
-} catch (const MidiError& error) {
-    error.Show();
-    return std::nullopt;
 }
 
 bool ImportMidiInto(ScoreContent& score, const Path& file, int track, int keyCode)
-{
-    std::optional<ScoreContent> imported = ImportMidi(file, track, keyCode);
-    if (!imported)
+try {
+    MidiImport import;
+    Midi_decoder source;
+    // The import dialog found no key in the file: the one chosen there holds from the start.
+    if (const auto key = MidiKey::FromCode(keyCode))
+        import.SetKey(key->Name(), score.midiKeyText == kKeyNotCoded);
+    source.LoadFile(file);
+    import.SetSource(source.GetBytes());
+    // What the file cannot give throws before the score is touched.
+    import.ReadHeader(false);
+    import.SetScore(score);
+    if (track == 0)
+        import.ImportAll();
+    else if (import.ImportTrack(track) == 0)
         return false;
-    const Spartito* longest = nullptr;
-    for (const Spartito& part : imported->parts) {
-        if (!longest || part.GetNumBattute() > longest->GetNumBattute())
-            longest = &part;
-    }
-    if (track == 0 && longest) {
-        for (Spartito& part : score.parts)
-            LengthenWithRests(part, *longest);
-    }
-    while (!imported->parts.IsEmpty())
-        score.parts.AppendPart(imported->parts.Take(imported->parts.GetFirst()));
+    if (const std::string lost = import.UnplacedNotes(); !lost.empty())
+        InfoBox(lost);
     FillPagesWithSystems(score);
     return true;
+} catch (const MidiError& error) {
+    error.Show();
+    return false;
 }
 
 Midi_buffer EncodeScore(const ScoreContent& score, SmfFormat format)

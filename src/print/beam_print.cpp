@@ -2,129 +2,184 @@
 #include "print/symbol_print.h"
 #include "symbols/gruppo_note.h"
 
+#include <array>
+
 namespace partora {
 namespace {
 
-/// Half the width of a stem, by which a beam reaches beyond the stems at its ends.
-constexpr double kStemHalfWidth = 0.25;
 constexpr int kHookLength = 5;
+constexpr int kMostSecondaryLevels = 4;
 
-struct BeamPoint {
-    double x;
-    double y;
-};
-
-/// A beam of one level, as a filled quadrilateral from its edge `from`-`to` over `thickness` towards the notes.
-void PrintBeam(GPrint& printer, BeamPoint from, BeamPoint to, double thickness)
+/// A beam of one level as a filled quadrilateral, its corners in the order of its path.
+void PrintPolygon(GPrint& printer, const std::array<GPoint, 4>& corners)
 {
-    from.x -= kStemHalfWidth;
-    to.x += kStemHalfWidth;
     // Each line but the first begins with a blank; the stroke after the fill finds an empty path.
     printer.PrintLine("newpath ");
-    printer.PrintLine("", PU{from.x}, PU{from.y}, "moveto", PU{to.x}, PU{to.y}, "lineto", kEndOfCommand);
-    printer.PrintLine("", PU{to.x}, PU{to.y - thickness}, "lineto", PU{from.x}, PU{from.y - thickness}, "lineto",
-                      kEndOfCommand);
+    printer.PrintLine("", corners[0], "moveto", corners[1], "lineto", kEndOfCommand);
+    printer.PrintLine("", corners[2], "lineto", corners[3], "lineto", kEndOfCommand);
     printer.PrintLine("closepath fill", kEndOfCommand);
     printer.PrintLine("stroke", kEndOfCommand);
 }
 
-int CountBeams(const Nota& note)
+/// The beams of a note or chord by its value: one for an eighth, five for a 128th; none for any other figure, which
+/// the beams pass over.
+int CountBeams(const Figura& figure)
 {
-    return CountFlags(note.GetValue());
+    return figure.IsNota() ? CountFlags(static_cast<const Nota&>(figure).GetValue()) : 0;
 }
 
-/// All stems on one side: the whole beam at the stems' tips, and each further level, nearer to the heads, along
-/// the runs of figures that have it. A lone figure of a level has a hook, to the right at the group's first stem
-/// and to the left elsewhere.
+/// Where the beam line starts and ends, at the group's first and last stem; the end's height follows the slope from
+/// the start, cut towards zero.
+struct BeamEnds {
+    GPoint start;
+    GPoint end;
+    float slope;
+
+    /// On a line parallel to the beam line through `from`.
+    GPoint Along(GPoint from, int x) const
+    {
+        return {x, from.y + static_cast<int>(static_cast<float>(x - from.x) * slope)};
+    }
+};
+
+std::optional<BeamEnds> FindBeamEnds(const GruppoNote& group, const std::vector<Nota*>& notes)
+{
+    const GruppoNote::BeamLine& line = group.GetBeamLine();
+    // A group that the layout has not placed in this view has no beam line in it.
+    if (notes.empty() || line.anchor == GPoint{})
+        return std::nullopt;
+    const int first = notes.front()->GetStemStart().x;
+    const int last = notes.back()->GetStemStart().x;
+    if (first == last)
+        return std::nullopt;
+    BeamEnds ends{{first, line.GetY(first)}, {}, line.slope};
+    ends.end = ends.Along(ends.start, last);
+    return ends;
+}
+
+/// All stems on one side. The whole beam lies the outermost, and each further level, nearer to the heads, is walked
+/// with the figures: a level opens at the first figure that has it and closes at the first one after it that has
+/// not. A level that closes on one figure is a hook, to the right at the group's first stem and to the left
+/// elsewhere.
 class BeamPrinter {
 public:
-    BeamPrinter(GPrint& printer, const GruppoNote& group, const std::vector<Nota*>& notes)
-        : m_printer(printer), m_notes(notes), m_line(group.GetBeamLine()),
-          m_direction(notes.front()->GetStemLength() > 0 ? 1 : -1), m_pitch(group.GetBeamPitch()),
-          m_thickness(group.IsSmall() ? 2 : 3), m_levels(group.CountBeams()), m_start(notes.front()->GetStemStart().x)
+    BeamPrinter(GPrint& printer, const GruppoNote& group, const BeamEnds& ends, int direction)
+        : m_printer(printer), m_ends(ends), m_direction(direction), m_pitch(group.GetBeamPitch()),
+          m_thickness(group.IsSmall() ? 2 : 3), m_levels(std::min(group.CountBeams(), kMostSecondaryLevels + 1))
     {
+        for (int level = 0; level + 1 < m_levels; ++level)
+            m_levelStarts[level] = ends.start + GPoint{0, level * m_direction * m_pitch};
     }
 
     void PrintWhole()
     {
-        const int end = m_notes.back()->GetStemStart().x;
-        PrintLevel(m_levels - 1, m_start, end);
+        const int outer = (m_levels - 1) * m_pitch;
+        const int inner = outer - m_thickness;
+        PrintPolygon(m_printer,
+                     {m_ends.start + GPoint{0, outer * m_direction}, m_ends.end + GPoint{0, outer * m_direction},
+                      m_ends.end + GPoint{0, inner * m_direction}, m_ends.start + GPoint{0, inner * m_direction}});
     }
 
-    void PrintInnerLevels()
+    void Walk(const GruppoNote& group)
     {
-        for (int level = 0; level < m_levels - 1; ++level) {
-            std::optional<int> first;
-            int last = 0;
-            for (const Nota* note : m_notes) {
-                const int x = note->GetStemStart().x;
-                if (CountBeams(*note) >= m_levels - level) {
-                    first = first.value_or(x);
-                    last = x;
-                } else if (first) {
-                    PrintSegment(level, *first, last);
-                    first.reset();
-                }
-            }
-            if (first)
-                PrintSegment(level, *first, last);
+        for (const Figura& figure : group.GetMembers()) {
+            const int beams = CountBeams(figure);
+            if (beams == 0)
+                continue;
+            // The levels nearest to the heads are those that the figures with the fewest beams lack.
+            const int firstOwn = m_levels - std::min(beams, m_levels);
+            for (int level = 0; level < firstOwn; ++level)
+                Close(level);
+            const int stem = static_cast<const Nota&>(figure).GetStemStart().x;
+            for (int level = firstOwn; level + 1 < m_levels; ++level)
+                Extend(level, stem);
         }
+        for (int level = 0; level + 1 < m_levels; ++level)
+            Close(level);
     }
 
 private:
-    /// Level 0 is nearest to the heads; the outer edge of the nearest level lies on the beam line. On paper the
-    /// beams thus stand a beam's thickness farther out than on the screen, three spaces from the heads of the
-    /// usual stems.
-    double GetEdge(int level, double x) const
+    struct Segment {
+        GPoint from;
+        GPoint to;
+    };
+
+    void Extend(int level, int stem)
     {
-        return m_line.anchor.y + (x - m_line.anchor.x) * m_line.slope + level * m_direction * m_pitch;
+        const GPoint point = m_ends.Along(m_levelStarts[level], stem);
+        std::optional<Segment>& open = m_open[level];
+        if (!open)
+            open = Segment{point, point};
+        open->to = point;
     }
 
-    void PrintLevel(int level, double from, double to)
+    void Close(int level)
     {
-        PrintBeam(m_printer, {from, GetEdge(level, from)}, {to, GetEdge(level, to)}, m_direction * m_thickness);
-    }
-
-    void PrintSegment(int level, int from, int to)
-    {
-        if (from != to)
-            return PrintLevel(level, from, to);
-        if (from == m_start)
-            return PrintLevel(level, from, from + kHookLength);
-        PrintLevel(level, from - kHookLength, from);
+        std::optional<Segment>& open = m_open[level];
+        if (!open)
+            return;
+        Segment segment = *open;
+        open.reset();
+        const int hookRise = static_cast<int>(static_cast<float>(kHookLength) * m_ends.slope);
+        if (segment.from == segment.to) {
+            if (segment.from.x == m_ends.start.x)
+                segment.to = segment.from + GPoint{kHookLength, hookRise};
+            else
+                segment.from = segment.to - GPoint{kHookLength, hookRise};
+        }
+        const GPoint thickness{0, m_direction * m_thickness};
+        PrintPolygon(m_printer, {segment.from, segment.to, segment.to - thickness, segment.from - thickness});
     }
 
     GPrint& m_printer;
-    const std::vector<Nota*>& m_notes;
-    GruppoNote::BeamLine m_line;
+    BeamEnds m_ends;
     int m_direction;
     int m_pitch;
     int m_thickness;
     int m_levels;
-    int m_start;
+    /// Where the line of each level further than the whole beam passes the group's first stem.
+    std::array<GPoint, kMostSecondaryLevels> m_levelStarts{};
+    std::array<std::optional<Segment>, kMostSecondaryLevels> m_open{};
 };
 
-/// Between two staves: the whole beam on the beam line, and each further level on the side of its notes' stems.
-void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const std::vector<Nota*>& notes)
+/// Between two staves: the whole beam on the beam line, thick upwards, and each further level of two neighbouring
+/// figures on the side of their stems: a hook at a lone sixteenth or shorter next to an eighth, a segment where both
+/// have the level.
+void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEnds& ends)
 {
     const int thickness = group.IsSmall() ? 2 : 3;
-    const GruppoNote::BeamLine& line = group.GetBeamLine();
-    const auto edge = [&](int level, double x, int direction) {
-        return line.anchor.y + (x - line.anchor.x) * line.slope - level * direction * group.GetBeamPitch();
+    PrintPolygon(printer, {ends.start, ends.end, ends.end + GPoint{0, thickness}, ends.start + GPoint{0, thickness}});
+
+    const auto stemOf = [](const Figura& figure) { return static_cast<const Nota&>(figure).GetStemStart().x; };
+    // Stems down stand on the upper staff, and their further levels above the whole beam; stems up below it.
+    const auto print = [&](int level, int from, int to, const Figura& side) {
+        const int direction = static_cast<const Nota&>(side).GetStemLength() > 0 ? 1 : -1;
+        const GPoint start = ends.start - GPoint{0, level * direction * group.GetBeamPitch()};
+        const GPoint left = ends.Along(start, from);
+        const GPoint right = ends.Along(start, to);
+        const GPoint thick{0, direction * thickness};
+        PrintPolygon(printer, {left, right, right - thick, left - thick});
     };
-    for (int level = 0; level < group.CountBeams(); ++level) {
-        const auto has = [&](const Nota* note) { return CountBeams(*note) > level; };
-        for (auto run = notes.begin(); (run = std::find_if(run, notes.end(), has)) != notes.end();) {
-            const auto end = std::find_if_not(run, notes.end(), has);
-            double from = (*run)->GetStemStart().x;
-            double to = end[-1]->GetStemStart().x;
-            // A lone note's hook points on to the next note, and back only from the last one.
-            if (end - run == 1)
-                (end == notes.end() ? from : to) += end == notes.end() ? -kHookLength : kHookLength;
-            const int direction = (*run)->GetStemLength() > 0 ? 1 : -1;
-            PrintBeam(printer, {from, edge(level, from, direction)}, {to, edge(level, to, direction)},
-                      direction * thickness);
-            run = end;
+    std::vector<const Figura*> figures;
+    for (const Figura& member : group.GetMembers())
+        figures.push_back(&member);
+    const std::vector<Nota*> notes = group.GetNotes();
+    for (std::size_t index = 0; index + 1 < figures.size(); ++index) {
+        const Figura& first = *figures[index];
+        const Figura& second = *figures[index + 1];
+        if (first.IsSpace())
+            continue;
+        const int firstBeams = CountBeams(first);
+        const int secondBeams = CountBeams(second);
+        if (firstBeams == 1 && &second == notes.back() && secondBeams > 1) {
+            for (int level = 1; level < secondBeams; ++level)
+                print(level, stemOf(second) - kHookLength, stemOf(second), second);
+        } else if (secondBeams == 1 && (firstBeams > 0 || &first == notes.front())) {
+            for (int level = 1; level < firstBeams; ++level)
+                print(level, stemOf(first), stemOf(first) + kHookLength, first);
+        } else {
+            for (int level = 1; level < std::min(firstBeams, secondBeams); ++level)
+                print(level, stemOf(first), stemOf(second), first);
         }
     }
 }
@@ -134,13 +189,14 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const std::v
 void PrintBeams(GPrint& printer, const GruppoNote& group)
 {
     const std::vector<Nota*> notes = group.GetNotes();
-    if (notes.size() < 2 || notes.front()->GetStemStart().x == notes.back()->GetStemStart().x)
+    const std::optional<BeamEnds> ends = FindBeamEnds(group, notes);
+    if (!ends)
         return;
     if (group.IsCrossStaff())
-        return PrintCrossStaffBeams(printer, group, notes);
-    BeamPrinter beams(printer, group, notes);
+        return PrintCrossStaffBeams(printer, group, *ends);
+    BeamPrinter beams(printer, group, *ends, notes.front()->GetStemLength() > 0 ? 1 : -1);
     beams.PrintWhole();
-    beams.PrintInnerLevels();
+    beams.Walk(group);
 }
 
 }  // namespace partora

@@ -212,23 +212,24 @@ public:
         std::vector<const Nota*> notes;
         for (const Figura& note : chord.GetMembers())
             notes.push_back(&static_cast<const Nota&>(note));
+        if (notes.empty())
+            return;
         if (chord.GetStemLength() < 0)
             std::ranges::reverse(notes);
-        // The stem, which this model keeps on the chord, follows the heads, as that of their last note would.
-        for (const Nota* note : notes) {
-            if (note->IsVisible()) {
-                PrintLedgersAndHead(m_printer, *note);
-                PrintSigns(m_printer, *note, kChordNoteSigns);
-            }
-        }
+        // The stem, which this model keeps on the chord, is the last note's: it follows that note's head, and its
+        // flags follow what that note carries.
         const GPoint foot = notes.front()->GetStemStart();
-        PrintStem(m_printer, chord, foot);
-        // A head beside an upward stem touches it on the screen; on paper, where the stem is thinner, it is joined.
         for (const Nota* note : notes) {
-            if (chord.GetStemLength() > 0 && note->GetPos().x - note->GetBaseExtents().left == foot.x + 1)
-                m_printer.DrawBand({foot.x, note->GetPos().y}, {foot.x + 1, note->GetPos().y}, 2);
+            const bool last = note == notes.back();
+            if (note->IsVisible())
+                PrintLedgersAndHead(m_printer, *note);
+            if (last)
+                PrintStem(m_printer, chord, foot);
+            if (note->IsVisible())
+                PrintSigns(m_printer, *note, kChordNoteSigns);
+            if (last)
+                PrintOwnFlags(m_printer, chord);
         }
-        PrintOwnFlags(m_printer, chord);
         PrintSigns(m_printer, chord, kChordSigns);
     }
 

@@ -20,6 +20,8 @@ constexpr double kMusicSignFactor = 3;
 constexpr double kAscentShare = 0.8;
 /// How far the control points of a slur's outer edge lie beyond those of its inner one.
 constexpr double kSlurThickness = 2;
+/// Of a curve that is not long enough for finer ones.
+constexpr double kCurveStep = 0.05;
 /// The height of the brace in its font, when that is 95 units large.
 constexpr double kBraceHeight = 124;
 constexpr int kPixelsPerLine = 32;
@@ -141,7 +143,7 @@ std::string_view GPrint::ComposeWriting()
     std::size_t from = 0;
     for (const PendingSlur& pending : m_writingSlurs) {
         m_composed.Append(text.substr(from, pending.at - from));
-        WriteSlur(m_composed, pending.slur);
+        WriteSlur(m_composed, pending.slur, pending.style);
         from = pending.at;
     }
     m_composed.Append(text.substr(from));
@@ -212,27 +214,40 @@ void GPrint::DrawEllipse(const GRect& rect, bool filled)
 
 void GPrint::DrawSlur(const Slur& slur)
 {
-    m_slurs.push_back({m_buffer.View().size(), slur});
+    PrintCurve(slur, static_cast<int>(slur.GetLineStyle()));
 }
 
-void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
+void GPrint::PrintCurve(const Slur& curve, int style)
 {
-    const double length = slur.GetLength();
-    const GPoint start = slur.GetStart();
-    const double chord = slur.GetEnd().x - start.x;
-    // Between its inner and outer edge the control points lie that far apart, so the middle is thickest.
-    const double thickness = slur.IsUp() ? kSlurThickness : -kSlurThickness;
-    const auto point = [&](double t, bool outer) {
-        const double lift = outer ? 3 * t * (1 - t) * thickness : 0;
-        return std::pair{start.x + t * chord, start.y + slur.Evaluate(t) + lift};
+    if (style < 0 || style > static_cast<int>(LineStyle::Dotted))
+        return;
+    m_slurs.push_back({m_buffer.View().size(), curve, static_cast<LineStyle>(style)});
+}
+
+void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& curve, LineStyle style)
+{
+    // The inner edge as the curve is shaped to its side, and the outer one as a copy of it is shaped with its inner
+    // control points moved two units farther out.
+    Slur inner = curve;
+    inner.UpdateShape();
+    inner.IsUp() ? inner.SetControlsUp(0) : inner.SetControlsDown(0);
+    Slur outer = curve;
+    outer.UpdateShape();
+    outer.IsUp() ? outer.SetControlsUp(kSlurThickness) : outer.SetControlsDown(-kSlurThickness);
+
+    const double length = inner.GetLength();
+    const GPoint start = inner.GetStart();
+    const double chord = inner.GetEnd().x - start.x;
+    const auto point = [&](const Slur& edge, double t) {
+        return std::pair{start.x + t * chord, start.y + edge.Evaluate(t)};
     };
     const auto moveTo = [&](double t) {
-        const auto [x, y] = point(t, false);
-        WriteLine(buffer, PU{x}, PU{y}, "moveto", kEndOfCommand);
+        const auto [x, y] = point(inner, t);
+        WriteLine(buffer, Fixed{x}, "PU", Fixed{y}, "PU moveto", kEndOfCommand);
     };
-    const auto lineTo = [&](double t, bool outer = false) {
-        const auto [x, y] = point(t, outer);
-        WriteLine(buffer, "0.2 PU setlinewidth", PU{x}, PU{y}, "lineto", kEndOfCommand);
+    const auto lineTo = [&](const Slur& edge, double t, std::string_view width) {
+        const auto [x, y] = point(edge, t);
+        WriteLine(buffer, width, Fixed{x}, "PU", Fixed{y}, "PU lineto", kEndOfCommand);
     };
     // The longer the curve, the finer the steps; the last row that it is longer than holds.
     const auto chooseStep = [length](double shortest, std::initializer_list<std::pair<double, double>> rows) {
@@ -242,25 +257,25 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
         return step;
     };
 
-    switch (slur.GetLineStyle()) {
+    switch (style) {
     case LineStyle::Solid: {
-        const double step = chooseStep(0.05, {{80, 0.025}, {200, 0.0125}});
+        const double step = chooseStep(kCurveStep, {{80, 0.025}, {200, 0.0125}});
         const int steps = static_cast<int>(std::floor(1 / step + 1e-9));
         // A crescent, filled: its inner edge forwards and its outer edge back. The stroke after the fill finds an
         // empty path.
         WriteLine(buffer, "newpath ");
         moveTo(0);
         for (int i = 0; i <= steps; ++i)
-            lineTo(i * step);
+            lineTo(inner, i * step, "0.2 PU setlinewidth");
         for (int i = steps; i >= 0; --i)
-            lineTo(i * step, true);
+            lineTo(outer, i * step, "0.2 PU setlinewidth");
         WriteLine(buffer, "fill ");
         WriteLine(buffer, "stroke");
         return;
     }
     case LineStyle::Dashed:
     case LineStyle::Dotted: {
-        const bool dashed = slur.GetLineStyle() == LineStyle::Dashed;
+        const bool dashed = style == LineStyle::Dashed;
         const double step = dashed
                                 ? chooseStep(0.05, {{60, 0.03}, {120, 0.02}, {240, 0.015}, {320, 0.009}, {360, 0.006}})
                                 : chooseStep(0.015, {{40, 0.012},
@@ -280,12 +295,10 @@ void GPrint::WriteSlur(PrintBuffer& buffer, const Slur& slur)
         const int group = dashed ? 6 : 9;
         moveTo(0);
         for (int i = 0; i * step <= 1 + 1e-9; ++i) {
-            if (i % group < drawn) {
-                const auto [x, y] = point(i * step, false);
-                WriteLine(buffer, "1.0 PU setlinewidth", PU{x}, PU{y}, "lineto", kEndOfCommand);
-            } else {
+            if (i % group < drawn)
+                lineTo(inner, i * step, "1.0 PU setlinewidth");
+            else
                 moveTo(i * step);
-            }
         }
         return;
     }

@@ -25,6 +25,12 @@ struct PU {
     double units;
 };
 
+/// A number with six decimals, as the points of curves, the dots of chord diagrams and the places of page boxes are
+/// written.
+struct Fixed {
+    double value;
+};
+
 /// It prints in black, except that white stays white. The file appears, whole, with `Finish`.
 class GPrint : public GDevice {
 public:
@@ -93,6 +99,8 @@ public:
     void DrawEllipse(const GRect& rect, bool filled) override;
     /// A solid curve is filled and stroked; dashes and dots are left for the caller to stroke.
     void DrawSlur(const Slur& slur) override;
+    /// The curve sampled into short lines: `style` 0 a filled crescent, 1 dashes, 2 dots; any other nothing.
+    void PrintCurve(const Slur& curve, int style);
     void DrawBrace(const GRect& rect) override;
     void DrawBracket(const GRect& rect) override;
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
@@ -112,11 +120,13 @@ private:
     static std::size_t RoomFor(int) { return PrintBuffer::kLongestNumber; }
     static std::size_t RoomFor(double) { return PrintBuffer::kLongestNumber; }
     static std::size_t RoomFor(PU) { return kLongestLength; }
+    static std::size_t RoomFor(Fixed) { return PrintBuffer::kLongestNumber; }
     static std::size_t RoomFor(GPoint) { return 2 * kLongestLength; }
 
     static char* Put(char* out, std::string_view word) { return PrintBuffer::PutWord(out, word); }
     static char* Put(char* out, int number) { return PrintBuffer::PutNumber(out, static_cast<long long>(number)); }
     static char* Put(char* out, double number) { return PrintBuffer::PutNumber(out, number); }
+    static char* Put(char* out, Fixed number) { return PrintBuffer::PutFixed(out, number.value); }
     static char* Put(char* out, PU length) { return Put(PrintBuffer::PutNumber(out, length.units), "PU"); }
     static char* Put(char* out, GPoint point) { return Put(Put(Put(Put(out, point.x), "PU"), point.y), "PU"); }
 
@@ -130,7 +140,7 @@ private:
         buffer.Advance(out);
     }
     /// As short straight lines, the more the longer it is.
-    static void WriteSlur(PrintBuffer& buffer, const Slur& slur);
+    static void WriteSlur(PrintBuffer& buffer, const Slur& curve, LineStyle style);
 
     void ShowWords(std::string_view text, const SystemFont& font);
     void ShowMusicSign(char code, const SystemFont& font);
@@ -148,6 +158,7 @@ private:
     struct PendingSlur {
         std::size_t at;
         Slur slur;
+        LineStyle style;
     };
     std::vector<PendingSlur> m_slurs;
     std::vector<PendingSlur> m_writingSlurs;  ///< of `m_writing`

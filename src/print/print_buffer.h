@@ -117,6 +117,16 @@ public:
         return out + 1;
     }
 
+    /// With six decimals, as "%f" writes it.
+    static char* PutFixed(char* out, double number)
+    {
+        constexpr double kLargest = 1e9;
+        number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
+        out = std::to_chars(out, out + kLongestNumber - 1, number, std::chars_format::fixed, 6).ptr;
+        *out = ' ';
+        return out + 1;
+    }
+
 private:
     /// The numbers of a page have up to four digits: those are written by pairs, without counting them first.
     static char* PutDigits(char* out, unsigned long long value)

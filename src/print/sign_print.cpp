@@ -196,15 +196,18 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
         thin(kFret, {stringX(0), at.y + y}, {stringX(strings - 1), at.y + y});
     for (int string = 0; string < strings; ++string) {
         const char fret = shape.frets[string];
-        if (fret < '1' || fret > '9') {
+        if (fret == 'x' || fret == 'o') {
             letter(string, at.y + (atNut ? 22 : 19), fret);
             continue;
         }
-        const char finger = shape.fingers[string];
+        const char finger = shape.FingerOf(string);
         letter(string, at.y - 34, finger == '9' ? 'T' : finger);
         ResetFont(printer);
-        // A dot in the middle of its fret's space.
-        PrintGlyph(printer, {stringX(string), at.y + 12 - (fret - '1') * kFretPitch}, {68});
+        // The dot's letter of the music font, a little left of its string, on the fret's line: the first fret's 8
+        // units up, each further one 8 lower.
+        constexpr char kDot = 'D';
+        printer.PrintLine(PostScriptGlyphs({&kDot, 1}), Fixed{stringX(string) - 0.4 * kStringPitch}, "PU",
+                          at.y + 8 - (fret - '1') * kFretPitch, "PU shms", kEndOfCommand);
     }
     if (atNut) {
         printer.PrintLine(Format("%d PU setlinewidth %d PU %d PU %d PU %d PU nosetlnt", 3, stringX(0), at.y + 18,

@@ -222,6 +222,16 @@ bool IsLineSpanner(Kind kind)
 
 }  // namespace
 
+/// The curve that the slur or tie builds for the segment, which the printer writes as a sampled crescent or as
+/// dashes or dots; this stroke draws the dashes. Nothing where the curve cannot be built.
+void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment)
+{
+    if (const std::optional<Slur> curve = slur.GetCurve(segment)) {
+        printer.PrintCurve(*curve, static_cast<int>(slur.GetLineStyle()));
+        EndLines(printer);
+    }
+}
+
 void Print(GPrint& printer, IntEsteso& spanner)
 {
     if (spanner.GetKind() == Kind::LegatQuadra) {
@@ -230,15 +240,9 @@ void Print(GPrint& printer, IntEsteso& spanner)
         return;
     }
     if (!IsLineSpanner(spanner.GetKind())) {
-        // A slur or a tie builds its curve for each segment, which the printer writes as a sampled crescent or as
-        // dashes or dots; this stroke draws the dashes.
         printer.SetColor(spanner.GetShownColor());
-        for (const Segm& segment : spanner.Segments()) {
-            if (const std::optional<Slur> curve = static_cast<const Legatura&>(spanner).GetCurve(segment)) {
-                printer.DrawSlur(*curve);
-                EndLines(printer);
-            }
-        }
+        for (const Segm& segment : spanner.Segments())
+            PrintSegm(printer, static_cast<const Legatura&>(spanner), segment);
         return;
     }
     const auto& line = static_cast<const LineSpanner&>(spanner);

@@ -16,6 +16,8 @@ class GruppoNote;
 class Indicazione;
 class IntEsteso;
 class Layer;
+class Legatura;
+struct Segm;
 class Spartito;
 class Intestazione;
 class Tempo;
@@ -34,6 +36,8 @@ void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
 /// Each of its segments on the page of the current view.
 void Print(GPrint& printer, IntEsteso& spanner);
+/// One system's segment of a slur or a tie.
+void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment);
 /// The lyrics of the part on the systems of the page.
 void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The beams alone; its figures print themselves.

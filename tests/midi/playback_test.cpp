@@ -169,9 +169,11 @@ TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)
     Midi_internal_player player(FileOf({TrackOf({{0, 480'000}})}).GetBytes());
     for (int run = 0; run < 2; ++run) {
         player.Start();
-        EXPECT_EQ(player.PauseResume(), PlayerState::Paused);
+        EXPECT_EQ(player.PauseResume(), 0);
+        EXPECT_EQ(player.GetState(), PlayerState::Paused);
         player.Stop();
-        EXPECT_EQ(player.PauseResume(), PlayerState::Stopped);
+        EXPECT_EQ(player.PauseResume(), -1) << "a stopped player stays stopped";
+        EXPECT_EQ(player.GetState(), PlayerState::Stopped);
     }
     EXPECT_THAT(user.captions, ElementsAre("ERROR"));
 }

@@ -1,3 +1,4 @@
+#include "midi/import/midi_import.h"
 #include "midi/orchestration.h"
 #include "midi/score_midi.h"
 #include "midi_samples.h"
@@ -343,6 +344,30 @@ TEST(MidiImport, AddsItsPartsAfterThoseOfTheScoreAndLengthensTheShorterOnes)
     Midi_buffer(file.GetBytes().substr(0, 60)).SaveFile(folder / "song.mid");
     EXPECT_FALSE(ImportMidiInto(CurScore(), folder / "song.mid"));
     EXPECT_EQ(CurScore().parts.GetCount(), 4);
+}
+
+TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
+{
+    TestScore score;
+    MidiImport import;
+    import.SetKey("D major", true);
+    import.SetSource(FileOfHex({"00FF2F00", "00903C40 83603C00 00FF2F00", "00903E40 83603E00 00FF2F00"}));
+    ASSERT_TRUE(import.ReadHeader(true));
+    EXPECT_EQ(std::tuple(import.GetFormat(), import.GetTrackCount(), import.GetDivision()), std::tuple(1, 3, 480));
+    ASSERT_TRUE(import.ReadHeader(false));
+    import.SetScore(CurScore());
+    EXPECT_EQ(import.ImportTrack(3), 0);
+    EXPECT_EQ(import.ImportTrack(0), 0);
+    EXPECT_EQ(CurScore().parts.GetCount(), 1);
+    EXPECT_EQ(import.ImportTrack(2), 1);
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(score.Measure(1, 2).GetArmatura(0), 2) << "the forced key";
+
+    const TemporaryFolder folder;
+    testing::internal::CaptureStdout();
+    const Import missing(folder / "missing.mid");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can NOT Open:  " + (folder / "missing.mid").string() + " \n");
+    EXPECT_EQ(missing.GetPath(), folder / "missing.mid");
 }
 
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)

@@ -75,6 +75,16 @@ TEST(Transcription, ATrackLastsUntilItsEnd)
     }
 }
 
+TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
+{
+    // 25 frames a second of 40 ticks each: the note lasts a second.
+    std::string file = FileOfHex({"00FF2F00", "00903C40 87683C00 00FF2F00"});
+    file.replace(12, 2, FromHex("E728"));
+    EXPECT_EQ(Rhythm(Transcriber(Midi_decoder(file)).TranscribeTrack(1)), "2(60) r2");
+    file.replace(12, 2, FromHex("E200"));
+    EXPECT_EQ(ErrorOf([&] { Transcriber{Midi_decoder(file)}; }), kMalformedMidi);
+}
+
 TEST(Transcription, FindsTheRhythm)
 {
     const std::pair<std::vector<PlayedNote>, std::string> cases[] = {
@@ -89,6 +99,9 @@ TEST(Transcription, FindsTheRhythm)
         {{{0, 480}, {240, 720, 64}}, "8(60) 8(~60 64) 8(~64) r2 r8"},
         {{{0, 480}, {420, 900, 64}}, "4(60) 4(64) r2"},
         {{{0, 1920}, {480, 960, 64}}, "1(60)"},
+        // A rest of a dotted sixteenth before a single note is a sixteenth; a short breath after a long note is none.
+        {{{0, 480}, {660, 1140, 62}}, "4(60) r16 4(62) r4 r8 r16"},
+        {{{0, 1500}, {1500, 1900, 62}}, "2.(60) 4(62)"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);
@@ -151,8 +164,10 @@ TEST(Transcription, AChosenKeyTakesThePlaceOfEveryKeyThatTheFileNames)
     const std::vector<PlayedNote> notes{{0, 4 * 1920}};
     // The file's first key comes in the third measure: the chosen one holds from there.
     EXPECT_THAT(keys(Transcribe(notes, {key(2 * 1920, 2), key(3 * 1920, -1)}, MidiKey{4})), ElementsAre(0, 0, 4, 4));
-    // A file that names no key has the chosen one from the start.
+    // A file that names no key has the chosen one from the start, and so has any file when the key is forced.
     EXPECT_THAT(keys(Transcribe(notes, {TempoEvent(1920, 500'000)}, MidiKey{-3})), ElementsAre(-3, -3, -3, -3));
+    const Midi_decoder lateKey = FileOf({{key(2 * 1920, 2)}, TrackOf(notes)});
+    EXPECT_THAT(keys(Transcriber(lateKey, MidiKey{4}, true).TranscribeTrack(1)), ElementsAre(4, 4, 4, 4));
 }
 
 TEST(Transcription, APartTakesTheFirstVolumeThatItsTrackSetsUnlessItFadesInFromSilence)

@@ -20,6 +20,7 @@
 #include "symbols/accordo.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
+#include "symbols/gruppo_note.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/tempo.h"
@@ -1017,10 +1018,45 @@ TEST(Printing, ASlurStandsBetweenTheLinesWrittenAroundItOnEveryPageOfALongScore)
         const std::size_t end = text.find(Format("\nafter %d\n", page), start);
         ASSERT_NE(end, text.npos) << page;
         const std::string slur = text.substr(start + before.size(), end + 1 - start - before.size());
-        EXPECT_EQ(slur.find(Format("newpath \n100 PU %d PU moveto \n", height(page))), 0U) << page;
+        EXPECT_EQ(slur.find(Format("newpath \n100.000000 PU %d.000000 PU moveto \n", height(page))), 0U) << page;
         EXPECT_EQ(static_cast<int>((slur.size() - ReplaceAll(slur, " lineto", "").size()) / 7), 162) << page;
         EXPECT_TRUE(slur.ends_with("fill \nstroke\n")) << page;
         at = end;
+    }
+}
+
+/// The curve's own points forwards, then those of a copy shaped two units farther out backwards, each written with
+/// six decimals.
+TEST(Printing, WritesASolidCurveAsItsInnerEdgeAndAnOuterEdgeTwoUnitsFartherOut)
+{
+    for (const bool up : {true, false}) {
+        const Slur curve({100, 300}, {160, 330}, up);
+        const TemporaryFolder folder;
+        GPrint printer(folder / "curve.ps", {});
+        ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+        printer.BeginPage(1);
+        printer.PrintLine("before");
+        printer.PrintCurve(curve, 0);
+        printer.PrintCurve(curve, 3);
+        printer.PrintLine("after");
+        printer.EndPage();
+        ASSERT_TRUE(printer.Finish());
+
+        Slur outer = curve;
+        outer.UpdateShape();
+        up ? outer.SetControlsUp(2) : outer.SetControlsDown(-2);
+        std::string expected = "before\nnewpath \n100.000000 PU 300.000000 PU moveto \n\n";
+        const auto point = [&](const Slur& edge, int step) {
+            const double t = step * 0.05;
+            return Format("0.2 PU setlinewidth %f PU %f PU lineto \n\n", 100 + t * 60, 300 + edge.Evaluate(t));
+        };
+        for (int step = 0; step <= 20; ++step)
+            expected += point(curve, step);
+        for (int step = 20; step >= 0; --step)
+            expected += point(outer, step);
+        expected += "fill \nstroke\nafter\n";
+        const std::string text = *ReadFile(folder / "curve.ps");
+        EXPECT_EQ(text.substr(text.find("before\n"), expected.size()), expected) << up;
     }
 }
 
@@ -1566,6 +1602,38 @@ TEST(Printing, ADownwardArpeggioEndsInItsArrowAtTheFoot)
     }
 }
 
+/// The stem, which the chord holds, is printed as its last printed note's: after that note's head and before what the
+/// note carries. A head beside the stem is printed as it stands, with nothing to join it to the stem.
+TEST(Printing, AChordsStemFollowsTheHeadOfItsLastNote)
+{
+    TestScore score;
+    score.Write("E4+G4+C#5/8 r/8 r/4 r/2 | E4+F4/4 r/4 r/2");
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& chord = static_cast<const Accordo&>(score.Figure(1, 0));
+    ASSERT_GT(chord.GetStemLength(), 0);
+    const Nota& top = chord.GetLastNota();
+    const GPoint foot = chord.GetFirstNota().GetStemStart();
+    const int tip = chord.GetStemStart().y + chord.GetStemLength();
+    const std::size_t page = paper.text.find("%%Page:");
+    const std::size_t head = paper.text.find(Format("(%c) %d PU %d PU shms \n", top.GetHeadGlyph(),
+                                                    top.GetPos().x + GetMetrics({top.GetHeadGlyph()}).ref.x,
+                                                    top.GetPos().y + GetMetrics({top.GetHeadGlyph()}).ref.y),
+                                             page);
+    const std::size_t stem =
+        paper.text.find(Format("%d PU %d PU %d PU %d PU lnt \n", foot.x, foot.y, foot.x, tip), page);
+    const std::size_t sharp = paper.text.find("(#) ", page);
+    const std::size_t flag = paper.text.find(Format("(%c) ", static_cast<char>(106)), page);
+    ASSERT_NE(head, std::string::npos);
+    ASSERT_NE(stem, std::string::npos);
+    EXPECT_LT(head, stem);
+    EXPECT_LT(stem, sharp);
+    EXPECT_LT(sharp, flag);
+    EXPECT_NE(flag, std::string::npos);
+    EXPECT_EQ(paper.text.find("closepath fill", page), std::string::npos);
+}
+
 TEST(Printing, ABreveInAChordKeepsItsAccidentalsDotAndLedgerLine)
 {
     TestScore score;
@@ -1619,8 +1687,14 @@ TEST(Printing, AChordDiagramHasItsStringsNutDotsAndFingers)
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(o) %d PU %d PU shti\n", at.x - 17, at.y + 22)));
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(T) %d PU %d PU shti\n", at.x - 10, at.y - 34)));
     EXPECT_THAT(paper.text, HasSubstr(Format("\n(Am7) %d PU %d PU shti\n", at.x - 12, at.y + 39)));
-    const auto dots = FindGlyphs(paper.text, "shms");
-    EXPECT_EQ(std::ranges::count(dots, GlyphCode{'D'}, &std::pair<GlyphCode, GPoint>::first), 3);
+    // A dot is the music font's letter D 0.4 spacings left of its string, the first fret's 8 units up and each
+    // further one 8 lower; its x has six decimals.
+    for (const auto& [string, y] : {std::pair{1, 0}, {2, 0}, {3, 8}}) {
+        EXPECT_THAT(paper.text, HasSubstr(Format("\nsetmusicfont \n\n(D) %f PU %d PU shms \n\n",
+                                                 at.x + (1 + string - 3 - 0.4) * 7, at.y + y)))
+            << string;
+    }
+    EXPECT_EQ(paper.Count("(D) "), 3);
     EXPECT_THAT(paper.text, HasSubstr("(3)"));
     EXPECT_THAT(paper.text, HasSubstr("(o)"));
 }
@@ -1801,8 +1875,7 @@ TEST(Printing, SaysWhyTheViewerDidNotStart)
 namespace partora {
 namespace {
 
-/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x before the
-/// half stem width by which it reaches beyond them, and how thick it is towards the heads.
+/// A beam's quadrilateral on paper: its edge from (left, leftEdge) to (right, rightEdge), at the stems' x.
 struct PrintedBeam {
     double left;
     double right;
@@ -1818,7 +1891,7 @@ std::vector<PrintedBeam> FindBeams(const std::string& text)
     std::vector<PrintedBeam> beams;
     for (auto match = std::sregex_iterator(text.begin(), text.end(), beam); match != std::sregex_iterator(); ++match) {
         const auto number = [&](int index) { return std::stod((*match)[index]); };
-        beams.push_back({number(1) + 0.25, number(3) - 0.25, number(2), number(4)});
+        beams.push_back({number(1), number(3), number(2), number(4)});
     }
     return beams;
 }
@@ -1970,14 +2043,49 @@ TEST(Printing, BeamsJoinTheStemsThatHaveThemAndHookALoneOne)
             const PrintedBeam beam = *next++;
             const double left = expected.hook < 0 ? stemX(expected.to) - 5 : stemX(expected.from);
             const double right = expected.hook > 0 ? stemX(expected.from) + 5 : stemX(expected.to);
-            EXPECT_NEAR(beam.left, left, 0.01) << row.music;
-            EXPECT_NEAR(beam.right, right, 0.01) << row.music;
-            // Parallel to the whole beam, six units nearer the heads.
-            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 0.01) << row.music;
-            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 0.01) << row.music;
+            EXPECT_EQ(beam.left, left) << row.music;
+            EXPECT_EQ(beam.right, right) << row.music;
+            // Parallel to the whole beam, six units nearer the heads, each corner cut to a whole unit.
+            EXPECT_NEAR(beam.leftEdge, wholeEdge(left) + 6 * towardsHeads, 1) << row.music;
+            EXPECT_NEAR(beam.rightEdge, wholeEdge(right) + 6 * towardsHeads, 1) << row.music;
         }
     }
     EXPECT_EQ(next, beams.end());
+}
+
+/// The whole beam first, then each further level as the walk along the figures closes it: a level closes at the first
+/// figure that lacks it and, at the end, nearest the heads first. Every corner is a whole unit.
+TEST(Printing, WritesTheLevelsOfABeamAsTheyCloseAlongTheGroup)
+{
+    TestScore score;
+    Options().AutoBeaming = false;
+    score.Write("C5/32 D5/16 E5/8 F5/32 G5/32 r/32 r/16 r/8 r/2");
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::Beam, {{0, 1}, {1, 1}, {2, 5}, {3, 1}}), score.Measure(1)));
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const auto& group = static_cast<const GruppoNote&>(*score.Note(1, 0).GetContainer());
+    const GruppoNote::BeamLine& line = group.GetBeamLine();
+    const auto stem = [&](int note) { return score.Note(1, note).GetStemStart().x; };
+    ASSERT_GT(score.Note(1, 0).GetStemLength(), 0);
+    const GPoint start{stem(0), line.GetY(stem(0))};
+    const auto along = [&](int level, int x) {
+        return GPoint{x, start.y + 6 * level + static_cast<int>(static_cast<float>(x - start.x) * line.slope)};
+    };
+    const auto polygon = [](GPoint a, GPoint b, GPoint c, GPoint d) {
+        return Format("newpath \n %d PU %d PU moveto %d PU %d PU lineto \n\n %d PU %d PU lineto %d PU %d PU lineto "
+                      "\n\nclosepath fill \n\nstroke \n\n",
+                      a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+    };
+    const auto beam = [&](GPoint from, GPoint to) { return polygon(from, to, to - GPoint{0, 3}, from - GPoint{0, 3}); };
+    const GPoint hook = along(0, stem(0)) + GPoint{5, static_cast<int>(5.0F * line.slope)};
+    const std::string expected = beam(along(2, stem(0)), along(2, stem(4))) + beam(along(0, stem(0)), hook) +
+                                 beam(along(1, stem(0)), along(1, stem(1))) +
+                                 beam(along(0, stem(3)), along(0, stem(4))) +
+                                 beam(along(1, stem(3)), along(1, stem(4)));
+    const std::size_t first = paper.text.find("newpath \n ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(paper.text.substr(first, expected.size()), expected);
 }
 
 TEST(Printing, ABeamBetweenStavesHooksALoneNoteRightUnlessItEndsTheGroup)
@@ -2073,7 +2181,8 @@ TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
             ASSERT_TRUE(tip) << row.music << ", note " << index;
             const double reach = up * (*tip + up * kLineReach - edgeAt(whole, foot.x));
             EXPECT_LE(reach, 0) << row.music << ", note " << index << ": the stem shows beyond its beam";
-            EXPECT_GE(reach, -kThickness / 2.0)
+            // The beam's ends are whole units, so its edge between them may pass up to a unit off the stems' tips.
+            EXPECT_GE(reach, -kThickness / 2.0 - 1)
                 << row.music << ", note " << index << ": the stem stops short of its beam's middle";
         }
     }

@@ -15,7 +15,8 @@ constexpr int kTempoChangePercent = 20;
 
 }  // namespace
 
-MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::optional<MidiKey> chosenKey)
+MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::optional<MidiKey> chosenKey,
+                         bool keyForced)
     : m_division(song.division)
 {
     const auto withMeter = std::ranges::find_if(song.tracks, [](const Midi_track& events) {
@@ -25,7 +26,7 @@ MeasurePlan::MeasurePlan(const Midi_song& song, const Midi_track& track, std::op
         ReadMeters(*withMeter);
     ReadTempi(song.tracks.front());
     // Where the file names a key, the chosen one takes the place of each; where it names none, it holds throughout.
-    if (chosenKey && song.GetKeyName() == kKeyNotCoded)
+    if (chosenKey && (keyForced || song.GetKeyName() == kKeyNotCoded))
         m_sharps[0] = chosenKey->sharps;
     ReadKeys(song.tracks.front(), chosenKey);
     ReadKeys(track, chosenKey);

@@ -8,6 +8,8 @@
 #include "symbols/legatura.h"
 #include "symbols/pausa.h"
 
+#include <cstdio>
+
 namespace partora {
 namespace {
 
@@ -126,35 +128,81 @@ private:
     std::vector<Head> m_heads;  ///< Of the last figure, from the lowest.
 };
 
-void AppendPart(ScoreContent& score, const ImportPart& source)
+/// A part keeps its own clefs; where it ended with the final bar line, the last of the new measures takes it over.
+void LengthenWithRests(Spartito& part, const Spartito& model)
 {
-    PartBuilder(score.parts.AppendPart(std::make_unique<Spartito>(1, source.name))).Build(source);
+    ListaBattute& measures = part.GetMeasures();
+    while (measures.GetCount() < model.GetNumBattute()) {
+        Battuta& measure = measures.AddBattuta(measures.GetCount() + 1);
+        const Intestazione& header = model.GetMeasures().At(measure.Position())->GetIntestazione(0);
+        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
+            measure.GetIntestazione(staff).SetTipoArmatura(header.GetTipoArmatura());
+            measure.GetIntestazione(staff).SetMeter(header.GetMeter());
+        }
+        measure.GetLayer(0).AddFigura(std::make_unique<Pausa>(Kind::PSemibreve));
+    }
 }
 
 }  // namespace
 
-ScoreContent MidiImport::ImportAll()
+Import::Import(Path path) : m_path(std::move(path))
 {
-    Progress progress("Importing...", "", m_transcriber.PartCount());
-    const std::vector<ImportPart> parts =
-        m_transcriber.TranscribeAll([&](int track) { progress.Update(track, Format("Track %d", track)); });
-    ScoreContent score;
-    for (const ImportPart& part : parts) {
-        Count(part, score.parts.GetCount() + 1);
-        AppendPart(score, part);
-    }
-    return score;
+    if (m_path.empty())
+        return;
+    m_file.open(m_path, std::ios::binary);
+    if (!m_file)
+        std::printf("Can NOT Open:  %s \n", m_path.string().c_str());
 }
 
-std::optional<ScoreContent> MidiImport::ImportTrack(int track)
+void MidiImport::SetKey(std::string_view name, bool forced)
 {
-    if (track < 1 || track > m_transcriber.PartCount())
-        return std::nullopt;
-    ScoreContent score;
-    const ImportPart part = m_transcriber.TranscribeTrack(track);
+    m_chosenKey = MidiKey::FromName(name).value_or(MidiKey{});
+    m_keyForced = forced;
+}
+
+bool MidiImport::ReadHeader(bool headerOnly)
+{
+    m_format = static_cast<int>(m_source.GetValue(9, 1));
+    m_trackCount = m_source.GetNumTracks();
+    m_division = m_source.GetDivision();
+    if (headerOnly)
+        return true;
+    m_transcriber.emplace(m_source, m_chosenKey, m_keyForced);
+    m_trackCount = m_transcriber->PartCount() + 1;
+    return true;
+}
+
+void MidiImport::ImportAll()
+{
+    Progress progress("Importing...", "", m_transcriber->PartCount());
+    const std::vector<ImportPart> parts =
+        m_transcriber->TranscribeAll([&](int track) { progress.Update(track, Format("Track %d", track)); });
+    ScoreContent& score = *GetScore();
+    const int kept = score.parts.GetCount();
+    for (const ImportPart& part : parts) {
+        Count(part, score.parts.GetCount() - kept + 1);
+        AddPart(part);
+    }
+    if (parts.empty())
+        return;
+    const Spartito& longest = *score.parts.GetAt(kept);
+    for (int place = 0; place < kept; ++place)
+        LengthenWithRests(*score.parts.GetAt(place), longest);
+}
+
+int MidiImport::ImportTrack(int track)
+{
+    if (track < 1 || track > m_transcriber->PartCount())
+        return 0;
+    const ImportPart part = m_transcriber->TranscribeTrack(track);
     Count(part, track);
-    AppendPart(score, part);
-    return score;
+    AddPart(part);
+    return 1;
+}
+
+void MidiImport::AddPart(const ImportPart& part)
+{
+    PartBuilder(GetScore()->parts.AppendPart(std::make_unique<Spartito>(1, part.name))).Build(part);
 }
 
 void MidiImport::Count(const ImportPart& part, int track)

@@ -1,28 +1,64 @@
-/// Makes a score of a MIDI file. Every failure throws a `MidiError`.
+/// Makes parts of a score from a MIDI file. Every failure throws a `MidiError`.
 #pragma once
 
 #include "core/score/score_content.h"
 #include "midi/import/transcriber.h"
 
+#include <fstream>
+
 namespace partora {
 
-class MidiImport {
+/// What reads parts for a score out of a file of another kind.
+class Import {
 public:
-    /// A chosen key stands for all the key signatures of the file.
-    explicit MidiImport(const Midi_decoder& file, std::optional<MidiKey> chosenKey = {})
-        : m_transcriber(file, chosenKey)
-    {
-    }
+    /// Without a path it holds no file. One that cannot be opened is told on the standard output.
+    explicit Import(Path path = {});
+    virtual ~Import() = default;
+    Import(const Import&) = delete;
+    Import& operator=(const Import&) = delete;
 
-    ScoreContent ImportAll();
-    /// Tracks count from 1, after the conductor's. None when there is no such track.
-    std::optional<ScoreContent> ImportTrack(int track);
+    virtual const Path& GetPath() const { return m_path; }
+    /// The score that the parts are added to. It must outlive the import.
+    virtual void SetScore(ScoreContent& score) { m_score = &score; }
+
+protected:
+    ScoreContent* GetScore() const { return m_score; }
+
+private:
+    Path m_path;
+    std::ifstream m_file;
+    ScoreContent* m_score = nullptr;
+};
+
+/// Its calls come in this order: the key, the source, the header, the score, then the tracks.
+class MidiImport : public Import {
+public:
+    MidiImport() = default;
+
+    /// A key of the import dialog, by its name; a name that no key has is C major. A forced key holds from the first
+    /// measure; any other takes the place of each key that the file names.
+    void SetKey(std::string_view name, bool forced);
+    /// The bytes of the whole file.
+    void SetSource(std::string bytes) { m_source = Midi_decoder(std::move(bytes)); }
+    /// Reads the header; unless `headerOnly`, also the conductor track and the tuning of the durations.
+    bool ReadHeader(bool headerOnly);
+
+    /// A part for each track after the first, appended to the score; the parts of the score that are shorter than
+    /// the longest of them get measures of whole rests up to its length.
+    void ImportAll();
+    /// Tracks count from 1, after the conductor's. 0, with nothing added, when there is no such track.
+    int ImportTrack(int track);
+
+    int GetFormat() const { return m_format; }
+    int GetTrackCount() const { return m_trackCount; }
+    int GetDivision() const { return m_division; }
 
     /// For the user: how many notes of which imported parts no figure could hold. Empty when none were lost.
     std::string UnplacedNotes() const;
 
 private:
     void Count(const ImportPart& part, int track);
+    void AddPart(const ImportPart& part);
 
     struct Shortfall {
         std::string part;
@@ -30,7 +66,13 @@ private:
         std::size_t played;
     };
 
-    Transcriber m_transcriber;
+    Midi_decoder m_source;
+    std::optional<MidiKey> m_chosenKey;
+    bool m_keyForced = false;
+    int m_format = 0;
+    int m_trackCount = 0;
+    int m_division = 0;
+    std::optional<Transcriber> m_transcriber;
     std::vector<Shortfall> m_shortfalls;
 };
 

@@ -15,9 +15,29 @@ constexpr std::size_t kMostMeasuresPerPart = 30'000;
 constexpr std::size_t kMostMeasures = 200'000;
 constexpr int kMostParts = 1000;
 
+/// A file timed in frames of a second counts no quarters. It is read as if a quarter lasted half a second, as it
+/// does in a file that names no tempo: the ticks are doubled so that a quarter holds a whole number of them.
+void CountQuartersOfFrames(Midi_song& song)
+{
+    constexpr int kFramesFlag = 0x8000;
+    constexpr int kDropFrames = 29;
+    if ((song.division & kFramesFlag) == 0)
+        return;
+    const int frames = -static_cast<std::int8_t>(song.division >> 8);
+    const int ticksPerFrame = song.division & 0xFF;
+    if (ticksPerFrame == 0)
+        throw MidiError(kMalformedMidi);
+    song.division = (frames == kDropFrames ? frames + 1 : frames) * ticksPerFrame;
+    for (Midi_track& track : song.tracks) {
+        for (Midi_struct& event : track)
+            event.time *= 2;
+    }
+}
+
 Midi_song ReadTracks(const Midi_decoder& file)
 {
     Midi_song song = file.Decode();
+    CountQuartersOfFrames(song);
     if (file.GetFormat() == SmfFormat::SingleTrack)
         song = Midi_decoder(Midi_file::Convert(SmfFormat::MultiTrack, file).GetBytes()).Decode();
     // The first track only conducts, so one that is alone has to be there twice.
@@ -158,8 +178,9 @@ std::size_t CountStruck(const ImportPart& part)
 
 }  // namespace
 
-Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey)
-    : m_song(ReadTracks(file)), m_grid(m_song.division, ReadMappingCfg()), m_chosenKey(chosenKey)
+Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey, bool keyForced)
+    : m_song(ReadTracks(file)), m_grid(m_song.division, ReadMappingCfg()), m_chosenKey(chosenKey),
+      m_keyForced(keyForced)
 {
     if (PartCount() > kMostParts)
         throw MidiError(kMalformedMidi);
@@ -168,7 +189,7 @@ Transcriber::Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosen
 ImportPart Transcriber::TranscribeTrack(int track) const
 {
     const TrackReader reader(m_song.tracks[track]);
-    const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+    const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey, m_keyForced);
     ImportPart part = reader.EmptyPart();
     PendingNotes pending{reader.Onsets(m_grid.Tolerance())};
 
@@ -202,7 +223,7 @@ std::vector<ImportPart> Transcriber::TranscribeAll(const std::function<void(int 
     }
 
     for (int track = 1; track <= PartCount(); ++track) {
-        const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey);
+        const MeasurePlan plan(m_song, m_song.tracks[track], m_chosenKey, m_keyForced);
         std::vector<ImportMeasure>& measures = parts[track - 1].measures;
         while (measures.size() < longest) {
             measures.push_back(plan.Measure(std::ssize(measures)));

@@ -12,8 +12,8 @@ namespace partora {
 /// Throws a `MidiError` for a file that is malformed, or longer than a score can be.
 class Transcriber {
 public:
-    /// A file of format 0 gives a part for each channel.
-    explicit Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey = {});
+    /// A file of format 0 gives a part for each channel. A forced key holds from the first measure.
+    explicit Transcriber(const Midi_decoder& file, std::optional<MidiKey> chosenKey = {}, bool keyForced = false);
 
     int PartCount() const { return static_cast<int>(m_song.tracks.size()) - 1; }
     /// Tracks count from 1.
@@ -26,6 +26,7 @@ private:
     Midi_song m_song;
     Quantiser m_grid;
     std::optional<MidiKey> m_chosenKey;
+    bool m_keyForced;
 };
 
 }  // namespace partora

@@ -61,13 +61,14 @@ void Midi_player::Stop()
         m_thread.join();
 }
 
-PlayerState Midi_player::PauseResume()
+int Midi_player::PauseResume()
 {
     const std::scoped_lock lock(m_stateLock);
-    if (m_state != PlayerState::Stopped)
-        m_state = m_state == PlayerState::Playing ? PlayerState::Paused : PlayerState::Playing;
+    if (m_state == PlayerState::Stopped)
+        return -1;
+    m_state = m_state == PlayerState::Playing ? PlayerState::Paused : PlayerState::Playing;
     m_stateChanged.notify_all();
-    return m_state;
+    return 0;
 }
 
 PlayerState Midi_player::GetState() const

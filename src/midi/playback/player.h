@@ -21,8 +21,8 @@ public:
 
     /// Answers when the playing thread has ended.
     void Stop();
-    /// Answers the new state. A stopped player stays stopped.
-    PlayerState PauseResume();
+    /// Pauses a playing player and resumes a paused one, answering 0; a stopped one stays stopped and answers -1.
+    int PauseResume();
     /// Turns to `Stopped` by itself at the end of the song.
     PlayerState GetState() const;
 
