@@ -854,6 +854,7 @@ TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)
     EXPECT_EQ(parenthesis(), "~");
     Button(Accidentals, 12);
     EXPECT_EQ(parenthesis(), "}");
+    EXPECT_EQ(FindPalette(Accidentals)->GetColor(), Color::Red);
     ClosePalette(Accidentals);
     OpenPalette(Accidentals);
     EXPECT_EQ(parenthesis(), "}") << "a new palette shows the mode";

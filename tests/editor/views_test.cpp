@@ -235,6 +235,12 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
     Settle();
     EXPECT_EQ(FindPalette(PaletteId::Rests)->GetFrame().GetPosition(), wxPoint(200, 100));
 
+    // Closed, it leaves its place and its direction to the next one.
+    ClosePalette(PaletteId::Rests);
+    KeboMenu::CreateRestsMenu();
+    EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
+    WaitFor([] { return FindPalette(PaletteId::Rests)->GetFrame().GetPosition() == wxPoint(200, 100); });
+
     // Built with its buttons in a column, a palette shows the other handle from the start.
     Palette stacked(GetPalette(PaletteId::Notes), false);
     EXPECT_EQ(stacked.GetItem(0).GetText(), " H");
