@@ -702,6 +702,34 @@ TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
     EXPECT_EQ(FromWx(Views().GetFrames().back()->GetTitle()), "Main Score - TALVO Dezed Ezevuz");
 }
 
+TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
+{
+    struct Pages : ImageScore {
+        void Draw() override {}
+        void FitToWindow() override {}
+        void SetCommand(const EditCommand&) override {}
+        bool LeftDown(GPoint) override { return false; }
+        bool LeftUp(GPoint) override { return false; }
+        void SetMetronome(Kind, bool, int) override {}
+        void Go(Move) override {}
+        void JumpDialog() override {}
+        void GotoMeasure(int) override {}
+        void GoToPage(int) override {}
+        int GetMeasureCount() const override { return 1; }
+        int GetShownMeasure() const override { return 1; }
+        bool LoadPrintView() override { return false; }
+        void Print() override {}
+        void EditPrintParameters() override {}
+    };
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    m_session.fileName.clear();
+    ASSERT_TRUE(Main(&song.package, std::make_unique<Pages>(), 0));
+    EXPECT_EQ(m_session.fileName, "");
+    EXPECT_EQ(Views().GetPackage(), &song.package);
+    EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
+}
+
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
 {
     SongPackage song;
