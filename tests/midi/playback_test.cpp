@@ -93,12 +93,16 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     sequencer.Start(1, 2);
     AwaitEnd(sequencer);
     EXPECT_THAT(events, ElementsAre(NoteStarts, NoteStops, NoteStarts, NoteStops, AllStop));
+    EXPECT_EQ(sequencer.GetPlayedTicks(), 960);
 
     const PlaybackProgress ahead = sequencer.CheckProgress(480);
     EXPECT_EQ(ahead.pace, PlaybackProgress::Pace::Ahead);
     EXPECT_EQ(ahead.perMille, 1200);
     EXPECT_EQ(sequencer.CheckProgress(960).pace, PlaybackProgress::Pace::Behind);
     EXPECT_EQ(sequencer.CheckProgress(100).pace, PlaybackProgress::Pace::Lost);
+    sequencer.SetPlayedTicks(0);
+    sequencer.AddPlayedTicks(100);
+    EXPECT_EQ(sequencer.CheckProgress(100).perMille, 200) << "20 ticks ahead of the 80 expected";
 }
 
 TEST(Playback, HowFarItGotIsKnownWithinALongNote)
