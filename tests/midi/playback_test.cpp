@@ -164,6 +164,23 @@ TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
     EXPECT_EQ(player.GetTempo(), 400'000) << "the file's own";
 }
 
+TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)
+{
+    RecordedOutput output;
+    Midi_internal_player player(FileOf({TrackOf({{0, 480}})}).GetBytes());
+    player.SetSong(Midi_decoder(FileOf({TrackOf({{0, 480, 62}})}).GetBytes()).Decode());
+    player.SetDivision(960);
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 62", "250:80 62")) << "half a quarter";
+    EXPECT_EQ(ErrorOf([&] { player.SetSong({}); }), "No events to play !");
+    player.SetTempo(600'000);
+    EXPECT_EQ(player.GetTempo(), 600'000);
+    player.SetState(PlayerState::Paused);
+    EXPECT_EQ(player.GetState(), PlayerState::Paused);
+    player.SetState(PlayerState::Stopped);
+}
+
 TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)
 {
     setenv("SDL_AUDIODRIVER", "none", 1);
