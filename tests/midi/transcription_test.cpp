@@ -73,6 +73,9 @@ TEST(Transcription, ATrackLastsUntilItsEnd)
         const Midi_decoder file(FileOfHex({"00FF2F00", Format("00903C40 83603C00 %sFF2F00", end)}));
         EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), rhythm) << end;
     }
+    // Some programs write no end of track: the last event ends it.
+    const Midi_decoder unended(FileOfHex({"00FF2F00", "00903C40 83603C00 00903E40 83603E00"}));
+    EXPECT_EQ(Rhythm(Transcriber(unended).TranscribeTrack(1)), "4(60) 4(62) r2");
 }
 
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
