@@ -230,20 +230,23 @@ void ShowSpannerDlg(IntEsteso& spanner)
     const bool printView = CurView().CurViewKind == ViewKind::Print;
     switch (const Kind kind = spanner.GetKind()) {
     case Kind::Legatura:
-    case Kind::LegaturaValore: {
-        auto* dialog = new EditSlurDlg(spanner, CurView().CurLayoutSlot());
-        if (dialog->Init())
-            dialog->Open();
-        else
-            dialog->Destroy();
-        return;
-    }
+    case Kind::LegaturaValore: KeboMenu::EditSlur(spanner); return;
     case Kind::LegatQuadra:
     case Kind::CambioRit: ShowEditTupletDlg(spanner, fullScore, printView, kind == Kind::LegatQuadra); return;
     case Kind::Bend:
     case Kind::Forcella: OpenEditIntervalsDlg(spanner, fullScore, printView); return;
     default: OpenEditHorizontalsDlg(spanner, fullScore, printView, false); return;
     }
+}
+
+int KeboMenu::EditSlur(IntEsteso& slur)
+{
+    auto* dialog = new EditSlurDlg(slur, CurView().CurLayoutSlot());
+    if (!dialog->Init()) {
+        dialog->Destroy();
+        return 1;
+    }
+    return Shown(dialog) ? 1 : 0;
 }
 
 bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet)

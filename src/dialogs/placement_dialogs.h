@@ -17,6 +17,14 @@ bool OpenEditHorizontalsDlg(IntEsteso& spanner, bool fullScore, bool printView, 
 bool OpenEditIntervalsDlg(IntEsteso& spanner, bool fullScore, bool printView);
 /// The dialog of slurs, tuplets, intervals or horizontals, whichever suits the spanner.
 void ShowSpannerDlg(IntEsteso& spanner);
+
+namespace KeboMenu {
+
+/// The slur dialog for a slur or a tie, in the current view's layout slot, beside the score: 1 when it cannot be
+/// made, else whether it is shown.
+int EditSlur(IntEsteso& slur);
+
+}  // namespace KeboMenu
 /// For a tuplet bracket, or without `tuplet` a refrain change.
 bool ShowEditTupletDlg(IntEsteso& spanner, bool fullScore, bool printView, bool tuplet);
 

@@ -151,10 +151,12 @@ void PrintCrossStaffBeams(GPrint& printer, const GruppoNote& group, const BeamEn
     PrintPolygon(printer, {ends.start, ends.end, ends.end + GPoint{0, thickness}, ends.start + GPoint{0, thickness}});
 
     const auto stemOf = [](const Figura& figure) { return static_cast<const Nota&>(figure).GetStemStart().x; };
-    // Stems down stand on the upper staff, and their further levels above the whole beam; stems up below it.
+    // Stems down stand on the upper staff, and their further levels above the whole beam; stems up below it. Each
+    // level is as far from the one before as the levels of a beam on one side are.
     const auto print = [&](int level, int from, int to, const Figura& side) {
         const int direction = static_cast<const Nota&>(side).GetStemLength() > 0 ? 1 : -1;
-        const GPoint start = ends.start - GPoint{0, level * direction * group.GetBeamPitch()};
+        const int pitch = level * group.GetBeamPitch();
+        const GPoint start = ends.start + GPoint{0, direction > 0 ? thickness - pitch : pitch};
         const GPoint left = ends.Along(start, from);
         const GPoint right = ends.Along(start, to);
         const GPoint thick{0, direction * thickness};

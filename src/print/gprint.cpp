@@ -340,7 +340,7 @@ void GPrint::DrawPicture(GPoint lowerLeft, const Picture& picture)
     DrawFitted(lowerLeft, picture.width, picture.height, picture);
 }
 
-void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
+void GPrint::DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture)
 {
     if (picture.pixels.empty() || boxWidth <= 0 || boxHeight <= 0)
         return;
@@ -348,8 +348,9 @@ void GPrint::DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Pic
     const int height = picture.height;
     const double factor = std::min(double(boxWidth) / width, double(boxHeight) / height);
     PrintLine("gsave");
-    PrintLine(lowerLeft.x, "PU", PU{lowerLeft.y + boxHeight - height * factor}, "translate", kEndOfCommand);
-    PrintLine(PU{width * factor}, PU{height * factor}, "scale\n");
+    PrintLine(Fixed{lowerLeft.x}, "PU", Fixed{lowerLeft.y + boxHeight - height * factor}, "PU translate",
+              kEndOfCommand);
+    PrintLine(Fixed{width * factor}, "PU", Fixed{height * factor}, "PU scale\n");
     PrintLine("/picstr", width, "string def");
     PrintLine(Format("%d %d 8 [%d 0 0 -%d 0 %d] {currentfile picstr readhexstring pop} bind image ", width, height,
                      width, height, height));
@@ -374,7 +375,12 @@ void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 
 void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)
 {
-    PrintLine(upperLeft.x, "PU", PU{upperLeft.y - kAscentShare * MeasureText(font, "X").height}, "moveto");
+    ShowBoxLine({double(upperLeft.x), upperLeft.y - kAscentShare * MeasureText(font, "X").height}, text, font);
+}
+
+void GPrint::ShowBoxLine(Corner pen, std::string_view text, const SystemFont& font)
+{
+    PrintLine(Fixed{pen.x}, "PU", Fixed{pen.y}, "PU moveto");
     for (std::size_t sign; (sign = text.find('\\')) != text.npos; text.remove_prefix(std::min(sign + 2, text.size()))) {
         ShowWords(text.substr(0, sign), font);
         if (sign + 1 < text.size())

@@ -108,9 +108,20 @@ public:
     /// A backslash makes the character after it a sign of the music font.
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
 
+    /// A box's lower left corner, which need not fall on a whole unit.
+    struct Corner {
+        Corner(GPoint point) : x(point.x), y(point.y) {}
+        Corner(int left, int bottom) : x(left), y(bottom) {}
+        Corner(double left, double bottom) : x(left), y(bottom) {}
+        double x;
+        double y;
+    };
     /// In grey, with all its pixels, as large as fits into a box without changing its proportions. It
     /// hangs from the upper left corner.
-    void DrawFitted(GPoint lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
+    void DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Picture& picture);
+    /// A line of a text box with its base line from `pen`; a backslash makes the character after it a sign of the
+    /// music font.
+    void ShowBoxLine(Corner pen, std::string_view line, const SystemFont& font);
 
 private:
     /// A number and its unit, " PU".

@@ -4,63 +4,94 @@
 #include "print/print_commands.h"
 #include "print/symbol_print.h"
 
-#include <variant>
-
 namespace partora {
 namespace {
 
-struct Word {
-    GPoint pen;
-    std::string text;
-};
+/// Short of the left edge of the figure that ends it, plus this, an extension ends that no syllable follows.
+constexpr int kBeyondTheLastFigure = 7;
 
-struct Line {
-    GPoint from;
-    GPoint to;
-};
-
+/// Writes what a syllable draws, either its ties alone or all else but them.
 class LyricPrinter : public LyricPainter {
 public:
-    explicit LyricPrinter(GPrint& printer) : m_printer(printer) {}
+    enum class Pass { Ties, Words };
+
+    LyricPrinter(GPrint& printer, Pass pass) : m_printer(printer), m_pass(pass) {}
 
     void DrawWord(GPoint pen, std::string_view word) override
     {
-        if (!word.empty())
-            m_marks.emplace_back(Word{pen, std::string(word)});
+        if (m_pass == Pass::Words && !word.empty())
+            m_printer.PrintLine(PostScriptString(word), pen, "shti", kEndOfCommand);
     }
 
-    void DrawTie(GPoint from, GPoint to) override { m_printer.DrawSlur(Slur(from, to, false)); }
+    void DrawTie(GPoint from, GPoint to) override
+    {
+        if (m_pass == Pass::Ties)
+            m_printer.PrintCurve(Slur(from, to, false), static_cast<int>(LineStyle::Solid));
+    }
 
-    void DrawLine(GPoint from, GPoint to) override { m_marks.emplace_back(Line{from, to}); }
+    /// Left in the path for the next command that strokes: the staff lines of the next part or the lines that begin
+    /// the systems.
+    void DrawLine(GPoint from, GPoint to) override
+    {
+        if (m_pass == Pass::Words)
+            m_printer.DrawLine(from, to);
+    }
+
     /// On paper a line runs from point to point, not over pixels.
     void DrawHyphen(GPoint start, int length) override { DrawLine(start, start + GPoint{length, 0}); }
 
-    /// The ties come first, so that the path of a curve cannot take the hyphens and extender lines along: they are
-    /// left in the path for the next command that strokes, the staff lines of the next part or the lines that begin
-    /// the systems.
-    void PrintMarks()
-    {
-        for (const auto& mark : m_marks) {
-            if (const auto* word = std::get_if<Word>(&mark))
-                m_printer.PrintLine(PostScriptString(word->text), word->pen, "shti", kEndOfCommand);
-            else
-                m_printer.DrawLine(std::get<Line>(mark).from, std::get<Line>(mark).to);
-        }
-    }
-
 private:
     GPrint& m_printer;
-    std::vector<std::variant<Word, Line>> m_marks;
+    Pass m_pass;
 };
 
+bool HasJoinedWords(const Sillaba& syllable)
+{
+    return syllable.text.find('+') != std::string::npos;
+}
+
+/// How far the hyphens or the extender line of the syllable at `index` stop short of the figure that ends it.
+int FindEndOffset(const ListaSillabe& lyrics, std::size_t index)
+{
+    const std::vector<Sillaba>& syllables = lyrics.GetSyllables();
+    const Sillaba& syllable = syllables[index];
+    if (index + 1 < syllables.size() && lyrics.FindByStart(*syllable.end))
+        return syllables[index + 1].HalfWidthForNext();
+    return syllable.end->GetBaseExtents().left - kBeyondTheLastFigure;
+}
+
 }  // namespace
+
+void Print(GPrint& printer, const ListaSillabe& lyrics)
+{
+    LyricPrinter ties(printer, LyricPrinter::Pass::Ties);
+    for (const Sillaba& syllable : lyrics.GetSyllables()) {
+        if (syllable.IsBound() && syllable.GetBaselineY() > 0 && HasJoinedWords(syllable))
+            syllable.DrawElided(syllable.line, ties);
+    }
+    LyricPrinter words(printer, LyricPrinter::Pass::Words);
+    const std::vector<Sillaba>& syllables = lyrics.GetSyllables();
+    for (std::size_t index = 0; index < syllables.size(); ++index) {
+        const Sillaba& syllable = syllables[index];
+        if (!syllable.IsBound())
+            continue;
+        if (syllable.IsExtended()) {
+            if (syllable.GetHeadPiece())
+                syllable.DrawExtension(FindEndOffset(lyrics, index), words);
+        } else if (syllable.GetBaselineY() >= 0) {
+            syllable.DrawText(syllable.line, words);
+        }
+    }
+}
 
 void PrintLyrics(GPrint& printer, const Spartito& part)
 {
     printer.SetColor(Color::Black);
-    LyricPrinter lyrics(printer);
-    part.GetLyrics().Draw(part.Systems(), lyrics);
-    lyrics.PrintMarks();
+    const ListaSillabe& lyrics = part.GetLyrics();
+    if (lyrics.IsEmpty())
+        return;
+    lyrics.Layout(part.Systems());
+    Print(printer, lyrics);
 }
 
 }  // namespace partora

@@ -1,26 +1,56 @@
 #include "print/page_boxes.h"
 
+#include "base/text.h"
+#include "core/graphics/gscreen.h"
 #include "core/score/score_services.h"
 
 namespace partora {
 namespace {
 
-void PrintPicture(GPrint& printer, const CasellaImg& box)
+/// Between the box's top and the base line of its first line, less the height of a line.
+constexpr int kFirstBaseLine = 5;
+
+/// A place of the page in drawing units, in the box's own precision.
+double ToUnits(float place)
 {
-    constexpr int kPixelsPerUnit = 4;
-    constexpr int kMostPixels = 5000;
-    if (box.width <= 0 || box.height <= 0)
-        return;
-    const double factor = std::min<double>(kPixelsPerUnit, double{kMostPixels} / std::max(box.width, box.height));
-    WithPictureFile(box.GetContent(), [&](const Path& file) {
-        const auto picture = Use<ScorePackage>().ReadPicture(file, static_cast<int>(box.width * factor),
-                                                             static_cast<int>(box.height * factor));
-        if (picture)
-            printer.DrawFitted(box.GetCorner(), box.width, box.height, *picture);
-    });
+    return place / Screen().GetZoom();
 }
 
 }  // namespace
+
+/// Each line at the box's left or right edge or centred in it, measured without the backslashes that announce signs
+/// of the music font. The lines are a line of the whole text apart, its height as the screen measures it in one line.
+void Print(GPrint& printer, const CasellaTxt& box)
+{
+    const std::string text = box.GetContent();
+    if (text.empty())
+        return;
+    const SystemFont font = box.GetFont();
+    const double left = ToUnits(box.x);
+    const double top = ToUnits(box.y);
+    const int height = MeasureText(font, ReplaceAll(text, "\n", "")).height;
+    double drop = 0;
+    for (const std::string_view line : SplitLines(text)) {
+        const int spare = box.width - MeasureText(font, ReplaceAll(line, "\\", "")).width;
+        const int shift = box.alignment == Alignment::Left ? 0 : box.alignment == Alignment::Right ? spare : spare / 2;
+        printer.ShowBoxLine({left + shift, top - drop - height + kFirstBaseLine}, line, font);
+        drop += height;
+    }
+}
+
+/// The picture at all its pixels, standing on the box's upper edge and as large as fits into it. Pictures are read
+/// now, whether or not the box was shown; one that cannot be is left out.
+void Print(GPrint& printer, const CasellaImg& box)
+{
+    if (box.width <= 0 || box.height <= 0)
+        return;
+    WithPictureFile(box.GetContent(), [&](const Path& file) {
+        constexpr int kAllPixels = -1;
+        const auto picture = Use<ScorePackage>().ReadPicture(file, kAllPixels, kAllPixels);
+        if (picture)
+            printer.DrawFitted({ToUnits(box.x), ToUnits(box.y)}, box.width, box.height, *picture);
+    });
+}
 
 void PrintPagina(GPrint& printer, const ListaPagine& pages, int page)
 {
@@ -29,9 +59,9 @@ void PrintPagina(GPrint& printer, const ListaPagine& pages, int page)
         return;
     for (Casella& box : *boxes) {
         if (const auto* image = dynamic_cast<const CasellaImg*>(&box))
-            PrintPicture(printer, *image);
-        else
-            box.Draw();
+            Print(printer, *image);
+        else if (const auto* words = dynamic_cast<const CasellaTxt*>(&box))
+            Print(printer, *words);
     }
 }
 

@@ -6,7 +6,9 @@
 
 namespace partora {
 
-/// Pictures are loaded now, at the printer's resolution; one that cannot be is left out.
+/// Every box of that page, in the page's order; nothing when there is no such page.
 void PrintPagina(GPrint& printer, const ListaPagine& pages, int page);
+void Print(GPrint& printer, const CasellaTxt& box);
+void Print(GPrint& printer, const CasellaImg& box);
 
 }  // namespace partora

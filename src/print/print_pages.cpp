@@ -78,7 +78,9 @@ public:
                 PrintPartPage(*part, number);
             else
                 PrintScorePage(number);
-            if (range.end <= range.first || range.end > CountMeasures())
+            const bool remain =
+                m_score.GetViewedPart() ? m_measuresRemain : range.end > range.first && range.end <= CountMeasures();
+            if (!remain)
                 return;
         }
     }
@@ -101,20 +103,33 @@ private:
         m_printer.BeginPage(number);
         PrintPagina(m_printer, m_score.GetViewedSetup().pages, m_score.range->page);
         BeginMusic();
-        for (const Spartito* part : m_score.GetViewedParts()) {
-            PrintStaves(*part);
-            if (IsEmpty())
-                PrintEmptyMeasures(*part);
-            else
-                PrintMusic(*part);
-            PrintName(*part);
-        }
-        PrintSystemFrames();
+        PrintPage(m_score.parts);
         EndMusic();
         PrintFooter(number);
         // The next page of the score starts in the music font, as the prolog left it.
         m_printer.PrintLine("setmusicfont ");
         m_printer.EndPage();
+    }
+
+    /// The current page of the full score: each part that it shows, in the list's order, then the lines that join the
+    /// parts of each system, and the brackets.
+    void PrintPage(const ListaSpartiti& parts)
+    {
+        for (const Spartito& part : parts) {
+            if (part.shown)
+                PrintPage(part);
+        }
+        PrintSystemFrames();
+    }
+
+    /// One part on the current page of the full score: its staves, its measures, what lies over them, its name.
+    void PrintPage(const Spartito& part)
+    {
+        PrintStaves(part);
+        PrintShown(part.GetMeasures());
+        if (!IsEmpty())
+            PrintSpannersAndLyrics(part);
+        PrintName(part);
     }
 
     /// The staves and the lines that begin the systems, then what lies over the measures (page boxes, spanners,
@@ -133,12 +148,7 @@ private:
             BeginMusic();
             PrintSpannersAndLyrics(part);
         }
-        // The measures of a part shown alone start in the music font.
-        print::ResetFont(m_printer, print::Ending::Blank);
-        if (IsEmpty())
-            PrintEmptyMeasures(part);
-        else
-            PrintMeasures(part);
+        m_measuresRemain = PrintPage(part.GetMeasures());
         EndMusic();
         PrintFooter(number);
         m_printer.EndPage();
@@ -164,45 +174,60 @@ private:
         for (const System& system : part.Systems()) {
             for (int staff = 0; staff < part.GetNumPentagrammi(); ++staff) {
                 const GPoint origin = system.origin - GPoint{0, part.GetStaffDepth(staff, system)};
-                WarnIfOutside(origin);
-                m_staves.Print({origin, system.length, part.GetStaff(staff).GetLines()}, index++);
+                Print(part.GetStaff(staff), origin, system.length, index++);
             }
         }
     }
 
-    void PrintEmptyMeasures(const Spartito& part)
+    /// The lines of one staff of a system, `index` counting the staves of its part on the page; a warning the first
+    /// time a staff begins left of the margin or below the paper.
+    void Print(const Pentagramma& staff, GPoint origin, int length, int index)
     {
-        for (const System& system : part.Systems()) {
-            for (Battuta* measure : system.GetMeasures()) {
-                std::vector<int> staves;
-                for (int staff = 0; staff < measure->GetNumPentagrammi(); ++staff) {
-                    Print(m_printer, measure->GetIntestazione(staff));
-                    staves.push_back(measure->GetIntestazione(staff).GetPos().y);
-                }
-                Print(m_printer, measure->GetBarra(), staves);
+        WarnIfOutside(origin);
+        m_staves.Print({origin, length, staff.GetLines()}, index);
+    }
+
+    /// The measures that the systems of the page show, on the full score's page.
+    void PrintShown(const ListaBattute& measures)
+    {
+        for (const Spartito& part : m_score.parts) {
+            if (&part.GetMeasures() != &measures)
+                continue;
+            for (const System& system : part.Systems()) {
+                for (Battuta* measure : system.GetMeasures())
+                    PrintMeasure(*measure);
             }
         }
     }
 
-    void PrintMusic(const Spartito& part)
+    /// The measures of the page of a part shown alone, which start in the music font. True while measures remain
+    /// for the next page.
+    bool PrintPage(const ListaBattute& measures)
     {
-        PrintMeasures(part);
-        PrintSpannersAndLyrics(part);
+        print::ResetFont(m_printer, print::Ending::Blank);
+        PrintShown(measures);
+        const ViewRange& range = *m_score.range;
+        return range.end > range.first && range.end <= measures.GetCount();
     }
 
-    void PrintMeasures(const Spartito& part)
+    /// In empty pages, only its staff headers and bar line.
+    void PrintMeasure(Battuta& measure)
     {
-        for (const System& system : part.Systems()) {
-            for (Battuta* measure : system.GetMeasures())
-                Print(m_printer, *measure);
+        if (!IsEmpty())
+            return partora::Print(m_printer, measure);
+        std::vector<int> staves;
+        for (int staff = 0; staff < measure.GetNumPentagrammi(); ++staff) {
+            partora::Print(m_printer, measure.GetIntestazione(staff));
+            staves.push_back(measure.GetIntestazione(staff).GetPos().y);
         }
+        partora::Print(m_printer, measure.GetBarra(), staves);
     }
 
     void PrintSpannersAndLyrics(const Spartito& part)
     {
         for (const Handle<IntEsteso>& spanner : part.GetSpanners().GetShown()) {
             if (spanner)
-                Print(m_printer, *spanner);
+                partora::Print(m_printer, *spanner);
         }
         PrintLyrics(m_printer, part);
     }
@@ -270,6 +295,7 @@ private:
     const PrintJobSettings& m_settings;
     const PrintParams& m_format;
     StaffPrinter m_staves;
+    bool m_measuresRemain = false;
     bool m_warnedOfMargin = false;
     bool m_warnedOfFoot = false;
 };

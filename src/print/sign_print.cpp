@@ -44,30 +44,6 @@ void PrintDots(GPrint& printer, const PuntoValore& dots)
     ShowGlyphs(printer, dots.GetShownPos() - GPoint{0, 1}, std::string(dots.GetCount(), kDot.code), kDot.font);
 }
 
-void PrintStemStrokes(GPrint& printer, const Suddivisione& strokes)
-{
-    constexpr int kDrops[] = {9, 12, 6, 15};
-    for (int stroke = 0; stroke < strokes.GetStrokes(); ++stroke) {
-        const int drop = stroke < std::ssize(kDrops) ? kDrops[stroke] : 3;
-        ShowGlyph(printer, strokes.GetShownPos() - GPoint{0, 2 + drop}, kStemStroke);
-    }
-}
-
-void PrintArpeggio(GPrint& printer, const Arpeggio& arpeggio)
-{
-    constexpr int kPitch = 10;
-    const int count = arpeggio.GetLength() / kPitch;
-    const GPoint at = arpeggio.GetShownPos();
-    for (int i = 0; i < count; ++i) {
-        Glyph element = kArpeggioWave;
-        if (arpeggio.GetDirection() == ArpeggioDirection::Up && i == count - 1)
-            element = kArpeggioTop;
-        if (arpeggio.GetDirection() == ArpeggioDirection::Down && i == 0)
-            element = kArpeggioBottom;
-        ShowGlyph(printer, {at.x + GetMetrics(kArpeggioWave).ref.x, at.y + kPitch * i - kPitch}, element);
-    }
-}
-
 /// From the small music font, where the breath mark is drawn for paper; placed as the screen's.
 void PrintBreath(GPrint& printer, const Indicazione& breath)
 {
@@ -164,9 +140,35 @@ void PrintOrnament(GPrint& printer, const Abbellimento& ornament)
         PrintAccidental(printer, *above);
 }
 
+}  // namespace
+
+void Print(GPrint& printer, const Suddivisione& strokes)
+{
+    constexpr int kDrops[] = {9, 12, 6, 15};
+    for (int stroke = 0; stroke < strokes.GetStrokes(); ++stroke) {
+        const int drop = stroke < std::ssize(kDrops) ? kDrops[stroke] : 3;
+        ShowGlyph(printer, strokes.GetShownPos() - GPoint{0, 2 + drop}, kStemStroke);
+    }
+}
+
+void Print(GPrint& printer, const Arpeggio& arpeggio)
+{
+    constexpr int kPitch = 10;
+    const int count = arpeggio.GetLength() / kPitch;
+    const GPoint at = arpeggio.GetShownPos();
+    for (int i = 0; i < count; ++i) {
+        Glyph element = kArpeggioWave;
+        if (arpeggio.GetDirection() == ArpeggioDirection::Up && i == count - 1)
+            element = kArpeggioTop;
+        if (arpeggio.GetDirection() == ArpeggioDirection::Down && i == 0)
+            element = kArpeggioBottom;
+        ShowGlyph(printer, {at.x + GetMetrics(kArpeggioWave).ref.x, at.y + kPitch * i - kPitch}, element);
+    }
+}
+
 /// A fretboard of strings 7 and frets 8 units apart, with the nut or the position of its top fret, a dot on each
 /// fingered string, the finger below it, the barre and the name above.
-void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
+void Print(GPrint& printer, const DitaCorde& diagram)
 {
     constexpr int kStringPitch = 7;
     constexpr int kFretPitch = 8;
@@ -228,8 +230,6 @@ void PrintChordDiagram(GPrint& printer, const DitaCorde& diagram)
     ResetFont(printer);
 }
 
-}  // namespace
-
 void Print(GPrint& printer, const Indicazione& sign)
 {
     if (const auto* word = std::ranges::find(kWords, sign.GetKind(), &WordSign::kind); word != std::end(kWords))
@@ -238,14 +238,14 @@ void Print(GPrint& printer, const Indicazione& sign)
     switch (sign.GetSlot()) {
     case SignSlot::Accidental: return PrintAccidental(printer, static_cast<const Alterazione&>(sign));
     case SignSlot::Dots: return PrintDots(printer, static_cast<const PuntoValore&>(sign));
-    case SignSlot::StemStrokes: return PrintStemStrokes(printer, static_cast<const Suddivisione&>(sign));
-    case SignSlot::Arpeggio: return PrintArpeggio(printer, static_cast<const Arpeggio&>(sign));
+    case SignSlot::StemStrokes: return Print(printer, static_cast<const Suddivisione&>(sign));
+    case SignSlot::Arpeggio: return Print(printer, static_cast<const Arpeggio&>(sign));
     case SignSlot::Breath: return PrintBreath(printer, sign);
     case SignSlot::Fingering:
     case SignSlot::StringNumber: return PrintSmallGlyph(printer, sign);
     case SignSlot::Text:
     case SignSlot::Annotation: return PrintFigureText(printer, static_cast<const FigureText&>(sign));
-    case SignSlot::ChordDiagram: return PrintChordDiagram(printer, static_cast<const DitaCorde&>(sign));
+    case SignSlot::ChordDiagram: return Print(printer, static_cast<const DitaCorde&>(sign));
     case SignSlot::Ornament: return PrintOrnament(printer, static_cast<const Abbellimento&>(sign));
     default: break;
     }

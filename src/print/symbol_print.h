@@ -11,14 +11,18 @@ namespace partora {
 
 class Battuta;
 class Barra;
+class Arpeggio;
+class DitaCorde;
 class Figura;
 class GruppoNote;
 class Indicazione;
 class IntEsteso;
 class Layer;
 class Legatura;
+class ListaSillabe;
 struct Segm;
 class Spartito;
+class Suddivisione;
 class Intestazione;
 class Tempo;
 
@@ -34,12 +38,21 @@ void Print(GPrint& printer, const Tempo& time);
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
+/// Its waves from the foot up, with its arrow at the top or the foot.
+void Print(GPrint& printer, const Arpeggio& arpeggio);
+/// The strokes across a stem that shorten its note into a tremolo.
+void Print(GPrint& printer, const Suddivisione& strokes);
+/// A fretboard with the chord's name above it.
+void Print(GPrint& printer, const DitaCorde& diagram);
 /// Each of its segments on the page of the current view.
 void Print(GPrint& printer, IntEsteso& spanner);
 /// One system's segment of a slur or a tie.
 void PrintSegm(GPrint& printer, const Legatura& slur, const Segm& segment);
-/// The lyrics of the part on the systems of the page.
+/// The lyrics of the part on the systems of the page: laid out, then printed.
 void PrintLyrics(GPrint& printer, const Spartito& part);
+/// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
+/// with their hyphens and extender lines.
+void Print(GPrint& printer, const ListaSillabe& lyrics);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 

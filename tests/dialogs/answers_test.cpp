@@ -195,6 +195,15 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
+TEST_F(DialogAnswers, TheSlurCommandShowsTheSlurDialogBesideTheScore)
+{
+    score.Write("C5/4 D5 E5 F5");
+    IntEsteso* slur =
+        score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2));
+    EXPECT_EQ(KeboMenu::EditSlur(*slur), 1);
+    Opened("EditSlurDialog").Click("buttonCancel");
+}
+
 TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
 {
     ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));

@@ -40,6 +40,11 @@ struct Answers : EditorDialogs {
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
     std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
+    std::optional<ChordShape> RunTablatureDlg(const Path& file) override
+    {
+        chordsFile = file;
+        return chord;
+    }
     std::vector<int> ChooseParts(int most, const std::string& title) override
     {
         asked.push_back(title + " " + std::to_string(most));
@@ -48,6 +53,8 @@ struct Answers : EditorDialogs {
 
     std::vector<int> chosen;
     std::vector<std::string> asked;
+    std::optional<ChordShape> chord;
+    Path chordsFile;
 };
 
 struct DeclaredSymbols : FormattingRules {
@@ -405,6 +412,18 @@ TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
                              K::EditLyric,
                              K::HideLyric,
                              K::SelectLyric,
+                             K::CycleStemMode,
+                             K::TimeSignature,
+                             K::KeySignature,
+                             K::Dynamics,
+                             K::FretBoards,
+                             K::GenericRest,
+                             K::RepeatMeasure,
+                             K::Tuplets,
+                             K::Tremolo,
+                             K::Suddivisione,
+                             K::PartName,
+                             K::CycleMuteKind,
                              K::Orchestration,
                              K::Metronome,
                              K::CreateRefrainsMenu,
@@ -440,6 +459,425 @@ TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
     EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Joining Parts - Selection 3"));
     ASSERT_EQ(m_score.parts.GetCount(), 1) << "two parts are enough to join";
     EXPECT_EQ(m_score.parts.GetFirst()->GetNumPentagrammi(), 2);
+}
+
+/// A button's face: its characters and their font, or none for a drawn face.
+struct Face {
+    std::string text;
+    FontSlot font = FontSlot::None;
+};
+
+/// Characters of the palette font, by their codes.
+Face G(std::initializer_list<int> codes)
+{
+    std::string text;
+    for (const int code : codes)
+        text += static_cast<char>(code);
+    return {text, FontSlot::Music2};
+}
+Face G(int code)
+{
+    return G({code});
+}
+Face G(const char* text)
+{
+    return {text, FontSlot::Music2};
+}
+Face T(const char* text)
+{
+    return {text, FontSlot::Text};
+}
+const Face kDrawn;
+
+enum class Scope { All, Cur };
+enum class Marker { On, Off };
+
+struct ButtonRow {
+    PaletteId palette;
+    int item;
+    Face face;
+    int group;
+    const char* prompt;
+    const char* sent;
+    Scope scope;
+    Marker after = Marker::Off;
+};
+
+using enum Scope;
+using enum Marker;
+
+// Layer 3, stems up, head 18, dotted lines, chords automatic; fingering style 2; the numbers typed are 4.
+// clang-format off
+const ButtonRow kButtonRows[] = {
+    {Notes, 1, G(184), 0, " Breve: Select Note position", "99 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 2, G("w"), 0, " Whole note: Select Note position", "100 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 3, G("h"), 0, " Half note: Select Note position", "101 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 4, G("q"), 0, " Quarter note: Select Note position", "102 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 5, G("e"), 0, " 8th note: Select Note position", "103 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 6, G("x"), 0, " 16th note: Select Note position", "104 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 7, G("d"), 0, " 32th note: Select Note position", "105 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 8, G("r"), 0, " 64th note: Select Note position", "106 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 9, G(185), 0, " 128th note: Select Note position", "107 5 2 1=3 2=1 3=2 8=18", All, On},
+    {Notes, 10, T("Anch"), 0, " Anchorage: Select position", "119 5 2 1=3", All},
+
+    {Rests, 1, G("0"), 0, " Four Measures: Select Rest position", "108 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 2, G("/"), 0, " Two Measures: Select Rest position", "109 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 3, G(140), 0, " Whole Rest: Select Rest position", "110 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 4, G(222), 0, " Half Rest: Select Rest position", "111 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 5, G(215), 0, " Quarter Rest: Select Rest position", "112 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 6, G(132), 0, " 8th Rest: Select Rest position", "113 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 7, G(137), 0, " 16th Rest: Select Rest position", "114 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 8, G(249), 0, " 32nd Rest: Select Rest position", "115 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 9, G(147), 0, " 64th Rest: Select Rest position", "116 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 10, G("K"), 0, " 128th Rest: Select Rest position", "117 5 2 1=3 2=1 3=2", All, On},
+    {Rests, 11, G("L"), 0, " Generic Rest: Select position", "118 5 2 1=1 7=4 4", All},
+    {Rests, 12, G("U"), 18, " Fermata Med: Select Note or Rest", "177 6 4 0=1", All},
+    {Rests, 13, G(173), 18, " Fermata Long: Select Note or Rest", "178 6 4 0=1", Cur},
+    {Rests, 14, G(175), 18, " Fermata Short: Select Note or Rest", "179 6 4 0=1", Cur},
+
+    {Accidentals, 1, G(177), 0, " Sharp1Q: Select Note or Ornament", "231 6 6 0=1", All},
+    {Accidentals, 2, G("#"), 0, " Sharp: Select Note or Ornament", "230 6 6 0=1", All},
+    {Accidentals, 3, G(178), 0, " Sharp3Q: Select Note or Ornament", "232 6 6 0=1", All},
+    {Accidentals, 4, G(200), 0, " Flat1Q: Select Note or Ornament", "234 6 6 0=1", All},
+    {Accidentals, 5, G("b"), 0, " Flat: Select Note or Ornament", "233 6 6 0=1", All},
+    {Accidentals, 6, G(201), 0, " Flat3Q: Select Note or Ornament", "235 6 6 0=1", All},
+    {Accidentals, 7, G("n"), 0, " Natural: Select Note or Ornament", "236 6 6 0=1", All},
+    {Accidentals, 8, G(154), 0, " Double Sharp: Select Note or Ornament", "239 6 6 0=1", All},
+    {Accidentals, 9, G(167), 0, " Double Flat: Select Note or Ornament", "240 6 6 0=1", All},
+    {Accidentals, 10, G("s"), 0, " Natural1q: Select Note or Ornament", "237 6 6 0=1", Cur},
+    {Accidentals, 11, G("t"), 0, " Natural3q: Select Note or Ornament", "238 6 6 0=1", Cur},
+
+    {Augmentations, 1, G("Q ."), 0, " 1 Dot: Select Note or Rest", "174 6 4", All},
+    {Augmentations, 2, G("Q . ."), 0, " 2 Dots: Select Note or Rest", "175 6 4", All},
+    {Augmentations, 3, G("Q . . ."), 0, " 3 Dots: Select Note or Rest", "176 6 4", All},
+    {Augmentations, 4, G("*"), 0, " Tie up: Select Note", "55 6 4 0=3 3=1", All},
+
+    {SmallNotes, 1, kDrawn, 0, " Note->Small Note: Select Note", "255 6 4", All},
+    {SmallNotes, 2, kDrawn, 0, " Small Note->Note: Select small Note", "256 6 4 0=1", All},
+    {SmallNotes, 3, kDrawn, 0, " 8th Note->Acciaccatura: Select Note", "257 6 5", All},
+
+    {Beaming, 1, kDrawn, 0, " Notes->Beamed Notes: Select a set of consecutive figures", "78 3 0 0=3 3=1", All},
+    {Beaming, 2, kDrawn, 0, " Beamed Notes->Notes: Select a Beam", "79 6 7", All},
+    {Beaming, 3, G("$"), 0, " Tuplets: Select Figures", "60 4 4 0=3 1=4 3=1", All},
+
+    {Repeats, 1, G("y"), 0, " Time Repeat: Select Figure position", "120 5 3 1=1", All},
+    {Repeats, 2, G("|"), 0, " Repeat Half Measure: Select Figure position", "122 5 3 1=1", All},
+    {Repeats, 3, G(160), 0, " Single Rep.: Select Measure", "90 6 3", Cur},
+    {Repeats, 4, G("z"), 0, " Repeat Measure: Select a Measure", "121 5 3 1=1 7=4 4", Cur},
+    {Repeats, 5, G(":"), 19, " Suddivisione Nota: Select Note", "258 6 5 0=4", All},
+
+    {Clefs, 1, kDrawn, 0, " Clef Treble: Select Measure", "123 6 2 1=3", All},
+    {Clefs, 2, kDrawn, 0, " Clef Bass: Select Measure", "126 6 2 1=3", All},
+    {Clefs, 3, kDrawn, 0, " Clef Baritone: Select Measure", "130 6 2 1=3", All},
+    {Clefs, 4, kDrawn, 0, " Clef Tenor: Select Measure", "131 6 2 1=3", All},
+    {Clefs, 5, kDrawn, 0, " Clef Tenor 8up: Select Measure", "132 6 2 1=3", Cur},
+    {Clefs, 6, kDrawn, 0, " Clef Alto: Select Measure", "133 6 2 1=3", All},
+    {Clefs, 7, kDrawn, 0, " MezzoSoprano: Select Measure", "134 6 2 1=3", All},
+    {Clefs, 8, kDrawn, 0, " Soprano: Select Measure", "135 6 2 1=3", All},
+    {Clefs, 9, kDrawn, 0, " Clef Treble 8va: Select Measure", "124 6 2 1=3", Cur},
+    {Clefs, 10, kDrawn, 0, " Clef Treble 8vb: Select Measure", "125 6 2 1=3", Cur},
+    {Clefs, 11, kDrawn, 0, " Clef Bass 8vb: Select Measure", "127 6 2 1=3", All},
+    {Clefs, 12, kDrawn, 0, " Clef Bass 8va: Select Measure", "128 6 2 1=3", Cur},
+    {Clefs, 13, kDrawn, 0, " Clef Tablature: Select Measure", "138 6 2 1=3", Cur},
+    {Clefs, 14, kDrawn, 0, " Clef Percussion Box: Select Measure", "136 6 2 1=3", Cur},
+    {Clefs, 15, kDrawn, 0, " Clef Percus 2 Lines: Select Measure", "137 6 2 1=3", Cur},
+    {Clefs, 16, kDrawn, 0, " Clef Empty: Select Measure", "139 6 2 1=3", Cur},
+    {Clefs, 17, kDrawn, 0, " Clef Basso Old: Select Measure", "129 6 2 1=3", Cur},
+
+    {Barlines, 1, G(159), 0, " Single: Select Measure", "82 6 3 0=2", Cur},
+    {Barlines, 2, G(145), 0, " Double: Select Measure", "83 6 3", All},
+    {Barlines, 3, G(139), 0, " Final Barline: Select Measure", "87 6 3", All},
+    {Barlines, 4, G(236), 0, " Start Rit.: Select Measure", "84 6 3", All},
+    {Barlines, 5, G(130), 0, " End Ref.: Select Measure", "85 6 3", All},
+    {Barlines, 6, G(220), 0, " Start-End Ref.: Select Measure", "86 6 3", All},
+    {Barlines, 7, G(164), 0, " Invisible Barline: Select Measure", "88 6 3", Cur},
+
+    {Brackets, 1, T(" Nam"), 0, " Part name: Select the part", "71 6 1 4", Cur},
+    {Brackets, 2, G(194), 0, " Brace Bracket: Select Parts", "4 4 1", All},
+    {Brackets, 3, G(190), 0, " Square Bracket: Select parts", "5 4 1", All},
+
+    {Horizontals, 1, G("{"), 8, " Slur: Select Notes", "54 4 4 0=3 3=1 4=1 7=2", All},
+    {Horizontals, 2, G(193), 9, " Crescendo: Select Figures", "56 4 4 0=3 3=1 4=1 7=2", All},
+    {Horizontals, 3, G(195), 9, " Diminuendo: Select Figures", "57 4 4 0=3 3=1 4=1 7=2", All},
+    {Horizontals, 4, T("8va"), 10, " Change 8va: Select Figures", "62 4 4 0=3 3=1", All},
+    {Horizontals, 5, T("8ba"), 10, " Change 8ba: Select Figures", "63 4 4 0=3 3=1", All},
+    {Horizontals, 6, T("15ma"), 10, " Change 15ma: Select Figures", "64 4 4 0=3 3=1", All},
+    {Horizontals, 7, T("15ba"), 10, " Change 15ba: Select Figures", "65 4 4 0=3 3=1", All},
+    {Horizontals, 8, G("'"), 11, " Arrow: Select Figures", "58 4 4 0=3 3=1 4=1", All},
+    {Horizontals, 9, G(212), 11, " Wave: Select Figures", "59 4 4 0=3 3=1 4=1", All},
+    {Horizontals, 10, T("Bend"), 12, " Bend: Select Figures", "68 4 4 0=3 3=1 4=1 7=2", All},
+
+    {Expressions, 1, kDrawn, 0, " Staccato: Select Note", "271 6 5 0=1", All},
+    {Expressions, 2, kDrawn, 0, " Accent: Select Note", "268 6 5 0=1", All},
+    {Expressions, 3, kDrawn, 0, " Martellato: Select Note", "269 6 5 0=1", All},
+    {Expressions, 4, kDrawn, 0, " Sforzato: Select Note", "267 6 5 0=1", All},
+    {Expressions, 5, kDrawn, 0, " Tenuto: Select Note", "265 6 5 0=1", All},
+    {Expressions, 6, kDrawn, 0, " Martellato dolce: Select Note", "270 6 5 0=1", All},
+    {Expressions, 7, kDrawn, 0, " Punto allungato: Select Note", "266 6 5 0=1", All},
+
+    {Ornaments, 1, G(235), 0, " Trill: Select Note", "242 6 5 0=1", All},
+    {Ornaments, 2, G({235, 230}), 0, " Trill-: Select Figures", "67 4 4 0=3 3=1 4=1", All},
+    {Ornaments, 3, kDrawn, 0, " Gruppetto Sup: Select Note", "245 6 5 0=1", All},
+    {Ornaments, 4, kDrawn, 0, " Gruppetto Inf: Select Note", "249 6 5 0=1", All},
+    {Ornaments, 5, kDrawn, 0, " Gruppetto Sup: Select Note", "247 6 5 0=1", Cur},
+    {Ornaments, 6, kDrawn, 0, " Gruppetto Sup: Select Note", "248 6 5 0=1", Cur},
+    {Ornaments, 9, kDrawn, 0, " Mordente Sup: Select Note", "251 6 5 0=1", All},
+    {Ornaments, 10, kDrawn, 0, " Mordente Inf: Select Note", "253 6 5 0=1", All},
+    {Ornaments, 11, kDrawn, 0, " Mordente Doppio Sup: Select Note", "252 6 5 0=1", All},
+    {Ornaments, 12, kDrawn, 0, " Mordente Doppio Inf: Select Note", "254 6 5 0=1", All},
+    {Ornaments, 13, kDrawn, 0, " Tremolo: Select Note", "241 6 5 0=4", All},
+    {Ornaments, 14, kDrawn, 0, " Glissato: Select Note", "243 6 5 0=1", All},
+    {Ornaments, 15, kDrawn, 0, " Gliss-wave: Select Note", "244 6 5 0=1", Cur},
+    {Ornaments, 16, G("-"), 0, " Arpeggio: Select Chord", "285 6 5", All},
+    {Ornaments, 17, G("o"), 0, " Arpeggio Up: Select Chord", "286 6 5", Cur},
+    {Ornaments, 18, G("p"), 0, " Arpeggio Down: Select Chord", "287 6 5", Cur},
+
+    {Fingering, 1, T(" 0"), 0, " 0: Select Note", "259 6 6 0=1 1=2", Cur},
+    {Fingering, 2, T(" 1"), 0, " Finger 1: Select Note", "260 6 6 0=1 1=2", All},
+    {Fingering, 3, T(" 2"), 0, " Finger 2: Select Note", "261 6 6 0=1 1=2", All},
+    {Fingering, 4, T(" 3"), 0, " Finger 3: Select Note", "262 6 6 0=1 1=2", All},
+    {Fingering, 5, T(" 4"), 0, " Finger 4: Select Note", "263 6 6 0=1 1=2", All},
+    {Fingering, 6, T(" 5"), 0, " Finger 5: Select Note", "264 6 6 0=1 1=2", All},
+
+    {Mutes, 2, T("Con"), 0, " Mute On: Select Note", "277 6 5 0=1", All},
+    {Mutes, 3, T("Via"), 0, " Mute OFF: Select Note", "274 6 5 0=1", All},
+
+    {Harmonics, 1, G(202), 0, " Harmonics Strings: Select Note", "279 6 5 0=1", All},
+    {Harmonics, 2, G(203), 0, " Harmonics Brass: Select Note", "280 6 5 0=1", All},
+
+    {BreathGlass, 1, G(","), 22, " Take Breath: Select Space", "284 6 0", All},
+    {BreathGlass, 2, G(255), 23, " Glasses:Select Note or Rest or Space", "180 6 4 0=1", All},
+
+    {Strings, 1, T(" 0."), 0, " String0: Select Note", "222 6 5 0=1", All},
+    {Strings, 2, T(" I."), 0, " String1: Select Note", "223 6 5 0=1", All},
+    {Strings, 3, T(" II."), 0, " String2: Select Note", "224 6 5 0=1", All},
+    {Strings, 4, T(" III."), 0, " String3: Select Note", "225 6 5 0=1", All},
+    {Strings, 5, T(" IV."), 0, " String4: Select Note", "226 6 5 0=1", All},
+    {Strings, 6, T(" V."), 0, " String5: Select Note", "227 6 5 0=1", All},
+    {Strings, 7, T(" VI."), 0, " String6: Select Note", "228 6 5 0=1", Cur},
+    {Strings, 8, T(" VII."), 0, " String7: Select Note", "229 6 5 0=1", Cur},
+
+    {Pedals, 1, G(238), 26, " PedalUp: Select Note or Rest", "181 6 4 0=1", Cur},
+    {Pedals, 2, G(237), 27, " PedalDown: Select Note or Rest", "182 6 4 0=1", Cur},
+    {Pedals, 3, T("Ped"), 26, " Ped-*: Select Figures", "69 4 4 0=3 3=1 4=1", All},
+
+    {Violin, 1, G(252), 0, " ArcoGiu: Select Note", "293 6 5 0=1", All},
+    {Violin, 2, G(253), 0, " ArcoSu: Select Note", "292 6 5 0=1", All},
+    {Violin, 3, T(" Arc"), 0, " Arco: Select Note", "281 6 5 0=1", All},
+    {Violin, 4, T(" Pizz."), 0, " Pizzicato: Select Note", "282 6 5 0=1", All},
+    {Violin, 5, G(251), 0, " Punta: Select Note", "288 6 5 0=1", All},
+    {Violin, 6, G(250), 0, " Tallone: Select Note", "289 6 5 0=1", All},
+    {Violin, 7, T(" Pont."), 0, " Ponticello: Select Note", "291 6 5 0=1", All},
+    {Violin, 8, T(" Tast."), 0, " Tastiera: Select Note", "290 6 5 0=1", All},
+};
+// clang-format on
+
+TEST_F(Commands, EveryPaletteButtonShowsItsFacePromptsAndSendsItsCommandToItsViews)
+{
+    wxVORozodFrame& other = Open();
+    KeboWindow& here = *m_frame.GetCanvas().GetWindow();
+    KeboWindow& there = *other.GetCanvas().GetWindow();
+    m_frame.GetCanvas().RunForUser([] { OpenAllPalettes(); });
+    for (const ButtonRow& row : kButtonRows) {
+        const std::string name = Format("palette %d item %d", static_cast<int>(row.palette), row.item);
+        m_input.CurLayer = 3;
+        m_input.StemMode = Side::Above;
+        m_input.HeadKind = 18;
+        m_input.LineStyle = LineStyle::Dotted;
+        m_input.FingerKind = 2;
+        m_dialogs.tuplet = {.number = 4, .above = true, .drawLine = false};
+        m_prompts.texts = {"4"};
+        m_frame.GetTools().ShowModePrompt();
+        // Each marker shows the opposite of what the button leaves.
+        const auto reset = [&row](KeboWindow& window) {
+            window.SendCommand({});
+            if (row.after == On)
+                window.MarkerOff();
+            else
+                window.MarkerOn();
+        };
+        other.GetCanvas().RunForUser([&] { reset(there); });
+        m_frame.GetCanvas().RunForUser([&] { reset(here); });
+
+        const partora::Button& button = FindPalette(row.palette)->GetItem(row.item);
+        EXPECT_EQ(button.GetText(), row.face.text) << name;
+        EXPECT_EQ(button.GetFont(), row.face.font) << name;
+        EXPECT_EQ(button.GetGroup(), row.group) << name;
+        EXPECT_EQ(Button(row.palette, row.item), row.sent) << name;
+        EXPECT_EQ(Prompt(m_frame), row.prompt) << name;
+        EXPECT_EQ(Describe(Pending(other)), row.scope == All ? row.sent : "0 0 0") << name;
+        EXPECT_EQ(here.IsMarkerOn(), row.after == On) << name;
+        EXPECT_EQ(there.IsMarkerOn(), row.scope == All ? row.after == On : row.after == Off) << name;
+    }
+}
+
+TEST_F(Commands, EveryPaletteHasItsTitleAndOneItemMoreThanItsButtons)
+{
+    const std::tuple<PaletteId, const char*, int> kPalettes[] = {
+        {Notes, " Notes Menu", 11},
+        {Rests, " Rests Menu", 15},
+        {Accidentals, " Accidentals Menu", 13},
+        {Augmentations, "Augmentations Menu", 5},
+        {SmallNotes, " Small Notes Menu", 4},
+        {Beaming, " Beaming Menu", 4},
+        {Repeats, " Repeats Menu", 6},
+        {Clefs, " Clefs Menu", 18},
+        {Barlines, " Barlines Menu", 8},
+        {Brackets, " Brackets Menu", 4},
+        {Horizontals, " Horizontals Menu", 11},
+        {Expressions, " Expressions Menu", 8},
+        {Ornaments, " Ornaments Menu", 19},
+        {Fingering, " Fingering Menu", 8},
+        {Mutes, " Mutes Menu", 4},
+        {Harmonics, " Harmonics Menu", 3},
+        {BreathGlass, " BreathGlass Menu", 3},
+        {Strings, " Strings Menu", 11},
+        {Pedals, " Pedals Menu", 4},
+        {Violin, " Violin Menu", 9},
+    };
+    m_frame.GetCanvas().RunForUser([] { OpenAllPalettes(); });
+    for (const auto& [id, title, count] : kPalettes) {
+        Palette& palette = *FindPalette(id);
+        EXPECT_EQ(palette.GetTitle(), title);
+        EXPECT_EQ(palette.GetItemCount(), count) << title;
+        EXPECT_EQ(palette.GetItem(0).GetText(), palette.IsHorizontal() ? " V" : " H") << title;
+    }
+}
+TEST_F(Commands, ANewStemDirectionGoesIntoThePendingCommandOfThisViewWhereverItCarriesIt)
+{
+    wxVORozodFrame& other = Open();
+    // From up the stems turn automatic, and from automatic down.
+    const std::tuple<PaletteId, int, const char*, const char*> kCases[] = {
+        {Horizontals, 1, "54 4 4 0=1 3=2 4=1", "54 4 4 0=1 4=1"},
+        {Notes, 4, "102 5 2 1=1 2=2 3=2", "102 5 2 1=1 3=2"},
+        {Rests, 12, "177 6 4 0=2", "177 6 4"},
+        {Clefs, 1, "123 6 2 0=2 1=1", "123 6 2 1=1"},
+        {Barlines, 2, "83 6 3 0=2", "83 6 3"},
+        {Repeats, 1, "120 5 3 0=2 1=1", "120 5 3 1=1"},
+    };
+    for (const auto& [palette, button, automatic, down] : kCases) {
+        m_input.StemMode = Side::Above;
+        const std::string sent = Button(palette, button);
+        Press(m_frame, ToolId::Stem);
+        EXPECT_EQ(Describe(Pending(m_frame)), automatic) << sent;
+        Press(m_frame, ToolId::Stem);
+        EXPECT_EQ(Describe(Pending(m_frame)), down) << sent;
+        EXPECT_EQ(Describe(Pending(other)), sent) << "the other view keeps what it was sent";
+    }
+    EXPECT_EQ(m_input.StemMode, Side::Below);
+
+    // Where the first argument holds a value of the command's own, it stays.
+    m_input.LineStyle = LineStyle::Dashed;
+    for (const auto& [palette, button, sent] :
+         {std::tuple{Barlines, 1, "82 6 3 0=1"}, {Ornaments, 13, "241 6 5 0=4"}, {Repeats, 5, "258 6 5 0=4"}}) {
+        m_prompts.texts = {"4"};
+        EXPECT_EQ(Button(palette, button), sent);
+        Press(m_frame, ToolId::Stem);
+        EXPECT_EQ(Describe(Pending(m_frame)), sent);
+    }
+}
+
+TEST_F(Commands, AModeButtonWhosePaletteIsNotOpenIsReported)
+{
+    m_errors.SetThreshold(Severity::Debug);
+    EXPECT_EQ(KeboMenu::TipoFinger(), 0);
+    EXPECT_EQ(KeboMenu::CycleStringKind(), 0);
+    EXPECT_EQ(KeboMenu::ToggleStringRoman(), 0);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("TipoFinger()"), testing::HasSubstr("TipoString()"),
+                                                testing::HasSubstr("TipoString()")));
+    EXPECT_EQ(m_input.FingerKind, 0);
+    EXPECT_EQ(Options().stringNumberFrame, NumberFrame::Plain);
+    EXPECT_EQ(KeboMenu::GetStringRoman(), 0) << "the numbering switches before the palette is looked for";
+
+    Fresh<DeclaredSymbols, FormattingRules> rules;
+    rules.Declare(45);
+    PressPaletteButton(GenericSymbols, 22);
+    EXPECT_EQ(m_input.GenExpOffset, 0);
+    EXPECT_THAT(m_prompts.messages.back(), testing::HasSubstr("TipoString()"));
+    EXPECT_EQ(KeboMenu::CycleMuteKind(), 1) << "the mutes need no palette";
+    EXPECT_EQ(m_input.MuteKind, MuteKind::Brass);
+}
+
+TEST_F(Commands, AChosenDynamicGoesToThisViewAndAChosenChordDiagramToAll)
+{
+    wxVORozodFrame& other = Open();
+    m_input.StemMode = Side::Below;
+    for (const auto& [choice, sent, prompt] : {std::tuple{15, "206 6 4 1=14", " FPP: Select Note"},
+                                               {6, "196 6 4 1=6", " MezzoPiano: Select Note"},
+                                               {0, "184 6 4", " PPPPPP: Select Note"}}) {
+        m_prompts.choices = {choice};
+        EXPECT_EQ(Item(71), sent);
+        EXPECT_EQ(Prompt(m_frame), prompt);
+        EXPECT_EQ(Describe(Pending(other)), "0 0 0");
+    }
+    EXPECT_EQ(m_prompts.messages.back(), "Select the dynamic");
+    EXPECT_EQ(m_prompts.captions.back(), "Dynamic Text");
+
+    Item(76);
+    EXPECT_EQ(m_dialogs.chordsFile, GetDirVariable(kFontDirVariable).value() / "tmed-chords.dat");
+    EXPECT_EQ(Describe(Pending(m_frame)), "184 6 4") << "a cancelled chooser sends nothing";
+    m_input.StemMode = Side::Above;
+    m_dialogs.chord = ChordShape{"Am", "xo2231", "00", 0, "770231"};
+    EXPECT_EQ(Item(76), "183 6 4 0=1 Am xo2231 00 0 770231");
+    EXPECT_EQ(Prompt(m_frame), " FretBoards: Select Figure");
+    EXPECT_EQ(Describe(Pending(other)), "183 6 4 0=1 Am xo2231 00 0 770231");
+    EXPECT_EQ(m_input.ChordReply, "Am xo2231 00 0 770231") << "kept for the run";
+}
+
+TEST_F(Commands, CancelledQuestionsSendNothingAndTheToggleButtonsShowTheirMode)
+{
+    wxVORozodFrame& other = Open();
+    const auto marked = [&] {
+        return std::pair{m_frame.GetCanvas().GetWindow()->IsMarkerOn(), other.GetCanvas().GetWindow()->IsMarkerOn()};
+    };
+    const auto markAll = [&] {
+        for (wxVORozodFrame* frame : {&m_frame, &other})
+            frame->GetCanvas().RunForUser([frame] { frame->GetCanvas().GetWindow()->MarkerOn(); });
+    };
+    EXPECT_EQ(Button(Notes, 1), "99 5 2 1=1 2=2 3=2");
+    for (const auto& [palette, button, typed] : {std::tuple{Rests, 11, "x"}, {Repeats, 4, ""}, {Brackets, 1, ""}}) {
+        markAll();
+        m_prompts.texts = {typed};
+        EXPECT_EQ(Button(palette, button), "99 5 2 1=1 2=2 3=2") << button;
+        EXPECT_EQ(Describe(Pending(other)), "99 5 2 1=1 2=2 3=2") << button;
+        // The generic rest takes the marker off everywhere, the part name in this view, the repeat nowhere.
+        const std::pair<bool, bool> expected{palette == Repeats, palette != Rests};
+        EXPECT_EQ(marked(), expected) << button;
+    }
+    m_dialogs.tuplet = {.number = 5, .above = false, .drawLine = true};
+    EXPECT_EQ(Button(Beaming, 3), "60 4 4 0=1 1=5 4=1");
+    EXPECT_EQ(m_input.StemMode, Side::Automatic);
+
+    EXPECT_EQ(FindPalette(Accidentals), nullptr);
+    Choose(m_frame, 60);
+    const auto parenthesis = [] { return FindPalette(Accidentals)->GetItem(12).GetText(); };
+    EXPECT_EQ(parenthesis(), "~");
+    Button(Accidentals, 12);
+    EXPECT_EQ(parenthesis(), "}");
+    ClosePalette(Accidentals);
+    OpenPalette(Accidentals);
+    EXPECT_EQ(parenthesis(), "}") << "a new palette shows the mode";
+    Button(Accidentals, 12);
+    EXPECT_EQ(parenthesis(), "~");
+    EXPECT_EQ(KeboMenu::GetParenthesisMode(), 0);
+
+    std::vector<std::string> shown;
+    for (int click = 0; click < 3; ++click) {
+        Button(Fingering, 7);
+        shown.push_back(FindPalette(Fingering)->GetItem(7).GetText());
+    }
+    EXPECT_THAT(shown, ElementsAre("R1", "R2", "!R"));
+    EXPECT_EQ(Button(Fingering, 4), "262 6 6 0=2");
+
+    // In a view of one part the repeat sign prompts nothing, and the start repeat has its other name.
+    wxVORozodFrame& part = Open(1);
+    for (const auto& [palette, button, prompt] :
+         {std::tuple{Repeats, 3, " Ready"}, {Barlines, 4, " Start Ref.: Select Measure"}}) {
+        part.GetTools().ShowPrompt(" Ready");
+        part.GetCanvas().RunForUser([palette = palette, button = button] { PressPaletteButton(palette, button); });
+        EXPECT_EQ(Prompt(part), prompt);
+    }
+    EXPECT_EQ(Describe(Pending(part)), "84 6 3");
 }
 
 }  // namespace

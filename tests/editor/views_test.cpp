@@ -190,12 +190,29 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
     EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(&FindPalette(PaletteId::Rests)->GetFrame().GetCanvas()), nullptr);
     const auto turned = [](PaletteId id) { return !FindPalette(id)->IsHorizontal(); };
     // Outside a click it has no palette to turn.
+    m_errors.SetThreshold(Severity::Debug);
     KeboMenu::COrizzontal();
+    EXPECT_THAT(m_prompts.messages.back(), testing::HasSubstr("COrizzontal()"));
     EXPECT_FALSE(turned(PaletteId::Rests) || turned(PaletteId::Notes));
+    const auto handle = [](PaletteId id) {
+        const Button& item = FindPalette(id)->GetItem(0);
+        return Format("%s %dx%d", item.GetText().c_str(), item.GetWidth(), item.GetHeight());
+    };
+    EXPECT_EQ(handle(PaletteId::Rests), " V 12x25");
+    // Away from the foot of the screen, where a column would not fit.
+    FindPalette(PaletteId::Rests)->GetFrame().Move(200, 100);
+    WaitFor([] { return FindPalette(PaletteId::Rests)->GetFrame().GetPosition() == wxPoint(200, 100); });
     ClickButton(PaletteId::Rests, 0);
     WaitFor([&] { return turned(PaletteId::Rests); });
     EXPECT_FALSE(turned(PaletteId::Notes));
-    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetItem(0).GetText(), " H");
+    EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
+    Settle();
+    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetFrame().GetPosition(), wxPoint(200, 100));
+
+    // Built with its buttons in a column, a palette shows the other handle from the start.
+    Palette stacked(GetPalette(PaletteId::Notes), false);
+    EXPECT_EQ(stacked.GetItem(0).GetText(), " H");
+    EXPECT_EQ(stacked.GetItem(0).GetWidth(), 25);
 }
 
 TEST_F(Frames, ADialogThatAPalettesButtonOpensBelongsOverThatPalette)

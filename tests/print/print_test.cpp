@@ -296,6 +296,42 @@ TEST(Printing, ATextBoxThatBeginsWithALineFeedLeavesItsFirstLineEmptyWhateverIts
         EXPECT_NEAR(heights[0] - heights[box], line, 0.5) << box;
 }
 
+/// Each line's base line a line of the text below the one before, the first five units short of a line below the
+/// box's top; every line's x at the box's side or centred in it, with six decimals.
+TEST(Printing, PlacesTheLinesOfATextBoxFromItsTop)
+{
+    TestScore score;
+    const SystemFont font{.face = "Times New Roman", .pointSize = 12};
+    for (const auto& [alignment, x] :
+         {std::pair(Alignment::Left, 100), {Alignment::Right, 300}, {Alignment::Centre, 500}}) {
+        auto box = std::make_unique<CasellaTxt>();
+        box->SetText("Tit\\qle\nby");
+        box->SetFont(font);
+        box->alignment = alignment;
+        box->x = static_cast<float>(x) + 0.5F;
+        box->y = 700;
+        box->width = 150;
+        box->height = 40;
+        CurScore().setup.pages.AddCasella(std::move(box), 1);
+    }
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const float zoom = Screen().GetZoom();
+    const int height = MeasureText(font, "Tit\\qleby").height;
+    for (const auto& [alignment, x] :
+         {std::pair(Alignment::Left, 100), {Alignment::Right, 300}, {Alignment::Centre, 500}}) {
+        for (const auto& [line, drop] : {std::pair("Titqle", 0), {"by", 1}}) {
+            const int spare = 150 - MeasureText(font, line).width;
+            const int shift = alignment == Alignment::Left ? 0 : alignment == Alignment::Right ? spare : spare / 2;
+            EXPECT_THAT(paper.text, HasSubstr(Format("\n%f PU %f PU moveto\n/Times-Reencoded findfont\n",
+                                                     double{(static_cast<float>(x) + 0.5F) / zoom} + shift,
+                                                     double{700 / zoom} - drop * height - height + 5)))
+                << x << " " << line;
+        }
+    }
+}
+
 TEST(Printing, NamesFontsAsInterpretersKnowThem)
 {
     const std::pair<SystemFont, std::string> cases[] = {
@@ -968,6 +1004,24 @@ TEST(Printing, RoundsHalfThousandthsAwayFromZeroAndKeepsInnerZeros)
         EXPECT_THAT(text, HasSubstr(Format("\n%% %s PU\n", row.written))) << row.length;
 }
 
+TEST(Printing, WritesSixDecimalsAsPrintfDoes)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "fixed.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    constexpr double kValues[] = {0,        -0.0,        1,         -1,         0.1,         99.99999850988388,
+                                  447.65,   -12.3456785, 0.0000005, -0.0000004, 2.0000015,   983.4684999999,
+                                  999999.5, 1234567.25,  1e12,      -3.9999996, 123.4567894, 0.000001};
+    for (const double value : kValues)
+        printer.PrintLine("%", Fixed{value});
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "fixed.ps");
+    for (const double value : kValues)
+        EXPECT_THAT(text, HasSubstr(Format("\n%% %f\n", std::min(value, 1e9)))) << value;
+}
+
 TEST(Printing, ALongScoreReachesTheFileWholeAndInOrder)
 {
     const TemporaryFolder folder;
@@ -1458,6 +1512,30 @@ TEST(Printing, WritesLyricsAsTextsAfterTheirTiesAndStrokesTheirHyphens)
     EXPECT_GT(hyphens, 0);
 }
 
+/// The last extender of a lyric, which no syllable follows, runs to seven units past the left edge of the figure that
+/// ends it.
+TEST(Printing, AnExtenderThatNoSyllableFollowsEndsPastTheLeftEdgeOfItsLastFigure)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    ASSERT_TRUE(score.Part().GetLyrics().LinkLyricText("la ah___", score.Part()));
+    const Sillaba& held = score.Part().GetLyrics().GetSyllables().at(1);
+    ASSERT_TRUE(held.IsExtended());
+    // A whole note, whose head is wider than that of the screen's rule.
+    ASSERT_EQ(held.end.Get(), &score.Figure(2, 0));
+    ASSERT_FALSE(held.hyphenated);
+    const Printout paper;
+
+    CurView().CurViewKind = ViewKind::Print;
+    const Figura& first = *held.start;
+    const Figura& last = *held.end;
+    const int width = MeasureText("ah", FontSlot::Text).right;
+    const int y = held.GetHeadPiece()->pos.y;
+    const int from = first.GetPos().x + width - first.GetBaseExtents().left + 1;
+    const int to = last.GetPos().x - first.GetBaseExtents().left + 1 - (last.GetBaseExtents().left - 7);
+    EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU moveto\n%d PU %d PU lineto\n", from, y, to, y)));
+}
+
 TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
 {
     TestScore score;
@@ -1721,13 +1799,15 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
             const Path file = folder / name;
             return {file, name == "red.png" && WriteFile(file, "red")};
         }
-        std::optional<Picture> ReadPicture(const Path& file, int, int) override
+        std::optional<Picture> ReadPicture(const Path& file, int width, int height) override
         {
+            sizes.emplace_back(width, height);
             return file.filename() == "red.png"
                        ? std::optional(Picture{100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)})
                        : std::nullopt;
         }
         TemporaryFolder folder;
+        std::vector<std::pair<int, int>> sizes;
     } package;
     const Provide<ScorePackage> installed(package);
     TestScore score;
@@ -1744,12 +1824,18 @@ TEST(Printing, FitsPicturesIntoTheirBoxesWithoutHavingShownThem)
 
     const Printout paper;
     for (const char* expected :
-         {"\ngsave\n", " PU translate \n\n200 PU 100 PU scale\n\n/picstr 100 string def\n", "40 PU 20 PU scale\n\n",
+         {"\ngsave\n100.000000 PU 200.000000 PU translate \n\n200.000000 PU 100.000000 PU scale\n\n/picstr 100 string "
+          "def\n",
+          "\n500.000000 PU 100.000000 PU translate \n\n40.000000 PU 20.000000 PU scale\n\n",
           "\n100 50 8 [100 0 0 -50 0 50] {currentfile picstr readhexstring pop} bind image \n4c4c4c",
           "4c\n grestore\n"})
         EXPECT_NE(paper.text.find(expected), std::string::npos) << expected;
     EXPECT_TRUE(paper.IsInked({290, 290}) && !paper.IsInked({290, 190}));
     EXPECT_FALSE(FileExists(package.folder / "red.png")) << "the copy taken out is deleted again";
+    // Each picture is read with all its pixels, not scaled to its box.
+    using Size = std::pair<int, int>;
+    EXPECT_THAT(package.sizes, testing::Each(Size{-1, -1}));
+    EXPECT_EQ(package.sizes.size(), 2U);
 }
 
 TEST(Watermark, CarriesItsCodeWithCheckBytes)

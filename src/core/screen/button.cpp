@@ -7,6 +7,7 @@
 #include "core/graphics/system_font.h"
 
 #include <utility>
+#include <vector>
 
 namespace partora {
 
@@ -78,6 +79,10 @@ void Button::Paint(bool withMark)
 void Button::DrawLabel() const
 {
     const std::string_view label = Trim(m_text);
+    if (m_font != FontSlot::Text && m_font != FontSlot::Big) {
+        DrawGlyphLabel(label);
+        return;
+    }
     const Extents size = MeasureText(label, m_font);
     if (m_font == FontSlot::Text && size.right > GetWidth() - kLabelMargin) {
         DrawFittedLabel(label);
@@ -102,6 +107,44 @@ void Button::DrawFittedLabel(std::string_view label) const
     const auto height = static_cast<int>(size.height * kHeightScale);
     const GPoint upperLeft{(GetWidth() - width + 1) / 2, GetHeight() - (GetHeight() - height) / 2};
     Screen().DrawScaledString(GetPos() + upperLeft, label, font, widthScale, kHeightScale);
+}
+
+void Button::DrawGlyphLabel(std::string_view label) const
+{
+    // A music font's glyphs lie anywhere around their reference points: they are set side by side by their ink on
+    // one base line, a blank a few pixels wide, or narrower where the label would not fit.
+    constexpr int kGap = 1;
+    struct Placed {
+        Glyph glyph;
+        int at;
+    };
+    std::vector<Placed> placed;
+    int right = 0;
+    int down = 0;
+    int up = 0;
+    for (const int blank : {3, 1, 0}) {
+        placed.clear();
+        right = down = up = 0;
+        int pen = 0;
+        for (const char code : label) {
+            if (code == ' ') {
+                pen += blank;
+                continue;
+            }
+            const Glyph glyph{static_cast<GlyphCode>(code), m_font};
+            const GlyphMetrics& ink = GetMetrics(glyph);
+            placed.push_back({glyph, pen + ink.left});
+            right = pen + ink.left + ink.right;
+            down = std::max(down, ink.down);
+            up = std::max(up, ink.up);
+            pen = right + kGap;
+        }
+        if (right <= GetWidth() - kLabelMargin)
+            break;
+    }
+    const GPoint origin = GetRect().Center() - GPoint{right / 2, (up - down) / 2};
+    for (const auto& [glyph, at] : placed)
+        DrawGlyph(origin + GPoint{at, 0}, glyph);
 }
 
 bool Button::LeftDown(GPoint point)

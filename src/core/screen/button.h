@@ -38,6 +38,8 @@ public:
 
     /// Empty for a drawn face.
     const std::string& GetText() const { return m_text; }
+    /// The font of the label; none for a drawn face.
+    FontSlot GetFont() const { return m_font; }
     bool IsMarked() const { return m_marked; }
     Color GetFaceColor() const { return m_faceColor; }
     const Click& GetClick() const { return m_click; }
@@ -56,6 +58,8 @@ private:
 
     void Paint(bool withMark);
     void DrawLabel() const;
+    /// A label in a music font, whose glyphs stand side by side with their ink centred in the button.
+    void DrawGlyphLabel(std::string_view label) const;
     /// A label in the text font that its own letters would carry past the frame.
     void DrawFittedLabel(std::string_view label) const;
 

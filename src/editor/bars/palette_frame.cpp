@@ -241,8 +241,8 @@ void Palette::Relabel()
     KeboMenu::SetOrientationItem(*this);
     int index = 1;
     for (const PaletteItem& item : items) {
-        if (const auto* text = std::get_if<std::string>(&item.face))
-            SetTextItem(index++, *text, FontSlot::Text, item.click, item.group, false, kPaletteButtonColor, kSide,
+        if (const auto* label = std::get_if<ButtonLabel>(&item.face))
+            SetTextItem(index++, label->text, label->font, item.click, item.group, false, kPaletteButtonColor, kSide,
                         kSide);
         else
             SetDrawItem(index++, std::get<Button::DrawFace>(item.face), item.click, item.group, false,
@@ -469,9 +469,12 @@ int CreateViolinMenu()
 
 void SetOrientationItem(Palette& palette)
 {
-    constexpr int kSide = Button::kSide;
-    palette.SetTextItem(0, palette.IsHorizontal() ? " V" : " H", FontSlot::Text, COrizzontal, 0, false,
-                        kPaletteButtonColor, kSide, kSide);
+    // A narrow handle across the palette: upright beside a row of buttons, flat above a column.
+    constexpr int kLength = Button::kSide;
+    constexpr int kThickness = 12;
+    const bool row = palette.IsHorizontal();
+    palette.SetTextItem(0, row ? " V" : " H", FontSlot::Text, COrizzontal, 0, false, kPaletteButtonColor,
+                        row ? kThickness : kLength, row ? kLength : kThickness);
 }
 
 void COrizzontal()

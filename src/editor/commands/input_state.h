@@ -29,6 +29,7 @@ struct InputState {
     std::string TextReply;
     std::string PartNameReply;
     std::string TimeSigReply;
+    std::string ChordReply;     ///< the text of the chord diagram chosen last
     std::string MidiFileReply;  ///< the path of the MIDI file imported last
 };
 

@@ -50,14 +50,6 @@ Button::DrawFace Acciaccatura()
     return WithLine(Of(kSmallNoteIcon), {-3, -1}, {6, 5});
 }
 
-Button::DrawFace Dotted(int dots)
-{
-    std::vector<PlacedGlyph> glyphs{{kCarrierIcon, {-2 * dots, 0}}};
-    for (int dot = 0; dot < dots; ++dot)
-        glyphs.push_back({kDotIcon, {7 - 2 * dots + 4 * dot, -6}});
-    return Of(glyphs);
-}
-
 Button::DrawFace OverNote(Glyph sign)
 {
     return Of({{sign, {0, 5}}, {kWholeIcon, {0, -6}}});
@@ -80,12 +72,19 @@ Button::DrawFace Tablature()
 
 Button::DrawFace WavyGlissando()
 {
+    // A wave of a period of twelve pixels that climbs along a straight line below it.
+    constexpr int kFirst = -12;
+    constexpr int kLast = 20;
+    constexpr double kAngleStep = 3.14 / 6;
     return [](const GRect& button) {
+        const GPoint centre = button.Center();
         const auto at = [&](int x) {
-            return button.Center() + GPoint{x, static_cast<int>(2.5 * std::sin(x) + x / 2.0)};
+            return centre + GPoint{x, static_cast<int>(5 * std::sin(kAngleStep * x) + 0.5 * x)};
         };
-        for (int x = -10; x < 10; ++x)
+        Screen().SetColor(kForeColor);
+        for (int x = kFirst; x < kLast; ++x)
             Screen().DrawLine(at(x), at(x + 1));
+        Screen().DrawLine(centre + GPoint{kFirst, -6}, centre + GPoint{kLast, 10});
     };
 }
 

@@ -17,7 +17,6 @@ Button::DrawFace Of(Glyph glyph);
 /// What a command makes of a figure.
 Button::DrawFace Change(Glyph from, Glyph to);
 Button::DrawFace Acciaccatura();
-Button::DrawFace Dotted(int dots);
 Button::DrawFace OverNote(Glyph sign);
 Button::DrawFace BetweenNotes(Glyph sign);
 /// On a staff, with its middle `rise` units above the middle line.

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "core/command_groups.h"
+#include "core/error_manager.h"
 #include "core/graphics/glyphs.h"
 #include "editor/bars/palette_frame.h"
 #include "editor/commands/input_state.h"
@@ -18,6 +19,28 @@ using namespace glyph;
 using enum Reach;
 using face::Of;
 using Items = std::vector<PaletteItem>;
+
+/// A label of one glyph of a music font.
+ButtonLabel Sign(Glyph glyph)
+{
+    return {std::string(1, static_cast<char>(glyph.code)), glyph.font};
+}
+
+/// Glyphs of the palette font side by side; a blank sets them apart.
+constexpr Glyph kSpace{' ', FontSlot::Music2};
+
+ButtonLabel Signs(std::initializer_list<Glyph> glyphs)
+{
+    std::string text;
+    for (const Glyph glyph : glyphs)
+        text += static_cast<char>(glyph.code);
+    return {text, FontSlot::Music2};
+}
+
+void ReportMissingPalette(const char* method)
+{
+    ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "KeboMenu", method);
+}
 
 /// A click that changes a mode, which the palette then shows.
 Button::Click Switch(PaletteId id, std::function<void()> change)
@@ -81,15 +104,15 @@ Tool Line(const std::string& name, Cmd command)
 Items Notes()
 {
     return {
-        {Of(kBreveIcon),     Note("Breve", 0)},
-        {Of(kWholeIcon),     Note("Whole note", 1)},
-        {Of(kHalfIcon),      Note("Half note", 2)},
-        {Of(kQuarterIcon),   Note("Quarter note", 3)},
-        {Of(kEighthIcon),    Note("8th note", 4)},
-        {Of(kNote16thIcon),  Note("16th note", 5)},
-        {Of(kNote32ndIcon),  Note("32th note", 6)},
-        {Of(kNote64thIcon),  Note("64th note", 7)},
-        {Of(kNote128thIcon), Note("128th note", 8)},
+        {Sign(kBreveIcon),     Note("Breve", 0)},
+        {Sign(kWholeIcon),     Note("Whole note", 1)},
+        {Sign(kHalfIcon),      Note("Half note", 2)},
+        {Sign(kQuarterIcon),   Note("Quarter note", 3)},
+        {Sign(kEighthIcon),    Note("8th note", 4)},
+        {Sign(kNote16thIcon),  Note("16th note", 5)},
+        {Sign(kNote32ndIcon),  Note("32th note", 6)},
+        {Sign(kNote64thIcon),  Note("64th note", 7)},
+        {Sign(kNote128thIcon), Note("128th note", 8)},
         {"Anch",             Tool{" Anchorage: Select position", Cmd::Space, kStaffPosition}},
     };
 }
@@ -97,20 +120,20 @@ Items Notes()
 Items Rests()
 {
     return {
-        {Of(kFourMeasureRestIcon),   Rest("Four Measures", 0)},
-        {Of(kTwoMeasureRestIcon),    Rest("Two Measures", 1)},
-        {Of(kWholeRestIcon),         Rest("Whole Rest", 2)},
-        {Of(kHalfRestIcon),          Rest("Half Rest", 3)},
-        {Of(kQuarterRestIcon),       Rest("Quarter Rest", 4)},
-        {Of(kEighthRestIcon),        Rest("8th Rest", 5)},
-        {Of(kRest16thIcon),          Rest("16th Rest", 6)},
-        {Of(kRest32ndIcon),          Rest("32nd Rest", 7)},
-        {Of(kRest64thIcon),          Rest("64th Rest", 8)},
-        {Of(kRest128thIcon),         Rest("128th Rest", 9)},
-        {Of(kMultiMeasureRestIcon),  KeboMenu::GenericRest},
-        {Of(kFermataAboveIcon),      OnFigure("Fermata Med", Cmd::FirstFermata), 18},
-        {Of(kLongFermataAboveIcon),  OnFigure("Fermata Long", Cmd::FirstFermata + 1, CurrentView), 18},
-        {Of(kShortFermataAboveIcon), OnFigure("Fermata Short", Cmd::LastFermata, CurrentView), 18},
+        {Sign(kFourMeasureRestIcon),   Rest("Four Measures", 0)},
+        {Sign(kTwoMeasureRestIcon),    Rest("Two Measures", 1)},
+        {Sign(kWholeRestIcon),         Rest("Whole Rest", 2)},
+        {Sign(kHalfRestIcon),          Rest("Half Rest", 3)},
+        {Sign(kQuarterRestIcon),       Rest("Quarter Rest", 4)},
+        {Sign(kEighthRestIcon),        Rest("8th Rest", 5)},
+        {Sign(kRest16thIcon),          Rest("16th Rest", 6)},
+        {Sign(kRest32ndIcon),          Rest("32nd Rest", 7)},
+        {Sign(kRest64thIcon),          Rest("64th Rest", 8)},
+        {Sign(kRest128thIcon),         Rest("128th Rest", 9)},
+        {Sign(kMultiMeasureRestIcon),  KeboMenu::GenericRest},
+        {Sign(kFermataAboveIcon),      OnFigure("Fermata Med", Cmd::FirstFermata), 18},
+        {Sign(kLongFermataAboveIcon),  OnFigure("Fermata Long", Cmd::FirstFermata + 1, CurrentView), 18},
+        {Sign(kShortFermataAboveIcon), OnFigure("Fermata Short", Cmd::LastFermata, CurrentView), 18},
     };
 }
 
@@ -118,18 +141,18 @@ Items Accidentals()
 {
     const bool bracketed = KeboMenu::GetParenthesisMode() == 1;
     return {
-        {Of(kSharp1QIcon),     Accidental("Sharp1Q", Cmd::Sharp1Q)},
-        {Of(kSharpIcon),       Accidental("Sharp", Cmd::Sharp)},
-        {Of(kSharp3QIcon),     Accidental("Sharp3Q", Cmd::Sharp3Q)},
-        {Of(kFlat1QIcon),      Accidental("Flat1Q", Cmd::Flat1Q)},
-        {Of(kFlatIcon),        Accidental("Flat", Cmd::Flat)},
-        {Of(kFlat3QIcon),      Accidental("Flat3Q", Cmd::Flat3Q)},
-        {Of(kNaturalIcon),     Accidental("Natural", Cmd::Natural)},
-        {Of(kDoubleSharpIcon), Accidental("Double Sharp", Cmd::DoubleSharp)},
-        {Of(kDoubleFlatIcon),  Accidental("Double Flat", Cmd::DoubleFlat)},
-        {Of(kNaturalUpIcon),   Accidental("Natural1q", Cmd::NaturalUp, CurrentView)},
-        {Of(kNaturalDownIcon), Accidental("Natural3q", Cmd::NaturalDown, CurrentView)},
-        {Of(bracketed ? kBracketedAccidentalIcon : kPlainAccidentalIcon),
+        {Sign(kSharp1QIcon),     Accidental("Sharp1Q", Cmd::Sharp1Q)},
+        {Sign(kSharpIcon),       Accidental("Sharp", Cmd::Sharp)},
+        {Sign(kSharp3QIcon),     Accidental("Sharp3Q", Cmd::Sharp3Q)},
+        {Sign(kFlat1QIcon),      Accidental("Flat1Q", Cmd::Flat1Q)},
+        {Sign(kFlatIcon),        Accidental("Flat", Cmd::Flat)},
+        {Sign(kFlat3QIcon),      Accidental("Flat3Q", Cmd::Flat3Q)},
+        {Sign(kNaturalIcon),     Accidental("Natural", Cmd::Natural)},
+        {Sign(kDoubleSharpIcon), Accidental("Double Sharp", Cmd::DoubleSharp)},
+        {Sign(kDoubleFlatIcon),  Accidental("Double Flat", Cmd::DoubleFlat)},
+        {Sign(kNaturalUpIcon),   Accidental("Natural1q", Cmd::NaturalUp, CurrentView)},
+        {Sign(kNaturalDownIcon), Accidental("Natural3q", Cmd::NaturalDown, CurrentView)},
+        {Sign(bracketed ? kBracketedAccidentalIcon : kPlainAccidentalIcon),
          Switch(PaletteId::Accidentals, [=] { Options().bracketAccidentals = !bracketed; })},
     };
 }
@@ -137,10 +160,10 @@ Items Accidentals()
 Items Augmentations()
 {
     return {
-        {face::Dotted(1), OnFigure("1 Dot", Cmd::OneDot)},
-        {face::Dotted(2), OnFigure("2 Dots", Cmd::OneDot + 1)},
-        {face::Dotted(3), OnFigure("3 Dots", Cmd::ThreeDots)},
-        {Of(kTieIcon),    Tool{" Tie up: Select Note", Cmd::Tie, kFigure}},
+        {Signs({kCarrierIcon, kSpace, kDotIcon}), OnFigure("1 Dot", Cmd::OneDot)},
+        {Signs({kCarrierIcon, kSpace, kDotIcon, kSpace, kDotIcon}), OnFigure("2 Dots", Cmd::OneDot + 1)},
+        {Signs({kCarrierIcon, kSpace, kDotIcon, kSpace, kDotIcon, kSpace, kDotIcon}), OnFigure("3 Dots", Cmd::ThreeDots)},
+        {Sign(kTieIcon),    Tool{" Tie up: Select Note", Cmd::Tie, kFigure}},
     };
 }
 
@@ -160,7 +183,7 @@ Items Beaming()
         {Of(kBeamedPairIcon), Tool{" Notes->Beamed Notes: Select a set of consecutive figures", Cmd::Beam, kArea}},
         {Of({{kFlaggedNoteIcon, {-5, 0}}, {kFlaggedNoteIcon, {6, 0}}}),
          Tool{" Beamed Notes->Notes: Select a Beam", Cmd::Unbeam, kBeamedGroup}},
-        {Of(kTupletIcon), KeboMenu::Tuplets},
+        {Sign(kTupletIcon), KeboMenu::Tuplets},
     };
 }
 
@@ -174,11 +197,11 @@ Items Repeats()
         Tool{prompt, Cmd::RepeatSignBar, kMeasureColumn, CurrentView}();
     };
     return {
-        {Of(kRepeatBeatIcon),        repeat("Time Repeat", Cmd::RepeatBeat)},
-        {Of(kRepeatHalfMeasureIcon), repeat("Repeat Half Measure", Cmd::RepeatHalfMeasure)},
-        {Of(kBarRepeatSignIcon),     repeatSign},
-        {Of(kRepeatMeasureIcon),     KeboMenu::RepeatMeasure},
-        {Of(kStemStrokeIcon),        KeboMenu::Suddivisione, 19},
+        {Sign(kRepeatBeatIcon),        repeat("Time Repeat", Cmd::RepeatBeat)},
+        {Sign(kRepeatHalfMeasureIcon), repeat("Repeat Half Measure", Cmd::RepeatHalfMeasure)},
+        {Sign(kBarRepeatSignIcon),     repeatSign},
+        {Sign(kRepeatMeasureIcon),     KeboMenu::RepeatMeasure},
+        {Sign(kStemStrokeIcon),        KeboMenu::Suddivisione, 19},
     };
 }
 
@@ -204,7 +227,7 @@ Items Clefs()
         {face::Tablature(),                 clef("Clef Tablature", 15, CurrentView)},
         {Clef(kPercussionBoxClefIcon, 0),   clef("Clef Percussion Box", 13, CurrentView)},
         {Clef(kPercussionLinesClefIcon, 0), clef("Clef Percus 2 Lines", 14, CurrentView)},
-        {Of(kStaffIcon),                    clef("Clef Empty", 16, CurrentView)},
+        {Clef(kEmptyClefIcon, 0),              clef("Clef Empty", 16, CurrentView)},
         {Clef(kOldBassClefIcon, 2),         clef("Clef Basso Old", 6, CurrentView)},
     };
 }
@@ -215,13 +238,13 @@ Items Barlines()
         Barline(CurView().PartWindowActive() ? "Start Ref." : "Start Rit.", Cmd::StartRepeatBar)();
     };
     return {
-        {Of(kSingleBarIcon),    Barline("Single", Cmd::SingleBar, CurrentView)},
-        {Of(kDoubleBarIcon),    Barline("Double", Cmd::DoubleBar)},
-        {Of(kFinalBarIcon),     Barline("Final Barline", Cmd::FinalBar)},
-        {Of(kStartRepeatIcon),  startRepeat},
-        {Of(kEndRepeatIcon),    Barline("End Ref.", Cmd::EndRepeatBar)},
-        {Of(kBothRepeatIcon),   Barline("Start-End Ref.", Cmd::EndStartRepeatBar)},
-        {Of(kInvisibleBarIcon), Barline("Invisible Barline", Cmd::InvisibleBar, CurrentView)},
+        {Sign(kSingleBarIcon),    Barline("Single", Cmd::SingleBar, CurrentView)},
+        {Sign(kDoubleBarIcon),    Barline("Double", Cmd::DoubleBar)},
+        {Sign(kFinalBarIcon),     Barline("Final Barline", Cmd::FinalBar)},
+        {Sign(kStartRepeatIcon),  startRepeat},
+        {Sign(kEndRepeatIcon),    Barline("End Ref.", Cmd::EndRepeatBar)},
+        {Sign(kBothRepeatIcon),   Barline("Start-End Ref.", Cmd::EndStartRepeatBar)},
+        {Sign(kInvisibleBarIcon), Barline("Invisible Barline", Cmd::InvisibleBar, CurrentView)},
     };
 }
 
@@ -235,23 +258,23 @@ Items Brackets()
     };
     return {
         {" Nam",           KeboMenu::PartName},
-        {Of(kBraceIcon),   bracket(" Brace Bracket: Select Parts", Cmd::AddBrace)},
-        {Of(kBracketIcon), bracket(" Square Bracket: Select parts", Cmd::AddBracket)},
+        {Sign(kBraceIcon),   bracket(" Brace Bracket: Select Parts", Cmd::AddBrace)},
+        {Sign(kBracketIcon), bracket(" Square Bracket: Select parts", Cmd::AddBracket)},
     };
 }
 
 Items Horizontals()
 {
     return {
-        {Of(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}, 8},
-        {Of(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo), 9},
-        {Of(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo), 9},
+        {Sign(kSlurIcon),       Tool{" Slur: Select Notes", Cmd::Slur, kTwoFigures, AllViews, {kDrawsLine}}, 8},
+        {Sign(kCrescendoIcon),  Line("Crescendo", Cmd::Crescendo), 9},
+        {Sign(kDiminuendoIcon), Line("Diminuendo", Cmd::Diminuendo), 9},
         {"8va",               Span("Change 8va", Cmd::Octave8va), 10},
         {"8ba",               Span("Change 8ba", Cmd::Octave8vb), 10},
         {"15ma",              Span("Change 15ma", Cmd::Octave15ma), 10},
         {"15ba",              Span("Change 15ba", Cmd::Octave15mb), 10},
-        {Of(kArrowIcon),      Line("Arrow", Cmd::Arrow), 11},
-        {Of(kWaveIcon),       Line("Wave", Cmd::Wave), 11},
+        {Sign(kArrowIcon),      Line("Arrow", Cmd::Arrow), 11},
+        {Sign(kWaveIcon),       Line("Wave", Cmd::Wave), 11},
         {"Bend",              Line("Bend", Cmd::Bend), 12},
     };
 }
@@ -261,12 +284,12 @@ Items Refrains()
     return {
         {" | | | |",             KeboMenu::Scansione},
         {"Jmp",                  KeboMenu::JumpText},
-        {Of(kRefrainChangeIcon), KeboMenu::ChangeRefrain, 12},
-        {Of(kSegnoIcon),         OnMeasure("Segno", Cmd::Segno, CurrentView)},
-        {Of(kCodaIcon),          OnMeasure("Coda", Cmd::Coda, CurrentView)},
-        {Of(kFineIcon),          OnMeasure("Fine", Cmd::JumpText, CurrentView, "Fine")},
-        {Of(kDaCapoIcon),        KeboMenu::DaCapo},
-        {Of(kDalSegnoIcon),      KeboMenu::DaSegno},
+        {Sign(kRefrainChangeIcon), KeboMenu::ChangeRefrain, 12},
+        {Sign(kSegnoIcon),         OnMeasure("Segno", Cmd::Segno, CurrentView)},
+        {Sign(kCodaIcon),          OnMeasure("Coda", Cmd::Coda, CurrentView)},
+        {Sign(kFineIcon),          OnMeasure("Fine", Cmd::JumpText, CurrentView, "Fine")},
+        {Sign(kDaCapoIcon),        KeboMenu::DaCapo},
+        {Sign(kDalSegnoIcon),      KeboMenu::DaSegno},
     };
 }
 
@@ -292,8 +315,8 @@ Items Ornaments()
     };
     const Argument above{kArgSide, 1};
     return {
-        {Of(kTrillIcon),                     OnNote("Trill", Cmd::Trill)},
-        {Of({{kTrillIcon, {-5, 0}}, {kTrillWaveIcon, {6, 0}}}), Line("Trill-", Cmd::TrillLine)},
+        {Sign(kTrillIcon),                     OnNote("Trill", Cmd::Trill)},
+        {Signs({kTrillIcon, kTrillWaveIcon}), Line("Trill-", Cmd::TrillLine)},
         {OverNote(kUpperTurnIcon),           OnNote("Gruppetto Sup", Cmd::UpperTurn)},
         {OverNote(kLowerTurnIcon),           OnNote("Gruppetto Inf", Cmd::LowerTurn)},
         {OverNote(kSlashedTurnIcon),         OnNote("Gruppetto Sup", Cmd::SlashedTurn, CurrentView)},
@@ -307,33 +330,33 @@ Items Ornaments()
         {Of({{kTremoloIcon, {0, 4}}, {kTremoloIcon, {0, 0}}, {kTremoloIcon, {0, -4}}}), KeboMenu::Tremolo},
         {Of(kGlissandoIcon),                 OnNote("Glissato", Cmd::Glissando, AllViews, {above})},
         {face::WavyGlissando(),              OnNote("Gliss-wave", Cmd::WavyGlissando, CurrentView, {above})},
-        {Of(kArpeggioIcon),                  arpeggio("Arpeggio", Cmd::Arpeggio, AllViews)},
-        {Of(kArpeggioUpIcon),                arpeggio("Arpeggio Up", Cmd::ArpeggioUp, CurrentView)},
-        {Of(kArpeggioDownIcon),              arpeggio("Arpeggio Down", Cmd::ArpeggioDown, CurrentView)},
+        {Sign(kArpeggioIcon),                  arpeggio("Arpeggio", Cmd::Arpeggio, AllViews)},
+        {Sign(kArpeggioUpIcon),                arpeggio("Arpeggio Up", Cmd::ArpeggioUp, CurrentView)},
+        {Sign(kArpeggioDownIcon),              arpeggio("Arpeggio Down", Cmd::ArpeggioDown, CurrentView)},
     };
 }
 
 Items Harmonics()
 {
     return {
-        {Of(kStringHarmonicIcon), OnNote("Harmonics Strings", Cmd::HarmonicStrings)},
-        {Of(kBrassHarmonicIcon),  OnNote("Harmonics Brass", Cmd::HarmonicBrass)},
+        {Sign(kStringHarmonicIcon), OnNote("Harmonics Strings", Cmd::HarmonicStrings)},
+        {Sign(kBrassHarmonicIcon),  OnNote("Harmonics Brass", Cmd::HarmonicBrass)},
     };
 }
 
 Items BreathGlass()
 {
     return {
-        {Of(kBreathIcon),  Tool{" Take Breath: Select Space", Cmd::Breath, kAnySymbol}, 22},
-        {Of(kGlassesIcon), Tool{" Glasses:Select Note or Rest or Space", Cmd::Glasses, kFigure}, 23},
+        {Sign(kBreathIcon),  Tool{" Take Breath: Select Space", Cmd::Breath, kAnySymbol}, 22},
+        {Sign(kGlassesIcon), Tool{" Glasses:Select Note or Rest or Space", Cmd::Glasses, kFigure}, 23},
     };
 }
 
 Items Pedals()
 {
     return {
-        {Of(kPedalUpIcon),   OnFigure("PedalUp", Cmd::PedalUp, CurrentView), 26},
-        {Of(kPedalDownIcon), OnFigure("PedalDown", Cmd::PedalDown, CurrentView), 27},
+        {Sign(kPedalUpIcon),   OnFigure("PedalUp", Cmd::PedalUp, CurrentView), 26},
+        {Sign(kPedalDownIcon), OnFigure("PedalDown", Cmd::PedalDown, CurrentView), 27},
         {"Ped",              Line("Ped-*", Cmd::PedalLine), 26},
     };
 }
@@ -341,12 +364,12 @@ Items Pedals()
 Items Violin()
 {
     return {
-        {Of(kDownBowIcon), OnNote("ArcoGiu", Cmd::DownBow)},
-        {Of(kUpBowIcon),   OnNote("ArcoSu", Cmd::UpBow)},
+        {Sign(kDownBowIcon), OnNote("ArcoGiu", Cmd::DownBow)},
+        {Sign(kUpBowIcon),   OnNote("ArcoSu", Cmd::UpBow)},
         {" Arc",           OnNote("Arco", Cmd::Arco)},
         {" Pizz.",         OnNote("Pizzicato", Cmd::Pizzicato)},
-        {Of(kBowTipIcon),  OnNote("Punta", Cmd::BowTip)},
-        {Of(kBowFrogIcon), OnNote("Tallone", Cmd::BowFrog)},
+        {Sign(kBowTipIcon),  OnNote("Punta", Cmd::BowTip)},
+        {Sign(kBowFrogIcon), OnNote("Tallone", Cmd::BowFrog)},
         {" Pont.",         OnNote("Ponticello", Cmd::Bridge)},
         {" Tast.",         OnNote("Tastiera", Cmd::Fingerboard)},
     };
@@ -361,12 +384,19 @@ Items GenericSymbols()
     const int count = static_cast<int>(symbols.size());
     const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
     const auto turn = [](int step) {
-        return Switch(PaletteId::GenericSymbols, [step] { Input().GenExpOffset += step; });
+        return [step] {
+            if (!FindPalette(PaletteId::GenericSymbols)) {
+                ReportMissingPalette("TipoString()");
+                return;
+            }
+            Input().GenExpOffset += step;
+            RelabelPalette(PaletteId::GenericSymbols);
+        };
     };
 
     Items items{{"<", turn(-kPage)}};
     for (int index = first; index < std::min(first + kPage, count); ++index) {
-        items.push_back({Of(symbols[index].glyph),
+        items.push_back({Sign(symbols[index].glyph),
                          OnNote("Generic Expressions", Cmd::GenericArticulation, AllViews, {{kArgValue, index}})});
     }
     items.push_back({">", turn(kPage)});
@@ -381,9 +411,7 @@ Items Fingering()
         items.push_back({Format(" %d", finger),
                          Tool{Format(" Finger %d: Select Note", finger), Cmd::FirstFinger + finger, kSingleNote}});
     }
-    const int kind = KeboMenu::GetFingerKind();
-    const int next = Cycled(kind, kKinds.size());
-    items.push_back({kKinds[kind], Switch(PaletteId::Fingering, [=] { Input().FingerKind = next; })});
+    items.push_back({kKinds[KeboMenu::GetFingerKind()], KeboMenu::TipoFinger});
     return items;
 }
 
@@ -398,8 +426,7 @@ Items Mutes()
                                {"Flt", Cmd::MuteOnBrass, Cmd::MuteOffBrass},
                                {"Txt", Cmd::MuteOnText, Cmd::MuteOffText}};
     const Mute& mute = kMutes[static_cast<int>(Input().MuteKind)];
-    const MuteKind next = Cycled(Input().MuteKind, std::size(kMutes));
-    return {{mute.label, Switch(PaletteId::Mutes, [=] { Input().MuteKind = next; })},
+    return {{mute.label, KeboMenu::CycleMuteKind},
             {"Con", OnNote("Mute On", mute.on)},
             {"Via", OnNote("Mute OFF", mute.off)}};
 }
@@ -410,8 +437,7 @@ Items Strings()
     constexpr std::array kFrames{"!C", "()", "C1", "C2"};
     constexpr int kLastInAllViews = 5;
     const bool roman = KeboMenu::GetStringRoman() == 1;
-    const auto frame = static_cast<NumberFrame>(KeboMenu::GetStringKind());
-    const NumberFrame nextFrame = Cycled(frame, kFrames.size());
+    const int frame = KeboMenu::GetStringKind();
 
     Items items;
     for (int string = 0; string < std::ssize(kRoman); ++string) {
@@ -420,12 +446,8 @@ Items Strings()
                                 string <= kLastInAllViews ? AllViews : CurrentView)});
     }
     items.push_back({std::string(Input().StringNumberingSwitched ? " " : "") + (roman ? "Rom" : "Num"),
-                     Switch(PaletteId::Strings, [=] {
-                         Options().romanStringNumbers = !roman;
-                         Input().StringNumberingSwitched = true;
-                     })});
-    items.push_back({kFrames[static_cast<int>(frame)],
-                     Switch(PaletteId::Strings, [=] { Options().stringNumberFrame = nextFrame; })});
+                     KeboMenu::ToggleStringRoman});
+    items.push_back({kFrames[frame], KeboMenu::CycleStringKind});
     return items;
 }
 
@@ -514,6 +536,47 @@ int GetStringRoman()
 int GetParenthesisMode()
 {
     return Options().bracketAccidentals ? 1 : 0;
+}
+
+int TipoFinger()
+{
+    if (!FindPalette(PaletteId::Fingering)) {
+        ReportMissingPalette("TipoFinger()");
+        return 0;
+    }
+    Input().FingerKind = Cycled(Input().FingerKind, 3);
+    RelabelPalette(PaletteId::Fingering);
+    return 1;
+}
+
+int CycleMuteKind()
+{
+    Input().MuteKind = Cycled(Input().MuteKind, 3);
+    RelabelPalette(PaletteId::Mutes);
+    return 1;
+}
+
+int ToggleStringRoman()
+{
+    Options().romanStringNumbers = !Options().romanStringNumbers;
+    if (!FindPalette(PaletteId::Strings)) {
+        ReportMissingPalette("TipoString()");
+        return 0;
+    }
+    Input().StringNumberingSwitched = true;
+    RelabelPalette(PaletteId::Strings);
+    return 1;
+}
+
+int CycleStringKind()
+{
+    if (!FindPalette(PaletteId::Strings)) {
+        ReportMissingPalette("TipoString()");
+        return 0;
+    }
+    Options().stringNumberFrame = Cycled(Options().stringNumberFrame, 4);
+    RelabelPalette(PaletteId::Strings);
+    return 1;
 }
 
 }  // namespace partora::KeboMenu

@@ -34,8 +34,17 @@ enum class PaletteId {
     Violin,
 };
 
+/// Characters drawn centred on a button: words of the text font, or glyphs of a music font.
+struct ButtonLabel {
+    ButtonLabel(std::string text, FontSlot font = FontSlot::Text) : text(std::move(text)), font(font) {}
+    ButtonLabel(const char* text) : text(text) {}
+
+    std::string text;
+    FontSlot font = FontSlot::Text;
+};
+
 struct PaletteItem {
-    std::variant<std::string, Button::DrawFace> face;
+    std::variant<ButtonLabel, Button::DrawFace> face;
     Button::Click click;
     /// The command group of the button; 0 reacts always.
     int group = 0;
@@ -70,6 +79,13 @@ int GetStringKind();
 int GetStringRoman();
 /// 1 while new accidentals are drawn in parentheses.
 int GetParenthesisMode();
+
+/// The mode buttons: each steps its mode and relabels its palette. The fingering and the string-number buttons
+/// report a palette that is not open and answer 0; the numbering switches even then.
+int TipoFinger();
+int CycleMuteKind();
+int ToggleStringRoman();
+int CycleStringKind();
 
 }  // namespace KeboMenu
 }  // namespace partora

@@ -91,18 +91,20 @@ void ChooseJumpText(const std::string& caption, const std::vector<std::string>& 
 
 }  // namespace
 
-void TimeSignature()
+int TimeSignature()
 {
     if (const auto text = Dialogs().RunTimeSignDlg(); text && !text->empty()) {
         Input().TimeSigReply = *text;
         Tool{" Time Signature: Select Measure", Cmd::TimeSignature, kMeasure, CurrentView, {}, Input().TimeSigReply}();
     }
+    return 1;
 }
 
-void KeySignature()
+int KeySignature()
 {
     if (const auto code = Dialogs().RunKeySignDlg())
         Tool{" Key Signature: Select Measure", Cmd::FirstKey + *code, kMeasure, CurrentView}();
+    return 1;
 }
 
 int Metronome()
@@ -131,27 +133,31 @@ int Metronome()
     return 1;
 }
 
-void Dynamics()
+int Dynamics()
 {
     std::vector<std::string> names;
     for (const Dynamic& dynamic : kDynamics)
         names.emplace_back(dynamic.name);
     const auto chosen = Use<Prompts>().AskChoice("Select the dynamic", "Dynamic Text", names);
     if (!chosen)
-        return;
+        return 1;
     const Dynamic& dynamic = kDynamics[*chosen];
     Tool{Format(" %s: Select Note", dynamic.spoken),
          Cmd{dynamic.command},
          kFigure,
          CurrentView,
          {{kArgValue, dynamic.code}}}();
+    return 1;
 }
 
-void FretBoards()
+int FretBoards()
 {
     const Path chords = GetDirVariable(kFontDirVariable).value_or("") / kChordsFileName;
-    if (const auto shape = Dialogs().RunTablatureDlg(chords))
-        Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, shape->FormatText()}();
+    if (const auto shape = Dialogs().RunTablatureDlg(chords)) {
+        Input().ChordReply = shape->FormatText();
+        Tool{" FretBoards: Select Figure", Cmd::ChordDiagram, kFigure, AllViews, {}, Input().ChordReply}();
+    }
+    return 1;
 }
 
 int GenericText()
@@ -180,7 +186,7 @@ int InsertPageImage()
     return 1;
 }
 
-void GenericRest()
+int GenericRest()
 {
     ShowPrompt(" Generic Rest: Select position");
     if (std::uint16_t measures = 0;
@@ -193,21 +199,24 @@ void GenericRest()
              Input().NumberReply}();
     }
     Views().HighlightOffAll();
+    return 1;
 }
 
-void RepeatMeasure()
+int RepeatMeasure()
 {
     if (std::uint16_t times = 0;
         AskNumber("Insert times the measure has to be repeated", Input().NumberReply, 1, "Repeat Measure", times)) {
         Tool{" Repeat Measure: Select a Measure",       Cmd::RepeatMeasure, kTimePosition, CurrentView,
              {kInFirstLayer, {kArgRepeatCount, times}}, Input().NumberReply}();
     }
+    return 1;
 }
 
-void Tuplets()
+int Tuplets()
 {
     if (const auto answer = Dialogs().RunTupletDlg(true))
         ArmNumberedBracket(" Tuplets: Select Figures", Cmd::Tuplet, *answer, answer->number);
+    return 1;
 }
 
 int ChangeRefrain()
@@ -219,7 +228,7 @@ int ChangeRefrain()
     return 1;
 }
 
-void Tremolo()
+int Tremolo()
 {
     constexpr int kUsualLines = 3;
     if (std::uint16_t lines = 0;
@@ -230,13 +239,15 @@ void Tremolo()
              AllViews,
              {{0, lines >= 1 && lines <= 5 ? lines : kUsualLines}}}();
     }
+    return 1;
 }
 
-void Suddivisione()
+int Suddivisione()
 {
     if (std::uint16_t cuts = 0;
         AskNumber("Insert the number of cuts ", Input().NumberReply, 1, "Suddivisione Nota", cuts))
         Tool{" Suddivisione Nota: Select Note", Cmd::StemStrokes, kNoteOrChord, AllViews, {{0, cuts}}}();
+    return 1;
 }
 
 int Scansione()
@@ -268,12 +279,13 @@ int DaSegno()
     return 1;
 }
 
-void PartName()
+int PartName()
 {
     constexpr std::size_t kNameLength = 80;
     if (GetTextFromUser("Insert part name:", Input().PartNameReply, kNameLength, "Part name"))
         Tool{" Part name: Select the part", Cmd::RenamePart, kPart, CurrentView, {}, Input().PartNameReply}();
     CurWindow().MarkerOff();
+    return 1;
 }
 
 }  // namespace partora::KeboMenu

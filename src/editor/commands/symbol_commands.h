@@ -3,27 +3,27 @@
 
 namespace partora::KeboMenu {
 
-void TimeSignature();
-void KeySignature();
+int TimeSignature();
+int KeySignature();
 int Metronome();
-void Dynamics();
-void FretBoards();
+int Dynamics();
+int FretBoards();
 int GenericText();
 int Annotation();
 /// Boxes on the printed page; only the print view has them.
 int InsertPageText();
 int InsertPageImage();
 
-void GenericRest();
-void RepeatMeasure();
-void Tuplets();
+int GenericRest();
+int RepeatMeasure();
+int Tuplets();
 int ChangeRefrain();
-void Tremolo();
-void Suddivisione();
+int Tremolo();
+int Suddivisione();
 int Scansione();
 int JumpText();
 int DaCapo();
 int DaSegno();
-void PartName();
+int PartName();
 
 }  // namespace partora::KeboMenu

@@ -24,6 +24,23 @@ bool NeedsMarker(Cmd command)
     return command >= Cmd::FirstRest && command < Cmd::GenericRest && Input().StemMode != Side::Automatic;
 }
 
+/// Where a command carries the stem direction: spanners and beams after their layer, notes and rests after theirs,
+/// and the signs first. The trill line, tie, bend and pedal line keep it where they carry their side. None for the
+/// commands whose first argument is a value of their own (the line style of a bar line, the beat of a metronome mark,
+/// the strokes of a tremolo or a subdivision), which a new direction would overwrite.
+std::optional<int> StemSlot(Cmd command)
+{
+    if (command == Cmd::Slur || IsBetween(command, Cmd::Crescendo, Cmd::Octave15mb) || command == Cmd::Beam ||
+        command == Cmd::Tie || command == Cmd::TrillLine || command == Cmd::Bend || command == Cmd::PedalLine)
+        return kArgSpannerSide;
+    if (IsBetween(command, Cmd::FirstNote, Cmd::GenericRest + -1))
+        return kArgStemMode;
+    if (command == Cmd::SingleBar || command == Cmd::TempoMark || command == Cmd::Tremolo ||
+        command == Cmd::StemStrokes)
+        return std::nullopt;
+    return kArgSide;
+}
+
 /// The pending command of the current view again, with the value that changed. The other views keep theirs as
 /// they were armed.
 void Resend(InputValue changed)
@@ -126,10 +143,19 @@ int CycleChordMode()
     return 1;
 }
 
-void CycleStemMode()
+int CycleStemMode()
 {
     Input().StemMode = Cycled(Input().StemMode, 3);
-    Resend(InputValue::Stem);
+    Views().ShowInputState();
+    // Only a symbolic view holds a pending command of the score.
+    if (!CurView().SymbolicView)
+        return 1;
+    EditCommand command = CurWindow().GetCommand();
+    if (const std::optional<int> slot = StemSlot(command.CommandId)) {
+        command.ArgV[*slot] = static_cast<std::int16_t>(Input().StemMode);
+        CurWindow().SendCommand(command);
+    }
+    return 1;
 }
 
 void CycleHeadKind()

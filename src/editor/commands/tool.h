@@ -77,7 +77,7 @@ void ShowPrompt(const std::string& text);
 /// Each steps one value of the input state, which takes effect on the pending commands at once.
 int NextLayer();
 int CycleChordMode();
-void CycleStemMode();
+int CycleStemMode();
 void CycleHeadKind();
 void CycleLineStyle();
 
