@@ -18,16 +18,50 @@ constexpr int kFlatSteps[] = {4, 7, 3, 6, 2, 5, 1};
 
 void ArmaturaChiave::UpdateAlterazioni(Kind clef, int previousKey)
 {
+    SetClef(GetClefInfo(clef).family, GetClefInfo(clef).line);
+    const bool sameKind = KeyToFifths(m_key) * KeyToFifths(previousKey) >= 0;
+    SetPrevious(sameKind ? m_key : previousKey, sameKind);
+    UpdateAlterazioni();
+}
+
+void ArmaturaChiave::SetClef(int family, int line)
+{
+    m_layout.clefFamily = family;
+    m_layout.clefLine = line;
+}
+
+void ArmaturaChiave::SetPrevious(int previousKey, bool sameKind)
+{
+    m_layout.previousKey = previousKey;
+    m_layout.sameKind = sameKind;
+}
+
+/// The naturals and the new key's signs stand one pitch apart, so that a signature that cancels ends a pitch closer
+/// to its last sign than one that does not.
+void ArmaturaChiave::UpdateAlterazioni()
+{
+    Layout& layout = m_layout;
+    layout.sharps = layout.flats = layout.naturalsAtSharps = layout.naturalsAtFlats = 0;
     const int fifths = KeyToFifths(m_key);
-    m_cancelled = fifths * KeyToFifths(previousKey) < 0 ? KeyToFifths(previousKey) : 0;
-    m_stepOfE = GetClefInfo(clef).line - GetClefInfo(clef).family;
-    const int count = std::abs(fifths) + CountNaturals();
-    SetBaseExtents({40, 0, count ? 5 : 0, kPitch * (m_cancelled ? count - 1 : count)});
+    (fifths > 0 ? layout.sharps : layout.flats) = std::abs(fifths);
+    Extents extents{40, 0, 5, 0};
+    if (layout.sameKind) {
+        extents.right = kPitch * std::abs(fifths);
+    } else {
+        const int previous = KeyToFifths(layout.previousKey);
+        (previous > 0 ? layout.naturalsAtSharps : layout.naturalsAtFlats) = std::abs(previous);
+        extents.right = kPitch * (CountNaturals() + std::abs(fifths)) - kPitch;
+    }
+    if (fifths == 0 || (!layout.sameKind && KeyToFifths(layout.previousKey) == 0))
+        extents.left = 0;
+    if (layout.sameKind && fifths == 0)
+        extents.right = 0;
+    SetBaseExtents(extents);
 }
 
 void ArmaturaChiave::PlaceOnStaff(GPoint origin)
 {
-    SetPos(origin + GPoint{0, m_stepOfE * kStaffStep});
+    SetPos(origin + GPoint{0, (m_layout.clefLine - m_layout.clefFamily) * kStaffStep});
 }
 
 /// The clef of its staff's header, or the last clef on its staff that comes before it in the measure, in any
@@ -84,16 +118,18 @@ int ArmaturaChiave::GetSpacing() const
 std::vector<ArmaturaChiave::Sign> ArmaturaChiave::GetPlacedSigns() const
 {
     std::vector<Sign> signs;
-    int x = 0;
-    const auto placeRun = [&](int fifths, Glyph sign) {
-        for (int i = 0; i < std::abs(fifths); ++i, x += kPitch) {
-            int step = (fifths > 0 ? kSharpSteps : kFlatSteps)[i];
-            step += m_stepOfE + step < -1 ? 7 : m_stepOfE + step > 9 ? -7 : 0;
+    const int stepOfE = m_layout.clefLine - m_layout.clefFamily;
+    const auto placeRun = [&](int count, const int(&steps)[7], Glyph sign, int x) {
+        for (int i = 0; i < std::min(count, 7); ++i, x += kPitch) {
+            int step = steps[i];
+            step += stepOfE + step < -1 ? 7 : stepOfE + step > 9 ? -7 : 0;
             signs.push_back({GetPos() + GPoint{x, step * kStaffStep}, sign});
         }
     };
-    placeRun(m_cancelled, glyph::kNatural);
-    placeRun(KeyToFifths(m_key), KeyToFifths(m_key) > 0 ? glyph::kSharp : glyph::kFlat);
+    placeRun(m_layout.naturalsAtSharps, kSharpSteps, glyph::kNatural, 0);
+    placeRun(m_layout.naturalsAtFlats, kFlatSteps, glyph::kNatural, 0);
+    placeRun(m_layout.sharps, kSharpSteps, glyph::kSharp, kPitch * CountNaturals());
+    placeRun(m_layout.flats, kFlatSteps, glyph::kFlat, kPitch * CountNaturals());
     return signs;
 }
 

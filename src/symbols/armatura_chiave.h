@@ -16,8 +16,7 @@ public:
     void CopyFrom(const ArmaturaChiave& other)
     {
         m_key = other.m_key;
-        m_cancelled = other.m_cancelled;
-        m_stepOfE = other.m_stepOfE;
+        m_layout = other.m_layout;
         SetColor(other.GetColor());
     }
     int GetTipo() const { return m_key; }
@@ -25,10 +24,20 @@ public:
     /// The header command that gives its key; a code beyond the keys by the one that draws the same.
     Cmd GetCommand() const { return Cmd::FirstKey + ((m_key % kKeyCount) + kKeyCount) % kKeyCount; }
 
-    /// Decides what it shows and how wide it is. Naturals cancel the previous key only when sharps turn into flats,
-    /// or flats into sharps.
+    /// Stands on the lines of that clef, and cancels the previous key with naturals only when sharps turn into
+    /// flats, or flats into sharps; then decides what it shows and how wide it is.
     void UpdateAlterazioni(Kind clef, int previousKey);
-    int CountNaturals() const { return std::abs(m_cancelled); }
+    /// Decides what it shows and how wide it is from its key, its clef and what it follows. Unless it is of the same
+    /// kind as the key before it, it starts with the naturals of `previousKey`.
+    void UpdateAlterazioni();
+    /// The clef's steps from its line down to an E, and the step of its line.
+    void SetClef(int family, int line);
+    void SetPrevious(int previousKey, bool sameKind);
+    int GetPrevious() const { return m_layout.previousKey; }
+    bool IsSameKind() const { return m_layout.sameKind; }
+    int CountNaturals() const { return m_layout.naturalsAtSharps + m_layout.naturalsAtFlats; }
+    int CountSharps() const { return m_layout.sharps; }
+    int CountFlats() const { return m_layout.flats; }
     /// For a signature that belongs to no layer: `origin` lies on the bottom line.
     void PlaceOnStaff(GPoint origin);
 
@@ -50,8 +59,16 @@ private:
     Kind GetClefInForce() const;
 
     int m_key;
-    int m_cancelled = 0;  ///< in fifths
-    int m_stepOfE = 0;
+    struct Layout {
+        int sharps = 0;
+        int flats = 0;
+        int naturalsAtSharps = 0;
+        int naturalsAtFlats = 0;
+        int clefFamily = 0;
+        int clefLine = 0;
+        bool sameKind = false;
+        int previousKey = 0;
+    } m_layout;
 };
 
 }  // namespace partora

@@ -31,6 +31,94 @@ Figura& GruppoNote::InsertFigura(int index, std::unique_ptr<Figura> figure)
     return Adopt(index, std::move(figure));
 }
 
+bool GruppoNote::AddFigura(std::unique_ptr<Figura>& figure)
+{
+    if (GetMembers().IsEmpty() && !figure->IsNota() && IsFiller(*figure))
+        return true;
+    if (!CanTake(*figure))
+        return false;
+    InsertFigura(GetMembers().GetCount(), std::move(figure));
+    return true;
+}
+
+bool GruppoNote::InsertRestAfter(const Figura& after, std::unique_ptr<Figura>& rest)
+{
+    const int index = GetMembers().IndexOf(&after);
+    const bool isRest = IsBetween(rest->GetKind(), Kind::PSemibreve, Kind::PFusa) || rest->IsSpace();
+    if (index < 0 || !isRest)
+        return false;
+    InsertFigura(index + 1, std::move(rest));
+    return true;
+}
+
+std::unique_ptr<Figura> GruppoNote::RemoveRest(const Figura& rest)
+{
+    const bool isRest = IsBetween(rest.GetKind(), Kind::PSemibreve, Kind::PFusa) || rest.IsSpace();
+    if (!isRest || GetMembers().IndexOf(&rest) < 0)
+        return nullptr;
+    return Release(rest);
+}
+
+std::unique_ptr<Figura> GruppoNote::ReplaceFigura(const Figura& old, std::unique_ptr<Figura> figure)
+{
+    InsertFigura(GetMembers().IndexOf(&old), std::move(figure));
+    return Release(old);
+}
+
+std::unique_ptr<Figura> GruppoNote::RemoveLastFigura()
+{
+    const Figura* last = GetMembers().GetLast();
+    if (!last)
+        return nullptr;
+    std::unique_ptr<Figura> taken = Release(*last);
+    if (taken->IsNota())
+        static_cast<Nota&>(*taken).SetStem(Side::Automatic);
+    return taken;
+}
+
+void GruppoNote::SetStemDir(GroupStems stems)
+{
+    m_stems = stems;
+    if (stems == GroupStems::Up)
+        SetStemUp();
+    else if (stems == GroupStems::Down)
+        SetStemDown();
+}
+
+void GruppoNote::SetStemUp()
+{
+    m_stems = GroupStems::Up;
+    SetStemLength(IsSmall() ? Nota::kSmallStem : Nota::kPlainStem);
+}
+
+void GruppoNote::SetStemDown()
+{
+    m_stems = GroupStems::Down;
+    SetStemLength(IsSmall() ? -Nota::kSmallStem : -Nota::kPlainStem);
+}
+
+void GruppoNote::SetStemLength(int length)
+{
+    const int shortest = IsSmall() ? kShortestSmallGroupStem : kPlainGroupStem;
+    m_stemLength = length < 0 ? std::min(length, -shortest) : std::max(length, shortest);
+}
+
+void GruppoNote::SetNotesStemUp()
+{
+    for (Figura& member : GetMembers()) {
+        if (IsBetween(member.GetKind(), Kind::NCroma, Kind::NFusa))
+            static_cast<Nota&>(member).SetStemUp();
+    }
+}
+
+void GruppoNote::SetNotesStemDown()
+{
+    for (Figura& member : GetMembers()) {
+        if (IsBetween(member.GetKind(), Kind::NCroma, Kind::NFusa))
+            static_cast<Nota&>(member).SetStemDown();
+    }
+}
+
 std::vector<Nota*> GruppoNote::GetNotes() const
 {
     std::vector<Nota*> notes;

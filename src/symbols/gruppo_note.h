@@ -8,6 +8,10 @@ namespace partora {
 /// With the last two the beam runs between two staves.
 enum class GroupStems { Up, Down, Staff12, Staff23 };
 
+/// The shortest stem that a group keeps, in units, for cue and for normal notes.
+constexpr int kShortestSmallGroupStem = 5;
+constexpr int kPlainGroupStem = 10;
+
 class GruppoNote : public Figura {
 public:
     GruppoNote() : Figura(Kind::GruppoNote) {}
@@ -16,11 +20,21 @@ public:
     static bool IsFiller(const Figura& figure);
     /// Whether it can come next: a group starts with a note, and its notes are all of one size.
     bool CanTake(const Figura& figure) const;
-    Figura& AddFigura(std::unique_ptr<Figura> figure)
-    {
-        return InsertFigura(GetMembers().GetCount(), std::move(figure));
-    }
+    /// Takes what `CanTake` allows. A rest, space or clef offered to an empty group is passed over and stays with
+    /// the caller, as does a figure refused. Answers false only for a refusal.
+    bool AddFigura(std::unique_ptr<Figura>& figure);
+    /// Whatever it is given, at `index` among its members.
     Figura& InsertFigura(int index, std::unique_ptr<Figura> figure);
+    /// A rest that is not of several measures, or a space, after one of its members; false, keeping it with the
+    /// caller, for any other figure or where `after` is not a member.
+    bool InsertRestAfter(const Figura& after, std::unique_ptr<Figura>& rest);
+    /// Hands back a rest or a space of the group; null for any other figure.
+    std::unique_ptr<Figura> RemoveRest(const Figura& rest);
+    /// Puts `figure` where `old` stood and hands `old` back.
+    std::unique_ptr<Figura> ReplaceFigura(const Figura& old, std::unique_ptr<Figura> figure);
+    /// Hands back its last member, null when it has none. A note gets a stem of its own from the formatting rules,
+    /// and its flags back. Taking them all one by one dissolves the group.
+    std::unique_ptr<Figura> RemoveLastFigura();
     std::unique_ptr<Figura> RemoveFigura(const Figura& member) { return Release(member); }
     /// The size of the beam, which a file may give apart from that of its notes.
     void SetBeamSize(bool small) { SetOwnSize(small); }
@@ -30,7 +44,18 @@ public:
     Nota* GetLastNota() const;
 
     GroupStems GetStemDir() const { return m_stems; }
-    void SetStemDir(GroupStems stems) { m_stems = stems; }
+    /// Up and down also give the group the plain stem length of that direction.
+    void SetStemDir(GroupStems stems);
+    void SetStemUp();
+    void SetStemDown();
+    /// Positive upwards. Never shorter than 10 units, or 5 for cue notes; 0 counts as upwards.
+    int GetStemLength() const { return m_stemLength; }
+    void SetStemLength(int length);
+    /// The plain stem of that direction for each of its single notes; chords keep theirs.
+    void SetNotesStemUp();
+    void SetNotesStemDown();
+    /// For each member and for the group.
+    void SetGroupStatus(FigureStatus status) { SetStatus(status); }
 
     /// What the formatting rules ask, in staff steps from the middle line.
     int CountStaves() const;
@@ -86,6 +111,7 @@ private:
     void DrawBeam(int level, int fromX, int toX, bool stemUp) const;
 
     GroupStems m_stems = GroupStems::Up;
+    int m_stemLength = kPlainGroupStem;
     PerView<BeamLine> m_beam;
 };
 

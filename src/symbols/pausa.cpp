@@ -94,7 +94,11 @@ CommandResult Pausa::SymCommand(EditCommand& command)
     }
     if (command.CommandId != Cmd::Timpani)
         return Figura::SymCommand(command);
+    return CmdPausaTimpano(command);
+}
 
+CommandResult Pausa::CmdPausaTimpano(EditCommand& command)
+{
     // The side comes with the way the command was given, not with its arguments.
     auto sign = std::make_unique<Timpano>(command.Text, command.ArgV[kArgValue] != 0);
     const bool above = command.SelectionType == SelectionType::Immediate;

@@ -19,6 +19,9 @@ public:
     void PlaceAt(int x) override;
     void Draw() override;
     CommandResult SymCommand(EditCommand& command) override;
+    /// Gives it the timpani sign of the command's text and value, above when the command came straight from the
+    /// palette; the same sign on the same side again changes nothing.
+    CommandResult CmdPausaTimpano(EditCommand& command);
     bool Inspect() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 };

@@ -1536,6 +1536,35 @@ TEST(Printing, AnExtenderThatNoSyllableFollowsEndsPastTheLeftEdgeOfItsLastFigure
     EXPECT_THAT(paper.text, HasSubstr(Format("\n%d PU %d PU moveto\n%d PU %d PU lineto\n", from, y, to, y)));
 }
 
+/// A syllable on the paper's foot line is printed; the ties under joined words come first, those of a held syllable
+/// among them.
+TEST(Printing, PrintsTheTiesOfTheLyricsFirstAndAWordOnTheFootLine)
+{
+    TestScore score;
+    score.Write("C4/4 D4 E4 F4 | G4/1");
+    ListaSillabe& lyrics = score.Part().GetLyrics();
+    ASSERT_TRUE(lyrics.LinkLyricText("la o+ah__", score.Part()));
+    lyrics.Layout(score.Part().Systems());
+    ASSERT_TRUE(lyrics.GetSyllables().at(1).IsExtended());
+    lyrics.GetSyllables().at(0).layout->baselineY = 0;
+
+    const TemporaryFolder folder;
+    GPrint printer(folder / "lyrics.ps", {});
+    ASSERT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine("lyrics");
+    Print(printer, lyrics);
+    printer.EndPage();
+    ASSERT_TRUE(printer.Finish());
+    const std::string text = *ReadFile(folder / "lyrics.ps");
+    const std::string printed = text.substr(text.find("\nlyrics\n"));
+    const int x = score.Figure(1, 0).GetPos().x - MeasureText("la", FontSlot::Text).right / 2;
+    EXPECT_THAT(printed, HasSubstr(Format("\n(la) %d PU 0 PU shti \n", x)));
+    EXPECT_LT(printed.find("fill \nstroke\n"), printed.find("(la)"));
+    EXPECT_LT(printed.find("(la)"), printed.find("(o)"));
+    EXPECT_LT(printed.find("(o)"), printed.find("(ah)"));
+}
+
 TEST(Printing, WritesTheTextsOfFiguresInTheTextFontAndThenReturnsToTheMusicFont)
 {
     TestScore score;

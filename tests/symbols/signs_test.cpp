@@ -491,6 +491,53 @@ TEST(Technique, TheBoxesOfWordsBowSignsAndClefsHoldAllTheirInk)
     }
 }
 
+TEST(KeySignature, CancelsThePreviousKeyThatItsOwnerGivesItUnlessTheyAreOfOneKind)
+{
+    TestScore score;
+    ArmaturaChiave signature(10);
+    signature.UpdateAlterazioni(Kind::CViolino, 2);
+    EXPECT_FALSE(signature.IsSameKind());
+    EXPECT_EQ(signature.GetPrevious(), 2);
+    signature.PlaceOnStaff({0, 0});
+    std::vector<std::pair<int, int>> placed;
+    for (const auto& [point, glyph] : signature.GetPlacedSigns())
+        placed.emplace_back(point.x, point.y / kStaffStep);
+    // Two naturals on the first sharps' steps, then three flats on theirs, from two pitches further right.
+    EXPECT_EQ(placed, (std::vector<std::pair<int, int>>{{0, 8}, {8, 5}, {16, 4}, {24, 7}, {32, 3}}));
+    EXPECT_EQ(signature.CountFlats(), 3);
+    EXPECT_EQ(signature.GetBaseExtents().right, 32);
+
+    ArmaturaChiave copy;
+    copy.CopyFrom(signature);
+    EXPECT_EQ(copy.GetPrevious(), 2);
+    EXPECT_EQ(copy.CountNaturals(), 2);
+    EXPECT_FALSE(copy.IsSameKind());
+
+    signature.UpdateAlterazioni(Kind::CViolino, 12);
+    EXPECT_TRUE(signature.IsSameKind());
+    EXPECT_EQ(signature.GetPrevious(), 10) << "of one kind, it follows itself";
+
+    struct Case {
+        int key;
+        int previous;
+        bool sameKind;
+        int left, right, naturals;
+    };
+    for (const auto& [key, previous, sameKind, left, right, naturals] : {
+             Case{3, 0, false, 0, 16, 0},  // a previous key that no owner gave
+             Case{0, 0, false, 0, -8, 0},
+             Case{0, 11, false, 0, 24, 4},
+             Case{2, 2, true, 5, 16, 0},
+         }) {
+        ArmaturaChiave laidOut(key);
+        laidOut.SetPrevious(previous, sameKind);
+        laidOut.UpdateAlterazioni();
+        EXPECT_EQ(laidOut.GetBaseExtents().left, left) << key << " after " << previous;
+        EXPECT_EQ(laidOut.GetBaseExtents().right, right) << key << " after " << previous;
+        EXPECT_EQ(laidOut.CountNaturals(), naturals) << key << " after " << previous;
+    }
+}
+
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
 {
     TestScore score;

@@ -389,6 +389,24 @@ TEST(Rest, TakesTheSideOfItsTimpaniSignFromHowTheCommandCame)
     }
 }
 
+TEST(Rest, KeepsOneTimpaniSignAndReplacesItByAnotherTextOrSide)
+{
+    TestScore score;
+    score.Write("r/4");
+    auto& rest = static_cast<Pausa&>(score.Figure(1, 0));
+    EditCommand timpani = MakeCommand(Cmd::Timpani, {{kArgValue, 1}}, "G-D");
+    timpani.SelectionType = SelectionType::Immediate;
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done);
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Refused);
+    timpani.Text = "A-E";
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done);
+    timpani.SelectionType = SelectionType::Symbol;
+    EXPECT_EQ(rest.CmdPausaTimpano(timpani), CommandResult::Done);
+    const auto signs = rest.GetSigns(SignSlot::Instrument);
+    ASSERT_EQ(signs.size(), 1U);
+    EXPECT_FALSE(signs.front()->IsAbove());
+}
+
 TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
 {
     for (const Cmd sign : {Cmd::RepeatBeat, Cmd::RepeatMeasure, Cmd::RepeatHalfMeasure}) {

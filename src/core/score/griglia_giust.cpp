@@ -33,14 +33,37 @@ bool ComesBefore(const A& a, const B& b)
 
 GrigliaGiust::GrigliaGiust(std::span<Battuta* const> measures)
 {
+    int rows = 0;
+    int columns = 0;
+    for (const Battuta* measure : measures) {
+        int most = 0;
+        for (const Layer& layer : measure->GetLayers()) {
+            most = std::max(most, layer.CountFigures());
+            columns += layer.IsEmpty() ? 0 : 1;
+        }
+        rows += 2 * most;
+    }
+    Init(rows, columns);
     for (Battuta* measure : measures)
         Fill(*measure);
     Align();
-    ChooseGoverningDurations();
+}
+
+void GrigliaGiust::Init(int rows, int columns)
+{
+    m_voices.clear();
+    m_rows.clear();
+    m_sized = rows > 0;
+    if (!m_sized)
+        return;
+    m_voices.reserve(static_cast<std::size_t>(std::max(columns, 0)));
+    m_rows.reserve(static_cast<std::size_t>(rows));
 }
 
 void GrigliaGiust::Fill(Battuta& measure)
 {
+    if (!m_sized)
+        return;
     const Meter& meter = measure.GetMeter();
     const Spartito* part = measure.GetSpartito();
     for (Layer& layer : measure.GetLayers()) {
@@ -85,8 +108,14 @@ void GrigliaGiust::Align()
     }
 }
 
+/// The shortest figure that sounds in a row governs its width, for the share of it that passes before the next row.
 void GrigliaGiust::ChooseGoverningDurations()
 {
+    m_shortest = 1.0F / 8;
+    for (Row& row : m_rows) {
+        row.duration = 0;
+        row.share = 1;
+    }
     for (const Voice& voice : m_voices) {
         for (const Cell& cell : voice.cells) {
             if (cell.duration > 0)
@@ -104,10 +133,29 @@ void GrigliaGiust::ChooseGoverningDurations()
     }
 }
 
+void GrigliaGiust::ClearSpacing()
+{
+    for (Row& row : m_rows) {
+        if (row.graceRank == 0)
+            row.width = 0;
+    }
+}
+
+void GrigliaGiust::SpaceLog(double value)
+{
+    Space(JustificationType::Logarithmic, value);
+}
+
+void GrigliaGiust::SpaceLinear(double value)
+{
+    Space(JustificationType::Linear, value);
+}
+
 void GrigliaGiust::Space(JustificationType type, double value)
 {
     if (type != JustificationType::Logarithmic && type != JustificationType::Linear)
         return;
+    ChooseGoverningDurations();
     for (Row& row : m_rows) {
         double width = 0;
         if (row.duration > 0 && type == JustificationType::Linear)
@@ -150,8 +198,9 @@ int GrigliaGiust::SumWidths(std::size_t from, std::size_t to) const
 }
 
 /// Advances are differences of rounded places, so that no voice drifts away from the others.
-void GrigliaGiust::Store(int Spacing::*member) const
+void GrigliaGiust::Store(int Spacing::*member, ViewScope scope) const
 {
+    const LayoutSlot slot = GetLayoutSlot(scope, CurView().CurViewKind);
     int overhang = 0;
     for (const Voice& voice : m_voices)
         overhang = std::max(overhang, voice.cells.empty() ? 0 : (voice.cells.front().extents.left - 2) * kHundredths);
@@ -164,10 +213,10 @@ void GrigliaGiust::Store(int Spacing::*member) const
         places.push_back(SpacingToUnits(sum) * kHundredths);
     }
     for (const Voice& voice : m_voices) {
-        (*voice.layer->Offsets()).*member = voice.cells.empty() ? 0 : places[voice.cells.front().row];
+        voice.layer->Offsets()[slot].*member = voice.cells.empty() ? 0 : places[voice.cells.front().row];
         for (std::size_t i = 0; i < voice.cells.size(); ++i) {
             const int next = i + 1 < voice.cells.size() ? places[voice.cells[i + 1].row] : places.back();
-            (*voice.cells[i].figure->Spacings()).*member = next - places[voice.cells[i].row];
+            voice.cells[i].figure->Spacings()[slot].*member = next - places[voice.cells[i].row];
         }
     }
 }

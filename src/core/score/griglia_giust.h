@@ -10,13 +10,37 @@ namespace partora {
 
 class GrigliaGiust {
 public:
-    /// The figures must have been laid out, for their extents to be known.
+    /// Does nothing until it is sized.
+    GrigliaGiust() = default;
+    /// Sized for the measures, filled with them and aligned. Their figures must have been laid out, for their
+    /// extents to be known.
     explicit GrigliaGiust(std::span<Battuta* const> measures);
 
-    /// Gives the rows their widths. May be called again with another value. A type that is not set spaces nothing.
+    /// Room for `rows` moments of `columns` layers; the table grows beyond them where it must. A grid of no rows
+    /// takes nothing and every pass leaves everything as it was.
+    void Init(int rows, int columns);
+    /// Appends each layer of the measure that holds figures as a column.
+    void Fill(Battuta& measure);
+    /// Gives what starts together one row, after the rows of the grace notes that lead to it.
+    void Align();
+
+    /// Takes back the widths that a spacing pass gave; the grace rows keep theirs.
+    void ClearSpacing();
+    /// Gives the rows their widths, logarithmically or linearly in the value that governs each. May be called again
+    /// with another justification value.
+    void SpaceLog(double value);
+    void SpaceLinear(double value);
+    /// Either of the two; a type that is not set spaces nothing.
     void Space(JustificationType type, double value);
+
+    /// Each writes the result for the current view kind: the justification of a full-score or a part view, or the
+    /// spacing that breaks the lines of the full score or fills a line of a part.
+    void StoreMain() const { Store(&Spacing::automatic, ViewScope::FullScore); }
+    void StorePart() const { Store(&Spacing::automatic, ViewScope::Part); }
+    void StoreBreak() const { Store(&Spacing::lineBreaking, ViewScope::FullScore); }
+    void StoreWidth() const { Store(&Spacing::lineBreaking, ViewScope::Part); }
     /// Writes the result into one member of the current spacing of every figure and layer.
-    void Store(int Spacing::*member) const;
+    void Store(int Spacing::*member) const { Store(member, CurView().ViewScope); }
 
     /// In whole notes, and in hundredths of a drawing unit.
     std::vector<float> GetRowTimes() const;
@@ -45,8 +69,7 @@ private:
         std::vector<Cell> cells;
     };
 
-    void Fill(Battuta& measure);
-    void Align();
+    void Store(int Spacing::*member, ViewScope scope) const;
     void ChooseGoverningDurations();
     void AvoidCollisions();
     int SumWidths(std::size_t from, std::size_t to) const;
@@ -54,6 +77,7 @@ private:
     std::vector<Voice> m_voices;
     std::vector<Row> m_rows;
     float m_shortest = 1.0F / 8;
+    bool m_sized = false;
 };
 
 }  // namespace partora

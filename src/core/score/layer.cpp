@@ -237,7 +237,7 @@ GruppoNote* Layer::AddGroup(std::unique_ptr<GruppoNote> group, std::vector<std::
         return hasFlags(figure) ? figure.IsSmall() == small : GruppoNote::IsFiller(figure);
     };
     for (; member != members.end() && belongs(**member); ++member)
-        group->AddFigura(std::move(*member));
+        group->InsertFigura(group->GetMembers().GetCount(), std::move(*member));
     GruppoNote* added = group->GetMembers().IsEmpty() ? nullptr : group.get();
     if (added)
         AddFigura(std::move(group));
@@ -294,8 +294,7 @@ std::unique_ptr<Figura> Layer::Exchange(Figura& old, std::unique_ptr<Figura> fig
     auto* group = static_cast<GruppoNote*>(old.GetContainer());
     if (!group)
         return m_figures.Replace(&old, std::move(figure));
-    group->InsertFigura(group->GetMembers().IndexOf(&old), std::move(figure));
-    return group->RemoveFigura(old);
+    return group->ReplaceFigura(old, std::move(figure));
 }
 
 Figura& Layer::ReplaceNumbered(Figura& old, std::unique_ptr<Figura> figure)
@@ -407,7 +406,7 @@ GruppoNote* Layer::Note2GruppoNote(Figura& first, Figura& last, std::optional<Gr
     GruppoNote& group = *made;
     m_figures.InsertAt(begin, std::move(made));
     for (int i = begin; i < end; ++i)
-        group.AddFigura(m_figures.Take(m_figures.GetAt(begin + 1)));
+        group.InsertFigura(group.GetMembers().GetCount(), m_figures.Take(m_figures.GetAt(begin + 1)));
 
     constexpr GroupStems kByRule[] = {GroupStems::Down, GroupStems::Up, GroupStems::Staff12, GroupStems::Staff23};
     group.SetStemDir(stems ? *stems : kByRule[static_cast<int>(Rules().RuskaStemDir(Kind::GruppoNote, group))]);
@@ -418,13 +417,8 @@ void Layer::DissolveGroup(const Figura& group)
 {
     const int index = m_figures.IndexOf(&group);
     const std::unique_ptr<Figura> taken = m_figures.Take(&group);
-    while (const Figura* last = taken->GetMembers().GetLast()) {
-        std::unique_ptr<Figura> released = static_cast<GruppoNote&>(*taken).RemoveFigura(*last);
-        Figura& member = *released;
+    while (std::unique_ptr<Figura> released = static_cast<GruppoNote&>(*taken).RemoveLastFigura())
         m_figures.InsertAt(index, std::move(released));
-        if (member.IsNota())
-            static_cast<Nota&>(member).SetStem(Side::Automatic);
-    }
 }
 
 void Layer::DissolveGroups()

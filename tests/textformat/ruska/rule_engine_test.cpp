@@ -134,8 +134,8 @@ TEST(RuleEngine, KeepsTheSlopeOfABeamWithinItsRange)
 {
     const Ruska rules = MakeRules("RULEPOS a BEAM RELNOTES ANGLE=[0.1;0.3]; posIF NOTE STEMUP THEN a;");
     GruppoNote group;
-    group.AddFigura(std::make_unique<Nota>(Kind::NCroma));
-    Figura& last = group.AddFigura(std::make_unique<Nota>(Kind::NCroma));
+    group.InsertFigura(0, std::make_unique<Nota>(Kind::NCroma));
+    Figura& last = group.InsertFigura(1, std::make_unique<Nota>(Kind::NCroma));
     for (const auto& [run, slope] :
          {std::pair{GPoint{20, 10}, 0.3F}, {{20, -1}, -0.1F}, {{20, 4}, 0.2F}, {{0, 4}, 0.0F}}) {
         last.SetPos(run);

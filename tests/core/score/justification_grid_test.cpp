@@ -1,0 +1,122 @@
+#include "core/score/griglia_giust.h"
+#include "support/score/test_score.h"
+
+#include <gmock/gmock.h>
+
+namespace partora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Sized as a measure sizes its own: twice the figures of its fullest layer, a column for each layer in use.
+void Build(GrigliaGiust& grid, Battuta& measure)
+{
+    int most = 0;
+    int used = 0;
+    for (const Layer& layer : measure.GetLayers()) {
+        most = std::max(most, layer.CountFigures());
+        used += layer.IsEmpty() ? 0 : 1;
+    }
+    grid.Init(2 * most, used);
+    grid.Fill(measure);
+    grid.Align();
+}
+
+TEST(JustificationGrid, AHalfNoteAgainstTwoQuartersTakesBothRowsOfTheLinearSpacing)
+{
+    TestScore score;
+    score.Write("C5/2");
+    score.Write("E4/4 F4", {.layer = 1});
+    GrigliaGiust grid;
+    Build(grid, score.Measure(1));
+    EXPECT_THAT(grid.GetRowTimes(), ElementsAre(0, 0.25));
+
+    // The shortest value counts as an eighth at most: an eighth would get 1500, so a quarter gets 3000.
+    grid.SpaceLinear(12000);
+    grid.StoreMain();
+    EXPECT_EQ(grid.GetWidth(), 6000);
+    EXPECT_EQ(score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic, 6000);
+    EXPECT_EQ(score.Figure(1, 0, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
+    EXPECT_EQ(score.Figure(1, 1, 1).Spacings()[LayoutSlot::Main].automatic, 3000);
+}
+
+TEST(JustificationGrid, EachStoreWritesItsOwnSpacingOfTheCurrentViewKind)
+{
+    struct Case {
+        void (GrigliaGiust::*store)() const;
+        LayoutSlot slot;
+        int Spacing::*member;
+    };
+    for (const ViewKind kind : {ViewKind::Computer, ViewKind::Print}) {
+        const bool print = kind == ViewKind::Print;
+        for (const Case& test : {
+                 Case{&GrigliaGiust::StoreMain, print ? LayoutSlot::PrintMain : LayoutSlot::Main, &Spacing::automatic},
+                 Case{&GrigliaGiust::StorePart, print ? LayoutSlot::PrintPart : LayoutSlot::Part, &Spacing::automatic},
+                 Case{&GrigliaGiust::StoreBreak, print ? LayoutSlot::PrintMain : LayoutSlot::Main,
+                      &Spacing::lineBreaking},
+                 Case{&GrigliaGiust::StoreWidth, print ? LayoutSlot::PrintPart : LayoutSlot::Part,
+                      &Spacing::lineBreaking},
+             }) {
+            TestScore score;
+            score.Write("C5/4 D5 E5 F5");
+            Figura& first = score.Figure(1, 0);
+            for (const LayoutSlot slot : kLayoutSlots)
+                first.Spacings()[slot] = {1, 1, 0};
+            const ViewGuard guard;
+            CurView().CurViewKind = kind;
+            GrigliaGiust grid;
+            Build(grid, score.Measure(1));
+            grid.SpaceLinear(12000);
+            (grid.*test.store)();
+            for (const LayoutSlot slot : kLayoutSlots) {
+                for (int Spacing::*member : {&Spacing::automatic, &Spacing::lineBreaking}) {
+                    const bool written = slot == test.slot && member == test.member;
+                    EXPECT_EQ(first.Spacings()[slot].*member, written ? 3000 : 1)
+                        << static_cast<int>(kind) << " " << static_cast<int>(slot);
+                }
+            }
+        }
+    }
+}
+
+TEST(JustificationGrid, OfNoRowsDoesNothing)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic = 1234;
+    GrigliaGiust grid;
+    grid.Init(0, 0);
+    grid.Fill(score.Measure(1));
+    grid.Align();
+    grid.SpaceLog(2);
+    grid.StoreMain();
+    EXPECT_THAT(grid.GetRowTimes(), IsEmpty());
+    EXPECT_EQ(grid.GetWidth(), 0);
+    EXPECT_EQ(score.Figure(1, 0).Spacings()[LayoutSlot::Main].automatic, 1234);
+}
+
+TEST(JustificationGrid, ClearingTheSpacingKeepsTheGraceRowsForTheNextPass)
+{
+    TestScore score;
+    score.Write("D5/8 C5/2 C5");
+    score.Write("E4/2 E4", {.layer = 1});
+    score.Figure(1, 0).SetStatus(FigureStatus::Graced);
+    score.Measure(1).MusicChanged();
+    score.editor.Redraw();
+
+    GrigliaGiust fresh;
+    Build(fresh, score.Measure(1));
+    fresh.SpaceLog(3);
+    GrigliaGiust reused;
+    Build(reused, score.Measure(1));
+    reused.SpaceLinear(24000);
+    reused.ClearSpacing();
+    EXPECT_GT(reused.GetWidth(), 0) << "the grace row keeps its width";
+    EXPECT_LT(reused.GetWidth(), fresh.GetWidth());
+    reused.SpaceLog(3);
+    EXPECT_EQ(reused.GetWidth(), fresh.GetWidth());
+}
+
+}  // namespace
+}  // namespace partora
