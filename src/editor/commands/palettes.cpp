@@ -153,7 +153,13 @@ Items Accidentals()
         {Sign(kNaturalUpIcon),   Accidental("Natural1q", Cmd::NaturalUp, CurrentView)},
         {Sign(kNaturalDownIcon), Accidental("Natural3q", Cmd::NaturalDown, CurrentView)},
         {Sign(bracketed ? kBracketedAccidentalIcon : kPlainAccidentalIcon),
-         Switch(PaletteId::Accidentals, [=] { Options().bracketAccidentals = !bracketed; })},
+         Switch(PaletteId::Accidentals,
+                [=] {
+                    Options().bracketAccidentals = !bracketed;
+                    // The palette takes the highlight colour while it is drawn again.
+                    if (Palette* palette = FindPalette(PaletteId::Accidentals))
+                        palette->SetColor(kHighlightColor);
+                })},
     };
 }
 

@@ -209,6 +209,31 @@ TEST_F(Palette, AWordReadsWholeInsideItsButton)
     }
 }
 
+TEST_F(Palette, GlyphsOfAMusicFontStandInTheMiddleOfTheirButtonSideBySide)
+{
+    // A quarter note, a dotted one with three dots, a fermata.
+    for (const char* glyphs : {"q", "Q . . .", "U"}) {
+        m_menu.SetTextItem(1, glyphs, FontSlot::Music2, {}, 0, false, kPaletteButtonColor, Button::kSide,
+                           Button::kSide);
+        m_menu.Draw();
+        const GRect rect = m_menu.GetItemRect(1);
+        int left = rect.right;
+        int right = rect.left;
+        for (int x = rect.left + 2; x < rect.right - 1; ++x) {
+            for (int y = rect.bottom + 2; y < rect.top - 1; ++y) {
+                if (m_area.GetPixel(x, m_area.FlipY(y)) == ToRgb(kForeColor)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_LE(left, right) << glyphs;
+        EXPECT_GT(left, rect.left + 2) << glyphs << ": touches the left edge";
+        EXPECT_LT(right, rect.right - 2) << glyphs << ": touches the right edge";
+        EXPECT_LE(std::abs((left + right) / 2 - rect.Center().x), 1) << glyphs;
+    }
+}
+
 TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
 {
     Click(m_area, 2, 3);
