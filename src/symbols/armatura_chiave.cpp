@@ -109,10 +109,17 @@ void ArmaturaChiave::FillLogEntry(EditCommand& entry) const
     entry.ArgV[kArgSpaceCode] = static_cast<std::int16_t>(GetCommand());
 }
 
+/// Until a justification spaces it, it asks for a fifth more than its width, and keeps that as its automatic spacing
+/// in the current layout.
 int ArmaturaChiave::GetSpacing() const
 {
     const int justified = Spazio::GetSpacing();
-    return justified != 0 ? justified : GetWidth() * 120;
+    if (justified != 0)
+        return justified;
+    const int asked = GetWidth() * 120;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the room asked is remembered as the justification's
+    const_cast<ArmaturaChiave&>(*this).Spacings()->automatic = asked;
+    return asked;
 }
 
 std::vector<ArmaturaChiave::Sign> ArmaturaChiave::GetPlacedSigns() const

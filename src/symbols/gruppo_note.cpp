@@ -351,12 +351,58 @@ void GruppoNote::Draw()
     for (Figura& member : GetMembers())
         member.Draw();
     CurDevice().SetColor(GetShownColor());
-    if (const std::vector<Nota*> notes = GetNotes(); notes.size() > 1)
+    const std::vector<Nota*> notes = GetNotes();
+    if (notes.size() < 2)
+        return;
+    if (IsCrossStaff())
+        DrawCrossStaffBeams(notes);
+    else
         DrawBeams(notes);
 }
 
-/// Level 0 joins all notes; each further level joins the runs of notes that have it, and gives a lone note a stub.
+/// The primary beam joins all notes; each level within it is drawn note by note, as long as the notes carry it.
 void GruppoNote::DrawBeams(const std::vector<Nota*>& notes) const
+{
+    const int beams = CountBeams();
+    if (beams < 1)
+        return;
+    BeamLevels levels{std::vector<OpenLevel>(static_cast<std::size_t>(beams - 1)), notes.front()->GetStemStart().x,
+                      notes.front()->GetStemLength() > 0};
+    DrawBeam(0, levels.firstX, notes.back()->GetStemStart().x, levels.up);
+    for (const Nota* note : notes)
+        DrawBeamLevels(levels, note, beams - CountFlags(note->GetValue()));
+    DrawBeamLevels(levels, nullptr, beams - 1);
+}
+
+/// Levels count from the stems outwards, so that a note with k beams carries the last k of them: below `lacking`
+/// it ends those it does not carry, and carries the others on to its stem. A level that only one note carried
+/// becomes a stub, to the right of the group's first note and to the left of any other.
+void GruppoNote::DrawBeamLevels(BeamLevels& levels, const Nota* note, int lacking) const
+{
+    constexpr int kStub = 5;
+    const int count = static_cast<int>(levels.open.size());
+    for (int level = 0; level < std::min(lacking, count); ++level) {
+        OpenLevel& open = levels.open[static_cast<std::size_t>(level)];
+        if (!open)
+            continue;
+        auto [from, to] = *open;
+        if (from == to)
+            (from == levels.firstX ? to : from) += from == levels.firstX ? kStub : -kStub;
+        DrawBeam(count - level, from, to, levels.up);
+        open.reset();
+    }
+    if (!note)
+        return;
+    const int x = note->GetStemStart().x;
+    for (int level = std::max(lacking, 0); level < count; ++level) {
+        OpenLevel& open = levels.open[static_cast<std::size_t>(level)];
+        open = {open ? open->first : x, x};
+    }
+}
+
+/// Each level joins the runs of notes that have it, and gives a lone note a stub; its bands lie on the side of
+/// the notes that carry them.
+void GruppoNote::DrawCrossStaffBeams(const std::vector<Nota*>& notes) const
 {
     constexpr int kStub = 5;
     for (int level = 0; level < CountBeams(); ++level) {

@@ -107,7 +107,16 @@ private:
     /// How far the beam must move out to clear the accidentals between its first and last stem.
     int FindRoomForAccidentals(const std::vector<Nota*>& notes);
     void Measure();
+    /// From and to the x of the stems that a level of beams joins, while it is open.
+    using OpenLevel = std::optional<std::pair<int, int>>;
+    struct BeamLevels {
+        std::vector<OpenLevel> open;  ///< within the primary beam, from the stems outwards
+        int firstX;                   ///< of the first stem
+        bool up;
+    };
     void DrawBeams(const std::vector<Nota*>& notes) const;
+    void DrawBeamLevels(BeamLevels& levels, const Nota* note, int lacking) const;
+    void DrawCrossStaffBeams(const std::vector<Nota*>& notes) const;
     void DrawBeam(int level, int fromX, int toX, bool stemUp) const;
 
     GroupStems m_stems = GroupStems::Up;

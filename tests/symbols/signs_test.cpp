@@ -573,6 +573,22 @@ TEST(KeySignature, CancelsThePreviousKeyThatItsOwnerGivesItUnlessTheyAreOfOneKin
     }
 }
 
+TEST(KeySignature, WithinALayerKeepsTheRoomItAsksBeforeAJustificationSpacesIt)
+{
+    TestScore score;
+    CurView().LineBreakMode = false;
+    score.Write("C5/2 K3 D5/2");
+    Figura& key = score.Figure(1, 1);
+    ASSERT_EQ(key.GetKind(), Kind::ArmaturaChiave);
+    for (const LayoutSlot slot : kLayoutSlots)
+        key.Spacings()[slot] = {};
+    const int asked = key.GetSpacing();
+    EXPECT_EQ(asked, key.GetWidth() * 120);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(key.Spacings()->automatic, asked);
+    EXPECT_EQ(key.Spacings()[LayoutSlot::Part].automatic, 0) << "only in the current layout";
+}
+
 TEST(KeySignature, KeepsItsAccidentalsOnTheStaffUnderEveryClef)
 {
     TestScore score;

@@ -301,6 +301,40 @@ TEST(Beam, GivesANoteWithABeamOfItsOwnAStub)
     }
 }
 
+TEST(Beam, JoinsTheNotesThatCarryEachLevelWithinThePrimaryBeam)
+{
+    TestScore score;
+    score.Write("C5/16 D5/32 E5 F5/8 r/4 r/2");
+    Figura& group = *score.Measure(1).GetLayer(0).GetFigures().GetFirst();
+    ASSERT_EQ(group.GetKind(), Kind::GruppoNote);
+    RecordingDevice device;
+    group.Draw();
+    const auto stem = [&](int note) { return score.Note(1, note).GetStemStart().x; };
+    std::vector<std::pair<int, int>> spans;
+    for (const RecordingDevice::Stroke& band : device.bands)
+        spans.emplace_back(band.from.x, band.to.x);
+    std::ranges::sort(spans);
+    EXPECT_EQ(spans, (std::vector<std::pair<int, int>>{{stem(0), stem(2)}, {stem(0), stem(3)}, {stem(1), stem(2)}}));
+
+    // Each level lies a beam pitch nearer to the heads than the one outside it, the primary beam outermost.
+    ASSERT_EQ(device.bands.size(), 3U);
+    const RecordingDevice::Stroke& primary = device.bands[0];
+    EXPECT_EQ(primary.to.x, stem(3));
+    const auto primaryAt = [&](int x) {
+        return primary.from.y +
+               (x - primary.from.x) * (primary.to.y - primary.from.y) / (primary.to.x - primary.from.x);
+    };
+    std::vector<int> depths;
+    for (std::size_t band = 1; band < device.bands.size(); ++band) {
+        const GPoint at = device.bands[band].from;
+        depths.push_back(std::abs(primaryAt(at.x) - at.y));
+    }
+    std::ranges::sort(depths);
+    ASSERT_EQ(depths.size(), 2U);
+    EXPECT_NEAR(depths[0], 6, 1);
+    EXPECT_NEAR(depths[1], 12, 1);
+}
+
 TEST(Rest, AmongBeamedNotesStandsClearOfTheBeamsAndTheStems)
 {
     // High notes point their stems down, and their beams come down into the middle of the staff.
