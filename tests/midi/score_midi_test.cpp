@@ -389,6 +389,27 @@ TEST(MidiImport, ReadsTheHeaderFirstAndAnswersForEachTrackAsked)
     EXPECT_EQ(missing.GetPath(), folder / "missing.mid");
 }
 
+TEST(MidiImport, MakesTheNoteAndTheRestOfEachValueClass)
+{
+    TestScore score;
+    const auto dotted = NoteOfClass(8, 3);
+    EXPECT_EQ(std::tuple(dotted->GetKind(), dotted->GetDots(), dotted->GetStaffStep()),
+              std::tuple(Kind::NSemiminima, 1, 3));
+    EXPECT_EQ(NoteOfClass(12)->GetDots(), 2);
+    // Rests stand on their usual steps from the bottom line.
+    for (const auto& [valueClass, kind, dots, step] : {std::tuple(0, Kind::PFusa, 0, 0),
+                                                       {6, Kind::PCroma, 1, 2},
+                                                       {9, Kind::PSemiminima, 2, 1},
+                                                       {11, Kind::PMinima, 1, 4},
+                                                       {13, Kind::PSemibreve, 0, 6}}) {
+        const auto rest = RestOfClass(valueClass);
+        EXPECT_EQ(std::tuple(rest->GetKind(), rest->GetDots(), rest->GetStaffStep()), std::tuple(kind, dots, step))
+            << valueClass;
+    }
+    EXPECT_FALSE(NoteOfClass(14));
+    EXPECT_FALSE(RestOfClass(-1));
+}
+
 TEST(MidiImport, DrumsWithoutAProgramStayOnTheirChannel)
 {
     TestScore score;

@@ -37,6 +37,37 @@ constexpr Written kWritten[kValueCount] = {
     {Kind::NSemibreve, Kind::PSemibreve, 0},
 };
 
+bool IsValueClass(int valueClass)
+{
+    return valueClass >= 0 && valueClass < kValueCount;
+}
+
+}  // namespace
+
+std::unique_ptr<Nota> NoteOfClass(int valueClass, int step)
+{
+    if (!IsValueClass(valueClass))
+        return nullptr;
+    const Written& written = kWritten[valueClass];
+    auto note = std::make_unique<Nota>(written.note, step);
+    if (written.dots > 0)
+        note->SetDots(written.dots);
+    return note;
+}
+
+std::unique_ptr<Pausa> RestOfClass(int valueClass)
+{
+    if (!IsValueClass(valueClass))
+        return nullptr;
+    const Written& written = kWritten[valueClass];
+    auto rest = std::make_unique<Pausa>(written.rest);
+    if (written.dots > 0)
+        rest->SetDots(written.dots);
+    return rest;
+}
+
+namespace {
+
 class PartBuilder {
 public:
     explicit PartBuilder(Spartito& part) : m_part(part) {}
@@ -82,26 +113,22 @@ private:
 
     std::unique_ptr<Figura> MakeFigure(const ImportFigure& source)
     {
-        const Written& written = kWritten[static_cast<int>(source.value)];
-        std::unique_ptr<Figura> figure;
-        if (source.IsRest()) {
-            figure = std::make_unique<Pausa>(written.rest);
-        } else if (source.IsChord()) {
-            auto chord = std::make_unique<Accordo>(written.note);
-            for (const ImportNote& note : source.notes)
-                chord->AddNota(MakeNote(written.note, note));
-            figure = std::move(chord);
-        } else {
-            figure = MakeNote(written.note, source.notes.front());
-        }
+        const int valueClass = static_cast<int>(source.value);
+        if (source.IsRest())
+            return RestOfClass(valueClass);
+        if (!source.IsChord())
+            return MakeNote(NoteOfClass(valueClass, source.notes.front().step), source.notes.front());
+        const Written& written = kWritten[valueClass];
+        auto chord = std::make_unique<Accordo>(written.note);
+        for (const ImportNote& note : source.notes)
+            chord->AddNota(MakeNote(std::make_unique<Nota>(written.note, note.step), note));
         if (written.dots > 0)
-            figure->SetDots(written.dots);
-        return figure;
+            chord->SetDots(written.dots);
+        return chord;
     }
 
-    std::unique_ptr<Nota> MakeNote(Kind value, const ImportNote& source)
+    std::unique_ptr<Nota> MakeNote(std::unique_ptr<Nota> note, const ImportNote& source)
     {
-        auto note = std::make_unique<Nota>(value, source.step);
         if (source.accidental != Kind::None)
             note->Attach(std::make_unique<Alterazione>(source.accidental));
         m_heads.push_back({source.key, note.get()});

@@ -3,10 +3,18 @@
 
 #include "core/score/score_content.h"
 #include "midi/import/transcriber.h"
+#include "symbols/nota.h"
+#include "symbols/pausa.h"
 
 #include <fstream>
 
 namespace partora {
+
+/// The note of a value class, on a step from the bottom line, with its dots; null for a class that is no value. Its
+/// flags are drawn unless it is beamed.
+std::unique_ptr<Nota> NoteOfClass(int valueClass, int step = 0);
+/// The rest of a value class, with its dots, on its usual step; null for a class that is no value.
+std::unique_ptr<Pausa> RestOfClass(int valueClass);
 
 /// What reads parts for a score out of a file of another kind.
 class Import {
