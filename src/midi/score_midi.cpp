@@ -196,7 +196,7 @@ bool EditOrchestration(ScoreContent& score)
     if (!edited)
         return false;
     for (int i = 0; i < std::ssize(shown); ++i)
-        shown[i]->midi = InfoOf(edited->rows.at(i), i);
+        shown[i]->SetMidiInfo(InfoOf(edited->rows.at(i), i));
     score.dynamicVolumes = edited->dynamicVolumes;
     // Confirmed as it stood, it has changed nothing.
     if (edited->rows != orchestration.rows || edited->dynamicVolumes != orchestration.dynamicVolumes)

@@ -224,6 +224,36 @@ TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
     EXPECT_EQ(score.Part().midi.GetVolume(), 120);
 }
 
+TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
+{
+    struct : OrchestrationEditor {
+        int opened = 0;
+        std::optional<Orchestration> Edit(const Orchestration& shown) override
+        {
+            ++opened;
+            Orchestration edited = shown;
+            edited.rows[0].program.reset();
+            return edited;
+        }
+    } mixer;
+    const Provide<OrchestrationEditor> installed(mixer);
+    TestScore score;
+    score.Part().midi.SetCode(40);
+    score.Part().midi.SetName("Violin ");
+    EXPECT_TRUE(EditOrchestration(CurScore()));
+    const MidiInfo& midi = score.Part().midi;
+    EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()), std::tuple(-1, "", false));
+    EXPECT_TRUE(CheckMidiOrchestration(CurScore()));
+    EXPECT_EQ(mixer.opened, 2);
+
+    MidiInfo chosen;
+    chosen.SetCode(12);
+    chosen.mute = true;
+    chosen.trackIndex = 3;
+    score.Part().SetMidiInfo(chosen);
+    EXPECT_EQ(std::tuple(midi.GetCode(), midi.IsCodeSet(), midi.mute, midi.trackIndex), std::tuple(12, true, true, 3));
+}
+
 TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)
 {
     struct Case {
