@@ -1,6 +1,7 @@
 // What the palettes, the menus and the tool bar send.
 #include "base/directories.h"
 #include "base/files.h"
+#include "base/ui/wx_text.h"
 #include "core/command_groups.h"
 #include "editor/commands/part_commands.h"
 #include "editor/commands/symbol_commands.h"
@@ -158,6 +159,37 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(after(ToolId::Chord), "102 5 2 1=2 2=2 3=1");
     EXPECT_EQ(after(ToolId::Head), "102 5 2 1=2 2=2 3=1 8=4");
     EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
+}
+
+TEST_F(Commands, TheToolBarsOwnToolsSayWhatTheyDoAndTheLineStyleSendsNothing)
+{
+    // The stem tool starts at "auto" and goes round "down", "up", "auto".
+    std::vector<std::string> stems{FromWx(m_frame.GetTools().GetTool(ToolId::Stem).GetLabel())};
+    for (int press = 0; press < 3; ++press) {
+        Press(m_frame, ToolId::Stem);
+        stems.push_back(FromWx(m_frame.GetTools().GetTool(ToolId::Stem).GetLabel()));
+    }
+    EXPECT_THAT(stems, ElementsAre("auto", "down", "up", "auto"));
+
+    const std::string pending = Button(Notes, 4);
+    std::vector<LineStyle> styles;
+    for (int press = 0; press < 3; ++press) {
+        Press(m_frame, ToolId::LineStyle);
+        styles.push_back(m_input.LineStyle);
+        EXPECT_EQ(Describe(Pending(m_frame)), pending) << "the pending command stays as it was";
+    }
+    EXPECT_THAT(styles, ElementsAre(LineStyle::Dashed, LineStyle::Dotted, LineStyle::Solid));
+
+    for (const auto& [tool, command] :
+         {std::pair{ToolId::Edit, Cmd::Inspect}, std::pair{ToolId::Delete, Cmd::Delete}}) {
+        Press(m_frame, tool);
+        EXPECT_EQ(Prompt(m_frame), "Select Symbol");
+        EXPECT_EQ(Pending(m_frame).CommandId, command);
+        EXPECT_EQ(static_cast<int>(Pending(m_frame).SelectionType), 6);
+    }
+    Press(m_frame, ToolId::Color);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Sorry! Not Available in this version."));
+    EXPECT_THAT(m_prompts.captions, ElementsAre("OnColor"));
 }
 
 TEST_F(Commands, AnswersGoIntoTheCommandAndBadOnesSendNothing)

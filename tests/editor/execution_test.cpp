@@ -186,6 +186,50 @@ TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
     EXPECT_GE(black, 5);
 }
 
+TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const int height = Window().GetDrawArea()->GetHeight();
+    std::vector<ExecMark> marks;
+    for (int tick = 0; tick < 1000 && (marks.empty() || marks.front().color != kWindowBackColor); ++tick) {
+        m_timer.Advance(40ms);
+        marks = Window().GetMarks();
+    }
+    ASSERT_GE(marks.size(), 2U) << "a sweep is under way";
+    const ExecMark& band = marks[0];
+    const ExecMark& line = marks[1];
+    EXPECT_EQ(std::tuple(band.y, band.width, band.height, band.color), std::tuple(1, 20, height - 2, kWindowBackColor));
+    EXPECT_EQ(std::tuple(line.x, line.y, line.width, line.height, line.color),
+              std::tuple(band.x + 10, 2, 1, height - 4, kForeColor));
+    // The measure marker: a band of three pixels ending at the moment reached, and a line 30 pixels either side.
+    std::vector<std::tuple<int, int, int, int>> marker;
+    for (const ExecMark& mark : marks) {
+        if (mark.inverting)
+            marker.emplace_back(mark.x, mark.y, mark.width, mark.height);
+    }
+    ASSERT_EQ(marker.size(), 3U);
+    const int x = std::get<0>(marker[0]) + 3;
+    EXPECT_THAT(marker, ElementsAre(std::tuple(x - 3, 1, 3, height - 2), std::tuple(x - 33, 1, 1, height - 2),
+                                    std::tuple(x + 30, 1, 1, height - 2)));
+}
+
+TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAThousand)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    struct Case {
+        bool up;
+        int n;
+        int rate;
+    };
+    for (const Case& step : {Case{false, 980, -980}, Case{false, 30, -980}, Case{true, 20, -960}, Case{false, 30, -990},
+                             Case{true, 1290, 300}}) {
+        EXPECT_EQ(step.up ? Window().RateUp(step.n) : Window().RateDown(step.n), 0);
+        EXPECT_EQ(Window().GetRate(), step.rate) << step.n;
+    }
+}
+
 TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
 {
     wxVORozodFrame& frame = Initialised();
@@ -540,6 +584,35 @@ TEST_F(Performing, StandByTogglesUnderOnePromptAndACancelledJumpPutsTheModeBack)
     EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
+TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysAsItIs)
+{
+    constexpr int kEditing = 0;
+    constexpr int kJumping = 2;
+    constexpr int kRunning = 3;
+    wxVORozodFrame& frame = Initialised();
+    const auto shown = [&] { return frame.GetCanvas().GetImage().GetCursorKind(); };
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(shown(), kRunning);
+    Press(frame, ToolId::Stop);
+    EXPECT_EQ(shown(), Canvas::kBusyCursor);
+    m_dialogs.measure = 5;
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(shown(), kJumping);
+    m_dialogs.measure.reset();
+    Press(frame, ToolId::Jump);
+    EXPECT_EQ(shown(), kJumping) << "put back after a cancelled jump";
+    m_execution.EditingMode();
+    EXPECT_EQ(shown(), kEditing);
+
+    wxVORozodFrame& lectern = Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(60s);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
+    EXPECT_EQ(lectern.GetCanvas().GetImage().GetCursorKind(), kEditing);
+}
+
 /// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
 struct SongPackage {
     SongPackage()
@@ -652,6 +725,33 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
     const int height = CurWindow().GetDrawArea()->GetHeight();
     EXPECT_GT(revealed[14] + (revealed[14] - revealed[13]), height);
     EXPECT_THAT(std::vector(revealed.begin() + 15, revealed.end()), testing::Each(0));
+}
+
+TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
+{
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    m_timer.Advance(100ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 2);
+    Window().OnExecTimer(PerformingWindow::kPause);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 2);
+    EXPECT_GT(Window().GetTicksLeft(), 40) << "held at the next tick of the page's first line";
+
+    // The second line begins before any strip of the next page is shown, so its first measure plays on; the first
+    // strip comes with the next measure, which reaches the first line, and the pause holds there.
+    Window().OnExecTimer(PerformingWindow::kResume);
+    m_timer.Advance(2100ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 4);
+    Window().OnExecTimer(PerformingWindow::kPause);
+    m_timer.Advance(60s);
+    EXPECT_EQ(Window().GetExecMeasure(), 5) << "not held at the end of the line's first measure";
+    EXPECT_GT(Window().GetTicksLeft(), 40);
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
 }
 
 TEST_F(Performing, ACompileOfTheFullScoreNumbersTheLinesOfEveryPartAndALecternsNone)
@@ -903,6 +1003,7 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     for (int step = 0; step < 6; ++step)
         Press(frame, ToolId::Slower);
     EXPECT_EQ(Window().GetRate(), -50);
+    EXPECT_EQ(Window().GetRateSteps(), -5) << "the steps of this measure";
     EXPECT_EQ(Window().GetFollowSteps(), 4) << "the step that the recording could not take is not counted";
     EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "-5");
     Press(frame, ToolId::Faster);

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <span>
 #include <thread>
 
 namespace partora {
@@ -433,6 +434,64 @@ TEST_F(Frames, ToolsMoveByMeasuresAndInThePrintViewByPages)
 
     Press(frame, ToolId::Mode);
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution allowed only in Computer View!"));
+}
+
+TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareTheirPlace)
+{
+    struct Row {
+        int id;
+        const char* name;  ///< Null where the control keeps the toolkit's name.
+        int width;         ///< 0 for a picture's own width; a label may need more than the width given.
+    };
+    const Row kBoth[] = {{2, nullptr, 160}, {3, "editexec", 47}, {4, nullptr, 0},  {5, nullptr, 0},
+                         {6, nullptr, 0},   {7, nullptr, 0},     {8, nullptr, 0},  {9, nullptr, 0},
+                         {10, nullptr, 0},  {11, nullptr, 0},    {12, nullptr, 0}, {13, "separator", 6}};
+    const Row kEditing[] = {{23, "layer", 29}, {24, nullptr, 0}, {25, nullptr, 0}, {26, "Color", 35}, {27, nullptr, 0},
+                            {28, "auto", 35},  {29, nullptr, 0}, {30, nullptr, 0}, {31, "edit", 31},  {32, nullptr, 0}};
+    const Row kExecution[] = {{15, nullptr, 0}, {16, nullptr, 0},  {17, nullptr, 0},  {18, nullptr, 0},
+                              {19, nullptr, 0}, {20, nullptr, 40}, {21, nullptr, 40}, {22, nullptr, 0}};
+    wxVORozodFrame& frame = Open();
+    ToolBar& tools = frame.GetTools();
+    EXPECT_EQ(tools.GetName(), "layoutWindow");
+    EXPECT_EQ(tools.GetMode(), "editing");
+    const auto control = [&](int id) -> wxWindow& {
+        wxWindow* found = tools.FindWindow(id);
+        EXPECT_NE(found, nullptr) << id;
+        return found ? *found : tools;
+    };
+    // Each control starts where the one before it ends, and returns the x after it.
+    const auto checkRow = [&](int x, std::span<const Row> rows) {
+        for (const Row& row : rows) {
+            const wxRect rect = control(row.id).GetRect();
+            EXPECT_EQ(rect.x, x) << row.id;
+            EXPECT_EQ(rect.y, 0) << row.id;
+            EXPECT_EQ(rect.height, 29) << row.id;
+            if (row.width) {
+                EXPECT_GE(rect.width, row.width) << row.id;
+            }
+            if (row.name) {
+                EXPECT_EQ(control(row.id).GetName(), row.name) << row.id;
+            }
+            x = rect.GetRight() + 1;
+        }
+        return x;
+    };
+    EXPECT_EQ(control(2).GetSize(), wxSize(160, 29));
+    for (const int fixed : {13, 20, 21, 23})
+        EXPECT_EQ(control(fixed).GetSize().x, fixed == 13 ? 6 : fixed == 23 ? 29 : 40) << fixed;
+    const int groups = checkRow(0, kBoth);
+    checkRow(groups, kEditing);
+    checkRow(groups, kExecution);
+    EXPECT_EQ(tools.GetSize().y, 30);
+    EXPECT_FALSE(control(15).IsShown());
+
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(tools.GetMode(), "execution");
+    EXPECT_TRUE(control(15).IsShown());
+    EXPECT_FALSE(control(23).IsShown());
+    Press(frame, ToolId::Mode);
+    EXPECT_EQ(tools.GetMode(), "editing");
+    EXPECT_TRUE(control(23).IsShown());
 }
 
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)

@@ -9,13 +9,12 @@
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 
-#include <wx/sizer.h>
-
 namespace partora {
 namespace {
 
-constexpr int kGroupGap = 6;
-constexpr int kToolSide = 30;
+constexpr int kWindowId = 1;
+constexpr int kBarHeight = 30;
+constexpr int kToolHeight = 29;
 
 struct NavigationTool {
     ToolId id;
@@ -39,7 +38,9 @@ constexpr NavigationTool kNavigationTools[] = {
 /// The theme pads a button for a dialog, and a row of those would not fit the frame.
 class CompactButton : public wxButton {
 public:
-    CompactButton(wxWindow* parent, ToolId id) : wxButton(parent, static_cast<int>(id))
+    CompactButton(wxWindow* parent, ToolId id, const char* name)
+        : wxButton(parent, static_cast<int>(id), "", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
+                   wxDefaultValidator, name)
     {
         GTKApplyCssStyle("button { padding: 2px; min-width: 0; }");
     }
@@ -63,76 +64,85 @@ void ShowLayer(wxButton& tool, int layer)
 
 }  // namespace
 
-ToolBar::ToolBar(wxVORozodFrame& frame)
-    : wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "layoutWindow"), m_frame(frame),
-      m_editingTools(new wxBoxSizer(wxHORIZONTAL)), m_executionTools(new wxBoxSizer(wxHORIZONTAL))
+ToolBar::ToolBar(const std::string& mode, wxVORozodFrame& frame)
+    : wxSashLayoutWindow(&frame, kWindowId, wxDefaultPosition, {-1, kBarHeight}, wxBORDER_SIMPLE, "layoutWindow"),
+      m_mode(mode), m_frame(frame)
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    AddField(*row, ToolId::Prompt, 160, 1);
-    row->AddSpacer(kGroupGap);
-    AddTextTool(*row, ToolId::Mode, "--> Exec", "Switch between editing and execution", [this] {
+    AddField(ToolId::Prompt, 160);
+    AddTextTool(ToolId::Mode, "editexec", 47, "--> Exec", "Switch between editing and execution", [this] {
         if (IsInExecution())
             LeaveExecution();
         else
             EnterExecution();
     });
-    row->AddSpacer(kGroupGap);
-    AddNavigationTools(*row);
-    row->AddSpacer(kGroupGap);
-    AddEditingTools(*m_editingTools);
-    AddExecutionTools(*m_executionTools);
+    AddNavigationTools();
+    auto* spacer = new CompactButton(this, ToolId::Spacer, "separator");
+    spacer->SetCanFocus(false);
+    Place(*spacer, {6, kToolHeight});
+
+    // Both groups start at the same place, and only one of them is shown.
+    const int groups = m_nextX;
+    m_group = &m_editingTools;
+    AddEditingTools();
+    m_nextX = groups;
+    m_group = &m_executionTools;
+    AddExecutionTools();
+    m_group = nullptr;
     ShowInputState();
-
-    // Both groups take the same room, so that no tool moves away under the pointer when the mode changes.
-    auto* modeTools = new wxBoxSizer(wxHORIZONTAL);
-    modeTools->Add(m_editingTools, wxSizerFlags().Expand());
-    modeTools->Add(m_executionTools, wxSizerFlags().Expand());
-    modeTools->SetMinSize(m_editingTools->GetMinSize());
-    row->Add(modeTools, wxSizerFlags().Expand());
-
-    auto* margins = new wxBoxSizer(wxVERTICAL);
-    margins->Add(row, wxSizerFlags(1).Expand().Border(wxALL, 2));
-    SetSizer(margins);
     ShowMode();
 }
 
-wxButton& ToolBar::AddTool(wxSizer& row, ToolId id, const wxString& tip, std::function<void()> action)
+wxSize ToolBar::DoGetBestSize() const
 {
-    auto* tool = new CompactButton(this, id);
+    return {ClientToWindowSize({m_width, 0}).x, kBarHeight};
+}
+
+void ToolBar::Place(wxWindow& control, wxSize size)
+{
+    control.SetSize(m_nextX, 0, size.x, size.y);
+    m_nextX += size.x;
+    m_width = std::max(m_width, m_nextX);
+    if (m_group)
+        m_group->push_back(&control);
+}
+
+wxButton& ToolBar::AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name)
+{
+    auto* tool = new CompactButton(this, id, name);
     tool->SetToolTip(tip);
     tool->SetCanFocus(false);
     tool->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) { m_frame.GetCanvas().RunForUser(action); });
-    row.Add(tool, wxSizerFlags().Expand());
     return *tool;
 }
 
-void ToolBar::AddIconTool(wxSizer& row, ToolId id, const char* icon, const wxString& tip, std::function<void()> action)
+void ToolBar::AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action)
 {
-    wxButton& tool = AddTool(row, id, tip, std::move(action));
+    wxButton& tool = AddTool(id, tip, std::move(action));
     tool.SetBitmap(LoadToolIcon(icon));
-    tool.SetMinSize({kToolSide, kToolSide});
+    Place(tool, {tool.GetBestSize().x, kToolHeight});
 }
 
-void ToolBar::AddTextTool(wxSizer& row, ToolId id, const wxString& widest, const wxString& tip,
+void ToolBar::AddTextTool(ToolId id, const char* name, int width, const wxString& widest, const wxString& tip,
                           std::function<void()> action)
 {
-    wxButton& tool = AddTool(row, id, tip, std::move(action));
+    constexpr int kLabelMargin = 6;  // the padding and border of a compact button
+    wxButton& tool = AddTool(id, tip, std::move(action), name);
     tool.SetLabel(widest);
-    tool.SetMinSize({tool.GetTextExtent(widest).x + 2 * kGroupGap, kToolSide});
+    Place(tool, {std::max(width, tool.GetTextExtent(widest).x + kLabelMargin), kToolHeight});
 }
 
-wxTextCtrl& ToolBar::AddField(wxSizer& row, ToolId id, int width, int stretch)
+wxTextCtrl& ToolBar::AddField(ToolId id, int width)
 {
-    auto* field = new wxTextCtrl(this, static_cast<int>(id), "", wxDefaultPosition, {width, -1}, wxTE_READONLY);
+    auto* field = new wxTextCtrl(this, static_cast<int>(id), "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     field->SetCanFocus(false);
-    row.Add(field, wxSizerFlags(stretch).Expand());
+    Place(*field, {width, kToolHeight});
     return *field;
 }
 
-void ToolBar::AddNavigationTools(wxSizer& row)
+void ToolBar::AddNavigationTools()
 {
     for (const NavigationTool& tool : kNavigationTools) {
-        AddIconTool(row, tool.id, tool.icon, tool.prompt, [this, &tool] {
+        AddIconTool(tool.id, tool.icon, tool.prompt, [this, &tool] {
             if (IsInExecution())
                 return;
             ShowPrompt(tool.prompt);
@@ -140,43 +150,42 @@ void ToolBar::AddNavigationTools(wxSizer& row)
                 CurWindow().Go(tool.move);
         });
     }
-    AddIconTool(row, ToolId::Jump, "jump", "Jump to a measure or label", [this] {
+    AddIconTool(ToolId::Jump, "jump", "Jump to a measure or label", [this] {
         if (Performance().IsExecRunning())
             return;
         IsInExecution() ? Performance().JumpInExecution() : CurWindow().JumpDialog();
     });
 }
 
-void ToolBar::AddEditingTools(wxSizer& row)
+void ToolBar::AddEditingTools()
 {
-    AddTextTool(row, ToolId::Layer, "L12", "Layer of new symbols", KeboMenu::NextLayer);
-    AddIconTool(row, ToolId::Chord, "enter_auto", "Enter notes, chords, or either by the click",
-                KeboMenu::CycleChordMode);
-    AddIconTool(row, ToolId::Head, "head_classic", "Head of new notes", KeboMenu::CycleHeadKind);
-    AddTextTool(row, ToolId::Color, "Color", "Colour of new symbols",
+    AddTextTool(ToolId::Layer, "layer", 29, "L12", "Layer of new symbols", KeboMenu::NextLayer);
+    AddIconTool(ToolId::Chord, "enter_auto", "Enter notes, chords, or either by the click", KeboMenu::CycleChordMode);
+    AddIconTool(ToolId::Head, "head_classic", "Head of new notes", KeboMenu::CycleHeadKind);
+    AddTextTool(ToolId::Color, "Color", 35, "Color", "Colour of new symbols",
                 [] { MessageBox("Sorry! Not Available in this version.", "OnColor"); });
-    AddIconTool(row, ToolId::LineStyle, "line_solid", "Style of new lines", KeboMenu::CycleLineStyle);
-    AddTextTool(row, ToolId::Stem, "down", "Direction of new stems and side of new signs", KeboMenu::CycleStemMode);
-    AddIconTool(row, ToolId::LessSpace, "less_space", "Less space", [] { KeboMenu::ChangeSpace(Cmd::Narrower); });
-    AddIconTool(row, ToolId::MoreSpace, "more_space", "More space", [] { KeboMenu::ChangeSpace(Cmd::Wider); });
-    AddTextTool(row, ToolId::Edit, "edit", "Edit a symbol",
+    AddIconTool(ToolId::LineStyle, "line_solid", "Style of new lines", KeboMenu::CycleLineStyle);
+    AddTextTool(ToolId::Stem, "auto", 35, "down", "Direction of new stems and side of new signs",
+                KeboMenu::CycleStemMode);
+    AddIconTool(ToolId::LessSpace, "less_space", "Less space", [] { KeboMenu::ChangeSpace(Cmd::Narrower); });
+    AddIconTool(ToolId::MoreSpace, "more_space", "More space", [] { KeboMenu::ChangeSpace(Cmd::Wider); });
+    AddTextTool(ToolId::Edit, "edit", 31, "edit", "Edit a symbol",
                 Tool{"Select Symbol", Cmd::Inspect, kAnySymbol, Reach::CurrentView});
-    AddIconTool(row, ToolId::Delete, "delete", "Delete a symbol",
+    AddIconTool(ToolId::Delete, "delete", "Delete a symbol",
                 Tool{"Select Symbol", Cmd::Delete, kAnySymbol, Reach::CurrentView});
 }
 
-void ToolBar::AddExecutionTools(wxSizer& row)
+void ToolBar::AddExecutionTools()
 {
-    constexpr int kCounterWidth = 56;
-    AddIconTool(row, ToolId::Initialise, "initialise", "Initialize", [this] { Initialise(); });
-    AddIconTool(row, ToolId::Start, "start", "Start", [this] { Start(); });
-    AddIconTool(row, ToolId::Pause, "pause", "Pause or resume", [] { Performance().Standby(); });
-    AddIconTool(row, ToolId::Stop, "stop", "Stop", [] { Performance().LockExecution(); });
-    row.AddSpacer(kGroupGap);
-    AddIconTool(row, ToolId::Slower, "slower", "Slower", [] { Performance().DecreaseRate(); });
-    AddField(row, ToolId::Counter1, kCounterWidth, 0).SetToolTip("Beats a minute");
-    AddField(row, ToolId::Counter2, kCounterWidth, 0).SetToolTip("Change of speed, in per cent");
-    AddIconTool(row, ToolId::Faster, "faster", "Faster", [] { Performance().IncreaseRate(); });
+    constexpr int kCounterWidth = 40;
+    AddIconTool(ToolId::Initialise, "initialise", "Initialize", [this] { Initialise(); });
+    AddIconTool(ToolId::Start, "start", "Start", [this] { Start(); });
+    AddIconTool(ToolId::Pause, "pause", "Pause or resume", [] { Performance().Standby(); });
+    AddIconTool(ToolId::Stop, "stop", "Stop", [] { Performance().LockExecution(); });
+    AddIconTool(ToolId::Slower, "slower", "Slower", [] { Performance().DecreaseRate(); });
+    AddField(ToolId::Counter1, kCounterWidth).SetToolTip("Beats a minute");
+    AddField(ToolId::Counter2, kCounterWidth).SetToolTip("Change of speed, in per cent");
+    AddIconTool(ToolId::Faster, "faster", "Faster", [] { Performance().IncreaseRate(); });
 }
 
 void ToolBar::ShowPrompt(const std::string& text)
@@ -211,7 +220,7 @@ void ToolBar::ShowInputState()
 
 bool ToolBar::IsInExecution() const
 {
-    return Views().GetExecFrame() == &m_frame;
+    return m_mode == "execution";
 }
 
 bool ToolBar::EnterExecution()
@@ -223,6 +232,7 @@ bool ToolBar::EnterExecution()
     if (!RequireComputerView())
         return false;
     Views().SetExecFrame(&m_frame);
+    m_mode = "execution";
     ShowMode();
     return true;
 }
@@ -233,6 +243,7 @@ void ToolBar::LeaveExecution()
         return;
     Views().SetExecFrame(nullptr);
     Performance().EditingMode();
+    m_mode = "editing";
     ShowMode();
     m_frame.UnlockSize();
 }
@@ -242,9 +253,10 @@ void ToolBar::ShowMode()
     const bool execution = IsInExecution();
     GetTool(ToolId::Mode).SetLabel(execution ? "--> Edit" : "--> Exec");
     ShowModePrompt();
-    m_editingTools->ShowItems(!execution);
-    m_executionTools->ShowItems(execution);
-    Layout();
+    for (wxWindow* tool : m_editingTools)
+        tool->Show(!execution);
+    for (wxWindow* tool : m_executionTools)
+        tool->Show(execution);
 }
 
 bool ToolBar::Initialise()

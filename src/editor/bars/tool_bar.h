@@ -3,11 +3,12 @@
 #pragma once
 
 #include <wx/button.h>
-#include <wx/panel.h>
+#include <wx/laywin.h>
 #include <wx/textctrl.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace partora {
 
@@ -26,6 +27,7 @@ enum class ToolId {
     PageForward,
     LastMeasure,
     Jump,
+    Spacer,
     Initialise = 15,
     Start,
     Pause,
@@ -46,9 +48,14 @@ enum class ToolId {
     Delete,
 };
 
-class ToolBar : public wxPanel {
+class ToolBar : public wxSashLayoutWindow {
 public:
-    explicit ToolBar(wxVORozodFrame& frame);
+    /// Starts in that mode, "editing" or "execution".
+    ToolBar(const std::string& mode, wxVORozodFrame& frame);
+
+    /// "editing" or "execution".
+    std::string GetMode() const { return m_mode; }
+    void SetMode(const std::string& mode) { m_mode = mode; }
 
     void ShowPrompt(const std::string& text);
     /// What the prompt says while no command waits for a click.
@@ -66,6 +73,10 @@ public:
     bool Initialise();
     void Start();
 
+protected:
+    /// Room for the row of controls: one row, as wide as the controls with the wider of the two groups.
+    wxSize DoGetBestSize() const override;
+
 private:
     template <class Control>
     Control& Find(ToolId id) const
@@ -73,25 +84,30 @@ private:
         return static_cast<Control&>(*FindWindow(static_cast<int>(id)));
     }
 
-    /// Its action runs in this frame's view.
-    wxButton& AddTool(wxSizer& row, ToolId id, const wxString& tip, std::function<void()> action);
-    void AddIconTool(wxSizer& row, ToolId id, const char* icon, const wxString& tip, std::function<void()> action);
-    /// As wide as its widest label, so that nothing moves when the label changes.
-    void AddTextTool(wxSizer& row, ToolId id, const wxString& widest, const wxString& tip,
+    /// Its action runs in this frame's view. Each control goes to the right of the one made before it.
+    wxButton& AddTool(ToolId id, const wxString& tip, std::function<void()> action, const char* name = "button");
+    void AddIconTool(ToolId id, const char* icon, const wxString& tip, std::function<void()> action);
+    /// At least that wide; wider only where the widest of its labels would not fit.
+    void AddTextTool(ToolId id, const char* name, int width, const wxString& widest, const wxString& tip,
                      std::function<void()> action);
-    wxTextCtrl& AddField(wxSizer& row, ToolId id, int width, int stretch);
-    void AddNavigationTools(wxSizer& row);
-    void AddEditingTools(wxSizer& row);
-    void AddExecutionTools(wxSizer& row);
+    wxTextCtrl& AddField(ToolId id, int width);
+    void Place(wxWindow& control, wxSize size);
+    void AddNavigationTools();
+    void AddEditingTools();
+    void AddExecutionTools();
 
     bool IsInExecution() const;
     bool EnterExecution();
     void LeaveExecution();
     void ShowMode();
 
+    std::string m_mode = "editing";
     wxVORozodFrame& m_frame;
-    wxSizer* m_editingTools;
-    wxSizer* m_executionTools;
+    std::vector<wxWindow*> m_editingTools;
+    std::vector<wxWindow*> m_executionTools;
+    std::vector<wxWindow*>* m_group = nullptr;  ///< that the controls being made join
+    int m_nextX = 0;
+    int m_width = 0;  ///< of the wider group
 };
 
 }  // namespace partora

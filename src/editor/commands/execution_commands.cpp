@@ -28,9 +28,15 @@ PerformingWindow& Window()
     return static_cast<PerformingWindow&>(CurWindow());
 }
 
-void ShowLockedMode(bool locked)
+/// The window's mode, as the screen remembered it: 0 editing, 1 locked, 2 jumping, 3 running.
+void ShowMode(int kind)
 {
-    Screen().SetCursorKind(locked ? Canvas::kBusyCursor : 0);
+    switch (kind) {
+    case 0: CurWindow().ShowEditMode(); break;
+    case 2: CurWindow().ShowJumpMode(); break;
+    case 3: CurWindow().ShowRunMode(); break;
+    default: CurWindow().ShowLockedMode(); break;
+    }
 }
 
 bool Refuse(const char* reason)
@@ -90,7 +96,7 @@ void ShowActiveFrameStatus(const std::string& text)
 void ExecutionCommands::SetExecLocked()
 {
     m_phase = ExecPhase::Locked;
-    ShowLockedMode(true);
+    CurWindow().ShowLockedMode();
 }
 
 void ExecutionCommands::LockExecution()
@@ -119,7 +125,7 @@ void ExecutionCommands::CompileScore()
         m_phase = ExecPhase::Editing;
         return;
     }
-    ShowLockedMode(true);
+    CurWindow().ShowLockedMode();
     RunImmediate(Cmd::Compile);
     CurWindow().MarkerOff();
     m_phase = ExecPhase::Compiled;
@@ -137,7 +143,7 @@ bool ExecutionCommands::InitLecterns()
     m_phase = ExecPhase::Initialised;
     ShowExecCounters(0, 0, 0);
     const bool ready = CurSession().compileState == CompileState::Positioned;
-    ShowLockedMode(!ready);
+    ready ? CurWindow().ShowEditMode() : CurWindow().ShowLockedMode();
     return ready;
 }
 
@@ -156,7 +162,7 @@ void ExecutionCommands::RunExecution()
     if (m_phase != ExecPhase::Initialised || !Window().CanRun())
         return InfoBox("Operation not allowed, please initialize first");
     ShowPrompt(" Under execution");
-    ShowLockedMode(false);
+    CurWindow().ShowRunMode();
     RunImmediate(Cmd::RunExecution);
     if (Window().IsRunning())
         m_phase = ExecPhase::Running;
@@ -170,17 +176,17 @@ void ExecutionCommands::JumpInExecution()
         return;
     ShowPrompt(" Jump in the score");
     const int shown = CurFrame().GetCanvas().GetImage().GetCursorKind();
-    ShowLockedMode(true);
+    CurWindow().ShowLockedMode();
     if (const auto measure =
             Use<EditorDialogs>().RunJumpInExecDlg(CurScore().GetLabels(), Window().GetMeasureCount())) {
         RunImmediate(Cmd::JumpExecution, {{0, std::clamp(*measure, 0, INT16_MAX)}});
-        ShowLockedMode(false);
+        CurWindow().ShowJumpMode();
         if (CurFrame().IsDocked())
             Use<EditorHost>().ShowCounter(0);
         else
             CurFrame().GetTools().GetCounterField1().ChangeValue("0");
     } else {
-        Screen().SetCursorKind(shown);
+        ShowMode(shown);
     }
     m_phase = ExecPhase::Initialised;
 }
@@ -190,7 +196,7 @@ void ExecutionCommands::EditingMode()
     ShowPrompt(" Editing Mode");
     Window().StopExec();
     Window().ClearFormatted();
-    ShowLockedMode(false);
+    CurWindow().ShowEditMode();
     // The size may change from now on, and the pages with it.
     CurSession().compileState = std::min(CurSession().compileState, CompileState::Compiled);
     m_phase = ExecPhase::Editing;

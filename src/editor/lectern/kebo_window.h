@@ -78,6 +78,13 @@ public:
     /// Whether to compile, asked under " Compiling" in the words that suit the score's state.
     bool AskCompile() const;
 
+    /// The mode of an execution that the pointer shows: locked (the hourglass), editing, jumping or running. Only the
+    /// master shows them; over a lectern the pointer stays as it is.
+    virtual void ShowLockedMode() {}
+    virtual void ShowEditMode() {}
+    virtual void ShowJumpMode() {}
+    virtual void ShowRunMode() {}
+
     /// While it is, the view does not scroll and an image keeps its size.
     virtual bool IsRunning() const { return false; }
 

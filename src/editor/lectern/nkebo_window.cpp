@@ -72,6 +72,20 @@ int NkeboWindow::CountMeasuresOfLine(MeasurePosition first) const
     return count;
 }
 
+bool NkeboWindow::AtPausePoint() const
+{
+    const Spartito* part = CurScore().GetViewedPart();
+    MeasurePosition line = GetExecMeasure() - 1;
+    if (!part || line < 1 || line > CountBoxes())
+        return false;
+    while (!BeginsLine(line))
+        --line;
+    if (!BeginsLineOnPage(line))
+        return true;
+    const Battuta* before = part->GetMeasures().At(line - 1);
+    return before && GetDrawArea()->FlipY(before->GetPos().y + before->GetVU2Up()) <= GetRevealed().y;
+}
+
 void NkeboWindow::BeginTiming()
 {
     m_completed = false;

@@ -19,6 +19,9 @@ public:
     /// marks in messages.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
+    /// On the first line of a page at once; on a later line once the strips of the next page have come down to the
+    /// top of the line before, so that the reader keeps the lines still to be played.
+    bool AtPausePoint() const override;
 
 private:
     void RefusePerformance() const override;

@@ -266,18 +266,30 @@ void PerformingWindow::ChangeRate(int step)
         return;
     // MIDI takes its tempo from the window at the next measure; the counters show it then.
     if (!FollowsRecording()) {
-        if (const int rate = m_rate + step * kMidiRateStep; rate > -kUnitRate)
-            m_rate = rate;
+        step > 0 ? RateUp(kMidiRateStep) : RateDown(kMidiRateStep);
         return;
     }
-    if (m_rateSteps * step >= kRecordingTolerance)
+    if (GetRateSteps() * step >= kRecordingTolerance)
         return;
     // The window keeps its own pace even when the recording cannot change its speed any further.
     if (m_sound->ChangeSpeed(step))
         m_followSteps -= step;
-    m_rate += step * kRecordingRateStep;
-    m_rateSteps += step;
+    step > 0 ? RateUp(1) : RateDown(1);
+    SetRateSteps(GetRateSteps() + step);
     ShowCounters();
+}
+
+int PerformingWindow::RateUp(int n)
+{
+    m_rate += FollowsRecording() ? kRecordingRateStep * n : n;
+    return 0;
+}
+
+int PerformingWindow::RateDown(int n)
+{
+    if (const int rate = m_rate - (FollowsRecording() ? kRecordingRateStep * n : n); rate > -kUnitRate)
+        m_rate = rate;
+    return 0;
 }
 
 void PerformingWindow::MeasureStep()
@@ -301,7 +313,7 @@ void PerformingWindow::MeasureStep()
     const auto scale = [&] { return std::max<std::int64_t>(1, nominal() * kUnitRate / (kUnitRate + lead)); };
     const auto mark = FindMetronome(GetReferencePart(), m_execMeasure);
     m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
-    m_rateSteps = 0;
+    SetRateSteps(0);
     ShowCounters();
 
     m_firstSweep = false;
@@ -370,9 +382,14 @@ void ExecTick(int /*argument*/)
         window->OnTick();
 }
 
+bool PerformingWindow::AtPausePoint() const
+{
+    return m_ticksLeft <= kPauseTicks;
+}
+
 void PerformingWindow::OnTick()
 {
-    if (m_paused && m_ticksLeft <= kPauseTicks)
+    if (m_paused && AtPausePoint())
         return;
     AdvanceCursor();
     CurFrame().GetCanvas().Refresh(false);

@@ -57,6 +57,13 @@ public:
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
+    /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
+    /// not stay above 0. Both answer 0.
+    int RateUp(int n);
+    int RateDown(int n);
+    /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
+    int GetRateSteps() const { return m_rateSteps; }
+    void SetRateSteps(int steps) { m_rateSteps = steps; }
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
@@ -77,6 +84,9 @@ public:
     /// The measure that comes next.
     MeasurePosition GetExecMeasure() const { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }
+    int GetTicksLeft() const { return m_ticksLeft; }
+    /// Whether a pause that was asked for takes effect at this tick: a few ticks before the end of the measure.
+    virtual bool AtPausePoint() const;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
     int GetRate() const { return m_rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.

@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/prompts.h"
+#include "core/graphics/gscreen.h"
 #include "editor/views/view_manager.h"
 #include "package/package.h"
 
@@ -17,6 +18,34 @@ void TorviWindow::StartExec()
     const bool intoPackage = package && !package->FindUserOfFile(name);
     if (const auto path = SafeJoinPlain(intoPackage ? package->GetWorkDir() : GetTempDir(), name))
         GetTable().SaveETT(*path);
+}
+
+namespace {
+
+constexpr int kEditMode = 0;
+constexpr int kJumpMode = 2;
+constexpr int kRunMode = 3;
+
+}  // namespace
+
+void TorviWindow::ShowLockedMode()
+{
+    Screen().SetCursorKind(Canvas::kBusyCursor);
+}
+
+void TorviWindow::ShowEditMode()
+{
+    Screen().SetCursorKind(kEditMode);
+}
+
+void TorviWindow::ShowJumpMode()
+{
+    Screen().SetCursorKind(kJumpMode);
+}
+
+void TorviWindow::ShowRunMode()
+{
+    Screen().SetCursorKind(kRunMode);
 }
 
 void TorviWindow::RefusePerformance() const
@@ -67,15 +96,18 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
     const int height = GetDrawArea()->GetHeight();
     std::vector<ExecMark> marks;
     if (HasNextPage() && GetRevealed().x > 0) {
-        marks.push_back({GetRevealed().x, 0, kBand, height, kWindowBackColor});
-        marks.push_back({GetRevealed().x + kBand / 2, 0, 1, height, kForeColor});
+        // Narrower at the window's right edge, so that its line stays in its middle.
+        const int x = GetRevealed().x;
+        const int band = std::min(kBand, GetDrawArea()->GetWidth() - x);
+        marks.push_back({x, 1, band, height - 2, kWindowBackColor});
+        marks.push_back({x + band / 2, 2, 1, height - 4, kForeColor});
     }
     if (m_current != 0) {
         const MeasureBox& box = BoxOf(m_current);
         const int x = box.x + static_cast<int>(std::int64_t{box.width} * (m_ticksTotal - m_ticksLeft) / m_ticksTotal);
-        marks.push_back({x - 3, 0, 3, height, Color::PaleYellow, true});
-        marks.push_back({x - 3 - kMarkerReach, 0, 1, height, Color::PaleYellow, true});
-        marks.push_back({x + kMarkerReach, 0, 1, height, Color::PaleYellow, true});
+        marks.push_back({x - 3, 1, 3, height - 2, Color::PaleYellow, true});
+        marks.push_back({x - 3 - kMarkerReach, 1, 1, height - 2, Color::PaleYellow, true});
+        marks.push_back({x + kMarkerReach, 1, 1, height - 2, Color::PaleYellow, true});
     }
     return marks;
 }

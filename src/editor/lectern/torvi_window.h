@@ -18,6 +18,11 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
+    /// The screen remembers the mode as its cursor kind: 1 locked, 0 editing, 2 jumping, 3 running.
+    void ShowLockedMode() override;
+    void ShowEditMode() override;
+    void ShowJumpMode() override;
+    void ShowRunMode() override;
 
 private:
     void RefusePerformance() const override;

@@ -73,7 +73,7 @@ wxVORozodFrame::wxVORozodFrame(const wxString& title, KeboWindow& window, const 
     m_menus->SetAnalysisMenu(m_analysis ? m_analysis->CreateMenu() : nullptr);
     m_menus->BuildMenus(view, m_docked);
     SetMenuBar(m_menus);
-    m_tools = new ToolBar(*this);
+    m_tools = new ToolBar("editing", *this);
     m_tools->Show(!m_docked);
     m_canvas = new wxVORozodCanvas(*this, window, view);
     if (!m_docked)
