@@ -228,7 +228,7 @@ struct Services::Providers {
 
     ToolkitDialogs scoreDialogs{};
     AllItemDialogs itemDialogs{};
-    Serving<OrchestrationEditor, MidiOrchDlg> mixer{};
+    Serving<OrchestrationEditor, OrchestrationMixer> mixer{};
     Serving<analysis::PageFrames, analysis::ResultFrames> resultFrames{};
 };
 

@@ -1,6 +1,21 @@
 #include "midi/orchestration.h"
 
+#include "midi/song.h"
+
 namespace partora {
+
+Orchestration::Row Orchestration::Row::Of(const Spartito& part)
+{
+    const MidiInfo& midi = part.midi;
+    Row row{.partName = part.GetNome(),
+            .channel = std::clamp(midi.GetChannel(), 0, kMidiChannels - 1),
+            .volume = std::clamp(midi.GetVolume(), 0, kMidiDataMax),
+            .mute = midi.mute,
+            .solo = midi.GetSolo()};
+    if (midi.GetCode() >= 0 && (midi.IsCodeSet() || !midi.GetName().empty()))
+        row.program = std::min(midi.GetCode(), kMidiDataMax);
+    return row;
+}
 
 void Orchestration::ToggleMute(std::size_t row)
 {

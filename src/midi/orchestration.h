@@ -24,6 +24,9 @@ struct Orchestration {
         bool solo = false;
         Status status = mute ? Status::Mute : Status::Play;
 
+        /// The part's settings, within MIDI's ranges, which those of a file need not be.
+        static Row Of(const Spartito& part);
+
         /// What the part keeps of it: the status is only shown.
         bool operator==(const Row& other) const
         {

@@ -22,20 +22,6 @@ std::vector<Spartito*> GetShownParts(const ScoreContent& score)
     return shown;
 }
 
-/// Files can hold settings outside MIDI's ranges.
-Orchestration::Row RowOf(const Spartito& part)
-{
-    const MidiInfo& midi = part.midi;
-    Orchestration::Row row{.partName = part.GetNome(),
-                           .channel = std::clamp(midi.GetChannel(), 0, kMidiChannels - 1),
-                           .volume = std::clamp(midi.GetVolume(), 0, kMidiDataMax),
-                           .mute = midi.mute,
-                           .solo = midi.GetSolo()};
-    if (midi.GetCode() >= 0 && (midi.IsCodeSet() || !midi.GetName().empty()))
-        row.program = std::min(midi.GetCode(), kMidiDataMax);
-    return row;
-}
-
 MidiInfo InfoOf(const Orchestration::Row& row, int index)
 {
     MidiInfo midi;
@@ -68,19 +54,8 @@ private:
 
 void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
 {
-    const std::vector<Spartito*> shown = GetShownParts(score);
-    std::vector<PlayedPart> played;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const Orchestration::Row row = RowOf(*shown[i]);
-        if (row.mute || row.volume == 0)
-            continue;
-        played.push_back({{}, shown[i]->GetNumPentagrammi(), row.program.value_or(0), row.channel, row.volume});
-        for (const Battuta& measure : shown[i]->GetMeasures())
-            played.back().measures.push_back(&measure);
-    }
-    if (played.empty())
-        throw MidiError("No events to play !");
-    writer.WriteMidi(played, score.dynamicVolumes);
+    writer.Setup(score);
+    writer.WriteMidi();
 }
 
 /// The closest that the staves of an imported score's pages start, with room for two ledger lines above and below
@@ -190,13 +165,13 @@ bool EditOrchestration(ScoreContent& score)
     const std::vector<Spartito*> shown = GetShownParts(score);
     Orchestration orchestration{{}, score.dynamicVolumes};
     for (const Spartito* part : shown)
-        orchestration.rows.push_back(RowOf(*part));
+        orchestration.rows.push_back(Orchestration::Row::Of(*part));
 
     const auto edited = Use<OrchestrationEditor>().Edit(orchestration);
     if (!edited)
         return false;
     for (int i = 0; i < std::ssize(shown); ++i)
-        shown[i]->midi = InfoOf(edited->rows.at(i), i);
+        shown[i]->SetMidiInfo(InfoOf(edited->rows.at(i), i));
     score.dynamicVolumes = edited->dynamicVolumes;
     // Confirmed as it stood, it has changed nothing.
     if (edited->rows != orchestration.rows || edited->dynamicVolumes != orchestration.dynamicVolumes)

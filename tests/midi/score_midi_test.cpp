@@ -1,4 +1,7 @@
+#include "midi/export/midi_write.h"
+#include "midi/export/pitch_reader.h"
 #include "midi/import/midi_import.h"
+#include "midi/midi_error.h"
 #include "midi/orchestration.h"
 #include "midi/score_midi.h"
 #include "midi_samples.h"
@@ -53,6 +56,42 @@ TEST(MidiExport, WritesAConductorAndFourVoicesForAStaff)
     EXPECT_EQ(Exported().tracks.size(), 13U);
     score.Part().midi.mute = true;
     EXPECT_EQ(Exported().tracks.size(), 9U);
+}
+
+TEST(MidiExport, TakesEveryShownPartWithAMutedOneAtVolumeNought)
+{
+    TestScore score;
+    score.AddPart(2);
+    score.AddPart();
+    score.Part(1).midi.SetCode(40);
+    score.Part(1).midi.SetChannel(3);
+    score.Part(2).midi.mute = true;
+    score.Part(2).midi.SetVolume(90);
+    score.Part(3).shown = false;
+    VeltaMidiWrite writer;
+    writer.Setup(CurScore());
+    std::vector<std::tuple<int, int, int, int>> table;
+    for (const PlayedPart& part : writer.GetPartTable())
+        table.emplace_back(part.program, part.volume, part.channel, part.staves);
+    EXPECT_THAT(table, ElementsAre(std::tuple(40, 127, 3, 1), std::tuple(0, 0, 0, 2)));
+
+    score.Part(1).midi.mute = true;
+    writer.Setup(CurScore());
+    EXPECT_THROW(writer.WriteMidi(), MidiError) << "no part is heard";
+}
+
+TEST(MidiExport, ReadsTheClefsStepsButNotTheirOctaveSigns)
+{
+    for (const auto& [clef, offset] : {std::pair{Kind::CViolino8, 0},
+                                       {Kind::CBasso, -12},
+                                       {Kind::CBasso8, -12},
+                                       {Kind::CBaritono, -10},
+                                       {Kind::CTenore, -8},
+                                       {Kind::CContralto, -6},
+                                       {Kind::CMezzoSoprano, -4},
+                                       {Kind::CSoprano, -2},
+                                       {Kind::CPercusBox, 0}})
+        EXPECT_EQ(ClefStepOffset(clef), offset) << static_cast<int>(clef);
 }
 
 TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
@@ -241,6 +280,36 @@ TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
         EXPECT_EQ(package.changes, changes) << volume;
     }
     EXPECT_EQ(score.Part().midi.GetVolume(), 120);
+}
+
+TEST(MidiOrchestration, APartConfirmedWithoutAnInstrumentIsAskedForOneAgain)
+{
+    struct : OrchestrationEditor {
+        int opened = 0;
+        std::optional<Orchestration> Edit(const Orchestration& shown) override
+        {
+            ++opened;
+            Orchestration edited = shown;
+            edited.rows[0].program.reset();
+            return edited;
+        }
+    } mixer;
+    const Provide<OrchestrationEditor> installed(mixer);
+    TestScore score;
+    score.Part().midi.SetCode(40);
+    score.Part().midi.SetName("Violin ");
+    EXPECT_TRUE(EditOrchestration(CurScore()));
+    const MidiInfo& midi = score.Part().midi;
+    EXPECT_EQ(std::tuple(midi.GetCode(), midi.GetName(), midi.IsCodeSet()), std::tuple(-1, "", false));
+    EXPECT_TRUE(CheckMidiOrchestration(CurScore()));
+    EXPECT_EQ(mixer.opened, 2);
+
+    MidiInfo chosen;
+    chosen.SetCode(12);
+    chosen.mute = true;
+    chosen.trackIndex = 3;
+    score.Part().SetMidiInfo(chosen);
+    EXPECT_EQ(std::tuple(midi.GetCode(), midi.IsCodeSet(), midi.mute, midi.trackIndex), std::tuple(12, true, true, 3));
 }
 
 TEST(MidiSettings, MarkOnlyTheValuesThatChooseSomething)

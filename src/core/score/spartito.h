@@ -36,6 +36,8 @@ public:
     /// Unique in the score; 0 until it is in one.
     int GetNumero() const { return m_number; }
     void SetNumero(int number) { m_number = number; }
+    /// The whole record, with what it marks as set: a confirmed mixer row replaces what the part had.
+    void SetMidiInfo(const MidiInfo& info) { midi = info; }
     const std::string& GetNome() const { return m_name; }
     void SetNome(std::string name) { m_name = std::move(name); }
 

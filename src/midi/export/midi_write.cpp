@@ -1,6 +1,7 @@
 #include "midi/export/midi_write.h"
 
 #include "midi/export/voice_writer.h"
+#include "midi/midi_error.h"
 
 #include <cmath>
 
@@ -55,6 +56,31 @@ Ticks MeasureFirst(std::span<const PlayedPart> parts)
 }
 
 }  // namespace
+
+void VeltaMidiWrite::Setup(const ScoreContent& score)
+{
+    m_partTable.clear();
+    m_dynamics = score.dynamicVolumes;
+    for (const Spartito& part : score.parts) {
+        if (!part.shown)
+            continue;
+        const Orchestration::Row row = Orchestration::Row::Of(part);
+        PlayedPart& played = m_partTable.emplace_back(
+            PlayedPart{{}, part.GetNumPentagrammi(), row.program.value_or(0), row.channel, row.mute ? 0 : row.volume});
+        for (const Battuta& measure : part.GetMeasures())
+            played.measures.push_back(&measure);
+    }
+}
+
+void VeltaMidiWrite::WriteMidi()
+{
+    std::vector<PlayedPart> heard;
+    std::ranges::copy_if(m_partTable, std::back_inserter(heard),
+                         [](const PlayedPart& part) { return part.volume > 0; });
+    if (heard.empty())
+        throw MidiError("No events to play !");
+    WriteMidi(heard, m_dynamics);
+}
 
 void VeltaMidiWrite::WriteMidi(std::span<const PlayedPart> parts, const DynamicVolumes& dynamics)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/score/battuta.h"
+#include "core/score/score_content.h"
 #include "midi/orchestration.h"
 #include "midi/symbolic_interface.h"
 
@@ -20,6 +21,13 @@ using DynamicVolumes = std::array<int, kDynamicLevels>;
 
 class VeltaMidiWrite : public Midi_symbolic_interface {
 public:
+    /// Takes the shown parts in their order, each with its program, channel and volume, 0 when it is muted, and the
+    /// score's dynamic volumes.
+    void Setup(const ScoreContent& score);
+    /// One entry for each shown part.
+    const std::vector<PlayedPart>& GetPartTable() const { return m_partTable; }
+    /// Writes the parts that `Setup` took and that are heard. Throws a `MidiError` when none is.
+    void WriteMidi();
     /// The first part, which there must be, conducts.
     void WriteMidi(std::span<const PlayedPart> parts, const DynamicVolumes& dynamics);
 
@@ -36,6 +44,8 @@ private:
     void WriteConductor(const PlayedPart& part, Ticks firstMeasureLength);
 
     std::vector<Ticks> m_measureStarts;
+    std::vector<PlayedPart> m_partTable;
+    DynamicVolumes m_dynamics{};
 };
 
 /// For playing: each note event also names its measure and its symbol.

@@ -18,10 +18,15 @@ bool IsChange(const Figura& figure)
 
 }  // namespace
 
+int ClefStepOffset(Kind clef)
+{
+    return GetClefInfo(clef).offset;
+}
+
 PitchReader::PitchReader(const Battuta& measure)
 {
     for (int staff = 0; staff < kMostStaves; ++staff)
-        m_clefOffsets[staff] = GetClefInfo(measure.GetIntestazione(staff).GetChiave().GetKind()).offset;
+        m_clefOffsets[staff] = ClefStepOffset(measure.GetIntestazione(staff).GetChiave().GetKind());
     SetKeyAlterations(measure.GetIntestazione(0).GetTipoArmatura());
 
     for (const Layer& layer : measure.GetLayers()) {
@@ -41,7 +46,7 @@ void PitchReader::AdvanceTo(Ticks time)
     for (; !m_changes.empty() && m_changes.back().first <= time; m_changes.pop_back()) {
         const Figura& change = *m_changes.back().second;
         if (IsClef(change.GetKind()))
-            m_clefOffsets[StaffOf(change)] = GetClefInfo(change.GetKind()).offset;
+            m_clefOffsets[StaffOf(change)] = ClefStepOffset(change.GetKind());
         else
             SetKeyAlterations(static_cast<const ArmaturaChiave&>(change).GetTipo());
     }

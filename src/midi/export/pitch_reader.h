@@ -7,6 +7,9 @@
 
 namespace partora {
 
+/// Steps from the clef's bottom line to the treble clef's: its octave sign does not change the pitch.
+int ClefStepOffset(Kind clef);
+
 class PitchReader {
 public:
     explicit PitchReader(const Battuta& measure);

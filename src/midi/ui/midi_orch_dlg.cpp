@@ -2,25 +2,23 @@
 
 #include "base/ui/dialog.h"
 #include "midi/song.h"
-#include "midi/ui/part_table.h"
+#include "midi/ui/list_ctrl.h"
 
 namespace partora {
 namespace {
 
-constexpr int kStrips = 16;
+constexpr int kStrips = MidiOrchDlg::kStrips;
 constexpr int kFullDynamicVolume = 100;
 constexpr std::array<const char*, kDynamicLevels> kDynamicNames{"PPPP", "PPP", "PP", "P",   "MP",
                                                                 "MF",   "F",   "FF", "FFF", "FFFF"};
 
-// Those of strips count on from the first strip's.
+// Those of the strips count on from the page button, the solo base and the master volume.
 constexpr int kPlayAllId = 9999;
 constexpr int kPageId = 10000;
-constexpr int kFirstMuteId = 10001;
 constexpr int kFirstSoloId = 10100;
 constexpr int kOkId = 10200;
 constexpr int kCancelId = 10201;
 constexpr int kMasterId = 10300;
-constexpr int kFirstVolumeId = 10301;
 
 wxSlider* MakeFader(wxWindow* parent, const ControlName& name, int most, int lines)
 {
@@ -54,118 +52,138 @@ void CtrlButton::SetState(bool on)
     SetForegroundColour(on ? lit : *wxBLACK);
 }
 
-namespace {
-
-class Mixer : public Dialog {
-public:
-    explicit Mixer(Orchestration orchestration)
-        : Dialog("midi_orchestration", "Midi Orchestration"), m_orchestration(std::move(orchestration))
-    {
-        m_table = new PartTable(Body().Parent(), m_orchestration.rows);
-        m_table->SetMinSize(Body().Measure({96, 8}));
-        Body().Add(m_table, {}, Stretch::Yes);
-        AddStrips(Body().Box("Mixer").Row());
-        AddDynamics(Body().Box("Dynamic Settings").Row());
-
-        m_pageButton = AddExtra({"page", kPageId}, "17-->32", [this] {
-            m_page = NextPage();
-            ShowPage();
-        });
-        AddExtra({"play_all", kPlayAllId}, "Play All", [this] {
-            m_orchestration.PlayAll();
-            ShowPage();
-        });
-        AddOk({"ok", kOkId});
-        AddCancel({"cancel", kCancelId});
-        ShowPage();
-    }
-
-    const Orchestration& Result() const { return m_orchestration; }
-
-private:
-    struct Strip {
-        wxStaticText* label;
-        wxSlider* volume;
-        CtrlButton* mute;
-        CtrlButton* solo;
-    };
-
-    std::size_t RowOf(int strip) const { return m_page * kStrips + strip; }
-
-    int NextPage() const { return m_page == 0 || RowOf(kStrips) < m_orchestration.rows.size() ? m_page + 1 : 0; }
-
-    void AddStrips(Form row)
-    {
-        constexpr int kFaderLines = 6;
-        wxWindow* parent = row.Parent();
-        row.Add(Stack({new wxStaticText(parent, wxID_ANY, "Master Volume"),
-                       MakeFader(parent, {"master", kMasterId}, kMidiDataMax, kFaderLines)}));
-        for (int i = 0; i < kStrips; ++i) {
-            const auto toggle = [this, i](auto change) {
-                return [this, i, change] {
-                    (m_orchestration.*change)(RowOf(i));
-                    ShowPage();
-                };
-            };
-            const Strip strip{
-                new wxStaticText(parent, wxID_ANY, Format("T%d", i + 1)),
-                MakeFader(parent, {Format("volume%d", i + 1), kFirstVolumeId + i}, kMidiDataMax, kFaderLines),
-                new CtrlButton(parent, {Format("mute%d", i + 1), kFirstMuteId + i}, CtrlButton::Role::Mute,
-                               toggle(&Orchestration::ToggleMute)),
-                new CtrlButton(parent, {Format("solo%d", i + 1), kFirstSoloId + i}, CtrlButton::Role::Solo,
-                               toggle(&Orchestration::ToggleSolo))};
-            strip.volume->Bind(wxEVT_SLIDER, [this, i](wxCommandEvent& event) {
-                m_orchestration.rows[RowOf(i)].volume = event.GetInt();
-            });
-            row.Add(Stack({strip.label, strip.volume, strip.mute, strip.solo}));
-            m_strips.push_back(strip);
-        }
-    }
-
-    void AddDynamics(Form row)
-    {
-        constexpr int kFaderLines = 5;
-        for (int level = 0; level < kDynamicLevels; ++level) {
-            wxSlider* fader = MakeFader(row.Parent(), kDynamicNames[level], kFullDynamicVolume, kFaderLines);
-            fader->SetValue(m_orchestration.dynamicVolumes[level]);
-            fader->Bind(wxEVT_SLIDER, [this, level](wxCommandEvent& event) {
-                m_orchestration.dynamicVolumes[level] = event.GetInt();
-            });
-            row.Add(Stack({new wxStaticText(row.Parent(), wxID_ANY, kDynamicNames[level]), fader}));
-        }
-    }
-
-    void ShowPage()
-    {
-        m_table->ShowRows();
-        m_pageButton->SetLabel(Format("%d-->%d", NextPage() * kStrips + 1, (NextPage() + 1) * kStrips));
-        for (int i = 0; i < kStrips; ++i) {
-            const Strip& strip = m_strips[i];
-            const bool exists = RowOf(i) < m_orchestration.rows.size();
-            const Orchestration::Row row = exists ? m_orchestration.rows[RowOf(i)] : Orchestration::Row{.volume = 0};
-            strip.label->SetLabel(Format("T%zu", RowOf(i) + 1));
-            strip.volume->SetValue(row.volume);
-            strip.mute->SetState(row.mute);
-            strip.solo->SetState(row.solo);
-            for (wxWindow* control :
-                 std::initializer_list<wxWindow*>{strip.label, strip.volume, strip.mute, strip.solo})
-                control->Enable(exists);
-        }
-        Layout();
-    }
-
-    Orchestration m_orchestration;
-    PartTable* m_table;
-    wxButton* m_pageButton;
-    std::vector<Strip> m_strips;
-    int m_page = 0;
-};
-
-}  // namespace
-
-std::optional<Orchestration> MidiOrchDlg::Edit(const Orchestration& orchestration)
+MidiOrchDlg::MidiOrchDlg(std::string_view title) : Dialog("midi_orchestration", title)
 {
-    Mixer mixer(orchestration);
+    m_table = new ListCtrl(Body().Parent(), m_orchestration.rows);
+    m_table->SetMinSize(Body().Measure({96, 8}));
+    Body().Add(m_table, {}, Stretch::Yes);
+    AddStrips(Body().Box("Mixer").Row());
+    AddDynamics(Body().Box("Dynamic Settings").Row());
+
+    m_pageButton = AddExtra({"page", kPageId}, "17-->32", [this] { OnPage(); });
+    AddExtra({"play_all", kPlayAllId}, "Play All", [this] { OnPlayAll(); });
+    AddOk({"ok", kOkId});
+    AddCancel({"cancel", kCancelId});
+    ShowPage();
+}
+
+void MidiOrchDlg::SetScore(const Orchestration& orchestration)
+{
+    m_orchestration = orchestration;
+    m_page = 0;
+    m_table->Fill();
+    for (int level = 0; level < kDynamicLevels; ++level)
+        m_dynamics[level]->SetValue(m_orchestration.dynamicVolumes[level]);
+    ShowPage();
+}
+
+void MidiOrchDlg::OnMute(int strip)
+{
+    m_orchestration.ToggleMute(RowOf(strip));
+    ShowPage();
+}
+
+void MidiOrchDlg::OnSolo(int strip)
+{
+    m_orchestration.ToggleSolo(RowOf(strip));
+    ShowPage();
+}
+
+void MidiOrchDlg::OnPlayAll()
+{
+    m_orchestration.PlayAll();
+    ShowPage();
+}
+
+void MidiOrchDlg::OnPage()
+{
+    m_page = NextPage();
+    ShowPage();
+}
+
+void MidiOrchDlg::OnVolume(int strip, int volume)
+{
+    if (strip == 0)
+        m_masterVolume = volume;
+    else if (RowOf(strip) < m_orchestration.rows.size())
+        m_orchestration.rows[RowOf(strip)].volume = volume;
+}
+
+int MidiOrchDlg::NextPage() const
+{
+    return m_page == 0 || RowOf(kStrips + 1) < m_orchestration.rows.size() ? m_page + 1 : 0;
+}
+
+void MidiOrchDlg::AddStrips(Form row)
+{
+    constexpr int kFaderLines = 6;
+    wxWindow* parent = row.Parent();
+    wxSlider* master = MakeFader(parent, {"master", kMasterId}, kMidiDataMax, kFaderLines);
+    master->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) { OnVolume(0, event.GetInt()); });
+    row.Add(Stack({new wxStaticText(parent, wxID_ANY, "Master Volume"), master}));
+    for (int strip = 1; strip <= kStrips; ++strip) {
+        const Strip controls{
+            new wxStaticText(parent, wxID_ANY, Format("T%d", strip)),
+            MakeFader(parent, {Format("volume%d", strip), kMasterId + strip}, kMidiDataMax, kFaderLines),
+            new CtrlButton(parent, {Format("mute%d", strip), kPageId + strip}, CtrlButton::Role::Mute,
+                           [this, strip] { OnMute(strip); }),
+            new CtrlButton(parent, {Format("solo%d", strip), kFirstSoloId + strip - 1}, CtrlButton::Role::Solo,
+                           [this, strip] { OnSolo(strip); })};
+        controls.volume->Bind(wxEVT_SLIDER, [this, strip](wxCommandEvent& event) { OnVolume(strip, event.GetInt()); });
+        row.Add(Stack({controls.label, controls.volume, controls.mute, controls.solo}));
+        m_strips.push_back(controls);
+    }
+}
+
+void MidiOrchDlg::AddDynamics(Form row)
+{
+    constexpr int kFaderLines = 5;
+    for (int level = 0; level < kDynamicLevels; ++level) {
+        wxSlider* fader = MakeFader(row.Parent(), kDynamicNames[level], kFullDynamicVolume, kFaderLines);
+        fader->Bind(wxEVT_SLIDER,
+                    [this, level](wxCommandEvent& event) { m_orchestration.dynamicVolumes[level] = event.GetInt(); });
+        row.Add(Stack({new wxStaticText(row.Parent(), wxID_ANY, kDynamicNames[level]), fader}));
+        m_dynamics.push_back(fader);
+    }
+}
+
+void MidiOrchDlg::ShowPageVolumes()
+{
+    for (int strip = 1; strip <= kStrips; ++strip) {
+        const Strip& controls = m_strips[strip - 1];
+        const bool exists = RowOf(strip) < m_orchestration.rows.size();
+        controls.label->SetLabel(Format("T%zu", RowOf(strip) + 1));
+        controls.volume->SetValue(exists ? m_orchestration.rows[RowOf(strip)].volume : 0);
+        for (wxWindow* control : std::initializer_list<wxWindow*>{controls.label, controls.volume})
+            control->Enable(exists);
+    }
+}
+
+void MidiOrchDlg::ShowPageButtons()
+{
+    for (int strip = 1; strip <= kStrips; ++strip) {
+        const Strip& controls = m_strips[strip - 1];
+        const bool exists = RowOf(strip) < m_orchestration.rows.size();
+        controls.mute->SetState(exists && m_orchestration.rows[RowOf(strip)].mute);
+        controls.solo->SetState(exists && m_orchestration.rows[RowOf(strip)].solo);
+        controls.mute->Enable(exists);
+        controls.solo->Enable(exists);
+    }
+}
+
+void MidiOrchDlg::ShowPage()
+{
+    m_table->ShowRows();
+    m_pageButton->SetLabel(Format("%d-->%d", NextPage() * kStrips + 1, (NextPage() + 1) * kStrips));
+    ShowPageVolumes();
+    ShowPageButtons();
+    Layout();
+}
+
+std::optional<Orchestration> OrchestrationMixer::Edit(const Orchestration& orchestration)
+{
+    MidiOrchDlg mixer;
+    mixer.SetScore(orchestration);
     return mixer.Run() ? std::optional(mixer.Result()) : std::nullopt;
 }
 

@@ -1,13 +1,18 @@
 /// The mixer: an instrument, a channel and a volume for each part, and the volumes of the dynamic marks.
 #pragma once
 
+#include "base/ui/dialog.h"
 #include "base/ui/fields.h"
-#include "base/ui/form.h"
 #include "midi/orchestration.h"
+#include "midi/song.h"
 
 #include <wx/button.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 
 namespace partora {
+
+class ListCtrl;
 
 /// A strip's mute or solo button. While it is on, its label lights up: red for mute, green for solo.
 class CtrlButton : public wxButton {
@@ -24,7 +29,58 @@ private:
     bool m_on = false;
 };
 
-class MidiOrchDlg : public OrchestrationEditor {
+/// The list of the shown parts above sixteen strips, which show the rows of one page at a time.
+class MidiOrchDlg : public Dialog {
+public:
+    static constexpr int kStrips = 16;
+
+    explicit MidiOrchDlg(std::string_view title = "Midi Orchestration");
+
+    /// Shows these rows and dynamic volumes, on the first page.
+    void SetScore(const Orchestration& orchestration);
+    /// The rows and dynamic volumes as the user left them.
+    const Orchestration& Result() const { return m_orchestration; }
+    int GetMasterVolume() const { return m_masterVolume; }
+
+    /// The strips count from 1.
+    void OnMute(int strip);
+    void OnSolo(int strip);
+    void OnPlayAll();
+    void OnPage();
+    /// Strip 0 is the master volume.
+    void OnVolume(int strip, int volume);
+    void OnOK() { Finish(true); }
+    void OnCancel() { Finish(false); }
+
+    void ShowPageVolumes();
+    void ShowPageButtons();
+
+private:
+    struct Strip {
+        wxStaticText* label;
+        wxSlider* volume;
+        CtrlButton* mute;
+        CtrlButton* solo;
+    };
+
+    std::size_t RowOf(int strip) const { return static_cast<std::size_t>(m_page * kStrips + strip - 1); }
+    int NextPage() const;
+    void AddStrips(Form row);
+    void AddDynamics(Form row);
+    /// The table, the page button and the strips as the rows are now.
+    void ShowPage();
+
+    Orchestration m_orchestration;
+    ListCtrl* m_table;
+    wxButton* m_pageButton;
+    std::vector<Strip> m_strips;
+    std::vector<wxSlider*> m_dynamics;
+    int m_page = 0;
+    int m_masterVolume = kMidiDataMax;
+};
+
+/// Edits the orchestration in the mixer.
+class OrchestrationMixer : public OrchestrationEditor {
 public:
     std::optional<Orchestration> Edit(const Orchestration& orchestration) override;
 };

@@ -62,14 +62,14 @@ TEST_F(MixerTest, ChoosesInstrumentsAndASoloAcrossPages)
         mixer.Look("midi_orchestration");
         mixer.Click("ok");
     });
-    const auto rows = MidiOrchDlg().Edit(EighteenParts()).value().rows;
+    const auto rows = OrchestrationMixer().Edit(EighteenParts()).value().rows;
     EXPECT_EQ(rows[1].program, 80);
     EXPECT_EQ(rows[1].channel, 9);
     EXPECT_TRUE(rows[0].mute && !rows[1].mute && rows[16].mute && !rows[17].mute && rows[17].solo);
     EXPECT_EQ(rows[0].volume, 90);
 
     InNextDialog([](const WindowDriver& mixer) { mixer.Click("cancel"); });
-    EXPECT_FALSE(MidiOrchDlg().Edit(EighteenParts()));
+    EXPECT_FALSE(OrchestrationMixer().Edit(EighteenParts()));
 }
 
 TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
@@ -90,8 +90,40 @@ TEST_F(MixerTest, ASavedSoloShowsPlayUntilItIsSoloedAgain)
             << "the other solos stay as they are";
         mixer.Click("ok");
     });
-    const auto rows = MidiOrchDlg().Edit(orchestration).value().rows;
+    const auto rows = OrchestrationMixer().Edit(orchestration).value().rows;
     EXPECT_TRUE(rows[0].mute && !rows[0].solo && rows[1].solo && !rows[1].mute && rows[2].solo);
+}
+
+TEST_F(MixerTest, ItsStripsFollowThePageAndKeepEveryRowsVolumeAndFlags)
+{
+    MidiOrchDlg mixer;
+    mixer.SetScore(EighteenParts());
+    const auto label = [&](const char* name) { return mixer.FindWindow(name)->GetLabel(); };
+    const auto state = [&](const char* name) { return dynamic_cast<CtrlButton&>(*mixer.FindWindow(name)).GetState(); };
+    EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("volume1")).GetValue(), 90);
+    EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("PPP")).GetValue(), 20);
+
+    mixer.OnSolo(1);
+    EXPECT_TRUE(state("solo1") && !state("mute1") && state("mute2"));
+    mixer.OnVolume(2, 55);
+    mixer.OnVolume(0, 40);
+    mixer.OnPage();
+    EXPECT_EQ(label("page"), "1-->16");
+    EXPECT_TRUE(state("mute1") && state("mute2")) << "rows 17 and 18, muted by the solo of row 1";
+    mixer.OnVolume(1, 33);
+    mixer.OnMute(2);
+    mixer.OnPage();
+    EXPECT_EQ(label("page"), "17-->32");
+    EXPECT_EQ(dynamic_cast<wxSlider&>(*mixer.FindWindow("volume2")).GetValue(), 55);
+
+    const Orchestration& result = mixer.Result();
+    EXPECT_EQ(std::tuple(result.rows[1].volume, result.rows[16].volume, result.rows[0].volume), std::tuple(55, 33, 90));
+    EXPECT_TRUE(result.rows[0].solo && result.rows[16].mute && !result.rows[17].mute);
+    EXPECT_EQ(mixer.GetMasterVolume(), 40) << "the master volume changes no row";
+    EXPECT_EQ(Table(WindowDriver(mixer)).GetItemText(0, 1), "Solo");
+
+    mixer.OnPlayAll();
+    EXPECT_TRUE(std::ranges::none_of(mixer.Result().rows, [](const auto& row) { return row.mute || row.solo; }));
 }
 
 }  // namespace

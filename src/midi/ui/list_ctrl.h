@@ -8,11 +8,13 @@
 
 namespace partora {
 
-class PartTable : public wxListCtrl {
+class ListCtrl : public wxListCtrl {
 public:
     /// The rows must outlive it.
-    PartTable(wxWindow* parent, std::vector<Orchestration::Row>& rows);
+    ListCtrl(wxWindow* parent, std::vector<Orchestration::Row>& rows);
 
+    /// One line for each row, numbered from 1, as the rows are now.
+    void Fill();
     /// Shows the rows as they are now.
     void ShowRows();
 

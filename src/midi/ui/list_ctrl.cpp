@@ -1,4 +1,4 @@
-#include "midi/ui/part_table.h"
+#include "midi/ui/list_ctrl.h"
 
 #include "midi/general_midi.h"
 #include "midi/song.h"
@@ -27,7 +27,7 @@ Items InstrumentItems()
 
 }  // namespace
 
-PartTable::PartTable(wxWindow* parent, std::vector<Orchestration::Row>& rows)
+ListCtrl::ListCtrl(wxWindow* parent, std::vector<Orchestration::Row>& rows)
     : wxListCtrl(parent, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME,
                  wxDefaultValidator, "list"),
       m_rows(rows), m_instruments(MakeChoice("instrument", kInstrumentChoiceId, InstrumentItems())),
@@ -36,9 +36,7 @@ PartTable::PartTable(wxWindow* parent, std::vector<Orchestration::Row>& rows)
     for (const auto& [title, characters] :
          {std::pair{"Trk", 6}, {"Mute", 9}, {"Track Name", 32}, {"Instrument", 34}, {"Channel", 14}})
         AppendColumn(title, wxLIST_FORMAT_LEFT, characters * GetCharWidth());
-    for (long row = 0; row < std::ssize(rows); ++row)
-        InsertItem(row, std::to_string(row + 1));
-    ShowRows();
+    Fill();
 
     m_instruments.OnChange([this] {
         m_rows[m_editedRow].program = m_instruments.Get() > 0 ? std::optional(m_instruments.Get() - 1) : std::nullopt;
@@ -56,7 +54,7 @@ PartTable::PartTable(wxWindow* parent, std::vector<Orchestration::Row>& rows)
     });
 }
 
-ChoiceField PartTable::MakeChoice(const char* name, int id, const Items& items)
+ChoiceField ListCtrl::MakeChoice(const char* name, int id, const Items& items)
 {
     auto* choice =
         new wxChoice(this, id, wxDefaultPosition, wxDefaultSize, ToWxArray(items), 0, wxDefaultValidator, name);
@@ -64,7 +62,16 @@ ChoiceField PartTable::MakeChoice(const char* name, int id, const Items& items)
     return ChoiceField(choice);
 }
 
-void PartTable::ShowRows()
+void ListCtrl::Fill()
+{
+    HideChoices();
+    DeleteAllItems();
+    for (long row = 0; row < std::ssize(m_rows); ++row)
+        InsertItem(row, std::to_string(row + 1));
+    ShowRows();
+}
+
+void ListCtrl::ShowRows()
 {
     HideChoices();
     long index = 0;
@@ -78,7 +85,7 @@ void PartTable::ShowRows()
     }
 }
 
-void PartTable::OfferChoiceAt(long row, int x)
+void ListCtrl::OfferChoiceAt(long row, int x)
 {
     if (m_instruments->IsShown() || m_channels->IsShown())
         return;
@@ -97,7 +104,7 @@ void PartTable::OfferChoiceAt(long row, int x)
     }
 }
 
-void PartTable::HideChoices()
+void ListCtrl::HideChoices()
 {
     m_instruments->Hide();
     m_channels->Hide();
