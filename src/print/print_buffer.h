@@ -117,32 +117,37 @@ public:
         return out + 1;
     }
 
-    /// With six decimals, as "%f" writes it. The points of the slurs are most of a score's numbers: those of a page
-    /// are rounded to their millionths in one step, which is exact unless the number lies near a half of a millionth,
-    /// where it is left to the library.
+    /// With six decimals, as "%f" writes it. The points of the slurs are most of a score's numbers: their decimals
+    /// are rounded to millionths in one step, which is exact unless a number lies near a half of a millionth, where
+    /// it is left to the library.
     static char* PutFixed(char* out, double number)
     {
         constexpr double kLargest = 1e9;
         constexpr double kExactBelow = 1e6;
-        constexpr double kMillion = 1e6;
+        constexpr unsigned kMillion = 1'000'000;
         number = std::isfinite(number) ? std::clamp(number, -kLargest, kLargest) : 0;
         const double size = std::abs(number);
-        const double millionths = size * kMillion;
+        const double whole = std::trunc(size);
+        const double millionths = (size - whole) * kMillion;
         const double below = std::floor(millionths);
         const double fraction = millionths - below;
         if (size >= kExactBelow || std::abs(fraction - 0.5) < 1e-3) {
             out = std::to_chars(out, out + kLongestNumber - 1, number, std::chars_format::fixed, 6).ptr;
         } else {
-            const auto parts = static_cast<unsigned long long>(below) + (fraction > 0.5 ? 1 : 0);
+            auto decimals = static_cast<unsigned>(below) + (fraction > 0.5 ? 1 : 0);
+            auto units = static_cast<unsigned long long>(whole);
+            if (decimals == kMillion) {
+                decimals = 0;
+                ++units;
+            }
             *out = '-';
             out += std::signbit(number);
-            out = PutDigits(out, parts / 1'000'000);
+            out = PutDigits(out, units);
             *out++ = '.';
-            const unsigned long long decimals = parts % 1'000'000;
-            for (const unsigned long long pair : {decimals / 10'000, decimals / 100 % 100, decimals % 100}) {
-                std::memcpy(out, &print_digits::kPairs[2 * pair], 2);
-                out += 2;
-            }
+            std::memcpy(out, &print_digits::kPairs[2 * (decimals / 10'000)], 2);
+            std::memcpy(out + 2, &print_digits::kPairs[2 * (decimals / 100 % 100)], 2);
+            std::memcpy(out + 4, &print_digits::kPairs[2 * (decimals % 100)], 2);
+            out += 6;
         }
         *out = ' ';
         return out + 1;
