@@ -98,6 +98,20 @@ struct Messages : Network {
     void Send(const std::string& message) override { sent.push_back(message); }
 };
 
+/// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
+struct SongPackage {
+    SongPackage()
+    {
+        StoreDirVariable(kScoreDirVariable, root / "vds");
+        created = package.CreateNew("Song");
+    }
+
+    const TemporaryFolder root;
+    Fresh<IdGenerator> ids;
+    TalvoFile package;
+    bool created = false;
+};
+
 /// 24 measures of 4/4 at 120 quarters a minute, on pages that start at 1, 9 and 17.
 class Performing : public EditorTest {
 protected:
@@ -122,6 +136,19 @@ protected:
     {
         wxVORozodFrame& frame = Open();
         Choose(frame, 135);
+        return frame;
+    }
+
+    /// Initialised in the package, to follow a recording.
+    wxVORozodFrame& FollowingARecording(SongPackage& song)
+    {
+        EXPECT_TRUE(song.created);
+        EXPECT_TRUE(OpenSymbolicView(&song.package, 0));
+        wxVORozodFrame& frame = *Views().GetFrames().back();
+        Choose(frame, 135);
+        ExecTable table = Window().GetTable();
+        table.audioFile = "take.wav";
+        EXPECT_TRUE(Window().LoadPerformance(table));
         return frame;
     }
 
@@ -173,8 +200,10 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
 
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
-    wxVORozodFrame& frame = Initialised();
+    SongPackage song;
+    wxVORozodFrame& frame = FollowingARecording(song);
     Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
     m_timer.Advance(3000ms);
     const ScreenShot shown = TakeScreenShot(frame);
     ASSERT_GT(shown.height, 0);
@@ -188,8 +217,10 @@ TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 
 TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom)
 {
-    wxVORozodFrame& frame = Initialised();
+    SongPackage song;
+    wxVORozodFrame& frame = FollowingARecording(song);
     Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
     const int height = Window().GetDrawArea()->GetHeight();
     std::vector<ExecMark> marks;
     for (int tick = 0; tick < 1000 && (marks.empty() || marks.front().color != kWindowBackColor); ++tick) {
@@ -212,6 +243,23 @@ TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom
     const int x = std::get<0>(marker[0]) + 3;
     EXPECT_THAT(marker, ElementsAre(std::tuple(x - 3, 1, 3, height - 2), std::tuple(x - 33, 1, 1, height - 2),
                                     std::tuple(x + 30, 1, 1, height - 2)));
+}
+
+TEST_F(Performing, WhileMidiPlaysTheMasterSweepsWithoutAMeasureMarker)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    bool swept = false;
+    int markers = 0;
+    for (int tick = 0; tick < 600; ++tick) {
+        m_timer.Advance(40ms);
+        for (const ExecMark& mark : Window().GetMarks()) {
+            swept = swept || mark.color == kWindowBackColor;
+            markers += mark.inverting;
+        }
+    }
+    EXPECT_TRUE(swept);
+    EXPECT_EQ(markers, 0);
 }
 
 TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAThousand)
@@ -676,20 +724,6 @@ TEST_F(Performing, TheMastersPointerShowsTheModeOfTheExecutionAndALecternsStaysA
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution Completed"));
     EXPECT_EQ(lectern.GetCanvas().GetImage().GetCursorKind(), kEditing);
 }
-
-/// A new package "Song" in a folder of its own, whose scores go to a folder of their own too.
-struct SongPackage {
-    SongPackage()
-    {
-        StoreDirVariable(kScoreDirVariable, root / "vds");
-        created = package.CreateNew("Song");
-    }
-
-    const TemporaryFolder root;
-    Fresh<IdGenerator> ids;
-    TalvoFile package;
-    bool created = false;
-};
 
 TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
 {

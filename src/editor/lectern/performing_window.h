@@ -120,6 +120,9 @@ protected:
     void Reveal(GPoint corner);
     GPoint GetRevealed() const { return m_revealed; }
 
+    /// With a recording; else the score is played through MIDI.
+    bool FollowsRecording() const { return m_table.HasAudio(); }
+
     virtual void RefusePerformance() const = 0;
     /// Once the run is started, before its first measure or count-in is timed.
     virtual void BeginTiming() {}
@@ -140,7 +143,6 @@ private:
     void DrawPages();
     /// The page that is being read; while running, with the one after it prepared out of sight.
     void ShowPage();
-    bool FollowsRecording() const { return m_table.HasAudio(); }
 
     void MeasureStep();
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.

@@ -102,7 +102,8 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
         marks.push_back({x, 1, band, height - 2, kWindowBackColor});
         marks.push_back({x + band / 2, 2, 1, height - 4, kForeColor});
     }
-    if (m_current != 0) {
+    // Not while the score is played through MIDI.
+    if (m_current != 0 && FollowsRecording()) {
         const MeasureBox& box = BoxOf(m_current);
         const int x = box.x + static_cast<int>(std::int64_t{box.width} * (m_ticksTotal - m_ticksLeft) / m_ticksTotal);
         marks.push_back({x - 3, 1, 3, height - 2, Color::PaleYellow, true});

@@ -1,5 +1,5 @@
 /// The master window, which shows the full score. In an execution its cursor sweeps from left to right, half a measure
-/// behind the music, and a marker shows the moment within the measure.
+/// behind the music, and while a recording is followed a marker shows the moment within the measure.
 #pragma once
 
 #include "editor/lectern/performing_window.h"

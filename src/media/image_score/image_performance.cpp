@@ -23,6 +23,7 @@ bool ImagePerformance::InitLecterns()
     m_ratePercent = 0;
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
         m_follower.Mark(m_steps.front().measure);
+    ShowExecCounters(0, 0, 0);
     return m_ready;
 }
 
@@ -72,6 +73,14 @@ void ImagePerformance::RunExecution()
     m_millisIntoStep = 0;
     m_lastTick = Use<ExecTimer>().Now();
     Tick();
+}
+
+void ImagePerformance::LockExecution()
+{
+    if (std::exchange(m_running, false))
+        Use<ExecTimer>().Stop();
+    if (m_sound)
+        m_sound->Pause();
 }
 
 void ImagePerformance::Standby()

@@ -30,7 +30,8 @@ public:
     bool InitLecterns() override;
     void RunExecution() override;
     void Standby() override;
-    void LockExecution() override { Halt(); }
+    /// Stops the paging; a recording is paused, not dropped.
+    void LockExecution() override;
     void JumpInExecution() override;
     void DecreaseRate() override { ChangeRate(-1); }
     void IncreaseRate() override { ChangeRate(+1); }

@@ -156,6 +156,46 @@ TEST_F(ImageScoreTest, TurnsItsPagesWithARecording)
     EXPECT_EQ(m_prompts.messages.back(), "Execution Completed");
 }
 
+TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounters)
+{
+    struct LoggedSounds : PerformanceSounds {
+        struct Sound : PerformanceSound {
+            std::string& log;
+            explicit Sound(std::string& log) : log(log) {}
+            ~Sound() override { log += "stop "; }
+            void Pause() override { log += "pause "; }
+            void Resume(MeasurePosition) override { log += "resume "; }
+            std::optional<int> GetPosition() const override { return 0; }
+        };
+        std::string log;
+        std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int) override
+        {
+            log += file + " ";
+            return std::make_unique<Sound>(log);
+        }
+    };
+    chooser.choice = package.StorePerformance("take-img.ett", "SYNC img \"take.wav\" 2\r\n0 0 0 \r\n1 250 10 C\r\n");
+    const Fresh<LoggedSounds, PerformanceSounds> sounds;
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    auto& tools = Views().GetCurrentFrame()->GetTools();
+    InView([] {
+        EXPECT_TRUE(Performance().InitLecterns());
+        Performance().RunExecution();
+        Performance().IncreaseRate();
+        Performance().IncreaseRate();
+    });
+    EXPECT_EQ(tools.GetCounterField2().GetValue(), "2");
+    InView([] { Performance().LockExecution(); });
+    EXPECT_EQ(sounds.log, "take.wav pause ") << "the recording is paused, not dropped";
+    EXPECT_FALSE(timer.waiting);
+    InView([] { EXPECT_FALSE(Performance().IsExecRunning()); });
+
+    InView([] { EXPECT_TRUE(Performance().InitLecterns()); });
+    EXPECT_EQ(tools.GetCounterField1().GetValue(), "0");
+    EXPECT_EQ(tools.GetCounterField2().GetValue(), "0");
+}
+
 /// As Ghostscript renders the file, from 0 for black to 255 for white.
 std::vector<int> GreyInTheMiddleOfEachPage(const Path& file)
 {
