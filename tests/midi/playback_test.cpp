@@ -93,12 +93,16 @@ TEST(Playback, TellsWhichNotesSoundAndHowFarItGot)
     sequencer.Start(1, 2);
     AwaitEnd(sequencer);
     EXPECT_THAT(events, ElementsAre(NoteStarts, NoteStops, NoteStarts, NoteStops, AllStop));
+    EXPECT_EQ(sequencer.GetPlayedTicks(), 960);
 
     const PlaybackProgress ahead = sequencer.CheckProgress(480);
     EXPECT_EQ(ahead.pace, PlaybackProgress::Pace::Ahead);
     EXPECT_EQ(ahead.perMille, 1200);
     EXPECT_EQ(sequencer.CheckProgress(960).pace, PlaybackProgress::Pace::Behind);
     EXPECT_EQ(sequencer.CheckProgress(100).pace, PlaybackProgress::Pace::Lost);
+    sequencer.SetPlayedTicks(0);
+    sequencer.AddPlayedTicks(100);
+    EXPECT_EQ(sequencer.CheckProgress(100).perMille, 200) << "20 ticks ahead of the 80 expected";
 }
 
 TEST(Playback, HowFarItGotIsKnownWithinALongNote)
@@ -158,6 +162,23 @@ TEST(Playback, AFileIsSlowedInStepsOfItsOwnTempo)
     slowed.release();
     AwaitEnd(player);
     EXPECT_EQ(player.GetTempo(), 400'000) << "the file's own";
+}
+
+TEST(Playback, TakesAnotherSongAndDivisionWhileItIsStopped)
+{
+    RecordedOutput output;
+    Midi_internal_player player(FileOf({TrackOf({{0, 480}})}).GetBytes());
+    player.SetSong(Midi_decoder(FileOf({TrackOf({{0, 480, 62}})}).GetBytes()).Decode());
+    player.SetDivision(960);
+    player.Start();
+    AwaitEnd(player);
+    EXPECT_THAT(output.messages, ElementsAre("0:90 62", "250:80 62")) << "half a quarter";
+    EXPECT_EQ(ErrorOf([&] { player.SetSong({}); }), "No events to play !");
+    player.SetTempo(600'000);
+    EXPECT_EQ(player.GetTempo(), 600'000);
+    player.SetState(PlayerState::Paused);
+    EXPECT_EQ(player.GetState(), PlayerState::Paused);
+    player.SetState(PlayerState::Stopped);
 }
 
 TEST(Playback, WithoutASoundDeviceTheUserIsToldOnceAndAPausedPlayerStillStops)

@@ -73,6 +73,9 @@ TEST(Transcription, ATrackLastsUntilItsEnd)
         const Midi_decoder file(FileOfHex({"00FF2F00", Format("00903C40 83603C00 %sFF2F00", end)}));
         EXPECT_EQ(Rhythm(Transcriber(file).TranscribeTrack(1)), rhythm) << end;
     }
+    // Some programs write no end of track: the last event ends it.
+    const Midi_decoder unended(FileOfHex({"00FF2F00", "00903C40 83603C00 00903E40 83603E00"}));
+    EXPECT_EQ(Rhythm(Transcriber(unended).TranscribeTrack(1)), "4(60) 4(62) r2");
 }
 
 TEST(Transcription, ReadsAFileTimedInFramesAsIfAQuarterLastedHalfASecond)
@@ -102,6 +105,12 @@ TEST(Transcription, FindsTheRhythm)
         // A rest of a dotted sixteenth before a single note is a sixteenth; a short breath after a long note is none.
         {{{0, 480}, {660, 1140, 62}}, "4(60) r16 4(62) r4 r8 r16"},
         {{{0, 1500}, {1500, 1900, 62}}, "2.(60) 4(62)"},
+        // A note that enters early in an eighth joins it; one late in it ties it in two; one late in a quarter but
+        // not near its end is lost; one early in it sounds with its first part.
+        {{{0, 240}, {60, 300, 64}}, "8(60 64) r2 r4 r8"},
+        {{{0, 240}, {120, 360, 64}}, "16(60) 16(~60 64) 16(~64) r2 r4 r16"},
+        {{{0, 480}, {240, 360, 64}}, "4(60) r2 r4"},
+        {{{0, 480}, {120, 240, 64}}, "16(60 64) 8.(~60) r2 r4"},
     };
     for (const auto& [notes, rhythm] : cases)
         EXPECT_EQ(Rhythm(Transcribe(notes)), rhythm);

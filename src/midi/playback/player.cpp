@@ -21,16 +21,24 @@ Ticks ChunkLength(int division, MidiTempo tempo)
     return std::max<Ticks>(1, division * kChunkDuration.count() / tempo);
 }
 
-Midi_player::Midi_player(const Midi_song& song) : m_events(song.MergeTracks()), m_division(song.division)
+Midi_player::Midi_player(const Midi_song& song)
+{
+    SetSong(song);
+}
+
+void Midi_player::SetSong(const Midi_song& song)
 {
     if (song.tracks.empty())
         throw MidiError("No events to play !");
-    if (!m_events.empty())
-        m_length = m_events.back().time;
+    Stop();
+    m_events = song.MergeTracks();
+    m_division = song.division;
+    m_length = m_events.empty() ? 0 : m_events.back().time;
 
     std::erase_if(m_events, [](const Midi_struct& event) {
         return event.Type() == MidiType::System && event.GetTempo().value_or(0) == 0;
     });
+    m_tempoMap.clear();
     for (const Midi_struct& event : m_events) {
         if (const auto tempo = event.GetTempo())
             m_tempoMap.emplace_back(event.time, *tempo);

@@ -25,10 +25,19 @@ public:
     int PauseResume();
     /// Turns to `Stopped` by itself at the end of the song.
     PlayerState GetState() const;
+    /// Pausing and resuming take effect between two slices of sound; stopping ends the playing thread soon after.
+    void SetState(PlayerState state);
 
     MidiTempo GetTempo() const { return m_tempo; }
+    /// The tempo of the half second being played; the next takes the one requested.
+    void SetTempo(MidiTempo tempo) { m_tempo = std::clamp(tempo, 1, kSlowestTempo); }
     /// Holds from the next chunk on, until the song's next tempo event.
     void RequestTempo(MidiTempo tempo);
+    /// Stops the player and takes the tracks of `song` in place of its own, at their division. Throws a `MidiError`
+    /// when the song has no tracks, leaving its own.
+    void SetSong(const Midi_song& song);
+    /// Ticks per quarter, for the next start.
+    void SetDivision(int division) { m_division = std::max(division, 1); }
 
 protected:
     /// A derived class stops the player in its destructor, since the thread calls its functions.
@@ -55,11 +64,10 @@ private:
     bool PlayUntil(MidiStream& stream, Ticks time);
     bool WaitWhilePaused(MidiStream& stream);
     void RingOut(MidiStream& stream);
-    void SetState(PlayerState state);
 
     Midi_track m_events;  ///< The channel messages and tempo events of all tracks.
     std::vector<std::pair<Ticks, MidiTempo>> m_tempoMap;
-    int m_division;
+    std::atomic<int> m_division = 1;
     Ticks m_length = 0;
 
     std::size_t m_next = 0;       ///< In `m_events`.

@@ -13,7 +13,7 @@ void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
     m_stopMeasure = last;
-    m_playedTicks = 0;
+    SetPlayedTicks(0);
     if (first <= 1)
         Play(0);
     else if (first <= std::ssize(m_measureStarts))

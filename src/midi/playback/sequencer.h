@@ -43,13 +43,17 @@ public:
 
     /// Compares the ticks played since the last check with the `elapsed` ones of the caller's timer.
     PlaybackProgress CheckProgress(Ticks elapsed);
+    /// The ticks played and not yet taken by a check.
+    Ticks GetPlayedTicks() const { return m_playedTicks; }
+    void SetPlayedTicks(Ticks ticks) { m_playedTicks = ticks; }
+    void AddPlayedTicks(Ticks ticks) { m_playedTicks += ticks; }
     /// 0 beyond the end of the song.
     Ticks GetMeasureLength(MeasurePosition measure) const;
 
 private:
     bool EndsBefore(const Midi_struct& event) override;
     void OnEvent(const Midi_struct& event) override;
-    void OnTicksPlayed(Ticks ticks) override { m_playedTicks += ticks; }
+    void OnTicksPlayed(Ticks ticks) override { AddPlayedTicks(ticks); }
 
     std::vector<Ticks> m_measureStarts;
     PlaybackListener m_listener;
