@@ -22,6 +22,8 @@ public:
     Extents GetExtents() const override;
     void Draw() override;
     bool Inspect() override;
+    /// Words cannot be undone, and their command is logged as it was sent.
+    void FillLogEntry(EditCommand& /*entry*/) const override {}
 
 private:
     std::string m_text;
@@ -43,6 +45,11 @@ public:
     void Draw() override;
     /// Not the text dialog: a retuning is written anew.
     bool Inspect() override { return DrawObject::Inspect(); }  // NOLINT(bugprone-parent-virtual-call)
+    /// As the other technique signs.
+    void FillLogEntry(EditCommand& entry) const override
+    {
+        Indicazione::FillLogEntry(entry);  // NOLINT(bugprone-parent-virtual-call)
+    }
 
 private:
     bool m_arrow;

@@ -107,11 +107,24 @@ std::unique_ptr<Indicazione> Indicazione::Make(Kind kind)
     case Kind::ViaSordText: return std::make_unique<ViaSord>(static_cast<int>(kind));
     case Kind::ArmoniciStrings:
     case Kind::ArmoniciBrass: return std::make_unique<Armonici>(static_cast<int>(kind));
+    case Kind::Arco: return std::make_unique<Arco>();
     case Kind::Pedal: return std::make_unique<Pedal>();
     case Kind::PedalDown: return std::make_unique<PedalDown>();
     case Kind::PedalUp: return std::make_unique<PedalUp>();
     default: return std::make_unique<Indicazione>(kind);
     }
+}
+
+Indicazione* Arco::Hold(SignSlot slot, std::unique_ptr<Indicazione> sign)
+{
+    if (!GetOwner() || !sign || sign->GetSlot() != slot)
+        return nullptr;
+    return GetOwner()->Attach(std::move(sign));
+}
+
+Indicazione* Arco::GetPosizArco() const
+{
+    return GetOwner() ? GetOwner()->GetSign(SignSlot::BowPosition) : nullptr;
 }
 
 void Indicazione::SetPlacement(Side side, const Figura& figure)

@@ -146,8 +146,30 @@ protected:
 /// Signs of one glyph, which differ in their kind alone.
 using Occhiali = OfKind<Indicazione, Kind::Occhiali>;
 using PrFiato = OfKind<Indicazione, Kind::PrFiato>;
-/// The bowing sign, which holds the bow's direction, part and position and the string number.
-using Arco = OfKind<Indicazione, Kind::Arco>;
+/// The bowing sign, which holds the bow's direction, part and position and the string number. They hang on its figure
+/// beside it, each in a slot of its own, and go with it.
+class Arco : public Indicazione {
+public:
+    Arco() : Indicazione(Kind::Arco) {}
+
+    /// Once it hangs on a figure, each takes the place of the sign of its kind there: an up-bow or down-bow sign, the
+    /// tip or the frog, "pont." or "tast.". The sign as stored, or null when there is no figure or the kind does not
+    /// belong there.
+    Indicazione* SetDirezArco(std::unique_ptr<Indicazione> sign)
+    {
+        return Hold(SignSlot::BowDirection, std::move(sign));
+    }
+    Indicazione* SetParteArco(std::unique_ptr<Indicazione> sign) { return Hold(SignSlot::BowPart, std::move(sign)); }
+    Indicazione* SetPosizArco(std::unique_ptr<Indicazione> sign)
+    {
+        return Hold(SignSlot::BowPosition, std::move(sign));
+    }
+    /// Null when there is none.
+    Indicazione* GetPosizArco() const;
+
+private:
+    Indicazione* Hold(SignSlot slot, std::unique_ptr<Indicazione> sign);
+};
 using ArcoGiu = OfKind<Indicazione, Kind::ArcoGiu>;
 using ArcoSu = OfKind<Indicazione, Kind::ArcoSu>;
 using Pizzicato = OfKind<Indicazione, Kind::Pizzicato>;

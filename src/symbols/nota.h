@@ -5,6 +5,8 @@
 #include "symbols/espress_composta.h"
 #include "symbols/figura.h"
 
+#include <array>
+
 namespace partora {
 
 enum class HeadKind {
@@ -48,6 +50,14 @@ constexpr int CountFlags(Kind value)
     return std::max(0, ToInt(value) - ToInt(Kind::NSemiminima));
 }
 
+/// The accidental in force for each letter, from E, in one layer of a measure: the kind code of a natural, sharp,
+/// flat, double sharp or double flat, or `kNothingWritten`.
+using AccidentalStates = std::array<int, 7>;
+constexpr int kNothingWritten = 19;
+constexpr AccidentalStates kNoAccidentalsWritten = {19, 19, 19, 19, 19, 19, 19};
+
+class Abbellimento;
+
 class Nota : public Figura {
 public:
     static constexpr int kPlainStem = 20;
@@ -87,6 +97,8 @@ public:
     void RefreshStem() { SetStem(m_stem > 0 ? Side::Above : Side::Below); }
     /// Where the stem leaves the head.
     GPoint GetStemStart() const;
+    int GetStemX() const;
+    int GetStemY() const;
     /// Whether it draws flags of its own: it has a value with flags and is not beamed.
     bool GetFlag() const;
 
@@ -104,9 +116,29 @@ public:
     /// How far its head, stem and the signs under a slur reach on one side.
     int GetReachUnderSlur(bool above) const;
 
+    // Its pitch follows from its clef, key and the accidentals written before it. Letters count from E (0) to D (6),
+    // octaves from the E on the treble clef's bottom line, and positions on the line of fifths from F double flat (0)
+    // to B double sharp (34).
+
+    /// In diatonic steps from the treble clef's bottom line to the clef's bottom line.
+    static int GetClefOffset(Kind clef);
+    int GetLetter(Kind clef) const;
+    int GetOctave(Kind clef) const;
+    /// In semitones: +2 for a double sharp, -1 for a flat; 0 for a natural or a quarter tone.
+    static int GetAccidentalShift(Kind accidental);
+    int GetFifthsPosition(Kind clef, Kind accidental) const;
+    /// What holds for the note's letter after its own accidentals, which the states take in.
+    int GetEffectiveAccidental(int key, AccidentalStates& states, int letter) const;
+    /// By `interval` fifths (12 or -12 an octave), in the key and clef of its staff in `measure`. The states follow
+    /// the accidentals before and after transposing, in the old key and in the measure's key.
+    void Transpose(const Battuta& measure, int interval, AccidentalStates& oldStates, int oldKey,
+                   AccidentalStates& newStates, bool up);
+
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;
     void Draw() override;
+    /// The head with its stem and flags, accidentals, dots and fingering: no ledger lines and no other sign.
+    void DrawBody();
     CommandResult SymCommand(EditCommand& command) override;
     void FillLogEntry(EditCommand& entry) const override;
     DrawObject* GetAttachedFor(const EditCommand& command) override;
@@ -134,7 +166,21 @@ private:
     /// `inside` tells whether the articulations stand within the staff; a rule that names no place keeps it.
     void StackSign(Indicazione& sign, bool& inside);
     void GiveFingeringRoom(Indicazione& fingering);
-    void PlaceStemStrokes();
+    // The steps that stack one kind of sign beside the note, each on the side that the sign's placement gives, with
+    // the offsets that the formatting rules give it.
+    void PlaceArticulation(Indicazione& articulation, bool inside, GPoint offset);
+    void PlaceOrnament(Abbellimento& ornament, GPoint offset);
+    void PlaceFingering(Indicazione& fingering);
+    void PlaceMute(Indicazione& mute);
+    void PlaceHarmonics(Indicazione& harmonics);
+    /// Not an arco whose word is not shown.
+    void PlaceInstrumentSign(Indicazione& sign, GPoint offset);
+    void PlaceBowDirection(Indicazione& sign, GPoint offset);
+    void PlaceBowPart(Indicazione& sign, GPoint offset);
+    void PlaceBowPosition(Indicazione& sign, GPoint offset);
+    void PlaceStringNumber(Indicazione& number, GPoint offset);
+    /// The tremolo strokes across the stem.
+    void PlaceTremolo();
     void DrawHead() const;
     void DrawLedgerLines() const;
     void DrawFlags(GPoint tip) const;

@@ -131,6 +131,9 @@ CommandResult Nota::SymCommand(EditCommand& command)
     const bool counted = id == Cmd::Tremolo || id == Cmd::StemStrokes;
     if (const Indicazione* old = GetSign(sign->GetSlot()); counted && old && old->Equals(*sign))
         return CommandResult::Refused;
+    // Strokes cannot be undone: their command is logged as it came, with its count.
+    if (id == Cmd::StemStrokes)
+        return Attach(std::move(sign)) ? CommandResult::Done : CommandResult::Refused;
     const bool sideless = counted || sign->GetKind() == Kind::Glissato;
     return AttachFor(command, std::move(sign), sideless ? Side::Above : static_cast<Side>(command.ArgV[kArgSide]));
 }

@@ -55,6 +55,16 @@ Extents Nota::GetHeadExtents() const
     return IsSmall() ? Extents{1, 2, 2, 1} : Extents{3, 3, 4, 3};
 }
 
+int Nota::GetStemX() const
+{
+    return GetStemStart().x;
+}
+
+int Nota::GetStemY() const
+{
+    return GetStemStart().y;
+}
+
 GPoint Nota::GetStemStart() const
 {
     if (!GetMembers().IsEmpty()) {
@@ -125,7 +135,7 @@ void Nota::Layout(LayoutPass pass)
     }
     PlaceAccidentals();
     StackSigns(pass);
-    PlaceStemStrokes();
+    PlaceTremolo();
     Figura::Layout(pass);
     SetTraced(false);
 }
@@ -174,35 +184,88 @@ void Nota::StackSign(Indicazione& sign, bool& inside)
     // The look-up of the placement comes first, as it is the one that shows a trace.
     const std::optional<bool> onStaff = Rules().RuskaPosLookupFor(sign, *this).value_or(SignPlacement{}).onStaff;
     const GPoint offset = Rules().RuskaOffset(sign, *this);
-    const bool above = sign.IsAbove();
     switch (sign.GetSlot()) {
-    case SignSlot::Articulation: {
-        // Within the staff it has to come to lie in a space.
-        inside = onStaff.value_or(inside);
-        const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
-        const GPoint sided{offset.x, above ? offset.y : -offset.y};
-        return Stack(sign, above,
-                     {sided, 4 + toSpace - (sign.GetKind() == Kind::Tenuto), inside ? std::nullopt : std::optional(3)});
-    }
-    case SignSlot::Ornament: {
-        const auto& ornament = static_cast<Abbellimento&>(sign);
-        const GPoint accidentalOffset = offset + GPoint{1, 0};
-        if (Alterazione* inner = ornament.GetAlterazione(!above))
-            Stack(*inner, above, {accidentalOffset, 2});
-        Stack(sign, above, {offset, 2});
-        if (Alterazione* outer = ornament.GetAlterazione(above))
-            Stack(*outer, above, {accidentalOffset, 2, std::nullopt});
-        return;
-    }
-    case SignSlot::Fingering: Stack(sign, above, {}); return GiveFingeringRoom(sign);
-    case SignSlot::Mute:
-    case SignSlot::Harmonic: return Stack(sign, above, {.gap = 2});
-    case SignSlot::StringNumber: return Stack(sign, above, {offset - GPoint{3, 0}});
-    default: return Stack(sign, above, {offset});
+    case SignSlot::Articulation: inside = onStaff.value_or(inside); return PlaceArticulation(sign, inside, offset);
+    case SignSlot::Ornament: return PlaceOrnament(static_cast<Abbellimento&>(sign), offset);
+    case SignSlot::Fingering: return PlaceFingering(sign);
+    case SignSlot::Mute: return PlaceMute(sign);
+    case SignSlot::Harmonic: return PlaceHarmonics(sign);
+    case SignSlot::Instrument: return PlaceInstrumentSign(sign, offset);
+    case SignSlot::BowDirection: return PlaceBowDirection(sign, offset);
+    case SignSlot::BowPart: return PlaceBowPart(sign, offset);
+    case SignSlot::BowPosition: return PlaceBowPosition(sign, offset);
+    case SignSlot::StringNumber: return PlaceStringNumber(sign, offset);
+    default: return Stack(sign, sign.IsAbove(), {offset});
     }
 }
 
-void Nota::PlaceStemStrokes()
+void Nota::PlaceArticulation(Indicazione& articulation, bool inside, GPoint offset)
+{
+    // Within the staff it has to come to lie in a space; a positive offset moves it away from the note on either side.
+    const int toSpace = !inside ? 0 : GetStaffStep() % 2 == 0 ? 2 : -1;
+    const bool above = articulation.IsAbove();
+    const GPoint sided{offset.x, above ? offset.y : -offset.y};
+    Stack(articulation, above,
+          {sided, 4 + toSpace - (articulation.GetKind() == Kind::Tenuto), inside ? std::nullopt : std::optional(3)});
+}
+
+void Nota::PlaceOrnament(Abbellimento& ornament, GPoint offset)
+{
+    // A tremolo reaches to the next note and a glissando runs to it: both are placed with the figure.
+    if (ornament.GetKind() == Kind::Tremolo || ornament.GetKind() == Kind::Glissato)
+        return;
+    const bool above = ornament.IsAbove();
+    const GPoint accidentalOffset = offset + GPoint{1, 0};
+    if (Alterazione* inner = ornament.GetAlterazione(!above))
+        Stack(*inner, above, {accidentalOffset, 2});
+    Stack(ornament, above, {offset, 2});
+    if (Alterazione* outer = ornament.GetAlterazione(above))
+        Stack(*outer, above, {accidentalOffset, 2, std::nullopt});
+}
+
+void Nota::PlaceFingering(Indicazione& fingering)
+{
+    Stack(fingering, fingering.IsAbove(), {});
+    GiveFingeringRoom(fingering);
+}
+
+void Nota::PlaceMute(Indicazione& mute)
+{
+    Stack(mute, mute.IsAbove(), {.gap = 2});
+}
+
+void Nota::PlaceHarmonics(Indicazione& harmonics)
+{
+    Stack(harmonics, harmonics.IsAbove(), {.gap = 2});
+}
+
+void Nota::PlaceInstrumentSign(Indicazione& sign, GPoint offset)
+{
+    if (sign.GetWidth() > 0)
+        Stack(sign, sign.IsAbove(), {offset});
+}
+
+void Nota::PlaceBowDirection(Indicazione& sign, GPoint offset)
+{
+    Stack(sign, sign.IsAbove(), {offset});
+}
+
+void Nota::PlaceBowPart(Indicazione& sign, GPoint offset)
+{
+    Stack(sign, sign.IsAbove(), {offset});
+}
+
+void Nota::PlaceBowPosition(Indicazione& sign, GPoint offset)
+{
+    Stack(sign, sign.IsAbove(), {offset});
+}
+
+void Nota::PlaceStringNumber(Indicazione& number, GPoint offset)
+{
+    Stack(number, number.IsAbove(), {offset - GPoint{3, 0}});
+}
+
+void Nota::PlaceTremolo()
 {
     if (Indicazione* strokes = GetSign(SignSlot::StemStrokes))
         strokes->SetPos(this, GetMetrics(kStemStroke).ref + (m_stem > 0 ? GPoint{6, 20} : GPoint{}));
@@ -216,6 +279,19 @@ void Nota::Draw()
     DrawLedgerLines();
     DrawHead();
     DrawStemAndFlags(GetStemStart());
+}
+
+void Nota::DrawBody()
+{
+    DrawHead();
+    DrawStemAndFlags(GetStemStart());
+    for (Indicazione* accidental : GetSigns(SignSlot::Accidental))
+        accidental->Draw();
+    CurDevice().SetColor(GetShownColor());
+    for (const SignSlot slot : {SignSlot::Dots, SignSlot::Fingering}) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
+    }
 }
 
 void Nota::DrawHead() const

@@ -96,6 +96,32 @@ bool Tempo::Equals(const Meter& meter) const
     return m_meter.HasValuesOf(meter) && m_meter.shown == meter.shown && (m_meter.symbol || !meter.symbol);
 }
 
+bool Tempo::Equals(std::string_view text) const
+{
+    const auto halves = Split(text, Meter::kCompoundSeparator);
+    if (halves.size() > 1 &&
+        std::ranges::any_of(halves, [](std::string_view half) { return CheckText(half) == TextForm::Invalid; }))
+        return true;
+    const std::optional<Meter> meter = Meter::FromText(text);
+    return meter && Equals(*meter);
+}
+
+bool Tempo::SetText(std::string_view text)
+{
+    const std::optional<Meter> meter = Meter::FromText(text);
+    if (meter)
+        SetMeter(*meter);
+    return meter.has_value();
+}
+
+void Tempo::SetTempo(const Tempo& other)
+{
+    Meter meter = other.m_meter;
+    meter.shown.clear();
+    SetMeter(meter);
+    SetColor(kForeColor);
+}
+
 void Tempo::SetMeter(const Meter& meter)
 {
     m_meter = meter;

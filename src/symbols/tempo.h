@@ -54,8 +54,20 @@ public:
     const Meter& GetMeter() const { return m_meter; }
     /// Its numerals follow: a compound meter shows its own texts over the values it counts.
     void SetMeter(const Meter& meter);
+    /// From a text of the forms that `Meter::FromText` reads; false, and nothing changed, for any other.
+    bool SetText(std::string_view text);
+    /// Takes the other's values as plain numerals, so that a compound meter shows what it counts, and its symbol; the
+    /// copy is drawn in the colour of a new sign.
+    void SetTempo(const Tempo& other);
     /// "4/4" equals the common-time symbol, but "c" does not equal the numerals.
     bool Equals(const Meter& meter) const;
+    /// As a header command compares its text: a compound text with a half that is no meter counts as equal, so that
+    /// the signature is left alone.
+    bool Equals(std::string_view text) const;
+    bool Differs(const Tempo& other) const { return m_meter.Differs(other.m_meter); }
+    /// The counted values, also of a compound meter.
+    int GetNumeratore() const { return m_numerator.GetNumber(); }
+    int GetDenominatore() const { return m_denominator.GetNumber(); }
 
     const NumTempo& GetNumerator() const { return m_numerator; }
     const NumTempo& GetDenominator() const { return m_denominator; }

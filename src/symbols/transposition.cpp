@@ -1,9 +1,11 @@
 #include "symbols/transposition.h"
 
+#include "core/score/battuta.h"
 #include "symbols/alterazione.h"
 #include "symbols/chiave.h"
 
 #include <cmath>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -141,6 +143,139 @@ void AccidentalsInForce::Write(Nota& note, int letter, Alteration alteration)
         note.Attach(std::make_unique<Alterazione>(kAccidentals[semitones + 2]));
     if (needed || semitones != 0)
         m_written[letter] = semitones;
+}
+
+int Nota::GetClefOffset(Kind clef)
+{
+    // The clefs with an octave sign are read on their lines, as their staff shows the notes.
+    return GetClefInfo(clef).offset;
+}
+
+int Nota::GetLetter(Kind clef) const
+{
+    return Modulo(GetClefOffset(clef) + GetStaffStep(), kLetters);
+}
+
+int Nota::GetOctave(Kind clef) const
+{
+    return static_cast<int>(std::floor((GetClefOffset(clef) + GetStaffStep()) / static_cast<double>(kLetters)));
+}
+
+int Nota::GetAccidentalShift(Kind accidental)
+{
+    switch (accidental) {
+    case Kind::DoppioDiesis: return 2;
+    case Kind::DoppioBemolle: return -2;
+    case Kind::Diesis: return 1;
+    case Kind::Bemolle: return -1;
+    default: return 0;
+    }
+}
+
+int Nota::GetFifthsPosition(Kind clef, Kind accidental) const
+{
+    constexpr int kNaturals = 2 * kLetters;
+    return kLetters * GetAccidentalShift(accidental) + kNaturals + kFifthOfLetter[GetLetter(clef)];
+}
+
+int Nota::GetEffectiveAccidental(int key, AccidentalStates& states, int letter) const
+{
+    const auto accidentals = GetSigns(SignSlot::Accidental);
+    int& state = states[letter];
+    if (!accidentals.empty()) {
+        const Kind first = accidentals.front()->GetKind();
+        const Kind second = accidentals.size() > 1 ? accidentals[1]->GetKind() : Kind::None;
+        if (first == Kind::Bequadro)
+            state = ToInt(second == Kind::Diesis || second == Kind::Bemolle ? second : Kind::Bequadro);
+        else if (GetAccidentalShift(first) != 0)
+            state = ToInt(first);
+    } else if (state == kNothingWritten && KeyAlteration(key, letter) != 0) {
+        state = ToInt(KeyAlteration(key, letter) > 0 ? Kind::Diesis : Kind::Bemolle);
+    }
+    return state;
+}
+
+namespace {
+
+struct Spelling {
+    Kind accidental;
+    int state;  ///< in force once written
+};
+
+/// What a transposed note of that accidental class shows in place of what it had, given what is in force for its
+/// letter and what the key gives it. Empty when it shows no accidental.
+std::vector<Kind> GetWrittenAccidentals(int spellingClass, int& state, int keyAlteration, bool hadAccidentals)
+{
+    constexpr Spelling kClasses[] = {{Kind::DoppioBemolle, 11},
+                                     {Kind::Bemolle, 15},
+                                     {Kind::Bequadro, 18},
+                                     {Kind::Diesis, 12},
+                                     {Kind::DoppioDiesis, 10}};
+    const Spelling wanted = kClasses[spellingClass];
+    const int before = state;
+    const auto repeat = [&]() { return hadAccidentals ? std::vector<Kind>{wanted.accidental} : std::vector<Kind>{}; };
+    state = wanted.state;
+    if (before == wanted.state)
+        return repeat();
+    switch (wanted.accidental) {
+    case Kind::Bemolle:
+    case Kind::Diesis: {
+        const int fromKey = wanted.accidental == Kind::Diesis ? 1 : -1;
+        if (before == kNothingWritten || before == ToInt(Kind::Bequadro)) {
+            if (keyAlteration == fromKey && before == kNothingWritten)
+                return {};
+            return {wanted.accidental};
+        }
+        return {Kind::Bequadro, wanted.accidental};
+    }
+    case Kind::Bequadro:
+        if (before == kNothingWritten && keyAlteration == 0) {
+            state = kNothingWritten;
+            return {};
+        }
+        return {Kind::Bequadro};
+    default: return {wanted.accidental};
+    }
+}
+
+}  // namespace
+
+void Nota::Transpose(const Battuta& measure, int interval, AccidentalStates& oldStates, int oldKey,
+                     AccidentalStates& newStates, bool up)
+{
+    const int newKey = measure.GetArmatura(GetStaff());
+    const Kind clef = measure.GetChiave(GetStaff()).GetKind();
+    const int letter = GetLetter(clef);
+    const int octave = GetOctave(clef);
+    const auto accidental = static_cast<Kind>(GetEffectiveAccidental(oldKey, oldStates, letter));
+    int position = GetFifthsPosition(clef, accidental);
+    if (interval == 0)
+        return;
+    if (interval == kOctave || interval == -kOctave)
+        return SetStaffStep(GetStaffStep() + (interval > 0 ? kLetters : -kLetters));
+
+    position += interval;
+    if (position >= kSpellings)
+        position -= kOctave;
+    else if (position < 0)
+        position += kOctave;
+    const int newLetter = static_cast<int>(std::ranges::find(kFifthOfLetter, position % kLetters) - kFifthOfLetter);
+    int newOctave = octave;
+    if (up && newLetter < letter)
+        ++newOctave;
+    else if (!up && newLetter > letter)
+        --newOctave;
+    SetStaffStep(kLetters * newOctave + newLetter - GetClefOffset(clef));
+
+    // A quarter tone is no class of the line of fifths: the note keeps it as it was written.
+    if (FindQuarterTone(*this))
+        return;
+    const std::vector<Kind> written =
+        GetWrittenAccidentals(position / kLetters, newStates[newLetter], KeyAlteration(newKey, newLetter),
+                              !GetSigns(SignSlot::Accidental).empty());
+    RemoveSigns(SignSlot::Accidental);
+    for (const Kind kind : written)
+        m_accidentals.AddAlterazione(kind, AlterazComposta::kBracketsAsToggled);
 }
 
 NoteTransposer::NoteTransposer(Kind clef, int oldKey, int newKey, Interval interval)

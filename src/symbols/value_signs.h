@@ -133,6 +133,8 @@ public:
     bool SetDinamica(int dynamic);
     bool Equals(const Indicazione& other) const override;
     Glyph GetGlyph() const override { return GetDynamics()[m_dynamic].glyph; }
+    /// A mark cannot be undone, and its command is logged as it was sent.
+    void FillLogEntry(EditCommand& /*entry*/) const override {}
 
 private:
     int m_dynamic;

@@ -2,9 +2,11 @@
 #include "base/text.h"
 #include "core/graphics/gboxes.h"
 #include "core/graphics/glyphs.h"
+#include "core/score/score_services.h"
 #include "core/score/spartito.h"
 #include "support/score/recording_device.h"
 #include "support/score/test_score.h"
+#include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
 #include "symbols/chiave.h"
 #include "symbols/formatting_rules.h"
@@ -216,6 +218,117 @@ TEST(NoteSize, ChangesOnlyWhereItCanAndGivesTheStemItsLength)
     eighth.SetSmall(false);
     EXPECT_FALSE(score.Apply(Cmd::MakeNormal, eighth));
     EXPECT_TRUE(eighth.IsAcciaccatura()) << "a refused command changes nothing";
+}
+
+TEST(NoteCommands, AddAccidentalsUpToTwoAndReplaceOrnamentsOfAnyKind)
+{
+    TestScore score;
+    score.Write("C5/4 D5/4");
+    Nota& note = score.Note(1, 0);
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+    EXPECT_FALSE(score.Apply(Cmd::Sharp, note)) << "one of that kind already";
+    ASSERT_TRUE(score.Apply(Cmd::Flat, note));
+    const auto accidentals = note.GetSigns(SignSlot::Accidental);
+    ASSERT_EQ(accidentals.size(), 2U);
+    EXPECT_EQ(accidentals.back()->GetKind(), Kind::Bemolle);
+    EXPECT_EQ(accidentals.back()->GetOwner(), &note);
+    EXPECT_FALSE(score.Apply(Cmd::Natural, note)) << "a third";
+
+    const auto ornament = [&]() { return static_cast<const Abbellimento*>(note.GetSign(SignSlot::Ornament)); };
+    ASSERT_TRUE(score.Apply(Cmd::DoubleUpperMordent, note));
+    EXPECT_EQ(ornament()->GetKind(), Kind::MSuperiore);
+    EXPECT_EQ(ornament()->GetNumber(), 1) << "double";
+    ASSERT_TRUE(score.Apply(Cmd::UpperMordent, note));
+    EXPECT_EQ(ornament()->GetNumber(), 0) << "single";
+
+    const auto tremolo = [](int strokes) { return MakeCommand(Cmd::Tremolo, {{kArgSide, strokes}}); };
+    ASSERT_TRUE(score.Apply(tremolo(3), note)) << "takes the place of the mordent";
+    EXPECT_EQ(ornament()->GetKind(), Kind::Tremolo);
+    EXPECT_FALSE(score.Apply(tremolo(3), note)) << "the same strokes";
+    ASSERT_TRUE(score.Apply(tremolo(2), note));
+    EXPECT_EQ(ornament()->GetNumber(), 2);
+
+    Nota& pedalled = score.Note(1, 1);
+    ASSERT_TRUE(score.Apply(Cmd::PedalDown, pedalled));
+    EXPECT_FALSE(score.Apply(Cmd::FirstString + 1, pedalled)) << "a string number goes with no pedal";
+
+    for (const int code : {246, 250, 283, 284, 285, 286, 287}) {
+        EditCommand other = MakeCommand(static_cast<Cmd>(code));
+        EXPECT_EQ(note.SymCommand(other), CommandResult::Unknown) << code;
+    }
+}
+
+TEST(NoteCommands, StemStrokesAreLoggedAsTheirCommandCameWithItsCount)
+{
+    struct Log : ActionLog {
+        std::vector<EditCommand> commands;
+        Provide<ActionLog> provided{*this};
+        void NotifyCommand(const EditCommand& command) override { commands.push_back(command); }
+    } log;
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    const EditCommand strokes =
+        MakeCommand(Cmd::StemStrokes, {{kArgSide, 3}, {kArgColor, static_cast<int>(Color::Blue)}});
+    ASSERT_TRUE(score.Apply(strokes, note));
+    ASSERT_FALSE(log.commands.empty());
+    EXPECT_EQ(log.commands.back().ArgV, strokes.ArgV) << "a replay of the log gives the same three strokes";
+    EXPECT_EQ(note.GetSign(SignSlot::StemStrokes)->GetColor(), kForeColor);
+}
+
+TEST(NoteLogEntry, NamesTheFigureThatALogReinsertsItAfter)
+{
+    TestScore score;
+    score.Write("G4+B4/4 C5/8 D5/8 r/2");
+    Figura& chord = score.Figure(1, 0);
+    const Figura& upper = *chord.GetMembers().GetLast();
+    const Figura& lower = *chord.GetMembers().GetFirst();
+    EditCommand entry;
+    upper.FillLogEntry(entry);
+    EXPECT_EQ(entry.Path1.figure[0], chord.GetSeqNumber());
+    EXPECT_EQ(entry.Path1.figure[1], upper.GetSeqNumber());
+    EXPECT_EQ(entry.ArgV[kArgInto], 1);
+    EXPECT_EQ(entry.ArgV[kArgChordNumber], chord.GetSeqNumber());
+    EXPECT_EQ(entry.ArgV[kArgReference], lower.GetSeqNumber()) << "the other note of the chord";
+    EXPECT_EQ(entry.ArgV[kArgAtStart], 0);
+    EXPECT_EQ(entry.ArgV[kArgLayer], 1);
+    EXPECT_EQ(entry.ArgV[kArgKind], ToInt(upper.GetKind()));
+
+    const Nota& first = score.Note(1, 1);
+    const Nota& second = score.Note(1, 2);
+    ASSERT_TRUE(first.GetContainer() && first.GetContainer()->GetKind() == Kind::GruppoNote);
+    EditCommand beamed;
+    first.FillLogEntry(beamed);
+    EXPECT_EQ(beamed.Path1.figure[0], first.GetContainer()->GetSeqNumber());
+    EXPECT_EQ(beamed.Path1.figure[1], first.GetSeqNumber());
+    EXPECT_EQ(beamed.ArgV[kArgReference], chord.GetSeqNumber()) << "the figure before the group";
+    EXPECT_EQ(beamed.ArgV[kArgInto], 0);
+    second.FillLogEntry(beamed);
+    EXPECT_EQ(beamed.ArgV[kArgReference], first.GetSeqNumber()) << "the member before it";
+
+    EditCommand opening;
+    lower.FillLogEntry(opening);
+    chord.FillLogEntry(opening);
+    EXPECT_EQ(opening.ArgV[kArgAtStart], 1) << "nothing before it in the layer";
+    EXPECT_EQ(opening.ArgV[kArgReference], 0);
+}
+
+TEST(NoteLogEntry, ListsTheAttachedSignsInTheOrderThatALogGivesThemBack)
+{
+    TestScore score;
+    score.Write("C5/4");
+    Nota& note = score.Note(1, 0);
+    for (const Cmd command : {Cmd::Staccato, Cmd::Tenuto, Cmd::MuteOnText, Cmd::FirstFinger + 2, Cmd::Flat,
+                              Cmd::Natural, Cmd::Trill, Cmd::StemStrokes, Cmd::UpBow, Cmd::Arco, Cmd::FirstString + 1,
+                              Cmd::FirstFermata, Cmd::FirstDynamic + 3, Cmd::HarmonicStrings})
+        ASSERT_TRUE(score.Apply(MakeCommand(command, {{kArgSide, 1}}), note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::GenericText, {}, "dolce"), note));
+    std::vector<Kind> logged;
+    note.LogAttached([&](const DrawObject& symbol) { logged.push_back(symbol.GetKind()); });
+    EXPECT_THAT(logged, ElementsAre(Kind::Corona, Kind::Corda, Kind::ArcoSu, Kind::Arco, Kind::Trillo, Kind::Bemolle,
+                                    Kind::Bequadro, Kind::ArmoniciStrings, Kind::Diteggiato, Kind::Staccato,
+                                    Kind::Tenuto, Kind::ConSordText, Kind::Suddivisione))
+        << "neither the dynamic nor the text";
 }
 
 TEST(GenericArticulation, IsOneThatTheRulesDeclare)
@@ -655,6 +768,26 @@ GRect GetHeadBox(const Nota& note)
     return boxes.Record(&note, [&] { DrawGlyph(note.GetPos(), {note.GetHeadGlyph()}); }).value();
 }
 
+TEST(Accidental, StandsItsGapLeftOfTheHeadAndWidensTheNoteByIt)
+{
+    for (const bool small : {false, true}) {
+        TestScore score;
+        score.Write("C5/4");
+        Nota& note = score.Note(1, 0);
+        ASSERT_TRUE(score.Apply(Cmd::Sharp, note));
+        if (small) {
+            ASSERT_TRUE(score.Apply(Cmd::MakeSmall, note));
+        }
+        score.editor.Redraw();
+        const int gap = small ? 2 : 4;
+        const Indicazione& sharp = *note.GetSign(SignSlot::Accidental);
+        const Extents room = sharp.GetExtents();
+        EXPECT_EQ(sharp.GetPos().y, note.GetPos().y) << small;
+        EXPECT_EQ(sharp.GetPos().x + room.right, note.GetPos().x - note.GetBaseExtents().left - gap) << small;
+        EXPECT_EQ(note.GetExtents().left, note.GetBaseExtents().left + room.left + room.right + gap) << small;
+    }
+}
+
 TEST(Accidental, KeepsClearOfItsHeadAndOfTheNoteBeforeIt)
 {
     constexpr int kFromItsHead = 2;
@@ -845,6 +978,108 @@ TEST(Transposing, ReadsANaturalBeforeAnotherAccidentalAsThatOneOnlyWhenItIsAShar
         for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
             kinds.push_back(accidental->GetKind());
         EXPECT_EQ(kinds, shown) << static_cast<int>(after);
+    }
+}
+
+std::vector<Kind> GetAccidentalKinds(const Nota& note)
+{
+    std::vector<Kind> kinds;
+    for (const Indicazione* accidental : note.GetSigns(SignSlot::Accidental))
+        kinds.push_back(accidental->GetKind());
+    return kinds;
+}
+
+TEST(Pitch, FollowsTheClefAndTheLineOfFifths)
+{
+    Nota note(Kind::NSemiminima, 0);
+    EXPECT_EQ(note.GetLetter(Kind::CViolino), 0) << "E on the treble clef's bottom line";
+    EXPECT_EQ(note.GetLetter(Kind::CBasso), 2) << "G on the bass clef's";
+    EXPECT_EQ(note.GetOctave(Kind::CBasso), -2);
+    EXPECT_EQ(note.GetLetter(Kind::CContralto), 1);
+    EXPECT_EQ(Nota::GetClefOffset(Kind::CBasso8), Nota::GetClefOffset(Kind::CBasso))
+        << "a clef with an octave sign shows its notes on the lines of the plain clef";
+    note.SetStaffStep(5);
+    EXPECT_EQ(note.GetOctave(Kind::CViolino), 0);
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::Bequadro), 15) << "C";
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::Diesis), 22) << "C sharp";
+    EXPECT_EQ(note.GetFifthsPosition(Kind::CViolino, Kind::DoppioBemolle), 1) << "C double flat";
+    EXPECT_EQ(Nota::GetAccidentalShift(Kind::Diesis1Q), 0);
+
+    constexpr int kLetterF = 1;
+    AccidentalStates states = kNoAccidentalsWritten;
+    note.SetStaffStep(1);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Diesis)) << "from the key";
+    states = kNoAccidentalsWritten;
+    EXPECT_EQ(note.GetEffectiveAccidental(0, states, kLetterF), kNothingWritten);
+    note.GetAlterazComposta().AddAlterazione(Kind::Bequadro, 0);
+    note.GetAlterazComposta().AddAlterazione(Kind::DoppioDiesis, 0);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Bequadro))
+        << "a natural before a double sharp";
+    note.RemoveSigns(SignSlot::Accidental);
+    EXPECT_EQ(note.GetEffectiveAccidental(1, states, kLetterF), ToInt(Kind::Bequadro)) << "what was written holds";
+}
+
+TEST(Pitch, ATransposedNoteIsSpeltFromTheIntervalAndWhatIsInForce)
+{
+    constexpr int kFifthUp = 1;
+    constexpr int kSemitoneUp = 7;
+    struct Case {
+        const char* what;
+        int newKey;
+        int interval;
+        bool up;
+        std::vector<Kind> before;
+        int step;
+        std::vector<Kind> after;
+    };
+    constexpr int kMinorSecond = -5;
+    for (const auto& [what, newKey, interval, up, before, step, after] : {
+             Case{"C to G, in G major", 1, kFifthUp, true, {}, 9, {}},
+             Case{"C to C sharp, in D major", 2, kSemitoneUp, true, {}, 5, {}},
+             Case{"C to C sharp, in C major", 0, kSemitoneUp, true, {}, 5, {Kind::Diesis}},
+             Case{"C flat to C, in C major", 0, kSemitoneUp, true, {Kind::Bemolle}, 5, {}},
+             Case{"C to C flat, in G major", 1, -kSemitoneUp, false, {}, 5, {Kind::Bemolle}},
+             Case{"C to B, a minor second down", 0, -kMinorSecond, false, {}, 4, {}},
+             Case{"C to D flat, a minor second up", 0, kMinorSecond, true, {}, 6, {Kind::Bemolle}},
+             Case{"C to the octave", 0, 12, true, {Kind::Diesis}, 12, {Kind::Diesis}},
+             Case{"no interval", 0, 0, true, {Kind::Diesis}, 5, {Kind::Diesis}},
+             Case{"a quarter tone stays", 0, kFifthUp, true, {Kind::Diesis1Q}, 9, {Kind::Diesis1Q}},
+         }) {
+        TestScore score;
+        score.Write("C5/1");
+        score.Measure(1).SetTipoArmatura(0, newKey);
+        Nota& note = score.Note(1, 0);
+        note.SetStaffStep(5);
+        for (const Kind kind : before)
+            note.GetAlterazComposta().AddAlterazione(kind, 0);
+        AccidentalStates old = kNoAccidentalsWritten;
+        AccidentalStates now = kNoAccidentalsWritten;
+        note.Transpose(score.Measure(1), interval, old, 0, now, up);
+        EXPECT_EQ(note.GetStaffStep(), step) << what;
+        EXPECT_EQ(GetAccidentalKinds(note), after) << what;
+    }
+}
+
+TEST(Pitch, TransposedNotesOfALayerShareWhatIsInForce)
+{
+    constexpr int kFifthUp = 1;
+    TestScore score;
+    score.Write("C5/4 C5/4 C5/4 C5/4");
+    const Kind written[] = {Kind::Diesis, Kind::Diesis, Kind::None, Kind::Bequadro};
+    const std::vector<Kind> shown[] = {{Kind::Diesis}, {Kind::Diesis}, {}, {Kind::Bequadro}};
+    const char* what[] = {"C sharp to G sharp", "a second sharp stays", "a C after the sharp is one too",
+                          "a natural after the sharp"};
+    AccidentalStates old = kNoAccidentalsWritten;
+    AccidentalStates now = kNoAccidentalsWritten;
+    for (int index = 0; index < 4; ++index) {
+        Nota& note = score.Note(1, index);
+        note.SetStaffStep(5);
+        if (written[index] != Kind::None) {
+            ASSERT_TRUE(note.GetAlterazComposta().AddAlterazione(written[index], 0));
+        }
+        note.Transpose(score.Measure(1), kFifthUp, old, 0, now, true);
+        EXPECT_EQ(note.GetStaffStep(), 9) << what[index];
+        EXPECT_EQ(GetAccidentalKinds(note), shown[index]) << what[index];
     }
 }
 

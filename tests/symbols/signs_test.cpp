@@ -94,6 +94,41 @@ TEST(Meter, CommonTimeEqualsItsNumeralsButNotTheOtherWayRound)
     EXPECT_FALSE(compound.Equals(*Meter::FromText("5/8"))) << "the numerals that it shows differ";
 }
 
+TEST(Meter, IsSetFromATextComparedWithOneAndCopiedAsPlainNumerals)
+{
+    Tempo meter;
+    EXPECT_TRUE(meter.SetText("3/4"));
+    EXPECT_EQ(meter.GetNumeratore(), 3);
+    EXPECT_EQ(meter.GetDenominatore(), 4);
+    EXPECT_FALSE(meter.SetText("4/0"));
+    EXPECT_FALSE(meter.SetText("x"));
+    EXPECT_EQ(meter.GetMeter().ToText(), "3/4") << "a refused text changes nothing";
+    EXPECT_TRUE(meter.Equals("3/4"));
+    EXPECT_FALSE(meter.Equals("3/8"));
+    EXPECT_FALSE(meter.Equals("x"));
+
+    ASSERT_TRUE(meter.SetText("c"));
+    EXPECT_TRUE(meter.Equals("4/4")) << "the symbol is not compared with numerals";
+    EXPECT_TRUE(meter.Equals("c"));
+    EXPECT_FALSE(meter.Equals("C"));
+    EXPECT_TRUE(meter.Equals("3\3062/8\265a/8")) << "a text that is no meter leaves the signature as it is";
+
+    Tempo compound;
+    ASSERT_TRUE(compound.SetText("3\3062/8\2655/8"));
+    compound.SetColor(Color::Red);
+    EXPECT_TRUE(compound.Equals("3\3062/8\2655/8"));
+    EXPECT_FALSE(compound.Equals("5/8"));
+    Tempo copy;
+    copy.SetTempo(compound);
+    EXPECT_EQ(copy.GetNumerals(), (std::pair<std::string, std::string>{"5", "8"})) << "plain numerals of the values";
+    EXPECT_EQ(copy.GetColor(), Tempo().GetColor());
+    EXPECT_FALSE(copy.Differs(compound));
+    EXPECT_TRUE(copy.Differs(meter));
+    copy.SetTempo(meter);
+    EXPECT_TRUE(copy.GetMeter().symbol);
+    EXPECT_FALSE(copy.Differs(meter));
+}
+
 TEST(MeasureHeader, ShowsWhatItsPlaceCallsForAndWhatChanged)
 {
     TestScore score;

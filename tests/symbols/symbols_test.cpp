@@ -225,6 +225,36 @@ TEST(Note, StacksItsFlagsAlongTheStem)
     }
 }
 
+TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
+{
+    TestScore score;
+    Nota& note = FirstNote(score, "A3/8");
+    for (const Cmd command : {Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato})
+        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    score.editor.Redraw();
+    std::vector<int> all;
+    {
+        RecordingDevice device;
+        note.Draw();
+        all = device.Codes();
+    }
+    RecordingDevice device;
+    note.DrawBody();
+    const auto drawn = [&](Glyph glyph) { return !device.GlyphsOf(glyph).empty(); };
+    EXPECT_TRUE(drawn(glyph::kSharp));
+    EXPECT_TRUE(drawn(note.GetStemLength() > 0 ? glyph::kFlagUp : glyph::kFlagDown));
+    EXPECT_FALSE(drawn(note.GetSign(SignSlot::Articulation)->GetGlyph())) << "the staccato is the note's";
+    EXPECT_EQ(device.glyphs.front().code, note.GetHeadGlyph());
+    EXPECT_EQ(device.lines.size(), 1U) << "the stem, and no ledger line";
+    std::vector<int> body = device.Codes();
+    const auto staccato = std::ranges::find(all, note.GetSign(SignSlot::Articulation)->GetGlyph().code);
+    ASSERT_NE(staccato, all.end());
+    all.erase(staccato);
+    std::ranges::sort(all);
+    std::ranges::sort(body);
+    EXPECT_EQ(body, all) << "all else that the note draws";
+}
+
 TEST(Note, CrossesItsFlagWithTheSlashOfAGraceNote)
 {
     for (const char* music : {"G4/8", "C6/8"}) {
@@ -449,6 +479,29 @@ TEST(Bowing, TheArcoTakesWhatItHoldsWhenItGoesAndIsPlacedAnewWhenRepeated)
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSign(SignSlot::Instrument)));
     EXPECT_TRUE(note.GetSigns().IsEmpty());
+}
+
+TEST(Bowing, TheArcoStoresItsSubSignsOnItsFigureEachInThePlaceOfTheOneBefore)
+{
+    Arco loose;
+    EXPECT_EQ(loose.SetDirezArco(std::make_unique<ArcoSu>()), nullptr) << "on no figure";
+
+    TestScore score;
+    Nota& note = FirstNote(score, "G4/1");
+    ASSERT_TRUE(score.Apply(Cmd::Arco, note));
+    ASSERT_EQ(note.GetSign(SignSlot::Instrument)->GetKind(), Kind::Arco);
+    auto& arco = static_cast<Arco&>(*note.GetSign(SignSlot::Instrument));
+    EXPECT_EQ(arco.GetPosizArco(), nullptr);
+    EXPECT_EQ(arco.SetPosizArco(std::make_unique<Punta>()), nullptr) << "a bow part is no position";
+    ASSERT_NE(arco.SetDirezArco(std::make_unique<ArcoSu>()), nullptr);
+    ASSERT_NE(arco.SetDirezArco(std::make_unique<ArcoGiu>()), nullptr);
+    ASSERT_NE(arco.SetParteArco(std::make_unique<Tallone>()), nullptr);
+    Indicazione* position = arco.SetPosizArco(std::make_unique<Ponticello>());
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(arco.GetPosizArco(), position);
+    ASSERT_EQ(note.GetSigns(SignSlot::BowDirection).size(), 1U);
+    EXPECT_EQ(note.GetSign(SignSlot::BowDirection)->GetKind(), Kind::ArcoGiu);
+    EXPECT_EQ(note.GetSign(SignSlot::BowPart)->GetKind(), Kind::Tallone);
 }
 
 TEST(Space, AHighlightShowsItsBoxEvenWhenSpacesAreHidden)
@@ -797,6 +850,100 @@ TEST(Dynamic, TakesOnlyOneOfItsThirtyDynamics)
     ASSERT_TRUE(mark.SetDinamica(19));
     EXPECT_EQ(sp.code, mark.GetGlyph().code);
     EXPECT_NE(sp.font, mark.GetGlyph().font) << "the same code from the small font";
+}
+
+TEST(Dynamic, EachIsOneGlyphOfTheMusicFontsAndIsWrittenByItsName)
+{
+    struct Row {
+        int code;
+        bool small;
+        const char* name;
+    };
+    constexpr Row kRows[] = {
+        {229, false, "PPPPPP"}, {228, false, "PPPPP"},  {123, false, "PPPP"}, {122, false, "PPP"},
+        {213, false, "PP"},     {112, false, "P"},      {80, false, "MP"},    {70, false, "MF"},
+        {102, false, "F"},      {224, false, "FF"},     {225, false, "FFF"},  {137, false, "FFFF"},
+        {226, false, "FFFFF"},  {227, false, "FFFFFF"}, {113, true, "FPP"},   {240, false, "FFP"},
+        {241, false, "FFPP"},   {115, false, "SP"},     {116, false, "SF"},   {115, true, "SFF"},
+        {116, true, "SFFF"},    {117, true, "SFFP"},    {118, true, "SFFZ"},  {119, true, "SFP"},
+        {120, true, "SFPP"},    {126, false, "SFZ"},    {125, false, "FZ"},   {136, false, "FP"},
+        {155, false, "RF"},     {114, true, "RFZ"},
+    };
+    TestScore score;
+    ASSERT_EQ(GetDynamics().size(), std::size(kRows));
+    TDinamico mark(0);
+    for (int dynamic = 0; dynamic < std::ssize(kRows); ++dynamic) {
+        const Row& row = kRows[dynamic];
+        ASSERT_TRUE(mark.SetDinamica(dynamic));
+        const Glyph expected{static_cast<GlyphCode>(row.code), row.small ? FontSlot::SmallMusic : FontSlot::Music};
+        EXPECT_EQ(mark.GetGlyph().code, expected.code) << row.name;
+        EXPECT_EQ(mark.GetGlyph().font, expected.font) << row.name;
+        EXPECT_STREQ(GetDynamics()[dynamic].name, row.name);
+        const Extents metrics = GetMetrics(expected).GetExtents();
+        EXPECT_EQ(mark.GetExtents().up, metrics.up) << row.name;
+        EXPECT_EQ(mark.GetExtents().right, metrics.right) << row.name;
+
+        RecordingDevice device;
+        mark.SetPos({100, 100});
+        mark.Draw();
+        if (row.small) {
+            ASSERT_EQ(device.texts.size(), 1U) << row.name;
+            EXPECT_EQ(device.texts.front(), std::string(1, static_cast<char>(row.code))) << row.name;
+            EXPECT_EQ(device.textPens.front(), (GPoint{100, 100} + GetMetrics(expected).ref)) << row.name;
+        } else {
+            ASSERT_EQ(device.glyphs.size(), 1U) << row.name;
+            EXPECT_EQ(device.glyphs.front().code, row.code) << row.name;
+            EXPECT_EQ(device.glyphs.front().point, (GPoint{100, 100})) << row.name;
+        }
+    }
+}
+
+TEST(FigureTexts, CentreAGenericTextOnItsFigureAndStartAnAnnotationThere)
+{
+    TestScore score;
+    const std::string words = "dolce";
+    const Extents text = MeasureText(words, FontSlot::Text);
+    for (const Kind kind : {Kind::TGenerico, Kind::Annotazione}) {
+        FigureText sign(kind, words);
+        EXPECT_EQ(sign.GetExtents().left, text.right / 2 + 2);
+        EXPECT_EQ(sign.GetExtents().right, text.right / 2 + 1);
+        EXPECT_EQ(sign.GetExtents().up, text.up);
+        sign.SetPos({200, 50});
+        RecordingDevice device;
+        sign.Draw();
+        ASSERT_EQ(device.texts.size(), 1U) << ToInt(kind);
+        const int shift = kind == Kind::TGenerico ? (text.right / 2 + 2 + text.right / 2 + 1) / 2 : 0;
+        EXPECT_EQ(device.textPens.front(), (GPoint{200 - shift, 50})) << ToInt(kind);
+    }
+
+    FigureText hidden(Kind::TGenerico, words, true);
+    hidden.SetPos({200, 50});
+    const Extents shown = FigureText(Kind::TGenerico, words).GetExtents();
+    EXPECT_EQ(hidden.GetExtents().left, shown.left) << "hiding keeps its room";
+    {
+        RecordingDevice device;
+        hidden.Draw();
+        EXPECT_TRUE(device.texts.empty());
+    }
+    Options().showHiddenTexts = true;
+    RecordingDevice device;
+    hidden.Draw();
+    EXPECT_EQ(device.texts.size(), 1U) << "while hidden symbols are shown";
+}
+
+TEST(FigureTexts, AndDynamicsLeaveTheLogRecordAsItWas)
+{
+    TDinamico mark(7);
+    FigureText generic(Kind::TGenerico, "dolce");
+    FigureText annotation(Kind::Annotazione, "rit.");
+    for (const DrawObject* sign : std::initializer_list<const DrawObject*>{&mark, &generic, &annotation}) {
+        EditCommand before;
+        before.ArgV[kArgColor] = 3;
+        EditCommand entry = before;
+        sign->FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV, before.ArgV) << ToInt(sign->GetKind());
+        EXPECT_EQ(entry.Path1, before.Path1) << ToInt(sign->GetKind());
+    }
 }
 
 TEST(Spanner, JoinsOnlyTheEndsThatItMay)
