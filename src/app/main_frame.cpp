@@ -296,6 +296,8 @@ void TDFFrame::OnMediaViewCommand(wxCommandEvent&)
 void TDFFrame::ToggleMediaView()
 {
     StoreLayout();
+    // What was open belongs to the layout that is left, the lyric editor too.
+    CloseLyricEditor();
     SetMediaView(!m_viewer.IsMediaViewOn());
     Use<WorkSpace>().SetMMView(m_viewer.IsMediaViewOn());
 }

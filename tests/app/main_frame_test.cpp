@@ -1279,6 +1279,17 @@ TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
     Settle();
 }
 
+TEST_F(MainWindow, SwitchingTheLayoutClosesTheLyricEditor)
+{
+    for (const int command : {menu::MediaView, menu::MediaMediaView}) {
+        Choose(menu::LyricEditor);
+        ASSERT_NE(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+        Choose(command);
+        Settle();
+        EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), nullptr) << command;
+    }
+}
+
 TEST_F(MainWindow, TheHelpWindowComesBackAsTheUserLeftIt)
 {
     const auto helpWindow = [] {
