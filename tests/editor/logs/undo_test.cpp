@@ -302,6 +302,19 @@ TEST_F(Undoing, AnAccentWaitsForItsNote)
                 ElementsAre("Already delete", StartsWith("The Undo of this symbol depends on"), "ALREADY DONE"));
 }
 
+TEST_F(Undoing, ASignTheFigureHoldsAgainIsNotBroughtBackTwice)
+{
+    Figura& note = m_score.Figure(2, 0);
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata, note));
+    Delete(*note.FindSign(Kind::Corona));
+    ASSERT_TRUE(m_score.Apply(Cmd::FirstFermata + 1, note));
+    const std::string held = Describe(CurScore());
+    constexpr std::size_t kDeletion = 1;
+    EXPECT_FALSE(m_log.UndoEntry(kDeletion));
+    EXPECT_EQ(Describe(CurScore()), held);
+    EXPECT_THAT(m_score.prompts.messages, ElementsAre("Undo not possible"));
+}
+
 TEST_F(Undoing, AChordsTieGoesWithAllItsNotes)
 {
     const std::string plain = Describe(CurScore());
