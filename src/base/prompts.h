@@ -60,8 +60,8 @@ public:
 void InfoBox(const std::string& text);
 void InfoBoxTitled(const std::string& text, const std::string& caption);
 void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
-/// A box with the caption "Message" and an OK button that belongs to no window.
-void MessageBoxAlone(const std::string& text);
+/// A box with an OK button that belongs to no window.
+void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
 bool AskYesNo(const std::string& text, const std::string& caption);
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 

@@ -6,6 +6,7 @@
 #include "core/kind.h"
 #include "core/measure_id.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -123,6 +124,13 @@ struct EditCommand {
         IsUndo = false;
     }
 };
+
+/// Every field of `source`, with no more of its text than a command carries.
+inline void CopyEditCommand(EditCommand& target, const EditCommand& source)
+{
+    target = source;
+    target.Text.resize(std::min(target.Text.size(), EditCommand::kMaxText));
+}
 
 /// Forgets the targets of the first and second paths; the third stays.
 inline void ClearCommandArgs(EditCommand& command)

@@ -54,35 +54,58 @@ bool ErrorManager::LoadArea(std::size_t area)
     const std::vector<std::string_view> words = SplitWords(*text);
     for (std::size_t i = 0; i < words.size(); i += 3) {
         const int severity = i + 2 < words.size() ? ParseInt(words[i + 1]).value_or(-1) : -1;
-        if (severity < 0 || severity >= std::ssize(kSeverityNames)) {
-            InfoBox(Format("Error file %s is malformed", kAreas[area].file));
+        // A file that cannot be read whole ends the program, as a missing one does, but without a word.
+        if (severity < 0 || severity >= std::ssize(kSeverityNames))
             return false;
-        }
         messages.push_back({std::string(words[i]), static_cast<Severity>(severity), std::string(words[i + 2])});
     }
     m_messages[area] = std::move(messages);
     return true;
 }
 
+void ErrorManager::AppendPlace(std::string_view className, std::string_view method)
+{
+    AppendText("\nClasse : ");
+    AppendText(className);
+    AppendText("\nMetodo : ");
+    AppendText(method);
+}
+
+void ErrorManager::Log()
+{
+    std::ofstream log("kebo.log", std::ios::app);
+    if (!log) {
+        ReportPlain(4, "ErrorManager::ErrorOnFile", "Cannot open log file");
+        return;
+    }
+    log << "--- TORVI ---\n" << m_report << '\n';
+}
+
 void ErrorManager::Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method)
 {
-    const auto place = [&] {
-        return Format("\nClasse : %s\nMetodo : %s", std::string(className), std::string(method));
-    };
     const std::vector<Message>& messages = m_messages[static_cast<int>(area)];
     const auto message = std::ranges::find(messages, code, &Message::code);
     if (message == messages.end()) {
-        InfoBox("Il tipo di errore specificato non e` stato riscontrato nei file ERR.\n\ncodice descritto: " +
-                std::string(code) + place());
+        m_report.clear();
+        for (const std::string_view text :
+             {"Il tipo di errore specificato non e` stato riscontrato nei file ERR.\n", "\n", "codice descritto", ": "})
+            AppendText(text);
+        AppendText(code);
+        AppendPlace(className, method);
+        InfoBox(m_report);
         return;
     }
 
     if (message->severity >= m_threshold) {
-        const std::string report = Format("Area %s:\n%s: %s%s", kAreas[static_cast<int>(area)].name,
-                                          kSeverityNames[static_cast<int>(message->severity)], message->text, place());
-        InfoBox(report);
+        m_report.clear();
+        for (const std::string_view text : {"Area ", kAreas[static_cast<int>(area)].name, ":\n",
+                                            kSeverityNames[static_cast<int>(message->severity)], ": "})
+            AppendText(text);
+        AppendText(message->text);
+        AppendPlace(className, method);
+        InfoBox(m_report);
         if (m_logging)
-            std::ofstream("kebo.log", std::ios::app) << "--- TORVI ---\n" << report << '\n';
+            Log();
     }
     if (message->severity >= Severity::Fault)
         m_onFatal(std::clamp(static_cast<int>(message - messages.begin()), 1, 255));

@@ -16,11 +16,19 @@ enum class Severity { Debug, Information, Warning, Error, Fault, Critical };
 /// The program's own is `Use<ErrorManager>()`.
 class ErrorManager {
 public:
+    virtual ~ErrorManager() = default;
+
     /// Reads the five message files from the current folder or else the error-messages directory. When one is missing
-    /// or malformed it tells the user and answers false.
+    /// it tells the user, and when one is malformed it says nothing; both answer false.
     [[nodiscard]] bool LoadErrFiles();
 
-    void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method);
+    virtual void Report(ErrorArea area, std::string_view code, std::string_view className, std::string_view method);
+    /// A fault of the manager itself, such as a log that cannot be opened; nobody is told of it.
+    virtual void ReportPlain(int /*level*/, std::string_view /*place*/, std::string_view /*text*/) {}
+
+    /// Adds to the report that is being assembled; each report starts it afresh.
+    void AppendText(std::string_view text) { m_report += text; }
+    const std::string& GetReportText() const { return m_report; }
 
     /// The lowest severity that is shown.
     void SetThreshold(Severity threshold) { m_threshold = threshold; }
@@ -37,10 +45,13 @@ private:
     };
 
     bool LoadArea(std::size_t area);
+    void AppendPlace(std::string_view className, std::string_view method);
+    void Log();
 
     std::array<std::vector<Message>, 5> m_messages;
     Severity m_threshold = Severity::Information;
     bool m_logging = false;
+    std::string m_report;
     std::function<void(int)> m_onFatal = [](int status) { std::exit(status); };
 };
 

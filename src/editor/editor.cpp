@@ -53,16 +53,21 @@ void InitEditor(EditorStage stage)
     case EditorStage::OpenScore:
         // The views, the drawing devices and their defaults are there from the start.
         break;
-    case EditorStage::Exit: Views().SetPackage(nullptr); break;
+    case EditorStage::Exit: SetEditorPackage(nullptr); break;
     }
 }
 
 void CloseEditor()
 {
     Views().CloseAll();
-    Views().SetPackage(nullptr);
+    SetEditorPackage(nullptr);
     Log().Clear();
     LogFile::CloseChanges();
+}
+
+void SetEditorPackage(Package* package)
+{
+    Views().SetPackage(package);
 }
 
 bool OpenSymbolicView(Package* package, int part)
@@ -76,12 +81,12 @@ bool OpenSymbolicView(Package* package, int part)
 
 bool Main(Package* package, std::unique_ptr<ImageScore> image, int part)
 {
-    Views().SetPackage(package);
+    SetEditorPackage(package);
     if (!Views().HasFreeSlot()) {
         InfoBox("No more views available\nclose a window and retry");
         return false;
     }
-    if (package)
+    if (package && !image)
         NameScore(*package);
 
     const std::string title = MakeTitle(package, !image, part);

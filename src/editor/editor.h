@@ -28,6 +28,9 @@ void InitEditor(EditorStage stage);
 /// package goes.
 void CloseEditor();
 
+/// The package whose parts the score tells of, and whose files the views work on; null for none.
+void SetEditorPackage(Package* package);
+
 /// Opens a frame on the full score (part 0) or on one part of the open score, and makes it the current view.
 /// False, and the user is told, when there is no such part or no free view.
 bool OpenSymbolicView(Package* package, int part);

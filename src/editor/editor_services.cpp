@@ -1,9 +1,11 @@
 #include "editor/editor_services.h"
 
+#include "base/directories.h"
 #include "core/score/score_content.h"
 #include "editor/bars/tool_bar.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/editor.h"
+#include "editor/lectern/performing_window.h"
 #include "editor/views/canvas_painting.h"
 #include "editor/views/lyric_frame.h"
 #include "editor/views/score_frame.h"
@@ -83,6 +85,18 @@ void EditorViews::CopyRectToClipboard(const GRect& rect)
 void EditorViews::ControlExecution(const EditCommand& command)
 {
     Execution().ControlExecution(command);
+}
+
+void EditorViews::RetimeExecution()
+{
+    auto* window = CurView().CurScrObject ? dynamic_cast<PerformingWindow*>(&CurWindow()) : nullptr;
+    if (!window)
+        return;
+    window->TimeMeasuresAgain();
+    const std::optional<Path> folder = GetConfiguredDir(kScoreDirVariable);
+    if (const auto path = folder ? SafeJoin(*folder, CurSession().scoreDir + GetPerformanceName(CurSession().fileName))
+                                 : std::nullopt)
+        window->GetTable().SaveETT(*path);
 }
 
 bool EditorViews::LyricCommand(Cmd command, Spartito& part)

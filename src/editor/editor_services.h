@@ -15,6 +15,7 @@ public:
     void SetTitle(const std::string& title) override;
     void CopyRectToClipboard(const GRect& rect) override;
     void ControlExecution(const EditCommand& command) override;
+    void RetimeExecution() override;
     bool LyricCommand(Cmd command, Spartito& part) override;
 };
 

@@ -537,6 +537,70 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
+TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
+{
+    const TemporaryFolder scores;
+    StoreDirVariable(kScoreDirVariable, scores.GetPath());
+    std::filesystem::create_directory(scores / "a");
+    m_session.scoreDir = "a/";
+    Open();
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_EQ(m_session.compileState, ScoreSession::CompileState::Compiled);
+    ASSERT_EQ(Window().GetTimeExec(5), 2000);
+
+    EditCommand tempo{Cmd::TempoMark, SelectionType::Symbol, SelObjType::Measure, Measure(1, 5).GetPath()};
+    tempo.Text = "Lento";
+    tempo.ArgV[0] = static_cast<std::int16_t>(Kind::NSemiminima);
+    tempo.ArgV[2] = 60;
+    ASSERT_TRUE(Window().GetScore().DoNetSymCmd(tempo));
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Initialised);
+    EXPECT_EQ(Window().GetTimeExec(4), 2000);
+    EXPECT_EQ(Window().GetTimeExec(5), 4000);
+    const auto stored = ExecTable::ReadETT(ReadFile(scores / "a" / "song.ett").value_or(""), {});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTimeExec(5), 4000);
+
+    // A score that was not compiled only counts as changed.
+    m_session.compileState = ScoreSession::CompileState::Changed;
+    tempo.Path1 = Measure(1, 9).GetPath();
+    tempo.ArgV[2] = 30;
+    ASSERT_TRUE(Window().GetScore().DoNetSymCmd(tempo));
+    EXPECT_EQ(m_session.compileState, ScoreSession::CompileState::Changed);
+    EXPECT_EQ(Window().GetTimeExec(9), 4000) << "not timed again";
+}
+
+TEST_F(Performing, TheMasterTakesALecternsKeyChangeInsideAMeasureAsAnInsertionAndReportsARefusal)
+{
+    struct Reports : ErrorManager {
+        std::vector<std::string> codes;
+        void Report(ErrorArea, std::string_view code, std::string_view className, std::string_view method) override
+        {
+            codes.push_back(std::string(code) + " " + std::string(className) + " " + std::string(method));
+        }
+    } reports;
+    const Provide<ErrorManager> provided(reports);
+    Initialised();
+    const MaMass& master = static_cast<TorviWindow&>(CurWindow()).GetRole();
+    // The first path names the measure numbered 2 of part 1; the second is empty.
+    const std::string path = "1 1 2 0 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0 0";
+    const auto key = [&] { return Measure(1, 2).GetIntestazione(0).GetTipoArmatura(); };
+    const auto before = key();
+
+    // A key signature of two sharps, made by the lectern within the measure numbered 2.
+    ASSERT_TRUE(WriteFile(GetCommandFilePath(), "142 6 2  " + path + " 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0"));
+    Run(Cmd::RunCommandFile);
+    EXPECT_EQ(master.GetNetCommand().CommandId, Cmd::Space);
+    EXPECT_EQ(master.GetNetCommand().SelectionType, SelectionType::Insertion);
+    EXPECT_EQ(master.GetNetCommand().SelObjType, SelObjType::MeasureByX);
+    EXPECT_EQ(key(), before);
+    EXPECT_THAT(reports.codes, IsEmpty());
+
+    // A time signature without its text is refused by the measure.
+    ASSERT_TRUE(WriteFile(GetCommandFilePath(), "170 6 2  " + path));
+    Run(Cmd::RunCommandFile);
+    EXPECT_THAT(reports.codes, ElementsAre("EC_CMDNET_FAULT ParteM DoNetSymCmd()"));
+}
+
 TEST_F(Performing, CompilingAsksFirstAndFallsBackToEditingWhenRefusedOrUnnamed)
 {
     Open(1);
@@ -636,6 +700,34 @@ TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
     ASSERT_TRUE(OpenSymbolicView(&package, 0));
     EXPECT_EQ(m_session.fileName, "Song.vds");
     EXPECT_EQ(FromWx(Views().GetFrames().back()->GetTitle()), "Main Score - TALVO Dezed Ezevuz");
+}
+
+TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
+{
+    struct Pages : ImageScore {
+        void Draw() override {}
+        void FitToWindow() override {}
+        void SetCommand(const EditCommand&) override {}
+        bool LeftDown(GPoint) override { return false; }
+        bool LeftUp(GPoint) override { return false; }
+        void SetMetronome(Kind, bool, int) override {}
+        void Go(Move) override {}
+        void JumpDialog() override {}
+        void GotoMeasure(int) override {}
+        void GoToPage(int) override {}
+        int GetMeasureCount() const override { return 1; }
+        int GetShownMeasure() const override { return 1; }
+        bool LoadPrintView() override { return false; }
+        void Print() override {}
+        void EditPrintParameters() override {}
+    };
+    SongPackage song;
+    ASSERT_TRUE(song.created);
+    m_session.fileName.clear();
+    ASSERT_TRUE(Main(&song.package, std::make_unique<Pages>(), 0));
+    EXPECT_EQ(m_session.fileName, "");
+    EXPECT_EQ(Views().GetPackage(), &song.package);
+    EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());
 }
 
 TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)

@@ -1,4 +1,6 @@
 // Writing music with the real pointer and keyboard.
+#include "editor/commands/shortcuts.h"
+#include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 
 #include <gmock/gmock.h>
@@ -82,6 +84,31 @@ TEST_F(Writing, EnterOrShiftTurnsTheDigitsIntoRests)
     Type(frame, "key b");
     WaitFor([&] { return !frame.GetMenus().IsChecked(menu::kAutoBeaming); });
     EXPECT_FALSE(m_options.AutoBeaming);
+}
+
+TEST_F(Writing, EachSignKeyArmsTheCommandOfItsPaletteButton)
+{
+    struct Case {
+        int key;
+        bool forRests;
+        int command;
+    };
+    struct Triplets : EditorDialogs {
+        std::optional<Tuplet> RunTupletDlg(bool) override { return Tuplet{}; }
+    };
+    const Fresh<Triplets, EditorDialogs> dialogs;
+    wxVORozodFrame& frame = Open();
+    // clang-format off
+    for (const Case& row : {
+             Case{'9', false, 60}, {WXK_NUMPAD9, false, 60}, {'S', false, 230}, {WXK_NUMPAD_ADD, false, 230},
+             {'F', false, 233}, {WXK_NUMPAD_SUBTRACT, false, 233}, {'N', false, 236}, {WXK_NUMPAD_MULTIPLY, false, 236},
+             {'X', false, 239}, {'V', false, 240}, {WXK_NUMPAD_DECIMAL, false, 174}, {'=', false, 55},
+             {'G', false, 257}, {WXK_NUMPAD_DIVIDE, false, 257}, {WXK_NUMPAD_DIVIDE, true, 55},
+             {WXK_NUMPAD0, false, 107}, {WXK_NUMPAD8, true, 109}, {'1', true, 116}}) {
+        // clang-format on
+        frame.GetCanvas().RunForUser([&] { EXPECT_TRUE(RunShortcut(row.key, row.forRests)) << row.key; });
+        EXPECT_EQ(static_cast<int>(Pending(frame).CommandId), row.command) << row.key << " " << row.forRests;
+    }
 }
 
 TEST_F(Writing, PalettesAddSignsAndLeaveTheKeysWithTheScore)

@@ -88,6 +88,12 @@ TEST_F(Frames, TenViewsOpenAndThePalettesCloseWithTheLast)
     EXPECT_FALSE(OpenSymbolicView(nullptr, 0));
     EXPECT_THAT(m_prompts.messages,
                 ElementsAre("Symbolic Score not present", "No more views available\nclose a window and retry"));
+    EXPECT_EQ(Views().FindFreeSlot(), -1);
+    EXPECT_EQ(Views().GetWorkDir(), std::nullopt) << "no package is open";
+    Choose(*Views().GetFrames().at(3), 15);
+    EXPECT_EQ(Views().FindFreeSlot(), 3);
+    EXPECT_TRUE(OpenSymbolicView(nullptr, 1));
+    EXPECT_EQ(Views().GetFrames().at(3)->GetCanvas().GetView().CurViewIndex, 3) << "the freed slot is taken again";
 
     for (wxVORozodFrame* frame : Views().GetFrames()) {
         EXPECT_TRUE(frame->GetMenus().IsChecked(78));
@@ -170,10 +176,30 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRea
     Type(frame, "mousedown 1");
     EXPECT_EQ(Screen().GetMouseState(point), 4) << "the list has read the press; the button is held";
     Type(frame, "mouseup 1");
+    Type(frame, "mousedown 3");
+    EXPECT_EQ(Screen().GetMouseState(point), 1) << "the right button is held";
+    Type(frame, "mouseup 3");
+    EXPECT_EQ(Screen().GetMouseState(point), 0);
 
     Type(frame, "key F3");
     EXPECT_FALSE(Screen().TakeKeyPending()) << "the list has read the key";
     EXPECT_EQ(Screen().GetKey(), -61);
+}
+
+TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
+{
+    const wxClassInfo* info = wxClassInfo::FindClass("wxVORozodCanvas");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
+    const std::unique_ptr<wxObject> made(info->CreateObject());
+    EXPECT_NE(dynamic_cast<wxVORozodCanvas*>(made.get()), nullptr);
+
+    wxVORozodCanvas& canvas = Open().GetCanvas();
+    EXPECT_NE(dynamic_cast<wxScrolledWindow*>(static_cast<wxWindow*>(&canvas)), nullptr);
+    EXPECT_EQ(canvas.GetName(), "panel");
+    EXPECT_EQ(canvas.GetId(), 100);
+    EXPECT_TRUE(canvas.HasFlag(wxBORDER_SUNKEN));
+    EXPECT_EQ(canvas.GetBackgroundColour(), *wxWHITE);
 }
 
 TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
@@ -319,6 +345,38 @@ TEST_F(Frames, MenusOfferWhatTheViewCanDo)
     EXPECT_THAT(DisabledItems(Open(1).GetMenus()),
                 UnorderedElementsAre(0, 2, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 37, 39,
                                      48, 49, 51, 52, 53, 62, 132, 133, 134));
+}
+
+TEST_F(Frames, ItemsOfWhatThisVersionLacksSaySoInBoxesOfTheirOwn)
+{
+    wxVORozodFrame& frame = Open();
+    for (const int item : {2, 101, 130, 132})
+        Choose(frame, item);
+    EXPECT_THAT(m_prompts.messages,
+                ElementsAre("Please Use the REVARIZEVE Plug in on Finale", "Sorry! Not Available in this version.",
+                            "Sorry! Not Available in this version.",
+                            "No .wav or .mp3 files associated with the REVARIZEVE object"));
+    EXPECT_THAT(m_prompts.captions,
+                testing::ElementsAreArray(std::vector<std::string>{"Import from Finale", "OnPercussions",
+                                                                   "OnMIDIsettings", m_prompts.captions[3]}));
+    EXPECT_THAT(std::vector<bool>(m_prompts.alone.begin(), m_prompts.alone.begin() + 3), testing::Each(true));
+}
+
+TEST_F(Frames, TheMasterAndTheLecternsAreNamedAndTheFrameStoresWhereItAndItsPalettesStand)
+{
+    wxVORozodFrame& part = Open(1);
+    EXPECT_EQ(part.GetCanvas().GetWindow()->GetTitle(), "Active");
+    wxVORozodFrame& full = Open();
+    EXPECT_EQ(full.GetCanvas().GetWindow()->GetTitle(), "Davavorir");
+    Choose(full, 78);
+    full.Move(40, 50);
+    WaitFor([&] { return full.GetPosition() == wxPoint(40, 50); });
+    full.SaveLayout();
+    const std::optional<WindowRect> stored = m_workspace.GetWindowRect(kScoreWindowName);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(wxPoint(stored->x, stored->y), full.GetPosition());
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_TRUE(m_workspace.GetMenuPosition(static_cast<int>(PaletteId::Notes), screen.x, screen.y));
 }
 
 TEST_F(Frames, ADockedFrameHasFewerMenusAndIgnoresThePalettes)

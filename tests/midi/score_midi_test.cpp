@@ -197,6 +197,25 @@ TEST(MidiExport, AsksForInstrumentsAndReportsOnlyWhatWasWritten)
     EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::SingleTrack);
 }
 
+TEST(MidiExport, AsksWhereAndInWhichFormatAndTakesACancelledAnswerForSmf1)
+{
+    struct : OrchestrationEditor {
+        std::optional<Orchestration> Edit(const Orchestration& shown) override { return shown; }
+    } mixer;
+    const Provide<OrchestrationEditor> installed(mixer);
+    TestScore score;
+    const TemporaryFolder folder;
+    EXPECT_FALSE(ExportMidi(CurScore())) << "no file chosen";
+    score.prompts.paths = {folder / "song.mid"};
+    EXPECT_TRUE(ExportMidi(CurScore()));
+    ASSERT_EQ(score.prompts.requests.size(), 2U);
+    EXPECT_EQ(score.prompts.requests[0].title, "Save MIDI");
+    EXPECT_EQ(score.prompts.requests[0].wildcard, "Midi files (*.mid)|*.mid");
+    EXPECT_THAT(score.prompts.messages, testing::Contains("Please choose destination format"));
+    EXPECT_THAT(score.prompts.captions, testing::Contains("Midi Format"));
+    EXPECT_EQ(Midi_buffer(*ReadFile(folder / "song.mid")).GetFormat(), SmfFormat::MultiTrack);
+}
+
 TEST(MidiOrchestration, ChangesThePackageOnlyWhenSomethingWasChanged)
 {
     struct : OrchestrationEditor {

@@ -142,6 +142,9 @@ public:
     bool DoCommandRectSel(const GRect& band);
     /// Carries out a command that names its target by its paths: one from a log, or from another lectern.
     bool DoNetSymCmd(EditCommand& command);
+    /// As the master does with a command that a lectern sent: a clef or key change that the lectern made inside a
+    /// measure becomes the insertion that carries it, and a refusal is reported as that of a received command.
+    bool DoReceivedCommand(EditCommand& command);
     void PostNetCommand(const EditCommand& command) const
     {
         if (m_role)

@@ -180,9 +180,14 @@ bool Partitura::DoCommand(GPoint click)
 
     bool done = false;
     switch (m_placed ? SelectionType::Placement : m_command.SelectionType) {
-    case SelectionType::None:
-    case SelectionType::Rectangle: return false;
+    case SelectionType::None: return false;
+    // The band is dealt with when it ends; the click that starts it only brings the views up to date.
+    case SelectionType::Rectangle: Refresh(); return true;
+    // Both are refused, but the first counts as done; the view is laid out as the caller then expects.
     case SelectionType::Immediate:
+        Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
+        Redraw();
+        return true;
     case SelectionType::Unclicked: return Fail(ErrorArea::General, "EC_CMD_GESTIONE_ERRATA", "DoCommand()");
     case SelectionType::TwoClicks: return TwoSel(click);
     case SelectionType::Insertion: done = InsertAtPoint(click); break;
@@ -200,7 +205,8 @@ bool Partitura::TwoSel(GPoint click)
     const Selection hit = HitTest(click, m_command.SelObjType);
     if (!hit)
         return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND", "TwoSel()");
-    if (!m_firstClick) {
+    // A syllable needs only the figure that sings it.
+    if (!m_firstClick && m_command.CommandId != Cmd::Syllable) {
         m_firstClick = hit.path;
         DropSelection();
         if (hit.object)
@@ -209,8 +215,9 @@ bool Partitura::TwoSel(GPoint click)
     }
 
     EditCommand command = m_command;
-    command.Path1 = *std::exchange(m_firstClick, std::nullopt);
-    command.Path2 = hit.path;
+    const bool single = !m_firstClick;
+    command.Path1 = single ? hit.path : *std::exchange(m_firstClick, std::nullopt);
+    command.Path2 = single ? SelectionPath() : hit.path;
     // The command finds the first symbol in its own colour, to copy or log it.
     DropSelection();
     const bool done = DoNetSymCmd(command);

@@ -25,6 +25,23 @@ Addressee GetAddressee(Cmd id)
     return Addressee::Symbol;
 }
 
+/// The level at which a command's first path names its target.
+SelObjType GetTargetLevel(const EditCommand& command)
+{
+    switch (GetAddressee(command.CommandId)) {
+    case Addressee::Part: return SelObjType::Part;
+    case Addressee::Symbol: return command.SelObjType;
+    default: return SelObjType::Measure;
+    }
+}
+
+/// What the master tells of a command received from a lectern.
+bool Fail(ErrorArea area, const char* code)
+{
+    ReportError(area, code, "ParteM", "DoNetSymCmd()");
+    return false;
+}
+
 /// Whether a command that was carried out has changed the score.
 bool Modifies(Cmd id)
 {
@@ -81,8 +98,10 @@ bool PasteMeasure(Battuta& target, bool column)
     const MeasurePosition position = target.Position();
     if (column) {
         const std::vector<Battuta*> sources = GetColumn(source->Position());
-        if (std::ssize(sources) != CurScore().parts.GetCount())
+        if (std::ssize(sources) != CurScore().parts.GetCount()) {
+            ReportError(ErrorArea::Musical, "EC_BAT_NOTFOUND", "Partitura", "ImmediateSel()");
             return false;
+        }
         std::vector<ScoreFiles::MeasureCopy> copies;
         std::vector<MeasurePosition> places;
         for (Battuta* one : sources) {
@@ -175,15 +194,25 @@ bool Partitura::Notify(const EditCommand& command)
 
 bool Partitura::DoNetSymCmd(EditCommand& command)
 {
-    const Addressee addressee = GetAddressee(command.CommandId);
-    const SelObjType level = addressee == Addressee::Part     ? SelObjType::Part
-                             : addressee == Addressee::Symbol ? command.SelObjType
-                                                              : SelObjType::Measure;
-    const Selection target = FindByPath(command.Path1, level);
+    const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
     if (!target)
         ReportError(ErrorArea::Musical, "EC_OGG_NOTFOUND", CurView().PartWindowActive() ? "ParteL" : "ParteM",
                     "DoNetSymCmd()");
     return target && Execute(target, command);
+}
+
+bool Partitura::DoReceivedCommand(EditCommand& command)
+{
+    if (IsBetween(command.CommandId, Cmd::FirstClef, Cmd::LastKey) && command.ArgV[kArgSpaceCode] != 0) {
+        command.CommandId = Cmd::Space;
+        command.SelectionType = SelectionType::Insertion;
+        command.SelObjType = SelObjType::MeasureByX;
+        return true;
+    }
+    const Selection target = FindByPath(command.Path1, GetTargetLevel(command));
+    if (!target)
+        return Fail(ErrorArea::Musical, "EC_OGG_NOTFOUND");
+    return Execute(target, command) || Fail(ErrorArea::General, "EC_CMDNET_FAULT");
 }
 
 bool Partitura::Execute(const Selection& target, EditCommand& command)
@@ -231,7 +260,10 @@ bool Partitura::ExecuteOnPart(Spartito& part, EditCommand& command)
     case Cmd::AddBrace:
     case Cmd::AddBracket: return second && AddBracket(part, *second, command);
     case Cmd::MovePart: return second && (MovePart(part, *second), true);
-    case Cmd::AddPart: AddPart(beside, command.ArgV[1], command.Text); return true;
+    case Cmd::AddPart:
+        AddPart(beside, command.ArgV[1], command.Text);
+        GotoTop();
+        return true;
     case Cmd::PastePart: {
         // A part that goes in, even from a clipboard file that fails after it, brings the score to its first page.
         const int before = score.parts.GetCount();
@@ -276,6 +308,7 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
     const std::size_t place =
         std::ranges::find(figures, command.ArgV[kArgReference], &Figura::GetSeqNumber) - figures.begin();
     const bool everyPart = id == Cmd::Label || id == Cmd::TempoMark || command.SelObjType == SelObjType::MeasureByX;
+    const bool compiled = CurSession().compileState != ScoreSession::CompileState::Changed;
     bool done = false;
     for (Battuta* one : GetColumn(measure.Position())) {
         if (!everyPart && one->GetSpartito()->GetNumero() != command.Path1.part)
@@ -286,6 +319,11 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
                           : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
                                                            : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
+    }
+    // A new tempo needs no new compile: the times of the measures follow it at once.
+    if (done && id == Cmd::TempoMark && compiled) {
+        Use<ScoreViews>().RetimeExecution();
+        CurSession().compileState = ScoreSession::CompileState::Initialised;
     }
     return done;
 }

@@ -91,6 +91,14 @@ void CopySigns(Battuta& to, const Battuta& from)
     to.TakeMissingSigns(from, {Count, RepeatCount, Label, Jump, SegnoOrCoda, TempoMark});
 }
 
+/// The count of a measure repeat stays only with the part that the repeat went to.
+void DropCountWithoutRepeat(Battuta& measure)
+{
+    const std::vector<Figura*> figures = measure.GetNested();
+    if (std::ranges::none_of(figures, [](const Figura* figure) { return figure->GetKind() == Kind::RipBattuta; }))
+        measure.SetSign(MeasureSlot::RepeatCount, nullptr);
+}
+
 Spartito& AppendPart(int staves, const std::string& name)
 {
     return AddPart(CurScore().parts.GetCount(), staves, name);
@@ -285,6 +293,8 @@ bool SplitPartByLayer(Spartito& part)
             mine.GetIntestazione(staff).Copy(theirs.GetIntestazione(staff).GetContext());
         for (int target = 0; target < std::ssize(layers); ++target)
             mine.TakeLayer(theirs, layers[target], target);
+        DropCountWithoutRepeat(mine);
+        DropCountWithoutRepeat(theirs);
     });
     Use<ActionLog>().Clear();
     return true;
@@ -305,6 +315,7 @@ bool DisjoinStaves(Spartito& part)
             CopySigns(mine, theirs);
             mine.GetIntestazione(0).Copy(theirs.GetIntestazione(staff).GetContext());
             mine.TakeStaff(theirs, staff);
+            DropCountWithoutRepeat(mine);
         });
     }
     DeletePart(part);

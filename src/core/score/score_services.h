@@ -26,6 +26,9 @@ public:
     virtual void CopyRectToClipboard(const GRect&) {}
     /// The commands from `Compile` to `JumpExecution`, and `Slower` and `Faster`.
     virtual void ControlExecution(const EditCommand&) {}
+    /// After a tempo mark changed a compiled score: the measures of the first part are timed again, and the times
+    /// stored beside the score.
+    virtual void RetimeExecution() {}
     /// `NewLyric`, `EditLyric`, `HideLyric`, `SelectLyric` and `OpenLyricEditor`.
     virtual bool LyricCommand(Cmd, Spartito&) { return false; }
 };

@@ -45,7 +45,7 @@ bool No()
 
 Action NotAvailable(const char* caption)
 {
-    return [caption] { MessageBox("Sorry! Not Available in this version.", caption); };
+    return [caption] { MessageBoxAlone("Sorry! Not Available in this version.", caption); };
 }
 
 Tool OnPart(const std::string& name, Cmd command, Target target = kPart)
@@ -89,7 +89,7 @@ Items FileMenu()
     return {
         {0,  "Import MIDI...",      kScore,             ImportMidi},
         {2,  "Import Finale",       kScore,
-         [] { MessageBox("Please Use the REVARIZEVE Plug in on Finale", "Import from Finale"); }},
+         [] { MessageBoxAlone("Please Use the REVARIZEVE Plug in on Finale", "Import from Finale"); }},
         Separator(),
         {8,  "Export MIDI...",      kScore | kDocked,   OutputMidi},
         Separator(kDocked),

@@ -173,9 +173,7 @@ int EditLink(bool on)
 
 void EditRuska()
 {
-    const Package* package = Views().GetPackage();
-    for (const auto& folder :
-         {package ? std::optional(package->GetWorkDir()) : std::nullopt, GetConfiguredDir(kFontDirVariable)}) {
+    for (const auto& folder : {Views().GetWorkDir(), GetConfiguredDir(kFontDirVariable)}) {
         if (const auto file = folder ? SafeJoinPlain(*folder, "ruska.txt") : std::nullopt; file && FileExists(*file))
             return OpenWithAssociatedProgram(*file);
     }

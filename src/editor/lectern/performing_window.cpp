@@ -49,8 +49,7 @@ void PerformingWindow::StartExec()
     SetExecState(5);
     m_table = {};
     m_table.AllocExecTable(GetMeasureCount() + 1);
-    for (MeasurePosition measure = 1; measure <= GetMeasureCount(); ++measure)
-        SetTimeExec(measure);
+    TimeMeasuresAgain();
     CurSession().compileState = ScoreSession::CompileState::Compiled;
 }
 
@@ -234,6 +233,12 @@ int PerformingWindow::OnExecTimer(int argument)
 void PerformingWindow::SetTimeExec(MeasurePosition measure)
 {
     m_table.SetTimeExec(GetReferencePart(), measure);
+}
+
+void PerformingWindow::TimeMeasuresAgain()
+{
+    for (MeasurePosition measure = 1; measure <= GetMeasureCount(); ++measure)
+        SetTimeExec(measure);
 }
 
 void PerformingWindow::MarkExecTime(int step, int value)

@@ -67,6 +67,8 @@ public:
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
+    /// Every step, as a compile does, keeping the pages that were found.
+    void TimeMeasuresAgain();
     int GetTimeExec(MeasurePosition measure) const { return m_table.GetTimeExec(measure); }
     /// Records how long the run took over a measure, at each measure change: from step 2 on, the time on the clock
     /// since the change before is that of the step just finished; steps 0 and 1 take `value` as it is. Nothing for a

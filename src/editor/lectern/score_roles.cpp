@@ -122,8 +122,11 @@ void MaMass::RunCommandFile()
         return;
     ReadCommandWords(*text, m_netCommand);
     EditCommand received = m_netCommand;
-    if (m_window.GetScore().DoNetSymCmd(received))
+    // What was carried out is passed on as the score took it.
+    if (m_window.GetScore().DoReceivedCommand(received)) {
+        m_netCommand = received;
         Use<ScoreViews>().RefreshViews(0);
+    }
 }
 
 void MaMass::SetLecternValue(std::string_view name, int value)

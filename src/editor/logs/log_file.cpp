@@ -175,7 +175,8 @@ bool LogFile::Append(const EditCommand& command, bool withNext)
 LogEntry& LogFile::Add(int number, const std::array<std::string, 3>& origins, const EditCommand& command,
                        LogEntry::Place first, LogEntry::Place second, bool remote, bool marked)
 {
-    LogEntry& entry = m_entries.emplace_back(LogEntry{command, first, second});
+    LogEntry& entry = m_entries.emplace_back(LogEntry{{}, first, second});
+    CopyEditCommand(entry.command, command);
     entry.number = number;
     for (std::size_t i = 0; i < origins.size(); ++i)
         entry.origins[i] = origins[i].substr(0, LogEntry::kMaxOrigin);
@@ -255,7 +256,8 @@ bool LogFile::UndoEntry(std::size_t index)
 {
     if (RefuseIfDone(index))
         return false;
-    EditCommand command = m_entries[index].command;
+    EditCommand command;
+    CopyEditCommand(command, m_entries[index].command);
     command.IsUndo = true;
     const int checked = CheckUndo(command);
     if (checked < 0)

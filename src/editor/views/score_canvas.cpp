@@ -11,10 +11,12 @@
 
 namespace partora {
 
+wxIMPLEMENT_DYNAMIC_CLASS(wxVORozodCanvas, wxScrolledWindow);
+
 wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, const ViewState& view)
-    : wxScrolledCanvas(&frame, 100, wxDefaultPosition, wxDefaultSize,
-                       wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE, "panel"),
-      m_frame(frame), m_window(&window), m_view(view)
+    : wxScrolledWindow(&frame, 100, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | wxBORDER_SUNKEN, "panel"),
+      m_frame(&frame), m_window(&window), m_view(view)
 {
     m_view.CurScrObject = &window;
     m_view.CurCanvas = &m_image;
@@ -28,17 +30,21 @@ wxVORozodCanvas::wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, cons
             Refresh(false);
     });
 
+    SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCURSOR_CROSS);
     m_image.SetCursorHandler(
         [this](int kind) { SetCursor(kind == Canvas::kBusyCursor ? wxCURSOR_WAIT : wxCURSOR_CROSS); });
     SetScrollRate(10, 10);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
-    for (const auto& [type, action] : {std::pair{wxEVT_MOTION, MouseAction::Move},
-                                       {wxEVT_LEFT_DOWN, MouseAction::LeftDown},
-                                       {wxEVT_LEFT_DCLICK, MouseAction::LeftDown},
-                                       {wxEVT_LEFT_UP, MouseAction::LeftUp}})
-        Bind(type, [this, action = action](wxMouseEvent& event) { OnMouse(event, action); });
+    for (const auto& [type, buttons] : {std::pair{wxEVT_MOTION, 0},
+                                        {wxEVT_LEFT_DOWN, MouseBits::kLeftDown},
+                                        {wxEVT_LEFT_DCLICK, MouseBits::kLeftDown},
+                                        {wxEVT_LEFT_UP, MouseBits::kLeftUp},
+                                        {wxEVT_RIGHT_DOWN, MouseBits::kRightDown},
+                                        {wxEVT_RIGHT_DCLICK, MouseBits::kRightDown},
+                                        {wxEVT_RIGHT_UP, MouseBits::kRightUp}})
+        Bind(type, [this, buttons = buttons](wxMouseEvent& event) { OnMouse(event, buttons); });
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { MovePointer(std::nullopt); });
 
     for (const auto& type :
@@ -60,7 +66,7 @@ bool wxVORozodCanvas::FollowPart()
     const std::optional<int> place = GetShownPart();
     if (!place) {
         if (m_window && !std::exchange(m_closing, true))
-            m_frame.CallAfter([this] { m_frame.Close(true); });
+            m_frame->CallAfter([this] { m_frame->Close(true); });
         return false;
     }
     m_view.CurPartView = *place;
@@ -73,7 +79,7 @@ void wxVORozodCanvas::SelectView()
 {
     if (!m_window || !FollowPart())
         return;
-    Views().SetCurrentFrame(m_frame);
+    Views().SetCurrentFrame(*m_frame);
     if (!IsCurrent())
         CurView() = m_view;
 }
@@ -116,7 +122,7 @@ void wxVORozodCanvas::KeepSettings()
     const bool lineBreakingChanged =
         std::exchange(m_view.LineBreakMode, CurView().LineBreakMode) != CurView().LineBreakMode;
     if (lineBreakingChanged) {
-        m_frame.GetMenus().CheckItem(menu::kLineBreaking, m_view.LineBreakMode);
+        m_frame->GetMenus().CheckItem(menu::kLineBreaking, m_view.LineBreakMode);
         RequestLayout();
     }
 
@@ -125,7 +131,7 @@ void wxVORozodCanvas::KeepSettings()
         CurView().RuskaDebugMode = RuskaDebugMode::Off;
         Options().RuskaInsertionDebug = true;
         Views().CheckMenuItemAll(menu::kDebugInsertion, true);
-        m_frame.GetMenus().CheckItem(menu::kDebugPositioning, false);
+        m_frame->GetMenus().CheckItem(menu::kDebugPositioning, false);
     }
     m_view.RuskaDebugMode = CurView().RuskaDebugMode;
 }
@@ -199,9 +205,10 @@ void wxVORozodCanvas::MovePointer(std::optional<GPoint> point)
     }
 }
 
-void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
+void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, int buttons)
 {
-    if (action == MouseAction::LeftDown) {
+    const bool leftPress = buttons == MouseBits::kLeftDown;
+    if (leftPress) {
         Responses().Clicked();
         SetFocus();
         SelectView();
@@ -211,10 +218,8 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
         const wxPoint pixel = CalcUnscrolledPosition(event.GetPosition());
         const GPoint point{pixel.x, m_image.FlipY(pixel.y)};
         Screen().SetMousePos({pixel.x, pixel.y});
-        if (action == MouseAction::LeftDown)
-            Screen().SetMouseButtons(MouseBits::kLeftDown);
-        else if (action == MouseAction::LeftUp)
-            Screen().SetMouseButtons(MouseBits::kLeftUp);
+        if (buttons != 0)
+            Screen().SetMouseButtons(buttons);
         const ScrEvent dispatched = ScreenObjectList().DispatchEvent();
         if (dispatched.answer == ScrEvent::kCloseWindow)
             Screen().GCloseWindow(&m_image);
@@ -222,7 +227,7 @@ void wxVORozodCanvas::OnMouse(const wxMouseEvent& event, MouseAction action)
             MovePointer(point);
     });
     // What a click did is shown at once, not at the toolkit's next frame.
-    if (action == MouseAction::LeftDown)
+    if (leftPress)
         Update();
 }
 

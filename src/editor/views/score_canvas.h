@@ -10,8 +10,10 @@ namespace partora {
 
 class wxVORozodFrame;
 
-class wxVORozodCanvas : public wxScrolledCanvas {
+class wxVORozodCanvas : public wxScrolledWindow {
 public:
+    /// Made by class name it shows nothing and takes no events.
+    wxVORozodCanvas() = default;
     wxVORozodCanvas(wxVORozodFrame& frame, KeboWindow& window, const ViewState& view);
 
     /// Null once the frame has closed.
@@ -51,11 +53,12 @@ private:
     void PaintWithMarker(wxDC& context);
 
     void OnPaint();
-    void OnMouse(const wxMouseEvent& event, MouseAction action);
+    /// `buttons` are the screen device's bits of the button that changed; none for a move.
+    void OnMouse(const wxMouseEvent& event, int buttons);
 
     static inline int s_runningActions = 0;
 
-    wxVORozodFrame& m_frame;
+    wxVORozodFrame* m_frame = nullptr;
     Handle<KeboWindow> m_window;
     Handle<Spartito> m_part;  ///< of a part view
     Canvas m_image{1, 1};
@@ -65,6 +68,8 @@ private:
     bool m_autoFit = true;
     bool m_painting = false;
     bool m_closing = false;
+
+    wxDECLARE_DYNAMIC_CLASS(wxVORozodCanvas);
 };
 
 }  // namespace partora

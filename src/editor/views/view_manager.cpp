@@ -5,24 +5,32 @@
 #include "editor/bars/tool_bar.h"
 #include "editor/editor_host.h"
 #include "editor/views/score_frame.h"
+#include "package/package.h"
 
 namespace partora {
 
-bool ViewManager::HasFreeSlot() const
+int ViewManager::FindFreeSlot() const
 {
-    return std::ranges::count(m_frames, nullptr) > 0;
+    const auto slot = std::ranges::find(m_frames, nullptr);
+    return slot == m_frames.end() ? -1 : static_cast<int>(slot - m_frames.begin());
+}
+
+std::optional<Path> ViewManager::GetWorkDir() const
+{
+    return m_package ? std::optional(m_package->GetWorkDir()) : std::nullopt;
 }
 
 wxVORozodFrame& ViewManager::OpenFrame(std::unique_ptr<KeboWindow> window, int part, const std::string& title)
 {
-    const auto slot = std::ranges::find(m_frames, nullptr);
-    ViewState view{.CurViewIndex = static_cast<int>(slot - m_frames.begin()), .SymbolicView = !window->GetImageScore()};
+    const int free = FindFreeSlot();
+    wxVORozodFrame*& slot = m_frames.at(free);
+    ViewState view{.CurViewIndex = free, .SymbolicView = !window->GetImageScore()};
     view.ShowPart(part);
 
     KeboWindow& opened = *window;
     ScreenObjectList().InsertEnd(std::move(window));
     auto* frame = new wxVORozodFrame(ToWx(title), opened, view);
-    *slot = frame;
+    slot = frame;
     if (frame->IsDocked())
         Use<EditorHost>().Dock(*frame);
     frame->Show();

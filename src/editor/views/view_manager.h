@@ -10,7 +10,9 @@ class wxVORozodFrame;
 
 class ViewManager {
 public:
-    bool HasFreeSlot() const;
+    /// The first empty view slot; -1 when all ten are taken.
+    int FindFreeSlot() const;
+    bool HasFreeSlot() const { return FindFreeSlot() >= 0; }
     /// Shows the window in a new frame, which becomes the current one; the window joins the screen objects. There
     /// must be a free slot.
     wxVORozodFrame& OpenFrame(std::unique_ptr<KeboWindow> window, int part, const std::string& title);
@@ -29,6 +31,9 @@ public:
 
     Package* GetPackage() const { return m_package; }
     void SetPackage(Package* package) { m_package = package; }
+    /// Where the open package's files are worked on: the temporary folder when they are packed, else the package's
+    /// folder. None without a package.
+    std::optional<Path> GetWorkDir() const;
 
     /// Runs `action` in the view of each frame in turn.
     void ForEachView(const std::function<void(wxVORozodFrame&)>& action) const;

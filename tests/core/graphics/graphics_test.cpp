@@ -248,7 +248,7 @@ TEST_F(Graphics, AReportIsShownOnlyFromTheThresholdUp)
     EXPECT_EQ(fatalStatus, 0);
 }
 
-TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
+TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileEndsItWithoutAWord)
 {
     const TemporaryFolder folder;
     std::filesystem::copy(DataDir() / "errmsg", folder.GetPath());
@@ -258,8 +258,9 @@ TEST_F(Graphics, AFaultEndsTheProgramAndAMalformedMessageFileIsNamed)
     EXPECT_NE(fatalStatus, 0);
 
     ASSERT_TRUE(WriteFile(folder / "net.err", "EC_FIRST 4\n"));
+    const std::size_t shown = prompts.messages.size();
     EXPECT_FALSE(errors.LoadErrFiles());
-    EXPECT_THAT(prompts.messages.back(), testing::HasSubstr("net.err"));
+    EXPECT_EQ(prompts.messages.size(), shown);
     StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
 }
 

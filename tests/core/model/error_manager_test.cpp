@@ -1,5 +1,6 @@
 #include "base/directories.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "core/error_manager.h"
 #include "support/recorded_prompts.h"
 
@@ -97,6 +98,54 @@ TEST_F(ErrorReports, AMessageFileInTheCurrentFolderComesFirst)
     ASSERT_TRUE(loaded);
     errors.Report(ErrorArea::General, "EC_ERR", "C", "M()");
     EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::HasSubstr("Error: Qui")));
+}
+
+TEST_F(ErrorReports, AMalformedEntryStopsTheLoadingWithoutAWord)
+{
+    for (const char* entries : {"EC_ERR 3 Errore\nEC_LAST 3\n", "EC_ERR tre Errore\n"}) {
+        ASSERT_TRUE(WriteFile(folder / "loadsav.err", entries));
+        EXPECT_FALSE(errors.LoadErrFiles()) << entries;
+    }
+    EXPECT_THAT(prompts.messages, testing::IsEmpty());
+}
+
+/// A manager that notes what it is told plainly.
+class PlainReports : public ErrorManager {
+public:
+    void ReportPlain(int level, std::string_view place, std::string_view text) override
+    {
+        plain.push_back(Format("%d %s %s", level, std::string(place), std::string(text)));
+    }
+    std::vector<std::string> plain;
+};
+
+TEST_F(ErrorReports, ALogThatCannotBeOpenedIsToldPlainlyAndTheReportGoesOn)
+{
+    PlainReports reports;
+    reports.SetFatalHandler([this](int status) { fatalStatus = status; });
+    ASSERT_TRUE(WriteFile(folder / "general.err", "EC_FAULT 4 Guasto\n"));
+    ASSERT_TRUE(reports.LoadErrFiles());
+    reports.SetLogging(true);
+    const Path before = std::filesystem::current_path();
+    // A folder of that name stands where the log would be.
+    std::filesystem::current_path(folder.GetPath());
+    std::filesystem::create_directory("kebo.log");
+    reports.Report(ErrorArea::General, "EC_FAULT", "C", "M()");
+    std::filesystem::current_path(before);
+    EXPECT_THAT(reports.plain, testing::ElementsAre("4 ErrorManager::ErrorOnFile Cannot open log file"));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre(testing::StartsWith("Area generale:\nFault: Guasto")));
+    EXPECT_EQ(fatalStatus, 1) << "the first entry of its file, but never 0";
+}
+
+TEST_F(ErrorReports, TheReportIsAssembledFromAppendedTexts)
+{
+    Load("musical.err", "EC_BAT_NOTFOUND 3 Battuta\n");
+    const std::string longName(300, 'x');
+    errors.Report(ErrorArea::Musical, "EC_BAT_NOTFOUND", longName, "Draw()");
+    EXPECT_THAT(prompts.messages,
+                testing::ElementsAre("Area musicale:\nError: Battuta\nClasse : " + longName + "\nMetodo : Draw()"));
+    errors.AppendText(" and more");
+    EXPECT_THAT(errors.GetReportText(), testing::EndsWith("Metodo : Draw() and more"));
 }
 
 TEST_F(ErrorReports, ShownReportsAreLoggedWhenLoggingIsOn)

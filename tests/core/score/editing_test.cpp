@@ -187,11 +187,13 @@ TEST(Editing, ClearingACommandKeepsOnlyItsNumberAndHowItIsAimed)
 
 TEST(Editing, ACommandThatTakesNoClickIsRefusedByOne)
 {
-    for (const SelectionType type : {SelectionType::Immediate, SelectionType::Unclicked}) {
+    // The first is refused and yet answered as done, the second refused.
+    for (const auto& [type, answer] :
+         {std::pair{SelectionType::Immediate, true}, std::pair{SelectionType::Unclicked, false}}) {
         TestScore score;
         score.editor.Redraw();
         const std::string before = Describe(CurScore());
-        EXPECT_FALSE(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}));
+        EXPECT_EQ(score.Click(MakeCommand(Cmd::FirstNote), type, SelObjType::Measure, {20, -9}), answer);
         ASSERT_FALSE(score.prompts.messages.empty());
         EXPECT_THAT(score.prompts.messages.front(),
                     testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommand()")));
@@ -301,6 +303,113 @@ TEST(Editing, BeamingCountsTheMeasuresOfOnePartAndThePartsOfAll)
     Justify({.first = 23, .last = 0}, JustificationType::Linear, 100);
     EXPECT_THAT(score.prompts.progress,
                 ElementsAre("Justifying... Measure 0", "Measure 24", "Measure 25", "Measure 26"));
+}
+
+TEST(Editing, JustifyingReachesTheLongestPartAndInAPartViewOnlyThatPart)
+{
+    TestScore score;
+    score.EnsureMeasures(8);
+    score.AddPart();
+    score.EnsureMeasures(8);
+    while (score.Part(2).GetNumBattute() < 10)
+        score.Part(2).GetMeasures().AddBattuta(score.Part(2).GetNumBattute() + 1);
+    ASSERT_EQ(score.Part(1).GetNumBattute(), 8);
+    ASSERT_EQ(score.Part(2).GetNumBattute(), 10);
+    score.prompts.progress.clear();
+    Justify({.first = 3, .last = 0}, JustificationType::Linear, 150);
+    EXPECT_EQ(score.prompts.progress.size(), 9U) << "columns 3 to 10";
+    for (const int place : {1, 2}) {
+        EXPECT_EQ(score.Measure(2, place).GetCurMainJust(), 0) << place;
+        for (MeasurePosition position = 3; position <= score.Part(place).GetNumBattute(); ++position) {
+            EXPECT_EQ(score.Measure(position, place).GetCurMainJustType(), JustificationType::Linear) << position;
+            EXPECT_EQ(score.Measure(position, place).GetCurMainJust(), 150) << position;
+        }
+    }
+
+    ViewState part = CurView();
+    part.ShowPart(2);
+    {
+        const ViewGuard inPart(part);
+        Justify({.first = 1, .last = 0}, JustificationType::Logarithmic, 3);
+    }
+    for (MeasurePosition position = 1; position <= 10; ++position) {
+        EXPECT_EQ(score.Measure(position, 2).GetCurPartJust(), 3) << position;
+        EXPECT_EQ(score.Measure(position, 2).GetCurMainJust(), position < 3 ? 0 : 150) << position;
+    }
+    EXPECT_EQ(score.Measure(1).GetCurPartJust(), 0) << "the part that the view does not show";
+}
+
+TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    score.editor.Redraw();
+    const DrawObject& count = *score.Measure(2).GetSign(MeasureSlot::RepeatCount);
+    ASSERT_EQ(count.GetKind(), Kind::TNumerico);
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol,
+                             count.GetRect().Center()));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_EQ(score.prompts.messages.front(), "Utente non abilitato a questa cancellazione");
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST(Editing, ANewPartBringsTheScoreBackToItsFirstMeasure)
+{
+    TestScore score;
+    score.EnsureMeasures(30);
+    score.editor.GotoMeasure(10);
+    ASSERT_EQ(CurScore().range->first, 10);
+    const GPoint click = score.Measure(10).GetRect().Center();
+    ASSERT_TRUE(
+        score.Click(MakeCommand(Cmd::AddPart, {{1, 1}}, "Oboe"), SelectionType::Symbol, SelObjType::Part, click));
+    EXPECT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(CurScore().range->first, 1);
+}
+
+TEST(Editing, TheClickThatStartsARubberBandOnlyRefreshesTheViews)
+{
+    struct Views : ScoreViews {
+        Provide<ScoreViews> provided{*this};
+        std::vector<int> refreshed;
+        void RefreshViews(int part) override { refreshed.push_back(part); }
+    } views;
+    TestScore score;
+    score.editor.Redraw();
+    const std::string before = Describe(CurScore());
+    EXPECT_TRUE(score.Click(MakeCommand(Cmd::Beam), SelectionType::Rectangle, SelObjType::Figure,
+                            score.Measure(1).GetRect().Center()));
+    EXPECT_THAT(views.refreshed, ElementsAre(0));
+    EXPECT_EQ(Describe(CurScore()), before);
+    EXPECT_THAT(score.prompts.messages, IsEmpty());
+}
+
+TEST(Editing, ASyllableIsCarriedOutOnItsFirstClick)
+{
+    TestScore score;
+    score.Write("C5/4");
+    EXPECT_FALSE(score.Click(MakeCommand(Cmd::Syllable), SelectionType::TwoClicks, SelObjType::Figure,
+                             score.Figure(1, 0).GetPos()));
+    EXPECT_FALSE(score.editor.AwaitsSecondClick());
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_THAT(score.prompts.messages.back(),
+                testing::AllOf(HasSubstr("Command_not_carried_out"), HasSubstr("TwoSel()")));
+}
+
+TEST(Editing, AnImmediateCommandThatTheScoreDoesNotKnowIsReported)
+{
+    TestScore score;
+    EditCommand unknown = MakeCommand(static_cast<Cmd>(24));
+    unknown.SelectionType = SelectionType::Immediate;
+    score.editor.SetCommand(unknown);
+    EXPECT_FALSE(score.editor.DoCommandImmediate());
+    ASSERT_EQ(score.prompts.messages.size(), 1U);
+    EXPECT_THAT(score.prompts.messages.front(),
+                testing::AllOf(HasSubstr("Command_not_applicable_here"), HasSubstr("DoCommandImmediate()")));
+    EXPECT_EQ(score.editor.GetCommand().SelectionType, SelectionType::None);
 }
 
 TEST(Editing, ABeamThatCannotBeMadeLeavesTheGroupsAsTheyWere)
@@ -450,6 +559,19 @@ TEST(Editing, TwoPartsBecomeTheStavesOfOneAndPartAgain)
     EXPECT_EQ(score.Figure(2, 1, kLayersPerStaff).GetStaff(), 1);
     ASSERT_TRUE(DisjoinStaves(score.Part()));
     EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST(Editing, DisjoinedStavesLeaveTheCountOfAMeasureRepeatWithTheStaffThatRepeats)
+{
+    TestScore score(2);
+    score.EnsureMeasures(2);
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::RepeatMeasure, {{kArgLayer, 1}, {kArgAtStart, 1}}, "3"), score.Measure(2)));
+    ASSERT_EQ(score.Measure(2).GetSignText(MeasureSlot::RepeatCount), "3");
+    ASSERT_TRUE(DisjoinStaves(score.Part()));
+    ASSERT_EQ(CurScore().parts.GetCount(), 2);
+    EXPECT_EQ(score.Measure(2, 1).GetSignText(MeasureSlot::RepeatCount), "3");
+    EXPECT_EQ(score.Measure(2, 2).GetSignText(MeasureSlot::RepeatCount), "") << "the staff without the repeat";
 }
 
 TEST(Editing, DeletingASungNoteLosesNoText)
@@ -914,6 +1036,33 @@ TEST(Editing, ARefusedJoinOrMergeEndsQuietlyAndLeavesTheScoreAsItWas)
         EXPECT_EQ(CurScore().parts.GetCount(), 2);
         EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "nothing changed";
     }
+}
+
+TEST(Editing, NoPartsAreNotJoinedAndPartsOfDifferentLengthsAreNotMerged)
+{
+    TestScore score;
+    score.AddPart();
+    score.Part(2).GetMeasures().AddBattuta(2);
+    const std::string before = Describe(CurScore());
+    EXPECT_FALSE(JoinParts({}));
+    EXPECT_FALSE(CanMerge(score.Part(1), score.Part(2)));
+    EXPECT_FALSE(MergeParts(score.Part(1), score.Part(2)));
+    EXPECT_EQ(Describe(CurScore()), before);
+}
+
+TEST(Editing, AColumnIsNotPastedFromAPartThatLacksItsMeasure)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    ASSERT_TRUE(score.Apply(Cmd::CopyMeasureColumn, score.Measure(3)));
+    const std::string before = Describe(CurScore());
+    score.prompts.messages.clear();
+    EXPECT_FALSE(score.Apply(Cmd::PasteMeasureColumn, score.Measure(1)));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(testing::AllOf(HasSubstr("Measure_not_found"), HasSubstr("ImmediateSel()"))));
+    EXPECT_EQ(Describe(CurScore()), before);
 }
 
 TEST(Editing, AClickOnAMultiMeasureRestReachesItsFirstMeasure)

@@ -114,5 +114,56 @@ TEST(CommandClass, AnInsertionIsClassifiedByItsCommandAndOnlyWhenItCanBeUndone)
     }
 }
 
+/// A deleted symbol's kind, the argument that chooses among its variants, and the command that makes it again; 0 where
+/// none does.
+struct Inverse {
+    int kind;
+    int slot;
+    int value;
+    int command;
+};
+
+TEST(CommandClass, EachDeletedSymbolIsMadeAgainByItsOwnInsertion)
+{
+    std::vector<Inverse> cases;
+    const auto run = [&](int kind, int slot, std::initializer_list<int> values, std::initializer_list<int> commands) {
+        auto command = commands.begin();
+        for (const int value : values)
+            cases.push_back({kind, slot, value, *command++});
+    };
+    const auto each = [&](int kind, int command) { cases.push_back({kind, kArgKind, kind, command}); };
+    for (int kind = 43; kind <= 54; ++kind)
+        each(kind, kind + 65);
+    for (int kind = 56; kind <= 64; ++kind)
+        each(kind, kind + 43);
+    each(55, 0);
+    for (const auto& [kind, command] : std::initializer_list<std::pair<int, int>>{
+             {10, 239},  {11, 240},  {12, 230},  {13, 231},  {14, 232},  {15, 233},  {16, 234},  {17, 235},  {18, 236},
+             {168, 237}, {169, 238}, {84, 180},  {86, 284},  {91, 271},  {92, 265},  {93, 269},  {94, 268},  {95, 267},
+             {96, 270},  {97, 266},  {98, 272},  {102, 276}, {103, 277}, {104, 278}, {106, 273}, {107, 274}, {108, 275},
+             {110, 279}, {111, 280}, {113, 242}, {114, 241}, {119, 249}, {120, 245}, {124, 293}, {125, 292}, {126, 281},
+             {128, 282}, {131, 288}, {132, 289}, {134, 290}, {135, 291}, {139, 182}, {140, 181}, {170, 247}, {171, 248},
+             {70, 55},   {71, 60},   {72, 54},   {76, 59},   {77, 58},   {79, 67},   {81, 69},   {82, 68}})
+        each(kind, command);
+    run(83, kArgVariant, {0, 1, 2, 3}, {177, 178, 179, 0});
+    run(85, kArgSubVariant, {0, 1, 2, 3, 4}, {0, 174, 175, 176, 0});
+    run(116, kArgSubVariant, {0, 1, 2}, {253, 254, 0});
+    run(117, kArgSubVariant, {0, 1, 2}, {251, 252, 0});
+    run(121, kArgSubVariant, {0, 1, 2}, {243, 244, 0});
+    run(136, kArgDigit, {0, 3, 7, 8}, {222, 225, 229, 0});
+    run(99, kArgDigit, {0, 5, 6}, {259, 264, 0});
+    run(73, kArgSubVariant, {0, 1, 2}, {57, 56, 0});
+    run(74, kArgVariant, {0, 1, 2, 3, 4}, {62, 63, 64, 65, 0});
+
+    for (const Inverse& row : cases) {
+        EditCommand deletion{.CommandId = Cmd::Delete};
+        deletion.ArgV[kArgKind] = static_cast<std::int16_t>(row.kind);
+        if (row.slot != kArgKind)
+            deletion.ArgV[row.slot] = static_cast<std::int16_t>(row.value);
+        const std::optional<Cmd> made = GetInsertionFor(deletion);
+        EXPECT_EQ(made ? static_cast<int>(*made) : 0, row.command) << "kind " << row.kind << " with " << row.value;
+    }
+}
+
 }  // namespace
 }  // namespace partora

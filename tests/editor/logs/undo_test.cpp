@@ -645,6 +645,28 @@ TEST_F(Undoing, AnEntryKeepsTheNumberOriginsAndFlagsItIsAddedWith)
     m_log.SetFilter({});
 }
 
+TEST_F(Undoing, AnEntryKeepsAtMostTwoHundredCharactersOfTheCommandsText)
+{
+    for (const std::size_t length : {200U, 201U, 300U}) {
+        EditCommand command = MakeCommand(Cmd::Staccato);
+        command.Text = std::string(length, 't');
+        EXPECT_EQ(m_log.Add(0, {"Local", "Davavorir", "None"}, command, {}, {}, false, true).command.Text.size(), 200U)
+            << length;
+    }
+
+    EditCommand cleared = m_log.GetEntries().front().command;
+    cleared.ArgV[kArgKind] = 5;
+    cleared.Path1.layer = 2;
+    cleared.IsUndo = true;
+    cleared.Clear();
+    EXPECT_EQ(cleared.CommandId, Cmd::Staccato);
+    EXPECT_EQ(cleared.SelectionType, MakeCommand(Cmd::Staccato).SelectionType);
+    EXPECT_EQ(cleared.ArgV, (std::array<std::int16_t, 15>{}));
+    EXPECT_EQ(cleared.Path1, SelectionPath{});
+    EXPECT_TRUE(cleared.Text.empty());
+    EXPECT_FALSE(cleared.IsUndo);
+}
+
 TEST_F(Undoing, InspectingAndTracingAreLoggedAndOnlyTheTracedFigureIsMarked)
 {
     Figura& inspected = m_score.Figure(2, 0);
