@@ -83,6 +83,25 @@ void RunExternalProgram(ProgramSlot slot, const Arguments& arguments)
         Complain("Impossible to Execute, correct the settings!\n" + Shown(command));
 }
 
+std::string ExtractProgramCommand(std::string command)
+{
+    const auto removeAll = [&](std::string_view what) {
+        for (std::size_t at = command.find(what); at != command.npos; at = command.find(what, at))
+            command.erase(at, what.size());
+    };
+    removeAll("\" \"");
+    constexpr std::string_view kDde = "WX_DDE#";
+    if (command.find(kDde) == command.npos)
+        return command;
+    removeAll(kDde);
+    removeAll("/dde#Flash##[open()]");
+    const std::size_t open = command.find('"');
+    if (open == command.npos)
+        return command;
+    const std::size_t close = command.find('"', open + 1);
+    return command.substr(open, close == command.npos ? command.npos : close - open + 1);
+}
+
 std::string GetFileNamePart(std::string_view file)
 {
     const std::size_t separator = file.find_last_of("/\\");

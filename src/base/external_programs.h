@@ -20,6 +20,10 @@ void OpenWithAssociatedProgram(const Path& fileOrAddress);
 
 void RunExternalProgram(ProgramSlot slot, const Arguments& arguments = {});
 
+/// The program part of an open command that the desktop registered for a type: without the quoted placeholder of the
+/// file, and of a command for the message exchange only the program's quoted path.
+std::string ExtractProgramCommand(std::string command);
+
 /// What follows the last separator of either kind, or the drive.
 std::string GetFileNamePart(std::string_view file);
 /// Without the dot, in the case it has. Empty when the name has no dot, or only a leading one.

@@ -295,6 +295,19 @@ TEST_F(Settings, ANameReachesItsProgramAsOneArgument)
                                               "Impossible to Execute, correct the settings!\nabsent -n"));
 }
 
+TEST(OpenCommands, GiveTheirProgramWithoutThePlaceOfTheFile)
+{
+    // The commands are asked for with a blank in place of the file.
+    for (const auto& [command, program] :
+         {std::pair{"viewer \" \"", "viewer "},
+          {"viewer \" \" -x", "viewer  -x"},
+          {"WX_DDE#\"/opt/flash/player\" -x WX_DDE#/dde#Flash##[open()]", "\"/opt/flash/player\""},
+          {"WX_DDE#\"/opt/flash/player", "\"/opt/flash/player"},
+          {"WX_DDE#player /dde#Flash##[open()]", "player "},
+          {"plain", "plain"}})
+        EXPECT_EQ(ExtractProgramCommand(command), program) << command;
+}
+
 TEST(PageFormat, FitsTheStaffDistanceToTheHeightOfThePaperAtItsMagnification)
 {
     PrintParams params;
