@@ -262,6 +262,30 @@ TEST_F(Performing, WhileMidiPlaysTheMasterSweepsWithoutAMeasureMarker)
     EXPECT_EQ(markers, 0);
 }
 
+TEST_F(Performing, TheMastersCursorStepsByItsSweepLengthWhileItHasRoom)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(master.GetSweepWidth(), master.GetDrawArea()->GetHeight());
+    int steps = 0;
+    for (int tick = 0; tick < 600; ++tick) {
+        const auto before = master.GetMarks();
+        const int length = master.GetSweepLength();
+        const bool room = master.CursorHasRoom();
+        m_timer.Advance(40ms);
+        const auto after = master.GetMarks();
+        // Both with a sweep band first, within one measure.
+        if (before.empty() || after.empty() || before.front().color != kWindowBackColor ||
+            after.front().color != kWindowBackColor || after.front().x <= before.front().x)
+            continue;
+        EXPECT_TRUE(room);
+        EXPECT_EQ(after.front().x - before.front().x, length) << "at tick " << tick;
+        ++steps;
+    }
+    EXPECT_GT(steps, 10);
+}
+
 TEST_F(Performing, WithMidiTheRateMovesByTheThousandthsGivenAndStaysAboveMinusAThousand)
 {
     wxVORozodFrame& frame = Initialised();

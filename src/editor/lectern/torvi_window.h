@@ -18,6 +18,11 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
+    /// How far the cursor moves at each tick, and how high its band reaches.
+    int GetSweepLength() const { return m_cursorStep; }
+    int GetSweepWidth() const { return GetDrawArea()->GetHeight(); }
+    /// Whether the cursor can take one more step within the window.
+    bool CursorHasRoom() const { return GetRevealed().x < GetDrawArea()->GetWidth() - m_cursorStep; }
     /// The screen remembers the mode as its cursor kind: 1 locked, 0 editing, 2 jumping, 3 running.
     void ShowLockedMode() override;
     void ShowEditMode() override;
