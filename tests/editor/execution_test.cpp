@@ -1135,13 +1135,8 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
 TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)
 {
     SongPackage song;
-    ASSERT_TRUE(song.created);
-    ASSERT_TRUE(OpenSymbolicView(&song.package, 0));
-    wxVORozodFrame& frame = *Views().GetFrames().back();
-    Choose(frame, 135);
-    ExecTable table = Window().GetTable();
-    table.audioFile = "take.wav";
-    ASSERT_TRUE(Window().LoadPerformance(table));
+    wxVORozodFrame& frame = FollowingARecording(song);
+    ASSERT_FALSE(HasFailure());
     Press(frame, ToolId::Start);
     ASSERT_TRUE(Window().IsRunning());
     EXPECT_EQ(m_sounds.log, "take.wav ");

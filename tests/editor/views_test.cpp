@@ -186,13 +186,20 @@ TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRea
     EXPECT_EQ(Screen().GetKey(), -61);
 }
 
-TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
+// A scrolled window that the toolkit makes from its class name alone.
+template <class Canvas>
+void ExpectMadeByName(const char* name)
 {
-    const wxClassInfo* info = wxClassInfo::FindClass("wxVORozodCanvas");
+    const wxClassInfo* info = wxClassInfo::FindClass(name);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
     const std::unique_ptr<wxObject> made(info->CreateObject());
-    EXPECT_NE(dynamic_cast<wxVORozodCanvas*>(made.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Canvas*>(made.get()), nullptr);
+}
+
+TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
+{
+    ExpectMadeByName<wxVORozodCanvas>("wxVORozodCanvas");
 
     wxVORozodCanvas& canvas = Open().GetCanvas();
     EXPECT_NE(dynamic_cast<wxScrolledWindow*>(static_cast<wxWindow*>(&canvas)), nullptr);
@@ -204,11 +211,7 @@ TEST_F(Frames, AScoreIsDrawnOnAWhiteSunkenPanelThatCanBeMadeByName)
 
 TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClickCameTo)
 {
-    const wxClassInfo* info = wxClassInfo::FindClass("wxMEMenuCanvas");
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxScrolledWindow");
-    const std::unique_ptr<wxObject> made(info->CreateObject());
-    EXPECT_NE(dynamic_cast<wxMEMenuCanvas*>(made.get()), nullptr);
+    ExpectMadeByName<wxMEMenuCanvas>("wxMEMenuCanvas");
 
     Open();
     KeboMenu::CreateRestsMenu();

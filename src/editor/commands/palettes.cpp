@@ -42,6 +42,19 @@ void ReportMissingPalette(const char* method)
     ReportError(ErrorArea::Musical, "EC_LISTA_ELEMENTO_NON_PRESENTE", "KeboMenu", method);
 }
 
+/// Changes what an open palette shows and relabels it, answering 1; a palette that is not open is reported, nothing
+/// changes and the answer is 0.
+int ChangeShownBy(PaletteId id, const char* method, const std::function<void()>& change)
+{
+    if (!FindPalette(id)) {
+        ReportMissingPalette(method);
+        return 0;
+    }
+    change();
+    RelabelPalette(id);
+    return 1;
+}
+
 /// A click that changes a mode, which the palette then shows.
 Button::Click Switch(PaletteId id, std::function<void()> change)
 {
@@ -391,12 +404,7 @@ Items GenericSymbols()
     const int first = Input().GenExpOffset = std::clamp(Input().GenExpOffset, 0, std::max(count - kPage, 0));
     const auto turn = [](int step) {
         return [step] {
-            if (!FindPalette(PaletteId::GenericSymbols)) {
-                ReportMissingPalette("TipoString()");
-                return;
-            }
-            Input().GenExpOffset += step;
-            RelabelPalette(PaletteId::GenericSymbols);
+            ChangeShownBy(PaletteId::GenericSymbols, "TipoString()", [step] { Input().GenExpOffset += step; });
         };
     };
 
@@ -546,13 +554,8 @@ int GetParenthesisMode()
 
 int TipoFinger()
 {
-    if (!FindPalette(PaletteId::Fingering)) {
-        ReportMissingPalette("TipoFinger()");
-        return 0;
-    }
-    Input().FingerKind = Cycled(Input().FingerKind, 3);
-    RelabelPalette(PaletteId::Fingering);
-    return 1;
+    return ChangeShownBy(PaletteId::Fingering, "TipoFinger()",
+                         [] { Input().FingerKind = Cycled(Input().FingerKind, 3); });
 }
 
 int CycleMuteKind()
@@ -565,24 +568,13 @@ int CycleMuteKind()
 int ToggleStringRoman()
 {
     Options().romanStringNumbers = !Options().romanStringNumbers;
-    if (!FindPalette(PaletteId::Strings)) {
-        ReportMissingPalette("TipoString()");
-        return 0;
-    }
-    Input().StringNumberingSwitched = true;
-    RelabelPalette(PaletteId::Strings);
-    return 1;
+    return ChangeShownBy(PaletteId::Strings, "TipoString()", [] { Input().StringNumberingSwitched = true; });
 }
 
 int CycleStringKind()
 {
-    if (!FindPalette(PaletteId::Strings)) {
-        ReportMissingPalette("TipoString()");
-        return 0;
-    }
-    Options().stringNumberFrame = Cycled(Options().stringNumberFrame, 4);
-    RelabelPalette(PaletteId::Strings);
-    return 1;
+    return ChangeShownBy(PaletteId::Strings, "TipoString()",
+                         [] { Options().stringNumberFrame = Cycled(Options().stringNumberFrame, 4); });
 }
 
 }  // namespace partora::KeboMenu
