@@ -418,5 +418,18 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
     }
 }
 
+TEST_F(ScoreAnalysis, AWrittenNoteOnOrBelowTheMiddleLineAndEveryChordHaveTheirStemsUp)
+{
+    score->AddPart("G4/4 B4/4 C5/4 D5,F5/4", {"4/4"});
+    WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
+    std::string stems;
+    for (Figura* figure : score->Part(1).GetMeasures().At(1)->GetLayer(0).GetNested()) {
+        if (figure->IsNota()) {
+            stems += static_cast<Nota*>(figure)->IsStemUp() ? "up " : "down ";
+        }
+    }
+    EXPECT_EQ(stems, "up up down up ") << score->Read(1);
+}
+
 }  // namespace
 }  // namespace partora::analysis
