@@ -317,6 +317,9 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     label.SetFigure("E4,1/4,");
     EXPECT_EQ(NoteText(label.GetNote()), "E4,1/4,major");
     EXPECT_EQ(label.GetContent(), "E4,1/4,");
+    label.SetFigure("E4,1/4");
+    EXPECT_EQ(label.WriteContent(), "E4,1/4,major") << "the note's text form, which the database keeps";
+    EXPECT_EQ(an_figurecontainer().WriteContent(), "");
 
     const std::unique_ptr<an_score> shown = BuildRuleScore(rules);
     EXPECT_EQ(rules.GetChildren().size(), 3U);
