@@ -124,12 +124,15 @@ TEST_F(KolmObject, KeepsItsTargetForALaterJoinToAllAndLosesItToAJoinWithoutOne)
     alice.Send(kCommands, "ALL 0 \"\"");
     alice.Send(kStatus, "join alice quartet");
     alice.Send(kMessages, "SELF everybody x");
+    // A real number travels with six decimals, and gives no delay.
+    alice.Send(kMessages, "ALL 2.5 x");
+    alice.Send(kCommands, "ALL 1.5 never");
     alice.Send(kCommands, "ALL 0 end");
-    ASSERT_TRUE(Outputs(bob, kMessages, "everybody") && Outputs(bob, kCommands, "end"));
-    EXPECT_THAT(bob.Take(kMessages), ElementsAre("everybody"));
+    ASSERT_TRUE(Outputs(bob, kMessages, "list 2.500000") && Outputs(bob, kCommands, "end"));
+    EXPECT_THAT(bob.Take(kMessages), ElementsAre("everybody", "list 2.500000"));
     EXPECT_THAT(bob.Take(kCommands), ElementsAre("end"));
-    ASSERT_TRUE(Outputs(alice, kMessages, "everybody"));
-    EXPECT_THAT(alice.Take(kMessages), ElementsAre("violinists", "everybody"));
+    ASSERT_TRUE(Outputs(alice, kMessages, "list 2.500000"));
+    EXPECT_THAT(alice.Take(kMessages), ElementsAre("violinists", "everybody", "list 2.500000"));
 }
 
 TEST_F(KolmObject, TakesTheFirstOfTwoInterfacesAndCanRetryAFailedJoin)
