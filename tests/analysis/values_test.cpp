@@ -319,7 +319,8 @@ TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
         << "it takes the measure of the note it replaces";
     EXPECT_EQ(voice->TimeAt(2), Fraction(3, 4));
 
-    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 0);
+    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 4, 0);
+    EXPECT_EQ(voice->GetNotes()[0].measure, 4);
     voice->RemoveNoteAt(2);
     voice->RemoveNoteAt(5);
     voice->ReplaceNoteAt(-1, replacement);
