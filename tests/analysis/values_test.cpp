@@ -30,6 +30,21 @@ TEST(NoteText, ReadsWhatUsersType)
         EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
 }
 
+TEST(NoteText, AVoiceTakesEveryPieceBetweenSeparatorsButNoneAfterTheLast)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"C4,1/4;;D4,1/4;;", ";", "C4,1/4,;,-1/1,;D4,1/4,;"},
+        {";C4,1/4", ";", ",-1/1,;C4,1/4,;"},
+        {"C4,1/4 D4,1/8|E4,1/2|", " |", "C4,1/4,;D4,1/8,;E4,1/2,;"},
+        {"C4,1/4;D4,1/8", "", "C4,1/4,;D4,1/8,;"},
+    };
+    for (const auto& [text, separators, notes] : cases) {
+        an_voice voice;
+        voice.SetContent(text, separators);
+        EXPECT_EQ(voice.GetContent(), notes) << text;
+    }
+}
+
 TEST(NoteText, TakesAnAttachedTextOfAtMostNineteenCharacters)
 {
     AnNote note;

@@ -27,7 +27,10 @@ public:
 
     /// The notes in their text form, each followed by a semicolon.
     std::string GetContent() const override;
-    void SetContent(std::string_view text) override;
+    void SetContent(std::string_view text) override { SetContent(text, ";"); }
+    /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
+    /// last note give none; ";" separates when no separators are given.
+    void SetContent(std::string_view text, std::string_view separators);
 
     std::span<const AnNote> GetNotes() const { return m_notes; }
     /// Those that start in the measure.
