@@ -58,6 +58,19 @@ TEST_F(ScoreAnalysis, AVoiceIsReadFromOneLayerOfEveryMeasure)
     EXPECT_EQ(voice.FigureOfNote(3), score->Part(0).GetMeasures().At(3)->GetLayer(1).GetNested()[0]);
 }
 
+TEST_F(ScoreAnalysis, OnlyAVoiceOfThePartNamedFiguredBassIsSearchedForItsFigures)
+{
+    for (const char* name : {"Flute", "Figured Bass", "Figured bass"})
+        score->AddPart("C4/4 D4/4").SetNome(name);
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    for (const auto& [part, kinds] : {std::pair{0, 10u}, {1, 11u}, {2, 10u}}) {
+        const an_voice& voice = *tree->GetPart(part)->GetVoice(0);
+        EXPECT_EQ(voice.GetRepresentations().size(), kinds) << voice.GetName();
+        EXPECT_EQ(voice.FindRepresentation(CriterionKind::FiguredBass) != nullptr, part == 1) << voice.GetName();
+    }
+    EXPECT_EQ(tree->GetPart(1)->GetVoice(1)->GetName(), "Figured Bass, Voice 1");
+}
+
 TEST_F(ScoreAnalysis, TheBottomLineFollowsTheClef)
 {
     Layer& layer = score->AddPart("").GetMeasures().At(1)->GetLayer(0);

@@ -19,7 +19,9 @@ struct ClefCode {
     std::string_view bottomLine;
 };
 
-/// A code that is stored stands for the first clef that has it; a clef that is not listed counts as the first.
+/// A code that is stored stands for the first clef that has it; a clef that is not listed counts as the first. The
+/// bottom line is where the clef sounds: an octave sign below or above moves it by an octave, so that the treble
+/// clef with 8 below reads E3 there, and the clefs that have no code of their own still read their notes right.
 constexpr ClefCode kClefCodes[] = {
     {Kind::CViolino, "G2", "E4"},      {Kind::CBasso, "F4", "G2"},          {Kind::CSoprano, "C1", "C4"},
     {Kind::CMezzoSoprano, "C2", "A3"}, {Kind::CContralto, "C3", "F3"},      {Kind::CTenore, "C4", "D3"},
