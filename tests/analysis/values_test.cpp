@@ -43,6 +43,13 @@ TEST(NoteText, AVoiceTakesEveryPieceBetweenSeparatorsButNoneAfterTheLast)
         voice.SetContent(text, separators);
         EXPECT_EQ(voice.GetContent(), notes) << text;
     }
+
+    an_voice empty;
+    empty.AddMeasure({2, 4}).SetLength({1, 2});
+    empty.SetContent(";;");
+    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_EQ(empty.GetMeasure(0)->GetLength(), 0) << "an empty text still bars the voice";
+    EXPECT_EQ(empty.GetMeasure(0)->GetNFigures(), 0);
 }
 
 TEST(NoteText, TakesAnAttachedTextOfAtMostNineteenCharacters)

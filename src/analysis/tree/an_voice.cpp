@@ -44,9 +44,7 @@ void an_voice::SetContent(std::string_view text, std::string_view separators)
     if (separators.empty())
         separators = ";";
     text = text.substr(0, text.find_last_not_of(separators) + 1);
-    if (text.empty())
-        return;
-    for (std::size_t start = 0; start <= text.size();) {
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
         const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
         AppendNote(ParseNote(text.substr(start, end - start)));
         start = end + 1;
