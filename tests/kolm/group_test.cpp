@@ -322,6 +322,10 @@ TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
     EXPECT_EQ(bob.core.Peers().SendFile(alice.Nickname(), PathToText(bob.folder / "note"), /*wait=*/true), 0);
     EXPECT_TRUE(alice.events.Await("OnFileReceived"));
     EXPECT_THAT(alice.events.TextsOf("OnAddToContext"), ElementsAre(PathToText(alice.folder / "part")));
+    // A file outside the context names its member by user name; the end of the transfer knows only an address.
+    ASSERT_EQ(alice.events.Named("OnFileTransferRequest").size(), 1U);
+    EXPECT_EQ(alice.events.Named("OnFileTransferRequest")[0].user, "bob");
+    EXPECT_EQ(alice.events.Named("OnFileReceived").at(0).user, "");
 }
 
 TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)
