@@ -233,6 +233,16 @@ TEST_F(Groups, SendTheirFilesBeforeAdmitting)
     EXPECT_EQ(bob.events.Named("OnAddToContext").at(0).user, "alice");
     EXPECT_TRUE(alice.core.AddToContext(pathOf(alice, "later")));
     EXPECT_EQ(bob.events.TextsOf("OnAddToContext").back(), pathOf(bob, "later"));
+    // While files belong to a context, both sides name the other peer by its nickname; a file added later names the
+    // receiving member by user name at the sender.
+    const auto startedBy = [](const User& user) {
+        std::vector<std::string> peers;
+        for (const LayerEvent& start : user.events.Named("OnFileTransferStart"))
+            peers.push_back(start.user);
+        return peers;
+    };
+    EXPECT_THAT(startedBy(bob), ElementsAre(alice.Nickname(), alice.Nickname(), alice.Nickname()));
+    EXPECT_THAT(startedBy(alice), ElementsAre(bob.Nickname(), bob.Nickname(), "bob"));
     for (const auto& [name, bytes] : files)
         EXPECT_TRUE(partora::ReadFile(bob.folder / name) == bytes) << name;
 
