@@ -13,6 +13,9 @@ PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool 
     m_new = buttons.Button({"b1", 6119}, "New", [this] { StartAdding(); });
     m_save = buttons.Button({"b2", 6120}, "Save", [this] { Save(); });
     m_delete = buttons.Button({"b3", 6121}, "Delete", [this] { Delete(); });
+    // A list that takes the focus chooses its first row; the focus that comes with the page goes to "New" instead,
+    // so that turning to the page chooses nobody.
+    m_list->MoveAfterInTabOrder(m_delete);
 
     m_list.OnChange([this] {
         ShowPerformer(m_list.Get());

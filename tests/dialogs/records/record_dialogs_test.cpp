@@ -438,7 +438,14 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
     TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
     record.performers = {{"Anna", "Soprano"}, {"Ben", "Bass"}};
     InNextDialog([](Window window) {
+        // Turning to the page, once the dialog stands, chooses nobody, and "New" may save at once.
+        Settle();
         Window performers = Page(window, 5);
+        EXPECT_EQ(performers.Value("lb") + performers.Value("tc1"), "");
+        performers.Click("b1");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Click("b2");
+
         performers.Select("lb", "Anna-Soprano");
         performers.Click("b1");
         EXPECT_FALSE(performers.IsEnabled("b2"));
@@ -460,8 +467,8 @@ TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
         window.Click("ok_b");
     });
     ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
-    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", "Alto"),
-                                               testing::FieldsAre("Carla", "")));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", ""),
+                                               testing::FieldsAre("", "Alto"), testing::FieldsAre("Carla", "")));
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
