@@ -163,6 +163,16 @@ TEST(Criteria, ATextIsItsCharactersAndAnEnd)
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).size(), 1u);
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).front().start, 2);
 
+    SearchCriterion edited("b4");
+    edited.InsertAt({.numerator = 'A'}, 0);
+    edited.InsertAt({.numerator = '!'}, 9);
+    edited.RemoveAt(-1);
+    edited.RemoveAt(4);
+    EXPECT_EQ(edited.GetCharacters(), "Ab4");
+    edited.RemoveAt(2);
+    edited.InsertAt({.numerator = ','}, 2);
+    EXPECT_EQ(edited.GetCharacters(), "Ab,");
+
     using namespace std::string_literals;
     for (const std::string& content : {"C4,;E4,;"s, "a\0b\0"s, ""s}) {
         an_textcontainer container("descriptor");

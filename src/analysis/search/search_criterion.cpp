@@ -279,14 +279,26 @@ bool IsTextEnd(const Element& element)
 
 }  // namespace
 
+void SearchCriterion::InsertAt(const Element& element, int index)
+{
+    if (index >= 0 && index <= std::ssize(m_elements))
+        m_elements.insert(m_elements.begin() + index, element);
+}
+
+void SearchCriterion::RemoveAt(int index)
+{
+    if (index >= 0 && index < std::ssize(m_elements))
+        m_elements.erase(m_elements.begin() + index);
+}
+
 void SearchCriterion::AppendCharacter(char character)
 {
-    m_elements.push_back({.numerator = static_cast<unsigned char>(character)});
+    Append({.numerator = static_cast<unsigned char>(character)});
 }
 
 void SearchCriterion::AppendTextEnd()
 {
-    m_elements.push_back({.numerator = 0, .denominator = 0});
+    Append({.numerator = 0, .denominator = 0});
 }
 
 std::string SearchCriterion::GetCharacters() const

@@ -88,6 +88,11 @@ public:
 
     /// Empty, to be filled by appending.
     void Reset() { m_elements.clear(); }
+    void Append(const Element& element) { m_elements.push_back(element); }
+    /// Before the element at `index`, or after the last; any other index is ignored.
+    void InsertAt(const Element& element, int index);
+    /// An index outside the elements is ignored.
+    void RemoveAt(int index);
     /// One character of a `Text`, or the element that ends its characters.
     void AppendCharacter(char character);
     void AppendTextEnd();
