@@ -93,6 +93,10 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
     for (int position = 0; const std::optional<Match> match = intervals.FindNext(position, wanted); ++position)
         found += Format("%d+%d ", match->start, match->notes);
     EXPECT_EQ(found, "0+2 1+2 3+2 ") << "an interval spans two notes";
+    std::string all;
+    for (const Match& match : intervals.FindAll(wanted))
+        all += Format("%d+%d ", match.start, match.notes);
+    EXPECT_EQ(all, found);
     int position = 1;
     EXPECT_TRUE(voice->FindRepresentation(Notes)->FindNext(position, *NewQueryVoice("E4")->FindRepresentation(Notes)));
     EXPECT_EQ(position, 2);

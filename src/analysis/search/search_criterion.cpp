@@ -380,12 +380,11 @@ std::optional<Match> SearchCriterion::FindNext(int& position, const SearchCriter
     return Match{position, elements, elements, length + GetInfo(m_kind).extraNotes};
 }
 
+/// What `FindNext` from 0, and then from each find on, would give, in one pass.
 std::vector<Match> SearchCriterion::FindAll(const SearchCriterion& query) const
 {
-    std::vector<Match> matches;
-    for (int position = 0; const std::optional<Match> match = FindNext(position, query); ++position)
-        matches.push_back(*match);
-    return matches;
+    const Pattern pattern{query.m_elements};
+    return query.m_kind == m_kind ? FindBeginnings(pattern, pattern.GetLength()) : std::vector<Match>();
 }
 
 }  // namespace partora::analysis
