@@ -113,6 +113,24 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
         EXPECT_EQ(GetKindCode(kind), code) << GetKey(kind);
 }
 
+TEST(Criteria, AreBuiltFromTheVoicesOwnNotesAndAnOutlineFromItsIntervals)
+{
+    using enum CriterionKind;
+    const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2");
+    const SearchCriterion& notes = *voice->FindRepresentation(Voice);
+    SearchCriterion rhythm(RhythmInterval);
+    EXPECT_EQ(rhythm.BuildFrom(notes), 0);
+    EXPECT_EQ(rhythm.GetText(), voice->FindRepresentation(RhythmInterval)->GetText());
+    EXPECT_EQ(rhythm.BuildFrom(*voice->FindRepresentation(Notes)), -1);
+    EXPECT_THAT(rhythm.GetElements(), IsEmpty());
+
+    SearchCriterion outline(Outline);
+    EXPECT_EQ(outline.BuildFromIntervals(notes), -1);
+    EXPECT_EQ(outline.BuildFromIntervals(*voice->FindRepresentation(Interval)), 0);
+    EXPECT_EQ(outline.GetText(), "2<;0;1>;");
+    EXPECT_EQ(SearchCriterion(Notes).BuildFromIntervals(*voice->FindRepresentation(Interval)), -1);
+}
+
 TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
 {
     const TemporaryFolder folder;

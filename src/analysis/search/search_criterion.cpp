@@ -65,9 +65,8 @@ Elements BuildIntervals(Notes notes)
 }
 
 /// Each move is a repetition, a step (which a second stands for) or a leap (a third).
-Elements BuildOutline(Notes notes)
+Elements OutlineOf(Elements elements)
 {
-    Elements elements = BuildIntervals(notes);
     for (Element& element : elements) {
         const Interval exact = std::exchange(element.interval, {});
         if (exact.number > IntervalNumber::Unison) {
@@ -76,6 +75,11 @@ Elements BuildOutline(Notes notes)
         }
     }
     return elements;
+}
+
+Elements BuildOutline(Notes notes)
+{
+    return OutlineOf(BuildIntervals(notes));
 }
 
 Elements BuildRhythmIntervals(Notes notes)
@@ -260,6 +264,34 @@ std::uint32_t GetKindCode(CriterionKind kind)
 
 SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind), m_elements(GetInfo(kind).build(notes))
 {
+}
+
+int SearchCriterion::BuildFrom(const SearchCriterion& source)
+{
+    Reset();
+    if (source.m_kind != CriterionKind::Voice)
+        return -1;
+    if (m_kind == CriterionKind::Voice)
+        return 0;
+    std::vector<AnNote> notes;
+    for (const Element& element : source.m_elements) {
+        AnNote& note = notes.emplace_back();
+        note.pitch = element.pitch;
+        note.duration = Fraction(element.numerator, element.denominator);
+        note.measure = element.measure;
+        note.text = element.text;
+    }
+    m_elements = GetInfo(m_kind).build(notes);
+    return 0;
+}
+
+int SearchCriterion::BuildFromIntervals(const SearchCriterion& source)
+{
+    Reset();
+    if (m_kind != CriterionKind::Outline || source.m_kind != CriterionKind::Interval)
+        return -1;
+    m_elements = OutlineOf(source.m_elements);
+    return 0;
 }
 
 SearchCriterion::SearchCriterion(std::string_view text) : m_kind(CriterionKind::Text)

@@ -83,11 +83,18 @@ struct Match {
 class SearchCriterion {
 public:
     SearchCriterion(CriterionKind kind, std::span<const AnNote> notes);
+    /// Empty, to be built from another representation.
+    explicit SearchCriterion(CriterionKind kind) : m_kind(kind) {}
     /// Of the kind `Text`: one element for each character, and one that ends them.
     explicit SearchCriterion(std::string_view text);
 
     /// Empty, to be filled by appending.
     void Reset() { m_elements.clear(); }
+    /// Builds the elements of this kind from the representation of a voice's own notes, of which this takes what it
+    /// keeps. -1, leaving it empty, from any other kind; a voice's own notes are appended, not built.
+    int BuildFrom(const SearchCriterion& source);
+    /// An outline made from exact intervals; -1, leaving it empty, from any other kind or into any other kind.
+    int BuildFromIntervals(const SearchCriterion& source);
     void Append(const Element& element) { m_elements.push_back(element); }
     /// Before the element at `index`, or after the last; any other index is ignored.
     void InsertAt(const Element& element, int index);
