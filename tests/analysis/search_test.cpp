@@ -129,6 +129,15 @@ TEST(Criteria, AreBuiltFromTheVoicesOwnNotesAndAnOutlineFromItsIntervals)
     EXPECT_EQ(outline.BuildFromIntervals(*voice->FindRepresentation(Interval)), 0);
     EXPECT_EQ(outline.GetText(), "2<;0;1>;");
     EXPECT_EQ(SearchCriterion(Notes).BuildFromIntervals(*voice->FindRepresentation(Interval)), -1);
+
+    const std::tuple<CriterionKind, int, std::optional<std::string>> notesOf[] = {
+        {Voice, 1, "E4,1/8,"},        {Notes, 3, "D4,0/1,"},    {Rhythm, 0, ",1/4,"},      {RhythmInterval, 0, ",1/4,"},
+        {RelativeRhythm, 0, ",0/1,"}, {Notes, 4, std::nullopt}, {Notes, -1, std::nullopt}, {Outline, 0, std::nullopt},
+    };
+    for (const auto& [kind, index, text] : notesOf) {
+        const std::optional<AnNote> note = voice->FindRepresentation(kind)->GetNote(index);
+        EXPECT_EQ(note ? std::optional(NoteText(*note)) : std::nullopt, text) << GetKey(kind) << " " << index;
+    }
 }
 
 TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)

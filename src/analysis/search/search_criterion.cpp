@@ -266,6 +266,21 @@ SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind)
 {
 }
 
+std::optional<AnNote> SearchCriterion::GetNote(int index) const
+{
+    if (index < 0 || index >= std::ssize(m_elements) || !GetInfo(m_kind).read)
+        return std::nullopt;
+    AnNote note;
+    if (m_kind == CriterionKind::RelativeRhythm)
+        return note;
+    const Element& element = m_elements[index];
+    note.pitch = element.pitch;
+    note.duration = Fraction(element.numerator, element.denominator);
+    note.measure = m_kind == CriterionKind::Voice ? element.measure : note.measure;
+    note.text = element.text;
+    return note;
+}
+
 int SearchCriterion::BuildFrom(const SearchCriterion& source)
 {
     Reset();
@@ -274,13 +289,8 @@ int SearchCriterion::BuildFrom(const SearchCriterion& source)
     if (m_kind == CriterionKind::Voice)
         return 0;
     std::vector<AnNote> notes;
-    for (const Element& element : source.m_elements) {
-        AnNote& note = notes.emplace_back();
-        note.pitch = element.pitch;
-        note.duration = Fraction(element.numerator, element.denominator);
-        note.measure = element.measure;
-        note.text = element.text;
-    }
+    for (int i = 0; i < std::ssize(source.m_elements); ++i)
+        notes.push_back(*source.GetNote(i));
     m_elements = GetInfo(m_kind).build(notes);
     return 0;
 }

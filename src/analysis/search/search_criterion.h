@@ -105,6 +105,10 @@ public:
     void AppendTextEnd();
 
     CriterionKind GetKind() const { return m_kind; }
+    /// The note that element `index` keeps of what it was made from, with nothing else in it; none outside the
+    /// elements, and none from the kinds that are not made of notes (outline, text). A note has no interval, so the
+    /// kinds of steps between notes keep only their durations and figures here, and relative rhythm nothing.
+    std::optional<AnNote> GetNote(int index) const;
     std::span<const Element> GetElements() const { return m_elements; }
 
     /// What the database stores and searches: the text of each element and a semicolon. A negative count means all.
