@@ -53,6 +53,7 @@ void GrigliaGiust::Init(int rows, int columns)
 {
     m_voices.clear();
     m_rows.clear();
+    m_governed = false;
     m_sized = rows > 0;
     if (!m_sized)
         return;
@@ -64,6 +65,7 @@ void GrigliaGiust::Fill(Battuta& measure)
 {
     if (!m_sized)
         return;
+    m_governed = false;
     const Meter& meter = measure.GetMeter();
     const Spartito* part = measure.GetSpartito();
     for (Layer& layer : measure.GetLayers()) {
@@ -89,6 +91,7 @@ void GrigliaGiust::Fill(Battuta& measure)
 
 void GrigliaGiust::Align()
 {
+    m_governed = false;
     const auto findRow = [&](const Cell& cell) {
         return std::ranges::partition_point(m_rows, [&](const Row& row) { return ComesBefore(row, cell); });
     };
@@ -131,6 +134,9 @@ void GrigliaGiust::ChooseGoverningDurations()
         if (m_rows[r].duration > 0)
             m_rows[r].share = std::min(1.0F, (m_rows[r + 1].time - m_rows[r].time) / m_rows[r].duration);
     }
+    for (Row& row : m_rows)
+        row.halvings = row.duration > 0 ? std::log2(row.duration / m_shortest) : 0;
+    m_governed = true;
 }
 
 void GrigliaGiust::ClearSpacing()
@@ -155,13 +161,15 @@ void GrigliaGiust::Space(JustificationType type, double value)
 {
     if (type != JustificationType::Logarithmic && type != JustificationType::Linear)
         return;
-    ChooseGoverningDurations();
+    // A column is spaced many times over while it is fitted to its line; what governs its rows stays the same.
+    if (!m_governed)
+        ChooseGoverningDurations();
     for (Row& row : m_rows) {
         double width = 0;
         if (row.duration > 0 && type == JustificationType::Linear)
             width = row.share * row.duration * value / (8 * m_shortest);
         else if (row.duration > 0)
-            width = (std::log2(row.duration / m_shortest) + value) * row.share * kPerHalving;
+            width = (row.halvings + value) * row.share * kPerHalving;
         row.width = std::max(row.leastWidth, static_cast<int>(std::clamp(width, 0.0, kWidestRow)));
     }
     AvoidCollisions();

@@ -54,6 +54,7 @@ private:
         int leastWidth = 0;
         float duration = 0;  ///< of the shortest figure that sounds
         float share = 1;     ///< how much of that duration passes before the next row
+        float halvings = 0;  ///< from that duration down to the shortest figure of the grid
     };
     struct Cell {
         Figura* figure;
@@ -78,6 +79,7 @@ private:
     std::vector<Row> m_rows;
     float m_shortest = 1.0F / 8;
     bool m_sized = false;
+    bool m_governed = false;  ///< whether the rows' durations, shares and halvings are those of the cells
 };
 
 }  // namespace partora
