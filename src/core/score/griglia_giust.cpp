@@ -2,6 +2,7 @@
 
 #include "core/score/spartito.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace partora {
@@ -136,7 +137,27 @@ void GrigliaGiust::ChooseGoverningDurations()
     }
     for (Row& row : m_rows)
         row.halvings = row.duration > 0 ? std::log2(row.duration / m_shortest) : 0;
-    m_governed = true;
+}
+
+/// A spacing gives every row at least its least width and only widens rows to keep neighbours apart, so neighbours
+/// that the least widths keep far enough apart never need more. Should a row have a share below 0, a widening could
+/// narrow it, and every pair is kept.
+void GrigliaGiust::FindCloseNeighbours()
+{
+    m_close.clear();
+    const bool onlyWiden = std::ranges::all_of(m_rows, [](const Row& row) { return row.share >= 0; });
+    for (const Voice& voice : m_voices) {
+        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
+            const Cell& left = voice.cells[i - 1];
+            const Cell& right = voice.cells[i];
+            const int room = (left.extents.right + right.gapBefore + right.extents.left) * kHundredths;
+            int least = 0;
+            for (std::size_t r = left.row; r < right.row; ++r)
+                least += m_rows[r].leastWidth;
+            if (room > least || !onlyWiden)
+                m_close.push_back({room, left.row, right.row});
+        }
+    }
 }
 
 void GrigliaGiust::ClearSpacing()
@@ -162,8 +183,11 @@ void GrigliaGiust::Space(JustificationType type, double value)
     if (type != JustificationType::Logarithmic && type != JustificationType::Linear)
         return;
     // A column is spaced many times over while it is fitted to its line; what governs its rows stays the same.
-    if (!m_governed)
+    if (!m_governed) {
         ChooseGoverningDurations();
+        FindCloseNeighbours();
+        m_governed = true;
+    }
     for (Row& row : m_rows) {
         double width = 0;
         if (row.duration > 0 && type == JustificationType::Linear)
@@ -180,20 +204,15 @@ void GrigliaGiust::Space(JustificationType type, double value)
 
 void GrigliaGiust::AvoidCollisions()
 {
-    for (const Voice& voice : m_voices) {
-        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
-            const Cell& left = voice.cells[i - 1];
-            const Cell& right = voice.cells[i];
-            const int lacking = (left.extents.right + right.gapBefore + right.extents.left) * kHundredths -
-                                SumWidths(left.row, right.row);
-            if (lacking <= 0)
-                continue;
-            float shares = 0;
-            for (std::size_t r = left.row; r < right.row; ++r)
-                shares += m_rows[r].share;
-            for (std::size_t r = left.row; r < right.row && shares > 0; ++r)
-                m_rows[r].width += static_cast<int>(static_cast<float>(lacking) * m_rows[r].share / shares);
-        }
+    for (const Neighbours& pair : m_close) {
+        const int lacking = pair.room - SumWidths(pair.from, pair.to);
+        if (lacking <= 0)
+            continue;
+        float shares = 0;
+        for (std::size_t r = pair.from; r < pair.to; ++r)
+            shares += m_rows[r].share;
+        for (std::size_t r = pair.from; r < pair.to && shares > 0; ++r)
+            m_rows[r].width += static_cast<int>(static_cast<float>(lacking) * m_rows[r].share / shares);
     }
 }
 
