@@ -32,9 +32,9 @@ public:
         Note(text, caption, owner == BoxOwner::None);
     }
 
-    Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override
     {
-        Note(text, caption);
+        Note(text, caption, owner == BoxOwner::None);
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 
