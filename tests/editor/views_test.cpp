@@ -3,6 +3,7 @@
 #include "base/ui/dialog.h"
 #include "base/ui/toolkit_prompts.h"
 #include "base/ui/wx_text.h"
+#include "base/version.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "core/screen/mouse.h"
@@ -27,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -928,9 +930,21 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
     EXPECT_EQ(welcome->GetClientSize(), wxSize(437, 300));
+    EXPECT_FALSE(welcome->HasFlag(wxCAPTION));
+    EXPECT_EQ(welcome->GetId(), 1999);
+    EXPECT_EQ(welcome->GetLabel(), "welcome");
+    const auto* picture = dynamic_cast<wxStaticBitmap*>(welcome->GetChildren().front());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetRect(), wxRect(5, 5, 424, 290));
     const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
     ASSERT_NE(version, nullptr);
-    EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
+    EXPECT_THAT(FromWx(version->GetLabel()),
+                testing::MatchesRegex("REVARIZEVE Editor ver:8\\.7a, [A-Z][a-z][a-z] [ 123][0-9] 20[0-9][0-9]"));
+    EXPECT_EQ(GetVersionText() + ", " + GetBuildDate(), FromWx(version->GetLabel()).substr(22));
+    EXPECT_TRUE(version->HasFlag(wxALIGN_CENTRE_HORIZONTAL) && version->HasFlag(wxST_NO_AUTORESIZE));
+    EXPECT_EQ(version->GetFont().GetPointSize(), 12);
+    EXPECT_EQ(version->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(version->GetFont().GetFamily(), wxFONTFAMILY_ROMAN);
     EXPECT_EQ(version->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(version->GetRect().GetLeft(), 20);
     EXPECT_EQ(version->GetRect().width, 400);
