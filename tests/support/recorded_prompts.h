@@ -34,16 +34,16 @@ public:
         Note(text, caption, owner == BoxOwner::None);
     }
 
-    Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override
     {
-        Note(text, caption);
+        Note(text, caption, owner == BoxOwner::None);
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 
     bool AskOkCancel(const std::string& text, const std::string& caption) override
     {
         okCancel.push_back(text);
-        return Ask(text, caption, false) == Answer::Yes;
+        return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
 
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,

@@ -120,9 +120,9 @@ void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, I
     ShowBox(text, caption, wxOK, icon, owner);
 }
 
-Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel)
+Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner)
 {
-    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0));
+    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0), Icon::None, owner);
     if (answer == wxID_YES)
         return Answer::Yes;
     return answer == wxID_NO || !withCancel ? Answer::No : Answer::Cancel;
