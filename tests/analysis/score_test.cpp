@@ -448,6 +448,14 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
     }
 }
 
+TEST_F(ScoreAnalysis, AWrittenNoteShowsOnlyTheAccidentalThatTheKeyDoesNotGive)
+{
+    score->AddPart("F4/4 Fn4/4 B4/4 Bb4/4", {.key = 1});
+    WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
+    EXPECT_EQ(score->Read(1), score->Read(0));
+    EXPECT_EQ(score->Read(1), "F4/4 Fn4/4 B4/4 Bb4/4");
+}
+
 TEST_F(ScoreAnalysis, AWrittenNoteOnOrBelowTheMiddleLineAndEveryChordHaveTheirStemsUp)
 {
     score->AddPart("G4/4 B4/4 C5/4 D5,F5/4", {"4/4"});

@@ -76,6 +76,39 @@ TEST(Criteria, FindWhatTheyShould)
     }
 }
 
+TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
+{
+    using enum CriterionKind;
+    const auto voice = NewQueryVoice("C4;D4;E4;D4;E4;F4");
+    const auto query = NewQueryVoice("G4;A4");
+    const SearchCriterion& intervals = *voice->FindRepresentation(Interval);
+    const SearchCriterion& wanted = *query->FindRepresentation(Interval);
+    int length = 0;
+    EXPECT_EQ(intervals.Find(2, wanted, length), 3) << "the step down at 2 is not it";
+    EXPECT_EQ(length, 1) << "one element of the query";
+    EXPECT_EQ(intervals.Find(4, wanted, length), -1);
+    EXPECT_EQ(intervals.Find(0, *query->FindRepresentation(Notes), length), -1) << "another kind";
+
+    std::string found;
+    for (int position = 0; const std::optional<Match> match = intervals.FindNext(position, wanted); ++position)
+        found += Format("%d+%d ", match->start, match->notes);
+    EXPECT_EQ(found, "0+2 1+2 3+2 ") << "an interval spans two notes";
+    int position = 1;
+    EXPECT_TRUE(voice->FindRepresentation(Notes)->FindNext(position, *NewQueryVoice("E4")->FindRepresentation(Notes)));
+    EXPECT_EQ(position, 2);
+
+    const std::pair<CriterionKind, std::uint32_t> codes[] = {
+        {Voice, 0x766F6963},          {Notes, 0x65786E6F},
+        {Interval, 0x6578696E},       {ApproxInterval, 0x5F5F696E},
+        {IntervalOrn, 0x6F72696E},    {Outline, 0x6F75746C},
+        {Rhythm, 0x72687974},         {RelativeRhythm, 0x72657279},
+        {RhythmInterval, 0x7268696E}, {RhythmApproxInterval, 0x72617069},
+        {FiguredBass, 0x66625F5F},    {Text, 0x74657874},
+    };
+    for (const auto& [kind, code] : codes)
+        EXPECT_EQ(GetKindCode(kind), code) << GetKey(kind);
+}
+
 TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
 {
     const TemporaryFolder folder;
