@@ -1,3 +1,4 @@
+#include "analysis/analysis_progress.h"
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/rules/rule_scores.h"
 #include "analysis/score/score_reader.h"
@@ -391,6 +392,21 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
         EXPECT_EQ(prompts.alone[i], prompts.messages[i].find("Database is not installed; You cannot export") == 0 ||
                                         prompts.messages[i].find("Database is not installed; You cannot search") == 0)
             << prompts.messages[i];
+}
+
+TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNextPaints)
+{
+    score->AddPart(kRepeatedPhrase);
+    const auto boxes = [&] { return std::ranges::count(prompts.progress, " "); };
+    Run(Reduction);
+    EXPECT_EQ(boxes(), 1) << "the chords and the motives are found under the box that the grid opened";
+    EXPECT_THAT(prompts.progress, testing::IsSupersetOf({"Agregation of voices", "Normalization, second pass"}));
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 1);
+    CloseProgress();
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 2);
+    CloseProgress();
 }
 
 TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
