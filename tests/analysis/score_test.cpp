@@ -407,6 +407,15 @@ TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNex
     Run(FiguredBass);
     EXPECT_EQ(boxes(), 2);
     CloseProgress();
+
+    NewScore();
+    prompts.progress.clear();
+    Run(FiguredBass);
+    EXPECT_THAT(prompts.progress, testing::ElementsAre(" ", "Agregation of voices", "Agregation of chords, first pass",
+                                                       "Normalization, first pass", "Agregation of chords, second pass",
+                                                       "Normalization, second pass"))
+        << "a score without parts goes through every stage";
+    CloseProgress();
 }
 
 TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
