@@ -270,6 +270,14 @@ TEST(Query, IsShownInNotation)
     EXPECT_EQ(RhythmGlyphText(DotLastNote(DotLastNote("_,1/4;"))), "3 @   ");
     EXPECT_EQ(TieLastNote("_,1/4;_,1/8;"), "_,3/8,;");
     EXPECT_EQ(TieLastNote("_,1/4;"), "");
+
+    const auto voice = NewQueryVoice("Bb4,3/8;G3,7/8;");
+    std::string text = "x";
+    PitchGlyphText(*voice, text);
+    RhythmGlyphText(*voice, text);
+    EXPECT_EQ(text, "x`\xD9\x5F\x40"
+                    "3 @   2-3 @   ")
+        << "each is appended to what the text holds";
 }
 
 TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
