@@ -165,7 +165,7 @@ void SaveSet()
         if (!name)
             return;
         set.SetName(*name);
-    } while (set.GetName().empty() || (IsNameTaken(set) && !AskYesNo(RuleSetTexts<Set>::kAskOverride, "")));
+    } while (set.GetName().empty() || (IsNameTaken(set) && !AskOkCancel(RuleSetTexts<Set>::kAskOverride, "")));
 
     RuleSetTexts<Set>::FromScore(set, *BuildFromScore());
     if (!Save(set))

@@ -419,6 +419,24 @@ TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
     EXPECT_EQ(window->shown, 2) << "an occurrence without a voice shows nothing";
 }
 
+TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    const an_voice& voice = *tree->GetFirstVoice(0);
+    const Occurrence found{&voice, CriterionKind::Voice, 3, 2};
+
+    voice.HighlightOccurrence(found, true);
+    EXPECT_EQ(score->Marks(0), "- - - | x x -");
+    voice.HighlightOccurrence(found, false);
+    EXPECT_EQ(score->Marks(0), "- - - | - - -");
+    voice.AnnotateOccurrence(found, "A1");
+    voice.AnnotateOccurrence(found, "A2");
+    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4") << "a figure keeps the first text it was given";
+    voice.ShowOccurrence(found, *window);
+    EXPECT_EQ(window->shown, 2);
+}
+
 TEST_F(Search, SeesEditsAndItsPagesOutliveThem)
 {
     score->AddPart("C4/4 D4/8 E4/8 r/2");

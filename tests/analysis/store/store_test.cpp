@@ -345,6 +345,9 @@ TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
     SaveAs(SaveRewritingRulesAs, "C4/2", "E4/2", "two");
     SaveAs(SaveRewritingRulesAs, "C4/2", "F4/2", "one");
     EXPECT_THAT(prompts.messages, testing::Contains(HasSubstr("already a rewriting rule")).Times(2));
+    EXPECT_THAT(prompts.okCancel,
+                ElementsAre(HasSubstr("already a rewriting rule"), HasSubstr("already a rewriting rule")))
+        << "asked with OK and Cancel";
 
     window->ruleSet = 1;
     Run(LoadRewritingRules);
