@@ -28,6 +28,14 @@ std::int32_t ListaSpartiti::Hook0(HookRequest* request)
     return 0;
 }
 
+bool ListaSpartiti::LoadLyrics(const std::string& prefix)
+{
+    bool read = true;
+    for (Spartito& part : *this)
+        read &= part.LoadLyrics(PathFromText(prefix + std::to_string(part.GetNumero()) + ".lyric.xml"));
+    return read;
+}
+
 int ListaSpartiti::GetNumBattute() const
 {
     int longest = 0;

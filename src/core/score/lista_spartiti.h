@@ -25,6 +25,9 @@ public:
     Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }
     /// Of the longest part.
     int GetNumBattute() const;
+    /// Each part takes its syllables from the lyric file named by the prefix, its number and ".lyric.xml". False when
+    /// a file that is there could not be read.
+    bool LoadLyrics(const std::string& prefix);
 
     /// The range of a view is that of every part it shows, and the lines of the first of them count: the measures of
     /// a column begin a line together. Each answers whether the range moved.

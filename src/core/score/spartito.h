@@ -67,6 +67,11 @@ public:
     /// failure is told to the user and leaves no syllables.
     bool LinkLyricText(std::string_view text);
 
+    /// Takes its syllables from a lyric file: by its path, or as the bytes that a package's input source gave for
+    /// the file of that name. Bytes that cannot be read or are no lyric of this part are reported by name and leave
+    /// the syllables as they were; a path where there is no file leaves them too, and is no failure.
+    bool LoadLyrics(const Path& path);
+    bool LoadLyrics(const std::string& name, const std::optional<std::string>& bytes);
     /// The part's side of its lyric component, which the package keeps. Each answers false where there is no
     /// package, or nothing was done.
     bool ChooseLyric();
