@@ -1204,5 +1204,18 @@ TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
     EXPECT_EQ(parts.GetLastVisible(), nullptr);
 }
 
+TEST(Part, HasOneToThreeStaves)
+{
+    TestScore score;
+    Spartito part(2);
+    part.SetStaffLines(1, 6);
+    for (const auto& [asked, kept] : {std::pair(3, 3), std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)}) {
+        part.SetNumPentagrammi(asked);
+        EXPECT_EQ(part.GetNumPentagrammi(), kept) << asked;
+    }
+    EXPECT_EQ(part.GetStaff(1).GetLines(), 5) << "a staff taken away is new when it comes back";
+    EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
+}
+
 }  // namespace
 }  // namespace partora
