@@ -36,6 +36,11 @@ public:
 
     virtual void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner);
     virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel);
+    /// A question with the buttons OK and Cancel: true for OK.
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption)
+    {
+        return Ask(text, caption, false) == Answer::Yes;
+    }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial);
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
@@ -63,6 +68,7 @@ void MessageBox(const std::string& text, const std::string& caption = "Message",
 /// A box with an OK button that belongs to no window.
 void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
 bool AskYesNo(const std::string& text, const std::string& caption);
+bool AskOkCancel(const std::string& text, const std::string& caption);
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 
 /// Offers `text` for editing and replaces it by the answer; Cancel empties it. An answer of more than `length`

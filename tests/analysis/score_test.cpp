@@ -317,6 +317,9 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     label.SetFigure("E4,1/4,");
     EXPECT_EQ(NoteText(label.GetNote()), "E4,1/4,major");
     EXPECT_EQ(label.GetContent(), "E4,1/4,");
+    label.SetFigure("E4,1/4");
+    EXPECT_EQ(label.WriteContent(), "E4,1/4,major") << "the note's text form, which the database keeps";
+    EXPECT_EQ(an_figurecontainer().WriteContent(), "");
 
     const std::unique_ptr<an_score> shown = BuildRuleScore(rules);
     EXPECT_EQ(rules.GetChildren().size(), 3U);
@@ -416,6 +419,19 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         WriteToSpartito(*analysis->GetPart(0), NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1, 2), written) << content;
     }
+}
+
+TEST_F(ScoreAnalysis, AWrittenNoteOnOrBelowTheMiddleLineAndEveryChordHaveTheirStemsUp)
+{
+    score->AddPart("G4/4 B4/4 C5/4 D5,F5/4", {"4/4"});
+    WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
+    std::string stems;
+    for (Figura* figure : score->Part(1).GetMeasures().At(1)->GetLayer(0).GetNested()) {
+        if (figure->IsNota()) {
+            stems += static_cast<Nota*>(figure)->IsStemUp() ? "up " : "down ";
+        }
+    }
+    EXPECT_EQ(stems, "up up down up ") << score->Read(1);
 }
 
 }  // namespace

@@ -204,6 +204,47 @@ TEST(Nodes, AMeasureReachesItsOwnNotesOnlyAndTimesThemFromItsStart)
     EXPECT_EQ(second.GetAttribute("KeySignature"), "D Major");
 }
 
+TEST(Nodes, AVoiceAnswersItsNotesAndMeasuresByIndexAndByTime)
+{
+    an_score tree;
+    an_part& part = tree.Add<an_part>();
+    part.SetKeySignature(AnKeySignature("G Major"));
+    an_voice& voice = part.Add<an_voice>();
+    for (int measure = 0; measure < 2; ++measure)
+        voice.AddMeasure({2, 4}).SetLength({1, 2});
+    EXPECT_EQ(voice.GetMeasure(1)->GetKeySignature().GetName(), "G Major") << "a new measure takes the part's key";
+    voice.AppendNote(ParseNote("C4,1/2"), 0);
+    voice.AppendNote(ParseNote("D4"));
+    voice.AppendRest({1, 4}, 0);
+    EXPECT_EQ(voice.CountMeasures(), 2);
+    EXPECT_EQ(voice.NoteAt(0)->measure, 0);
+    EXPECT_EQ(voice.NoteAt(1)->measure, 1) << "without a measure, a note goes into the last";
+    EXPECT_EQ(voice.NoteAt(1)->duration, 0) << "a note without a duration is answered as lasting nothing";
+    EXPECT_EQ(voice.NextNote(1)->pitch, kRest);
+    EXPECT_FALSE(voice.NoteAt(3));
+    EXPECT_FALSE(voice.NoteAt(-1));
+    EXPECT_FALSE(voice.NextNote(2));
+    EXPECT_EQ(voice.MeasureOfNote(2), voice.GetMeasure(0));
+    EXPECT_EQ(voice.MeasureOfNote(1), voice.GetMeasure(1));
+    EXPECT_EQ(voice.MeasureOfNote(7), nullptr);
+
+    struct Sounding {
+        Fraction time;
+        int index;
+        Fraction start;
+    };
+    for (const auto& [time, index, start] :
+         {Sounding{0, 0, 0}, {{1, 4}, 0, 0}, {{1, 2}, 2, {1, 2}}, {{5, 8}, 2, {1, 2}}})
+        EXPECT_EQ(voice.NoteAtTime(time).value_or(an_voice::TimedNote{}).start, start) << index;
+    EXPECT_EQ(voice.NoteAtTime({1, 2})->note.pitch, kRest) << "the note of no length is passed over";
+    EXPECT_FALSE(voice.NoteAtTime({3, 4})) << "at the end nothing sounds";
+    EXPECT_FALSE(voice.NoteAtTime(1));
+
+    voice.SetKeySignature(AnKeySignature("F Major"));
+    for (const an_measure* measure : voice.GetMeasures())
+        EXPECT_EQ(measure->GetAttribute("KeySignature"), "F Major");
+}
+
 TEST(Nodes, AClefIsKnownByItsRowOfStoredCodes)
 {
     const std::tuple<Kind, int, std::string_view> clefs[] = {

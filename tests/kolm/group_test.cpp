@@ -100,6 +100,36 @@ TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
     EXPECT_THAT(twin.core.GetGroupNames(), IsEmpty());
 }
 
+TEST_F(Groups, HoldAPeerInOneGroupAtATimeAndTellOfItsLeaving)
+{
+    User alice("alice");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create({PathToText(alice.folder / "part")});
+    // The creator's own request comes up as the addition of its files.
+    ASSERT_EQ(alice.events.Named("OnAddToContext").size(), 1U);
+    EXPECT_EQ(std::tuple(alice.events.Named("OnAddToContext")[0].user, alice.events.TextsOf("OnAddToContext")[0]),
+              std::tuple(alice.Nickname(), "alice"s));
+
+    User carol("carol");
+    carol.layer.SendCommand({.name = "CreateGroup", .text = "trio"});
+    carol.AwaitAdmission();
+    User bob("bob");
+    bob.Join(alice);
+    ASSERT_TRUE(Eventually([&] { return bob.core.GroupExists("trio"); }));
+    EXPECT_FALSE(bob.core.JoinGroup("trio"));
+    EXPECT_EQ(bob.events.TextsOf("OnInfoMessage").back(), "It is impossible to join more groups at the same time.");
+
+    bob.core.LeaveGroup();
+    EXPECT_THAT(bob.events.TextsOf("OnInfoMessage"), testing::IsSupersetOf({"Leaving the current group..."}));
+    ASSERT_EQ(bob.events.Named("OnGroupLeft").size(), 1U);
+    const LayerEvent left = bob.events.Named("OnGroupLeft")[0];
+    EXPECT_EQ(std::tuple(left.user, left.text, left.time, left.kind, left.source),
+              std::tuple("bob"s, ""s, 0, EventKind::Event, EventSource::Cscw));
+    bob.core.LeaveGroup();
+    EXPECT_EQ(bob.events.TextsOf("OnInfoMessage").back(), "You aren't member of any group.");
+    EXPECT_TRUE(alice.events.Await("OnInfoMessage", "User 'bob' left the group 'quartet'."));
+}
+
 TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
 {
     User alice("alice");

@@ -136,7 +136,7 @@ private:
                 note.duration = timed.duration;
                 note.SetText(AnnotationOf(*timed.figure));
             }
-            m_voice.AppendNote(std::move(note), head);
+            m_voice.AppendNote(std::move(note), -1, head);
         }
     }
 

@@ -80,10 +80,8 @@ void an_part::SetKeyFromSpartito(const Spartito& source)
 void an_part::SetPartKey(AnKeySignature key)
 {
     m_key = key;
-    for (const an_voice* voice : GetVoices()) {
-        for (an_measure* measure : voice->GetMeasures())
-            measure->SetKeySignature(key);
-    }
+    for (an_voice* voice : GetVoices())
+        voice->SetKeySignature(key);
 }
 
 void an_part::TransposeAll(FifthsInterval by)

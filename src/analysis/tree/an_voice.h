@@ -31,9 +31,13 @@ public:
     /// Those that start in the measure.
     std::span<const AnNote> GetNotes(const an_measure& measure) const;
     int GetLength() const { return static_cast<int>(m_notes.size()); }
-    /// The note belongs to the last measure until the next `Rebar`.
-    void AppendNote(AnNote note, Handle<Figura> source = {});
-    void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
+    /// Nothing outside the voice. A note whose duration was never given is answered as lasting nothing.
+    std::optional<AnNote> NoteAt(int index) const;
+    /// The note after the one at that index.
+    std::optional<AnNote> NextNote(int index) const { return NoteAt(index + 1); }
+    /// Into that measure; -1 stands for the last, where the note stays until the next `Rebar`.
+    void AppendNote(AnNote note, int measure = -1, Handle<Figura> source = {});
+    void AppendRest(Fraction duration, int measure = -1) { AppendNote({kRest, duration}, measure); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
     /// From the start of the note's measure.
     void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
@@ -44,7 +48,12 @@ public:
     Figura* FigureOfNote(int index) const;
 
     const std::vector<an_measure*>& GetMeasures() const { return m_measures; }
+    int CountMeasures() const { return static_cast<int>(m_measures.size()); }
     an_measure* GetMeasure(int index) const;
+    /// The measure that the note at that index belongs to; null for a note outside the voice or any measure.
+    an_measure* MeasureOfNote(int index) const;
+    /// Every measure takes the key.
+    void SetKeySignature(AnKeySignature key);
     an_measure& AddMeasure(RawRatio timeSignature);
     /// Takes over the time signatures and lengths of the other voice's measures.
     void CopyMeasures(const an_voice& other);
@@ -60,6 +69,12 @@ public:
 
     /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
     Fraction TimeAt(int index) const override;
+    struct TimedNote {
+        AnNote note;
+        Fraction start;
+    };
+    /// The note that sounds at that time, and when it starts; nothing at or after the end of the voice.
+    std::optional<TimedNote> NoteAtTime(Fraction time) const;
     /// Writes the note over what sounds at that time, or into a chord with what starts there, in the measure of that
     /// time. Later notes stay where they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
@@ -84,7 +99,7 @@ private:
     void OnChildRemoved(an_node& child) override;
 
     /// The index of the note that sounds at that time; the length of the voice when none does.
-    int NoteAtTime(Fraction time) const;
+    int IndexAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
     void Overwrite(int index, AnNote note);
     void SetDuration(int index, Fraction duration);

@@ -83,7 +83,15 @@ Fraction an_voice::TimeAt(int index) const
     return m_times[index];
 }
 
-int an_voice::NoteAtTime(Fraction time) const
+std::optional<an_voice::TimedNote> an_voice::NoteAtTime(Fraction time) const
+{
+    const int index = IndexAtTime(time);
+    if (index == GetLength())
+        return std::nullopt;
+    return TimedNote{*NoteAt(index), TimeAt(index)};
+}
+
+int an_voice::IndexAtTime(Fraction time) const
 {
     int known = static_cast<int>(m_times.size()) - 1;
     while (known < GetLength() && TimeAt(known) <= time)
@@ -93,7 +101,7 @@ int an_voice::NoteAtTime(Fraction time) const
 
 void an_voice::InsertNoteAt(AnNote note, Fraction time)
 {
-    const int index = NoteAtTime(time);
+    const int index = IndexAtTime(time);
     const Fraction elapsed = time - TimeAt(index);
     if (index == GetLength()) {
         // The gap before a note written at or past the end is a rest, of no length when there is no gap.

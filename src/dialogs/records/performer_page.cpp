@@ -74,6 +74,11 @@ void PerformerPage::Delete()
         return;
     m_performers.erase(m_performers.begin() + m_list.Get());
     ShowList(static_cast<int>(m_performers.size()) - 1);
+    // The emptied fields stay open, though only "New" can make a performer of what they hold.
+    if (m_performers.empty()) {
+        for (const TextField& field : {m_name, m_role})
+            field->Enable();
+    }
 }
 
 }  // namespace partora
