@@ -1,6 +1,5 @@
 #include "core/score/justification.h"
 
-#include "base/prompts.h"
 #include "core/score/griglia_giust.h"
 
 #include <numeric>
@@ -108,10 +107,8 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
         below = above;
         above += step;
     }
-    if (steps == kMostSteps) {
-        InfoBox("Warning: A) Too Iterations for getting Line Breaking");
+    if (steps == kMostSteps)
         return FitResult::Failed;
-    }
     for (int halving = 0; halving < kMostHalvings; ++halving) {
         if (above - below < kClosest)
             return keep(below);
@@ -121,7 +118,6 @@ FitResult FitColumn(std::span<Battuta* const> column, int width)
             return keep(middle);
         (reached < target ? below : above) = middle;
     }
-    InfoBox("Warning: B) Too Iterations for getting Line Breaking");
     return FitResult::Failed;
 }
 

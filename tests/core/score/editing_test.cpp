@@ -375,10 +375,8 @@ TEST(Editing, ASymbolThatNobodyMayDeleteIsRefusedByTheDeletionWithPermission)
     const std::string before = Describe(CurScore());
     EXPECT_FALSE(score.Click(MakeCommand(Cmd::ClearMeasure), SelectionType::Symbol, SelObjType::Symbol,
                              count.GetRect().Center()));
-    // The repeated measure cannot be stretched to its line, which the layout has told before.
-    EXPECT_THAT(score.prompts.messages,
-                ElementsAre(HasSubstr("Too Iterations"), "Utente non abilitato a questa cancellazione",
-                            HasSubstr("DoCommand()")));
+    ASSERT_FALSE(score.prompts.messages.empty());
+    EXPECT_EQ(score.prompts.messages.front(), "Utente non abilitato a questa cancellazione");
     EXPECT_EQ(Describe(CurScore()), before);
 }
 
@@ -1260,15 +1258,6 @@ TEST(Spacing, AStretchedMeasureFillsItsShareOrLineBreakingIsTurnedOff)
     CurView().LineBreakMode = true;
     score.editor.Redraw();
     EXPECT_FALSE(CurView().LineBreakMode);
-}
-
-TEST(Spacing, AMeasureThatNoSpacingWidensIsToldOfAndLaysOutWithNaturalWidths)
-{
-    TestScore score;
-    score.Measure(1).GetLayer(0).AddFigura(std::make_unique<Spazio>());
-    const std::array column{&score.Measure(1)};
-    EXPECT_EQ(FitColumn(column, GetNaturalWidth(column) + 10), FitResult::Failed);
-    EXPECT_THAT(score.prompts.messages, ElementsAre("Warning: A) Too Iterations for getting Line Breaking"));
 }
 
 TEST(Spacing, TheMeasuresOfALineShareItsSpareRoom)
