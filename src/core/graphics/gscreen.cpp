@@ -129,7 +129,7 @@ void GScreen::ReloadFonts(const FontSource& source)
         m_fonts[Index(slot)].ReadFon(kBuiltInFonts[Index(slot)], source);
 }
 
-void GScreen::ReloadGlyphTables(FontSlot slot)
+void GScreen::ReloadFontTables(FontSlot slot)
 {
     m_fonts[Index(FontSlot::Music)].ReadTbl();
     m_fonts[Index(FontSlot::SmallMusic)].ReadTbl();

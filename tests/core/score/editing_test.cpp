@@ -265,6 +265,20 @@ TEST(Editing, ASecondClickAfterTheFirstClicksPartHasGoneFindsNoPart)
     EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
 }
 
+TEST(Editing, AStepForwardFromTheLastMeasureLeavesTheViewWhereItWas)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    score.editor.Redraw();
+    EXPECT_TRUE(score.editor.Scroll(1));
+    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_FALSE(score.editor.Scroll(1));
+    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_TRUE(score.editor.Scroll(-1));
+    EXPECT_EQ(CurScore().range->first, 1);
+}
+
 TEST(Editing, TheFirstOfTwoClicksHighlightsItsSymbolUntilTheSelectionMovesOn)
 {
     TestScore score;
