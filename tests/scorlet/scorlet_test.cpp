@@ -178,12 +178,18 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
 
     std::string orchestra = "smr-text 1\n";
     std::string noLyrics = ">AvailableLyrics";
+    std::string verses;
+    std::string versesKept = ">PartLyrics";
     for (int part = 0; part < 300; ++part) {
         orchestra += "part\n";
         noLyrics += part < 256 ? " \"\"" : "";
+        verses += " v" + std::to_string(part);
+        versesKept += part < 256 ? " v" + std::to_string(part) : "";
     }
     ASSERT_TRUE(WriteFile(folder / "orchestra.txt", orchestra));
-    Converse({{4, "Load $/orchestra.txt", ">Load 1"}, {2, "AvailableLyrics", noLyrics}});
+    Converse({{4, "Load $/orchestra.txt", ">Load 1"},
+              {2, "AvailableLyrics", noLyrics},
+              {3, "PartLyrics" + verses, versesKept}});
 }
 
 TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
