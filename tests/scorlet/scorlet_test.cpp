@@ -258,6 +258,7 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
 
     Converse({{4, "Hilight 1", ">Hilight 1"}});
     EXPECT_EQ(Pixel(kFirstNote), kRed);
+    EXPECT_FALSE(GetBox().IsDrawing());
     Converse({{0, "border 0", ""}, {3, "PartShown 2", ">PartShown 2"}});
     EXPECT_EQ(Pixel(corner), Bitmap::kWhite);
     EXPECT_EQ(Pixel(kFirstNote), kBlack);
@@ -268,6 +269,9 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     box_size(GetBox(), 1500, 100);
     host.Pump();
     EXPECT_EQ(GetBox().GetRect(), (Rect{10, 20, 1280, 128}));
+    box_size(GetBox(), 300, 150);
+    host.Pump();
+    EXPECT_EQ(GetBox().GetRect(), (Rect{10, 20, 300, 150}));
 
     patcher.window.reset();
     Converse({{4, "GoTop", ">GoTop"}});
@@ -281,8 +285,19 @@ TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
     EXPECT_EQ(host.New("scorlet"), nullptr);
     EXPECT_EQ(GetBox().GetFlags(), 0x0A25);
     EXPECT_EQ(GetBox().InletCount(), 5);
-    EXPECT_EQ(GetBox().Assist(Side::Inlet, 3), "MusicEditingService Set Commands");
-    EXPECT_EQ(GetBox().Assist(Side::Outlet, 2), "");
+    const std::tuple<Side, int, std::string> hints[] = {
+        {Side::Inlet, 0, "ScoreFollowerSupport Get Commands"},
+        {Side::Inlet, 1, "ScoreFollowerSupport Set Commands"},
+        {Side::Inlet, 2, "MusicEditingService Get Commands"},
+        {Side::Inlet, 3, "MusicEditingService Set Commands"},
+        {Side::Inlet, 4, "MusicEditingService Other Commands"},
+        {Side::Inlet, 5, ""},
+        {Side::Outlet, 0, "ScoreFollowerSupport Outlet"},
+        {Side::Outlet, 1, "MusicEditingService Outlet"},
+        {Side::Outlet, 2, ""},
+    };
+    for (const auto& [side, index, hint] : hints)
+        EXPECT_EQ(GetBox().Assist(side, index), hint) << index;
 
     Binbuf saved;
     host.NewFromMenu("scorlet", patcher, {1, 2})->Psave(saved);

@@ -44,4 +44,9 @@ std::string AtomToText(const Atom& atom)
     return {};
 }
 
+void binbuf_insert(Binbuf& binbuf, Atoms atoms)
+{
+    binbuf.push_back(std::move(atoms));
+}
+
 }  // namespace maxhost

@@ -97,6 +97,11 @@ Outlet& outlet_new(Object& object)
     return object.m_outlets.emplace_front();
 }
 
+Outlet& intout(Object& object)
+{
+    return outlet_new(object);
+}
+
 void outlet_anything(Outlet& outlet, Symbol* selector, Atoms atoms)
 {
     const Message message{selector, std::move(atoms)};
