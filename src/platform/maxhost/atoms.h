@@ -12,7 +12,8 @@ namespace maxhost {
 class Object;
 struct Symbol;
 
-using Atom = std::variant<long, double, Symbol*, Object*>;
+/// A real number is single precision, as the atoms of a patch hold it.
+using Atom = std::variant<long, float, Symbol*, Object*>;
 using Atoms = std::vector<Atom>;
 
 /// A list of messages, as a patcher file or a preset holds them.

@@ -49,10 +49,20 @@ TEST(MaxHost, AppendsMessagesToABinbufAsTheLettersDescribeThem)
     Patcher patcher;
     Binbuf saved;
     Sketch(patcher).Psave(saved);
-    binbuf_insert(saved, {gensym("list"), 2.5});
+    binbuf_insert(saved, {gensym("list"), 2.5F});
     EXPECT_FALSE(binbuf_vinsert(saved, "sl", gensym("odd"), gensym("one")));
     EXPECT_FALSE(binbuf_vinsert(saved, "l", 1L, 2L));
     EXPECT_THAT(saved, ElementsAre(atombuf_text("#P sketch 1 2"), atombuf_text("list 2.5")));
+}
+
+TEST(MaxHost, HoldsWholeAndRealNumbersOfAPatchAsItsAtomsDo)
+{
+    Host host;
+    const Atoms atoms = atombuf_text("7 -2 0.5 1234567.89 x");
+    std::vector<std::string> texts;
+    for (const Atom& atom : atoms)
+        texts.push_back(AtomToText(atom));
+    EXPECT_THAT(texts, ElementsAre("7", "-2", "0.500000", "1234567.875000", "x"));
 }
 
 TEST(MaxHost, LandsEachNewOutletLeftOfThoseBefore)
