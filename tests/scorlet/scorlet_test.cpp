@@ -174,6 +174,8 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
         {3, "Size 100 2000", ">Size 256 960"},
         {2, "Size 500 500", ">Size 256 960"},
         {0, "Size", "!SCORLET: use inlet 3 or 4 for Size command"},
+        {3, "Size", ">Size 256 128"},
+        {4, "OneBar 0", ">Onebar 0"},
     });
 
     std::string orchestra = "smr-text 1\n";
@@ -226,6 +228,8 @@ TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
         {4, "Save", ">Save 1"},
         {4, "ExecuteCommand select,1,1,2,1,3", ">ExecuteCommand 1"},
         {0, "Pitch", "<Pitch Bb4"},
+        {3, "ArgumentOnExecute", ">ArgumentOnExecute"},
+        {2, "ArgumentOnExecute", ""},
     });
     EXPECT_EQ(ReadFile(folder / "copy.txt"), ReplaceAll(ReplaceAll(kDuet, "B4/4", "E5/4"), "A2/4", "r/4"));
 }
@@ -259,6 +263,9 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     Converse({{4, "Hilight 1", ">Hilight 1"}});
     EXPECT_EQ(Pixel(kFirstNote), kRed);
     EXPECT_FALSE(GetBox().IsDrawing());
+    Converse({{4, "Hilight 0", ">Hilight 0"}});
+    EXPECT_EQ(Pixel(kFirstNote), kBlack);
+    Converse({{4, "Hilight 1", ">Hilight 1"}});
     Converse({{0, "border 0", ""}, {3, "PartShown 2", ">PartShown 2"}});
     EXPECT_EQ(Pixel(corner), Bitmap::kWhite);
     EXPECT_EQ(Pixel(kFirstNote), kBlack);
