@@ -189,6 +189,10 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
         versesKept += part < 256 ? " v" + std::to_string(part) : "";
     }
     ASSERT_TRUE(WriteFile(folder / "orchestra.txt", orchestra));
+    // A path written the old way, with backslashes.
+    std::filesystem::create_directory(folder / "old");
+    ASSERT_TRUE(WriteFile(folder / "old" / "duet.txt", kDuet));
+    Converse({{4, "Load $\\old\\duet.txt", ">Load 1"}, {2, "SMRdir", ">SMRdir $/old"}});
     Converse({{4, "Load $/orchestra.txt", ">Load 1"},
               {2, "AvailableLyrics", noLyrics},
               {3, "PartLyrics" + verses, versesKept}});
