@@ -38,10 +38,10 @@ public:
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 
-    std::optional<std::string> AskText(const std::string& message, const std::string& caption,
-                                       const std::string&) override
+    std::optional<std::string> AskText(const std::string& message, const std::string& caption, const std::string&,
+                                       BoxOwner owner) override
     {
-        Note(message, caption);
+        Note(message, caption, owner == BoxOwner::None);
         return Next(texts);
     }
 

@@ -18,7 +18,7 @@ public:
     void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override;
     Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override;
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
-                                       const std::string& initial) override;
+                                       const std::string& initial, BoxOwner owner) override;
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                  const std::vector<std::string>& choices) override;
     std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
