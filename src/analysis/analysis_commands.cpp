@@ -121,6 +121,7 @@ struct RuleSetTexts<an_chordset> {
     static constexpr char kAskOverride[] = "There is already a harmony set with this name. Do you want to override it?";
     static void FromScore(an_chordset& set, const an_score& score) { set.FromScore(score); }
     static void ToScore(const an_chordset& set) { set.ToScore(); }
+    static std::unique_ptr<an_node> Load(ContainerId id) { return LoadChordSet(id); }
 };
 
 template <>
@@ -133,6 +134,7 @@ struct RuleSetTexts<an_rewritrule> {
         "There is already a rewriting rule with this name. Do you want to override it?";
     static void FromScore(an_rewritrule& set, const an_score& score) { set.RulesFromScore(score); }
     static void ToScore(const an_rewritrule& set) { set.RulesToScore(); }
+    static std::unique_ptr<an_node> Load(ContainerId id) { return LoadRuleSet(id); }
 };
 
 /// Calls `use` with the stored set that the user chooses.
@@ -140,7 +142,7 @@ template <class Set, class Action>
 void WithChosenSet(AnalysisWindow& window, Action use)
 {
     const std::optional<ContainerId> chosen = window.ChooseRuleSet(RuleSetTexts<Set>::kKind);
-    const std::unique_ptr<an_node> loaded = chosen ? LoadRuleSet(*chosen) : nullptr;
+    const std::unique_ptr<an_node> loaded = chosen ? RuleSetTexts<Set>::Load(*chosen) : nullptr;
     if (auto* set = dynamic_cast<Set*>(loaded.get()))
         use(*set);
 }
@@ -163,7 +165,7 @@ void SaveSet()
         if (!name)
             return;
         set.SetName(*name);
-    } while (set.GetName().empty() || (IsNameTaken(set) && !AskYesNo(RuleSetTexts<Set>::kAskOverride, "")));
+    } while (set.GetName().empty() || (IsNameTaken(set) && !AskOkCancel(RuleSetTexts<Set>::kAskOverride, "")));
 
     RuleSetTexts<Set>::FromScore(set, *BuildFromScore());
     if (!Save(set))

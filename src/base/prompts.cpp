@@ -49,6 +49,11 @@ bool AskYesNo(const std::string& text, const std::string& caption)
     return Use<Prompts>().Ask(text, caption, false, BoxOwner::None) == Answer::Yes;
 }
 
+bool AskOkCancel(const std::string& text, const std::string& caption)
+{
+    return Use<Prompts>().AskOkCancel(text, caption);
+}
+
 Answer AskYesNoCancel(const std::string& text, const std::string& caption)
 {
     return Use<Prompts>().Ask(text, caption, true, BoxOwner::ActiveWindow);

@@ -36,6 +36,11 @@ public:
 
     virtual void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner);
     virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner);
+    /// A question with the buttons OK and Cancel: true for OK.
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption)
+    {
+        return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
+    }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial, BoxOwner owner);
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
@@ -65,6 +70,7 @@ void MessageBox(const std::string& text, const std::string& caption = "Message",
 void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
 /// Without an icon.
 bool AskYesNo(const std::string& text, const std::string& caption);
+bool AskOkCancel(const std::string& text, const std::string& caption);
 /// Over the window in use.
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 

@@ -1,6 +1,7 @@
 #include "fretmap/diagram_panel.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
 namespace fretmap {
@@ -80,6 +81,14 @@ DiagramPanel::DiagramPanel(wxWindow* parent, ChordEditor& editor, Action onEdit)
 wxPoint DiagramPanel::ToPanel(wxPoint point) const
 {
     return point + wxPoint((GetClientSize().x - kDiagramWidth) / 2, 0);
+}
+
+void DiagramPanel::MeasureSpots()
+{
+    const wxSize size = GetClientSize();
+    wxBitmap canvas(std::max(size.x, 1), std::max(size.y, 1));
+    wxMemoryDC dc(canvas);
+    DrawChord(dc);
 }
 
 void DiagramPanel::ClearDiagram(wxDC& dc)
@@ -200,8 +209,9 @@ const DiagramPanel::Spot* DiagramPanel::SpotAt(wxPoint point) const
 
 void DiagramPanel::OnPress(const wxMouseEvent& event)
 {
-    // The spots must be those of the present chord.
-    Update();
+    // The spots must be those of the present chord at the panel's present size, whether or not the window
+    // system has asked for a painting since either changed.
+    MeasureSpots();
     if (!m_editor.Chord())
         return;
     const wxPoint point = event.GetPosition() - ToPanel({0, 0});

@@ -28,6 +28,8 @@ private:
     };
 
     void DrawChord(wxDC& dc);
+    /// Draws the chord out of sight to find the parts that answer a click.
+    void MeasureSpots();
     void ClearDiagram(wxDC& dc);
     void DrawBoard(wxDC& dc, const ChordShape& chord);
     void DrawName(wxDC& dc, const ChordShape& chord);
@@ -58,7 +60,7 @@ private:
 
     ChordEditor& m_editor;
     partora::Action m_onEdit;
-    std::vector<Spot> m_spots;  ///< Of the last painting, topmost last.
+    std::vector<Spot> m_spots;  ///< Of the last drawing, topmost last.
     wxWindow* m_inPlaceEditor = nullptr;
     bool m_positionArrows = false;
 };

@@ -56,8 +56,7 @@ bool CscwCore::CreateGroup(const std::string& name, const std::vector<std::strin
         return false;
     }
     m_groupState.context.SetAll(files);
-    m_groupState.CreateGroup(name);
-    return true;
+    return m_groupState.CreateGroup(name);
 }
 
 bool CscwCore::JoinGroup(const std::string& name)
@@ -94,21 +93,19 @@ void CscwCore::RefreshGroups()
 void CscwCore::SendExtMessage(const std::string& text)
 {
     const std::lock_guard guard(m_lock);
-    m_groupState.SendToGroup("EXT " + text);
+    m_groupState.SendExtMessage(text);
 }
 
 void CscwCore::SendExtCommand(const std::string& text)
 {
-    const auto [command, delay] = SplitAt(text, kFieldSeparator);
-    const Stamp when = WrappingSum(GetTime(), ParseStamp(delay));
     const std::lock_guard guard(m_lock);
-    m_groupState.SendToGroup("EXC " + command + kFieldSeparator + std::to_string(when));
+    m_groupState.SendExtCommand(text);
 }
 
 void CscwCore::RequestValidation(const std::string& message, const std::string& argument)
 {
     const std::lock_guard guard(m_lock);
-    m_groupState.RequestValidation(message + kFieldSeparator + argument);
+    m_groupState.RequestValidation(message, argument);
 }
 
 void CscwCore::SendValidationAnswer(Stamp request, const std::string& requester, bool approve)

@@ -60,6 +60,9 @@ public:
     /// Hands an event of this layer up.
     void Raise(LayerEvent event);
     void SendInfo(std::string text);
+    /// The group state's removal, and the group table's new administrator that it may have elected. Answers the
+    /// member's user name; empty when the peer was no member.
+    std::string RemoveMember(const std::string& nickname);
 
 private:
     /// Whose word counts for a code of the group protocol.
@@ -80,8 +83,6 @@ private:
     void AddPeer(const std::string& nickname);
     /// Raises the loss of a member, then that of the group that the peer administered.
     void RemovePeer(const std::string& nickname);
-    /// Answers the member's user name; empty when the peer was no member.
-    std::string RemoveMember(const std::string& nickname);
     void ForgetJoin();
 
     // The group protocol (group_protocol.cpp). A receiver that renames its event sends it up under that name.

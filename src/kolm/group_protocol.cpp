@@ -129,12 +129,7 @@ void CscwCore::ReceiveRefusal(LayerEvent& event)
 
 void CscwCore::ReceiveUserList(LayerEvent& event)
 {
-    event.handled = true;
-    if (event.text.empty())
-        return;
-    m_groupState.SetUsersFromText(event.text);
-    for (const UserEntry& user : std::vector(m_groupState.users))
-        Raise({.name = "OnUserAdded", .user = user.nickname, .text = user.name});
+    m_groupState.OnUserList(event);
 }
 
 void CscwCore::ReceiveNewUser(LayerEvent& event)
@@ -150,13 +145,12 @@ void CscwCore::ReceiveNewUser(LayerEvent& event)
 
 void CscwCore::ReceiveLeave(LayerEvent& event)
 {
-    event.name = "OnUserRemoved";
-    event.text = RemoveMember(event.user);
+    m_groupState.OnUserLeft(event);
 }
 
 void CscwCore::ReceiveRefresh(LayerEvent& event)
 {
-    m_groupState.AnnounceGroupTo(event.user);
+    m_groupState.OnRefresh(event);
 }
 
 void CscwCore::ReceiveMessage(LayerEvent& event)

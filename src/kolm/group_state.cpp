@@ -35,10 +35,16 @@ bool GroupState::IsAdministrator() const
     return !name.empty() && IsAdmin(m_core.GetOwnNickname());
 }
 
-void GroupState::CreateGroup(const std::string& groupName)
+bool GroupState::CreateGroup(const std::string& groupName)
 {
     name = groupName;
     admin = m_core.GetOwnNickname();
+    AnnounceGroup();
+    return true;
+}
+
+void GroupState::AnnounceGroup()
+{
     if (IsAdministrator())
         m_core.Broadcast(Announcement());
 }
@@ -111,13 +117,29 @@ void GroupState::OnUserJoined(const UserEntry& user)
     }
 }
 
+void GroupState::OnUserList(LayerEvent& list)
+{
+    list.handled = true;
+    if (list.text.empty())
+        return;
+    SetUsersFromText(list.text);
+    for (const UserEntry& user : std::vector(users))
+        m_core.Raise({.name = "OnUserAdded", .user = user.nickname, .text = user.name});
+}
+
+void GroupState::OnUserLeft(LayerEvent& leave)
+{
+    leave.name = "OnUserRemoved";
+    leave.text = m_core.RemoveMember(leave.user);
+}
+
 void GroupState::LeaveGroup()
 {
     if (!IsMember())
         return m_core.SendInfo("You aren't member of any group.");
     SendToGroup("LEA");
     if (IsAdministrator() && users.size() == 1)
-        m_core.Broadcast("RWG " + name);
+        AnnounceGroupRemoved(name);
     m_core.Raise({.name = "OnGroupLeft", .user = m_localUser});
     m_messageLog.Clear();
     m_pendingValidations.clear();
@@ -131,12 +153,15 @@ std::string GroupState::RemoveMember(const std::string& nickname)
     const std::string userName = NameOf(nickname);
     if (userName.empty())
         return {};
-    RemoveUser(nickname);
-    for (Validation& validation : m_pendingValidations)
-        validation.DropVoter(nickname);
-    if (IsAdmin(nickname))
+    const bool wasAdministrator = IsAdmin(nickname);
+    if (!RemoveUser(nickname)) {
+        m_core.SendInfo("ERROR - It it is not possible to remove the user from the list.");
+        return {};
+    }
+    if (wasAdministrator)
         ElectAdministrator();
-    EvaluateValidations();
+    // Last, since a released message may fail to reach a member and so remove it in turn.
+    DropVoter(nickname);
     if (nickname != m_core.GetOwnNickname())
         m_core.SendInfo("User '" + userName + "' left the group '" + name + "'.");
     return userName;
@@ -152,12 +177,34 @@ void GroupState::ElectAdministrator()
     if (!IsAdministrator())
         return m_core.SendInfo("New administrator: " + admin + " - " + users.front().name);
     m_core.SendInfo("You are the new administrator!");
-    m_core.Broadcast("ADC " + name + ' ' + admin);
+    ChangeAdministrator(name, admin);
+}
+
+void GroupState::ChangeAdministrator(const std::string& groupName, const std::string& nickname)
+{
+    m_core.Broadcast("ADC " + groupName + ' ' + nickname);
+}
+
+void GroupState::AnnounceGroupRemoved(const std::string& groupName)
+{
+    m_core.Broadcast("RWG " + groupName);
 }
 
 void GroupState::SendToGroup(const std::string& text, std::optional<Stamp> stamp)
 {
     m_core.SendToList(Nicknames(), text, stamp);
+}
+
+void GroupState::SendExtMessage(const std::string& text)
+{
+    SendToGroup("EXT " + text);
+}
+
+void GroupState::SendExtCommand(const std::string& text)
+{
+    const auto [command, delay] = SplitAt(text, kFieldSeparator);
+    const Stamp when = WrappingSum(m_core.GetTime(), ParseStamp(delay));
+    SendToGroup("EXC " + command + kFieldSeparator + std::to_string(when));
 }
 
 void GroupState::RecordMessage(const LayerEvent& message)
@@ -189,8 +236,9 @@ void GroupState::OnMessageLog(const std::string& text)
     m_joining = false;
 }
 
-void GroupState::RequestValidation(const std::string& text)
+void GroupState::RequestValidation(const std::string& message, const std::string& argument)
 {
+    const std::string text = message + kFieldSeparator + argument;
     const Stamp now = m_core.GetTime();
     AddPendingValidation(now, text);
     SendToGroup("VAL " + text, now);
@@ -213,17 +261,35 @@ void GroupState::AddPendingValidation(Stamp stamp, const std::string& text)
 
 void GroupState::OnValidationAnswer(const LayerEvent& answer, Validation::Vote vote)
 {
+    const Stamp stamp = ParseStamp(answer.text);
     for (Validation& validation : m_pendingValidations) {
-        if (validation.stamp == ParseStamp(answer.text))
+        if (validation.stamp == stamp)
             validation.Answer(answer.user, vote);
     }
-    EvaluateValidations();
+    EvaluateValidations(stamp);
 }
 
-void GroupState::EvaluateValidations()
+void GroupState::DropVoter(const std::string& nickname)
 {
+    bool dropped = false;
+    for (Validation& validation : m_pendingValidations) {
+        if (validation.votes.contains(nickname)) {
+            validation.DropVoter(nickname);
+            dropped = true;
+        }
+    }
+    if (dropped)
+        EvaluateValidations(kAllValidations);
+}
+
+void GroupState::EvaluateValidations(Stamp stamp)
+{
+    const auto isDecided = [stamp](const Validation& validation) {
+        return (stamp == kAllValidations || validation.stamp == stamp) && validation.IsDecided();
+    };
+    // Looked up afresh after each send, which may remove a member and so decide or drop other requests.
     for (;;) {
-        const auto decided = std::ranges::find_if(m_pendingValidations, &Validation::IsDecided);
+        const auto decided = std::ranges::find_if(m_pendingValidations, isDecided);
         if (decided == m_pendingValidations.end())
             return;
         const Validation validation = std::move(*decided);

@@ -6,11 +6,23 @@ namespace kolm {
 
 using namespace maxhost;
 
+namespace {
+
+/// A request of the object, for the facade.
+LayerCommand Request(std::string name, std::string text = {})
+{
+    return {.name = std::move(name), .text = std::move(text), .destination = "cscwLayer"};
+}
+
+}  // namespace
+
 KolmClient::KolmClient(Object& object, Outlets outlets) : m_object(object), m_outlets(outlets)
 {
     SetLayerBelow(m_layer);
     m_commands.Start([this](LayerCommand& command) { SendCommand(std::move(command)); });
     m_events.Start([this](LayerEvent& event) {
+        if (event.name == "OnFatalError")
+            return;
         PeerListener::Dispatch(event);
         ReportListener::Dispatch(event);
         CscwListener::Dispatch(event);
@@ -24,28 +36,29 @@ KolmClient::~KolmClient()
     m_layer.Core().Peers().DoDisconnect();
 }
 
-void KolmClient::Login(const Membership& membership)
+bool KolmClient::Login(std::string_view applicationWord, const Membership& membership)
 {
     m_membership.Set(membership);
-    m_commands.Append({"Login", "KOLM" + (kFieldSeparator + membership.user)});
+    m_commands.Append(Request("Login", std::string(applicationWord) + kFieldSeparator + membership.user));
+    return true;
 }
 
 void KolmClient::Logout()
 {
     // The user's name still heads the lines that report the leaving.
     m_membership.Set({m_membership.Get().user});
-    m_commands.Append({"Logout"});
+    m_commands.Append(Request("Logout"));
 }
 
 void KolmClient::SendExtMessage(const std::string& message, const std::string& argument, const std::string& target)
 {
-    m_commands.Append({"SendExtMessage", message + kFieldSeparator + argument + kFieldSeparator + target});
+    m_commands.Append(Request("SendExtMessage", message + kFieldSeparator + argument + kFieldSeparator + target));
 }
 
 void KolmClient::SendExtCommand(const std::string& command, std::chrono::microseconds delay, const std::string& target)
 {
-    m_commands.Append(
-        {"SendExtCommand", command + kFieldSeparator + target + kFieldSeparator + std::to_string(delay.count())});
+    m_commands.Append(Request("SendExtCommand",
+                              command + kFieldSeparator + target + kFieldSeparator + std::to_string(delay.count())));
 }
 
 void KolmClient::ProcessCommand(LayerCommand& command)

@@ -29,14 +29,19 @@ public:
     KolmClient(maxhost::Object& object, Outlets outlets);
     ~KolmClient() override;
 
-    /// Once the network is up, the client joins the group, or creates it if nobody has announced it.
-    void Login(const Membership& membership);
+    /// Once the network is up, the client joins the group, or creates it if nobody has announced it. The answer is
+    /// always true: the outcome arrives later, as lines and events.
+    bool Login(std::string_view applicationWord, const Membership& membership);
     void Logout();
     /// An empty target addresses everybody.
     void SendExtMessage(const std::string& message, const std::string& argument, const std::string& target);
     void SendExtCommand(const std::string& command, std::chrono::microseconds delay, const std::string& target);
 
     std::string GetTarget() const { return m_membership.Get().target; }
+
+    /// No event reaches it: the peer manager reports a fatal error at every failed connection, which the patch's
+    /// user can do nothing about.
+    void OnFatalError(LayerEvent& event) override { Print("OnFatalError: " + event.text); }
 
 private:
     void ProcessCommand(LayerCommand& command) override;

@@ -14,6 +14,8 @@ constexpr const char* kInletNames[] = {"Commands", "Messages", "Status"};
 
 constexpr std::string_view kEverybody = "ALL";
 constexpr std::string_view kOwnTarget = "SELF";
+/// What the object logs in as.
+constexpr std::string_view kApplicationWord = "KOLM";
 /// How a patch writes the empty symbol.
 constexpr std::string_view kEmptySymbol = "\"\"";
 /// The members could not tell a later moment from a past one.
@@ -52,7 +54,7 @@ public:
             return;
         if (wanted.target == kEverybody)
             wanted.target = m_client.GetTarget();
-        m_client.Login(wanted);
+        m_client.Login(kApplicationWord, wanted);
     }
 
     void Leave(const Message&)

@@ -30,6 +30,28 @@ TEST(NoteText, ReadsWhatUsersType)
         EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
 }
 
+TEST(NoteText, AVoiceTakesEveryPieceBetweenSeparatorsButNoneAfterTheLast)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"C4,1/4;;D4,1/4;;", ";", "C4,1/4,;,-1/1,;D4,1/4,;"},
+        {";C4,1/4", ";", ",-1/1,;C4,1/4,;"},
+        {"C4,1/4 D4,1/8|E4,1/2|", " |", "C4,1/4,;D4,1/8,;E4,1/2,;"},
+        {"C4,1/4;D4,1/8", "", "C4,1/4,;D4,1/8,;"},
+    };
+    for (const auto& [text, separators, notes] : cases) {
+        an_voice voice;
+        voice.SetContent(text, separators);
+        EXPECT_EQ(voice.GetContent(), notes) << text;
+    }
+
+    an_voice empty;
+    empty.AddMeasure({2, 4}).SetLength({1, 2});
+    empty.SetContent(";;");
+    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_EQ(empty.GetMeasure(0)->GetLength(), 0) << "an empty text still bars the voice";
+    EXPECT_EQ(empty.GetMeasure(0)->GetNFigures(), 0);
+}
+
 TEST(NoteText, TakesAnAttachedTextOfAtMostNineteenCharacters)
 {
     AnNote note;
@@ -46,6 +68,11 @@ TEST(Fraction, SplitsIntoWrittenValues)
     EXPECT_EQ(SplitPowerOfTwo(9).rest, 1);
     EXPECT_EQ(SplitDotted({3, 8}).head, Fraction(3, 8));
     EXPECT_EQ(SplitDotted({5, 8}).rest, Fraction(1, 8));
+    // A duration that was never given keeps its sign in the written value.
+    const TupletSplit unknown = SplitTuplet(-1);
+    EXPECT_EQ(std::pair(unknown.written.Numerator(), unknown.written.Denominator()), std::pair(-1, 1));
+    EXPECT_EQ(std::pair(unknown.ratio.Numerator(), unknown.ratio.Denominator()), std::pair(-1, -1));
+    EXPECT_EQ(SplitTuplet(0).ratio, 1);
 }
 
 TEST(Fraction, TakesTheSmallestDenominatorThatMatchesAFloatingPointDuration)
@@ -116,6 +143,18 @@ TEST(Pitch, TransposesDownwardsAlongTheFifths)
     EXPECT_EQ(Respell(P("C##4"), Towards::Sharps), std::nullopt);
     EXPECT_EQ(ClassifyInterval(P("C4"), P("F#4")), (Interval{IntervalNumber::Fourth, Quality::Augmented}));
     EXPECT_EQ(IntervalWeight(P("Fb4"), P("B#4")), kImpossibleWeight);
+}
+
+TEST(Pitch, ALetterWithoutAnAccidentalLiesAFullRowOfFifthsBelowTheDoubleFlats)
+{
+    const Pitch c{5, Letter::C, Accidental::Unset};
+    EXPECT_EQ(Transpose(c, {1, 0}), (Pitch{4, Letter::F, Accidental::Flat}));
+    EXPECT_EQ(Respell(c, Towards::Sharps), (Pitch{4, Letter::B, Accidental::DoubleFlat}));
+    EXPECT_EQ(Respell(c, Towards::Flats), std::nullopt);
+    for (const Pitch silent : {kRest, Pitch{}})
+        EXPECT_EQ(Respell(silent, Towards::Sharps), std::nullopt) << "nothing to spell";
+    // Only the interval of two notes makes a rest special; on its own a rest stands where no accidental would.
+    EXPECT_EQ(ClassifyInterval(kRest, P("C4")), (Interval{IntervalNumber::Fifth, Quality::DoublyAugmented}));
 }
 
 TEST(Pitch, ComparesOctaveThenLetterThenAccidental)
@@ -253,6 +292,14 @@ TEST(Query, IsShownInNotation)
     EXPECT_EQ(RhythmGlyphText(DotLastNote(DotLastNote("_,1/4;"))), "3 @   ");
     EXPECT_EQ(TieLastNote("_,1/4;_,1/8;"), "_,3/8,;");
     EXPECT_EQ(TieLastNote("_,1/4;"), "");
+
+    const auto voice = NewQueryVoice("Bb4,3/8;G3,7/8;");
+    std::string text = "x";
+    PitchGlyphText(*voice, text);
+    RhythmGlyphText(*voice, text);
+    EXPECT_EQ(text, "x`\xD9\x5F\x40"
+                    "3 @   2-3 @   ")
+        << "each is appended to what the text holds";
 }
 
 TEST(TimeLine, ANoteWrittenIntoAVoiceMovesNoOther)
@@ -311,7 +358,8 @@ TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
         << "it takes the measure of the note it replaces";
     EXPECT_EQ(voice->TimeAt(2), Fraction(3, 4));
 
-    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 0);
+    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 4, 0);
+    EXPECT_EQ(voice->GetNotes()[0].measure, 4);
     voice->RemoveNoteAt(2);
     voice->RemoveNoteAt(5);
     voice->ReplaceNoteAt(-1, replacement);

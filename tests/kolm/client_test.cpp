@@ -30,6 +30,20 @@ TEST(KolmClient, ReportsRemovedUsersAndKeepsFatalErrorsToItself)
     EXPECT_THAT(counts, ElementsAre(-2));
 }
 
+TEST(KolmClient, WritesAFatalErrorThatItIsHandedDirectly)
+{
+    maxhost::Host host;
+    maxhost::Object object;
+    maxhost::Outlet status, messages, commands;
+    {
+        KolmClient client(object, {status, messages, commands});
+        LayerEvent fatal{.name = "OnFatalError", .text = "PeerManager, create_offset() failed"};
+        client.OnFatalError(fatal);
+        ASSERT_TRUE(host.RunUntil([&] { return !host.Console().empty(); }, std::chrono::seconds(30)));
+    }
+    EXPECT_THAT(host.Console(), ElementsAre(") OnFatalError: PeerManager, create_offset() failed"));
+}
+
 TEST(KolmClient, TurnsEachEventIntoItsLineOrOutput)
 {
     maxhost::Host host;

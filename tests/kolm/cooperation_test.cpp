@@ -214,6 +214,33 @@ TEST(GroupProtocol, OnlyARefusalForWantOfTheContextEndsItsReception)
     EXPECT_TRUE(peers.AskAcceptFile("zed", "a.txt"));
 }
 
+TEST(MessageLog, AJoinerHearsTheLogOldestFirstAndThenWhatCameWhileItJoinedNewestFirst)
+{
+    Stack stack;
+    stack.JoinAnnsGroup("quartet");
+    for (const char* text : {"EXT early\xB7"
+                             "1",
+                             "EXT late\xB7"
+                             "2"})
+        ASSERT_EQ(stack.Receive("ann", text).size(), 1U);
+
+    const auto heard = [&](const char* log) {
+        std::vector<std::string> seen;
+        for (const LayerEvent& event : stack.Receive("ann", log))
+            seen.push_back(event.name + " " + event.text + " " + std::to_string(event.time));
+        return seen;
+    };
+    EXPECT_THAT(
+        heard("COM 9\xB7newer\xB7"
+              "b\xA6"
+              "8\xB7older\xB7"
+              "a"),
+        ElementsAre("OnExtMessage older 8", "OnExtMessage newer 9", "OnExtMessage late 77", "OnExtMessage early 77"));
+    // The join is over: what comes now goes to the log, and is not heard again.
+    ASSERT_EQ(stack.Receive("ann", "EXT after\xB7").size(), 1U);
+    EXPECT_THAT(heard("COM"), testing::IsEmpty());
+}
+
 TEST(PeerLoss, RemovesTheMemberFirstAndThenTheGroupThatItAdministered)
 {
     Stack stack;

@@ -100,6 +100,36 @@ TEST_F(Groups, AdmitInOrderAndRefuseBadNames)
     EXPECT_THAT(twin.core.GetGroupNames(), IsEmpty());
 }
 
+TEST_F(Groups, HoldAPeerInOneGroupAtATimeAndTellOfItsLeaving)
+{
+    User alice("alice");
+    ASSERT_TRUE(partora::WriteFile(alice.folder / "part", "la"));
+    alice.Create({PathToText(alice.folder / "part")});
+    // The creator's own request comes up as the addition of its files.
+    ASSERT_EQ(alice.events.Named("OnAddToContext").size(), 1U);
+    EXPECT_EQ(std::tuple(alice.events.Named("OnAddToContext")[0].user, alice.events.TextsOf("OnAddToContext")[0]),
+              std::tuple(alice.Nickname(), "alice"s));
+
+    User carol("carol");
+    carol.layer.SendCommand({.name = "CreateGroup", .text = "trio"});
+    carol.AwaitAdmission();
+    User bob("bob");
+    bob.Join(alice);
+    ASSERT_TRUE(Eventually([&] { return bob.core.GroupExists("trio"); }));
+    EXPECT_FALSE(bob.core.JoinGroup("trio"));
+    EXPECT_EQ(bob.events.TextsOf("OnInfoMessage").back(), "It is impossible to join more groups at the same time.");
+
+    bob.core.LeaveGroup();
+    EXPECT_THAT(bob.events.TextsOf("OnInfoMessage"), testing::IsSupersetOf({"Leaving the current group..."}));
+    ASSERT_EQ(bob.events.Named("OnGroupLeft").size(), 1U);
+    const LayerEvent left = bob.events.Named("OnGroupLeft")[0];
+    EXPECT_EQ(std::tuple(left.user, left.text, left.time, left.kind, left.source),
+              std::tuple("bob"s, ""s, 0, EventKind::Event, EventSource::Cscw));
+    bob.core.LeaveGroup();
+    EXPECT_EQ(bob.events.TextsOf("OnInfoMessage").back(), "You aren't member of any group.");
+    EXPECT_TRUE(alice.events.Await("OnInfoMessage", "User 'bob' left the group 'quartet'."));
+}
+
 TEST_F(Groups, PassToTheFirstRemainingMemberWithTheirLog)
 {
     User alice("alice");
@@ -203,6 +233,16 @@ TEST_F(Groups, SendTheirFilesBeforeAdmitting)
     EXPECT_EQ(bob.events.Named("OnAddToContext").at(0).user, "alice");
     EXPECT_TRUE(alice.core.AddToContext(pathOf(alice, "later")));
     EXPECT_EQ(bob.events.TextsOf("OnAddToContext").back(), pathOf(bob, "later"));
+    // While files belong to a context, both sides name the other peer by its nickname; a file added later names the
+    // receiving member by user name at the sender.
+    const auto startedBy = [](const User& user) {
+        std::vector<std::string> peers;
+        for (const LayerEvent& start : user.events.Named("OnFileTransferStart"))
+            peers.push_back(start.user);
+        return peers;
+    };
+    EXPECT_THAT(startedBy(bob), ElementsAre(alice.Nickname(), alice.Nickname(), alice.Nickname()));
+    EXPECT_THAT(startedBy(alice), ElementsAre(bob.Nickname(), bob.Nickname(), "bob"));
     for (const auto& [name, bytes] : files)
         EXPECT_TRUE(partora::ReadFile(bob.folder / name) == bytes) << name;
 
@@ -292,6 +332,10 @@ TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
     EXPECT_EQ(bob.core.Peers().SendFile(alice.Nickname(), PathToText(bob.folder / "note"), /*wait=*/true), 0);
     EXPECT_TRUE(alice.events.Await("OnFileReceived"));
     EXPECT_THAT(alice.events.TextsOf("OnAddToContext"), ElementsAre(PathToText(alice.folder / "part")));
+    // A file outside the context names its member by user name; the end of the transfer knows only an address.
+    ASSERT_EQ(alice.events.Named("OnFileTransferRequest").size(), 1U);
+    EXPECT_EQ(alice.events.Named("OnFileTransferRequest")[0].user, "bob");
+    EXPECT_EQ(alice.events.Named("OnFileReceived").at(0).user, "");
 }
 
 TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)

@@ -101,6 +101,44 @@ TEST_F(KolmObject, PlaysInAQuartet)
     EXPECT_TRUE(Outputs(bob, kCommands, "late") && Outputs(bob, kStatus, "int 2"));
 }
 
+TEST_F(KolmObject, NamesItsInletsAndOutletsAlike)
+{
+    PatchedObject object(host.New("kolm"));
+    for (const maxhost::Side side : {maxhost::Side::Inlet, maxhost::Side::Outlet}) {
+        std::vector<std::string> hints;
+        for (int index = 0; index < 4; ++index)
+            hints.push_back(object.Get().Assist(side, index));
+        EXPECT_THAT(hints, ElementsAre("Commands", "Messages", "Status", ""));
+    }
+}
+
+TEST_F(KolmObject, KeepsItsTargetForALaterJoinToAllAndLosesItToAJoinWithoutOne)
+{
+    PatchedObject alice = Joining("alice quartet violin");
+    ASSERT_TRUE(Prints("alice) Aggiunto utente: alice"));
+    PatchedObject bob = Joining("bob quartet cello");
+    ASSERT_TRUE(Outputs(alice, kStatus, "int 2") && Outputs(bob, kStatus, "int 2"));
+    // Once alice has bob's command she has sent him the log, so nothing that she says is repeated to him.
+    bob.Send(kCommands, "ALL 0 ready");
+    ASSERT_TRUE(Outputs(alice, kCommands, "ready") && Outputs(bob, kCommands, "ready"));
+    bob.Take(kCommands);
+
+    alice.Send(kStatus, "join alice quartet ALL");
+    alice.Send(kMessages, "SELF violinists x");
+    alice.Send(kCommands, "ALL 0 \"\"");
+    alice.Send(kStatus, "join alice quartet");
+    alice.Send(kMessages, "SELF everybody x");
+    // A real number travels with six decimals, and gives no delay.
+    alice.Send(kMessages, "ALL 2.5 x");
+    alice.Send(kCommands, "ALL 1.5 never");
+    alice.Send(kCommands, "ALL 0 end");
+    ASSERT_TRUE(Outputs(bob, kMessages, "list 2.500000") && Outputs(bob, kCommands, "end"));
+    EXPECT_THAT(bob.Take(kMessages), ElementsAre("everybody", "list 2.500000"));
+    EXPECT_THAT(bob.Take(kCommands), ElementsAre("end"));
+    ASSERT_TRUE(Outputs(alice, kMessages, "list 2.500000"));
+    EXPECT_THAT(alice.Take(kMessages), ElementsAre("violinists", "everybody", "list 2.500000"));
+}
+
 TEST_F(KolmObject, TakesTheFirstOfTwoInterfacesAndCanRetryAFailedJoin)
 {
     ASSERT_EQ(std::system("ip address add 10.78.0.1/24 dev veth1"), 0);

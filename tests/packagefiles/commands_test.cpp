@@ -132,6 +132,21 @@ TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
     EXPECT_FALSE(FileExists(demo / "spare.wav"));
 }
 
+TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
+{
+    AudioKF& song = Drop<AudioKF>("song.mp3");
+    prompts.paths = {Outside("take.wav")};
+    ASSERT_TRUE(BrowseComponentFile(song));
+    ASSERT_EQ(prompts.requests.size(), 1U);
+    const FileRequest& request = prompts.requests[0];
+    EXPECT_EQ(request.title, "Choose file");
+    EXPECT_EQ(request.wildcard, "MP3 files (*.mp3)|*.mp3|WAV files (*.wav)|*.wav|MID files (*.mid)|*.mid|"
+                                "all files (*.*)|*");
+    EXPECT_EQ(request.folder, WithoutClosingSeparator(TdfSettings::GetTdfPath()));
+    EXPECT_NE(PathToText(request.folder).back(), '/');
+    EXPECT_EQ(song.fileName + " " + song.secondText, "take.wav take-wav.akf");
+}
+
 TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
 {
     prompts.texts = {"FR", "Words", "../Show", "Show"};

@@ -14,6 +14,8 @@ public:
     std::vector<std::string> captions;
     /// For every box and question, in order: whether it belonged to no window.
     std::vector<bool> alone;
+    /// The text of every question with the buttons OK and Cancel, which take Yes and No from `answers`.
+    std::vector<std::string> okCancel;
     /// The title and first message of every progress box, and each later message.
     std::vector<std::string> progress;
     int busyCursors = 0;  ///< How often the busy cursor was set.
@@ -36,6 +38,12 @@ public:
     {
         Note(text, caption, owner == BoxOwner::None);
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
+    }
+
+    bool AskOkCancel(const std::string& text, const std::string& caption) override
+    {
+        okCancel.push_back(text);
+        return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
 
     std::optional<std::string> AskText(const std::string& message, const std::string& caption, const std::string&,

@@ -20,6 +20,11 @@ AnNote an_figurecontainer::GetNote() const
     return note;
 }
 
+std::string an_figurecontainer::WriteContent() const
+{
+    return GetAttribute("Figure") ? NoteText(GetNote()) : "";
+}
+
 void an_figurecontainer::SetNote(const AnNote& note)
 {
     SetFigure(NoteText(note));

@@ -68,6 +68,15 @@ void AddTies(Figura& first, Figura& second, Spartito& target)
         tie(*first.GetMembers().GetAt(i), *second.GetMembers().GetAt(i), 2 * i >= members);
 }
 
+/// A plain stem: up on the middle line or below, and always for a chord.
+void SetStemSide(Nota& note)
+{
+    if (note.GetMembers().GetCount() > 0 || note.GetStaffStep() <= kMiddleLineStep)
+        note.SetStemUp();
+    else
+        note.SetStemDown();
+}
+
 void WriteVoice(const an_part& part, const an_voice& voice, int layer, Spartito& target)
 {
     Figura* previous = nullptr;
@@ -77,8 +86,10 @@ void WriteVoice(const an_part& part, const an_voice& voice, int layer, Spartito&
         Figura& figure = piece.IsRest()
                              ? AddRest(measure, layer, piece.value)
                              : AddNotes(measure, layer, WrittenPitches(part, piece, KeyOf(measure)), piece.value);
-        if (!piece.IsRest())
+        if (!piece.IsRest()) {
+            SetStemSide(static_cast<Nota&>(figure));
             Annotate(figure, piece.notes[0]->text);
+        }
         if (!piece.IsRest() && piece.continues)
             AddTies(*previous, figure, target);
         if (piece.startsTuplet)

@@ -44,33 +44,48 @@ void AppendValue(std::string& text, Fraction value, bool tied)
 
 }  // namespace
 
-std::string PitchGlyphText(std::string_view query)
+void PitchGlyphText(const an_voice& voice, std::string& text)
 {
-    std::string text(1, kClefGlyph);
-    for (const AnNote& note : ParseQuery(query)) {
-        const int index = note.pitch.Step() - kLowestQueryStep;
-        if (!note.pitch.Sounds() || note.pitch.letter > Letter::B || index < 0 || index >= std::ssize(kNoteGlyphs))
+    text += kClefGlyph;
+    for (int i = 0; const std::optional<AnNote> note = voice.NoteAt(i); ++i) {
+        const int index = note->pitch.Step() - kLowestQueryStep;
+        if (!note->pitch.Sounds() || note->pitch.letter > Letter::B || index < 0 || index >= std::ssize(kNoteGlyphs))
             continue;
-        if (note.pitch.accidental == Accidental::Flat)
+        if (note->pitch.accidental == Accidental::Flat)
             text += kFlatGlyphs[index];
-        if (note.pitch.accidental == Accidental::Sharp)
+        if (note->pitch.accidental == Accidental::Sharp)
             text += kSharpGlyphs[index];
         text += kNoteGlyphs[index];
     }
+}
+
+void RhythmGlyphText(const an_voice& voice, std::string& text)
+{
+    const Fraction shortest(1, 64);
+    constexpr int kUnseen = 8;
+    for (int i = 0; const std::optional<AnNote> note = voice.NoteAt(i); ++i) {
+        // Eight whole notes have no glyph, and a typed duration may hold millions of them.
+        const int unseen = note->duration.Numerator() / note->duration.Denominator() / kUnseen * kUnseen;
+        for (auto split = SplitDotted(note->duration - unseen); split.head >= shortest; split = SplitDotted(split.rest))
+            AppendValue(text, split.head, split.rest >= shortest);
+    }
+}
+
+std::string PitchGlyphText(std::string_view query)
+{
+    an_voice voice;
+    voice.SetContent(query);
+    std::string text;
+    PitchGlyphText(voice, text);
     return text;
 }
 
 std::string RhythmGlyphText(std::string_view query)
 {
-    const Fraction shortest(1, 64);
-    constexpr int kUnseen = 8;
+    an_voice voice;
+    voice.SetContent(query);
     std::string text;
-    for (const AnNote& note : ParseQuery(query)) {
-        // Eight whole notes have no glyph, and a typed duration may hold millions of them.
-        const int unseen = note.duration.Numerator() / note.duration.Denominator() / kUnseen * kUnseen;
-        for (auto split = SplitDotted(note.duration - unseen); split.head >= shortest; split = SplitDotted(split.rest))
-            AppendValue(text, split.head, split.rest >= shortest);
-    }
+    RhythmGlyphText(voice, text);
     return text;
 }
 

@@ -7,9 +7,14 @@
 
 namespace partora::analysis {
 
-/// A staff with the query's pitches from G3 to C6, in the melody font.
+class an_voice;
+
+/// Appends a staff with the voice's pitches from G3 to C6, in the melody font.
+void PitchGlyphText(const an_voice& voice, std::string& text);
+/// Appends the voice's durations, dotted and tied as they need, in the rhythm font.
+void RhythmGlyphText(const an_voice& voice, std::string& text);
+/// The same for a query in its text form.
 std::string PitchGlyphText(std::string_view query);
-/// The query's durations, dotted and tied as they need, in the rhythm font.
 std::string RhythmGlyphText(std::string_view query);
 
 /// A glyph text as it must be handed to a text renderer.

@@ -31,19 +31,24 @@ bool ContainerStore::ReplaceRoot(RootName root, const an_node& tree)
     return m_database.InTransaction([&] {
         DeleteSubtree(FindByIdAndType(root));
         const ContainerId id = CreateRoot(root);
-        StoreTree(tree, {id, id});
+        return id != ContainerId::None && StoreTree(tree, {id, id, ""}, Naming::ByTag) != ContainerId::None;
     });
 }
 
 bool ContainerStore::ReplaceNamed(RootName root, const an_node& tree)
 {
     return m_database.InTransaction([&] {
-        DeleteSubtree(FindByTypeAndName(tree.GetTagName(), tree.GetName()));
+        DeleteSubtree(FindByTypeAndName(tree.GetTypeName(), tree.GetName()));
         ContainerId id = FindByIdAndType(root);
         if (id == ContainerId::None)
             id = CreateRoot(root);
-        StoreTree(tree, {id, id});
+        return id != ContainerId::None && StoreTypedTree(tree, id) != ContainerId::None;
     });
+}
+
+std::vector<std::string> ContainerStore::Query(const std::string& statement)
+{
+    return m_database.Cells(statement);
 }
 
 ContainerId ContainerStore::FindByIdAndType(RootName root)
@@ -65,24 +70,96 @@ ContainerId ContainerStore::FindByTypeAnd(std::string_view type, std::string_vie
                          " AND a.att_value = " + m_database.Quote(value) + " LIMIT 1"));
 }
 
-ContainerId ContainerStore::CreateRoot(RootName root)
+std::optional<ContainerStore::Place> ContainerStore::FindPlace(ContainerId id)
 {
-    const auto id = static_cast<ContainerId>(m_database.Insert("INSERT INTO tbl_containers SET type = 'ROOT'"));
-    InsertAttributes(id, {{"type", std::string(root.type)}, {"id", std::string(root.id)}});
-    m_database.Query("UPDATE tbl_containers SET root_id = container_id WHERE container_id = " + ToText(id));
+    const auto rows =
+        m_database.Query("SELECT root_id, ancestors FROM tbl_containers WHERE container_id = " + ToText(id));
+    if (rows.empty())
+        return std::nullopt;
+    return Place{id, ToId(rows[0][0]), rows[0][1]};
+}
+
+ContainerId ContainerStore::InsertContainer(std::string_view type, ContainerId parent)
+{
+    const std::optional<Place> place = FindPlace(parent);
+    if (!place)
+        return ContainerId::None;
+    const std::string ancestors = (place->ancestors.empty() ? ";" : place->ancestors) + ToText(parent) + ";";
+    const auto id = static_cast<ContainerId>(m_database.Insert(
+        "INSERT INTO tbl_containers (parent_id, root_id, ancestors, type) VALUES (" + ToText(parent) + ", " +
+        ToText(place->root) + ", " + m_database.Quote(ancestors) + ", " + m_database.Quote(type) + ")"));
+    if (id != ContainerId::None)
+        SetAttribute("type", type, id);
     return id;
 }
 
-/// Depth first, so that the identifiers grow in the order in which `LoadTree` needs the rows.
-void ContainerStore::StoreTree(const an_node& node, const Place& parent)
+ContainerId ContainerStore::CreateRoot(RootName root)
 {
+    const auto holding = [&](std::string_view key, std::string_view value) {
+        return "SELECT container_id FROM tbl_attributes WHERE att_key = '" + std::string(key) +
+               "' AND att_value = " + m_database.Quote(value) + " LIMIT 1";
+    };
+    if (!m_database.Query(holding("id", root.id)).empty() && !m_database.Query(holding("type", root.type)).empty())
+        return ContainerId::None;
+    const auto id = static_cast<ContainerId>(m_database.Insert("INSERT INTO tbl_containers SET type = 'ROOT'"));
+    if (id == ContainerId::None)
+        return id;
+    InsertAttributes(id, {{"type", std::string(root.type)}, {"id", std::string(root.id)}});
+    const bool updated =
+        !Query("UPDATE tbl_containers SET root_id = container_id WHERE container_id = " + ToText(id)).empty();
+    return updated ? id : ContainerId::None;
+}
+
+bool ContainerStore::SetAttribute(std::string_view key, std::string_view value, ContainerId id)
+{
+    if (id == ContainerId::None)
+        return false;
+    const std::string where = " WHERE container_id = " + ToText(id) + " AND att_key = " + m_database.Quote(key);
+    // The value may be the one that is stored already, so the update need not change a row.
+    if (!m_database.Query("SELECT att_value FROM tbl_attributes" + where).empty()) {
+        m_database.Query("UPDATE tbl_attributes SET att_value = " + m_database.Quote(value) + where);
+        return !m_database.HasFailed();
+    }
+    return !Query("INSERT INTO tbl_attributes (container_id, att_key, att_value) VALUES (" + ToText(id) + ", " +
+                  m_database.Quote(key) + ", " + m_database.Quote(value) + ")")
+                .empty();
+}
+
+bool ContainerStore::SetContent(std::string_view content, ContainerId id)
+{
+    if (id == ContainerId::None)
+        return false;
+    Query("UPDATE tbl_containers SET content = " + m_database.Quote(content) + " WHERE container_id = " + ToText(id));
+    return !m_database.HasFailed();
+}
+
+ContainerId ContainerStore::StoreTagTree(const an_node& node, ContainerId parent)
+{
+    const std::optional<Place> place = FindPlace(parent);
+    return place ? StoreTree(node, *place, Naming::ByTag) : ContainerId::None;
+}
+
+ContainerId ContainerStore::StoreTypedTree(const an_node& node, ContainerId parent)
+{
+    const std::optional<Place> place = FindPlace(parent);
+    return place ? StoreTree(node, *place, Naming::ByType) : ContainerId::None;
+}
+
+/// The rows that the Part's sequence of inserts and attribute settings gives, in one statement for the row and one
+/// for its attributes.
+ContainerId ContainerStore::StoreTree(const an_node& node, const Place& parent, Naming naming)
+{
+    const std::string type = naming == Naming::ByTag ? node.GetTagName() : node.GetTypeName();
     const std::string ancestors = (parent.ancestors.empty() ? ";" : parent.ancestors) + ToText(parent.id) + ";";
+    const std::string content = naming == Naming::ByTag ? node.GetContent() : node.WriteContent();
     const auto id = static_cast<ContainerId>(
         m_database.Insert("INSERT INTO tbl_containers (parent_id, root_id, ancestors, type, content) VALUES (" +
                           ToText(parent.id) + ", " + ToText(parent.root) + ", " + m_database.Quote(ancestors) + ", " +
-                          m_database.Quote(node.GetTagName()) + ", " + m_database.Quote(node.GetContent()) + ")"));
+                          m_database.Quote(type) + ", " + m_database.Quote(content) + ")"));
+    if (id == ContainerId::None)
+        return id;
 
-    std::vector<Attribute> attributes{{"type", node.GetTagName()}};
+    std::vector<Attribute> attributes{{"type", type}};
     for (const Attribute& attribute : node.GetAttributes()) {
         if (attribute.key == "type")
             attributes[0] = attribute;
@@ -91,8 +168,11 @@ void ContainerStore::StoreTree(const an_node& node, const Place& parent)
     }
     InsertAttributes(id, attributes);
 
-    for (const auto& child : node.GetChildren())
-        StoreTree(*child, {id, parent.root, ancestors});
+    for (const auto& child : node.GetChildren()) {
+        if (StoreTree(*child, {id, parent.root, ancestors}, naming) == ContainerId::None)
+            return ContainerId::None;
+    }
+    return m_database.HasFailed() ? ContainerId::None : id;
 }
 
 void ContainerStore::InsertAttributes(ContainerId id, const std::vector<Attribute>& attributes)
@@ -105,54 +185,109 @@ void ContainerStore::InsertAttributes(ContainerId id, const std::vector<Attribut
 }
 
 /// Naming the root lets the server use its index.
-std::string ContainerStore::SubtreeCondition(ContainerId top)
+std::string ContainerStore::DescendantsCondition(ContainerId top)
 {
     const ContainerId root =
         FirstId(m_database.Query("SELECT root_id FROM tbl_containers WHERE container_id = " + ToText(top)));
-    return " WHERE root_id = " + ToText(root) + " AND (container_id = " + ToText(top) + " OR ancestors LIKE '%;" +
-           ToText(top) + ";%')";
+    return " WHERE root_id = " + ToText(root) + " AND ancestors LIKE '%;" + ToText(top) + ";%'";
 }
 
-void ContainerStore::DeleteSubtree(ContainerId top)
+bool ContainerStore::DeleteSubtree(ContainerId top)
 {
     if (top == ContainerId::None)
-        return;
-    const std::string subtree = SubtreeCondition(top);
-    m_database.Query("DELETE tbl_attributes FROM tbl_attributes JOIN tbl_containers USING (container_id)" + subtree);
-    m_database.Query("DELETE FROM tbl_containers" + subtree);
+        return false;
+    std::string ids;
+    for (const Database::Row& row : m_database.Query("SELECT container_id FROM tbl_containers" +
+                                                     DescendantsCondition(top) + " ORDER BY container_id"))
+        ids += row[0] + ",";
+    ids += ToText(top);
+    if (Query("DELETE FROM tbl_containers WHERE container_id IN (" + ids + ")").empty())
+        return false;
+    return !Query("DELETE FROM tbl_attributes WHERE container_id IN (" + ids + ")").empty();
 }
 
-std::unique_ptr<an_node> ContainerStore::LoadTree(ContainerId top)
+std::optional<std::string> ContainerStore::GetType(ContainerId id)
 {
-    const std::string subtree = SubtreeCondition(top);
-    const auto rows = m_database.Query("SELECT container_id, parent_id, type, content FROM tbl_containers" + subtree +
-                                       " ORDER BY container_id");
-    const auto attributes =
-        m_database.Query("SELECT container_id, att_key, att_value FROM tbl_attributes JOIN tbl_containers"
-                         " USING (container_id)" +
-                         subtree + " ORDER BY attribute_id");
-    if (rows.empty() || m_database.HasFailed())
-        return nullptr;
+    const auto rows = m_database.Query("SELECT type FROM tbl_containers WHERE container_id = " + ToText(id));
+    return rows.empty() ? std::nullopt : std::optional(rows[0][0]);
+}
 
-    std::unique_ptr<an_node> tree = CreateNode(rows[0][2], 0);
-    std::map<ContainerId, an_node*> nodes{{ToId(rows[0][0]), tree.get()}};
-    for (const Database::Row& row : std::span(rows).subspan(1)) {
-        if (const auto parent = nodes.find(ToId(row[1])); parent != nodes.end()) {
-            const int number = static_cast<int>(parent->second->GetChildren().size());
-            nodes[ToId(row[0])] = &parent->second->AddChild(CreateNode(row[2], number));
+std::optional<std::string> ContainerStore::LoadContent(ContainerId id)
+{
+    const auto rows = m_database.Query("SELECT content FROM tbl_containers WHERE container_id = " + ToText(id));
+    return rows.empty() ? std::nullopt : std::optional(rows[0][0]);
+}
+
+void ContainerStore::LoadAttributes(ContainerId id, an_node& node)
+{
+    for (const Database::Row& row : m_database.Query("SELECT att_key, att_value FROM tbl_attributes WHERE "
+                                                     "container_id = " +
+                                                     ToText(id) + " ORDER BY attribute_id")) {
+        node.SetAttribute(row[0], row[1]);
+        node.ApplyAttribute(row[0], row[1]);
+    }
+}
+
+std::unique_ptr<an_node> ContainerStore::LoadNode(ContainerId top, int number)
+{
+    const std::optional<std::string> type = GetType(top);
+    if (!type)
+        return nullptr;
+    std::unique_ptr<an_node> node = CreateNode(*type, number);
+    if (!node)
+        return nullptr;
+    node->SetContainerId(top);
+    LoadAttributes(top, *node);
+    if (const std::optional<std::string> content = LoadContent(top))
+        node->SetContent(*content);
+    BuildSubtree(*node, m_database.Query("SELECT container_id, parent_id, type, content FROM tbl_containers" +
+                                         DescendantsCondition(top) + " ORDER BY container_id"));
+    return m_database.HasFailed() ? nullptr : std::move(node);
+}
+
+std::unique_ptr<an_node> ContainerStore::LoadTree(ContainerId top, int number)
+{
+    return LoadNode(top, number);
+}
+
+an_node* ContainerStore::LoadTree(ContainerId top, an_node& parent, int number)
+{
+    std::unique_ptr<an_node> node = LoadNode(top, number);
+    return node ? &parent.AddChild(std::move(node)) : nullptr;
+}
+
+void ContainerStore::BuildSubtree(an_node& top, const std::vector<Database::Row>& rows)
+{
+    std::vector<std::unique_ptr<an_node>> made;
+    for (int r = 0; const Database::Row& row : rows) {
+        std::unique_ptr<an_node>& node = made.emplace_back(CreateNode(row[2], r++));
+        if (node) {
+            node->SetContainerId(ToId(row[0]));
+            node->SetContent(row[3]);
         }
     }
-    for (const Database::Row& row : attributes) {
-        if (const auto node = nodes.find(ToId(row[0])); node != nodes.end())
-            node->second->ApplyAttribute(row[1], row[2]);
+
+    std::map<ContainerId, an_node*> nodes{{top.GetContainerId(), &top}};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto parent = nodes.find(ToId(rows[r][1]));
+        if (made[r] && parent != nodes.end())
+            nodes.try_emplace(ToId(rows[r][0]), &parent->second->AddChild(std::move(made[r])));
     }
-    for (const Database::Row& row : rows) {
-        if (const auto node = nodes.find(ToId(row[0])); node != nodes.end()) {
-            node->second->SetContent(row[3]);
-            node->second->SetContainerId(node->first);
-        }
+    if (nodes.size() == 1)
+        return;
+
+    std::string ids;
+    for (const auto& [id, node] : nodes) {
+        if (node != &top)
+            ids += (ids.empty() ? "" : ",") + ToText(id);
     }
-    return tree;
+    for (const Database::Row& row : m_database.Query("SELECT att_key, att_value, container_id FROM tbl_attributes"
+                                                     " WHERE container_id IN (" +
+                                                     ids + ") ORDER BY attribute_id")) {
+        an_node* node = nodes.at(ToId(row[2]));
+        node->SetAttribute(row[0], row[1]);
+        node->ApplyAttribute(row[0], row[1]);
+    }
 }
 
 std::vector<ContainerId> ContainerStore::TextSearch(std::string_view key, std::string_view value, std::string_view text)

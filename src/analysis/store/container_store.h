@@ -5,6 +5,7 @@
 #include "analysis/store/database.h"
 #include "analysis/tree/an_node.h"
 
+#include <optional>
 #include <span>
 
 namespace partora::analysis {
@@ -25,6 +26,7 @@ struct RootName {
 class ContainerStore {
 public:
     bool IsConnected() const { return m_database.IsConnected(); }
+    /// After the first statement that fails, none is sent any more: every later one fails too.
     bool HasFailed() const { return m_database.HasFailed(); }
 
     /// These two store the tree in one transaction: when they answer false, the database is as it was.
@@ -33,10 +35,41 @@ public:
     /// The tree joins those under the root, taking the place of one with its type and name.
     [[nodiscard]] bool ReplaceNamed(RootName root, const an_node& tree);
 
+    /// Every cell of every row, row after row, a null cell as "NULL"; a statement without rows gives one empty
+    /// entry when it changed a row. Nothing when it fails.
+    std::vector<std::string> Query(const std::string& statement);
+
+    /// A new row under the parent, with its "type" attribute; none when the parent has no row.
+    ContainerId InsertContainer(std::string_view type, ContainerId parent);
+    /// A new root with its "type" and "id" attributes. None when some row has that id and some row that type,
+    /// which need not be one row.
+    ContainerId CreateRoot(RootName root);
+    /// One row for each key of a container: a second value takes the place of the first.
+    bool SetAttribute(std::string_view key, std::string_view value, ContainerId id);
+    bool SetContent(std::string_view content, ContainerId id);
+    /// The row, all below it, and all their attributes. False when there was no such row.
+    bool DeleteSubtree(ContainerId top);
+
+    std::optional<std::string> GetType(ContainerId id);
+    std::optional<std::string> LoadContent(ContainerId id);
+    /// Sets each stored attribute on the node, in the order in which they were stored.
+    void LoadAttributes(ContainerId id, an_node& node);
+
     ContainerId FindByIdAndType(RootName root);
     ContainerId FindByTypeAndName(std::string_view type, std::string_view name);
-    /// Null when there is no such row, or it could not be read whole.
-    std::unique_ptr<an_node> LoadTree(ContainerId top);
+
+    /// Rows that name each node by its tag, with its content where it has one: the normal form. Parents are stored
+    /// before their children, and children in their order, so identifiers grow in the order that loading needs.
+    /// Answers the node's new row; none when the parent has no row.
+    ContainerId StoreTagTree(const an_node& node, ContainerId parent);
+    /// The same, naming each node by the class it is registered under, so that it comes back as one: rule sets.
+    ContainerId StoreTypedTree(const an_node& node, ContainerId parent);
+
+    /// The node of that row, with its attributes, content and all below it. Null when there is no such row, no node
+    /// could be made for it, or it could not be read whole.
+    std::unique_ptr<an_node> LoadTree(ContainerId top, int number = 0);
+    /// The same, made as the parent's last child.
+    an_node* LoadTree(ContainerId top, an_node& parent, int number);
 
     /// The roots under which a node has that attribute and, anywhere in its content, that text.
     std::vector<ContainerId> TextSearch(std::string_view key, std::string_view value, std::string_view text);
@@ -50,13 +83,16 @@ private:
         ContainerId root;
         std::string ancestors;
     };
+    enum class Naming { ByTag, ByType };
 
     ContainerId FindByTypeAnd(std::string_view type, std::string_view key, std::string_view value);
-    ContainerId CreateRoot(RootName root);
-    void StoreTree(const an_node& node, const Place& parent);
+    std::optional<Place> FindPlace(ContainerId id);
+    ContainerId StoreTree(const an_node& node, const Place& parent, Naming naming);
     void InsertAttributes(ContainerId id, const std::vector<Attribute>& attributes);
-    std::string SubtreeCondition(ContainerId top);
-    void DeleteSubtree(ContainerId top);
+    std::string DescendantsCondition(ContainerId top);
+    std::unique_ptr<an_node> LoadNode(ContainerId top, int number);
+    /// Gives the top node the rows below it, which come with their identifiers in ascending order.
+    void BuildSubtree(an_node& top, const std::vector<Database::Row>& rows);
 
     Database m_database;
 };

@@ -5,6 +5,9 @@
 
 #include <mysql.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace partora::analysis {
 
 namespace {
@@ -69,7 +72,7 @@ std::string Database::Quote(std::string_view text) const
     return "'" + escaped + "'";
 }
 
-std::vector<Database::Row> Database::Query(const std::string& statement)
+Database::Answer Database::Run(const std::string& statement, std::string_view nullCell)
 {
     MYSQL* handle = m_handle.get();
     if (!m_connected || m_failed || mysql_real_query(handle, statement.data(), statement.size()) != 0) {
@@ -80,16 +83,36 @@ std::vector<Database::Row> Database::Query(const std::string& statement)
     const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(handle), mysql_free_result);
     if (!result) {
         m_failed = mysql_errno(handle) != 0;
-        return {};
+        return {{}, false, !m_failed && mysql_affected_rows(handle) > 0 && mysql_affected_rows(handle) != ~0ULL};
     }
-    std::vector<Row> rows;
+    Answer answer{{}, true, false};
     while (const MYSQL_ROW cells = mysql_fetch_row(result.get())) {
         const unsigned long* lengths = mysql_fetch_lengths(result.get());
-        Row& row = rows.emplace_back();
+        Row& row = answer.rows.emplace_back();
         for (unsigned column = 0; column < mysql_num_fields(result.get()); ++column)
-            row.push_back(cells[column] ? std::string(cells[column], lengths[column]) : "");
+            row.push_back(cells[column] ? std::string(cells[column], lengths[column]) : std::string(nullCell));
     }
-    return rows;
+    if (mysql_errno(handle) != 0) {
+        m_failed = true;
+        return {};
+    }
+    return answer;
+}
+
+std::vector<Database::Row> Database::Query(const std::string& statement)
+{
+    return Run(statement, "").rows;
+}
+
+std::vector<std::string> Database::Cells(const std::string& statement)
+{
+    Answer answer = Run(statement, "NULL");
+    if (!answer.hasRows)
+        return answer.changed ? std::vector<std::string>(1) : std::vector<std::string>();
+    std::vector<std::string> cells;
+    for (Row& row : answer.rows)
+        std::ranges::move(row, std::back_inserter(cells));
+    return cells;
 }
 
 std::uint64_t Database::Insert(const std::string& statement)
@@ -98,10 +121,11 @@ std::uint64_t Database::Insert(const std::string& statement)
     return m_failed ? 0 : mysql_insert_id(m_handle.get());
 }
 
-bool Database::InTransaction(const std::function<void()>& work)
+bool Database::InTransaction(const std::function<bool()>& work)
 {
     Query("START TRANSACTION");
-    work();
+    if (!work())
+        m_failed = true;
     Query("COMMIT");
     if (m_failed && m_connected)
         mysql_rollback(m_handle.get());

@@ -78,4 +78,9 @@ std::unique_ptr<an_node> LoadRuleSet(ContainerId id)
     return set;
 }
 
+std::unique_ptr<an_node> LoadChordSet(ContainerId id)
+{
+    return LoadRuleSet(id);
+}
+
 }  // namespace partora::analysis

@@ -30,5 +30,6 @@ struct RuleSetLines {
 RuleSetLines LoadRuleSetLines(RuleSetKind kind);
 /// The set stored with that id and all below it; null when it could not be read.
 std::unique_ptr<an_node> LoadRuleSet(ContainerId id);
+std::unique_ptr<an_node> LoadChordSet(ContainerId id);
 
 }  // namespace partora::analysis

@@ -39,13 +39,16 @@ std::string an_voice::GetContent() const
     return text;
 }
 
-void an_voice::SetContent(std::string_view text)
+void an_voice::SetContent(std::string_view text, std::string_view separators)
 {
-    text = text.substr(0, text.find_last_not_of(';') + 1);
-    if (text.empty())
-        return;
-    for (const std::string_view piece : Split(text, ';'))
-        AppendNote(ParseNote(piece));
+    if (separators.empty())
+        separators = ";";
+    text = text.substr(0, text.find_last_not_of(separators) + 1);
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+        AppendNote(ParseNote(text.substr(start, end - start)));
+        start = end + 1;
+    }
     CheckMeasureFill();
     Rebar();
 }
@@ -56,9 +59,18 @@ std::span<const AnNote> an_voice::GetNotes(const an_measure& measure) const
     return GetNotes().subspan(first, std::clamp(measure.GetNFigures(), 0, GetLength() - first));
 }
 
-void an_voice::AppendNote(AnNote note, Handle<Figura> source)
+std::optional<AnNote> an_voice::NoteAt(int index) const
 {
-    note.measure = static_cast<int>(m_measures.size()) - 1;
+    if (index < 0 || index >= GetLength())
+        return std::nullopt;
+    AnNote note = m_notes[index];
+    note.duration = std::max(note.duration, Fraction());
+    return note;
+}
+
+void an_voice::AppendNote(AnNote note, int measure, Handle<Figura> source)
+{
+    note.measure = measure == -1 ? CountMeasures() - 1 : measure;
     m_notes.push_back(std::move(note));
     m_sources.push_back(std::move(source));
 }
@@ -89,6 +101,18 @@ Figura* an_voice::FigureOfNote(int index) const
 an_measure* an_voice::GetMeasure(int index) const
 {
     return index >= 0 && index < std::ssize(m_measures) ? m_measures[index] : nullptr;
+}
+
+an_measure* an_voice::MeasureOfNote(int index) const
+{
+    const std::optional<AnNote> note = NoteAt(index);
+    return note ? GetMeasure(note->measure) : nullptr;
+}
+
+void an_voice::SetKeySignature(AnKeySignature key)
+{
+    for (an_measure* measure : m_measures)
+        measure->SetKeySignature(key);
 }
 
 an_measure& an_voice::AddMeasure(RawRatio timeSignature)

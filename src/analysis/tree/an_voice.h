@@ -12,7 +12,9 @@ class Figura;
 
 namespace partora::analysis {
 
+class AnalysisWindow;
 class an_part;
+struct Occurrence;
 
 class an_voice : public TypedNode<an_voice> {
 public:
@@ -25,15 +27,22 @@ public:
 
     /// The notes in their text form, each followed by a semicolon.
     std::string GetContent() const override;
-    void SetContent(std::string_view text) override;
+    void SetContent(std::string_view text) override { SetContent(text, ";"); }
+    /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
+    /// last note give none; ";" separates when no separators are given.
+    void SetContent(std::string_view text, std::string_view separators);
 
     std::span<const AnNote> GetNotes() const { return m_notes; }
     /// Those that start in the measure.
     std::span<const AnNote> GetNotes(const an_measure& measure) const;
     int GetLength() const { return static_cast<int>(m_notes.size()); }
-    /// The note belongs to the last measure until the next `Rebar`.
-    void AppendNote(AnNote note, Handle<Figura> source = {});
-    void AppendRest(Fraction duration) { AppendNote({kRest, duration}); }
+    /// Nothing outside the voice. A note whose duration was never given is answered as lasting nothing.
+    std::optional<AnNote> NoteAt(int index) const;
+    /// The note after the one at that index.
+    std::optional<AnNote> NextNote(int index) const { return NoteAt(index + 1); }
+    /// Into that measure; -1 stands for the last, where the note stays until the next `Rebar`.
+    void AppendNote(AnNote note, int measure = -1, Handle<Figura> source = {});
+    void AppendRest(Fraction duration, int measure = -1) { AppendNote({kRest, duration}, measure); }
     void SetPitch(int index, Pitch pitch) { m_notes[index].pitch = pitch; }
     /// From the start of the note's measure.
     void SetOnset(int index, Fraction onset) { m_notes[index].onset = onset; }
@@ -44,7 +53,12 @@ public:
     Figura* FigureOfNote(int index) const;
 
     const std::vector<an_measure*>& GetMeasures() const { return m_measures; }
+    int CountMeasures() const { return static_cast<int>(m_measures.size()); }
     an_measure* GetMeasure(int index) const;
+    /// The measure that the note at that index belongs to; null for a note outside the voice or any measure.
+    an_measure* MeasureOfNote(int index) const;
+    /// Every measure takes the key.
+    void SetKeySignature(AnKeySignature key);
     an_measure& AddMeasure(RawRatio timeSignature);
     /// Takes over the time signatures and lengths of the other voice's measures.
     void CopyMeasures(const an_voice& other);
@@ -60,13 +74,19 @@ public:
 
     /// When the note starts, counted from the start of the voice; past the last note, when the voice ends.
     Fraction TimeAt(int index) const override;
+    struct TimedNote {
+        AnNote note;
+        Fraction start;
+    };
+    /// The note that sounds at that time, and when it starts; nothing at or after the end of the voice.
+    std::optional<TimedNote> NoteAtTime(Fraction time) const;
     /// Writes the note over what sounds at that time, or into a chord with what starts there, in the measure of that
     /// time. Later notes stay where they are in time.
     void InsertNoteAt(AnNote note, Fraction time);
     /// The note takes the place, and the measure, of the one at that index.
     void ReplaceNoteAt(int index, AnNote note);
-    /// Into the sequence of notes, with the measure it names; later notes keep their times only if it lasts nothing.
-    void InsertNoteAtIndex(AnNote note, int index);
+    /// Into the sequence of notes, in that measure; later notes keep their times only if it lasts nothing.
+    void InsertNoteAtIndex(AnNote note, int measure, int index);
     /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
     void RemoveNoteAt(int index);
 
@@ -77,6 +97,13 @@ public:
     /// without only rocking between two letters.
     bool IsValidSegment(int start, int length) const override;
     std::string DescribePosition(int index) const override;
+    /// Colours the figures of the occurrence's notes, or gives them the foreground colour again, and redraws the
+    /// score.
+    void HighlightOccurrence(const Occurrence& occurrence, bool on) const;
+    /// Attaches the text to the figure of the occurrence's first note, unless that has an annotation already.
+    void AnnotateOccurrence(const Occurrence& occurrence, const std::string& text) const;
+    /// Brings the measure of the occurrence's first note into the window.
+    void ShowOccurrence(const Occurrence& occurrence, AnalysisWindow& window) const;
 
 private:
     void Prepare() override;
@@ -84,7 +111,7 @@ private:
     void OnChildRemoved(an_node& child) override;
 
     /// The index of the note that sounds at that time; the length of the voice when none does.
-    int NoteAtTime(Fraction time) const;
+    int IndexAtTime(Fraction time) const;
     void InsertAtStartOf(int index, AnNote note);
     void Overwrite(int index, AnNote note);
     void SetDuration(int index, Fraction duration);

@@ -83,7 +83,15 @@ Fraction an_voice::TimeAt(int index) const
     return m_times[index];
 }
 
-int an_voice::NoteAtTime(Fraction time) const
+std::optional<an_voice::TimedNote> an_voice::NoteAtTime(Fraction time) const
+{
+    const int index = IndexAtTime(time);
+    if (index == GetLength())
+        return std::nullopt;
+    return TimedNote{*NoteAt(index), TimeAt(index)};
+}
+
+int an_voice::IndexAtTime(Fraction time) const
 {
     int known = static_cast<int>(m_times.size()) - 1;
     while (known < GetLength() && TimeAt(known) <= time)
@@ -93,7 +101,7 @@ int an_voice::NoteAtTime(Fraction time) const
 
 void an_voice::InsertNoteAt(AnNote note, Fraction time)
 {
-    const int index = NoteAtTime(time);
+    const int index = IndexAtTime(time);
     const Fraction elapsed = time - TimeAt(index);
     if (index == GetLength()) {
         // The gap before a note written at or past the end is a rest, of no length when there is no gap.
@@ -106,7 +114,7 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
     if (elapsed.IsZero()) {
         InsertAtStartOf(index, std::move(note));
     } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
-        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, index + 1);
+        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, -1, index + 1);
         SetDuration(index, elapsed);
         Overwrite(index + 1, std::move(note));
     }
@@ -121,11 +129,11 @@ void an_voice::InsertAtStartOf(int index, AnNote note)
         Overwrite(index, std::move(note));
     } else if (note.pitch < there.pitch) {
         note.duration = 0;
-        InsertNoteAtIndex(std::move(note), index);
+        InsertNoteAtIndex(note, note.measure, index);
     } else {
         note.duration = there.duration;
         SetDuration(index, 0);
-        InsertNoteAtIndex(std::move(note), index + 1);
+        InsertNoteAtIndex(note, note.measure, index + 1);
     }
 }
 
@@ -142,7 +150,7 @@ void an_voice::Overwrite(int index, AnNote note)
     if (index + 1 == GetLength())
         InsertNoteAt({kRest, room - duration}, TimeAt(index + 1));
     else
-        InsertNoteAtIndex({kRest, room - duration}, index + 1);
+        InsertNoteAtIndex({kRest, room - duration}, -1, index + 1);
 }
 
 void an_voice::ReplaceNoteAt(int index, AnNote note)
@@ -163,8 +171,9 @@ void an_voice::RemoveNoteAt(int index)
     ForgetTimesAfter(index);
 }
 
-void an_voice::InsertNoteAtIndex(AnNote note, int index)
+void an_voice::InsertNoteAtIndex(AnNote note, int measure, int index)
 {
+    note.measure = measure;
     index = std::clamp(index, 0, GetLength());
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);

@@ -138,7 +138,8 @@ DurationSplit SplitDotted(Fraction duration)
 
 TupletSplit SplitTuplet(Fraction duration)
 {
-    if (duration <= 0)
+    // Nothing is written for nothing, and the ratio of a zero value would divide by zero.
+    if (duration.IsZero() || duration.Denominator() <= 0)
         return {0, 1};
     const Fraction written(duration.Numerator(), std::bit_floor(static_cast<unsigned>(duration.Denominator())));
     return {written, duration / written};

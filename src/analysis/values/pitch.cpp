@@ -53,6 +53,14 @@ const IntervalInfo& GetIntervalInfo(Pitch lower, Pitch upper)
     return kAboveC[static_cast<int>(aboveC.letter) - 1][static_cast<int>(aboveC.accidental) - 1];
 }
 
+/// Where the letter and accidental lie on the line of fifths even when one is unset: a letter without its accidental
+/// lands a row below its double flat, and a note without a letter counts as a C.
+int FifthsCode(Pitch pitch)
+{
+    constexpr int kFifthsFromC[] = {0, 0, 2, 4, -1, 1, 3, 5, 0, 0};
+    return kLetters * static_cast<int>(pitch.accidental) + kFifthsFromC[static_cast<int>(pitch.letter)] - 6;
+}
+
 }  // namespace
 
 Pitch Pitch::FromStep(int step, Accidental accidental)
@@ -114,7 +122,7 @@ Pitch Transpose(Pitch pitch, FifthsInterval by)
     if (!pitch.Sounds() || by.fifths == 0)
         return pitch;
 
-    int position = pitch.Position() + by.fifths;
+    int position = FifthsCode(pitch) + by.fifths;
     while (position < kFlattest)
         position += kEnharmonicFifths;
     while (position > kSharpest)
@@ -130,8 +138,9 @@ std::optional<Pitch> Respell(Pitch pitch, Towards towards)
 {
     constexpr int kFlattest = 4;
     constexpr int kSharpest = 30;
-    const int position = pitch.Position() - kEnharmonicFifths * static_cast<int>(towards);
-    if (position < kFlattest || position > kSharpest)
+    const int position = FifthsCode(pitch) - kEnharmonicFifths * static_cast<int>(towards);
+    // A rest, or a note without a letter, has no spelling to change.
+    if (!pitch.Sounds() || position < kFlattest || position > kSharpest)
         return std::nullopt;
 
     Pitch respelled = Spell(position, pitch.octave);
@@ -144,8 +153,6 @@ std::optional<Pitch> Respell(Pitch pitch, Towards towards)
 
 Interval ClassifyInterval(Pitch lower, Pitch upper)
 {
-    if (lower.IsRest() || upper.IsRest())
-        return {IntervalNumber::None, Quality::Perfect};
     const IntervalInfo& info = GetIntervalInfo(lower, upper);
     return {info.number, info.quality};
 }
@@ -154,10 +161,16 @@ void SetInterval(Interval& interval, Pitch from, Pitch to)
 {
     if (from.letter == Letter::None || to.letter == Letter::None)
         return;
-    const int octaves = interval.octaves;
-    interval = ClassifyInterval(std::min(from, to), std::max(from, to));
-    interval.octaves = from.IsRest() || to.IsRest() ? octaves : OctavesBetween(std::min(from, to), std::max(from, to));
-    interval.direction = from.IsRest() || to.IsRest() ? Direction::Same : ComparePitch(from, to);
+    if (from.IsRest() || to.IsRest()) {
+        interval.number = IntervalNumber::None;
+        interval.quality = Quality::Perfect;
+        interval.direction = Direction::Same;
+        return;
+    }
+    const auto [lower, higher] = std::minmax(from, to);
+    interval = ClassifyInterval(lower, higher);
+    interval.octaves = OctavesBetween(lower, higher);
+    interval.direction = ComparePitch(from, to);
 }
 
 void SetIntervalAbove(Interval& interval, Pitch from, Pitch& to)

@@ -128,6 +128,11 @@ Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, 
     return answer == wxID_NO || !withCancel ? Answer::No : Answer::Cancel;
 }
 
+bool ToolkitPrompts::AskOkCancel(const std::string& text, const std::string& caption)
+{
+    return ShowBox(text, caption, wxOK | wxCANCEL) == wxID_OK;
+}
+
 std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, const std::string& caption,
                                                    const std::string& initial, BoxOwner owner)
 {

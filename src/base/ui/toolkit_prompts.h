@@ -17,6 +17,7 @@ public:
 
     void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override;
     Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override;
+    bool AskOkCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                        const std::string& initial, BoxOwner owner) override;
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,

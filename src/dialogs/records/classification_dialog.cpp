@@ -11,7 +11,7 @@ namespace {
 class TDFClassificationRDlg : public TDFDialog {
 public:
     TDFClassificationRDlg(DialogMode mode, TDFClassificationR& record)
-        : TDFDialog(mode, "Classification dialog"), m_record(record)
+        : TDFDialog(mode, "Classification dialog", kRecordDialogId, nullptr, kFixedDialogStyle), m_record(record)
     {
         AddMain(AddPage("CR_panel1", "Main"));
         AddClassification(AddPage("CR_panel2", "Classification"));
@@ -32,9 +32,13 @@ private:
     {
         const ChoiceField choice = page.Choice(name, label);
         fill(choice);
-        if (value.empty() || !choice.Select(value))
-            choice.Select(usual);
-        BindControl(*choice, [choice, &value] { value = choice.GetSelectedText(); });
+        BindControl(
+            *choice,
+            [choice, &value, usual] {
+                if (value.empty() || !choice.Select(value))
+                    choice.Select(usual);
+            },
+            [choice, &value] { value = choice.GetSelectedText(); });
         return choice;
     }
 
@@ -42,6 +46,7 @@ private:
     {
         Form dates = page.Row();
         BindDate(dates.Box("Date of composition"), 1, m_record.compositionDate, "-");
+        // The years keep their sign, so that OK stores a year before Christ as it was.
         Form epoch = dates.Box("Epoch").Row();
         BindInt(epoch, "tc4", "year1", m_record.epochStart, 4);
         epoch.Label("/");
@@ -69,8 +74,9 @@ private:
         BindText(page, "tc4", "Movement", m_record.movement);
         const ComboField ensemble = page.Combo("tc5", "Piece type or ensemble");
         FillEnsembleChoice(ensemble);
-        ensemble.SetText(m_record.ensemble);
-        BindControl(*ensemble, [this, ensemble] { m_record.ensemble = ensemble.GetText(); });
+        BindControl(
+            *ensemble, [this, ensemble] { ensemble.SetText(m_record.ensemble); },
+            [this, ensemble] { m_record.ensemble = ensemble.GetText(); });
         Require("Genre is missing", {BindText(page, "tc6", "Genre", m_record.genre)});
         Require("Style is missing", {BindText(page, "tc7", "Style", m_record.style)});
         BindText(page, "tc8", "Purpose", m_record.purpose);

@@ -7,37 +7,82 @@
 namespace partora {
 namespace {
 
-void BindWholeNumber(TDFDialog& dialog, const char* name, const std::string& label, int& value)
-{
-    const TextField field = dialog.BindInt(dialog.Body(), name, label, value);
-    dialog.AddRule(label + " must be an integer number", [field] { return IsNumber(field.Get()) ? nullptr : &*field; });
-}
+/// A dialog of the family, which belongs to the window that opens it.
+class ComponentDialog : public TDFDialog {
+protected:
+    ComponentDialog(DialogMode mode, const char* title, wxWindow* parent)
+        : TDFDialog(mode, title, kRecordDialogId, parent, kFixedDialogStyle)
+    {
+    }
 
-bool EditRecording(DialogMode mode, const char* title, RecordingInfo& recording)
-{
-    TDFDialog dialog(mode, title);
-    dialog.BindText(dialog.Body(), "tc1", "Director", recording.director);
-    dialog.BindText(dialog.Body(), "tc2", "Place of recording", recording.place);
-    dialog.BindText(dialog.Body(), "tc3", "Condition of recording", recording.condition);
-    BindWholeNumber(dialog, "tc5", "Duration", recording.duration);
-    return dialog.Edit();
-}
+    void BindWholeNumber(const ControlName& name, const Caption& label, int& value)
+    {
+        const TextField field = BindInt(Body(), name, label, value);
+        AddRule(label.text + " must be an integer number",
+                [field] { return IsNumber(field.Get()) ? nullptr : &*field; });
+    }
 
-bool EditPicture(DialogMode mode, BitmapKF& picture)
-{
-    TDFDialog dialog(mode, "Bitmap dialog");
-    dialog.BindText(dialog.Body(), "tc1", "Place of recording", picture.recordingPlace);
-    dialog.BindText(dialog.Body(), "tc3", "Condition of recording", picture.recordingCondition);
-    return dialog.Edit();
-}
+    void BindRecording(RecordingInfo& recording)
+    {
+        BindText(Body(), "tc1", {"Director", "st1"}, recording.director);
+        BindText(Body(), "tc2", {"Place of recording", "st2"}, recording.place);
+        BindText(Body(), "tc3", {"Condition of recording", "st3"}, recording.condition);
+        BindWholeNumber("tc5", {"Duration", "st5"}, recording.duration);
+    }
 
-bool EditWriting(DialogMode mode, const char* title, int& dimension, std::string& language, std::string& author)
+    void BindWriting(int& dimension, std::string& language, std::string& author)
+    {
+        BindWholeNumber("tc1", {"Dimension", "st1"}, dimension);
+        BindText(Body(), "tc2", "Language", language);
+        BindText(Body(), "tc3", "Author", author);
+    }
+};
+
+class AudioKFDlg : public ComponentDialog {
+public:
+    AudioKFDlg(DialogMode mode, AudioKF& audio, wxWindow* parent) : ComponentDialog(mode, "Audio dialog", parent)
+    {
+        BindRecording(audio.recording);
+    }
+};
+
+class VideoKFDlg : public ComponentDialog {
+public:
+    VideoKFDlg(DialogMode mode, VideoKF& video, wxWindow* parent) : ComponentDialog(mode, "Video dialog", parent)
+    {
+        BindRecording(video.recording);
+    }
+};
+
+class BitmapKFDlg : public ComponentDialog {
+public:
+    BitmapKFDlg(DialogMode mode, BitmapKF& picture, wxWindow* parent) : ComponentDialog(mode, "Bitmap dialog", parent)
+    {
+        BindText(Body(), "tc1", {"Place of recording", "st1"}, picture.recordingPlace);
+        BindText(Body(), "tc3", {"Condition of recording", "st3"}, picture.recordingCondition);
+    }
+};
+
+class DocKFDlg : public ComponentDialog {
+public:
+    DocKFDlg(DialogMode mode, DocKF& document, wxWindow* parent) : ComponentDialog(mode, "Documents dialog", parent)
+    {
+        BindWriting(document.pageDimension, document.language, document.author);
+    }
+};
+
+class LyrKFDlg : public ComponentDialog {
+public:
+    LyrKFDlg(DialogMode mode, LyrKF& lyrics, wxWindow* parent) : ComponentDialog(mode, "Lyrics dialog", parent)
+    {
+        BindWriting(lyrics.dimension, lyrics.language, lyrics.author);
+    }
+};
+
+template <class Dialog, class Component>
+bool ShowComponentDialog(DialogMode mode, Component& component, wxWindow* parent)
 {
-    TDFDialog dialog(mode, title);
-    BindWholeNumber(dialog, "tc1", "Dimension", dimension);
-    dialog.BindText(dialog.Body(), "tc2", "Language", language);
-    dialog.BindText(dialog.Body(), "tc3", "Author", author);
-    return dialog.Edit();
+    return !Dialog(mode, component, parent).Edit();
 }
 
 }  // namespace
@@ -48,43 +93,43 @@ bool HasAdditionalInformation(const TDFRefModel& component)
     return std::ranges::count(std::array{Audio, Video, Lyrics, Document, Image}, component.GetKind()) != 0;
 }
 
-bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio)
+bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio, wxWindow* parent)
 {
-    return !EditRecording(mode, "Audio dialog", audio.recording);
+    return ShowComponentDialog<AudioKFDlg>(mode, audio, parent);
 }
 
-bool ShowVideoKFDialog(DialogMode mode, VideoKF& video)
+bool ShowVideoKFDialog(DialogMode mode, VideoKF& video, wxWindow* parent)
 {
-    return !EditRecording(mode, "Video dialog", video.recording);
+    return ShowComponentDialog<VideoKFDlg>(mode, video, parent);
 }
 
-bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture)
+bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture, wxWindow* parent)
 {
-    return !EditPicture(mode, picture);
+    return ShowComponentDialog<BitmapKFDlg>(mode, picture, parent);
 }
 
-bool ShowDocKFDialog(DialogMode mode, DocKF& document)
+bool ShowDocKFDialog(DialogMode mode, DocKF& document, wxWindow* parent)
 {
-    return !EditWriting(mode, "Documents dialog", document.pageDimension, document.language, document.author);
+    return ShowComponentDialog<DocKFDlg>(mode, document, parent);
 }
 
-bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics)
+bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics, wxWindow* parent)
 {
-    return !EditWriting(mode, "Lyrics dialog", lyrics.dimension, lyrics.language, lyrics.author);
+    return ShowComponentDialog<LyrKFDlg>(mode, lyrics, parent);
 }
 
-bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component)
+bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component, wxWindow* parent)
 {
     if (auto* audio = dynamic_cast<AudioKF*>(&component))
-        return !ShowAudioKFDialog(mode, *audio);
+        return !ShowAudioKFDialog(mode, *audio, parent);
     if (auto* video = dynamic_cast<VideoKF*>(&component))
-        return !ShowVideoKFDialog(mode, *video);
+        return !ShowVideoKFDialog(mode, *video, parent);
     if (auto* picture = dynamic_cast<BitmapKF*>(&component))
-        return !ShowBitmapKFDialog(mode, *picture);
+        return !ShowBitmapKFDialog(mode, *picture, parent);
     if (auto* document = dynamic_cast<DocKF*>(&component))
-        return !ShowDocKFDialog(mode, *document);
+        return !ShowDocKFDialog(mode, *document, parent);
     if (auto* lyrics = dynamic_cast<LyrKF*>(&component))
-        return !ShowLyrKFDialog(mode, *lyrics);
+        return !ShowLyrKFDialog(mode, *lyrics, parent);
     return false;
 }
 

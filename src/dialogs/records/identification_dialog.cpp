@@ -5,7 +5,8 @@ namespace {
 
 class TDFIdentificationRDlg : public TDFDialog {
 public:
-    TDFIdentificationRDlg(DialogMode mode, TDFIdentificationR& record) : TDFDialog(mode, "Identification dialog")
+    TDFIdentificationRDlg(DialogMode mode, TDFIdentificationR& record)
+        : TDFDialog(mode, "Identification dialog", kRecordDialogId, nullptr, kFixedDialogStyle)
     {
         AddOrigin(AddPage("IdR_panel1", "Part1"), record);
         AddDistribution(AddPage("IdR_panel2", "Part2"), record);
@@ -18,7 +19,8 @@ private:
         const TextField code = BindText(id, "tc1", "code", record.objectId.publisher, 6);
         const TextField number = BindText(id, "tc2", "number", record.objectId.number, 6);
         Require("TDFID is missing", {number, code});
-        const auto date = BindDate(page.Box("Date of preparation"), 3, record.preparationDate, "-");
+        const auto date = BindDate(page.Box("Date of preparation"), 3, record.preparationDate, "-",
+                                   wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
         Require("Date Of Preparation is missing", {date.begin(), date.end()});
         Require("Version is missing", {BindVersion(page, record)});
         Require("Publisher is missing", {BindText(page, "tc7", "Publisher", record.publisher)});
@@ -30,13 +32,14 @@ private:
     TextField BindVersion(Form& page, TDFIdentificationR& record)
     {
         const TextField version = page.Text("tc6", "Version");
-        version.Set(Format("%d.%d", record.majorVersion, record.minorVersion));
-        BindControl(*version, [version, &record] {
-            const std::string text = version.Get();
-            const std::size_t point = text.find('.');
-            record.majorVersion = LeadingInt(text);
-            record.minorVersion = point == text.npos ? 0 : LeadingInt(text.substr(point + 1));
-        });
+        BindControl(
+            *version, [version, &record] { version.Set(Format("%d.%d", record.majorVersion, record.minorVersion)); },
+            [version, &record] {
+                const std::string text = version.Get();
+                const std::size_t point = text.find('.');
+                record.majorVersion = LeadingInt(text);
+                record.minorVersion = point == text.npos ? 0 : LeadingInt(text.substr(point + 1));
+            });
         return version;
     }
 
@@ -48,7 +51,10 @@ private:
             BindText(numbers, Format("tc%d", field++), {}, isxx.code);
         }
         // The level is shown as the unsigned number of its low sixteen bits.
-        BindInt(page, "tc7", "Quality Level", record.qualityLevel).SetInt(record.qualityLevel & 0xFFFF);
+        const TextField quality = page.Text("tc7", "Quality Level", 6);
+        BindControl(
+            *quality, [quality, &record] { quality.SetInt(record.qualityLevel & 0xFFFF); },
+            [quality, &record] { record.qualityLevel = quality.GetInt(); });
         const ChoiceField status =
             BindChoice(page, "c1", "Publishing status", {"published", "unpublished", "master", "internet "},
                        record.publishingStatus);
@@ -65,12 +71,13 @@ private:
     void BindIsxxType(Form& form, const ControlName& name, IsxxType& type)
     {
         const TextField field = form.Text(name, {}, 6);
-        field.Set(NameOf(type, kIsxxTypeNames));
-        BindControl(*field, [field, &type] {
-            const auto found = std::ranges::find(kIsxxTypeNames, field.Get());
-            if (found != kIsxxTypeNames.end())
-                type = static_cast<IsxxType>(found - kIsxxTypeNames.begin());
-        });
+        BindControl(
+            *field, [field, &type] { field.Set(NameOf(type, kIsxxTypeNames)); },
+            [field, &type] {
+                const auto found = std::ranges::find(kIsxxTypeNames, field.Get());
+                if (found != kIsxxTypeNames.end())
+                    type = static_cast<IsxxType>(found - kIsxxTypeNames.begin());
+            });
     }
 };
 

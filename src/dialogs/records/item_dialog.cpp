@@ -14,7 +14,7 @@ namespace {
 class ItemDlg : public Dialog {
 public:
     ItemDlg(DialogMode mode, TDFRefModel& component)
-        : Dialog("dialogBox", "Information dialog"), m_mode(mode), m_component(component)
+        : Dialog("dialogBox", "Information dialog", nullptr, kFixedDialogStyle), m_mode(mode), m_component(component)
     {
         Form columns = Body().Row();
         m_list = columns.List({"lb1", 101}, {}, {28, 8});
@@ -72,7 +72,8 @@ private:
             return !ShowIdentificationDialog(m_mode, m_component.GetIdentificationPart());
         if (SelectedClassification() >= 0)
             return !EditClassification(m_mode, m_component.classifications[SelectedClassification()]);
-        return m_list.GetSelectedText() == "Additional information" && ShowAdditionalInformation(m_mode, m_component);
+        return m_list.GetSelectedText() == "Additional information" &&
+               ShowAdditionalInformation(m_mode, m_component, this);
     }
 
     void OnView()

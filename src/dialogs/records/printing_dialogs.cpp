@@ -1,4 +1,6 @@
 // The options of a print run, and the code that it works into the score.
+#include "base/service.h"
+#include "base/ui/active_frame.h"
 #include "base/ui/dialog.h"
 #include "dialogs/records/record_dialogs.h"
 
@@ -26,7 +28,9 @@ constexpr CodeField kCodeFields[] = {
 /// The code that a print run works into the score, and its kind. There is no Cancel: the close box ends it unconfirmed.
 class waterdlg : public Dialog {
 public:
-    explicit waterdlg(WatermarkCode& code) : Dialog("dialog1", "Insert Watermark"), m_code(&code)
+    /// It belongs over the editor's palettes.
+    explicit waterdlg(WatermarkCode& code)
+        : Dialog("dialog1", "Insert Watermark", Use<DialogOwner>().PaletteFrame()), m_code(&code)
     {
         Form box = Body().Box("Watermark data");
         for (const CodeField& field : kCodeFields)

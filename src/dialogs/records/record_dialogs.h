@@ -5,6 +5,8 @@
 #include "package/print_record.h"
 #include "packagefiles/commands/item_commands.h"
 
+class wxWindow;
+
 namespace partora {
 
 class AudioKF;
@@ -21,15 +23,15 @@ bool ShowIdentificationDialog(DialogMode mode, TDFIdentificationR& record);
 bool EditClassification(DialogMode mode, TDFClassificationR& record);
 
 bool HasAdditionalInformation(const TDFRefModel& component);
-/// The additional information of each sort of component. Like the record dialogs, each answers false after OK and
-/// true after any other end.
-bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio);
-bool ShowVideoKFDialog(DialogMode mode, VideoKF& video);
-bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture);
-bool ShowDocKFDialog(DialogMode mode, DocKF& document);
-bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics);
+/// The additional information of each sort of component, in a dialog that belongs to `parent` when it is given. Like
+/// the record dialogs, each answers false after OK and true after any other end.
+bool ShowAudioKFDialog(DialogMode mode, AudioKF& audio, wxWindow* parent = nullptr);
+bool ShowVideoKFDialog(DialogMode mode, VideoKF& video, wxWindow* parent = nullptr);
+bool ShowBitmapKFDialog(DialogMode mode, BitmapKF& picture, wxWindow* parent = nullptr);
+bool ShowDocKFDialog(DialogMode mode, DocKF& document, wxWindow* parent = nullptr);
+bool ShowLyrKFDialog(DialogMode mode, LyrKF& lyrics, wxWindow* parent = nullptr);
 /// Of a recording, a film, a picture, a document or lyrics.
-bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component);
+bool ShowAdditionalInformation(DialogMode mode, TDFRefModel& component, wxWindow* parent);
 /// Leads to the three above. Its changes take effect at once, and those made for editing mark the package
 /// themselves. False when it ends with "Close", true after any other end.
 bool ShowItemDialog(DialogMode mode, TDFRefModel& component);

@@ -6,7 +6,8 @@
 
 namespace partora {
 
-TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id) : Dialog({"dialogBox", id}, title), m_mode(mode)
+TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id, wxWindow* parent, long style)
+    : Dialog({"dialogBox", id}, title, parent, style), m_mode(mode)
 {
     AddOk(
         {"ok_b", wxID_OK}, [this] { return OnOK(); }, "Ok");
@@ -18,9 +19,13 @@ TDFDialog::TDFDialog(DialogMode mode, std::string_view title, int id) : Dialog({
 Form TDFDialog::AddPage(const char* name, std::string_view tab)
 {
     if (!m_notebook) {
-        m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+        m_notebook = new wxNotebook(this, kRecordDialogId, wxDefaultPosition, wxDefaultSize, 0, "notebook");
         Body().Add(m_notebook, {}, Stretch::Yes);
-        Bind(wxEVT_CHAR_HOOK, &TDFDialog::OnKeyUp, this);
+        // A key is released where the focus is, so every control of the dialog listens, once they all exist.
+        Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+            ListenForPageKeys(*this);
+            event.Skip();
+        });
     }
     auto* page = new wxPanel(m_notebook);
     page->SetName(name);
@@ -39,57 +44,77 @@ bool TDFDialog::OnOK()
 
 void TDFDialog::OnKeyUp(wxKeyEvent& key)
 {
+    key.Skip();
     if (key.GetKeyCode() != WXK_PAGEUP && key.GetKeyCode() != WXK_PAGEDOWN)
-        return key.Skip();
+        return;
     const int page = m_notebook->GetSelection() + (key.GetKeyCode() == WXK_PAGEUP ? -1 : 1);
     m_notebook->SetSelection(std::clamp(page, 0, static_cast<int>(m_notebook->GetPageCount()) - 1));
 }
 
+void TDFDialog::ListenForPageKeys(wxWindow& window)
+{
+    window.Bind(wxEVT_KEY_UP, &TDFDialog::OnKeyUp, this);
+    for (wxWindow* child : window.GetChildren())
+        ListenForPageKeys(*child);
+}
+
 void TDFDialog::BindControl(wxWindow& control, Action store)
 {
-    if (IsViewOnly())
-        control.Disable();
+    BindControl(control, {}, std::move(store));
+}
+
+void TDFDialog::BindControl(wxWindow& control, Action fill, Action store)
+{
+    m_bound.push_back(&control);
+    if (fill) {
+        fill();
+        m_fills.push_back(std::move(fill));
+    }
     if (store)
         m_stores.push_back(std::move(store));
 }
 
-TextField TDFDialog::BindText(Form& form, const ControlName& name, std::string_view label, std::string& value,
+TextField TDFDialog::BindText(Form& form, const ControlName& name, const Caption& label, std::string& value,
                               int columns)
 {
     const TextField field = form.Text(name, label, columns);
-    field.Set(value);
-    BindControl(*field, [field, &value] { value = field.Get(); });
+    BindControl(
+        *field, [field, &value] { field.Set(value); }, [field, &value] { value = field.Get(); });
     return field;
 }
 
 TextField TDFDialog::BindMultiLine(Form& form, const ControlName& name, std::string& value)
 {
     const TextField field = form.MultiLine(name, {40, 6});
-    field.Set(value);
-    BindControl(*field, [field, &value] { value = field.Get(); });
+    BindControl(
+        *field, [field, &value] { field.Set(value); }, [field, &value] { value = field.Get(); });
     return field;
 }
 
-TextField TDFDialog::BindInt(Form& form, const ControlName& name, std::string_view label, int& value, int columns)
+TextField TDFDialog::BindInt(Form& form, const ControlName& name, const Caption& label, int& value, int columns)
 {
     const TextField field = form.Text(name, label, columns);
-    field.SetInt(value);
-    BindControl(*field, [field, &value] { value = field.GetInt(); });
+    BindControl(
+        *field, [field, &value] { field.SetInt(value); }, [field, &value] { value = field.GetInt(); });
     return field;
 }
 
-std::array<TextField, 3> TDFDialog::BindDate(Form box, int firstField, DateValue& date, std::string_view between)
+std::array<TextField, 3> TDFDialog::BindDate(Form box, int firstField, DateValue& date, std::string_view between,
+                                             const wxFont& betweenFont)
 {
     Form row = box.Row();
-    const auto add = [&, first = firstField](const char* label, int value, int columns) {
-        if (!between.empty() && firstField != first)
-            row.Label(between);
+    const auto add = [&, first = firstField](const char* label, int DateValue::*part, int columns) {
+        if (!between.empty() && firstField != first) {
+            const LabelField dash = row.Label(between);
+            if (betweenFont.IsOk())
+                dash->SetFont(betweenFont);
+        }
         const TextField field = row.Text(Format("tc%d", firstField++), label, columns);
-        field.SetInt(value);
-        BindControl(*field);
+        BindControl(*field, [field, &date, part] { field.SetInt(date.*part); }, {});
         return field;
     };
-    const std::array fields{add("yyyy", date.year, 4), add("mm", date.month, 2), add("gg", date.day, 2)};
+    const std::array fields{add("yyyy", &DateValue::year, 4), add("mm", &DateValue::month, 2),
+                            add("gg", &DateValue::day, 2)};
     m_stores.push_back([fields, &date] { date.SetDate(fields[1].GetInt(), fields[2].GetInt(), fields[0].GetInt()); });
     return fields;
 }
@@ -131,16 +156,30 @@ bool TDFDialog::CheckInput()
 
 bool TDFDialog::Edit()
 {
+    if (IsViewOnly())
+        DisableControls();
     if (!Run())
         return false;
     StoreControls();
     return true;
 }
 
+void TDFDialog::FillControls() const
+{
+    for (const Action& fill : m_fills)
+        fill();
+}
+
 void TDFDialog::StoreControls() const
 {
     for (const Action& store : m_stores)
         store();
+}
+
+void TDFDialog::DisableControls() const
+{
+    for (wxWindow* control : m_bound)
+        control->Disable();
 }
 
 }  // namespace partora

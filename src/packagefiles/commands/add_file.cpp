@@ -212,8 +212,8 @@ bool BrowseComponentFile(TDFRefModel& component)
     const FileKind kind = FileKindOf(component.GetKind());
     if (!kind.wildcard || !RequireWritable(package))
         return false;
-    const auto file = Use<Prompts>().AskFileToOpen(
-        {"Choose file", std::string(kind.wildcard) + "|all files (*.*)|*", TdfSettings::GetTdfPath()});
+    const auto file = Use<Prompts>().AskFileToOpen({"Choose file", std::string(kind.wildcard) + "|all files (*.*)|*",
+                                                    WithoutClosingSeparator(TdfSettings::GetTdfPath())});
     if (!file || !CanTakeFileName(package, NameOfFile(*file), &component) || !CopyIntoPackage(package, *file))
         return false;
 

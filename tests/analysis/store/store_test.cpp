@@ -1,3 +1,4 @@
+#include "analysis/rules/rule_nodes.h"
 #include "analysis/store/container_store.h"
 #include "analysis/support/analysis_test.h"
 #include "analysis/support/private_database.h"
@@ -127,6 +128,125 @@ TEST_F(Store, EachRowNamesItsAncestorsAndAReplacedTreeLeavesNoRowBehind)
     EXPECT_EQ(Ask("SELECT GROUP_CONCAT(att_key ORDER BY att_key) FROM tbl_attributes"), "id,talvo_tag,type,type");
 }
 
+TEST_F(Store, AStatementAnswersItsCellsRowAfterRowAndAChangeAsOneEmptyEntry)
+{
+    ContainerStore store;
+    EXPECT_THAT(store.Query("SELECT 1, NULL UNION ALL SELECT 'b', 'c'"), ElementsAre("1", "NULL", "b", "c"));
+    EXPECT_THAT(store.Query("SELECT 1 FROM tbl_containers"), IsEmpty());
+    EXPECT_THAT(store.Query("DELETE FROM tbl_containers"), IsEmpty()) << "it changed no row";
+    EXPECT_THAT(store.Query("INSERT INTO tbl_containers SET type = 'ROOT'"), ElementsAre(""));
+    EXPECT_THAT(store.Query("SELECT nothing FROM nowhere"), IsEmpty());
+    EXPECT_TRUE(store.HasFailed());
+}
+
+TEST_F(Store, RowsAreInsertedUnderTheirParentsAndKeepOneValueForEachKey)
+{
+    ContainerStore store;
+    EXPECT_EQ(store.InsertContainer("orphan", ContainerId{999}), ContainerId::None);
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers"), "0");
+
+    const ContainerId root = store.CreateRoot({"kind", "7"});
+    ASSERT_NE(root, ContainerId::None);
+    EXPECT_NE(store.CreateRoot({"other", "7"}), ContainerId::None) << "no row has that type yet";
+    EXPECT_EQ(store.CreateRoot({"kind", "7"}), ContainerId::None);
+    EXPECT_NE(store.CreateRoot({"kind", "8"}), ContainerId::None) << "no row has that id";
+
+    const ContainerId child = store.InsertContainer("child", root);
+    const ContainerId grandchild = store.InsertContainer("grandchild", child);
+    const std::string r = std::to_string(static_cast<std::uint64_t>(root));
+    const std::string c = std::to_string(static_cast<std::uint64_t>(child));
+    EXPECT_EQ(Ask("SELECT ancestors FROM tbl_containers WHERE container_id = " + c), ";" + r + ";");
+    EXPECT_EQ(Ask("SELECT CONCAT(ancestors, root_id) FROM tbl_containers WHERE type = 'grandchild'"),
+              ";" + r + ";" + c + ";" + r);
+    EXPECT_EQ(store.GetType(grandchild), "grandchild");
+    EXPECT_EQ(store.GetType(ContainerId{999}), std::nullopt);
+
+    EXPECT_TRUE(store.SetAttribute("colour", "red", child));
+    EXPECT_TRUE(store.SetAttribute("colour", "blue", child));
+    EXPECT_TRUE(store.SetAttribute("colour", "blue", child));
+    EXPECT_FALSE(store.SetAttribute("colour", "blue", ContainerId::None));
+    EXPECT_EQ(Ask("SELECT GROUP_CONCAT(att_key, '=', att_value ORDER BY attribute_id) FROM tbl_attributes"
+                  " WHERE container_id = " +
+                  c),
+              "type=child,colour=blue");
+    EXPECT_TRUE(store.SetContent("C4,1/4,;", child));
+    EXPECT_FALSE(store.SetContent("C4,1/4,;", ContainerId::None));
+    EXPECT_EQ(store.LoadContent(child), "C4,1/4,;");
+
+    EXPECT_TRUE(store.DeleteSubtree(grandchild));
+    EXPECT_EQ(store.GetType(child), "child") << "a leaf goes alone";
+    EXPECT_TRUE(store.DeleteSubtree(root));
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_containers WHERE root_id = " + r), "0");
+    EXPECT_EQ(Ask("SELECT COUNT(*) FROM tbl_attributes WHERE container_id IN (" + r + ", " + c + ")"), "0");
+    EXPECT_FALSE(store.DeleteSubtree(root));
+    EXPECT_FALSE(store.HasFailed());
+}
+
+TEST_F(Store, AStoredNodeComesBackWithItsSubtreeInOrder)
+{
+    an_textcontainer tree("top");
+    auto& first = tree.Add<an_textcontainer>("first");
+    first.SetAttribute("z", "last");
+    first.SetAttribute("a", "first");
+    first.SetContent("C4,1/4,;");
+    first.Add<an_textcontainer>("inner").SetContent("D4,1/8,;");
+    tree.Add<an_textcontainer>("second");
+
+    ContainerStore store;
+    const ContainerId root = store.CreateRoot(kRoot);
+    const ContainerId top = store.StoreTagTree(tree, root);
+    ASSERT_NE(top, ContainerId::None);
+    EXPECT_EQ(store.StoreTagTree(tree, ContainerId{999}), ContainerId::None);
+
+    const auto back = store.LoadTree(top);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->WriteTag(), "<top type=\"top\">\n<first type=\"first\" z=\"last\" a=\"first\">\n"
+                                "<inner type=\"inner\">\n</inner>\n</first>\n<second type=\"second\">\n</second>\n"
+                                "</top>\n");
+    const auto textOf = [&](const an_node& node) { return dynamic_cast<const an_textcontainer&>(node).GetText(); };
+    EXPECT_EQ(textOf(*back->GetChild(0)), "C4,1/4,;");
+    EXPECT_EQ(textOf(*back->GetChild(0)->GetChild(0)), "D4,1/8,;");
+    EXPECT_EQ(back->GetContainerId(), top);
+    EXPECT_EQ(back->GetChildren().at(1)->GetNumber(), 2) << "numbered by its row below the top";
+
+    an_textcontainer parent("parent");
+    const an_node* child = store.LoadTree(top, parent, 4);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(parent.GetChildren().at(0).get(), child);
+    EXPECT_EQ(child->GetNumber(), 4);
+    EXPECT_EQ(store.LoadTree(ContainerId{999}), nullptr);
+
+    an_rewritrule rules;
+    rules.SetName("thirds");
+    rules.AddRule(0, std::vector{ParseNote("C4,1/4,")}, ParseNote("E4,1/4,"));
+    const ContainerId typed = store.StoreTypedTree(rules, root);
+    EXPECT_EQ(Ask("SELECT GROUP_CONCAT(type ORDER BY container_id) FROM tbl_containers WHERE ancestors LIKE '%;" +
+                  std::to_string(static_cast<std::uint64_t>(typed)) + ";%'"),
+              "an_singlerule,an_ruleresult,an_figurecontainer,an_rulecondition,an_figurecontainer");
+    const auto loaded = store.LoadTree(typed);
+    const auto* set = dynamic_cast<const an_rewritrule*>(loaded.get());
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->GetName(), "thirds");
+    EXPECT_EQ(set->GetAttribute("name"), "thirds");
+    ASSERT_TRUE(set->RuleAt(0) && set->RuleAt(0)->GetCondition());
+    EXPECT_EQ(NoteText(set->RuleAt(0)->GetResult()->GetNotes().at(0)), "E4,1/4,");
+    EXPECT_FALSE(store.HasFailed());
+}
+
+TEST_F(Store, ASearchFindsEveryRootWhoseContentHoldsTheText)
+{
+    ContainerStore store;
+    for (const char* id : {"1", "2", "3"}) {
+        const ContainerId root = store.CreateRoot({"talvo", id});
+        const ContainerId row = store.InsertContainer("descriptor", root);
+        store.SetAttribute("descriptortype", id == std::string_view("3") ? "rhythm" : "notes", row);
+        store.SetContent(id == std::string_view("1") ? "C4,;" : "D4,;E4,;", row);
+    }
+    EXPECT_EQ(store.TextSearch("descriptortype", "notes", "4").size(), 2U);
+    EXPECT_EQ(store.TextSearch("descriptortype", "notes", "E").size(), 1U);
+    EXPECT_THAT(store.TextSearch("descriptortype", "notes", "F"), IsEmpty());
+}
+
 /// Has the server killed when its turn comes to be stored.
 struct FatalNode : an_textcontainer {
     using an_textcontainer::an_textcontainer;
@@ -225,6 +345,9 @@ TEST_F(Store, ANameThatIsTakenIsOverriddenOnlyWithConsent)
     SaveAs(SaveRewritingRulesAs, "C4/2", "E4/2", "two");
     SaveAs(SaveRewritingRulesAs, "C4/2", "F4/2", "one");
     EXPECT_THAT(prompts.messages, testing::Contains(HasSubstr("already a rewriting rule")).Times(2));
+    EXPECT_THAT(prompts.okCancel,
+                ElementsAre(HasSubstr("already a rewriting rule"), HasSubstr("already a rewriting rule")))
+        << "asked with OK and Cancel";
 
     window->ruleSet = 1;
     Run(LoadRewritingRules);

@@ -123,6 +123,20 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
     EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false, BoxOwner::ActiveWindow), Answer::No);
 }
 
+TEST_F(Dialogs, AQuestionCanOfferOkAndCancel)
+{
+    ToolkitPrompts prompts;
+    for (const auto& [pressed, answer] : {std::pair{"ok", true}, {"cancel", false}}) {
+        InNextDialog([&, pressed = pressed](const WindowDriver& window) {
+            EXPECT_EQ(window.Title(), "");
+            EXPECT_TRUE(window.Window().FindWindow("ok") && window.Window().FindWindow("cancel"));
+            EXPECT_FALSE(window.Window().FindWindow("yes") || window.Window().FindWindow("no"));
+            window.Click(pressed);
+        });
+        EXPECT_EQ(prompts.AskOkCancel("Do you want to override it?", ""), answer) << pressed;
+    }
+}
+
 TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
 {
     ToolkitPrompts prompts;

@@ -1,5 +1,7 @@
 #include "dialogs/records/record_dialogs.h"
 
+#include "base/service.h"
+#include "base/ui/active_frame.h"
 #include "dialogs/records/link_option.h"
 #include "dialogs/records/record_lists.h"
 #include "package/media_components.h"
@@ -114,16 +116,18 @@ TEST_F(RecordDialogs, ViewingClosesUncheckedAndTheButtonsStandAboutTheMiddle)
         EXPECT_EQ(window.Control("ok_b").GetRect().GetRight() + 1, middle(window) - 15);
         EXPECT_EQ(window.Control("cancel_b").GetRect().x, middle(window) + 15);
 
-        // The page keys go no further than the first and the last page.
+        // The page keys go no further than the first and the last page, and act when they are released.
         auto& notebook = dynamic_cast<wxNotebook&>(window.Control("notebook"));
         std::vector<int> pages;
         for (const int key : {WXK_PAGEUP, WXK_PAGEDOWN, WXK_PAGEDOWN}) {
-            wxKeyEvent press(wxEVT_CHAR_HOOK);
-            press.m_keyCode = key;
-            window.Window().GetEventHandler()->ProcessEvent(press);
-            pages.push_back(notebook.GetSelection());
+            for (const wxEventType type : {wxEVT_CHAR_HOOK, wxEVT_KEY_UP}) {
+                wxKeyEvent press(type);
+                press.m_keyCode = key;
+                window.Window().GetEventHandler()->ProcessEvent(press);
+                pages.push_back(notebook.GetSelection());
+            }
         }
-        EXPECT_THAT(pages, ElementsAre(0, 1, 1));
+        EXPECT_THAT(pages, ElementsAre(0, 0, 0, 1, 1, 1));
         window.Click("cancel_b");
     });
     ShowIdentificationDialog(DialogMode::Edit, record);
@@ -146,6 +150,13 @@ TEST_F(RecordDialogs, AnIdentificationShowsTheDateBetweenDashesAndTheQualityLeve
                                                       : child->GetName().ToStdString());
         }
         EXPECT_THAT(row, ElementsAre("tc3", "-", "tc4", "-", "tc5"));
+        for (const wxWindow* child = &first.Control("tc3"); child; child = child->GetNextSibling()) {
+            const wxFont font = child->GetFont();
+            if (child->GetName() == "label") {
+                EXPECT_EQ(std::pair(font.GetFaceName().utf8_string(), font.GetPointSize()),
+                          std::pair(std::string("Arial"), 10));
+            }
+        }
         EXPECT_EQ(Page(window, 1).Value("tc7"), "65534");
         window.Click("cancel_b");
     });
@@ -182,9 +193,9 @@ TEST_F(RecordDialogs, AClassificationShowsTheUsualRowForAnUnlistedValueAndEditsT
         // The page keys turn the page wherever the focus is, a long text included.
         Window annotation = Page(window, 4);
         annotation.Control("tc1").SetFocus();
-        wxKeyEvent press(wxEVT_CHAR_HOOK);
-        press.m_keyCode = WXK_PAGEUP;
-        window.Window().GetEventHandler()->ProcessEvent(press);
+        wxKeyEvent release(wxEVT_KEY_UP);
+        release.m_keyCode = WXK_PAGEUP;
+        annotation.Control("tc1").GetEventHandler()->ProcessEvent(release);
         EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 3);
 
         Window performers = Page(window, 5);
@@ -320,6 +331,144 @@ TEST_F(RecordDialogs, EachComponentsDialogAnswersFalseAfterOk)
         InNextDialog([](Window window) { window.Click("ok_b"); });
         EXPECT_FALSE(viewing());
     }
+}
+
+TEST_F(RecordDialogs, RecordDialogsKeepTheirSizeAndBelongToTheWindowThatOpensThem)
+{
+    const auto isFixed = [](Window window) { return (window.Window().GetWindowStyleFlag() & wxRESIZE_BORDER) == 0; };
+    TDFIdentificationR identification;
+    InNextDialog([&](Window window) {
+        EXPECT_TRUE(isFixed(window));
+        EXPECT_EQ(std::pair(window.Window().GetId(), window.Control("notebook").GetId()), std::pair(1, 1));
+    });
+    ShowIdentificationDialog(DialogMode::Edit, identification);
+    TDFClassificationR classification;
+    InNextDialog([&](Window window) { EXPECT_TRUE(isFixed(window) && window.Window().GetId() == 1); });
+    EditClassification(DialogMode::Edit, classification);
+
+    auto& song = Add<AudioKF>("Song", "ABCD11000001");
+    wxWindow* information = nullptr;
+    InNextDialog([&](Window window) {
+        EXPECT_TRUE(isFixed(window));
+        information = &window.Window();
+        window.Select("lb1", "Additional information");
+        window.Click("b1");
+    });
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), information);
+        EXPECT_TRUE(isFixed(window) && window.Window().GetId() == 1);
+        EXPECT_EQ(window.Control("st5").GetLabel(), "Duration");
+    });
+    ShowItemDialog(DialogMode::Edit, song);
+
+    // The watermark code belongs over the editor's palettes.
+    struct : DialogOwner {
+        wxWindow* Get() const override { return nullptr; }
+        wxWindow* PaletteFrame() const override { return palettes; }
+        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
+    } owner;
+    const Provide<DialogOwner> provided(owner);
+    WatermarkCode code;
+    InNextDialog([&](Window window) { EXPECT_EQ(window.Window().GetParent(), owner.palettes); });
+    EditWatermarkCode(code);
+    owner.palettes->Destroy();
+}
+
+TEST_F(RecordDialogs, AClassificationNamesItsMissingTextsAndKeepsAYearBeforeChrist)
+{
+    TDFClassificationR record = TDFClassificationR::ForLanguage("Latin");
+    record.epochStart = -500;
+    InNextDialog([](Window window) {
+        Window classification = Page(window, 1);
+        for (const char* field : {"tc1", "tc6", "tc7"})
+            classification.Type(field, "");
+        Page(window, 5);
+        window.Click("ok_b");
+        EXPECT_EQ(dynamic_cast<wxNotebook&>(window.Control("notebook")).GetSelection(), 1);
+        EXPECT_EQ(wxWindow::FindFocus(), &classification.Control("tc1"));
+        EXPECT_EQ(Page(window, 0).Value("tc4"), "-500");
+        // A blank is a title.
+        for (const char* field : {"tc1", "tc6", "tc7"})
+            classification.Type(field, " ");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_THAT(prompts.messages, ElementsAre("Title is missing\nGenre is missing\nStyle is missing\n"));
+    EXPECT_EQ(record.epochStart, -500);
+    EXPECT_EQ(record.title + record.genre + record.style, "   ");
+}
+
+TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnlyNew)
+{
+    TDFClassificationR record;
+    record.performers = {{"Anna", "Soprano"}};
+    const auto enabled = [](Window page) {
+        std::string which;
+        for (const char* control : {"tc1", "tc2", "b1", "b2", "b3"})
+            which += page.IsEnabled(control) ? control : "";
+        return which;
+    };
+    InNextDialog([&](Window window) {
+        Window performers = Page(window, 5);
+        performers.SelectRow("lb", 0);
+        EXPECT_EQ(performers.Value("tc1") + "-" + performers.Value("tc2"), "Anna-Soprano");
+        EXPECT_EQ(enabled(performers), "");
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditClassification(DialogMode::View, record));
+
+    InNextDialog([&](Window window) {
+        Window performers = Page(window, 5);
+        performers.SelectRow("lb", 0);
+        performers.Click("b3");
+        EXPECT_THAT(performers.Items("lb"), ElementsAre());
+        // The fields stay open, but only "New" can add what they hold.
+        EXPECT_EQ(enabled(performers), "tc1tc2b1");
+        performers.Type("tc1", "Ben");
+        performers.Click("b2");
+        EXPECT_THAT(performers.Items("lb"), ElementsAre());
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(EditClassification(DialogMode::Edit, record));
+    EXPECT_EQ(record.performers.size(), 1u);
+}
+
+TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
+{
+    TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
+    record.performers = {{"Anna", "Soprano"}, {"Ben", "Bass"}};
+    InNextDialog([](Window window) {
+        // Turning to the page, once the dialog stands, chooses nobody, and "New" may save at once.
+        Settle();
+        Window performers = Page(window, 5);
+        EXPECT_EQ(performers.Value("lb") + performers.Value("tc1"), "");
+        performers.Click("b1");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Click("b2");
+
+        performers.Select("lb", "Anna-Soprano");
+        performers.Click("b1");
+        EXPECT_FALSE(performers.IsEnabled("b2"));
+        performers.Type("tc2", "Alto");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Click("b2");
+
+        // After a Save nothing is being changed, and "New" may save at once.
+        performers.Click("b1");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Type("tc1", "Carla");
+        performers.Click("b2");
+
+        // What is left chosen after a deletion is shown as a choice is.
+        performers.Select("lb", "Ben-Bass");
+        performers.Click("b3");
+        performers.Click("b1");
+        EXPECT_FALSE(performers.IsEnabled("b2"));
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", ""),
+                                               testing::FieldsAre("", "Alto"), testing::FieldsAre("Carla", "")));
 }
 
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
@@ -530,6 +679,19 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
     EXPECT_TRUE(ShowPrintingDialog(settings, code, true));
     EXPECT_TRUE(code.GetFlag() && settings.pageNumberPosition == PageNumberPosition::Alternating);
     EXPECT_EQ(code.GetPublisher() + " " + code.GetKind(), "AB00 12");
+
+    // The code dialog takes effect at its own OK, though "Printing" is then cancelled.
+    code.SetFlag(false);
+    InNextDialog([](Window window) {
+        window.Click("b1");
+        window.Click("b-del");
+    });
+    InNextDialog([](Window window) {
+        window.Type("textctrl3", "CDEFG");
+        window.Click("button2");
+    });
+    EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
+    EXPECT_TRUE(code.GetPublisher() == "CDEF" && code.GetFlag());
 }
 
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
