@@ -195,6 +195,7 @@ TEST_F(Frames, APaletteWindowHandsOnBothButtonsAndThePointerButNotTheMiddleButto
     wxVORozodFrame& second = Open();
     Choose(second, 78);
     wxMEMenuFrame& window = FindPalette(PaletteId::Notes)->GetFrame();
+    EXPECT_EQ(window.GetTitle(), " Notes Menu") << "the palette's title as it stands";
     wxMEMenuCanvas& canvas = window.GetCanvas();
     auto owned = std::make_unique<PaletteListener>();
     PaletteListener& listener = *owned;
