@@ -231,6 +231,16 @@ TEST_F(Frames, APaletteWindowHandsOnBothButtonsAndThePointerButNotTheMiddleButto
     canvas.OnDraw(context);
     EXPECT_EQ(CurView().CurViewIndex, 0);
     ScreenObjectList().Delete(&listener);
+
+    // Closed, the palette has left the list while its window is still being taken down: a late paint shows nothing.
+    ClosePalette(PaletteId::Notes);
+    context.SetBackground(*wxWHITE_BRUSH);
+    context.Clear();
+    canvas.OnDraw(context);
+    context.SelectObject(wxNullBitmap);
+    const wxImage painted = picture.ConvertToImage();
+    EXPECT_TRUE(
+        std::all_of(painted.GetData(), painted.GetData() + 3 * 20 * 20, [](unsigned char v) { return v == 255; }));
 }
 
 TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRead)
