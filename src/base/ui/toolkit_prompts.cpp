@@ -214,13 +214,16 @@ void ToolkitPrompts::BeginProgress(const std::string& title, const std::string& 
 
 void ToolkitPrompts::UpdateProgress(int done, const std::string& message)
 {
+    if (m_progress.empty())
+        return;
     wxProgressDialog& box = *m_progress.back();
     box.Update(std::clamp(done, 0, box.GetRange()), ToWx(message));
 }
 
 void ToolkitPrompts::EndProgress()
 {
-    m_progress.pop_back();
+    if (!m_progress.empty())
+        m_progress.pop_back();
 }
 
 }  // namespace partora

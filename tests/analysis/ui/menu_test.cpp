@@ -78,6 +78,17 @@ TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
     WindowDriver(*Views().GetCurrentFrame()).Look("reduction");
 }
 
+TEST_F(AnalysisInAFrame, TheProgressBoxStaysOverTheCommandUntilTheScoreIsPaintedAgain)
+{
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    AwaitMapped(frame);
+    EXPECT_TRUE(frame.ProcessCommand(frame.GetMenuBar()->FindMenuItem("Analysis", "Figured Bass")));
+    EXPECT_EQ(prompts.openProgress, 1);
+    frame.GetCanvas().Refresh();
+    Settle();
+    EXPECT_EQ(prompts.openProgress, 0);
+}
+
 TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClosesTheNewestResults)
 {
     ASSERT_TRUE(host.made);
