@@ -1,3 +1,4 @@
+#include "analysis/analysis_progress.h"
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/rules/rule_scores.h"
 #include "analysis/score/figures.h"
@@ -422,6 +423,30 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
         EXPECT_EQ(prompts.alone[i], prompts.messages[i].find("Database is not installed; You cannot export") == 0 ||
                                         prompts.messages[i].find("Database is not installed; You cannot search") == 0)
             << prompts.messages[i];
+}
+
+TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNextPaints)
+{
+    score->AddPart(kRepeatedPhrase);
+    const auto boxes = [&] { return std::ranges::count(prompts.progress, " "); };
+    Run(Reduction);
+    EXPECT_EQ(boxes(), 1) << "the chords and the motives are found under the box that the grid opened";
+    EXPECT_THAT(prompts.progress, testing::IsSupersetOf({"Agregation of voices", "Normalization, second pass"}));
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 1);
+    CloseProgress();
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 2);
+    CloseProgress();
+
+    NewScore();
+    prompts.progress.clear();
+    Run(FiguredBass);
+    EXPECT_THAT(prompts.progress, testing::ElementsAre(" ", "Agregation of voices", "Agregation of chords, first pass",
+                                                       "Normalization, first pass", "Agregation of chords, second pass",
+                                                       "Normalization, second pass"))
+        << "a score without parts goes through every stage";
+    CloseProgress();
 }
 
 TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
