@@ -70,6 +70,11 @@ Spartito* ListaSpartiti::GetLastVisible() const
     return last;
 }
 
+bool ListaSpartiti::AnyPartAtEnd() const
+{
+    return std::ranges::any_of(begin(), end(), [](const Spartito& part) { return !part.GetLastViewBattuta(); });
+}
+
 int ListaSpartiti::GetNumBattute(int place) const
 {
     if (place > 0) {
