@@ -70,6 +70,12 @@ Spartito* ListaSpartiti::GetLastVisible() const
     return last;
 }
 
+void ListaSpartiti::RebuildAllSpannerTables()
+{
+    for (Spartito& part : *this)
+        part.RebuildSpannerTables();
+}
+
 bool ListaSpartiti::AnyPartAtEnd() const
 {
     return std::ranges::any_of(begin(), end(), [](const Spartito& part) { return !part.GetLastViewBattuta(); });

@@ -35,6 +35,8 @@ public:
     /// The first and the last part that the full score shows; null when it shows none.
     Spartito* GetFirstVisible() const;
     Spartito* GetLastVisible() const;
+    /// Every figure's table of the spanners that start or end at it is filled again, part by part.
+    void RebuildAllSpannerTables();
     /// Whether the current view shows the last measure of some part: a shorter part reaches its end first.
     bool AnyPartAtEnd() const;
     /// That of the part at a place from 1, 0 when there is none there; for place 0 that of the longest part.
