@@ -44,6 +44,17 @@ Spartito& ListaSpartiti::InsertPartAfter(std::unique_ptr<Spartito> part, const S
     return inserted;
 }
 
+void ListaSpartiti::DeleteAllParts()
+{
+    Clear();
+    m_nextNumber = 1;
+}
+
+bool ListaSpartiti::ContainsPoint(GPoint point) const
+{
+    return std::ranges::any_of(begin(), end(), [&](const Spartito& part) { return part.FindSystemAt(point); });
+}
+
 SystemPosition ListaSpartiti::GetSystemPosition(const Spartito& part) const
 {
     const int index = IndexOf(&part);

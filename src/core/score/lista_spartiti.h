@@ -30,6 +30,10 @@ public:
     Spartito& InsertPartAfter(std::unique_ptr<Spartito> part, const Spartito* after);
     /// Unlinks the part and hands it over; null when it is not in the list. The others keep their numbers.
     std::unique_ptr<Spartito> RemovePart(const Spartito& part) { return Take(&part); }
+    /// Deletes every part; the next new one is numbered 1 again.
+    void DeleteAllParts();
+    /// Whether the point lies on the staves of some part, or on the room around them, in the current view.
+    bool ContainsPoint(GPoint point) const;
     /// A part that is in no list stands in the middle.
     SystemPosition GetSystemPosition(const Spartito& part) const;
     /// The first and the last part that the full score shows; null when it shows none.

@@ -1234,5 +1234,22 @@ TEST(PartList, AShorterPartReachesItsEndFirst)
     EXPECT_FALSE(CurScore().parts.AnyPartAtEnd());
 }
 
+TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
+{
+    TestScore score;
+    score.AddPart();
+    score.editor.Redraw();
+    const ListaSpartiti& parts = CurScore().parts;
+    EXPECT_TRUE(parts.ContainsPoint(score.Measure(1, 2).GetRect().Center()));
+    EXPECT_FALSE(parts.ContainsPoint({-500, -500}));
+
+    ListaSpartiti other;
+    other.AppendPart(std::make_unique<Spartito>());
+    other.AppendPart(std::make_unique<Spartito>());
+    other.DeleteAllParts();
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_EQ(other.AppendPart(std::make_unique<Spartito>()).GetNumero(), 1);
+}
+
 }  // namespace
 }  // namespace partora
