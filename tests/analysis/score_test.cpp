@@ -44,6 +44,33 @@ TEST_F(ScoreAnalysis, ReadsPitchesAndDurations)
     }
 }
 
+TEST_F(ScoreAnalysis, AVoiceIsReadFromOneLayerOfEveryMeasure)
+{
+    score->Fill(score->AddPart("C4/2 D4/2 | E4/1 | F4/1", {"4/4", 1}), 1, "G4/4~ G4/8 r/8 r/2 | | A4/1");
+    an_voice voice(1);
+    BuildFromSpartito(voice, score->Part(0), 2);
+    EXPECT_EQ(voice.GetContent(), "G4,3/8,;~,1/8,;~,1/2,;A4,1/1,;");
+    ASSERT_EQ(voice.CountMeasures(), 3);
+    EXPECT_EQ(voice.GetMeasure(1)->GetNFigures(), 0) << "a measure without the layer stays empty";
+    EXPECT_EQ(voice.GetMeasure(1)->GetLength(), 0) << "and its length is what it holds";
+    EXPECT_EQ(voice.GetMeasure(2)->GetBeginAt(), 3);
+    EXPECT_EQ(voice.GetMeasure(2)->GetKeySignature().GetName(), "G Major");
+    EXPECT_EQ(voice.FigureOfNote(3), score->Part(0).GetMeasures().At(3)->GetLayer(1).GetNested()[0]);
+}
+
+TEST_F(ScoreAnalysis, OnlyAVoiceOfThePartNamedFiguredBassIsSearchedForItsFigures)
+{
+    for (const char* name : {"Flute", "Figured Bass", "Figured bass"})
+        score->AddPart("C4/4 D4/4").SetNome(name);
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    for (const auto& [part, kinds] : {std::pair{0, 10u}, {1, 11u}, {2, 10u}}) {
+        const an_voice& voice = *tree->GetPart(part)->GetVoice(0);
+        EXPECT_EQ(voice.GetRepresentations().size(), kinds) << voice.GetName();
+        EXPECT_EQ(voice.FindRepresentation(CriterionKind::FiguredBass) != nullptr, part == 1) << voice.GetName();
+    }
+    EXPECT_EQ(tree->GetPart(1)->GetVoice(1)->GetName(), "Figured Bass, Voice 1");
+}
+
 TEST_F(ScoreAnalysis, TheBottomLineFollowsTheClef)
 {
     Layer& layer = score->AddPart("").GetMeasures().At(1)->GetLayer(0);
@@ -419,6 +446,14 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         WriteToSpartito(*analysis->GetPart(0), NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1, 2), written) << content;
     }
+}
+
+TEST_F(ScoreAnalysis, AWrittenNoteShowsOnlyTheAccidentalThatTheKeyDoesNotGive)
+{
+    score->AddPart("F4/4 Fn4/4 B4/4 Bb4/4", {.key = 1});
+    WriteToSpartito(*BuildFromScore()->GetPart(0), NewSpartitoLike(Kind::CViolino));
+    EXPECT_EQ(score->Read(1), score->Read(0));
+    EXPECT_EQ(score->Read(1), "F4/4 Fn4/4 B4/4 Bb4/4");
 }
 
 TEST_F(ScoreAnalysis, AWrittenNoteOnOrBelowTheMiddleLineAndEveryChordHaveTheirStemsUp)

@@ -76,6 +76,39 @@ TEST(Criteria, FindWhatTheyShould)
     }
 }
 
+TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
+{
+    using enum CriterionKind;
+    const auto voice = NewQueryVoice("C4;D4;E4;D4;E4;F4");
+    const auto query = NewQueryVoice("G4;A4");
+    const SearchCriterion& intervals = *voice->FindRepresentation(Interval);
+    const SearchCriterion& wanted = *query->FindRepresentation(Interval);
+    int length = 0;
+    EXPECT_EQ(intervals.Find(2, wanted, length), 3) << "the step down at 2 is not it";
+    EXPECT_EQ(length, 1) << "one element of the query";
+    EXPECT_EQ(intervals.Find(4, wanted, length), -1);
+    EXPECT_EQ(intervals.Find(0, *query->FindRepresentation(Notes), length), -1) << "another kind";
+
+    std::string found;
+    for (int position = 0; const std::optional<Match> match = intervals.FindNext(position, wanted); ++position)
+        found += Format("%d+%d ", match->start, match->notes);
+    EXPECT_EQ(found, "0+2 1+2 3+2 ") << "an interval spans two notes";
+    int position = 1;
+    EXPECT_TRUE(voice->FindRepresentation(Notes)->FindNext(position, *NewQueryVoice("E4")->FindRepresentation(Notes)));
+    EXPECT_EQ(position, 2);
+
+    const std::pair<CriterionKind, std::uint32_t> codes[] = {
+        {Voice, 0x766F6963},          {Notes, 0x65786E6F},
+        {Interval, 0x6578696E},       {ApproxInterval, 0x5F5F696E},
+        {IntervalOrn, 0x6F72696E},    {Outline, 0x6F75746C},
+        {Rhythm, 0x72687974},         {RelativeRhythm, 0x72657279},
+        {RhythmInterval, 0x7268696E}, {RhythmApproxInterval, 0x72617069},
+        {FiguredBass, 0x66625F5F},    {Text, 0x74657874},
+    };
+    for (const auto& [kind, code] : codes)
+        EXPECT_EQ(GetKindCode(kind), code) << GetKey(kind);
+}
+
 TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
 {
     const TemporaryFolder folder;
@@ -343,6 +376,24 @@ TEST_F(Search, AnOccurrenceColoursItsNotesAsTheirOwnAndShowsItsFirstMeasure)
     EXPECT_EQ(window->shown, 2);
     found.At(2).Show(*window);
     EXPECT_EQ(window->shown, 2) << "an occurrence without a voice shows nothing";
+}
+
+TEST_F(Search, AVoiceMarksAnnotatesAndShowsWhatWasFoundInIt)
+{
+    score->AddPart("C4/4 D4/4 E4/4 | C4/4 D4/4 E4/4", {"3/4"});
+    const std::unique_ptr<an_score> tree = BuildFromScore();
+    const an_voice& voice = *tree->GetFirstVoice(0);
+    const Occurrence found{&voice, CriterionKind::Voice, 3, 2};
+
+    voice.HighlightOccurrence(found, true);
+    EXPECT_EQ(score->Marks(0), "- - - | x x -");
+    voice.HighlightOccurrence(found, false);
+    EXPECT_EQ(score->Marks(0), "- - - | - - -");
+    voice.AnnotateOccurrence(found, "A1");
+    voice.AnnotateOccurrence(found, "A2");
+    EXPECT_EQ(score->Read(0), "C4/4 D4/4 E4/4 | C4/4:A1 D4/4 E4/4") << "a figure keeps the first text it was given";
+    voice.ShowOccurrence(found, *window);
+    EXPECT_EQ(window->shown, 2);
 }
 
 TEST_F(Search, SeesEditsAndItsPagesOutliveThem)

@@ -1,3 +1,4 @@
+#include "analysis/harmony/spelling.h"
 #include "analysis/tree/an_score.h"
 #include "analysis/tree/an_textcontainer.h"
 #include "base/service.h"
@@ -304,6 +305,45 @@ TEST(Nodes, APartTakesItsClefFromTheStoredCodeAndKeepsItsName)
         EXPECT_EQ(part.GetClef(), clef) << code;
     }
     EXPECT_EQ(part.GetName(), "Instrument 3");
+
+    for (const auto& [index, code, clef] : {std::tuple{6, "F3", Kind::CBaritono},
+                                            {7, "G2Octava", Kind::CViolino8},
+                                            {0, "G2", Kind::CViolino},
+                                            {12, "G2", Kind::CViolino}}) {
+        part.SetClef(index);
+        EXPECT_EQ(part.GetAttribute("Key"), code) << index;
+        EXPECT_EQ(part.GetClef(), clef) << index;
+    }
+}
+
+TEST(Nodes, AnAccidentalHoldsFromItsPlaceToTheEndOfTheMeasureInEitherVoice)
+{
+    an_part part;
+    part.SetKeySignature(AnKeySignature("G Major"));
+    an_voice& upper = part.Add<an_voice>(0);
+    an_voice& lower = part.Add<an_voice>(1);
+    for (const auto& [voice, notes] : {std::pair{&upper, "F4,1/4;Fn5,1/4;F4,1/2;"}, {&lower, "Fb3,1/2;F4,1/2;"}}) {
+        for (int measure = 0; measure < 2; ++measure)
+            voice->AddMeasure({2, 4}).SetLength({1, 2});
+        AppendNotesOf(*voice, NewQueryVoice(notes).get(), 0, 3);
+        voice->Rebar();
+    }
+    const AnNote f = ParseNote("F4,1/4");
+    struct Case {
+        Fraction position;
+        int measure;
+        Accidental accidental;
+    };
+    const Case cases[] = {
+        {0, 0, Accidental::Sharp},      // the key's, as nothing comes before
+        {{1, 4}, 0, Accidental::Flat},  // the other voice's F flat decides over the first F
+        {{1, 2}, 0, Accidental::Flat},    {0, 1, Accidental::Sharp},  // a new measure has the key's again
+        {{1, 2}, 1, Accidental::Natural},                             // until an F natural
+        {{1, 2}, 5, Accidental::Natural},                             // a measure that no voice has
+    };
+    for (const auto& [position, measure, accidental] : cases)
+        EXPECT_EQ(part.EffectiveAccidental(f, position, measure), accidental)
+            << position.Numerator() << "/" << position.Denominator() << " in " << measure;
 }
 
 }  // namespace

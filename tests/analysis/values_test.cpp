@@ -30,6 +30,28 @@ TEST(NoteText, ReadsWhatUsersType)
         EXPECT_EQ(NoteText(ParseNote(typed)), written) << typed;
 }
 
+TEST(NoteText, AVoiceTakesEveryPieceBetweenSeparatorsButNoneAfterTheLast)
+{
+    const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+        {"C4,1/4;;D4,1/4;;", ";", "C4,1/4,;,-1/1,;D4,1/4,;"},
+        {";C4,1/4", ";", ",-1/1,;C4,1/4,;"},
+        {"C4,1/4 D4,1/8|E4,1/2|", " |", "C4,1/4,;D4,1/8,;E4,1/2,;"},
+        {"C4,1/4;D4,1/8", "", "C4,1/4,;D4,1/8,;"},
+    };
+    for (const auto& [text, separators, notes] : cases) {
+        an_voice voice;
+        voice.SetContent(text, separators);
+        EXPECT_EQ(voice.GetContent(), notes) << text;
+    }
+
+    an_voice empty;
+    empty.AddMeasure({2, 4}).SetLength({1, 2});
+    empty.SetContent(";;");
+    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_EQ(empty.GetMeasure(0)->GetLength(), 0) << "an empty text still bars the voice";
+    EXPECT_EQ(empty.GetMeasure(0)->GetNFigures(), 0);
+}
+
 TEST(NoteText, TakesAnAttachedTextOfAtMostNineteenCharacters)
 {
     AnNote note;
@@ -336,7 +358,8 @@ TEST(TimeLine, NotesAreReplacedInsertedAndRemovedByIndex)
         << "it takes the measure of the note it replaces";
     EXPECT_EQ(voice->TimeAt(2), Fraction(3, 4));
 
-    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 0);
+    voice->InsertNoteAtIndex(ParseNote("F4,1/8"), 4, 0);
+    EXPECT_EQ(voice->GetNotes()[0].measure, 4);
     voice->RemoveNoteAt(2);
     voice->RemoveNoteAt(5);
     voice->ReplaceNoteAt(-1, replacement);

@@ -233,6 +233,16 @@ TEST_F(Groups, SendTheirFilesBeforeAdmitting)
     EXPECT_EQ(bob.events.Named("OnAddToContext").at(0).user, "alice");
     EXPECT_TRUE(alice.core.AddToContext(pathOf(alice, "later")));
     EXPECT_EQ(bob.events.TextsOf("OnAddToContext").back(), pathOf(bob, "later"));
+    // While files belong to a context, both sides name the other peer by its nickname; a file added later names the
+    // receiving member by user name at the sender.
+    const auto startedBy = [](const User& user) {
+        std::vector<std::string> peers;
+        for (const LayerEvent& start : user.events.Named("OnFileTransferStart"))
+            peers.push_back(start.user);
+        return peers;
+    };
+    EXPECT_THAT(startedBy(bob), ElementsAre(alice.Nickname(), alice.Nickname(), alice.Nickname()));
+    EXPECT_THAT(startedBy(alice), ElementsAre(bob.Nickname(), bob.Nickname(), "bob"));
     for (const auto& [name, bytes] : files)
         EXPECT_TRUE(partora::ReadFile(bob.folder / name) == bytes) << name;
 
@@ -322,6 +332,10 @@ TEST_F(Groups, TakeNoFileIntoTheContextAfterAnAdditionOfTheirOwn)
     EXPECT_EQ(bob.core.Peers().SendFile(alice.Nickname(), PathToText(bob.folder / "note"), /*wait=*/true), 0);
     EXPECT_TRUE(alice.events.Await("OnFileReceived"));
     EXPECT_THAT(alice.events.TextsOf("OnAddToContext"), ElementsAre(PathToText(alice.folder / "part")));
+    // A file outside the context names its member by user name; the end of the transfer knows only an address.
+    ASSERT_EQ(alice.events.Named("OnFileTransferRequest").size(), 1U);
+    EXPECT_EQ(alice.events.Named("OnFileTransferRequest")[0].user, "bob");
+    EXPECT_EQ(alice.events.Named("OnFileReceived").at(0).user, "");
 }
 
 TEST_F(Groups, KnowTheUserByTheSecondFieldOfTheLoginAndKeepItUntilTheLogout)

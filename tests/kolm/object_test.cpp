@@ -118,6 +118,10 @@ TEST_F(KolmObject, KeepsItsTargetForALaterJoinToAllAndLosesItToAJoinWithoutOne)
     ASSERT_TRUE(Prints("alice) Aggiunto utente: alice"));
     PatchedObject bob = Joining("bob quartet cello");
     ASSERT_TRUE(Outputs(alice, kStatus, "int 2") && Outputs(bob, kStatus, "int 2"));
+    // Once alice has bob's command she has sent him the log, so nothing that she says is repeated to him.
+    bob.Send(kCommands, "ALL 0 ready");
+    ASSERT_TRUE(Outputs(alice, kCommands, "ready") && Outputs(bob, kCommands, "ready"));
+    bob.Take(kCommands);
 
     alice.Send(kStatus, "join alice quartet ALL");
     alice.Send(kMessages, "SELF violinists x");

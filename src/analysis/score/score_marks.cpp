@@ -1,6 +1,7 @@
 #include "analysis/score/score_marks.h"
 
 #include "analysis/score/figures.h"
+#include "core/score/battuta.h"
 #include "core/score/score_services.h"
 
 #include <algorithm>
@@ -80,6 +81,23 @@ void AnnotateNote(const an_voice& voice, int note, const std::string& text)
 {
     if (Figura* head = voice.FigureOfNote(note); head && !WholeFigure(*head).GetSign(SignSlot::Annotation))
         Annotate(WholeFigure(*head), text);
+}
+
+void an_voice::HighlightOccurrence(const Occurrence& occurrence, bool on) const
+{
+    HighlightNotes(*this, occurrence.start, occurrence.length, on);
+}
+
+void an_voice::AnnotateOccurrence(const Occurrence& occurrence, const std::string& text) const
+{
+    AnnotateNote(*this, occurrence.start, text);
+}
+
+void an_voice::ShowOccurrence(const Occurrence& occurrence, AnalysisWindow& window) const
+{
+    // Asking the figure is right even when measures have been added since the search.
+    if (const Figura* first = FigureOfNote(occurrence.start); first && first->GetBattuta())
+        window.ShowMeasure(first->GetBattuta()->Position());
 }
 
 }  // namespace partora::analysis

@@ -57,7 +57,10 @@ public:
     }
 
     const Battuta& GetMeasure() const { return m_measure; }
-    const std::vector<TimedFigure>& GetLayer(int index) const { return m_layers[index]; }
+    std::vector<TimedFigure> GetLayer(int index) const
+    {
+        return index >= 0 && index < kVoices ? m_layers[index] : ReadLayer(m_measure, index);
+    }
 
     Kind ClefAt(int staff, Fraction onset) const
     {
@@ -93,14 +96,14 @@ bool IsTiedOnwards(Figura& figure)
 
 class VoiceReader {
 public:
-    explicit VoiceReader(an_voice& voice) : m_voice(voice) {}
+    VoiceReader(an_voice& voice, int layer) : m_voice(voice), m_layer(layer) {}
 
     void ReadMeasure(const MeasureContent& content)
     {
         const Battuta& source = content.GetMeasure();
         an_measure& measure = m_voice.AddMeasure({source.GetMeter().numerator, source.GetMeter().denominator});
         measure.SetFromScoreMeasure(source);
-        for (const TimedFigure& timed : content.GetLayer(m_voice.GetNumber())) {
+        for (const TimedFigure& timed : content.GetLayer(m_layer)) {
             if (!timed.figure->IsNota() && !timed.figure->IsPausa())
                 continue;
             // A tie reaches past grace notes, and never onto a rest.
@@ -141,6 +144,7 @@ private:
     }
 
     an_voice& m_voice;
+    int m_layer;
     bool m_tied = false;
 };
 
@@ -154,22 +158,21 @@ void ReadSignatures(const Spartito& source, an_part& part)
 
 void ReadVoices(const Spartito& source, an_part& part)
 {
-    std::vector<VoiceReader> readers;
     for (int layer = 0; layer < kVoices; ++layer)
-        readers.emplace_back(part.Add<an_voice>(layer));
-    for (const Battuta& measure : source.GetMeasures()) {
-        const MeasureContent content(measure);
-        for (VoiceReader& reader : readers)
-            reader.ReadMeasure(content);
-    }
-
+        BuildFromSpartito(part.Add<an_voice>(layer), source, layer + 1);
     part.CompleteAccidentals();
-    for (an_voice* voice : part.GetVoices())
-        voice->CheckMeasureFill();
     part.TransposeAll(part.KeyDifference());
 }
 
 }  // namespace
+
+void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer)
+{
+    VoiceReader reader(voice, layer - 1);
+    for (const Battuta& measure : source.GetMeasures())
+        reader.ReadMeasure(MeasureContent(measure));
+    voice.CheckMeasureFill();
+}
 
 std::unique_ptr<an_score> BuildFromScore()
 {

@@ -13,5 +13,8 @@ namespace partora::analysis {
 std::unique_ptr<an_score> BuildFromScore();
 /// One part alone, as written.
 std::unique_ptr<an_part> BuildFromSpartito(const Spartito& source);
+/// The voice of one layer (from 1) of every measure of the part, as written: accidentals are not yet filled in from
+/// the key and earlier notes.
+void BuildFromSpartito(an_voice& voice, const Spartito& source, int layer);
 
 }  // namespace partora::analysis

@@ -1,9 +1,5 @@
 #include "analysis/search/occurrence.h"
 
-#include "analysis/score/score_marks.h"
-#include "core/score/battuta.h"
-#include "symbols/figura.h"
-
 namespace partora::analysis {
 
 std::span<const AnNote> Occurrence::GetNotes() const
@@ -29,20 +25,19 @@ void Occurrence::Annotate(std::string_view note)
 {
     AppendText(note);
     if (owner)
-        AnnotateNote(*owner, start, std::string(note));
+        owner->AnnotateOccurrence(*this, std::string(note));
 }
 
 void Occurrence::Highlight(bool on) const
 {
     if (owner)
-        HighlightNotes(*owner, start, length, on);
+        owner->HighlightOccurrence(*this, on);
 }
 
 void Occurrence::Show(AnalysisWindow& window) const
 {
-    // Asking the figure is right even when measures have been added since the search.
-    if (const Figura* first = owner ? owner->FigureOfNote(start) : nullptr; first && first->GetBattuta())
-        window.ShowMeasure(first->GetBattuta()->Position());
+    if (owner)
+        owner->ShowOccurrence(*this, window);
 }
 
 void Occurrence::AddAttribute(std::string_view key, std::string_view value, const void* data)

@@ -192,7 +192,16 @@ Element FigureElement(const AnNote& note, int)
     return {.text = note.text.substr(0, 7)};
 }
 
+constexpr std::uint32_t Code(const char (&name)[5])
+{
+    std::uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = code << 8 | static_cast<unsigned char>(name[i]);
+    return code;
+}
+
 struct CriterionInfo {
+    std::uint32_t code;
     std::string_view key;
     std::string_view name;
     Elements (*build)(Notes);
@@ -206,18 +215,18 @@ struct CriterionInfo {
 
 // clang-format off
 constexpr CriterionInfo kCriteria[] = {
-    {"voice",                 "notes and rhythm",               BuildVoice,                 WholeText,          MatchExactly,       0, VoiceElement,    WholeText},
-    {"notes",                 "exact notes",                    BuildPitches,               WholeText,          MatchExactly,       0, PitchElement,    WholeText},
-    {"interval",              "exact intervals",                BuildIntervals,             WholeText,          MatchExactly,       1, IntervalElement, WholeText},
-    {"approxinterval",        "intervals",                      BuildIntervals,             IntervalNumberText, MatchAnyQuality,    1, IntervalElement, IntervalNumberText},
-    {"outline",               "outline",                        BuildOutline,               OutlineText,        MatchExactly,       0, nullptr,         nullptr},
-    {"rhythm",                "exact rhythm",                   BuildRhythm,                WholeText,          MatchExactly,       0, DurationElement, WholeText},
-    {"rhythm_interval",       "exact intervals and rhythm",     BuildRhythmIntervals,       WholeText,          MatchExactly,       1, DurationElement, WholeText},
-    {"rhythm_approxinterval", "intervals and rhythm",           BuildRhythmApproxIntervals, WholeText,          MatchExactly,       1, DurationElement, WholeText},
-    {"relative rhythm",       "rhythm",                         BuildRelativeRhythm,        PlaceholderText,    MatchExactly,       1, RatioElement,    PlaceholderText},
-    {"intervalorn",           "intervals (with ornamentation)", BuildIntervals,             NoText,             MatchWithOrnaments, 1, IntervalElement, WholeText},
-    {"figured bass",          "Figured bass",                   BuildFiguredBass,           WholeText,          MatchExactly,       0, FigureElement,   WholeText},
-    {"text",                  "text",                           BuildNothing,               NoText,             MatchExactly,       0, nullptr,         nullptr},
+    {Code("voic"), "voice",                 "notes and rhythm",               BuildVoice,                 WholeText,          MatchExactly,       0, VoiceElement,    WholeText},
+    {Code("exno"), "notes",                 "exact notes",                    BuildPitches,               WholeText,          MatchExactly,       0, PitchElement,    WholeText},
+    {Code("exin"), "interval",              "exact intervals",                BuildIntervals,             WholeText,          MatchExactly,       1, IntervalElement, WholeText},
+    {Code("__in"), "approxinterval",        "intervals",                      BuildIntervals,             IntervalNumberText, MatchAnyQuality,    1, IntervalElement, IntervalNumberText},
+    {Code("outl"), "outline",               "outline",                        BuildOutline,               OutlineText,        MatchExactly,       0, nullptr,         nullptr},
+    {Code("rhyt"), "rhythm",                "exact rhythm",                   BuildRhythm,                WholeText,          MatchExactly,       0, DurationElement, WholeText},
+    {Code("rhin"), "rhythm_interval",       "exact intervals and rhythm",     BuildRhythmIntervals,       WholeText,          MatchExactly,       1, DurationElement, WholeText},
+    {Code("rapi"), "rhythm_approxinterval", "intervals and rhythm",           BuildRhythmApproxIntervals, WholeText,          MatchExactly,       1, DurationElement, WholeText},
+    {Code("rery"), "relative rhythm",       "rhythm",                         BuildRelativeRhythm,        PlaceholderText,    MatchExactly,       1, RatioElement,    PlaceholderText},
+    {Code("orin"), "intervalorn",           "intervals (with ornamentation)", BuildIntervals,             NoText,             MatchWithOrnaments, 1, IntervalElement, WholeText},
+    {Code("fb__"), "figured bass",          "Figured bass",                   BuildFiguredBass,           WholeText,          MatchExactly,       0, FigureElement,   WholeText},
+    {Code("text"), "text",                  "text",                           BuildNothing,               NoText,             MatchExactly,       0, nullptr,         nullptr},
 };
 // clang-format on
 static_assert(std::size(kCriteria) == kCriterionKinds.size() + 1, "every kind but Text belongs to a voice");
@@ -242,6 +251,11 @@ std::string_view GetKey(CriterionKind kind)
 std::string_view GetName(CriterionKind kind)
 {
     return GetInfo(kind).name;
+}
+
+std::uint32_t GetKindCode(CriterionKind kind)
+{
+    return GetInfo(kind).code;
 }
 
 SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind), m_elements(GetInfo(kind).build(notes))
@@ -330,10 +344,36 @@ std::vector<Match> SearchCriterion::FindBeginnings(const Pattern& pattern, int m
     return matches;
 }
 
+int SearchCriterion::Find(int start, const SearchCriterion& query, int& length) const
+{
+    if (query.m_kind != m_kind || query.m_elements.empty() || start < 0 || start >= std::ssize(m_elements))
+        return -1;
+    const Pattern pattern{query.m_elements};
+    // A match looks only forwards, so the elements before the start need not be seen.
+    const std::vector<Match> matches =
+        GetInfo(m_kind).match(std::span(m_elements).subspan(start), pattern, pattern.GetLength());
+    if (matches.empty())
+        return -1;
+    length = matches.front().notes;
+    return start + matches.front().start;
+}
+
+std::optional<Match> SearchCriterion::FindNext(int& position, const SearchCriterion& query) const
+{
+    int length = 0;
+    position = Find(position, query, length);
+    if (position < 0)
+        return std::nullopt;
+    const int elements = static_cast<int>(query.GetElements().size());
+    return Match{position, elements, elements, length + GetInfo(m_kind).extraNotes};
+}
+
 std::vector<Match> SearchCriterion::FindAll(const SearchCriterion& query) const
 {
-    const Pattern pattern{query.m_elements};
-    return query.m_kind == m_kind ? FindBeginnings(pattern, pattern.GetLength()) : std::vector<Match>();
+    std::vector<Match> matches;
+    for (int position = 0; const std::optional<Match> match = FindNext(position, query); ++position)
+        matches.push_back(*match);
+    return matches;
 }
 
 }  // namespace partora::analysis

@@ -6,6 +6,8 @@
 #include "base/files.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -43,6 +45,9 @@ bool Passes(KindFilter filter, CriterionKind kind);
 /// What the database calls it, and what the user reads.
 std::string_view GetKey(CriterionKind kind);
 std::string_view GetName(CriterionKind kind);
+/// Four characters as one number, the first in the highest byte: 'voic' for the voice's own notes, 'exin' for its
+/// exact intervals, and so on.
+std::uint32_t GetKindCode(CriterionKind kind);
 
 /// What a criterion keeps of a note, or of the step from one note to the next.
 struct Element {
@@ -104,7 +109,13 @@ public:
 
     /// Every place where at least the first `minimum` elements of the pattern are found, in ascending order.
     std::vector<Match> FindBeginnings(const Pattern& pattern, int minimum) const;
-    /// Every place where the whole query is found; they may overlap. An empty query is found nowhere.
+    /// The first place from `start` on where the whole query is found, with the number of elements that it took
+    /// there; -1 when there is none, or the query is of another kind. An empty query is found nowhere.
+    int Find(int start, const SearchCriterion& query, int& length) const;
+    /// Moves `position` to the next place from it where the query is found, and answers what is found there. Where
+    /// elements are steps between notes, it spans one note more than the elements it took.
+    std::optional<Match> FindNext(int& position, const SearchCriterion& query) const;
+    /// Every place where the whole query is found, in ascending order; they may overlap.
     std::vector<Match> FindAll(const SearchCriterion& query) const;
 
 private:

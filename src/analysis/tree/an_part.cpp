@@ -19,7 +19,9 @@ struct ClefCode {
     std::string_view bottomLine;
 };
 
-/// A code that is stored stands for the first clef that has it; a clef that is not listed counts as the first.
+/// A code that is stored stands for the first clef that has it; a clef that is not listed counts as the first. The
+/// bottom line is where the clef sounds: an octave sign below or above moves it by an octave, so that the treble
+/// clef with 8 below reads E3 there, and the clefs that have no code of their own still read their notes right.
 constexpr ClefCode kClefCodes[] = {
     {Kind::CViolino, "G2", "E4"},      {Kind::CBasso, "F4", "G2"},          {Kind::CSoprano, "C1", "C4"},
     {Kind::CMezzoSoprano, "C2", "A3"}, {Kind::CContralto, "C3", "F3"},      {Kind::CTenore, "C4", "D3"},
@@ -71,6 +73,11 @@ void an_part::SetClef(Kind clef)
     SetAttribute(kClefKey, RowOf(clef).code);
 }
 
+void an_part::SetClef(int index)
+{
+    SetClef(kClefCodes[index >= 0 && index < kCodedClefs ? index : 0].kind);
+}
+
 void an_part::SetKeyFromSpartito(const Spartito& source)
 {
     if (const Battuta* first = source.GetMeasures().At(1))
@@ -102,20 +109,31 @@ FifthsInterval an_part::KeyDifference() const
     return {score ? score->GetKeySignature().GetIndex() - m_key.GetIndex() : 0};
 }
 
+Accidental an_part::EffectiveAccidental(const AnNote& note, Fraction position, int measure) const
+{
+    const an_measure* bar = GetVoice(0) ? GetVoice(0)->GetMeasure(measure) : nullptr;
+    return AccidentalInForce(note, position, measure, bar ? bar->GetKeySignature() : AnKeySignature());
+}
+
 Accidental an_part::EffectiveAccidental(const AnNote& note, AnKeySignature key) const
+{
+    return AccidentalInForce(note, note.onset, note.measure, key);
+}
+
+Accidental an_part::AccidentalInForce(const AnNote& note, Fraction position, int measure, AnKeySignature key) const
 {
     const AnNote* deciding = nullptr;
     for (const an_voice* voice : GetVoices()) {
-        const an_measure* measure = voice->GetMeasure(note.measure);
-        for (const AnNote& earlier : measure ? voice->GetNotes(*measure) : std::span<const AnNote>()) {
-            if (earlier.onset < note.onset && earlier.pitch.letter == note.pitch.letter)
+        const an_measure* bar = voice->GetMeasure(measure);
+        for (const AnNote& earlier : bar ? voice->GetNotes(*bar) : std::span<const AnNote>()) {
+            if (earlier.onset < position && earlier.pitch.letter == note.pitch.letter)
                 deciding = &earlier;
         }
     }
     if (!deciding)
         return key.AccidentalOf(note.pitch.letter);
     const Accidental accidental = deciding->pitch.accidental;
-    return accidental != Accidental::Unset ? accidental : EffectiveAccidental(*deciding, key);
+    return accidental != Accidental::Unset ? accidental : AccidentalInForce(*deciding, deciding->onset, measure, key);
 }
 
 void an_part::CompleteAccidentals()
@@ -126,7 +144,7 @@ void an_part::CompleteAccidentals()
             if (!note.pitch.Sounds() || note.pitch.accidental != Accidental::Unset)
                 continue;
             Pitch pitch = note.pitch;
-            pitch.accidental = EffectiveAccidental(note, voice->GetMeasure(note.measure)->GetKeySignature());
+            pitch.accidental = EffectiveAccidental(note, note.onset, note.measure);
             voice->SetPitch(index, pitch);
         }
     }

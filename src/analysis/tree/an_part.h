@@ -37,6 +37,8 @@ public:
 
     Kind GetClef() const { return m_clef; }
     void SetClef(Kind clef);
+    /// The clef of that row of the table of stored codes; the treble clef for an index outside it.
+    void SetClef(int index);
 
     /// As written, also after the notes have been transposed into the key of the score.
     AnKeySignature GetKeySignature() const { return m_key; }
@@ -51,8 +53,11 @@ public:
     std::vector<an_voice*> GetVoices() const { return ChildrenOf<an_voice>(); }
     an_voice* GetVoice(int index) const { return GetChild<an_voice>(index); }
 
-    /// The accidental that a note without a sign has: that of the last earlier note of its measure with its letter,
-    /// in any octave, or else that of the key. The second voice decides over the first.
+    /// The accidental that a note without a sign has at that time of that measure: that of the last earlier note of
+    /// the measure with its letter, in any octave, or else that of the first voice's key there. The second voice
+    /// decides over the first.
+    Accidental EffectiveAccidental(const AnNote& note, Fraction position, int measure) const;
+    /// The same for the note at its own place, with another key for the measure, as a copy written elsewhere has.
     Accidental EffectiveAccidental(const AnNote& note, AnKeySignature key) const;
     /// Gives that accidental to every note that has none.
     void CompleteAccidentals();
@@ -63,6 +68,8 @@ public:
     void ApplyAttribute(std::string_view key, std::string_view value) override;
 
 private:
+    Accidental AccidentalInForce(const AnNote& note, Fraction position, int measure, AnKeySignature key) const;
+
     static constexpr std::string_view kInstrumentKey = "Instrument";
     static constexpr std::string_view kClefKey = "Key";
 

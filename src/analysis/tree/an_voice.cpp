@@ -39,13 +39,16 @@ std::string an_voice::GetContent() const
     return text;
 }
 
-void an_voice::SetContent(std::string_view text)
+void an_voice::SetContent(std::string_view text, std::string_view separators)
 {
-    text = text.substr(0, text.find_last_not_of(';') + 1);
-    if (text.empty())
-        return;
-    for (const std::string_view piece : Split(text, ';'))
-        AppendNote(ParseNote(piece));
+    if (separators.empty())
+        separators = ";";
+    text = text.substr(0, text.find_last_not_of(separators) + 1);
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+        AppendNote(ParseNote(text.substr(start, end - start)));
+        start = end + 1;
+    }
     CheckMeasureFill();
     Rebar();
 }

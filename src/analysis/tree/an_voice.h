@@ -12,7 +12,9 @@ class Figura;
 
 namespace partora::analysis {
 
+class AnalysisWindow;
 class an_part;
+struct Occurrence;
 
 class an_voice : public TypedNode<an_voice> {
 public:
@@ -25,7 +27,10 @@ public:
 
     /// The notes in their text form, each followed by a semicolon.
     std::string GetContent() const override;
-    void SetContent(std::string_view text) override;
+    void SetContent(std::string_view text) override { SetContent(text, ";"); }
+    /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
+    /// last note give none; ";" separates when no separators are given.
+    void SetContent(std::string_view text, std::string_view separators);
 
     std::span<const AnNote> GetNotes() const { return m_notes; }
     /// Those that start in the measure.
@@ -80,8 +85,8 @@ public:
     void InsertNoteAt(AnNote note, Fraction time);
     /// The note takes the place, and the measure, of the one at that index.
     void ReplaceNoteAt(int index, AnNote note);
-    /// Into the sequence of notes, with the measure it names; later notes keep their times only if it lasts nothing.
-    void InsertNoteAtIndex(AnNote note, int index);
+    /// Into the sequence of notes, in that measure; later notes keep their times only if it lasts nothing.
+    void InsertNoteAtIndex(AnNote note, int measure, int index);
     /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
     void RemoveNoteAt(int index);
 
@@ -92,6 +97,13 @@ public:
     /// without only rocking between two letters.
     bool IsValidSegment(int start, int length) const override;
     std::string DescribePosition(int index) const override;
+    /// Colours the figures of the occurrence's notes, or gives them the foreground colour again, and redraws the
+    /// score.
+    void HighlightOccurrence(const Occurrence& occurrence, bool on) const;
+    /// Attaches the text to the figure of the occurrence's first note, unless that has an annotation already.
+    void AnnotateOccurrence(const Occurrence& occurrence, const std::string& text) const;
+    /// Brings the measure of the occurrence's first note into the window.
+    void ShowOccurrence(const Occurrence& occurrence, AnalysisWindow& window) const;
 
 private:
     void Prepare() override;

@@ -114,7 +114,7 @@ void an_voice::InsertNoteAt(AnNote note, Fraction time)
     if (elapsed.IsZero()) {
         InsertAtStartOf(index, std::move(note));
     } else if (!note.pitch.IsRest() || !m_notes[index].pitch.IsRest()) {
-        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, index + 1);
+        InsertNoteAtIndex({kRest, m_notes[index].duration - elapsed}, -1, index + 1);
         SetDuration(index, elapsed);
         Overwrite(index + 1, std::move(note));
     }
@@ -129,11 +129,11 @@ void an_voice::InsertAtStartOf(int index, AnNote note)
         Overwrite(index, std::move(note));
     } else if (note.pitch < there.pitch) {
         note.duration = 0;
-        InsertNoteAtIndex(std::move(note), index);
+        InsertNoteAtIndex(note, note.measure, index);
     } else {
         note.duration = there.duration;
         SetDuration(index, 0);
-        InsertNoteAtIndex(std::move(note), index + 1);
+        InsertNoteAtIndex(note, note.measure, index + 1);
     }
 }
 
@@ -150,7 +150,7 @@ void an_voice::Overwrite(int index, AnNote note)
     if (index + 1 == GetLength())
         InsertNoteAt({kRest, room - duration}, TimeAt(index + 1));
     else
-        InsertNoteAtIndex({kRest, room - duration}, index + 1);
+        InsertNoteAtIndex({kRest, room - duration}, -1, index + 1);
 }
 
 void an_voice::ReplaceNoteAt(int index, AnNote note)
@@ -171,8 +171,9 @@ void an_voice::RemoveNoteAt(int index)
     ForgetTimesAfter(index);
 }
 
-void an_voice::InsertNoteAtIndex(AnNote note, int index)
+void an_voice::InsertNoteAtIndex(AnNote note, int measure, int index)
 {
+    note.measure = measure;
     index = std::clamp(index, 0, GetLength());
     m_notes.insert(m_notes.begin() + index, std::move(note));
     m_sources.emplace(m_sources.begin() + index);

@@ -13,10 +13,20 @@ PerformerPage::PerformerPage(Form page, std::vector<Performer> performers, bool 
     m_new = buttons.Button({"b1", 6119}, "New", [this] { StartAdding(); });
     m_save = buttons.Button({"b2", 6120}, "Save", [this] { Save(); });
     m_delete = buttons.Button({"b3", 6121}, "Delete", [this] { Delete(); });
+    // A list that takes the focus chooses its first row; the focus that comes with the page goes to "New" instead,
+    // so that turning to the page chooses nobody.
+    m_list->MoveAfterInTabOrder(m_delete);
 
-    m_list.OnChange([this] { ShowPerformer(m_list.Get()); });
-    for (const TextField& field : {m_name, m_role})
-        field.OnChange([this] { m_save->Enable(); });
+    m_list.OnChange([this] {
+        ShowPerformer(m_list.Get());
+        StartChanging();
+    });
+    for (const TextField& field : {m_name, m_role}) {
+        field.OnChange([this] {
+            StartChanging();
+            m_save->Enable();
+        });
+    }
     ShowList(wxNOT_FOUND);
 }
 
@@ -41,29 +51,37 @@ void PerformerPage::ShowPerformer(int row)
     m_delete->Enable(!m_viewOnly && row >= 0);
 }
 
+void PerformerPage::StartChanging()
+{
+    if (m_editing == Editing::Nothing && m_list.Get() >= 0)
+        m_editing = Editing::Changing;
+}
+
 void PerformerPage::StartAdding()
 {
-    m_adding = true;
+    // A performer that was chosen first must be typed before an empty one can be saved.
+    if (m_editing == Editing::Nothing)
+        m_save->Enable();
+    m_editing = Editing::Adding;
     for (const TextField& field : {m_name, m_role}) {
         field.Set("");
         field->Enable();
     }
     m_new->Disable();
     m_delete->Disable();
-    m_save->Enable();
     m_name->SetFocus();
 }
 
 void PerformerPage::Save()
 {
     int row = m_list.Get();
-    if (m_adding) {
+    if (m_editing == Editing::Adding) {
         row = static_cast<int>(m_performers.size());
         m_performers.emplace_back();
-        m_adding = false;
     }
-    if (row < 0)
+    if (m_editing == Editing::Nothing || row < 0)
         return;
+    m_editing = Editing::Nothing;
     m_performers[row] = {m_name.Get(), m_role.Get()};
     ShowList(row);
 }
@@ -74,7 +92,10 @@ void PerformerPage::Delete()
         return;
     m_performers.erase(m_performers.begin() + m_list.Get());
     ShowList(static_cast<int>(m_performers.size()) - 1);
-    // The emptied fields stay open, though only "New" can make a performer of what they hold.
+    // The last performer is now shown as a chosen one is. Without any, the emptied fields stay open, though only
+    // "New" can make a performer of what they hold.
+    if (m_editing != Editing::Adding)
+        m_editing = m_performers.empty() ? Editing::Nothing : Editing::Changing;
     if (m_performers.empty()) {
         for (const TextField& field : {m_name, m_role})
             field->Enable();

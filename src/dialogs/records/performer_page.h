@@ -20,12 +20,17 @@ private:
     void ShowPerformer(int row);
     /// Until the next Save, which appends the fields as a new performer whatever row is selected meanwhile.
     void StartAdding();
+    /// Choosing a row, or typing while one is chosen, changes that row's performer at the next Save.
+    void StartChanging();
     void Save();
     void Delete();
 
+    /// What the next Save does. A performer shown for a chosen row is being changed, typed into or not.
+    enum class Editing { Nothing, Adding, Changing };
+
     std::vector<Performer> m_performers;  ///< By row of the list.
     bool m_viewOnly;
-    bool m_adding = false;
+    Editing m_editing = Editing::Nothing;
     ListField m_list;
     TextField m_name;
     TextField m_role;

@@ -433,6 +433,44 @@ TEST_F(RecordDialogs, APerformerIsShownWhenViewingAndTheLastOneDeletedLeavesOnly
     EXPECT_EQ(record.performers.size(), 1u);
 }
 
+TEST_F(RecordDialogs, NewAfterChoosingAPerformerWaitsForTypingBeforeItCanSave)
+{
+    TDFClassificationR record = TDFClassificationR::ForLanguage("ENG");
+    record.performers = {{"Anna", "Soprano"}, {"Ben", "Bass"}};
+    InNextDialog([](Window window) {
+        // Turning to the page, once the dialog stands, chooses nobody, and "New" may save at once.
+        Settle();
+        Window performers = Page(window, 5);
+        EXPECT_EQ(performers.Value("lb") + performers.Value("tc1"), "");
+        performers.Click("b1");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Click("b2");
+
+        performers.Select("lb", "Anna-Soprano");
+        performers.Click("b1");
+        EXPECT_FALSE(performers.IsEnabled("b2"));
+        performers.Type("tc2", "Alto");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Click("b2");
+
+        // After a Save nothing is being changed, and "New" may save at once.
+        performers.Click("b1");
+        EXPECT_TRUE(performers.IsEnabled("b2"));
+        performers.Type("tc1", "Carla");
+        performers.Click("b2");
+
+        // What is left chosen after a deletion is shown as a choice is.
+        performers.Select("lb", "Ben-Bass");
+        performers.Click("b3");
+        performers.Click("b1");
+        EXPECT_FALSE(performers.IsEnabled("b2"));
+        window.Click("ok_b");
+    });
+    ASSERT_FALSE(EditClassification(DialogMode::Edit, record));
+    EXPECT_THAT(record.performers, ElementsAre(testing::FieldsAre("Anna", "Soprano"), testing::FieldsAre("", ""),
+                                               testing::FieldsAre("", "Alto"), testing::FieldsAre("Carla", "")));
+}
+
 TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
 {
     Add<AudioKF>("Song", "ABCD11000001");
