@@ -273,6 +273,9 @@ TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
     EXPECT_EQ(code, 'A');
     EXPECT_EQ(metrics, (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
     EXPECT_FALSE(ParseMetricsLine("0x41 1 2 3"));
+    EXPECT_FALSE(ParseMetricsLine("65 1 2 3 4 5")) << "six numbers";
+    EXPECT_FALSE(ParseMetricsLine("300 1 2 3 4 5 6")) << "no such code";
+    EXPECT_EQ(ParseMetricsLine("0101 1 2 3 4 5 6")->first, 'A') << "octal";
 }
 
 TEST_F(Graphics, AReportIsShownOnlyFromTheThresholdUp)

@@ -1217,5 +1217,39 @@ TEST(Part, HasOneToThreeStaves)
     EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
 }
 
+TEST(PartList, AShorterPartReachesItsEndFirst)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    ViewRange& range = *CurScore().range;
+    range.first = 1;
+    range.end = 3;
+    EXPECT_EQ(score.Part(1).GetFirstViewBattuta(), &score.Measure(1));
+    EXPECT_EQ(score.Part(1).GetLastViewBattuta(), &score.Measure(3)) << "the measure after the range";
+    EXPECT_EQ(score.Part(2).GetLastViewBattuta(), nullptr);
+    EXPECT_TRUE(CurScore().parts.AnyPartAtEnd());
+    range.end = 2;
+    EXPECT_FALSE(CurScore().parts.AnyPartAtEnd());
+}
+
+TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
+{
+    TestScore score;
+    score.AddPart();
+    score.editor.Redraw();
+    const ListaSpartiti& parts = CurScore().parts;
+    EXPECT_TRUE(parts.ContainsPoint(score.Measure(1, 2).GetRect().Center()));
+    EXPECT_FALSE(parts.ContainsPoint({-500, -500}));
+
+    ListaSpartiti other;
+    other.AppendPart(std::make_unique<Spartito>());
+    other.AppendPart(std::make_unique<Spartito>());
+    other.DeleteAllParts();
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_EQ(other.AppendPart(std::make_unique<Spartito>()).GetNumero(), 1);
+}
+
 }  // namespace
 }  // namespace partora
