@@ -145,6 +145,15 @@ TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
     EXPECT_EQ(request.folder, WithoutClosingSeparator(TdfSettings::GetTdfPath()));
     EXPECT_NE(PathToText(request.folder).back(), '/');
     EXPECT_EQ(song.fileName + " " + song.secondText, "take.wav take-wav.akf");
+
+    // A web page brings its companion folder, whatever the case of its extension.
+    DocKF& notes = Drop<DocKF>("notes.txt");
+    Outside("page_file/logo.gif", "logo");
+    prompts.paths = {Outside("page.HTML", "page")};
+    ASSERT_TRUE(BrowseComponentFile(notes));
+    EXPECT_EQ(notes.secondText, "page-HTML.dkf");
+    EXPECT_EQ(ReadFile(demo / "page.HTML"), "page");
+    EXPECT_EQ(ReadFile(demo / "page_file/logo.gif"), "logo");
 }
 
 TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
