@@ -213,6 +213,73 @@ TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
     EXPECT_FALSE(former.meter.Differs(waltz));
 }
 
+TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ViewRange range;
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(4));
+
+    measures.SetFirstViewById(range, 9);
+    EXPECT_EQ(measures.GetFirstView(range), nullptr);
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 3);
+    for (const int pages : {2, 1})
+        ASSERT_TRUE(measures.PrevView(range)) << pages;
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 1);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(6)) << "from the first page past the end to the last";
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 1);
+    measures.ResetView(range);
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(1));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 0);
+    EXPECT_FALSE(measures.PrevView(range));
+    ASSERT_TRUE(measures.NextView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(2));
+
+    range.end = 4;
+    EXPECT_EQ(measures.GetEndView(range), &score.Measure(4));
+    EXPECT_EQ(measures.GetViewRange(range), std::pair(2, 3));
+    ASSERT_TRUE(measures.PageForward(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(4));
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+    EXPECT_EQ(measures.GetViewRange(range), std::pair(4, 6)) << "open to the last measure";
+    EXPECT_FALSE(measures.PageForward(range));
+    range.end = 5;
+    measures.ClearEndView(range);
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+}
+
+TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    for (const int position : {1, 2, 6})
+        score.Write("C5/1", {.from = position});
+    score.Part().GetMeasures().CompressBatt(true);
+    CurView().ShowPart(1);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ASSERT_EQ(measures.ShownBattuta(3).second, 3);
+
+    ViewRange range;
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(range.first, 3) << "the rest of measures 3 to 5 stands for measure 4";
+    ASSERT_TRUE(measures.NextView(range));
+    EXPECT_EQ(range.first, 6);
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(range.first, 6);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(range.first, 3);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(range.first, 2);
+
+    CurView().ShowPart(0);
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(range.first, 4) << "the full score folds nothing";
+}
+
 TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
 {
     for (const auto& [part, bars] : {std::pair{0, std::vector{Kind::BSingola, Kind::BFinale}},
