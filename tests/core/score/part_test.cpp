@@ -149,6 +149,18 @@ TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
     EXPECT_EQ(GetCurrentPage(), 4);
 }
 
+TEST(PartList, WithoutAWindowTheScoreIsLaidOutButNothingIsDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    RecordingDevice device;
+    CurView().CurCanvas = nullptr;
+    score.editor.Redraw();
+    EXPECT_TRUE(device.glyphs.empty());
+    EXPECT_TRUE(device.lines.empty());
+    EXPECT_NE(score.Measure(1).GetWidth(), 0) << "laid out all the same";
+}
+
 TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFirst)
 {
     struct Case {
@@ -278,6 +290,26 @@ TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
     CurView().ShowPart(0);
     measures.SetFirstViewById(range, 4);
     EXPECT_EQ(range.first, 4) << "the full score folds nothing";
+}
+
+TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
+{
+    TestScore score;
+    score.EnsureMeasures(20);
+    score.editor.Redraw();
+    const ListaBattute& measures = score.Part().GetMeasures();
+    MeasurePosition lineOf19 = 19;
+    while (!measures.IsLineStart(lineOf19))
+        --lineOf19;
+    ASSERT_LT(lineOf19, 19) << "a line of several measures";
+
+    score.editor.GotoMeasure(20);
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(20)));
+    EXPECT_EQ(CurScore().range->first, lineOf19);
+
+    score.editor.GotoMeasure(5);
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(5)));
+    EXPECT_EQ(CurScore().range->first, 5) << "the measure after it comes first";
 }
 
 TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
