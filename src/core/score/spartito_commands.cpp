@@ -102,8 +102,11 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn: {
         const Battuta* added = m_measures.CmdAddBattuta(&measure, command.ArgV[1] != 0);
-        command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
-        command.ArgV[kArgSequenceNumber + 1] = added->Position();
+        // Only the full score's changes are logged, and the log finds the new measure by these.
+        if (!CurView().PartWindowActive()) {
+            command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
+            command.ArgV[kArgSequenceNumber + 1] = added->Position();
+        }
         return CommandResult::Done;
     }
     case Cmd::DeleteMeasure:

@@ -312,6 +312,21 @@ TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
     EXPECT_EQ(CurScore().range->first, 5) << "the measure after it comes first";
 }
 
+TEST(MeasureList, OnlyTheFullScoreTellsTheCommandTheNumberAndPlaceOfTheMeasureItAdded)
+{
+    for (const int part : {0, 1}) {
+        TestScore score;
+        score.EnsureMeasures(2);
+        CurView().ShowPart(part);
+        EditCommand command = MakeCommand(Cmd::AddMeasure, {{1, 1}});
+        command.Path1 = score.Measure(1).GetPath();
+        ASSERT_TRUE(score.editor.DoNetSymCmd(command)) << part;
+        const std::pair<int, int> told(command.ArgV[kArgSequenceNumber], command.ArgV[kArgSequenceNumber + 1]);
+        EXPECT_EQ(told, part == 0 ? std::pair(3, 2) : std::pair(0, 0)) << part;
+        EXPECT_EQ(ToInt(score.Measure(2).Key()), 3) << "numbered in every view";
+    }
+}
+
 TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
 {
     for (const auto& [part, bars] : {std::pair{0, std::vector{Kind::BSingola, Kind::BFinale}},
