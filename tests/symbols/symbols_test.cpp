@@ -687,7 +687,7 @@ TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
     const auto label = std::ranges::find(device.texts, "5 fr");
     ASSERT_NE(label, device.texts.end());
     const GPoint pen = device.textPens[label - device.texts.begin()] - diagram.GetPos();
-    EXPECT_EQ(pen, GPoint(14 + 5, 8)) << "away from the nut the strings lie at -21 to 14";
+    EXPECT_EQ(pen, (GPoint{14 + 5, 8})) << "away from the nut the strings lie at -21 to 14";
     const auto top = std::ranges::count_if(device.lines, [&](const RecordingDevice::Stroke& line) {
         return line.from.y == line.to.y && line.from.y - diagram.GetPos().y == 16;
     });
