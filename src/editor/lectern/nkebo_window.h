@@ -22,6 +22,12 @@ public:
     /// On the first line of a page at once; on a later line once the strips of the next page have come down to the
     /// top of the line before, so that the reader keeps the lines still to be played.
     bool AtPausePoint() const override;
+    /// The strips reach across the window and come down by the cursor's step, while there is room below it.
+    int GetSweepLength() const override { return GetDrawArea()->GetWidth(); }
+    int GetSweepWidth() const override { return m_cursorStep; }
+    bool CursorHasRoom() const override { return m_cursorStep < GetDrawArea()->GetHeight() - GetRevealed().y; }
+    /// Whether the measure that comes next lies within twice its height below the cursor.
+    bool MeasureBelowCursor() const override;
 
 private:
     void RefusePerformance() const override;

@@ -21,6 +21,7 @@ constexpr auto kTick = 40ms;
 constexpr int kCountInTicks = 10;
 constexpr int kPauseTicks = 5;  ///< before the end of the measure
 constexpr int kUnitRate = 1000;
+constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 119.9999 is 120
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
 /// Speed steps within one measure, either way, while a recording is followed.
@@ -281,7 +282,6 @@ void PerformingWindow::ChangeRate(int step)
         m_followSteps -= step;
     step > 0 ? RateUp(1) : RateDown(1);
     SetRateSteps(GetRateSteps() + step);
-    ShowCounters();
 }
 
 int PerformingWindow::RateUp(int n)
@@ -320,6 +320,8 @@ void PerformingWindow::MeasureStep()
     m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
     SetRateSteps(0);
     ShowCounters();
+    // At rate 0, so that a change of speed within the measure shows it scaled by the new rate alone.
+    SetFollow(static_cast<int>(std::min(m_beatValue + kRoundingSlack, 1e9)));
 
     m_firstSweep = false;
     m_current = m_execMeasure++;
@@ -409,11 +411,14 @@ void PerformingWindow::CountTick()
         MeasureStep();
 }
 
+int PerformingWindow::BeatValue() const
+{
+    return static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9));
+}
+
 void PerformingWindow::ShowCounters() const
 {
-    constexpr double kRoundingSlack = 1e-3;
-    ShowExecCounters(static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9)),
-                     m_rate / 10, m_followSteps);
+    ShowExecCounters(BeatValue(), m_rate / 10, m_followSteps);
 }
 
 void PerformingWindow::DrawPages()

@@ -59,11 +59,11 @@ public:
     void ChangeRate(int step);
     /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
     /// not stay above 0. Both answer 0.
-    int RateUp(int n);
-    int RateDown(int n);
+    int RateUp(int n) override;
+    int RateDown(int n) override;
     /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
-    int GetRateSteps() const { return m_rateSteps; }
-    void SetRateSteps(int steps) { m_rateSteps = steps; }
+    int GetRateSteps() const override { return m_rateSteps; }
+    void SetRateSteps(int steps) override { m_rateSteps = steps; }
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
@@ -84,16 +84,16 @@ public:
 
     bool IsRunning() const override { return m_running; }
     /// The measure that comes next.
-    MeasurePosition GetExecMeasure() const { return m_execMeasure; }
+    MeasurePosition GetExecMeasure() const override { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }
-    int GetTicksLeft() const { return m_ticksLeft; }
+    int GetTicksLeft() const override { return m_ticksLeft; }
     /// Whether a pause that was asked for takes effect at this tick: a few ticks before the end of the measure.
-    virtual bool AtPausePoint() const;
+    bool AtPausePoint() const override;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
-    int GetRate() const { return m_rate; }
+    int GetRate() const override { return m_rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.
     int GetFollowSteps() const { return m_followSteps; }
-    /// The beat value at the current rate, and the rate.
+    /// The beat value of the measure at the rate it started with, and the rate.
     void ShowCounters() const;
 
     void Draw() override;
@@ -120,6 +120,8 @@ protected:
     void Reveal(GPoint corner);
     GPoint GetRevealed() const { return m_revealed; }
 
+    /// While the count-in of a run is under way.
+    bool IsFirstSweep() const { return m_firstSweep; }
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
@@ -145,6 +147,8 @@ private:
     void ShowPage();
 
     void MeasureStep();
+    /// Of the measure whose ticks run, at the rate it started with.
+    int BeatValue() const;
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
     int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
