@@ -1229,6 +1229,9 @@ TEST_F(Performing, AWindowThatIsNeitherMasterNorLecternTakesNoStepOfAnExecution)
     EXPECT_FALSE(plain.CursorHasRoom());
     EXPECT_FALSE(plain.AtPausePoint());
     EXPECT_FALSE(plain.MeasureBelowCursor());
+    EXPECT_FALSE(plain.StartRun());
+    EXPECT_EQ(plain.MeasureStep(), 0);
+    EXPECT_EQ(plain.OnExecTimer(PerformingWindow::kPause), 1);
     EXPECT_EQ(plain.RateUp(10), 1);
     EXPECT_EQ(plain.RateDown(10), 1);
     const std::vector<int> answers{plain.GetSweepLength(), plain.GetSweepWidth(),    plain.GetTicksLeft(),
@@ -1246,7 +1249,17 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
     EXPECT_EQ(master.GetTurnCountdown(), 0) << "the first measure is timed at once and turns the page";
     m_timer.Advance(2000ms);
     EXPECT_EQ(master.GetTurnCountdown(), -1);
-    m_timer.Advance(2000ms);
+    // The sweep ends, and the page turns, as soon as the cursor has no room for one more step.
+    int sweeps = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+        m_timer.Advance(40ms);
+        const auto marks = master.GetMarks();
+        if (marks.empty() || marks.front().color != kWindowBackColor)
+            continue;
+        EXPECT_LT(marks.front().x, master.GetDrawArea()->GetWidth() - master.GetSweepLength()) << "at tick " << tick;
+        ++sweeps;
+    }
+    EXPECT_GT(sweeps, 100);
     EXPECT_EQ(master.GetTurnCountdown(), -1);
 
     Press(frame, ToolId::Stop);

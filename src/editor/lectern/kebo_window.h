@@ -90,6 +90,23 @@ public:
 
     // The steps of an execution that the master and the lectern take each in their own way. A window that is neither
     // takes none of them: it answers as below and changes nothing.
+    virtual void StartExec() {}
+    virtual void StopExec() {}
+    virtual void JumpToMeasure(MeasurePosition /*measure*/) {}
+    /// Whether a run started.
+    virtual bool StartRun() { return false; }
+    /// Times the measure that comes next and answers its time in milliseconds; at the end of the run, the time it
+    /// found there (-1 without a measure).
+    virtual int MeasureStep() { return 0; }
+    virtual void EndRun() {}
+    /// Pauses (0) or resumes (-1) the ticks. Answers 1.
+    virtual int OnExecTimer(int /*argument*/) { return 1; }
+    virtual void OnTick(int /*argument*/) {}
+    /// The cursor has come to the end of the window: the page turns.
+    virtual void EndOfSweep() {}
+    virtual void AdvanceCursor() {}
+    /// Into the page mark messages of a lectern.
+    virtual void SendPageMark(const Battuta& /*measure*/, int /*page*/) {}
     virtual bool CursorHasRoom() const { return false; }
     /// How far the cursor moves at each tick, and how far its band reaches across the window.
     virtual int GetSweepLength() const { return 0; }

@@ -297,7 +297,7 @@ int PerformingWindow::RateDown(int n)
     return 0;
 }
 
-void PerformingWindow::MeasureStep()
+int PerformingWindow::MeasureStep()
 {
     const Battuta* measure = GetReferencePart().GetMeasures().At(m_execMeasure);
     const int stored = m_table.At(m_execMeasure).time;
@@ -307,7 +307,8 @@ void PerformingWindow::MeasureStep()
         StopExec();
         m_sound = std::move(sound);
         Execution().SetExecLocked();
-        return EndRun();
+        EndRun();
+        return measure ? stored : -1;
     }
 
     const auto nominal = [&] {
@@ -332,7 +333,9 @@ void PerformingWindow::MeasureStep()
         if (!PageStep())
             break;
     }
-    StartTicks(std::chrono::milliseconds(scale()), m_current, false);
+    const std::int64_t time = scale();
+    StartTicks(std::chrono::milliseconds(time), m_current, false);
+    return static_cast<int>(std::min<std::int64_t>(time, INT_MAX));
 }
 
 int PerformingWindow::CompareWithSound()
@@ -383,10 +386,10 @@ void PerformingWindow::ArmTick()
     });
 }
 
-void ExecTick(int /*argument*/)
+void ExecTick(int argument)
 {
-    if (auto* window = dynamic_cast<PerformingWindow*>(CurView().CurScrObject.Get()))
-        window->OnTick();
+    if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
+        window->OnTick(argument);
 }
 
 bool PerformingWindow::AtPausePoint() const
@@ -394,7 +397,7 @@ bool PerformingWindow::AtPausePoint() const
     return m_ticksLeft <= kPauseTicks;
 }
 
-void PerformingWindow::OnTick()
+void PerformingWindow::OnTick(int /*argument*/)
 {
     if (m_paused && AtPausePoint())
         return;

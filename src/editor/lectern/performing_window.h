@@ -17,14 +17,14 @@ public:
     ~PerformingWindow() override { StopExec(); }
 
     /// Finds the pages of the score, and times its measures by the metronome marks.
-    virtual void StartExec();
+    void StartExec() override;
     const ExecTable& GetTable() const { return m_table; }
     /// With the times that the measures took as they were played.
     const ExecTable& GetPlayedTable() const { return m_played; }
     /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.
     bool LoadPerformance(ExecTable table);
     /// Shows the page of that measure; the run will start there.
-    void JumpToMeasure(MeasurePosition measure);
+    void JumpToMeasure(MeasurePosition measure) override;
 
     /// In execution mode the window is positioned for a run or runs one; only then are its ticks armed, and do the
     /// page keys turn the pages of the execution.
@@ -46,14 +46,14 @@ public:
 
     /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
     /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.
-    bool StartRun();
+    bool StartRun() override;
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
     static constexpr int kPause = 0;
     static constexpr int kResume = -1;
     /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
-    int OnExecTimer(int argument);
-    void StopExec();
+    int OnExecTimer(int argument) override;
+    void StopExec() override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
@@ -130,8 +130,7 @@ protected:
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
-    virtual void AdvanceCursor() {}
-    virtual void EndRun() = 0;
+    void EndRun() override = 0;
 
     int m_ticksLeft = 0;
     int m_ticksTotal = 1;
@@ -146,7 +145,7 @@ private:
     /// The page that is being read; while running, with the one after it prepared out of sight.
     void ShowPage();
 
-    void MeasureStep();
+    int MeasureStep() override;
     /// Of the measure whose ticks run, at the rate it started with.
     int BeatValue() const;
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
@@ -154,8 +153,7 @@ private:
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
-    friend void ExecTick(int);
-    void OnTick();
+    void OnTick(int argument) override;
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
 

@@ -80,11 +80,14 @@ void TorviWindow::AdvanceCursor()
 {
     if (!HasNextPage())
         return;
-    const int x = GetRevealed().x + m_cursorStep;
-    if (x < GetDrawArea()->GetWidth())
-        Reveal({x, GetDrawArea()->GetHeight()});
-    else
-        BeginRun();
+    Reveal({GetRevealed().x + m_cursorStep, GetDrawArea()->GetHeight()});
+    if (!CursorHasRoom())
+        EndOfSweep();
+}
+
+void TorviWindow::EndOfSweep()
+{
+    BeginRun();
 }
 
 void TorviWindow::EndRun()

@@ -18,6 +18,9 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
+    /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
+    void AdvanceCursor() override;
+    void EndOfSweep() override;
     /// How far the cursor moves at each tick, and how high its band reaches.
     int GetSweepLength() const override { return m_cursorStep; }
     int GetSweepWidth() const override { return GetDrawArea()->GetHeight(); }
@@ -38,7 +41,6 @@ private:
     void RefusePerformance() const override;
     void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
-    void AdvanceCursor() override;
     void EndRun() override;
 
     int m_cursorStep = 0;
