@@ -104,6 +104,8 @@ public:
     virtual void OnTick(int /*argument*/) {}
     /// The cursor has come to the end of the window: the page turns.
     virtual void EndOfSweep() {}
+    /// After a page step: the cursor back to the start of the page, sweeping again.
+    virtual void ResumeTick() {}
     virtual void AdvanceCursor() {}
     /// Into the page mark messages of a lectern.
     virtual void SendPageMark(const Battuta& /*measure*/, int /*page*/) {}

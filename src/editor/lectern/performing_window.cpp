@@ -465,11 +465,16 @@ bool PerformingWindow::PageStep()
     if (m_sweeping)
         return true;
     ++m_page;
+    ResumeTick();
+    m_atEnd = !HasNextPage();
+    return true;
+}
+
+void PerformingWindow::ResumeTick()
+{
     ResetCursor();
     ShowPage();
     m_sweeping = m_running;
-    m_atEnd = !HasNextPage();
-    return true;
 }
 
 void PerformingWindow::BeginRun()

@@ -39,6 +39,8 @@ public:
     bool PageStep();
     /// Runs on with a page step; when no page can be turned, the run ends.
     void BeginRun();
+    /// The ticks go on by the clock of the measure whose ticks run.
+    void ResumeTick() override;
     /// Whether no further page can be shown.
     bool IsAtEnd() const { return m_atEnd; }
     /// In execution mode the next and previous page are those of the execution.

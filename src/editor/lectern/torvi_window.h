@@ -18,6 +18,9 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
+    void Draw() override { DrawExecution(); }
+    /// In a run, the page that is read right of the cursor and the next one left of it.
+    void DrawExecution() { PerformingWindow::Draw(); }
     /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
     void AdvanceCursor() override;
     void EndOfSweep() override;
