@@ -1219,6 +1219,13 @@ TEST_F(Performing, ALecternKeepsNoBeatValueForTheCounterThatFollowsTheSpeed)
     EXPECT_EQ(CurWindow().GetFollow(), 0);
     ShowRateCounters(CurWindow(), 0);
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "0");
+
+    // Nor a speed of its own.
+    CurWindow().SetRateSteps(3);
+    EXPECT_EQ(CurWindow().RateUp(30), 1);
+    EXPECT_EQ(CurWindow().RateDown(60), 1);
+    EXPECT_EQ(CurWindow().GetRate(), 0);
+    EXPECT_EQ(CurWindow().GetRateSteps(), 0);
 }
 
 TEST_F(Performing, AWindowThatIsNeitherMasterNorLecternTakesNoStepOfAnExecution)

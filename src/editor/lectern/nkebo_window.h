@@ -33,6 +33,11 @@ public:
     bool CursorHasRoom() const override { return m_cursorStep < GetDrawArea()->GetHeight() - GetRevealed().y; }
     /// Whether the measure that comes next lies within twice its height below the cursor.
     bool MeasureBelowCursor() const override;
+    /// A lectern keeps the pace of its performance: a change of speed is the master's.
+    int RateUp(int /*n*/) override { return 1; }
+    int RateDown(int /*n*/) override { return 1; }
+    int GetRateSteps() const override { return 0; }
+    void SetRateSteps(int /*steps*/) override {}
 
 private:
     void RefusePerformance() const override;
