@@ -1190,5 +1190,131 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     EXPECT_EQ(Window().GetFollowSteps(), 3);
 }
 
+TEST_F(Performing, AChangeOfSpeedShowsTheBeatValueOfTheMarksAtTheNewRateAndAWindowThatKeepsNoneShowsZero)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(CurWindow().GetFollow(), 120);
+    Press(frame, ToolId::Faster);
+    m_timer.Advance(2000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 3);
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "123") << "the measure started at rate 30";
+    EXPECT_EQ(CurWindow().GetFollow(), 120) << "as the marks give it";
+    Press(frame, ToolId::Faster);
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "127") << "not the 123 scaled once more";
+    EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), "6");
+
+    struct Case {
+        int rate;
+        int follow;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& shown : {Case{-15, 500, "492", "-1"}, Case{-990, 120, "1", "-99"}, Case{300, 0, "0", "30"}}) {
+        const int change = shown.rate - Window().GetRate();
+        change > 0 ? Window().RateUp(change) : Window().RateDown(-change);
+        CurWindow().SetFollow(shown.follow);
+        ShowRateCounters(CurWindow(), 0);
+        EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), shown.first) << shown.rate;
+        EXPECT_EQ(frame.GetTools().GetCounterField2().GetValue(), shown.second) << shown.rate;
+    }
+}
+
+TEST_F(Performing, ALecternKeepsNoBeatValueForTheCounterThatFollowsTheSpeed)
+{
+    wxVORozodFrame& frame = Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(Window().StartRun());
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "120") << "its measures show theirs";
+    CurWindow().SetFollow(500);
+    EXPECT_EQ(CurWindow().GetFollow(), 0);
+    ShowRateCounters(CurWindow(), 0);
+    EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "0");
+
+    // Nor a speed of its own.
+    CurWindow().SetRateSteps(3);
+    EXPECT_EQ(CurWindow().RateUp(30), 1);
+    EXPECT_EQ(CurWindow().RateDown(60), 1);
+    EXPECT_EQ(CurWindow().GetRate(), 0);
+    EXPECT_EQ(CurWindow().GetRateSteps(), 0);
+}
+
+TEST_F(Performing, AWindowThatIsNeitherMasterNorLecternTakesNoStepOfAnExecution)
+{
+    KeboWindow plain(nullptr);
+    plain.SetRateSteps(3);
+    plain.SetFollow(500);
+    EXPECT_FALSE(plain.CursorHasRoom());
+    EXPECT_FALSE(plain.AtPausePoint());
+    EXPECT_FALSE(plain.MeasureBelowCursor());
+    EXPECT_FALSE(plain.StartRun());
+    EXPECT_EQ(plain.MeasureStep(), 0);
+    EXPECT_EQ(plain.OnExecTimer(PerformingWindow::kPause), 1);
+    EXPECT_EQ(plain.RateUp(10), 1);
+    EXPECT_EQ(plain.RateDown(10), 1);
+    const std::vector<int> answers{plain.GetSweepLength(), plain.GetSweepWidth(),    plain.GetTicksLeft(),
+                                   plain.GetExecMeasure(), plain.GetTurnCountdown(), plain.GetRateSteps(),
+                                   plain.GetFollow(),      plain.GetRate()};
+    EXPECT_THAT(answers, testing::Each(0));
+}
+
+TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThenSweeps)
+{
+    wxVORozodFrame& frame = Initialised();
+    auto& master = static_cast<TorviWindow&>(CurWindow());
+    EXPECT_EQ(master.GetTurnCountdown(), -1) << "after the compilation";
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(master.GetTurnCountdown(), 0) << "the first measure is timed at once and turns the page";
+    m_timer.Advance(2000ms);
+    EXPECT_EQ(master.GetTurnCountdown(), -1);
+    // The sweep ends, and the page turns, as soon as the cursor has no room for one more step.
+    int sweeps = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+        m_timer.Advance(40ms);
+        const auto marks = master.GetMarks();
+        if (marks.empty() || marks.front().color != kWindowBackColor)
+            continue;
+        EXPECT_LT(marks.front().x, master.GetDrawArea()->GetWidth() - master.GetSweepLength()) << "at tick " << tick;
+        ++sweeps;
+    }
+    EXPECT_GT(sweeps, 100);
+    EXPECT_EQ(master.GetTurnCountdown(), -1);
+
+    Press(frame, ToolId::Stop);
+    m_dialogs.measure = 20;
+    Press(frame, ToolId::Jump);
+    Press(frame, ToolId::Start);
+    EXPECT_EQ(master.GetTurnCountdown(), -1) << "a count-in sweeps";
+}
+
+TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureLiesBelowTheCursor)
+{
+    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+    Open(1);
+    m_execution.ControlExecution({Cmd::Compile});
+    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    auto& lectern = static_cast<NkeboWindow&>(CurWindow());
+    // A count-in towards the sixth line, with nothing of the next page revealed yet.
+    Window().JumpToMeasure(11);
+    ASSERT_TRUE(Window().StartRun());
+    EXPECT_EQ(lectern.GetSweepLength(), lectern.GetDrawArea()->GetWidth());
+    EXPECT_FALSE(lectern.MeasureBelowCursor());
+    EXPECT_EQ(lectern.GetSweepWidth(), Measure(1, 11).GetPos().x * 9 / 100);
+    EXPECT_TRUE(lectern.CursorHasRoom());
+
+    Window().JumpToMeasure(2);
+    ASSERT_TRUE(Window().StartRun());
+    EXPECT_TRUE(lectern.MeasureBelowCursor());
+    m_timer.Advance(40ms);
+    EXPECT_EQ(lectern.GetSweepWidth(), 0) << "the measure on the first line lies below the cursor at once";
+    // The strips come down by the cursor's step; the page turns when the step no longer has room.
+    for (int tick = 0; tick < 1000 && lectern.CursorHasRoom(); ++tick)
+        m_timer.Advance(40ms);
+    EXPECT_FALSE(lectern.CursorHasRoom());
+    EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
+}
+
 }  // namespace
 }  // namespace partora

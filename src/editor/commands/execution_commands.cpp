@@ -227,7 +227,15 @@ void ExecutionCommands::ChangeRate(const char* prompt, Cmd command)
         return;
     ShowPrompt(prompt);
     RunImmediate(command);
-    Window().ShowCounters();
+    ShowRateCounters(CurWindow(), Window().GetFollowSteps());
+}
+
+void ShowRateCounters(const KeboWindow& window, int followSteps)
+{
+    // The beat value last shown follows the new speed; a window that keeps none shows 0.
+    constexpr int kUnitRate = 1000;
+    ShowExecCounters((window.GetRate() + kUnitRate) * window.GetFollow() / kUnitRate, window.GetRate() / 10,
+                     followSteps);
 }
 
 bool ExecutionCommands::ControlExecution(const EditCommand& command)

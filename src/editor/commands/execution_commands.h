@@ -8,6 +8,8 @@
 
 namespace partora {
 
+class KeboWindow;
+
 enum class ExecPhase { Editing = -1, Compiled, Initialised, Running, Standby, Locked };
 
 class ExecutionCommands : public PerformanceCommands {
@@ -50,6 +52,8 @@ inline ExecutionCommands& Execution()
 /// In the tool bar of the current view's frame, or the first alone in the media view. The third, the steps taken to
 /// follow a recording, is not shown.
 void ShowExecCounters(int beatValue, int ratePerCent, int followSteps);
+/// After a change of speed: the window's last beat value at its new rate, and the rate.
+void ShowRateCounters(const KeboWindow& window, int followSteps);
 /// In the first field of the active frame's status bar, if it has one.
 void ShowActiveFrameStatus(const std::string& text);
 

@@ -88,6 +88,52 @@ public:
     /// While it is, the view does not scroll and an image keeps its size.
     virtual bool IsRunning() const { return false; }
 
+    // The steps of an execution that the master and the lectern take each in their own way. A window that is neither
+    // takes none of them: it answers as below and changes nothing.
+    virtual void StartExec() {}
+    virtual void StopExec() {}
+    virtual void JumpToMeasure(MeasurePosition /*measure*/) {}
+    /// Whether a run started.
+    virtual bool StartRun() { return false; }
+    /// Times the measure that comes next and answers its time in milliseconds; at the end of the run, the time it
+    /// found there (-1 without a measure).
+    virtual int MeasureStep() { return 0; }
+    virtual void EndRun() {}
+    /// Pauses (0) or resumes (-1) the ticks. Answers 1.
+    virtual int OnExecTimer(int /*argument*/) { return 1; }
+    virtual void OnTick(int /*argument*/) {}
+    /// The cursor has come to the end of the window: the page turns.
+    virtual void EndOfSweep() {}
+    /// After a page step: the cursor back to the start of the page, sweeping again.
+    virtual void ResumeTick() {}
+    virtual void AdvanceCursor() {}
+    /// Into the page mark messages of a lectern.
+    virtual void SendPageMark(const Battuta& /*measure*/, int /*page*/) {}
+    virtual bool CursorHasRoom() const { return false; }
+    /// How far the cursor moves at each tick, and how far its band reaches across the window.
+    virtual int GetSweepLength() const { return 0; }
+    virtual int GetSweepWidth() const { return 0; }
+    virtual int GetTicksLeft() const { return 0; }
+    /// The measure that comes next.
+    virtual MeasurePosition GetExecMeasure() const { return 0; }
+    /// -1 while the cursor sweeps; otherwise the measures left before the next page turns.
+    virtual int GetTurnCountdown() const { return 0; }
+    /// A step faster or slower by `n`; 1 when the window keeps no rate of its own.
+    virtual int RateUp(int /*n*/) { return 1; }
+    virtual int RateDown(int /*n*/) { return 1; }
+    /// The speed steps taken within the measure.
+    virtual int GetRateSteps() const { return 0; }
+    virtual void SetRateSteps(int /*steps*/) {}
+    /// Whether a pause that was asked for takes effect at this tick.
+    virtual bool AtPausePoint() const { return false; }
+    /// Whether the measure that comes next lies close enough below the cursor for a count-in to stop moving it.
+    virtual bool MeasureBelowCursor() const { return false; }
+    /// The beat value last shown in the first counter, from which the counter follows a change of speed.
+    virtual int GetFollow() const { return 0; }
+    virtual void SetFollow(int /*value*/) {}
+    /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
+    virtual int GetRate() const { return 0; }
+
     /// The score's execution state: 5 after a compile or a stop, 1 while compiling, 0 once a performance was accepted.
     void SetExecState(int state) { m_score.SetExecState(state); }
     /// States 1 to 3.

@@ -86,6 +86,14 @@ bool NkeboWindow::AtPausePoint() const
     return before && GetDrawArea()->FlipY(before->GetPos().y + before->GetVU2Up()) <= GetRevealed().y;
 }
 
+bool NkeboWindow::MeasureBelowCursor() const
+{
+    const Spartito* part = CurScore().GetViewedPart();
+    const Battuta* measure = part ? part->GetMeasures().At(GetExecMeasure()) : nullptr;
+    return measure && GetDrawArea()->FlipY(measure->GetPos().y + measure->GetVU2Up() + 2 * measure->GetHeight()) <=
+                          GetRevealed().y;
+}
+
 void NkeboWindow::BeginTiming()
 {
     m_completed = false;
@@ -100,8 +108,9 @@ void NkeboWindow::AimCursor(MeasurePosition measure, bool countIn)
 {
     // The last entries of the time table reveal nothing, so that the end of the music stays in sight.
     constexpr int kUnrevealedEntries = 5;
+    // The count-in's step takes the strips nowhere: only a measure step reveals one.
     if (countIn) {
-        m_cursorStep = 0;
+        m_cursorStep = BoxOf(measure).x * 9 / 100;
         return;
     }
     m_cursorStep = m_stripHeight;
@@ -139,8 +148,10 @@ void NkeboWindow::RevealStrip()
 
 void NkeboWindow::AdvanceCursor()
 {
-    if (m_cursorStep >= GetDrawArea()->GetHeight() - GetRevealed().y)
+    if (!CursorHasRoom())
         EndOfSweep();
+    else if (IsFirstSweep() && MeasureBelowCursor())
+        m_cursorStep = 0;
 }
 
 void NkeboWindow::EndOfSweep()

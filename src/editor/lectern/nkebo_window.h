@@ -19,25 +19,36 @@ public:
     /// marks in messages.
     void StartExec() override;
     std::vector<ExecMark> GetMarks() const override;
+    void AdvanceCursor() override;
+    /// The strips have reached the bottom: the page turns.
+    void EndOfSweep() override;
+    /// Into the lectern's messages.
+    void SendPageMark(const Battuta& measure, int page) override;
     /// On the first line of a page at once; on a later line once the strips of the next page have come down to the
     /// top of the line before, so that the reader keeps the lines still to be played.
     bool AtPausePoint() const override;
+    /// The strips reach across the window and come down by the cursor's step, while there is room below it.
+    int GetSweepLength() const override { return GetDrawArea()->GetWidth(); }
+    int GetSweepWidth() const override { return m_cursorStep; }
+    bool CursorHasRoom() const override { return m_cursorStep < GetDrawArea()->GetHeight() - GetRevealed().y; }
+    /// Whether the measure that comes next lies within twice its height below the cursor.
+    bool MeasureBelowCursor() const override;
+    /// A lectern keeps the pace of its performance: a change of speed is the master's.
+    int RateUp(int /*n*/) override { return 1; }
+    int RateDown(int /*n*/) override { return 1; }
+    int GetRateSteps() const override { return 0; }
+    void SetRateSteps(int /*steps*/) override {}
 
 private:
     void RefusePerformance() const override;
     void BeginTiming() override;
     void AimCursor(MeasurePosition measure, bool countIn) override;
-    void AdvanceCursor() override;
     void EndRun() override;
 
     /// The next strip of the next page, below what is revealed.
     void RevealStrip();
-    /// The strips have reached the bottom: the page turns.
-    void EndOfSweep();
     /// Of the first and the last measure shown on a page, during a compilation.
     void MarkPage(Battuta& measure);
-    /// Into the lectern's messages.
-    void SendPageMark(const Battuta& measure, int page);
 
     /// Also when it begins a page.
     bool BeginsLine(MeasurePosition measure) const;

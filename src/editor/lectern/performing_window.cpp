@@ -21,6 +21,7 @@ constexpr auto kTick = 40ms;
 constexpr int kCountInTicks = 10;
 constexpr int kPauseTicks = 5;  ///< before the end of the measure
 constexpr int kUnitRate = 1000;
+constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 119.9999 is 120
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
 /// Speed steps within one measure, either way, while a recording is followed.
@@ -281,7 +282,6 @@ void PerformingWindow::ChangeRate(int step)
         m_followSteps -= step;
     step > 0 ? RateUp(1) : RateDown(1);
     SetRateSteps(GetRateSteps() + step);
-    ShowCounters();
 }
 
 int PerformingWindow::RateUp(int n)
@@ -297,7 +297,7 @@ int PerformingWindow::RateDown(int n)
     return 0;
 }
 
-void PerformingWindow::MeasureStep()
+int PerformingWindow::MeasureStep()
 {
     const Battuta* measure = GetReferencePart().GetMeasures().At(m_execMeasure);
     const int stored = m_table.At(m_execMeasure).time;
@@ -307,7 +307,8 @@ void PerformingWindow::MeasureStep()
         StopExec();
         m_sound = std::move(sound);
         Execution().SetExecLocked();
-        return EndRun();
+        EndRun();
+        return measure ? stored : -1;
     }
 
     const auto nominal = [&] {
@@ -320,6 +321,8 @@ void PerformingWindow::MeasureStep()
     m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
     SetRateSteps(0);
     ShowCounters();
+    // At rate 0, so that a change of speed within the measure shows it scaled by the new rate alone.
+    SetFollow(static_cast<int>(std::min(m_beatValue + kRoundingSlack, 1e9)));
 
     m_firstSweep = false;
     m_current = m_execMeasure++;
@@ -330,7 +333,9 @@ void PerformingWindow::MeasureStep()
         if (!PageStep())
             break;
     }
-    StartTicks(std::chrono::milliseconds(scale()), m_current, false);
+    const std::int64_t time = scale();
+    StartTicks(std::chrono::milliseconds(time), m_current, false);
+    return static_cast<int>(std::min<std::int64_t>(time, INT_MAX));
 }
 
 int PerformingWindow::CompareWithSound()
@@ -381,10 +386,10 @@ void PerformingWindow::ArmTick()
     });
 }
 
-void ExecTick(int /*argument*/)
+void ExecTick(int argument)
 {
-    if (auto* window = dynamic_cast<PerformingWindow*>(CurView().CurScrObject.Get()))
-        window->OnTick();
+    if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
+        window->OnTick(argument);
 }
 
 bool PerformingWindow::AtPausePoint() const
@@ -392,7 +397,7 @@ bool PerformingWindow::AtPausePoint() const
     return m_ticksLeft <= kPauseTicks;
 }
 
-void PerformingWindow::OnTick()
+void PerformingWindow::OnTick(int /*argument*/)
 {
     if (m_paused && AtPausePoint())
         return;
@@ -409,11 +414,14 @@ void PerformingWindow::CountTick()
         MeasureStep();
 }
 
+int PerformingWindow::BeatValue() const
+{
+    return static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9));
+}
+
 void PerformingWindow::ShowCounters() const
 {
-    constexpr double kRoundingSlack = 1e-3;
-    ShowExecCounters(static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9)),
-                     m_rate / 10, m_followSteps);
+    ShowExecCounters(BeatValue(), m_rate / 10, m_followSteps);
 }
 
 void PerformingWindow::DrawPages()
@@ -457,11 +465,16 @@ bool PerformingWindow::PageStep()
     if (m_sweeping)
         return true;
     ++m_page;
+    ResumeTick();
+    m_atEnd = !HasNextPage();
+    return true;
+}
+
+void PerformingWindow::ResumeTick()
+{
     ResetCursor();
     ShowPage();
     m_sweeping = m_running;
-    m_atEnd = !HasNextPage();
-    return true;
 }
 
 void PerformingWindow::BeginRun()

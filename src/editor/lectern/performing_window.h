@@ -17,14 +17,14 @@ public:
     ~PerformingWindow() override { StopExec(); }
 
     /// Finds the pages of the score, and times its measures by the metronome marks.
-    virtual void StartExec();
+    void StartExec() override;
     const ExecTable& GetTable() const { return m_table; }
     /// With the times that the measures took as they were played.
     const ExecTable& GetPlayedTable() const { return m_played; }
     /// Positions the run at the first measure. False, and the user is told, when it does not fit the score.
     bool LoadPerformance(ExecTable table);
     /// Shows the page of that measure; the run will start there.
-    void JumpToMeasure(MeasurePosition measure);
+    void JumpToMeasure(MeasurePosition measure) override;
 
     /// In execution mode the window is positioned for a run or runs one; only then are its ticks armed, and do the
     /// page keys turn the pages of the execution.
@@ -39,6 +39,8 @@ public:
     bool PageStep();
     /// Runs on with a page step; when no page can be turned, the run ends.
     void BeginRun();
+    /// The ticks go on by the clock of the measure whose ticks run.
+    void ResumeTick() override;
     /// Whether no further page can be shown.
     bool IsAtEnd() const { return m_atEnd; }
     /// In execution mode the next and previous page are those of the execution.
@@ -46,24 +48,24 @@ public:
 
     /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
     /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.
-    bool StartRun();
+    bool StartRun() override;
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
     static constexpr int kPause = 0;
     static constexpr int kResume = -1;
     /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
-    int OnExecTimer(int argument);
-    void StopExec();
+    int OnExecTimer(int argument) override;
+    void StopExec() override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
     /// By `n` thousandths with MIDI, else by ten for each of `n` steps. `RateDown` is refused where 1000 + rate would
     /// not stay above 0. Both answer 0.
-    int RateUp(int n);
-    int RateDown(int n);
+    int RateUp(int n) override;
+    int RateDown(int n) override;
     /// The steps taken within this measure, up (above 0) or down; 0 at every measure change.
-    int GetRateSteps() const { return m_rateSteps; }
-    void SetRateSteps(int steps) { m_rateSteps = steps; }
+    int GetRateSteps() const override { return m_rateSteps; }
+    void SetRateSteps(int steps) override { m_rateSteps = steps; }
 
     /// Times the step of that measure from the metronome marks of the first part.
     void SetTimeExec(MeasurePosition measure);
@@ -84,16 +86,16 @@ public:
 
     bool IsRunning() const override { return m_running; }
     /// The measure that comes next.
-    MeasurePosition GetExecMeasure() const { return m_execMeasure; }
+    MeasurePosition GetExecMeasure() const override { return m_execMeasure; }
     int GetTicksTotal() const { return m_ticksTotal; }
-    int GetTicksLeft() const { return m_ticksLeft; }
+    int GetTicksLeft() const override { return m_ticksLeft; }
     /// Whether a pause that was asked for takes effect at this tick: a few ticks before the end of the measure.
-    virtual bool AtPausePoint() const;
+    bool AtPausePoint() const override;
     /// In thousandths: every time of the performance is scaled by 1000 / (1000 + rate).
-    int GetRate() const { return m_rate; }
+    int GetRate() const override { return m_rate; }
     /// How many steps the recording was slowed (above 0) or sped up since the run started.
     int GetFollowSteps() const { return m_followSteps; }
-    /// The beat value at the current rate, and the rate.
+    /// The beat value of the measure at the rate it started with, and the rate.
     void ShowCounters() const;
 
     void Draw() override;
@@ -120,6 +122,8 @@ protected:
     void Reveal(GPoint corner);
     GPoint GetRevealed() const { return m_revealed; }
 
+    /// While the count-in of a run is under way.
+    bool IsFirstSweep() const { return m_firstSweep; }
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
@@ -128,8 +132,7 @@ protected:
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
     virtual void AimCursor(MeasurePosition measure, bool countIn) = 0;
-    virtual void AdvanceCursor() {}
-    virtual void EndRun() = 0;
+    void EndRun() override = 0;
 
     int m_ticksLeft = 0;
     int m_ticksTotal = 1;
@@ -144,14 +147,15 @@ private:
     /// The page that is being read; while running, with the one after it prepared out of sight.
     void ShowPage();
 
-    void MeasureStep();
+    int MeasureStep() override;
+    /// Of the measure whose ticks run, at the rate it started with.
+    int BeatValue() const;
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
     int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
-    friend void ExecTick(int);
-    void OnTick();
+    void OnTick(int argument) override;
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
 

@@ -60,6 +60,8 @@ public:
     explicit LoMas(PerformingWindow& window) : m_window(window) {}
 
     void ReadFromNetwork(const EditCommand& command) override;
+    /// The steps of a paging command of the lectern; nothing is passed on.
+    int ReportSteps(int steps) const { return steps; }
 
 private:
     void TraceMeasures() const;

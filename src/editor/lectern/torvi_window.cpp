@@ -11,6 +11,7 @@ namespace partora {
 void TorviWindow::StartExec()
 {
     m_role.ApplyLecternValues();
+    m_turnCountdown = -1;
     PerformingWindow::StartExec();
     const Package* package = Views().GetPackage();
     const std::string name = GetPerformanceName(CurSession().fileName);
@@ -58,6 +59,10 @@ void TorviWindow::AimCursor(MeasurePosition measure, bool countIn)
     const MeasureBox& box = BoxOf(measure);
     const MeasureBox& previous = BoxOf(measure - 1);
     m_cursorStep = countIn ? box.x * 9 / 100 : 0;
+    if (countIn)
+        m_turnCountdown = -1;
+    else if (m_turnCountdown >= 0)
+        --m_turnCountdown;
     if (countIn || measure == 1)
         return;
 
@@ -75,11 +80,14 @@ void TorviWindow::AdvanceCursor()
 {
     if (!HasNextPage())
         return;
-    const int x = GetRevealed().x + m_cursorStep;
-    if (x < GetDrawArea()->GetWidth())
-        Reveal({x, GetDrawArea()->GetHeight()});
-    else
-        BeginRun();
+    Reveal({GetRevealed().x + m_cursorStep, GetDrawArea()->GetHeight()});
+    if (!CursorHasRoom())
+        EndOfSweep();
+}
+
+void TorviWindow::EndOfSweep()
+{
+    BeginRun();
 }
 
 void TorviWindow::EndRun()

@@ -18,11 +18,22 @@ public:
     void StartExec() override;
     MaMass& GetRole() { return m_role; }
     std::vector<ExecMark> GetMarks() const override;
+    void Draw() override { DrawExecution(); }
+    /// In a run, the page that is read right of the cursor and the next one left of it.
+    void DrawExecution() { PerformingWindow::Draw(); }
+    /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
+    void AdvanceCursor() override;
+    void EndOfSweep() override;
     /// How far the cursor moves at each tick, and how high its band reaches.
-    int GetSweepLength() const { return m_cursorStep; }
-    int GetSweepWidth() const { return GetDrawArea()->GetHeight(); }
+    int GetSweepLength() const override { return m_cursorStep; }
+    int GetSweepWidth() const override { return GetDrawArea()->GetHeight(); }
     /// Whether the cursor can take one more step within the window.
-    bool CursorHasRoom() const { return GetRevealed().x < GetDrawArea()->GetWidth() - m_cursorStep; }
+    bool CursorHasRoom() const override { return GetRevealed().x < GetDrawArea()->GetWidth() - m_cursorStep; }
+    /// 1 when a run starts on a page's first measure, 0 once that measure turned the page, and -1 from the next
+    /// measure on, or from the count-in of a run that starts within a page.
+    int GetTurnCountdown() const override { return m_turnCountdown; }
+    int GetFollow() const override { return m_follow; }
+    void SetFollow(int value) override { m_follow = value; }
     /// The screen remembers the mode as its cursor kind: 1 locked, 0 editing, 2 jumping, 3 running.
     void ShowLockedMode() override;
     void ShowEditMode() override;
@@ -31,11 +42,13 @@ public:
 
 private:
     void RefusePerformance() const override;
+    void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
-    void AdvanceCursor() override;
     void EndRun() override;
 
     int m_cursorStep = 0;
+    int m_turnCountdown = 0;
+    int m_follow = 0;  ///< the beat value last shown
     MaMass m_role{*this};
 };
 
