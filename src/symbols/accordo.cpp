@@ -31,8 +31,11 @@ bool Accordo::CanTake(const Nota& note) const
     return note.GetKind() == GetValue() && std::ranges::count(GetMembers(), GetHeightOrder(note), GetHeightOrder) == 0;
 }
 
-Nota& Accordo::AddNota(std::unique_ptr<Nota> note)
+Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
 {
+    // A file may hold a note twice, or one of another value: the chord keeps one head per step.
+    if (!GetMembers().IsEmpty() && !CanTake(*note))
+        return nullptr;
     if (GetMembers().IsEmpty())
         SetHeadKind(note->GetHeadKind());
     note->SetSmall(IsSmall());
@@ -44,7 +47,7 @@ Nota& Accordo::AddNota(std::unique_ptr<Nota> note)
         GetMembers(), [&](const Figura& other) { return GetHeightOrder(other) < GetHeightOrder(*note); });
     auto& added = static_cast<Nota&>(Adopt(static_cast<int>(lower), std::move(note)));
     FollowNotes();
-    return added;
+    return &added;
 }
 
 std::unique_ptr<Figura> Accordo::RemoveNota(const Figura& note)

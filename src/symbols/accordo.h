@@ -15,7 +15,8 @@ public:
 
     /// False for a note of another value, or on a step that is taken.
     bool CanTake(const Nota& note) const;
-    Nota& AddNota(std::unique_ptr<Nota> note);
+    /// Null when `CanTake` refuses the note, which then stays with the caller.
+    Nota* AddNota(std::unique_ptr<Nota>&& note);
     std::unique_ptr<Figura> RemoveNota(const Figura& note);
     /// The lowest and the highest note. A chord in a layer is never empty.
     Nota& GetFirstNota() const { return static_cast<Nota&>(*GetMembers().GetFirst()); }

@@ -115,6 +115,8 @@ bool Pausa::Inspect()
 Ripetizione::Ripetizione(Kind kind) : Figura(kind)
 {
     SetStaffStep(kMiddleLineStep);
+    if (IsRepeatSign(kind))
+        m_extents = GetMetrics(GetGlyph()).GetExtents();
 }
 
 Glyph Ripetizione::GetGlyph() const

@@ -23,8 +23,10 @@ void Spazio::Draw()
     if (!IsVisible())
         return;
     Figura::Draw();
-    if (IsSpace() && Options().showSpaces)
+    if (IsSpace() && Options().showSpaces) {
+        CurDevice().SetColor(GetShownColor());
         CurDevice().DrawRect(GRect::FromExtents(GetPos(), m_base), false);
+    }
 }
 
 void Spazio::Highlight()
@@ -32,6 +34,15 @@ void Spazio::Highlight()
     if (!IsSpace())
         return Figura::Highlight();
     CurDevice().SetColor(kHighlightColor);
+    CurDevice().DrawRect(GetRect(), false);
+}
+
+void Spazio::Unhighlight()
+{
+    if (!IsSpace())
+        return Figura::Unhighlight();
+    // The space never took the highlight colour itself: its box goes back to its own.
+    CurDevice().SetColor(GetColor());
     CurDevice().DrawRect(GetRect(), false);
 }
 

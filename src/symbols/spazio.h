@@ -19,6 +19,8 @@ public:
     void Draw() override;
     /// A space shows its box when it is highlighted, whether spaces are shown or not.
     void Highlight() override;
+    /// Draws the box again in its own colour, whether spaces are shown or not.
+    void Unhighlight() override;
     using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;

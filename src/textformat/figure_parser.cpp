@@ -196,13 +196,14 @@ private:
     void ParseChordNotes(Accordo& chord)
     {
         while (m_in.Accept("NA")) {
-            const Nota& added = chord.AddNota(ParseNumbered([&] {
+            const Nota* added = chord.AddNota(ParseNumbered([&] {
                 std::unique_ptr<Nota> note = MakeChordNote(chord);
                 note->SetHeadKind(chord.GetHeadKind());
                 ParseHead(*note, &chord);
                 return note;
             }));
-            chord.SetAcciaccatura(chord.IsAcciaccatura() || added.IsAcciaccatura());
+            if (added)
+                chord.SetAcciaccatura(chord.IsAcciaccatura() || added->IsAcciaccatura());
         }
         m_in.Require(chord.GetMembers().GetCount() >= kFewestMembers);
     }

@@ -217,9 +217,11 @@ private:
             note->SetAcciaccatura(chord->IsAcciaccatura());
             ReadHead(child, *note);
             Complete(child, id, *note, chord.get());
-            Nota& added = chord->AddNota(std::move(note));
-            ReadColour(child, added);
-            notes.emplace_back(place.Within(id), &added);
+            Nota* added = chord->AddNota(std::move(note));
+            if (!added)
+                continue;
+            ReadColour(child, *added);
+            notes.emplace_back(place.Within(id), added);
         }
         if (chord->GetMembers().IsEmpty())
             return nullptr;

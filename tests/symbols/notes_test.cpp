@@ -472,6 +472,22 @@ TEST(GenericArticulation, IsFoundInTheGroupBySymbolAndMeasuredIntoTheTable)
     EXPECT_EQ(rules.GetSymbolMetric(0, static_cast<SymbolMetric>(7)), 0);
 }
 
+TEST(Chord, RefusesANoteOfAnotherValueOrOnAStepItHasAndLeavesItWithTheCaller)
+{
+    Accordo chord(Kind::NSemiminima);
+    ASSERT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 4)), nullptr);
+    ASSERT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 2)), nullptr);
+    auto again = std::make_unique<Nota>(Kind::NSemiminima, 2);
+    EXPECT_EQ(chord.AddNota(std::move(again)), nullptr);
+    ASSERT_NE(again, nullptr) << "the refused note stays with the caller";
+    auto other = std::make_unique<Nota>(Kind::NMinima, 6);
+    EXPECT_EQ(chord.AddNota(std::move(other)), nullptr);
+    EXPECT_NE(other, nullptr);
+    ASSERT_EQ(chord.GetMembers().GetCount(), 2);
+    EXPECT_EQ(chord.GetFirstNota().GetStaffStep(), 2);
+    EXPECT_EQ(chord.GetLastNota().GetStaffStep(), 4);
+}
+
 TEST(Chord, PutsEachSecondNoteOfAClusterAcrossTheStem)
 {
     struct Case {

@@ -5,12 +5,14 @@
 #include "support/score/test_score.h"
 #include "symbols/armatura_chiave.h"
 #include "symbols/dita_corde.h"
+#include "symbols/editing_options.h"
 #include "symbols/figure_text.h"
 #include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
+#include "symbols/spazio.h"
 #include "symbols/symbol_groups.h"
 #include "symbols/tempo.h"
 #include "symbols/value_signs.h"
@@ -479,6 +481,51 @@ TEST(RepeatSign, StandsOnTheMiddleLineWhereverItIsPut)
                                 score.Measure(1)));
         EXPECT_EQ(score.Figure(1, 0).GetStaffStep(), kMiddleLineStep) << static_cast<int>(sign);
     }
+}
+
+TEST(RepeatSign, TakesTheRoomOfItsGlyphFromTheStartAndKeepsTheSmallBoxOfAFigure)
+{
+    std::unique_ptr<Figura> signs[] = {std::make_unique<RipTempo>(), std::make_unique<RipBattuta>(),
+                                       std::make_unique<RipMezzaBattuta>()};
+    for (std::size_t i = 0; i < std::size(signs); ++i) {
+        const Figura& sign = *signs[i];
+        const Extents glyph = GetMetrics(Glyph{static_cast<GlyphCode>(151 + i), FontSlot::Music}).GetExtents();
+        EXPECT_EQ(sign.GetExtents().up, glyph.up) << i;
+        EXPECT_EQ(sign.GetExtents().down, glyph.down) << i;
+        EXPECT_EQ(sign.GetExtents().left, glyph.left) << i;
+        EXPECT_EQ(sign.GetExtents().right, glyph.right) << i;
+        EXPECT_EQ(sign.GetBaseExtents().up, 3) << i;
+        EXPECT_EQ(sign.GetBaseExtents().left, 4) << i;
+    }
+}
+
+TEST(Space, ShowsItsBoxOnlyWhenSpacesAreShownAndIsHighlightedByItWhatever)
+{
+    const bool shown = Options().showSpaces;
+    const GRect box{{-4, 3}, {3, -3}};
+    for (const bool show : {false, true}) {
+        Options().showSpaces = show;
+        Spazio space;
+        RecordingDevice device;
+        space.Draw();
+        if (show) {
+            ASSERT_EQ(device.outlines.size(), 1U);
+            EXPECT_EQ(device.outlines[0].rect, box);
+            EXPECT_EQ(device.outlines[0].color, Color::LightGrey);
+        } else {
+            EXPECT_TRUE(device.outlines.empty());
+        }
+        device.outlines.clear();
+        space.Highlight();
+        space.Unhighlight();
+        ASSERT_EQ(device.outlines.size(), 2U) << show;
+        EXPECT_EQ(device.outlines[0].rect, box);
+        EXPECT_EQ(device.outlines[0].color, kHighlightColor);
+        EXPECT_EQ(device.outlines[1].rect, box);
+        EXPECT_EQ(device.outlines[1].color, Color::LightGrey) << "back in its own colour";
+        EXPECT_EQ(space.GetColor(), Color::LightGrey);
+    }
+    Options().showSpaces = shown;
 }
 
 TEST(Bowing, AnotherDirectionReplacesTheFirstAndTheSameChangesNothing)

@@ -335,9 +335,9 @@ Nota* Layer::InsInAccordo(std::unique_ptr<Nota> note, Figura& target, Side stem,
         chord->MoveAttachedFrom(target, std::not_fn(Accordo::BelongsToHead));
         chord->AddNota(std::unique_ptr<Nota>(static_cast<Nota*>(Exchange(target, std::move(made)).release())));
     }
-    Nota& added = chord->AddNota(std::move(note));
+    Nota* added = chord->AddNota(std::move(note));
     chord->SetStem(stem);
-    return &added;
+    return added;
 }
 
 std::unique_ptr<Figura> Layer::RemoveChordNote(Accordo& chord, Figura& note)

@@ -27,6 +27,11 @@ public:
     std::vector<Stroke> lines;
     std::vector<Stroke> bands;
     std::vector<GRect> filledRects;
+    struct Outline {
+        GRect rect;
+        Color color;  ///< the device's colour as it was drawn
+    };
+    std::vector<Outline> outlines;  ///< rectangles drawn unfilled
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
     std::vector<Color> slurColors;  ///< the device's colour as each slur was drawn
@@ -57,6 +62,8 @@ public:
     {
         if (filled)
             filledRects.push_back(rect);
+        else
+            outlines.push_back({rect, color});
     }
     void DrawEllipse(const GRect& rect, bool) override { ellipses.push_back(rect); }
     void DrawSlur(const Slur& slur) override
