@@ -1084,6 +1084,30 @@ TEST(Ornament, AGlissandoFollowsItsPointsFromLeftToRight)
     EXPECT_EQ(device.bands[0].to, (GPoint{40, 20} + ref));
 }
 
+TEST(Ornament, LogsItsKindPlaceAndVariant)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        int number;
+        int side;     ///< ArgV0
+        int variant;  ///< ArgV11
+    };
+    // Turns, mordents and the trill log their side and the double flag, a glissando 1 and its wave flag, a tremolo
+    // its strokes.
+    for (const auto& [kind, number, side, variant] :
+         {Case{Kind::GInferiore, 0, 1, 0}, Case{Kind::MSuperiore, 1, 1, 1}, Case{Kind::MInferiore, 0, 1, 0},
+          Case{Kind::Trillo, 0, 1, 0}, Case{Kind::Glissato, 1, 1, 1}, Case{Kind::Glissato, 0, 1, 0},
+          Case{Kind::Tremolo, 3, 3, 0}}) {
+        const Abbellimento ornament(kind, number);
+        EditCommand entry;
+        ornament.FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgKind], ToInt(kind));
+        EXPECT_EQ(entry.ArgV[0], side) << ToInt(kind) << " " << number;
+        EXPECT_EQ(entry.ArgV[11], variant) << ToInt(kind) << " " << number;
+    }
+}
+
 /// A score whose first system ends with the measure that comes before the one returned.
 MeasurePosition WriteTwoSystems(TestScore& score, const char* measure)
 {
