@@ -430,6 +430,24 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
 }
 
+TEST_F(Commands, TheTwoRuleTracesExcludeEachOther)
+{
+    const auto traces = [] {
+        return std::pair(Options().RuskaInsertionDebug, CurView().RuskaDebugMode == RuskaDebugMode::Armed);
+    };
+    Options().RuskaInsertionDebug = false;
+    CurView().RuskaDebugMode = RuskaDebugMode::Armed;
+    Choose(m_frame, menu::kDebugInsertion);
+    EXPECT_EQ(traces(), std::pair(true, false)) << "tracing insertion ends the positioning trace";
+    Choose(m_frame, menu::kDebugPositioning);
+    EXPECT_EQ(traces(), std::pair(false, true)) << "and the other way round";
+    Choose(m_frame, menu::kDebugPositioning);
+    EXPECT_EQ(traces(), std::pair(false, false));
+    Choose(m_frame, menu::kDebugInsertion);
+    Choose(m_frame, menu::kDebugInsertion);
+    EXPECT_EQ(traces(), std::pair(false, false)) << "each item switches its trace back off";
+}
+
 TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)
 {
     namespace K = KeboMenu;
