@@ -132,8 +132,9 @@ void Abbellimento::DrawGlissando() const
         return GetPos() + GetMetrics(kWavyGlissando).ref +
                GPoint{x, static_cast<int>(3 * std::sin(6.28 * x / waveLength) + slope)};
     };
+    // Each band runs back from the next point to the one before it.
     for (int x = 0; x < reach.x; ++x)
-        CurDevice().DrawBand(point(x), point(x + 1), 2);
+        CurDevice().DrawBand(point(x + 1), point(x), 2);
 }
 
 CommandResult Abbellimento::SymCommand(EditCommand& command)

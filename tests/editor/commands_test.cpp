@@ -52,8 +52,19 @@ struct Answers : EditorDialogs {
         return chosen;
     }
 
+    /// Accepts the generic-text dialog as it opens, with this text typed.
+    std::optional<FigureText> RunGenericTextDlg(const FigureText& initial, bool mayHide) override
+    {
+        if (!figureText)
+            return std::nullopt;
+        textModes.push_back(mayHide);
+        return FigureText{*figureText, initial.above, initial.hidden};
+    }
+
     std::vector<int> chosen;
     std::vector<std::string> asked;
+    std::optional<std::string> figureText;
+    std::vector<bool> textModes;
     std::optional<ChordShape> chord;
     Path chordsFile;
 };
@@ -428,6 +439,36 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
     EXPECT_EQ(Item(75), "51 3 0");
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
+}
+
+TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
+{
+    wxVORozodFrame& other = Open();
+    m_dialogs.figureText = "dolce";
+    EXPECT_EQ(Item(73), "214 6 4 0=1 dolce");
+    EXPECT_EQ(Prompt(m_frame), " Generic Text: Select Note or Rest");
+    EXPECT_EQ(Describe(Pending(other)), "214 6 4 0=1 dolce");
+    EXPECT_EQ(Item(72), "215 6 4 dolce");
+    EXPECT_EQ(Prompt(m_frame), " Annotation: Select Note or Rest");
+    EXPECT_EQ(m_dialogs.textModes, (std::vector<bool>{true, false})) << "only a generic text may be hidden";
+}
+
+TEST_F(Commands, TheTwoRuleTracesExcludeEachOther)
+{
+    const auto traces = [] {
+        return std::pair(Options().RuskaInsertionDebug, CurView().RuskaDebugMode == RuskaDebugMode::Armed);
+    };
+    Options().RuskaInsertionDebug = false;
+    CurView().RuskaDebugMode = RuskaDebugMode::Armed;
+    Choose(m_frame, menu::kDebugInsertion);
+    EXPECT_EQ(traces(), std::pair(true, false)) << "tracing insertion ends the positioning trace";
+    Choose(m_frame, menu::kDebugPositioning);
+    EXPECT_EQ(traces(), std::pair(false, true)) << "and the other way round";
+    Choose(m_frame, menu::kDebugPositioning);
+    EXPECT_EQ(traces(), std::pair(false, false));
+    Choose(m_frame, menu::kDebugInsertion);
+    Choose(m_frame, menu::kDebugInsertion);
+    EXPECT_EQ(traces(), std::pair(false, false)) << "each item switches its trace back off";
 }
 
 TEST_F(Commands, EveryCommandFunctionAnswersThatItHandledItsItem)

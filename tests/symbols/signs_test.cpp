@@ -21,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -1042,6 +1043,69 @@ TEST(Ornament, AWavyGlissandoThatEndsWhereItStartsDrawsNothing)
     RecordingDevice device;
     straight.Draw();
     EXPECT_EQ(device.bands.size(), 1U) << "a straight one is still its one band";
+}
+
+TEST(Ornament, AGlissandoFollowsItsPointsFromLeftToRight)
+{
+    TestScore score;
+    // Given right to left, it is stored from the left point; the wave rises by 3 units around the slope, each band
+    // drawn from the next point back to the one before.
+    Glissato wavy(true);
+    wavy.SetEstremi({30, 16}, {10, 10});
+    EXPECT_EQ(wavy.GetPos(), (GPoint{10, 10}));
+    EXPECT_EQ(wavy.GetVU2Up(), 9);
+    EXPECT_EQ(wavy.GetVU2Dwn(), 3);
+    EXPECT_EQ(wavy.GetVU2Rgt(), 20);
+    const GPoint origin = GPoint{10, 10} + GetMetrics(Glyph{24, FontSlot::Music}).ref;
+    const auto point = [&](int i) {
+        return origin + GPoint{i, static_cast<int>(3 * std::sin(6.28 * i / 10) + 6 * i / 20)};
+    };
+    {
+        RecordingDevice device;
+        wavy.Draw();
+        ASSERT_EQ(device.bands.size(), 20U);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(device.bands[i].from, point(i + 1)) << i;
+            EXPECT_EQ(device.bands[i].to, point(i)) << i;
+            EXPECT_EQ(device.bands[i].thickness, 2) << i;
+        }
+    }
+    Glissato straight;
+    straight.SetEstremi({10, 30}, {40, 20});
+    EXPECT_EQ(straight.GetVU2Up(), 3);
+    EXPECT_EQ(straight.GetVU2Dwn(), 13);
+    EXPECT_EQ(straight.GetVU2Lft(), 0);
+    EXPECT_EQ(straight.GetVU2Rgt(), 30);
+    RecordingDevice device;
+    straight.Draw();
+    const GPoint ref = GetMetrics(Glyph{25, FontSlot::Music}).ref;
+    ASSERT_EQ(device.bands.size(), 1U);
+    EXPECT_EQ(device.bands[0].from, (GPoint{10, 30} + ref));
+    EXPECT_EQ(device.bands[0].to, (GPoint{40, 20} + ref));
+}
+
+TEST(Ornament, LogsItsKindPlaceAndVariant)
+{
+    TestScore score;
+    struct Case {
+        Kind kind;
+        int number;
+        int side;     ///< ArgV0
+        int variant;  ///< ArgV11
+    };
+    // Turns, mordents and the trill log their side and the double flag, a glissando 1 and its wave flag, a tremolo
+    // its strokes.
+    for (const auto& [kind, number, side, variant] :
+         {Case{Kind::GInferiore, 0, 1, 0}, Case{Kind::MSuperiore, 1, 1, 1}, Case{Kind::MInferiore, 0, 1, 0},
+          Case{Kind::Trillo, 0, 1, 0}, Case{Kind::Glissato, 1, 1, 1}, Case{Kind::Glissato, 0, 1, 0},
+          Case{Kind::Tremolo, 3, 3, 0}}) {
+        const Abbellimento ornament(kind, number);
+        EditCommand entry;
+        ornament.FillLogEntry(entry);
+        EXPECT_EQ(entry.ArgV[kArgKind], ToInt(kind));
+        EXPECT_EQ(entry.ArgV[0], side) << ToInt(kind) << " " << number;
+        EXPECT_EQ(entry.ArgV[11], variant) << ToInt(kind) << " " << number;
+    }
 }
 
 /// A score whose first system ends with the measure that comes before the one returned.
