@@ -35,6 +35,7 @@ private:
     Provide<Prompts> m_providedPrompts{m_prompts};
     std::optional<Services> m_services;
     bool m_started = false;
+    int m_exitStatus = 0;
 };
 
 }  // namespace partora

@@ -16,8 +16,11 @@
 namespace partora {
 namespace {
 
-/// The status with which the program always ends; the programs that start it expect no other.
+/// The status with which the program ends once its main window was up, or when it is started wrongly; the programs
+/// that start it expect no other.
 constexpr int kExitStatus = 1;
+/// Without its error messages the program ends before it has shown anything.
+constexpr int kNoMessagesStatus = 0;
 
 }  // namespace
 
@@ -27,7 +30,9 @@ bool TDFApp::OnInit()
     SetAppName("zizazev");
     SetAppDisplayName("TALVO Editor");
     SetExitOnFrameDelete(false);
-    m_started = LoadConfiguration() && OpenMainWindow();
+    const bool messagesFound = LoadConfiguration();
+    m_started = messagesFound && OpenMainWindow();
+    m_exitStatus = messagesFound ? kExitStatus : kNoMessagesStatus;
     return true;
 }
 
@@ -35,7 +40,7 @@ int TDFApp::OnRun()
 {
     if (m_started)
         wxApp::OnRun();
-    return kExitStatus;
+    return m_exitStatus;
 }
 
 int TDFApp::OnExit()

@@ -73,9 +73,15 @@ bool TdfSettings::Load(const Path& importFolder)
 {
     ReadConfiguration();
     bool directoriesTaken = false;
+    // An old file names no language: until the user chooses one, none is chosen.
+    const bool languageStored = Config().Read("/language").has_value();
     ImportOnce(
         importFolder / "setapp.con", [&](const Clause& clause) { Import(clause, directoriesTaken); },
-        [&] { return Save(); });
+        [&] {
+            if (!languageStored)
+                language.clear();
+            return Save();
+        });
     return std::ranges::all_of(kDirectories, [](const DirectorySetting& directory) {
         return !directory.standardName || GetConfiguredDir(directory.variable);
     });

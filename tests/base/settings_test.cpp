@@ -211,6 +211,25 @@ TEST_F(Settings, AnOldFileIsImportedOnceAndAMalformedOneIsKept)
     EXPECT_EQ(GetDirVariable(kFontDirVariable), "/f/");
 }
 
+TEST_F(Settings, AnOldFileNamesNoLanguageSoNoneIsChosenUntilTheUserDoes)
+{
+    const Directories restore;
+    const Path file = programFolder / "setapp.con";
+    ASSERT_TRUE(WriteFile(file, R"(dezedezevuz(fontpath = "/f").)"));
+    settings.Load(programFolder.GetPath());
+    EXPECT_EQ(settings.GetLanguage(), "");
+    TdfSettings next;
+    next.Load();
+    EXPECT_EQ(next.GetLanguage(), "") << "the empty language is stored";
+
+    // A language that the user has chosen before is kept.
+    next.language = "ITA";
+    next.Save();
+    ASSERT_TRUE(WriteFile(file, R"(dezedezevuz(fontpath = "/f").)"));
+    settings.Load(programFolder.GetPath());
+    EXPECT_EQ(settings.GetLanguage(), "ITA");
+}
+
 TEST_F(Settings, TheWorkspaceKeepsKnownWindowsAndBringsPalettesOnScreen)
 {
     ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).)"));

@@ -80,6 +80,18 @@ TEST_F(Commands, EachAddFileOperationMakesItsOwnSortOfComponent)
     }
 }
 
+TEST_F(Commands, ADocumentAddedAgainIsTakenQuietlyAsThere)
+{
+    ASSERT_NE(AddDocumentFile(package, Outside("notes.txt", "first")), nullptr);
+    ASSERT_TRUE(package.Save(Report::No));
+    prompts.messages.clear();
+    EXPECT_EQ(AddDocumentFile(package, Outside("other/NOTES.TXT", "second")), nullptr);
+    EXPECT_THAT(prompts.messages, ElementsAre());
+    EXPECT_TRUE(package.IsModified());
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.txt"));
+    EXPECT_EQ(ReadFile(demo / "notes.txt"), "first");
+}
+
 TEST_F(Commands, DroppingDestroysNothingUnasked)
 {
     Drop<AudioKF>("a.b.mp3", "first");

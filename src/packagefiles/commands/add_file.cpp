@@ -150,6 +150,11 @@ bool DropFiles(Package& package, std::vector<Path> files)
 
 ExtKF* AddDocumentFile(Package& package, const Path& file)
 {
+    // A document that the package holds already counts as added, and as a change.
+    if (package.IsWritable() && FindItemByFile(package, file)) {
+        package.SetModified();
+        return nullptr;
+    }
     return AddFile(package, ItemKind::Document, file);
 }
 
