@@ -117,7 +117,7 @@ private:
             MessageBox(Format("Error writing font table: \"%s\"", TableNameOf(m_fontFile)), "Error!", Icon::Error);
             return false;
         }
-        Screen().ReloadGlyphTables(m_slot);
+        Screen().ReloadFontTables(m_slot);
         Use<ScoreViews>().RefreshViews(0);
         return true;
     }

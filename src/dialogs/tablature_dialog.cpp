@@ -2,7 +2,7 @@
 
 #include "base/ui/dialog.h"
 #include "dialogs/preview.h"
-#include "symbols/dita_corde.h"
+#include "symbols/dita_file.h"
 
 namespace partora {
 namespace {
@@ -47,7 +47,8 @@ private:
 
     void FillTonics()
     {
-        const Items tonics = m_file.GetTonics(CountStrings());
+        Items tonics;
+        m_file.GetTonics(CountStrings(), tonics);
         Fill(m_tonics, tonics);
         FillNames(std::ranges::count(tonics, m_tonic) && m_tonics.Select(m_tonic) ? m_tonic : "");
     }
@@ -56,7 +57,8 @@ private:
     {
         const std::string sameKind = m_name.empty() ? tonic : tonic + m_name.substr(m_tonic.size());
         m_tonic = std::move(tonic);
-        const Items names = m_file.GetNames(CountStrings(), m_tonic);
+        Items names;
+        m_file.GetNames(CountStrings(), m_tonic, names);
         Fill(m_names, names);
         FillVariants(std::ranges::count(names, sameKind) && m_names.Select(sameKind) ? sameKind : "");
     }
@@ -64,10 +66,12 @@ private:
     void FillVariants(std::string name)
     {
         m_name = std::move(name);
-        m_variants = m_file.GetVariants(CountStrings(), m_name);
+        std::vector<std::string> comments;
+        std::vector<int> variants;
+        m_file.GetVariants(CountStrings(), m_name, &comments, &variants, &m_variants);
         Items lines;
-        for (const ChordRecord& record : m_variants)
-            lines.push_back(Format("%-30s %d %-25s", record.shape.name, record.variant, record.comment));
+        for (std::size_t i = 0; i < m_variants.size(); ++i)
+            lines.push_back(Format("%-30s %d %-25s", m_variants[i].GetShape().name, variants[i], comments[i]));
         Fill(m_variantList, lines);
         Choose(0);
     }
@@ -76,7 +80,7 @@ private:
     {
         m_chosen.reset();
         if (row >= 0 && row < std::ssize(m_variants))
-            m_chosen = m_variants[row].shape;
+            m_chosen = m_variants[row].GetShape();
         m_preview->SetBitmap(RenderChosen());
     }
 
@@ -92,10 +96,10 @@ private:
         });
     }
 
-    ChordsFile m_file;
+    DitaFile m_file;
     std::string m_tonic;
     std::string m_name;
-    std::vector<ChordRecord> m_variants;
+    std::vector<DitaCorde> m_variants;
     std::optional<ChordShape> m_chosen;
     ChoiceField m_strings;
     ChoiceField m_tonics;

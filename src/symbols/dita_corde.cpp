@@ -29,6 +29,16 @@ std::string FormatPosition(int position)
 
 }  // namespace
 
+DitaCorde::DitaCorde(std::string name, int strings, std::string_view frets, std::string barre, int position,
+                     std::string_view fingers)
+    : DitaCorde(ChordShape{std::move(name), std::string(frets.substr(0, std::max(strings, 0))), std::move(barre),
+                           position, std::string(fingers.substr(0, std::max(strings, 0)))})
+{
+    m_shape.fingers.resize(m_shape.frets.size(), '7');
+}
+
+DitaCorde::DitaCorde(std::string_view text) : DitaCorde(ChordShape::FromText(text).value()) {}
+
 int DitaCorde::StringX(int string) const
 {
     return (IsAtNut() - CountStrings() / 2 + string) * kStringPitch;

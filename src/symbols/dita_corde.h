@@ -8,10 +8,19 @@ namespace partora {
 
 class DitaCorde : public Indicazione {
 public:
-    /// The shape must be valid.
+    /// The shape must be valid, unless the diagram is only read and never drawn.
     explicit DitaCorde(ChordShape shape) : Indicazione(Kind::DitaCorde), m_shape(std::move(shape)) {}
+    /// The first `strings` frets and fingers; a string that the fingers leave out has none.
+    DitaCorde(std::string name, int strings, std::string_view frets, std::string barre, int position,
+              std::string_view fingers);
+    /// From the form that `FormatText` writes; the text must be one (`ChordShape::FromText`).
+    explicit DitaCorde(std::string_view text);
 
     const ChordShape& GetShape() const { return m_shape; }
+    /// Name, frets, barre, position and fingers, the form that edit commands carry.
+    std::string FormatText() const { return m_shape.FormatText(); }
+    /// The first letter of the name, with the flat or sharp that follows it: C, Db, F#.
+    std::string GetTonic() const { return m_shape.GetTonic(); }
     Extents GetExtents() const override;
     Extents GetDrawnExtents() const override;
     void Draw() override;

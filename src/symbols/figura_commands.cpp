@@ -25,8 +25,8 @@ std::unique_ptr<Indicazione> MakeSign(const EditCommand& command)
     }
     if (IsBetween(id, Cmd::FirstFermata, Cmd::LastFermata))
         return std::make_unique<Corona>(static_cast<FermataType>(id - Cmd::FirstFermata));
-    if (const auto shape = id == Cmd::ChordDiagram ? ChordShape::FromText(command.Text) : std::nullopt)
-        return std::make_unique<DitaCorde>(*shape);
+    if (id == Cmd::ChordDiagram && ChordShape::FromText(command.Text))
+        return std::make_unique<DitaCorde>(command.Text);
     if (auto dynamic = std::make_unique<TDinamico>(0); id != Cmd::ChordDiagram && dynamic->SetDinamica(value))
         return dynamic;
     ReportError(ErrorArea::General, "EC_CMD_FAULT", "Figura",

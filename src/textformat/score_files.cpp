@@ -23,19 +23,6 @@ Path GetLyricPath(const Path& score, int place)
     return taken || FileExists(own) ? own : usual;
 }
 
-bool LoadLyrics(Spartito& part, const Path& path)
-{
-    if (!FileExists(path))
-        return true;
-    const std::optional<std::string> text = ReadFile(path);
-    std::optional<ListaSillabe> lyrics = text ? ReadLyr(*text, &part) : std::nullopt;
-    if (lyrics)
-        part.GetLyrics() = std::move(*lyrics);
-    else
-        MessageBox("Errors loading XML file:" + PathToText(path), "Load XML");
-    return lyrics.has_value();
-}
-
 }  // namespace
 
 std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
@@ -50,8 +37,14 @@ std::optional<ScoreContent> StandardScoreFiles::ReadScoreText(const Path& path)
         folders.push_back(*scores);
     std::optional<ScoreContent> score =
         ParseScoreText(std::move(*text), PathToText(path.filename()), std::move(folders));
-    const auto loadLyrics = [&](Spartito& part) { return LoadLyrics(part, GetLyricPath(path, part.GetNumero())); };
+    const Provide<ScoreFiles> reading{*this};
+    const auto loadLyrics = [&](Spartito& part) { return part.LoadLyrics(GetLyricPath(path, part.GetNumero())); };
     return score && std::all_of(score->parts.begin(), score->parts.end(), loadLyrics) ? std::move(score) : std::nullopt;
+}
+
+std::optional<ListaSillabe> StandardScoreFiles::ReadLyr(std::string_view text, const Spartito& part)
+{
+    return partora::ReadLyr(text, &part);
 }
 
 bool StandardScoreFiles::WriteScoreText(const ScoreContent& score, const Path& path)

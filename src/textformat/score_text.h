@@ -70,6 +70,7 @@ public:
     std::optional<ScoreContent> ReadScoreText(const Path& path) override;
     /// No file is replaced before all are written.
     bool WriteScoreText(const ScoreContent& score, const Path& path) override;
+    std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito& part) override;
     bool PasteMeasures(const std::vector<MeasureCopy>& copies, MeasurePosition position) override;
     bool WriteClipboard(const Spartito& part) override;
     ClipboardPart ReadClipboard() override;

@@ -369,6 +369,56 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     EXPECT_EQ(score->Read(1), "C4/2 | D4/2 | F4/2");
 }
 
+TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNoteOfItsText)
+{
+    an_rewritrule third;
+    third.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
+    an_rewritrule single;
+    single.AddRule(0, NewQueryVoice("D4,1/4;")->GetNotes(), ParseNote("E4,1/8"));
+    struct Case {
+        an_rewritrule* rules;
+        std::string_view music;
+        std::string_view result;
+    };
+    // C moved by a fifth lands on the G below it.
+    const Case cases[] = {
+        {&third, "G4/4 B4/4 | D5/2", "G3/4 r/4 | r/2"},
+        {&third, "G4/4 Bb4/4", "r/2"},
+        {&single, "C4/4 A5/4 | F3/2", "D4/8 r/8 B4/8 r/8 | G3/8 r/4 r/8"},
+    };
+    for (const auto& [rules, music, result] : cases) {
+        NewScore();
+        score->AddPart(music, {"2/4"});
+        rules->ApplyRules(*BuildFromScore());
+        ASSERT_NE(rules->GetOutputPart(), nullptr) << music;
+        WriteToSpartito(*rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
+        EXPECT_EQ(score->Read(1), result) << music;
+    }
+}
+
+TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
+{
+    score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
+    score->AddPart("C4/2 | D4/2 | | ", {"2/4"});
+    an_chordset chords;
+    chords.FromScore(*BuildFromScore());
+    std::vector<int> numbers;
+    for (const auto& chord : chords.GetChildren())
+        numbers.push_back(chord->GetNumber());
+    EXPECT_THAT(numbers, ElementsAre(0, 1));
+    const auto& first = static_cast<const an_chordtemplate&>(*chords.GetChildren().at(0));
+    EXPECT_EQ(first.GetNotes().size(), 3U) << "up to the first note that lasts";
+    ASSERT_EQ(first.GetResult().size(), 1U);
+    EXPECT_EQ(first.GetResult()[0].pitch, ParseNote("C4").pitch);
+    EXPECT_EQ(first.GetChildren().front()->GetTypeName(), an_ruleresult::kTypeName) << "the label comes first";
+
+    NewScore();
+    score->AddPart("");
+    chords.ToScore();
+    EXPECT_EQ(score->Read(0), "C4,E4,G4/4 | D4,F4/2");
+    EXPECT_EQ(score->Read(1), "C4/2 | D4/2");
+}
+
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
 {
     for (const char* name : {"Violin", "Viola", "Cello"})

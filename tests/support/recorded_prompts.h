@@ -24,6 +24,8 @@ public:
     std::deque<Answer> answers;
     std::deque<std::string> texts;
     std::deque<int> choices;
+    /// The entries of every choice that was offered, in order.
+    std::vector<std::vector<std::string>> offered;
     std::deque<Path> paths;
     /// Every choice of a file or folder that was asked for, in order.
     std::vector<FileRequest> requests;
@@ -55,8 +57,9 @@ public:
     }
 
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
-                                 const std::vector<std::string>&) override
+                                 const std::vector<std::string>& entries) override
     {
+        offered.push_back(entries);
         Note(message, caption);
         return Next(choices);
     }

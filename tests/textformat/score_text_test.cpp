@@ -13,6 +13,7 @@
 #include "textformat/score_lexer.h"
 #include "textformat/score_parser.h"
 #include "textformat/symbol_parser.h"
+#include "xmlscore/lyric_file.h"
 #include "xmlscore/score_file.h"
 
 #include <gmock/gmock.h>
@@ -182,6 +183,29 @@ TEST_F(ScoreText, BracketsAndLyricsStayWithTheirPartsWhenOneIsDeleted)
     EXPECT_TRUE(Reloaded("other.vds").parts.GetFirst()->GetLyrics().IsEmpty());
     EXPECT_FALSE(files.ReadScoreText(folder / "my song.vds")->parts.GetFirst()->GetLyrics().IsEmpty());
     EXPECT_TRUE(Reloaded("my song.vds").parts.GetFirst()->GetLyrics().IsEmpty());
+}
+
+TEST_F(ScoreText, EachPartTakesTheLyricFileOfItsNumberFromAFolder)
+{
+    score.AddPart();
+    score.Write("C4/2 D4", {.place = 1});
+    score.Write("C4/2 D4", {.place = 2});
+    ASSERT_TRUE(score.Part(2).GetLyrics().LinkLyricText("la-la", score.Part(2)));
+    Put("2.lyric.xml", SalvaLyr(score.Part(2).GetLyrics(), {.partNumber = 2}));
+    score.Part(2).GetLyrics().DeleteAll();
+    ASSERT_TRUE(score.Part(1).GetLyrics().LinkLyricText("do re", score.Part(1)));
+    Put("1.lyric.xml", "<LKF");
+
+    EXPECT_FALSE(CurScore().parts.LoadLyrics(PathToText(folder.GetPath()) + "/"));
+    EXPECT_EQ(score.Part(2).GetLyrics().GetTokenText(), "la-la");
+    EXPECT_EQ(score.Part(1).GetLyrics().GetTokenText(), "do re") << "a damaged file changes nothing";
+    EXPECT_THAT(score.prompts.messages, ElementsAre("Errors loading XML file:" + PathToText(folder / "1.lyric.xml")));
+
+    std::filesystem::remove(folder / "1.lyric.xml");
+    EXPECT_TRUE(CurScore().parts.LoadLyrics(PathToText(folder.GetPath()) + "/")) << "a part may have no lyric";
+    EXPECT_TRUE(score.Part(2).LoadLyrics("2.lyric.xml", ReadFile(folder / "2.lyric.xml")));
+    EXPECT_FALSE(score.Part(2).LoadLyrics("9.lyric.xml", std::nullopt));
+    EXPECT_EQ(score.Part(2).GetLyrics().GetTokenText(), "la-la");
 }
 
 TEST_F(ScoreText, AFullDiskLeavesAllFilesAsTheyWere)

@@ -158,6 +158,21 @@ void GFont::ReadTbl(const FontSource& source)
     }
 }
 
+void GFont::DrawGlyph(cairo_t* context, int x, int y, GlyphCode code) const
+{
+    const Record& glyph = m_glyphs[code];
+    if (context && glyph.mask)
+        cairo_mask_surface(context, glyph.mask.get(), x, y + 1 - glyph.ascent);
+}
+
+void GFont::DrawString(cairo_t* context, int x, int y, std::string_view text) const
+{
+    for (const GlyphCode code : text) {
+        DrawGlyph(context, x, y, code);
+        x += GetAdvance(code);
+    }
+}
+
 int GFont::GetTextWidth(std::string_view text) const
 {
     int width = 0;

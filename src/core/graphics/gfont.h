@@ -12,6 +12,7 @@
 #include <string>
 
 using cairo_surface_t = struct _cairo_surface;
+using cairo_t = struct _cairo;
 
 namespace partora {
 
@@ -49,6 +50,10 @@ std::optional<std::pair<GlyphCode, GlyphMetrics>> ParseMetricsLine(std::string_v
 
 class GFont {
 public:
+    GFont() = default;
+    /// Reads the font at once; see `ReadFon`.
+    explicit GFont(const std::string& name, const FontSource& source = ReadFromFontDir) { ReadFon(name, source); }
+
     /// Replaces the glyphs that the file has, then reads the table. A missing or damaged file is reported and
     /// changes no glyph; a missing one leaves the font without a name.
     bool ReadFon(const std::string& name, const FontSource& source = ReadFromFontDir);
@@ -72,9 +77,13 @@ public:
     /// Around the pixels of the glyph drawn with its pen at (0, 0); none for a glyph without pixels.
     const std::optional<GRect>& GetInkBox(GlyphCode code) const { return m_glyphs[code].ink; }
 
-private:
-    friend class GScreen;
+    /// In the context's colour, with the base line on pixel row `y` (rows growing downwards); nothing for a glyph
+    /// without pixels.
+    void DrawGlyph(cairo_t* context, int x, int y, GlyphCode code) const;
+    /// Glyph by glyph from the left, each after the advance of the one before.
+    void DrawString(cairo_t* context, int x, int y, std::string_view text) const;
 
+private:
     struct Record {
         int height = 0;
         int ascent = 0;

@@ -129,7 +129,7 @@ void GScreen::ReloadFonts(const FontSource& source)
         m_fonts[Index(slot)].ReadFon(kBuiltInFonts[Index(slot)], source);
 }
 
-void GScreen::ReloadGlyphTables(FontSlot slot)
+void GScreen::ReloadFontTables(FontSlot slot)
 {
     m_fonts[Index(FontSlot::Music)].ReadTbl();
     m_fonts[Index(FontSlot::SmallMusic)].ReadTbl();
@@ -488,13 +488,7 @@ void GScreen::DrawBracket(const GRect& rect)
 
 void GScreen::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
-    cairo_t* context = BeginDrawing();
-    for (const GlyphCode code : text) {
-        const GFont::Record& glyph = GetFont(slot).m_glyphs[code];
-        if (context && glyph.mask)
-            cairo_mask_surface(context, glyph.mask.get(), pen.x, ToPixel(pen).y + 1 - glyph.ascent);
-        pen.x += glyph.advance;
-    }
+    GetFont(slot).DrawString(BeginDrawing(), pen.x, ToPixel(pen).y, text);
 }
 
 void GScreen::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)

@@ -58,7 +58,7 @@ public:
     /// Takes a package's own music and text fonts.
     void ReloadFonts(const FontSource& source);
     /// Rereads the tables of the two music fonts from the font directory, and that of `slot` if it is a declared one.
-    void ReloadGlyphTables(FontSlot slot);
+    void ReloadFontTables(FontSlot slot);
 
     /// The active window's client size less its margin; 0 without an active window. While drawing goes into a back
     /// buffer, the active window is the one that was active when the buffer was taken.

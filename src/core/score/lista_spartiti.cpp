@@ -28,8 +28,54 @@ std::int32_t ListaSpartiti::Hook0(HookRequest* request)
     return 0;
 }
 
-int ListaSpartiti::GetNumBattute() const
+bool ListaSpartiti::LoadLyrics(const std::string& prefix)
 {
+    bool read = true;
+    for (Spartito& part : *this)
+        read &= part.LoadLyrics(PathFromText(prefix + std::to_string(part.GetNumero()) + ".lyric.xml"));
+    return read;
+}
+
+Spartito& ListaSpartiti::InsertPartAfter(std::unique_ptr<Spartito> part, const Spartito* after)
+{
+    part->SetNumero(m_nextNumber++);
+    Spartito& inserted = *part;
+    InsertAfter(std::move(part), after);
+    return inserted;
+}
+
+SystemPosition ListaSpartiti::GetSystemPosition(const Spartito& part) const
+{
+    const int index = IndexOf(&part);
+    if (index < 0)
+        return SystemPosition::Middle;
+    if (GetCount() == 1)
+        return SystemPosition::Alone;
+    return index == 0 ? SystemPosition::Top : index == GetCount() - 1 ? SystemPosition::Bottom : SystemPosition::Middle;
+}
+
+Spartito* ListaSpartiti::GetFirstVisible() const
+{
+    const auto shown = std::ranges::find(begin(), end(), true, &Spartito::shown);
+    return shown == end() ? nullptr : &*shown;
+}
+
+Spartito* ListaSpartiti::GetLastVisible() const
+{
+    Spartito* last = nullptr;
+    for (Spartito& part : *this) {
+        if (part.shown)
+            last = &part;
+    }
+    return last;
+}
+
+int ListaSpartiti::GetNumBattute(int place) const
+{
+    if (place > 0) {
+        const Spartito* part = GetAt(place - 1);
+        return part ? part->GetNumBattute() : 0;
+    }
     int longest = 0;
     for (const Spartito& part : *this)
         longest = std::max(longest, part.GetNumBattute());
@@ -40,8 +86,7 @@ const Spartito* ListaSpartiti::GetLeadingPart() const
 {
     if (CurView().CurPartView != 0)
         return GetAt(CurView().CurPartView - 1);
-    const auto shown = std::ranges::find(begin(), end(), true, &Spartito::shown);
-    return shown == end() ? nullptr : &*shown;
+    return GetFirstVisible();
 }
 
 void ListaSpartiti::GotoMeasureLine(ViewRange& range, MeasurePosition position) const

@@ -5,6 +5,9 @@
 
 namespace partora {
 
+/// Where a part stands in the systems of the score, which its bar lines and the line that joins the staves go by.
+enum class SystemPosition : std::int32_t { Alone = 0, Top = 1, Middle = 2, Bottom = 3 };
+
 class ListaSpartiti : public HookBlock, private Lista<Spartito> {
 public:
     using Lista::begin;
@@ -23,8 +26,20 @@ public:
     /// The part keeps its number, unless it has none or that is taken.
     Spartito& InsertPart(int index, std::unique_ptr<Spartito> part);
     Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }
-    /// Of the longest part.
-    int GetNumBattute() const;
+    /// After `after`, or at the top when that is null or not in the list. The part takes the next free number.
+    Spartito& InsertPartAfter(std::unique_ptr<Spartito> part, const Spartito* after);
+    /// Unlinks the part and hands it over; null when it is not in the list. The others keep their numbers.
+    std::unique_ptr<Spartito> RemovePart(const Spartito& part) { return Take(&part); }
+    /// A part that is in no list stands in the middle.
+    SystemPosition GetSystemPosition(const Spartito& part) const;
+    /// The first and the last part that the full score shows; null when it shows none.
+    Spartito* GetFirstVisible() const;
+    Spartito* GetLastVisible() const;
+    /// That of the part at a place from 1, 0 when there is none there; for place 0 that of the longest part.
+    int GetNumBattute(int place = 0) const;
+    /// Each part takes its syllables from the lyric file named by the prefix, its number and ".lyric.xml". False when
+    /// a file that is there could not be read.
+    bool LoadLyrics(const std::string& prefix);
 
     /// The range of a view is that of every part it shows, and the lines of the first of them count: the measures of
     /// a column begin a line together. Each answers whether the range moved.

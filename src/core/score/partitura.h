@@ -165,6 +165,8 @@ private:
     void LayoutAndDraw(std::optional<MeasurePosition> until);
     void TurnToPageOf(MeasurePosition position);
     bool TwoSel(GPoint click);
+    /// A two-click command, given to the part of its first click; that part may have gone since.
+    bool DoCommandInterv(EditCommand& command);
     bool InsertAtPoint(GPoint click);
     bool ImmediateSel(GPoint click);
     bool DeleteFigureColumn(GPoint click);

@@ -220,9 +220,19 @@ bool Partitura::TwoSel(GPoint click)
     command.Path2 = single ? SelectionPath() : hit.path;
     // The command finds the first symbol in its own colour, to copy or log it.
     DropSelection();
-    const bool done = DoNetSymCmd(command);
+    const bool done = DoCommandInterv(command);
     Refresh();
     return done || Fail(ErrorArea::General, "EC_CMD_FAULT", "TwoSel()");
+}
+
+bool Partitura::DoCommandInterv(EditCommand& command)
+{
+    // Braces, brackets and moves of a part are the score's own commands.
+    const bool scores = command.CommandId == Cmd::AddBrace || command.CommandId == Cmd::AddBracket ||
+                        command.CommandId == Cmd::MovePart;
+    if (!FindByPath(command.Path1, SelObjType::Part).part)
+        return Fail(ErrorArea::Musical, "EC_SPA_NOTFOUND", scores ? "SymCommand()" : "DoCommandInterv()");
+    return DoNetSymCmd(command);
 }
 
 bool Partitura::InsertAtPoint(GPoint click)

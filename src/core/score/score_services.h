@@ -98,6 +98,12 @@ public:
     /// last measure of a part that has fewer. Either all go in, or none.
     virtual bool PasteMeasures(const std::vector<MeasureCopy>&, MeasurePosition) { return false; }
 
+    /// The syllables of a lyric file, bound to the figures of `part`. None for bytes that are no lyric of that part.
+    virtual std::optional<ListaSillabe> ReadLyr(std::string_view /*text*/, const Spartito& /*part*/)
+    {
+        return std::nullopt;
+    }
+
     virtual bool WriteClipboard(const Spartito&) { return false; }
     virtual ClipboardPart ReadClipboard() { return {}; }
 

@@ -16,6 +16,22 @@ bool Spartito::LinkLyricText(std::string_view text)
     return linked;
 }
 
+bool Spartito::LoadLyrics(const Path& path)
+{
+    return !FileExists(path) || LoadLyrics(PathToText(path), ReadFile(path));
+}
+
+bool Spartito::LoadLyrics(const std::string& name, const std::optional<std::string>& bytes)
+{
+    std::optional<ListaSillabe> lyrics = bytes ? Use<ScoreFiles>().ReadLyr(*bytes, *this) : std::nullopt;
+    if (!lyrics) {
+        MessageBox("Errors loading XML file:" + name, "Load XML");
+        return false;
+    }
+    m_lyrics = std::move(*lyrics);
+    return true;
+}
+
 bool Spartito::ChooseLyric()
 {
     return Use<ScoreViews>().LyricCommand(Cmd::SelectLyric, *this);

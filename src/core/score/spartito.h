@@ -45,6 +45,8 @@ public:
     std::int32_t Hook0(HookRequest* request) override;
 
     int GetNumPentagrammi() const { return static_cast<int>(m_staves.size()); }
+    /// One to three; any other count gives one staff. The measures keep theirs, for a reader fills them afterwards.
+    void SetNumPentagrammi(int count) { m_staves.resize(count >= 1 && count <= kMostStaves ? count : 1); }
     Pentagramma GetStaff(int staff) const { return m_staves[std::clamp(staff, 0, GetNumPentagrammi() - 1)]; }
     /// In units above the bottom line of its staff, and from the top line down to the bottom line.
     int GetStaffTopLine(int staff) const { return GetStaff(staff).GetTopLine(); }
@@ -67,6 +69,11 @@ public:
     /// failure is told to the user and leaves no syllables.
     bool LinkLyricText(std::string_view text);
 
+    /// Takes its syllables from a lyric file: by its path, or as the bytes that a package's input source gave for
+    /// the file of that name. Bytes that cannot be read or are no lyric of this part are reported by name and leave
+    /// the syllables as they were; a path where there is no file leaves them too, and is no failure.
+    bool LoadLyrics(const Path& path);
+    bool LoadLyrics(const std::string& name, const std::optional<std::string>& bytes);
     /// The part's side of its lyric component, which the package keeps. Each answers false where there is no
     /// package, or nothing was done.
     bool ChooseLyric();

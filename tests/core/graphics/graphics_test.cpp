@@ -11,6 +11,7 @@
 #include "support/recorded_prompts.h"
 #include "support/score/recording_device.h"
 
+#include <cairo.h>
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -229,6 +230,42 @@ TEST_F(Graphics, AGlyphTenPixelsWideIsReadFromTwoColumnsOfBytes)
     GFont missing;
     EXPECT_FALSE(missing.ReadFon("none.fon", [](const std::string&) { return std::nullopt; }));
     EXPECT_THAT(prompts.messages, testing::ElementsAre("Error opening font: \"none.fon\"\n"));
+}
+
+TEST_F(Graphics, AFontDrawsItsGlyphsOnTheirBaseLineOneAdvanceApart)
+{
+    // 'A' two rows high above the base line: its first pixel is the top left one; '-' has no pixels.
+    std::string file(800, '\0');
+    file[fon::kAscentAt] = 2;
+    file[fon::kHeightAt] = 2;
+    file[fon::kFirstCodeAt] = '-';
+    file[fon::kLastCodeAt] = 'A';
+    const std::size_t entryA = fon::kGlyphTableAt + fon::kGlyphEntrySize * ('A' - '-');
+    file[entryA] = 6;
+    file[entryA + 2] = static_cast<char>(700 - fon::kResourceAt);
+    file[700] = '\x84';  // row 0: columns 0 and 5
+    const GFont font("test.fon",
+                     [&](const std::string& name) { return name == "test.fon" ? std::optional(file) : std::nullopt; });
+    ASSERT_EQ(font.GetName(), "test.fon");
+    ASSERT_EQ(font.GetAdvance('-'), 1);
+
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, 24, 8), cairo_surface_destroy);
+    cairo_t* context = cairo_create(surface.get());
+    font.DrawString(context, 2, 5, "A-A");
+    cairo_destroy(context);
+    cairo_surface_flush(surface.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    std::vector<int> inked;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 24; ++column) {
+            if (pixels[row * stride + column] != 0)
+                inked.push_back(10 * column + row);
+        }
+    }
+    // Row 0 of the glyph lies on pixel row 5 + 1 - 2; the second 'A' comes 6 + 1 columns on.
+    EXPECT_THAT(inked, testing::ElementsAre(10 * 2 + 4, 10 * 7 + 4, 10 * 9 + 4, 10 * 14 + 4));
 }
 
 TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)

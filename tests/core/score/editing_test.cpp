@@ -15,6 +15,7 @@
 namespace partora {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -240,6 +241,42 @@ TEST(Editing, ASecondClickThatFindsNothingLeavesTheFirstInPlace)
     score.editor.SetCommand({static_cast<Cmd>(24)});
     EXPECT_FALSE(score.editor.DoCommandImmediate());
     EXPECT_THAT(score.prompts.messages.back(), HasSubstr("Command_not_applicable_here"));
+}
+
+TEST(Editing, ASecondClickAfterTheFirstClicksPartHasGoneFindsNoPart)
+{
+    TestScore score;
+    score.AddPart();
+    score.Write("C5/4 D5 E5 F5", {.place = 1});
+    score.Write("C5/4 D5 E5 F5", {.place = 2});
+    score.editor.Redraw();
+    EditCommand slur = MakeCommand(Cmd::Slur, {{kArgValue, 3}});
+    slur.SelectionType = SelectionType::TwoClicks;
+    slur.SelObjType = SelObjType::Figure;
+    score.editor.SetCommand(slur);
+    EXPECT_FALSE(score.editor.DoCommand(score.Note(1, 0, 0, 2).GetRect().Center()));
+    DeletePart(score.Part(2));
+    score.editor.Redraw();
+
+    EXPECT_FALSE(score.editor.DoCommand(score.Note(1, 1).GetRect().Center()));
+    EXPECT_THAT(score.prompts.messages,
+                ElementsAre(AllOf(HasSubstr("Part_not_found"), HasSubstr("Partitura"), HasSubstr("DoCommandInterv()")),
+                            HasSubstr("TwoSel()")));
+    EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0);
+}
+
+TEST(Editing, AStepForwardFromTheLastMeasureLeavesTheViewWhereItWas)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(2);
+    score.editor.Redraw();
+    EXPECT_TRUE(score.editor.Scroll(1));
+    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_FALSE(score.editor.Scroll(1));
+    EXPECT_EQ(CurScore().range->first, 2);
+    EXPECT_TRUE(score.editor.Scroll(-1));
+    EXPECT_EQ(CurScore().range->first, 1);
 }
 
 TEST(Editing, TheFirstOfTwoClicksHighlightsItsSymbolUntilTheSelectionMovesOn)

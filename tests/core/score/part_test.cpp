@@ -1266,5 +1266,70 @@ TEST(Spanner, ANewOneCanBeFoundByItsPathAfterAFileGaveTheHighestNumber)
     EXPECT_THAT(numbers, ElementsAre(INT16_MAX, 1, 2, 3)) << "the free numbers are given again";
 }
 
+TEST(PartList, NumbersItsPartsAndKnowsWhereEachStands)
+{
+    TestScore score;
+    ListaSpartiti parts;
+    const auto add = [&](int number, int measures) -> Spartito& {
+        auto part = std::make_unique<Spartito>();
+        part->SetNumero(number);
+        while (part->GetNumBattute() < measures)
+            part->GetMeasures().AddBattuta(part->GetNumBattute() + 1);
+        return parts.AppendPart(std::move(part));
+    };
+    Spartito& first = add(0, 12);
+    EXPECT_EQ(parts.GetSystemPosition(first), SystemPosition::Alone);
+    Spartito& seventh = add(7, 20);
+    EXPECT_EQ(add(0, 15).GetNumero(), 8) << "after a part numbered 7";
+    EXPECT_EQ(first.GetNumero(), 1);
+    EXPECT_EQ(seventh.GetNumero(), 7);
+
+    using enum SystemPosition;
+    const auto positions = [&] {
+        std::vector<SystemPosition> found;
+        for (const Spartito& part : parts)
+            found.push_back(parts.GetSystemPosition(part));
+        return found;
+    };
+    EXPECT_THAT(positions(), ElementsAre(Top, Middle, Bottom));
+    EXPECT_EQ(parts.GetNumBattute(0), 20);
+    EXPECT_EQ(parts.GetNumBattute(3), 15);
+    EXPECT_EQ(parts.GetNumBattute(4), 0);
+
+    auto inserted = std::make_unique<Spartito>();
+    inserted->SetNumero(2);
+    EXPECT_EQ(parts.InsertPartAfter(std::move(inserted), nullptr).GetNumero(), 9) << "always the next free number";
+    EXPECT_EQ(parts.GetFirst()->GetNumero(), 9);
+
+    EXPECT_EQ(parts.GetFirstVisible(), parts.GetFirst());
+    parts.GetFirst()->shown = false;
+    parts.GetLast()->shown = false;
+    EXPECT_EQ(parts.GetFirstVisible(), &first);
+    EXPECT_EQ(parts.GetLastVisible(), &seventh);
+
+    EXPECT_EQ(parts.RemovePart(seventh).get(), &seventh);
+    EXPECT_EQ(parts.GetSystemPosition(seventh), Middle) << "in no list";
+    EXPECT_TRUE(parts.RemovePart(*parts.GetFirst()));
+    EXPECT_THAT(positions(), ElementsAre(Top, Bottom));
+    EXPECT_TRUE(parts.RemovePart(first));
+    EXPECT_THAT(positions(), ElementsAre(Alone));
+    parts.GetFirst()->shown = false;
+    EXPECT_EQ(parts.GetFirstVisible(), nullptr);
+    EXPECT_EQ(parts.GetLastVisible(), nullptr);
+}
+
+TEST(Part, HasOneToThreeStaves)
+{
+    TestScore score;
+    Spartito part(2);
+    part.SetStaffLines(1, 6);
+    for (const auto& [asked, kept] : {std::pair(3, 3), std::pair(0, 1), std::pair(4, 1), std::pair(2, 2)}) {
+        part.SetNumPentagrammi(asked);
+        EXPECT_EQ(part.GetNumPentagrammi(), kept) << asked;
+    }
+    EXPECT_EQ(part.GetStaff(1).GetLines(), 5) << "a staff taken away is new when it comes back";
+    EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
+}
+
 }  // namespace
 }  // namespace partora

@@ -41,10 +41,10 @@ TEST(FontDetails, AWrittenTableReachesTheScreenWhenItRereadsItsGlyphTables)
         FontDetails table;
         table[65] = {.name = "quarter", .metrics = {.down = 3, .up = 12, .right = 4, .left = 5}};
         ASSERT_TRUE(table.WriteTable("musica__.fon"));
-        Screen().ReloadGlyphTables(FontSlot::Music);
+        Screen().ReloadFontTables(FontSlot::Music);
         EXPECT_EQ(Screen().GetFont(FontSlot::Music).GetMetrics(65).up, 12);
     }
-    Screen().ReloadGlyphTables(FontSlot::Music);
+    Screen().ReloadFontTables(FontSlot::Music);
     EXPECT_EQ(Screen().GetFont(FontSlot::Music).GetMetrics(65), installed);
 }
 
