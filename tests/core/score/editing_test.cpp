@@ -488,6 +488,7 @@ TEST(Editing, EmptyMeasuresFoldIntoOneRestUpToADoubleBar)
     EXPECT_EQ(count, 5);
     EXPECT_EQ(rest->GetSignText(MeasureSlot::Count), "5");
     EXPECT_EQ(rest->GetBarra().GetKind(), Kind::BDoppia);
+    EXPECT_EQ(score.Part().GetMeasures().ShownBattuta(6).second, 2) << "the measure after the double bar starts a run";
 }
 
 TEST(Editing, ARestCountAndARepeatCountEachKeepTheirOwnNumber)
