@@ -57,6 +57,16 @@ const DirectoryRow kDirectoryRows[] = {
     {"Midi Directory", {"statictext13", 6165}, {"tc2", 6157}, {"bu2", 6162}, kMidiDirVariable},
 };
 
+/// Both pages have the grey of the desktop that the settings were first drawn for, and a small sans-serif face.
+void StylePage(const Form& page, int id, const char* face)
+{
+    wxWindow& panel = *page.Parent();
+    panel.SetId(id);
+    panel.SetWindowStyleFlag(wxNO_BORDER);
+    panel.SetBackgroundColour(wxColour(0xD4, 0xD0, 0xC8));
+    panel.SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).FaceName(face));
+}
+
 void NameBox(const Form& form, const ControlName& name)
 {
     form.Parent()->SetName(ToWx(name.name));
@@ -89,7 +99,7 @@ TextField TDFConfigDlg::AddBrowsedField(Form& grid, const ControlName& label, st
 void TDFConfigDlg::AddProgramPage()
 {
     Form page = AddPage("C_panel1", "TDF Editor");
-    page.Parent()->SetId(101);
+    StylePage(page, 101, "MS Sans Serif");
     Form storage = page.Grid(3);
     m_directories.emplace_back(AddBrowsedField(storage, kStorageRow.label, kStorageRow.text, kStorageRow.field,
                                                kStorageRow.button, Chooser::Folder),
@@ -117,7 +127,7 @@ void TDFConfigDlg::AddProgramPage()
 void TDFConfigDlg::AddEditorPage()
 {
     Form page = AddPage("C_panel2", "Dezed Ezevuz");
-    page.Parent()->SetId(6153);
+    StylePage(page, 6153, "MS Shell Dlg");
     Form box = page.Box("");
     NameBox(box, {"staticbox1", 6189});
     Form directories = box.Grid(3);

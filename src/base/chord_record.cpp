@@ -57,6 +57,9 @@ std::optional<ChordShape> ChordShape::FromText(std::string_view text)
 
 std::optional<ChordRecord> ParseChordRecord(std::string_view line)
 {
+    // Readers of the file have always kept 99 bytes of a line with its line end; what lies past them is not read.
+    constexpr std::size_t kLongestLine = 98;
+    line = line.substr(0, kLongestLine);
     constexpr std::size_t kFields = 6;
     constexpr std::string_view kDeleted = "DELETED       DELETED       DELETED";
     if (line.empty() || line == kDeleted)

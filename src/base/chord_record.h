@@ -44,7 +44,7 @@ struct ChordRecord {
 std::string DecodeChordName(std::string_view name);
 
 /// None for a deleted or empty line, and for one whose number of strings is not 1 to 9. The frets and fingers are
-/// cut or filled up to the number of strings.
+/// cut or filled up to the number of strings. Only the first 98 bytes of a line count.
 std::optional<ChordRecord> ParseChordRecord(std::string_view line);
 
 /// The line, without its line end. Every byte of the fields is written, so that the line reads back as it was.

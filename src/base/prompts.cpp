@@ -9,7 +9,7 @@ void Prompts::Tell(const std::string& text, const std::string&, Icon, BoxOwner)
     std::fprintf(stderr, "%s\n", Latin1ToUtf8(text).c_str());
 }
 
-Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel)
+Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel, BoxOwner)
 {
     return withCancel ? Answer::Cancel : Answer::No;
 }
@@ -31,7 +31,7 @@ void InfoBox(const std::string& text)
 
 void InfoBoxTitled(const std::string& text, const std::string& caption)
 {
-    MessageBox(text, caption, Icon::Information);
+    Use<Prompts>().Tell(text, caption, Icon::Information, BoxOwner::None);
 }
 
 void MessageBox(const std::string& text, const std::string& caption, Icon icon)
@@ -46,7 +46,7 @@ void MessageBoxAlone(const std::string& text, const std::string& caption)
 
 bool AskYesNo(const std::string& text, const std::string& caption)
 {
-    return Use<Prompts>().Ask(text, caption, false) == Answer::Yes;
+    return Use<Prompts>().Ask(text, caption, false, BoxOwner::None) == Answer::Yes;
 }
 
 bool AskOkCancel(const std::string& text, const std::string& caption)
@@ -56,7 +56,7 @@ bool AskOkCancel(const std::string& text, const std::string& caption)
 
 Answer AskYesNoCancel(const std::string& text, const std::string& caption)
 {
-    return Use<Prompts>().Ask(text, caption, true);
+    return Use<Prompts>().Ask(text, caption, true, BoxOwner::ActiveWindow);
 }
 
 bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption)

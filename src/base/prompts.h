@@ -35,11 +35,11 @@ public:
     virtual ~Prompts() = default;
 
     virtual void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner);
-    virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel);
+    virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner);
     /// A question with the buttons OK and Cancel: true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption)
     {
-        return Ask(text, caption, false) == Answer::Yes;
+        return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial);
@@ -62,13 +62,16 @@ public:
     virtual void EndProgress() {}
 };
 
+/// These two, and `AskYesNo`, stand alone centred on the screen.
 void InfoBox(const std::string& text);
 void InfoBoxTitled(const std::string& text, const std::string& caption);
 void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
 /// A box with an OK button that belongs to no window.
 void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
+/// Without an icon.
 bool AskYesNo(const std::string& text, const std::string& caption);
 bool AskOkCancel(const std::string& text, const std::string& caption);
+/// Over the window in use.
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 
 /// Offers `text` for editing and replaces it by the answer; Cancel empties it. An answer of more than `length`

@@ -25,6 +25,8 @@ public:
     /// These two run in the frame's view.
     virtual void OnCommand(int id) = 0;
     virtual void OnIdle() {}
+    /// After each time that the frame's canvas has been painted.
+    virtual void OnCanvasPainted() {}
 };
 
 class EditorHost {

@@ -82,9 +82,9 @@ void EditorViews::CopyRectToClipboard(const GRect& rect)
         partora::CopyRectToClipboard(*CurView().CurCanvas, rect);
 }
 
-void EditorViews::ControlExecution(const EditCommand& command)
+bool EditorViews::ControlExecution(const EditCommand& command)
 {
-    Execution().ControlExecution(command);
+    return Execution().ControlExecution(command);
 }
 
 void EditorViews::RetimeExecution()

@@ -23,11 +23,13 @@ int CountStrings(const ChordRecord& record)
 
 }  // namespace
 
-DitaFile::DitaFile(const Path& path) : m_file(std::fopen(path.c_str(), "r+be"))
+bool DitaFile::Open(const Path& path)
 {
+    m_file.reset(std::fopen(path.c_str(), "r+be"));
     // Created only when it is not there, so that a file which could not be opened is never emptied.
     if (!m_file && errno == ENOENT)
         m_file.reset(std::fopen(path.c_str(), "w+bxe"));
+    return IsOpen();
 }
 
 std::optional<std::string> DitaFile::ReadLine()

@@ -21,8 +21,13 @@ public:
 
     /// Opens the file for reading and writing, and creates it when it does not exist; without a stream when neither
     /// works. An existing file is never emptied.
-    explicit DitaFile(const Path& path);
+    explicit DitaFile(const Path& path) { Open(path); }
+    ~DitaFile() { Close(); }
+    DitaFile(const DitaFile&) = delete;
+    DitaFile& operator=(const DitaFile&) = delete;
 
+    bool Open(const Path& path);
+    void Close() { m_file.reset(); }
     bool IsOpen() const { return m_file != nullptr; }
 
     /// 1 when no further line can be read, -1 without a stream; otherwise 0, and the position is unchanged.

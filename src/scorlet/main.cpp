@@ -25,7 +25,8 @@ std::unique_ptr<Object> scorlet_new(const Atoms& arguments)
     return std::make_unique<scorlet_box>(*patcher, Rect{coordinate(1), coordinate(2), coordinate(3), coordinate(4)});
 }
 
-std::unique_ptr<Object> scorlet_menu(Patcher& patcher, int x, int y)
+/// A score box draws no text, so the font has no say.
+std::unique_ptr<Object> scorlet_menu(Patcher& patcher, int x, int y, int)
 {
     return std::make_unique<scorlet_box>(patcher, Rect{.left = x, .top = y, .width = 512, .height = 256});
 }

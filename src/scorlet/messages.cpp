@@ -266,7 +266,7 @@ Answer PartLyrics(scorlet_box& box, const Message& message)
         box.decoder.SetPartLyrics(lyrics);
         box.ScheduleRedraw();
     }
-    return message.atoms;
+    return Atoms(message.atoms.begin(), message.atoms.begin() + std::min(message.atoms.size(), kLongestList));
 }
 
 Answer Hilight(scorlet_box& box, const Message& message)

@@ -68,8 +68,10 @@ void scorlet_box::scorlet_border(const Message& message)
 
 void scorlet_box::scorlet_redraw()
 {
-    if (!box_nodraw(*this))
+    if (!box_nodraw(*this)) {
         scorlet_update();
+        box_enddraw(*this);
+    }
 }
 
 void scorlet_box::scorlet_update()
@@ -128,16 +130,17 @@ void scorlet_box::scorlet_click(Point point, int)
 void scorlet_box::scorlet_psave(Binbuf& binbuf) const
 {
     const auto& [left, top, width, height] = GetRect();
-    Atoms line{gensym("#P"), gensym("user"), gensym("scorlet"), long{left}, long{top}, long{width}, long{height}};
     if (IsHidden())
-        line.insert(line.begin() + 1, gensym("hidden"));
-    binbuf.push_back(line);
+        binbuf_vinsert(binbuf, "ssssllll", gensym("#P"), gensym("hidden"), gensym("user"), gensym("scorlet"), left, top,
+                       width, height);
+    else
+        binbuf_vinsert(binbuf, "sssllll", gensym("#P"), gensym("user"), gensym("scorlet"), left, top, width, height);
 }
 
 void scorlet_box::scorlet_preset(const Message&)
 {
     if (Binbuf* preset = gensym("_preset")->bound)
-        preset->push_back({this, gensym(ClassName()), gensym("list")});
+        binbuf_insert(*preset, {this, gensym(ClassName()), gensym("list")});
 }
 
 }  // namespace scorlet

@@ -136,9 +136,13 @@ void Figura::Draw()
 {
     if (!IsVisible())
         return;
+    // Every figure of a page is drawn for each measuring and printing of it, and most have few signs or none: the
+    // list is walked for each slot, without gathering the slot's signs first.
     for (const SignSlot slot : kDrawOrder) {
-        for (Indicazione* sign : GetSigns(slot))
-            sign->Draw();
+        for (Indicazione& sign : m_signs) {
+            if (sign.GetSlot() == slot)
+                sign.Draw();
+        }
     }
     for (Indicazione& sign : m_signs) {
         if (std::ranges::find(kDrawOrder, sign.GetSlot()) == std::end(kDrawOrder))

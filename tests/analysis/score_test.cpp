@@ -1,5 +1,7 @@
+#include "analysis/analysis_progress.h"
 #include "analysis/rules/rule_nodes.h"
 #include "analysis/rules/rule_scores.h"
+#include "analysis/score/figures.h"
 #include "analysis/score/score_reader.h"
 #include "analysis/score/score_writer.h"
 #include "analysis/store/normal_form.h"
@@ -367,6 +369,56 @@ TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour
     EXPECT_EQ(score->Read(1), "C4/2 | D4/2 | F4/2");
 }
 
+TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNoteOfItsText)
+{
+    an_rewritrule third;
+    third.AddRule(0, NewQueryVoice("C4,1/4;E4,1/4;")->GetNotes(), ParseNote("C4,1/4"));
+    an_rewritrule single;
+    single.AddRule(0, NewQueryVoice("D4,1/4;")->GetNotes(), ParseNote("E4,1/8"));
+    struct Case {
+        an_rewritrule* rules;
+        std::string_view music;
+        std::string_view result;
+    };
+    // C moved by a fifth lands on the G below it.
+    const Case cases[] = {
+        {&third, "G4/4 B4/4 | D5/2", "G3/4 r/4 | r/2"},
+        {&third, "G4/4 Bb4/4", "r/2"},
+        {&single, "C4/4 A5/4 | F3/2", "D4/8 r/8 B4/8 r/8 | G3/8 r/4 r/8"},
+    };
+    for (const auto& [rules, music, result] : cases) {
+        NewScore();
+        score->AddPart(music, {"2/4"});
+        rules->ApplyRules(*BuildFromScore());
+        ASSERT_NE(rules->GetOutputPart(), nullptr) << music;
+        WriteToSpartito(*rules->GetOutputPart(), NewSpartitoLike(Kind::CViolino));
+        EXPECT_EQ(score->Read(1), result) << music;
+    }
+}
+
+TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
+{
+    score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
+    score->AddPart("C4/2 | D4/2 | | ", {"2/4"});
+    an_chordset chords;
+    chords.FromScore(*BuildFromScore());
+    std::vector<int> numbers;
+    for (const auto& chord : chords.GetChildren())
+        numbers.push_back(chord->GetNumber());
+    EXPECT_THAT(numbers, ElementsAre(0, 1));
+    const auto& first = static_cast<const an_chordtemplate&>(*chords.GetChildren().at(0));
+    EXPECT_EQ(first.GetNotes().size(), 3U) << "up to the first note that lasts";
+    ASSERT_EQ(first.GetResult().size(), 1U);
+    EXPECT_EQ(first.GetResult()[0].pitch, ParseNote("C4").pitch);
+    EXPECT_EQ(first.GetChildren().front()->GetTypeName(), an_ruleresult::kTypeName) << "the label comes first";
+
+    NewScore();
+    score->AddPart("");
+    chords.ToScore();
+    EXPECT_EQ(score->Read(0), "C4,E4,G4/4 | D4,F4/2");
+    EXPECT_EQ(score->Read(1), "C4/2 | D4/2");
+}
+
 TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShowsItsName)
 {
     for (const char* name : {"Violin", "Viola", "Cello"})
@@ -423,6 +475,30 @@ TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
             << prompts.messages[i];
 }
 
+TEST_F(ScoreAnalysis, OneProgressBoxFollowsEveryStageOfACommandUntilTheWindowNextPaints)
+{
+    score->AddPart(kRepeatedPhrase);
+    const auto boxes = [&] { return std::ranges::count(prompts.progress, " "); };
+    Run(Reduction);
+    EXPECT_EQ(boxes(), 1) << "the chords and the motives are found under the box that the grid opened";
+    EXPECT_THAT(prompts.progress, testing::IsSupersetOf({"Agregation of voices", "Normalization, second pass"}));
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 1);
+    CloseProgress();
+    Run(FiguredBass);
+    EXPECT_EQ(boxes(), 2);
+    CloseProgress();
+
+    NewScore();
+    prompts.progress.clear();
+    Run(FiguredBass);
+    EXPECT_THAT(prompts.progress, testing::ElementsAre(" ", "Agregation of voices", "Agregation of chords, first pass",
+                                                       "Normalization, first pass", "Agregation of chords, second pass",
+                                                       "Normalization, second pass"))
+        << "a score without parts goes through every stage";
+    CloseProgress();
+}
+
 TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
 {
     const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
@@ -446,6 +522,42 @@ TEST_F(ScoreAnalysis, WritesEachDurationInTheValuesThatMakeItUp)
         WriteToSpartito(*analysis->GetPart(0), NewSpartitoLike(Kind::CViolino));
         EXPECT_EQ(score->Read(1, 2), written) << content;
     }
+}
+
+TEST_F(ScoreAnalysis, EachWrittenValueHasItsClassAndDotsAndEachAccidentalItsSign)
+{
+    struct Case {
+        Fraction value;
+        Kind note, rest;
+        int dots;
+    };
+    const Case cases[] = {
+        {{2, 1}, Kind::NBreve, Kind::PDueBattute, 0},      {{3, 1}, Kind::NBreve, Kind::PDueBattute, 1},
+        {{1, 1}, Kind::NSemibreve, Kind::PSemibreve, 0},   {{3, 8}, Kind::NSemiminima, Kind::PSemiminima, 1},
+        {{1, 128}, Kind::NFusa, Kind::PFusa, 0},           {{3, 128}, Kind::NSemibiscroma, Kind::PSemibiscroma, 1},
+        {{1, 3}, Kind::NSemiminima, Kind::PSemiminima, 0}, {{5, 8}, Kind::NSemiminima, Kind::PSemiminima, 0},
+    };
+    for (const auto& [value, note, rest, dots] : cases) {
+        const auto written = NewNote(value);
+        EXPECT_EQ(written->GetValue(), note) << value.Numerator() << "/" << value.Denominator();
+        EXPECT_EQ(written->GetDots(), dots) << value.Numerator() << "/" << value.Denominator();
+        EXPECT_EQ(NewRest(value)->GetKind(), rest) << value.Numerator() << "/" << value.Denominator();
+        EXPECT_EQ(NewRest(value)->GetDots(), dots) << value.Numerator() << "/" << value.Denominator();
+    }
+
+    using enum Accidental;
+    for (const Accidental accidental : {Unset, DoubleFlat, Flat, Natural, Sharp, DoubleSharp}) {
+        const auto written = NewNote({1, 4});
+        SetAccidental(*written, accidental);
+        EXPECT_EQ(NoteAccidental(*written), accidental) << static_cast<int>(accidental);
+    }
+
+    Spartito& part = score->AddPart("C4/2 C4/2");
+    const std::vector<Figura*> figures = part.GetMeasures().At(1)->GetLayer(0).GetNested();
+    ASSERT_EQ(figures.size(), 2U);
+    EXPECT_EQ(AddTie(*figures[0], *figures[0], part), nullptr);
+    ASSERT_NE(AddTie(*figures[0], *figures[1], part), nullptr);
+    EXPECT_EQ(score->Read(0), "C4/2~ C4/2");
 }
 
 TEST_F(ScoreAnalysis, AWrittenNoteShowsOnlyTheAccidentalThatTheKeyDoesNotGive)

@@ -93,6 +93,10 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
     for (int position = 0; const std::optional<Match> match = intervals.FindNext(position, wanted); ++position)
         found += Format("%d+%d ", match->start, match->notes);
     EXPECT_EQ(found, "0+2 1+2 3+2 ") << "an interval spans two notes";
+    std::string all;
+    for (const Match& match : intervals.FindAll(wanted))
+        all += Format("%d+%d ", match.start, match.notes);
+    EXPECT_EQ(all, found);
     int position = 1;
     EXPECT_TRUE(voice->FindRepresentation(Notes)->FindNext(position, *NewQueryVoice("E4")->FindRepresentation(Notes)));
     EXPECT_EQ(position, 2);
@@ -107,6 +111,33 @@ TEST(Criteria, AreFoundOneAfterAnotherFromAPlaceAndKnownByFourCharacters)
     };
     for (const auto& [kind, code] : codes)
         EXPECT_EQ(GetKindCode(kind), code) << GetKey(kind);
+}
+
+TEST(Criteria, AreBuiltFromTheVoicesOwnNotesAndAnOutlineFromItsIntervals)
+{
+    using enum CriterionKind;
+    const auto voice = NewQueryVoice("C4,1/4;E4,1/8;~,1/8;D4,1/2");
+    const SearchCriterion& notes = *voice->FindRepresentation(Voice);
+    SearchCriterion rhythm(RhythmInterval);
+    EXPECT_EQ(rhythm.BuildFrom(notes), 0);
+    EXPECT_EQ(rhythm.GetText(), voice->FindRepresentation(RhythmInterval)->GetText());
+    EXPECT_EQ(rhythm.BuildFrom(*voice->FindRepresentation(Notes)), -1);
+    EXPECT_THAT(rhythm.GetElements(), IsEmpty());
+
+    SearchCriterion outline(Outline);
+    EXPECT_EQ(outline.BuildFromIntervals(notes), -1);
+    EXPECT_EQ(outline.BuildFromIntervals(*voice->FindRepresentation(Interval)), 0);
+    EXPECT_EQ(outline.GetText(), "2<;0;1>;");
+    EXPECT_EQ(SearchCriterion(Notes).BuildFromIntervals(*voice->FindRepresentation(Interval)), -1);
+
+    const std::tuple<CriterionKind, int, std::optional<std::string>> notesOf[] = {
+        {Voice, 1, "E4,1/8,"},        {Notes, 3, "D4,0/1,"},    {Rhythm, 0, ",1/4,"},      {RhythmInterval, 0, ",1/4,"},
+        {RelativeRhythm, 0, ",0/1,"}, {Notes, 4, std::nullopt}, {Notes, -1, std::nullopt}, {Outline, 0, std::nullopt},
+    };
+    for (const auto& [kind, index, text] : notesOf) {
+        const std::optional<AnNote> note = voice->FindRepresentation(kind)->GetNote(index);
+        EXPECT_EQ(note ? std::optional(NoteText(*note)) : std::nullopt, text) << GetKey(kind) << " " << index;
+    }
 }
 
 TEST(Criteria, AreSavedAsNoteLinesAfterThoseOfTheFileAndReadBackFromThem)
@@ -162,6 +193,16 @@ TEST(Criteria, ATextIsItsCharactersAndAnEnd)
     ASSERT_EQ(found.size(), 0u) << "the query's end is an element too";
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).size(), 1u);
     EXPECT_EQ(text.FindAll(SearchCriterion("4,")).front().start, 2);
+
+    SearchCriterion edited("b4");
+    edited.InsertAt({.numerator = 'A'}, 0);
+    edited.InsertAt({.numerator = '!'}, 9);
+    edited.RemoveAt(-1);
+    edited.RemoveAt(4);
+    EXPECT_EQ(edited.GetCharacters(), "Ab4");
+    edited.RemoveAt(2);
+    edited.InsertAt({.numerator = ','}, 2);
+    EXPECT_EQ(edited.GetCharacters(), "Ab,");
 
     using namespace std::string_literals;
     for (const std::string& content : {"C4,;E4,;"s, "a\0b\0"s, ""s}) {

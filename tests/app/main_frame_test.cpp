@@ -1492,12 +1492,18 @@ TEST_F(MainWindow, TheSettingsDialogsControlsCarryTheirNamesAndNumbersAndEachBut
         const char* tab;
         const char* name;
         int id;
+        const char* face;
     };
-    for (const auto& [index, page] :
-         {std::pair{0, Page{"TDF Editor", "C_panel1", 101}}, {1, Page{"Dezed Ezevuz", "C_panel2", 6153}}}) {
+    for (const auto& [index, page] : {std::pair{0, Page{"TDF Editor", "C_panel1", 101, "MS Sans Serif"}},
+                                      {1, Page{"Dezed Ezevuz", "C_panel2", 6153, "MS Shell Dlg"}}}) {
+        const wxWindow& panel = *notebook.GetPage(index);
         EXPECT_EQ(notebook.GetPageText(index), page.tab);
-        EXPECT_EQ(notebook.GetPage(index)->GetName(), page.name);
-        EXPECT_EQ(notebook.GetPage(index)->GetId(), page.id);
+        EXPECT_EQ(panel.GetName(), page.name);
+        EXPECT_EQ(panel.GetId(), page.id);
+        EXPECT_EQ(panel.GetBackgroundColour(), wxColour(0xD4, 0xD0, 0xC8)) << page.name;
+        EXPECT_TRUE(panel.HasFlag(wxNO_BORDER)) << page.name;
+        EXPECT_EQ(panel.GetFont().GetPointSize(), 8) << page.name;
+        EXPECT_EQ(panel.GetFont().GetFaceName(), page.face) << page.name;
     }
     struct Control {
         int page;

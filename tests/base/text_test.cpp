@@ -5,6 +5,7 @@
 #include "support/recorded_prompts.h"
 
 #include <climits>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace partora {
@@ -58,6 +59,27 @@ TEST(GetTextFromUser, CutsALongAnswerAndEmptiesTheTextOnCancel)
         EXPECT_EQ(GetTextFromUser("Number:", text, 4, ""), !expected.empty());
         EXPECT_EQ(text, expected);
     }
+    // With room for one character a longer answer keeps none.
+    user.texts = {"7", "12"};
+    for (const std::string expected : {"7", ""}) {
+        std::string text;
+        EXPECT_EQ(GetTextFromUser("Digit:", text, 1, ""), !expected.empty());
+        EXPECT_EQ(text, expected);
+    }
+}
+
+TEST(Boxes, TheInformationBoxesAndTheYesOrNoQuestionStandAloneAndTheOthersOverTheWindowInUse)
+{
+    RecordedPrompts user;
+    InfoBox("Score saved in song.vds");
+    InfoBoxTitled("Measure not present!", "Error!");
+    user.answers = {Answer::Yes};
+    EXPECT_TRUE(AskYesNo(" VDS file already exists : Overwrite?", "Confirm"));
+    EXPECT_FALSE(AskYesNo(" VDS file already exists : Overwrite?", "Confirm")) << "closed without an answer";
+    MessageBox("Export completed !");
+    EXPECT_EQ(AskYesNoCancel("Save the changes?", "Message"), Answer::Cancel);
+    EXPECT_THAT(user.captions, testing::ElementsAre("  ", "Error!", "Confirm", "Confirm", "Message", "Message"));
+    EXPECT_THAT(user.alone, testing::ElementsAre(true, true, true, true, false, false));
 }
 
 }  // namespace

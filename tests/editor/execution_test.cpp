@@ -609,6 +609,28 @@ TEST_F(Performing, CompilingAsksForATempoBeforeANameAndAJumpForAMeasureThatExist
     EXPECT_THAT(m_prompts.captions, testing::Contains("Error!"));
 }
 
+TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeepsThePreparation)
+{
+    Open();
+    Measure(1, 1).SetSign(MeasureSlot::TempoMark, nullptr);
+    for (const Cmd refused : {Cmd::Compile, Cmd::InitExecution}) {
+        EditCommand compile{.CommandId = refused};
+        compile.SelectionType = SelectionType::Symbol;
+        CurWindow().SendCommand(compile);
+        CurWindow().DoCommandImmediate();
+        EXPECT_EQ(CurWindow().GetCommand().SelectionType, SelectionType::Symbol) << static_cast<int>(refused);
+    }
+    EXPECT_THAT(m_prompts.messages, testing::Each("Metronome not present: impossible to continue!"));
+
+    CurSession().compileState = ScoreSession::CompileState::Compiled;
+    CurWindow().GetScore().GotoMeasure(9);
+    Run(Cmd::RestartExecution);
+    EXPECT_EQ(CurScore().range->first, 1);
+    EXPECT_TRUE(Window().IsExecMode());
+    EXPECT_FALSE(Window().IsRunning());
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "not prepared anew";
+}
+
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)
 {
     const TemporaryFolder scores;

@@ -3,6 +3,7 @@
 #include "base/ui/dialog.h"
 #include "base/ui/toolkit_prompts.h"
 #include "base/ui/wx_text.h"
+#include "base/version.h"
 #include "core/graphics/gscreen.h"
 #include "core/score/score_operations.h"
 #include "core/screen/mouse.h"
@@ -27,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -143,6 +145,8 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     wxMEMenuCanvas byName;
     EXPECT_EQ(inkDrawnBy(byName), 0);
 
+    // Painting left view slot 0 current; the score view selects itself again.
+    second.GetCanvas().RunForUser([] {});
     ASSERT_EQ(CurView().CurViewIndex, 1);
     ClickButton(PaletteId::Notes, 4);
     WaitFor([&] { return Pending(second).CommandId == Cmd{102}; });
@@ -161,6 +165,71 @@ TEST_F(Frames, APaletteLivesOnASunkenCanvasThatSwallowsKeysAndItsClicksWorkInVie
     EXPECT_EQ(FindPalette(PaletteId::Notes), nullptr);
     EXPECT_FALSE(first.GetMenus().IsChecked(78));
     EXPECT_FALSE(second.GetMenus().IsChecked(78));
+}
+
+/// Notes each button that the open palettes are offered from its window, and takes every one.
+class PaletteListener : public ScrObject {
+public:
+    std::vector<std::string> heard;
+    std::vector<const Canvas*> windows;  ///< where drawing went as each was heard
+
+    Extents GetExtents() const override { return {}; }
+    void Draw() override {}
+    bool LeftDown(GPoint point) override { return Note("left press", point); }
+    bool LeftUp(GPoint point) override { return Note("left release", point); }
+    bool RightDown(GPoint point) override { return Note("right press", point); }
+    bool RightUp(GPoint point) override { return Note("right release", point); }
+
+private:
+    bool Note(const std::string& what, GPoint point)
+    {
+        heard.push_back(Format("%s %d", what.c_str(), point.x));
+        windows.push_back(CurView().CurCanvas.Get());
+        return true;
+    }
+};
+
+TEST_F(Frames, APaletteWindowHandsOnBothButtonsAndThePointerButNotTheMiddleButton)
+{
+    wxVORozodFrame& first = Open();
+    wxVORozodFrame& second = Open();
+    Choose(second, 78);
+    wxMEMenuFrame& window = FindPalette(PaletteId::Notes)->GetFrame();
+    wxMEMenuCanvas& canvas = window.GetCanvas();
+    auto owned = std::make_unique<PaletteListener>();
+    PaletteListener& listener = *owned;
+    listener.SetDrawArea(&window.GetImage());
+    ScreenObjectList().InsertEnd(std::move(owned));
+    const auto send = [&](wxEventType type, int x) {
+        wxMouseEvent mouse(type);
+        mouse.SetPosition({x, 5});
+        mouse.SetEventObject(&canvas);
+        return canvas.GetEventHandler()->ProcessEvent(mouse);
+    };
+    const Canvas* score = &second.GetCanvas().GetImage();
+    ASSERT_EQ(CurView().CurCanvas.Get(), score);
+
+    EXPECT_TRUE(send(wxEVT_RIGHT_DOWN, 3));
+    EXPECT_TRUE(send(wxEVT_RIGHT_UP, 4));
+    EXPECT_TRUE(send(wxEVT_MOTION, 7));
+    EXPECT_EQ(GetMouse().GetPos().x, 7) << "the pointer was followed";
+    EXPECT_FALSE(send(wxEVT_MIDDLE_DOWN, 9));
+    EXPECT_FALSE(send(wxEVT_MIDDLE_UP, 9));
+    EXPECT_THAT(listener.heard, ElementsAre("right press 3", "right release 4"));
+    EXPECT_THAT(listener.windows, testing::Each(&window.GetImage())) << "only the palette's own window answers";
+    EXPECT_EQ(CurView().CurCanvas.Get(), score) << "the score's window is current again";
+    EXPECT_EQ(CurView().CurViewIndex, 0);
+
+    // Painted while another view is current, the palette leaves view slot 0 current, as a click does.
+    first.GetCanvas().RunForUser([] {});
+    ASSERT_EQ(CurView().CurViewIndex, 0);
+    second.GetCanvas().RunForUser([] {});
+    ASSERT_EQ(CurView().CurViewIndex, 1);
+    wxBitmap picture(20, 20, 24);
+    wxMemoryDC context(picture);
+    canvas.OnDraw(context);
+    EXPECT_EQ(CurView().CurViewIndex, 0);
+    ScreenObjectList().Delete(&listener);
 }
 
 TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRead)
@@ -861,9 +930,21 @@ TEST_F(Frames, TheSplashStaysUntilItIsClosedOrItsTimeIsUp)
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(welcome->HasFlag(wxBORDER_RAISED));
     EXPECT_EQ(welcome->GetClientSize(), wxSize(437, 300));
+    EXPECT_FALSE(welcome->HasFlag(wxCAPTION));
+    EXPECT_EQ(welcome->GetId(), 1999);
+    EXPECT_EQ(welcome->GetLabel(), "welcome");
+    const auto* picture = dynamic_cast<wxStaticBitmap*>(welcome->GetChildren().front());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetRect(), wxRect(5, 5, 424, 290));
     const auto* version = dynamic_cast<wxStaticText*>(welcome->GetChildren().back());
     ASSERT_NE(version, nullptr);
-    EXPECT_THAT(FromWx(version->GetLabel()), testing::StartsWith("REVARIZEVE Editor ver:8.7a, "));
+    EXPECT_THAT(FromWx(version->GetLabel()),
+                testing::MatchesRegex("REVARIZEVE Editor ver:8\\.7a, [A-Z][a-z][a-z] [ 123][0-9] 20[0-9][0-9]"));
+    EXPECT_EQ(GetVersionText() + ", " + GetBuildDate(), FromWx(version->GetLabel()).substr(22));
+    EXPECT_TRUE(version->HasFlag(wxALIGN_CENTRE_HORIZONTAL) && version->HasFlag(wxST_NO_AUTORESIZE));
+    EXPECT_EQ(version->GetFont().GetPointSize(), 12);
+    EXPECT_EQ(version->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(version->GetFont().GetFamily(), wxFONTFAMILY_ROMAN);
     EXPECT_EQ(version->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(version->GetRect().GetLeft(), 20);
     EXPECT_EQ(version->GetRect().width, 400);

@@ -142,6 +142,39 @@ TEST_F(ChordEditing, TheRightButtonStartsAndEndsABarre)
     EXPECT_EQ(chord.FormatText(), "C 2oo1o1 00 3 177171");
 }
 
+TEST(FretDiagram, CentresItsStringsAndFindsTheRowAndStringUnderAPress)
+{
+    struct Case {
+        int strings;
+        std::vector<int> xs;
+    };
+    for (const auto& [strings, xs] : {Case{4, {168, 200, 232, 264}}, Case{5, {168, 200, 232, 264, 296}}}) {
+        const ChordShape chord{.name = "C", .frets = std::string(strings, kOpen)};
+        std::vector<int> placed;
+        for (int string = 0; string < strings; ++string)
+            placed.push_back(StringX(chord, string));
+        EXPECT_EQ(placed, xs) << strings;
+    }
+    const ChordShape six{.name = "C", .frets = "oooooo"};
+    struct Press {
+        int x;
+        int y;
+        std::optional<Stop> stop;
+    };
+    for (const auto& [x, y, stop] : {
+             Press{136 - 15, 85, Stop{0, 1}},
+             {136 + 15, 123, Stop{0, 1}},
+             {136 + 17, 100, Stop{1, 1}},
+             {152, 100, std::nullopt},  // halfway between two strings
+             {296, 283, Stop{5, 5}},
+             {232, 124, std::nullopt},  // on a fret
+             {232, 84, std::nullopt},   // on the nut
+             {232, 290, std::nullopt},  // below the board
+             {312, 100, std::nullopt},  // right of the last string
+         })
+        EXPECT_EQ(StopAt(six, x, y), stop) << x << "," << y;
+}
+
 TEST_F(ChordEditing, ABarreStartedBelowAnEndThatTheFileGaveKeepsThatEnd)
 {
     Open("C; 6; 1; x32o1o; 0503; 732717;\n");

@@ -1,5 +1,7 @@
 #include "fretmap/dita_file.h"
 
+#include "base/text.h"
+
 #include <gmock/gmock.h>
 
 namespace fretmap {
@@ -110,6 +112,101 @@ TEST(DitaFile, WritesTheLowestFreeVariantAndWithoutAStreamAnswersMinusOne)
               std::tuple(-1, -1, -1, -1));
     EXPECT_FALSE(none.ReadCorde());
     EXPECT_EQ(none.CountTonics(6), 0);
+    ASSERT_TRUE(none.Open(folder / "new.dat"));
+    EXPECT_EQ(none.FindVariant(6, "Am", 1), 1);
+    none.Close();
+    EXPECT_EQ(none.IsEnd(), -1);
+}
+
+TEST(DitaFile, WritesEachFieldInItsColumnsAndReadsTheLineBack)
+{
+    const TemporaryFolder folder;
+    DitaFile file(folder / "chords.dat");
+    ASSERT_TRUE(file.IsOpen());
+    struct Case {
+        DitaCorde chord;
+        const char* comment;
+        const char* line;
+    };
+    const Case cases[] = {
+        {DitaCorde("Am", 6, "xo221o", "00", 0, "772317"), "at the nut",
+         "Am;                   6;  1;  xo221o;       0;    772317;       \"at the nut\""},
+        {DitaCorde("Am", 6, "xo221o", "00", 3, "772317"), "",
+         "Am;                   6;  2;  xo221o;       0003; 772317;       \"\""},
+        {DitaCorde("Bb", 6, "x1333x", "25", 1, "713447"), "barre",
+         "Bb;                   6;  1;  x1333x;       2501; 713447;       \"barre\""},
+    };
+    for (const Case& written : cases)
+        ASSERT_EQ(file.WriteCorde(written.chord, written.comment), 0);
+    const std::optional<std::string> text = ReadFile(folder / "chords.dat");
+    ASSERT_TRUE(text);
+    const auto lines = SplitLines(*text);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    ASSERT_EQ(file.GoToRecord(0), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], cases[i].line);
+        std::string comment;
+        EXPECT_EQ(file.ReadCorde(nullptr, &comment), cases[i].chord) << cases[i].line;
+        EXPECT_EQ(comment, cases[i].comment);
+    }
+    EXPECT_TRUE(text->ends_with("\"barre\"\n"));
+}
+
+TEST(DitaFile, ReadsTheFieldsOfALineByTheirTokens)
+{
+    struct Case {
+        const char* line;
+        const char* name;  ///< none when the line gives no record
+        const char* barre = "00";
+        int position = 0;
+        const char* comment = "";
+    };
+    // A reader keeps 98 bytes of a line; here 29 of them come before the comment.
+    const std::string longLine = "C; 6; 1; x32o1o; 0; 732717; \"" + std::string(100, 'c') + "\"";
+    const std::string keptComment(69, 'c');
+    for (const Case& read : {
+             Case{"E; 6; 1; o221oo; 0; 723177;", "E"},
+             {"F; 6; 1; 1332111; 1003; 134211;", "F", "10", 3},
+             {"F; 6; 1; 133211; 0603; 134211;", "F", "06", 3},
+             {"F; 6; 1; 133211; 1612; 134211;", "F", "16", 12},
+             {"B?1?0; 6; 1; x1212x; 0; 713247; \"half", "Bb\xB0", "00", 0, "half"},
+             {"G?2; 6; 1; 1332111; 0; 134211; \"a\" \"b\"", "G#", "00", 0, "a"},
+             {"X; 0; 1; oooooo; 0; 777777;", nullptr},
+             {"X; 10; 1; oooooo; 0; 777777;", nullptr},
+             {"", nullptr},
+             {longLine.c_str(), "C", "00", 0, keptComment.c_str()},
+         }) {
+        const TemporaryFolder folder;
+        ASSERT_TRUE(WriteFile(folder / "chords.dat", std::string(read.line) + "\n"));
+        DitaFile file(folder / "chords.dat");
+        std::string comment;
+        const std::optional<DitaCorde> chord = file.ReadCorde(nullptr, &comment);
+        if (!read.name) {
+            EXPECT_FALSE(chord) << read.line;
+            continue;
+        }
+        ASSERT_TRUE(chord) << read.line;
+        EXPECT_EQ(chord->GetName(), read.name);
+        EXPECT_EQ(std::string({chord->GetBarreFrom(), chord->GetBarreTo()}), read.barre) << read.line;
+        EXPECT_EQ(chord->GetTasto(), read.position) << read.line;
+        EXPECT_EQ(comment, read.comment) << read.line;
+        EXPECT_EQ(file.IsEnd(), 1) << "the rest of a long line is no line of its own: " << read.line;
+    }
+}
+
+TEST(DitaFile, GivesANewRecordTheFirstFreeVariantAndSkipsDeletedLinesAtTheStart)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "DELETED       DELETED       DELETED\n"
+                                                 "DELETED       DELETED       DELETED\n"
+                                                 "Am; 6; 1; xo221o; 0; 772317;\n"
+                                                 "Am; 6; 3; 133111; 1605; 134111;\n"));
+    DitaFile file(folder / "chords.dat");
+    ASSERT_EQ(file.GoToRecord(0), 0);
+    EXPECT_EQ(NameOf(file.ReadCorde()), "Am");
+    ASSERT_EQ(file.WriteCorde(DitaCorde("Am", 6, "x02210", "00", 0, "772317"), ""), 0);
+    EXPECT_EQ(file.FindVariant(6, "Am", 2), 1);
+    EXPECT_EQ(file.CountVariants(6, "Am"), 3);
 }
 
 TEST(DitaFile, ListsAtMostTwelveTonics)

@@ -105,7 +105,8 @@ protected:
         return CoCreateInstance(Registry().Get(kFilterKey, "CLSID"), outer, Interface::kId, object.Put());
     }
 
-    static void Download(const std::string& document)
+    /// The browser reads it in pieces of the given size.
+    static void Download(const std::string& document, std::size_t pieceSize = 5)
     {
         Browser browser;
         browser.document = document;
@@ -115,22 +116,22 @@ protected:
         ASSERT_EQ(filter->Start("order", &browser, nullptr, PI_FILTER_MODE, &data), S_OK);
 
         std::string shown;
-        char piece[5];
+        std::vector<char> piece(pieceSize);
         std::size_t count = 0;
         HRESULT result = E_PENDING;
         while (result == E_PENDING) {
-            result = filter->Read(piece, sizeof piece, count);
-            shown.append(piece, count);
+            result = filter->Read(piece.data(), piece.size(), count);
+            shown.append(piece.data(), count);
         }
         EXPECT_EQ(result, S_FALSE);
         EXPECT_EQ(shown, document);
-        EXPECT_EQ(filter->Read(piece, sizeof piece, count), INET_E_DOWNLOAD_FAILURE);
+        EXPECT_EQ(filter->Read(piece.data(), piece.size(), count), INET_E_DOWNLOAD_FAILURE);
     }
 
     /// A program that should not have started shows up in this log or in the next.
-    void ExpectStart(const std::string& document, const std::string& line)
+    void ExpectStart(const std::string& document, const std::string& line, std::size_t pieceSize = 5)
     {
-        Download(document);
+        Download(document, pieceSize);
         m_expectedLog += line + '\n';
         const auto log = [this] { return ReadFile(bin / "log").value_or(""); };
         for (int waited = 0; waited < 3000 && log().size() < m_expectedLog.size(); ++waited)
@@ -158,6 +159,9 @@ TEST_F(OrderFilter, StartsTheOrdersProgramOnceWithOneArgument)
     };
     for (const auto& [document, started] : cases)
         ExpectStart(document, started);
+    // A zero byte ends the text of its chunk of 32 bytes, which the browser's pieces do not change.
+    const std::string padded = "LDdownload x\0"s + std::string(19, '-') + "tail";
+    ExpectStart(padded, "Zandrovel 1[ xtail]", 64);
     EXPECT_THAT(boxes, IsEmpty());
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left to be reaped";
 }
@@ -210,8 +214,12 @@ TEST_F(OrderFilter, PassesCallsOnWhileItHoldsItsNeighbours)
         EXPECT_EQ(browser.references, 0U);
 
         filter->Start("", &browser, nullptr, PI_FILTER_MODE, &data);
+        std::uint64_t position = 0;
         EXPECT_EQ(filter->Suspend(), E_NOTIMPL);
-        filter->LockRequest(0);
+        EXPECT_EQ(filter->Resume(), E_NOTIMPL);
+        EXPECT_EQ(filter->Seek(0, 0, position), E_NOTIMPL);
+        EXPECT_EQ(filter->UnlockRequest(), S_OK);
+        EXPECT_EQ(filter->LockRequest(0), S_OK);
         filter->Continue(nullptr);
         filter->Abort(E_FAIL, 0);
         sink->Switch(nullptr);
@@ -258,6 +266,19 @@ TEST_F(OrderFilter, DescribesItselfAndRegistersItsTypes)
     EXPECT_EQ(types.version, "1.0");
 
     const Registry registry;
+    const std::string classKey = "CLSID\\{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}";
+    for (const auto& [key, name, value] : {
+             std::tuple{"TalvoOrderFilter.TalvoOrderFilterPP.1"s, "@", "TalvoOrderFilterPP Class"s},
+             {"TalvoOrderFilter.TalvoOrderFilterPP.1\\CLSID", "@", "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}"},
+             {"TalvoOrderFilter.TalvoOrderFilterPP", "@", "TalvoOrderFilterPP Class"},
+             {"TalvoOrderFilter.TalvoOrderFilterPP\\CLSID", "@", "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}"},
+             {classKey + "\\VersionIndependentProgID", "@", "TalvoOrderFilter.TalvoOrderFilterPP"},
+             {classKey + "\\InprocServer32", "@", std::filesystem::absolute(FILTER_MODULE)},
+             {"PROTOCOLS\\Filter\\text/talvoorder", "@", "TalvoOrderFilter MIME Filter"},
+             {"PROTOCOLS\\Filter\\text/talvoorder", "CLSID", "{389654EF-2BD6-4D84-B0D2-9DD6C433F1D1}"},
+         })
+        EXPECT_EQ(registry.Get(key, name), value) << key;
+    EXPECT_TRUE(registry.ValuesOf(classKey + "\\Programmable"));
     for (const auto& [key, value] : {
              std::pair{"TypeLib\\{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}\\1.0"s, "TalvoOrderFilter 1.0 Type Library"s},
              {"TypeLib\\{61ABD99B-E8CD-4956-A9F5-A942D1184C4C}\\1.0\\0\\win32",

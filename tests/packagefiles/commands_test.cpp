@@ -145,6 +145,15 @@ TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
     EXPECT_EQ(request.folder, WithoutClosingSeparator(TdfSettings::GetTdfPath()));
     EXPECT_NE(PathToText(request.folder).back(), '/');
     EXPECT_EQ(song.fileName + " " + song.secondText, "take.wav take-wav.akf");
+
+    // A web page brings its companion folder, whatever the case of its extension.
+    DocKF& notes = Drop<DocKF>("notes.txt");
+    Outside("page_file/logo.gif", "logo");
+    prompts.paths = {Outside("page.HTML", "page")};
+    ASSERT_TRUE(BrowseComponentFile(notes));
+    EXPECT_EQ(notes.secondText, "page-HTML.dkf");
+    EXPECT_EQ(ReadFile(demo / "page.HTML"), "page");
+    EXPECT_EQ(ReadFile(demo / "page_file/logo.gif"), "logo");
 }
 
 TEST_F(Commands, NewRecordsLyricsAndShowsSurviveASave)
@@ -279,6 +288,38 @@ TEST_F(Commands, AComponentTravelsThroughTheLibrary)
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Classification)->GetName(), "FR");
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Video), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Error Loading Components!");
+}
+
+TEST_F(Commands, TheLibraryOffersEveryDescriptorOfTheCategoryAndCopiesTheContentIntoANewFolder)
+{
+    AudioKF& first = Drop<AudioKF>("first.mp3", "one");
+    Drop<AudioKF>("second.mp3", "two");
+    for (AudioKF* audio : package.GetItems<AudioKF>())
+        ASSERT_TRUE(SaveComponentToLibrary(*audio));
+    DocKF& notes = Drop<DocKF>("notes.txt", "words");
+    auto& work = package.Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("FR")));
+    ASSERT_TRUE(SaveComponentToLibrary(notes) && SaveComponentToLibrary(work));
+
+    prompts.choices = {0};
+    const std::size_t items = package.GetItems().size();
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
+    ASSERT_EQ(prompts.offered.size(), 1U);
+    EXPECT_THAT(prompts.offered[0], ElementsAre(first.secondText, testing::StartsWith("second")));
+    EXPECT_EQ(prompts.messages.back(), "This file is already linked to: first.mp3 \nI can't add it to the object!");
+    EXPECT_EQ(package.GetItems().size(), items);
+
+    ASSERT_TRUE(package.CreateNew("Second"));
+    std::filesystem::remove_all(package.GetFolder());
+    prompts.choices = {0, 0};
+    const auto* added = dynamic_cast<DocKF*>(AddFromDescriptor(package, ItemKind::Document));
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->visible);
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.txt"));
+    EXPECT_EQ(ReadFile(package.GetFolder() / "notes.txt"), "words");
+    // A classification lives in the header, so nothing comes into the folder with it.
+    const std::vector<std::string> before = ListFolder(package.GetFolder());
+    ASSERT_NE(AddFromDescriptor(package, ItemKind::Classification), nullptr);
+    EXPECT_EQ(ListFolder(package.GetFolder()), before);
 }
 
 TEST_F(Commands, AddingAPartInTheTreeTellsTheEditorAndAddsNothing)
@@ -433,6 +474,27 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
 }
 
+TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)
+{
+    Page("score/c/p1.png", 30);
+    Page("score/a/p.png", 1);
+    Page("score/b/p.png", 2);
+    prompts.paths = {root / "outside/score"};
+    prompts.choices = {3};
+    ImportScoreImages(package);
+    ASSERT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "a", "b"));
+    const std::string descriptor = package.GetImageScore(2)->secondText;
+    ASSERT_TRUE(package.Save(Report::No));
+    ASSERT_THAT(ListFolder(demo), Contains(descriptor));
+
+    ASSERT_TRUE(RemoveItem(*package.GetImageScore(2)));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "a"));
+    EXPECT_EQ(package.GetImageScore(2), nullptr);
+    EXPECT_TRUE(package.IsModified());
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_THAT(ListFolder(demo), Not(Contains(descriptor)));
+}
+
 TEST_F(Commands, TheImageFolderChooserStartsInTheImageScoreDirectoryOrElseInTheScoreDirectory)
 {
     const Path scores = TdfSettings::GetTdfPath();
@@ -462,8 +524,10 @@ TEST_F(Commands, DeletingAnItemSchedulesOnlyTheFilesOfItsKind)
     ASSERT_TRUE(package.WriteComponentFile("notes.txt", "notes") && package.Save(Report::No));
     const std::string lyricFile = lyric->secondText;
     ASSERT_THAT(ListFolder(demo), AllOf(Contains(lyricFile), Contains("words.txt")));
+    ScoreOf(package).lyric = lyric;
 
     EXPECT_TRUE(RemoveItems({lyric, &extra}));
+    EXPECT_EQ(ScoreOf(package).lyric, nullptr) << "no part of the score still has the words";
     ASSERT_TRUE(package.Save(Report::No));
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(lyricFile)), Contains("words.txt"), Contains("notes.txt")));
 }

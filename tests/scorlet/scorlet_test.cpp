@@ -174,16 +174,28 @@ TEST_F(Scorlet, AnswersAnEditorAboutTheView)
         {3, "Size 100 2000", ">Size 256 960"},
         {2, "Size 500 500", ">Size 256 960"},
         {0, "Size", "!SCORLET: use inlet 3 or 4 for Size command"},
+        {3, "Size", ">Size 256 128"},
+        {4, "OneBar 0", ">Onebar 0"},
     });
 
     std::string orchestra = "smr-text 1\n";
     std::string noLyrics = ">AvailableLyrics";
+    std::string verses;
+    std::string versesKept = ">PartLyrics";
     for (int part = 0; part < 300; ++part) {
         orchestra += "part\n";
         noLyrics += part < 256 ? " \"\"" : "";
+        verses += " v" + std::to_string(part);
+        versesKept += part < 256 ? " v" + std::to_string(part) : "";
     }
     ASSERT_TRUE(WriteFile(folder / "orchestra.txt", orchestra));
-    Converse({{4, "Load $/orchestra.txt", ">Load 1"}, {2, "AvailableLyrics", noLyrics}});
+    // A path written the old way, with backslashes.
+    std::filesystem::create_directory(folder / "old");
+    ASSERT_TRUE(WriteFile(folder / "old" / "duet.txt", kDuet));
+    Converse({{4, "Load $\\old\\duet.txt", ">Load 1"}, {2, "SMRdir", ">SMRdir $/old"}});
+    Converse({{4, "Load $/orchestra.txt", ">Load 1"},
+              {2, "AvailableLyrics", noLyrics},
+              {3, "PartLyrics" + verses, versesKept}});
 }
 
 TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
@@ -220,6 +232,8 @@ TEST_F(Scorlet, TurnsAClickIntoACommandThatEditsTheScore)
         {4, "Save", ">Save 1"},
         {4, "ExecuteCommand select,1,1,2,1,3", ">ExecuteCommand 1"},
         {0, "Pitch", "<Pitch Bb4"},
+        {3, "ArgumentOnExecute", ">ArgumentOnExecute"},
+        {2, "ArgumentOnExecute", ""},
     });
     EXPECT_EQ(ReadFile(folder / "copy.txt"), ReplaceAll(ReplaceAll(kDuet, "B4/4", "E5/4"), "A2/4", "r/4"));
 }
@@ -252,6 +266,10 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
 
     Converse({{4, "Hilight 1", ">Hilight 1"}});
     EXPECT_EQ(Pixel(kFirstNote), kRed);
+    EXPECT_FALSE(GetBox().IsDrawing());
+    Converse({{4, "Hilight 0", ">Hilight 0"}});
+    EXPECT_EQ(Pixel(kFirstNote), kBlack);
+    Converse({{4, "Hilight 1", ">Hilight 1"}});
     Converse({{0, "border 0", ""}, {3, "PartShown 2", ">PartShown 2"}});
     EXPECT_EQ(Pixel(corner), Bitmap::kWhite);
     EXPECT_EQ(Pixel(kFirstNote), kBlack);
@@ -262,6 +280,9 @@ TEST_F(Scorlet, PaintsTheScoreUprightWithinItsBorder)
     box_size(GetBox(), 1500, 100);
     host.Pump();
     EXPECT_EQ(GetBox().GetRect(), (Rect{10, 20, 1280, 128}));
+    box_size(GetBox(), 300, 150);
+    host.Pump();
+    EXPECT_EQ(GetBox().GetRect(), (Rect{10, 20, 300, 150}));
 
     patcher.window.reset();
     Converse({{4, "GoTop", ">GoTop"}});
@@ -275,8 +296,19 @@ TEST_F(Scorlet, IsMadeSavedAndRestoredByAPatcher)
     EXPECT_EQ(host.New("scorlet"), nullptr);
     EXPECT_EQ(GetBox().GetFlags(), 0x0A25);
     EXPECT_EQ(GetBox().InletCount(), 5);
-    EXPECT_EQ(GetBox().Assist(Side::Inlet, 3), "MusicEditingService Set Commands");
-    EXPECT_EQ(GetBox().Assist(Side::Outlet, 2), "");
+    const std::tuple<Side, int, std::string> hints[] = {
+        {Side::Inlet, 0, "ScoreFollowerSupport Get Commands"},
+        {Side::Inlet, 1, "ScoreFollowerSupport Set Commands"},
+        {Side::Inlet, 2, "MusicEditingService Get Commands"},
+        {Side::Inlet, 3, "MusicEditingService Set Commands"},
+        {Side::Inlet, 4, "MusicEditingService Other Commands"},
+        {Side::Inlet, 5, ""},
+        {Side::Outlet, 0, "ScoreFollowerSupport Outlet"},
+        {Side::Outlet, 1, "MusicEditingService Outlet"},
+        {Side::Outlet, 2, ""},
+    };
+    for (const auto& [side, index, hint] : hints)
+        EXPECT_EQ(GetBox().Assist(side, index), hint) << index;
 
     Binbuf saved;
     host.NewFromMenu("scorlet", patcher, {1, 2})->Psave(saved);

@@ -18,11 +18,14 @@ public:
     std::vector<std::string> okCancel;
     /// The title and first message of every progress box, and each later message.
     std::vector<std::string> progress;
-    int busyCursors = 0;  ///< How often the busy cursor was set.
+    int openProgress = 0;  ///< Progress boxes begun and not yet ended.
+    int busyCursors = 0;   ///< How often the busy cursor was set.
 
     std::deque<Answer> answers;
     std::deque<std::string> texts;
     std::deque<int> choices;
+    /// The entries of every choice that was offered, in order.
+    std::vector<std::vector<std::string>> offered;
     std::deque<Path> paths;
     /// Every choice of a file or folder that was asked for, in order.
     std::vector<FileRequest> requests;
@@ -34,16 +37,16 @@ public:
         Note(text, caption, owner == BoxOwner::None);
     }
 
-    Answer Ask(const std::string& text, const std::string& caption, bool withCancel) override
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override
     {
-        Note(text, caption);
+        Note(text, caption, owner == BoxOwner::None);
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 
     bool AskOkCancel(const std::string& text, const std::string& caption) override
     {
         okCancel.push_back(text);
-        return Ask(text, caption, false) == Answer::Yes;
+        return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
 
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
@@ -54,8 +57,9 @@ public:
     }
 
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
-                                 const std::vector<std::string>&) override
+                                 const std::vector<std::string>& entries) override
     {
+        offered.push_back(entries);
         Note(message, caption);
         return Next(choices);
     }
@@ -69,8 +73,10 @@ public:
     void BeginProgress(const std::string& title, const std::string& message, int) override
     {
         progress.push_back(title + " " + message);
+        ++openProgress;
         OnProgress();
     }
+    void EndProgress() override { --openProgress; }
     void UpdateProgress(int, const std::string& message) override
     {
         if (!message.empty())

@@ -132,12 +132,12 @@ void Normalize(HarmonyEvents& events, void (HarmonyEvent::*step)(), AnalysisProg
 
 HarmonyEvents Quantize(const an_score& score)
 {
+    AnalysisProgress progress;
+    progress.Begin("Agregation of voices");
     const std::vector<an_voice*> voices = score.GetVoices();
     if (voices.empty())
         return {};
 
-    AnalysisProgress progress;
-    progress.Begin("Agregation of voices");
     HarmonyEvents events;
     for (const an_measure* measure : voices[0]->GetMeasures()) {
         progress.Show(measure->GetNumber(), voices[0]->GetMeasures().size());

@@ -3,7 +3,6 @@
 #include "analysis/tree/an_part.h"
 #include "symbols/alterazione.h"
 #include "symbols/figure_text.h"
-#include "symbols/pausa.h"
 
 #include <algorithm>
 
@@ -45,9 +44,7 @@ Value ValueOf(Fraction duration)
 std::unique_ptr<Nota> NewNote(Kind value, Pitch pitch, Kind clef)
 {
     auto note = std::make_unique<Nota>(value, pitch.Step() - ClefOffset(clef));
-    const auto sign = std::ranges::find(kAccidentalSigns, pitch.accidental, &AccidentalSign::accidental);
-    if (sign != std::end(kAccidentalSigns))
-        note->Attach(std::make_unique<Alterazione>(sign->kind));
+    SetAccidental(*note, pitch.accidental);
     return note;
 }
 
@@ -64,6 +61,29 @@ std::unique_ptr<Nota> NewNoteOrChord(Kind value, std::span<const Pitch> pitches,
 }
 
 }  // namespace
+
+std::unique_ptr<Nota> NewNote(Fraction value)
+{
+    const Value written = ValueOf(value);
+    auto note = std::make_unique<Nota>(written.note);
+    note->SetDots(written.dots);
+    return note;
+}
+
+std::unique_ptr<Pausa> NewRest(Fraction value)
+{
+    const Value written = ValueOf(value);
+    auto rest = std::make_unique<Pausa>(written.rest);
+    rest->SetDots(written.dots);
+    return rest;
+}
+
+void SetAccidental(Nota& note, Accidental accidental)
+{
+    const auto sign = std::ranges::find(kAccidentalSigns, accidental, &AccidentalSign::accidental);
+    if (sign != std::end(kAccidentalSigns))
+        note.Attach(std::make_unique<Alterazione>(sign->kind));
+}
 
 AnKeySignature KeyOf(const Battuta& measure)
 {
@@ -106,10 +126,7 @@ Nota& AddNotes(Battuta& measure, int layer, std::span<const Pitch> pitches, Frac
 
 Figura& AddRest(Battuta& measure, int layer, Fraction value)
 {
-    const Value written = ValueOf(value);
-    Figura& rest = measure.GetLayer(layer).AddFigura(std::make_unique<Pausa>(written.rest));
-    rest.SetDots(written.dots);
-    return rest;
+    return measure.GetLayer(layer).AddFigura(NewRest(value));
 }
 
 Fraction TupletRatio(int number, RawRatio timeSignature)

@@ -4,6 +4,7 @@
 #include "analysis/values/an_key_signature.h"
 #include "analysis/values/fraction.h"
 #include "core/score/battuta.h"
+#include "symbols/pausa.h"
 
 #include <span>
 
@@ -18,6 +19,14 @@ Accidental NoteAccidental(const Figura& note);
 std::string AnnotationOf(const Figura& figure);
 /// An empty text attaches nothing.
 void Annotate(Figura& figure, const std::string& text);
+
+/// A note of that value on the bottom line, by the table of values: a plain value is its own class, three halves of
+/// one that class with a dot, and anything else a quarter.
+std::unique_ptr<Nota> NewNote(Fraction value);
+/// A rest of that value, by the same table.
+std::unique_ptr<Pausa> NewRest(Fraction value);
+/// Gives the note the sign of the accidental; an unset one gives none.
+void SetAccidental(Nota& note, Accidental accidental);
 
 /// Appends a note or a chord of a plain or dotted value, on the first staff. Each pitch shows its accidental unless
 /// that is unset; of several pitches on one staff step only the first is written.

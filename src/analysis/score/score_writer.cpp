@@ -56,16 +56,11 @@ std::vector<Pitch> WrittenPitches(const an_part& part, const Piece& piece, AnKey
 /// Both have the same notes.
 void AddTies(Figura& first, Figura& second, Spartito& target)
 {
-    const auto tie = [&](Figura& from, Figura& to, bool above) {
-        auto spanner = std::make_unique<Legatura>(Kind::LegaturaValore);
-        spanner->SetUpDown(above);
-        target.GetSpanners().Add(std::move(spanner), from, to);
-    };
     const int members = first.GetMembers().GetCount();
     if (members == 0)
-        tie(first, second, !static_cast<Nota&>(first).IsStemUp());
+        AddTie(first, second, target);
     for (int i = 0; i < members; ++i)
-        tie(*first.GetMembers().GetAt(i), *second.GetMembers().GetAt(i), 2 * i >= members);
+        AddTie(*first.GetMembers().GetAt(i), *second.GetMembers().GetAt(i), target, 2 * i >= members);
 }
 
 /// A plain stem: up on the middle line or below, and always for a chord.
@@ -102,6 +97,13 @@ void WriteVoice(const an_part& part, const an_voice& voice, int layer, Spartito&
 }
 
 }  // namespace
+
+IntEsteso* AddTie(Figura& first, Figura& second, Spartito& part, std::optional<bool> above)
+{
+    auto tie = std::make_unique<Legatura>(Kind::LegaturaValore);
+    tie->SetUpDown(above.value_or(!first.IsNota() || !static_cast<Nota&>(first).IsStemUp()));
+    return part.GetSpanners().Add(std::move(tie), first, second);
+}
 
 Spartito& NewSpartitoLike(Kind clef, const std::string& name)
 {

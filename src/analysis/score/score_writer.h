@@ -3,9 +3,13 @@
 
 #include "analysis/tree/an_score.h"
 
+#include <optional>
+
 namespace partora {
+class Figura;
+class IntEsteso;
 class Spartito;
-}
+}  // namespace partora
 
 namespace partora::analysis {
 
@@ -14,6 +18,10 @@ Spartito& NewSpartitoLike(Kind clef, const std::string& name = {});
 void SetKeyOfAllMeasures(Spartito& part, AnKeySignature key);
 /// Has the measures that were written into beamed and justified.
 void RefreshPart(Spartito& part);
+
+/// A tie from the first figure to the second among the part's spanners, by default on the side away from the first
+/// one's stem; null when the part refuses it.
+IntEsteso* AddTie(Figura& first, Figura& second, Spartito& part, std::optional<bool> above = std::nullopt);
 
 /// Appends the voices to the first two layers, under the part's clef and meters. The keys of `target` stay, and
 /// decide which accidentals are written.

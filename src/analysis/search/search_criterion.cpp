@@ -65,9 +65,8 @@ Elements BuildIntervals(Notes notes)
 }
 
 /// Each move is a repetition, a step (which a second stands for) or a leap (a third).
-Elements BuildOutline(Notes notes)
+Elements OutlineOf(Elements elements)
 {
-    Elements elements = BuildIntervals(notes);
     for (Element& element : elements) {
         const Interval exact = std::exchange(element.interval, {});
         if (exact.number > IntervalNumber::Unison) {
@@ -76,6 +75,11 @@ Elements BuildOutline(Notes notes)
         }
     }
     return elements;
+}
+
+Elements BuildOutline(Notes notes)
+{
+    return OutlineOf(BuildIntervals(notes));
 }
 
 Elements BuildRhythmIntervals(Notes notes)
@@ -262,6 +266,44 @@ SearchCriterion::SearchCriterion(CriterionKind kind, Notes notes) : m_kind(kind)
 {
 }
 
+std::optional<AnNote> SearchCriterion::GetNote(int index) const
+{
+    if (index < 0 || index >= std::ssize(m_elements) || !GetInfo(m_kind).read)
+        return std::nullopt;
+    AnNote note;
+    if (m_kind == CriterionKind::RelativeRhythm)
+        return note;
+    const Element& element = m_elements[index];
+    note.pitch = element.pitch;
+    note.duration = Fraction(element.numerator, element.denominator);
+    note.measure = m_kind == CriterionKind::Voice ? element.measure : note.measure;
+    note.text = element.text;
+    return note;
+}
+
+int SearchCriterion::BuildFrom(const SearchCriterion& source)
+{
+    Reset();
+    if (source.m_kind != CriterionKind::Voice)
+        return -1;
+    if (m_kind == CriterionKind::Voice)
+        return 0;
+    std::vector<AnNote> notes;
+    for (int i = 0; i < std::ssize(source.m_elements); ++i)
+        notes.push_back(*source.GetNote(i));
+    m_elements = GetInfo(m_kind).build(notes);
+    return 0;
+}
+
+int SearchCriterion::BuildFromIntervals(const SearchCriterion& source)
+{
+    Reset();
+    if (m_kind != CriterionKind::Outline || source.m_kind != CriterionKind::Interval)
+        return -1;
+    m_elements = OutlineOf(source.m_elements);
+    return 0;
+}
+
 SearchCriterion::SearchCriterion(std::string_view text) : m_kind(CriterionKind::Text)
 {
     for (const char c : text)
@@ -279,14 +321,26 @@ bool IsTextEnd(const Element& element)
 
 }  // namespace
 
+void SearchCriterion::InsertAt(const Element& element, int index)
+{
+    if (index >= 0 && index <= std::ssize(m_elements))
+        m_elements.insert(m_elements.begin() + index, element);
+}
+
+void SearchCriterion::RemoveAt(int index)
+{
+    if (index >= 0 && index < std::ssize(m_elements))
+        m_elements.erase(m_elements.begin() + index);
+}
+
 void SearchCriterion::AppendCharacter(char character)
 {
-    m_elements.push_back({.numerator = static_cast<unsigned char>(character)});
+    Append({.numerator = static_cast<unsigned char>(character)});
 }
 
 void SearchCriterion::AppendTextEnd()
 {
-    m_elements.push_back({.numerator = 0, .denominator = 0});
+    Append({.numerator = 0, .denominator = 0});
 }
 
 std::string SearchCriterion::GetCharacters() const
@@ -368,12 +422,11 @@ std::optional<Match> SearchCriterion::FindNext(int& position, const SearchCriter
     return Match{position, elements, elements, length + GetInfo(m_kind).extraNotes};
 }
 
+/// What `FindNext` from 0, and then from each find on, would give, in one pass.
 std::vector<Match> SearchCriterion::FindAll(const SearchCriterion& query) const
 {
-    std::vector<Match> matches;
-    for (int position = 0; const std::optional<Match> match = FindNext(position, query); ++position)
-        matches.push_back(*match);
-    return matches;
+    const Pattern pattern{query.m_elements};
+    return query.m_kind == m_kind ? FindBeginnings(pattern, pattern.GetLength()) : std::vector<Match>();
 }
 
 }  // namespace partora::analysis

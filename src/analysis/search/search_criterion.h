@@ -83,16 +83,32 @@ struct Match {
 class SearchCriterion {
 public:
     SearchCriterion(CriterionKind kind, std::span<const AnNote> notes);
+    /// Empty, to be built from another representation.
+    explicit SearchCriterion(CriterionKind kind) : m_kind(kind) {}
     /// Of the kind `Text`: one element for each character, and one that ends them.
     explicit SearchCriterion(std::string_view text);
 
     /// Empty, to be filled by appending.
     void Reset() { m_elements.clear(); }
+    /// Builds the elements of this kind from the representation of a voice's own notes, of which this takes what it
+    /// keeps. -1, leaving it empty, from any other kind; a voice's own notes are appended, not built.
+    int BuildFrom(const SearchCriterion& source);
+    /// An outline made from exact intervals; -1, leaving it empty, from any other kind or into any other kind.
+    int BuildFromIntervals(const SearchCriterion& source);
+    void Append(const Element& element) { m_elements.push_back(element); }
+    /// Before the element at `index`, or after the last; any other index is ignored.
+    void InsertAt(const Element& element, int index);
+    /// An index outside the elements is ignored.
+    void RemoveAt(int index);
     /// One character of a `Text`, or the element that ends its characters.
     void AppendCharacter(char character);
     void AppendTextEnd();
 
     CriterionKind GetKind() const { return m_kind; }
+    /// The note that element `index` keeps of what it was made from, with nothing else in it; none outside the
+    /// elements, and none from the kinds that are not made of notes (outline, text). A note has no interval, so the
+    /// kinds of steps between notes keep only their durations and figures here, and relative rhythm nothing.
+    std::optional<AnNote> GetNote(int index) const;
     std::span<const Element> GetElements() const { return m_elements; }
 
     /// What the database stores and searches: the text of each element and a semicolon. A negative count means all.

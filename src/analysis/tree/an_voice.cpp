@@ -140,9 +140,18 @@ void an_voice::Prepare()
 {
     const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;
     m_representations.clear();
+    // The others are read from these two while the list grows, so it must not move.
+    m_representations.reserve(kCriterionKinds.size());
+    const SearchCriterion& notes = m_representations.emplace_back(CriterionKind::Voice, m_notes);
     for (const CriterionKind kind : kCriterionKinds) {
-        if (kind != CriterionKind::FiguredBass || figured)
-            m_representations.emplace_back(kind, m_notes);
+        if (kind == CriterionKind::Voice || (kind == CriterionKind::FiguredBass && !figured))
+            continue;
+        SearchCriterion& criterion = m_representations.emplace_back(kind);
+        if (const SearchCriterion* intervals = FindRepresentation(CriterionKind::Interval);
+            kind == CriterionKind::Outline && intervals)
+            criterion.BuildFromIntervals(*intervals);
+        else
+            criterion.BuildFrom(notes);
     }
 }
 

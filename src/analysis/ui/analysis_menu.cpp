@@ -1,6 +1,7 @@
 #include "analysis/ui/analysis_menu.h"
 
 #include "analysis/analysis_commands.h"
+#include "analysis/analysis_progress.h"
 #include "analysis/ui/choosers.h"
 #include "analysis/ui/query_dialogs.h"
 #include "analysis/ui/result_window.h"
@@ -97,6 +98,11 @@ wxMenu* AnalysisMenu::CreateMenu()
 void AnalysisMenu::OnCommand(int id)
 {
     OnAnalysisCommand(static_cast<AnalysisCommand>(id), *this);
+}
+
+void AnalysisMenu::OnCanvasPainted()
+{
+    CloseProgress();
 }
 
 std::optional<std::string> AnalysisMenu::GetObjectId()

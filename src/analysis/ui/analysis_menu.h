@@ -17,6 +17,8 @@ public:
     wxMenu* CreateMenu() override;
     /// The dispatcher answers nothing, and so does this.
     void OnCommand(int id) override;
+    /// The analysis's progress box goes with the first painting after a command.
+    void OnCanvasPainted() override;
 
     Package* GetPackage() const { return m_package; }
     /// 0 for the full score.

@@ -120,9 +120,9 @@ void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, I
     ShowBox(text, caption, wxOK, icon, owner);
 }
 
-Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel)
+Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner)
 {
-    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0));
+    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0), Icon::None, owner);
     if (answer == wxID_YES)
         return Answer::Yes;
     return answer == wxID_NO || !withCancel ? Answer::No : Answer::Cancel;
@@ -213,13 +213,16 @@ void ToolkitPrompts::BeginProgress(const std::string& title, const std::string& 
 
 void ToolkitPrompts::UpdateProgress(int done, const std::string& message)
 {
+    if (m_progress.empty())
+        return;
     wxProgressDialog& box = *m_progress.back();
     box.Update(std::clamp(done, 0, box.GetRange()), ToWx(message));
 }
 
 void ToolkitPrompts::EndProgress()
 {
-    m_progress.pop_back();
+    if (!m_progress.empty())
+        m_progress.pop_back();
 }
 
 }  // namespace partora

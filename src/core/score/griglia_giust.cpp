@@ -2,6 +2,7 @@
 
 #include "core/score/spartito.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace partora {
@@ -53,6 +54,7 @@ void GrigliaGiust::Init(int rows, int columns)
 {
     m_voices.clear();
     m_rows.clear();
+    m_governed = false;
     m_sized = rows > 0;
     if (!m_sized)
         return;
@@ -64,6 +66,7 @@ void GrigliaGiust::Fill(Battuta& measure)
 {
     if (!m_sized)
         return;
+    m_governed = false;
     const Meter& meter = measure.GetMeter();
     const Spartito* part = measure.GetSpartito();
     for (Layer& layer : measure.GetLayers()) {
@@ -89,6 +92,7 @@ void GrigliaGiust::Fill(Battuta& measure)
 
 void GrigliaGiust::Align()
 {
+    m_governed = false;
     const auto findRow = [&](const Cell& cell) {
         return std::ranges::partition_point(m_rows, [&](const Row& row) { return ComesBefore(row, cell); });
     };
@@ -131,6 +135,29 @@ void GrigliaGiust::ChooseGoverningDurations()
         if (m_rows[r].duration > 0)
             m_rows[r].share = std::min(1.0F, (m_rows[r + 1].time - m_rows[r].time) / m_rows[r].duration);
     }
+    for (Row& row : m_rows)
+        row.halvings = row.duration > 0 ? std::log2(row.duration / m_shortest) : 0;
+}
+
+/// A spacing gives every row at least its least width and only widens rows to keep neighbours apart, so neighbours
+/// that the least widths keep far enough apart never need more. Should a row have a share below 0, a widening could
+/// narrow it, and every pair is kept.
+void GrigliaGiust::FindCloseNeighbours()
+{
+    m_close.clear();
+    const bool onlyWiden = std::ranges::all_of(m_rows, [](const Row& row) { return row.share >= 0; });
+    for (const Voice& voice : m_voices) {
+        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
+            const Cell& left = voice.cells[i - 1];
+            const Cell& right = voice.cells[i];
+            const int room = (left.extents.right + right.gapBefore + right.extents.left) * kHundredths;
+            int least = 0;
+            for (std::size_t r = left.row; r < right.row; ++r)
+                least += m_rows[r].leastWidth;
+            if (room > least || !onlyWiden)
+                m_close.push_back({room, left.row, right.row});
+        }
+    }
 }
 
 void GrigliaGiust::ClearSpacing()
@@ -155,13 +182,18 @@ void GrigliaGiust::Space(JustificationType type, double value)
 {
     if (type != JustificationType::Logarithmic && type != JustificationType::Linear)
         return;
-    ChooseGoverningDurations();
+    // A column is spaced many times over while it is fitted to its line; what governs its rows stays the same.
+    if (!m_governed) {
+        ChooseGoverningDurations();
+        FindCloseNeighbours();
+        m_governed = true;
+    }
     for (Row& row : m_rows) {
         double width = 0;
         if (row.duration > 0 && type == JustificationType::Linear)
             width = row.share * row.duration * value / (8 * m_shortest);
         else if (row.duration > 0)
-            width = (std::log2(row.duration / m_shortest) + value) * row.share * kPerHalving;
+            width = (row.halvings + value) * row.share * kPerHalving;
         row.width = std::max(row.leastWidth, static_cast<int>(std::clamp(width, 0.0, kWidestRow)));
     }
     AvoidCollisions();
@@ -172,20 +204,15 @@ void GrigliaGiust::Space(JustificationType type, double value)
 
 void GrigliaGiust::AvoidCollisions()
 {
-    for (const Voice& voice : m_voices) {
-        for (std::size_t i = 1; i < voice.cells.size(); ++i) {
-            const Cell& left = voice.cells[i - 1];
-            const Cell& right = voice.cells[i];
-            const int lacking = (left.extents.right + right.gapBefore + right.extents.left) * kHundredths -
-                                SumWidths(left.row, right.row);
-            if (lacking <= 0)
-                continue;
-            float shares = 0;
-            for (std::size_t r = left.row; r < right.row; ++r)
-                shares += m_rows[r].share;
-            for (std::size_t r = left.row; r < right.row && shares > 0; ++r)
-                m_rows[r].width += static_cast<int>(static_cast<float>(lacking) * m_rows[r].share / shares);
-        }
+    for (const Neighbours& pair : m_close) {
+        const int lacking = pair.room - SumWidths(pair.from, pair.to);
+        if (lacking <= 0)
+            continue;
+        float shares = 0;
+        for (std::size_t r = pair.from; r < pair.to; ++r)
+            shares += m_rows[r].share;
+        for (std::size_t r = pair.from; r < pair.to && shares > 0; ++r)
+            m_rows[r].width += static_cast<int>(static_cast<float>(lacking) * m_rows[r].share / shares);
     }
 }
 

@@ -54,6 +54,7 @@ private:
         int leastWidth = 0;
         float duration = 0;  ///< of the shortest figure that sounds
         float share = 1;     ///< how much of that duration passes before the next row
+        float halvings = 0;  ///< from that duration down to the shortest figure of the grid
     };
     struct Cell {
         Figura* figure;
@@ -68,16 +69,26 @@ private:
         Layer* layer;
         std::vector<Cell> cells;
     };
+    /// Two neighbours in a voice that the least widths of the rows between them may leave too close.
+    struct Neighbours {
+        int room;  ///< that they need, in hundredths
+        std::size_t from;
+        std::size_t to;
+    };
 
     void Store(int Spacing::*member, ViewScope scope) const;
     void ChooseGoverningDurations();
+    void FindCloseNeighbours();
     void AvoidCollisions();
     int SumWidths(std::size_t from, std::size_t to) const;
 
     std::vector<Voice> m_voices;
     std::vector<Row> m_rows;
+    std::vector<Neighbours> m_close;
     float m_shortest = 1.0F / 8;
     bool m_sized = false;
+    /// Whether the rows' durations, shares and halvings, and the close neighbours, are those of the cells.
+    bool m_governed = false;
 };
 
 }  // namespace partora

@@ -380,8 +380,10 @@ bool Partitura::DoCommandImmediate()
     };
     if (IsBetween(command.CommandId, Cmd::Compile, Cmd::JumpExecution) || command.CommandId == Cmd::Slower ||
         command.CommandId == Cmd::Faster) {
+        // A score without a metronome or a name leaves the command as it was.
+        if (!Use<ScoreViews>().ControlExecution(command))
+            return false;
         finish();
-        Use<ScoreViews>().ControlExecution(command);
         return true;
     }
 
@@ -427,7 +429,7 @@ bool Partitura::DoCommandImmediate()
     case Cmd::Save: return SaveAs(command.Text);
     case Cmd::Commit: return Commit();
     case Cmd::ExportMidi:
-        if (!Use<ScoreFiles>().ExportMidi(CurScore())) {
+        if (command.Text.empty() || !Use<ScoreFiles>().ExportMidi(CurScore())) {
             ReportError(ErrorArea::General, "EC_CMD_FAULT", "Partitura", "DoCommandImmediate()");
             return false;
         }

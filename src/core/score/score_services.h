@@ -25,7 +25,8 @@ public:
     virtual void SetTitle(const std::string&) {}
     virtual void CopyRectToClipboard(const GRect&) {}
     /// The commands from `Compile` to `JumpExecution`, and `Slower` and `Faster`.
-    virtual void ControlExecution(const EditCommand&) {}
+    /// False when a check of the score refused the command, which then stays as it was.
+    virtual bool ControlExecution(const EditCommand&) { return true; }
     /// After a tempo mark changed a compiled score: the measures of the first part are timed again, and the times
     /// stored beside the score.
     virtual void RetimeExecution() {}

@@ -46,6 +46,18 @@ wxPoint FindFreePlace(const wxWindow& newcomer)
     return room.GetPosition();
 }
 
+/// The screen's button bits of a mouse event; none for the pointer's motion.
+int MouseBitsOf(wxEventType type)
+{
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+        return MouseBits::kLeftDown;
+    if (type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK)
+        return MouseBits::kRightDown;
+    if (type == wxEVT_LEFT_UP)
+        return MouseBits::kLeftUp;
+    return type == wxEVT_RIGHT_UP ? MouseBits::kRightUp : 0;
+}
+
 void SetStayOnTop(wxTopLevelWindow& window, bool above)
 {
     const long style = window.GetWindowStyleFlag();
@@ -117,8 +129,8 @@ wxMEMenuCanvas::wxMEMenuCanvas(wxWindow& parent)
     Bind(wxEVT_PAINT, &wxMEMenuCanvas::OnPaint, this);
     // Keys pressed here go nowhere.
     Bind(wxEVT_KEY_DOWN, [](wxKeyEvent&) {});
-    for (const auto* type :
-         {&wxEVT_LEFT_DOWN, &wxEVT_LEFT_DCLICK, &wxEVT_LEFT_UP, &wxEVT_RIGHT_DOWN, &wxEVT_RIGHT_UP, &wxEVT_MOTION})
+    for (const auto* type : {&wxEVT_LEFT_DOWN, &wxEVT_LEFT_DCLICK, &wxEVT_LEFT_UP, &wxEVT_RIGHT_DOWN,
+                             &wxEVT_RIGHT_DCLICK, &wxEVT_RIGHT_UP, &wxEVT_MOTION})
         Bind(*type, &wxMEMenuCanvas::OnMouseEvent, this);
 }
 
@@ -136,6 +148,8 @@ void wxMEMenuCanvas::OnPaint(wxPaintEvent&)
 
 void wxMEMenuCanvas::OnDraw(wxDC& context)
 {
+    // Palettes keep their places in view slot 0; the score views select themselves again before they draw.
+    CurView().CurViewIndex = 0;
     // A window whose palette has gone, as while it is taken down, shows nothing.
     if (Canvas* image = FindShownImage())
         PaintCanvas(context, *image, GetBackgroundColour());
@@ -143,22 +157,23 @@ void wxMEMenuCanvas::OnDraw(wxDC& context)
 
 void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
 {
-    const wxEventType type = event.GetEventType();
-    const bool pressed = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
-    if (!pressed && type != wxEVT_LEFT_UP)
-        return;
+    const int buttons = MouseBitsOf(event.GetEventType());
     Canvas* image = FindShownImage();
     wxVORozodFrame* score = Views().GetCurrentFrame();
     if (!image || !score)
         return;
-    // The palettes keep their places in view slot 0; the score views select themselves again before they draw.
     score->GetCanvas().RunForUser([&] {
         CurView().CurViewIndex = 0;
+        // The position is in this window's axis, so what follows the pointer waits, hidden, while it is here. The
+        // score's window is current again afterwards.
         Screen().GSelectWindow(image);
         Screen().SetMousePos({event.GetX(), event.GetY()});
-        Screen().SetMouseButtons(pressed ? MouseBits::kLeftDown : MouseBits::kLeftUp);
-        ScreenObjectList().DispatchEvent();
+        if (buttons != 0)
+            Screen().SetMouseButtons(buttons);
+        const ScrEvent dispatched = ScreenObjectList().DispatchEvent();
         Screen().GSelectCurrentWindow();
+        if (dispatched.answer == ScrEvent::kCloseWindow)
+            Screen().GCloseWindow(&score->GetCanvas().GetImage());
     });
 }
 

@@ -19,8 +19,8 @@ public:
 
     void OnPaint(wxPaintEvent& event);
     void OnDraw(wxDC& context) override;
-    /// Left presses and releases go to the palette of this window; the palettes take no right button and no
-    /// motion, which reach none of them.
+    /// The left and right buttons go to the palette of this window, the pointer's motion to the open palettes;
+    /// the middle button is not taken.
     void OnMouseEvent(wxMouseEvent& event);
 
 private:

@@ -147,14 +147,15 @@ bool ExecutionCommands::InitLecterns()
     return ready;
 }
 
-void ExecutionCommands::Initialise()
+bool ExecutionCommands::Initialise()
 {
     CurSession().compileState = CompileState::Changed;
     if (!CanCompile("Score without name: execution impossible!"))
-        return;
+        return false;
     Window().StartExec();
     if (std::optional<ExecTable> table = ChoosePerformance(std::exchange(m_performanceName, {})))
         Window().LoadPerformance(std::move(*table));
+    return true;
 }
 
 void ExecutionCommands::RunExecution()
@@ -229,26 +230,29 @@ void ExecutionCommands::ChangeRate(const char* prompt, Cmd command)
     Window().ShowCounters();
 }
 
-void ExecutionCommands::ControlExecution(const EditCommand& command)
+bool ExecutionCommands::ControlExecution(const EditCommand& command)
 {
-    const int measure = command.CommandId == Cmd::JumpExecution ? command.ArgV[0] : 1;
     switch (command.CommandId) {
     case Cmd::Compile:
-        if (CanCompile())
-            Window().StartExec();
+        if (!CanCompile())
+            return false;
+        Window().StartExec();
         break;
-    case Cmd::InitExecution: Initialise(); break;
+    case Cmd::InitExecution: return Initialise();
     case Cmd::StopExecution: Window().StopExec(); break;
     case Cmd::RunExecution: Window().StartRun(); break;
     case Cmd::StandbyExecution: Window().Standby(); break;
+    // Back to the start of the score, as it stands prepared.
+    case Cmd::RestartExecution: Window().PositionAt(0); break;
     case Cmd::Slower: Window().ChangeRate(-1); break;
     case Cmd::Faster: Window().ChangeRate(+1); break;
     default:
-        if (measure >= 1 && measure <= Window().GetMeasureCount())
+        if (const int measure = command.ArgV[0]; measure >= 1 && measure <= Window().GetMeasureCount())
             Window().JumpToMeasure(measure);
         else
             InfoBox("Measure not present!");
     }
+    return true;
 }
 
 }  // namespace partora

@@ -29,13 +29,14 @@ public:
     void IncreaseRate() override { ChangeRate(" Increment of execution rate", Cmd::Faster); }
     void EditingMode() override;
 
-    /// Carries out the immediate commands that the others send, in the current window.
-    void ControlExecution(const EditCommand& command);
+    /// Carries out the immediate commands that the others send, in the current window. False when the score lacks
+    /// the metronome or the name that a compilation or an initialisation needs.
+    bool ControlExecution(const EditCommand& command);
 
 private:
     bool RequireRunning() const;
     void ChangeRate(const char* prompt, Cmd command);
-    void Initialise();
+    bool Initialise();
 
     ExecPhase m_phase = ExecPhase::Editing;
     std::string m_performanceName;

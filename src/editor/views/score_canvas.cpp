@@ -180,6 +180,8 @@ void wxVORozodCanvas::OnPaint()
     });
     m_painting = false;
     Responses().Painted();
+    if (m_frame)
+        m_frame->CanvasPainted();
 }
 
 /// The marker is in the image only while that is copied, so no redrawing of the score has to mind it.

@@ -118,6 +118,12 @@ void wxVORozodFrame::SetCaption(std::string_view title)
     SetTitle(ToWx(title));
 }
 
+void wxVORozodFrame::CanvasPainted() const
+{
+    if (m_analysis)
+        m_analysis->OnCanvasPainted();
+}
+
 void wxVORozodFrame::OnMenu(int id)
 {
     m_canvas->RunForUser([&] {

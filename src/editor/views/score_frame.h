@@ -53,6 +53,8 @@ public:
     void GotoPage(int page);
 
     void SaveLayout() const;
+    /// The canvas has been painted.
+    void CanvasPainted() const;
 
 private:
     void OnMenu(int id);

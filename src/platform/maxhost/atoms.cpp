@@ -26,7 +26,7 @@ Atoms atombuf_text(std::string_view text)
         if (const auto whole = partora::ParseInt(word))
             atoms.emplace_back(long{*whole});
         else if (const auto real = partora::ParseReal(word))
-            atoms.emplace_back(*real);
+            atoms.emplace_back(static_cast<float>(*real));
         else
             atoms.emplace_back(gensym(word));
     }
@@ -37,11 +37,16 @@ std::string AtomToText(const Atom& atom)
 {
     if (const long* whole = std::get_if<long>(&atom))
         return std::to_string(*whole);
-    if (const double* real = std::get_if<double>(&atom))
-        return partora::Format("%f", *real);
+    if (const float* real = std::get_if<float>(&atom))
+        return partora::Format("%f", double{*real});
     if (Symbol* const* symbol = std::get_if<Symbol*>(&atom))
         return (*symbol)->name;
     return {};
+}
+
+void binbuf_insert(Binbuf& binbuf, Atoms atoms)
+{
+    binbuf.push_back(std::move(atoms));
 }
 
 }  // namespace maxhost

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace maxhost {
 class Object;
 struct Symbol;
 
-using Atom = std::variant<long, double, Symbol*, Object*>;
+/// A real number is single precision, as the atoms of a patch hold it.
+using Atom = std::variant<long, float, Symbol*, Object*>;
 using Atoms = std::vector<Atom>;
 
 /// A list of messages, as a patcher file or a preset holds them.
@@ -32,5 +34,33 @@ Atoms atombuf_text(std::string_view text);
 
 /// A real number has six decimals.
 std::string AtomToText(const Atom& atom);
+
+/// Appends one message.
+void binbuf_insert(Binbuf& binbuf, Atoms atoms);
+
+/// Appends one message whose atoms the letters describe, one for each value: "s" a symbol, "l" a whole number.
+/// Letters that do not fit the values append nothing.
+template <class... Values>
+bool binbuf_vinsert(Binbuf& binbuf, std::string_view letters, Values... values)
+{
+    if (letters.size() != sizeof...(values))
+        return false;
+    Atoms atoms;
+    bool fits = true;
+    const auto take = [&](auto value) {
+        const char letter = letters[atoms.size()];
+        if constexpr (std::is_integral_v<decltype(value)>) {
+            fits = fits && letter == 'l';
+            atoms.emplace_back(static_cast<long>(value));
+        } else {
+            fits = fits && letter == 's';
+            atoms.emplace_back(static_cast<Symbol*>(value));
+        }
+    };
+    (take(values), ...);
+    if (fits)
+        binbuf_insert(binbuf, std::move(atoms));
+    return fits;
+}
 
 }  // namespace maxhost

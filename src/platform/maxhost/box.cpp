@@ -10,8 +10,10 @@ namespace {
 void Invalidate(Box& box)
 {
     defer_low(box, [&box] {
-        if (!box_nodraw(box))
+        if (!box_nodraw(box)) {
             box.Update();
+            box_enddraw(box);
+        }
     });
 }
 
@@ -51,9 +53,15 @@ void box_size(Box& box, int width, int height)
     Invalidate(box);
 }
 
-bool box_nodraw(const Box& box)
+bool box_nodraw(Box& box)
 {
-    return box.IsHidden() || !box.GetPatcher().window;
+    box.m_drawing = !box.IsHidden() && box.GetPatcher().window;
+    return !box.m_drawing;
+}
+
+void box_enddraw(Box& box)
+{
+    box.m_drawing = false;
 }
 
 }  // namespace maxhost

@@ -69,21 +69,27 @@ public:
     const Rect& GetRect() const { return m_rect; }
     bool IsHidden() const { return m_hidden; }
     void SetHidden(bool hidden) { m_hidden = hidden; }
+    /// Between a `box_nodraw` that let it draw and its `box_enddraw`.
+    bool IsDrawing() const { return m_drawing; }
 
 private:
     friend void box_size(Box&, int, int);
+    friend bool box_nodraw(Box&);
+    friend void box_enddraw(Box&);
 
     Patcher& m_patcher;
     std::uint16_t m_flags;
     Rect m_rect;
     bool m_hidden = false;
+    bool m_drawing = false;
 };
 
 /// Ends the creation of a box; the host then has it drawn.
 void box_ready(Box& box);
 /// The rectangle changes at once; the host has the box drawn later.
 void box_size(Box& box, int width, int height);
-/// Whether the box must not be drawn now.
-bool box_nodraw(const Box& box);
+/// Whether the box must not be drawn now. When it may be, its drawing begins, and `box_enddraw` ends it.
+bool box_nodraw(Box& box);
+void box_enddraw(Box& box);
 
 }  // namespace maxhost

@@ -67,12 +67,12 @@ std::unique_ptr<Object> Host::New(const std::string& className, const Atoms& arg
     return found == m_classes.end() ? nullptr : Adopt(found->second.create(arguments), found->second);
 }
 
-std::unique_ptr<Box> Host::NewFromMenu(const std::string& className, Patcher& patcher, Point at)
+std::unique_ptr<Box> Host::NewFromMenu(const std::string& className, Patcher& patcher, Point at, int font)
 {
     const auto found = m_classes.find(className);
     if (found == m_classes.end() || !found->second.menu)
         return nullptr;
-    return AsBox(Adopt(found->second.menu(patcher, at.x, at.y), found->second));
+    return AsBox(Adopt(found->second.menu(patcher, at.x, at.y, font), found->second));
 }
 
 std::unique_ptr<Box> Host::Restore(Patcher& patcher, const Atoms& saved)

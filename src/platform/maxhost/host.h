@@ -25,7 +25,7 @@ public:
 
     /// These three answer null when the class is unknown or makes nothing.
     std::unique_ptr<Object> New(const std::string& className, const Atoms& arguments = {});
-    std::unique_ptr<Box> NewFromMenu(const std::string& className, Patcher& patcher, Point at);
+    std::unique_ptr<Box> NewFromMenu(const std::string& className, Patcher& patcher, Point at, int font = 0);
     /// From a message of a patcher file: "#P [hidden] user <class> <arguments>".
     std::unique_ptr<Box> Restore(Patcher& patcher, const Atoms& saved);
 

@@ -15,9 +15,9 @@ std::optional<Atom> Convert(const Atom& atom, ArgType type)
 {
     if (type == ArgType::Symbol || type == ArgType::OptionalSymbol)
         return std::holds_alternative<Symbol*>(atom) ? std::optional(atom) : std::nullopt;
-    if (const double* real = std::get_if<double>(&atom)) {
+    if (const float* real = std::get_if<float>(&atom)) {
         constexpr double kLimit = std::numeric_limits<int>::max();
-        return static_cast<long>(std::clamp(*real, -kLimit, kLimit));
+        return static_cast<long>(std::clamp(double{*real}, -kLimit, kLimit));
     }
     return std::holds_alternative<long>(atom) ? std::optional(atom) : std::nullopt;
 }
@@ -95,6 +95,11 @@ int proxy_getinlet(const Object& object)
 Outlet& outlet_new(Object& object)
 {
     return object.m_outlets.emplace_front();
+}
+
+Outlet& intout(Object& object)
+{
+    return outlet_new(object);
 }
 
 void outlet_anything(Outlet& outlet, Symbol* selector, Atoms atoms)

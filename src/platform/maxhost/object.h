@@ -24,13 +24,13 @@ struct Message {
 };
 
 /// A missing optional argument arrives as 0 or as the empty symbol. `Any` stands alone and takes all atoms unchecked.
-enum class ArgType { Long, Symbol, OptionalLong, OptionalSymbol, Any };
+enum class ArgType { Long = 1, Symbol = 3, OptionalLong = 5, OptionalSymbol = 7, Any = 8 };
 
 using Handler = std::function<void(Object&, const Message&)>;
 /// May refuse its arguments by answering null.
 using NewFunction = std::unique_ptr<Object> (*)(const Atoms& arguments);
-/// Makes the box that the user picked from the palette.
-using MenuFunction = std::unique_ptr<Object> (*)(Patcher& patcher, int x, int y);
+/// Makes the box that the user picked from the palette, at a point of the patcher, in the patcher's font.
+using MenuFunction = std::unique_ptr<Object> (*)(Patcher& patcher, int x, int y, int font);
 
 struct Class {
     struct Method {
@@ -62,7 +62,7 @@ struct Outlet {
     std::vector<std::function<void(const Message&)>> cords;
 };
 
-enum class Side { Inlet, Outlet };
+enum class Side { Inlet = 1, Outlet = 2 };
 
 /// Destroying an object drops the deferred calls that still wait for it.
 class Object {
@@ -102,6 +102,8 @@ int proxy_getinlet(const Object& object);
 
 /// The new outlet lands left of those made before.
 Outlet& outlet_new(Object& object);
+/// An outlet for whole numbers, which lands as `outlet_new`'s do.
+Outlet& intout(Object& object);
 void outlet_anything(Outlet& outlet, Symbol* selector, Atoms atoms);
 void outlet_list(Outlet& outlet, Atoms atoms);
 void outlet_int(Outlet& outlet, long value);

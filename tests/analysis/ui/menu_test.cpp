@@ -2,6 +2,7 @@
 #include "analysis/ui/analysis_menu.h"
 #include "analysis/ui/query_dialogs.h"
 #include "analysis/ui/result_window.h"
+#include "base/ui/wx_text.h"
 #include "editor/editor.h"
 #include "editor/editor_services.h"
 #include "editor/views/score_frame.h"
@@ -10,6 +11,7 @@
 #include "support/recorded_prompts.h"
 #include "textformat/ruska/ruska.h"
 
+#include <gmock/gmock.h>
 #include <wx/app.h>
 #include <wx/html/htmlwin.h>
 
@@ -76,6 +78,17 @@ TEST_F(AnalysisInAFrame, TheMenuWritesIntoTheOpenScore)
     WindowDriver(*Views().GetCurrentFrame()).Look("reduction");
 }
 
+TEST_F(AnalysisInAFrame, TheProgressBoxStaysOverTheCommandUntilTheScoreIsPaintedAgain)
+{
+    wxVORozodFrame& frame = *Views().GetCurrentFrame();
+    AwaitMapped(frame);
+    EXPECT_TRUE(frame.ProcessCommand(frame.GetMenuBar()->FindMenuItem("Analysis", "Figured Bass")));
+    EXPECT_EQ(prompts.openProgress, 1);
+    frame.GetCanvas().Refresh();
+    Settle();
+    EXPECT_EQ(prompts.openProgress, 0);
+}
+
 TEST_F(AnalysisInAFrame, EachFrameHasAMenuForThePartItShowsAndClosingTheViewClosesTheNewestResults)
 {
     ASSERT_TRUE(host.made);
@@ -140,6 +153,39 @@ TEST_F(AnalysisInAFrame, AResultWindowOutlivesItsFrameAndStillSearches)
     Settle();
     EXPECT_FALSE(FindTopWindow("result_page"));
     EXPECT_EQ(score.Marks(0), "- - - - - | - - - | - - - - - | - - -");
+}
+
+/// Each item as "id label", "-" for a separator; a submenu's items follow its own, indented.
+void ListItems(const wxMenu& menu, const std::string& indent, std::vector<std::string>& lines)
+{
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator()) {
+            lines.push_back(indent + "-");
+            continue;
+        }
+        EXPECT_FALSE(item->IsCheckable()) << item->GetItemLabelText();
+        EXPECT_TRUE(item->GetHelp().empty()) << item->GetItemLabelText();
+        lines.push_back(indent + std::to_string(item->GetId()) + " " + FromWx(item->GetItemLabelText()));
+        if (item->GetSubMenu())
+            ListItems(*item->GetSubMenu(), indent + "  ", lines);
+    }
+}
+
+TEST_F(AnalysisInAFrame, TheMenuOffersTheAnalysesInTheirOrderWithTheRuleSetsAndTheDatabaseInSubmenus)
+{
+    ASSERT_TRUE(host.made);
+    const std::unique_ptr<wxMenu> menu(host.made->CreateMenu());
+    std::vector<std::string> lines;
+    ListItems(*menu, "", lines);
+    EXPECT_THAT(lines,
+                testing::ElementsAre(
+                    "1011 Search melody...", "1012 Search rhythm...", "1013 Search harmonic pattern...", "-",
+                    "1021 Reduction", "-", "1031 Figured Bass", "1032 Tonalities", "1033 Motives",
+                    "1034 Particular motives...", "-", "1040 Harmony Rules", "  1041 New", "  1042 Load", "  1043 Save",
+                    "  1044 Save As", "  -", "  1045 Set default harmony rules...", "-", "1070 Rewriting rules",
+                    "  1071 New", "  1072 Load", "  1073 Save", "  1074 Save As", "  -", "  1075 Apply", "-",
+                    "1081 Enharmonic spelling", "-", "1001 ExportTNF", "-", "1050 Search in Database", "  1051 Melody",
+                    "  1052 Rhythm", "  1053 General search...", "  1054 Particular search..."));
 }
 
 class QueryDialogs : public GuiTest {};

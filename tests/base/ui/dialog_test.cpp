@@ -99,7 +99,8 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
             EXPECT_EQ(window.Window().FindWindow("cancel") != nullptr, withCancel);
             window.Click(pressed);
         });
-        EXPECT_EQ(prompts.Ask("Do you want to overwrite it?", caption, withCancel), answer) << caption << pressed;
+        EXPECT_EQ(prompts.Ask("Do you want to overwrite it?", caption, withCancel, BoxOwner::ActiveWindow), answer)
+            << caption << pressed;
     }
     for (const char* caption : {"Message", "Error", "Execution ended"}) {
         InNextDialog([&](const WindowDriver& window) {
@@ -119,7 +120,7 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
         EXPECT_GE(window.Window().GetSize().x, window.Window().GetTextExtent(longCaption).x + kTitleBarControls);
         window.Click("no");
     });
-    EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false), Answer::No);
+    EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false, BoxOwner::ActiveWindow), Answer::No);
 }
 
 TEST_F(Dialogs, AQuestionCanOfferOkAndCancel)

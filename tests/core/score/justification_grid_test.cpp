@@ -118,5 +118,50 @@ TEST(JustificationGrid, ClearingTheSpacingKeepsTheGraceRowsForTheNextPass)
     EXPECT_EQ(reused.GetWidth(), fresh.GetWidth());
 }
 
+TEST(JustificationGrid, SpacesAsAFreshGridAfterOtherSpacingsAndAfterMoreMeasures)
+{
+    // Sixteenths with accidentals crowd their neighbours at the narrow spacings, and not at the wide ones.
+    TestScore score;
+    score.Write("C5/16 F#5 G5 A#4 B4 C#5 D5/8 E5/4 F5/8 G#5/16 A5 | C#5/32 D#5 E5 F#5 G5/8 A5/4 B5/2");
+    score.Write("E4/4 F#4/8 G4 A4/2", {.layer = 1});
+    score.editor.Redraw();
+    const auto fresh = [&](JustificationType type, double value, std::span<Battuta* const> measures) {
+        GrigliaGiust grid(measures);
+        grid.Space(type, value);
+        return grid.GetWidth();
+    };
+    const std::array<Battuta*, 1> first{&score.Measure(1)};
+    const std::array<Battuta*, 2> both{&score.Measure(1), &score.Measure(2)};
+    const std::vector<std::pair<JustificationType, double>> spacings{
+        {JustificationType::Logarithmic, 0},   {JustificationType::Logarithmic, 2}, {JustificationType::Linear, 100},
+        {JustificationType::Logarithmic, 0.5}, {JustificationType::Linear, 50000},  {JustificationType::Logarithmic, 0},
+    };
+    EXPECT_LT(fresh(JustificationType::Logarithmic, 0, first), fresh(JustificationType::Logarithmic, 2, first));
+
+    GrigliaGiust reused(first);
+    for (const auto& [type, value] : spacings) {
+        reused.Space(type, value);
+        EXPECT_EQ(reused.GetWidth(), fresh(type, value, first)) << static_cast<int>(type) << " " << value;
+    }
+    reused.Fill(score.Measure(2));
+    reused.Align();
+    for (const auto& [type, value] : spacings) {
+        reused.Space(type, value);
+        EXPECT_EQ(reused.GetWidth(), fresh(type, value, both)) << static_cast<int>(type) << " " << value;
+    }
+
+    // At the narrowest spacing each figure still keeps its room from the next, and more before an accidental.
+    reused.StoreMain();
+    constexpr int kFigures = 11;
+    for (int i = 0; i + 1 < kFigures; ++i) {
+        const Figura& left = score.Figure(1, i);
+        const Figura& right = score.Figure(1, i + 1);
+        const int gap = right.GetSigns(SignSlot::Accidental).empty() ? 1 : 3;
+        EXPECT_GE(left.Spacings()[LayoutSlot::Main].automatic,
+                  (left.GetExtents().right + gap + right.GetExtents().left) * 100)
+            << i;
+    }
+}
+
 }  // namespace
 }  // namespace partora

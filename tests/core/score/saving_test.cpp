@@ -19,6 +19,8 @@ struct EmptyScores : ScoreFiles {
     {
         return WriteFile(path, "BP\nEP\n") && WriteFile(path.parent_path() / ("1." + path.filename().string()), "");
     }
+    int exports = 0;
+    bool ExportMidi(ScoreContent&) override { return ++exports > 0; }
     /// One part, named after the file.
     bool ImportMidi(ScoreContent& score, const Path& path, int, int) override
     {
@@ -187,6 +189,50 @@ TEST_F(Saving, ACommandThatIsNoImmediateOneIsReportedAsMisused)
     EXPECT_THAT(m_score.prompts.messages,
                 testing::ElementsAre(testing::AllOf(testing::HasSubstr("Command_not_applicable_here"),
                                                     testing::HasSubstr("DoCommandImmediate()"))));
+}
+
+TEST_F(Saving, TheCodesThatTheTableLacksAreMisusedAndTheNetworkCodesNeverReachIt)
+{
+    struct Network : ScoreRole {
+        std::vector<int> read;
+        void ReadFromNetwork(const EditCommand& command) override
+        {
+            read.push_back(static_cast<int>(command.CommandId));
+        }
+    } network;
+    m_score.editor.SetRole(network);
+    int misused = 0;
+    for (const int code : {0, 16, 19, 24, 35, 36, 37, 38, 41, 42, 43, 44, 45, 48, 296, 306}) {
+        m_score.prompts.messages.clear();
+        EditCommand pending = MakeCommand(Cmd{code});
+        pending.SelectionType = SelectionType::Symbol;
+        m_score.editor.SetCommand(pending);
+        EXPECT_FALSE(m_score.editor.DoCommandImmediate()) << code;
+        misused += m_score.prompts.messages.size() == 1 &&
+                   m_score.prompts.messages[0].find("Command_not_applicable_here") != std::string::npos;
+        EXPECT_EQ(m_score.editor.GetCommand().SelectionType, SelectionType::None) << code;
+        EXPECT_EQ(m_score.editor.GetCommand().CommandId, Cmd{code}) << "the command stays";
+    }
+    EXPECT_EQ(misused, 16);
+    m_score.prompts.messages.clear();
+    for (int code = 297; code <= 305; ++code) {
+        m_score.editor.SetCommand(MakeCommand(Cmd{code}));
+        m_score.editor.DoCommandImmediate();
+    }
+    EXPECT_THAT(network.read, testing::ElementsAre(297, 298, 299, 300, 301, 302, 303, 304, 305));
+    EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
+}
+
+TEST_F(Saving, AMidiExportIsMadeOnlyForACommandThatNamesAFile)
+{
+    m_score.editor.SetCommand(MakeCommand(Cmd::ExportMidi));
+    EXPECT_FALSE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(m_files.exports, 0);
+    m_score.prompts.messages.clear();
+    m_score.editor.SetCommand(MakeCommand(Cmd::ExportMidi, {}, "test.mid"));
+    EXPECT_TRUE(m_score.editor.DoCommandImmediate());
+    EXPECT_EQ(m_files.exports, 1);
+    EXPECT_THAT(m_score.prompts.messages, testing::IsEmpty());
 }
 
 TEST_F(Saving, ALogCopyIsSavedAsItsLogBesideADatedCopyOfItsScore)

@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 #include <wx/wx.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -299,10 +300,20 @@ void GuiTest::Settle()
     }
 }
 
+namespace {
+
+/// A window manager on a busy machine can take seconds to frame a window; a window that shows at once costs nothing.
+std::chrono::steady_clock::time_point WindowManagerDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::seconds(15);
+}
+
+}  // namespace
+
 void GuiTest::AwaitFrame(wxWindow& window)
 {
     const wxSize given = window.GetSize();
-    for (int round = 0; round < 100; ++round) {
+    for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {
         Settle();
         if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
             surface && gdk_window_is_viewable(surface)) {
@@ -320,7 +331,7 @@ void GuiTest::AwaitFrame(wxWindow& window)
 
 void GuiTest::AwaitMapped(wxWindow& window)
 {
-    for (int round = 0; round < 100; ++round) {
+    for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {
         Settle();
         if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle()); surface && gdk_window_is_viewable(surface))
             return Settle();

@@ -1,0 +1,94 @@
+// What the host offers every external, seen from an external's side.
+#include "platform/maxhost/host.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace maxhost;
+using testing::ElementsAre;
+
+/// Notes whether the host had opened its drawing while it drew.
+class Sketch : public Box {
+public:
+    explicit Sketch(Patcher& patcher) : Box(patcher, 0, {1, 2, 30, 40}) { box_ready(*this); }
+
+    void Update() override { drawnWhileOpen.push_back(IsDrawing()); }
+    void Click(Point, int) override {}
+    void Psave(Binbuf& binbuf) const override
+    {
+        binbuf_vinsert(binbuf, "ssll", gensym("#P"), gensym("sketch"), long{GetRect().left}, GetRect().top);
+    }
+
+    std::vector<bool> drawnWhileOpen;
+};
+
+TEST(MaxHost, OpensADrawingOnlyWhereTheBoxMayBeDrawnAndClosesItAfter)
+{
+    Host host;
+    Patcher patcher;
+    Sketch sketch(patcher);
+    host.Pump();
+    patcher.window.emplace(50, 50);
+    box_size(sketch, 31, 40);
+    host.Pump();
+    EXPECT_THAT(sketch.drawnWhileOpen, ElementsAre(true));
+    EXPECT_FALSE(sketch.IsDrawing());
+
+    EXPECT_FALSE(box_nodraw(sketch));
+    EXPECT_TRUE(sketch.IsDrawing());
+    box_enddraw(sketch);
+    sketch.SetHidden(true);
+    EXPECT_TRUE(box_nodraw(sketch));
+    EXPECT_FALSE(sketch.IsDrawing());
+}
+
+TEST(MaxHost, AppendsMessagesToABinbufAsTheLettersDescribeThem)
+{
+    Host host;
+    Patcher patcher;
+    Binbuf saved;
+    Sketch(patcher).Psave(saved);
+    binbuf_insert(saved, {gensym("list"), 2.5F});
+    EXPECT_FALSE(binbuf_vinsert(saved, "sl", gensym("odd"), gensym("one")));
+    EXPECT_FALSE(binbuf_vinsert(saved, "l", 1L, 2L));
+    EXPECT_THAT(saved, ElementsAre(atombuf_text("#P sketch 1 2"), atombuf_text("list 2.5")));
+}
+
+TEST(MaxHost, HoldsWholeAndRealNumbersOfAPatchAsItsAtomsDo)
+{
+    Host host;
+    const Atoms atoms = atombuf_text("7 -2 0.5 1234567.89 x");
+    std::vector<std::string> texts;
+    for (const Atom& atom : atoms)
+        texts.push_back(AtomToText(atom));
+    EXPECT_THAT(texts, ElementsAre("7", "-2", "0.500000", "1234567.875000", "x"));
+}
+
+TEST(MaxHost, LandsEachNewOutletLeftOfThoseBefore)
+{
+    Host host;
+    Patcher patcher;
+    Sketch sketch(patcher);
+    Outlet& right = outlet_new(sketch);
+    Outlet& middle = intout(sketch);
+    Outlet& left = outlet_new(sketch);
+    EXPECT_EQ(&sketch.OutletAt(0), &left);
+    EXPECT_EQ(&sketch.OutletAt(1), &middle);
+    EXPECT_EQ(&sketch.OutletAt(2), &right);
+}
+
+TEST(MaxHost, RunsATaskOnceHoweverOftenItWasSet)
+{
+    Host host;
+    int runs = 0;
+    Qelem task([&runs] { ++runs; });
+    qelem_set(task);
+    qelem_set(task);
+    host.Pump();
+    qelem_set(task);
+    host.Pump();
+    EXPECT_EQ(runs, 2);
+}
+
+}  // namespace
