@@ -37,7 +37,10 @@ DitaCorde::DitaCorde(std::string name, int strings, std::string_view frets, std:
     m_shape.fingers.resize(m_shape.frets.size(), '7');
 }
 
-DitaCorde::DitaCorde(std::string_view text) : DitaCorde(ChordShape::FromText(text).value()) {}
+DitaCorde::DitaCorde(std::string_view text)
+    : DitaCorde(ChordShape::FromText(text).value_or(ChordShape{.frets = "o", .fingers = "7"}))
+{
+}
 
 int DitaCorde::StringX(int string) const
 {

@@ -13,7 +13,8 @@ public:
     /// The first `strings` frets and fingers; a string that the fingers leave out has none.
     DitaCorde(std::string name, int strings, std::string_view frets, std::string barre, int position,
               std::string_view fingers);
-    /// From the form that `FormatText` writes; the text must be one (`ChordShape::FromText`).
+    /// From the form that `FormatText` writes. A text that is no diagram (`ChordShape::FromText`) gives one open
+    /// string without a name, which draws safely.
     explicit DitaCorde(std::string_view text);
 
     const ChordShape& GetShape() const { return m_shape; }

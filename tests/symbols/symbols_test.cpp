@@ -740,6 +740,9 @@ TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
     });
     EXPECT_EQ(top, 1) << "a thin top line";
     EXPECT_EQ(DitaCorde("A", 3, "o1322o", "00", 5, "71").GetShape().fingers, "717") << "cut to three strings";
+    DitaCorde broken("Am xo221o");
+    EXPECT_EQ(broken.GetShape().frets, "o") << "a text that is no diagram";
+    broken.Draw();
 }
 
 TEST(ChordDiagram, DrawsABarreOnlyOverItsOwnStrings)

@@ -50,6 +50,12 @@ void ListaSpartiti::DeleteAllParts()
     m_nextNumber = 1;
 }
 
+void ListaSpartiti::Init()
+{
+    DeleteAllParts();
+    AppendPart(std::make_unique<Spartito>(1));
+}
+
 bool ListaSpartiti::ContainsPoint(GPoint point) const
 {
     return std::ranges::any_of(begin(), end(), [&](const Spartito& part) { return part.FindSystemAt(point); });

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<Spartito> RemovePart(const Spartito& part) { return Take(&part); }
     /// Deletes every part; the next new one is numbered 1 again.
     void DeleteAllParts();
+    /// As a fresh score: one part of one staff, numbered 1.
+    void Init();
     /// Whether the point lies on the staves of some part, or on the room around them, in the current view.
     bool ContainsPoint(GPoint point) const;
     /// A part that is in no list stands in the middle.

@@ -177,7 +177,7 @@ public:
     /// figure, or a sign of either. Nothing for another part's path. The part itself is the score's to answer.
     std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
     /// Deletes every measure, spanner and syllable, and starts again from one fresh measure.
-    void Reset();
+    void InitBattute();
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.

@@ -65,7 +65,7 @@ CommandResult Spartito::SymCommand(EditCommand& command)
         DeleteSym(*symbol, measure, command);
         return CommandResult::Done;
     }
-    case Cmd::NewScore: Reset(); return CommandResult::Done;
+    case Cmd::NewScore: InitBattute(); return CommandResult::Done;
     case Cmd::OpenLyricEditor: OpenLyricEditor(); return CommandResult::Done;
     case Cmd::DeleteLyric: m_lyrics.DeleteAll(); return CommandResult::Done;
     // Committing the edits is the score's own business; a part that is told of it has nothing to do.
@@ -89,7 +89,7 @@ void Spartito::ClearBattuta(Battuta& measure)
     measure.ClearLayers();
 }
 
-void Spartito::Reset()
+void Spartito::InitBattute()
 {
     m_spanners.DeleteAll();
     m_lyrics.DeleteAll();

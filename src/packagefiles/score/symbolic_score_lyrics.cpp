@@ -1,9 +1,22 @@
 #include "base/prompts.h"
 #include "base/text.h"
+#include "core/score/score_services.h"
 #include "packagefiles/score/symbolic_score.h"
 #include "xmlscore/lyric_file.h"
 
 namespace partora {
+namespace {
+
+/// How a part reads the lyric file that the package gives it.
+class PackageLyrics : public ScoreFiles {
+public:
+    std::optional<ListaSillabe> ReadLyr(std::string_view text, const Spartito& part) override
+    {
+        return partora::ReadLyr(text, &part);
+    }
+};
+
+}  // namespace
 
 LyrKF* SymbolicScore::GetLyricItem(const Spartito& part) const
 {
@@ -41,13 +54,10 @@ void SymbolicScore::Unbind(Spartito& part)
 
 bool SymbolicScore::LoadLyrics(Spartito& part, LyrKF& item, const Package& package)
 {
-    const std::optional<std::string> text = package.ReadComponentFile(item, item.secondText);
-    std::optional<ListaSillabe> lyrics = text ? ReadLyr(*text, &part) : std::nullopt;
-    if (!lyrics) {
-        MessageBox("Errors loading XML file:" + item.secondText, "Load XML");
+    PackageLyrics reader;
+    const Provide<ScoreFiles> reading{reader};
+    if (!part.LoadLyrics(item.secondText, package.ReadComponentFile(item, item.secondText)))
         return false;
-    }
-    part.GetLyrics() = std::move(*lyrics);
     item.partNumber = part.GetNumero();
     m_lyrics.push_back({&part, &item});
     return true;

@@ -1363,6 +1363,12 @@ TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
     other.DeleteAllParts();
     EXPECT_TRUE(other.IsEmpty());
     EXPECT_EQ(other.AppendPart(std::make_unique<Spartito>()).GetNumero(), 1);
+    other.AppendPart(std::make_unique<Spartito>(2));
+    other.Init();
+    ASSERT_EQ(other.GetCount(), 1);
+    EXPECT_EQ(other.GetFirst()->GetNumero(), 1);
+    EXPECT_EQ(other.GetFirst()->GetNumPentagrammi(), 1);
+    EXPECT_EQ(other.GetFirst()->GetNumBattute(), 1);
 }
 
 }  // namespace
