@@ -1251,6 +1251,8 @@ TEST_F(Performing, AWindowThatIsNeitherMasterNorLecternTakesNoStepOfAnExecution)
     EXPECT_FALSE(plain.StartRun());
     EXPECT_EQ(plain.MeasureStep(), 0);
     EXPECT_EQ(plain.OnExecTimer(PerformingWindow::kPause), 1);
+    plain.OnTick(0);
+    plain.OnPageTick(0);
     EXPECT_EQ(plain.RateUp(10), 1);
     EXPECT_EQ(plain.RateDown(10), 1);
     const std::vector<int> answers{plain.GetSweepLength(), plain.GetSweepWidth(),    plain.GetTicksLeft(),
@@ -1286,6 +1288,12 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
     Press(frame, ToolId::Jump);
     Press(frame, ToolId::Start);
     EXPECT_EQ(master.GetTurnCountdown(), -1) << "a count-in sweeps";
+
+    // On the last page a tick counts the measure on.
+    m_timer.Advance(2000ms);
+    const int left = master.GetTicksLeft();
+    master.OnPageTick(0);
+    EXPECT_EQ(master.GetTicksLeft(), left - 1);
 }
 
 TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureLiesBelowTheCursor)

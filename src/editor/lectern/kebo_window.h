@@ -102,6 +102,8 @@ public:
     /// Pauses (0) or resumes (-1) the ticks. Answers 1.
     virtual int OnExecTimer(int /*argument*/) { return 1; }
     virtual void OnTick(int /*argument*/) {}
+    /// A tick once no page is left to turn: the measures are counted on to the end.
+    virtual void OnPageTick(int /*argument*/) {}
     /// The cursor has come to the end of the window: the page turns.
     virtual void EndOfSweep() {}
     /// After a page step: the cursor back to the start of the page, sweeping again.

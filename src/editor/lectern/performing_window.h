@@ -56,6 +56,8 @@ public:
     /// `kPause` or `kResume`; either, when the run already is so, changes nothing. Answers 1.
     int OnExecTimer(int argument) override;
     void StopExec() override;
+    /// Moves the cursor and counts the tick; at the measure's last tick, the next measure.
+    void OnTick(int argument) override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
@@ -155,7 +157,6 @@ private:
     void FollowSound(int microsecondsPerQuarter);
     void StartTicks(std::chrono::milliseconds length, MeasurePosition measure, bool countIn);
     void ArmTick();
-    void OnTick(int argument) override;
     /// One tick of the measure less; at the last, the next measure.
     void CountTick();
 

@@ -24,6 +24,9 @@ public:
     /// Reveals the next page up to the cursor's next step; once the cursor has no room for another, the page turns.
     void AdvanceCursor() override;
     void EndOfSweep() override;
+    void OnTick(int argument) override { HasNextPage() ? PerformingWindow::OnTick(argument) : OnPageTick(argument); }
+    /// No cursor moves; the marker goes on through the measures of the last page.
+    void OnPageTick(int argument) override { PerformingWindow::OnTick(argument); }
     /// How far the cursor moves at each tick, and how high its band reaches.
     int GetSweepLength() const override { return m_cursorStep; }
     int GetSweepWidth() const override { return GetDrawArea()->GetHeight(); }
