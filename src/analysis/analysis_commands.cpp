@@ -161,7 +161,7 @@ void SaveSet()
 {
     Set set;
     do {
-        const auto name = Use<Prompts>().AskText(RuleSetTexts<Set>::kAskName, "Input Text", "");
+        const auto name = Use<Prompts>().AskText(RuleSetTexts<Set>::kAskName, "Input Text", "", BoxOwner::ActiveWindow);
         if (!name)
             return;
         set.SetName(*name);

@@ -57,7 +57,7 @@ const DirectoryRow kDirectoryRows[] = {
     {"Midi Directory", {"statictext13", 6165}, {"tc2", 6157}, {"bu2", 6162}, kMidiDirVariable},
 };
 
-/// Both pages have the grey of the desktop that the settings were first drawn for, and a small sans-serif face.
+/// Both pages are drawn on a light warm grey, without a border, in a small sans-serif face.
 void StylePage(const Form& page, int id, const char* face)
 {
     wxWindow& panel = *page.Parent();

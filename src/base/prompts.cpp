@@ -14,7 +14,7 @@ Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel, Box
     return withCancel ? Answer::Cancel : Answer::No;
 }
 
-std::optional<std::string> Prompts::AskText(const std::string&, const std::string&, const std::string&)
+std::optional<std::string> Prompts::AskText(const std::string&, const std::string&, const std::string&, BoxOwner)
 {
     return std::nullopt;
 }
@@ -61,7 +61,7 @@ Answer AskYesNoCancel(const std::string& text, const std::string& caption)
 
 bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption)
 {
-    text = Use<Prompts>().AskText(message, caption, text).value_or("");
+    text = Use<Prompts>().AskText(message, caption, text, BoxOwner::None).value_or("");
     if (text.size() > length)
         text.resize(length - 1);
     return !text.empty();

@@ -42,7 +42,7 @@ public:
         return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
-                                               const std::string& initial);
+                                               const std::string& initial, BoxOwner owner);
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                          const std::vector<std::string>& choices);
     /// The same chooser over the editor's palette window, at the given size.
@@ -74,8 +74,8 @@ bool AskOkCancel(const std::string& text, const std::string& caption);
 /// Over the window in use.
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);
 
-/// Offers `text` for editing and replaces it by the answer; Cancel empties it. An answer of more than `length`
-/// characters is cut to `length - 1`. True when the text is not empty afterwards.
+/// Offers `text` for editing, in a prompt that stands alone, and replaces it by the answer; Cancel empties it. An
+/// answer of more than `length` characters is cut to `length - 1`. True when the text is not empty afterwards.
 bool GetTextFromUser(const std::string& message, std::string& text, std::size_t length, const std::string& caption);
 
 /// The hourglass until the matching `EndBusy`. Calls nest: only the outermost pair changes the cursor.

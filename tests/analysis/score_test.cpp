@@ -399,6 +399,10 @@ TEST_F(ScoreAnalysis, ARuleFitsTheSameShapeOnAnyDegreeAndAOneNoteRuleFitsEveryNo
 TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
 {
     score->AddPart("C4,E4,G4/4 B4/4 | D4,F4/2 | A4/2", {"2/4"});
+    an_chordset alone;
+    alone.FromScore(*BuildFromScore());
+    EXPECT_TRUE(alone.GetChildren().empty()) << "without the labels' part there is nothing to take";
+
     score->AddPart("C4/2 | D4/2 | | ", {"2/4"});
     an_chordset chords;
     chords.FromScore(*BuildFromScore());

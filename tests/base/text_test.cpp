@@ -80,6 +80,9 @@ TEST(Boxes, TheInformationBoxesAndTheYesOrNoQuestionStandAloneAndTheOthersOverTh
     EXPECT_EQ(AskYesNoCancel("Save the changes?", "Message"), Answer::Cancel);
     EXPECT_THAT(user.captions, testing::ElementsAre("  ", "Error!", "Confirm", "Confirm", "Message", "Message"));
     EXPECT_THAT(user.alone, testing::ElementsAre(true, true, true, true, false, false));
+    std::string name = "Violin";
+    GetTextFromUser("Part name:", name, 80, "Part");
+    EXPECT_TRUE(user.alone.back()) << "the text prompt stands alone too";
 }
 
 }  // namespace

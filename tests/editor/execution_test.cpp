@@ -629,6 +629,18 @@ TEST_F(Performing, ARefusedCompilationKeepsItsCommandAndGoingBackToTheStartKeeps
     EXPECT_TRUE(Window().IsExecMode());
     EXPECT_FALSE(Window().IsRunning());
     EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled) << "not prepared anew";
+
+    // A jump just outside the score changes nothing either.
+    m_prompts.messages.clear();
+    for (const int outside : {0, 25}) {
+        EditCommand jump{.CommandId = Cmd::JumpExecution};
+        jump.ArgV[0] = static_cast<std::int16_t>(outside);
+        CurWindow().SendCommand(jump);
+        CurWindow().DoCommandImmediate();
+    }
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Measure not present!", "Measure not present!"));
+    EXPECT_EQ(CurSession().compileState, ScoreSession::CompileState::Compiled);
+    EXPECT_EQ(CurScore().range->first, 1);
 }
 
 TEST_F(Performing, ATempoMarkOnACompiledScoreTimesItAgainAndKeepsItCompiled)

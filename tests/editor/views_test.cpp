@@ -195,6 +195,7 @@ TEST_F(Frames, APaletteWindowHandsOnBothButtonsAndThePointerButNotTheMiddleButto
     wxVORozodFrame& second = Open();
     Choose(second, 78);
     wxMEMenuFrame& window = FindPalette(PaletteId::Notes)->GetFrame();
+    EXPECT_EQ(window.GetTitle(), " Notes Menu") << "the palette's title as it stands";
     wxMEMenuCanvas& canvas = window.GetCanvas();
     auto owned = std::make_unique<PaletteListener>();
     PaletteListener& listener = *owned;
@@ -230,6 +231,16 @@ TEST_F(Frames, APaletteWindowHandsOnBothButtonsAndThePointerButNotTheMiddleButto
     canvas.OnDraw(context);
     EXPECT_EQ(CurView().CurViewIndex, 0);
     ScreenObjectList().Delete(&listener);
+
+    // Closed, the palette has left the list while its window is still being taken down: a late paint shows nothing.
+    ClosePalette(PaletteId::Notes);
+    context.SetBackground(*wxWHITE_BRUSH);
+    context.Clear();
+    canvas.OnDraw(context);
+    context.SelectObject(wxNullBitmap);
+    const wxImage painted = picture.ConvertToImage();
+    EXPECT_TRUE(
+        std::all_of(painted.GetData(), painted.GetData() + 3 * 20 * 20, [](unsigned char v) { return v == 255; }));
 }
 
 TEST_F(Frames, TheCanvasHandsEveryButtonAndKeyToTheScreensInboxesForTheListToRead)

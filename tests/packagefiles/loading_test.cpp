@@ -1,3 +1,4 @@
+#include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
 
@@ -151,6 +152,8 @@ TEST_F(Loading, AHeaderOnlyPackageReadsItsComponentsWhenAskedAndRefusesChanges)
     EXPECT_FALSE(RemoveItem(audio) || DropFiles(package, {Outside("a.wav")}) || package.Save(Report::No));
     EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't delete the object",
                                               "A Protected TALVOObject cannot be modified"));
+    EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
+    EXPECT_EQ(prompts.messages.back(), "Clear Header, sorry I can't add objects");
 }
 
 /// Serves a folder on loopback.

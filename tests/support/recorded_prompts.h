@@ -49,10 +49,10 @@ public:
         return Ask(text, caption, false, BoxOwner::ActiveWindow) == Answer::Yes;
     }
 
-    std::optional<std::string> AskText(const std::string& message, const std::string& caption,
-                                       const std::string&) override
+    std::optional<std::string> AskText(const std::string& message, const std::string& caption, const std::string&,
+                                       BoxOwner owner) override
     {
-        Note(message, caption);
+        Note(message, caption, owner == BoxOwner::None);
         return Next(texts);
     }
 

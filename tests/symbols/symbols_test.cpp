@@ -670,6 +670,31 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     EXPECT_EQ(device.bands.size(), 1U) << "the nut";
 }
 
+TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
+{
+    TestScore score;
+    score.Write("G4/1");
+    const DitaCorde fifth("A", 6, "o1322o", "00", 5, "711237");
+    ASSERT_TRUE(
+        score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, fifth.FormatText()),
+                    score.Note(1, 0)));
+    score.editor.Redraw();
+    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    EXPECT_EQ(diagram.GetExtents().up, 52);
+    RecordingDevice device;
+    diagram.Draw();
+    EXPECT_TRUE(device.bands.empty()) << "no nut";
+    const auto label = std::ranges::find(device.texts, "5 fr");
+    ASSERT_NE(label, device.texts.end());
+    const GPoint pen = device.textPens[label - device.texts.begin()] - diagram.GetPos();
+    EXPECT_EQ(pen, (GPoint{14 + 5, 8})) << "away from the nut the strings lie at -21 to 14";
+    const auto top = std::ranges::count_if(device.lines, [&](const RecordingDevice::Stroke& line) {
+        return line.from.y == line.to.y && line.from.y - diagram.GetPos().y == 16;
+    });
+    EXPECT_EQ(top, 1) << "a thin top line";
+    EXPECT_EQ(DitaCorde("A", 3, "o1322o", "00", 5, "71").GetShape().fingers, "717") << "cut to three strings";
+}
+
 TEST(ChordDiagram, DrawsABarreOnlyOverItsOwnStrings)
 {
     // A chords file or a score text may name any two characters; only strings of the chord make a barre.

@@ -29,8 +29,8 @@ bool FocusFirstField(wxWindow& parent)
 }  // namespace
 
 Dialog::Dialog(const ControlName& name, std::string_view title, wxWindow* parent, long style)
-    : wxDialog(parent ? parent : Use<DialogOwner>().Get(), name.id, ToWx(title), wxDefaultPosition, wxDefaultSize,
-               style, ToWx(name.name)),
+    : wxDialog(parent || (style & wxDIALOG_NO_PARENT) ? parent : Use<DialogOwner>().Get(), name.id, ToWx(title),
+               wxDefaultPosition, wxDefaultSize, style, ToWx(name.name)),
       m_body(*this)
 {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_modeless ? Finish(false) : PressCancel(); });

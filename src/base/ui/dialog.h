@@ -21,7 +21,8 @@ constexpr long kFixedDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
 
 class Dialog : public wxDialog {
 public:
-    /// Without a parent the dialog belongs where `DialogOwner` says, the active frame unless told otherwise.
+    /// Without a parent the dialog belongs where `DialogOwner` says, the active frame unless told otherwise; with
+    /// `wxDIALOG_NO_PARENT` in its style, to no window.
     Dialog(const ControlName& name, std::string_view title, wxWindow* parent = nullptr, long style = kDialogStyle);
 
     /// The modeless dialog of that name, for those of which there is one at a time; null when none is open.

@@ -134,9 +134,10 @@ bool ToolkitPrompts::AskOkCancel(const std::string& text, const std::string& cap
 }
 
 std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, const std::string& caption,
-                                                   const std::string& initial)
+                                                   const std::string& initial, BoxOwner owner)
 {
-    Dialog dialog("textprompt", caption);
+    Dialog dialog("textprompt", caption, nullptr,
+                  owner == BoxOwner::None ? kDialogStyle | wxDIALOG_NO_PARENT : kDialogStyle);
     dialog.Body().Label(message);
     const TextField text = dialog.Body().Text("text", {}, 36);
     text.Set(initial);

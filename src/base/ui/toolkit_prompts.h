@@ -19,7 +19,7 @@ public:
     Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
-                                       const std::string& initial) override;
+                                       const std::string& initial, BoxOwner owner) override;
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
                                  const std::vector<std::string>& choices) override;
     std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,

@@ -152,7 +152,7 @@ std::pair<Battuta*, int> ListaBattute::ShownBattuta(MeasurePosition position) co
 std::vector<MeasurePosition> ListaBattute::GetLineStarts() const
 {
     // A part view that folds empty measures lays out the rests that stand for them, never the measures themselves.
-    const bool folded = m_compressed && CurView().CurPartView != 0;
+    const bool folded = IsFolded();
     std::vector<MeasurePosition> starts;
     for (MeasurePosition position = 1; position <= GetCount();) {
         const auto [shown, span] = folded ? ShownBattuta(position) : std::pair(At(position), 1);
@@ -197,6 +197,75 @@ bool ListaBattute::LineBack(ViewRange& range) const
     if (range.first <= 1 || before == starts.begin())
         return false;
     range.first = *std::prev(before);
+    range.end = GetCount() + 1;
+    return true;
+}
+
+bool ListaBattute::IsFolded() const
+{
+    return m_compressed && CurView().CurPartView != 0;
+}
+
+MeasurePosition ListaBattute::NextShown(MeasurePosition position) const
+{
+    const MeasurePosition next = position + (IsFolded() ? ShownBattuta(position).second : 1);
+    return next <= GetCount() ? next : 0;
+}
+
+MeasurePosition ListaBattute::PrevShown(MeasurePosition position) const
+{
+    MeasurePosition previous = 0;
+    for (MeasurePosition walked = 1; walked > 0 && walked < position; walked = NextShown(walked))
+        previous = walked;
+    return previous;
+}
+
+void ListaBattute::SetFirstViewById(ViewRange& range, MeasurePosition position) const
+{
+    if (position > GetCount()) {
+        range.first = std::max(position, GetCount() + 1);
+        return;
+    }
+    range.first = 1;
+    // A multi-measure rest that covers the measure stands first.
+    for (MeasurePosition next; range.first < position && (next = NextShown(range.first)) && next <= position;)
+        range.first = next;
+}
+
+bool ListaBattute::NextView(ViewRange& range) const
+{
+    if (range.first > GetCount()) {
+        ++range.first;
+        return false;
+    }
+    if (const MeasurePosition next = NextShown(range.first)) {
+        range.first = next;
+        return true;
+    }
+    if (IsFolded())
+        return false;
+    ++range.first;
+    return false;
+}
+
+bool ListaBattute::PrevView(ViewRange& range) const
+{
+    if (range.first > GetCount()) {
+        --range.first;
+        return true;
+    }
+    const MeasurePosition previous = PrevShown(range.first);
+    if (previous == 0)
+        return false;
+    range.first = previous;
+    return true;
+}
+
+bool ListaBattute::PageForward(ViewRange& range) const
+{
+    if (range.end > GetCount())
+        return false;
+    range.first = range.end;
     range.end = GetCount() + 1;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/score/battuta.h"
 #include "core/score/view_range.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace partora {
@@ -69,6 +70,32 @@ public:
     /// What a part view shows at that position, and for how many measures it stands.
     std::pair<Battuta*, int> ShownBattuta(MeasurePosition position) const;
 
+    // The stretch of a view, walked measure by measure or page by page. A range whose first measure lies beyond the
+    // last one shows nothing: the view has been moved that many pages past the end.
+    /// Null when the range shows nothing.
+    Battuta* GetFirstView(const ViewRange& range) const { return At(range.first); }
+    /// The measure after the last one shown; null when the range reaches the last measure.
+    Battuta* GetEndView(const ViewRange& range) const { return At(range.end); }
+    /// The first and the last measure shown.
+    std::pair<MeasurePosition, MeasurePosition> GetViewRange(const ViewRange& range) const
+    {
+        return {range.first, std::min(range.end - 1, GetCount())};
+    }
+    void ResetView(ViewRange& range) const { range.first = 1; }
+    /// How many pages the view has been moved past the last measure.
+    int GetPagesPastEnd(const ViewRange& range) const { return std::max(0, range.first - GetCount()); }
+    /// The range starts with that measure, beyond the last one as far as asked; in a part view that folds empty
+    /// measures, with the multi-measure rest that stands for it.
+    void SetFirstViewById(ViewRange& range, MeasurePosition position) const;
+    /// One measure, or what a part view shows for it, on; past the end a page on, answering false.
+    bool NextView(ViewRange& range) const;
+    /// One measure back; from past the end a page back, to the last measure from the first page past it.
+    bool PrevView(ViewRange& range) const;
+    /// The range starts where it ended; false when it reached the last measure.
+    bool PageForward(ViewRange& range) const;
+    /// The range reaches the last measure.
+    void ClearEndView(ViewRange& range) const { range.end = GetCount() + 1; }
+
     /// Whether the last layout of the current view began a line there. A measure that stands in a multi-measure rest
     /// of a part view begins none.
     bool IsLineStart(MeasurePosition position) const;
@@ -87,6 +114,11 @@ private:
     std::vector<MeasurePosition> GetLineStarts() const;
     /// Past the last measure when none follows.
     MeasurePosition NextLineStart(MeasurePosition after) const;
+    /// Whether the current view folds runs of empty measures.
+    bool IsFolded() const;
+    /// Where what the view shows after, or before, the measure at `position` starts; 0 when nothing does.
+    MeasurePosition NextShown(MeasurePosition position) const;
+    MeasurePosition PrevShown(MeasurePosition position) const;
 
     Spartito& m_part;
     Lista<Battuta> m_measures;

@@ -44,6 +44,17 @@ Spartito& ListaSpartiti::InsertPartAfter(std::unique_ptr<Spartito> part, const S
     return inserted;
 }
 
+void ListaSpartiti::DeleteAllParts()
+{
+    Clear();
+    m_nextNumber = 1;
+}
+
+bool ListaSpartiti::ContainsPoint(GPoint point) const
+{
+    return std::ranges::any_of(begin(), end(), [&](const Spartito& part) { return part.FindSystemAt(point); });
+}
+
 SystemPosition ListaSpartiti::GetSystemPosition(const Spartito& part) const
 {
     const int index = IndexOf(&part);
@@ -68,6 +79,17 @@ Spartito* ListaSpartiti::GetLastVisible() const
             last = &part;
     }
     return last;
+}
+
+void ListaSpartiti::RebuildAllSpannerTables()
+{
+    for (Spartito& part : *this)
+        part.RebuildSpannerTables();
+}
+
+bool ListaSpartiti::AnyPartAtEnd() const
+{
+    return std::ranges::any_of(begin(), end(), [](const Spartito& part) { return !part.GetLastViewBattuta(); });
 }
 
 int ListaSpartiti::GetNumBattute(int place) const

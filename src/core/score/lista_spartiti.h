@@ -30,11 +30,19 @@ public:
     Spartito& InsertPartAfter(std::unique_ptr<Spartito> part, const Spartito* after);
     /// Unlinks the part and hands it over; null when it is not in the list. The others keep their numbers.
     std::unique_ptr<Spartito> RemovePart(const Spartito& part) { return Take(&part); }
+    /// Deletes every part; the next new one is numbered 1 again.
+    void DeleteAllParts();
+    /// Whether the point lies on the staves of some part, or on the room around them, in the current view.
+    bool ContainsPoint(GPoint point) const;
     /// A part that is in no list stands in the middle.
     SystemPosition GetSystemPosition(const Spartito& part) const;
     /// The first and the last part that the full score shows; null when it shows none.
     Spartito* GetFirstVisible() const;
     Spartito* GetLastVisible() const;
+    /// Every figure's table of the spanners that start or end at it is filled again, part by part.
+    void RebuildAllSpannerTables();
+    /// Whether the current view shows the last measure of some part: a shorter part reaches its end first.
+    bool AnyPartAtEnd() const;
     /// That of the part at a place from 1, 0 when there is none there; for place 0 that of the longest part.
     int GetNumBattute(int place = 0) const;
     /// Each part takes its syllables from the lyric file named by the prefix, its number and ".lyric.xml". False when

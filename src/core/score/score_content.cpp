@@ -73,8 +73,8 @@ void ScoreContent::CompleteAfterLoading()
             std::ranges::for_each(measure.GetLayers(), &Layer::SpreadTuplets);
             measure.RefreshStems();
         }
-        part.RebuildSpannerTables();
     }
+    parts.RebuildAllSpannerTables();
 }
 
 }  // namespace partora

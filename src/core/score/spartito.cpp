@@ -75,6 +75,16 @@ std::int32_t Spartito::Hook0(HookRequest* request)
     return 0;
 }
 
+Battuta* Spartito::GetFirstViewBattuta() const
+{
+    return m_measures.At(CurScore().range->first);
+}
+
+Battuta* Spartito::GetLastViewBattuta() const
+{
+    return m_measures.At(CurScore().range->end);
+}
+
 std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
 {
     const ViewRange& range = *CurScore().range;

@@ -126,6 +126,9 @@ public:
     /// Calls `take` with each pair of measures, and then takes over the spanners of the figures that have moved.
     void TakeFrom(Spartito& other, const std::function<void(Battuta& mine, Battuta& theirs)>& take);
 
+    /// The first of its measures that the current view shows, and the one after them; null where it has none.
+    Battuta* GetFirstViewBattuta() const;
+    Battuta* GetLastViewBattuta() const;
     /// The identifiers of the first and the last of its measures that the current view shows; (0, 0) when it shows
     /// none of them.
     std::pair<MeasurePosition, MeasurePosition> GetViewRangeIds() const;

@@ -102,12 +102,23 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn: {
         const Battuta* added = m_measures.CmdAddBattuta(&measure, command.ArgV[1] != 0);
-        command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
-        command.ArgV[kArgSequenceNumber + 1] = added->Position();
+        // Only the full score's changes are logged, and the log finds the new measure by these.
+        if (!CurView().PartWindowActive()) {
+            command.ArgV[kArgSequenceNumber] = ToInt(added->Key());
+            command.ArgV[kArgSequenceNumber + 1] = added->Position();
+        }
         return CommandResult::Done;
     }
     case Cmd::DeleteMeasure:
-    case Cmd::DeleteMeasureColumn: m_measures.DeleteBattuta(measure); return CommandResult::Done;
+    case Cmd::DeleteMeasureColumn: {
+        // A view that began with the last measure goes on to show the line that now ends the part.
+        ViewRange& range = *CurScore().range;
+        const bool shownFirst = range.first == measure.Position() && measure.Position() == m_measures.GetCount();
+        m_measures.DeleteBattuta(measure);
+        if (shownFirst && range.first > m_measures.GetCount())
+            m_measures.LineBack(range);
+        return CommandResult::Done;
+    }
     case Cmd::ClearMeasure: ClearBattuta(measure); return CommandResult::Done;
     default: return ChangeHeaders(measure, command);
     }

@@ -86,7 +86,8 @@ private:
 
     void OnAdd()
     {
-        if (const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "")) {
+        if (const auto language =
+                Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::ActiveWindow)) {
             m_component.classifications.push_back(TDFClassificationR::ForLanguage(*language));
             m_languageRows.insert(m_languageRows.begin(), m_component.classifications.size() - 1);
             Changed(kFirstClassificationRow + 1);

@@ -178,7 +178,7 @@ void wxMEMenuCanvas::OnMouseEvent(wxMouseEvent& event)
 }
 
 wxMEMenuFrame::wxMEMenuFrame(Menu& palette)
-    : wxMiniFrame(nullptr, wxID_ANY, ToWx(Trim(palette.GetTitle())), wxDefaultPosition, wxDefaultSize,
+    : wxMiniFrame(nullptr, wxID_ANY, ToWx(palette.GetTitle()), wxDefaultPosition, wxDefaultSize,
                   wxSTAY_ON_TOP | wxSYSTEM_MENU | wxFRAME_NO_TASKBAR | wxCAPTION | wxCLOSE_BOX, "frame"),
       m_id(static_cast<PaletteId>(palette.GetId())), m_canvas(new wxMEMenuCanvas(*this))
 {
@@ -210,7 +210,7 @@ void wxMEMenuFrame::TakeDown()
 
 void wxMEMenuFrame::SetCaption(std::string_view title)
 {
-    SetTitle(ToWx(Trim(title)));
+    SetTitle(ToWx(title));
 }
 
 void wxMEMenuFrame::FitPalette(Menu& palette)
@@ -224,7 +224,7 @@ void wxMEMenuFrame::FitPalette(Menu& palette)
     constexpr int kCloseBoxRoom = 28;
     wxClientDC measuring(this);
     measuring.SetFont(*wxSMALL_FONT);
-    SetTitle(wxControl::Ellipsize(ToWx(Trim(palette.GetTitle())), measuring, wxELLIPSIZE_END,
+    SetTitle(wxControl::Ellipsize(ToWx(palette.GetTitle()), measuring, wxELLIPSIZE_END,
                                   std::max(size.x - kCloseBoxRoom, 1)));
     palette.Draw();
 }

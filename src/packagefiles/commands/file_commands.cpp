@@ -33,7 +33,7 @@ bool ConfirmDiscard(const Package& package)
 
 std::optional<std::string> AskPackageName(const std::string& caption)
 {
-    return Use<Prompts>().AskText("Insert REVARIZEVE Object Name:", caption, "");
+    return Use<Prompts>().AskText("Insert REVARIZEVE Object Name:", caption, "", BoxOwner::ActiveWindow);
 }
 
 std::optional<std::string> AskNewPackageName()

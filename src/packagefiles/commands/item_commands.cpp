@@ -22,12 +22,12 @@ constexpr std::pair<ItemKind, const char*> kNewComponentCaptions[] = {
 
 std::optional<std::string> AskDescription(const std::string& caption)
 {
-    return Use<Prompts>().AskText("Insert Description:", caption, "");
+    return Use<Prompts>().AskText("Insert Description:", caption, "", BoxOwner::ActiveWindow);
 }
 
 TDFTreeItemData* NewClassification(Package& package)
 {
-    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "");
+    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::ActiveWindow);
     if (!language)
         return nullptr;
     auto record = std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage(*language));

@@ -132,7 +132,8 @@ LyrKF* SymbolicScore::NewLyric(Spartito& part)
     // The words that the part sings are stored and let go before the question, whatever its answer.
     if (!part.GetLyrics().IsEmpty() && !SaveLyric(part))
         return nullptr;
-    const auto language = Use<Prompts>().AskText("Please enter the language", "Settings lyric language", {});
+    const auto language =
+        Use<Prompts>().AskText("Please enter the language", "Settings lyric language", {}, BoxOwner::ActiveWindow);
     if (!language)
         return nullptr;
     Unbind(part);

@@ -77,7 +77,7 @@ TEST_F(Dialogs, PromptsGiveTheAnswerOrNothing)
     });
     EXPECT_EQ(prompts.AskChoice("", "Label", {"A", "B"}), 1);
     InNextDialog([](const WindowDriver& window) { window.Click("cancel"); });
-    EXPECT_EQ(prompts.AskText("Name:", "Rename", "old"), std::nullopt);
+    EXPECT_EQ(prompts.AskText("Name:", "Rename", "old", BoxOwner::ActiveWindow), std::nullopt);
 }
 
 TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
@@ -154,6 +154,26 @@ TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
         });
         prompts.Tell("Score Violin", "Message", Icon::None, owner);
     }
+    frame->Destroy();
+}
+
+TEST_F(Dialogs, TheTextPromptStandsAloneWithTheTextToEdit)
+{
+    ToolkitPrompts prompts;
+    const Provide<Prompts> provided(prompts);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Score");
+    frame->Show();
+    Settle();
+    InNextDialog([&](const WindowDriver& window) {
+        EXPECT_EQ(window.Window().GetParent(), nullptr);
+        EXPECT_EQ(window.Title(), "Jump");
+        EXPECT_EQ(window.Value("text"), "Fine");
+        window.Type("text", "Coda");
+        window.Click("ok");
+    });
+    std::string text = "Fine";
+    EXPECT_TRUE(GetTextFromUser("Jump text:", text, 30, "Jump"));
+    EXPECT_EQ(text, "Coda");
     frame->Destroy();
 }
 

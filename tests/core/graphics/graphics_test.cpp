@@ -9,6 +9,7 @@
 #include "core/graphics/slur.h"
 #include "core/graphics/text.h"
 #include "support/recorded_prompts.h"
+#include "support/score/recording_device.h"
 
 #include <cairo.h>
 #include <gmock/gmock.h>
@@ -273,6 +274,9 @@ TEST_F(Graphics, ALineOfAMetricsTableStartsWithItsCode)
     EXPECT_EQ(code, 'A');
     EXPECT_EQ(metrics, (GlyphMetrics{.down = 1, .up = 2, .right = 3, .left = 4, .ref = {5, 6}}));
     EXPECT_FALSE(ParseMetricsLine("0x41 1 2 3"));
+    EXPECT_FALSE(ParseMetricsLine("65 1 2 3 4 5")) << "six numbers";
+    EXPECT_FALSE(ParseMetricsLine("300 1 2 3 4 5 6")) << "no such code";
+    EXPECT_EQ(ParseMetricsLine("0101 1 2 3 4 5 6")->first, 'A') << "octal";
 }
 
 TEST_F(Graphics, AReportIsShownOnlyFromTheThresholdUp)
@@ -495,6 +499,88 @@ TEST_F(Graphics, ASlurIsTheSameFromEitherEndAndEachTimeItIsDrawn)
     EXPECT_FALSE(slur.HitTest({30, 90}));
     const Slur tiny({0, 0}, {3, 0});
     EXPECT_LT(std::max(tiny.GetStartHeight(), tiny.GetEndHeight()), 10);
+}
+
+/// How many strokes a broken slur of `step` draws: it steps from its start to its end, and draws on the first
+/// `drawn` of every `drawn + skipped` steps.
+int CountBrokenStrokes(double step, int drawn, int skipped)
+{
+    int strokes = 0;
+    for (int i = 0; i * step <= 1 + 1e-9; ++i)
+        strokes += i % (drawn + skipped) < drawn;
+    return strokes;
+}
+
+/// And a solid one: the whole curve, then the curve bar its ends twice over, the second time its middle alone.
+int CountSolidStrokes(double step, double thinEnd)
+{
+    int strokes = 0;
+    for (const double margin : {0.0, thinEnd, 0.2}) {
+        for (int i = 1; margin + i * step <= 1 - margin + 1e-9; ++i)
+            ++strokes;
+    }
+    return strokes;
+}
+
+TEST(Slurs, AreTracedInFinerStepsTheLongerTheyAre)
+{
+    struct Case {
+        LineStyle style;
+        int length;
+        double step;
+        double thinEnd = 0;
+    };
+    using enum LineStyle;
+    for (const auto& [style, length, step, thinEnd] : {
+             Case{Solid, 50, 0.05, 0.1},       Case{Solid, 100, 0.025, 0.05},    Case{Solid, 300, 0.0125, 0.025},
+             Case{Solid, 600, 0.0085, 0.0125}, Case{Solid, 900, 0.0055, 0.0085}, Case{Dashed, 50, 0.05},
+             Case{Dashed, 100, 0.03},          Case{Dashed, 200, 0.02},          Case{Dashed, 300, 0.015},
+             Case{Dashed, 340, 0.009},         Case{Dashed, 400, 0.006},         Case{Dotted, 30, 0.015},
+             Case{Dotted, 50, 0.012},          Case{Dotted, 70, 0.0086},         Case{Dotted, 80, 0.0076},
+             Case{Dotted, 100, 0.0064},        Case{Dotted, 130, 0.0058},        Case{Dotted, 160, 0.0052},
+             Case{Dotted, 200, 0.0044},        Case{Dotted, 300, 0.0036},        Case{Dotted, 330, 0.003},
+             Case{Dotted, 350, 0.0024},        Case{Dotted, 380, 0.002},         Case{Dotted, 450, 0.0018},
+         }) {
+        RecordingDevice device;
+        Slur({0, 0}, {length, 0}, true, style).Draw(device);
+        const int expected = style == Solid    ? CountSolidStrokes(step, thinEnd)
+                             : style == Dashed ? CountBrokenStrokes(step, 4, 2)
+                                               : CountBrokenStrokes(step, 2, 7);
+        EXPECT_EQ(static_cast<int>(device.lines.size()), expected) << static_cast<int>(style) << " " << length;
+    }
+}
+
+TEST(Slurs, AreHitFartherAwayOnceTheyAreLong)
+{
+    struct Case {
+        LineStyle style;
+        int length;
+        int tolerance;  // the farthest whole distance that hits, for tolerances of 2.5, 3 and 4
+    };
+    using enum LineStyle;
+    for (const auto& [style, length, tolerance] :
+         {Case{Solid, 50, 2}, Case{Solid, 600, 3}, Case{Solid, 900, 4}, Case{Dashed, 350, 2}, Case{Dashed, 400, 4},
+          Case{Dotted, 380, 2}, Case{Dotted, 450, 4}}) {
+        // Nothing of the curve lies left of its start, so its start is the nearest point of it.
+        const Slur slur({100, 0}, {100 + length, 0}, true, style);
+        EXPECT_TRUE(slur.HitTest({100 - tolerance, 0})) << static_cast<int>(style) << " " << length;
+        EXPECT_FALSE(slur.HitTest({99 - tolerance, 0})) << static_cast<int>(style) << " " << length;
+    }
+}
+
+TEST_F(Graphics, ATextIsDrawnWhereItIsPlacedAndMovedNotBeforeItIsPlaced)
+{
+    RecordingDevice device;
+    Text text(FontSlot::Text);
+    text.SetText("Allegro");
+    text.Displacements()[CurView().CurLayoutSlot()] = {.dx = 1, .dy = 2};
+    text.Draw();
+    EXPECT_TRUE(device.texts.empty()) << "at (0, 0), whatever its displacement";
+    text.SetPos({100, 50});
+    text.Draw();
+    ASSERT_EQ(device.texts.size(), 1U);
+    EXPECT_EQ(device.texts[0], "Allegro");
+    EXPECT_EQ(device.textPens[0], (GPoint{100 + kStaffSpace, 50 + 2 * kStaffSpace}));
 }
 
 /// A sign made of what the score draws: a glyph, a line, a beam and a slur.

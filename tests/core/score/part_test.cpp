@@ -149,6 +149,18 @@ TEST(PartList, IsWalkedInScoreOrderAndShowsEachViewItsOwnPage)
     EXPECT_EQ(GetCurrentPage(), 4);
 }
 
+TEST(PartList, WithoutAWindowTheScoreIsLaidOutButNothingIsDrawn)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    RecordingDevice device;
+    CurView().CurCanvas = nullptr;
+    score.editor.Redraw();
+    EXPECT_TRUE(device.glyphs.empty());
+    EXPECT_TRUE(device.lines.empty());
+    EXPECT_NE(score.Measure(1).GetWidth(), 0) << "laid out all the same";
+}
+
 TEST(LineBreaking, TheSpareRoomOfALineIsSharedByWidthAndWhatRoundingLeavesGoesFirst)
 {
     struct Case {
@@ -211,6 +223,108 @@ TEST(MeasureList, AMeasureAddedBeforeTheFirstStartsInTrebleClefAndFourFour)
     EXPECT_EQ(former.clef, Kind::CBasso) << "the old first measure keeps what it had";
     EXPECT_EQ(former.key, 2);
     EXPECT_FALSE(former.meter.Differs(waltz));
+}
+
+TEST(MeasureList, AViewWalksItsMeasuresAndCountsThePagesItWasMovedPastTheEnd)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ViewRange range;
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(4));
+
+    measures.SetFirstViewById(range, 9);
+    EXPECT_EQ(measures.GetFirstView(range), nullptr);
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 3);
+    for (const int pages : {2, 1})
+        ASSERT_TRUE(measures.PrevView(range)) << pages;
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 1);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(6)) << "from the first page past the end to the last";
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 1);
+    measures.ResetView(range);
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(1));
+    EXPECT_EQ(measures.GetPagesPastEnd(range), 0);
+    EXPECT_FALSE(measures.PrevView(range));
+    ASSERT_TRUE(measures.NextView(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(2));
+
+    range.end = 4;
+    EXPECT_EQ(measures.GetEndView(range), &score.Measure(4));
+    EXPECT_EQ(measures.GetViewRange(range), std::pair(2, 3));
+    ASSERT_TRUE(measures.PageForward(range));
+    EXPECT_EQ(measures.GetFirstView(range), &score.Measure(4));
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+    EXPECT_EQ(measures.GetViewRange(range), std::pair(4, 6)) << "open to the last measure";
+    EXPECT_FALSE(measures.PageForward(range));
+    range.end = 5;
+    measures.ClearEndView(range);
+    EXPECT_EQ(measures.GetEndView(range), nullptr);
+}
+
+TEST(MeasureList, APartViewThatFoldsEmptyMeasuresWalksOverTheirRest)
+{
+    TestScore score;
+    score.EnsureMeasures(6);
+    for (const int position : {1, 2, 6})
+        score.Write("C5/1", {.from = position});
+    score.Part().GetMeasures().CompressBatt(true);
+    CurView().ShowPart(1);
+    const ListaBattute& measures = score.Part().GetMeasures();
+    ASSERT_EQ(measures.ShownBattuta(3).second, 3);
+
+    ViewRange range;
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(range.first, 3) << "the rest of measures 3 to 5 stands for measure 4";
+    ASSERT_TRUE(measures.NextView(range));
+    EXPECT_EQ(range.first, 6);
+    EXPECT_FALSE(measures.NextView(range));
+    EXPECT_EQ(range.first, 6);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(range.first, 3);
+    ASSERT_TRUE(measures.PrevView(range));
+    EXPECT_EQ(range.first, 2);
+
+    CurView().ShowPart(0);
+    measures.SetFirstViewById(range, 4);
+    EXPECT_EQ(range.first, 4) << "the full score folds nothing";
+}
+
+TEST(MeasureList, DeletingTheLastMeasureAtTheTopOfTheViewShowsTheLineBeforeIt)
+{
+    TestScore score;
+    score.EnsureMeasures(20);
+    score.editor.Redraw();
+    const ListaBattute& measures = score.Part().GetMeasures();
+    MeasurePosition lineOf19 = 19;
+    while (!measures.IsLineStart(lineOf19))
+        --lineOf19;
+    ASSERT_LT(lineOf19, 19) << "a line of several measures";
+
+    score.editor.GotoMeasure(20);
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(20)));
+    EXPECT_EQ(CurScore().range->first, lineOf19);
+
+    score.editor.GotoMeasure(5);
+    ASSERT_TRUE(score.Apply(Cmd::DeleteMeasure, score.Measure(5)));
+    EXPECT_EQ(CurScore().range->first, 5) << "the measure after it comes first";
+}
+
+TEST(MeasureList, OnlyTheFullScoreTellsTheCommandTheNumberAndPlaceOfTheMeasureItAdded)
+{
+    for (const int part : {0, 1}) {
+        TestScore score;
+        score.EnsureMeasures(2);
+        CurView().ShowPart(part);
+        EditCommand command = MakeCommand(Cmd::AddMeasure, {{1, 1}});
+        command.Path1 = score.Measure(1).GetPath();
+        ASSERT_TRUE(score.editor.DoNetSymCmd(command)) << part;
+        const std::pair<int, int> told(command.ArgV[kArgSequenceNumber], command.ArgV[kArgSequenceNumber + 1]);
+        EXPECT_EQ(told, part == 0 ? std::pair(3, 2) : std::pair(0, 0)) << part;
+        EXPECT_EQ(ToInt(score.Measure(2).Key()), 3) << "numbered in every view";
+    }
 }
 
 TEST(MeasureList, DeletingTheLastMeasureMovesTheFinalBarOnlyInTheFullScore)
@@ -1215,6 +1329,40 @@ TEST(Part, HasOneToThreeStaves)
     }
     EXPECT_EQ(part.GetStaff(1).GetLines(), 5) << "a staff taken away is new when it comes back";
     EXPECT_EQ(Spartito(4).GetNumPentagrammi(), 1);
+}
+
+TEST(PartList, AShorterPartReachesItsEndFirst)
+{
+    TestScore score;
+    score.AddPart();
+    score.EnsureMeasures(3);
+    score.Part(2).GetMeasures().DeleteBattuta(score.Measure(3, 2));
+    ViewRange& range = *CurScore().range;
+    range.first = 1;
+    range.end = 3;
+    EXPECT_EQ(score.Part(1).GetFirstViewBattuta(), &score.Measure(1));
+    EXPECT_EQ(score.Part(1).GetLastViewBattuta(), &score.Measure(3)) << "the measure after the range";
+    EXPECT_EQ(score.Part(2).GetLastViewBattuta(), nullptr);
+    EXPECT_TRUE(CurScore().parts.AnyPartAtEnd());
+    range.end = 2;
+    EXPECT_FALSE(CurScore().parts.AnyPartAtEnd());
+}
+
+TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
+{
+    TestScore score;
+    score.AddPart();
+    score.editor.Redraw();
+    const ListaSpartiti& parts = CurScore().parts;
+    EXPECT_TRUE(parts.ContainsPoint(score.Measure(1, 2).GetRect().Center()));
+    EXPECT_FALSE(parts.ContainsPoint({-500, -500}));
+
+    ListaSpartiti other;
+    other.AppendPart(std::make_unique<Spartito>());
+    other.AppendPart(std::make_unique<Spartito>());
+    other.DeleteAllParts();
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_EQ(other.AppendPart(std::make_unique<Spartito>()).GetNumero(), 1);
 }
 
 }  // namespace

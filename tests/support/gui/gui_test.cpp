@@ -313,20 +313,31 @@ std::chrono::steady_clock::time_point WindowManagerDeadline()
 void GuiTest::AwaitFrame(wxWindow& window)
 {
     const wxSize given = window.GetSize();
+    GdkRectangle frame{};
+    wxSize settled;
+    int steadyRounds = 0;
     for (const auto deadline = WindowManagerDeadline(); std::chrono::steady_clock::now() < deadline;) {
         Settle();
         if (GdkWindow* surface = gtk_widget_get_window(window.GetHandle());
             surface && gdk_window_is_viewable(surface)) {
-            GdkRectangle frame{};
             gdk_window_get_frame_extents(surface, &frame);
-            // The window manager may show the window at other sizes while it maps it.
-            if (frame.height > gdk_window_get_height(surface) && wxSize(frame.width, frame.height) == given &&
-                window.GetSize() == given)
-                return;
+            const wxSize framed(frame.width, frame.height);
+            // The window manager may show the window at other sizes while it maps it; the window may also end a few
+            // pixels off the size it asked for, when its contents want more. Either way the frame stops changing.
+            if (frame.height > gdk_window_get_height(surface) && framed == window.GetSize()) {
+                if (framed == given)
+                    return;
+                steadyRounds = framed == settled ? steadyRounds + 1 : 0;
+                settled = framed;
+                if (steadyRounds == 10)
+                    return;
+            }
         }
         wxMilliSleep(20);
     }
-    ADD_FAILURE() << "the window manager did not frame " << FromWx(window.GetName());
+    ADD_FAILURE() << "the window manager did not frame " << FromWx(window.GetName()) << " at " << given.x << " x "
+                  << given.y << ": its frame is " << frame.width << " x " << frame.height << ", the window "
+                  << window.GetSize().x << " x " << window.GetSize().y;
 }
 
 void GuiTest::AwaitMapped(wxWindow& window)
