@@ -32,6 +32,8 @@ public:
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.
     void Highlight() override { HighlightByFrame(); }
+    /// Draws the frame again, which takes it away.
+    void Unhighlight() override { HighlightByFrame(); }
     using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;

@@ -70,6 +70,7 @@ public:
     void Draw() override;
     /// Framed, as a chord is.
     void Highlight() override { HighlightByFrame(); }
+    void Unhighlight() override { HighlightByFrame(); }
     using Figura::SelectAt;
     DrawObject* SelectAt(GPoint point, SelObjType level) override;
     CommandResult SymCommand(EditCommand& command) override;

@@ -667,7 +667,9 @@ TEST(Chord, IsMarkedByAFrameAroundIt)
         const auto isFramedAt = [&](GPoint point) {
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {
-                    if (score.canvas.GetPixel(point.x + dx, score.canvas.FlipY(point.y + dy)) == ToRgb(Color::Blue))
+                    // Drawn by exclusive or: the frame colour over a staff line, its opposite over white.
+                    const std::uint32_t pixel = score.canvas.GetPixel(point.x + dx, score.canvas.FlipY(point.y + dy));
+                    if (pixel == (0xFFFFFF ^ ToRgb(kFrameColor)) || pixel == ToRgb(kFrameColor))
                         return true;
                 }
             }
@@ -681,6 +683,11 @@ TEST(Chord, IsMarkedByAFrameAroundIt)
         const GPoint head = figure.GetMembers().GetFirst()->GetPos();
         EXPECT_EQ(score.canvas.GetPixel(head.x, score.canvas.FlipY(head.y)), ToRgb(kForeColor))
             << music << ": the notes as they were";
+
+        figure.Unhighlight();
+        for (const GPoint edge : {GPoint{frame.left, middle.y}, GPoint{frame.right, middle.y},
+                                  GPoint{middle.x, frame.top}, GPoint{middle.x, frame.bottom}})
+            EXPECT_FALSE(isFramedAt(edge)) << music << ": the frame is taken away at " << edge.x << "," << edge.y;
     }
 }
 

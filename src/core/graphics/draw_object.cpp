@@ -67,8 +67,12 @@ void DrawObject::Unhighlight()
 
 void DrawObject::HighlightByFrame()
 {
-    Screen().SetColor(kFrameColor);
-    Screen().DrawRect(GetRect(), false);
+    // Drawn by exclusive or, as a measure's frame is: drawing it again takes it away.
+    GScreen& screen = Screen();
+    screen.SetColor(kFrameColor);
+    screen.SetDrwMode(DrawMode::Xor);
+    screen.DrawRect(GetRect(), false);
+    screen.SetDrwMode(DrawMode::Copy);
 }
 
 void DrawObject::FillKindAndColor(EditCommand& entry) const
