@@ -145,8 +145,8 @@ ContainerId ContainerStore::StoreTypedTree(const an_node& node, ContainerId pare
     return place ? StoreTree(node, *place, Naming::ByType) : ContainerId::None;
 }
 
-/// The rows that the Part's sequence of inserts and attribute settings gives, in one statement for the row and one
-/// for its attributes.
+/// The rows that inserting the node and then setting its attributes one by one would give, in one statement for the
+/// row and one for its attributes.
 ContainerId ContainerStore::StoreTree(const an_node& node, const Place& parent, Naming naming)
 {
     const std::string type = naming == Naming::ByTag ? node.GetTagName() : node.GetTypeName();
