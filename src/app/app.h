@@ -35,7 +35,6 @@ private:
     Provide<Prompts> m_providedPrompts{m_prompts};
     std::optional<Services> m_services;
     bool m_started = false;
-    int m_exitStatus = 0;
 };
 
 }  // namespace partora

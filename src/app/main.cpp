@@ -16,11 +16,8 @@
 namespace partora {
 namespace {
 
-/// The status with which the program ends once its main window was up, or when it is started wrongly; the programs
-/// that start it expect no other.
+/// The status with which the program always ends; the programs that start it expect no other.
 constexpr int kExitStatus = 1;
-/// Without its error messages the program ends before it has shown anything.
-constexpr int kNoMessagesStatus = 0;
 
 }  // namespace
 
@@ -30,9 +27,7 @@ bool TDFApp::OnInit()
     SetAppName("zizazev");
     SetAppDisplayName("TALVO Editor");
     SetExitOnFrameDelete(false);
-    const bool messagesFound = LoadConfiguration();
-    m_started = messagesFound && OpenMainWindow();
-    m_exitStatus = messagesFound ? kExitStatus : kNoMessagesStatus;
+    m_started = LoadConfiguration() && OpenMainWindow();
     return true;
 }
 
@@ -40,7 +35,7 @@ int TDFApp::OnRun()
 {
     if (m_started)
         wxApp::OnRun();
-    return m_exitStatus;
+    return kExitStatus;
 }
 
 int TDFApp::OnExit()
