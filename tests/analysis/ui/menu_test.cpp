@@ -85,7 +85,12 @@ TEST_F(AnalysisInAFrame, TheProgressBoxStaysOverTheCommandUntilTheScoreIsPainted
     EXPECT_TRUE(frame.ProcessCommand(frame.GetMenuBar()->FindMenuItem("Analysis", "Figured Bass")));
     EXPECT_EQ(prompts.openProgress, 1);
     frame.GetCanvas().Refresh();
-    Settle();
+    // The painting comes when the window system asks for it, which on a busy machine takes a while.
+    for (int round = 0; round < 500 && prompts.openProgress != 0; ++round) {
+        frame.GetCanvas().Update();
+        Settle();
+        wxMilliSleep(20);
+    }
     EXPECT_EQ(prompts.openProgress, 0);
 }
 
