@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace partora {
 std::string DecodeChordName(std::string_view name)
@@ -108,6 +109,45 @@ std::string FormatChordRecord(const ChordRecord& record)
            padded(shape.fingers + ";", 13) + " \"" + ReplaceAll(record.comment, "\"", "'") + '"';
 }
 
+std::optional<std::string> ReadChordLine(std::FILE* file)
+{
+    std::string line;
+    int c = 0;
+    while ((c = std::getc(file)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (c == EOF && line.empty())
+        return std::nullopt;
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return line;
+}
+
+int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std::string>& tonics, std::size_t most)
+{
+    tonics.clear();
+    if (strings == 0)
+        return -1;
+    walk([&](const ChordRecord& record) {
+        if (std::cmp_equal(record.shape.frets.size(), strings) && tonics.size() < most &&
+            std::ranges::count(tonics, record.shape.GetTonic()) == 0)
+            tonics.push_back(record.shape.GetTonic());
+    });
+    return static_cast<int>(tonics.size());
+}
+
+int CollectChordNames(const ChordRecordWalk& walk, int strings, std::string_view tonic, std::vector<std::string>& names)
+{
+    names.clear();
+    if (strings == 0 || tonic.empty())
+        return -1;
+    walk([&](const ChordRecord& record) {
+        if (std::cmp_equal(record.shape.frets.size(), strings) && record.shape.GetTonic() == tonic &&
+            record.variant == 1)
+            names.push_back(record.shape.name);
+    });
+    return static_cast<int>(names.size());
+}
+
 ChordsFile::ChordsFile(const Path& path)
 {
     const std::string text = ReadFile(path).value_or("");
@@ -117,23 +157,22 @@ ChordsFile::ChordsFile(const Path& path)
     }
 }
 
+ChordRecordWalk ChordsFile::Walk() const
+{
+    return [this](const std::function<void(const ChordRecord&)>& visit) { std::ranges::for_each(m_records, visit); };
+}
+
 std::vector<std::string> ChordsFile::GetTonics(int strings) const
 {
     std::vector<std::string> tonics;
-    for (const ChordRecord& record : m_records) {
-        if (std::ssize(record.shape.frets) == strings && std::ranges::count(tonics, record.shape.GetTonic()) == 0)
-            tonics.push_back(record.shape.GetTonic());
-    }
+    CollectChordTonics(Walk(), strings, tonics);
     return tonics;
 }
 
 std::vector<std::string> ChordsFile::GetNames(int strings, std::string_view tonic) const
 {
     std::vector<std::string> names;
-    for (const ChordRecord& record : m_records) {
-        if (std::ssize(record.shape.frets) == strings && record.shape.GetTonic() == tonic && record.variant == 1)
-            names.push_back(record.shape.name);
-    }
+    CollectChordNames(Walk(), strings, tonic, names);
     return names;
 }
 

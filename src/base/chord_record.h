@@ -3,6 +3,8 @@
 
 #include "base/files.h"
 
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace partora {
@@ -50,6 +52,22 @@ std::optional<ChordRecord> ParseChordRecord(std::string_view line);
 /// The line, without its line end. Every byte of the fields is written, so that the line reads back as it was.
 std::string FormatChordRecord(const ChordRecord& record);
 
+/// What stands in a chords file in place of a deleted record.
+constexpr std::string_view kDeletedChordLine = "DELETED       DELETED       DELETED";
+
+/// The bytes of the next line of an open chords file, without its line end; none at the end of the file.
+std::optional<std::string> ReadChordLine(std::FILE* file);
+
+/// Hands every record of a chords file that is not deleted, in file order, to the visitor.
+using ChordRecordWalk = std::function<void(const std::function<void(const ChordRecord&)>&)>;
+/// The distinct tonics of the records of so many strings, in the order of their first appearance and at most `most`
+/// of them; -1 for 0 strings.
+int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std::string>& tonics,
+                       std::size_t most = SIZE_MAX);
+/// The names of the first variants of that tonic and number of strings, in file order; -1 for 0 strings or no tonic.
+int CollectChordNames(const ChordRecordWalk& walk, int strings, std::string_view tonic,
+                      std::vector<std::string>& names);
+
 /// The records of a chords file as the score editor reads them, all at once; none when it cannot be read.
 class ChordsFile {
 public:
@@ -61,6 +79,8 @@ public:
     std::vector<ChordRecord> GetVariants(int strings, std::string_view name) const;
 
 private:
+    ChordRecordWalk Walk() const;
+
     std::vector<ChordRecord> m_records;
 };
 

@@ -9,8 +9,6 @@
 namespace fretmap {
 namespace {
 
-constexpr std::string_view kDeletedLine = "DELETED       DELETED       DELETED";
-
 bool IsDeleted(const ChordRecord& record)
 {
     return record.shape.name == DitaFile::kDeletedName;
@@ -32,19 +30,6 @@ bool DitaFile::Open(const Path& path)
     return IsOpen();
 }
 
-std::optional<std::string> DitaFile::ReadLine()
-{
-    std::string line;
-    int c = 0;
-    while ((c = std::getc(m_file.get())) != EOF && c != '\n')
-        line += static_cast<char>(c);
-    if (c == EOF && line.empty())
-        return std::nullopt;
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return line;
-}
-
 int DitaFile::IsEnd()
 {
     if (!m_file)
@@ -52,7 +37,7 @@ int DitaFile::IsEnd()
     if (std::feof(m_file.get()))
         return 1;
     const long position = std::ftell(m_file.get());
-    const std::optional<std::string> line = ReadLine();
+    const std::optional<std::string> line = partora::ReadChordLine(m_file.get());
     if (!line || line->starts_with('\0'))
         return 1;
     Seek(position);
@@ -61,10 +46,10 @@ int DitaFile::IsEnd()
 
 std::optional<ChordRecord> DitaFile::ReadRecord()
 {
-    const std::optional<std::string> line = m_file ? ReadLine() : std::nullopt;
+    const std::optional<std::string> line = m_file ? partora::ReadChordLine(m_file.get()) : std::nullopt;
     if (!line)
         return std::nullopt;
-    if (*line == kDeletedLine)
+    if (*line == partora::kDeletedChordLine)
         return ChordRecord{DitaCorde(kDeletedName, 1, "", "", 0, "").Shape()};
     return partora::ParseChordRecord(*line);
 }
@@ -132,16 +117,10 @@ int DitaFile::CountTonics(int strings)
 
 int DitaFile::GetTonics(int strings, std::vector<std::string>& tonics)
 {
-    tonics.clear();
-    if (strings == 0)
-        return -1;
     constexpr std::size_t kMostTonics = 12;
-    ForEachRecord([&](const ChordRecord& record) {
-        if (CountStrings(record) == strings && tonics.size() < kMostTonics &&
-            std::ranges::count(tonics, record.shape.GetTonic()) == 0)
-            tonics.push_back(record.shape.GetTonic());
-    });
-    return static_cast<int>(tonics.size());
+    return partora::CollectChordTonics(
+        [this](const std::function<void(const ChordRecord&)>& visit) { ForEachRecord(visit); }, strings, tonics,
+        kMostTonics);
 }
 
 int DitaFile::CountNames(int strings, std::string_view tonic)
@@ -152,14 +131,8 @@ int DitaFile::CountNames(int strings, std::string_view tonic)
 
 int DitaFile::GetNames(int strings, std::string_view tonic, std::vector<std::string>& names)
 {
-    names.clear();
-    if (strings == 0 || tonic.empty())
-        return -1;
-    ForEachRecord([&](const ChordRecord& record) {
-        if (CountStrings(record) == strings && record.shape.GetTonic() == tonic && record.variant == 1)
-            names.push_back(record.shape.name);
-    });
-    return static_cast<int>(names.size());
+    return partora::CollectChordNames(
+        [this](const std::function<void(const ChordRecord&)>& visit) { ForEachRecord(visit); }, strings, tonic, names);
 }
 
 int DitaFile::CountVariants(int strings, std::string_view name)

@@ -64,8 +64,6 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    /// The bytes of the next line without its line end; none at the end of the file.
-    std::optional<std::string> ReadLine();
     std::optional<ChordRecord> ReadRecord();
     /// Every record that is not deleted, from the first line on.
     void ForEachRecord(const std::function<void(const ChordRecord&)>& visit);

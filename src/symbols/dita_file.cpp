@@ -5,7 +5,6 @@
 namespace partora {
 namespace {
 
-constexpr std::string_view kDeletedLine = "DELETED       DELETED       DELETED";
 /// How far `IsEnd` looks ahead for something more to read.
 constexpr std::size_t kLookAhead = 39;
 
@@ -37,25 +36,12 @@ int DitaFile::IsEnd()
     return read == 0 ? 1 : 0;
 }
 
-std::optional<std::string> DitaFile::ReadLine()
-{
-    std::string line;
-    int c = 0;
-    while ((c = std::getc(m_file.get())) != EOF && c != '\n')
-        line += static_cast<char>(c);
-    if (c == EOF && line.empty())
-        return std::nullopt;
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return line;
-}
-
 std::optional<DitaFile::Read> DitaFile::ReadRecord()
 {
-    const std::optional<std::string> line = m_file ? ReadLine() : std::nullopt;
+    const std::optional<std::string> line = m_file ? ReadChordLine(m_file.get()) : std::nullopt;
     if (!line)
         return std::nullopt;
-    if (*line == kDeletedLine)
+    if (*line == kDeletedChordLine)
         return Read{{.shape = {.name = kDeletedName, .barre = {}}, .variant = 0}, true};
     std::optional<ChordRecord> record = ParseChordRecord(*line);
     return record ? std::optional(Read{std::move(*record)}) : std::nullopt;
@@ -91,6 +77,13 @@ int DitaFile::GoToRecord(int k)
     return 0;
 }
 
+ChordRecordWalk DitaFile::Walk()
+{
+    return [this](const std::function<void(const ChordRecord&)>& visit) {
+        ForEachRecord([&](ChordRecord& record) { visit(record); });
+    };
+}
+
 void DitaFile::ForEachRecord(const std::function<void(ChordRecord&)>& visit)
 {
     if (GoToRecord(0) != 0)
@@ -109,14 +102,7 @@ int DitaFile::CountTonics(int strings)
 
 int DitaFile::GetTonics(int strings, std::vector<std::string>& tonics)
 {
-    tonics.clear();
-    if (strings == 0)
-        return -1;
-    ForEachRecord([&](const ChordRecord& record) {
-        if (CountStrings(record) == strings && std::ranges::count(tonics, record.shape.GetTonic()) == 0)
-            tonics.push_back(record.shape.GetTonic());
-    });
-    return static_cast<int>(tonics.size());
+    return CollectChordTonics(Walk(), strings, tonics);
 }
 
 int DitaFile::CountNames(int strings, std::string_view tonic)
@@ -127,14 +113,7 @@ int DitaFile::CountNames(int strings, std::string_view tonic)
 
 int DitaFile::GetNames(int strings, std::string_view tonic, std::vector<std::string>& names)
 {
-    names.clear();
-    if (strings == 0 || tonic.empty())
-        return -1;
-    ForEachRecord([&](const ChordRecord& record) {
-        if (CountStrings(record) == strings && record.shape.GetTonic() == tonic && record.variant == 1)
-            names.push_back(record.shape.name);
-    });
-    return static_cast<int>(names.size());
+    return CollectChordNames(Walk(), strings, tonic, names);
 }
 
 int DitaFile::CountVariants(int strings, std::string_view name)

@@ -58,11 +58,10 @@ private:
         bool deleted = false;
     };
 
-    /// The bytes of the next line without its line end; none at the end of the file.
-    std::optional<std::string> ReadLine();
     std::optional<Read> ReadRecord();
     /// Every record that is not deleted, from the first on.
     void ForEachRecord(const std::function<void(ChordRecord&)>& visit);
+    ChordRecordWalk Walk();
 
     std::unique_ptr<std::FILE, Closer> m_file;
 };

@@ -324,16 +324,23 @@ TEST_F(ScoreAnalysis, TheResultOfARuleStandsWhereItsConditionIsMet)
     }
 }
 
+/// The numbers of a rule set's rules or a chord set's chords, in order.
+template <typename Set>
+std::vector<int> ChildNumbers(const Set& set)
+{
+    std::vector<int> numbers;
+    for (const auto& child : set.GetChildren())
+        numbers.push_back(child->GetNumber());
+    return numbers;
+}
+
 TEST_F(ScoreAnalysis, RulesAreNumberedByTheirMeasuresAndShownAsTwoPartsInTwoFour)
 {
     score->AddPart("C4/4 E4/4 | D4/2 | E4/2 | F4/4 A4/4", {"2/4"});
     score->AddPart("C4/2 | D4/2 | | F4/2", {"2/4"});
     an_rewritrule rules;
     rules.RulesFromScore(*BuildFromScore());
-    std::vector<int> numbers;
-    for (const auto& rule : rules.GetChildren())
-        numbers.push_back(rule->GetNumber());
-    EXPECT_THAT(numbers, ElementsAre(0, 1, 3));
+    EXPECT_THAT(ChildNumbers(rules), ElementsAre(0, 1, 3));
     ASSERT_NE(rules.RuleAt(2), nullptr);
     EXPECT_EQ(rules.RuleAt(2)->GetNumber(), 3);
     EXPECT_EQ(rules.RuleAt(2)->GetCondition()->GetNotes().size(), 2U);
@@ -406,10 +413,7 @@ TEST_F(ScoreAnalysis, AChordOfASetEndsAtItsTopNoteAndComesBackAsTwoParts)
     score->AddPart("C4/2 | D4/2 | | ", {"2/4"});
     an_chordset chords;
     chords.FromScore(*BuildFromScore());
-    std::vector<int> numbers;
-    for (const auto& chord : chords.GetChildren())
-        numbers.push_back(chord->GetNumber());
-    EXPECT_THAT(numbers, ElementsAre(0, 1));
+    EXPECT_THAT(ChildNumbers(chords), ElementsAre(0, 1));
     const auto& first = static_cast<const an_chordtemplate&>(*chords.GetChildren().at(0));
     EXPECT_EQ(first.GetNotes().size(), 3U) << "up to the first note that lasts";
     ASSERT_EQ(first.GetResult().size(), 1U);

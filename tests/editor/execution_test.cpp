@@ -152,6 +152,16 @@ protected:
         return frame;
     }
 
+    /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
+    bool OpenLecternOfTwoMeasureLines()
+    {
+        for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
+            measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
+        Open(1);
+        m_execution.ControlExecution({Cmd::Compile});
+        return Window().LoadPerformance(Window().GetTable());
+    }
+
     static bool ShowsPageOf(wxVORozodFrame& frame, MeasurePosition position)
     {
         const wxPoint head = PointOf(frame, *Measure(1, position).GetNested().front());
@@ -913,11 +923,7 @@ TEST_F(Performing, ALecternMarksItsPagesAndRevealsAStripAMeasureFromItsThirdSyst
 
 TEST_F(Performing, ALecternPausesAtOnceOnAPagesFirstLineAndLaterOnlyOnceTheStripsHaveReachedTheLineBefore)
 {
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
-    Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
-    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     ASSERT_TRUE(Window().StartRun());
     m_timer.Advance(100ms);
     ASSERT_EQ(Window().GetExecMeasure(), 2);
@@ -1298,11 +1304,7 @@ TEST_F(Performing, TheMastersTurnCountdownTurnsThePageAtARunsFirstMeasureAndThen
 
 TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureLiesBelowTheCursor)
 {
-    for (Battuta& measure : m_score.parts.GetFirst()->GetMeasures())
-        measure.lineBreak = PerLayout<bool>(measure.Position() % 2 == 0);
-    Open(1);
-    m_execution.ControlExecution({Cmd::Compile});
-    ASSERT_TRUE(Window().LoadPerformance(Window().GetTable()));
+    ASSERT_TRUE(OpenLecternOfTwoMeasureLines());
     auto& lectern = static_cast<NkeboWindow&>(CurWindow());
     // A count-in towards the sixth line, with nothing of the next page revealed yet.
     Window().JumpToMeasure(11);

@@ -676,6 +676,17 @@ TEST(KeySignature, CancelsSharpsBeforeItsFlats)
     EXPECT_EQ(change.GetBaseExtents().left, 5);
 }
 
+/// The diagram that the chord-diagram command sets above a score's one whole note, laid out; null when refused.
+DitaCorde* DiagramAboveANote(TestScore& score, const std::string& diagram)
+{
+    score.Write("G4/1");
+    if (!score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, diagram),
+                     score.Note(1, 0)))
+        return nullptr;
+    score.editor.Redraw();
+    return static_cast<DitaCorde*>(score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+}
+
 TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
 {
     for (const auto& [token, barre, position] : {std::tuple("0", "00", 0), std::tuple("1503", "15", 3)}) {
@@ -687,13 +698,10 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
     }
 
     TestScore score;
-    score.Write("G4/1");
     const ChordShape atTheNut = ParseChordRecord("Am; 6; 1; xo221o; 0; 772317;")->shape;
-    ASSERT_TRUE(
-        score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, atTheNut.FormatText()),
-                    score.Note(1, 0)));
-    score.editor.Redraw();
-    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    DitaCorde* const shown = DiagramAboveANote(score, atTheNut.FormatText());
+    ASSERT_TRUE(shown);
+    DitaCorde& diagram = *shown;
     EXPECT_EQ(diagram.GetExtents().left, 14);
     EXPECT_EQ(diagram.GetExtents().right, 21);
     EXPECT_EQ(diagram.GetExtents().up, 55);
@@ -720,13 +728,9 @@ TEST(ChordDiagram, DrawsItsStringsAroundTheFigureAndItsBarreAtThePosition)
 TEST(ChordDiagram, AwayFromTheNutShowsItsPositionBesideTheLastString)
 {
     TestScore score;
-    score.Write("G4/1");
-    const DitaCorde fifth("A", 6, "o1322o", "00", 5, "711237");
-    ASSERT_TRUE(
-        score.Apply(MakeCommand(Cmd::ChordDiagram, {{kArgSide, static_cast<int>(Side::Above)}}, fifth.FormatText()),
-                    score.Note(1, 0)));
-    score.editor.Redraw();
-    auto& diagram = static_cast<DitaCorde&>(*score.Note(1, 0).GetSign(SignSlot::ChordDiagram));
+    DitaCorde* const shown = DiagramAboveANote(score, DitaCorde("A", 6, "o1322o", "00", 5, "711237").FormatText());
+    ASSERT_TRUE(shown);
+    DitaCorde& diagram = *shown;
     EXPECT_EQ(diagram.GetExtents().up, 52);
     RecordingDevice device;
     diagram.Draw();

@@ -71,22 +71,28 @@ void RhythmGlyphText(const an_voice& voice, std::string& text)
     }
 }
 
-std::string PitchGlyphText(std::string_view query)
+namespace {
+
+/// The glyphs that `append` gives for the voice that a query's text makes.
+std::string GlyphTextOfQuery(std::string_view query, void (*append)(const an_voice&, std::string&))
 {
     an_voice voice;
     voice.SetContent(query);
     std::string text;
-    PitchGlyphText(voice, text);
+    append(voice, text);
     return text;
+}
+
+}  // namespace
+
+std::string PitchGlyphText(std::string_view query)
+{
+    return GlyphTextOfQuery(query, PitchGlyphText);
 }
 
 std::string RhythmGlyphText(std::string_view query)
 {
-    an_voice voice;
-    voice.SetContent(query);
-    std::string text;
-    RhythmGlyphText(voice, text);
-    return text;
+    return GlyphTextOfQuery(query, RhythmGlyphText);
 }
 
 std::string Drawable(std::string glyphs)
