@@ -150,8 +150,6 @@ private:
     void ShowPage();
 
     int MeasureStep() override;
-    /// Of the measure whose ticks run, at the rate it started with.
-    int BeatValue() const;
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
     int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
@@ -179,7 +177,8 @@ private:
     int m_rate = 0;
     int m_rateSteps = 0;  ///< taken in this measure
     int m_followSteps = 0;
-    double m_beatValue = 0;  ///< of this measure at rate 0
+    double m_beatValue = 0;    ///< of this measure at rate 0
+    int m_shownBeatValue = 0;  ///< of the measure whose ticks run, at the rate it started with
     bool m_execMode = false;
     bool m_running = false;
     bool m_sweeping = false;    ///< the next page is being revealed
