@@ -41,6 +41,8 @@ struct Answers : EditorDialogs {
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
     std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
+    std::optional<NewPart> RunAddPartDlg() override { return newPart; }
+    void RunMidiOrchDlg(const std::string& title) override { asked.push_back(title); }
     std::optional<ChordShape> RunTablatureDlg(const Path& file) override
     {
         chordsFile = file;
@@ -67,6 +69,18 @@ struct Answers : EditorDialogs {
     std::vector<bool> textModes;
     std::optional<ChordShape> chord;
     Path chordsFile;
+    std::optional<NewPart> newPart;
+};
+
+/// The dialogs that the score opens itself, in order.
+struct OpenedDialogs : ScoreDialogs {
+    void RunJustifyDialog() override { opened.emplace_back("justify"); }
+    std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override
+    {
+        opened.emplace_back("transpose");
+        return std::nullopt;
+    }
+    std::vector<std::string> opened;
 };
 
 struct DeclaredSymbols : FormattingRules {
@@ -439,6 +453,96 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Text: Select Point  ");
     EXPECT_EQ(Item(75), "51 3 0");
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
+}
+
+TEST_F(Commands, ANewPartIsArmedWithItsNameAndStavesOnlyInTheWholeScore)
+{
+    m_dialogs.newPart = {"Oboe", 3};
+    EXPECT_EQ(Item(18), "6 6 1 1=3 Oboe");
+    EXPECT_EQ(Prompt(m_frame), " Add Score part");
+
+    wxVORozodFrame& part = Open(1);
+    part.GetCanvas().RunForUser([] { KeboMenu::NewPart(); });
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+    EXPECT_EQ(Describe(Pending(part)), "0 0 0");
+
+    m_dialogs.newPart.reset();
+    m_frame.GetTools().ShowModePrompt();
+    const std::string before = Prompt(m_frame);
+    EXPECT_EQ(Item(18), "6 6 1 1=3 Oboe") << "a cancelled dialog leaves the pending command";
+    EXPECT_EQ(Prompt(m_frame), before);
+}
+
+TEST_F(Commands, TheEditorsOwnItemsAndToolsArmOrRunTheirCommand)
+{
+    Fresh<OpenedDialogs, ScoreDialogs> dialogs;
+    wxVORozodFrame& other = Open();
+    m_input.CurLayer = 4;
+    m_input.StemMode = Side::Above;
+    EXPECT_EQ(Item(125), "52 3 0 0=4 3=1");
+    EXPECT_EQ(Prompt(m_frame), " Score Excerpt: Select Area");
+    EXPECT_EQ(Describe(Pending(other)), "52 3 0 0=4 3=1") << "an excerpt is armed in every view";
+
+    for (const auto& [tool, sent] : {std::pair{ToolId::MoreSpace, "171 5 2 1=4"}, {ToolId::LessSpace, "172 5 2 1=4"}}) {
+        Press(m_frame, tool);
+        EXPECT_EQ(Describe(Pending(m_frame)), sent);
+        EXPECT_EQ(Describe(Pending(other)), "52 3 0 0=4 3=1") << "the space is this view's";
+    }
+
+    // Justification and transposition need no click: they run at once, and the prompt stays as it was.
+    const std::string prompt = Prompt(m_frame);
+    Choose(m_frame, 103);
+    Choose(m_frame, 28);
+    EXPECT_THAT(dialogs.opened, ElementsAre("justify", "transpose"));
+    EXPECT_EQ(Prompt(m_frame), prompt);
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+}
+
+TEST_F(Commands, OrchestrationIsOfTheWholeScore)
+{
+    Choose(m_frame, 131);
+    Choose(Open(2), 131);
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Midi Orchestration"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+}
+
+TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancelled)
+{
+    wxVORozodFrame& other = Open();
+    m_prompts.texts = {"3", "x", "al Coda", ""};
+    m_prompts.choices = {1, 0};
+    struct Case {
+        int button;
+        const char* sent;  ///< in this view
+        const char* prompt;
+        bool allViews;
+    };
+    const Case kCases[] = {
+        {1, "97 6 2 1=3", " Scansione: Select Measure", true},
+        {1, "97 6 2 1=3", " Scansione: Select Measure", true},  // "x" is not a number
+        {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},
+        {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},  // nothing typed
+        {4, "94 6 2", " Segno: Select Measure", false},
+        {5, "95 6 2", " Coda: Select Measure", false},
+        {7, "92 6 2 D.C. al Fine", " Da Capo: Select Measure", false},
+        {8, "92 6 2 D.S.", " Da Segno: Select Measure", false},
+        {7, "92 6 2 D.S.", " Da Segno: Select Measure", false},  // the choice cancelled
+    };
+    for (const Case& step : kCases) {
+        m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        EXPECT_EQ(Button(Refrains, step.button), step.sent) << step.button;
+        EXPECT_EQ(Prompt(m_frame), step.prompt) << step.button;
+        EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn()) << step.button;
+        if (step.allViews) {
+            EXPECT_EQ(Describe(Pending(other)), step.sent) << step.button;
+        }
+    }
+    EXPECT_EQ(Describe(Pending(other)), "97 6 2 1=3") << "the jumps go to this view only";
+    EXPECT_THAT(m_prompts.captions,
+                ElementsAre("Scansione", "Scansione", "Jump Text", "Jump Text", "Da Capo", "Da Segno", "Da Capo"));
+    EXPECT_THAT(m_prompts.offered,
+                ElementsAre(ElementsAre("D.C.", "D.C. al Fine"), ElementsAre("D.S.", "D.S. al Fine", "D.S. al Coda"),
+                            ElementsAre("D.C.", "D.C. al Fine")));
 }
 
 TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
