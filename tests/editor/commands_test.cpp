@@ -80,6 +80,11 @@ struct OpenedDialogs : ScoreDialogs {
         opened.emplace_back("transpose");
         return std::nullopt;
     }
+    int RunViewLayerDlg(Spartito& part) override
+    {
+        opened.push_back("layers of " + part.GetNome());
+        return 1;
+    }
     std::vector<std::string> opened;
 };
 
@@ -545,6 +550,35 @@ TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancell
                             ElementsAre("D.C.", "D.C. al Fine")));
 }
 
+TEST_F(Commands, APartViewShowsItsOwnLayersAndNoHiddenParts)
+{
+    Fresh<OpenedDialogs, ScoreDialogs> dialogs;
+    m_score.parts.GetFirst()->shown = false;
+    wxVORozodFrame& part = Open(2);
+    part.GetCanvas().RunForUser([] { KeboMenu::ShowHiddenParts(); });
+    EXPECT_FALSE(m_score.parts.GetFirst()->shown);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+    Choose(m_frame, 49);
+    EXPECT_TRUE(m_score.parts.GetFirst()->shown);
+
+    Choose(part, 50);
+    EXPECT_THAT(dialogs.opened, ElementsAre("layers of " + m_score.parts.GetAt(1)->GetNome()));
+    EXPECT_EQ(Prompt(part), " View Layer");
+    EXPECT_EQ(Describe(Pending(part)), "0 0 0") << "the part is known without a click";
+}
+
+TEST_F(Commands, OnlyAPartViewCompressesTheEmptyMeasuresOfItsPart)
+{
+    const auto shownAsOne = [this] { return m_score.parts.GetFirst()->GetMeasures().ShownBattuta(1).second; };
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::CompressMeasures(true); });
+    EXPECT_EQ(shownAsOne(), 1) << "the whole score is left as it is";
+    wxVORozodFrame& part = Open(1);
+    Choose(part, 54);
+    EXPECT_EQ(shownAsOne(), 8);
+    Choose(part, 55);
+    EXPECT_EQ(shownAsOne(), 1);
+}
+
 TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
 {
     wxVORozodFrame& other = Open();
@@ -631,8 +665,10 @@ TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
 {
     Choose(m_frame, 23);
     EXPECT_EQ(m_score.parts.GetCount(), 2) << "nothing chosen, nothing merged";
+    EXPECT_EQ(Prompt(m_frame), " Merging Part: Select parts") << "and the prompt stays";
     m_dialogs.chosen = {0, 1};
     Choose(m_frame, 24);
+    EXPECT_EQ(Prompt(m_frame), " Editing");
     EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Joining Parts - Selection 3"));
     ASSERT_EQ(m_score.parts.GetCount(), 1) << "two parts are enough to join";
     EXPECT_EQ(m_score.parts.GetFirst()->GetNumPentagrammi(), 2);
