@@ -191,6 +191,19 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
 }
 
+TEST_F(Commands, ANewLayerGoesIntoTheFirstArgumentOfABeamAndANewChordModeIntoANotesFourth)
+{
+    m_input.CurLayer = 12;
+    m_input.ChordMode = ChordMode::Automatic;
+    EXPECT_EQ(Button(Beaming, 1), "78 3 0 0=12 3=2");
+    Press(m_frame, ToolId::Layer);
+    EXPECT_EQ(Describe(Pending(m_frame)), "78 3 0 0=1 3=2");
+    EXPECT_EQ(Button(Notes, 4), "102 5 2 1=1 2=2 3=2");
+    Press(m_frame, ToolId::Chord);
+    EXPECT_EQ(m_input.ChordMode, ChordMode::Note) << "from automatic to a note";
+    EXPECT_EQ(Describe(Pending(m_frame)), "102 5 2 1=1 2=2");
+}
+
 TEST_F(Commands, TheToolBarsOwnToolsSayWhatTheyDoAndTheLineStyleSendsNothing)
 {
     // The stem tool starts at "auto" and goes round "down", "up", "auto".
@@ -577,6 +590,55 @@ TEST_F(Commands, OnlyAPartViewCompressesTheEmptyMeasuresOfItsPart)
     EXPECT_EQ(shownAsOne(), 8);
     Choose(part, 55);
     EXPECT_EQ(shownAsOne(), 1);
+}
+
+/// Pages of a scanned score that note the commands and the metronome mark given to them.
+struct NotedPages : ImageScore {
+    void Draw() override {}
+    void FitToWindow() override { noted.emplace_back("fit"); }
+    void SetCommand(const EditCommand& command) override { noted.push_back(Describe(command)); }
+    bool LeftDown(GPoint) override { return false; }
+    bool LeftUp(GPoint) override { return false; }
+    void SetMetronome(Kind beat, bool dotted, int perMinute) override
+    {
+        noted.push_back(Format("metronome %d %d %d", beat, dotted, perMinute));
+    }
+    void Go(Move) override {}
+    void JumpDialog() override {}
+    void GotoMeasure(int) override {}
+    void GoToPage(int) override {}
+    int GetMeasureCount() const override { return 8; }
+    int GetShownMeasure() const override { return 1; }
+    bool LoadPrintView() override { return false; }
+    void Print() override {}
+    void EditPrintParameters() override {}
+
+    std::vector<std::string> noted;
+};
+
+TEST_F(Commands, AnImageViewTakesTheLinkSpaceAndMetronomeCommandsOfItsPages)
+{
+    auto owned = std::make_unique<NotedPages>();
+    NotedPages& pages = *owned;
+    wxVORozodFrame& frame = OpenScoreFrame(std::move(owned), 0, "Pages");
+    const auto run = [&frame](const std::function<void()>& action) {
+        frame.GetCanvas().RunForUser(action);
+        return Prompt(frame);
+    };
+    pages.noted.clear();  // the fit of a new view
+    m_input.CurLayer = 4;
+    EXPECT_EQ(run([] { KeboMenu::SeeLink(true); }), " SeeLink: Hit on Image");
+    EXPECT_EQ(run([] { KeboMenu::EditLink(true); }), " EditLink: Select Image");
+    run([] { KeboMenu::SeeLink(false); });
+    run([] { KeboMenu::EditLink(false); });
+    Press(frame, ToolId::MoreSpace);
+    Press(frame, ToolId::LessSpace);
+    m_dialogs.text = "Largo*3160";
+    EXPECT_EQ(run([] { KeboMenu::Metronome(); }), " Metronome: Select Measure");
+    run([] { KeboMenu::FitImageToWindow(); });
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::FitImageToWindow(); });
+    EXPECT_THAT(pages.noted, ElementsAre("217 6 4", "218 6 4", "220 6 4", "220 6 4", "171 6 4", "172 6 4",
+                                         "metronome 59 1 60", "98 6 2 0=59 1=1 2=60 Largo", "fit"));
 }
 
 TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
