@@ -301,6 +301,21 @@ TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid")) << "a cancelled dialog leaves it";
 }
 
+TEST_F(Commands, AMidiImportCancelledSendsNothingButTakesTheMarkerOffAndAPartViewRefusesIt)
+{
+    wxVORozodFrame& part = Open(1);
+    for (wxVORozodFrame* frame : {&m_frame, &part}) {
+        frame->GetCanvas().RunForUser([] {
+            CurWindow().MarkerOn();
+            KeboMenu::ImportMidi();
+        });
+        EXPECT_EQ(Describe(Pending(*frame)), "0 0 0");
+    }
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+    EXPECT_TRUE(part.GetCanvas().GetWindow()->IsMarkerOn()) << "the part view only tells";
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+}
+
 TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
 {
     namespace K = KeboMenu;

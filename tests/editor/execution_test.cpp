@@ -208,6 +208,19 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_EQ(m_score.range->first, 17);
 }
 
+TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(16 * 2000ms + 1000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 18) << "measure 17 opens the last page";
+    const int ticksLeft = Window().GetTicksLeft();
+    frame.GetCanvas().RunInView([] { ExecPageTick(0); });
+    EXPECT_EQ(Window().GetTicksLeft(), ticksLeft - 1);
+    m_timer.Advance(8 * 2000ms);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
+}
+
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
     SongPackage song;

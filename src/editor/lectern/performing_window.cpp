@@ -385,9 +385,10 @@ void PerformingWindow::ArmTick()
     ReadExecClock();
     ShiftExecTime(m_clockMeasure + static_cast<int>(sinceMeasure.count()) - m_clockTarget);
     const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
-    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
+    void (*const tick)(int) = TicksByPageTick() ? ExecPageTick : ExecTick;
+    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), tick] {
         if (frame)
-            frame->GetCanvas().RunInView([] { ExecTick(0); });
+            frame->GetCanvas().RunInView([tick] { tick(0); });
     });
 }
 
@@ -395,6 +396,12 @@ void ExecTick(int argument)
 {
     if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
         window->OnTick(argument);
+}
+
+void ExecPageTick(int argument)
+{
+    if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
+        window->OnPageTick(argument);
 }
 
 bool PerformingWindow::AtPausePoint() const

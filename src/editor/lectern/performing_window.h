@@ -130,6 +130,8 @@ protected:
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
     virtual void RefusePerformance() const = 0;
+    /// Whether the next tick is one of `OnPageTick`, which counts the measures on once no page is left to turn.
+    virtual bool TicksByPageTick() const { return false; }
     /// Once the run is started, before its first measure or count-in is timed.
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
@@ -189,7 +191,8 @@ private:
     bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
 };
 
-/// The callback of the execution timer: the next tick of the current window.
+/// The callbacks of the execution timer: the next tick of the current window, and its next page tick.
 void ExecTick(int argument);
+void ExecPageTick(int argument);
 
 }  // namespace partora
