@@ -316,6 +316,35 @@ TEST_F(Commands, AMidiImportCancelledSendsNothingButTakesTheMarkerOffAndAPartVie
     EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
 }
 
+TEST_F(Commands, ALinkDisplayColoursTheLinkedFiguresBlueWhileItIsOn)
+{
+    Battuta& measure = Measure(1, 1);
+    measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 2));
+    measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 4));
+    Figura& linked = *measure.GetNested().front();
+    linked.SetLink("page3.png");
+    const Figura& plain = *measure.GetNested().back();
+    wxVORozodFrame& other = Open();
+    struct Case {
+        int (*command)(bool);
+        bool on;
+        const char* sent;
+        const char* prompt;
+    };
+    for (const auto& [command, on, sent, prompt] :
+         {Case{KeboMenu::SeeLink, true, "216 6 4", " SeeLink: Select Note or Rest"},
+          Case{KeboMenu::SeeLink, false, "221 6 4", " SeeLink: Select Note or Rest"},
+          Case{KeboMenu::EditLink, true, "219 6 4", " EditLink: Select Note or Rest"},
+          Case{KeboMenu::EditLink, false, "221 6 4", " EditLink: Select Note or Rest"}}) {
+        m_frame.GetCanvas().RunForUser([command = command, on = on] { command(on); });
+        EXPECT_EQ(Describe(Pending(m_frame)), sent);
+        EXPECT_EQ(Prompt(m_frame), prompt) << "switching off shows no prompt of its own";
+        EXPECT_EQ(linked.GetShownColor(), on ? Color::Blue : kForeColor) << sent;
+        EXPECT_EQ(plain.GetShownColor(), kForeColor) << sent;
+    }
+    EXPECT_EQ(Describe(Pending(other)), "0 0 0") << "the other view is left as it was";
+}
+
 TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
 {
     namespace K = KeboMenu;
