@@ -43,6 +43,14 @@ struct Answers : EditorDialogs {
     std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
     std::optional<NewPart> RunAddPartDlg() override { return newPart; }
     void RunMidiOrchDlg(const std::string& title) override { asked.push_back(title); }
+    void RunBeamingRangeDlg() override { asked.emplace_back("beaming"); }
+    void RunStemRangeDlg() override { asked.emplace_back("stems"); }
+    void RunCheckDlg() override { asked.emplace_back("check"); }
+    bool RunCwParamsDlg(PrintParams&) override
+    {
+        asked.emplace_back("computer view");
+        return false;
+    }
     std::optional<ChordShape> RunTablatureDlg(const Path& file) override
     {
         chordsFile = file;
@@ -558,6 +566,34 @@ TEST_F(Commands, TheEditorsOwnItemsAndToolsArmOrRunTheirCommand)
     EXPECT_THAT(dialogs.opened, ElementsAre("justify", "transpose"));
     EXPECT_EQ(Prompt(m_frame), prompt);
     EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+}
+
+TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
+{
+    struct Host : EditorHost {
+        void PrintPages() override { opened.emplace_back("print"); }
+        void ShowHelpContents() override { opened.emplace_back("help"); }
+        std::vector<std::string> opened;
+    };
+    Fresh<Host, EditorHost> host;
+    const struct {
+        int item;
+        const char* prompt;  ///< none where the prompt stays
+    } kItems[] = {{105, " Beaming"}, {106, " Up/Down"}, {102, nullptr}, {46, nullptr}, {11, nullptr}, {136, nullptr}};
+    for (const auto& [item, prompt] : kItems) {
+        m_frame.GetTools().ShowModePrompt();
+        const std::string before = Prompt(m_frame);
+        Choose(m_frame, item);
+        EXPECT_EQ(Prompt(m_frame), prompt ? prompt : before) << item;
+    }
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("beaming", "stems", "check", "computer view"));
+    EXPECT_THAT(host.opened, ElementsAre("print", "help"));
+
+    const bool shown = Options().showSpaces;
+    Choose(m_frame, 115);
+    EXPECT_EQ(Options().showSpaces, !shown) << "see Anchorages";
+    Choose(m_frame, 137);
+    EXPECT_THAT(m_prompts.captions, ElementsAre("About"));
 }
 
 TEST_F(Commands, OrchestrationIsOfTheWholeScore)
