@@ -248,16 +248,22 @@ void Accordo::PlaceFingerings()
     }
 }
 
+/// The heads and the stem, then the chord's signs, the arpeggio last.
 void Accordo::Draw()
 {
+    // The dots drawn are those of each note.
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Articulation, SignSlot::Ornament,   SignSlot::Instrument,  SignSlot::StringNumber,
+        SignSlot::BowDirection, SignSlot::BowPart,    SignSlot::BowPosition, SignSlot::Fermata,
+        SignSlot::Glasses,      SignSlot::Dynamic,    SignSlot::Text,        SignSlot::Annotation,
+        SignSlot::Mute,         SignSlot::Harmonic,   SignSlot::StemStrokes, SignSlot::ChordDiagram,
+        SignSlot::Breath,       SignSlot::Accidental, SignSlot::Fingering,   SignSlot::Arpeggio,
+    };
+    static_assert(std::size(kChordOrder) == static_cast<std::size_t>(SignSlot::Arpeggio), "all but the dots");
     if (!IsVisible())
         return;
     for (Nota* note : GetNotesAlongStem())
         note->Draw();
-    for (Indicazione& sign : GetSigns()) {
-        if (sign.GetSlot() != SignSlot::Dots)
-            sign.Draw();
-    }
     CurDevice().SetColor(GetShownColor());
     const GPoint foot = GetNotesAlongStem().front()->GetStemStart();
     DrawStemAndFlags(foot);
@@ -265,6 +271,10 @@ void Accordo::Draw()
     for (const Figura& note : GetMembers()) {
         if (GetStemLength() > 0 && note.GetPos().x - note.GetBaseExtents().left == foot.x + 1)
             CurDevice().DrawBand({foot.x, note.GetPos().y}, {foot.x + 1, note.GetPos().y}, 2);
+    }
+    for (const SignSlot slot : kChordOrder) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
     }
 }
 

@@ -737,6 +737,27 @@ TEST(Chord, ForOneOfItsNotesAClickBesideTheHeadsFindsItsSignsAndThoseOfEachHead)
         EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), level), nullptr) << static_cast<int>(level);
 }
 
+TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    Figura& chord = score.Figure(1, 0);
+    for (const Cmd id : {Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstFermata, Cmd::Accento})
+        ASSERT_TRUE(score.Apply(id, chord)) << static_cast<int>(id);
+    score.editor.Redraw();
+
+    RecordingDevice device;
+    chord.Draw();
+    const std::vector<int> signs = {glyph::kAccent.code, glyph::kFermataAbove.code, glyph::kBrassMuteOn.code,
+                                    glyph::kStringHarmonic.code, glyph::kArpeggioWave.code};
+    std::vector<int> drawn;
+    for (const int code : device.Codes()) {
+        if (std::ranges::find(signs, code) != signs.end() && (drawn.empty() || drawn.back() != code))
+            drawn.push_back(code);
+    }
+    EXPECT_EQ(drawn, signs);
+}
+
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
     // A beamed group is marked as a chord is.
