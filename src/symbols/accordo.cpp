@@ -21,6 +21,12 @@ Accordo::Accordo(Kind value) : Nota(value)
     SetKind(Kind::Accordo);
 }
 
+void Accordo::InitDefaults()
+{
+    Nota::InitDefaults();
+    m_fingeringAbove = true;
+}
+
 bool Accordo::BelongsToHead(SignSlot slot)
 {
     return slot == SignSlot::Accidental || slot == SignSlot::Dots || slot == SignSlot::Fingering;
