@@ -324,9 +324,10 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);
     if (GetSign(SignSlot::Arpeggio))
         return CommandResult::Refused;
-    Indicazione* arpeggio = Attach(std::make_unique<Arpeggio>(direction));
+    auto* arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));
     if (!arpeggio)
         return CommandResult::Refused;
+    arpeggio->SetHeight(m_base.up + m_base.down);
     arpeggio->FillLogEntry(command);
     return CommandResult::Done;
 }

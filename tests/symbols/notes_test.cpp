@@ -758,6 +758,20 @@ TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
     EXPECT_EQ(drawn, signs);
 }
 
+TEST(Chord, GivesANewArpeggioItsHeightAtOnce)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    Figura& chord = score.Figure(1, 0);
+    score.editor.Redraw();
+    EditCommand command = MakeCommand(Cmd::ArpeggioUp);
+    ASSERT_EQ(chord.SymCommand(command), CommandResult::Done);
+    const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+    const Extents& base = chord.GetBaseExtents();
+    EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10);
+    EXPECT_GT(arpeggio.GetLength(), 0);
+}
+
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
     // A beamed group is marked as a chord is.
