@@ -54,7 +54,7 @@ SelectionPath Parentesi::GetPath() const
             .figure = {numberOf(upper), numberOf(lower), 0}};
 }
 
-bool Parentesi::Matches(const SelectionPath& path) const
+bool Parentesi::SelectByKind(const SelectionPath& path) const
 {
     const SelectionPath mine = GetPath();
     return path.container == mine.container && path.measure == mine.measure && path.figure[0] == mine.figure[0] &&
@@ -101,6 +101,23 @@ Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int 
 bool ListaParentesi::RemoveBracket(const DrawObject* bracket)
 {
     return m_brackets.Take(dynamic_cast<const Parentesi*>(bracket)) != nullptr;
+}
+
+void ListaParentesi::DrawAll() const
+{
+    for (Parentesi& bracket : m_brackets) {
+        if (bracket.upper && bracket.lower && bracket.upper->shown && bracket.lower->shown)
+            bracket.Draw();
+    }
+}
+
+Parentesi* ListaParentesi::SelectAt(GPoint point, SelObjType level) const
+{
+    if (level != SelObjType::Symbol)
+        return nullptr;
+    const auto hit =
+        std::ranges::find_if(m_brackets, [&](const Parentesi& bracket) { return bracket.IsPointIn(point); });
+    return hit == m_brackets.end() ? nullptr : &*hit;
 }
 
 void ListaParentesi::DeleteForPart(const Spartito& part)

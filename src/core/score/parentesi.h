@@ -25,7 +25,8 @@ public:
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;
-    bool Matches(const SelectionPath& path) const;
+    /// Whether the path names it: its number and the numbers of both its parts.
+    bool SelectByKind(const SelectionPath& path) const;
 
     /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
     Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }
@@ -70,7 +71,13 @@ public:
 
     /// A brace for `Kind::ParGraffa`, else a square bracket. It gets `number` if that is above all so far.
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
+    /// Null when there is none.
+    Parentesi* GetFirst() const { return m_brackets.GetFirst(); }
     bool RemoveBracket(const DrawObject* bracket);
+    /// Each bracket whose two parts are shown in the full score.
+    void DrawAll() const;
+    /// The first bracket that a click looking for any symbol hits; none for any other level.
+    Parentesi* SelectAt(GPoint point, SelObjType level) const;
     void DeleteForPart(const Spartito& part);
     /// Hands the request to each bracket.
     std::int32_t Hook0(HookRequest* request) override;
