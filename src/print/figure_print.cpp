@@ -247,6 +247,9 @@ public:
         if (!rest.IsVisible())
             return;
         PrintSigns(m_printer, rest, kFigureSigns);
+        // A rest of no value has no glyph: it only carries its signs.
+        if (rest.GetKind() == Kind::Pausa)
+            return;
         const RestInfo& info = kRests[ToInt(rest.GetKind()) - ToInt(Kind::PQuattroBattute)];
         const bool small = rest.IsSmall() && rest.GetKind() != Kind::PGenerica;
         const Glyph glyph = small ? info.small : info.normal;
@@ -263,6 +266,8 @@ public:
     void Visit(const Ripetizione& sign) override
     {
         PrintSigns(m_printer, sign, kFigureSigns);
+        if (!IsRepeatSign(sign.GetKind()))
+            return;
         PrintGlyph(m_printer, sign.GetPos(), Nth(kRepeatBeat, ToInt(sign.GetKind()) - ToInt(Kind::RipTempo)));
     }
 

@@ -253,6 +253,9 @@ void Print(GPrint& printer, const Indicazione& sign)
         return PrintTimpano(printer, static_cast<const Timpano&>(sign));
     if (sign.GetKind() == Kind::EspGenerica)
         static_cast<const EspGenerica&>(sign).LoadGlyph();
+    // A pedal mark of no particular kind, or a mute or harmonic of no variant, has no glyph.
+    if (sign.GetGlyph().code == 0)
+        return;
     // The fermatas, glasses and dynamics of the small font leave it as it is: every show procedure sets its own.
     PrintGlyph(printer, sign.GetShownPos(), sign.GetGlyph());
 }
