@@ -370,7 +370,7 @@ void GPrint::DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Pic
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
     if (!text.empty())
-        PrintLine(PostScriptString(text), pen, ShowProcedure(slot), kEndOfCommand);
+        PrintLine(PostScriptText(text), pen, ShowProcedure(slot), kEndOfCommand);
 }
 
 void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)

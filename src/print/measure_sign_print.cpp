@@ -44,7 +44,7 @@ void ShowWords(GPrint& printer, GPoint pen, std::string_view text, std::string_v
 {
     if (text.empty())
         return;
-    printer.PrintLine(PostScriptString(text), pen, procedure, kEndOfCommand);
+    printer.PrintLine(PostScriptText(text), pen, procedure, kEndOfCommand);
     ResetFont(printer);
 }
 

@@ -257,7 +257,7 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     const Printout paper;
     paper.Look("texts");
     EXPECT_EQ(paper.Count("%%Page:"), 1);
-    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\\341\\))", "(Caf\\351 \\()"})
+    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\xE1\\))", "(Caf\\351 \\()"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre());
 }

@@ -158,6 +158,16 @@ TEST(SignPrinting, WritesEachSignOfAFigureAtItsGlyphWithItsOffsets)
         EXPECT_EQ(Printed(*row.sign), row.expected) << ToInt(row.sign->GetKind());
 }
 
+TEST(SignPrinting, WritesTheBytesOfATextAsTheyStandButForThoseThatEndOrEscapeTheString)
+{
+    TestScore score;
+    // Latin-1 letters and music-font codes stay bytes of their own; a carriage return, which an interpreter would
+    // read as a line feed, keeps its escape.
+    const std::unique_ptr<Indicazione> text = At(std::make_unique<FigureText>(Kind::Annotazione, "Pi\xF9 (a\\2)\r"));
+    const GPoint pen = kAt + kMoved.ToUnits();
+    EXPECT_EQ(Printed(*text), Format("(Pi\xF9 \\(a\\\\2\\)\\015) %d PU %d PU shti \n\n", pen.x, pen.y) + kMusicFont);
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;
