@@ -18,7 +18,10 @@ class GruppoNote;
 class Indicazione;
 class IntEsteso;
 class Layer;
+class ParGraffa;
+class ParQuadra;
 class Legatura;
+class ListaParentesi;
 class ListaSillabe;
 struct Segm;
 class Spartito;
@@ -53,6 +56,13 @@ void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
 /// with their hyphens and extender lines.
 void Print(GPrint& printer, const ListaSillabe& lyrics);
+/// At the place and height that its last layout gave it.
+void Print(GPrint& printer, const ParQuadra& bracket);
+void Print(GPrint& printer, const ParGraffa& brace);
+/// Lays out each bracket in that system of the page, and prints it.
+void Print(GPrint& printer, ListaParentesi& brackets, std::size_t system);
+/// Those of each of the page's first `systems` systems in turn.
+void PrintBrackets(GPrint& printer, ListaParentesi& brackets, std::size_t systems);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 
