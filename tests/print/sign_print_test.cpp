@@ -168,6 +168,65 @@ TEST(SignPrinting, WritesTheBytesOfATextAsTheyStandButForThoseThatEndOrEscapeThe
     EXPECT_EQ(Printed(*text), Format("(Pi\xF9 \\(a\\\\2\\)\\015) %d PU %d PU shti \n\n", pen.x, pen.y) + kMusicFont);
 }
 
+TEST(SignPrinting, WritesATextOfAMeasureInTheProcedureOfItsFontAtItsPlaceOrFromAGlyphsReference)
+{
+    TestScore score;
+    struct Row {
+        FontSlot font;
+        const char* own;
+        const char* placed;
+    };
+    constexpr Row kRows[] = {
+        {FontSlot::Music, "shms", "shms"}, {FontSlot::SmallMusic, "shms2", "shms2"}, {FontSlot::Text, "shti", "shtis"},
+        {FontSlot::Big, "shtib", "shtib"}, {FontSlot::Music2, "shti", "shti"},
+    };
+    const GPoint pen = kAt + kMoved.ToUnits();
+    constexpr GPoint kReference{4, -2};
+    for (const Row& row : kRows) {
+        Text text(row.font);
+        ASSERT_TRUE(text.SetText("A(b"));
+        text.SetPos(kAt);
+        *text.Displacements() = kMoved;
+        EXPECT_EQ(Printed([&](GPrint& printer) { Print(printer, text); }),
+                  Format("(A\\(b) %d PU %d PU %s \n\n", pen.x, pen.y, row.own) + kMusicFont);
+        EXPECT_EQ(Printed([&](GPrint& printer) { PrintAt(printer, text, kReference); }),
+                  Format("(A\\(b) %d PU %d PU %s \n\n", pen.x + 4, pen.y - 2, row.placed) + kMusicFont);
+        // Not yet placed, it prints nothing.
+        text.SetPos(GPoint{});
+        EXPECT_EQ(Printed([&](GPrint& printer) {
+                      Print(printer, text);
+                      PrintAt(printer, text, kReference);
+                  }),
+                  "");
+    }
+}
+
+TEST(SignPrinting, TheNamedPrintFunctionsOfSignsWriteWhatTheFigureWouldWrite)
+{
+    TestScore score;
+    const std::unique_ptr<Indicazione> signs[] = {
+        At(std::make_unique<PuntoValore>(3)),
+        At(std::make_unique<Corona>(FermataType::Short), false),
+        At(std::make_unique<TDinamico>(19)),
+        At(std::make_unique<FigureText>(Kind::TGenerico, "cresc.")),
+        At(std::make_unique<FigureText>(Kind::Annotazione, "a 2")),
+    };
+    const auto byName = [](GPrint& printer, const Indicazione& sign) {
+        if (const auto* dots = dynamic_cast<const PuntoValore*>(&sign))
+            return Print(printer, *dots);
+        if (const auto* fermata = dynamic_cast<const Corona*>(&sign))
+            return Print(printer, *fermata);
+        if (const auto* dynamic = dynamic_cast<const TDinamico*>(&sign))
+            return Print(printer, *dynamic);
+        Print(printer, dynamic_cast<const FigureText&>(sign));
+    };
+    for (const std::unique_ptr<Indicazione>& sign : signs) {
+        const std::string named = Printed([&](GPrint& printer) { byName(printer, *sign); });
+        EXPECT_FALSE(named.empty()) << ToInt(sign->GetKind());
+        EXPECT_EQ(named, Printed(*sign)) << ToInt(sign->GetKind());
+    }
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;
