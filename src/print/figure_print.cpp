@@ -52,15 +52,32 @@ constexpr RestInfo kRests[] = {
     {kMultiMeasureRest, kMultiMeasureRest},
 };
 
+/// A bowing or pizzicato sign ends with the string to play on, and that with the music font, also where no string is
+/// given.
+void EndMissingString(GPrint& printer, const Figura& figure)
+{
+    const Indicazione* technique = figure.GetSign(Instrument);
+    if (!technique)
+        return;
+    const std::span<const SignSlot> held = Indicazione::GetHeldSlots(technique->GetKind());
+    if (std::ranges::find(held, StringNumber) != held.end())
+        ResetFont(printer);
+}
+
 void PrintSigns(GPrint& printer, const Figura& figure, std::span<const SignSlot> slots)
 {
     if (figure.GetSigns().IsEmpty())
         return;
     for (const SignSlot slot : slots) {
+        bool printed = false;
         for (const Indicazione& sign : figure.GetSigns()) {
-            if (sign.GetSlot() == slot)
+            if (sign.GetSlot() == slot) {
                 Print(printer, sign);
+                printed = true;
+            }
         }
+        if (slot == StringNumber && !printed)
+            EndMissingString(printer, figure);
     }
 }
 

@@ -2325,6 +2325,7 @@ TEST(Printing, PrintsTheBracketsSystemBySystem)
     CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     const Printout paper;
+    paper.Look("brackets");
     const std::string page = paper.text.substr(paper.text.find("%%Page: 1"), paper.text.find("%%Page: 2"));
     std::string order;
     for (const std::string_view line : SplitLines(page)) {

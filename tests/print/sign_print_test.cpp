@@ -227,6 +227,30 @@ TEST(SignPrinting, TheNamedPrintFunctionsOfSignsWriteWhatTheFigureWouldWrite)
     }
 }
 
+TEST(SignPrinting, ABowOrPizzicatoTurnsBackToTheMusicFontAfterItsStringWhetherItHasOneOrNot)
+{
+    TestScore score;
+    score.Write("C5/2 D5");
+    for (const Cmd command : {Cmd::Arco, Cmd::FirstString + 2})
+        ASSERT_TRUE(score.Apply(command, score.Figure(1, 0)));
+    ASSERT_TRUE(score.Figure(1, 1).Attach(std::make_unique<Indicazione>(Kind::Pizzicato)));
+    CurView().CurViewKind = ViewKind::Print;
+    for (int index : {0, 1}) {
+        const Figura& note = score.Figure(1, index);
+        note.GetSign(SignSlot::Instrument)->SetPos(kAt);
+        const std::string printed = Printed(note);
+        const std::string word = index == 0 ? "(Arco) " : "(Pizz.) ";
+        const std::size_t from = printed.find(word);
+        ASSERT_NE(from, std::string::npos) << printed;
+        // The word and its font, then the string's number and the music font again, or the music font alone.
+        std::string expected = kMusicFont;
+        if (const Indicazione* string = note.GetSign(SignSlot::StringNumber))
+            expected = Placed(string->GetGlyph(), string->GetShownPos()) + kMusicFont;
+        const std::size_t after = printed.find(kMusicFont, from) + kMusicFont.size();
+        EXPECT_EQ(printed.substr(after, expected.size()), expected) << printed;
+    }
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;
