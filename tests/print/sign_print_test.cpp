@@ -452,6 +452,14 @@ TEST(SignPrinting, RestsAndRepeatSignsPrintTheirGlyphAfterWhatTheyCarry)
         EXPECT_EQ(Printed(sign), carried + Placed({static_cast<GlyphCode>(code)}, kAt)) << code;
     }
 
+    // A hidden note, like a hidden rest, prints nothing of what it carries either.
+    score.Write("C5/4");
+    Figura& note = score.Figure(1, 0);
+    const std::string carried = fermata(note);
+    EXPECT_THAT(Printed(note), HasSubstr(carried));
+    note.SetStatus(FigureStatus::Hidden);
+    EXPECT_EQ(Printed(note), "");
+
     // A rest or repeat sign of no particular kind prints only what it carries; a space its breath mark last.
     Pausa rest;
     Ripetizione sign;
