@@ -224,6 +224,7 @@ public:
 
     void Visit(const Accordo& chord) override
     {
+        // A chord or group that the user hid stays off the paper, as it is off the screen.
         if (!chord.IsVisible())
             return;
         std::vector<const Nota*> notes;

@@ -459,6 +459,13 @@ TEST(SignPrinting, RestsAndRepeatSignsPrintTheirGlyphAfterWhatTheyCarry)
     EXPECT_THAT(Printed(note), HasSubstr(carried));
     note.SetStatus(FigureStatus::Hidden);
     EXPECT_EQ(Printed(note), "");
+    // So does a hidden chord, which the screen does not show either.
+    score.Write("C5+E5/4");
+    Figura& chord = score.Figure(1, 1);
+    ASSERT_EQ(chord.GetKind(), Kind::Accordo);
+    EXPECT_NE(Printed(chord), "");
+    chord.SetStatus(FigureStatus::Hidden);
+    EXPECT_EQ(Printed(chord), "");
 
     // A rest or repeat sign of no particular kind prints only what it carries; a space its breath mark last.
     Pausa rest;
