@@ -76,6 +76,16 @@ void PrintTimpano(GPrint& printer, const Timpano& timpano)
         line(tip, end);
 }
 
+/// In the symbol font that the rules declare for it, measured anew; one of a font that they do not declare is written
+/// in the first symbol font.
+void PrintDeclaredSymbol(GPrint& printer, const EspGenerica& sign)
+{
+    sign.LoadGlyph();
+    const Glyph glyph = sign.GetGlyph();
+    const FontSlot font = glyph.font == FontSlot::None ? FontSlot::FirstDeclared : glyph.font;
+    ShowGlyph(printer, PlacedAt(sign.GetShownPos(), glyph), {glyph.code, font});
+}
+
 /// Strokes across the stems of the notes that alternate, each a little above or below the one before.
 void PrintTremolo(GPrint& printer, const Abbellimento& tremolo)
 {
@@ -265,7 +275,7 @@ void Print(GPrint& printer, const Indicazione& sign)
     if (sign.GetKind() == Kind::Timpano)
         return Print(printer, static_cast<const FigureText&>(sign));
     if (sign.GetKind() == Kind::EspGenerica)
-        static_cast<const EspGenerica&>(sign).LoadGlyph();
+        return PrintDeclaredSymbol(printer, static_cast<const EspGenerica&>(sign));
     // A pedal mark of no particular kind, or a mute or harmonic of no variant, has no glyph.
     if (sign.GetGlyph().code == 0)
         return;

@@ -251,6 +251,18 @@ TEST(SignPrinting, ABowOrPizzicatoTurnsBackToTheMusicFontAfterItsStringWhetherIt
     }
 }
 
+TEST(SignPrinting, ASymbolOfAFontThatTheRulesDoNotDeclareIsWrittenInTheFirstSymbolFont)
+{
+    TestScore score;
+    Ruska rules;
+    ASSERT_TRUE(rules.LoadRuska("DEFSYM \"s\" GROUP=\"undeclared\" CODE=66;\n", "Ruska.txt"));
+    const Provide<FormattingRules> provided(rules);
+    const std::unique_ptr<Indicazione> sign = At(std::make_unique<EspGenerica>(0));
+    ASSERT_EQ(sign->GetGlyph().font, FontSlot::None);
+    const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(sign->GetGlyph()).ref;
+    EXPECT_EQ(Printed(*sign), Format("(B) %d PU %d PU shgn1 \n\n", pen.x, pen.y));
+}
+
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
 {
     TestScore score;
