@@ -20,14 +20,15 @@ constexpr std::pair<ItemKind, const char*> kNewComponentCaptions[] = {
     {ItemKind::Lyrics, "New Lyric"},     {ItemKind::Document, "New Document"}, {ItemKind::Image, "New Image"},
 };
 
+/// The prompts of "New..." belong to no window, so they stand in the middle of the screen.
 std::optional<std::string> AskDescription(const std::string& caption)
 {
-    return Use<Prompts>().AskText("Insert Description:", caption, "", BoxOwner::ActiveWindow);
+    return Use<Prompts>().AskText("Insert Description:", caption, "", BoxOwner::None);
 }
 
 TDFTreeItemData* NewClassification(Package& package)
 {
-    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::ActiveWindow);
+    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::None);
     if (!language)
         return nullptr;
     auto record = std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage(*language));
