@@ -185,7 +185,7 @@ bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items)
 
 bool CanRename(const TDFTreeItemData& item)
 {
-    return !IsFixedRecord(item) && item.GetOwner().IsWritable();
+    return !IsFixedRecord(item) && item.GetOwner().IsOpen() && !item.GetOwner().IsHeaderOnly();
 }
 
 bool RenameItem(TDFTreeItemData& item, const std::string& name)
@@ -193,7 +193,9 @@ bool RenameItem(TDFTreeItemData& item, const std::string& name)
     if (!CanRename(item) || name.empty())
         return false;
     item.SetName(name);
-    item.GetOwner().SetModified();
+    // Closing would drop the new name unasked otherwise; a package that cannot be saved is not asked to be.
+    if (item.GetOwner().IsWritable())
+        item.GetOwner().SetModified();
     return true;
 }
 
