@@ -92,6 +92,60 @@ TEST_F(Commands, ADocumentAddedAgainIsTakenQuietlyAsThere)
     EXPECT_EQ(ReadFile(demo / "notes.txt"), "first");
 }
 
+TEST_F(Commands, AnAddedFileCountsAsAChangeEvenWhenItIsTurnedAway)
+{
+    ASSERT_NE(AddAudioFile(package, Outside("song.mp3")), nullptr);
+    const Path cover = Outside("cover.png");
+    const std::function<ExtKF*()> refused[] = {
+        [&] { return AddVideoFile(package, Outside("other/song.mp3")); },  // the name of another's file
+        [&] { return AddScoreFile(package, Outside("Demo.tdf")); },        // the package's own header
+        [&] {                                                              // the copy fails
+            const FailingDisk full;
+            return AddBitmapFile(package, cover);
+        },
+    };
+    for (std::size_t attempt = 0; attempt < std::size(refused); ++attempt) {
+        ASSERT_TRUE(package.Save(Report::No));
+        EXPECT_EQ(refused[attempt](), nullptr) << attempt;
+        EXPECT_TRUE(package.IsModified()) << attempt;
+    }
+    EXPECT_EQ(package.GetItems<ExtKF>().size(), 1U);
+}
+
+TEST_F(Commands, ANewComponentAsksByItsCategoryAndDrawsTheIdentifierOfItsSort)
+{
+    struct ConfirmingUser : ItemDialogs {
+        bool EditClassification(TDFClassificationR&) override { return true; }
+        bool EditComponent(TDFRefModel&) override { return true; }
+    } confirming;
+    const Provide<ItemDialogs> confirmingUser{confirming};
+    struct Case {
+        ItemKind kind;
+        const char* caption;
+        const char* idKind;
+    };
+    for (const Case& row : {Case{ItemKind::OtherScore, "New Score", "26"}, Case{ItemKind::Audio, "New Audio", "11"},
+                            Case{ItemKind::Video, "New Video", "12"}, Case{ItemKind::Lyrics, "New Lyric", "10"},
+                            Case{ItemKind::Document, "New Document", "09"}, Case{ItemKind::Image, "New Image", "13"}}) {
+        prompts.texts = {"Intro"};
+        const auto* added = dynamic_cast<const TDFRefModel*>(NewItem(package, row.kind));
+        ASSERT_NE(added, nullptr) << row.caption;
+        EXPECT_EQ(prompts.captions.back(), row.caption);
+        EXPECT_EQ(prompts.messages.back(), "Insert Description:");
+        // The prompt belongs to no window, and so stands in the middle of the screen.
+        EXPECT_TRUE(prompts.alone.back()) << row.caption;
+        EXPECT_EQ(added->GetKind(), row.kind);
+        EXPECT_EQ(added->GetName(), "Intro");
+        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.caption;
+        EXPECT_EQ(added->GetScoreId(), package.GetObjectId());
+        EXPECT_NE(package.GetGroupRecord()->FindComponentGroup(added->GetComponentId()), nullptr) << row.caption;
+    }
+    prompts.texts = {"FR"};
+    ASSERT_NE(NewItem(package, ItemKind::Classification), nullptr);
+    EXPECT_EQ(prompts.captions.back() + " " + prompts.messages.back(), "New Classification Insert Language:");
+    EXPECT_TRUE(prompts.alone.back());
+}
+
 TEST_F(Commands, DroppingDestroysNothingUnasked)
 {
     Drop<AudioKF>("a.b.mp3", "first");
