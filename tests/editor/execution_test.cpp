@@ -1170,6 +1170,14 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
     ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
     EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
     EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+
+    // A score that was never compiled has no table to write.
+    m_prompts.messages.clear();
+    std::filesystem::remove(GetTempDir() / "none.ett");
+    EXPECT_FALSE(ExecTable{}.SaveETT(GetTempDir() / "none.ett"));
+    EXPECT_FALSE(std::filesystem::exists(GetTempDir() / "none.ett"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("No_execution_time_table"),
+                                                               testing::HasSubstr("Metodo : SaveETT"))));
 }
 
 TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)
