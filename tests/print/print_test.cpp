@@ -1996,6 +1996,14 @@ TEST(Watermark, CarriesItsCodeWithCheckBytes)
     EXPECT_EQ(longer.GetPattern(), pattern);
 }
 
+TEST(Watermark, APartShorterThanItsPlacesIsFilledUpWithZeros)
+{
+    // "0" and "1" are the 53rd and 54th characters; the two places after them count as 0.
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Kind), ElementsAre(-18 + 13, -18 + 7, -18 + 6, -18, -18, -18));
+    EXPECT_EQ(mark.BuildWatermarkAngles(Watermark::Distributor).size(), 9U);
+}
+
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
 {
     TestScore score;
