@@ -255,6 +255,27 @@ TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom
                                     std::tuple(x + 30, 1, 1, height - 2)));
 }
 
+TEST_F(Performing, TheCursorDrawnInTheWindowsColourHasItsLineErasedUntilTheNextTickDrawsItAgain)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const auto sweeping = [] {
+        const std::vector<ExecMark> marks = Window().GetMarks();
+        return marks.size() >= 2 && marks.front().color == kWindowBackColor;
+    };
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
+    Window().DrawCursor(kWindowBackColor);
+    EXPECT_EQ(Window().GetMarks()[1].color, kWindowBackColor);
+    m_timer.Advance(40ms);
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
+}
+
 TEST_F(Performing, WhileMidiPlaysTheMasterSweepsWithoutAMeasureMarker)
 {
     wxVORozodFrame& frame = Initialised();
