@@ -638,6 +638,19 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
     }
 }
 
+TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
+{
+    ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
+    ExtKF& wave = *AddAudioFile(package, Outside("x.wave", "wave"));
+    Screen screen;
+    EXPECT_TRUE(take.Open());
+    EXPECT_TRUE(wave.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: midi", "program: wave"));
+    // Yet the extension is found anywhere in the name.
+    EXPECT_TRUE(static_cast<AudioKF&>(take).IsMidi());
+    EXPECT_TRUE(static_cast<AudioKF&>(wave).IsWave());
+}
+
 TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
 {
     Outside("page_file/logo.gif", "logo");
