@@ -143,6 +143,19 @@ TEST_F(Commands, DroppedFilesAreTakenInTheOrderOfTheirNamesAndAPresentPdfIsOverw
     }
 }
 
+TEST_F(Commands, ADroppedFileThatCannotBeCopiedIsSaidSoAndNotAdded)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path large = Outside("large.pdf");
+    {
+        const FailingDisk full;
+        DropFiles(package, {large});
+    }
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot copy large.pdf into the object"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre());
+}
+
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
 {
     prompts.texts = {"Intro", "Again", "Cancelled"};
