@@ -535,6 +535,7 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
     EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_TRUE(prompts.alone.at(0)) << "the choice belongs to no window";
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c"));
     EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 1);
 
