@@ -1122,8 +1122,12 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
     Choose(menu::Save);
     ReopenAsHeaderOnly();
     prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.alone.clear();
     EXPECT_FALSE(drop());
     EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true)) << "the box belongs to no window";
     EXPECT_THAT(Labels(), Not(Contains("a.txt")));
 }
 

@@ -197,6 +197,19 @@ TEST_F(Commands, DroppedFilesAreTakenInTheOrderOfTheirNamesAndAPresentPdfIsOverw
     }
 }
 
+TEST_F(Commands, ADroppedFileThatCannotBeCopiedIsSaidSoAndNotAdded)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path large = Outside("large.pdf");
+    {
+        const FailingDisk full;
+        DropFiles(package, {large});
+    }
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot copy large.pdf into the object"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre());
+}
+
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
 {
     prompts.texts = {"Intro", "Again", "Cancelled"};
@@ -576,6 +589,7 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
     EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_TRUE(prompts.alone.at(0)) << "the choice belongs to no window";
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c"));
     EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 1);
 
@@ -690,6 +704,19 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
     }
+}
+
+TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
+{
+    ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
+    ExtKF& wave = *AddAudioFile(package, Outside("x.wave", "wave"));
+    Screen screen;
+    EXPECT_TRUE(take.Open());
+    EXPECT_TRUE(wave.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: midi", "program: wave"));
+    // Yet the extension is found anywhere in the name.
+    EXPECT_TRUE(static_cast<AudioKF&>(take).IsMidi());
+    EXPECT_TRUE(static_cast<AudioKF&>(wave).IsWave());
 }
 
 TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
