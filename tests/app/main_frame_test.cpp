@@ -1092,6 +1092,22 @@ TEST_F(MainWindow, ALabelEditedInPlaceNamesTheItemUnlessItIsEmpty)
     EXPECT_FALSE(frame->GetPackage().IsModified());
 }
 
+TEST_F(MainWindow, AFilledTreeShowsItsRootFirstWhereverTheLastPackageWasScrolledTo)
+{
+    Choose(menu::New, "Demo");
+    for (int file = 0; file < 60; ++file)
+        Drop("page" + std::to_string(file) + ".txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.ScrollTo(NodeLabelled(tree, "page59.txt"));
+    Settle();
+    ASSERT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
+    tree.DeleteAllItems();
+    tree.FillTree(frame->GetPackage());
+    Settle();
+    EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
