@@ -701,6 +701,39 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     tree->Destroy();
 }
 
+TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto visible = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
+            if (item->visible)
+                names.push_back(item->GetName());
+        return names;
+    };
+    // The item's node goes with its category, before its own turn comes.
+    wxArrayTreeItemIds ids;
+    ids.Add(NodeLabelled(tree, "Documents"));
+    ids.Add(NodeLabelled(tree, "a.txt"));
+    EXPECT_TRUE(tree.HideShowItems(ids));
+    Settle();
+    EXPECT_THAT(visible(), ElementsAre());
+
+    // While hidden items are shown, a category turns over as a whole.
+    tree.SetShowHidden(true);
+    Settle();
+    for (const std::vector<std::string>& expected : {std::vector<std::string>{"a.txt", "b.txt"}, {}}) {
+        EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Documents")));
+        Settle();
+        EXPECT_EQ(visible(), expected);
+        EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    }
+}
+
 TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
 {
     Choose(menu::New, "Demo");
