@@ -586,6 +586,8 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
     Drop("a.txt");
     Drop("gone.wav");
     Drop("ruska.txt");
+    Drop("clip.avi");
+    Drop("cover.png");
     frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
     ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "gone.wav"));
     Choose("gone.wav", menu::ItemOpen);
@@ -607,7 +609,9 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
                               {"Audio", 2, 3, 4},
                               {"take.wav", 5, 6, -1},
                               {"gone.wav", 30, 30, -1},
-                              {"a.txt", 19, 20, -1}}) {
+                              {"a.txt", 19, 20, -1},
+                              {"clip.avi", 7, 8, -1},
+                              {"cover.png", 23, 24, -1}}) {
         const wxTreeItemId node = NodeLabelled(tree, shown.label);
         ASSERT_TRUE(node.IsOk()) << shown.label;
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Normal), shown.image) << shown.label;

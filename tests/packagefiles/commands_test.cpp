@@ -173,11 +173,13 @@ TEST_F(Commands, ANewPrintRecordIsEditedOnceItIsInThePackageAndANewShowOpensInIt
         const Package& package;
         std::vector<std::string> steps;
     } recording{package};
+    // One turned down has drawn its number all the same.
+    EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
     const Provide<ItemDialogs> recordingUser{recording};
 
     const auto* print = dynamic_cast<const TDFPrintR*>(NewItem(package, ItemKind::Print));
     ASSERT_NE(print, nullptr);
-    EXPECT_EQ(print->componentId.kind, "04");
+    EXPECT_EQ(print->componentId.kind + " " + print->componentId.number, "04 000002");
     prompts.texts = {"Show"};
     ASSERT_NE(NewItem(package, ItemKind::Performance), nullptr);
     EXPECT_THAT(recording.steps, ElementsAre("new Opening outside", "edit Opening in the package",
