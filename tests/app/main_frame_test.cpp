@@ -1145,6 +1145,18 @@ TEST_F(MainWindow, AFilledTreeShowsItsRootFirstWhereverTheLastPackageWasScrolled
     EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
 }
 
+TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
+{
+    Choose(menu::New, "Demo");
+    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
+        Choose(menu::Save);
+        prompts.requests.clear();
+        Choose(node, menu::ItemImportScoreImages);
+        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
+    }
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
