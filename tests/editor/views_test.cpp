@@ -638,6 +638,21 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     EXPECT_TRUE(control(23).IsShown());
 }
 
+TEST_F(Frames, TheCounterFieldsKeepTheirWidthAndShowAThreeDigitValueWhole)
+{
+    wxVORozodFrame& frame = Open();
+    ToolBar& tools = frame.GetTools();
+    Press(frame, ToolId::Mode);
+    tools.ShowCounters(120, -100);
+    for (wxTextCtrl* field : {&tools.GetCounterField1(), &tools.GetCounterField2()}) {
+        EXPECT_EQ(field->GetSize(), wxSize(40, 29));
+        const wxSize needed = field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()));
+        EXPECT_LE(needed.x, field->GetSize().x) << field->GetValue();
+    }
+    WindowDriver(frame).Look("counters");
+    Press(frame, ToolId::Mode);
+}
+
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)
 {
     for (Spartito& part : m_score.parts) {
