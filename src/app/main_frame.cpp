@@ -226,11 +226,16 @@ void TDFFrame::Start()
     // The desktop's fonts folder lies beside the program's own data folder.
     InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
     SetMediaView(Use<WorkSpace>().GetMMView());
-    // The place that was asked for is lost while the window is first mapped.
+    // The place that was asked for is lost while the window is first mapped. Its borders are known only then too:
+    // until the window manager tells them, the toolkit takes those of the last window it framed, a dialog's perhaps,
+    // and keeps the inside of the window when they differ, so that the outer rectangle comes out larger.
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {
         event.Skip();
-        if (const auto due = std::exchange(place, std::nullopt))
+        if (const auto due = std::exchange(place, std::nullopt)) {
             Move(*due);
+            if (!m_viewer.IsMediaViewOn())
+                SetSize(GetNormalRect().GetSize());
+        }
     });
     UpdateStatus();
 }

@@ -1202,6 +1202,21 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
 }
 
+TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersItWasGivenFirst)
+{
+    auto* next = new TDFFrame;
+    next->Start();
+    Settle();
+    // So the toolkit sizes it when it reckons with a dialog's thinner borders until the window manager tells the
+    // window's own: it keeps the inside, and the outer rectangle grows by the difference.
+    next->SetSize(250, 704);
+    next->Show();
+    AwaitFrame(*next);
+    EXPECT_EQ(next->GetSize(), wxSize(250, 700));
+    next->Destroy();
+    Settle();
+}
+
 TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
     const auto page = [] {
