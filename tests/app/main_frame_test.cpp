@@ -185,6 +185,90 @@ TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
     EXPECT_EQ(Labels().at(0), "First");
 }
 
+TEST_F(MainWindow, OnlyExitRemembersTheMediaViewsPlaceAndSize)
+{
+    Choose(menu::New, "Demo");
+    Choose(menu::MediaView);
+    prompts.messages.clear();
+    const WindowRect mark{1, 2, 3, 4};
+    Use<TdfSettings>().SetTmmValues(mark);
+    // Answered No, so that the program goes on.
+    frame->Close();
+    Settle();
+    EXPECT_THAT(prompts.messages, ElementsAre("Close it and discard changes ?"));
+    EXPECT_EQ(Use<TdfSettings>().GetTmmValues(), mark) << "closing the window";
+    Choose(menu::MediaExit);
+    EXPECT_THAT(prompts.messages, ElementsAre("Close it and discard changes ?", "Close it and discard changes ?"));
+    EXPECT_NE(Use<TdfSettings>().GetTmmValues(), mark) << "Exit";
+    EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(MainWindow, TheFileCommandsAskTheirNamesAndQuestionsInBoxesOfTheirOwn)
+{
+    const auto forget = [&] {
+        prompts.messages.clear();
+        prompts.captions.clear();
+        prompts.alone.clear();
+        prompts.requests.clear();
+    };
+    for (const int id : {menu::SaveAs, menu::PackAs, menu::UnpackAs, menu::Export}) {
+        prompts.messages.clear();
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!")) << id;
+    }
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    for (const auto& [id, caption] : {std::pair{menu::SaveAs, "Save As"},
+                                      {menu::PackAs, "Pack As"},
+                                      {menu::UnpackAs, "Unpack As"},
+                                      {menu::New, "New"}}) {
+        forget();
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Insert REVARIZEVE Object Name:")) << caption;
+        EXPECT_THAT(prompts.captions, ElementsAre(caption));
+        EXPECT_THAT(prompts.alone, ElementsAre(true)) << caption;
+        EXPECT_EQ(Labels().at(0), "Demo") << caption;
+    }
+    forget();
+    prompts.answers = {Answer::Cancel};
+    Choose(menu::New, "Demo");
+    EXPECT_THAT(prompts.captions, ElementsAre("New", "Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true)) << "the question on a name that is taken";
+
+    Choose(menu::SaveAs, "Copy");
+    EXPECT_EQ(Labels().at(0), "Copy");
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    const Path home = frame->GetPackage().GetFolder();
+    const Path exported = TdfSettings::GetTdfPath() / "export" / "Copy.tdf";
+    frame->GetPackage().SetModified();
+    forget();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::Export);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Do you want to export the REVARIZEVE object to:\n   " + PathToText(exported),
+                            "Created export directory: " + PathToText(exported), HasSubstr("Copy")));
+    EXPECT_THAT(prompts.captions, ElementsAre("Export to DataBase", "Message", testing::_));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true, testing::_));
+    EXPECT_TRUE(FileExists(exported / "Copy.tdf"));
+    EXPECT_EQ(frame->GetPackage().GetFolder(), home);
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+
+    frame->GetPackage().SetModified();
+    forget();
+    Choose(menu::Import);
+    EXPECT_THAT(prompts.messages, ElementsAre("The REVARIZEVE object has been modified !"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import from DB in any way?"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true));
+    EXPECT_THAT(prompts.requests, ElementsAre()) << "No ends the command";
+
+    // A header-only package is not exported, and nothing is said.
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    forget();
+    Choose(menu::Export);
+    EXPECT_THAT(prompts.messages, ElementsAre());
+}
+
 TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
 {
     // A folder of that name holds it, even an empty one.
