@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/services.h"
 #include "app/settings_dialog.h"
+#include "base/external_programs.h"
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -1359,6 +1360,60 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
     EXPECT_NE(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), nullptr);
+}
+
+TEST_F(MainWindow, EachToolStartsTheProgramOfItsSlotAndTheRuleEditorOpensTheRuleFile)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string& extension) override
+        {
+            return Arguments{extension + "-viewer"};
+        }
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        Use<TdfSettings>().SetProgramCommand(ProgramSlot(slot), "tool" + std::to_string(slot));
+
+    const std::pair<int, int> kTools[] = {{34, 0}, {35, 1},  {37, 3},  {38, 4},  {39, 5},  {40, 6},  {41, 7}, {42, 8},
+                                          {44, 9}, {45, 10}, {46, 11}, {47, 12}, {48, 13}, {49, 14}, {50, 15}};
+    for (const auto& [id, slot] : kTools) {
+        Choose(id);
+        EXPECT_THAT(desktop.started, ElementsAre(Arguments{"tool" + std::to_string(slot)})) << id;
+        desktop.started.clear();
+    }
+    // The rule file is found whatever the case of its name.
+    Choose(menu::RuskaEditor);
+    ASSERT_EQ(desktop.started.size(), 1u);
+    ASSERT_EQ(desktop.started[0].size(), 2u);
+    EXPECT_EQ(desktop.started[0][0], "txt-viewer");
+    const Path opened = desktop.started[0][1];
+    EXPECT_EQ(opened.parent_path(), (TdfSettings::GetFontPath() / "ruska.txt").parent_path());
+    EXPECT_EQ(ToLower(opened.filename().native()), "ruska.txt");
+    EXPECT_TRUE(FileExists(opened)) << "the rule file is the editor's to keep";
+    EXPECT_THAT(prompts.messages, ElementsAre());
+}
+
+TEST_F(MainWindow, RenameAsksForOneNode)
+{
+    Choose(menu::New, "Demo");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.alone.clear();
+    frame->GetTree().UnselectAll();
+    Choose(menu::ItemRename);
+    Select("Identification");
+    frame->GetTree().SelectItem(Nodes().at(0));
+    Choose(menu::ItemRename);
+    EXPECT_THAT(prompts.messages, ElementsAre("Please select some item first!", "Please select some item first!"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Tree sample error", "Tree sample error"));
+    EXPECT_THAT(prompts.alone, ElementsAre(false, false));
 }
 
 TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
