@@ -118,10 +118,10 @@ wxMenu* BuildMenu(std::span<const MenuEntry> entries)
 }
 
 /// The outer rectangle of the normal layout. A coordinate of -1 keeps where the window is; without a stored size the
-/// toolkit chooses one.
+/// toolkit chooses one. A workspace that an old file gave without the main window opens it where a first start does.
 wxRect GetNormalRect()
 {
-    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(WindowRect{});
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(kMainWindowDefaultRect);
     const wxSize size = rect.w > 0 && rect.h > 0 ? wxSize(rect.w, rect.h) : wxTopLevelWindow::GetDefaultSize();
     return {rect.x, rect.y, size.x, size.y};
 }
