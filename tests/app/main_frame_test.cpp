@@ -1416,6 +1416,22 @@ TEST_F(MainWindow, RenameAsksForOneNode)
     EXPECT_THAT(prompts.alone, ElementsAre(false, false));
 }
 
+TEST_F(MainWindow, BothDeleteQuestionsStandAloneWithTheMarkOfAQuestion)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Drop("take.wav");
+    prompts.messages.clear();
+    prompts.alone.clear();
+    prompts.icons.clear();
+    Choose("song.mp3", menu::ItemDelete);
+    Choose("take.wav", menu::ItemsDelete);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("remove the component and"), HasSubstr("the components and")));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Question, Icon::Question));
+    EXPECT_THAT(Labels(), AllOf(Contains("song.mp3"), Contains("take.wav"))) << "both answered No";
+}
+
 TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
 {
     Choose(menu::LyricEditor);
@@ -1484,6 +1500,20 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
                                               "Failed adding book helpfiles/main.hhp"));
     EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
     EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    other->Destroy();
+    Settle();
+}
+
+TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)
+{
+    const TemporaryFolder messages;
+    std::filesystem::copy(DataDir() / "errmsg/helpfiles", messages / "helpfiles");
+    StoreDirVariable(kErrorDirVariable, messages.GetPath());
+    auto* other = new TDFFrame;
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    EXPECT_TRUE(FileExists(messages / "helpfiles/main.hhp.cached"));
+    EXPECT_THAT(prompts.messages, ElementsAre());
     other->Destroy();
     Settle();
 }
