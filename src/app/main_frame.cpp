@@ -17,6 +17,7 @@
 
 #include <wx/dnd.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace partora {
 namespace {
@@ -220,8 +221,11 @@ void TDFFrame::ShowUsage()
 
 void TDFFrame::Start()
 {
-    const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
-    if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
+    const Path help = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles";
+    // The book's index is kept beside it, for the next start; where that folder cannot be written, it is not kept.
+    m_help.SetTempDir(PathToWx(help));
+    const wxLogNull unwritable;
+    if (!FileExists(help / "main.hhp") || !m_help.AddBook(wxFileName(PathToWx(help / "main.hhp"))))
         MessageBoxAlone("Failed adding book helpfiles/main.hhp");
     // The desktop's fonts folder lies beside the program's own data folder.
     InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
