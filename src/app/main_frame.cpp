@@ -17,6 +17,7 @@
 
 #include <wx/dnd.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace partora {
 namespace {
@@ -118,10 +119,10 @@ wxMenu* BuildMenu(std::span<const MenuEntry> entries)
 }
 
 /// The outer rectangle of the normal layout. A coordinate of -1 keeps where the window is; without a stored size the
-/// toolkit chooses one.
+/// toolkit chooses one. A workspace that an old file gave without the main window opens it where a first start does.
 wxRect GetNormalRect()
 {
-    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(WindowRect{});
+    const WindowRect rect = Use<WorkSpace>().GetWindowRect(kMainWindowName).value_or(kMainWindowDefaultRect);
     const wxSize size = rect.w > 0 && rect.h > 0 ? wxSize(rect.w, rect.h) : wxTopLevelWindow::GetDefaultSize();
     return {rect.x, rect.y, size.x, size.y};
 }
@@ -220,17 +221,25 @@ void TDFFrame::ShowUsage()
 
 void TDFFrame::Start()
 {
-    const Path book = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles/main.hhp";
-    if (!FileExists(book) || !m_help.AddBook(wxFileName(PathToWx(book))))
+    const Path help = GetDirVariable(kErrorDirVariable).value_or(Path()) / "helpfiles";
+    // The book's index is kept beside it, for the next start; where that folder cannot be written, it is not kept.
+    m_help.SetTempDir(PathToWx(help));
+    const wxLogNull unwritable;
+    if (!FileExists(help / "main.hhp") || !m_help.AddBook(wxFileName(PathToWx(help / "main.hhp"))))
         MessageBoxAlone("Failed adding book helpfiles/main.hhp");
     // The desktop's fonts folder lies beside the program's own data folder.
     InstallAnalyserFonts(DataDir() / "font", UserDataDir().parent_path() / "fonts");
     SetMediaView(Use<WorkSpace>().GetMMView());
-    // The place that was asked for is lost while the window is first mapped.
+    // The place that was asked for is lost while the window is first mapped. Its borders are known only then too:
+    // until the window manager tells them, the toolkit takes those of the last window it framed, a dialog's perhaps,
+    // and keeps the inside of the window when they differ, so that the outer rectangle comes out larger.
     Bind(wxEVT_ACTIVATE, [this, place = std::optional(GetPosition())](wxActivateEvent& event) mutable {
         event.Skip();
-        if (const auto due = std::exchange(place, std::nullopt))
+        if (const auto due = std::exchange(place, std::nullopt)) {
             Move(*due);
+            if (!m_viewer.IsMediaViewOn())
+                SetSize(GetNormalRect().GetSize());
+        }
     });
     UpdateStatus();
 }

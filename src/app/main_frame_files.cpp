@@ -88,6 +88,9 @@ void TDFFrame::OnClose(wxCommandEvent&)
 
 void TDFFrame::OnExit(wxCommandEvent&)
 {
+    // Closing the window by its frame leaves the media view's place and size as they were stored.
+    if (m_viewer.IsMediaViewOn())
+        StoreLayout();
     Close();
 }
 
@@ -194,8 +197,6 @@ void TDFFrame::OnCloseWindow(wxCloseEvent& event)
     if (m_writing && event.CanVeto())
         return event.Veto();
     CloseWelcome();
-    if (m_viewer.IsMediaViewOn())
-        StoreLayout();
     Use<TdfSettings>().Save();
     if (event.CanVeto() && !ConfirmDiscard(m_package))
         return event.Veto();

@@ -169,7 +169,7 @@ void TDFFrame::DeleteSelection(bool several)
     const std::string question = Format("Do you want to remove the %s and the related files?\n"
                                         "The real deletion will be performed while saving the object.",
                                         several ? "components" : "component");
-    if (!AskYesNo(question, "Delete"))
+    if (!AskYesNo(question, "Delete", Icon::Question))
         return;
     // Taken before the first removal, since a box that it shows lets the tree be refilled.
     const std::vector<TreeNode> nodes = GetSelectedNodes(several);

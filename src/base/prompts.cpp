@@ -9,7 +9,7 @@ void Prompts::Tell(const std::string& text, const std::string&, Icon, BoxOwner)
     std::fprintf(stderr, "%s\n", Latin1ToUtf8(text).c_str());
 }
 
-Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel, BoxOwner)
+Answer Prompts::Ask(const std::string&, const std::string&, bool withCancel, BoxOwner, Icon)
 {
     return withCancel ? Answer::Cancel : Answer::No;
 }
@@ -44,9 +44,9 @@ void MessageBoxAlone(const std::string& text, const std::string& caption)
     Use<Prompts>().Tell(text, caption, Icon::None, BoxOwner::None);
 }
 
-bool AskYesNo(const std::string& text, const std::string& caption)
+bool AskYesNo(const std::string& text, const std::string& caption, Icon icon)
 {
-    return Use<Prompts>().Ask(text, caption, false, BoxOwner::None) == Answer::Yes;
+    return Use<Prompts>().Ask(text, caption, false, BoxOwner::None, icon) == Answer::Yes;
 }
 
 bool AskOkCancel(const std::string& text, const std::string& caption)

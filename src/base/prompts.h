@@ -8,7 +8,7 @@
 
 namespace partora {
 
-enum class Icon { None, Information, Warning, Error };
+enum class Icon { None, Information, Warning, Error, Question };
 enum class Answer { Yes, No, Cancel };
 /// A box opens over the window that the user works in, or, with `None`, stands alone centred on the screen.
 enum class BoxOwner { ActiveWindow, None };
@@ -35,7 +35,8 @@ public:
     virtual ~Prompts() = default;
 
     virtual void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner);
-    virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner);
+    virtual Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner,
+                       Icon icon = Icon::None);
     /// A question with the buttons OK and Cancel: true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption)
     {
@@ -70,8 +71,8 @@ void InfoBoxTitled(const std::string& text, const std::string& caption);
 void MessageBox(const std::string& text, const std::string& caption = "Message", Icon icon = Icon::None);
 /// A box with an OK button that belongs to no window.
 void MessageBoxAlone(const std::string& text, const std::string& caption = "Message");
-/// Without an icon.
-bool AskYesNo(const std::string& text, const std::string& caption);
+/// Without an icon, unless one is given.
+bool AskYesNo(const std::string& text, const std::string& caption, Icon icon = Icon::None);
 bool AskOkCancel(const std::string& text, const std::string& caption);
 /// Over the window in use.
 Answer AskYesNoCancel(const std::string& text, const std::string& caption);

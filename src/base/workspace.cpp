@@ -31,7 +31,7 @@ int OnScreen(int coordinate, int extent)
 }  // namespace
 
 WorkSpace::WorkSpace()
-    : m_windows{{kMainWindowName, {50, 50, 250, 700}},
+    : m_windows{{kMainWindowName, kMainWindowDefaultRect},
                 {kScoreWindowName, {-1, -1, 1000, 800}},
                 {kSyncWindowName, {-1, -1, 1000, 100}}}
 {
@@ -41,8 +41,12 @@ WorkSpace::WorkSpace()
 
 void WorkSpace::Load(const Path& importFolder)
 {
-    ReadConfiguration();
-    ImportOnce(importFolder / "workspcw.con", std::bind_front(&WorkSpace::Import, this), [&] { return Save(); });
+    WorkSpace imported{Nothing{}};
+    if (ImportOnce(importFolder / "workspcw.con", std::bind_front(&WorkSpace::Import, &imported),
+                   [&] { return imported.Save(); }))
+        *this = std::move(imported);
+    else
+        ReadConfiguration();
 }
 
 void WorkSpace::ReadConfiguration()

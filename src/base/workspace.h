@@ -13,6 +13,8 @@ namespace partora {
 constexpr const char* kMainWindowName = "TDFEditor";
 constexpr const char* kScoreWindowName = "DezedEzevuz";
 constexpr const char* kSyncWindowName = "AudioSyncEditor";
+/// Where the main window first opens.
+constexpr WindowRect kMainWindowDefaultRect{50, 50, 250, 700};
 
 /// At -1 a palette takes its own default place.
 struct MenuPosition {
@@ -27,7 +29,9 @@ public:
     /// Knows the three standard windows and the palettes 78 to 100, at their default places.
     WorkSpace();
 
-    /// Reads the configuration, then imports a "workspcw.con" that an earlier version left in `importFolder`.
+    /// Imports a "workspcw.con" that an earlier version left in `importFolder`: then it knows only what that file
+    /// names, until the next start reads the configuration, which then holds it. Without such a file, reads the
+    /// configuration.
     void Load(const Path& importFolder = ProgramDir());
     bool Save() const;
 
@@ -44,6 +48,10 @@ public:
     void SetMMView(bool on);
 
 private:
+    struct Nothing {};
+    /// Knows no window and no palette.
+    explicit WorkSpace(Nothing) {}
+
     /// Each key that `Save` writes, with its value.
     ConfigMemory::Values GetStoredValues() const;
     void ReadConfiguration();

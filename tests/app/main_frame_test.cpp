@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/services.h"
 #include "app/settings_dialog.h"
+#include "base/external_programs.h"
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
@@ -184,6 +185,90 @@ TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
     prompts.answers = {Answer::Yes};
     Choose(menu::FirstRecent);
     EXPECT_EQ(Labels().at(0), "First");
+}
+
+TEST_F(MainWindow, OnlyExitRemembersTheMediaViewsPlaceAndSize)
+{
+    Choose(menu::New, "Demo");
+    Choose(menu::MediaView);
+    prompts.messages.clear();
+    const WindowRect mark{1, 2, 3, 4};
+    Use<TdfSettings>().SetTmmValues(mark);
+    // Answered No, so that the program goes on.
+    frame->Close();
+    Settle();
+    EXPECT_THAT(prompts.messages, ElementsAre("Close it and discard changes ?"));
+    EXPECT_EQ(Use<TdfSettings>().GetTmmValues(), mark) << "closing the window";
+    Choose(menu::MediaExit);
+    EXPECT_THAT(prompts.messages, ElementsAre("Close it and discard changes ?", "Close it and discard changes ?"));
+    EXPECT_NE(Use<TdfSettings>().GetTmmValues(), mark) << "Exit";
+    EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(MainWindow, TheFileCommandsAskTheirNamesAndQuestionsInBoxesOfTheirOwn)
+{
+    const auto forget = [&] {
+        prompts.messages.clear();
+        prompts.captions.clear();
+        prompts.alone.clear();
+        prompts.requests.clear();
+    };
+    for (const int id : {menu::SaveAs, menu::PackAs, menu::UnpackAs, menu::Export}) {
+        prompts.messages.clear();
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Open a TALVOOBJECT before!")) << id;
+    }
+    Choose(menu::New, "Demo");
+    Choose(menu::Save);
+    for (const auto& [id, caption] : {std::pair{menu::SaveAs, "Save As"},
+                                      {menu::PackAs, "Pack As"},
+                                      {menu::UnpackAs, "Unpack As"},
+                                      {menu::New, "New"}}) {
+        forget();
+        Choose(id);
+        EXPECT_THAT(prompts.messages, ElementsAre("Insert REVARIZEVE Object Name:")) << caption;
+        EXPECT_THAT(prompts.captions, ElementsAre(caption));
+        EXPECT_THAT(prompts.alone, ElementsAre(true)) << caption;
+        EXPECT_EQ(Labels().at(0), "Demo") << caption;
+    }
+    forget();
+    prompts.answers = {Answer::Cancel};
+    Choose(menu::New, "Demo");
+    EXPECT_THAT(prompts.captions, ElementsAre("New", "Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true)) << "the question on a name that is taken";
+
+    Choose(menu::SaveAs, "Copy");
+    EXPECT_EQ(Labels().at(0), "Copy");
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    const Path home = frame->GetPackage().GetFolder();
+    const Path exported = TdfSettings::GetTdfPath() / "export" / "Copy.tdf";
+    frame->GetPackage().SetModified();
+    forget();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::Export);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre("Do you want to export the REVARIZEVE object to:\n   " + PathToText(exported),
+                            "Created export directory: " + PathToText(exported), HasSubstr("Copy")));
+    EXPECT_THAT(prompts.captions, ElementsAre("Export to DataBase", "Message", testing::_));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true, testing::_));
+    EXPECT_TRUE(FileExists(exported / "Copy.tdf"));
+    EXPECT_EQ(frame->GetPackage().GetFolder(), home);
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+
+    frame->GetPackage().SetModified();
+    forget();
+    Choose(menu::Import);
+    EXPECT_THAT(prompts.messages, ElementsAre("The REVARIZEVE object has been modified !"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import from DB in any way?"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true));
+    EXPECT_THAT(prompts.requests, ElementsAre()) << "No ends the command";
+
+    // A header-only package is not exported, and nothing is said.
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    forget();
+    Choose(menu::Export);
+    EXPECT_THAT(prompts.messages, ElementsAre());
 }
 
 TEST_F(MainWindow, ANewPackageTakesTheNameOfAnotherOnlyWhenTheUserSaysSo)
@@ -1363,6 +1448,21 @@ TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
     EXPECT_EQ(frame->GetSize(), wxTopLevelWindow::GetDefaultSize());
 }
 
+TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersItWasGivenFirst)
+{
+    auto* next = new TDFFrame;
+    next->Start();
+    Settle();
+    // So the toolkit sizes it when it reckons with a dialog's thinner borders until the window manager tells the
+    // window's own: it keeps the inside, and the outer rectangle grows by the difference.
+    next->SetSize(250, 704);
+    next->Show();
+    AwaitFrame(*next);
+    EXPECT_EQ(next->GetSize(), wxSize(250, 700));
+    next->Destroy();
+    Settle();
+}
+
 TEST_F(MainWindow, ALyricOpensAsAPageOfItsWordsEvenBeforeItHasAny)
 {
     const auto page = [] {
@@ -1421,6 +1521,76 @@ TEST_F(MainWindow, ANewItemOpensItsCategoryAndStaysInItsGroupWhenItsInformationI
         [](const WindowDriver& information) { static_cast<wxDialog&>(information.Window()).EndModal(wxID_CANCEL); });
     Choose("Intro", menu::ItemInfoEdit);
     EXPECT_NE(package.GetGroupRecord()->FindComponentGroup(intro->GetComponentId()), nullptr);
+}
+
+TEST_F(MainWindow, EachToolStartsTheProgramOfItsSlotAndTheRuleEditorOpensTheRuleFile)
+{
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string& extension) override
+        {
+            return Arguments{extension + "-viewer"};
+        }
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    for (int slot = 0; slot < kProgramSlotCount; ++slot)
+        Use<TdfSettings>().SetProgramCommand(ProgramSlot(slot), "tool" + std::to_string(slot));
+
+    const std::pair<int, int> kTools[] = {{34, 0}, {35, 1},  {37, 3},  {38, 4},  {39, 5},  {40, 6},  {41, 7}, {42, 8},
+                                          {44, 9}, {45, 10}, {46, 11}, {47, 12}, {48, 13}, {49, 14}, {50, 15}};
+    for (const auto& [id, slot] : kTools) {
+        Choose(id);
+        EXPECT_THAT(desktop.started, ElementsAre(Arguments{"tool" + std::to_string(slot)})) << id;
+        desktop.started.clear();
+    }
+    // The rule file is found whatever the case of its name.
+    Choose(menu::RuskaEditor);
+    ASSERT_EQ(desktop.started.size(), 1u);
+    ASSERT_EQ(desktop.started[0].size(), 2u);
+    EXPECT_EQ(desktop.started[0][0], "txt-viewer");
+    const Path opened = desktop.started[0][1];
+    EXPECT_EQ(opened.parent_path(), (TdfSettings::GetFontPath() / "ruska.txt").parent_path());
+    EXPECT_EQ(ToLower(opened.filename().native()), "ruska.txt");
+    EXPECT_TRUE(FileExists(opened)) << "the rule file is the editor's to keep";
+    EXPECT_THAT(prompts.messages, ElementsAre());
+}
+
+TEST_F(MainWindow, RenameAsksForOneNode)
+{
+    Choose(menu::New, "Demo");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.alone.clear();
+    frame->GetTree().UnselectAll();
+    Choose(menu::ItemRename);
+    Select("Identification");
+    frame->GetTree().SelectItem(Nodes().at(0));
+    Choose(menu::ItemRename);
+    EXPECT_THAT(prompts.messages, ElementsAre("Please select some item first!", "Please select some item first!"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Tree sample error", "Tree sample error"));
+    EXPECT_THAT(prompts.alone, ElementsAre(false, false));
+}
+
+TEST_F(MainWindow, BothDeleteQuestionsStandAloneWithTheMarkOfAQuestion)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Drop("take.wav");
+    prompts.messages.clear();
+    prompts.alone.clear();
+    prompts.icons.clear();
+    Choose("song.mp3", menu::ItemDelete);
+    Choose("take.wav", menu::ItemsDelete);
+    EXPECT_THAT(prompts.messages, ElementsAre(HasSubstr("remove the component and"), HasSubstr("the components and")));
+    EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    EXPECT_THAT(prompts.icons, ElementsAre(Icon::Question, Icon::Question));
+    EXPECT_THAT(Labels(), AllOf(Contains("song.mp3"), Contains("take.wav"))) << "both answered No";
 }
 
 TEST_F(MainWindow, TheLyricEditorOfToolsIsAWindowOfItsOwn)
@@ -1491,6 +1661,20 @@ TEST_F(MainWindow, TheUsageBoxAndAMissingHelpBookStandAlone)
                                               "Failed adding book helpfiles/main.hhp"));
     EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message"));
     EXPECT_THAT(prompts.alone, ElementsAre(true, true));
+    other->Destroy();
+    Settle();
+}
+
+TEST_F(MainWindow, TheHelpBooksIndexIsKeptBesideTheBook)
+{
+    const TemporaryFolder messages;
+    std::filesystem::copy(DataDir() / "errmsg/helpfiles", messages / "helpfiles");
+    StoreDirVariable(kErrorDirVariable, messages.GetPath());
+    auto* other = new TDFFrame;
+    other->Start();
+    StoreDirVariable(kErrorDirVariable, DataDir() / "errmsg");
+    EXPECT_TRUE(FileExists(messages / "helpfiles/main.hhp.cached"));
+    EXPECT_THAT(prompts.messages, ElementsAre());
     other->Destroy();
     Settle();
 }

@@ -232,7 +232,8 @@ TEST_F(Settings, AnOldFileNamesNoLanguageSoNoneIsChosenUntilTheUserDoes)
 
 TEST_F(Settings, TheWorkspaceKeepsKnownWindowsAndBringsPalettesOnScreen)
 {
-    ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).)"));
+    ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).
+        menu(itemID = 80, x = -1, y = -1, orizzontal = 1).)"));
     WorkSpace workspace;
     workspace.Load(programFolder.GetPath());
     workspace.SetWindowRect("Lyric Editor", {1, 1, 1, 1});
@@ -245,6 +246,32 @@ TEST_F(Settings, TheWorkspaceKeepsKnownWindowsAndBringsPalettesOnScreen)
     EXPECT_EQ(next.GetWindowRect("Lyric Editor"), std::nullopt);
     EXPECT_EQ(next.GetMenuPosition(80, 1280, 1024), (MenuPosition{100, 20, false}));
     EXPECT_EQ(next.GetMenuPosition(81, 1280, 1024), MenuPosition{});
+    EXPECT_TRUE(next.GetMMView());
+}
+
+TEST_F(Settings, AnImportedLayoutIsAllThatItsStartKnowsAndTheNextStartAddsTheStandardOnes)
+{
+    ASSERT_TRUE(WriteFile(ConfigDir() / "settings.ini", "[windows/TDFEditor]\nMMView=0\n[windows/Kept]\nx=1\n"));
+    ASSERT_TRUE(WriteFile(programFolder / "workspcw.con", R"(window(name = "Extra", x = 1, y = 2, w = 3, h = 4).
+        menu(itemID = 80, x = 5, y = 6, orizzontal = 0).)"));
+    WorkSpace imported;
+    imported.Load(programFolder.GetPath());
+    EXPECT_FALSE(FileExists(programFolder / "workspcw.con"));
+    for (const char* name : {kMainWindowName, kScoreWindowName, kSyncWindowName, "Kept"})
+        EXPECT_EQ(imported.GetWindowRect(name), std::nullopt) << name;
+    EXPECT_EQ(imported.GetWindowRect("Extra"), (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(imported.GetMenuPosition(79, 1280, 1024), std::nullopt);
+    EXPECT_EQ(imported.GetMenuPosition(80, 1280, 1024), (MenuPosition{5, 6, false}));
+    EXPECT_TRUE(imported.GetMMView());
+    imported.SetMenuPosition(79, {7, 8, false});
+
+    WorkSpace next;
+    next.Load(programFolder.GetPath());
+    EXPECT_EQ(next.GetWindowRect("Extra"), (WindowRect{1, 2, 3, 4}));
+    EXPECT_EQ(next.GetWindowRect("Kept"), (WindowRect{1, -1, -1, -1}));
+    EXPECT_EQ(next.GetWindowRect(kScoreWindowName), (WindowRect{-1, -1, 1000, 800}));
+    EXPECT_EQ(next.GetMenuPosition(79, 1280, 1024), MenuPosition{});
+    EXPECT_EQ(next.GetMenuPosition(80, 1280, 1024), (MenuPosition{5, 6, false}));
     EXPECT_TRUE(next.GetMMView());
 }
 

@@ -14,6 +14,8 @@ public:
     std::vector<std::string> captions;
     /// For every box and question, in order: whether it belonged to no window.
     std::vector<bool> alone;
+    /// For every box and question, in order.
+    std::vector<Icon> icons;
     /// The text of every question with the buttons OK and Cancel, which take Yes and No from `answers`.
     std::vector<std::string> okCancel;
     /// The title and first message of every progress box, and each later message.
@@ -32,14 +34,15 @@ public:
     /// Runs at each step of a progress box, as the events that the box lets through would.
     std::function<void()> onProgress;
 
-    void Tell(const std::string& text, const std::string& caption, Icon, BoxOwner owner) override
+    void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override
     {
-        Note(text, caption, owner == BoxOwner::None);
+        Note(text, caption, owner == BoxOwner::None, icon);
     }
 
-    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner,
+               Icon icon = Icon::None) override
     {
-        Note(text, caption, owner == BoxOwner::None);
+        Note(text, caption, owner == BoxOwner::None, icon);
         return Next(answers).value_or(withCancel ? Answer::Cancel : Answer::No);
     }
 
@@ -97,11 +100,12 @@ private:
             onProgress();
     }
 
-    void Note(const std::string& text, const std::string& caption, bool withoutWindow = false)
+    void Note(const std::string& text, const std::string& caption, bool withoutWindow = false, Icon icon = Icon::None)
     {
         messages.push_back(text);
         captions.push_back(caption);
         alone.push_back(withoutWindow);
+        icons.push_back(icon);
     }
 
     template <class T>

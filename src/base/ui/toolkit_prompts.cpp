@@ -21,6 +21,7 @@ wxArtID ArtOf(Icon icon)
     case Icon::Information: return wxART_INFORMATION;
     case Icon::Warning: return wxART_WARNING;
     case Icon::Error: return wxART_ERROR;
+    case Icon::Question: return wxART_QUESTION;
     case Icon::None: break;
     }
     return {};
@@ -120,9 +121,10 @@ void ToolkitPrompts::Tell(const std::string& text, const std::string& caption, I
     ShowBox(text, caption, wxOK, icon, owner);
 }
 
-Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner)
+Answer ToolkitPrompts::Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner,
+                           Icon icon)
 {
-    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0), Icon::None, owner);
+    const int answer = ShowBox(text, caption, wxYES_NO | (withCancel ? wxCANCEL : 0), icon, owner);
     if (answer == wxID_YES)
         return Answer::Yes;
     return answer == wxID_NO || !withCancel ? Answer::No : Answer::Cancel;

@@ -16,7 +16,8 @@ public:
     ~ToolkitPrompts() override;
 
     void Tell(const std::string& text, const std::string& caption, Icon icon, BoxOwner owner) override;
-    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner) override;
+    Answer Ask(const std::string& text, const std::string& caption, bool withCancel, BoxOwner owner,
+               Icon icon = Icon::None) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                        const std::string& initial, BoxOwner owner) override;

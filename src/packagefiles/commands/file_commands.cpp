@@ -33,7 +33,7 @@ bool ConfirmDiscard(const Package& package)
 
 std::optional<std::string> AskPackageName(const std::string& caption)
 {
-    return Use<Prompts>().AskText("Insert REVARIZEVE Object Name:", caption, "", BoxOwner::ActiveWindow);
+    return Use<Prompts>().AskText("Insert REVARIZEVE Object Name:", caption, "", BoxOwner::None);
 }
 
 std::optional<std::string> AskNewPackageName()
@@ -41,7 +41,8 @@ std::optional<std::string> AskNewPackageName()
     while (auto name = AskPackageName("New")) {
         if (!IsPlainName(*name) || !DirExists(TalvoFile::FolderFor(*name)))
             return name;
-        const Answer answer = AskYesNoCancel("This object already exists! Do you want to overwrite it?", "Message");
+        const Answer answer = Use<Prompts>().Ask("This object already exists! Do you want to overwrite it?", "Message",
+                                                 true, BoxOwner::None);
         if (answer != Answer::No)
             return answer == Answer::Yes ? name : std::nullopt;
     }
@@ -82,7 +83,7 @@ bool ExportPackage(TalvoFile& package)
             MessageBox("Cannot create destination directory\n" + PathToText(folder), "Error!", Icon::Warning);
             return false;
         }
-        MessageBox("Created export directory: " + PathToText(folder));
+        MessageBoxAlone("Created export directory: " + PathToText(folder));
     }
     return (!package.IsWritable() || package.Save(Report::Yes)) && package.CopyTo(folder);
 }

@@ -10,7 +10,8 @@ bool RequireOpenPackage(const Package& package);
 /// To be asked before anything drops the open package. True when nothing would be lost, or the user accepts the loss.
 bool ConfirmDiscard(const Package& package);
 
-/// `caption` is "Save As", "Pack As" or "Unpack As". None on Cancel.
+/// `caption` is "Save As", "Pack As" or "Unpack As". The prompt, as the questions of these commands, stands alone.
+/// None on Cancel.
 std::optional<std::string> AskPackageName(const std::string& caption);
 /// Asks until the name is free or the user agrees to overwrite. None on Cancel.
 std::optional<std::string> AskNewPackageName();

@@ -5,6 +5,7 @@
 #include "support/gui/gui_test.h"
 
 #include <wx/frame.h>
+#include <wx/statbmp.h>
 #include <wx/utils.h>
 
 namespace partora {
@@ -121,6 +122,21 @@ TEST_F(Dialogs, BoxesShowTheirCaptionAndGiveTheButtonPressed)
         window.Click("no");
     });
     EXPECT_EQ(prompts.Ask("Close it and discard changes ?", longCaption, false, BoxOwner::ActiveWindow), Answer::No);
+}
+
+TEST_F(Dialogs, AQuestionShowsTheIconItIsGiven)
+{
+    ToolkitPrompts prompts;
+    for (const Icon icon : {Icon::None, Icon::Question}) {
+        InNextDialog([icon](const WindowDriver& window) {
+            const wxWindowList& children = window.Window().GetChildren();
+            const bool pictured = std::any_of(children.begin(), children.end(),
+                                              [](wxWindow* child) { return dynamic_cast<wxStaticBitmap*>(child); });
+            EXPECT_EQ(pictured, icon != Icon::None);
+            window.Click("no");
+        });
+        EXPECT_EQ(prompts.Ask("Do you want to remove it?", "Delete", false, BoxOwner::None, icon), Answer::No);
+    }
 }
 
 TEST_F(Dialogs, AQuestionCanOfferOkAndCancel)
