@@ -17,6 +17,7 @@
 #include "package/component_groups.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
+#include "package/print_record.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "support/gui/gui_test.h"
@@ -998,6 +999,109 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     Choose(menu::UnpackAs, "Large");
     EXPECT_EQ(Status(), "FULL OBJECT");
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
+}
+
+TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
+{
+    Choose(menu::New, "Demo");
+    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
+        Choose(menu::Save);
+        prompts.requests.clear();
+        Choose(node, menu::ItemImportScoreImages);
+        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
+    }
+}
+
+TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    const auto enabled = [&](const std::vector<TreeNode>& nodes) {
+        std::string labels;
+        const auto entries = BuildItemMenu(frame->GetPackage(), nodes);
+        for (const wxMenuItem* entry : entries->GetMenuItems()) {
+            if (entry->IsEnabled())
+                labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+        }
+        return labels;
+    };
+    TDFClassificationR classification = TDFClassificationR::ForLanguage("Italian");
+    TDFPrintR print("Opening");
+    ExecKF show("Show");
+    Package& package = frame->GetPackage();
+    for (const auto& [item, entries] : {std::pair<TDFTreeItemData*, std::string>{&classification, "Info View...|Save"},
+                                        {&print, "Info View...|Print"},
+                                        {&show, "Play...|Auto Load"},
+                                        {package.GetSymbolicScore(0), "Open...|Info View...|Auto Load"},
+                                        {package.GetIdentification(), "Info View..."},
+                                        {package.GetGroupRecord(), ""}})
+        EXPECT_EQ(enabled({{std::nullopt, item}}), entries) << item->GetName();
+
+    // The commands for several nodes say themselves what they refuse.
+    Select("a.txt");
+    frame->GetTree().SelectItem(NodeLabelled(frame->GetTree(), "b.txt"));
+    EXPECT_EQ(enabled(frame->GetTree().GetSelectedNodes()), "Hide/Show|Delete");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::ItemsDelete);
+    Choose(menu::ItemsHideShow);
+    EXPECT_THAT(prompts.messages, ElementsAre("Do you want to remove the components and the related files?\n"
+                                              "The real deletion will be performed while saving the object.",
+                                              "Clear Header, sorry I can't delete the object",
+                                              "Clear Header, sorry I can't delete the object",
+                                              "A Protected TALVOObject cannot be modified"));
+    EXPECT_EQ(prompts.captions.front(), "Delete");
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+
+    prompts.messages.clear();
+    Choose("a.txt", menu::ItemDelete);
+    EXPECT_THAT(prompts.messages, ElementsAre("Do you want to remove the component and the related files?\n"
+                                              "The real deletion will be performed while saving the object."));
+}
+
+TEST_F(MainWindow, ALabelEditedInPlaceNamesTheItemUnlessItIsEmpty)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::Save);
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto rename = [&](const std::string& label, const char* typed) {
+        Select(label);
+        tree.RenameSelectedItem();
+        wxTextCtrl* edit = tree.GetEditControl();
+        if (!edit)
+            return false;
+        edit->SetValue(typed);
+        tree.EndEditLabel(NodeLabelled(tree, label), false);
+        Settle();
+        return true;
+    };
+    const auto name = [&] { return frame->GetPackage().GetItemsOfKind(ItemKind::Audio).at(0)->GetName(); };
+    for (const char* fixed : {"Demo", "Audio", "Identification", "Groups"})
+        EXPECT_FALSE(rename(fixed, "Other")) << fixed;
+    EXPECT_TRUE(rename("song.mp3", ""));
+    EXPECT_EQ(name(), "song.mp3");
+    EXPECT_THAT(Labels(), Contains("song.mp3"));
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    EXPECT_TRUE(rename("song.mp3", "Intro"));
+    EXPECT_EQ(name(), "Intro");
+    EXPECT_THAT(Labels(), Contains("Intro"));
+    EXPECT_TRUE(frame->GetPackage().IsModified());
+
+    // A packed package takes a new name too, without counting it as a change that it could not save.
+    Choose(menu::Save);
+    Choose(menu::PackAs, "Small");
+    prompts.paths = {frame->GetPackage().GetFolder()};
+    Choose(menu::Open);
+    ASSERT_EQ(Status(), "PACKED");
+    EXPECT_TRUE(rename("Intro", "Theme"));
+    EXPECT_EQ(name(), "Theme");
+    EXPECT_FALSE(frame->GetPackage().IsModified());
 }
 
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)

@@ -105,7 +105,11 @@ void AddExtras(Package& package, std::vector<std::pair<Path, ExtraKind>> files)
 ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
 {
     const std::string name = NameOfFile(file);
-    if (!RequireWritable(package) || !CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
+    if (!RequireWritable(package))
+        return nullptr;
+    // An attempt counts as a change, also when the file is turned away.
+    package.SetModified();
+    if (!CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
         return nullptr;
     auto component = MakeComponent(kind);
     auto& added = dynamic_cast<ExtKF&>(*component);
