@@ -41,4 +41,30 @@ bool SignGroup::DeleteSym(const DrawObject& object)
     return std::ranges::find(members, &object) != members.end() && m_figure.DeleteSym(object);
 }
 
+void SignGroup::Draw() const
+{
+    for (Indicazione* member : GetMembers())
+        member->Draw();
+}
+
+int SignGroup::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) const
+{
+    found = nullptr;
+    for (Indicazione* member : GetMembers()) {
+        if (member->SelectAt(point, flag, found, path) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int SignGroup::SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) const
+{
+    found = nullptr;
+    for (Indicazione* member : GetMembers()) {
+        if (member->SelectByKind(path, flag, found) == 1)
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace partora

@@ -23,6 +23,11 @@ public:
     void SetLastAdded(int position) { m_lastAdded = position; }
     /// Deletes `object` if it is one of the group; those after it move up.
     bool DeleteSym(const DrawObject& object);
+    /// The members in their order.
+    void Draw() const;
+    /// The members are asked in their order; the first that answers gives 1, and with `flag` 0 is `found`.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) const;
+    int SelectByKind(const SelectionPath& path, int flag, DrawObject*& found) const;
 
 protected:
     ~SignGroup() = default;

@@ -970,6 +970,48 @@ TEST(Accidentals, AreAGroupOfTwoThatKnowsWhichCameLast)
     EXPECT_FALSE(group.GetAlterazione(2)->IsBracketed());
 }
 
+TEST(SignGroups, DrawAndAnswerForTheirMembersInTheirOrder)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Nota& note = score.Note(1, 0);
+    AlterazComposta& accidentals = note.GetAlterazComposta();
+    EspressComposta& articulations = note.GetEspressComposta();
+    ASSERT_TRUE(accidentals.AddAlterazione(Kind::Diesis, 0));
+    ASSERT_TRUE(accidentals.AddAlterazione(Kind::Bemolle, 0));
+    ASSERT_TRUE(articulations.AddEspressione(Kind::Accento, Side::Above, note));
+    ASSERT_TRUE(articulations.AddEspressione(Kind::Staccato, Side::Above, note));
+    score.editor.Redraw();
+
+    struct Case {
+        const SignGroup& group;
+        Indicazione& second;
+        std::vector<int> codes;
+    };
+    for (const auto& [group, second, codes] :
+         {Case{accidentals, *accidentals.GetAlterazione(2), {glyph::kSharp.code, glyph::kFlat.code}},
+          Case{articulations, *articulations.GetMember(2), {glyph::kStaccato.code, glyph::kAccent.code}}}) {
+        RecordingDevice device;
+        group.Draw();
+        EXPECT_EQ(device.Codes(), codes);
+
+        DrawObject* found = nullptr;
+        SelectionPath path;
+        EXPECT_EQ(group.SelectAt(second.GetRect().Center(), 0, found, path), 1);
+        EXPECT_EQ(found, &second);
+        EXPECT_EQ(path.symbol, ToInt(second.GetKind()));
+        EXPECT_EQ(group.SelectAt(note.GetPos() + GPoint{0, 200}, 0, found, path), 0);
+        EXPECT_EQ(found, nullptr);
+
+        path.symbol = static_cast<std::int16_t>(ToInt(second.GetKind()));
+        EXPECT_EQ(group.SelectByKind(path, 0, found), 1);
+        EXPECT_EQ(found, &second);
+        path.symbol = static_cast<std::int16_t>(ToInt(Kind::Bequadro));
+        EXPECT_EQ(group.SelectByKind(path, 0, found), 0);
+        EXPECT_EQ(found, nullptr);
+    }
+}
+
 TEST(Ornament, ATremoloReachesOverItsStrokesToTheNextNote)
 {
     TestScore score;
