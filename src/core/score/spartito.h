@@ -86,8 +86,8 @@ public:
     /// The part as the clipboard file holds it, for a paste.
     bool WriteClipboard() const;
 
-    /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
-    static Figura* GetNeighbourFigura(const Figura& figure, int direction);
+    /// The figure after it in the same layer, across bar lines and past spaces.
+    static Figura* GetNextFigura(const Figura& figure);
     /// Whether the stem of the first note with a stem after `first` in its layer and before `second` points up; true
     /// when there is none.
     static bool StemBetween(const Figura& first, const Figura& second);

@@ -209,7 +209,7 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
     Figura* start = FindFigura(command.Path1, level);
     Figura* end = nullptr;
     if (tie && !command.IsUndo)
-        end = start ? GetNeighbourFigura(*start, +1) : nullptr;
+        end = start ? GetNextFigura(*start) : nullptr;
     else if (command.Path2.part == command.Path1.part)
         end = FindFigura(command.Path2, level);
     // A tie reaches no further than the next measure, and only the first two layers have them.
