@@ -188,6 +188,8 @@ public:
     /// playing order: a column of two voices, each logged as a deletion of its own. False, with nothing deleted, when
     /// either layer ends before that place.
     bool DeleteFigurePair(Battuta& measure, int sequenceNumber);
+    /// The same by the place of the first layer's figure in playing order, as a column through several parts is.
+    bool DeleteFigurePairAt(Battuta& measure, std::size_t place);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.
