@@ -1851,6 +1851,29 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
     }
 }
 
+TEST(Bend, IsABracketLineWithHooksTowardsTheNotesEndingTwoUnitsShort)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    RecordingDevice device;
+    const GlyphMetrics& bracket = GetMetrics(glyph::kTupletBracket);
+    const auto bend = LineSpanner::Make(Kind::Bend, 0);
+    ASSERT_TRUE(bend->SetEstremi(&score.Figure(1, 0), &score.Figure(1, 1), true));
+    const int left = -score.Figure(1, 0).GetBaseExtents().left;
+    for (const bool above : {true, false}) {
+        bend->SetUpDown(above);
+        DrawOneSegment(*bend, 60, device);
+        ASSERT_EQ(device.lines.size(), 3U) << above;
+        const int y = above ? bracket.left : bracket.right;
+        const int hook = above ? -bracket.left : bracket.left;
+        EXPECT_EQ(device.lines[0].from, (GPoint{left, y + hook})) << above;
+        EXPECT_EQ(device.lines[0].to, (GPoint{left, y})) << above;
+        EXPECT_EQ(device.lines[1].to, (GPoint{58, y})) << above;
+        EXPECT_EQ(device.lines[2].to, (GPoint{58, y + hook})) << above;
+    }
+    EXPECT_EQ(bend->GetSegmHeight(60), bracket.left + bracket.right);
+}
+
 TEST(TrillLine, IsAsTallAsItsWave)
 {
     TestScore score;

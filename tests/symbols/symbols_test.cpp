@@ -9,6 +9,8 @@
 #include "symbols/figure_text.h"
 #include "symbols/inspector.h"
 #include "symbols/legat_quadra.h"
+#include "symbols/legatura.h"
+#include "symbols/line_spanner.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
@@ -1078,6 +1080,41 @@ TEST(Spanner, JoinsOnlyTheEndsThatItMay)
         score.Write(music);
         EXPECT_EQ(score.Join(line, score.Figure(1, start), score.Figure(1, end)), joined) << music;
         EXPECT_EQ(score.Part().GetSpanners().GetCount(), joined ? 1 : 0) << music;
+    }
+}
+
+TEST(Spanner, AnOctaveLineMayEndAtARepeatSignAndASlurAtNoRestUpToTheSixtyFourth)
+{
+    TestScore score;
+    score.Write("C5/4 D5");
+    Figura& note = score.Figure(1, 0);
+    RipBattuta repeat;
+    PSemiminima quarterRest;
+    PFusa shortestRest;
+    Spazio space;
+    struct Case {
+        Kind line;
+        bool repeatSign;
+        bool quarter;
+        bool shortest;
+        bool spaced;
+    };
+    for (const auto& [line, repeatSign, quarter, shortest, spaced] : {
+             Case{Kind::ModifOttava, true, true, true, true},
+             Case{Kind::Legatura, false, false, true, true},
+             Case{Kind::LegaturaValore, false, true, true, true},
+             Case{Kind::LegatQuadra, false, true, true, true},
+             Case{Kind::Forcella, false, true, true, true},
+         }) {
+        const std::unique_ptr<IntEsteso> spanner = line == Kind::LegatQuadra ? std::make_unique<LegatQuadra>(3, true)
+                                                   : line == Kind::Legatura || line == Kind::LegaturaValore
+                                                       ? std::unique_ptr<IntEsteso>(std::make_unique<Legatura>(line))
+                                                       : LineSpanner::Make(line, 0);
+        const int kind = ToInt(line);
+        EXPECT_EQ(spanner->SetEstremi(&note, &repeat, true), repeatSign) << kind;
+        EXPECT_EQ(spanner->SetEstremi(&quarterRest, &note, true), quarter) << kind;
+        EXPECT_EQ(spanner->SetEstremi(&note, &shortestRest, true), shortest) << kind;
+        EXPECT_EQ(spanner->SetEstremi(&space, &note, true), spaced) << kind;
     }
 }
 

@@ -102,9 +102,9 @@ bool WalkLayer(const Figura& start, const Battuta& measure, int layer, Visit vis
 /// The first figure but a space after `figure` in its layer, past the measure that is going.
 Figura* FindFigNext(const Figura& figure, const Battuta* dying)
 {
-    Figura* after = Spartito::GetNeighbourFigura(figure, +1);
+    Figura* after = Spartito::GetNextFigura(figure);
     while (after && after->GetBattuta() == dying)
-        after = Spartito::GetNeighbourFigura(*after, +1);
+        after = Spartito::GetNextFigura(*after);
     return after;
 }
 

@@ -295,12 +295,9 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
             continue;
         EditCommand copy = command;
         copy.Path1 = one->GetPath();
-        const std::vector<Figura*> ownFirst = one->GetLayers().GetFirst()->GetNested();
-        const bool took =
-            id == Cmd::DeleteFigureColumn
-                ? place < ownFirst.size() && one->GetSpartito()->DeleteFigurePair(*one, ownFirst[place]->GetSeqNumber())
-            : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
-                                             : one->SymCommand(copy) == CommandResult::Done;
+        const bool took = id == Cmd::DeleteFigureColumn    ? one->GetSpartito()->DeleteFigurePairAt(*one, place)
+                          : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
+                                                           : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
     }
     // A new tempo needs no new compile: the times of the measures follow it at once.

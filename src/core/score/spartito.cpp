@@ -103,17 +103,13 @@ void Spartito::SetStaffLines(int staff, int lines)
         m_staves[staff] = Pentagramma(lines);
 }
 
-Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
+Figura* Spartito::GetNextFigura(const Figura& figure)
 {
     const Figura* from = figure.GetContainer() && figure.GetContainer()->IsNota() ? figure.GetContainer() : &figure;
     const ListaBattute& measures = figure.GetBattuta()->GetSpartito()->m_measures;
-    for (const Battuta* measure = figure.GetBattuta(); measure;
-         measure = measures.At(measure->Position() + direction)) {
+    for (const Battuta* measure = figure.GetBattuta(); measure; measure = measures.At(measure->Position() + 1)) {
         const Layer* layer = measure->GetLayers().GetAt(figure.GetLayerIndex());
-        std::vector<Figura*> figures = layer ? layer->GetNested() : std::vector<Figura*>();
-        if (direction < 0)
-            std::ranges::reverse(figures);
-        for (Figura* next : figures) {
+        for (Figura* next : layer ? layer->GetNested() : std::vector<Figura*>()) {
             if (!from && !next->IsSpace())
                 return next;
             from = next == from ? nullptr : from;
@@ -125,7 +121,7 @@ Figura* Spartito::GetNeighbourFigura(const Figura& figure, int direction)
 namespace {
 
 /// The figures of the layer of `first` after it and before `second`, up to the measure of `second`: the figures that
-/// `GetNeighbourFigura` would answer one after another, found in one walk through the measures.
+/// `GetNextFigura` would answer one after another, found in one walk through the measures.
 std::vector<const Figura*> GetBetween(const Figura& first, const Figura& second)
 {
     std::vector<const Figura*> between;

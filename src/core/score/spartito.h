@@ -86,8 +86,8 @@ public:
     /// The part as the clipboard file holds it, for a paste.
     bool WriteClipboard() const;
 
-    /// The figure before (-1) or after (+1) in the same layer, across bar lines and past spaces.
-    static Figura* GetNeighbourFigura(const Figura& figure, int direction);
+    /// The figure after it in the same layer, across bar lines and past spaces.
+    static Figura* GetNextFigura(const Figura& figure);
     /// Whether the stem of the first note with a stem after `first` in its layer and before `second` points up; true
     /// when there is none.
     static bool StemBetween(const Figura& first, const Figura& second);
@@ -188,6 +188,8 @@ public:
     /// playing order: a column of two voices, each logged as a deletion of its own. False, with nothing deleted, when
     /// either layer ends before that place.
     bool DeleteFigurePair(Battuta& measure, int sequenceNumber);
+    /// The same by the place of the first layer's figure in playing order, as a column through several parts is.
+    bool DeleteFigurePairAt(Battuta& measure, std::size_t place);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.

@@ -92,9 +92,14 @@ CommandResult Spartito::SymCommand(EditCommand& command)
 bool Spartito::DeleteFigurePair(Battuta& measure, int sequenceNumber)
 {
     const std::vector<Figura*> first = measure.GetLayer(0).GetNested();
+    const auto place = std::ranges::find(first, sequenceNumber, &Figura::GetSeqNumber) - first.begin();
+    return DeleteFigurePairAt(measure, static_cast<std::size_t>(place));
+}
+
+bool Spartito::DeleteFigurePairAt(Battuta& measure, std::size_t place)
+{
+    const std::vector<Figura*> first = measure.GetLayer(0).GetNested();
     const std::vector<Figura*> second = measure.GetLayer(1).GetNested();
-    const auto place =
-        static_cast<std::size_t>(std::ranges::find(first, sequenceNumber, &Figura::GetSeqNumber) - first.begin());
     if (place >= first.size() || place >= second.size())
         return false;
     bool done = false;
@@ -209,7 +214,7 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
     Figura* start = FindFigura(command.Path1, level);
     Figura* end = nullptr;
     if (tie && !command.IsUndo)
-        end = start ? GetNeighbourFigura(*start, +1) : nullptr;
+        end = start ? GetNextFigura(*start) : nullptr;
     else if (command.Path2.part == command.Path1.part)
         end = FindFigura(command.Path2, level);
     // A tie reaches no further than the next measure, and only the first two layers have them.
