@@ -21,6 +21,12 @@ Accordo::Accordo(Kind value) : Nota(value)
     SetKind(Kind::Accordo);
 }
 
+void Accordo::InitDefaults()
+{
+    Nota::InitDefaults();
+    m_fingeringAbove = true;
+}
+
 bool Accordo::BelongsToHead(SignSlot slot)
 {
     return slot == SignSlot::Accidental || slot == SignSlot::Dots || slot == SignSlot::Fingering;
@@ -248,16 +254,22 @@ void Accordo::PlaceFingerings()
     }
 }
 
+/// The heads and the stem, then the chord's signs, the arpeggio last.
 void Accordo::Draw()
 {
+    // The dots drawn are those of each note.
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Articulation, SignSlot::Ornament,   SignSlot::Instrument,  SignSlot::StringNumber,
+        SignSlot::BowDirection, SignSlot::BowPart,    SignSlot::BowPosition, SignSlot::Fermata,
+        SignSlot::Glasses,      SignSlot::Dynamic,    SignSlot::Text,        SignSlot::Annotation,
+        SignSlot::Mute,         SignSlot::Harmonic,   SignSlot::StemStrokes, SignSlot::ChordDiagram,
+        SignSlot::Breath,       SignSlot::Accidental, SignSlot::Fingering,   SignSlot::Arpeggio,
+    };
+    static_assert(std::size(kChordOrder) == static_cast<std::size_t>(SignSlot::Arpeggio), "all but the dots");
     if (!IsVisible())
         return;
     for (Nota* note : GetNotesAlongStem())
         note->Draw();
-    for (Indicazione& sign : GetSigns()) {
-        if (sign.GetSlot() != SignSlot::Dots)
-            sign.Draw();
-    }
     CurDevice().SetColor(GetShownColor());
     const GPoint foot = GetNotesAlongStem().front()->GetStemStart();
     DrawStemAndFlags(foot);
@@ -265,6 +277,10 @@ void Accordo::Draw()
     for (const Figura& note : GetMembers()) {
         if (GetStemLength() > 0 && note.GetPos().x - note.GetBaseExtents().left == foot.x + 1)
             CurDevice().DrawBand({foot.x, note.GetPos().y}, {foot.x + 1, note.GetPos().y}, 2);
+    }
+    for (const SignSlot slot : kChordOrder) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
     }
 }
 
@@ -308,9 +324,10 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);
     if (GetSign(SignSlot::Arpeggio))
         return CommandResult::Refused;
-    Indicazione* arpeggio = Attach(std::make_unique<Arpeggio>(direction));
+    auto* arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));
     if (!arpeggio)
         return CommandResult::Refused;
+    arpeggio->SetHeight(m_base.up + m_base.down);
     arpeggio->FillLogEntry(command);
     return CommandResult::Done;
 }

@@ -26,6 +26,8 @@ public:
 
     bool IsFingeringAbove() const { return m_fingeringAbove; }
     void SetFingeringSide(bool above) { m_fingeringAbove = above; }
+    /// Also puts the fingerings above again. The notes stay.
+    void InitDefaults() override;
 
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;

@@ -221,6 +221,34 @@ TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
     EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
 }
 
+TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
+{
+    struct Pages : ImageScore {
+        void Draw() override {}
+        void FitToWindow() override {}
+        void SetCommand(const EditCommand&) override {}
+        bool LeftDown(GPoint) override { return false; }
+        bool LeftUp(GPoint) override { return false; }
+        void SetMetronome(Kind, bool, int) override {}
+        void Go(Move) override {}
+        void JumpDialog() override {}
+        void GotoMeasure(int) override {}
+        void GoToPage(int) override {}
+        int GetMeasureCount() const override { return 24; }
+        int GetShownMeasure() const override { return 1; }
+        bool LoadPrintView() override { return false; }
+        void Print() override {}
+        void EditPrintParameters() override {}
+    };
+    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<Pages>(), 1, "Pages");
+    for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
+        frame.GetCanvas().RunInView([tick] { tick(0); });
+        EXPECT_EQ(CurWindow().GetTicksLeft(), 0);
+        EXPECT_EQ(CurWindow().GetExecMeasure(), 1) << "no measure of the symbols behind it was stepped";
+    }
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
     SongPackage song;

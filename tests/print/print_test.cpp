@@ -257,7 +257,7 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     const Printout paper;
     paper.Look("texts");
     EXPECT_EQ(paper.Count("%%Page:"), 1);
-    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\\341\\))", "(Caf\\351 \\()"})
+    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\xE1\\))", "(Caf\\351 \\()"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
@@ -822,9 +822,9 @@ TEST(Printing, TheInnermostBracketStandsOnTheSystemsLineAndEachOuterOneAStepFurt
     EXPECT_NE(paper.text.find(stroke), std::string::npos) << stroke;
     // The brace, level 1, one step left and three units further up and down, its letter left of the pen.
     const int height = top.top - bottom + 6;
-    const double stretch = height / 124.0;
+    const float stretch = static_cast<float>(height) * 0.008064516F;
     const std::string brace =
-        Format("\n(D) %d PU %f PU Par setfont moveto show\n", top.left - 9 - 2, (bottom - 3 + height / 2.0) / stretch);
+        Format("\n(D) %d PU %f PU Par setfont moveto show\n", top.left - 9 - 2, (bottom - 3 + height / 2) / stretch);
     EXPECT_NE(paper.text.find(brace), std::string::npos) << brace;
     const int centre = (top.top + bottom) / 2;
     EXPECT_FALSE(paper.IsInked({top.left - 8, centre}));
@@ -2302,6 +2302,43 @@ TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
         }
     }
     EXPECT_EQ(next, beams.end());
+}
+
+TEST(Printing, StretchesABraceInSinglePrecisionAroundTheWholeUnitsOfItsMiddle)
+{
+    TestScore score;
+    const Printout paper = PrintOnePage([](GPrint& printer) { printer.DrawBrace(PrintedBraceBox(98, 325, 200)); });
+    const float stretch = 125 * 0.008064516F;
+    const std::string expected =
+        Format("1 %f scale\n/Par /parfont2 findfont 95 PU scalefont def\n(D) 98 PU %f PU Par setfont moveto show\n"
+               "1 %f scale\n",
+               stretch, (200 + 125 / 2) / stretch, 1 / stretch);
+    EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")), HasSubstr(expected));
+}
+
+TEST(Printing, PrintsTheBracketsSystemBySystem)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(60);
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    const Printout paper;
+    paper.Look("brackets");
+    const std::string page = paper.text.substr(paper.text.find("%%Page: 1"), paper.text.find("%%Page: 2"));
+    std::string order;
+    for (const std::string_view line : SplitLines(page)) {
+        if (line.starts_with(" 2 setlinewidth") && line.ends_with("nosetlnt "))
+            order += 'Q';
+        else if (line.starts_with("(D) "))
+            order += 'G';
+    }
+    ASSERT_GE(score.Part(1).Systems().size(), 2U);
+    std::string expected;
+    for (std::size_t system = 0; system < score.Part(1).Systems().size(); ++system)
+        expected += "QG";
+    EXPECT_EQ(order, expected);
 }
 
 TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLetter)

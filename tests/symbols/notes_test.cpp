@@ -737,6 +737,41 @@ TEST(Chord, ForOneOfItsNotesAClickBesideTheHeadsFindsItsSignsAndThoseOfEachHead)
         EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), level), nullptr) << static_cast<int>(level);
 }
 
+TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    Figura& chord = score.Figure(1, 0);
+    for (const Cmd id : {Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstFermata, Cmd::Accento})
+        ASSERT_TRUE(score.Apply(id, chord)) << static_cast<int>(id);
+    score.editor.Redraw();
+
+    RecordingDevice device;
+    chord.Draw();
+    const std::vector<int> signs = {glyph::kAccent.code, glyph::kFermataAbove.code, glyph::kBrassMuteOn.code,
+                                    glyph::kStringHarmonic.code, glyph::kArpeggioWave.code};
+    std::vector<int> drawn;
+    for (const int code : device.Codes()) {
+        if (std::ranges::find(signs, code) != signs.end() && (drawn.empty() || drawn.back() != code))
+            drawn.push_back(code);
+    }
+    EXPECT_EQ(drawn, signs);
+}
+
+TEST(Chord, GivesANewArpeggioItsHeightAtOnce)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    Figura& chord = score.Figure(1, 0);
+    score.editor.Redraw();
+    EditCommand command = MakeCommand(Cmd::ArpeggioUp);
+    ASSERT_EQ(chord.SymCommand(command), CommandResult::Done);
+    const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+    const Extents& base = chord.GetBaseExtents();
+    EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10);
+    EXPECT_GT(arpeggio.GetLength(), 0);
+}
+
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
     // A beamed group is marked as a chord is.

@@ -852,7 +852,7 @@ void DrawSystemStarts(ScoreContent& score)
 void DrawBrackets(ScoreContent& score)
 {
     if (CurView().CurPartView == 0)
-        std::ranges::for_each(score.brackets, &Parentesi::Draw);
+        score.brackets.DrawAll();
 }
 
 void DrawSystemFrames(ScoreContent& score)

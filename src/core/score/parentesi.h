@@ -4,6 +4,8 @@
 #include "core/graphics/gdevice.h"
 #include "core/score/spartito.h"
 
+#include <optional>
+
 namespace partora {
 
 class ListaSpartiti;
@@ -22,10 +24,15 @@ public:
 
     /// One for each system that both its parts have in the current view.
     std::vector<GRect> GetRects() const;
+    /// Of that system of both its parts in the current view; none where either has no such system.
+    std::optional<GRect> GetRect(std::size_t system) const;
+    /// Takes its place and height in that system, and answers whether both its parts have it.
+    bool LayOut(std::size_t system);
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;
-    bool Matches(const SelectionPath& path) const;
+    /// Whether the path names it: its number and the numbers of both its parts.
+    bool SelectByKind(const SelectionPath& path) const;
 
     /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
     Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }
@@ -70,7 +77,13 @@ public:
 
     /// A brace for `Kind::ParGraffa`, else a square bracket. It gets `number` if that is above all so far.
     Parentesi& Add(Kind kind, Spartito& upper, Spartito& lower, int number = 0);
+    /// Null when there is none.
+    Parentesi* GetFirst() const { return m_brackets.GetFirst(); }
     bool RemoveBracket(const DrawObject* bracket);
+    /// Each bracket whose two parts are shown in the full score.
+    void DrawAll() const;
+    /// The first bracket that a click looking for any symbol hits; none for any other level.
+    Parentesi* SelectAt(GPoint point, SelObjType level) const;
     void DeleteForPart(const Spartito& part);
     /// Hands the request to each bracket.
     std::int32_t Hook0(HookRequest* request) override;

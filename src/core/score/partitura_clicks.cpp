@@ -107,18 +107,16 @@ Selection Partitura::HitTest(GPoint point, SelObjType level)
         if (Selection selection = SelectIn(*part, point, level == SelObjType::MeasureByX ? SelObjType::Measure : level))
             return selection;
     }
-    for (Parentesi& bracket : score.brackets) {
-        if (anySymbol && !CurView().PartWindowActive() && bracket.IsPointIn(point))
-            return {.object = &bracket, .path = bracket.GetPath()};
-    }
+    if (Parentesi* bracket = CurView().PartWindowActive() ? nullptr : score.brackets.SelectAt(point, level))
+        return {.object = bracket, .path = bracket->GetPath()};
     return anySymbol ? HitTest(point, SelObjType::Measure) : Selection{};
 }
 
 Selection Partitura::FindByPath(const SelectionPath& path, SelObjType level)
 {
     if (path.container == PathContainer::Brackets) {
-        const auto found =
-            std::ranges::find_if(CurScore().brackets, [&](const Parentesi& bracket) { return bracket.Matches(path); });
+        const auto found = std::ranges::find_if(CurScore().brackets,
+                                                [&](const Parentesi& bracket) { return bracket.SelectByKind(path); });
         return {.object = found == CurScore().brackets.end() ? nullptr : &*found, .path = path};
     }
     Selection found{CurScore().parts.GetSpartito(path.part), nullptr, nullptr, path};

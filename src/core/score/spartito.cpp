@@ -92,6 +92,11 @@ std::pair<MeasurePosition, MeasurePosition> Spartito::GetViewRangeIds() const
     return range.first <= last ? std::pair(range.first, last) : std::pair(0, 0);
 }
 
+void Spartito::StartAtId(MeasurePosition position) const
+{
+    m_measures.SetFirstViewById(*CurScore().range, position);
+}
+
 void Spartito::SetStaffLines(int staff, int lines)
 {
     if (staff >= 0 && staff < GetNumPentagrammi())

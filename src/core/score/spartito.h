@@ -57,6 +57,8 @@ public:
     ListaBattute& GetMeasures() { return m_measures; }
     const ListaBattute& GetMeasures() const { return m_measures; }
     int GetNumBattute() const { return m_measures.GetCount(); }
+    /// The current view shows it from the measure at `position`, or from the multi-measure rest that holds it.
+    void StartAtId(MeasurePosition position) const;
     /// The view's range shows the measure at `position` to the end of its line, as the view last laid it out.
     void ShowLineOf(ViewRange& range, MeasurePosition position) const { m_measures.ShowLineOf(range, position); }
     ListaIntEst& GetSpanners() { return m_spanners; }
@@ -91,6 +93,9 @@ public:
     static bool StemBetween(const Figura& first, const Figura& second);
     /// Whether a note or chord follows `first` in its layer before `second`.
     static bool NoteFollows(const Figura& first, const Figura& second);
+    /// Puts two figures in the order of the score: by measure; within one, by the order of their layer, or else by
+    /// where they stand in the current view.
+    static void OrderEnds(Figura*& first, Figura*& second);
     /// What a slur or tuplet bracket from `first` to `second` chooses its side by.
     static DirectionInputs GetShapeValues(const Figura& first, const Figura& second);
     /// At `SelObjType::Figure` and `NoteOrChord` a note of a chord stands for the chord.

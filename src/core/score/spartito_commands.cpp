@@ -5,7 +5,6 @@
 namespace partora {
 namespace {
 
-/// By measure; within one, by the order in their layer, or else by where they stand.
 bool ComesBefore(const Figura& a, const Figura& b)
 {
     if (a.GetBattuta() != b.GetBattuta())
@@ -51,6 +50,12 @@ Figura* DeleteAllButFirst(Spartito& part, const Figura& container, Battuta& meas
 }
 
 }  // namespace
+
+void Spartito::OrderEnds(Figura*& first, Figura*& second)
+{
+    if (!ComesBefore(*first, *second))
+        std::swap(first, second);
+}
 
 CommandResult Spartito::SymCommand(EditCommand& command)
 {
@@ -213,8 +218,8 @@ CommandResult Spartito::AddSpanner(EditCommand& command)
         (tie &&
          (end->GetBattuta()->Position() > start->GetBattuta()->Position() + 1 || end->GetLayerIndex() >= kTiedLayers)))
         return CommandResult::Refused;
-    if (!tie && !ComesBefore(*start, *end))
-        std::swap(start, end);
+    if (!tie)
+        OrderEnds(start, end);
 
     const DirectionInputs shape = GetShapeValues(*start, *end);
     const bool shaped = command.CommandId == Cmd::Slur || command.CommandId == Cmd::Tuplet;

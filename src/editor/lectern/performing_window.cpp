@@ -392,16 +392,26 @@ void PerformingWindow::ArmTick()
     });
 }
 
+namespace {
+
+/// The lectern of a scanned part times its pages itself.
+bool TicksAnImage()
+{
+    return !CurView().SymbolicView && CurView().PartWindowActive();
+}
+
+}  // namespace
+
 void ExecTick(int argument)
 {
     if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
-        window->OnTick(argument);
+        TicksAnImage() ? window->OnImageTick(argument) : window->OnTick(argument);
 }
 
 void ExecPageTick(int argument)
 {
     if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
-        window->OnPageTick(argument);
+        TicksAnImage() ? window->OnImageTick(argument) : window->OnPageTick(argument);
 }
 
 bool PerformingWindow::AtPausePoint() const

@@ -481,6 +481,36 @@ TEST(Part, DeletesAColumnOfTwoVoicesByTheNumberOfItsFirstAndStartsAgainFromTheFi
     EXPECT_EQ(CurScore().range->first, 1) << "the view shows the part from its first measure";
 }
 
+TEST(Part, PutsTwoFiguresInScoreOrderAndShowsAMeasureFirst)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/4 A5 B5 C6 | C5/1");
+    score.Write("C4/2 D4", {.layer = 1});
+    score.editor.Redraw();
+    struct Case {
+        Figura* first;
+        Figura* second;
+    };
+    Figura* early = &score.Figure(1, 3);
+    Figura* late = &score.Figure(2, 0);
+    Figura* lower = &score.Figure(1, 1, 1);
+    for (auto [first, second] : {Case{late, early}, Case{early, late}}) {
+        Spartito::OrderEnds(first, second);
+        EXPECT_EQ(first, early);
+        EXPECT_EQ(second, late);
+    }
+    // Within one measure, figures of two layers go by where they stand.
+    for (auto [first, second] : {Case{lower, early}, Case{early, lower}}) {
+        Spartito::OrderEnds(first, second);
+        EXPECT_EQ(first, lower->GetPos().x <= early->GetPos().x ? lower : early);
+    }
+
+    score.Part().StartAtId(3);
+    EXPECT_EQ(CurScore().range->first, 3);
+    score.Part().StartAtId(1);
+    EXPECT_EQ(CurScore().range->first, 1);
+}
+
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
 {
     TestScore score;
@@ -1088,6 +1118,47 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     EXPECT_EQ(outer.GetVU2Up(), out.top - out.bottom);
     EXPECT_EQ(outer.GetVU2Rgt(), Parentesi::kWidth);
     EXPECT_EQ(outer.GetVU2Dwn() + outer.GetVU2Lft(), 0);
+}
+
+TEST(Brackets, OfAHiddenPartAreNeitherDrawnNorHitButKeepTheirRoom)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    ListaParentesi& brackets = CurScore().brackets;
+    Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(2), score.Part(3));
+    Parentesi& outer = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3));
+    EXPECT_EQ(outer.GetVU2Up(), 0) << "no height before it is laid out";
+    score.editor.Redraw();
+    ASSERT_FALSE(inner.GetRects().empty());
+    const GPoint stem = inner.GetRects().front().Center();
+    ASSERT_EQ(Partitura::HitTest(stem, SelObjType::Symbol).object, &inner);
+    const int room = brackets.GetLeftRoom();
+
+    EditCommand hide = MakeCommand(Cmd::HidePart);
+    hide.SelObjType = SelObjType::Part;
+    ASSERT_TRUE(score.Apply(hide, score.Measure(1, 3)));
+    score.editor.Redraw();
+    EXPECT_TRUE(inner.GetRects().empty());
+    EXPECT_TRUE(outer.GetRects().empty());
+    EXPECT_NE(Partitura::HitTest(stem, SelObjType::Symbol).object, &inner);
+    EXPECT_EQ(brackets.GetLeftRoom(), room);
+    EXPECT_EQ(brackets.GetFirst(), &inner);
+    EXPECT_TRUE(inner.SelectByKind(inner.GetPath()));
+    EXPECT_FALSE(inner.SelectByKind(outer.GetPath()));
+
+    // The list draws a bracket only while both of its parts are shown, even where they still have systems.
+    ShowAllParts();
+    score.editor.Redraw();
+    RecordingDevice device;
+    brackets.DrawAll();
+    EXPECT_EQ(device.brackets.size(), 2U);
+    score.Part(3).shown = false;
+    device.brackets.clear();
+    brackets.DrawAll();
+    EXPECT_TRUE(device.brackets.empty());
+    brackets.Reset();
+    EXPECT_EQ(brackets.GetFirst(), nullptr);
 }
 
 TEST(Paging, APartPageHoldsAtMostTwentyStaves)

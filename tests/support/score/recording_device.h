@@ -34,6 +34,7 @@ public:
     std::vector<Outline> outlines;  ///< rectangles drawn unfilled
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
+    std::vector<GRect> brackets;    ///< braces too
     std::vector<Color> slurColors;  ///< the device's colour as each slur was drawn
     std::vector<Color> textColors;  ///< and as each text was
     Color color = kForeColor;
@@ -71,8 +72,8 @@ public:
         slurs.push_back(slur);
         slurColors.push_back(color);
     }
-    void DrawBrace(const GRect&) override {}
-    void DrawBracket(const GRect&) override {}
+    void DrawBrace(const GRect& rect) override { brackets.push_back(rect); }
+    void DrawBracket(const GRect& rect) override { brackets.push_back(rect); }
     void DrawPicture(GPoint, const Picture&) override {}
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
     {
