@@ -1331,6 +1331,21 @@ TEST(MovingLayers, ASwapIntoALayerThatIsNotThereLeavesTheFirstEmpty)
     EXPECT_EQ(score.Note(1, 1, 5).GetStaffStep(), 8);
 }
 
+TEST(MovingLayers, SwappedLayersTakeTheirSpacingAlong)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    measure.GetLayer(0).Offsets()->user = 300;
+    measure.GetLayer(1).Offsets()->user = -300;
+    measure.SwapLayers(0, 1);
+    EXPECT_EQ(measure.GetLayer(0).Offsets()->user, -300);
+    EXPECT_EQ(measure.GetLayer(1).Offsets()->user, 300);
+    measure.SwapLayers(0, 7);
+    EXPECT_EQ(measure.GetLayer(0).Offsets()->user, 0) << "a new layer in the first slot";
+    EXPECT_EQ(measure.GetLayer(7).Offsets()->user, -300);
+}
+
 TEST(MovingLayers, AMovedLayerNumbersItsFiguresAfreshWhereasASwapKeepsTheirNumbers)
 {
     TestScore score;
