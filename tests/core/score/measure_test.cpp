@@ -359,6 +359,18 @@ TEST(MeasureCommands, WiderAndNarrowerMoveTheFigureBeforeASpaceOrTheWholeLayer)
     EXPECT_EQ(score.Figure(1, 3).Spacings()->user, -300);
 }
 
+TEST(MeasureCommands, WiderAndNarrowerChangeNothingInALayerThatIsNotThere)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    ASSERT_EQ(measure.GetLayers().GetAt(5), nullptr);
+    for (const Cmd id : {Cmd::Wider, Cmd::Narrower}) {
+        EXPECT_FALSE(score.Apply(MakeCommand(id, {{kArgLayer, 6}, {kArgAtStart, 1}}), measure));
+        EXPECT_EQ(measure.GetLayers().GetAt(5), nullptr) << static_cast<int>(id);
+    }
+}
+
 TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
 {
     TestScore score;
