@@ -1313,6 +1313,16 @@ TEST(Transposing, OnlyTheClefsFromTrebleToSopranoEndAClefChangeWithinALayer)
     }
 }
 
+TEST(MeasureCommands, DeletingABeamedGroupTakesItsNotesWithIt)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5/4 F5/2");
+    Battuta& measure = score.Measure(1);
+    ASSERT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(measure.DeleteSym(*measure.GetLayer(0).GetFigures().GetFirst()));
+    EXPECT_THAT(GetKinds(measure.GetLayer(0)), ElementsAre(Kind::NSemiminima, Kind::NMinima));
+}
+
 TEST(Transposing, AStaffNumberOnAOneStaffMeasureSelectsNothing)
 {
     TestScore score;
