@@ -343,7 +343,8 @@ void Battuta::DissolveLayerGroups(int layer)
 CommandResult Battuta::ChangeSpacing(const EditCommand& command)
 {
     constexpr int kStep = 300;
-    if (!IsLayerNumber(command.ArgV[kArgLayer]))
+    // A layer that is not there has no spacing to change.
+    if (!IsLayerNumber(command.ArgV[kArgLayer]) || !FindLayer(command.ArgV[kArgLayer] - 1))
         return CommandResult::Refused;
     Layer& layer = GetLayer(command.ArgV[kArgLayer] - 1);
     Figura* figure = command.ArgV[kArgAtStart] ? nullptr : layer.FindFiguraNested(command.ArgV[kArgReference]);

@@ -271,11 +271,13 @@ void Battuta::TakeIntoStaff(Battuta& other, int staff)
 
 void Battuta::SwapLayers(int first, int second)
 {
-    // The layers change places whole, with the numbers of their figures.
+    // The layers change places whole, with the numbers of their figures and their spacing.
     Battuta aside(GetNumPentagrammi());
     aside.MoveLayer(*this, first, 0, std::nullopt, false);
     MoveLayer(*this, second, first, std::nullopt, false);
     MoveLayer(aside, 0, second, std::nullopt, false);
+    std::swap(GetLayer(first).Offsets(), GetLayer(second).Offsets());
+    InvalidateJustification();
 }
 
 bool Battuta::LayersOnOneStaff() const

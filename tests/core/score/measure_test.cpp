@@ -359,6 +359,18 @@ TEST(MeasureCommands, WiderAndNarrowerMoveTheFigureBeforeASpaceOrTheWholeLayer)
     EXPECT_EQ(score.Figure(1, 3).Spacings()->user, -300);
 }
 
+TEST(MeasureCommands, WiderAndNarrowerChangeNothingInALayerThatIsNotThere)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    ASSERT_EQ(measure.GetLayers().GetAt(5), nullptr);
+    for (const Cmd id : {Cmd::Wider, Cmd::Narrower}) {
+        EXPECT_FALSE(score.Apply(MakeCommand(id, {{kArgLayer, 6}, {kArgAtStart, 1}}), measure));
+        EXPECT_EQ(measure.GetLayers().GetAt(5), nullptr) << static_cast<int>(id);
+    }
+}
+
 TEST(MeasureCommands, AFullMeasureTakesNoNewFigureButANoteStillJoinsAChord)
 {
     TestScore score;
@@ -1301,6 +1313,16 @@ TEST(Transposing, OnlyTheClefsFromTrebleToSopranoEndAClefChangeWithinALayer)
     }
 }
 
+TEST(MeasureCommands, DeletingABeamedGroupTakesItsNotesWithIt)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5/4 F5/2");
+    Battuta& measure = score.Measure(1);
+    ASSERT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    EXPECT_TRUE(measure.DeleteSym(*measure.GetLayer(0).GetFigures().GetFirst()));
+    EXPECT_THAT(GetKinds(measure.GetLayer(0)), ElementsAre(Kind::NSemiminima, Kind::NMinima));
+}
+
 TEST(Transposing, AStaffNumberOnAOneStaffMeasureSelectsNothing)
 {
     TestScore score;
@@ -1329,6 +1351,21 @@ TEST(MovingLayers, ASwapIntoALayerThatIsNotThereLeavesTheFirstEmpty)
     score.Measure(1).SwapLayers(1, 5);
     EXPECT_EQ(score.Note(1, 0, 1).GetStaffStep(), 5);
     EXPECT_EQ(score.Note(1, 1, 5).GetStaffStep(), 8);
+}
+
+TEST(MovingLayers, SwappedLayersTakeTheirSpacingAlong)
+{
+    TestScore score;
+    score.Write("C5/1");
+    Battuta& measure = score.Measure(1);
+    measure.GetLayer(0).Offsets()->user = 300;
+    measure.GetLayer(1).Offsets()->user = -300;
+    measure.SwapLayers(0, 1);
+    EXPECT_EQ(measure.GetLayer(0).Offsets()->user, -300);
+    EXPECT_EQ(measure.GetLayer(1).Offsets()->user, 300);
+    measure.SwapLayers(0, 7);
+    EXPECT_EQ(measure.GetLayer(0).Offsets()->user, 0) << "a new layer in the first slot";
+    EXPECT_EQ(measure.GetLayer(7).Offsets()->user, -300);
 }
 
 TEST(MovingLayers, AMovedLayerNumbersItsFiguresAfreshWhereasASwapKeepsTheirNumbers)
