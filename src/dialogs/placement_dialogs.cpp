@@ -140,7 +140,7 @@ public:
     EditSlurDlg(IntEsteso& slur, LayoutSlot slot)
         : PlacementDialog("EditSlurDialog", "Edit Slur ", {117, 114, 6001, "buttonOk", "buttonCancel", "Ok"}, slur,
                           slot, kFixedDialogStyle),
-          m_knots(static_cast<const Legatura&>(slur).GetKnots())
+          m_knots(static_cast<const Legatura&>(slur).GetShape())
     {
     }
 

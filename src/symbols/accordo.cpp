@@ -37,7 +37,7 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
     if (!GetMembers().IsEmpty() && !CanTake(*note))
         return nullptr;
     if (GetMembers().IsEmpty())
-        SetHeadKind(note->GetHeadKind());
+        TakeFirstNote(*note);
     note->SetSmall(IsSmall());
     note->SetStatus(GetStatus());
     note->SetStemLength(0);
@@ -46,8 +46,27 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
     const auto lower = std::ranges::count_if(
         GetMembers(), [&](const Figura& other) { return GetHeightOrder(other) < GetHeightOrder(*note); });
     auto& added = static_cast<Nota&>(Adopt(static_cast<int>(lower), std::move(note)));
+    added.SetHeadExtents();
     FollowNotes();
+    SetHeadExtents();
     return &added;
+}
+
+/// The first note gives the value that every other must have. A chord whose automatic spacing in the current window
+/// is still 0 takes the note's.
+void Accordo::TakeFirstNote(const Nota& note)
+{
+    SetHeadKind(note.GetHeadKind());
+    if (note.GetValue() != GetValue()) {
+        m_value = note.GetValue();
+        m_headGlyph = note.m_headGlyph;
+    }
+    if (CurView().PartWindowActive()) {
+        if (GetAutoSpacePart() == 0)
+            SetAutoSpacePart(note.GetAutoSpacePart());
+    } else if (GetAutoSpaceMain() == 0) {
+        SetAutoSpaceMain(note.GetAutoSpaceMain());
+    }
 }
 
 std::unique_ptr<Figura> Accordo::RemoveNota(const Figura& note)
@@ -263,15 +282,16 @@ DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
     static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)
         return Figura::SelectAt(point, level);
-    const bool inside = GRect::FromExtents(GetPos(), m_base).Contains(point);
-    if (inside || level != SelObjType::Symbol) {
+    // A click for a single note that misses the heads may still hit a sign: an ornament takes accidentals too.
+    if (level != SelObjType::Symbol && level != SelObjType::SingleNote)
+        return nullptr;
+    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
         for (Figura& note : GetMembers()) {
             if (DrawObject* hit = note.SelectAt(point, level))
                 return hit;
         }
-    }
-    if (inside || level != SelObjType::Symbol)
         return nullptr;
+    }
     if (DrawObject* hit = SelectSign(point, kChordOrder))
         return hit;
     for (const Figura& note : GetMembers()) {

@@ -43,6 +43,7 @@ public:
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
+    void TakeFirstNote(const Nota& note);
     Nota* FindNota(const SelectionPath& path) const;
     /// From the foot of the stem to its tip.
     std::vector<Nota*> GetNotesAlongStem() const;

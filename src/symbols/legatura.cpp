@@ -34,7 +34,7 @@ bool Legatura::LeavesAbove(bool atStart) const
     return GetUpDown() == ((atStart ? m_shape.k1 : m_shape.k2) >= 0);
 }
 
-void Legatura::ApplyKnots(Slur& slur) const
+void Legatura::ApplyShape(Slur& slur) const
 {
     if (m_userShape) {
         slur.SetUserShape(m_shape);
@@ -106,7 +106,7 @@ std::optional<Slur> Legatura::ComputeEnds(const Segm& segment) const
         to = from + GPoint{segment.width - GetCurEndOffsetX() + GetCurOffset().x, 0};
     }
     Slur slur(from, to, GetUpDown(), GetLineStyle());
-    ApplyKnots(slur);
+    ApplyShape(slur);
     return slur;
 }
 

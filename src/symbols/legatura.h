@@ -12,10 +12,10 @@ public:
 
     /// The user's shape, or while it has none the one that it was last drawn with: the inset as computed and both
     /// height factors 1.
-    const SlurShape& GetKnots() const { return m_shape; }
+    const SlurShape& GetShape() const { return m_shape; }
     bool HasUserShape() const { return m_userShape; }
     /// The user's shape, which stays until another replaces it.
-    void SetKnots(const SlurShape& shape)
+    void SetShape(const SlurShape& shape)
     {
         m_shape = shape;
         m_userShape = true;
@@ -25,7 +25,7 @@ public:
     /// Lets it take the automatic shape again, as it did before the user shaped it.
     void ClearUserShape() { m_userShape = false; }
     /// Gives the curve the user's shape; or takes the automatic shape from the curve.
-    void ApplyKnots(Slur& slur) const;
+    void ApplyShape(Slur& slur) const;
 
     int GetSegmHeight(int width) const override { return width / 8; }
     /// Below when the stems of both ends point up, above otherwise, unless the inputs force a side.

@@ -196,7 +196,7 @@ bool WriteHorizontal(std::string& out, const IntEsteso& spanner, const char* typ
     out += XMLOffsets(spanner) + " " + XMLEndOffsets(spanner);
     if (spanner.GetKind() == Kind::Legatura) {
         if (const auto& slur = static_cast<const Legatura&>(spanner); slur.HasUserShape())
-            out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetKnots().k1, slur.GetKnots().k2);
+            out += Format(R"( KNOT1="%f" KNOT2="%f")", slur.GetShape().k1, slur.GetShape().k2);
     }
     out += ">" + FormatAddress(*start) + FormatAddress(*end) + "</horizontal>";
     return true;

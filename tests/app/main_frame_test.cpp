@@ -1000,6 +1000,18 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
 }
 
+TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
+{
+    Choose(menu::New, "Demo");
+    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
+        Choose(menu::Save);
+        prompts.requests.clear();
+        Choose(node, menu::ItemImportScoreImages);
+        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
+    }
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));

@@ -182,16 +182,16 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     score.Write("C5/4 D5 E5 F5");
     auto* slur = static_cast<Legatura*>(
         score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
-    slur->SetKnots(SlurShape{1, 2000, 3, 5});
+    slur->SetShape(SlurShape{1, 2000, 3, 5});
     slur->Inspect();
     Window window = Opened("EditSlurDialog");
     EXPECT_THAT(LabelsOf(window.Window()), Not(Contains("y"))) << "the knot fields have none";
     EXPECT_EQ(window.Value("text_p1y") + "|" + window.Value("text_p2y"), "|  5.000000");
     window.Select("comboLine", "Dashed");
     window.Click("buttonApply");
-    EXPECT_EQ(slur->GetKnots(), (SlurShape{1, 0, 3, 5}));
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 0, 3, 5}));
     window.Click("buttonCancel");
-    EXPECT_EQ(slur->GetKnots(), (SlurShape{1, 2000, 3, 5}));
+    EXPECT_EQ(slur->GetShape(), (SlurShape{1, 2000, 3, 5}));
     EXPECT_EQ(slur->GetLineStyle(), LineStyle::Solid);
 }
 
@@ -208,7 +208,7 @@ TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
 {
     ASSERT_TRUE(score.WriteSpanned("C5/4 D5 E5 F5", {{Cmd::Slur, 0, 3}}));
     auto& slur = static_cast<Legatura&>(*score.Part().GetSpanners().begin());
-    const SlurShape drawn = slur.GetKnots();
+    const SlurShape drawn = slur.GetShape();
     ASSERT_FALSE(slur.HasUserShape());
     ASSERT_NE(drawn.dx1, 0);
     slur.Inspect();
@@ -217,7 +217,7 @@ TEST_F(DialogAnswers, AnAutomaticSlurKeepsItsInsetsWhenItsKnotsAreMoved)
     window.Type("text_p1y", "2");
     window.Click("buttonOk");
     EXPECT_TRUE(slur.HasUserShape());
-    EXPECT_EQ(slur.GetKnots(), (SlurShape{drawn.dx1, 2, drawn.dx2, 1}));
+    EXPECT_EQ(slur.GetShape(), (SlurShape{drawn.dx1, 2, drawn.dx2, 1}));
 }
 
 TEST_F(DialogAnswers, ASlurThatLeavesItsNoteTheOtherWayMakesRoomThereAtOnce)

@@ -208,6 +208,19 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_EQ(m_score.range->first, 17);
 }
 
+TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(16 * 2000ms + 1000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 18) << "measure 17 opens the last page";
+    const int ticksLeft = Window().GetTicksLeft();
+    frame.GetCanvas().RunInView([] { ExecPageTick(0); });
+    EXPECT_EQ(Window().GetTicksLeft(), ticksLeft - 1);
+    m_timer.Advance(8 * 2000ms);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
+}
+
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
     SongPackage song;
@@ -359,6 +372,32 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
     m_timer.Advance(2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
+}
+
+TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMilliseconds)
+{
+    Initialised();
+    struct Case {
+        int time;
+        int rate;
+        std::optional<Kind> beat;  ///< of the mark on the first measure; none for no mark
+        const char* shown;
+        int ticks;
+    };
+    // 2061 ms at rate 30 last 2000 ms: a whole 120 quarters a minute, not the 119.9 that the unscaled time gives.
+    for (const Case& step :
+         {Case{2061, 30, Kind::NSemiminima, "120", 50}, Case{1999, 1000, Kind::NSemiminima, "240", 24},
+          Case{2000, 0, Kind::NMinima, "60", 50}, Case{2000, 0, std::nullopt, "120", 50}}) {
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                              step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr);
+        ExecTable table = Window().GetTable();
+        table.steps[1].time = step.time;
+        ASSERT_TRUE(Window().LoadPerformance(table));
+        Window().RateUp(step.rate);
+        ASSERT_TRUE(Window().StartRun());
+        EXPECT_EQ(CurFrame().GetTools().GetCounterField1().GetValue(), step.shown) << step.time;
+        EXPECT_EQ(Window().GetTicksTotal(), step.ticks) << step.time;
+    }
 }
 
 TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)

@@ -125,6 +125,24 @@ TEST_F(Commands, DroppingDestroysNothingUnasked)
     EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.pdf"));
 }
 
+TEST_F(Commands, DroppedFilesAreTakenInTheOrderOfTheirNamesAndAPresentPdfIsOverwrittenOnlyOnYes)
+{
+    DropFiles(package, {Outside("b.wav"), Outside("a.pdf", "first")});
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("a.pdf"));
+    EXPECT_EQ(package.GetItems<ExtKF>().front()->GetName(), "a.pdf");
+
+    for (const auto& [answer, kept] : {std::pair{Answer::No, "first"}, {Answer::Yes, "second"}}) {
+        ASSERT_TRUE(package.Save(Report::No));
+        prompts.messages.clear();
+        prompts.answers = {answer};
+        DropFiles(package, {Outside("a.pdf", "second")});
+        EXPECT_THAT(prompts.messages, ElementsAre("The file is already present in the project, overwrite it?"));
+        EXPECT_EQ(ReadFile(demo / "a.pdf"), kept);
+        EXPECT_TRUE(package.IsModified()) << "the documents take it as there";
+        EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("a.pdf"));
+    }
+}
+
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
 {
     prompts.texts = {"Intro", "Again", "Cancelled"};
@@ -484,6 +502,40 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_EQ(package.GetImageScore(0), nullptr);
     EXPECT_EQ(package.GetImageScore(1)->GetName(), "a");
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
+}
+
+TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
+{
+    Page("score/b/p.png", 2);
+    Page("score/a/p.png", 1);
+    Page("score/c/p.png", 3);
+    ASSERT_TRUE(EnsurePath(root / "outside/score/d") && EnsurePath(root / "outside/empty/sub"));
+    Outside("score/d/notes.txt", "no page");
+    const Path score = root / "outside/score";
+
+    // "None" gives the main score to the first subfolder by name; one without pages cannot become a part.
+    prompts.paths = {score};
+    prompts.choices = {0};
+    ImportScoreImages(package);
+    EXPECT_EQ(prompts.requests.back().title, "Choose the Image Score directory");
+    EXPECT_EQ(TdfSettings::GetImgScorePath(), score / "");
+    ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
+    EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c"));
+    EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 1);
+
+    // A folder of pages is the next part; nothing to choose from, a cancelled choice and a folder that is not there
+    // each end the import, only the last with a word.
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.paths = {score / "a", root / "outside/empty/sub", score, root / "outside/gone"};
+    for (int attempt = 0; attempt < 4; ++attempt)
+        ImportScoreImages(package);
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c", "a"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder",
+                                              "Cannot open folder " + PathToText(root / "outside/gone")));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
 }
 
 TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)

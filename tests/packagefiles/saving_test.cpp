@@ -196,6 +196,26 @@ TEST_F(Saving, RecordsAndFlagsComeBack)
     EXPECT_FALSE(read.IsModified());
 }
 
+TEST_F(Saving, EachComponentSavesItsOwnDescriptorAndTheHeaderAloneDescribesLyricsFontsRulesAndTimings)
+{
+    FillPackage();
+    ASSERT_TRUE(package.Save(Report::No));
+    std::vector<std::string> described, headerOnly;
+    for (const TDFRefModel* component : package.GetItems<TDFRefModel>()) {
+        const auto descriptor = SaveDescriptor(*component);
+        (descriptor ? described : headerOnly).push_back(component->GetName());
+        // A score's descriptor is only the head of its file.
+        if (descriptor && component->GetKind() == ItemKind::SymbolicScore) {
+            EXPECT_THAT(ReadFile(demo / component->secondText).value(), testing::StartsWith(*descriptor));
+        } else if (descriptor) {
+            EXPECT_EQ(ReadFile(demo / component->secondText), *descriptor) << component->GetName();
+        }
+    }
+    EXPECT_THAT(described,
+                ElementsAre("Main Score", "Single Part", "Viola", "song.mp3", "page.html", "cover.png", "Show"));
+    EXPECT_THAT(headerOnly, ElementsAre("Words", "ruska.txt", "beat.ett"));
+}
+
 TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
 {
     FillPackage();

@@ -1313,7 +1313,7 @@ TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
         Figura& end = score.Figure(1, 1);
         auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(), start.GetPos(), 40));
         slur.SetUpDown(true);
-        slur.SetKnots({0, k1, 0, 1});
+        slur.SetShape({0, k1, 0, 1});
         const Extents startBefore = start.GetExtents();
         const Extents endBefore = end.GetExtents();
         slur.UpdateFigExtents();
@@ -1326,6 +1326,42 @@ TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
         else
             EXPECT_EQ(start.GetExtents().down, startBefore.down + startRoom) << "the start's room below";
         EXPECT_EQ(end.GetExtents().up, endBefore.up + static_cast<int>(curve.GetEndHeight()) + 4) << k1;
+    }
+}
+
+TEST(Slur, TakesTheAutomaticShapeUntilTheUserGivesItOne)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5");
+    for (const Kind kind : {Kind::Legatura, Kind::LegaturaValore}) {
+        Legatura slur(kind);
+        EXPECT_EQ(slur.GetKind(), kind);
+        EXPECT_EQ(slur.GetShape(), (SlurShape{0, 1, 0, 1}));
+        EXPECT_FALSE(slur.HasUserShape());
+        EXPECT_EQ(slur.GetSegmHeight(80), 10);
+
+        // Without its figures it is neither drawn nor hit.
+        slur.AddSegm();
+        slur.SizeSegm(80);
+        RecordingDevice device;
+        slur.Draw();
+        EXPECT_TRUE(device.slurs.empty()) << ToInt(kind);
+        EXPECT_FALSE(slur.IsPointIn({40, 5})) << ToInt(kind);
+
+        Slur curve({0, 0}, {60, 0});
+        const SlurShape automatic = curve.GetShape();
+        slur.ApplyShape(curve);
+        EXPECT_FALSE(curve.HasUserShape());
+        EXPECT_EQ(slur.GetShape(), automatic) << "it keeps the shape that it was last given";
+
+        slur.SetShape({2, -1, 3, 0.5});
+        EXPECT_TRUE(slur.HasUserShape());
+        Slur shaped({0, 0}, {60, 0});
+        slur.ApplyShape(shaped);
+        EXPECT_TRUE(shaped.HasUserShape());
+        EXPECT_EQ(shaped.GetShape().k1, -1);
+        EXPECT_EQ(shaped.GetShape().k2, 0.5);
+        EXPECT_EQ(slur.GetShape(), (SlurShape{2, -1, 3, 0.5}));
     }
 }
 
@@ -1589,6 +1625,79 @@ TEST(Spanner, KeepsItsEndsAndTheirMeasuresAndCountsTheFiguresBetweenThem)
     EXPECT_EQ(joined.Segments()[0].figures, 6) << "three quarters and three eighths lie between its ends";
 }
 
+TEST(Spanner, DescribesItsEndsSideNumberAndOwnDataInALogEntry)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/4 A5 B5 C6", {.layer = 1});
+    Figura& first = score.Note(1, 1, 1);
+    Figura& last = score.Note(2, 2, 1);
+    struct Case {
+        std::unique_ptr<IntEsteso> spanner;
+        std::vector<std::pair<int, int>> own;
+        bool slurLike;
+    };
+    Case cases[4];
+    cases[0] = {std::make_unique<LegatQuadra>(5, false), {{kArgValue, 5}, {kArgTupletLine, 1}}, true};
+    cases[1] = {LineSpanner::Make(Kind::ModifOttava, 3), {{kArgVariant, 3}}, false};
+    cases[2] = {LineSpanner::Make(Kind::Forcella, LineSpanner::kCrescendo), {{kArgSubVariant, 1}}, false};
+    cases[3] = {std::make_unique<Legatura>(Kind::Legatura), {}, true};
+    for (Case& one : cases) {
+        IntEsteso& spanner = *one.spanner;
+        const int kind = ToInt(spanner.GetKind());
+        EXPECT_EQ(spanner.IsSlurLike(), one.slurLike) << kind;
+        ASSERT_TRUE(spanner.SetEstremi(&first, &last, false)) << kind;
+        spanner.SetId(9);
+        for (const Cmd id : {Cmd::Delete, Cmd::Slur}) {
+            EditCommand entry{.CommandId = id};
+            spanner.FillLogEntry(entry);
+            EXPECT_EQ(entry.Path1.part, score.Part().GetNumero()) << kind;
+            EXPECT_EQ(entry.Path1.container, PathContainer::Measures) << kind;
+            EXPECT_EQ(entry.Path1.measure, score.Measure(1).Key()) << kind;
+            EXPECT_EQ(entry.Path1.layer, 2) << kind;
+            EXPECT_EQ(entry.Path1.figure[0], first.GetSeqNumber()) << kind;
+            EXPECT_EQ(entry.Path2.measure, score.Measure(2).Key()) << kind;
+            EXPECT_EQ(entry.Path2.figure[0], last.GetSeqNumber()) << kind;
+            EXPECT_EQ(entry.Path1.symbol, id == Cmd::Delete ? 9 : 0) << "a deletion names the spanner by its number";
+            EXPECT_EQ(entry.Path2.symbol, 0) << kind;
+            EXPECT_EQ(entry.ArgV[kArgSpannerLayer], 1) << kind;
+            EXPECT_EQ(entry.ArgV[kArgSpannerSide], 0) << kind;
+            EXPECT_EQ(entry.ArgV[kArgSequenceNumber], 9) << kind;
+            EXPECT_EQ(entry.ArgV[kArgKind], kind);
+            for (const auto& [arg, value] : one.own)
+                EXPECT_EQ(entry.ArgV[arg], value) << kind << " " << arg;
+        }
+    }
+}
+
+TEST(Spanner, KeepsItsViewFlagsAndTheDisplacementOfItsEnd)
+{
+    using testing::HasSubstr;
+    TestScore score;
+    const auto wave = LineSpanner::Make(Kind::Onda, 0);
+    wave->SetAbsPosX(1);
+    wave->SetAbsPosY(1);
+    wave->SetHeight(10);
+    EXPECT_THAT(score.prompts.messages,
+                testing::ElementsAre(HasSubstr("SetAbsPosX()"), HasSubstr("SetAbsPosY()"), HasSubstr("SetHeight()")));
+    EXPECT_FALSE(wave->GetStartInView());
+    EXPECT_FALSE(wave->GetEndInView());
+    EXPECT_FALSE(wave->GetEnded());
+    wave->AddSegm();
+    wave->SetStartInView(true);
+    wave->AddSegm();
+    wave->SetEndInView(true);
+    wave->SetEnded(true);
+    EXPECT_TRUE(wave->GetStartInView());
+    EXPECT_TRUE(wave->GetEndInView());
+    EXPECT_TRUE(wave->GetEnded());
+    wave->SetEndInView(false);
+    EXPECT_FALSE(wave->GetEndInView()) << "the last sizing of the segment holds";
+
+    *wave->EndDisplacements() = {1.5F, -2.2F};
+    EXPECT_EQ(wave->GetCurEndOffsetX(), 9);
+    EXPECT_EQ(wave->GetCurEndOffsetY(), -13);
+}
+
 /// Draws `spanner` as one segment of that width, on a device of its own.
 void DrawOneSegment(IntEsteso& spanner, int width, RecordingDevice& device)
 {
@@ -1654,6 +1763,49 @@ TEST(LineSpanner, DrawsASegmentOfAnyWidthAsItsClassSays)
         ASSERT_EQ(device.lines.size(), 3U);
         EXPECT_EQ(device.lines[1].from.x - device.lines[1].to.x, barb) << width;
         EXPECT_EQ(arrow->Segments()[0].height, height) << width;
+    }
+}
+
+TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyWhereItStarts)
+{
+    TestScore score;
+    RecordingDevice device;
+    const GlyphMetrics& sign = GetMetrics(glyph::kHairpin);
+    const int opening = sign.down + 12 - sign.up;
+    const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kDiminuendo);
+    for (const bool ends : {true, false}) {
+        hairpin->ClearSegms();
+        hairpin->AddSegm();
+        hairpin->SizeSegm(60);
+        hairpin->SetEndInView(ends);
+        device.lines.clear();
+        hairpin->Draw();
+        ASSERT_EQ(device.lines.size(), 2U);
+        // Open at its left end, and at its right end a point or, going on to the next system, a narrower opening.
+        EXPECT_EQ(device.lines[0].from.x, 60);
+        EXPECT_EQ(device.lines[0].to, (GPoint{0, opening}));
+        EXPECT_EQ(device.lines[1].to, (GPoint{0, 0}));
+        EXPECT_EQ(device.lines[0].from.y, ends ? opening / 2 : 3 * opening / 4) << ends;
+        EXPECT_EQ(device.lines[1].from.y, ends ? opening / 2 : opening / 4) << ends;
+    }
+
+    const auto refrain = LineSpanner::Make(Kind::CambioRit, 'B');
+    for (const bool starts : {true, false}) {
+        refrain->ClearSegms();
+        refrain->AddSegm();
+        refrain->SizeSegm(50);
+        refrain->SetStartInView(starts);
+        device.lines.clear();
+        device.texts.clear();
+        refrain->Draw();
+        EXPECT_EQ(device.texts, starts ? std::vector<std::string>{"B ."} : std::vector<std::string>()) << starts;
+        ASSERT_EQ(device.lines.size(), starts ? 2U : 1U);
+        const auto& top = device.lines.back();
+        EXPECT_EQ(top.to.x - top.from.x, 50);
+        EXPECT_EQ(top.from.y, top.to.y);
+        if (starts) {
+            EXPECT_EQ(device.lines[0].to, top.from) << "the letter's line rises to the top line";
+        }
     }
 }
 
@@ -1777,7 +1929,7 @@ TEST(TempoMark, TakesItsNumberAndNoteOnlyTogetherWithItsText)
     EXPECT_TRUE(mark.SetMovimento("Largo", Kind::NMinima, false, 40)) << "without a metronome mark, the text";
     EXPECT_EQ(mark.GetText(), "Largo");
     EXPECT_FALSE(mark.GetMetronomo());
-    mark.SetMetronomo();
+    EXPECT_TRUE(mark.SetMetronomo());
     ASSERT_TRUE(mark.GetMetronomo());
     EXPECT_FALSE(mark.GetMetronomo()->GetNota()) << "a new mark has no note";
     EXPECT_TRUE(mark.SetMovimento("Lento", Kind::NSemiminima, true, 120));

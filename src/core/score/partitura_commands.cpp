@@ -157,26 +157,6 @@ bool MoveLayer(Spartito& part)
     return true;
 }
 
-/// The figure of the first layer at that place in playing order, and the one of the second layer at the same place:
-/// a column of two voices. Nothing goes when either layer ends before that place.
-bool DeleteFigurePair(Battuta& measure, std::size_t place)
-{
-    const std::vector<Figura*> first = measure.GetLayer(0).GetNested();
-    const std::vector<Figura*> second = measure.GetLayer(1).GetNested();
-    if (place >= first.size() || place >= second.size())
-        return false;
-    bool done = false;
-    for (Figura* figure : {first[place], second[place]}) {
-        EditCommand deletion;
-        if (measure.GetSpartito()->DeleteSym(*figure, &measure, deletion)) {
-            // Logged like a deletion of its own, so that undoing the column brings the figure back.
-            Use<ActionLog>().AddSymEntry(deletion);
-            done = true;
-        }
-    }
-    return done;
-}
-
 }  // namespace
 
 bool Partitura::Notify(const EditCommand& command)
@@ -315,9 +295,12 @@ bool Partitura::ExecuteOnColumn(const Battuta& measure, EditCommand& command)
             continue;
         EditCommand copy = command;
         copy.Path1 = one->GetPath();
-        const bool took = id == Cmd::DeleteFigureColumn    ? DeleteFigurePair(*one, place)
-                          : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
-                                                           : one->SymCommand(copy) == CommandResult::Done;
+        const std::vector<Figura*> ownFirst = one->GetLayers().GetFirst()->GetNested();
+        const bool took =
+            id == Cmd::DeleteFigureColumn
+                ? place < ownFirst.size() && one->GetSpartito()->DeleteFigurePair(*one, ownFirst[place]->GetSeqNumber())
+            : id <= Cmd::DeleteMeasureColumn ? one->GetSpartito()->SymCommand(copy) == CommandResult::Done
+                                             : one->SymCommand(copy) == CommandResult::Done;
         done |= took && Notify(copy);
     }
     // A new tempo needs no new compile: the times of the measures follow it at once.

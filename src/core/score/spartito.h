@@ -176,8 +176,13 @@ public:
     /// What a path of this part names at `level`, and the measure that its element names: a spanner, a measure, a
     /// figure, or a sign of either. Nothing for another part's path. The part itself is the score's to answer.
     std::pair<DrawObject*, Battuta*> SelectByKind(const SelectionPath& path, SelObjType level) const;
-    /// Deletes every measure, spanner and syllable, and starts again from one fresh measure.
-    void InitBattute();
+    /// Deletes every measure, spanner and syllable, and starts again from one fresh measure, which the current view
+    /// shows first.
+    void Reset();
+    /// The figure of the first layer with that sequence number, and the one of the second layer at the same place in
+    /// playing order: a column of two voices, each logged as a deletion of its own. False, with nothing deleted, when
+    /// either layer ends before that place.
+    bool DeleteFigurePair(Battuta& measure, int sequenceNumber);
     /// Empties every layer of the measure, with the spanners and syllables of its figures.
     void ClearBattuta(Battuta& measure);
     /// What a click hits, and in which measure: looking for any symbol, first the spanners, which are in none.

@@ -65,11 +65,12 @@ CommandResult Spartito::SymCommand(EditCommand& command)
         DeleteSym(*symbol, measure, command);
         return CommandResult::Done;
     }
-    case Cmd::NewScore: InitBattute(); return CommandResult::Done;
+    case Cmd::NewScore: Reset(); return CommandResult::Done;
     case Cmd::OpenLyricEditor: OpenLyricEditor(); return CommandResult::Done;
     case Cmd::DeleteLyric: m_lyrics.DeleteAll(); return CommandResult::Done;
     // Committing the edits is the score's own business; a part that is told of it has nothing to do.
     case Cmd::Commit: return CommandResult::Done;
+    case Cmd::DeleteFigureColumn:
     case Cmd::AddMeasure:
     case Cmd::AddMeasureColumn:
     case Cmd::DeleteMeasure:
@@ -83,17 +84,38 @@ CommandResult Spartito::SymCommand(EditCommand& command)
     return measure ? ChangeMeasures(command, *measure) : CommandResult::Refused;
 }
 
+bool Spartito::DeleteFigurePair(Battuta& measure, int sequenceNumber)
+{
+    const std::vector<Figura*> first = measure.GetLayer(0).GetNested();
+    const std::vector<Figura*> second = measure.GetLayer(1).GetNested();
+    const auto place =
+        static_cast<std::size_t>(std::ranges::find(first, sequenceNumber, &Figura::GetSeqNumber) - first.begin());
+    if (place >= first.size() || place >= second.size())
+        return false;
+    bool done = false;
+    for (Figura* figure : {first[place], second[place]}) {
+        EditCommand deletion;
+        if (DeleteSym(*figure, &measure, deletion)) {
+            // Logged like a deletion of its own, so that undoing the column brings the figure back.
+            Use<ActionLog>().AddSymEntry(deletion);
+            done = true;
+        }
+    }
+    return done;
+}
+
 void Spartito::ClearBattuta(Battuta& measure)
 {
     // Its figures take their spanners with them, and the measure its syllables.
     measure.ClearLayers();
 }
 
-void Spartito::InitBattute()
+void Spartito::Reset()
 {
     m_spanners.DeleteAll();
     m_lyrics.DeleteAll();
     m_measures.Init();
+    m_measures.SetFirstViewById(*CurScore().range, 1);
 }
 
 CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
@@ -120,6 +142,7 @@ CommandResult Spartito::ChangeMeasures(EditCommand& command, Battuta& measure)
         return CommandResult::Done;
     }
     case Cmd::ClearMeasure: ClearBattuta(measure); return CommandResult::Done;
+    case Cmd::DeleteFigureColumn: DeleteFigurePair(measure, command.ArgV[0]); return CommandResult::Done;
     default: return ChangeHeaders(measure, command);
     }
 }
@@ -138,13 +161,17 @@ CommandResult Spartito::ChangeHeaders(Battuta& first, EditCommand& command)
 
 Battuta& Spartito::FindHeaderRunEnd(Battuta& first, const EditCommand& command) const
 {
-    const int staff = command.Path1.staffPosition;
+    // A key or meter changes every staff and runs on as far as the first staff keeps its clef, key and meter. A clef
+    // changes one staff, and runs on as far as that staff keeps its clef: were the first staff asked, a later clef
+    // of another staff would be overwritten.
+    const bool clef = command.CommandId <= Cmd::LastClef;
+    const int staff = clef ? command.Path1.staffPosition : 0;
     const StaffContext before = first.GetIntestazione(staff).GetContext();
     const auto goesOn = [&](const Battuta& measure) {
         const StaffContext context = measure.GetIntestazione(staff).GetContext();
         if (command.CommandId == Cmd::TimeSignature)
             return context.meter.HasValuesOf(before.meter);
-        return context.clef == before.clef && (command.CommandId <= Cmd::LastClef || context.key == before.key);
+        return context.clef == before.clef && (clef || context.key == before.key);
     };
     Battuta* end = &first;
     while (Battuta* next = m_measures.At(end->Position() + 1)) {

@@ -15,7 +15,7 @@ void ReadSpanner(const IntEsteso& spanner, LayoutSlot slot, Placement& placement
     placement.style = spanner.GetLineStyle();
     if (const auto* slur = dynamic_cast<const Legatura*>(&spanner)) {
         if (slur->HasUserShape())
-            placement.shape = slur->GetKnots();
+            placement.shape = slur->GetShape();
     } else if (const auto* tuplet = dynamic_cast<const LegatQuadra*>(&spanner)) {
         placement.number = tuplet->GetTupleNumber();
         placement.withLine = !tuplet->GetTupleLine();
@@ -31,7 +31,7 @@ void WriteSpanner(IntEsteso& spanner, LayoutSlot slot, const Placement& placemen
     spanner.SetLineStyle(placement.style);
     if (auto* slur = dynamic_cast<Legatura*>(&spanner)) {
         if (placement.shape)
-            slur->SetKnots(*placement.shape);
+            slur->SetShape(*placement.shape);
         else
             slur->ClearUserShape();
         // The side that each end leaves its note on may have turned.

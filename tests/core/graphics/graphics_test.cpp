@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -181,6 +182,49 @@ TEST_F(Graphics, ARaisedFrameIsLitFromTheTopLeftAndAPictureWithoutPixelsIsACross
     for (const GPoint ink : {GPoint{10, 110}, GPoint{20, 120}, GPoint{10, 101}, GPoint{29, 101}, GPoint{29, 120}})
         EXPECT_EQ(canvas.GetPixel(ink.x, canvas.FlipY(ink.y)), 0U) << ink.x << "," << ink.y;
     EXPECT_EQ(canvas.GetPixel(20, canvas.FlipY(105)), 0xFFFFFFU);
+}
+
+TEST_F(Graphics, ABraceIsItsCurveRowByRowMirroredAboutItsMiddleAndABracketHasATwoUnitStemAndHooks)
+{
+    constexpr int kWidth = 7;
+    constexpr GPoint kFoot{10, 20};
+    const auto inkedColumns = [&](int y) {
+        std::vector<int> columns;
+        for (int column = 0; column < canvas.GetWidth(); ++column) {
+            if (canvas.GetPixel(column, canvas.FlipY(y)) != 0xFFFFFF)
+                columns.push_back(column - kFoot.x);
+        }
+        return columns;
+    };
+    for (const int height : {2, 3, 40, 101}) {
+        canvas.Clear();
+        Screen().SetColor(Color::Black);
+        Screen().DrawBrace({{kFoot.x, kFoot.y + height}, {kFoot.x + kWidth, kFoot.y}});
+        const int half = height / 2;
+        for (int row = 0; row <= half; ++row) {
+            const float t = (4.0F * static_cast<float>(row) / static_cast<float>(half) - 1) * 0.33333334F;
+            const float v = t * t * (1 - t);
+            std::vector<int> expected{kWidth - static_cast<int>(v * (kWidth * 6.6666665F)) - 1};
+            if (t > 0)
+                expected.push_back(kWidth - static_cast<int>(v * ((kWidth - 1) * 6.6666665F)) - 1);
+            std::ranges::sort(expected);
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            EXPECT_EQ(inkedColumns(kFoot.y + half + row), expected) << height << " row " << row;
+            EXPECT_EQ(inkedColumns(kFoot.y + half - row), expected) << height << " row " << row;
+        }
+        if (height <= 3) {
+            EXPECT_EQ(inkedColumns(kFoot.y + half), std::vector<int>{0}) << "the middle points to the left";
+            EXPECT_EQ(inkedColumns(kFoot.y + half + 1), std::vector<int>{kWidth - 1}) << "the ends lie right";
+        }
+    }
+
+    canvas.Clear();
+    Screen().DrawBracket({{kFoot.x, kFoot.y + 40}, {kFoot.x + kWidth, kFoot.y}});
+    EXPECT_EQ(inkedColumns(kFoot.y + 20), (std::vector<int>{0, 1}));
+    EXPECT_THAT(inkedColumns(kFoot.y + 44), testing::Contains(10)) << "the upper hook rises 4 units over 10";
+    EXPECT_THAT(inkedColumns(kFoot.y - 4), testing::Contains(10)) << "the lower hook falls 4 units over 10";
+    EXPECT_TRUE(inkedColumns(kFoot.y + 45).empty());
+    EXPECT_TRUE(inkedColumns(kFoot.y - 5).empty());
 }
 
 TEST_F(Graphics, DrawingTwiceInXorModeRestoresTheImage)

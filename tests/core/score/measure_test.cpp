@@ -1013,6 +1013,34 @@ TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
     EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
 }
 
+TEST(MeasureLayout, ShowsItsNumberWhereItOpensALineAndInAPartViewWhateverSystemItLeads)
+{
+    struct Case {
+        LineKind place;
+        MeasurePosition position;
+        bool partView;
+        bool leadsSystem;
+        bool shown;
+    };
+    using enum LineKind;
+    const Case cases[] = {
+        {PartStart, 1, false, true, false}, {PartStart, 2, false, true, true}, {LineStart, 1, false, true, true},
+        {PageStart, 1, true, false, true},  {PageStart, 2, true, false, true}, {LineStart, 2, false, false, false},
+        {Inside, 2, false, true, false},    {Inside, 2, true, true, false},
+    };
+    for (const Case& c : cases) {
+        TestScore score;
+        score.Write("C5/1 | C5/1");
+        const ViewGuard guard;
+        if (c.partView)
+            CurView().ShowPart(1);
+        Battuta& measure = score.Measure(c.position);
+        measure.SetBattuta(c.place, nullptr, c.leadsSystem);
+        EXPECT_EQ(measure.GetShownNumber(), c.shown ? c.position : 0)
+            << static_cast<int>(c.place) << " measure " << c.position << " part view " << c.partView;
+    }
+}
+
 TEST(MeasureLayout, AHighlightFramesTheMeasureByExclusiveOrAndASecondTakesTheFrameAway)
 {
     TestScore score;

@@ -409,6 +409,78 @@ TEST(Editing, AChangeOfClefKeyOrMeterRunsOnUntilAMeasureThatHadAnother)
     }
 }
 
+TEST(Editing, AKeyRunsOnByTheFirstStaffAndAClefByTheStaffThatItChanges)
+{
+    TestScore score(2);
+    score.EnsureMeasures(5);
+    EditCommand bass = MakeCommand(ClefCommand(Kind::CBaritono));
+    bass.Path1.staffPosition = 1;
+    EditCommand alto = MakeCommand(ClefCommand(Kind::CContralto));
+    ASSERT_TRUE(score.Apply(bass, score.Measure(3)));
+    ASSERT_TRUE(score.Apply(alto, score.Measure(4)));
+    const auto read = [&](int staff, auto value) {
+        std::vector<int> values;
+        for (const Battuta& measure : score.Part().GetMeasures())
+            values.push_back(value(measure.GetIntestazione(staff).GetContext()));
+        return values;
+    };
+    const auto clefOf = [](const StaffContext& context) { return ToInt(context.clef); };
+    const int treble = clefOf(score.Measure(1).GetIntestazione(0).GetContext());
+    const int lower = clefOf(score.Measure(1).GetIntestazione(1).GetContext());
+    const int low = ToInt(Kind::CBaritono);
+    const int middle = ToInt(Kind::CContralto);
+    ASSERT_THAT(read(1, clefOf), ElementsAre(lower, lower, low, low, low));
+    ASSERT_THAT(read(0, clefOf), ElementsAre(treble, treble, treble, middle, middle));
+
+    // Clicked on the lower staff, a key goes on past that staff's clef change, up to the first staff's.
+    EditCommand key = MakeCommand(Cmd::FirstKey + 2);
+    key.Path1.staffPosition = 1;
+    ASSERT_TRUE(score.Apply(key, score.Measure(1)));
+    const auto keyOf = [](const StaffContext& context) { return context.key; };
+    const int changed = score.Measure(1).GetIntestazione(0).GetContext().key;
+    const int kept = score.Measure(5).GetIntestazione(0).GetContext().key;
+    ASSERT_NE(changed, kept);
+    EXPECT_THAT(read(0, keyOf), ElementsAre(changed, changed, changed, kept, kept));
+    EXPECT_THAT(read(1, keyOf), ElementsAre(changed, changed, changed, kept, kept));
+
+    // A clef of the lower staff goes on past the upper staff's change, up to its own.
+    EditCommand tenor = MakeCommand(ClefCommand(Kind::CTenore));
+    tenor.Path1.staffPosition = 1;
+    ASSERT_TRUE(score.Apply(tenor, score.Measure(1)));
+    EXPECT_THAT(read(1, clefOf), ElementsAre(ToInt(Kind::CTenore), ToInt(Kind::CTenore), low, low, low));
+    EXPECT_THAT(read(0, clefOf), ElementsAre(treble, treble, treble, middle, middle));
+
+    // A meter that cannot be read changes nothing and is refused.
+    EXPECT_FALSE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "x/y"), score.Measure(1)));
+}
+
+TEST(Part, DeletesAColumnOfTwoVoicesByTheNumberOfItsFirstAndStartsAgainFromTheFirstMeasure)
+{
+    TestScore score;
+    score.Write("C5/4 D5 E5 F5 | G5/1");
+    score.Write("C4/4 D4 E4 F4", {.layer = 1});
+    ASSERT_TRUE(score.Join(Cmd::Slur, score.Figure(1, 0, 1), score.Figure(1, 1, 1)));
+    const auto count = [&](int layer) { return score.Measure(1).GetLayer(layer).GetNested().size(); };
+    EditCommand column = MakeCommand(Cmd::DeleteFigureColumn, {{0, score.Figure(1, 1).GetSeqNumber()}});
+    column.Path1 = score.Measure(1).GetPath();
+    EXPECT_EQ(score.Part().SymCommand(column), CommandResult::Done);
+    EXPECT_EQ(count(0), 3U);
+    EXPECT_EQ(count(1), 3U);
+    EXPECT_EQ(score.Part().GetSpanners().GetCount(), 0) << "the slur went with the lower voice's second note";
+    column.ArgV[0] = 99;
+    EXPECT_EQ(score.Part().SymCommand(column), CommandResult::Done) << "a number that names no figure deletes nothing";
+    EXPECT_EQ(count(0), 3U);
+    column.Path1.measure = static_cast<MeasureKey>(99);
+    EXPECT_EQ(score.Part().SymCommand(column), CommandResult::Refused);
+
+    score.EnsureMeasures(6);
+    CurScore().range->first = 4;
+    EditCommand reset = MakeCommand(Cmd::NewScore);
+    EXPECT_EQ(score.Part().SymCommand(reset), CommandResult::Done);
+    EXPECT_EQ(score.Part().GetNumBattute(), 1);
+    EXPECT_EQ(CurScore().range->first, 1) << "the view shows the part from its first measure";
+}
+
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
 {
     TestScore score;
@@ -556,6 +628,12 @@ TEST(Part, ARubberBandSelectsTheFiguresOfALayerUpToTheFirstThatItLeavesOut)
     const auto select = [&](const GRect& rect) {
         SelectionPath first, last;
         const bool found = score.Part().SelectRect(rect, 0, first, last);
+        if (found) {
+            for (const SelectionPath* path : {&first, &last}) {
+                EXPECT_EQ(path->part, score.Part().GetNumero());
+                EXPECT_EQ(path->container, PathContainer::Measures);
+            }
+        }
         return found ? std::vector<int>{ToInt(first.measure), first.figure[0], ToInt(last.measure), last.figure[0]}
                      : std::vector<int>();
     };
