@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<int>> StoreSequence() const;
     /// Whether From and To make a range of this score, after a message when they do not.
     bool Validate() const;
+    using Dialog::Validate;
 
 private:
     enum class State { Idle, New, Changing };

@@ -55,6 +55,7 @@ public:
     std::string GetText() const { return m_text.Get(); }
     /// The font of the text field.
     void SetFont(const SystemFont& font);
+    using BoxDialog::SetFont;
     SystemFont GetFont() const { return m_font; }
     /// 0 left, 1 right, 2 centred.
     void SetAlign(int alignment) const { m_align.Set(alignment); }

@@ -41,6 +41,7 @@ public:
 
     void SetScore(ScoreContent& score);
     bool Validate(RangeMode mode) const { return m_range.Validate(mode); }
+    using Dialog::Validate;
     /// Fills the log, without validating the fields first.
     void Check(RangeMode mode);
 
@@ -61,6 +62,7 @@ public:
 
     void SetScore(ScoreContent& score);
     bool Validate(RangeMode mode) const { return m_range.Validate(mode); }
+    using Dialog::Validate;
     /// The part is the place of the chosen part in the score, 0 for the full score.
     MeasureRange GetRange() const;
     bool IsForcedUnbeaming() const { return m_unbeam.Get(); }

@@ -1458,6 +1458,11 @@ TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersIt
     next->SetSize(250, 704);
     next->Show();
     AwaitFrame(*next);
+    // The rectangle is taken again once the window manager has activated the window, which a busy display delays.
+    for (int round = 0; round < 100 && next->GetSize() != wxSize(250, 700); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
     EXPECT_EQ(next->GetSize(), wxSize(250, 700));
     next->Destroy();
     Settle();

@@ -33,6 +33,7 @@ public:
     SelectionPath GetPath() const;
     /// Whether the path names it: its number and the numbers of both its parts.
     bool SelectByKind(const SelectionPath& path) const;
+    using DrawObject::SelectByKind;
 
     /// It stands where it was drawn last, as tall as it was there and as wide as it always is.
     Extents GetExtents() const override { return {.up = m_height, .right = kWidth}; }

@@ -7,7 +7,6 @@
 namespace partora {
 namespace {
 
-constexpr int kStrips = MidiOrchDlg::kStrips;
 constexpr int kFullDynamicVolume = 100;
 constexpr std::array<const char*, kDynamicLevels> kDynamicNames{"PPPP", "PPP", "PP", "P",   "MP",
                                                                 "MF",   "F",   "FF", "FFF", "FFFF"};
