@@ -673,25 +673,15 @@ TEST_F(Commands, OnlyAPartViewCompressesTheEmptyMeasuresOfItsPart)
 }
 
 /// Pages of a scanned score that note the commands and the metronome mark given to them.
-struct NotedPages : ImageScore {
-    void Draw() override {}
+struct NotedPages : BlankPages {
+    NotedPages() : BlankPages(8) {}
+
     void FitToWindow() override { noted.emplace_back("fit"); }
     void SetCommand(const EditCommand& command) override { noted.push_back(Describe(command)); }
-    bool LeftDown(GPoint) override { return false; }
-    bool LeftUp(GPoint) override { return false; }
     void SetMetronome(Kind beat, bool dotted, int perMinute) override
     {
         noted.push_back(Format("metronome %d %d %d", beat, dotted, perMinute));
     }
-    void Go(Move) override {}
-    void JumpDialog() override {}
-    void GotoMeasure(int) override {}
-    void GoToPage(int) override {}
-    int GetMeasureCount() const override { return 8; }
-    int GetShownMeasure() const override { return 1; }
-    bool LoadPrintView() override { return false; }
-    void Print() override {}
-    void EditPrintParameters() override {}
 
     std::vector<std::string> noted;
 };

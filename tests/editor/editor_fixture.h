@@ -10,6 +10,7 @@
 #include "editor/commands/input_state.h"
 #include "editor/editor.h"
 #include "editor/editor_services.h"
+#include "editor/lectern/image_score.h"
 #include "editor/views/score_frame.h"
 #include "editor/views/view_manager.h"
 #include "support/gui/gui_test.h"
@@ -23,6 +24,29 @@ namespace partora {
 template <class T, class Interface = T>
 struct Fresh : T {
     Provide<Interface> provided{*this};
+};
+
+/// Pages of a scanned score that draw nothing, take every command and show their first measure.
+struct BlankPages : ImageScore {
+    explicit BlankPages(int measures = 1) : measures(measures) {}
+
+    void Draw() override {}
+    void FitToWindow() override {}
+    void SetCommand(const EditCommand&) override {}
+    bool LeftDown(GPoint) override { return false; }
+    bool LeftUp(GPoint) override { return false; }
+    void SetMetronome(Kind, bool, int) override {}
+    void Go(Move) override {}
+    void JumpDialog() override {}
+    void GotoMeasure(int) override {}
+    void GoToPage(int) override {}
+    int GetMeasureCount() const override { return measures; }
+    int GetShownMeasure() const override { return 1; }
+    bool LoadPrintView() override { return false; }
+    void Print() override {}
+    void EditPrintParameters() override {}
+
+    int measures;
 };
 
 class EditorTest : public GuiTest {

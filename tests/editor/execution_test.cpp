@@ -223,24 +223,7 @@ TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
 
 TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
 {
-    struct Pages : ImageScore {
-        void Draw() override {}
-        void FitToWindow() override {}
-        void SetCommand(const EditCommand&) override {}
-        bool LeftDown(GPoint) override { return false; }
-        bool LeftUp(GPoint) override { return false; }
-        void SetMetronome(Kind, bool, int) override {}
-        void Go(Move) override {}
-        void JumpDialog() override {}
-        void GotoMeasure(int) override {}
-        void GoToPage(int) override {}
-        int GetMeasureCount() const override { return 24; }
-        int GetShownMeasure() const override { return 1; }
-        bool LoadPrintView() override { return false; }
-        void Print() override {}
-        void EditPrintParameters() override {}
-    };
-    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<Pages>(), 1, "Pages");
+    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<BlankPages>(24), 1, "Pages");
     for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
         frame.GetCanvas().RunInView([tick] { tick(0); });
         EXPECT_EQ(CurWindow().GetTicksLeft(), 0);
@@ -894,27 +877,10 @@ TEST_F(Performing, AScoreOpenedWithoutANameIsNamedAfterItsPackage)
 
 TEST_F(Performing, AnImageScoreOpenedFirstLeavesTheScoreWithoutAName)
 {
-    struct Pages : ImageScore {
-        void Draw() override {}
-        void FitToWindow() override {}
-        void SetCommand(const EditCommand&) override {}
-        bool LeftDown(GPoint) override { return false; }
-        bool LeftUp(GPoint) override { return false; }
-        void SetMetronome(Kind, bool, int) override {}
-        void Go(Move) override {}
-        void JumpDialog() override {}
-        void GotoMeasure(int) override {}
-        void GoToPage(int) override {}
-        int GetMeasureCount() const override { return 1; }
-        int GetShownMeasure() const override { return 1; }
-        bool LoadPrintView() override { return false; }
-        void Print() override {}
-        void EditPrintParameters() override {}
-    };
     SongPackage song;
     ASSERT_TRUE(song.created);
     m_session.fileName.clear();
-    ASSERT_TRUE(Main(&song.package, std::make_unique<Pages>(), 0));
+    ASSERT_TRUE(Main(&song.package, std::make_unique<BlankPages>(), 0));
     EXPECT_EQ(m_session.fileName, "");
     EXPECT_EQ(Views().GetPackage(), &song.package);
     EXPECT_EQ(Views().GetWorkDir(), song.package.GetWorkDir());

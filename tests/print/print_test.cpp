@@ -11,6 +11,7 @@
 #include "print/gprint.h"
 #include "print/postscript.h"
 #include "print/print_pages.h"
+#include "print/printed_alone.h"
 #include "print/staff_printer.h"
 #include "print/symbol_print.h"
 #include "print/watermark.h"
@@ -45,6 +46,23 @@
 #include <vector>
 
 namespace partora {
+
+std::string PrintedAlone(const std::function<void(GPrint&)>& print)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "alone.ps", {});
+    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine("%from");
+    print(printer);
+    printer.PrintLine("%to");
+    printer.EndPage();
+    EXPECT_TRUE(printer.Finish());
+    const std::string text = ReadFile(folder / "alone.ps").value_or("");
+    const std::size_t from = text.find("%from\n") + 6;
+    return text.substr(from, text.find("%to\n") - from);
+}
+
 namespace {
 
 using testing::ElementsAre;
@@ -890,23 +908,6 @@ TEST(Printing, LeavesAnEmptyLineAfterTheCommandsOfSymbolsButNotAfterThoseOfClefs
         }
         EXPECT_GT(found, 0) << row.what;
     }
-}
-
-/// What printing writes between the page's own commands.
-std::string PrintedAlone(const std::function<void(GPrint&)>& print)
-{
-    const TemporaryFolder folder;
-    GPrint printer(folder / "alone.ps", {});
-    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
-    printer.BeginPage(1);
-    printer.PrintLine("%from");
-    print(printer);
-    printer.PrintLine("%to");
-    printer.EndPage();
-    EXPECT_TRUE(printer.Finish());
-    const std::string text = ReadFile(folder / "alone.ps").value_or("");
-    const std::size_t from = text.find("%from\n") + 6;
-    return text.substr(from, text.find("%to\n") - from);
 }
 
 /// The command that shows one glyph of a music font with its reference point at (x, y).

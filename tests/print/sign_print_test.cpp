@@ -3,6 +3,7 @@
 #include "core/graphics/glyphs.h"
 #include "core/graphics/gscreen.h"
 #include "print/gprint.h"
+#include "print/printed_alone.h"
 #include "print/symbol_print.h"
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
@@ -22,21 +23,9 @@ namespace {
 
 using testing::HasSubstr;
 
-/// What `print` writes into a page of its own.
 std::string Printed(const std::function<void(GPrint&)>& print)
 {
-    const TemporaryFolder folder;
-    GPrint printer(folder / "signs.ps", {});
-    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
-    printer.BeginPage(1);
-    printer.PrintLine("%begin");
-    print(printer);
-    printer.PrintLine("%end");
-    printer.EndPage();
-    EXPECT_TRUE(printer.Finish());
-    const std::string text = ReadFile(folder / "signs.ps").value_or("");
-    const std::size_t from = text.find("%begin\n") + 7;
-    return text.substr(from, text.find("%end\n") - from);
+    return PrintedAlone(print);
 }
 
 std::string Printed(const Indicazione& sign)
