@@ -1239,6 +1239,18 @@ TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
     EXPECT_EQ(Labels().at(0), "Small");
 }
 
+TEST_F(MainWindow, TheStatusAndTheMenusForgetAPackageThatIsClosed)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::PackAs, "Small");
+    EXPECT_EQ(Status(), "PACKED");
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(menu::Save));
+    Choose(menu::Close);
+    EXPECT_EQ(Status(), "FULL OBJECT");
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(menu::Save));
+}
+
 TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
 {
     const TemporaryFolder copy;
