@@ -1530,6 +1530,13 @@ TEST_F(MainWindow, RenameAsksForOneNode)
     EXPECT_THAT(prompts.messages, ElementsAre("Please select some item first!", "Please select some item first!"));
     EXPECT_THAT(prompts.captions, ElementsAre("Tree sample error", "Tree sample error"));
     EXPECT_THAT(prompts.alone, ElementsAre(false, false));
+
+    // A package that takes no changes is not counted as changed by a rename that it will refuse.
+    Drop("song.mp3");
+    Choose(menu::PackAs, "Small");
+    Choose("song.mp3", menu::ItemRename);
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    frame->GetTree().EndEditLabel(frame->GetTree().GetFocusedItem(), true);
 }
 
 TEST_F(MainWindow, BothDeleteQuestionsStandAloneWithTheMarkOfAQuestion)
