@@ -1413,6 +1413,11 @@ TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersIt
     next->SetSize(250, 704);
     next->Show();
     AwaitFrame(*next);
+    // It takes its size again once it is first activated, which on a busy machine comes a while after it is framed.
+    for (int round = 0; round < 500 && next->GetSize() != wxSize(250, 700); ++round) {
+        wxMilliSleep(20);
+        Settle();
+    }
     EXPECT_EQ(next->GetSize(), wxSize(250, 700));
     next->Destroy();
     Settle();
@@ -1661,6 +1666,30 @@ TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
     EXPECT_TRUE(splashShown());
     CloseWelcome();
     frame->CloseContentWindows();
+}
+
+TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
+{
+    const auto splashShown = [] {
+        const wxWindow* splash = wxWindow::FindWindowByName("welcome");
+        return splash && splash->IsShown();
+    };
+    for (const int id : {menu::About, menu::MediaAbout}) {
+        ShowWelcome();
+        ASSERT_TRUE(splashShown());
+        prompts.captions.clear();
+        Choose(id);
+        EXPECT_FALSE(splashShown()) << id;
+        EXPECT_THAT(prompts.captions, ElementsAre("About")) << id;
+    }
+}
+
+TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose("song.mp3", menu::ItemSave);
+    EXPECT_TRUE(FileExists(TdfSettings::GetTdfPath() / "components/song.mp3"));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
