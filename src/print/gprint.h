@@ -39,7 +39,7 @@ public:
     /// False when the file cannot be created.
     [[nodiscard]] bool WriteProlog(const FontSource& fonts);
     void BeginPage(int printedNumber);
-    void EndPage();
+    void EndPage() override;
     /// What is drawn until `EndSmaller` is made smaller by `scale`, towards the paper's lower left corner.
     void BeginSmaller(float scale);
     void EndSmaller();

@@ -671,6 +671,8 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
     Drop("a.txt");
     Drop("gone.wav");
     Drop("ruska.txt");
+    Drop("clip.avi");
+    Drop("cover.png");
     frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
     ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "gone.wav"));
     Choose("gone.wav", menu::ItemOpen);
@@ -692,7 +694,9 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
                               {"Audio", 2, 3, 4},
                               {"take.wav", 5, 6, -1},
                               {"gone.wav", 30, 30, -1},
-                              {"a.txt", 19, 20, -1}}) {
+                              {"a.txt", 19, 20, -1},
+                              {"clip.avi", 7, 8, -1},
+                              {"cover.png", 23, 24, -1}}) {
         const wxTreeItemId node = NodeLabelled(tree, shown.label);
         ASSERT_TRUE(node.IsOk()) << shown.label;
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Normal), shown.image) << shown.label;
@@ -784,6 +788,39 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
     tree->Destroy();
+}
+
+TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto visible = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
+            if (item->visible)
+                names.push_back(item->GetName());
+        return names;
+    };
+    // The item's node goes with its category, before its own turn comes.
+    wxArrayTreeItemIds ids;
+    ids.Add(NodeLabelled(tree, "Documents"));
+    ids.Add(NodeLabelled(tree, "a.txt"));
+    EXPECT_TRUE(tree.HideShowItems(ids));
+    Settle();
+    EXPECT_THAT(visible(), ElementsAre());
+
+    // While hidden items are shown, a category turns over as a whole.
+    tree.SetShowHidden(true);
+    Settle();
+    for (const std::vector<std::string>& expected : {std::vector<std::string>{"a.txt", "b.txt"}, {}}) {
+        EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Documents")));
+        Settle();
+        EXPECT_EQ(visible(), expected);
+        EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    }
 }
 
 TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
@@ -1086,18 +1123,6 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
 }
 
-TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
-{
-    Choose(menu::New, "Demo");
-    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
-        Choose(menu::Save);
-        prompts.requests.clear();
-        Choose(node, menu::ItemImportScoreImages);
-        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
-        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
-    }
-}
-
 TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)
 {
     Choose(menu::New, "Demo");
@@ -1189,6 +1214,34 @@ TEST_F(MainWindow, ALabelEditedInPlaceNamesTheItemUnlessItIsEmpty)
     EXPECT_FALSE(frame->GetPackage().IsModified());
 }
 
+TEST_F(MainWindow, AFilledTreeShowsItsRootFirstWhereverTheLastPackageWasScrolledTo)
+{
+    Choose(menu::New, "Demo");
+    for (int file = 0; file < 60; ++file)
+        Drop("page" + std::to_string(file) + ".txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.ScrollTo(NodeLabelled(tree, "page59.txt"));
+    Settle();
+    ASSERT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
+    tree.DeleteAllItems();
+    tree.FillTree(frame->GetPackage());
+    Settle();
+    EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
+}
+
+TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
+{
+    Choose(menu::New, "Demo");
+    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
+        Choose(menu::Save);
+        prompts.requests.clear();
+        Choose(node, menu::ItemImportScoreImages);
+        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
+    }
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
@@ -1207,8 +1260,12 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
     Choose(menu::Save);
     ReopenAsHeaderOnly();
     prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.alone.clear();
     EXPECT_FALSE(drop());
     EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true)) << "the box belongs to no window";
     EXPECT_THAT(Labels(), Not(Contains("a.txt")));
 }
 

@@ -296,6 +296,27 @@ TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom
                                     std::tuple(x + 30, 1, 1, height - 2)));
 }
 
+TEST_F(Performing, TheCursorDrawnInTheWindowsColourHasItsLineErasedUntilTheNextTickDrawsItAgain)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const auto sweeping = [] {
+        const std::vector<ExecMark> marks = Window().GetMarks();
+        return marks.size() >= 2 && marks.front().color == kWindowBackColor;
+    };
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
+    Window().DrawCursor(kWindowBackColor);
+    EXPECT_EQ(Window().GetMarks()[1].color, kWindowBackColor);
+    m_timer.Advance(40ms);
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
+}
+
 TEST_F(Performing, WhileMidiPlaysTheMasterSweepsWithoutAMeasureMarker)
 {
     wxVORozodFrame& frame = Initialised();
@@ -1237,6 +1258,14 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
     ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
     EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
     EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+
+    // A score that was never compiled has no table to write.
+    m_prompts.messages.clear();
+    std::filesystem::remove(GetTempDir() / "none.ett");
+    EXPECT_FALSE(ExecTable{}.SaveETT(GetTempDir() / "none.ett"));
+    EXPECT_FALSE(std::filesystem::exists(GetTempDir() / "none.ett"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("No_execution_time_table"),
+                                                               testing::HasSubstr("Metodo : SaveETT"))));
 }
 
 TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)

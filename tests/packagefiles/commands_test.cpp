@@ -4,6 +4,7 @@
 #include "package/image_score_component.h"
 #include "package/pack_file.h"
 #include "package/performance_component.h"
+#include "package/print_record.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
@@ -109,6 +110,7 @@ TEST_F(Commands, AnAddedFileCountsAsAChangeEvenWhenItIsTurnedAway)
         EXPECT_EQ(refused[attempt](), nullptr) << attempt;
         EXPECT_TRUE(package.IsModified()) << attempt;
     }
+    EXPECT_EQ(prompts.messages.back(), "Cannot copy cover.png into the object");
     EXPECT_EQ(package.GetItems<ExtKF>().size(), 1U);
 }
 
@@ -144,6 +146,44 @@ TEST_F(Commands, ANewComponentAsksByItsCategoryAndDrawsTheIdentifierOfItsSort)
     ASSERT_NE(NewItem(package, ItemKind::Classification), nullptr);
     EXPECT_EQ(prompts.captions.back() + " " + prompts.messages.back(), "New Classification Insert Language:");
     EXPECT_TRUE(prompts.alone.back());
+}
+
+TEST_F(Commands, ANewPrintRecordIsEditedOnceItIsInThePackageAndANewShowOpensInItsEditor)
+{
+    struct RecordingUser : ItemDialogs {
+        explicit RecordingUser(const Package& package) : package(package) {}
+        std::string Where(const TDFTreeItemData& item) const
+        {
+            return std::ranges::count(package.GetItems(), &item) > 0 ? " in the package" : " outside";
+        }
+        bool EditNewPrint(TDFPrintR& record) override
+        {
+            steps.push_back("new " + record.GetName() + Where(record));
+            return true;
+        }
+        bool EditPrintRecord(TDFPrintR& record) override
+        {
+            steps.push_back("edit " + record.GetName() + Where(record));
+            return true;
+        }
+        void OpenSlideShowDialog(ExecKF& show) override
+        {
+            steps.push_back("show " + show.secondText + Where(show) + (show.IsSlideShow() ? " as slides" : ""));
+        }
+        const Package& package;
+        std::vector<std::string> steps;
+    } recording{package};
+    // One turned down has drawn its number all the same.
+    EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
+    const Provide<ItemDialogs> recordingUser{recording};
+
+    const auto* print = dynamic_cast<const TDFPrintR*>(NewItem(package, ItemKind::Print));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->componentId.kind + " " + print->componentId.number, "04 000002");
+    prompts.texts = {"Show"};
+    ASSERT_NE(NewItem(package, ItemKind::Performance), nullptr);
+    EXPECT_THAT(recording.steps, ElementsAre("new Opening outside", "edit Opening in the package",
+                                             "show Show.ett in the package as slides"));
 }
 
 TEST_F(Commands, DroppingDestroysNothingUnasked)
@@ -195,6 +235,19 @@ TEST_F(Commands, DroppedFilesAreTakenInTheOrderOfTheirNamesAndAPresentPdfIsOverw
         EXPECT_TRUE(package.IsModified()) << "the documents take it as there";
         EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("a.pdf"));
     }
+}
+
+TEST_F(Commands, ADroppedFileThatCannotBeCopiedIsSaidSoAndNotAdded)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path large = Outside("large.pdf");
+    {
+        const FailingDisk full;
+        DropFiles(package, {large});
+    }
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot copy large.pdf into the object"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre());
 }
 
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
@@ -576,6 +629,7 @@ TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
     ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
     EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
     EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_TRUE(prompts.alone.at(0)) << "the choice belongs to no window";
     EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c"));
     EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 1);
 
@@ -690,6 +744,19 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
     }
+}
+
+TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
+{
+    ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
+    ExtKF& wave = *AddAudioFile(package, Outside("x.wave", "wave"));
+    Screen screen;
+    EXPECT_TRUE(take.Open());
+    EXPECT_TRUE(wave.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: midi", "program: wave"));
+    // Yet the extension is found anywhere in the name.
+    EXPECT_TRUE(static_cast<AudioKF&>(take).IsMidi());
+    EXPECT_TRUE(static_cast<AudioKF&>(wave).IsWave());
 }
 
 TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)

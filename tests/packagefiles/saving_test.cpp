@@ -216,6 +216,27 @@ TEST_F(Saving, EachComponentSavesItsOwnDescriptorAndTheHeaderAloneDescribesLyric
     EXPECT_THAT(headerOnly, ElementsAre("Words", "ruska.txt", "beat.ett"));
 }
 
+TEST_F(Saving, ARecordingsDescriptorLeavesOutWhatIsNotKnown)
+{
+    AudioKF& take = Drop<AudioKF>("take.wav", "sound");
+    const std::string fresh = SaveDescriptor(take).value();
+    for (const char* written :
+         {"<AKF>", "TYPE=\"WAVE\"", "SAMPLES.RATE=\"96000\"", "<WM.Code>watermark</WM.Code>",
+          "<WM.Algorithm>watermark type</WM.Algorithm>", "<WM.Parameter>watermark parameters</WM.Parameter>"})
+        EXPECT_THAT(fresh, HasSubstr(written));
+    for (const char* left : {"<Duration", "<Dimension", "<Checksum", "<Director"})
+        EXPECT_THAT(fresh, Not(HasSubstr(left)));
+
+    take.recording.duration = 90;
+    take.size = 7;
+    take.checksum = "sum";
+    take.SetWatermark("code", "type", "");
+    const std::string known = SaveDescriptor(take).value();
+    for (const char* written : {"<Duration>90</Duration>", "<Dimension>7</Dimension>", "<Checksum>sum</Checksum>"})
+        EXPECT_THAT(known, HasSubstr(written));
+    EXPECT_THAT(known, Not(HasSubstr("WM.Parameter")));
+}
+
 TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
 {
     FillPackage();

@@ -108,6 +108,9 @@ public:
     virtual void OnImageTick(int /*argument*/) {}
     /// The cursor has come to the end of the window: the page turns.
     virtual void EndOfSweep() {}
+    /// Shows the cursor of an execution anew, its line in that colour; in the window's background colour it is
+    /// erased.
+    virtual void DrawCursor(Color /*colour*/) {}
     /// After a page step: the cursor back to the start of the page, sweeping again.
     virtual void ResumeTick() {}
     virtual void AdvanceCursor() {}

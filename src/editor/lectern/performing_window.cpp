@@ -172,6 +172,7 @@ bool PerformingWindow::StartRun()
     m_followSteps = 0;
     m_paused = false;
     m_soundRestarted = true;
+    m_cursorColor = kForeColor;
     m_current = 0;
     m_page = BoxOf(m_execMeasure).page;
     ResetCursor();
@@ -424,8 +425,14 @@ void PerformingWindow::OnTick(int /*argument*/)
     if (m_paused && AtPausePoint())
         return;
     AdvanceCursor();
-    CurFrame().GetCanvas().Refresh(false);
+    DrawCursor(kForeColor);
     CountTick();
+}
+
+void PerformingWindow::DrawCursor(Color colour)
+{
+    m_cursorColor = colour;
+    CurFrame().GetCanvas().Refresh(false);
 }
 
 void PerformingWindow::CountTick()

@@ -58,6 +58,8 @@ public:
     void StopExec() override;
     /// Moves the cursor and counts the tick; at the measure's last tick, the next measure.
     void OnTick(int argument) override;
+    /// The window is painted again with the cursor's line in that colour.
+    void DrawCursor(Color colour) override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
@@ -129,6 +131,8 @@ protected:
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
+    Color GetCursorColor() const { return m_cursorColor; }
+
     virtual void RefusePerformance() const = 0;
     /// Whether the next tick is one of `OnPageTick`, which counts the measures on once no page is left to turn.
     virtual bool TicksByPageTick() const { return false; }
@@ -189,6 +193,7 @@ private:
     bool m_atEnd = true;
     bool m_paused = false;
     bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
+    Color m_cursorColor = kForeColor;
 };
 
 /// The callbacks of the execution timer: the next tick of the current window, and its next page tick.

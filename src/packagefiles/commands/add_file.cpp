@@ -144,6 +144,11 @@ void DropFile(Package& package, const Path& file)
 
 bool DropFiles(Package& package, std::vector<Path> files)
 {
+    // The refusal of a header-only package comes in a box of its own, like the question to overwrite a file.
+    if (package.IsHeaderOnly()) {
+        MessageBoxAlone("A Protected TALVOObject cannot be modified");
+        return false;
+    }
     if (!RequireWritable(package))
         return false;
     std::ranges::sort(files, {}, [](const Path& file) { return file.native(); });
