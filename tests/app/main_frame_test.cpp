@@ -168,6 +168,19 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(Status(), "FULL OBJECT");
 }
 
+TEST_F(MainWindow, NoMenuEntryCarriesAHelpText)
+{
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    int entries = 0;
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
+        for (const wxMenuItem* entry : bar.GetMenu(index)->GetMenuItems()) {
+            EXPECT_EQ(entry->GetHelp(), "") << FromWx(entry->GetItemLabelText());
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 14 + 9 + 23 + 3) << "the entries of File, Edit, Tools and Help, separators included";
+}
+
 TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
 {
     Choose(menu::New, "First");
