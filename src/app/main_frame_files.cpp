@@ -83,6 +83,7 @@ void TDFFrame::OnClose(wxCommandEvent&)
     if (!ConfirmDiscard(m_package))
         return;
     m_package.Close();
+    // The status and the menus follow too, or they would go on describing the package that is gone.
     ShowPackage();
 }
 

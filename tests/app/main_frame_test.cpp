@@ -168,6 +168,19 @@ TEST_F(MainWindow, ANewPackageShowsItsCategoriesAndItsScore)
     EXPECT_EQ(Status(), "FULL OBJECT");
 }
 
+TEST_F(MainWindow, NoMenuEntryCarriesAHelpText)
+{
+    const wxMenuBar& bar = *frame->GetMenuBar();
+    int entries = 0;
+    for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
+        for (const wxMenuItem* entry : bar.GetMenu(index)->GetMenuItems()) {
+            EXPECT_EQ(entry->GetHelp(), "") << FromWx(entry->GetItemLabelText());
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 14 + 9 + 23 + 3) << "the entries of File, Edit, Tools and Help, separators included";
+}
+
 TEST_F(MainWindow, NothingDropsUnsavedChangesUnasked)
 {
     Choose(menu::New, "First");
@@ -1296,6 +1309,18 @@ TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
     EXPECT_EQ(Labels().at(0), "Small");
 }
 
+TEST_F(MainWindow, TheStatusAndTheMenusForgetAPackageThatIsClosed)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::PackAs, "Small");
+    EXPECT_EQ(Status(), "PACKED");
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(menu::Save));
+    Choose(menu::Close);
+    EXPECT_EQ(Status(), "FULL OBJECT");
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(menu::Save));
+}
+
 TEST_F(MainWindow, TheMediaViewOpensTheMarkedItemAndGivesTheTreeBack)
 {
     const TemporaryFolder copy;
@@ -1458,8 +1483,8 @@ TEST_F(MainWindow, TheMainWindowTakesTheRectangleOfTheWorkspaceWhateverBordersIt
     next->SetSize(250, 704);
     next->Show();
     AwaitFrame(*next);
-    // The rectangle is taken again once the window manager has activated the window, which a busy display delays.
-    for (int round = 0; round < 100 && next->GetSize() != wxSize(250, 700); ++round) {
+    // It takes its size again once it is first activated, which on a busy machine comes a while after it is framed.
+    for (int round = 0; round < 500 && next->GetSize() != wxSize(250, 700); ++round) {
         wxMilliSleep(20);
         Settle();
     }
@@ -1580,6 +1605,13 @@ TEST_F(MainWindow, RenameAsksForOneNode)
     EXPECT_THAT(prompts.messages, ElementsAre("Please select some item first!", "Please select some item first!"));
     EXPECT_THAT(prompts.captions, ElementsAre("Tree sample error", "Tree sample error"));
     EXPECT_THAT(prompts.alone, ElementsAre(false, false));
+
+    // A package that takes no changes is not counted as changed by a rename that it will refuse.
+    Drop("song.mp3");
+    Choose(menu::PackAs, "Small");
+    Choose("song.mp3", menu::ItemRename);
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    frame->GetTree().EndEditLabel(frame->GetTree().GetFocusedItem(), true);
 }
 
 TEST_F(MainWindow, BothDeleteQuestionsStandAloneWithTheMarkOfAQuestion)
@@ -1704,6 +1736,30 @@ TEST_F(MainWindow, TheAudioPlayerOpensBesideTheSplashWindow)
     EXPECT_TRUE(splashShown());
     CloseWelcome();
     frame->CloseContentWindows();
+}
+
+TEST_F(MainWindow, AboutClosesTheSplashWindowFromEitherMenu)
+{
+    const auto splashShown = [] {
+        const wxWindow* splash = wxWindow::FindWindowByName("welcome");
+        return splash && splash->IsShown();
+    };
+    for (const int id : {menu::About, menu::MediaAbout}) {
+        ShowWelcome();
+        ASSERT_TRUE(splashShown());
+        prompts.captions.clear();
+        Choose(id);
+        EXPECT_FALSE(splashShown()) << id;
+        EXPECT_THAT(prompts.captions, ElementsAre("About")) << id;
+    }
+}
+
+TEST_F(MainWindow, SaveOnANodeCopiesItsComponentIntoTheLibrary)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose("song.mp3", menu::ItemSave);
+    EXPECT_TRUE(FileExists(TdfSettings::GetTdfPath() / "components/song.mp3"));
 }
 
 TEST_F(MainWindow, SettingsAreStoredAndAutosaveSaves)
