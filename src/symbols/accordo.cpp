@@ -121,6 +121,13 @@ void Accordo::PlaceAt(int x)
     ArrangeHeads();
 }
 
+void Accordo::UpdateStemExtents()
+{
+    if (!GetMembers().IsEmpty())
+        ArrangeHeads();
+    m_extents = m_base;
+}
+
 /// Of two notes a second apart, one goes to the other side of the stem. The chord's box is that of the note at the
 /// foot of the stem, stretched to the tip of the stem and its flags and to the other heads.
 void Accordo::ArrangeHeads()

@@ -30,6 +30,8 @@ public:
     void InitDefaults() override;
 
     void PlaceAt(int x) override;
+    /// Arranges its notes about the stem again, and takes the box that they give.
+    void UpdateStemExtents() override;
     void Layout(LayoutPass pass) override;
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.

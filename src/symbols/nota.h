@@ -146,7 +146,7 @@ public:
     /// The base extents of the head alone.
     void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }
     /// The base extents of the head with its stem and flags, by the value of the note.
-    void UpdateStemExtents();
+    virtual void UpdateStemExtents();
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
     /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
     virtual void PlaceAccidentals();

@@ -772,6 +772,21 @@ TEST(Chord, GivesANewArpeggioItsHeightAtOnce)
     EXPECT_GT(arpeggio.GetLength(), 0);
 }
 
+TEST(Chord, ArrangesItsNotesAgainWhenItsStemChangesSide)
+{
+    TestScore score;
+    score.Write("G4+A4/4 r/4 r/2");
+    auto& chord = static_cast<Nota&>(score.Figure(1, 0));
+    score.editor.Redraw();
+    ASSERT_GT(chord.GetStemLength(), 0);
+    ASSERT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{0, 8}));
+    chord.SetStemLength(-20);
+    chord.UpdateStemExtents();
+    EXPECT_EQ(GetOffsetsFromTheChord(chord), (std::vector<int>{-7, 0}));
+    EXPECT_EQ(chord.GetExtents().down, chord.GetBaseExtents().down);
+    EXPECT_GE(chord.GetBaseExtents().down, 20);
+}
+
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
     // A beamed group is marked as a chord is.
