@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 ItemKind::Video, ItemKind::Document, ItemKind::Image}) {
         const auto component = MakeComponent(kind);
         const bool whole = !ReadDescriptor(file, *component) && kind != ItemKind::SymbolicScore;
-        if (whole && ReadDescriptor(WriteDescriptor(*component), *MakeComponent(kind)))
+        if (whole && ReadDescriptor(*SaveDescriptor(*component), *MakeComponent(kind)))
             std::abort();
     }
     TDFClassificationR record;

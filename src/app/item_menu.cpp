@@ -30,8 +30,9 @@ constexpr Entry kAutoLoad{menu::ItemAutoLoad, "Auto Load", false};
 constexpr Entry kNew{menu::ItemNew, "New...", true};
 constexpr Entry kAdd{menu::ItemAdd, "Add...", true};
 constexpr Entry kImport{menu::ItemImportScoreImages, "Import score images...", true};
-constexpr Entry kHideAll{menu::ItemsHideShow, "Hide/Show", true};
-constexpr Entry kDeleteAll{menu::ItemsDelete, "Delete", true};
+// The menu for several nodes greys nothing: its commands tell the user what they refuse.
+constexpr Entry kHideAll{menu::ItemsHideShow, "Hide/Show", false};
+constexpr Entry kDeleteAll{menu::ItemsDelete, "Delete", false};
 
 std::vector<Entry> EntriesOf(const TDFTreeItemData& item)
 {
@@ -76,7 +77,7 @@ std::unique_ptr<wxMenu> BuildItemMenu(const Package& package, const std::vector<
         if (entry.id == menu::ItemAutoLoad)
             built->AppendCheckItem(entry.id, entry.label)->Check(selection.front().item->autoload);
         else if (entry.id == menu::ItemHideShow || entry.id == menu::ItemsHideShow)
-            built->AppendCheckItem(entry.id, entry.label)->Enable(package.IsWritable());
+            built->AppendCheckItem(entry.id, entry.label)->Enable(!entry.edits || package.IsWritable());
         else
             built->Append(entry.id, entry.label)->Enable(!entry.edits || package.IsWritable());
     }

@@ -173,6 +173,9 @@ void TDFTreeCtrl::FillTree(TalvoFile& package)
     m_dashed.clear();
     DeleteAllItems();
     AddNodes({});
+    // Another package starts at its root, wherever the last one was scrolled to.
+    if (!IsEmpty())
+        ScrollTo(GetRootItem());
 }
 
 void TDFTreeCtrl::RequestRefill()

@@ -40,7 +40,8 @@ public:
     bool Create(wxWindow* parent, wxWindowID id = kId, const wxPoint& position = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = kStyle);
 
-    /// Shows that package from now on, everything open and nothing selected; the package learns of its tree.
+    /// Shows that package from now on, from its root, everything open and nothing selected; the package learns of
+    /// its tree.
     void FillTree(TalvoFile& package);
     /// Null before the first fill.
     TalvoFile* GetPackage() const { return m_package; }

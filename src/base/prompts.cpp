@@ -19,7 +19,7 @@ std::optional<std::string> Prompts::AskText(const std::string&, const std::strin
     return std::nullopt;
 }
 
-std::optional<int> Prompts::AskChoice(const std::string&, const std::string&, const std::vector<std::string>&)
+std::optional<int> Prompts::AskChoice(const std::string&, const std::string&, const std::vector<std::string>&, BoxOwner)
 {
     return std::nullopt;
 }

@@ -43,8 +43,10 @@ public:
     }
     virtual std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                                const std::string& initial, BoxOwner owner);
+    /// Over the window in use, or standing alone.
     virtual std::optional<int> AskChoice(const std::string& message, const std::string& caption,
-                                         const std::vector<std::string>& choices);
+                                         const std::vector<std::string>& choices,
+                                         BoxOwner owner = BoxOwner::ActiveWindow);
     /// The same chooser over the editor's palette window, at the given size.
     virtual std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
                                                 const std::vector<std::string>& choices, ChoiceSize)

@@ -168,11 +168,15 @@ protected:
     virtual bool PrepareFolder() = 0;
     /// The pack that holds the component's files. What belongs to no group lies with the symbolic score.
     std::string GetPackName(const TDFRefModel& component) const;
+    /// The same for `ProvideFile`, which also takes a pack filed under the identifier without publisher.
+    std::string GetExtractionPackName(const TDFRefModel& component) const;
     std::optional<Path> FindInFolder(std::string_view name) const;
 
     State m_state;
 
 private:
+    std::unique_ptr<TDFDecryptStream> OpenFileIn(const TDFRefModel& component, std::string_view name,
+                                                 std::string_view pack) const;
     void Insert(std::unique_ptr<TDFTreeItemData> item, const TDFTreeItemData* successor);
     std::vector<std::unique_ptr<TDFTreeItemData>>::iterator PositionOf(const TDFTreeItemData* item);
     std::vector<TDFTreeItemData*> GetScores(ItemKind kind) const;

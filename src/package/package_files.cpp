@@ -46,13 +46,32 @@ std::unique_ptr<TDFDecryptStream> Package::OpenEntryStream(std::string_view pack
     return found ? TDFDecryptStream::Open(*path, found->data) : nullptr;
 }
 
+std::string Package::GetExtractionPackName(const TDFRefModel& component) const
+{
+    // A group whose pack is no ".tmo" file was written for the identifier without its publisher.
+    const GroupRecord& groups = *GetGroupRecord();
+    const ComponentGroup* group = groups.FindComponentGroup(component.GetComponentId());
+    if (group && !group->packName.ends_with("tmo")) {
+        ComponentId anonymous = component.GetComponentId();
+        anonymous.publisher = ComponentId().publisher;
+        group = groups.FindComponentGroup(anonymous);
+    }
+    return group ? group->packName : kSymbolicPack;
+}
+
 std::unique_ptr<TDFDecryptStream> Package::OpenFile(const TDFRefModel& component, std::string_view name) const
+{
+    return OpenFileIn(component, name, GetPackName(component));
+}
+
+std::unique_ptr<TDFDecryptStream> Package::OpenFileIn(const TDFRefModel& component, std::string_view name,
+                                                      std::string_view pack) const
 {
     if (!IsPacked())
         Fetch(name);
     if (const auto path = FindInFolder(name))
         return TDFDecryptStream::Open(*path);
-    if (auto entry = OpenEntryStream(GetPackName(component), name))
+    if (auto entry = OpenEntryStream(pack, name))
         return entry;
     if (component.GetKind() != ItemKind::Performance)
         return nullptr;
@@ -75,7 +94,7 @@ Path Package::ProvideFile(const TDFRefModel& component, std::string_view name) c
         Fetch(name);
         return SafeJoin(GetFolder(), name).value_or(Path());
     }
-    const auto stream = OpenFile(component, name);
+    const auto stream = OpenFileIn(component, name, GetExtractionPackName(component));
     const auto copy = SafeJoin(GetTempDir(), name);
     if (!stream || !copy || !EnsurePath(copy->parent_path()))
         return {};

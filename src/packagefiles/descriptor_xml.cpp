@@ -4,6 +4,7 @@
 #include "package/image_score_component.h"
 #include "package/media_components.h"
 #include "package/package.h"
+#include "package/performance_component.h"
 #include "package/score_components.h"
 #include "packagefiles/record_xml.h"
 #include "packagefiles/xml_fields.h"
@@ -149,8 +150,12 @@ void ReadDescription(const XmlElement& parent, TDFRefModel& component)
     FieldsOfKind(FieldReader(parent), component);
 }
 
-std::string WriteDescriptor(const TDFRefModel& component)
+std::optional<std::string> SaveDescriptor(const TDFRefModel& component)
 {
+    if (const auto* performance = As<ExecKF>(component); performance && performance->slideShow)
+        return performance->slideShow->SyncText(performance->slideShow->GetAudioFile());
+    if (!HasDescriptorFile(component))
+        return std::nullopt;
     XmlElement root{RootOf(component)};
     root.Add("TDFCID", component.GetComponentId().ToString());
     if (const auto* file = As<ExtKF>(component))

@@ -16,8 +16,9 @@ Fault CheckFileName(const std::string& name);
 /// description.
 bool HasDescriptorFile(const TDFRefModel& component);
 
-/// The whole file; for a symbolic score only its head, with the root left open for the body.
-std::string WriteDescriptor(const TDFRefModel& component);
+/// The component's descriptor file; for a symbolic score only its head, with the root left open for the body. A
+/// slide show's is its SYNC file. None for the components that the header alone describes.
+std::optional<std::string> SaveDescriptor(const TDFRefModel& component);
 /// Takes everything but the component's identifier, which is the package's to give. Of a score it reads only the head.
 Fault ReadDescriptor(std::string_view file, TDFRefModel& component);
 

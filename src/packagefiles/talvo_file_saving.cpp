@@ -347,11 +347,9 @@ bool TalvoFile::RenderText(const TDFRefModel& component, Texts& texts) const
     };
     const PackageScore* score = GetScore();
     if (const auto* file = dynamic_cast<const SymKFMainScore*>(&component))
-        return !score || put("", file->SaveScore(*score, WriteDescriptor(component), GetPartNumber(component)));
-    if (HasDescriptorFile(component))
-        return put(WriteDescriptor(component), "");
-    if (const auto* performance = dynamic_cast<const ExecKF*>(&component); performance && performance->slideShow)
-        return put("", performance->slideShow->SyncText(performance->slideShow->GetAudioFile()));
+        return !score || put("", file->SaveScore(*score, *SaveDescriptor(component), GetPartNumber(component)));
+    if (const auto descriptor = SaveDescriptor(component))
+        return put(*descriptor, "");
     if (const auto* lyric = dynamic_cast<const LyrKF*>(&component)) {
         if (score && score->HoldsLyric(*lyric))
             return put("", score->WriteLyric(*lyric));

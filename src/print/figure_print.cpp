@@ -52,15 +52,32 @@ constexpr RestInfo kRests[] = {
     {kMultiMeasureRest, kMultiMeasureRest},
 };
 
+/// A bowing or pizzicato sign ends with the string to play on, and that with the music font, also where no string is
+/// given.
+void EndMissingString(GPrint& printer, const Figura& figure)
+{
+    const Indicazione* technique = figure.GetSign(Instrument);
+    if (!technique)
+        return;
+    const std::span<const SignSlot> held = Indicazione::GetHeldSlots(technique->GetKind());
+    if (std::ranges::find(held, StringNumber) != held.end())
+        ResetFont(printer);
+}
+
 void PrintSigns(GPrint& printer, const Figura& figure, std::span<const SignSlot> slots)
 {
     if (figure.GetSigns().IsEmpty())
         return;
     for (const SignSlot slot : slots) {
+        bool printed = false;
         for (const Indicazione& sign : figure.GetSigns()) {
-            if (sign.GetSlot() == slot)
+            if (sign.GetSlot() == slot) {
                 Print(printer, sign);
+                printed = true;
+            }
         }
+        if (slot == StringNumber && !printed)
+            EndMissingString(printer, figure);
     }
 }
 
@@ -207,6 +224,7 @@ public:
 
     void Visit(const Accordo& chord) override
     {
+        // A chord or group that the user hid stays off the paper, as it is off the screen.
         if (!chord.IsVisible())
             return;
         std::vector<const Nota*> notes;
@@ -247,6 +265,9 @@ public:
         if (!rest.IsVisible())
             return;
         PrintSigns(m_printer, rest, kFigureSigns);
+        // A rest of no value has no glyph: it only carries its signs.
+        if (rest.GetKind() == Kind::Pausa)
+            return;
         const RestInfo& info = kRests[ToInt(rest.GetKind()) - ToInt(Kind::PQuattroBattute)];
         const bool small = rest.IsSmall() && rest.GetKind() != Kind::PGenerica;
         const Glyph glyph = small ? info.small : info.normal;
@@ -263,6 +284,8 @@ public:
     void Visit(const Ripetizione& sign) override
     {
         PrintSigns(m_printer, sign, kFigureSigns);
+        if (!IsRepeatSign(sign.GetKind()))
+            return;
         PrintGlyph(m_printer, sign.GetPos(), Nth(kRepeatBeat, ToInt(sign.GetKind()) - ToInt(Kind::RipTempo)));
     }
 

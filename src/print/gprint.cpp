@@ -22,8 +22,8 @@ constexpr double kAscentShare = 0.8;
 constexpr double kSlurThickness = 2;
 /// Of a curve that is not long enough for finer ones.
 constexpr double kCurveStep = 0.05;
-/// The height of the brace in its font, when that is 95 units large.
-constexpr double kBraceHeight = 124;
+/// One over the height of the brace in its font, 124 units when the font is 95 units large.
+constexpr float kBraceStretchPerUnit = 0.008064516F;
 constexpr int kPixelsPerLine = 32;
 
 std::string_view DashPattern(LineStyle style)
@@ -311,12 +311,13 @@ void GPrint::DrawBrace(const GRect& rect)
     if (height == 0)
         return;
     // The brace of the font, stretched from its own height to that of the staves and centred on them. The letter
-    // lies mostly left of its pen.
-    const double stretch = height / kBraceHeight;
+    // lies mostly left of its pen. The stretch is reckoned in single precision and the middle in whole units: they
+    // fix the last decimals that the file holds.
+    const float stretch = static_cast<float>(height) * kBraceStretchPerUnit;
     PrintLine(Format("1 %f scale", stretch));
     PrintLine("/Par /parfont2 findfont 95 PU scalefont def");
     PrintLine(Format("(D) %d PU %f PU Par setfont moveto show", rect.right - kPrintedBraceReach,
-                     (rect.bottom + height / 2.0) / stretch));
+                     (rect.bottom + height / 2) / stretch));
     PrintLine(Format("1 %f scale", 1 / stretch));
 }
 
@@ -370,7 +371,7 @@ void GPrint::DrawFitted(Corner lowerLeft, int boxWidth, int boxHeight, const Pic
 void GPrint::DrawText(GPoint pen, std::string_view text, FontSlot slot)
 {
     if (!text.empty())
-        PrintLine(PostScriptString(text), pen, ShowProcedure(slot), kEndOfCommand);
+        PrintLine(PostScriptText(text), pen, ShowProcedure(slot), kEndOfCommand);
 }
 
 void GPrint::DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font)

@@ -39,7 +39,7 @@ public:
     /// False when the file cannot be created.
     [[nodiscard]] bool WriteProlog(const FontSource& fonts);
     void BeginPage(int printedNumber);
-    void EndPage();
+    void EndPage() override;
     /// What is drawn until `EndSmaller` is made smaller by `scale`, towards the paper's lower left corner.
     void BeginSmaller(float scale);
     void EndSmaller();
@@ -68,8 +68,8 @@ public:
     void SetFingerprintText(int which, std::string text);
 
     /// Writes a line of words, numbers and lengths, with blanks between them. Words are program text: what comes from
-    /// a score must pass through `PostScriptString`. A command that ends in a blank and a line end of its own, as
-    /// those of the symbols do, passes `kEndOfCommand` last: an empty line follows it.
+    /// a score must pass through `PostScriptString` or `PostScriptText`. A command that ends in a blank and a line end
+    /// of its own, as those of the symbols do, passes `kEndOfCommand` last: an empty line follows it.
     template <class... Items>
     void PrintLine(const Items&... items)
     {

@@ -20,7 +20,7 @@ public:
     void DrawWord(GPoint pen, std::string_view word) override
     {
         if (m_pass == Pass::Words && !word.empty())
-            m_printer.PrintLine(PostScriptString(word), pen, "shti", kEndOfCommand);
+            m_printer.PrintLine(PostScriptText(word), pen, "shti", kEndOfCommand);
     }
 
     void DrawTie(GPoint from, GPoint to) override

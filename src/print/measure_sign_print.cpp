@@ -44,24 +44,35 @@ void ShowWords(GPrint& printer, GPoint pen, std::string_view text, std::string_v
 {
     if (text.empty())
         return;
-    printer.PrintLine(PostScriptString(text), pen, procedure, kEndOfCommand);
+    printer.PrintLine(PostScriptText(text), pen, procedure, kEndOfCommand);
     ResetFont(printer);
 }
 
 /// A count stands at its position; the other references hang from their glyph.
 void PrintReference(GPrint& printer, const Riferimento& reference)
 {
-    if (reference.GetPos() == GPoint{})
-        return;
-    if (const std::optional<Glyph> glyph = GetPlacingGlyph(reference.GetKind())) {
-        ShowWords(printer, PlacedAt(reference.GetShownPos(), *glyph), reference.GetText(),
-                  GetPlacedTextProcedure(reference.GetFont()));
-    } else
-        ShowWords(printer, reference.GetShownPos(), reference.GetText(), GetTextProcedure(reference.GetFont()));
+    if (const std::optional<Glyph> glyph = GetPlacingGlyph(reference.GetKind()))
+        PrintAt(printer, reference, GetMetrics(*glyph).ref);
+    else
+        Print(printer, reference);
+}
+
+}  // namespace
+
+void Print(GPrint& printer, const Text& text)
+{
+    if (text.GetPos() != GPoint{})
+        ShowWords(printer, text.GetShownPos(), text.GetText(), GetTextProcedure(text.GetFont()));
+}
+
+void PrintAt(GPrint& printer, const Text& text, GPoint point)
+{
+    if (text.GetPos() != GPoint{})
+        ShowWords(printer, text.GetShownPos() + point, text.GetText(), GetPlacedTextProcedure(text.GetFont()));
 }
 
 /// A stroke for each beat, as wide as the glyph's left extent and its right extent apart.
-void PrintScansion(GPrint& printer, const Scansione& scansion)
+void Print(GPrint& printer, const Scansione& scansion)
 {
     if (scansion.GetPos() == GPoint{})
         return;
@@ -73,36 +84,36 @@ void PrintScansion(GPrint& printer, const Scansione& scansion)
     }
 }
 
-/// The text, "(", the beat, "=", the number and ")", each where the screen has it.
-void PrintTempoMark(GPrint& printer, const Movimento& mark)
+/// "(", the beat, "=", the number and ")", each where the screen has it.
+void Print(GPrint& printer, const Metronomo& metronome)
 {
-    ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
-    const std::optional<Metronomo> metronome = mark.GetPlacedMark();
-    if (!metronome)
-        return;
-    const auto show = [&](const Text& piece) { ShowWords(printer, piece.GetShownPos(), piece.GetText(), "shti"); };
-    show(metronome->GetOpening());
-    if (const Nota* beat = metronome->GetNota())
+    Print(printer, metronome.GetOpening());
+    if (const Nota* beat = metronome.GetNota())
         Print(printer, *beat);
-    show(metronome->GetEquals());
-    show(metronome->GetNumber());
-    show(metronome->GetClosing());
+    Print(printer, metronome.GetEquals());
+    Print(printer, metronome.GetNumber());
+    Print(printer, metronome.GetClosing());
 }
 
-}  // namespace
+void Print(GPrint& printer, const Movimento& mark)
+{
+    ShowWords(printer, mark.GetShownPos(), mark.GetText(), "shti");
+    if (const std::optional<Metronomo> metronome = mark.GetPlacedMark())
+        Print(printer, *metronome);
+}
 
 void PrintSigns(GPrint& printer, const Battuta& measure)
 {
     printer.SetColor(Color::Black);
     for (const DrawObject* sign : measure.GetShownSigns()) {
         if (const auto* scansion = dynamic_cast<const Scansione*>(sign))
-            PrintScansion(printer, *scansion);
+            Print(printer, *scansion);
         else if (const auto* mark = dynamic_cast<const Movimento*>(sign))
-            PrintTempoMark(printer, *mark);
+            Print(printer, *mark);
         else if (const auto* reference = dynamic_cast<const Riferimento*>(sign))
             PrintReference(printer, *reference);
-        else if (const auto* number = dynamic_cast<const NumBattuta*>(sign); number && number->GetPos() != GPoint{})
-            ShowWords(printer, number->GetShownPos(), number->GetText(), GetTextProcedure(number->GetFont()));
+        else if (const auto* number = dynamic_cast<const NumBattuta*>(sign))
+            Print(printer, *number);
     }
 }
 

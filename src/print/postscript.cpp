@@ -27,6 +27,18 @@ std::string PostScriptString(std::string_view bytes)
     return literal += ')';
 }
 
+std::string PostScriptText(std::string_view text)
+{
+    std::string literal = "(";
+    for (const char c : text) {
+        if (c == '\r')
+            literal += "\\015";
+        else
+            literal += (c == '(' || c == ')' || c == '\\' ? "\\" : "") + std::string(1, c);
+    }
+    return literal += ')';
+}
+
 std::string PostScriptGlyphs(std::string_view codes)
 {
     std::string literal = "(";

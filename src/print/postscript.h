@@ -9,6 +9,9 @@ namespace partora {
 
 /// A string literal, with its parentheses, in printable ASCII.
 std::string PostScriptString(std::string_view bytes);
+/// A string literal of a text of the score, as the symbols write theirs: each byte as it is, with a backslash before a
+/// parenthesis or a backslash. A carriage return, which an interpreter would read as a line feed, is an octal escape.
+std::string PostScriptText(std::string_view text);
 /// A string literal of glyph codes: each byte as it is, with a backslash before a parenthesis or a backslash; line
 /// ends and the other control bytes, which an interpreter would read otherwise, as octal escapes.
 std::string PostScriptGlyphs(std::string_view codes);

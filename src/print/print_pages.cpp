@@ -238,7 +238,12 @@ private:
         m_printer.PrintLine("0.2 PU setlinewidth");
         DrawSystemStarts(m_score);
         m_printer.PrintLine("stroke");
-        DrawBrackets(m_score);
+        if (CurView().CurPartView != 0)
+            return;
+        std::size_t systems = 0;
+        for (const Spartito* part : m_score.GetViewedParts())
+            systems = std::max(systems, part->Systems().size());
+        PrintBrackets(m_printer, m_score.brackets, systems);
     }
 
     /// Every part ends with its name, an empty text for a part without one.

@@ -39,11 +39,6 @@ void PrintAccidental(GPrint& printer, const Alterazione& accidental)
         ResetFont(printer, Ending::Blank);
 }
 
-void PrintDots(GPrint& printer, const PuntoValore& dots)
-{
-    ShowGlyphs(printer, dots.GetShownPos() - GPoint{0, 1}, std::string(dots.GetCount(), kDot.code), kDot.font);
-}
-
 /// From the small music font, where the breath mark is drawn for paper; placed as the screen's.
 void PrintBreath(GPrint& printer, const Indicazione& breath)
 {
@@ -57,18 +52,11 @@ void PrintSmallGlyph(GPrint& printer, const Indicazione& sign)
     ResetFont(printer);
 }
 
-void PrintFigureText(GPrint& printer, const FigureText& text)
-{
-    if (text.IsHidden() && !Options().showHiddenTexts)
-        return;
-    const int shift = text.GetKind() == Kind::TGenerico ? text.GetWidth() / 2 : 0;
-    ShowText(printer, text.GetShownPos() - GPoint{shift, 0}, text.GetText());
-}
-
-/// Its text in a box, and perhaps an arrow into the box.
+/// Its text, as a text of the measure's at its own place, in a box, and perhaps an arrow into the box.
 void PrintTimpano(GPrint& printer, const Timpano& timpano)
 {
-    ShowText(printer, timpano.GetShownPos(), timpano.GetText());
+    if (timpano.GetPos() != GPoint{})
+        ShowText(printer, timpano.GetShownPos(), timpano.GetText());
     const GPoint at = timpano.GetShownPos();
     const int left = at.x - 4;
     const int right = at.x + timpano.GetVU2Rgt();
@@ -86,6 +74,16 @@ void PrintTimpano(GPrint& printer, const Timpano& timpano)
     const GPoint tip{at.x - 4, at.y + timpano.GetVU2Up() / 2 - 2};
     for (const GPoint end : {tip - GPoint{30, 0}, at + GPoint{-14, -2}, at + GPoint{-14, timpano.GetVU2Up() - 2}})
         line(tip, end);
+}
+
+/// In the symbol font that the rules declare for it, measured anew; one of a font that they do not declare is written
+/// in the first symbol font.
+void PrintDeclaredSymbol(GPrint& printer, const EspGenerica& sign)
+{
+    sign.LoadGlyph();
+    const Glyph glyph = sign.GetGlyph();
+    const FontSlot font = glyph.font == FontSlot::None ? FontSlot::FirstDeclared : glyph.font;
+    ShowGlyph(printer, PlacedAt(sign.GetShownPos(), glyph), {glyph.code, font});
 }
 
 /// Strokes across the stems of the notes that alternate, each a little above or below the one before.
@@ -141,6 +139,31 @@ void PrintOrnament(GPrint& printer, const Abbellimento& ornament)
 }
 
 }  // namespace
+
+void Print(GPrint& printer, const PuntoValore& dots)
+{
+    ShowGlyphs(printer, dots.GetShownPos() - GPoint{0, 1}, std::string(dots.GetCount(), kDot.code), kDot.font);
+}
+
+void Print(GPrint& printer, const Corona& fermata)
+{
+    PrintGlyph(printer, fermata.GetShownPos(), fermata.GetGlyph());
+}
+
+void Print(GPrint& printer, const TDinamico& dynamic)
+{
+    PrintGlyph(printer, dynamic.GetShownPos(), dynamic.GetGlyph());
+}
+
+void Print(GPrint& printer, const FigureText& text)
+{
+    if (text.GetKind() == Kind::Timpano)
+        return PrintTimpano(printer, static_cast<const Timpano&>(text));
+    if (text.IsHidden() && !Options().showHiddenTexts)
+        return;
+    const int shift = text.GetKind() == Kind::TGenerico ? text.GetWidth() / 2 : 0;
+    ShowText(printer, text.GetShownPos() - GPoint{shift, 0}, text.GetText());
+}
 
 void Print(GPrint& printer, const Suddivisione& strokes)
 {
@@ -237,22 +260,25 @@ void Print(GPrint& printer, const Indicazione& sign)
 
     switch (sign.GetSlot()) {
     case SignSlot::Accidental: return PrintAccidental(printer, static_cast<const Alterazione&>(sign));
-    case SignSlot::Dots: return PrintDots(printer, static_cast<const PuntoValore&>(sign));
+    case SignSlot::Dots: return Print(printer, static_cast<const PuntoValore&>(sign));
     case SignSlot::StemStrokes: return Print(printer, static_cast<const Suddivisione&>(sign));
     case SignSlot::Arpeggio: return Print(printer, static_cast<const Arpeggio&>(sign));
     case SignSlot::Breath: return PrintBreath(printer, sign);
     case SignSlot::Fingering:
     case SignSlot::StringNumber: return PrintSmallGlyph(printer, sign);
     case SignSlot::Text:
-    case SignSlot::Annotation: return PrintFigureText(printer, static_cast<const FigureText&>(sign));
+    case SignSlot::Annotation: return Print(printer, static_cast<const FigureText&>(sign));
     case SignSlot::ChordDiagram: return Print(printer, static_cast<const DitaCorde&>(sign));
     case SignSlot::Ornament: return PrintOrnament(printer, static_cast<const Abbellimento&>(sign));
     default: break;
     }
     if (sign.GetKind() == Kind::Timpano)
-        return PrintTimpano(printer, static_cast<const Timpano&>(sign));
+        return Print(printer, static_cast<const FigureText&>(sign));
     if (sign.GetKind() == Kind::EspGenerica)
-        static_cast<const EspGenerica&>(sign).LoadGlyph();
+        return PrintDeclaredSymbol(printer, static_cast<const EspGenerica&>(sign));
+    // A pedal mark of no particular kind, or a mute or harmonic of no variant, has no glyph.
+    if (sign.GetGlyph().code == 0)
+        return;
     // The fermatas, glasses and dynamics of the small font leave it as it is: every show procedure sets its own.
     PrintGlyph(printer, sign.GetShownPos(), sign.GetGlyph());
 }

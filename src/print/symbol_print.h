@@ -18,13 +18,24 @@ class GruppoNote;
 class Indicazione;
 class IntEsteso;
 class Layer;
+class ParGraffa;
+class ParQuadra;
 class Legatura;
+class ListaParentesi;
 class ListaSillabe;
 struct Segm;
 class Spartito;
 class Suddivisione;
 class Intestazione;
 class Tempo;
+class Corona;
+class FigureText;
+class Metronomo;
+class Movimento;
+class PuntoValore;
+class Scansione;
+class TDinamico;
+class Text;
 
 /// Its headers, bar line, figures with all that is attached to them, and its own signs.
 void Print(GPrint& printer, Battuta& measure);
@@ -38,6 +49,21 @@ void Print(GPrint& printer, const Tempo& time);
 void Print(GPrint& printer, const Barra& bar, std::span<const int> staves);
 void Print(GPrint& printer, const Figura& figure);
 void Print(GPrint& printer, const Indicazione& sign);
+/// A row of dots a unit below its place.
+void Print(GPrint& printer, const PuntoValore& dots);
+void Print(GPrint& printer, const Corona& fermata);
+void Print(GPrint& printer, const TDinamico& dynamic);
+/// A generic text centred on its place, an annotation from it, or a timpani tuning in its box.
+void Print(GPrint& printer, const FigureText& text);
+/// A text or number of a measure at its place, in the procedure of its font; nothing while it has no place.
+void Print(GPrint& printer, const Text& text);
+/// The same from its place moved by `point`, the reference of the glyph it hangs from; a text of the text font is
+/// written smaller there.
+void PrintAt(GPrint& printer, const Text& text, GPoint point);
+void Print(GPrint& printer, const Scansione& scansion);
+void Print(GPrint& printer, const Metronomo& metronome);
+/// Its words, then its metronome mark.
+void Print(GPrint& printer, const Movimento& mark);
 /// Its waves from the foot up, with its arrow at the top or the foot.
 void Print(GPrint& printer, const Arpeggio& arpeggio);
 /// The strokes across a stem that shorten its note into a tremolo.
@@ -53,6 +79,13 @@ void PrintLyrics(GPrint& printer, const Spartito& part);
 /// The syllables as their last layout placed them: first every tie under a "+" that joins two words, then the words
 /// with their hyphens and extender lines.
 void Print(GPrint& printer, const ListaSillabe& lyrics);
+/// At the place and height that its last layout gave it.
+void Print(GPrint& printer, const ParQuadra& bracket);
+void Print(GPrint& printer, const ParGraffa& brace);
+/// Lays out each bracket in that system of the page, and prints it.
+void Print(GPrint& printer, ListaParentesi& brackets, std::size_t system);
+/// Those of each of the page's first `systems` systems in turn.
+void PrintBrackets(GPrint& printer, ListaParentesi& brackets, std::size_t systems);
 /// The beams alone; its figures print themselves.
 void PrintBeams(GPrint& printer, const GruppoNote& group);
 

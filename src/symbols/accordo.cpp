@@ -21,6 +21,12 @@ Accordo::Accordo(Kind value) : Nota(value)
     SetKind(Kind::Accordo);
 }
 
+void Accordo::InitDefaults()
+{
+    Nota::InitDefaults();
+    m_fingeringAbove = true;
+}
+
 bool Accordo::BelongsToHead(SignSlot slot)
 {
     return slot == SignSlot::Accidental || slot == SignSlot::Dots || slot == SignSlot::Fingering;
@@ -37,7 +43,7 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
     if (!GetMembers().IsEmpty() && !CanTake(*note))
         return nullptr;
     if (GetMembers().IsEmpty())
-        SetHeadKind(note->GetHeadKind());
+        TakeFirstNote(*note);
     note->SetSmall(IsSmall());
     note->SetStatus(GetStatus());
     note->SetStemLength(0);
@@ -46,8 +52,27 @@ Nota* Accordo::AddNota(std::unique_ptr<Nota>&& note)
     const auto lower = std::ranges::count_if(
         GetMembers(), [&](const Figura& other) { return GetHeightOrder(other) < GetHeightOrder(*note); });
     auto& added = static_cast<Nota&>(Adopt(static_cast<int>(lower), std::move(note)));
+    added.SetHeadExtents();
     FollowNotes();
+    SetHeadExtents();
     return &added;
+}
+
+/// The first note gives the value that every other must have. A chord whose automatic spacing in the current window
+/// is still 0 takes the note's.
+void Accordo::TakeFirstNote(const Nota& note)
+{
+    SetHeadKind(note.GetHeadKind());
+    if (note.GetValue() != GetValue()) {
+        m_value = note.GetValue();
+        m_headGlyph = note.m_headGlyph;
+    }
+    if (CurView().PartWindowActive()) {
+        if (GetAutoSpacePart() == 0)
+            SetAutoSpacePart(note.GetAutoSpacePart());
+    } else if (GetAutoSpaceMain() == 0) {
+        SetAutoSpaceMain(note.GetAutoSpaceMain());
+    }
 }
 
 std::unique_ptr<Figura> Accordo::RemoveNota(const Figura& note)
@@ -229,16 +254,22 @@ void Accordo::PlaceFingerings()
     }
 }
 
+/// The heads and the stem, then the chord's signs, the arpeggio last.
 void Accordo::Draw()
 {
+    // The dots drawn are those of each note.
+    static constexpr SignSlot kChordOrder[] = {
+        SignSlot::Articulation, SignSlot::Ornament,   SignSlot::Instrument,  SignSlot::StringNumber,
+        SignSlot::BowDirection, SignSlot::BowPart,    SignSlot::BowPosition, SignSlot::Fermata,
+        SignSlot::Glasses,      SignSlot::Dynamic,    SignSlot::Text,        SignSlot::Annotation,
+        SignSlot::Mute,         SignSlot::Harmonic,   SignSlot::StemStrokes, SignSlot::ChordDiagram,
+        SignSlot::Breath,       SignSlot::Accidental, SignSlot::Fingering,   SignSlot::Arpeggio,
+    };
+    static_assert(std::size(kChordOrder) == static_cast<std::size_t>(SignSlot::Arpeggio), "all but the dots");
     if (!IsVisible())
         return;
     for (Nota* note : GetNotesAlongStem())
         note->Draw();
-    for (Indicazione& sign : GetSigns()) {
-        if (sign.GetSlot() != SignSlot::Dots)
-            sign.Draw();
-    }
     CurDevice().SetColor(GetShownColor());
     const GPoint foot = GetNotesAlongStem().front()->GetStemStart();
     DrawStemAndFlags(foot);
@@ -246,6 +277,10 @@ void Accordo::Draw()
     for (const Figura& note : GetMembers()) {
         if (GetStemLength() > 0 && note.GetPos().x - note.GetBaseExtents().left == foot.x + 1)
             CurDevice().DrawBand({foot.x, note.GetPos().y}, {foot.x + 1, note.GetPos().y}, 2);
+    }
+    for (const SignSlot slot : kChordOrder) {
+        for (Indicazione* sign : GetSigns(slot))
+            sign->Draw();
     }
 }
 
@@ -263,15 +298,16 @@ DrawObject* Accordo::SelectAt(GPoint point, SelObjType level)
     static constexpr SignSlot kHeadOrder[] = {SignSlot::Accidental, SignSlot::Dots, SignSlot::Fingering};
     if (level == SelObjType::Figure || level == SelObjType::NoteOrChord)
         return Figura::SelectAt(point, level);
-    const bool inside = GRect::FromExtents(GetPos(), m_base).Contains(point);
-    if (inside || level != SelObjType::Symbol) {
+    // A click for a single note that misses the heads may still hit a sign: an ornament takes accidentals too.
+    if (level != SelObjType::Symbol && level != SelObjType::SingleNote)
+        return nullptr;
+    if (GRect::FromExtents(GetPos(), m_base).Contains(point)) {
         for (Figura& note : GetMembers()) {
             if (DrawObject* hit = note.SelectAt(point, level))
                 return hit;
         }
-    }
-    if (inside || level != SelObjType::Symbol)
         return nullptr;
+    }
     if (DrawObject* hit = SelectSign(point, kChordOrder))
         return hit;
     for (const Figura& note : GetMembers()) {
@@ -288,9 +324,10 @@ CommandResult Accordo::SymCommand(EditCommand& command)
     const auto direction = static_cast<ArpeggioDirection>(command.CommandId - Cmd::Arpeggio);
     if (GetSign(SignSlot::Arpeggio))
         return CommandResult::Refused;
-    Indicazione* arpeggio = Attach(std::make_unique<Arpeggio>(direction));
+    auto* arpeggio = static_cast<Arpeggio*>(Attach(std::make_unique<Arpeggio>(direction)));
     if (!arpeggio)
         return CommandResult::Refused;
+    arpeggio->SetHeight(m_base.up + m_base.down);
     arpeggio->FillLogEntry(command);
     return CommandResult::Done;
 }

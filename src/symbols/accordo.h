@@ -26,6 +26,8 @@ public:
 
     bool IsFingeringAbove() const { return m_fingeringAbove; }
     void SetFingeringSide(bool above) { m_fingeringAbove = above; }
+    /// Also puts the fingerings above again. The notes stay.
+    void InitDefaults() override;
 
     void PlaceAt(int x) override;
     void Layout(LayoutPass pass) override;
@@ -43,6 +45,7 @@ public:
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
+    void TakeFirstNote(const Nota& note);
     Nota* FindNota(const SelectionPath& path) const;
     /// From the foot of the stem to its tip.
     std::vector<Nota*> GetNotesAlongStem() const;

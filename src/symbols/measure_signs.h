@@ -112,8 +112,12 @@ public:
 
     const std::string& GetText() const { return m_text; }
     const std::optional<Metronomo>& GetMetronomo() const { return m_metronome; }
-    /// A new metronome mark, without a note, in place of any it has.
-    void SetMetronomo() { m_metronome.emplace(); }
+    /// A new metronome mark, without a note, in place of any it has. Always true.
+    bool SetMetronomo()
+    {
+        m_metronome.emplace();
+        return true;
+    }
     void RemoveMetronomo() { m_metronome.reset(); }
     /// With a metronome mark, gives it the number and then the note, and answers false as soon as either is refused,
     /// before the text changes. Without one, only the text changes.

@@ -213,7 +213,13 @@ CommandResult Nota::Resize(const EditCommand& command)
     if (!chord || (!small && GetStatus() == FigureStatus::Graced))
         SetStatus(small ? FigureStatus::Graced : FigureStatus::Normal);
     const auto side = static_cast<Side>(command.ArgV[kArgSide]);
-    if (small || chord)
+    if (chord) {
+        // A chord takes the plain stem of its new size, on the side that it had.
+        if (m_stem > 0)
+            SetStemUp();
+        else if (m_stem < 0)
+            SetStemDown();
+    } else if (small)
         RefreshStem();
     else if (side == Side::Below || side == Side::Above || side == Side::Automatic)
         SetStem(side);  // any other mode keeps the stem as it was

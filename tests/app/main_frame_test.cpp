@@ -17,6 +17,7 @@
 #include "package/component_groups.h"
 #include "package/media_components.h"
 #include "package/performance_component.h"
+#include "package/print_record.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "support/gui/gui_test.h"
@@ -585,6 +586,8 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
     Drop("a.txt");
     Drop("gone.wav");
     Drop("ruska.txt");
+    Drop("clip.avi");
+    Drop("cover.png");
     frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
     ASSERT_TRUE(std::filesystem::remove(frame->GetPackage().GetFolder() / "gone.wav"));
     Choose("gone.wav", menu::ItemOpen);
@@ -606,7 +609,9 @@ TEST_F(MainWindow, TheTreeIsMadeByItsClassNameAndPicturesEachNodeByItsKind)
                               {"Audio", 2, 3, 4},
                               {"take.wav", 5, 6, -1},
                               {"gone.wav", 30, 30, -1},
-                              {"a.txt", 19, 20, -1}}) {
+                              {"a.txt", 19, 20, -1},
+                              {"clip.avi", 7, 8, -1},
+                              {"cover.png", 23, 24, -1}}) {
         const wxTreeItemId node = NodeLabelled(tree, shown.label);
         ASSERT_TRUE(node.IsOk()) << shown.label;
         EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Normal), shown.image) << shown.label;
@@ -698,6 +703,39 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
     EXPECT_EQ(tree->shown.back(),
               std::to_string(label.GetRight() + 4) + "," + std::to_string(label.GetTop()) + ":Hide/Show|");
     tree->Destroy();
+}
+
+TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto visible = [&] {
+        std::vector<std::string> names;
+        for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
+            if (item->visible)
+                names.push_back(item->GetName());
+        return names;
+    };
+    // The item's node goes with its category, before its own turn comes.
+    wxArrayTreeItemIds ids;
+    ids.Add(NodeLabelled(tree, "Documents"));
+    ids.Add(NodeLabelled(tree, "a.txt"));
+    EXPECT_TRUE(tree.HideShowItems(ids));
+    Settle();
+    EXPECT_THAT(visible(), ElementsAre());
+
+    // While hidden items are shown, a category turns over as a whole.
+    tree.SetShowHidden(true);
+    Settle();
+    for (const std::vector<std::string>& expected : {std::vector<std::string>{"a.txt", "b.txt"}, {}}) {
+        EXPECT_TRUE(tree.HideShow(NodeLabelled(tree, "Documents")));
+        Settle();
+        EXPECT_EQ(visible(), expected);
+        EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    }
 }
 
 TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
@@ -1000,6 +1038,125 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
     EXPECT_THAT(prompts.messages, Not(Contains(HasSubstr("not"))));
 }
 
+TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)
+{
+    Choose(menu::New, "Demo");
+    Drop("a.txt");
+    Drop("b.txt");
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    const auto enabled = [&](const std::vector<TreeNode>& nodes) {
+        std::string labels;
+        const auto entries = BuildItemMenu(frame->GetPackage(), nodes);
+        for (const wxMenuItem* entry : entries->GetMenuItems()) {
+            if (entry->IsEnabled())
+                labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+        }
+        return labels;
+    };
+    TDFClassificationR classification = TDFClassificationR::ForLanguage("Italian");
+    TDFPrintR print("Opening");
+    ExecKF show("Show");
+    Package& package = frame->GetPackage();
+    for (const auto& [item, entries] : {std::pair<TDFTreeItemData*, std::string>{&classification, "Info View...|Save"},
+                                        {&print, "Info View...|Print"},
+                                        {&show, "Play...|Auto Load"},
+                                        {package.GetSymbolicScore(0), "Open...|Info View...|Auto Load"},
+                                        {package.GetIdentification(), "Info View..."},
+                                        {package.GetGroupRecord(), ""}})
+        EXPECT_EQ(enabled({{std::nullopt, item}}), entries) << item->GetName();
+
+    // The commands for several nodes say themselves what they refuse.
+    Select("a.txt");
+    frame->GetTree().SelectItem(NodeLabelled(frame->GetTree(), "b.txt"));
+    EXPECT_EQ(enabled(frame->GetTree().GetSelectedNodes()), "Hide/Show|Delete");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.answers = {Answer::Yes};
+    Choose(menu::ItemsDelete);
+    Choose(menu::ItemsHideShow);
+    EXPECT_THAT(prompts.messages, ElementsAre("Do you want to remove the components and the related files?\n"
+                                              "The real deletion will be performed while saving the object.",
+                                              "Clear Header, sorry I can't delete the object",
+                                              "Clear Header, sorry I can't delete the object",
+                                              "A Protected TALVOObject cannot be modified"));
+    EXPECT_EQ(prompts.captions.front(), "Delete");
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+
+    prompts.messages.clear();
+    Choose("a.txt", menu::ItemDelete);
+    EXPECT_THAT(prompts.messages, ElementsAre("Do you want to remove the component and the related files?\n"
+                                              "The real deletion will be performed while saving the object."));
+}
+
+TEST_F(MainWindow, ALabelEditedInPlaceNamesTheItemUnlessItIsEmpty)
+{
+    Choose(menu::New, "Demo");
+    Drop("song.mp3");
+    Choose(menu::Save);
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto rename = [&](const std::string& label, const char* typed) {
+        Select(label);
+        tree.RenameSelectedItem();
+        wxTextCtrl* edit = tree.GetEditControl();
+        if (!edit)
+            return false;
+        edit->SetValue(typed);
+        tree.EndEditLabel(NodeLabelled(tree, label), false);
+        Settle();
+        return true;
+    };
+    const auto name = [&] { return frame->GetPackage().GetItemsOfKind(ItemKind::Audio).at(0)->GetName(); };
+    for (const char* fixed : {"Demo", "Audio", "Identification", "Groups"})
+        EXPECT_FALSE(rename(fixed, "Other")) << fixed;
+    EXPECT_TRUE(rename("song.mp3", ""));
+    EXPECT_EQ(name(), "song.mp3");
+    EXPECT_THAT(Labels(), Contains("song.mp3"));
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+    EXPECT_TRUE(rename("song.mp3", "Intro"));
+    EXPECT_EQ(name(), "Intro");
+    EXPECT_THAT(Labels(), Contains("Intro"));
+    EXPECT_TRUE(frame->GetPackage().IsModified());
+
+    // A packed package takes a new name too, without counting it as a change that it could not save.
+    Choose(menu::Save);
+    Choose(menu::PackAs, "Small");
+    prompts.paths = {frame->GetPackage().GetFolder()};
+    Choose(menu::Open);
+    ASSERT_EQ(Status(), "PACKED");
+    EXPECT_TRUE(rename("Intro", "Theme"));
+    EXPECT_EQ(name(), "Theme");
+    EXPECT_FALSE(frame->GetPackage().IsModified());
+}
+
+TEST_F(MainWindow, AFilledTreeShowsItsRootFirstWhereverTheLastPackageWasScrolledTo)
+{
+    Choose(menu::New, "Demo");
+    for (int file = 0; file < 60; ++file)
+        Drop("page" + std::to_string(file) + ".txt");
+    Settle();
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.ScrollTo(NodeLabelled(tree, "page59.txt"));
+    Settle();
+    ASSERT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
+    tree.DeleteAllItems();
+    tree.FillTree(frame->GetPackage());
+    Settle();
+    EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
+}
+
+TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysCountsAsAChange)
+{
+    Choose(menu::New, "Demo");
+    for (const auto& [node, asked] : {std::pair{"Audio", false}, {"Score Images", true}}) {
+        Choose(menu::Save);
+        prompts.requests.clear();
+        Choose(node, menu::ItemImportScoreImages);
+        EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
+        EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
+    }
+}
+
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
 {
     EXPECT_TRUE(WriteFile(GetTempDir() / "a.txt", "words"));
@@ -1018,8 +1175,12 @@ TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)
     Choose(menu::Save);
     ReopenAsHeaderOnly();
     prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.alone.clear();
     EXPECT_FALSE(drop());
     EXPECT_THAT(prompts.messages, ElementsAre("A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message"));
+    EXPECT_THAT(prompts.alone, ElementsAre(true)) << "the box belongs to no window";
     EXPECT_THAT(Labels(), Not(Contains("a.txt")));
 }
 

@@ -41,6 +41,16 @@ struct Answers : EditorDialogs {
     std::optional<int> RunKeySignDlg() override { return key; }
     std::optional<Tuplet> RunTupletDlg(bool) override { return tuplet; }
     std::optional<MidiImport> RunMidiImportDlg(const std::string&) override { return midi; }
+    std::optional<NewPart> RunAddPartDlg() override { return newPart; }
+    void RunMidiOrchDlg(const std::string& title) override { asked.push_back(title); }
+    void RunBeamingRangeDlg() override { asked.emplace_back("beaming"); }
+    void RunStemRangeDlg() override { asked.emplace_back("stems"); }
+    void RunCheckDlg() override { asked.emplace_back("check"); }
+    bool RunCwParamsDlg(PrintParams&) override
+    {
+        asked.emplace_back("computer view");
+        return false;
+    }
     std::optional<ChordShape> RunTablatureDlg(const Path& file) override
     {
         chordsFile = file;
@@ -67,6 +77,23 @@ struct Answers : EditorDialogs {
     std::vector<bool> textModes;
     std::optional<ChordShape> chord;
     Path chordsFile;
+    std::optional<NewPart> newPart;
+};
+
+/// The dialogs that the score opens itself, in order.
+struct OpenedDialogs : ScoreDialogs {
+    void RunJustifyDialog() override { opened.emplace_back("justify"); }
+    std::optional<std::pair<MeasureRange, Transposition>> RunTransposeDialog() override
+    {
+        opened.emplace_back("transpose");
+        return std::nullopt;
+    }
+    int RunViewLayerDlg(Spartito& part) override
+    {
+        opened.push_back("layers of " + part.GetNome());
+        return 1;
+    }
+    std::vector<std::string> opened;
 };
 
 struct DeclaredSymbols : FormattingRules {
@@ -172,6 +199,19 @@ TEST_F(Commands, AToolChangesOnlyItsOwnArgumentOfThePendingCommand)
     EXPECT_EQ(Describe(Pending(other)), "102 5 2 1=1 2=1");
 }
 
+TEST_F(Commands, ANewLayerGoesIntoTheFirstArgumentOfABeamAndANewChordModeIntoANotesFourth)
+{
+    m_input.CurLayer = 12;
+    m_input.ChordMode = ChordMode::Automatic;
+    EXPECT_EQ(Button(Beaming, 1), "78 3 0 0=12 3=2");
+    Press(m_frame, ToolId::Layer);
+    EXPECT_EQ(Describe(Pending(m_frame)), "78 3 0 0=1 3=2");
+    EXPECT_EQ(Button(Notes, 4), "102 5 2 1=1 2=2 3=2");
+    Press(m_frame, ToolId::Chord);
+    EXPECT_EQ(m_input.ChordMode, ChordMode::Note) << "from automatic to a note";
+    EXPECT_EQ(Describe(Pending(m_frame)), "102 5 2 1=1 2=2");
+}
+
 TEST_F(Commands, TheToolBarsOwnToolsSayWhatTheyDoAndTheLineStyleSendsNothing)
 {
     // The stem tool starts at "auto" and goes round "down", "up", "auto".
@@ -267,6 +307,50 @@ TEST_F(Commands, TheMidiFileImportedLastIsKeptAsTheAnswer)
     m_dialogs.midi.reset();
     m_frame.GetCanvas().RunForUser([] { KeboMenu::ImportMidi(); });
     EXPECT_EQ(m_input.MidiFileReply, PathToText(GetTempDir() / "none.mid")) << "a cancelled dialog leaves it";
+}
+
+TEST_F(Commands, AMidiImportCancelledSendsNothingButTakesTheMarkerOffAndAPartViewRefusesIt)
+{
+    wxVORozodFrame& part = Open(1);
+    for (wxVORozodFrame* frame : {&m_frame, &part}) {
+        frame->GetCanvas().RunForUser([] {
+            CurWindow().MarkerOn();
+            KeboMenu::ImportMidi();
+        });
+        EXPECT_EQ(Describe(Pending(*frame)), "0 0 0");
+    }
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+    EXPECT_TRUE(part.GetCanvas().GetWindow()->IsMarkerOn()) << "the part view only tells";
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+}
+
+TEST_F(Commands, ALinkDisplayColoursTheLinkedFiguresBlueWhileItIsOn)
+{
+    Battuta& measure = Measure(1, 1);
+    measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 2));
+    measure.GetLayer(0).AddFigura(std::make_unique<Nota>(Kind::NSemiminima, 4));
+    Figura& linked = *measure.GetNested().front();
+    linked.SetLink("page3.png");
+    const Figura& plain = *measure.GetNested().back();
+    wxVORozodFrame& other = Open();
+    struct Case {
+        int (*command)(bool);
+        bool on;
+        const char* sent;
+        const char* prompt;
+    };
+    for (const auto& [command, on, sent, prompt] :
+         {Case{KeboMenu::SeeLink, true, "216 6 4", " SeeLink: Select Note or Rest"},
+          Case{KeboMenu::SeeLink, false, "221 6 4", " SeeLink: Select Note or Rest"},
+          Case{KeboMenu::EditLink, true, "219 6 4", " EditLink: Select Note or Rest"},
+          Case{KeboMenu::EditLink, false, "221 6 4", " EditLink: Select Note or Rest"}}) {
+        m_frame.GetCanvas().RunForUser([command = command, on = on] { command(on); });
+        EXPECT_EQ(Describe(Pending(m_frame)), sent);
+        EXPECT_EQ(Prompt(m_frame), prompt) << "switching off shows no prompt of its own";
+        EXPECT_EQ(linked.GetShownColor(), on ? Color::Blue : kForeColor) << sent;
+        EXPECT_EQ(plain.GetShownColor(), kForeColor) << sent;
+    }
+    EXPECT_EQ(Describe(Pending(other)), "0 0 0") << "the other view is left as it was";
 }
 
 TEST_F(Commands, SwitchingALinkDisplayOffLeavesThePointerMarkerAsItWas)
@@ -441,6 +525,202 @@ TEST_F(Commands, MenuItemsOfMeasuresPartsLyricsAndPageBoxesArmTheirCommandInThis
     EXPECT_EQ(Prompt(m_frame), " Insert Image: Select Region  ");
 }
 
+TEST_F(Commands, ANewPartIsArmedWithItsNameAndStavesOnlyInTheWholeScore)
+{
+    m_dialogs.newPart = {"Oboe", 3};
+    EXPECT_EQ(Item(18), "6 6 1 1=3 Oboe");
+    EXPECT_EQ(Prompt(m_frame), " Add Score part");
+
+    wxVORozodFrame& part = Open(1);
+    part.GetCanvas().RunForUser([] { KeboMenu::NewPart(); });
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+    EXPECT_EQ(Describe(Pending(part)), "0 0 0");
+
+    m_dialogs.newPart.reset();
+    m_frame.GetTools().ShowModePrompt();
+    const std::string before = Prompt(m_frame);
+    EXPECT_EQ(Item(18), "6 6 1 1=3 Oboe") << "a cancelled dialog leaves the pending command";
+    EXPECT_EQ(Prompt(m_frame), before);
+}
+
+TEST_F(Commands, TheEditorsOwnItemsAndToolsArmOrRunTheirCommand)
+{
+    Fresh<OpenedDialogs, ScoreDialogs> dialogs;
+    wxVORozodFrame& other = Open();
+    m_input.CurLayer = 4;
+    m_input.StemMode = Side::Above;
+    EXPECT_EQ(Item(125), "52 3 0 0=4 3=1");
+    EXPECT_EQ(Prompt(m_frame), " Score Excerpt: Select Area");
+    EXPECT_EQ(Describe(Pending(other)), "52 3 0 0=4 3=1") << "an excerpt is armed in every view";
+
+    for (const auto& [tool, sent] : {std::pair{ToolId::MoreSpace, "171 5 2 1=4"}, {ToolId::LessSpace, "172 5 2 1=4"}}) {
+        Press(m_frame, tool);
+        EXPECT_EQ(Describe(Pending(m_frame)), sent);
+        EXPECT_EQ(Describe(Pending(other)), "52 3 0 0=4 3=1") << "the space is this view's";
+    }
+
+    // Justification and transposition need no click: they run at once, and the prompt stays as it was.
+    const std::string prompt = Prompt(m_frame);
+    Choose(m_frame, 103);
+    Choose(m_frame, 28);
+    EXPECT_THAT(dialogs.opened, ElementsAre("justify", "transpose"));
+    EXPECT_EQ(Prompt(m_frame), prompt);
+    EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn());
+}
+
+TEST_F(Commands, TheFormatViewAndHelpItemsOpenWhatTheyName)
+{
+    struct Host : EditorHost {
+        void PrintPages() override { opened.emplace_back("print"); }
+        void ShowHelpContents() override { opened.emplace_back("help"); }
+        std::vector<std::string> opened;
+    };
+    Fresh<Host, EditorHost> host;
+    const struct {
+        int item;
+        const char* prompt;  ///< none where the prompt stays
+    } kItems[] = {{105, " Beaming"}, {106, " Up/Down"}, {102, nullptr}, {46, nullptr}, {11, nullptr}, {136, nullptr}};
+    for (const auto& [item, prompt] : kItems) {
+        m_frame.GetTools().ShowModePrompt();
+        const std::string before = Prompt(m_frame);
+        Choose(m_frame, item);
+        EXPECT_EQ(Prompt(m_frame), prompt ? prompt : before) << item;
+    }
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("beaming", "stems", "check", "computer view"));
+    EXPECT_THAT(host.opened, ElementsAre("print", "help"));
+
+    const bool shown = Options().showSpaces;
+    Choose(m_frame, 115);
+    EXPECT_EQ(Options().showSpaces, !shown) << "see Anchorages";
+    Choose(m_frame, 137);
+    EXPECT_THAT(m_prompts.captions, ElementsAre("About"));
+}
+
+TEST_F(Commands, OrchestrationIsOfTheWholeScore)
+{
+    Choose(m_frame, 131);
+    Choose(Open(2), 131);
+    EXPECT_THAT(m_dialogs.asked, ElementsAre("Midi Orchestration"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+}
+
+TEST_F(Commands, TheRefrainsAskForTheirNumberTextOrJumpAndSendNothingWhenCancelled)
+{
+    wxVORozodFrame& other = Open();
+    m_prompts.texts = {"3", "x", "al Coda", ""};
+    m_prompts.choices = {1, 0};
+    struct Case {
+        int button;
+        const char* sent;  ///< in this view
+        const char* prompt;
+        bool allViews;
+    };
+    const Case kCases[] = {
+        {1, "97 6 2 1=3", " Scansione: Select Measure", true},
+        {1, "97 6 2 1=3", " Scansione: Select Measure", true},  // "x" is not a number
+        {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},
+        {2, "92 6 2 al Coda", " Jump Text: Select Measure", false},  // nothing typed
+        {4, "94 6 2", " Segno: Select Measure", false},
+        {5, "95 6 2", " Coda: Select Measure", false},
+        {7, "92 6 2 D.C. al Fine", " Da Capo: Select Measure", false},
+        {8, "92 6 2 D.S.", " Da Segno: Select Measure", false},
+        {7, "92 6 2 D.S.", " Da Segno: Select Measure", false},  // the choice cancelled
+    };
+    for (const Case& step : kCases) {
+        m_frame.GetCanvas().RunForUser([] { CurWindow().MarkerOn(); });
+        EXPECT_EQ(Button(Refrains, step.button), step.sent) << step.button;
+        EXPECT_EQ(Prompt(m_frame), step.prompt) << step.button;
+        EXPECT_FALSE(m_frame.GetCanvas().GetWindow()->IsMarkerOn()) << step.button;
+        if (step.allViews) {
+            EXPECT_EQ(Describe(Pending(other)), step.sent) << step.button;
+        }
+    }
+    EXPECT_EQ(Describe(Pending(other)), "97 6 2 1=3") << "the jumps go to this view only";
+    EXPECT_THAT(m_prompts.captions,
+                ElementsAre("Scansione", "Scansione", "Jump Text", "Jump Text", "Da Capo", "Da Segno", "Da Capo"));
+    EXPECT_THAT(m_prompts.offered,
+                ElementsAre(ElementsAre("D.C.", "D.C. al Fine"), ElementsAre("D.S.", "D.S. al Fine", "D.S. al Coda"),
+                            ElementsAre("D.C.", "D.C. al Fine")));
+}
+
+TEST_F(Commands, APartViewShowsItsOwnLayersAndNoHiddenParts)
+{
+    Fresh<OpenedDialogs, ScoreDialogs> dialogs;
+    m_score.parts.GetFirst()->shown = false;
+    wxVORozodFrame& part = Open(2);
+    part.GetCanvas().RunForUser([] { KeboMenu::ShowHiddenParts(); });
+    EXPECT_FALSE(m_score.parts.GetFirst()->shown);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Functionality not available on this lectern"));
+    Choose(m_frame, 49);
+    EXPECT_TRUE(m_score.parts.GetFirst()->shown);
+
+    Choose(part, 50);
+    EXPECT_THAT(dialogs.opened, ElementsAre("layers of " + m_score.parts.GetAt(1)->GetNome()));
+    EXPECT_EQ(Prompt(part), " View Layer");
+    EXPECT_EQ(Describe(Pending(part)), "0 0 0") << "the part is known without a click";
+}
+
+TEST_F(Commands, OnlyAPartViewCompressesTheEmptyMeasuresOfItsPart)
+{
+    const auto shownAsOne = [this] { return m_score.parts.GetFirst()->GetMeasures().ShownBattuta(1).second; };
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::CompressMeasures(true); });
+    EXPECT_EQ(shownAsOne(), 1) << "the whole score is left as it is";
+    wxVORozodFrame& part = Open(1);
+    Choose(part, 54);
+    EXPECT_EQ(shownAsOne(), 8);
+    Choose(part, 55);
+    EXPECT_EQ(shownAsOne(), 1);
+}
+
+/// Pages of a scanned score that note the commands and the metronome mark given to them.
+struct NotedPages : ImageScore {
+    void Draw() override {}
+    void FitToWindow() override { noted.emplace_back("fit"); }
+    void SetCommand(const EditCommand& command) override { noted.push_back(Describe(command)); }
+    bool LeftDown(GPoint) override { return false; }
+    bool LeftUp(GPoint) override { return false; }
+    void SetMetronome(Kind beat, bool dotted, int perMinute) override
+    {
+        noted.push_back(Format("metronome %d %d %d", beat, dotted, perMinute));
+    }
+    void Go(Move) override {}
+    void JumpDialog() override {}
+    void GotoMeasure(int) override {}
+    void GoToPage(int) override {}
+    int GetMeasureCount() const override { return 8; }
+    int GetShownMeasure() const override { return 1; }
+    bool LoadPrintView() override { return false; }
+    void Print() override {}
+    void EditPrintParameters() override {}
+
+    std::vector<std::string> noted;
+};
+
+TEST_F(Commands, AnImageViewTakesTheLinkSpaceAndMetronomeCommandsOfItsPages)
+{
+    auto owned = std::make_unique<NotedPages>();
+    NotedPages& pages = *owned;
+    wxVORozodFrame& frame = OpenScoreFrame(std::move(owned), 0, "Pages");
+    const auto run = [&frame](const std::function<void()>& action) {
+        frame.GetCanvas().RunForUser(action);
+        return Prompt(frame);
+    };
+    pages.noted.clear();  // the fit of a new view
+    m_input.CurLayer = 4;
+    EXPECT_EQ(run([] { KeboMenu::SeeLink(true); }), " SeeLink: Hit on Image");
+    EXPECT_EQ(run([] { KeboMenu::EditLink(true); }), " EditLink: Select Image");
+    run([] { KeboMenu::SeeLink(false); });
+    run([] { KeboMenu::EditLink(false); });
+    Press(frame, ToolId::MoreSpace);
+    Press(frame, ToolId::LessSpace);
+    m_dialogs.text = "Largo*3160";
+    EXPECT_EQ(run([] { KeboMenu::Metronome(); }), " Metronome: Select Measure");
+    run([] { KeboMenu::FitImageToWindow(); });
+    m_frame.GetCanvas().RunForUser([] { KeboMenu::FitImageToWindow(); });
+    EXPECT_THAT(pages.noted, ElementsAre("217 6 4", "218 6 4", "220 6 4", "220 6 4", "171 6 4", "172 6 4",
+                                         "metronome 59 1 60", "98 6 2 0=59 1=1 2=60 Largo", "fit"));
+}
+
 TEST_F(Commands, GenericTextsGoAboveAndAnnotationsBelowToEveryView)
 {
     wxVORozodFrame& other = Open();
@@ -527,8 +807,10 @@ TEST_F(Commands, JoiningAndMergingAskForAsManyPartsAsTheyTake)
 {
     Choose(m_frame, 23);
     EXPECT_EQ(m_score.parts.GetCount(), 2) << "nothing chosen, nothing merged";
+    EXPECT_EQ(Prompt(m_frame), " Merging Part: Select parts") << "and the prompt stays";
     m_dialogs.chosen = {0, 1};
     Choose(m_frame, 24);
+    EXPECT_EQ(Prompt(m_frame), " Editing");
     EXPECT_THAT(m_dialogs.asked, ElementsAre("Merging Parts - Selection 2", "Joining Parts - Selection 3"));
     ASSERT_EQ(m_score.parts.GetCount(), 1) << "two parts are enough to join";
     EXPECT_EQ(m_score.parts.GetFirst()->GetNumPentagrammi(), 2);

@@ -208,6 +208,47 @@ TEST_F(Performing, ARunTurnsThePagesInTimeAndEndsLocked)
     EXPECT_EQ(m_score.range->first, 17);
 }
 
+TEST_F(Performing, OnTheLastPageThePageTickCountsTheMeasuresOn)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    m_timer.Advance(16 * 2000ms + 1000ms);
+    ASSERT_EQ(Window().GetExecMeasure(), 18) << "measure 17 opens the last page";
+    const int ticksLeft = Window().GetTicksLeft();
+    frame.GetCanvas().RunInView([] { ExecPageTick(0); });
+    EXPECT_EQ(Window().GetTicksLeft(), ticksLeft - 1);
+    m_timer.Advance(8 * 2000ms);
+    EXPECT_THAT(m_prompts.messages, ElementsAre("Execution ended"));
+}
+
+TEST_F(Performing, ATickInAPartViewOfAnImageScoreIsLeftToTheImage)
+{
+    struct Pages : ImageScore {
+        void Draw() override {}
+        void FitToWindow() override {}
+        void SetCommand(const EditCommand&) override {}
+        bool LeftDown(GPoint) override { return false; }
+        bool LeftUp(GPoint) override { return false; }
+        void SetMetronome(Kind, bool, int) override {}
+        void Go(Move) override {}
+        void JumpDialog() override {}
+        void GotoMeasure(int) override {}
+        void GoToPage(int) override {}
+        int GetMeasureCount() const override { return 24; }
+        int GetShownMeasure() const override { return 1; }
+        bool LoadPrintView() override { return false; }
+        void Print() override {}
+        void EditPrintParameters() override {}
+    };
+    wxVORozodFrame& frame = OpenScoreFrame(std::make_unique<Pages>(), 1, "Pages");
+    for (void (*tick)(int) : {ExecTick, ExecPageTick}) {
+        frame.GetCanvas().RunInView([tick] { tick(0); });
+        EXPECT_EQ(CurWindow().GetTicksLeft(), 0);
+        EXPECT_EQ(CurWindow().GetExecMeasure(), 1) << "no measure of the symbols behind it was stepped";
+    }
+    EXPECT_THAT(m_prompts.messages, IsEmpty());
+}
+
 TEST_F(Performing, TheMeasureMarkerTurnsOverWhatItCovers)
 {
     SongPackage song;
@@ -253,6 +294,27 @@ TEST_F(Performing, TheMastersSweepBandAndMarkerStopShortOfTheWindowsTopAndBottom
     const int x = std::get<0>(marker[0]) + 3;
     EXPECT_THAT(marker, ElementsAre(std::tuple(x - 3, 1, 3, height - 2), std::tuple(x - 33, 1, 1, height - 2),
                                     std::tuple(x + 30, 1, 1, height - 2)));
+}
+
+TEST_F(Performing, TheCursorDrawnInTheWindowsColourHasItsLineErasedUntilTheNextTickDrawsItAgain)
+{
+    wxVORozodFrame& frame = Initialised();
+    Press(frame, ToolId::Start);
+    const auto sweeping = [] {
+        const std::vector<ExecMark> marks = Window().GetMarks();
+        return marks.size() >= 2 && marks.front().color == kWindowBackColor;
+    };
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
+    Window().DrawCursor(kWindowBackColor);
+    EXPECT_EQ(Window().GetMarks()[1].color, kWindowBackColor);
+    m_timer.Advance(40ms);
+    for (int tick = 0; tick < 1000 && !sweeping(); ++tick)
+        m_timer.Advance(40ms);
+    ASSERT_TRUE(sweeping());
+    EXPECT_EQ(Window().GetMarks()[1].color, kForeColor);
 }
 
 TEST_F(Performing, WhileMidiPlaysTheMasterSweepsWithoutAMeasureMarker)
@@ -338,6 +400,32 @@ TEST_F(Performing, TicksFollowTheMeasuresTimeAndTheRate)
     EXPECT_EQ(frame.GetTools().GetCounterField1().GetValue(), "156");
     m_timer.Advance(2 * 1538ms);
     EXPECT_EQ(Window().GetExecMeasure(), 5);
+}
+
+TEST_F(Performing, TheBeatValueIsThatOfTheMeasureTimeAtTheRateInWholeMilliseconds)
+{
+    Initialised();
+    struct Case {
+        int time;
+        int rate;
+        std::optional<Kind> beat;  ///< of the mark on the first measure; none for no mark
+        const char* shown;
+        int ticks;
+    };
+    // 2061 ms at rate 30 last 2000 ms: a whole 120 quarters a minute, not the 119.9 that the unscaled time gives.
+    for (const Case& step :
+         {Case{2061, 30, Kind::NSemiminima, "120", 50}, Case{1999, 1000, Kind::NSemiminima, "240", 24},
+          Case{2000, 0, Kind::NMinima, "60", 50}, Case{2000, 0, std::nullopt, "120", 50}}) {
+        Measure(1, 1).SetSign(MeasureSlot::TempoMark,
+                              step.beat ? std::make_unique<Movimento>("", Metronomo(*step.beat, false, 60)) : nullptr);
+        ExecTable table = Window().GetTable();
+        table.steps[1].time = step.time;
+        ASSERT_TRUE(Window().LoadPerformance(table));
+        Window().RateUp(step.rate);
+        ASSERT_TRUE(Window().StartRun());
+        EXPECT_EQ(CurFrame().GetTools().GetCounterField1().GetValue(), step.shown) << step.time;
+        EXPECT_EQ(Window().GetTicksTotal(), step.ticks) << step.time;
+    }
 }
 
 TEST_F(Performing, AMeasureMakesUpForWhatMidiHasGainedOrLost)
@@ -1170,6 +1258,14 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
     ASSERT_TRUE(table.SaveETT(GetTempDir() / "no such folder" / "lost.ett"));
     EXPECT_EQ(ReadFile(GetTempDir() / "lost.ett"), "SYNC sym \"noaudio\" 2\n0 0 0\n1 1500 0\n");
     EXPECT_FALSE(table.SaveETT(GetTempDir() / "no such folder" / "sub" / ""));
+
+    // A score that was never compiled has no table to write.
+    m_prompts.messages.clear();
+    std::filesystem::remove(GetTempDir() / "none.ett");
+    EXPECT_FALSE(ExecTable{}.SaveETT(GetTempDir() / "none.ett"));
+    EXPECT_FALSE(std::filesystem::exists(GetTempDir() / "none.ett"));
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("No_execution_time_table"),
+                                                               testing::HasSubstr("Metodo : SaveETT"))));
 }
 
 TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)

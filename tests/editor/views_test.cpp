@@ -309,21 +309,24 @@ TEST_F(Frames, APalettesCanvasIsMadeByNameAndTheHandleTurnsOnlyThePaletteItsClic
         return Format("%s %dx%d", item.GetText().c_str(), item.GetWidth(), item.GetHeight());
     };
     EXPECT_EQ(handle(PaletteId::Rests), " V 12x25");
+    // Where the window system has put it, which is what a click finds and a closed palette remembers. The toolkit's
+    // own idea of the place may be one that the window system reported before the window manager placed the window.
+    const auto placed = [] { return FindPalette(PaletteId::Rests)->GetWindowPos() == GPoint{200, 100}; };
     // Away from the foot of the screen, where a column would not fit.
     FindPalette(PaletteId::Rests)->GetFrame().Move(200, 100);
-    WaitFor([] { return FindPalette(PaletteId::Rests)->GetFrame().GetPosition() == wxPoint(200, 100); });
+    WaitFor(placed);
     ClickButton(PaletteId::Rests, 0);
     WaitFor([&] { return turned(PaletteId::Rests); });
     EXPECT_FALSE(turned(PaletteId::Notes));
     EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
     Settle();
-    EXPECT_EQ(FindPalette(PaletteId::Rests)->GetFrame().GetPosition(), wxPoint(200, 100));
+    EXPECT_TRUE(placed());
 
     // Closed, it leaves its place and its direction to the next one.
     ClosePalette(PaletteId::Rests);
     KeboMenu::CreateRestsMenu();
     EXPECT_EQ(handle(PaletteId::Rests), " H 25x12");
-    WaitFor([] { return FindPalette(PaletteId::Rests)->GetFrame().GetPosition() == wxPoint(200, 100); });
+    WaitFor(placed);
 
     // Built with its buttons in a column, a palette shows the other handle from the start.
     Palette stacked(GetPalette(PaletteId::Notes), false);
@@ -633,6 +636,21 @@ TEST_F(Frames, TheToolBarSetsItsControlsSideBySideInOneRowAndTheModeGroupsShareT
     Press(frame, ToolId::Mode);
     EXPECT_EQ(tools.GetMode(), "editing");
     EXPECT_TRUE(control(23).IsShown());
+}
+
+TEST_F(Frames, TheCounterFieldsKeepTheirWidthAndShowAThreeDigitValueWhole)
+{
+    wxVORozodFrame& frame = Open();
+    ToolBar& tools = frame.GetTools();
+    Press(frame, ToolId::Mode);
+    tools.ShowCounters(120, -100);
+    for (wxTextCtrl* field : {&tools.GetCounterField1(), &tools.GetCounterField2()}) {
+        EXPECT_EQ(field->GetSize(), wxSize(40, 29));
+        const wxSize needed = field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()));
+        EXPECT_LE(needed.x, field->GetSize().x) << field->GetValue();
+    }
+    WindowDriver(frame).Look("counters");
+    Press(frame, ToolId::Mode);
 }
 
 TEST_F(Frames, AMeasureScrolledToStartsTheViewEvenWhenItIsInSight)

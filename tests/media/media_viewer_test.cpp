@@ -206,6 +206,34 @@ TEST_F(Media, ARecordingIsShownInBoldOnlyWhileItPlaysBehindWhatTheMediaViewShows
     EXPECT_EQ(boldRecording(), 1);
 }
 
+TEST_F(Media, ASecondRecordingStopsTheFirstAndPlaysInTheSamePlayerWindow)
+{
+    AudioKF& first = Drop<AudioKF>("first.wav", MakeTone(60));
+    AudioKF& second = Drop<AudioKF>("second.wav", MakeTone(60));
+    const auto players = [] {
+        std::vector<MMBoardFrame*> found;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* player = dynamic_cast<MMBoardFrame*>(window); player && !player->IsDismissed())
+                found.push_back(player);
+        }
+        return found;
+    };
+    ASSERT_TRUE(first.Open());
+    ASSERT_EQ(players().size(), 1U);
+    MMBoardFrame& player = *players().front();
+    EXPECT_EQ(player.GetTitle(), "TALVO Mp3/Wave/MIDI Multirate player");
+    EXPECT_EQ(player.GetPosition(), wxPoint(50, 50));
+    const Playback* firstPlayback = player.GetPlayback();
+    ASSERT_TRUE(second.Open());
+    EXPECT_THAT(players(), ElementsAre(&player));
+    EXPECT_EQ(player.GetRecording(), &second);
+    EXPECT_NE(player.GetPlayback(), firstPlayback);
+    EXPECT_TRUE(player.GetPlayback()->IsPlaying());
+    EXPECT_EQ(WindowDriver(player).Value("file"), "File: second.wav (wave)");
+    viewer.CloseAll();
+    Settle();
+}
+
 TEST_F(Media, ARecordingWhoseFileHasGoneIsNotAvailable)
 {
     TMMCanvas& view = OpenMediaView();

@@ -2,10 +2,14 @@
 #include "base/files.h"
 #include "base/service.h"
 #include "base/text.h"
+#include "package/audio_component.h"
 #include "package/component.h"
 #include "package/component_viewer.h"
 #include "package/image_score_component.h"
+#include "package/media_components.h"
 #include "package/package.h"
+#include "package/performance_component.h"
+#include "package/print_record.h"
 #include "package/score_components.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +40,101 @@ struct RecordsOnlyPackage : Package {
     }
     bool PrepareFolder() override { return false; }
 };
+
+TEST(PackageComponents, EachItemCarriesTheKindThatFilesAndTheTreeKnowItBy)
+{
+    struct Case {
+        std::unique_ptr<TDFTreeItemData> item;
+        ItemKind kind;
+        int code;
+    };
+    Case cases[] = {
+        {std::make_unique<TDFIdentificationR>(), ItemKind::Identification, 0},
+        {std::make_unique<TDFClassificationR>(), ItemKind::Classification, 1},
+        {std::make_unique<GroupRecord>(), ItemKind::Groups, 2},
+        {std::make_unique<TDFPrintR>(), ItemKind::Print, 3},
+        {std::make_unique<SymKFMainScore>(), ItemKind::SymbolicScore, 4},
+        {std::make_unique<SymKFPart>(), ItemKind::SymbolicScore, 4},
+        {std::make_unique<ImgKF>(), ItemKind::ImageScore, 5},
+        {std::make_unique<ScoreKF>(), ItemKind::OtherScore, 6},
+        {std::make_unique<AudioKF>(), ItemKind::Audio, 7},
+        {std::make_unique<VideoKF>(), ItemKind::Video, 8},
+        {std::make_unique<LyrKF>(), ItemKind::Lyrics, 9},
+        {std::make_unique<ExecKF>(), ItemKind::Performance, 10},
+        {std::make_unique<DocKF>(), ItemKind::Document, 11},
+        {std::make_unique<BitmapKF>(), ItemKind::Image, 12},
+        {std::make_unique<SymKFExtra>(), ItemKind::Extra, 13},
+    };
+    for (const Case& row : cases) {
+        const TDFTreeItemData& item = *row.item;
+        EXPECT_EQ(item.GetKind(), row.kind) << row.code;
+        EXPECT_EQ(static_cast<int>(item.GetKind()), row.code);
+        EXPECT_EQ(item.IsComponent(), row.code >= 4) << row.code;
+        // Components with one content file of their own share the operations that find it.
+        const bool ownFile =
+            row.code == 6 || row.code == 7 || row.code == 8 || row.code == 10 || row.code == 11 || row.code == 12;
+        EXPECT_EQ(dynamic_cast<const ExtKF*>(&item) != nullptr, ownFile) << row.code;
+        EXPECT_EQ(dynamic_cast<const TDFRefModel*>(&item) != nullptr, row.code >= 4) << row.code;
+    }
+    EXPECT_NE(dynamic_cast<const SymKFMainScore*>(cases[5].item.get()), nullptr) << "a part is a kind of main score";
+}
+
+TEST(PackageComponents, ANewRecordingStartsBlankWithOneItalianClassificationAndItsDescriptorStillToRead)
+{
+    AudioKF take("Take");
+    EXPECT_EQ(take.GetName(), "Take");
+    EXPECT_EQ(take.secondText, "-");
+    EXPECT_EQ(take.fileName, "");
+    EXPECT_EQ(take.GetScoreId(), ObjectId());
+    EXPECT_EQ(take.GetScoreId().GetText(), "000000000");
+    EXPECT_EQ(take.GetComponentId().ToString(), "000000000000");
+    EXPECT_TRUE(take.visible);
+    EXPECT_FALSE(take.autoload);
+    EXPECT_TRUE(take.available);
+    EXPECT_EQ(take.checksum, "");
+    EXPECT_EQ(take.size, 0);
+    EXPECT_TRUE(take.descriptorPending);
+    ASSERT_EQ(take.classifications.size(), 1U);
+    EXPECT_EQ(take.classifications.front().GetName(), "Italian");
+    const WatermarkInfo mark = take.GetWatermark();
+    EXPECT_EQ(std::tie(mark.code, mark.algorithm, mark.parameter),
+              std::tie("watermark", "watermark type", "watermark parameters"));
+    EXPECT_EQ(take.recording.duration, 0);
+    EXPECT_EQ(take.audioType, AudioType::Mp3);
+    EXPECT_EQ(take.recording.sampleRate, 96000);
+    EXPECT_EQ(take.recording.director + take.recording.place + take.recording.condition, "");
+    EXPECT_EQ(AudioKF().GetName(), "");
+
+    // A copy is a whole one; the root's operations change nothing and succeed.
+    take.SetWatermark("code", "algorithm", "");
+    take.SetScoreId({"ABCD", "00001"});
+    take.checksum = "sum";
+    take.GetIdentificationPart().publisher = "Me";
+    const AudioKF copy = take;
+    EXPECT_EQ(copy.GetWatermark().parameter, "");
+    EXPECT_EQ(copy.GetScoreId().GetText(), "ABCD00001");
+    EXPECT_EQ(copy.checksum, "sum");
+    EXPECT_EQ(copy.GetIdentificationPart().publisher, "Me");
+    TDFPrintR record;
+    EXPECT_TRUE(record.Open());
+    EXPECT_TRUE(record.Edit());
+}
+
+TEST(PackageComponents, AComponentAttachedToAPackageTakesItsIdentifierAndOnlyComponentsAreFoundByTheirs)
+{
+    RecordsOnlyPackage package;
+    package.GetIdentification()->objectId = {"ABCD", "00001"};
+    AudioKF take("Take");
+    take.AttachToPackage(package);
+    EXPECT_EQ(&take.GetOwner(), &package);
+    EXPECT_EQ(take.GetScoreId().GetText(), "ABCD00001");
+    EXPECT_EQ(take.GetIdentificationPart().objectId.GetText(), "ABCD00001");
+
+    auto& print = package.Add(std::make_unique<TDFPrintR>());
+    print.componentId = ComponentId("ABCD16000001");
+    EXPECT_EQ(package.FindComponentById(ComponentId("ABCD16000001")), nullptr);
+    EXPECT_THROW(AudioKF::GetAudioComponentByFileName(package, "take.wav"), AudioStreamError);
+}
 
 /// Tells what it was handed, and gives each part a body of its own.
 class RecordedScore : public PackageScore {

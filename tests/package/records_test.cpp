@@ -179,6 +179,58 @@ TEST(FileTypes, FollowTheEndOfTheName)
         EXPECT_EQ(ClassifyFileType(name), type) << name;
 }
 
+TEST(FileTypes, EveryKnownExtensionInAnyCaseGivesItsTypeAndItsTypeACategory)
+{
+    struct Case {
+        FileType type;
+        const char* extensions;
+        ItemKind category;
+    };
+    for (const auto& [type, extensions, category] : {
+             Case{FileType::PostScript, ".ps .eps", ItemKind::Document},
+             {FileType::Pdf, ".pdf", ItemKind::Document},
+             {FileType::Text, ".txt", ItemKind::Document},
+             {FileType::Tiff, ".tif .pcd .pcx .tga .tiff", ItemKind::Image},
+             {FileType::Gif, ".gif", ItemKind::Image},
+             {FileType::Mp3, ".mp3", ItemKind::Audio},
+             {FileType::Wave, ".wav", ItemKind::Audio},
+             {FileType::Html, ".htm .html", ItemKind::Document},
+             {FileType::OtherDocument,
+              ".wk1 .wk2 .wk3 .wk4 .rtf .asc .pab .scd .ans .wps .wpd .wri .xls .doc .ppt .pub .swf .x32 .spl .spa "
+              ".FLA .dcr .dir .aam .aas .u32 .exe .a6r .a6p",
+              ItemKind::Document},
+             {FileType::Avi, ".avi .qt .qts", ItemKind::Video},
+             {FileType::Mpeg, ".mpg .qtf .mpv .mp2 .mp1 .mpa .mpe .dv .aiff .aif .SND .wma .wmv .mpeg .mov .AU",
+              ItemKind::Video},
+             {FileType::OtherScore, ".mus .sib .etf", ItemKind::OtherScore},
+             {FileType::Png, ".png .pnm", ItemKind::Image},
+             {FileType::Bmp, ".bmp", ItemKind::Image},
+             {FileType::Jpeg, ".jpg .tifffe", ItemKind::Image},
+             {FileType::Midi, ".mid .rmi", ItemKind::Audio},
+             {FileType::SymbolFont, ".fon .tbl .pfa .fog", ItemKind::Extra},
+         }) {
+        for (const std::string_view extension : SplitWords(extensions)) {
+            for (const std::string& name : {"a" + std::string(extension), ToUpper("dir\\b" + std::string(extension)),
+                                            ToLower("b" + std::string(extension))})
+                EXPECT_EQ(ClassifyFileType(name), type) << name;
+        }
+        EXPECT_EQ(KindOf(type), category) << static_cast<int>(type);
+    }
+    for (const char* rules : {"ruska.txt", "RUSKA.TXT", "folder/ruska.txt", "c:\\rules\\RUSKA.TXT"})
+        EXPECT_EQ(ClassifyFileType(rules), FileType::Rules) << rules;
+    EXPECT_EQ(KindOf(FileType::Rules), ItemKind::Extra);
+    for (const char* other : {"", "a.", "mp3", "a.mp3.bak", "a.xml"})
+        EXPECT_EQ(ClassifyFileType(other), FileType::Png) << other;
+}
+
+TEST(FileTypes, OnlyAnimationsAndPresentationsAreLeftToTheirOwnPlayers)
+{
+    for (const char* name : {"a.swf", "a.X32", "a.spl", "a.SPA", "a.fla", "a.aas", "a.u32"})
+        EXPECT_TRUE(IsPresentationFile(name)) << name;
+    for (const char* name : {"a.exe", "a.dcr", "a.swf.txt", "swf", "a.pdf"})
+        EXPECT_FALSE(IsPresentationFile(name)) << name;
+}
+
 TEST(FileNames, LoseDoubledSeparatorsButKeepASingleBackslash)
 {
     // Each pattern is done with before the next is looked for, so four backslashes leave two slashes.

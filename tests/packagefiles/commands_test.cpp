@@ -4,6 +4,7 @@
 #include "package/image_score_component.h"
 #include "package/pack_file.h"
 #include "package/performance_component.h"
+#include "package/print_record.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
@@ -92,6 +93,99 @@ TEST_F(Commands, ADocumentAddedAgainIsTakenQuietlyAsThere)
     EXPECT_EQ(ReadFile(demo / "notes.txt"), "first");
 }
 
+TEST_F(Commands, AnAddedFileCountsAsAChangeEvenWhenItIsTurnedAway)
+{
+    ASSERT_NE(AddAudioFile(package, Outside("song.mp3")), nullptr);
+    const Path cover = Outside("cover.png");
+    const std::function<ExtKF*()> refused[] = {
+        [&] { return AddVideoFile(package, Outside("other/song.mp3")); },  // the name of another's file
+        [&] { return AddScoreFile(package, Outside("Demo.tdf")); },        // the package's own header
+        [&] {                                                              // the copy fails
+            const FailingDisk full;
+            return AddBitmapFile(package, cover);
+        },
+    };
+    for (std::size_t attempt = 0; attempt < std::size(refused); ++attempt) {
+        ASSERT_TRUE(package.Save(Report::No));
+        EXPECT_EQ(refused[attempt](), nullptr) << attempt;
+        EXPECT_TRUE(package.IsModified()) << attempt;
+    }
+    EXPECT_EQ(prompts.messages.back(), "Cannot copy cover.png into the object");
+    EXPECT_EQ(package.GetItems<ExtKF>().size(), 1U);
+}
+
+TEST_F(Commands, ANewComponentAsksByItsCategoryAndDrawsTheIdentifierOfItsSort)
+{
+    struct ConfirmingUser : ItemDialogs {
+        bool EditClassification(TDFClassificationR&) override { return true; }
+        bool EditComponent(TDFRefModel&) override { return true; }
+    } confirming;
+    const Provide<ItemDialogs> confirmingUser{confirming};
+    struct Case {
+        ItemKind kind;
+        const char* caption;
+        const char* idKind;
+    };
+    for (const Case& row : {Case{ItemKind::OtherScore, "New Score", "26"}, Case{ItemKind::Audio, "New Audio", "11"},
+                            Case{ItemKind::Video, "New Video", "12"}, Case{ItemKind::Lyrics, "New Lyric", "10"},
+                            Case{ItemKind::Document, "New Document", "09"}, Case{ItemKind::Image, "New Image", "13"}}) {
+        prompts.texts = {"Intro"};
+        const auto* added = dynamic_cast<const TDFRefModel*>(NewItem(package, row.kind));
+        ASSERT_NE(added, nullptr) << row.caption;
+        EXPECT_EQ(prompts.captions.back(), row.caption);
+        EXPECT_EQ(prompts.messages.back(), "Insert Description:");
+        // The prompt belongs to no window, and so stands in the middle of the screen.
+        EXPECT_TRUE(prompts.alone.back()) << row.caption;
+        EXPECT_EQ(added->GetKind(), row.kind);
+        EXPECT_EQ(added->GetName(), "Intro");
+        EXPECT_EQ(added->GetComponentId().kind, row.idKind) << row.caption;
+        EXPECT_EQ(added->GetScoreId(), package.GetObjectId());
+        EXPECT_NE(package.GetGroupRecord()->FindComponentGroup(added->GetComponentId()), nullptr) << row.caption;
+    }
+    prompts.texts = {"FR"};
+    ASSERT_NE(NewItem(package, ItemKind::Classification), nullptr);
+    EXPECT_EQ(prompts.captions.back() + " " + prompts.messages.back(), "New Classification Insert Language:");
+    EXPECT_TRUE(prompts.alone.back());
+}
+
+TEST_F(Commands, ANewPrintRecordIsEditedOnceItIsInThePackageAndANewShowOpensInItsEditor)
+{
+    struct RecordingUser : ItemDialogs {
+        explicit RecordingUser(const Package& package) : package(package) {}
+        std::string Where(const TDFTreeItemData& item) const
+        {
+            return std::ranges::count(package.GetItems(), &item) > 0 ? " in the package" : " outside";
+        }
+        bool EditNewPrint(TDFPrintR& record) override
+        {
+            steps.push_back("new " + record.GetName() + Where(record));
+            return true;
+        }
+        bool EditPrintRecord(TDFPrintR& record) override
+        {
+            steps.push_back("edit " + record.GetName() + Where(record));
+            return true;
+        }
+        void OpenSlideShowDialog(ExecKF& show) override
+        {
+            steps.push_back("show " + show.secondText + Where(show) + (show.IsSlideShow() ? " as slides" : ""));
+        }
+        const Package& package;
+        std::vector<std::string> steps;
+    } recording{package};
+    // One turned down has drawn its number all the same.
+    EXPECT_EQ(NewItem(package, ItemKind::Print), nullptr);
+    const Provide<ItemDialogs> recordingUser{recording};
+
+    const auto* print = dynamic_cast<const TDFPrintR*>(NewItem(package, ItemKind::Print));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->componentId.kind + " " + print->componentId.number, "04 000002");
+    prompts.texts = {"Show"};
+    ASSERT_NE(NewItem(package, ItemKind::Performance), nullptr);
+    EXPECT_THAT(recording.steps, ElementsAre("new Opening outside", "edit Opening in the package",
+                                             "show Show.ett in the package as slides"));
+}
+
 TEST_F(Commands, DroppingDestroysNothingUnasked)
 {
     Drop<AudioKF>("a.b.mp3", "first");
@@ -123,6 +217,37 @@ TEST_F(Commands, DroppingDestroysNothingUnasked)
     DropFiles(package, {Outside("notes.pdf")});
     EXPECT_TRUE(package.IsModified());
     EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("notes.pdf"));
+}
+
+TEST_F(Commands, DroppedFilesAreTakenInTheOrderOfTheirNamesAndAPresentPdfIsOverwrittenOnlyOnYes)
+{
+    DropFiles(package, {Outside("b.wav"), Outside("a.pdf", "first")});
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("a.pdf"));
+    EXPECT_EQ(package.GetItems<ExtKF>().front()->GetName(), "a.pdf");
+
+    for (const auto& [answer, kept] : {std::pair{Answer::No, "first"}, {Answer::Yes, "second"}}) {
+        ASSERT_TRUE(package.Save(Report::No));
+        prompts.messages.clear();
+        prompts.answers = {answer};
+        DropFiles(package, {Outside("a.pdf", "second")});
+        EXPECT_THAT(prompts.messages, ElementsAre("The file is already present in the project, overwrite it?"));
+        EXPECT_EQ(ReadFile(demo / "a.pdf"), kept);
+        EXPECT_TRUE(package.IsModified()) << "the documents take it as there";
+        EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre("a.pdf"));
+    }
+}
+
+TEST_F(Commands, ADroppedFileThatCannotBeCopiedIsSaidSoAndNotAdded)
+{
+    ASSERT_TRUE(package.Save(Report::No));
+    const Path large = Outside("large.pdf");
+    {
+        const FailingDisk full;
+        DropFiles(package, {large});
+    }
+    EXPECT_THAT(prompts.messages, ElementsAre("Cannot copy large.pdf into the object"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Error!"));
+    EXPECT_THAT(NamesOf(ItemKind::Document), ElementsAre());
 }
 
 TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
@@ -486,6 +611,41 @@ TEST_F(Commands, FoldersOfPagesBecomeAnImageScore)
     EXPECT_THAT(ListFolder(demo), AllOf(Not(Contains(mainDescriptor)), Contains(partPage)));
 }
 
+TEST_F(Commands, TheChosenImageFolderIsKeptAndItsSubfoldersAreOfferedAfterNone)
+{
+    Page("score/b/p.png", 2);
+    Page("score/a/p.png", 1);
+    Page("score/c/p.png", 3);
+    ASSERT_TRUE(EnsurePath(root / "outside/score/d") && EnsurePath(root / "outside/empty/sub"));
+    Outside("score/d/notes.txt", "no page");
+    const Path score = root / "outside/score";
+
+    // "None" gives the main score to the first subfolder by name; one without pages cannot become a part.
+    prompts.paths = {score};
+    prompts.choices = {0};
+    ImportScoreImages(package);
+    EXPECT_EQ(prompts.requests.back().title, "Choose the Image Score directory");
+    EXPECT_EQ(TdfSettings::GetImgScorePath(), score / "");
+    ASSERT_THAT(prompts.offered, ElementsAre(ElementsAre("None", "a", "b", "c", "d")));
+    EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder", "Cannot add score d"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+    EXPECT_TRUE(prompts.alone.at(0)) << "the choice belongs to no window";
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c"));
+    EXPECT_EQ(package.GetImageScore(0)->ReadPages().at(0).width, 1);
+
+    // A folder of pages is the next part; nothing to choose from, a cancelled choice and a folder that is not there
+    // each end the import, only the last with a word.
+    prompts.messages.clear();
+    prompts.captions.clear();
+    prompts.paths = {score / "a", root / "outside/empty/sub", score, root / "outside/gone"};
+    for (int attempt = 0; attempt < 4; ++attempt)
+        ImportScoreImages(package);
+    EXPECT_THAT(NamesOf(ItemKind::ImageScore), ElementsAre("Main Score", "b", "c", "a"));
+    EXPECT_THAT(prompts.messages, ElementsAre("Choose the Main Score subfolder",
+                                              "Cannot open folder " + PathToText(root / "outside/gone")));
+    EXPECT_THAT(prompts.captions, ElementsAre("Import score image", "TDFTreeCtrl::ImportScoreImages"));
+}
+
 TEST_F(Commands, DeletingAPartOfAnImageScoreTakesOnlyThatPart)
 {
     Page("score/c/p1.png", 30);
@@ -584,6 +744,19 @@ TEST_F(Commands, ComponentsOpenFromTheFolderAndFromPacksAlike)
                                               "program: clip.avi", "page with logo"));
         EXPECT_EQ(prompts.messages.back(), "Warning: do you want to execute the .exe file?");
     }
+}
+
+TEST_F(Commands, ARecordingWhoseNameDoesNotEndInAPlayersExtensionGoesToAnotherProgram)
+{
+    ExtKF& take = *AddAudioFile(package, Outside("take.midi", "midi"));
+    ExtKF& wave = *AddAudioFile(package, Outside("x.wave", "wave"));
+    Screen screen;
+    EXPECT_TRUE(take.Open());
+    EXPECT_TRUE(wave.Open());
+    EXPECT_THAT(screen.shown, ElementsAre("program: midi", "program: wave"));
+    // Yet the extension is found anywhere in the name.
+    EXPECT_TRUE(static_cast<AudioKF&>(take).IsMidi());
+    EXPECT_TRUE(static_cast<AudioKF&>(wave).IsWave());
 }
 
 TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)

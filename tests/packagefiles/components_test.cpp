@@ -28,6 +28,42 @@ TEST_F(Components, AreFoundInTheFolderOrInTheirPackAndExtractedOnlyWhenAPlayerCa
     const Path notesFile = packedNotes.GetComponentFile();
     EXPECT_EQ(notesFile, GetTempDir() / "notes.txt");
     EXPECT_EQ(ReadFile(notesFile), "words");
+
+    // A header that does not say so is found packed when a component is found only in its pack.
+    const std::string header = ReadFile(demo / "Demo.tdf").value();
+    ASSERT_NE(header.find("CONDITION=\"PACKED\""), std::string::npos);
+    ASSERT_TRUE(WriteFile(demo / "Demo.tdf", ReplaceAll(header, "CONDITION=\"PACKED\"", "CONDITION=\"FULL\"")));
+    ASSERT_TRUE(package.Load(demo));
+    EXPECT_TRUE(package.IsPacked());
+}
+
+TEST_F(Components, AGroupWhosePackIsNoTmoFileLeavesTheFileToTheGroupOfTheSameComponentWithoutPublisher)
+{
+    DocKF& notes = Drop<DocKF>("notes.txt", "words");
+    ComponentId own = notes.GetComponentId();
+    own.publisher = "ABCD";
+    package.ChangeComponentId(notes, own);
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    const DocKF& packed = *package.GetItems<DocKF>().at(0);
+    GroupRecord& groups = *package.GetGroupRecord();
+    ComponentGroup& group = *groups.FindComponentGroup(packed.GetComponentId());
+    const std::string pack = group.packName;
+    std::filesystem::remove_all(GetTempDir());
+
+    // Read as another program wrote it: the group names a file that is no pack, and the pack is filed under the
+    // identifier without its publisher.
+    group.packName = "notes.old";
+    EXPECT_EQ(packed.GetComponentFile(), Path()) << "no group of the identifier without publisher";
+    ComponentId anonymous = packed.GetComponentId();
+    anonymous.publisher = "0000";
+    DocKF stand("stand");
+    stand.SetComponentId(anonymous);
+    stand.AttachToPackage(package);
+    groups.AddComponentToGroup(stand);
+    groups.FindComponentGroup(anonymous)->packName = pack;
+    const Path file = packed.GetComponentFile();
+    EXPECT_EQ(file, GetTempDir() / "notes.txt");
+    EXPECT_EQ(ReadFile(file), "words");
 }
 
 TEST_F(Components, ANewLyricIsNamedAfterItsPartWithTheFirstNumberThatNoFileHas)

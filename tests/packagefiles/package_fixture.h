@@ -84,7 +84,7 @@ inline std::string ContentsOf(const Package& package)
     for (const std::string& part : ScoreOf(package).parts)
         text += part + "\n";
     for (const ExtKF* component : package.GetItems<ExtKF>()) {
-        text += HasDescriptorFile(*component) ? WriteDescriptor(*component) : "";
+        text += HasDescriptorFile(*component) ? *SaveDescriptor(*component) : "";
         for (const std::string& file : component->GetFiles()) {
             if (file != component->secondText)
                 text += file + ": " + package.ReadComponentFile(*component, file).value_or("(missing)") + "\n";

@@ -196,6 +196,47 @@ TEST_F(Saving, RecordsAndFlagsComeBack)
     EXPECT_FALSE(read.IsModified());
 }
 
+TEST_F(Saving, EachComponentSavesItsOwnDescriptorAndTheHeaderAloneDescribesLyricsFontsRulesAndTimings)
+{
+    FillPackage();
+    ASSERT_TRUE(package.Save(Report::No));
+    std::vector<std::string> described, headerOnly;
+    for (const TDFRefModel* component : package.GetItems<TDFRefModel>()) {
+        const auto descriptor = SaveDescriptor(*component);
+        (descriptor ? described : headerOnly).push_back(component->GetName());
+        // A score's descriptor is only the head of its file.
+        if (descriptor && component->GetKind() == ItemKind::SymbolicScore) {
+            EXPECT_THAT(ReadFile(demo / component->secondText).value(), testing::StartsWith(*descriptor));
+        } else if (descriptor) {
+            EXPECT_EQ(ReadFile(demo / component->secondText), *descriptor) << component->GetName();
+        }
+    }
+    EXPECT_THAT(described,
+                ElementsAre("Main Score", "Single Part", "Viola", "song.mp3", "page.html", "cover.png", "Show"));
+    EXPECT_THAT(headerOnly, ElementsAre("Words", "ruska.txt", "beat.ett"));
+}
+
+TEST_F(Saving, ARecordingsDescriptorLeavesOutWhatIsNotKnown)
+{
+    AudioKF& take = Drop<AudioKF>("take.wav", "sound");
+    const std::string fresh = SaveDescriptor(take).value();
+    for (const char* written :
+         {"<AKF>", "TYPE=\"WAVE\"", "SAMPLES.RATE=\"96000\"", "<WM.Code>watermark</WM.Code>",
+          "<WM.Algorithm>watermark type</WM.Algorithm>", "<WM.Parameter>watermark parameters</WM.Parameter>"})
+        EXPECT_THAT(fresh, HasSubstr(written));
+    for (const char* left : {"<Duration", "<Dimension", "<Checksum", "<Director"})
+        EXPECT_THAT(fresh, Not(HasSubstr(left)));
+
+    take.recording.duration = 90;
+    take.size = 7;
+    take.checksum = "sum";
+    take.SetWatermark("code", "type", "");
+    const std::string known = SaveDescriptor(take).value();
+    for (const char* written : {"<Duration>90</Duration>", "<Dimension>7</Dimension>", "<Checksum>sum</Checksum>"})
+        EXPECT_THAT(known, HasSubstr(written));
+    EXPECT_THAT(known, Not(HasSubstr("WM.Parameter")));
+}
+
 TEST_F(Saving, SavesEverythingAndSoDoPackAndUnpack)
 {
     FillPackage();

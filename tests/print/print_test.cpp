@@ -18,6 +18,9 @@
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
 #include "symbols/accordo.h"
+#include "symbols/alterazione.h"
+#include "symbols/armatura_chiave.h"
+#include "symbols/chiave.h"
 #include "symbols/dita_corde.h"
 #include "symbols/figure_text.h"
 #include "symbols/gruppo_note.h"
@@ -257,7 +260,7 @@ TEST(Printing, TextsOfTheScoreStayTexts)
     const Printout paper;
     paper.Look("texts");
     EXPECT_EQ(paper.Count("%%Page:"), 1);
-    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\\341\\))", "(Caf\\351 \\()"})
+    for (const char* expected : {"%%Pages: 1\n", "/PageSize [592 837]", "(Horn \\(F)", "(s\xE1\\))", "(Caf\\351 \\()"})
         EXPECT_THAT(paper.text, HasSubstr(expected));
     EXPECT_THAT(score.prompts.messages, ElementsAre());
 }
@@ -822,9 +825,9 @@ TEST(Printing, TheInnermostBracketStandsOnTheSystemsLineAndEachOuterOneAStepFurt
     EXPECT_NE(paper.text.find(stroke), std::string::npos) << stroke;
     // The brace, level 1, one step left and three units further up and down, its letter left of the pen.
     const int height = top.top - bottom + 6;
-    const double stretch = height / 124.0;
+    const float stretch = static_cast<float>(height) * 0.008064516F;
     const std::string brace =
-        Format("\n(D) %d PU %f PU Par setfont moveto show\n", top.left - 9 - 2, (bottom - 3 + height / 2.0) / stretch);
+        Format("\n(D) %d PU %f PU Par setfont moveto show\n", top.left - 9 - 2, (bottom - 3 + height / 2) / stretch);
     EXPECT_NE(paper.text.find(brace), std::string::npos) << brace;
     const int centre = (top.top + bottom) / 2;
     EXPECT_FALSE(paper.IsInked({top.left - 8, centre}));
@@ -887,6 +890,115 @@ TEST(Printing, LeavesAnEmptyLineAfterTheCommandsOfSymbolsButNotAfterThoseOfClefs
         }
         EXPECT_GT(found, 0) << row.what;
     }
+}
+
+/// What printing writes between the page's own commands.
+std::string PrintedAlone(const std::function<void(GPrint&)>& print)
+{
+    const TemporaryFolder folder;
+    GPrint printer(folder / "alone.ps", {});
+    EXPECT_TRUE(printer.WriteProlog(ReadFromFontDir));
+    printer.BeginPage(1);
+    printer.PrintLine("%from");
+    print(printer);
+    printer.PrintLine("%to");
+    printer.EndPage();
+    EXPECT_TRUE(printer.Finish());
+    const std::string text = ReadFile(folder / "alone.ps").value_or("");
+    const std::size_t from = text.find("%from\n") + 6;
+    return text.substr(from, text.find("%to\n") - from);
+}
+
+/// The command that shows one glyph of a music font with its reference point at (x, y).
+std::string ShowsGlyph(int code, FontSlot font, GPoint at)
+{
+    const Glyph glyph{static_cast<GlyphCode>(code), font};
+    const GPoint pen = at + GetMetrics(glyph).ref;
+    const char c = static_cast<char>(code);
+    return Format("%s %d PU %d PU %s \n", PostScriptGlyphs({&c, 1}).c_str(), pen.x, pen.y,
+                  font == FontSlot::Music ? "shms" : "shms2");
+}
+
+TEST(Printing, AClefIsOneGlyphOfTheMusicFontAtItsPlace)
+{
+    TestScore score;
+    struct Row {
+        Kind kind;
+        int normal;
+        int small;
+    };
+    constexpr Row rows[] = {
+        {Kind::CViolino, 38, 194},      {Kind::CViolino8Sopra, 69, 159}, {Kind::CViolino8, 86, 195},
+        {Kind::CBasso, 63, 193},        {Kind::CBaritono, 63, 193},      {Kind::CSoprano, 66, 192},
+        {Kind::CMezzoSoprano, 66, 192}, {Kind::CContralto, 66, 192},     {Kind::CTenore, 66, 192},
+        {Kind::CTenore8, 81, 33},       {Kind::CBasso8Sopra, 140, 168},  {Kind::CBasso8, 203, 204},
+        {Kind::CTab, 139, 212},         {Kind::CPercusBox, 135, 34},     {Kind::CPercus2Lines, 131, 161},
+        {Kind::CBassoOld, 130, 160},
+    };
+    for (const Row& row : rows) {
+        for (const bool small : {false, true}) {
+            Chiave clef(row.kind, small);
+            clef.SetPos({100, 200});
+            EXPECT_EQ(PrintedAlone([&clef](GPrint& printer) { Print(printer, static_cast<const Figura&>(clef)); }),
+                      ShowsGlyph(small ? row.small : row.normal, FontSlot::Music, {100, 200}))
+                << ToInt(row.kind) << (small ? " small" : "");
+        }
+    }
+    Chiave none(Kind::CVuota);
+    EXPECT_EQ(PrintedAlone([&none](GPrint& printer) { Print(printer, static_cast<const Figura&>(none)); }), "");
+}
+
+TEST(Printing, AnAccidentalInRoundBracketsComesFromTheSecondMusicFontAndLeavesTheFirstInForce)
+{
+    TestScore score;
+    struct Row {
+        Kind kind;
+        int plain;
+        int second;
+        int bracketed;
+        int bracketedSecond;
+    };
+    constexpr Row rows[] = {
+        {Kind::Diesis, 35, 73, 131, 188},        {Kind::Bemolle, 98, 105, 134, 191},
+        {Kind::Bequadro, 110, 222, 136, 193},    {Kind::Bequadro1Q, 218, 220, 139, 196},
+        {Kind::Bequadro3Q, 219, 221, 140, 197},  {Kind::DoppioBemolle, 167, 96, 138, 195},
+        {Kind::Bemolle3Q, 180, 191, 135, 192},   {Kind::Bemolle1Q, 178, 188, 133, 190},
+        {Kind::DoppioDiesis, 154, 93, 137, 194}, {Kind::Diesis1Q, 176, 186, 130, 187},
+        {Kind::Diesis3Q, 177, 187, 132, 189},
+    };
+    for (const Row& row : rows) {
+        for (const bool bracketed : {false, true}) {
+            for (const bool second : {false, true}) {
+                Alterazione accidental(row.kind, bracketed);
+                accidental.SetSmall(second);
+                accidental.SetPos({100, 200});
+                const int code =
+                    bracketed ? (second ? row.bracketedSecond : row.bracketed) : (second ? row.second : row.plain);
+                const std::string shown =
+                    ShowsGlyph(code, bracketed ? FontSlot::SmallMusic : FontSlot::Music, {100, 200});
+                EXPECT_EQ(PrintedAlone([&accidental](GPrint& printer) {
+                              Print(printer, static_cast<const Indicazione&>(accidental));
+                          }),
+                          bracketed ? "setmusicfont2 \n" + shown + "setmusicfont \n" : shown)
+                    << ToInt(row.kind) << (bracketed ? " bracketed" : "") << (second ? " second form" : "");
+            }
+        }
+    }
+}
+
+TEST(Printing, AKeySignaturePrintsTheNaturalsThatCancelTheKeyBeforeItsOwnSigns)
+{
+    TestScore score;
+    ArmaturaChiave twoFlats(9);
+    twoFlats.SetPrevious(3, false);
+    twoFlats.UpdateAlterazioni();
+    ASSERT_EQ(twoFlats.CountNaturals(), 3);
+    const std::string printed =
+        PrintedAlone([&twoFlats](GPrint& printer) { Print(printer, static_cast<const Figura&>(twoFlats)); });
+    std::string glyphs;
+    for (const std::string_view line : SplitLines(printed))
+        glyphs += line.substr(1, 1);
+    EXPECT_EQ(glyphs, "nnnbb");
 }
 
 TEST(Printing, PrintsWhatAMeasureHoldsInTheOrderOfTheFormat)
@@ -1884,6 +1996,14 @@ TEST(Watermark, CarriesItsCodeWithCheckBytes)
     EXPECT_EQ(longer.GetPattern(), pattern);
 }
 
+TEST(Watermark, APartShorterThanItsPlacesIsFilledUpWithZeros)
+{
+    // "0" and "1" are the 53rd and 54th characters; the two places after them count as 0.
+    const Watermark mark(Watermark::Method::Angles, {"ABCD", "01", "000042", "dist99"});
+    EXPECT_THAT(mark.BuildWatermarkAngles(Watermark::Kind), ElementsAre(-18 + 13, -18 + 7, -18 + 6, -18, -18, -18));
+    EXPECT_EQ(mark.BuildWatermarkAngles(Watermark::Distributor).size(), 9U);
+}
+
 TEST(Watermark, APatternStaffsLinesAreStrokedWithItsFirstSegment)
 {
     TestScore score;
@@ -2302,6 +2422,43 @@ TEST(Printing, BeamsStandThreeSpacesFromTheHeadsAndTakeInTheStems)
         }
     }
     EXPECT_EQ(next, beams.end());
+}
+
+TEST(Printing, StretchesABraceInSinglePrecisionAroundTheWholeUnitsOfItsMiddle)
+{
+    TestScore score;
+    const Printout paper = PrintOnePage([](GPrint& printer) { printer.DrawBrace(PrintedBraceBox(98, 325, 200)); });
+    const float stretch = 125 * 0.008064516F;
+    const std::string expected =
+        Format("1 %f scale\n/Par /parfont2 findfont 95 PU scalefont def\n(D) 98 PU %f PU Par setfont moveto show\n"
+               "1 %f scale\n",
+               stretch, (200 + 125 / 2) / stretch, 1 / stretch);
+    EXPECT_THAT(paper.text.substr(paper.text.find("%%Page:")), HasSubstr(expected));
+}
+
+TEST(Printing, PrintsTheBracketsSystemBySystem)
+{
+    TestScore score;
+    score.AddPart();
+    score.AddPart();
+    score.EnsureMeasures(60);
+    CurScore().brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
+    CurScore().brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
+    const Printout paper;
+    paper.Look("brackets");
+    const std::string page = paper.text.substr(paper.text.find("%%Page: 1"), paper.text.find("%%Page: 2"));
+    std::string order;
+    for (const std::string_view line : SplitLines(page)) {
+        if (line.starts_with(" 2 setlinewidth") && line.ends_with("nosetlnt "))
+            order += 'Q';
+        else if (line.starts_with("(D) "))
+            order += 'G';
+    }
+    ASSERT_GE(score.Part(1).Systems().size(), 2U);
+    std::string expected;
+    for (std::size_t system = 0; system < score.Part(1).Systems().size(); ++system)
+        expected += "QG";
+    EXPECT_EQ(order, expected);
 }
 
 TEST(Printing, DrawsABracketAsAStrokeWithTwoHooksAndABraceAsTheFontsStretchedLetter)

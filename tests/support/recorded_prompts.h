@@ -57,10 +57,10 @@ public:
     }
 
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
-                                 const std::vector<std::string>& entries) override
+                                 const std::vector<std::string>& entries, BoxOwner owner) override
     {
         offered.push_back(entries);
-        Note(message, caption);
+        Note(message, caption, owner == BoxOwner::None);
         return Next(choices);
     }
 

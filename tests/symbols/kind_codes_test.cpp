@@ -233,5 +233,20 @@ TEST(KindCodes, AFigureKeepsTheNumberOfItsClassWhenItsSignsAreCleared)
     EXPECT_EQ(ToInt(plain.GetKind()), 41);
 }
 
+TEST(KindCodes, AChordClearedOfItsSignsKeepsItsNotesAndPutsItsFingeringsAboveAgain)
+{
+    TestScore score;
+    Accordo chord(Kind::NSemiminima);
+    chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 2));
+    chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 4));
+    chord.SetFingeringSide(false);
+    chord.Attach(std::make_unique<Arpeggio>(ArpeggioDirection::Up));
+    chord.ClearAttached();
+    EXPECT_EQ(ToInt(chord.GetKind()), 66);
+    EXPECT_TRUE(chord.IsFingeringAbove());
+    EXPECT_EQ(chord.GetSign(SignSlot::Arpeggio), nullptr);
+    EXPECT_EQ(chord.GetMembers().GetCount(), 2);
+}
+
 }  // namespace
 }  // namespace partora

@@ -653,6 +653,125 @@ TEST(Chord, DrawsTheSignsOfTheWholeChord)
     EXPECT_EQ(device.GlyphsOf(glyph::kFermataAbove).size(), 1U);
 }
 
+TEST(Chord, TakesItsValueAndTheBoxOfItsHeadFromTheFirstNote)
+{
+    TestScore score;
+    Accordo chord(Kind::NSemiminima);
+    ASSERT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NMinima, 2)), nullptr);
+    EXPECT_EQ(chord.GetValue(), Kind::NMinima);
+    EXPECT_EQ(chord.GetDuration(), 0.5F);
+    EXPECT_EQ(chord.AddNota(std::make_unique<Nota>(Kind::NSemiminima, 4)), nullptr) << "the first note's value holds";
+    EXPECT_NE(chord.AddNota(std::make_unique<Nota>(Kind::NMinima, 4)), nullptr);
+
+    // Before any layout has chosen the heads, a head without a glyph has a box of its size.
+    Accordo small(Kind::NCroma);
+    small.SetSmall(true);
+    Nota& note = *small.AddNota(std::make_unique<Nota>(Kind::NCroma, 2));
+    for (const Extents& box : {small.GetBaseExtents(), note.GetBaseExtents()}) {
+        EXPECT_EQ(box.up, 1);
+        EXPECT_EQ(box.down, 2);
+        EXPECT_EQ(box.left, 2);
+        EXPECT_EQ(box.right, 1);
+    }
+}
+
+TEST(Chord, WithoutAnAutomaticSpacingTakesThatOfItsFirstNoteInTheWindowShown)
+{
+    for (const ViewScope scope : {ViewScope::FullScore, ViewScope::Part}) {
+        ViewState state;
+        state.ViewScope = scope;
+        const ViewGuard view(state);
+        Accordo chord(Kind::NSemiminima);
+        chord.SetAutoSpaceMain(0);
+        chord.SetAutoSpacePart(0);
+        auto note = std::make_unique<Nota>(Kind::NSemiminima, 2);
+        note->SetAutoSpaceMain(700);
+        note->SetAutoSpacePart(900);
+        chord.AddNota(std::move(note));
+        const bool part = scope == ViewScope::Part;
+        EXPECT_EQ(chord.GetAutoSpaceMain(), part ? 0 : 700) << part;
+        EXPECT_EQ(chord.GetAutoSpacePart(), part ? 900 : 0) << part;
+
+        Accordo spaced(Kind::NSemiminima);
+        const int own = spaced.GetAutoSpaceMain();
+        ASSERT_NE(own, 0);
+        auto other = std::make_unique<Nota>(Kind::NSemiminima, 2);
+        other->SetAutoSpaceMain(700);
+        spaced.AddNota(std::move(other));
+        EXPECT_EQ(spaced.GetAutoSpaceMain(), own) << "a chord that has a spacing keeps it";
+    }
+}
+
+TEST(Chord, ChangesSizeWithThePlainStemOfTheSizeOnTheSideItHad)
+{
+    for (const char* music : {"G4+B4/4 r/4 r/2", "D5+F5/4 r/4 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        auto& chord = static_cast<Nota&>(score.Figure(1, 0));
+        score.editor.Redraw();
+        const int side = chord.GetStemLength() > 0 ? 1 : -1;
+        ASSERT_TRUE(score.Apply(Cmd::MakeSmall, chord));
+        EXPECT_EQ(chord.GetStemLength(), side * Nota::kSmallStem) << music;
+        ASSERT_TRUE(score.Apply(Cmd::MakeNormal, chord));
+        EXPECT_EQ(chord.GetStemLength(), side * Nota::kPlainStem) << music;
+    }
+}
+
+TEST(Chord, ForOneOfItsNotesAClickBesideTheHeadsFindsItsSignsAndThoseOfEachHead)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    auto& chord = static_cast<Accordo&>(score.Figure(1, 0));
+    ASSERT_TRUE(score.Apply(Cmd::Arpeggio, chord));
+    ASSERT_TRUE(score.Apply(Cmd::Sharp, *chord.GetMembers().GetFirst()));
+    score.editor.Redraw();
+    const Indicazione& arpeggio = *chord.GetSign(SignSlot::Arpeggio);
+    const Indicazione& sharp = *chord.GetMembers().GetFirst()->GetSign(SignSlot::Accidental);
+    for (const SelObjType level : {SelObjType::Symbol, SelObjType::SingleNote}) {
+        EXPECT_EQ(chord.SelectAt(arpeggio.GetRect().Center(), level), &arpeggio) << static_cast<int>(level);
+        EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), level), &sharp) << static_cast<int>(level);
+        const Figura& top = *chord.GetMembers().GetLast();
+        EXPECT_EQ(chord.SelectAt(top.GetPos(), level), &top) << static_cast<int>(level);
+    }
+    for (const SelObjType level : {SelObjType::Measure, SelObjType::Group})
+        EXPECT_EQ(chord.SelectAt(sharp.GetRect().Center(), level), nullptr) << static_cast<int>(level);
+}
+
+TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
+{
+    TestScore score;
+    score.Write("G4+B4+D5/2 r/2");
+    Figura& chord = score.Figure(1, 0);
+    for (const Cmd id : {Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstFermata, Cmd::Accento})
+        ASSERT_TRUE(score.Apply(id, chord)) << static_cast<int>(id);
+    score.editor.Redraw();
+
+    RecordingDevice device;
+    chord.Draw();
+    const std::vector<int> signs = {glyph::kAccent.code, glyph::kFermataAbove.code, glyph::kBrassMuteOn.code,
+                                    glyph::kStringHarmonic.code, glyph::kArpeggioWave.code};
+    std::vector<int> drawn;
+    for (const int code : device.Codes()) {
+        if (std::ranges::find(signs, code) != signs.end() && (drawn.empty() || drawn.back() != code))
+            drawn.push_back(code);
+    }
+    EXPECT_EQ(drawn, signs);
+}
+
+TEST(Chord, GivesANewArpeggioItsHeightAtOnce)
+{
+    TestScore score;
+    score.Write("C4+E4+G4/4 r/4 r/2");
+    Figura& chord = score.Figure(1, 0);
+    score.editor.Redraw();
+    EditCommand command = MakeCommand(Cmd::ArpeggioUp);
+    ASSERT_EQ(chord.SymCommand(command), CommandResult::Done);
+    const auto& arpeggio = static_cast<const Arpeggio&>(*chord.GetSign(SignSlot::Arpeggio));
+    const Extents& base = chord.GetBaseExtents();
+    EXPECT_EQ(arpeggio.GetLength(), (base.up + base.down) / 10 * 10);
+    EXPECT_GT(arpeggio.GetLength(), 0);
+}
+
 TEST(Chord, IsMarkedByAFrameAroundIt)
 {
     // A beamed group is marked as a chord is.

@@ -1952,7 +1952,7 @@ TEST(TempoMark, TakesItsNumberAndNoteOnlyTogetherWithItsText)
     EXPECT_TRUE(mark.SetMovimento("Largo", Kind::NMinima, false, 40)) << "without a metronome mark, the text";
     EXPECT_EQ(mark.GetText(), "Largo");
     EXPECT_FALSE(mark.GetMetronomo());
-    mark.SetMetronomo();
+    EXPECT_TRUE(mark.SetMetronomo());
     ASSERT_TRUE(mark.GetMetronomo());
     EXPECT_FALSE(mark.GetMetronomo()->GetNota()) << "a new mark has no note";
     EXPECT_TRUE(mark.SetMovimento("Lento", Kind::NSemiminima, true, 120));

@@ -148,9 +148,9 @@ std::optional<std::string> ToolkitPrompts::AskText(const std::string& message, c
 }
 
 std::optional<int> ToolkitPrompts::AskChoice(const std::string& message, const std::string& caption,
-                                             const std::vector<std::string>& choices)
+                                             const std::vector<std::string>& choices, BoxOwner owner)
 {
-    return RunChoice(message, caption, choices, nullptr, {});
+    return RunChoice(message, caption, choices, nullptr, {}, owner);
 }
 
 std::optional<int> ToolkitPrompts::AskPaletteChoice(const std::string& message, const std::string& caption,
@@ -160,9 +160,11 @@ std::optional<int> ToolkitPrompts::AskPaletteChoice(const std::string& message, 
 }
 
 std::optional<int> ToolkitPrompts::RunChoice(const std::string& message, const std::string& caption,
-                                             const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size)
+                                             const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size,
+                                             BoxOwner owner)
 {
-    Dialog dialog("choiceprompt", caption, parent);
+    Dialog dialog("choiceprompt", caption, parent,
+                  owner == BoxOwner::None ? kDialogStyle | wxDIALOG_NO_PARENT : kDialogStyle);
     if (size.width > 0 && size.height > 0)
         dialog.FixSize({size.width, size.height});
     if (!message.empty())

@@ -21,7 +21,7 @@ public:
     std::optional<std::string> AskText(const std::string& message, const std::string& caption,
                                        const std::string& initial, BoxOwner owner) override;
     std::optional<int> AskChoice(const std::string& message, const std::string& caption,
-                                 const std::vector<std::string>& choices) override;
+                                 const std::vector<std::string>& choices, BoxOwner owner) override;
     std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
                                         const std::vector<std::string>& choices, ChoiceSize size) override;
     std::optional<Path> AskFileToOpen(const FileRequest& request) override;
@@ -36,7 +36,8 @@ public:
 
 private:
     static std::optional<int> RunChoice(const std::string& message, const std::string& caption,
-                                        const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size);
+                                        const std::vector<std::string>& choices, wxWindow* parent, ChoiceSize size,
+                                        BoxOwner owner = BoxOwner::ActiveWindow);
 
     std::vector<std::unique_ptr<wxProgressDialog>> m_progress;  ///< Innermost last.
 };

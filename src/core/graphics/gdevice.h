@@ -16,6 +16,9 @@ class GDevice {
 public:
     virtual ~GDevice() = default;
 
+    /// Only the printer has pages.
+    virtual void EndPage() {}
+
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
 

@@ -416,6 +416,14 @@ void GScreen::DrawPixel(GPoint point)
     cairo_fill(context);
 }
 
+void GScreen::DrawPixelRaw(GPoint pixel)
+{
+    if (cairo_t* context = BeginDrawing()) {
+        cairo_rectangle(context, pixel.x, pixel.y, 1, 1);
+        cairo_fill(context);
+    }
+}
+
 void GScreen::DrawRect(const GRect& rect, bool filled)
 {
     FillOutline(BeginDrawing(), ToPixel({rect.left, rect.top}), rect, filled,
@@ -510,6 +518,16 @@ void GScreen::DrawScaledString(GPoint upperLeft, std::string_view text, const Sy
         PaintText(context, font, text);
         cairo_restore(context);
     }
+}
+
+int GScreen::GetStringWidth(std::string_view text) const
+{
+    return CurView().CurCanvas ? MeasureText(m_textFont, text).width : 0;
+}
+
+int GScreen::GetStringHeight(std::string_view text) const
+{
+    return CurView().CurCanvas ? MeasureText(m_textFont, text).height : 0;
 }
 
 Extents MeasureText(std::string_view text, FontSlot slot)

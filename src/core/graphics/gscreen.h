@@ -111,6 +111,8 @@ public:
     void SetDrwMode(DrawMode mode);
 
     void DrawPixel(GPoint point) override;
+    /// At the point as it is, in the axis of the window, y downwards.
+    void DrawPixelRaw(GPoint pixel);
     void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) override;
     void DrawBand(GPoint from, GPoint to, int thickness) override;
     void DrawRect(const GRect& rect, bool filled) override;
@@ -121,6 +123,18 @@ public:
     void DrawPicture(GPoint lowerLeft, const Picture& picture) override;
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override;
     void DrawString(GPoint upperLeft, std::string_view text, const SystemFont& font) override;
+
+    /// Where the next text is drawn: the pen of a bitmap font's text, the upper left corner of the text font's.
+    void SetTextPos(GPoint point) { m_textPos = point; }
+    void SetTextPos(int x, int y) { m_textPos = {x, y}; }
+    /// In the current bitmap font, at the text position.
+    void DrawText(std::string_view text) { DrawText(m_textPos, text, m_currentFont); }
+    /// The desktop font of the texts that `DrawString` draws at the text position.
+    void SetTextFont(const SystemFont& font) { m_textFont = font; }
+    void DrawString(std::string_view text) { DrawString(m_textPos, text, m_textFont); }
+    /// The text's extent in the text font; 0 where nothing is drawn.
+    int GetStringWidth(std::string_view text) const;
+    int GetStringHeight(std::string_view text) const;
     /// Its width and height scaled apart; `upperLeft` is the corner of the scaled text.
     void DrawScaledString(GPoint upperLeft, std::string_view text, const SystemFont& font, double xScale,
                           double yScale);
@@ -174,6 +188,8 @@ private:
     Color m_color = kForeColor;
     DrawMode m_mode = DrawMode::Copy;
     FontSlot m_currentFont = FontSlot::Music;
+    GPoint m_textPos;
+    SystemFont m_textFont;
     bool m_keyPending = false;
     int m_key = 0;
     int m_lastKey = 0;

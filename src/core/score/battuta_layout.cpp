@@ -48,7 +48,11 @@ void Battuta::SetBattuta(LineKind place, const Battuta* previous, bool leadsSyst
 {
     m_frame->place = place;
     m_frame->leadsSystem = leadsSystem;
-    if (!leadsSystem || place == LineKind::Inside || m_position <= 1)
+    // The first measure of a part shows no number, one that opens any later line does; in the whole score only the
+    // part that leads the system shows it, in a part view the part alone always does.
+    const bool opensLine = place == LineKind::LineStart || place == LineKind::PageStart ||
+                           (place == LineKind::PartStart && m_position > 1);
+    if (!opensLine || (!leadsSystem && !CurView().PartWindowActive()))
         m_frame->number.reset();
     else if (m_frame->number)
         m_frame->number->SetNumber(m_position);

@@ -8,19 +8,33 @@ namespace partora {
 
 std::vector<GRect> Parentesi::GetRects() const
 {
+    std::vector<GRect> rects;
+    for (std::optional<GRect> rect; (rect = GetRect(rects.size()));)
+        rects.push_back(*rect);
+    return rects;
+}
+
+std::optional<GRect> Parentesi::GetRect(std::size_t system) const
+{
+    if (!upper || !lower || system >= std::min(upper->Systems().size(), lower->Systems().size()))
+        return std::nullopt;
     // Paper counts the innermost bracket as level 0: its stroke stands on the line that begins the system, and it
     // reaches no further than the staves. The print view shows the page as paper has it.
     const int steps = CurView().IsPrintView() ? level - 1 : level;
-    std::vector<GRect> rects;
-    for (std::size_t i = 0; upper && lower && i < std::min(upper->Systems().size(), lower->Systems().size()); ++i) {
-        const GRect top = upper->GetStavesRect(upper->Systems()[i]);
-        const GRect bottom = lower->GetStavesRect(lower->Systems()[i]);
-        const int x = bottom.left - steps * kPitch;
-        const int upper = top.top + steps * kStaffStep;
-        const int lower = bottom.bottom - steps * kStaffStep;
-        rects.push_back(GetFrame(x, upper, lower));
-    }
-    return rects;
+    const GRect top = upper->GetStavesRect(upper->Systems()[system]);
+    const GRect bottom = lower->GetStavesRect(lower->Systems()[system]);
+    const int x = bottom.left - steps * kPitch;
+    return GetFrame(x, top.top + steps * kStaffStep, bottom.bottom - steps * kStaffStep);
+}
+
+bool Parentesi::LayOut(std::size_t system)
+{
+    const std::optional<GRect> rect = GetRect(system);
+    if (!rect)
+        return false;
+    SetPos(nullptr, {rect->left, rect->bottom});
+    m_height = rect->top - rect->bottom;
+    return true;
 }
 
 GRect Parentesi::GetFrame(int x, int top, int bottom) const
@@ -70,11 +84,8 @@ void Parentesi::Draw()
 {
     GDevice& device = CurDevice();
     device.SetColor(GetShownColor());
-    for (const GRect& rect : GetRects()) {
-        SetPos(nullptr, {rect.left, rect.bottom});
-        m_height = rect.top - rect.bottom;
-        DrawIn(device, rect);
-    }
+    for (std::size_t system = 0; LayOut(system); ++system)
+        DrawIn(device, *GetRect(system));
 }
 
 Parentesi& ListaParentesi::Add(Kind kind, Spartito& upper, Spartito& lower, int number)

@@ -4,6 +4,8 @@
 #include "core/graphics/gdevice.h"
 #include "core/score/spartito.h"
 
+#include <optional>
+
 namespace partora {
 
 class ListaSpartiti;
@@ -22,6 +24,10 @@ public:
 
     /// One for each system that both its parts have in the current view.
     std::vector<GRect> GetRects() const;
+    /// Of that system of both its parts in the current view; none where either has no such system.
+    std::optional<GRect> GetRect(std::size_t system) const;
+    /// Takes its place and height in that system, and answers whether both its parts have it.
+    bool LayOut(std::size_t system);
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;

@@ -109,13 +109,19 @@ void Menu::ComputeSize()
     const int breadth = (m_horizontal ? last.GetHeight() : last.GetWidth()) + 2 * kGap;
     m_extents = m_horizontal ? Extents{.up = breadth, .right = length} : Extents{.up = length, .right = breadth};
 
-    // The items stand on the palette's corner: side by side from the first, or the last lowest and the first on top.
+    // The items stand on the palette's corner: side by side from the first, or, in a column once the palette has a
+    // window to show it, the last lowest and the first on top.
     const ViewGuard view(OwnView());
+    const bool column = !m_horizontal && GetDrawArea();
     int along = 0;
     for (Button& item : m_items) {
-        const int fromFoot = length - 2 * kGap - along - lengthOf(item);
-        item.SetPos(this, m_horizontal ? GPoint{along, 0} : GPoint{0, fromFoot});
-        along += lengthOf(item) + kGap;
+        if (column) {
+            item.SetPos(this, {0, length - 2 * kGap - along - item.GetHeight()});
+            along += item.GetHeight() + kGap;
+        } else {
+            item.SetPos(this, {along, 0});
+            along += item.GetWidth() + kGap;
+        }
     }
 }
 
@@ -157,9 +163,15 @@ void Menu::Draw()
         item.Draw();
 }
 
+bool Menu::TakesInput() const
+{
+    const Canvas* other = Screen().GetOtherWindow();
+    return m_active && (!other || other == GetDrawArea());
+}
+
 bool Menu::LeftDown(GPoint point)
 {
-    if (!m_active)
+    if (!TakesInput())
         return false;
     const ViewGuard view(OwnView());
     const auto taken = std::ranges::find_if(m_items, [point](Button& item) { return item.LeftDown(point); });
@@ -171,7 +183,7 @@ bool Menu::LeftDown(GPoint point)
 
 bool Menu::LeftUp(GPoint point)
 {
-    if (!m_active || m_pressed < 0)
+    if (!TakesInput() || m_pressed < 0)
         return false;
     const int pressed = std::exchange(m_pressed, -1);
     // The click reads which item it is, and may close the palette: nothing of it is touched after a click.
@@ -190,7 +202,8 @@ bool Menu::KeyDown(int key)
     if (!m_active || index < 0 || index >= std::min(kFunctionKeys, GetItemCount()))
         return false;
     const GPoint centre = GetItemRect(index).Center();
-    return LeftDown(centre) && LeftUp(centre);
+    LeftDown(centre);
+    return LeftUp(centre);
 }
 
 }  // namespace partora

@@ -16,7 +16,8 @@ public:
     int GetId() const { return m_id; }
     bool IsHorizontal() const { return m_horizontal; }
     void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
-    /// An inactive palette ignores presses, releases and keys.
+    /// An inactive palette ignores presses, releases and keys; so does one while drawing goes to another window than
+    /// the current one and its own.
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
 
@@ -65,6 +66,8 @@ protected:
 
 private:
     ViewState OwnView() const { return {.CurCanvas = GetDrawArea()}; }
+    /// Active, and drawing goes to the current window or to this palette's own.
+    bool TakesInput() const;
     /// Its items draw in its own view, and their clicks run in the view of whoever released them.
     Button::Click InUsersView(Button::Click click);
     bool HasItem(int index) const { return index >= 0 && index < GetItemCount(); }

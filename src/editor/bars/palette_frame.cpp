@@ -196,6 +196,13 @@ void wxMEMenuFrame::OnClose(wxCloseEvent&)
 
 GPoint wxMEMenuFrame::GetScreenPos() const
 {
+    // The toolkit keeps the place that the window system reported last, which on a busy display can be one from
+    // before the window manager placed the window; the window system itself knows where the window is.
+    if (GdkWindow* shown = IsShown() ? gtk_widget_get_window(GetHandle()) : nullptr) {
+        GPoint place;
+        gdk_window_get_root_origin(shown, &place.x, &place.y);
+        return place;
+    }
     const wxPoint place = GetPosition();
     return {place.x, place.y};
 }

@@ -46,6 +46,16 @@ public:
     }
 };
 
+/// The theme pads an entry so much that a counter field of the bar's width shows only two digits of a tempo.
+class CompactField : public wxTextCtrl {
+public:
+    CompactField(wxWindow* parent, ToolId id)
+        : wxTextCtrl(parent, static_cast<int>(id), "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY)
+    {
+        GTKApplyCssStyle("entry { padding-left: 2px; padding-right: 2px; min-width: 0; }");
+    }
+};
+
 bool RequireComputerView()
 {
     if (CurView().IsPrintView())
@@ -133,7 +143,7 @@ void ToolBar::AddTextTool(ToolId id, const char* name, int width, const wxString
 
 wxTextCtrl& ToolBar::AddField(ToolId id, int width)
 {
-    auto* field = new wxTextCtrl(this, static_cast<int>(id), "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    auto* field = new CompactField(this, id);
     field->SetCanFocus(false);
     Place(*field, {width, kToolHeight});
     return *field;

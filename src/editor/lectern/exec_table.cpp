@@ -128,6 +128,10 @@ std::string ExecTable::ToText() const
 
 bool ExecTable::SaveETT(const Path& path) const
 {
+    if (steps.empty()) {
+        ReportError(ErrorArea::General, "EC_NO_VETTORE_ETT", "Partitura", "SaveETT");
+        return false;
+    }
     const std::string text = ToText();
     const bool saved = WriteFile(path, text) || (path.has_filename() && !path.filename().empty() &&
                                                  WriteFile(GetTempDir() / path.filename(), text));

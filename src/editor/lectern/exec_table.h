@@ -31,7 +31,8 @@ struct ExecTable {
     /// a step line is malformed or there is no step to read into.
     static std::optional<ExecTable> ReadETT(std::string_view file, const ExecTable& current);
     std::string ToText() const;
-    /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported.
+    /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported, and
+    /// so is a table without steps, which writes nothing.
     bool SaveETT(const Path& path) const;
 
     bool HasAudio() const { return audioFile != kNoAudio; }

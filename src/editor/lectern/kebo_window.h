@@ -104,8 +104,13 @@ public:
     virtual void OnTick(int /*argument*/) {}
     /// A tick once no page is left to turn: the measures are counted on to the end.
     virtual void OnPageTick(int /*argument*/) {}
+    /// A tick in a part view of an image score, whose pages are timed by the image score itself.
+    virtual void OnImageTick(int /*argument*/) {}
     /// The cursor has come to the end of the window: the page turns.
     virtual void EndOfSweep() {}
+    /// Shows the cursor of an execution anew, its line in that colour; in the window's background colour it is
+    /// erased.
+    virtual void DrawCursor(Color /*colour*/) {}
     /// After a page step: the cursor back to the start of the page, sweeping again.
     virtual void ResumeTick() {}
     virtual void AdvanceCursor() {}

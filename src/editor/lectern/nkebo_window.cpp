@@ -156,6 +156,7 @@ void NkeboWindow::AdvanceCursor()
 
 void NkeboWindow::EndOfSweep()
 {
+    DrawCursor(kWindowBackColor);
     const Spartito* part = CurScore().GetViewedPart();
     if (m_messages.GetPagePosition() == 0) {
         m_messages.SetPagePosition(1);
@@ -190,7 +191,7 @@ std::vector<ExecMark> NkeboWindow::GetMarks() const
     if (!IsRunning() || !HasNextPage() || GetRevealed().y == 0)
         return {};
     const int width = GetDrawArea()->GetWidth();
-    return {{1, GetRevealed().y, width - 2, kBand, kForeColor},
+    return {{1, GetRevealed().y, width - 2, kBand, GetCursorColor()},
             {2, GetRevealed().y + 1, width - 4, kBand - 2, kWindowBackColor}};
 }
 

@@ -22,6 +22,8 @@ constexpr int kCountInTicks = 10;
 constexpr int kPauseTicks = 5;  ///< before the end of the measure
 constexpr int kUnitRate = 1000;
 constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 119.9999 is 120
+/// Only what the floating point loses: a measure of a whole number of milliseconds may give 14.999 beats a minute.
+constexpr double kFloatSlack = 1e-9;
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
 /// Speed steps within one measure, either way, while a recording is followed.
@@ -170,6 +172,7 @@ bool PerformingWindow::StartRun()
     m_followSteps = 0;
     m_paused = false;
     m_soundRestarted = true;
+    m_cursorColor = kForeColor;
     m_current = 0;
     m_page = BoxOf(m_execMeasure).page;
     ResetCursor();
@@ -318,7 +321,10 @@ int PerformingWindow::MeasureStep()
     const int lead = CompareWithSound();
     const auto scale = [&] { return std::max<std::int64_t>(1, nominal() * kUnitRate / (kUnitRate + lead)); };
     const auto mark = FindMetronome(GetReferencePart(), m_execMeasure);
-    m_beatValue = 60'000.0 * measure->GetDuration() / stored / (mark ? mark->GetBeatDuration() : 0.25);
+    const double beatsPerMinute = 60'000.0 * measure->GetDuration() / (mark ? mark->GetBeatDuration() : 0.25);
+    m_beatValue = beatsPerMinute / stored;
+    // As long as the measure lasts in whole milliseconds at this rate.
+    m_shownBeatValue = static_cast<int>(std::min(beatsPerMinute / static_cast<double>(nominal()) + kFloatSlack, 1e9));
     SetRateSteps(0);
     ShowCounters();
     // At rate 0, so that a change of speed within the measure shows it scaled by the new rate alone.
@@ -380,16 +386,33 @@ void PerformingWindow::ArmTick()
     ReadExecClock();
     ShiftExecTime(m_clockMeasure + static_cast<int>(sinceMeasure.count()) - m_clockTarget);
     const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
-    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), this] {
+    void (*const tick)(int) = TicksByPageTick() ? ExecPageTick : ExecTick;
+    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), tick] {
         if (frame)
-            frame->GetCanvas().RunInView([] { ExecTick(0); });
+            frame->GetCanvas().RunInView([tick] { tick(0); });
     });
 }
+
+namespace {
+
+/// The lectern of a scanned part times its pages itself.
+bool TicksAnImage()
+{
+    return !CurView().SymbolicView && CurView().PartWindowActive();
+}
+
+}  // namespace
 
 void ExecTick(int argument)
 {
     if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
-        window->OnTick(argument);
+        TicksAnImage() ? window->OnImageTick(argument) : window->OnTick(argument);
+}
+
+void ExecPageTick(int argument)
+{
+    if (auto* window = dynamic_cast<KeboWindow*>(CurView().CurScrObject.Get()))
+        TicksAnImage() ? window->OnImageTick(argument) : window->OnPageTick(argument);
 }
 
 bool PerformingWindow::AtPausePoint() const
@@ -402,8 +425,14 @@ void PerformingWindow::OnTick(int /*argument*/)
     if (m_paused && AtPausePoint())
         return;
     AdvanceCursor();
-    CurFrame().GetCanvas().Refresh(false);
+    DrawCursor(kForeColor);
     CountTick();
+}
+
+void PerformingWindow::DrawCursor(Color colour)
+{
+    m_cursorColor = colour;
+    CurFrame().GetCanvas().Refresh(false);
 }
 
 void PerformingWindow::CountTick()
@@ -414,14 +443,9 @@ void PerformingWindow::CountTick()
         MeasureStep();
 }
 
-int PerformingWindow::BeatValue() const
-{
-    return static_cast<int>(std::min(m_beatValue * (kUnitRate + m_rate) / kUnitRate + kRoundingSlack, 1e9));
-}
-
 void PerformingWindow::ShowCounters() const
 {
-    ShowExecCounters(BeatValue(), m_rate / 10, m_followSteps);
+    ShowExecCounters(m_shownBeatValue, m_rate / 10, m_followSteps);
 }
 
 void PerformingWindow::DrawPages()

@@ -58,6 +58,8 @@ public:
     void StopExec() override;
     /// Moves the cursor and counts the tick; at the measure's last tick, the next measure.
     void OnTick(int argument) override;
+    /// The window is painted again with the cursor's line in that colour.
+    void DrawCursor(Color colour) override;
     /// One step faster (+1) or slower (-1). With MIDI the steps are not limited, but the rate stays above -1000; a
     /// recording takes five steps either way within a measure.
     void ChangeRate(int step);
@@ -129,7 +131,11 @@ protected:
     /// With a recording; else the score is played through MIDI.
     bool FollowsRecording() const { return m_table.HasAudio(); }
 
+    Color GetCursorColor() const { return m_cursorColor; }
+
     virtual void RefusePerformance() const = 0;
+    /// Whether the next tick is one of `OnPageTick`, which counts the measures on once no page is left to turn.
+    virtual bool TicksByPageTick() const { return false; }
     /// Once the run is started, before its first measure or count-in is timed.
     virtual void BeginTiming() {}
     /// For the ticks of a measure, or of the count-in that leads to it.
@@ -150,8 +156,6 @@ private:
     void ShowPage();
 
     int MeasureStep() override;
-    /// Of the measure whose ticks run, at the rate it started with.
-    int BeatValue() const;
     /// In thousandths of the measure that comes next: how much sooner it must end to catch up with the sound.
     int CompareWithSound();
     void FollowSound(int microsecondsPerQuarter);
@@ -179,7 +183,8 @@ private:
     int m_rate = 0;
     int m_rateSteps = 0;  ///< taken in this measure
     int m_followSteps = 0;
-    double m_beatValue = 0;  ///< of this measure at rate 0
+    double m_beatValue = 0;    ///< of this measure at rate 0
+    int m_shownBeatValue = 0;  ///< of the measure whose ticks run, at the rate it started with
     bool m_execMode = false;
     bool m_running = false;
     bool m_sweeping = false;    ///< the next page is being revealed
@@ -188,9 +193,11 @@ private:
     bool m_atEnd = true;
     bool m_paused = false;
     bool m_soundRestarted = false;  ///< so that it has not yet been compared with the window
+    Color m_cursorColor = kForeColor;
 };
 
-/// The callback of the execution timer: the next tick of the current window.
+/// The callbacks of the execution timer: the next tick of the current window, and its next page tick.
 void ExecTick(int argument);
+void ExecPageTick(int argument);
 
 }  // namespace partora

@@ -87,6 +87,7 @@ void TorviWindow::AdvanceCursor()
 
 void TorviWindow::EndOfSweep()
 {
+    DrawCursor(kWindowBackColor);
     BeginRun();
 }
 
@@ -108,7 +109,7 @@ std::vector<ExecMark> TorviWindow::GetMarks() const
         const int x = GetRevealed().x;
         const int band = std::min(kBand, GetDrawArea()->GetWidth() - x);
         marks.push_back({x, 1, band, height - 2, kWindowBackColor});
-        marks.push_back({x + band / 2, 2, 1, height - 4, kForeColor});
+        marks.push_back({x + band / 2, 2, 1, height - 4, GetCursorColor()});
     }
     // Not while the score is played through MIDI.
     if (m_current != 0 && FollowsRecording()) {

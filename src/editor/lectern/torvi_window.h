@@ -45,6 +45,7 @@ public:
 
 private:
     void RefusePerformance() const override;
+    bool TicksByPageTick() const override { return !HasNextPage(); }
     void BeginTiming() override { m_turnCountdown = 1; }
     void AimCursor(MeasurePosition measure, bool countIn) override;
     void EndRun() override;

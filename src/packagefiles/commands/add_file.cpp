@@ -105,7 +105,11 @@ void AddExtras(Package& package, std::vector<std::pair<Path, ExtraKind>> files)
 ExtKF* AddFile(Package& package, ItemKind kind, const Path& file)
 {
     const std::string name = NameOfFile(file);
-    if (!RequireWritable(package) || !CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
+    if (!RequireWritable(package))
+        return nullptr;
+    // An attempt counts as a change, also when the file is turned away.
+    package.SetModified();
+    if (!CanTakeFileName(package, name) || !CopyIntoPackage(package, file))
         return nullptr;
     auto component = MakeComponent(kind);
     auto& added = dynamic_cast<ExtKF&>(*component);
@@ -140,6 +144,11 @@ void DropFile(Package& package, const Path& file)
 
 bool DropFiles(Package& package, std::vector<Path> files)
 {
+    // The refusal of a header-only package comes in a box of its own, like the question to overwrite a file.
+    if (package.IsHeaderOnly()) {
+        MessageBoxAlone("A Protected TALVOObject cannot be modified");
+        return false;
+    }
     if (!RequireWritable(package))
         return false;
     std::ranges::sort(files, {}, [](const Path& file) { return file.native(); });

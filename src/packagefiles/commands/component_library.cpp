@@ -50,7 +50,7 @@ bool SaveComponent(const TDFRefModel& component)
                ExtractStreamToFile(*content, *target, "Copying file");
     };
     return std::ranges::all_of(component.GetFiles(), copy) &&
-           WriteToLibrary(component.secondText, ExtensionOf(component.GetKind()), WriteDescriptor(component));
+           WriteToLibrary(component.secondText, ExtensionOf(component.GetKind()), *SaveDescriptor(component));
 }
 
 std::optional<std::string> ChooseFileInFolder(const Path& folder, std::string_view extension)

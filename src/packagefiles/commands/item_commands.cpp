@@ -20,14 +20,15 @@ constexpr std::pair<ItemKind, const char*> kNewComponentCaptions[] = {
     {ItemKind::Lyrics, "New Lyric"},     {ItemKind::Document, "New Document"}, {ItemKind::Image, "New Image"},
 };
 
+/// The prompts of "New..." belong to no window, so they stand in the middle of the screen.
 std::optional<std::string> AskDescription(const std::string& caption)
 {
-    return Use<Prompts>().AskText("Insert Description:", caption, "", BoxOwner::ActiveWindow);
+    return Use<Prompts>().AskText("Insert Description:", caption, "", BoxOwner::None);
 }
 
 TDFTreeItemData* NewClassification(Package& package)
 {
-    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::ActiveWindow);
+    const auto language = Use<Prompts>().AskText("Insert Language:", "New Classification", "", BoxOwner::None);
     if (!language)
         return nullptr;
     auto record = std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage(*language));
@@ -184,7 +185,7 @@ bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items)
 
 bool CanRename(const TDFTreeItemData& item)
 {
-    return !IsFixedRecord(item) && item.GetOwner().IsWritable();
+    return !IsFixedRecord(item) && item.GetOwner().IsOpen() && !item.GetOwner().IsHeaderOnly();
 }
 
 bool RenameItem(TDFTreeItemData& item, const std::string& name)
@@ -192,7 +193,9 @@ bool RenameItem(TDFTreeItemData& item, const std::string& name)
     if (!CanRename(item) || name.empty())
         return false;
     item.SetName(name);
-    item.GetOwner().SetModified();
+    // Closing would drop the new name unasked otherwise; a package that cannot be saved is not asked to be.
+    if (item.GetOwner().IsWritable())
+        item.GetOwner().SetModified();
     return true;
 }
 

@@ -39,8 +39,10 @@ bool RemoveItem(TDFTreeItemData& item);
 /// Skips the items that went with an earlier one. Answers as the last item did.
 bool RemoveItems(const std::vector<Handle<TDFTreeItemData>>& items);
 
+/// The records that are their categories keep their names, and so does every item of a header-only package.
 bool CanRename(const TDFTreeItemData& item);
-/// Refuses an empty name.
+/// Refuses an empty name. A package that cannot be saved takes the name while it is open, without counting it as a
+/// change.
 bool RenameItem(TDFTreeItemData& item, const std::string& name);
 
 enum class MoveDirection { Up, Down };

@@ -110,9 +110,9 @@ std::optional<std::vector<Path>> ChooseSubfolders(const Path& folder)
     std::vector<std::string> choices{"None"};
     for (const Path& each : folders)
         choices.push_back(PathToText(each.filename()));
-    const auto choice =
-        folders.empty() ? std::nullopt
-                        : Use<Prompts>().AskChoice("Choose the Main Score subfolder", "Import score image", choices);
+    const auto choice = folders.empty() ? std::nullopt
+                                        : Use<Prompts>().AskChoice("Choose the Main Score subfolder",
+                                                                   "Import score image", choices, BoxOwner::None);
     if (!choice)
         return std::nullopt;
     if (*choice > 0)

@@ -75,7 +75,7 @@ TEST_F(Dialogs, PromptsGiveTheAnswerOrNothing)
         window.Select("choices", "B");
         window.Click("ok");
     });
-    EXPECT_EQ(prompts.AskChoice("", "Label", {"A", "B"}), 1);
+    EXPECT_EQ(prompts.AskChoice("", "Label", {"A", "B"}, BoxOwner::ActiveWindow), 1);
     InNextDialog([](const WindowDriver& window) { window.Click("cancel"); });
     EXPECT_EQ(prompts.AskText("Name:", "Rename", "old", BoxOwner::ActiveWindow), std::nullopt);
 }
@@ -153,6 +153,13 @@ TEST_F(Dialogs, ABoxBelongsToTheWindowInUseUnlessItStandsAlone)
             window.Click("ok");
         });
         prompts.Tell("Score Violin", "Message", Icon::None, owner);
+
+        // The same holds for the choice of one entry.
+        InNextDialog([&](const WindowDriver& window) {
+            EXPECT_EQ(window.Window().GetParent(), owner == BoxOwner::None ? nullptr : frame);
+            window.Click("ok");
+        });
+        EXPECT_EQ(prompts.AskChoice("Choose", "Import", {"None", "a"}, owner), 0);
     }
     frame->Destroy();
 }

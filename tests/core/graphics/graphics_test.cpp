@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace partora {
 namespace {
@@ -73,6 +75,70 @@ TEST_F(Graphics, TheScoreCountsUpwardsFromTheFootOfTheWindow)
     Screen().DrawPixel({40, 500});
     EXPECT_EQ(canvas.GetPixel(40, 0), 0U);
     EXPECT_EQ(CountInk(), 11);
+}
+
+TEST_F(Graphics, ARawPixelIsNotTurnedOverAndTheLineStylesLeaveGaps)
+{
+    GScreen& screen = Screen();
+    screen.SetColor(kForeColor);
+    screen.DrawPixelRaw({3, 4});
+    screen.EndPage();
+    EXPECT_EQ(canvas.GetPixel(3, 4), 0U);
+    EXPECT_EQ(CountInk(), 1);
+
+    std::vector<int> inked;
+    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dashed, LineStyle::Dotted}) {
+        const int before = CountInk();
+        const int y = 100 + 10 * static_cast<int>(style);
+        screen.MoveTo({10, y});
+        screen.LineTo({50, y}, style);
+        inked.push_back(CountInk() - before);
+    }
+    EXPECT_EQ(inked[0], 41);
+    EXPECT_LT(inked[1], inked[0]);
+    EXPECT_LT(inked[2], inked[1]);
+    EXPECT_GT(inked[2], 0);
+}
+
+TEST_F(Graphics, TextGoesToTheTextPositionInTheCurrentBitmapFontOrInTheTextFont)
+{
+    GScreen& screen = Screen();
+    screen.SetColor(kForeColor);
+    const auto drawn = [](const std::function<void()>& draw) {
+        Canvas image(60, 506);
+        const ViewGuard on({.CurCanvas = &image});
+        draw();
+        std::vector<std::uint32_t> pixels;
+        for (int row = 0; row < image.GetHeight(); ++row) {
+            for (int column = 0; column < image.GetWidth(); ++column)
+                pixels.push_back(image.GetPixel(column, row));
+        }
+        return pixels;
+    };
+    const auto blank = drawn([] {});
+
+    const FontSlot before = screen.SetFont(FontSlot::Big);
+    screen.SetTextPos({5, 100});
+    const auto atPosition = drawn([&screen] { screen.DrawText("Wa"); });
+    EXPECT_NE(atPosition, blank);
+    EXPECT_EQ(atPosition, drawn([&screen] { screen.DrawText({5, 100}, "Wa", FontSlot::Big); }));
+    screen.SetTextPos(5, 200);
+    EXPECT_EQ(drawn([&screen] { screen.DrawText("Wa"); }), drawn([&screen] {
+                  screen.DrawText({5, 200}, "Wa", FontSlot::Big);
+              }));
+    screen.SetFont(before);
+
+    const SystemFont font{.pointSize = 14};
+    screen.SetTextFont(font);
+    const auto string = drawn([&screen] { screen.DrawString("Wa"); });
+    EXPECT_NE(string, blank);
+    EXPECT_EQ(string, drawn([&screen, &font] { screen.DrawString({5, 200}, "Wa", font); }));
+    EXPECT_EQ(screen.GetStringWidth("Wa"), MeasureText(font, "Wa").width);
+    EXPECT_EQ(screen.GetStringHeight("Wa"), MeasureText(font, "Wa").height);
+    EXPECT_GT(screen.GetStringWidth("Wa"), 0);
+    const ViewGuard nowhere({.CurCanvas = nullptr});
+    EXPECT_EQ(screen.GetStringWidth("Wa"), 0);
+    EXPECT_EQ(screen.GetStringHeight("Wa"), 0);
 }
 
 TEST_F(Graphics, ColoursComeFromTheirIndexAndGreyLevelsWrapAround)

@@ -494,6 +494,82 @@ TEST(MeasureCommands, ANewNoteIsOfAValueFromTheBreveToThe128th)
     }
 }
 
+TEST(MeasureCommands, DeletingAFigureOrSignAnswersWhetherTheMeasureHeldIt)
+{
+    TestScore score;
+    score.Write("C5/8 D5 E5 F5 G5/2 | C5/1");
+    Battuta& measure = score.Measure(1);
+    ASSERT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetKind(), Kind::GruppoNote);
+    ASSERT_EQ(measure.GetLayer(0).GetFigures().GetFirst()->GetMembers().GetCount(), 2);
+    const Figura& second = score.Figure(1, 1);
+    EXPECT_FALSE(score.Measure(2).DeleteSym(second)) << "a figure of another measure";
+    EXPECT_TRUE(measure.DeleteSym(second));
+    // The measure is no longer full, so the beaming takes the other group away too.
+    std::vector<int> steps;
+    for (const Figura& figure : measure.GetLayer(0).GetFigures())
+        steps.push_back(figure.GetStaffStep());
+    EXPECT_THAT(steps, ElementsAre(5, 7, 8, 9)) << "the group's other notes stand at the top in their order";
+
+    ASSERT_TRUE(measure.InsMovimento("Lento", 0, 0, 0));
+    EXPECT_FALSE(score.Measure(2).DeleteSym(*measure.GetMovimento()));
+    EXPECT_TRUE(measure.DeleteSym(*measure.GetMovimento()));
+    EXPECT_EQ(measure.GetMovimento(), nullptr);
+}
+
+TEST(MeasureCommands, ADashedSingleBarLineIsStillASingleOne)
+{
+    TestScore score;
+    Battuta& measure = score.Measure(1);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::SingleBar, {{0, 1}}), measure));
+    EXPECT_EQ(measure.GetBarra().GetKind(), Kind::BSingola);
+    EXPECT_EQ(measure.GetBarra().GetBarKind(), 0);
+    EXPECT_EQ(measure.CanCompress(nullptr), Battuta::Compression::Folds);
+}
+
+TEST(Layer, ARestAtItsOwnPlaceStandsAtTheStepOfItsValue)
+{
+    const std::pair<Kind, int> kSteps[] = {
+        {Kind::PQuattroBattute, 5}, {Kind::PDueBattute, 5}, {Kind::PSemibreve, 6},
+        {Kind::PMinima, 4},         {Kind::PSemiminima, 1}, {Kind::PCroma, 2},
+        {Kind::PSemicroma, 0},      {Kind::PFusa, 0},       {Kind::PGenerica, 5},
+    };
+    for (const auto& [kind, step] : kSteps) {
+        TestScore score;
+        Battuta& measure = score.Measure(1);
+        ASSERT_NE(measure.InsPausa(std::nullopt, kind, 0, 0, false, {0, true}, 0), 0) << ToInt(kind);
+        EXPECT_EQ(score.Figure(1, 0).GetStaffStep(), step) << ToInt(kind);
+    }
+}
+
+TEST(MovingLayers, ALayerTakesItsColourOrTheDefaultBackAndAChordColoursItsNotes)
+{
+    TestScore score;
+    score.Write("C5/2 D5+F5", {.layer = 3});
+    Battuta& measure = score.Measure(1);
+    measure.ColourLayer(true, 3);
+    const Figura& chord = score.Figure(1, 1, 3);
+    EXPECT_EQ(score.Figure(1, 0, 3).GetShownColor(), Color::SeaGreen);
+    EXPECT_EQ(chord.GetMembers().GetFirst()->GetShownColor(), Color::SeaGreen);
+    EXPECT_EQ(chord.GetMembers().GetLast()->GetShownColor(), Color::SeaGreen);
+    measure.ColourLayer(false, 3);
+    EXPECT_EQ(score.Figure(1, 0, 3).GetShownColor(), kForeColor);
+    EXPECT_EQ(chord.GetMembers().GetFirst()->GetShownColor(), kForeColor);
+}
+
+TEST(Measure, TwoMeasuresHaveTheSameHeaderByTheClefKeyAndMeterOfTheirFirstStaff)
+{
+    TestScore score;
+    score.EnsureMeasures(3);
+    ASSERT_TRUE(score.Apply(MakeCommand(Cmd::TimeSignature, {}, "3/4"), score.Measure(3)));
+    EXPECT_TRUE(score.Measure(1).SameHeader(score.Measure(2)));
+    EXPECT_FALSE(score.Measure(2).SameHeader(score.Measure(3)));
+    score.Measure(2).GetIntestazione(0).SetTipoArmatura(2);
+    EXPECT_FALSE(score.Measure(1).SameHeader(score.Measure(2)));
+    score.Measure(2).GetIntestazione(0).SetTipoArmatura(0);
+    score.Measure(2).GetIntestazione(0).GetChiave().SetClef(Kind::CBasso);
+    EXPECT_FALSE(score.Measure(1).SameHeader(score.Measure(2)));
+}
+
 TEST(Layer, HandsOutANumberOnlyOnceAndLetsTheNumberOfAReplacedSpaceGo)
 {
     TestScore score;
@@ -1011,6 +1087,34 @@ TEST(MeasureLayout, AMeasureThatEndsItsLineShowsItsMarkBelowItsEnd)
     EXPECT_EQ(ink->right - ink->left + 1, 14);
     EXPECT_EQ(ink->top - ink->bottom + 1, 16);
     EXPECT_NEAR(ink->bottom, corner.y, 1) << "the screen puts a picture's lowest row on or just above its corner";
+}
+
+TEST(MeasureLayout, ShowsItsNumberWhereItOpensALineAndInAPartViewWhateverSystemItLeads)
+{
+    struct Case {
+        LineKind place;
+        MeasurePosition position;
+        bool partView;
+        bool leadsSystem;
+        bool shown;
+    };
+    using enum LineKind;
+    const Case cases[] = {
+        {PartStart, 1, false, true, false}, {PartStart, 2, false, true, true}, {LineStart, 1, false, true, true},
+        {PageStart, 1, true, false, true},  {PageStart, 2, true, false, true}, {LineStart, 2, false, false, false},
+        {Inside, 2, false, true, false},    {Inside, 2, true, true, false},
+    };
+    for (const Case& c : cases) {
+        TestScore score;
+        score.Write("C5/1 | C5/1");
+        const ViewGuard guard;
+        if (c.partView)
+            CurView().ShowPart(1);
+        Battuta& measure = score.Measure(c.position);
+        measure.SetBattuta(c.place, nullptr, c.leadsSystem);
+        EXPECT_EQ(measure.GetShownNumber(), c.shown ? c.position : 0)
+            << static_cast<int>(c.place) << " measure " << c.position << " part view " << c.partView;
+    }
 }
 
 TEST(MeasureLayout, AHighlightFramesTheMeasureByExclusiveOrAndASecondTakesTheFrameAway)

@@ -96,6 +96,23 @@ TEST(PaletteDescription, GivesTheTitleTheNumberTheItemsAndTheirDirection)
     }
 }
 
+TEST(PaletteDescription, AColumnStandsItsItemsOneAboveTheOtherOnlyOnceItHasAWindow)
+{
+    Menu column("Rests", 80, 3, false);
+    const auto places = [&column] {
+        std::vector<std::pair<int, int>> corners;
+        for (int item = 0; item < column.GetItemCount(); ++item)
+            corners.emplace_back(column.GetItemRect(item).left, column.GetItemRect(item).bottom);
+        return corners;
+    };
+    EXPECT_THAT(places(), ElementsAre(std::pair(0, 0), std::pair(27, 0), std::pair(54, 0)));
+    EXPECT_EQ(std::pair(column.GetWidth(), column.GetHeight()), std::pair(29, 2 + (12 + 2) + 2 * (25 + 2)));
+    Canvas area(120, 120);
+    column.SetDrawArea(&area);
+    column.ComputeSize();
+    EXPECT_THAT(places(), ElementsAre(std::pair(0, 54), std::pair(0, 27), std::pair(0, 0)));
+}
+
 TEST(PaletteDescription, APaletteAndItsButtonsAreKnownByTheirKinds)
 {
     EXPECT_EQ(ToInt(Menu("Rests", 80, 3, true).GetKind()), 4);
@@ -242,6 +259,22 @@ TEST_F(Palette, ClicksOnlyWhatIsPressedAndReleasedInItsOwnWindow)
     Click(elsewhere, 1, 1);
     Click(m_area, 3, 3);
     EXPECT_THAT(m_clicks, ElementsAre(3));
+}
+
+TEST_F(Palette, WhileDrawingGoesToAnotherWindowItTakesNoPressNorRelease)
+{
+    Canvas elsewhere(120, 120);
+    m_menu.LeftDown(Over(1));
+    Screen().GSelectWindow(&elsewhere);
+    EXPECT_FALSE(m_menu.LeftUp(Over(1)));
+    EXPECT_FALSE(m_menu.LeftDown(Over(2)));
+    EXPECT_FALSE(m_menu.KeyDown(kKeyF1 - 2));
+    Screen().GSelectWindow(&m_area);
+    EXPECT_TRUE(m_menu.LeftDown(Over(1)));
+    EXPECT_TRUE(m_menu.LeftUp(Over(1)));
+    Screen().GSelectCurrentWindow();
+    EXPECT_TRUE(m_menu.KeyDown(kKeyF1 - 2));
+    EXPECT_THAT(m_clicks, ElementsAre(1, 2));
 }
 
 TEST_F(Palette, FunctionKeysClickItsItems)

@@ -510,6 +510,15 @@ TEST_F(RecordDialogs, ALinkIsAnAddressOrAComponent)
         window.Click("button6");
     });
     EXPECT_FALSE(EditLink(&package, link));
+
+    // Cancel keeps the link, whatever was typed.
+    link = "http://localhost/";
+    InNextDialog([](Window window) {
+        window.Type("extlink", "http://localhost/other");
+        window.Click("button7");
+    });
+    EXPECT_FALSE(EditLink(&package, link));
+    EXPECT_EQ(link, "http://localhost/");
 }
 
 TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
@@ -522,6 +531,11 @@ TEST_F(RecordDialogs, TheLinkDialogOffersTheKindsThePackageHolds)
     const WindowDriver window(dialog);
     EXPECT_THAT(window.Items("choice3"),
                 ElementsAre("Audio", "Video", "Documents", "Images", "Performance", "Audio", "Images"));
+    EXPECT_EQ(window.Value("choice3"), "Audio");
+    EXPECT_EQ(std::pair(dialog.GetTitle().utf8_string(), dialog.GetName().utf8_string()),
+              std::pair(std::string("Hypermedia Link Definition"), std::string("linkoption2")));
+    constexpr long kFrame = wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU;
+    EXPECT_EQ(dialog.GetWindowStyleFlag() & kFrame, kFrame);
     EXPECT_TRUE(dialog.IsExternalLink());
     EXPECT_TRUE(dynamic_cast<wxTextCtrl&>(window.Control("extlink")).IsEditable());
     for (const char* name : {"choice", "choice2", "extlink", "choice3", "intlink"}) {
