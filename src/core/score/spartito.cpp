@@ -366,6 +366,12 @@ void Spartito::Draw() const
     DrawMusic();
 }
 
+void Spartito::DrawPage()
+{
+    Draw();
+    setup.pages.DrawPagina(CurScore().range->page);
+}
+
 void Spartito::DrawStaves() const
 {
     for (const System& system : Systems()) {

@@ -167,6 +167,8 @@ public:
     /// False when two measures in a row each begin a line of the current view.
     bool CheckLineKinds() const;
     void Draw() const;
+    /// With the boxes of its own page that the current view shows, when it has that page.
+    void DrawPage();
     /// Only the staff lines.
     void DrawStaves() const;
     /// All but the staff lines.

@@ -511,6 +511,25 @@ TEST(Part, PutsTwoFiguresInScoreOrderAndShowsAMeasureFirst)
     EXPECT_EQ(CurScore().range->first, 1);
 }
 
+TEST(Part, DrawsItsPageWithTheBoxesOfThePageShownAndNoneWhereItHasNoSuchPage)
+{
+    TestScore score;
+    score.Write("C5/1");
+    score.editor.Redraw();
+    static_cast<CasellaTxt&>(score.Part().setup.pages.AddCasella(std::make_unique<CasellaTxt>(), 2)).SetText("Coda");
+    RecordingDevice device;
+    const auto drawnBoxes = [&](int page) {
+        CurScore().range->page = page;
+        device.texts.clear();
+        score.Part().DrawPage();
+        return std::ranges::count(device.texts, std::string("Coda"));
+    };
+    EXPECT_EQ(drawnBoxes(1), 0);
+    EXPECT_EQ(drawnBoxes(2), 1);
+    EXPECT_EQ(drawnBoxes(3), 0);
+    EXPECT_FALSE(device.glyphs.empty()) << "the part itself is drawn";
+}
+
 TEST(Spanner, IsNumberedOnByANewCommandAndKeepsItsNumberInAnUndo)
 {
     TestScore score;
