@@ -1,9 +1,12 @@
 /// The ordered collection of the score model. It owns its elements, which stay where they are in memory.
 #pragma once
 
+#include "core/error_manager.h"
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -80,15 +83,17 @@ public:
         m_elements.insert(m_elements.begin() + std::clamp(index, 0, GetCount()), std::move(element));
     }
 
-    /// These answer the new count.
+    /// These answer the new count. Without the memory to insert, the list stays as it was and the fault is reported
+    /// under the operation's name; the failure is passed on, for the element handed in is gone with it and nobody may
+    /// go on using it.
     int InsertEnd(std::unique_ptr<T> element)
     {
-        InsertAt(GetCount(), std::move(element));
+        Inserting("InsertEnd()", GetCount(), std::move(element));
         return GetCount();
     }
     int InsertTop(std::unique_ptr<T> element)
     {
-        InsertAt(0, std::move(element));
+        Inserting("InsertTop()", 0, std::move(element));
         return GetCount();
     }
 
@@ -101,8 +106,12 @@ public:
             return 1;
         }
         const int index = IndexOf(after);
-        InsertAt(index + 1, std::move(element));
-        return index < 0 ? 0 : 1;
+        if (index < 0) {
+            InsertTop(std::move(element));
+            return 0;
+        }
+        Inserting("InsertAfter()", index + 1, std::move(element));
+        return 1;
     }
 
     /// Hands the element over to the caller; null when absent.
@@ -156,6 +165,19 @@ public:
     }
 
 private:
+    void Inserting(const char* method, int index, std::unique_ptr<T> element)
+    {
+        try {
+            InsertAt(index, std::move(element));
+        } catch (const std::bad_alloc&) {
+            try {
+                ReportError(ErrorArea::General, "EC_MEMORYFAULT", "Lista", method);
+            } catch (const std::bad_alloc&) {
+            }
+            throw;
+        }
+    }
+
     std::vector<std::unique_ptr<T>> m_elements;
     mutable int m_hint = 0;
 };

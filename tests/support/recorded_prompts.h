@@ -28,6 +28,8 @@ public:
     std::deque<int> choices;
     /// The entries of every choice that was offered, in order.
     std::vector<std::vector<std::string>> offered;
+    /// The size of every choice that was offered over the palette, in order.
+    std::vector<ChoiceSize> paletteSizes;
     std::deque<Path> paths;
     /// Every choice of a file or folder that was asked for, in order.
     std::vector<FileRequest> requests;
@@ -65,6 +67,13 @@ public:
         offered.push_back(entries);
         Note(message, caption, owner == BoxOwner::None);
         return Next(choices);
+    }
+
+    std::optional<int> AskPaletteChoice(const std::string& message, const std::string& caption,
+                                        const std::vector<std::string>& entries, ChoiceSize size) override
+    {
+        paletteSizes.push_back(size);
+        return AskChoice(message, caption, entries, BoxOwner::ActiveWindow);
     }
 
     std::optional<Path> AskFileToOpen(const FileRequest& request) override { return Take(request); }

@@ -129,7 +129,8 @@ bool SymbolicScore::ChooseLyric(Spartito& part)
     std::vector<std::string> choices{"No Lyric"};
     for (const LyrKF* item : items)
         choices.push_back(item->GetName());
-    const std::optional<int> choice = Use<Prompts>().AskChoice("Select the lyric", "lyric resources", choices);
+    const std::optional<int> choice =
+        Use<Prompts>().AskPaletteChoice("Select the lyric", "lyric resources", choices, {300, 200});
     if (!choice || !SaveLyric(part))
         return false;
     if (*choice > 0 && LoadLyrics(part, *items[*choice - 1], *m_package))

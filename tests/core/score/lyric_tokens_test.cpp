@@ -101,6 +101,43 @@ TEST(LyricTokens, ShowsThePlainWords)
     EXPECT_EQ(StripTokens("la {a{b}", false), "la a{b}");
 }
 
+// Words on a lower staff are refused; a refrain or a verse line too many ends the linking where it stands.
+TEST(LyricLinking, StopsAtWhatTheNotesCannotCarry)
+{
+    struct Case {
+        const char* words;
+        int staff;
+        bool linked;
+        const char* message;
+        const char* caption;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"la", 1, false, "Only first staff can be linked with Lyric", "Error", {}},
+        {"[a [b [c [d [e [f g",
+         0,
+         true,
+         "ERROR: too many nested refrain operators",
+         "Message",
+         {"a", "b", "c", "d", "e"}},
+        {"[a %b %c %d %e f", 0, true, "ERROR: too many lyric lines", "Message", {"a", "b", "c", "d"}},
+    };
+    for (const Case& item : cases) {
+        TestScore score(2);
+        score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6", {.staff = item.staff});
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        EXPECT_EQ(lyrics.LinkLyricText(item.words, score.Part()), item.linked) << item.words;
+        EXPECT_THAT(score.prompts.messages, testing::ElementsAre(item.message)) << item.words;
+        EXPECT_THAT(score.prompts.captions, testing::ElementsAre(item.caption)) << item.words;
+        std::vector<std::string> kept;
+        for (const Sillaba& syllable : lyrics.GetSyllables()) {
+            if (syllable.IsBound())
+                kept.push_back(syllable.text);
+        }
+        EXPECT_EQ(kept, item.kept) << item.words;
+    }
+}
+
 TEST(LyricRepairs, AnExtenderOverABarLineHoldsItsNotesUntilTheLyricGoes)
 {
     TestScore score;

@@ -149,6 +149,29 @@ TEST_F(PackagedScore, APartSwitchesBetweenItsLanguages)
     EXPECT_EQ(Score().GetLyricItem(Part()), nullptr);
 }
 
+// The chooser offers "No Lyric" and the part's own lyrics over the palette; a part that has none is told so.
+TEST_F(PackagedScore, TheLyricChooserOffersThePartsOwnLyricsOverThePalette)
+{
+    Sing("it", "u-no");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    ASSERT_TRUE(Choose(0));
+    EXPECT_THAT(prompts.offered, testing::ElementsAre(testing::ElementsAre("No Lyric", Part().GetNome() + ":it")));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Select the lyric", testing::StartsWith("saving lyric:")));
+    EXPECT_THAT(prompts.captions, testing::ElementsAre("lyric resources", ""));
+    ASSERT_EQ(prompts.paletteSizes.size(), 1U);
+    EXPECT_EQ(prompts.paletteSizes[0].width, 300);
+    EXPECT_EQ(prompts.paletteSizes[0].height, 200);
+
+    Spartito& piano = CurScore().AddNewSpartito(1, 2, "Piano");
+    prompts.messages.clear();
+    prompts.captions.clear();
+    EXPECT_FALSE(Score().ChooseLyric(piano));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("No Lyric files present for Piano"));
+    EXPECT_THAT(prompts.captions, testing::ElementsAre("Message"));
+    EXPECT_EQ(Score().GetLyricItem(piano), nullptr);
+}
+
 TEST_F(PackagedScore, ALyricThatCannotBeReadIsNeverOverwritten)
 {
     const Path file = folder / Sing("it", "u-no").secondText;
