@@ -337,6 +337,8 @@ public:
     }
     ScreenWindow* NewDrawArea(GPoint at, int width, int height, ScrObject&, std::string_view title) override
     {
+        if (refuseAreas)
+            return nullptr;
         log.push_back("area at " + std::to_string(at.x) + " " + std::to_string(at.y) + ", " + std::to_string(width) +
                       " x " + std::to_string(height) + " " + std::string(title));
         return frames.emplace_back(std::make_unique<Frame>(width - 2, height - 18, at, title)).get();
@@ -354,6 +356,7 @@ public:
 
     std::vector<std::unique_ptr<Frame>> frames;
     std::vector<std::string> log;
+    bool refuseAreas = false;
 };
 
 class Windows : public testing::Test {
@@ -412,6 +415,17 @@ TEST_F(Windows, APaletteWindowIsTheOtherWindowWhileItIsDrawnIn)
     EXPECT_EQ(screen.GSelectCurrentWindow(), score);
     EXPECT_EQ(screen.GetOtherWindow(), nullptr);
     EXPECT_EQ(CurView().CurCanvas.Get(), &score->GetClientImage());
+}
+
+TEST_F(Windows, APaletteWhoseWindowCannotBeMadeIsReportedAndHasNone)
+{
+    screen.GOpen(std::nullopt, false);
+    Menu palette("Notes", 78, 3, true);
+    host.refuseAreas = true;
+    EXPECT_EQ(palette.GNewDrawArea(30, 40), nullptr);
+    EXPECT_EQ(palette.GetWindow(), nullptr);
+    EXPECT_EQ(palette.GetDrawArea(), nullptr);
+    EXPECT_THAT(prompts.messages, ElementsAre(testing::HasSubstr("GNewDrawArea()")));
 }
 
 TEST_F(Windows, ClosingTheCurrentWindowDestroysItsScreenObjectAndAMissingWindowIsReported)
