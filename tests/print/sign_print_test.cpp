@@ -8,7 +8,9 @@
 #include "support/score/test_score.h"
 #include "symbols/abbellimento.h"
 #include "symbols/barra.h"
+#include "symbols/espress_composta.h"
 #include "symbols/figure_text.h"
+#include "symbols/nota.h"
 #include "symbols/pausa.h"
 #include "symbols/spazio.h"
 #include "symbols/value_signs.h"
@@ -250,6 +252,25 @@ TEST(SignPrinting, ASymbolOfAFontThatTheRulesDoNotDeclareIsWrittenInTheFirstSymb
     ASSERT_EQ(sign->GetGlyph().font, FontSlot::None);
     const GPoint pen = kAt + kMoved.ToUnits() + GetMetrics(sign->GetGlyph()).ref;
     EXPECT_EQ(Printed(*sign), Format("(B) %d PU %d PU shgn1 \n\n", pen.x, pen.y));
+}
+
+TEST(SignPrinting, ANoteWritesTheArticulationsOfItsGroupInTheOrderThatTheGroupKeeps)
+{
+    TestScore score;
+    score.Write("C5/2");
+    Nota& note = score.Note(1, 0);
+    EspressComposta& group = note.GetEspressComposta();
+    for (const Kind kind : {Kind::Accento, Kind::Staccato, Kind::Tenuto})
+        ASSERT_TRUE(group.AddEspressione(kind, Side::Above, note));
+    const std::string printed = Printed(note);
+    std::vector<std::size_t> places;
+    for (int position = 1; position <= group.GetCount(); ++position) {
+        const char code = static_cast<char>(group.GetMember(position)->GetGlyph().code);
+        places.push_back(printed.find(std::string("\n(") + code + ") "));
+        EXPECT_NE(places.back(), std::string::npos) << code;
+    }
+    EXPECT_EQ(places.size(), 3U);
+    EXPECT_TRUE(std::ranges::is_sorted(places)) << printed;
 }
 
 TEST(SignPrinting, WritesEveryDynamicInTheFontOfItsRow)
