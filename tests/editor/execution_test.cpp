@@ -1234,6 +1234,42 @@ TEST_F(Performing, ATableThatCannotBeWrittenWhereAskedGoesToTheTemporaryFolder)
                                                                testing::HasSubstr("Metodo : SaveETT"))));
 }
 
+TEST_F(Performing, ATableIsReadFromItsPathOrTheTemporaryFolderAndStaysAsItWasWhereNeitherHoldsIt)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE((ExecTable{"take.wav", {{0, 0}, {1500, 60}, {1400, 116}}}.SaveETT(folder / "song.ett")));
+    ExecTable table;
+    EXPECT_EQ(table.ReadETTName(folder / "song.ett"), "take.wav");
+    EXPECT_EQ(table.GetTimeExec(2), 1400);
+    EXPECT_EQ(table.path, folder / "song.ett");
+
+    // Only the file's name is looked for in the temporary folder.
+    std::filesystem::remove(GetTempDir() / "moved.ett");
+    ASSERT_TRUE((ExecTable{"noaudio", {{0, 0}, {900, 0}}}.SaveETT(GetTempDir() / "moved.ett")));
+    ASSERT_TRUE(table.ReadETT(folder / "gone" / "moved.ett"));
+    EXPECT_EQ(table.ToText(), "SYNC sym \"noaudio\" 2\n0 0 0 F\n1 900 0 F\n");
+    EXPECT_EQ(table.path, folder / "gone" / "moved.ett");
+
+    // An empty path reads the last one again.
+    std::filesystem::create_directory(folder / "gone");
+    ASSERT_TRUE(WriteFile(folder / "gone" / "moved.ett", "SYNC sym \"take.wav\" 2\n1 800 40\n"));
+    EXPECT_EQ(table.ReadETTName({}), "take.wav");
+    EXPECT_EQ(table.GetTimeExec(1), 800);
+
+    const std::string before = table.ToText();
+    m_prompts.messages.clear();
+    EXPECT_FALSE(table.ReadETT(folder / "nowhere.ett"));
+    EXPECT_FALSE(table.ReadETTName(folder / "nowhere.ett"));
+    EXPECT_EQ(table.ToText(), before);
+    EXPECT_THAT(m_prompts.messages, testing::Contains(testing::HasSubstr("Metodo : ReadETT")));
+
+    table.FreeExecTable();
+    EXPECT_EQ(table.GetExecCount(), 0);
+    m_prompts.messages.clear();
+    EXPECT_EQ(table.GetTimeExec(1), 0);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(testing::HasSubstr("Metodo : GetTimeExec")));
+}
+
 TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChangeItsSpeed)
 {
     SongPackage song;

@@ -117,6 +117,36 @@ std::optional<ExecTable> ExecTable::ReadETT(std::string_view file, const ExecTab
     return table;
 }
 
+bool ExecTable::ReadETT(const Path& file)
+{
+    if (!file.empty())
+        path = file;
+    std::optional<std::string> text = ReadFile(path);
+    if (!text && path.has_filename())
+        text = ReadFile(GetTempDir() / path.filename());
+    if (!text) {
+        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
+        return false;
+    }
+    std::optional<ExecTable> read = ReadETT(*text, *this);
+    if (!read)
+        return false;
+    read->path = path;
+    *this = std::move(*read);
+    return true;
+}
+
+std::optional<std::string> ExecTable::ReadETTName(const Path& file)
+{
+    return ReadETT(file) ? std::optional(audioFile) : std::nullopt;
+}
+
+void ExecTable::FreeExecTable()
+{
+    steps.clear();
+    positioned = false;
+}
+
 std::string ExecTable::ToText() const
 {
     const bool marked = positioned || std::ranges::any_of(steps, &Step::position);

@@ -20,6 +20,8 @@ struct ExecTable {
     /// Whether the steps carry the positions of a recording, as a table read from a file always does, even where
     /// all of them are still 0. The file marks such steps.
     bool positioned = false;
+    /// Of the file that it was read from last.
+    Path path;
 
     /// `count` steps of time 0, for `count` of at least 1.
     void AllocExecTable(int count);
@@ -30,6 +32,14 @@ struct ExecTable {
     /// as long as `current`, whose recording it keeps unless the header begins with a name. None, after a report, when
     /// a step line is malformed or there is no step to read into.
     static std::optional<ExecTable> ReadETT(std::string_view file, const ExecTable& current);
+    /// Takes the table of the file at `path`, which becomes the table's path (an empty one reads that path again),
+    /// or, where that cannot be opened, of the file of its name in the temporary folder. A file that neither gives
+    /// is reported and leaves the table as it was, as one that cannot be read does.
+    bool ReadETT(const Path& path);
+    /// Reads as the above does, and answers the recording that the table names.
+    std::optional<std::string> ReadETTName(const Path& path);
+    /// Drops every step; what asks for a time afterwards is told that there is no table.
+    void FreeExecTable();
     std::string ToText() const;
     /// Where the path cannot be written, into the temporary folder under the same name. A failure is reported, and
     /// so is a table without steps, which writes nothing.
