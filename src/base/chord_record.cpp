@@ -185,4 +185,84 @@ std::vector<ChordRecord> ChordsFile::GetVariants(int strings, std::string_view n
     return variants;
 }
 
+int ChordsFileStream::GoToRecord(int n)
+{
+    if (!m_file)
+        return -1;
+    std::rewind(m_file.get());
+    long start = 0;
+    int counted = 0;
+    while (counted < n + 1 && IsEnd() == 0) {
+        start = std::ftell(m_file.get());
+        if (const std::optional<Read> read = ReadRecord(); read && !read->deleted)
+            ++counted;
+    }
+    if (counted < n + 1)
+        return -1;
+    Seek(start);
+    return 0;
+}
+
+std::optional<ChordsFileStream::Read> ChordsFileStream::ReadRecord()
+{
+    const std::optional<std::string> line = m_file ? ReadChordLine(m_file.get()) : std::nullopt;
+    if (!line)
+        return std::nullopt;
+    if (*line == kDeletedChordLine)
+        return Read{m_deleted, true};
+    std::optional<ChordRecord> record = ParseChordRecord(*line);
+    return record ? std::optional(Read{std::move(*record)}) : std::nullopt;
+}
+
+void ChordsFileStream::ForEachRecord(const std::function<void(ChordRecord&)>& visit)
+{
+    if (GoToRecord(0) != 0)
+        return;
+    while (IsEnd() == 0) {
+        if (std::optional<Read> read = ReadRecord(); read && !read->deleted)
+            visit(read->record);
+    }
+}
+
+ChordRecordWalk ChordsFileStream::Walk()
+{
+    return [this](const std::function<void(const ChordRecord&)>& visit) {
+        ForEachRecord([&](ChordRecord& record) { visit(record); });
+    };
+}
+
+int ChordsFileStream::CountTonics(int strings)
+{
+    std::vector<std::string> tonics;
+    return GetTonics(strings, tonics);
+}
+
+int ChordsFileStream::GetTonics(int strings, std::vector<std::string>& tonics)
+{
+    return CollectChordTonics(Walk(), strings, tonics, m_mostTonics);
+}
+
+int ChordsFileStream::CountNames(int strings, std::string_view tonic)
+{
+    std::vector<std::string> names;
+    return GetNames(strings, tonic, names);
+}
+
+int ChordsFileStream::GetNames(int strings, std::string_view tonic, std::vector<std::string>& names)
+{
+    return CollectChordNames(Walk(), strings, tonic, names);
+}
+
+int ChordsFileStream::CountVariants(int strings, std::string_view name)
+{
+    if (strings == 0 || name.empty())
+        return -1;
+    int variants = 0;
+    ForEachRecord([&](const ChordRecord& record) {
+        if (std::ssize(record.shape.frets) == strings && record.shape.name == name)
+            ++variants;
+    });
+    return variants;
+}
+
 }  // namespace partora

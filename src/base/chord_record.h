@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace partora {
@@ -67,6 +69,70 @@ int CollectChordTonics(const ChordRecordWalk& walk, int strings, std::vector<std
 /// The names of the first variants of that tonic and number of strings, in file order; -1 for 0 strings or no tonic.
 int CollectChordNames(const ChordRecordWalk& walk, int strings, std::string_view tonic,
                       std::vector<std::string>& names);
+
+/// A chords file held open as one stream, which each query reads again from its first record, passing over the
+/// deleted records and the lines that give none. What opens it, how far it looks for an end and how a deleted record
+/// reads are its owner's.
+class ChordsFileStream {
+public:
+    /// The name under which a deleted record reads.
+    static constexpr const char* kDeletedName = "ISDELETED";
+
+    ChordsFileStream(const ChordsFileStream&) = delete;
+    ChordsFileStream& operator=(const ChordsFileStream&) = delete;
+
+    void Close() { m_file.reset(); }
+    bool IsOpen() const { return m_file != nullptr; }
+
+    /// 1 when nothing more can be read, -1 without a stream, otherwise 0; the position is unchanged.
+    virtual int IsEnd() = 0;
+    /// Stands at the start of the (n+1)-th record that is not deleted: 0, or -1 when the file ends before it.
+    int GoToRecord(int n);
+
+    /// The distinct tonics of the records of so many strings, in the order of their first appearance; -1 for 0
+    /// strings.
+    int CountTonics(int strings);
+    int GetTonics(int strings, std::vector<std::string>& tonics);
+    /// The names of the first variants of that tonic and number of strings, in file order; -1 for 0 strings or no
+    /// tonic.
+    int CountNames(int strings, std::string_view tonic);
+    int GetNames(int strings, std::string_view tonic, std::vector<std::string>& names);
+    /// The records of exactly that name and number of strings; -1 for 0 strings or no name.
+    int CountVariants(int strings, std::string_view name);
+
+protected:
+    struct Read {
+        ChordRecord record;
+        bool deleted = false;
+    };
+
+    /// At most `mostTonics` tonics are told; a deleted record reads as `deleted`.
+    ChordsFileStream(std::size_t mostTonics, ChordRecord deleted)
+        : m_mostTonics(mostTonics), m_deleted(std::move(deleted))
+    {
+    }
+    virtual ~ChordsFileStream() = default;
+
+    std::FILE* File() const { return m_file.get(); }
+    void Reset(std::FILE* file) { m_file.reset(file); }
+    void Seek(long position) { std::fseek(m_file.get(), position, SEEK_SET); }
+
+    /// The record of the next line; none without a stream, at the end and for a line that gives none.
+    std::optional<Read> ReadRecord();
+    /// Every record that is not deleted, from the first on.
+    void ForEachRecord(const std::function<void(ChordRecord&)>& visit);
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    ChordRecordWalk Walk();
+
+    std::unique_ptr<std::FILE, Closer> m_file;
+    std::size_t m_mostTonics;
+    ChordRecord m_deleted;
+};
 
 /// The records of a chords file as the score editor reads them, all at once; none when it cannot be read.
 class ChordsFile {

@@ -18,33 +18,22 @@ int CountStrings(const ChordRecord& record)
 int DitaFile::Open(const Path& path)
 {
     // The editor only reads, so a file that it may not update is read all the same.
-    m_file.reset(std::fopen(path.c_str(), "r+be"));
-    if (!m_file)
-        m_file.reset(std::fopen(path.c_str(), "rbe"));
-    return m_file ? 0 : -1;
+    Reset(std::fopen(path.c_str(), "r+be"));
+    if (!IsOpen())
+        Reset(std::fopen(path.c_str(), "rbe"));
+    return IsOpen() ? 0 : -1;
 }
 
 int DitaFile::IsEnd()
 {
-    if (!m_file)
+    if (!IsOpen())
         return -1;
-    const long position = std::ftell(m_file.get());
+    const long position = std::ftell(File());
     char ahead[kLookAhead];
-    const std::size_t read = std::fread(ahead, 1, sizeof ahead, m_file.get());
-    std::clearerr(m_file.get());
-    std::fseek(m_file.get(), position, SEEK_SET);
+    const std::size_t read = std::fread(ahead, 1, sizeof ahead, File());
+    std::clearerr(File());
+    Seek(position);
     return read == 0 ? 1 : 0;
-}
-
-std::optional<DitaFile::Read> DitaFile::ReadRecord()
-{
-    const std::optional<std::string> line = m_file ? ReadChordLine(m_file.get()) : std::nullopt;
-    if (!line)
-        return std::nullopt;
-    if (*line == kDeletedChordLine)
-        return Read{{.shape = {.name = kDeletedName, .barre = {}}, .variant = 0}, true};
-    std::optional<ChordRecord> record = ParseChordRecord(*line);
-    return record ? std::optional(Read{std::move(*record)}) : std::nullopt;
 }
 
 std::unique_ptr<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* comment)
@@ -57,70 +46,6 @@ std::unique_ptr<DitaCorde> DitaFile::ReadCorde(int* variant, std::string* commen
     if (comment)
         *comment = std::move(read->record.comment);
     return std::make_unique<DitaCorde>(std::move(read->record.shape));
-}
-
-int DitaFile::GoToRecord(int k)
-{
-    if (!m_file)
-        return -1;
-    std::rewind(m_file.get());
-    long start = 0;
-    int counted = 0;
-    while (counted < k + 1 && IsEnd() == 0) {
-        start = std::ftell(m_file.get());
-        if (const std::optional<Read> read = ReadRecord(); read && !read->deleted)
-            ++counted;
-    }
-    if (counted < k + 1)
-        return -1;
-    std::fseek(m_file.get(), start, SEEK_SET);
-    return 0;
-}
-
-ChordRecordWalk DitaFile::Walk()
-{
-    return [this](const std::function<void(const ChordRecord&)>& visit) {
-        ForEachRecord([&](ChordRecord& record) { visit(record); });
-    };
-}
-
-void DitaFile::ForEachRecord(const std::function<void(ChordRecord&)>& visit)
-{
-    if (GoToRecord(0) != 0)
-        return;
-    while (IsEnd() == 0) {
-        if (std::optional<Read> read = ReadRecord(); read && !read->deleted)
-            visit(read->record);
-    }
-}
-
-int DitaFile::CountTonics(int strings)
-{
-    std::vector<std::string> tonics;
-    return GetTonics(strings, tonics);
-}
-
-int DitaFile::GetTonics(int strings, std::vector<std::string>& tonics)
-{
-    return CollectChordTonics(Walk(), strings, tonics);
-}
-
-int DitaFile::CountNames(int strings, std::string_view tonic)
-{
-    std::vector<std::string> names;
-    return GetNames(strings, tonic, names);
-}
-
-int DitaFile::GetNames(int strings, std::string_view tonic, std::vector<std::string>& names)
-{
-    return CollectChordNames(Walk(), strings, tonic, names);
-}
-
-int DitaFile::CountVariants(int strings, std::string_view name)
-{
-    std::vector<std::string> comments;
-    std::vector<int> variants;
-    return GetVariants(strings, name, &comments, &variants, nullptr);
 }
 
 int DitaFile::GetVariants(int strings, std::string_view name, std::vector<std::string>* comments,
