@@ -119,6 +119,16 @@ protected:
         DropFiles(frame->GetPackage(), {GetTempDir() / name});
     }
 
+    /// A new package of two documents, "a.txt" and "b.txt", shown in its tree.
+    TDFTreeCtrl& NewPackageOfTwoDocuments()
+    {
+        Choose(menu::New, "Demo");
+        Drop("a.txt");
+        Drop("b.txt");
+        Settle();
+        return frame->GetTree();
+    }
+
     std::string Status() const { return FromWx(frame->GetStatusBar()->GetStatusText(2)); }
 
     /// A copy of the example package in that folder, open in the media view.
@@ -362,9 +372,7 @@ TEST_F(MainWindow, TheTreeOpensAScoreOnlyWhenTheSettingsNameThisProgramsEditor)
 
 TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
+    NewPackageOfTwoDocuments();
     Choose("b.txt", menu::ItemMoveUp);
     const std::vector<std::string> moved = Labels();
     EXPECT_THAT(std::vector(moved.end() - 4, moved.end()), ElementsAre("Documents", "b.txt", "a.txt", "Images"));
@@ -393,9 +401,7 @@ TEST_F(MainWindow, TheTreeFollowsAddingMovingHidingAndDeleting)
 
 TEST_F(MainWindow, HideShowOnATreeNodeKeepsToItsCategoryAndLeavesTheRootAlone)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
+    NewPackageOfTwoDocuments();
     Drop("take.wav");
     TDFTreeCtrl& tree = frame->GetTree();
     const auto node = [&](const std::string& label) {
@@ -532,9 +538,7 @@ TEST_F(MainWindow, HiddenRecordsAndScoresComeBackInTheirPlaces)
 
 TEST_F(MainWindow, TheCommandsForOneNodeAndForSeveralKeepToTheirOwn)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
+    NewPackageOfTwoDocuments();
     const auto selectBoth = [&] {
         Select("a.txt");
         const std::vector<std::string> labels = Labels();
@@ -754,9 +758,7 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
 
 TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
+    NewPackageOfTwoDocuments();
     frame->GetPackage().GetSymbolicScore(0)->autoload = true;
     Settle();
     auto* tree = new RecordingTree;
@@ -805,11 +807,7 @@ TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
 
 TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
-    Settle();
-    TDFTreeCtrl& tree = frame->GetTree();
+    TDFTreeCtrl& tree = NewPackageOfTwoDocuments();
     const auto visible = [&] {
         std::vector<std::string> names;
         for (const TDFTreeItemData* item : frame->GetPackage().GetItemsOfKind(ItemKind::Document))
@@ -838,11 +836,7 @@ TEST_F(MainWindow, HideShowOnACategoryAndOneOfItsItemsTogetherHidesThemAll)
 
 TEST_F(MainWindow, HideShowAndDeleteOnSeveralNodesAnswerForTheLastOne)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
-    Settle();
-    TDFTreeCtrl& tree = frame->GetTree();
+    TDFTreeCtrl& tree = NewPackageOfTwoDocuments();
     EXPECT_FALSE(tree.HideShowItems({}));
     EXPECT_FALSE(tree.RemoveItems({}));
     std::vector<TreeNode> documents;
@@ -1138,9 +1132,7 @@ TEST_F(MainWindow, APackedPackageOpensButOffersNoChanges)
 
 TEST_F(MainWindow, InAPackageThatTakesNoChangesTheMenuOfOneNodeGreysItsEditingEntriesAndThatOfSeveralNone)
 {
-    Choose(menu::New, "Demo");
-    Drop("a.txt");
-    Drop("b.txt");
+    NewPackageOfTwoDocuments();
     Choose(menu::Save);
     ReopenAsHeaderOnly();
     const auto enabled = [&](const std::vector<TreeNode>& nodes) {

@@ -1740,12 +1740,15 @@ TEST(Spanner, KeepsItsViewFlagsAndTheDisplacementOfItsEnd)
     EXPECT_EQ(wave->GetCurEndOffsetY(), -13);
 }
 
-/// Draws `spanner` as one segment of that width, on a device of its own.
-void DrawOneSegment(IntEsteso& spanner, int width, RecordingDevice& device)
+/// Draws `spanner` as one segment of that width, on a device of its own, once `mark` has marked the sized segment.
+void DrawOneSegment(IntEsteso& spanner, int width, RecordingDevice& device,
+                    const std::function<void(IntEsteso&)>& mark = nullptr)
 {
     spanner.ClearSegms();
     spanner.AddSegm();
     spanner.SizeSegm(width);
+    if (mark)
+        mark(spanner);
     device.glyphs.clear();
     device.texts.clear();
     device.textPens.clear();
@@ -1816,12 +1819,7 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
     const int opening = sign.down + 12 - sign.up;
     const auto hairpin = LineSpanner::Make(Kind::Forcella, LineSpanner::kDiminuendo);
     for (const bool ends : {true, false}) {
-        hairpin->ClearSegms();
-        hairpin->AddSegm();
-        hairpin->SizeSegm(60);
-        hairpin->SetEndInView(ends);
-        device.lines.clear();
-        hairpin->Draw();
+        DrawOneSegment(*hairpin, 60, device, [ends](IntEsteso& segment) { segment.SetEndInView(ends); });
         ASSERT_EQ(device.lines.size(), 2U);
         // Open at its left end, and at its right end a point or, going on to the next system, a narrower opening.
         EXPECT_EQ(device.lines[0].from.x, 60);
@@ -1833,13 +1831,7 @@ TEST(LineSpanner, ADiminuendoClosesOnlyWhereItEndsAndARefrainShowsItsLetterOnlyW
 
     const auto refrain = LineSpanner::Make(Kind::CambioRit, 'B');
     for (const bool starts : {true, false}) {
-        refrain->ClearSegms();
-        refrain->AddSegm();
-        refrain->SizeSegm(50);
-        refrain->SetStartInView(starts);
-        device.lines.clear();
-        device.texts.clear();
-        refrain->Draw();
+        DrawOneSegment(*refrain, 50, device, [starts](IntEsteso& segment) { segment.SetStartInView(starts); });
         EXPECT_EQ(device.texts, starts ? std::vector<std::string>{"B ."} : std::vector<std::string>()) << starts;
         ASSERT_EQ(device.lines.size(), starts ? 2U : 1U);
         const auto& top = device.lines.back();

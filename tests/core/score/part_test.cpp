@@ -1079,12 +1079,21 @@ TEST(Part, FindsWhatALoggedSpannerOrSyllableCommandMade)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(score.Part().FindLogged(logged(Cmd::Delete, slur.GetId()))));
 }
 
-TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
-{
+/// Three parts, and the list of the brackets that join them.
+class Brackets : public testing::Test {
+protected:
+    Brackets()
+    {
+        score.AddPart();
+        score.AddPart();
+    }
+
     TestScore score;
-    score.AddPart();
-    score.AddPart();
     ListaParentesi& brackets = CurScore().brackets;
+};
+
+TEST_F(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
+{
     Parentesi& first = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     EXPECT_EQ(first.number, 1);
     EXPECT_NE(dynamic_cast<ParQuadra*>(&first), nullptr);
@@ -1115,12 +1124,8 @@ TEST(Brackets, AreNumberedOnWithinWhatAPathHoldsAndOnlyABracketIsRemovedAsOne)
     EXPECT_EQ(brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2)).number, 1) << "numbers start again";
 }
 
-TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay)
+TEST_F(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay)
 {
-    TestScore score;
-    score.AddPart();
-    score.AddPart();
-    ListaParentesi& brackets = CurScore().brackets;
     const Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(2));
     const Parentesi& outer = brackets.Add(Kind::ParGraffa, score.Part(1), score.Part(3));
     score.editor.Redraw();
@@ -1139,12 +1144,8 @@ TEST(Brackets, AnOuterBracketStandsOneStepLeftAndReachesThreeUnitsFurtherEachWay
     EXPECT_EQ(outer.GetVU2Dwn() + outer.GetVU2Lft(), 0);
 }
 
-TEST(Brackets, OfAHiddenPartAreNeitherDrawnNorHitButKeepTheirRoom)
+TEST_F(Brackets, OfAHiddenPartAreNeitherDrawnNorHitButKeepTheirRoom)
 {
-    TestScore score;
-    score.AddPart();
-    score.AddPart();
-    ListaParentesi& brackets = CurScore().brackets;
     Parentesi& inner = brackets.Add(Kind::ParQuadra, score.Part(2), score.Part(3));
     Parentesi& outer = brackets.Add(Kind::ParQuadra, score.Part(1), score.Part(3));
     EXPECT_EQ(outer.GetVU2Up(), 0) << "no height before it is laid out";
