@@ -96,8 +96,7 @@ TEST(AttachedFor, IsTheSignThatACommandAddressesOrNothing)
     TestScore score;
     score.Write("C5/4 r/4 C5+E5/2");
     Nota& note = score.Note(1, 0);
-    for (const Cmd command : {Cmd::Sharp, Cmd::Staccato, Cmd::FirstFermata, Cmd::FirstFinger, Cmd::Trill})
-        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Sharp, Cmd::Staccato, Cmd::FirstFermata, Cmd::FirstFinger, Cmd::Trill}, note));
     const auto kindFor = [&](Cmd id, Kind kind = Kind::None) {
         const DrawObject* found = FindAttachedFor(note, id, note, kind);
         return found ? found->GetKind() : Kind::None;
@@ -362,8 +361,7 @@ TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
             found.push_back(sign->GetKind());
         return found;
     };
-    for (const Cmd id : {Cmd::Accento, Cmd::Staccato, Cmd::Tenuto})
-        ASSERT_TRUE(score.Apply(id, note));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Accento, Cmd::Staccato, Cmd::Tenuto}, note));
     EXPECT_FALSE(score.Apply(Cmd::Accento, note)) << "a second accent";
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Accento));
     EditCommand logged;
@@ -373,8 +371,7 @@ TEST(Articulations, StandInTheOrderOfTheirKindsAndFiveAtMost)
 
     ASSERT_TRUE(score.Apply(Cmd::Delete, *note.GetSigns(SignSlot::Articulation)[1]));
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Accento));
-    for (const Cmd id : {Cmd::Tenuto, Cmd::Martellato, Cmd::Sforzato})
-        ASSERT_TRUE(score.Apply(id, note));
+    ASSERT_TRUE(score.ApplyEach({Cmd::Tenuto, Cmd::Martellato, Cmd::Sforzato}, note));
     EXPECT_FALSE(score.Apply(Cmd::MartDolce, note)) << "a sixth";
     EXPECT_THAT(kinds(), ElementsAre(Kind::Staccato, Kind::Tenuto, Kind::Martellato, Kind::Accento, Kind::Sforzato));
 }
@@ -742,8 +739,8 @@ TEST(Chord, DrawsItsArticulationsFirstAmongItsSignsAndItsArpeggioLast)
     TestScore score;
     score.Write("G4+B4+D5/2 r/2");
     Figura& chord = score.Figure(1, 0);
-    for (const Cmd id : {Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstFermata, Cmd::Accento})
-        ASSERT_TRUE(score.Apply(id, chord)) << static_cast<int>(id);
+    ASSERT_TRUE(score.ApplyEach(
+        {Cmd::Arpeggio, Cmd::HarmonicStrings, Cmd::MuteOnBrass, Cmd::FirstFermata, Cmd::Accento}, chord));
     score.editor.Redraw();
 
     RecordingDevice device;

@@ -233,8 +233,7 @@ TEST(Note, ItsBodyIsTheHeadStemFlagsAccidentalsDotsAndFingeringAlone)
 {
     TestScore score;
     Nota& note = FirstNote(score, "A3/8");
-    for (const Cmd command : {Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato})
-        ASSERT_TRUE(score.Apply(command, note)) << static_cast<int>(command);
+    ASSERT_TRUE(score.ApplyEach({Cmd::Sharp, Cmd::OneDot, Cmd::FirstFinger + 1, Cmd::Staccato}, note));
     score.editor.Redraw();
     std::vector<int> all;
     {

@@ -199,6 +199,17 @@ bool TestScore::Apply(EditCommand command, DrawObject& target)
     return editor.DoNetSymCmd(command);
 }
 
+bool TestScore::ApplyEach(std::initializer_list<Cmd> ids, DrawObject& target)
+{
+    for (const Cmd id : ids) {
+        if (!Apply(id, target)) {
+            ADD_FAILURE() << "command " << static_cast<int>(id) << " was not carried out";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TestScore::Join(EditCommand command, Figura& start, Figura& end)
 {
     command.Path2 = end.GetPath();

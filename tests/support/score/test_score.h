@@ -8,6 +8,8 @@
 #include "symbols/editing_options.h"
 #include "textformat/ruska/ruska.h"
 
+#include <initializer_list>
+
 namespace partora {
 
 /// Pairs of an argument's index and its value.
@@ -61,6 +63,9 @@ public:
     /// Each answers whether the command was carried out.
     bool Apply(EditCommand command, DrawObject& target);
     bool Apply(Cmd id, DrawObject& target) { return Apply(MakeCommand(id), target); }
+    /// Gives the commands one after another; a command that is not carried out fails the test, and the rest are not
+    /// given.
+    bool ApplyEach(std::initializer_list<Cmd> ids, DrawObject& target);
     bool Join(EditCommand command, Figura& start, Figura& end);
     bool Join(Cmd id, Figura& start, Figura& end) { return Join(MakeCommand(id), start, end); }
     bool Click(EditCommand command, SelectionType type, SelObjType level, GPoint point);
