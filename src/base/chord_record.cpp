@@ -194,7 +194,7 @@ int ChordsFileStream::GoToRecord(int n)
     int counted = 0;
     while (counted < n + 1 && IsEnd() == 0) {
         start = std::ftell(m_file.get());
-        if (const std::optional<Read> read = ReadRecord(); read && !read->deleted)
+        if (const std::optional<Read> read = ReadRecord(); read && !IsDeleted(*read))
             ++counted;
     }
     if (counted < n + 1)
@@ -219,7 +219,7 @@ void ChordsFileStream::ForEachRecord(const std::function<void(ChordRecord&)>& vi
     if (GoToRecord(0) != 0)
         return;
     while (IsEnd() == 0) {
-        if (std::optional<Read> read = ReadRecord(); read && !read->deleted)
+        if (std::optional<Read> read = ReadRecord(); read && !IsDeleted(*read))
             visit(read->record);
     }
 }

@@ -113,6 +113,9 @@ protected:
     }
     virtual ~ChordsFileStream() = default;
 
+    /// What the queries pass over: a deleted line, unless the owner counts more as deleted.
+    virtual bool IsDeleted(const Read& read) const { return read.deleted; }
+
     std::FILE* File() const { return m_file.get(); }
     void Reset(std::FILE* file) { m_file.reset(file); }
     void Seek(long position) { std::fseek(m_file.get(), position, SEEK_SET); }

@@ -36,6 +36,10 @@ public:
 
     /// The name as a line stores it: "?0" stands for the degree sign, "?1" for "b" and "?2" for "#".
     static std::string DecodeName(std::string_view text) { return partora::DecodeChordName(text); }
+
+private:
+    /// The record named `kDeletedName` stands for a deleted line, whichever line it comes from.
+    bool IsDeleted(const Read& read) const override { return read.deleted || read.record.shape.name == kDeletedName; }
 };
 
 }  // namespace fretmap

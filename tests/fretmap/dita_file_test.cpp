@@ -54,6 +54,17 @@ TEST(DitaFile, FindsRecordsByNumberAndByVariant)
     EXPECT_EQ(file.FindVariant(4, "Am", 1), 0);
 }
 
+TEST(DitaFile, PassesOverARecordNamedAsADeletedOneWhereverItComesFrom)
+{
+    const TemporaryFolder folder;
+    ASSERT_TRUE(WriteFile(folder / "chords.dat", "ISDELETED; 1; 1; o; 0; 7;\nC; 6; 1; x32o1o; 0; 732717;\n"));
+    DitaFile file(folder / "chords.dat");
+    ASSERT_EQ(file.GoToRecord(0), 0);
+    EXPECT_EQ(NameOf(file.ReadCorde()), "C");
+    EXPECT_EQ(file.GoToRecord(1), -1);
+    EXPECT_EQ(file.CountVariants(1, DitaFile::kDeletedName), 0);
+}
+
 TEST(DitaFile, CountsAndListsWithTheirCodes)
 {
     const TemporaryFolder folder;
