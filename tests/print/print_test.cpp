@@ -263,6 +263,16 @@ TEST(Printing, DefinesEveryProcedureOfThePrintFile)
     EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
 }
 
+TEST(Printing, TheDevicesThreeLineSlotsWriteTheirLinesOnPaper)
+{
+    const std::string printed = PrintedAlone([](GDevice& device) {
+        device.LineToXY(10, 20);
+        device.LineToPoint({30, -4});
+        device.LineFromTo({1, 2}, {3, 4});
+    });
+    EXPECT_EQ(printed, "10 PU 20 PU lineto\n30 PU -4 PU lineto\n1 PU 2 PU moveto\n3 PU 4 PU lineto\n");
+}
+
 TEST(Printing, TextsOfTheScoreStayTexts)
 {
     TestScore score(1, "Horn (F");
