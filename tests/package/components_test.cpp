@@ -216,5 +216,14 @@ TEST(PackageComponents, EnsurePathMakesEveryMissingLevelAndRefusesAnEmptyPath)
     EXPECT_FALSE(EnsurePath(folder / "plain" / "below")) << "a file stands in the way";
 }
 
+TEST(PackageComponents, EnsurePathTakesADriveAsThereWithoutTouchingTheDisk)
+{
+    const TemporaryFolder folder;
+    for (const Path& drive : {Path("C:"), folder / "D:"}) {
+        EXPECT_TRUE(EnsurePath(drive)) << drive;
+        EXPECT_FALSE(std::filesystem::exists(drive)) << drive;
+    }
+}
+
 }  // namespace
 }  // namespace partora

@@ -110,6 +110,18 @@ TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
     }
 }
 
+TEST(SlideShow, TakesOnlyAHeaderWithTheWordSyncAndAQuotedRecording)
+{
+    // The older first line of the SYNC files that time a score is no slide show's.
+    for (const std::string header :
+         {"SYNC 1", "take.wav 1", "SYNC slideshow take.wav 1", "SYNC slideshow \"take.wav\""}) {
+        SlideShow show;
+        EXPECT_FALSE(show.ReadSyncText(header + "\r\n0 0 0 \r\n" + kSlideLine)) << header;
+        EXPECT_EQ(show.GetCount(), 0) << header;
+        EXPECT_EQ(show.GetAudioFile(), "") << header;
+    }
+}
+
 TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
 {
     EXPECT_EQ(SlideShow().SlideIndexAt(0), -1);
