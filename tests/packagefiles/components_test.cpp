@@ -152,5 +152,25 @@ TEST_F(Components, APackedSlideShowBringsItsPicturesAndItsSyncFileOutOfThePacksB
     EXPECT_THAT(prompts.captions, testing::ElementsAre("Message"));
 }
 
+TEST_F(Components, APackedTimingOfAScoreIsReadyOnlyWithItsRecording)
+{
+    Drop<AudioKF>("take.mp3", "sound");
+    for (const char* recording : {"take.mp3", "gone.mp3"}) {
+        auto& timing = package.Add(std::make_unique<ExecKF>(recording));
+        timing.secondText = BaseNameOf(recording) + ".ett";
+        timing.fileName = recording;
+        ASSERT_TRUE(WriteFile(demo / timing.secondText, Format("SYNC sym \"%s\" 1\r\n0 0 0 F\r\n", recording)));
+    }
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    ASSERT_TRUE(package.IsPacked());
+    std::filesystem::remove_all(GetTempDir());
+
+    const std::vector<ExecKF*> timings = package.GetItems<ExecKF>();
+    ASSERT_EQ(timings.size(), 2U);
+    EXPECT_TRUE(timings[0]->PrepareForExecution());
+    EXPECT_EQ(ReadFile(GetTempDir() / "take.ett").value_or("").substr(0, 8), "SYNC sym");
+    EXPECT_FALSE(timings[1]->PrepareForExecution()) << "no recording of that name";
+}
+
 }  // namespace
 }  // namespace partora
