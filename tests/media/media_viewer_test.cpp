@@ -399,9 +399,12 @@ TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColour
     EXPECT_EQ(editor.Value("fading"), "None") << "a new slide fades in no way";
     editor.SelectRow("imgsequence", 0);
     EXPECT_EQ(editor.Value("fading"), "Left");
+    editor.DoubleClick("objectimages", 0);
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.GetName() + "::2") << "a double click adds as \">\" does";
+    editor.SelectRow("imgsequence", 0);
     editor.Click("BOK");
 
-    ASSERT_EQ(show.slideShow->GetCount(), 3);
+    ASSERT_EQ(show.slideShow->GetCount(), 4);
     EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::Left, {200, 0, 0}}));
     EXPECT_EQ(show.slideShow->GetSlide(1).GetFading(), (Slide::Fade{Fading::None, {}}));
     EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
