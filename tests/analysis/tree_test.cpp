@@ -144,6 +144,75 @@ TEST(Nodes, ATextContainerKeepsTheFirstTextItIsGiven)
     EXPECT_EQ(container.CountRepresentations(), 2) << "each text adds a representation";
 }
 
+TEST(Nodes, AnUnknownNameMadeUnderAParentBecomesItsLastChildWithThatTag)
+{
+    an_score score;
+    score.Add<an_part>();
+    an_node& made = CreateNode("tonality", score, 4);
+    EXPECT_EQ(score.GetChild(1), &made);
+    EXPECT_EQ(made.GetParent(), &score);
+    EXPECT_EQ(made.GetNumber(), 4);
+    EXPECT_EQ(made.GetAttribute(an_textcontainer::kTagKey), "tonality");
+    EXPECT_EQ(made.GetTagName(), "tonality");
+    EXPECT_TRUE(dynamic_cast<an_part*>(&CreateNode("an_part", score, 0)));
+}
+
+TEST(Nodes, AStretchOfAVoiceIsANewVoiceOfThoseNotesAndOfEveryRepresentationOfThem)
+{
+    const std::unique_ptr<an_voice> voice = NewQueryVoice("C4,1/4;D4,1/8;E4,1/8;F4,1/2;G4,1/4");
+    ASSERT_GT(voice->CountRepresentations(), 1);
+    EXPECT_EQ(voice->GetRepresentation(), voice->RepresentationAt(0));
+    EXPECT_EQ(voice->GetRepresentation()->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(voice->RepresentationAt(voice->CountRepresentations()), nullptr);
+    EXPECT_EQ(voice->FindRepresentation(CriterionKind::Rhythm)->GetKind(), CriterionKind::Rhythm);
+    EXPECT_EQ(voice->FindRepresentation(CriterionKind::FiguredBass), nullptr) << "a voice of no part has no figures";
+    EXPECT_EQ(voice->an_node::GetLength(), 5);
+
+    EXPECT_EQ(voice->Subsequence(3, 3), std::nullopt) << "it runs past the end";
+    EXPECT_EQ(voice->Subsequence(-1, 2), std::nullopt);
+    const std::optional<SearchCriterion> middle = voice->Subsequence(1, 3);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(middle->GetText(), voice->GetRepresentation()->GetText(1, 3));
+
+    const std::unique_ptr<an_node> stretch = voice->NewSubnode(1, 3);
+    auto* copy = dynamic_cast<an_voice*>(stretch.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetNumber(), 0);
+    EXPECT_EQ(copy->GetContent(), NewQueryVoice("D4,1/8;E4,1/8;F4,1/2")->GetContent());
+    EXPECT_EQ(copy->CountRepresentations(), voice->CountRepresentations()) << "derived again from its notes";
+    EXPECT_EQ(copy->FindRepresentation(CriterionKind::Rhythm)->GetText(),
+              NewQueryVoice("D4,1/8;E4,1/8;F4,1/2")->FindRepresentation(CriterionKind::Rhythm)->GetText());
+    EXPECT_EQ(voice->NewSubnode(4, 2), nullptr);
+}
+
+TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)
+{
+    an_part part;
+    part.EnsureRepresentation();
+    EXPECT_EQ(part.CountRepresentations(), 0);
+    EXPECT_EQ(part.GetRepresentation(), nullptr);
+    EXPECT_EQ(part.GetLength(), 0);
+    EXPECT_EQ(part.Subsequence(0, 0), std::nullopt);
+    EXPECT_EQ(part.NewSubnode(0, 0), nullptr);
+
+    an_voice voice;
+    voice.EnsureRepresentation();
+    ASSERT_EQ(voice.CountRepresentations(), 1);
+    EXPECT_EQ(voice.GetRepresentation()->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(voice.an_node::GetLength(), 0);
+
+    an_textcontainer text("descriptor");
+    text.SetContent("ab");
+    text.EnsureRepresentation();
+    EXPECT_EQ(text.CountRepresentations(), 1) << "one it has already";
+    const std::unique_ptr<an_node> tail = text.NewSubnode(1, 2);
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->GetTypeName(), "an_textcontainer");
+    EXPECT_EQ(dynamic_cast<an_textcontainer&>(*tail).GetText(), "b");
+}
+
 TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)
 {
     an_score tree;

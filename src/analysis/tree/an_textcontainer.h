@@ -32,13 +32,6 @@ public:
     std::string WriteContent() const override { return {}; }
     /// Nothing until a content is set; an empty content is a text.
     std::optional<std::string> GetText() const;
-
-    /// Takes it as its last representation.
-    void AddRepresentation(std::unique_ptr<SearchCriterion> representation);
-    int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
-
-private:
-    std::vector<std::unique_ptr<SearchCriterion>> m_representations;
 };
 
 }  // namespace partora::analysis
