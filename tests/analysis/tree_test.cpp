@@ -42,6 +42,14 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
 }
 
+TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
+{
+    for (const char* name : {"an_score", "an_part", "an_voice", "an_measure", "an_textcontainer", "an_singlerule",
+                             "an_rewritrule", "an_tonalitycontainer", "an_figurecontainer", "an_chordtemplate",
+                             "an_rulecondition", "an_ruleresult", "an_chordset"})
+        EXPECT_EQ(CreateNode(name, 0)->GetTypeName(), name);
+}
+
 TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
 {
     NodeTypes types;
