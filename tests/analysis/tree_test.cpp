@@ -195,6 +195,25 @@ TEST(Nodes, AStretchOfAVoiceIsANewVoiceOfThoseNotesAndOfEveryRepresentationOfThe
     EXPECT_EQ(voice->NewSubnode(4, 2), nullptr);
 }
 
+TEST(Nodes, ANodeWritesAStretchOfItsFirstRepresentationAsItsContent)
+{
+    an_voice voice;
+    voice.SetContent("C4,1/4;D4,1/8;E4,1/8;F4,1/2");
+    const std::string unprepared = voice.WriteContent();
+    voice.PrepareTree();
+    EXPECT_EQ(voice.WriteContent(), voice.GetRepresentation()->GetText());
+    EXPECT_EQ(unprepared, voice.WriteContent()) << "a voice writes its notes before it is prepared too";
+    EXPECT_EQ(voice.WriteContent(1, 2), voice.GetRepresentation()->GetText(1, 2));
+    EXPECT_EQ(voice.WriteContent(2), voice.GetRepresentation()->GetText(2));
+    EXPECT_EQ(voice.WriteContent(1, 2), NewQueryVoice("D4,1/8;E4,1/8")->WriteContent());
+    EXPECT_EQ(voice.WriteContent(9, 2), "");
+
+    an_textcontainer text("descriptor");
+    text.SetContent("C4,;");
+    EXPECT_EQ(text.WriteContent(), "") << "a text has no text form of its own";
+    EXPECT_EQ(an_part().WriteContent(), "");
+}
+
 TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)
 {
     an_part part;

@@ -11,6 +11,11 @@ std::unique_ptr<SearchCriterion> an_node::NewRepresentation() const
     return nullptr;
 }
 
+std::string an_node::WriteContent(int first, int count) const
+{
+    return m_representations.empty() ? "" : m_representations.front().GetText(first, count);
+}
+
 const SearchCriterion* an_node::RepresentationAt(int index) const
 {
     return index >= 0 && index < CountRepresentations() ? &m_representations[index] : nullptr;

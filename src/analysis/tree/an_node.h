@@ -72,8 +72,9 @@ public:
     /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
     std::unique_ptr<an_node> NewSubnode(int start, int length) const;
     virtual void SetContent(std::string_view /*text*/) {}
-    /// What the tag-text form shows between the children and the end tag.
-    virtual std::string WriteContent() const { return GetContent(); }
+    /// What the tag-text form shows between the children and the end tag: the text of `count` elements of the first
+    /// representation from `first`, all to its end when the count is negative; nothing without a representation.
+    virtual std::string WriteContent(int first = 0, int count = -1) const;
 
     /// What a search may ask of the stretch of elements from `start`: whether it may be a motive, where it stands
     /// for a reader, and when an element starts. Nodes without a sequence of their own allow any stretch, stand

@@ -28,8 +28,6 @@ public:
     /// The text goes into the first representation, so it is set once: a later text lands behind its end, and only
     /// adds another empty representation.
     void SetContent(std::string_view text) override;
-    /// The text is stored and read on its own, never in the tag-text form.
-    std::string WriteContent() const override { return {}; }
     /// Nothing until a content is set; an empty content is a text.
     std::optional<std::string> GetText() const;
 };

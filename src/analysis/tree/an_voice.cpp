@@ -31,11 +31,11 @@ an_part* an_voice::GetPart() const
     return dynamic_cast<an_part*>(GetParent());
 }
 
-std::string an_voice::GetContent() const
+std::string an_voice::WriteContent(int first, int count) const
 {
     std::string text;
-    for (const AnNote& note : m_notes)
-        text += NoteText(note) + ";";
+    for (int i = std::max(first, 0); i < GetLength() && (count < 0 || i - first < count); ++i)
+        text += NoteText(m_notes[i]) + ";";
     return text;
 }
 

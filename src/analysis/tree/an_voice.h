@@ -26,7 +26,9 @@ public:
     an_part* GetPart() const;
 
     /// The notes in their text form, each followed by a semicolon.
-    std::string GetContent() const override;
+    std::string GetContent() const override { return WriteContent(); }
+    /// As its first representation writes them, also before the voice is prepared.
+    std::string WriteContent(int first = 0, int count = -1) const override;
     void SetContent(std::string_view text) override { SetContent(text, ";"); }
     /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
     /// last note give none; ";" separates when no separators are given.
