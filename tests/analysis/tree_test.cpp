@@ -111,6 +111,19 @@ TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
     EXPECT_EQ(voice.GetMeasures().size(), 1u) << "the voice forgets the measure it no longer has";
 }
 
+TEST(Nodes, DescendantsOfATypeAreCollectedParentsFirst)
+{
+    an_textcontainer form("score");
+    auto& theme = form.Add<an_textcontainer>("thematicelement");
+    auto& first = theme.Add<an_textcontainer>("descriptor");
+    auto& nested = first.Add<an_textcontainer>("descriptor");
+    form.Add<an_part>().Add<an_voice>();
+    auto& last = form.Add<an_textcontainer>("descriptor");
+    EXPECT_EQ(form.CollectDescendants("descriptor"), (std::vector<an_node*>{&first, &nested, &last}));
+    EXPECT_EQ(form.CollectDescendants("an_voice").size(), 1U);
+    EXPECT_THAT(form.CollectDescendants("score"), testing::IsEmpty()) << "the node itself is not its descendant";
+}
+
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
 {
     const std::unique_ptr<an_node> made = CreateNode("descriptor", 0);

@@ -154,6 +154,18 @@ an_node* an_node::FindChild(std::string_view type, std::string_view key, std::st
     return found == m_children.end() ? nullptr : found->get();
 }
 
+std::vector<an_node*> an_node::CollectDescendants(std::string_view type) const
+{
+    std::vector<an_node*> found;
+    for (const auto& child : m_children) {
+        if (child->IsType(type))
+            found.push_back(child.get());
+        for (an_node* below : child->CollectDescendants(type))
+            found.push_back(below);
+    }
+    return found;
+}
+
 void an_node::PrepareTree()
 {
     for (const auto& child : m_children)

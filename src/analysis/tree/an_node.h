@@ -138,6 +138,8 @@ public:
         return nullptr;
     }
 
+    /// Those of the type that `IsType` accepts, parents before their children.
+    std::vector<an_node*> CollectDescendants(std::string_view type) const;
     /// Parents before their children.
     template <class Node>
     std::vector<Node*> CollectDescendants() const
