@@ -323,6 +323,16 @@ TEST_F(Lyrics, SaveAsLeavesTheEditorWithoutAFileAndAnUnreadableOneIsReported)
     Run(editor, kOpen);
     EXPECT_THAT(m_prompts.messages, ElementsAre(StartsWith("Cannot open file")));
     EXPECT_EQ(editor.Value("text"), "Hel-lo you");
+
+    constexpr int kExportHtml = 50;
+    m_prompts.paths = {m_folder / "words.htm"};
+    Run(editor, kExportHtml);
+    std::vector<std::string> asked;
+    for (const FileRequest& request : m_prompts.requests)
+        asked.push_back(request.title + " " + request.wildcard);
+    constexpr const char* kText = "TEXT Files (*.txt)|*.txt| LKF Files (*.lkf)|*.lkf";
+    EXPECT_THAT(asked, ElementsAre(std::string("Save ") + kText, std::string("Save ") + kText,
+                                   std::string("Open ") + kText, "Save HTML Files (*.htm)|*.htm"));
 }
 
 }  // namespace

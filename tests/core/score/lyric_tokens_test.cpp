@@ -98,7 +98,7 @@ TEST(LyricTokens, GivesTheSyllablesBackAsTokens)
 // The words that a part gives back link again to the same syllables, a skip that closes a refrain included.
 TEST(LyricTokens, ALinkedTextComesBackAsItWasTyped)
 {
-    for (const char* words : {"[la @@] mi", "[Hel-lo__] %lo_ @]", "a/b c--d"}) {
+    for (const char* words : {"[la @@] mi", "[Hel-lo__] %lo_ @]", "a/b c--d", "[do %re-] mi"}) {
         TestScore score;
         score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
         ListaSillabe& lyrics = score.Part().GetLyrics();

@@ -821,7 +821,9 @@ TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
 
 TEST_F(RecordDialogs, TheMagnificationShowsOnlyAFactorOfItsList)
 {
-    for (const auto& [factor, shown] : {std::pair{0.75F, ""}, {1.2F, "1.2"}, {0.5F, "0.5"}}) {
+    for (const auto& row : {std::pair{0.75F, ""}, {1.2F, "1.2"}, {0.5F, "0.5"}}) {
+        const float factor = row.first;
+        const std::string shown = row.second;
         PrintParams params{.magnification = factor};
         InNextDialog([&](Window window) {
             EXPECT_EQ(window.Value("choice-mag"), shown) << factor;
@@ -842,9 +844,11 @@ TEST_F(RecordDialogs, ANewPrintRecordIsOfAPartUnlessTheMainScoreIsChosen)
         bool isPart;
         PrintType printType;
     };
-    for (const auto& [part, type, isPart, printType] :
+    for (const Case& item :
          {Case{nullptr, "Braille", true, PrintType::Braille}, Case{"Part3", "Lyric", true, PrintType::Lyrics},
           Case{"Main Score", nullptr, false, PrintType::Symbolic}}) {
+        const char* part = item.part;
+        const char* type = item.type;
         TDFPrintR record;
         InNextDialog([&](Window window) {
             EXPECT_THAT(window.Items("listbox1"), ElementsAre("Main Score", "Part1", "Part2", "Part3", "Part4"));
@@ -859,8 +863,8 @@ TEST_F(RecordDialogs, ANewPrintRecordIsOfAPartUnlessTheMainScoreIsChosen)
             window.Click("ok_b");
         });
         EXPECT_TRUE(EditNewPrint(DialogMode::Edit, record));
-        EXPECT_EQ(record.isPart, isPart) << (part ? part : "nothing");
-        EXPECT_EQ(record.printType, printType) << (type ? type : "untouched");
+        EXPECT_EQ(record.isPart, item.isPart) << (part ? part : "nothing");
+        EXPECT_EQ(record.printType, item.printType) << (type ? type : "untouched");
         EXPECT_EQ(record.GetName(), "Booklet");
     }
 }
