@@ -200,7 +200,7 @@ bool Package::ScheduleRemoval(const std::string& name)
 
 bool EnsurePath(const Path& folder)
 {
-    // A drive ("C:"), as stored names may give one, is taken as there; another name may end in a colon here.
+    // A drive ("C:"), as stored names may give one, is taken as there. Any other name may end in a colon.
     if (const std::string last = folder.filename().native(); last.size() == 2 && last[1] == ':')
         return true;
     std::error_code error;
