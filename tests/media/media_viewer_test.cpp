@@ -180,6 +180,21 @@ TEST_F(Media, ARecordingPlaysOnBehindAPictureAndComesBackWhenThatCloses)
     window.Look("media_document");
 }
 
+TEST_F(Media, APictureOpenedInTheMediaViewTakesTheViewerAlreadyThereAndShowsItsZoom)
+{
+    TMMCanvas& view = OpenMediaView();
+    const WindowDriver window(*view.GetParent());
+    BitmapKF& first = DropPicture("first.png", Color::Orange);
+    BitmapKF& second = DropPicture("second.png", Color::Teal);
+    ASSERT_TRUE(first.Open());
+    const ContentFrame* shown = view.GetContentFrame();
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    ASSERT_TRUE(second.Open());
+    EXPECT_EQ(view.GetContentFrame(), shown);
+    EXPECT_EQ(window.Value("title"), second.GetName());
+    EXPECT_THAT(window.Value("zoom"), testing::MatchesRegex("[1-9][0-9]*%"));
+}
+
 TEST_F(Media, ARecordingIsShownInBoldOnlyWhileItPlaysBehindWhatTheMediaViewShows)
 {
     struct Bolds : PackageObserver {
