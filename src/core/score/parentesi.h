@@ -33,6 +33,7 @@ public:
     /// Where its point test holds, it is answered, and the path gets its number in the measure entry and the numbers
     /// of its upper and lower part in the first two figure entries; the path's other entries are left as they were.
     Parentesi* SelectAt(GPoint point, SelectionPath& path);
+    using DrawObject::SelectAt;
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;
