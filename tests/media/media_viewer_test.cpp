@@ -425,6 +425,19 @@ TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColour
     EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
 }
 
+TEST_F(Media, TheSlideEditorOfAShowWhoseRecordingHasGoneChoosesNoRecording)
+{
+    Drop<AudioKF>("take.wav", MakeTone(1));
+    ExecKF& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace().SetAudioFile("gone.wav");
+
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    EXPECT_EQ(editor.Value("audiofile"), "");
+    editor.Click("BCancel");
+    Settle();
+}
+
 TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
 {
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
