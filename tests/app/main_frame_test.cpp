@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "base/workspace.h"
 #include "core/error_manager.h"
+#include "core/score/partitura.h"
 #include "editor/bars/welcome.h"
 #include "editor/editor.h"
 #include "editor/lectern/kebo_window.h"
@@ -886,6 +887,55 @@ TEST_F(MainWindow, TheTreeOpensWhatANodeStandsForAndSaysWhetherItCould)
     EXPECT_FALSE(tree.EditItemInfo(NodeLabelled(tree, "a.txt")));
     EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't open the object",
                                               "Clear Header, sorry I can't edit object info"));
+}
+
+TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfRecordsAndShows)
+{
+    Choose(menu::New, "Demo");
+    for (Spartito& part : CurScore().parts) {
+        while (part.GetNumBattute() < 160)
+            part.GetMeasures().AddBattuta(part.GetNumBattute() + 1);
+    }
+    TDFTreeCtrl& tree = frame->GetTree();
+    const auto firstShown = [] {
+        MeasurePosition first = 0;
+        Views().GetCurrentFrame()->GetCanvas().RunInView([&] { first = Partitura::GetShownRange().first; });
+        return first;
+    };
+    for (const int measure : {100, 0}) {
+        ASSERT_TRUE(tree.OpenScore(TDFTreeCtrl::kOwnEditor, 0, measure));
+        Settle();
+        EXPECT_EQ(firstShown(), measure == 0 ? 1 : measure);
+        Views().CloseAll();
+        Settle();
+    }
+
+    // The slide show of a performance is edited in its own window; a performance without one has nothing to edit.
+    ExecKF& show = frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Synchronised"));
+    tree.RequestRefill();
+    Settle();
+    EXPECT_TRUE(tree.EditItemInfo(NodeLabelled(tree, "Synchronised")));
+    Settle();
+    EXPECT_EQ(FindTopWindow("EditImageSequence"), nullptr);
+    EXPECT_TRUE(tree.EditItemInfo(NodeLabelled(tree, "Show")));
+    Settle();
+    wxWindow* editor = FindTopWindow("EditImageSequence");
+    ASSERT_NE(editor, nullptr);
+    editor->Close();
+    Settle();
+
+    // A header-only package shows its records, though not its components.
+    Choose(menu::Save);
+    ReopenAsHeaderOnly();
+    std::string shown;
+    InNextDialog([&](const WindowDriver& dialog) {
+        shown = FromWx(dialog.Window().GetName());
+        static_cast<wxDialog&>(dialog.Window()).EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(tree.ShowItemInfo(NodeLabelled(tree, "Identification")));
+    EXPECT_NE(shown, "");
 }
 
 TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
