@@ -758,6 +758,39 @@ TEST_F(MainWindow, TheScoreImageImportPutsANodeAtItsPlaceAndTakesASymbolicOneAwa
     EXPECT_THAT(children("Symbolic"), ElementsAre("Single Part 11/12"));
 }
 
+TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAfterTheRuleFile)
+{
+    Choose(menu::New, "Demo");
+    CurScore().AddNewSpartito(1, 1, "Viola");
+    Choose(menu::Save);
+    for (const char* name : {"a.txt", "b.txt", "ruska.txt"})
+        Drop(name);
+    TDFTreeCtrl& tree = frame->GetTree();
+    tree.FillTree(frame->GetPackage());
+    const std::string viola = frame->GetPackage().GetSymbolicScore(2)->GetName();
+    const auto children = [&](const char* category) {
+        Settle();
+        std::vector<std::string> labels;
+        wxTreeItemIdValue cursor;
+        for (wxTreeItemId node = tree.GetFirstChild(NodeLabelled(tree, category), cursor); node.IsOk();
+             node = tree.GetNextSibling(node))
+            labels.push_back(FromWx(tree.GetItemText(node)));
+        return labels;
+    };
+    for (const char* node : {"a.txt", "Main Score", "Single Part"})
+        Choose(node, menu::ItemHideShow);
+    frame->GetMenuBar()->Check(menu::ShowHidden, true);
+    Choose(menu::ShowHidden);
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", viola, "ruska.txt", "Single Part"));
+    EXPECT_THAT(children("Documents"), ElementsAre("b.txt", "a.txt"));
+    // They keep those places while they are shown, until the tree is filled again.
+    Drop("c.txt");
+    EXPECT_THAT(children("Documents"), ElementsAre("b.txt", "a.txt", "c.txt"));
+    tree.FillTree(frame->GetPackage());
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", "Single Part", viola, "ruska.txt"));
+    EXPECT_THAT(children("Documents"), ElementsAre("a.txt", "b.txt", "c.txt"));
+}
+
 TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
 {
     NewPackageOfTwoDocuments();
@@ -909,6 +942,25 @@ TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfReco
         Views().CloseAll();
         Settle();
     }
+
+    // Edit hands a component to the program that the desktop edits its files with.
+    struct Desktop : Launcher, FileAssociations {
+        bool Start(const Arguments& arguments, PathSearch) override
+        {
+            started.push_back(arguments);
+            return true;
+        }
+        std::optional<Arguments> FindOpenCommand(const std::string&) override { return Arguments{"writer"}; }
+        std::vector<Arguments> started;
+        Provide<Launcher> launcher{*this};
+        Provide<FileAssociations> associations{*this};
+    } desktop;
+    Drop("a.txt");
+    tree.RequestRefill();
+    Choose("a.txt", menu::ItemEdit);
+    ASSERT_EQ(desktop.started.size(), 1U);
+    EXPECT_EQ(desktop.started[0].front(), "writer");
+    EXPECT_EQ(Path(desktop.started[0].back()).filename(), "a.txt");
 
     // The slide show of a performance is edited in its own window; a performance without one has nothing to edit.
     ExecKF& show = frame->GetPackage().Add(std::make_unique<ExecKF>("Show"));
