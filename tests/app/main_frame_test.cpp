@@ -1589,6 +1589,37 @@ TEST_F(MainWindow, OpeningAnItemPreparesTheMediaViewForItsKind)
     EXPECT_EQ(view.GetContentMode(), ContentMode::Nothing);
 }
 
+/// An image shown stays for the next one; beside a recording only what shows is closed, and a film ends everything.
+TEST_F(MainWindow, OpeningAnImageOrAFilmPreparesTheMediaViewForWhatItShows)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    for (const char* name : {"first.png", "second.png"})
+        ASSERT_TRUE(wxImage(8, 8).SaveFile(PathToWx(copy / name), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    ASSERT_TRUE(WriteFile(copy / "clip.avi", "not a film"));
+    DropFiles(frame->GetPackage(), {copy / "first.png", copy / "second.png", copy / "take.wav", copy / "clip.avi"});
+    frame->GetTree().RequestRefill();
+
+    Choose("first.png", menu::ItemOpen);
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    view.GetContentFrame()->SetName("first shown");
+    Choose("second.png", menu::ItemOpen);
+    EXPECT_EQ(view.GetContentFrame()->GetName(), "first shown");
+
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Image);
+    Choose("first.png", menu::ItemOpen);
+    EXPECT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
+    EXPECT_NE(view.GetContentFrame()->GetName(), "first shown");
+
+    Choose("clip.avi", menu::ItemOpen);
+    EXPECT_FALSE(view.HasPlayerFrame());
+}
+
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
 {
     Choose(menu::SaveWorkspace);
