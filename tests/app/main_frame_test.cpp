@@ -1615,6 +1615,16 @@ TEST_F(MainWindow, OpeningAnImageOrAFilmPreparesTheMediaViewForWhatItShows)
     EXPECT_TRUE(view.HasPlayerFrame());
     ASSERT_EQ(view.GetContentMode(), ContentMode::Image);
     EXPECT_NE(view.GetContentFrame()->GetName(), "first shown");
+    // A node without an item and the group record leave the media view as it is.
+    view.GetContentFrame()->SetName("shown");
+    for (const char* node : {"Images", "Groups"}) {
+        ASSERT_TRUE(NodeLabelled(frame->GetTree(), node).IsOk()) << node;
+        frame->GetTree().OpenItem(NodeLabelled(frame->GetTree(), node), TDFTreeCtrl::kConfiguredEditor);
+        Settle();
+        EXPECT_TRUE(view.HasPlayerFrame()) << node;
+        ASSERT_NE(view.GetContentFrame(), nullptr) << node;
+        EXPECT_EQ(view.GetContentFrame()->GetName(), "shown") << node;
+    }
 
     Choose("clip.avi", menu::ItemOpen);
     EXPECT_FALSE(view.HasPlayerFrame());
