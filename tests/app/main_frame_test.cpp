@@ -988,6 +988,39 @@ TEST_F(MainWindow, TheTreeOpensAScoreAtTheMeasureAskedForAndTheInformationOfReco
     });
     EXPECT_TRUE(tree.ShowItemInfo(NodeLabelled(tree, "Identification")));
     EXPECT_NE(shown, "");
+    prompts.messages.clear();
+    EXPECT_FALSE(tree.SaveComponentToLibrary(NodeLabelled(tree, "a.txt")));
+    EXPECT_THAT(prompts.messages, ElementsAre("Clear Header, sorry I can't save objects"));
+}
+
+TEST_F(MainWindow, InfoViewShowsARecordInItsDialogOrAClassificationInTheMediaView)
+{
+    Choose(menu::New, "Demo");
+    frame->GetPackage().Add(std::make_unique<TDFClassificationR>(TDFClassificationR::ForLanguage("Italian")));
+    frame->GetPackage().Add(std::make_unique<TDFPrintR>("Opening"));
+    frame->GetTree().RequestRefill();
+    std::vector<std::string> titles;
+    const auto closeNextDialog = [&] {
+        InNextDialog([&](const WindowDriver& dialog) {
+            titles.push_back(static_cast<wxDialog&>(dialog.Window()).GetTitle().utf8_string());
+        });
+    };
+    for (const char* record : {"Italian", "Opening", "Groups"}) {
+        if (std::string_view(record) != "Groups")
+            closeNextDialog();
+        Choose(record, menu::ItemInfoView);
+    }
+    EXPECT_EQ(titles.size(), 2U);
+    EXPECT_NE(titles.front(), titles.back());
+
+    Choose(menu::MediaView);
+    Settle();
+    Choose("Italian", menu::ItemInfoView);
+    EXPECT_EQ(frame->GetMediaCanvas().GetContentMode(), ContentMode::Document);
+    closeNextDialog();
+    Choose("Opening", menu::ItemInfoView);
+    EXPECT_EQ(titles.size(), 3U);
+    EXPECT_EQ(titles.back(), titles[1]) << "a print record has its dialog in either layout";
 }
 
 TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
