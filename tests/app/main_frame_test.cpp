@@ -789,6 +789,14 @@ TEST_F(MainWindow, ShowHiddenPutsTheHiddenItemsAfterTheShownOnesAndAHiddenPartAf
     tree.FillTree(frame->GetPackage());
     EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", "Single Part", viola, "ruska.txt"));
     EXPECT_THAT(children("Documents"), ElementsAre("a.txt", "b.txt", "c.txt"));
+
+    // A hidden rule file comes back under its category too, at its end.
+    Choose("ruska.txt", menu::ItemHideShow);
+    for (const bool shown : {false, true}) {
+        frame->GetMenuBar()->Check(menu::ShowHidden, shown);
+        Choose(menu::ShowHidden);
+    }
+    EXPECT_THAT(children("Symbolic"), ElementsAre("Main Score", viola, "Single Part", "ruska.txt"));
 }
 
 TEST_F(MainWindow, ARightClickShowsTheMenuOfWhatIsUnderTheMouse)
@@ -1021,6 +1029,14 @@ TEST_F(MainWindow, InfoViewShowsARecordInItsDialogOrAClassificationInTheMediaVie
     Choose("Opening", menu::ItemInfoView);
     EXPECT_EQ(titles.size(), 3U);
     EXPECT_EQ(titles.back(), titles[1]) << "a print record has its dialog in either layout";
+
+    // Info Edit opens the dialog of every record but the group record, in either layout.
+    for (const char* record : {"Identification", "Italian", "Opening"}) {
+        closeNextDialog();
+        Choose(record, menu::ItemInfoEdit);
+    }
+    EXPECT_EQ(titles.size(), 6U);
+    EXPECT_TRUE(frame->GetTree().EditItemInfo(NodeLabelled(frame->GetTree(), "Groups")));
 }
 
 TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
