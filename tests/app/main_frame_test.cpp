@@ -22,6 +22,7 @@
 #include "package/print_record.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
+#include "packagefiles/commands/score_image_import.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
 #include "support/web_server.h"
@@ -1677,6 +1678,22 @@ TEST_F(MainWindow, OpeningAnImageOrAFilmPreparesTheMediaViewForWhatItShows)
 
     Choose("clip.avi", menu::ItemOpen);
     EXPECT_FALSE(view.HasPlayerFrame());
+}
+
+TEST_F(MainWindow, AnImageScoreOpenedInTheMediaViewHasItsPagesOnTheSlider)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    ASSERT_TRUE(EnsurePath(copy / "pages"));
+    for (const char* name : {"p1.png", "p2.png", "p3.png"})
+        ASSERT_TRUE(wxImage(40, 60).SaveFile(PathToWx(copy / "pages" / name), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(ImportScoreImageFolder(frame->GetPackage(), copy / "pages"));
+    frame->GetTree().RequestRefill();
+    Settle();
+    ASSERT_TRUE(frame->GetTree().OpenImageScore(0, 0));
+    Settle();
+    const auto& slider = *static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
+    EXPECT_EQ(std::pair(slider.GetMin(), slider.GetMax()), std::pair(1, 3));
 }
 
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
