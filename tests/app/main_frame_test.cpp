@@ -23,6 +23,7 @@
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
 #include "packagefiles/commands/score_image_import.h"
+#include "print/print_pages.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
 #include "support/web_server.h"
@@ -1099,6 +1100,19 @@ TEST_F(MainWindow, TheTreeLooksUpMovesAndMarksTheItemsOfItsNodes)
 TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
 {
     EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
+}
+
+TEST_F(MainWindow, PrintingMarksTheScoreWithItsIdentifierAndTheLocalDistributor)
+{
+    Choose(menu::New, "Demo");
+    const ComponentId id = frame->GetPackage().GetSymbolicScore(0)->GetComponentId();
+    for (const auto& [distributor, field] : {std::pair{"", "      "}, {"SHOP0123", "SHOP01"}}) {
+        frame->GetPackage().GetIdentification()->localDistributorId = distributor;
+        const WatermarkCode code = Use<PrintHost>().GetWatermarkCode(0);
+        EXPECT_EQ(code.GetPublisher() + "|" + code.GetKind() + "|" + code.GetNumber() + "|" + code.GetDistributor(),
+                  id.publisher + "|" + id.kind + "|" + id.number + "|" + field)
+            << distributor;
+    }
 }
 
 TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)

@@ -831,6 +831,19 @@ TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
     EXPECT_FALSE(FileExists(GetTempDir() / "unrelated.gif"));
 }
 
+/// A page's pictures lie in its companion folder whatever the extension of its name.
+TEST_F(Commands, APackedPageOfEitherWebExtensionBringsItsCompanions)
+{
+    Outside("page_file/logo.gif", "logo");
+    Drop<DocKF>("page.html");
+    ASSERT_TRUE(package.Pack("Small"));
+    std::filesystem::remove_all(GetTempDir());
+
+    Screen screen;
+    ASSERT_TRUE(package.GetItems<DocKF>().at(0)->Open());
+    EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
+}
+
 TEST_F(Commands, APackedFileIsFoundInTheGroupWhosePackHoldsIt)
 {
     Outside("page_file/logo.gif", "logo");
