@@ -73,6 +73,8 @@ struct ScrEvent {
 template <class T>
 class ScrList : public Lista<T> {
 public:
+    /// At the end: it sees an event only when no object before it took it.
+    void Add(std::unique_ptr<T> object) { this->InsertEnd(std::move(object)); }
     /// Takes the object out and destroys it. One that a list with objects does not hold is reported.
     void Delete(const T* object)
     {

@@ -602,6 +602,22 @@ TEST_F(ScreenObjects, APressGoesToTheFirstObjectOfTheCurrentViewThatTakesItAndAR
     EXPECT_TRUE(log.empty()) << "a button held down is no new event";
 }
 
+TEST_F(ScreenObjects, AnObjectAddedComesLastAndAMiddleButtonGoesToNone)
+{
+    auto added = std::make_unique<Probe>("added", log, true);
+    const Probe* last = added.get();
+    objects.Add(std::move(added));
+    EXPECT_EQ(objects.GetLast(), last);
+    EXPECT_EQ(objects.GetCount(), 5);
+
+    for (const int bits : {MouseBits::kMiddleDown, MouseBits::kMiddleUp}) {
+        const ScrEvent event = Press(bits);
+        EXPECT_EQ(std::tuple(event.type, event.answer, event.object), std::tuple(ScrEvent::Type::None, 0, nullptr))
+            << bits;
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ScreenObjects, TheMouseGoesOnlyToTheObjectsOfTheWindowItCameInAndAKeyToAny)
 {
     Canvas palette(60, 60);
@@ -704,6 +720,22 @@ TEST_F(ScreenObjects, TheMouseKnowsWhereItWasAndHangsAFilledBoxByDefault)
     mouse.ResetMode();
 }
 
+TEST_F(ScreenObjects, AShowThatNoHideWentBeforeLeavesTheBoxAsItIs)
+{
+    const auto inked = [this](GPoint point) { return canvas.GetPixel(point.x, canvas.FlipY(point.y)) == 0; };
+    mouse.SetDefaultBox();
+    Screen().SetMousePos({20, 44});
+    mouse.Update();
+    ASSERT_TRUE(inked({25, 45}));
+    mouse.Show();
+    EXPECT_TRUE(inked({25, 45}));
+    EXPECT_TRUE(mouse.IsShown());
+    mouse.Hide();
+    EXPECT_FALSE(inked({25, 45})) << "the next pair still erases";
+    mouse.Show();
+    EXPECT_TRUE(inked({25, 45}));
+}
+
 TEST_F(ScreenObjects, AnInactiveButtonIgnoresInputAndADrawnOneHasNoLabel)
 {
     Button button;
@@ -799,6 +831,24 @@ TEST(Mouse, DragsARubberBandThatLeavesNoTrace)
     mouse.Update(MouseAction::Move, {0, 0});
     EXPECT_FALSE(edgeIsDrawn());
     EXPECT_EQ(mouse.GetBand(), GRect({10, 70}, {60, 20}));
+}
+
+TEST(Mouse, ABandReleasedAwayFromItsLastCornerIsTheBandThatWasDrawn)
+{
+    const RecordedPrompts prompts;
+    Canvas canvas(100, 100);
+    const ViewGuard view({.CurCanvas = &canvas});
+    Mouse mouse;
+    mouse.ArmBand();
+    mouse.Update(MouseAction::LeftDown, {60, 20});
+    mouse.Update(MouseAction::Move, {10, 70});
+    mouse.Update(MouseAction::LeftUp, {15, 80});
+    EXPECT_EQ(mouse.GetBand(), GRect({10, 70}, {60, 20}));
+    EXPECT_EQ(mouse.GetMode(), Mouse::Mode::BandArmed);
+    for (int row = 0; row < canvas.GetHeight(); ++row) {
+        for (int column = 0; column < canvas.GetWidth(); ++column)
+            ASSERT_EQ(canvas.GetPixel(column, row), 0xFFFFFFU) << column << " " << row;
+    }
 }
 
 }  // namespace
