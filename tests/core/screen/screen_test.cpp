@@ -277,6 +277,21 @@ TEST_F(Palette, WhileDrawingGoesToAnotherWindowItTakesNoPressNorRelease)
     EXPECT_THAT(m_clicks, ElementsAre(1, 2));
 }
 
+TEST_F(Palette, AReleaseBringsWhatTheClickAnswersIntoTheListsRecord)
+{
+    SetItem(1, "x", [] { return ScrEvent::kCloseWindow; });
+    SetItem(2, "x", [] { return 0; });
+    EXPECT_EQ(Send(m_area, MouseBits::kLeftDown, Over(1)).answer, 1) << "a press answers only that it was taken";
+    const ScrEvent closing = Send(m_area, MouseBits::kLeftUp, Over(1));
+    EXPECT_EQ(std::tuple(closing.type, closing.answer), std::tuple(ScrEvent::Type::LeftRelease, 2));
+    EXPECT_EQ(m_menu.GetChosenItem(), 1);
+
+    Send(m_area, MouseBits::kLeftDown, Over(2));
+    EXPECT_EQ(Send(m_area, MouseBits::kLeftUp, Over(2)).answer, 0);
+    EXPECT_EQ(m_menu.GetChosenItem(), -1) << "a click that did nothing chooses nothing";
+    EXPECT_EQ(m_menu.KeyDown(kKeyF1 - 1), 2);
+}
+
 TEST_F(Palette, FunctionKeysClickItsItems)
 {
     EXPECT_TRUE(Key(kKeyF1 - 1));
@@ -509,13 +524,13 @@ public:
     Extents GetExtents() const override { return {}; }
     void Draw() override {}
     bool LeftDown(GPoint) override { return Note("press"); }
-    bool LeftUp(GPoint) override { return Note("release"); }
-    bool RightDown(GPoint) override
+    int LeftUp(GPoint) override { return Note("release"); }
+    int RightDown(GPoint) override
     {
         Note("right press");
-        return false;
+        return 0;
     }
-    bool KeyDown(int key) override { return Note("key " + std::to_string(key)); }
+    int KeyDown(int key) override { return Note("key " + std::to_string(key)); }
 
 private:
     bool Note(const std::string& what)
@@ -780,6 +795,23 @@ TEST_F(ScreenObjects, AButtonReleasedOverItselfRunsItsClickAndMakesTheCurrentWin
     EXPECT_TRUE(own.closeAsked);
     EXPECT_EQ(clicks, 1);
     ScreenObjectList().Delete(&listed);
+}
+
+TEST_F(ScreenObjects, AReleaseAnswersWhatTheButtonsClickAnswers)
+{
+    RecordedWindows::Frame score(100, 100, {}, "score");
+    CurView().CurWindow = &score;
+    const std::function<void()> none;
+    for (const auto& [click, answer] : {std::pair{Button::Click([] { return 2; }), 2},
+                                        {Button::Click([] { return 0; }), 0},
+                                        {Button::Click([] {}), 1},
+                                        {Button::Click(none), 1},
+                                        {Button::Click(), 1}}) {
+        Button button;
+        button.SetTextItem("x", FontSlot::Text, 25, 25, click, false, kPaletteButtonColor);
+        ASSERT_TRUE(button.LeftDown({5, 5}));
+        EXPECT_EQ(button.LeftUp({5, 5}), answer);
+    }
 }
 
 /// A lectern window of the size it is given.
