@@ -631,6 +631,10 @@ TEST_F(ScreenObjects, AnObjectAddedComesLastAndAMiddleButtonGoesToNone)
             << bits;
     }
     EXPECT_TRUE(log.empty());
+    const ScrEvent release = Press(MouseBits::kRightUp);
+    EXPECT_EQ(std::tuple(release.type, release.answer, release.object),
+              std::tuple(ScrEvent::Type::RightRelease, 0, nullptr))
+        << "no object takes it";
 }
 
 TEST_F(ScreenObjects, TheMouseGoesOnlyToTheObjectsOfTheWindowItCameInAndAKeyToAny)
