@@ -24,10 +24,10 @@ using testing::IsEmpty;
 struct FakeTimer : ExecTimer {
     milliseconds now{};
     milliseconds due{};
-    std::function<void()> waiting;
+    wxVeltaTimer::Callback waiting;
 
     milliseconds Now() const override { return now; }
-    void StartTimer(milliseconds delay, std::function<void()> callback) override
+    void StartTimer(milliseconds delay, wxVeltaTimer::Callback callback) override
     {
         due = now + delay;
         waiting = std::move(callback);
@@ -39,7 +39,7 @@ struct FakeTimer : ExecTimer {
         const milliseconds end = now + span;
         while (waiting && due <= end) {
             now = due;
-            std::exchange(waiting, nullptr)();
+            ExecTimer::Notify(std::exchange(waiting, nullptr));
         }
         now = end;
     }
@@ -1422,6 +1422,48 @@ TEST_F(Performing, ALecternsStripsReachAcrossItAndItsCountInStopsOnceTheMeasureL
         m_timer.Advance(40ms);
     EXPECT_FALSE(lectern.CursorHasRoom());
     EXPECT_GE(lectern.GetSweepWidth(), lectern.GetDrawArea()->GetHeight() - lectern.GetMarks().front().y);
+}
+
+/// The timer fires once into the window in execution, as the current view drawing into that window's image, and
+/// calls nothing while no window is in execution; either way it is stopped after.
+TEST_F(Performing, TheOneShotTimerDrawsOnlyIntoTheWindowInExecution)
+{
+    wxVORozodFrame& executing = Open();
+    wxVORozodFrame& other = Open(1);
+    ASSERT_EQ(Views().GetCurrentFrame(), &other);
+    struct Call {
+        Canvas* drawing = nullptr;
+        ScrObject* window = nullptr;
+        int view = -1;
+    };
+    std::vector<Call> calls;
+    wxVeltaTimer timer([&](Canvas& context) {
+        calls.push_back({CurView().CurCanvas.Get(), CurView().CurScrObject.Get(), CurView().CurViewIndex});
+        EXPECT_EQ(&context, CurView().CurCanvas.Get());
+    });
+    timer.StartOnce(60'000);
+    timer.Notify();
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_FALSE(timer.IsRunning());
+
+    Views().SetExecFrame(&executing);
+    Canvas elsewhere{10, 10};
+    CurView().CurCanvas = &elsewhere;
+    timer.SetCallback([&](Canvas& context) {
+        calls.push_back({&context, CurView().CurScrObject.Get(), CurView().CurViewIndex});
+        EXPECT_EQ(&context, CurView().CurCanvas.Get());
+    });
+    timer.StartOnce(60'000);
+    timer.Notify();
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls[0].drawing, &executing.GetClientImage());
+    EXPECT_EQ(calls[0].window, executing.GetCanvas().GetWindow());
+    EXPECT_EQ(calls[0].view, executing.GetCanvas().GetView().CurViewIndex);
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(Views().GetCurrentFrame(), &executing) << "the window in execution is the active one";
+    EXPECT_EQ(CurView().CurScrObject.Get(), executing.GetCanvas().GetWindow());
+    EXPECT_EQ(CurView().CurCanvas.Get(), &executing.GetClientImage());
+    Views().SetExecFrame(nullptr);
 }
 
 }  // namespace

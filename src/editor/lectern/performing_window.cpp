@@ -387,10 +387,7 @@ void PerformingWindow::ArmTick()
     ShiftExecTime(m_clockMeasure + static_cast<int>(sinceMeasure.count()) - m_clockTarget);
     const auto delay = std::chrono::milliseconds(std::max(ClockLag(), kShortestDelay));
     void (*const tick)(int) = TicksByPageTick() ? ExecPageTick : ExecTick;
-    Timer().StartTimer(delay, [frame = Handle<wxVORozodFrame>(&CurFrame()), tick] {
-        if (frame)
-            frame->GetCanvas().RunInView([tick] { tick(0); });
-    });
+    Timer().StartTimer(delay, [tick](Canvas&) { tick(0); });
 }
 
 namespace {
