@@ -195,7 +195,7 @@ void ExecutionCommands::JumpInExecution()
 void ExecutionCommands::EditingMode()
 {
     ShowPrompt(" Editing Mode");
-    Window().StopExec();
+    Window().HaltExecution();
     Window().ClearFormatted();
     CurWindow().ShowEditMode();
     // The size may change from now on, and the pages with it.
@@ -247,7 +247,7 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
         Window().StartExec();
         break;
     case Cmd::InitExecution: return Initialise();
-    case Cmd::StopExecution: Window().StopExec(); break;
+    case Cmd::StopExecution: Window().HaltExecution(); break;
     case Cmd::RunExecution: Window().StartRun(); break;
     case Cmd::StandbyExecution: Window().Standby(); break;
     // Back to the start of the score, as it stands prepared.
@@ -256,7 +256,7 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
     case Cmd::Faster: Window().ChangeRate(+1); break;
     default:
         if (const int measure = command.ArgV[0]; measure >= 1 && measure <= Window().GetMeasureCount())
-            Window().JumpToMeasure(measure);
+            Window().JumpExecution(measure);
         else
             InfoBox("Measure not present!");
     }

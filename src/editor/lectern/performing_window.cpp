@@ -100,13 +100,13 @@ bool PerformingWindow::LoadPerformance(ExecTable table)
         return false;
     }
     m_table = std::move(table);
-    JumpToMeasure(1);
+    JumpExecution(1);
     return true;
 }
 
-void PerformingWindow::JumpToMeasure(MeasurePosition measure)
+void PerformingWindow::JumpExecution(MeasurePosition measure)
 {
-    StopExec();
+    HaltExecution();
     m_execMeasure = measure;
     m_rate = 0;
     m_page = BoxOf(measure).page;
@@ -191,7 +191,7 @@ bool PerformingWindow::StartRun()
     return true;
 }
 
-void PerformingWindow::StopExec()
+void PerformingWindow::HaltExecution()
 {
     m_sound.reset();
     const bool running = m_running;
@@ -307,7 +307,7 @@ int PerformingWindow::MeasureStep()
     if (!measure || stored < 1) {
         // The last notes ring on until the user stops or starts again.
         std::unique_ptr<PerformanceSound> sound = std::move(m_sound);
-        StopExec();
+        HaltExecution();
         m_sound = std::move(sound);
         Execution().SetExecLocked();
         EndRun();
