@@ -1496,6 +1496,27 @@ TEST_F(MainWindow, AMissingRecentObjectAndPrintingARecordAnswerWithAMessage)
     EXPECT_EQ(Labels().at(0), "Demo");
 }
 
+/// The package's score and its other windows close before its successor is looked for, so a missing one leaves the
+/// package open without them.
+TEST_F(MainWindow, AMissingRecentObjectIsReportedOnceThePackagesWindowsHaveClosed)
+{
+    Choose(menu::New, "Demo");
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_EQ(Views().GetFrames().size(), 1);
+    Choose(menu::LyricEditor);
+    ASSERT_NE(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+    const Path gone = GetTempDir() / "Gone";
+    Use<TdfSettings>().AddRecentObject(gone);
+    const std::vector<Path> recent = Use<TdfSettings>().GetRecentObjects();
+    prompts.messages.clear();
+    Choose(menu::FirstRecent + static_cast<int>(std::ranges::find(recent, gone) - recent.begin()));
+    EXPECT_THAT(prompts.messages, ElementsAre("'" + PathToText(gone) + "' doesn't exists!"));
+    EXPECT_THAT(Views().GetFrames(), ElementsAre());
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("lyric_editor"), nullptr);
+    EXPECT_EQ(Labels().at(0), "Demo");
+}
+
 TEST_F(MainWindow, AnExitWhileThePackageIsWrittenIsRefused)
 {
     Choose(menu::New, "Demo");
@@ -1708,6 +1729,74 @@ TEST_F(MainWindow, AnImageScoreOpenedInTheMediaViewHasItsPagesOnTheSlider)
     Settle();
     const auto& slider = *static_cast<wxSlider*>(wxWindow::FindWindowByName("position", &frame->GetMediaCanvas()));
     EXPECT_EQ(std::pair(slider.GetMin(), slider.GetMax()), std::pair(1, 3));
+}
+
+/// Whether a page was made or not, the media view can then neither browse nor zoom, and its transport works only a
+/// recording that plays unseen.
+TEST_F(MainWindow, TheRecordPageLeavesTheMediaViewOnlyTheTransportOfTheRecordingBehindIt)
+{
+    const TemporaryFolder copy;
+    OpenExampleInMediaView(copy);
+    TMMCanvas& view = frame->GetMediaCanvas();
+    const WindowDriver window(*frame);
+    const auto enabled = [&](std::initializer_list<const char*> controls) {
+        std::string states;
+        for (const char* control : controls)
+            states += window.Control(control).IsEnabled() ? '1' : '0';
+        return states;
+    };
+    const std::initializer_list<const char*> browsing = {"start", "fastback", "previous",    "next",
+                                                         "end",   "zoomout",  "fastforward", "zoomin"};
+    const std::initializer_list<const char*> transport = {"stop", "play", "slower", "faster"};
+
+    Choose("Main Score", menu::ItemOpen);
+    ASSERT_TRUE(WriteFile(copy / "take.wav", MakeTone(30)));
+    DropFiles(frame->GetPackage(), {copy / "take.wav"});
+    frame->GetTree().RequestRefill();
+    Choose("take.wav", menu::ItemOpen);
+    ASSERT_TRUE(view.HasPlayerFrame());
+    ASSERT_EQ(view.GetContentMode(), ContentMode::Score);
+    Settle();
+    ASSERT_NE(enabled(browsing), "00000000") << "the score can be browsed";
+
+    const TemporaryFolder noTemplates;
+    StoreDirVariable(kFontDirVariable, noTemplates.GetPath());
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    StoreDirVariable(kFontDirVariable, DataDir() / "font");
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Score) << "no page";
+    EXPECT_EQ(enabled(browsing), "00000000");
+    EXPECT_EQ(enabled(transport), "1111");
+
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    Settle();
+    EXPECT_EQ(view.GetContentMode(), ContentMode::Document);
+    EXPECT_EQ(enabled(browsing), "00000000");
+    EXPECT_EQ(enabled(transport), "1111");
+
+    frame->GetPackage().Add(std::make_unique<ExecKF>("Show")).slideShow.emplace().SetAudioFile("nowhere.wav");
+    frame->GetTree().RequestRefill();
+    Choose("Show", menu::ItemOpen);
+    ASSERT_FALSE(view.HasPlayerFrame());
+    frame->GetViewer().ShowRecordHtml(nullptr);
+    Settle();
+    EXPECT_EQ(enabled(transport), "0000");
+}
+
+/// The media view's grip rests while a docked score is performed; the frame then keeps its size too.
+TEST_F(MainWindow, TheMediaViewsGripIsSwitchedByTheMainWindow)
+{
+    Choose(menu::MediaView);
+    Settle();
+    const wxWindow& grip = *wxWindow::FindWindowByName("grip", &frame->GetMediaCanvas());
+    frame->SetMediaViewResizable(false);
+    EXPECT_FALSE(grip.IsEnabled());
+    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+    frame->SetMediaViewResizable(true);
+    EXPECT_TRUE(grip.IsEnabled());
+    EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize);
+    frame->SetMediaViewResizable(false);
+    frame->CloseContentWindows();
+    EXPECT_TRUE(grip.IsEnabled()) << "closing what shows gives the grip back";
 }
 
 TEST_F(MainWindow, TheWorkspaceKeepsTheOuterRectangleAndLacksNone)
