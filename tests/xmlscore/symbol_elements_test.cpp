@@ -244,5 +244,89 @@ TEST(XmlReader, ReportsWhatASpannerCannotBeAndNumbersNewOnesAboveTheFile)
     EXPECT_EQ(added->GetId(), 10);
 }
 
+// Each name that the format gives a clef, accidental, articulation or ornament makes that class, and so is written
+// again for it.
+TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
+{
+    const std::pair<const char*, Kind> clefs[] = {
+        {"TREBLE", Kind::CViolino},
+        {"BASS", Kind::CBasso},
+        {"BARITONE", Kind::CBaritono},
+        {"TENOR", Kind::CTenore},
+        {"ALTO", Kind::CContralto},
+        {"MEZZOSOPRANO", Kind::CMezzoSoprano},
+        {"SOPRANO", Kind::CSoprano},
+        {"TREBLE8", Kind::CViolino8},
+        {"BASS8", Kind::CBasso8},
+        {"8TREBLE", Kind::CViolino8Sopra},
+        {"TENOR8", Kind::CTenore8},
+        {"8BASS", Kind::CBasso8Sopra},
+        {"BASSOLD", Kind::CBassoOld},
+        {"EMPTY", Kind::CVuota},
+        {"TAB", Kind::CTab},
+        {"PERCUSBOX", Kind::CPercusBox},
+        {"PERCUS2LINES", Kind::CPercus2Lines},
+    };
+    const std::pair<std::string, Kind> signs[] = {
+        {R"(<accidental TYPE="SHARP"/>)", Kind::Diesis},
+        {R"(<accidental TYPE="FLAT"/>)", Kind::Bemolle},
+        {R"(<accidental TYPE="NATURAL"/>)", Kind::Bequadro},
+        {R"(<accidental TYPE="DSHARP"/>)", Kind::DoppioDiesis},
+        {R"(<accidental TYPE="DFLAT"/>)", Kind::DoppioBemolle},
+        {R"(<accidental TYPE="FLAT1Q"/>)", Kind::Bemolle1Q},
+        {R"(<accidental TYPE="FLAT3Q"/>)", Kind::Bemolle3Q},
+        {R"(<accidental TYPE="SHARP1Q"/>)", Kind::Diesis1Q},
+        {R"(<accidental TYPE="SHARP3Q"/>)", Kind::Diesis3Q},
+        {R"(<accidental TYPE="NATURALUP"/>)", Kind::Bequadro1Q},
+        {R"(<accidental TYPE="NATURALDOWN"/>)", Kind::Bequadro3Q},
+        {R"(<marker TYPE="SFORZATO" UPDOWN="UP"/>)", Kind::Sforzato},
+        {R"(<marker TYPE="ACCENTO" UPDOWN="UP"/>)", Kind::Accento},
+        {R"(<marker TYPE="TENUTO" UPDOWN="UP"/>)", Kind::Tenuto},
+        {R"(<marker TYPE="STACCATO" UPDOWN="UP"/>)", Kind::Staccato},
+        {R"(<marker TYPE="MARTDOLCE" UPDOWN="UP"/>)", Kind::MartDolce},
+        {R"(<marker TYPE="MARTELLATO" UPDOWN="UP"/>)", Kind::Martellato},
+        {R"(<marker TYPE="PUNTOALLUNGATO" UPDOWN="UP"/>)", Kind::PuntoAllung},
+        {R"(<marker TYPE="ARCO" UPDOWN="UP"/>)", Kind::Arco},
+        {R"(<marker TYPE="PIZZ" UPDOWN="UP"/>)", Kind::Pizzicato},
+        {R"(<marker TYPE="PONTICELLO" UPDOWN="UP"/>)", Kind::Ponticello},
+        {R"(<marker TYPE="TASTIERA" UPDOWN="UP"/>)", Kind::Tastiera},
+        {R"(<marker TYPE="PUNTA" UPDOWN="UP"/>)", Kind::Punta},
+        {R"(<marker TYPE="TALLONE" UPDOWN="UP"/>)", Kind::Tallone},
+        {R"(<marker TYPE="BOWUP" UPDOWN="UP"/>)", Kind::ArcoSu},
+        {R"(<marker TYPE="BOWDOWN" UPDOWN="UP"/>)", Kind::ArcoGiu},
+        {R"(<ornament TYPE="TURN" UPDOWN="UP"/>)", Kind::GInferiore},
+        {R"(<ornament TYPE="TURNBACK" UPDOWN="UP"/>)", Kind::GSuperiore},
+        {R"(<ornament TYPE="TURNUP" UPDOWN="UP"/>)", Kind::GUp},
+        {R"(<ornament TYPE="TURNSLASH" UPDOWN="UP"/>)", Kind::GSlash},
+        {R"(<ornament TYPE="MORDENT" UPDOWN="UP"/>)", Kind::MInferiore},
+        {R"(<ornament TYPE="MORDENTSUP" UPDOWN="UP"/>)", Kind::MSuperiore},
+        {R"(<ornament TYPE="GLISSLINE" UPDOWN="UP"/>)", Kind::Glissato},
+        {R"(<ornament TYPE="TRILL" NUMBER="1" UPDOWN="UP"/>)", Kind::Trillo},
+        {R"(<ornament TYPE="TREMOLO" NUMBER="2" UPDOWN="UP"/>)", Kind::Tremolo},
+    };
+    const auto layer = [](const std::string& figures) {
+        const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)" + figures +
+                                 "</layer></measure></score></SKF_Part>";
+        std::optional<LoadedFile> loaded = LoadXML("part", file);
+        return loaded ? std::move(loaded->parts.at(0).part) : nullptr;
+    };
+    for (const auto& [type, kind] : clefs) {
+        TestScore score;
+        const std::unique_ptr<Spartito> part =
+            layer(Format(R"(<note ID="1" DURATION="D1_4" HEIGHT="2"/><changeclef ID="2" TYPE="%s" STAFF="0"/>)", type));
+        ASSERT_TRUE(part) << type;
+        EXPECT_EQ(part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetLast()->GetKind(), kind) << type;
+    }
+    for (const auto& [sign, kind] : signs) {
+        TestScore score;
+        const std::unique_ptr<Spartito> part = layer(R"(<note ID="1" DURATION="D1_4" HEIGHT="2">)" + sign + "</note>");
+        ASSERT_TRUE(part) << sign;
+        const Figura& note = *part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        ASSERT_FALSE(note.GetSigns().IsEmpty()) << sign;
+        EXPECT_EQ(note.GetSigns().GetFirst()->GetKind(), kind) << sign;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << sign;
+    }
+}
+
 }  // namespace
 }  // namespace partora
