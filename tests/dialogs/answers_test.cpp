@@ -185,7 +185,7 @@ TEST_F(DialogAnswers, ASlurKnotOutOfSightOpensEmptyAndComesDownToTheLine)
     score.Write("C5/4 D5 E5 F5");
     auto* slur = static_cast<Legatura*>(
         score.Part().GetSpanners().Add(std::make_unique<Legatura>(), score.Figure(1, 0), score.Figure(1, 2)));
-    slur->SetShape(SlurShape{1, 2000, 3, 5});
+    slur->SetKnots(SlurShape{1, 2000, 3, 5});
     slur->Inspect();
     Window window = Opened("EditSlurDialog");
     EXPECT_THAT(LabelsOf(window.Window()), Not(Contains("y"))) << "the knot fields have none";
