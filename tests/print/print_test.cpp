@@ -2081,6 +2081,34 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
 }
 
+TEST(Printing, AsksForItsSettingsWithThePackagesWatermarkSwitchedOn)
+{
+    struct Host : PrintHost {
+        WatermarkCode GetWatermarkCode(int part) override
+        {
+            WatermarkCode code;
+            code.SetPublisher(Format("P%03d", part));
+            return code;
+        }
+        bool RunPrintDialog(PrintJobSettings&, WatermarkCode& code) override
+        {
+            asked = code;
+            return false;
+        }
+        std::optional<WatermarkCode> asked;
+    } host;
+    const Provide<PrintHost> provided(host);
+    TestScore score;
+    const TemporaryFolder folder;
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
+
+    EXPECT_FALSE(PrintPages(CurScore())) << "turned down";
+    ASSERT_TRUE(host.asked);
+    EXPECT_TRUE(host.asked->GetFlag());
+    EXPECT_EQ(host.asked->GetPublisher(), "P000") << "the full score";
+    EXPECT_FALSE(std::filesystem::exists(folder / "veltaPS.ps"));
+}
+
 TEST(Printing, SaysWhyTheViewerDidNotStart)
 {
     struct Desktop : FileAssociations, Launcher {
