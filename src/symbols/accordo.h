@@ -32,6 +32,8 @@ public:
     void PlaceAt(int x) override;
     /// Arranges its notes about the stem again, and takes the box that they give.
     void UpdateStemExtents() override;
+    /// A chord's heads may change sides with its stem's length, so it is placed again whole.
+    void FitStem() override { PlaceAt(GetPos().x); }
     void Layout(LayoutPass pass) override;
     void Draw() override;
     /// Framed, as a measure is: a tint would not reach its notes.

@@ -297,7 +297,7 @@ void GruppoNote::ExtendStemsTo(const BeamLine& beam, const std::vector<Nota*>& n
         const GPoint foot = note->GetStemStart();
         const int direction = note->GetStemLength() > 0 ? 1 : -1;
         note->SetStemLength(direction * std::max(1, direction * (beam.GetY(foot.x) - foot.y) + throughBeams));
-        note->PlaceAt(note->GetPos().x);
+        note->FitStem();
     }
 }
 

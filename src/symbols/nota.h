@@ -147,6 +147,9 @@ public:
     void SetHeadExtents() { SetBaseExtents(GetHeadExtents()); }
     /// The base extents of the head with its stem and flags, by the value of the note.
     virtual void UpdateStemExtents();
+    /// Placed again where it stands after only its stem's length has changed: the head and the stem's foot that the
+    /// rules chose stay, unless the note is traced, when the rules are asked again for the debugger to show.
+    virtual void FitStem();
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
     /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
     virtual void PlaceAccidentals();

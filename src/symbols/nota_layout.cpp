@@ -103,6 +103,14 @@ void Nota::PlaceAt(int x)
     ArrangeHeads();
 }
 
+void Nota::FitStem()
+{
+    if (IsTraced())
+        return PlaceAt(GetPos().x);
+    Figura::PlaceAt(GetPos().x);
+    UpdateStemExtents();
+}
+
 void Nota::ArrangeHeads()
 {
     ChooseHead();
