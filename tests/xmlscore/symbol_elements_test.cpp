@@ -6,6 +6,7 @@
 #include "symbols/pausa.h"
 #include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
+#include "xmlscore/symbol_reader.h"
 #include "xmlscore/symbol_writer.h"
 
 #include <gmock/gmock.h>
@@ -326,6 +327,19 @@ TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
         EXPECT_EQ(note.GetSigns().GetFirst()->GetKind(), kind) << sign;
         EXPECT_THAT(score.prompts.messages, IsEmpty()) << sign;
     }
+}
+
+// The start offsets are the symbol's; the end offsets, with an "R" after each name, only a spanner's.
+TEST(XmlReader, ReadsTheEndOffsetsOfASpanner)
+{
+    XmlElement element{"horizontal"};
+    element.attributes.entries = {{"MAINDX", "1.5"}, {"MAINDYR", "-2"}, {"PPARTDXR", "3.25"}};
+    Legatura slur;
+    xml::ReadEndOffsets(xml::Element(element), slur);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::Main].dx, 0);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::Main].dy, -2);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::PrintPart].dx, 3.25f);
+    EXPECT_EQ(slur.Displacements()[LayoutSlot::Main].dx, 0) << "the start offsets are left alone";
 }
 
 }  // namespace
