@@ -253,6 +253,43 @@ TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBac
     EXPECT_EQ(score.Figure(1, 1).GetStatus(), FigureStatus::Hidden);
 }
 
+TEST_F(DialogAnswers, TwoDialogsOnOneNoteEachApplyTheirOwnAndCancelToWhatTheyFound)
+{
+    score.Write("C5/4 D5 E5 F5");
+    Nota& note = score.Note(1, 0);
+    const auto open = [&] {
+        note.Inspect();
+        std::vector<wxWindow*> windows;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetName() == "editnote" && !wxTheApp->IsScheduledForDestruction(window))
+                windows.push_back(window);
+        }
+        return windows;
+    };
+    const std::vector<wxWindow*> first = open();
+    ASSERT_EQ(first.size(), 1U);
+    const WindowDriver older(*first.front());
+    older.Select("comboStatus", "Graced");
+    older.Click("buttonApply");
+
+    const std::vector<wxWindow*> both = open();
+    ASSERT_EQ(both.size(), 2U) << "a second dialog opens beside the first";
+    const WindowDriver newer(*(both.front() == first.front() ? both.back() : both.front()));
+    EXPECT_EQ(newer.Value("comboStatus"), "Graced");
+    newer.Select("comboStatus", "Hidden");
+    newer.Click("buttonApply");
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Hidden) << "the later Apply wins";
+    older.Click("buttonApply");
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+
+    newer.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced) << "what the newer dialog found";
+    older.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Normal);
+}
+
 TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)
 {
     const auto stems = [](Window window) {
