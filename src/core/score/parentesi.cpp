@@ -37,15 +37,18 @@ bool Parentesi::LayOut(std::size_t system)
     return true;
 }
 
-Parentesi* Parentesi::SelectAt(GPoint point, SelectionPath& path)
+int Parentesi::SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path)
 {
+    found = nullptr;
     if (!IsPointIn(point))
-        return nullptr;
+        return 0;
     const SelectionPath mine = GetPath();
     path.measure = mine.measure;
     path.figure[0] = mine.figure[0];
     path.figure[1] = mine.figure[1];
-    return this;
+    if (flag == 0)
+        found = this;
+    return 1;
 }
 
 void Parentesi::DrawSystem(GDevice& device, std::size_t system) const
@@ -220,9 +223,10 @@ Parentesi* ListaParentesi::SelectAt(GPoint point, SelObjType level, SelectionPat
     if (level != SelObjType::Symbol)
         return nullptr;
     for (Parentesi& bracket : m_brackets) {
-        if (Parentesi* hit = bracket.SelectAt(point, path)) {
+        DrawObject* found = nullptr;
+        if (bracket.SelectAt(point, 0, found, path) != 0) {
             path.container = PathContainer::Brackets;
-            return hit;
+            return &bracket;
         }
     }
     return nullptr;

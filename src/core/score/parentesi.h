@@ -33,10 +33,10 @@ public:
     /// On the current device, which is the printer's while a page is printed: at the place and height that it took
     /// last.
     virtual void Print() const {}
-    /// Where its point test holds, it is answered, and the path gets its number in the measure entry and the numbers
+    /// Answers 1 where its point test holds, and the path then gets its number in the measure entry and the numbers
     /// of its upper and lower part in the first two figure entries; the path's other entries are left as they were.
-    Parentesi* SelectAt(GPoint point, SelectionPath& path);
-    using DrawObject::SelectAt;
+    /// With `flag` 0 it is chosen, as `found`.
+    int SelectAt(GPoint point, int flag, DrawObject*& found, SelectionPath& path) override;
     /// As a click or a log names it: its number in the measure entry, and the numbers of its upper and lower part in
     /// the first two figure entries.
     SelectionPath GetPath() const;

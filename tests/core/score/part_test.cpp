@@ -1364,8 +1364,17 @@ TEST_F(Brackets, TakeTheirPlaceSystemBySystemAndAnswerAClickWithTheirPath)
     EXPECT_EQ(path, expected);
     SelectionPath missed{.part = 7};
     EXPECT_EQ(brackets.SelectAt(innerRect->Center(), SelObjType::Measure, missed), nullptr);
-    EXPECT_EQ(const_cast<Parentesi&>(outer).SelectAt({outerRect->left - 50, outerRect->bottom}, missed), nullptr);
+    DrawObject* found = &score.Measure(1);
+    auto& bracket = const_cast<Parentesi&>(outer);
+    EXPECT_EQ(bracket.SelectAt({outerRect->left - 50, outerRect->bottom}, 0, found, missed), 0);
     EXPECT_EQ(missed, (SelectionPath{.part = 7}));
+    EXPECT_EQ(found, nullptr);
+    // Asked without choosing, it still names itself in the path.
+    EXPECT_EQ(bracket.SelectAt(outerRect->Center(), 1, found, missed), 1);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(missed.measure, outer.GetPath().measure);
+    EXPECT_EQ(bracket.SelectAt(outerRect->Center(), 0, found, missed), 1);
+    EXPECT_EQ(found, &outer);
 }
 
 TEST_F(Brackets, ABraceBuildsItsShapeForEachNewHeightAndDrawsItLeftOfAPoint)
