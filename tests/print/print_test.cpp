@@ -2493,6 +2493,28 @@ TEST(Printing, ThePartsOwnBraceStandsItsDisplacementLeftOfThePointAndHalfItsHeig
                           "(D) 95 PU 238.000000 PU Par setfont moveto show\n1 1.000000 scale\n"));
 }
 
+TEST(Printing, ABracketPrintsItselfWhereItStandsAndTheListLeavesOutOneThatStandsNowhere)
+{
+    TestScore score;
+    Spartito& part = score.Part();
+    ParQuadra bracket(part, part);
+    bracket.SetHeight(100);
+    bracket.SetPos(nullptr, {100, 200});
+    ListaParentesi brackets;
+    brackets.Add(Kind::ParQuadra, part, part);
+    const Printout paper = PrintOnePage([&](GPrint& printer) {
+        const Provide<GDevice> printing(printer);
+        brackets.Print(5);
+        bracket.Print();
+    });
+    const std::string page = paper.text.substr(paper.text.find("%%Page:"));
+    EXPECT_THAT(page, HasSubstr(" 2 setlinewidth 100 PU 200 PU 100 PU 300 PU nosetlnt \n"));
+    std::size_t strokes = 0;
+    for (std::size_t at = page.find("nosetlnt"); at != std::string::npos; at = page.find("nosetlnt", at + 1))
+        ++strokes;
+    EXPECT_EQ(strokes, 1U) << "the listed bracket has no place";
+}
+
 TEST(Printing, PrintsTheBracketsSystemBySystem)
 {
     TestScore score;

@@ -72,6 +72,21 @@ void ParGraffa::DrawIn(GDevice& device, const GRect& frame) const
     device.DrawBrace(frame);
 }
 
+void ParQuadra::Print() const
+{
+    const GPoint at = GetPos();
+    CurDevice().SetColor(GetShownColor());
+    CurDevice().DrawBracket({{at.x, at.y + GetHeight()}, {at.x + kWidth, at.y}});
+}
+
+void ParGraffa::Print() const
+{
+    // Its place is the left edge of what the font's letter covers, its pen two units left of the systems' line.
+    const GPoint at = GetPos();
+    CurDevice().SetColor(GetShownColor());
+    CurDevice().DrawBrace({{at.x, at.y + GetHeight()}, {at.x + kPrintedBraceWidth, at.y}});
+}
+
 void ParGraffa::Init(int height)
 {
     if (height < 1 || height == GetVU2Up())
@@ -189,6 +204,15 @@ void ListaParentesi::DrawAll() const
     }
     for (std::size_t system = 0; system < systems; ++system)
         Layout(system);
+}
+
+void ListaParentesi::Print(std::size_t system) const
+{
+    for (Parentesi& bracket : m_brackets) {
+        // A place from another page or an earlier print would join no staves.
+        if (bracket.LayOut(system) || bracket.GetPos() != GPoint{})
+            bracket.Print();
+    }
 }
 
 Parentesi* ListaParentesi::SelectAt(GPoint point, SelObjType level, SelectionPath& path) const

@@ -30,6 +30,9 @@ public:
     bool LayOut(std::size_t system);
     /// As tall as `height`, for the system that it is laid out in.
     virtual void Init(int /*height*/) {}
+    /// On the current device, which is the printer's while a page is printed: at the place and height that it took
+    /// last.
+    virtual void Print() const {}
     /// Where its point test holds, it is answered, and the path gets its number in the measure entry and the numbers
     /// of its upper and lower part in the first two figure entries; the path's other entries are left as they were.
     Parentesi* SelectAt(GPoint point, SelectionPath& path);
@@ -72,6 +75,7 @@ public:
 
     /// Takes the height and builds its shape anew; a height below 1, or the one that it has, changes nothing.
     void Init(int height) override;
+    void Print() const override;
     /// The rows of its upper half, from the middle up; empty until it has a height.
     const std::vector<std::uint32_t>& GetShape() const { return m_shape; }
     /// Point by point, left of `x`, from `y` down to twice its half height below: nothing while it has no shape, or
@@ -95,6 +99,7 @@ public:
 
     void Init(int height) override { SetHeight(height); }
     void SetHeight(int height) { StoreHeight(height); }
+    void Print() const override;
 
 private:
     void DrawIn(GDevice& device, const GRect& frame) const override;
@@ -115,6 +120,9 @@ public:
     void Layout(std::size_t system) const;
     /// Each bracket whose two parts are shown in the full score, in every system that they have.
     void DrawAll() const;
+    /// Each bracket takes its place and height in that system and is printed there; one whose parts are not both in
+    /// it is printed where it stood last, unless it has stood nowhere on the page.
+    void Print(std::size_t system) const;
     /// The first bracket that a click looking for any symbol hits, with its path; none for any other level.
     Parentesi* SelectAt(GPoint point, SelObjType level, SelectionPath& path) const;
     void DeleteForPart(const Spartito& part);

@@ -35,9 +35,10 @@ public:
     std::vector<Outline> outlines;  ///< rectangles drawn unfilled
     std::vector<GRect> ellipses;
     std::vector<Slur> slurs;
-    std::vector<GRect> brackets;    ///< braces too
-    std::vector<Color> slurColors;  ///< the device's colour as each slur was drawn
-    std::vector<Color> textColors;  ///< and as each text was
+    std::vector<GRect> brackets;                   ///< braces too
+    std::vector<Color> slurColors;                 ///< the device's colour as each slur was drawn
+    std::vector<Color> textColors;                 ///< and as each text was
+    std::vector<std::pair<GPoint, int>> pictures;  ///< where each stands, and its height
     Color color = kForeColor;
 
     /// In the order drawn.
@@ -76,7 +77,7 @@ public:
     }
     void DrawBrace(const GRect& rect) override { brackets.push_back(rect); }
     void DrawBracket(const GRect& rect) override { brackets.push_back(rect); }
-    void DrawPicture(GPoint, const Picture&) override {}
+    void DrawPicture(GPoint corner, const Picture& picture) override { pictures.emplace_back(corner, picture.height); }
     void DrawText(GPoint pen, std::string_view text, FontSlot slot) override
     {
         if (slot != FontSlot::Music || text.size() != 1) {
