@@ -30,6 +30,7 @@
 
 #include <gmock/gmock.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/radiobox.h>
@@ -301,6 +302,11 @@ TEST_F(DialogAnswers, AHiddenNoteOpensWithoutAColourAndAnAlphanumericHeadIsAsked
     note.SetStatus(FigureStatus::Ghosted);
     note.Inspect();
     Window window = Opened("editnote");
+    const wxRect screen = wxDisplay(&window.Window()).GetGeometry();
+    const wxPoint middle = window.Window().GetScreenRect().GetPosition() + window.Window().GetSize() / 2;
+    // The desktop's frame may shift it by its title bar.
+    EXPECT_LE(std::abs(middle.x - screen.GetWidth() / 2), 32) << "centred across";
+    EXPECT_LE(std::abs(middle.y - screen.GetHeight() / 2), 32) << "and down";
     EXPECT_EQ(window.Value("comboColor"), "");
     EXPECT_FALSE(window.IsEnabled("comboColor"));
     window.Select("comboStatus", "Graced");
