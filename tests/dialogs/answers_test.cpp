@@ -975,6 +975,33 @@ TEST_F(DialogAnswers, TheTranspositionDialogNamesItsLabels)
     EXPECT_FALSE(dialogs.RunTransposeDialog());
 }
 
+TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseTheFirstPart)
+{
+    score.EnsureMeasures(5);
+    Spartito& second = score.AddPart(1, "Oboe");
+    ListaBattute& first = CurScore().parts.GetFirst()->GetMeasures();
+    first.DeleteBattuta(*first.At(5));
+    first.DeleteBattuta(*first.At(4));
+    ASSERT_EQ(std::pair(CurScore().parts.GetFirst()->GetNumBattute(), second.GetNumBattute()), std::pair(3, 5));
+
+    const auto refusal = [&](const std::string& typed) {
+        score.prompts.messages.clear();
+        InNextDialog([typed](Window window) {
+            if (window.IsEnabled("instrlist"))
+                window.Select("instrlist", "Oboe");
+            window.Type("inputmeasure", typed);
+            window.Click("okbutton");
+            window.Click("cancelbutton");
+        });
+        dialogs.RunTransposeDialog();
+        return score.prompts.messages;
+    };
+    EXPECT_THAT(refusal("4"), ElementsAre("Max value allowed = 3")) << "the main score, with the second part chosen";
+    CurView().ShowPart(2);
+    EXPECT_THAT(refusal("5"), ElementsAre()) << "its own part";
+    EXPECT_THAT(refusal("2-6"), ElementsAre("Max value allowed = 5"));
+}
+
 TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)
 {
     score.AddPart(2, "Piano");
