@@ -55,7 +55,7 @@ private:
 void Convert(const ScoreContent& score, VeltaMidiWrite& writer)
 {
     writer.Setup(score);
-    writer.WriteMidi();
+    score.parts.WriteMidi(writer);
 }
 
 /// The closest that the staves of an imported score's pages start, with room for two ledger lines above and below

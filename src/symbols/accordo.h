@@ -47,6 +47,7 @@ public:
     /// command that note itself.
     DrawObject* GetAttachedFor(const EditCommand& command) override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    void WriteMidi(FigureMidiWriter& writer) override { writer.WriteAccordo(*this); }
 
 private:
     void TakeFirstNote(const Nota& note);

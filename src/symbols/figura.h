@@ -3,6 +3,7 @@
 
 #include "base/handle.h"
 #include "core/lista.h"
+#include "symbols/figure_midi_writer.h"
 #include "symbols/indicazione.h"
 #include "symbols/symbol_visitor.h"
 
@@ -208,6 +209,8 @@ public:
     int PlaceOnStaff(const DrawObject* staff, GPoint point);
     virtual void Layout(LayoutPass pass);
     void Draw() override;
+    /// Its sound, in the voice that the writer is writing. Notes, chords and rests sound; other figures add nothing.
+    virtual void WriteMidi(FigureMidiWriter& /*writer*/) {}
 
     using DrawObject::SelectAt;
     /// What a click at `point` hits of this figure, its members and their signs.

@@ -342,6 +342,17 @@ void VariantSign::Draw()
         Indicazione::Draw();
 }
 
+void VariantSign::SetPos(GPoint point)
+{
+    if (m_variant != 0)
+        Indicazione::SetPos(point);
+}
+
+GPoint VariantSign::MovePos(GPoint delta)
+{
+    return m_variant != 0 ? Indicazione::MovePos(delta) : GetPos();
+}
+
 bool VariantSign::IsPointIn(GPoint point) const
 {
     return m_variant != 0 && Indicazione::IsPointIn(point);

@@ -97,6 +97,10 @@ using PuntoAllung = OfKind<Espressione, Kind::PuntoAllung>;
 class VariantSign : public Indicazione {
 public:
     char GetVariant() const { return m_variant; }
+    /// One of no variant stays where it is.
+    using Indicazione::SetPos;
+    void SetPos(GPoint point) override;
+    GPoint MovePos(GPoint delta) override;
     Extents GetExtents() const override;
     void Draw() override;
     bool IsPointIn(GPoint point) const override;

@@ -151,6 +151,7 @@ public:
     /// rules chose stay, unless the note is traced, when the rules are asked again for the debugger to show.
     virtual void FitStem();
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    void WriteMidi(FigureMidiWriter& writer) override { writer.WriteNota(*this); }
     /// Beside the head, as the layout puts them; a beam asks where they will be before the note is laid out.
     virtual void PlaceAccidentals();
 

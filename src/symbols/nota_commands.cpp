@@ -159,8 +159,10 @@ CommandResult Nota::AttachTechnique(EditCommand& command, std::unique_ptr<Indica
         RemoveTechnique(*this);
         return AttachFor(command, std::move(sign), side);
     }
-    if (present == Kind::Pizzicato && sign->GetKind() == Kind::Corda)
-        return static_cast<Violino&>(*instrument).CmdViolinoCorda(command, side);
+    if (present == Kind::Pizzicato && sign->GetKind() == Kind::Corda) {
+        auto* plucked = dynamic_cast<Violino*>(instrument);
+        return plucked ? plucked->CmdViolinoCorda(command, side) : CommandResult::Refused;
+    }
     if (present != Kind::Arco) {
         if (present != Kind::None && sign->GetKind() == Kind::Corda)
             return CommandResult::Refused;

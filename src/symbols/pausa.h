@@ -24,6 +24,7 @@ public:
     CommandResult CmdPausaTimpano(EditCommand& command);
     bool Inspect() override;
     void Accept(SymbolVisitor& visitor) const override { visitor.Visit(*this); }
+    void WriteMidi(FigureMidiWriter& writer) override { writer.WritePausa(*this); }
 };
 
 class Ripetizione : public Figura {

@@ -159,7 +159,7 @@ void ReadBracket(Element element, ScoreContent& score)
 
 void ReportFailedPart(const std::string& path)
 {
-    MessageBox("Errors loading XML file:" + path, "Load XML");
+    MessageBoxAlone("Errors loading XML file:" + path, "Load XML");
 }
 
 void ReportFailedMainScore()
@@ -323,7 +323,7 @@ ClipboardPart LoadClipboardXML()
         InfoBox("Cannot open " + path.string());
     }
     if (!read.clean)
-        MessageBox("Errors loading Clipboard");
+        MessageBoxAlone("Errors loading Clipboard");
     return read;
 }
 

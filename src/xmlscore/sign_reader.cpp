@@ -271,8 +271,13 @@ std::unique_ptr<IntEsteso> ReadSpanner(Element element)
     spanner->SetLineStyle(type->style);
     spanner->SetUpDown(element.Choice("UPDOWN", kSides).value_or(spanner->GetUpDown()));
     spanner->Displacements() = element.Offsets();
-    spanner->EndDisplacements() = element.Offsets("R");
+    ReadEndOffsets(element, *spanner);
     return spanner;
+}
+
+void ReadEndOffsets(Element element, IntEsteso& spanner)
+{
+    spanner.EndDisplacements() = element.Offsets("R");
 }
 
 }  // namespace partora::xml

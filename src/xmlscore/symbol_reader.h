@@ -50,6 +50,8 @@ void ReadSign(Element element, Figura& owner, UnplacedSigns& unplaced, Figura* c
 
 /// Without its ends. Null for a type that the format does not have.
 std::unique_ptr<IntEsteso> ReadSpanner(Element element);
+/// The offsets of the spanner's end point, given by the names of the start offsets with an "R" after each.
+void ReadEndOffsets(Element element, IntEsteso& spanner);
 
 /// Each reports a name that it does not know.
 std::optional<Kind> ClefFromType(const std::string& type);

@@ -21,6 +21,7 @@
 #include "dialogs/text_dialogs.h"
 #include "dialogs/view_margins_dialog.h"
 #include "editor/lectern/kebo_window.h"
+#include "symbols/gruppo_note.h"
 #include "symbols/indicazione.h"
 #include "symbols/legat_quadra.h"
 #include "symbols/legatura.h"
@@ -254,6 +255,102 @@ TEST_F(DialogAnswers, ARestTakesAnotherValueInItsPlaceAndCancelBringsTheFirstBac
     window.Click("buttonCancel");
     EXPECT_EQ(score.Figure(1, 1).GetKind(), Kind::PSemiminima);
     EXPECT_EQ(score.Figure(1, 1).GetStatus(), FigureStatus::Hidden);
+}
+
+TEST_F(DialogAnswers, TwoDialogsOnOneNoteEachApplyTheirOwnAndCancelToWhatTheyFound)
+{
+    score.Write("C5/4 D5 E5 F5");
+    Nota& note = score.Note(1, 0);
+    const auto open = [&] {
+        note.Inspect();
+        std::vector<wxWindow*> windows;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window->GetName() == "editnote" && !wxTheApp->IsScheduledForDestruction(window))
+                windows.push_back(window);
+        }
+        return windows;
+    };
+    const std::vector<wxWindow*> first = open();
+    ASSERT_EQ(first.size(), 1U);
+    const WindowDriver older(*first.front());
+    older.Select("comboStatus", "Graced");
+    older.Click("buttonApply");
+
+    const std::vector<wxWindow*> both = open();
+    ASSERT_EQ(both.size(), 2U) << "a second dialog opens beside the first";
+    const WindowDriver newer(*(both.front() == first.front() ? both.back() : both.front()));
+    EXPECT_EQ(newer.Value("comboStatus"), "Graced");
+    newer.Select("comboStatus", "Hidden");
+    newer.Click("buttonApply");
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Hidden) << "the later Apply wins";
+    older.Click("buttonApply");
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced);
+
+    newer.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Graced) << "what the newer dialog found";
+    older.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Normal);
+}
+
+TEST_F(DialogAnswers, AHiddenNoteOpensWithoutAColourAndAnAlphanumericHeadIsAskedForAtEveryPress)
+{
+    score.Write("C5/4 D5 E5 F5");
+    Nota& note = score.Note(1, 0);
+    note.SetStatus(FigureStatus::Ghosted);
+    note.Inspect();
+    Window window = Opened("editnote");
+    EXPECT_EQ(window.Value("comboColor"), "");
+    EXPECT_FALSE(window.IsEnabled("comboColor"));
+    window.Select("comboStatus", "Graced");
+    EXPECT_TRUE(window.IsEnabled("comboColor"));
+    window.Select("comboStatus", "Hidden");
+    EXPECT_FALSE(window.IsEnabled("comboColor"));
+
+    window.Select("comboNotehead", "Alphanum_Reverse");
+    score.prompts.texts = {"xyz"};
+    window.Click("buttonApply");
+    EXPECT_EQ(note.GetHeadCode(), "xy");
+    window.Click("buttonApply");
+    EXPECT_EQ(note.GetHeadCode(), "xy") << "a question declined keeps the text";
+    score.prompts.texts = {"q"};
+    window.Click("buttonOK");
+    EXPECT_EQ(note.GetHeadCode(), "q");
+    EXPECT_THAT(score.prompts.captions, ElementsAre("Head type", "Head type", "Head type"));
+    EXPECT_EQ(score.prompts.messages.front(), "Head value (max 2 chars):");
+    EXPECT_EQ(note.GetStatus(), FigureStatus::Hidden);
+}
+
+TEST_F(DialogAnswers, ABeamAcrossStavesIsOnlyAModeOfTheGroupAndCancelBringsBackItsStems)
+{
+    score.AddPart(2);
+    CurView().ShowPart(2);
+    score.Write("C4/8 D4 E4 F4 B4/2", {.place = 2});
+    Nota& member = score.Note(1, 1, 0, 2);
+    auto& group = dynamic_cast<GruppoNote&>(*member.GetContainer());
+    const GroupStems start = group.GetStemDir();
+    member.Inspect();
+    Window window = Opened("editnote");
+    EXPECT_EQ(window.Value("radioStem"), start == GroupStems::Up ? "Up" : "Down");
+    window.Select("radioStem", "Beam 1/2");
+    window.Click("buttonApply");
+    EXPECT_EQ(group.GetStemDir(), GroupStems::Staff12);
+
+    window.Select("radioStem", start == GroupStems::Up ? "Down" : "Up");
+    window.Select("radioSize", "Small");
+    window.Select("comboStatus", "Graced");
+    window.Click("buttonApply");
+    EXPECT_NE(group.GetStemDir(), start);
+    for (const Figura& figure : group.GetMembers())
+        EXPECT_TRUE(figure.IsSmall() && figure.GetStatus() == FigureStatus::Graced);
+    EXPECT_EQ(score.Note(1, 0, 0, 2).IsStemUp(), start != GroupStems::Up) << "every stem of the group turns";
+
+    window.Click("buttonCancel");
+    Settle();
+    EXPECT_EQ(group.GetStemDir(), start);
+    EXPECT_FALSE(group.IsSmall());
+    EXPECT_EQ(score.Note(1, 0, 0, 2).GetStatus(), FigureStatus::Normal);
 }
 
 TEST_F(DialogAnswers, ANoteOffersTheStemsThatItsValueAndItsChordAllow)

@@ -94,6 +94,34 @@ TEST(MidiExport, ReadsTheClefsStepsButNotTheirOctaveSigns)
         EXPECT_EQ(ClefStepOffset(clef), offset) << static_cast<int>(clef);
 }
 
+TEST(MidiExport, KeySignaturesAlterTheirLettersInTheOrderOfFifths)
+{
+    using Letters = std::array<int, kLetters>;  // C D E F G A B
+    const Letters clear{};
+    const Letters accidentals{2, 0, 0, 0, 0, 0, -2};
+    struct Case {
+        int kind;
+        Letters before;
+        Letters after;
+    };
+    for (const Case& test : {Case{0, accidentals, accidentals},
+                             {1, clear, {0, 0, 0, 1, 0, 0, 0}},
+                             {3, clear, {1, 0, 0, 1, 1, 0, 0}},
+                             {7, clear, {1, 1, 1, 1, 1, 1, 1}},
+                             {8, clear, {0, 0, 0, 0, 0, 0, -1}},
+                             {10, clear, {0, 0, -1, 0, 0, -1, -1}},
+                             {14, clear, {-1, -1, -1, -1, -1, -1, -1}},
+                             {17, clear, {1, 0, 0, 1, 0, 0, 0}},
+                             {1, accidentals, {2, 0, 0, 1, 0, 0, -2}},
+                             {30, accidentals, accidentals},
+                             {-1, accidentals, accidentals}}) {
+        VeltaMidiWrite writer;
+        writer.GetAlterations() = test.before;
+        writer.SetKeyAlterations(test.kind);
+        EXPECT_EQ(writer.GetAlterations(), test.after) << "kind " << test.kind;
+    }
+}
+
 TEST(MidiExport, WritesEveryShownPartOnItsOwnChannel)
 {
     TestScore score;

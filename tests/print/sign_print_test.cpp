@@ -242,6 +242,17 @@ TEST(SignPrinting, ABowOrPizzicatoTurnsBackToTheMusicFontAfterItsStringWhetherIt
     }
 }
 
+TEST(SignPrinting, ABowingSignWithoutItsWordPrintsOnlyTheSignsThatItHolds)
+{
+    TestScore score;
+    score.Write("C5/2");
+    ASSERT_TRUE(score.Apply(Cmd::UpBow, score.Figure(1, 0)));
+    CurView().CurViewKind = ViewKind::Print;
+    const std::string printed = Printed(score.Figure(1, 0));
+    EXPECT_EQ(printed.find("(Arco)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(Format("(%c)", static_cast<char>(glyph::kUpBow.code))), std::string::npos) << printed;
+}
+
 TEST(SignPrinting, ASymbolOfAFontThatTheRulesDoNotDeclareIsWrittenInTheFirstSymbolFont)
 {
     TestScore score;

@@ -2082,6 +2082,9 @@ TEST(SignFamilies, TellTheirMembersByCodeAndMakeNothingOfAnotherCode)
         EXPECT_EQ(variant(*sign), expected) << code;
         EXPECT_EQ(sign->GetSlot(), slot) << code;
         EXPECT_EQ(sign->GetKind(), expected ? static_cast<Kind>(code) : Kind::None) << code;
+        sign->SetPos(nullptr, {100, 200});
+        sign->MovePos({1, 2});
+        EXPECT_EQ(sign->GetPos(), (expected ? GPoint{101, 202} : GPoint{})) << code << ": one of no variant stays put";
         if (expected == 0) {
             sign->SetPos({100, 200});
             RecordingDevice device;

@@ -656,6 +656,33 @@ TEST(XmlScore, RefusesBrokenFilesAndReadsNothingOutsideThem)
     EXPECT_THAT(SaveXML(CurScore()), Not(HasSubstr("bracket")));
 }
 
+// Each loader closes its report of a file that failed with a box of its own, which belongs to no window.
+TEST(XmlScore, EachLoaderEndsItsReportWithABoxOfItsOwn)
+{
+    struct Case {
+        std::function<void()> load;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {[] { EXPECT_FALSE(LoadXML("1.skf", "<SKF_Part>")); }, "Errors loading XML file:1.skf", "Load XML"},
+        {[] { EXPECT_FALSE(LoadPartXML(CurScore(), "<SKF_Main>")); }, "Errors loading XML file", "Load XML"},
+        {[] {
+             ASSERT_TRUE(WriteFile(GetClipboardPath(), "<SKF_Part>"));
+             EXPECT_FALSE(LoadClipboardXML().clean);
+         },
+         "Errors loading Clipboard", "Message"},
+    };
+    for (const auto& [load, message, caption] : cases) {
+        TestScore score;
+        load();
+        ASSERT_FALSE(score.prompts.messages.empty()) << message;
+        EXPECT_EQ(score.prompts.messages.back(), message);
+        EXPECT_EQ(score.prompts.captions.back(), caption) << message;
+        EXPECT_TRUE(score.prompts.alone.back()) << message;
+    }
+}
+
 TEST(XmlScore, TheClipboardHoldsAPartAndSurvivesAFailedCopy)
 {
     TestScore score(1, "control\x01 characters");

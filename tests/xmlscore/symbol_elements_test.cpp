@@ -6,6 +6,7 @@
 #include "symbols/pausa.h"
 #include "symbols/value_signs.h"
 #include "xmlscore/score_file.h"
+#include "xmlscore/symbol_reader.h"
 #include "xmlscore/symbol_writer.h"
 
 #include <gmock/gmock.h>
@@ -244,8 +245,8 @@ TEST(XmlReader, ReportsWhatASpannerCannotBeAndNumbersNewOnesAboveTheFile)
     EXPECT_EQ(added->GetId(), 10);
 }
 
-// Each name that the format gives a clef, accidental, articulation or ornament makes that class, and so is written
-// again for it.
+// Each name that the format gives a clef, accidental, articulation, ornament, mute, harmonic or pedal makes that class,
+// and so is written again for it.
 TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
 {
     const std::pair<const char*, Kind> clefs[] = {
@@ -303,6 +304,16 @@ TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
         {R"(<ornament TYPE="GLISSLINE" UPDOWN="UP"/>)", Kind::Glissato},
         {R"(<ornament TYPE="TRILL" NUMBER="1" UPDOWN="UP"/>)", Kind::Trillo},
         {R"(<ornament TYPE="TREMOLO" NUMBER="2" UPDOWN="UP"/>)", Kind::Tremolo},
+        {R"(<mute UPDOWN="UP" TYPE="ON"/>)", Kind::ConSordStrings},
+        {R"(<mute UPDOWN="UP" TYPE="OFF"/>)", Kind::ViaSordStrings},
+        {R"(<mute UPDOWN="UP" TYPE="PLUS"/>)", Kind::ConSordBrass},
+        {R"(<mute UPDOWN="UP" TYPE="MINUS"/>)", Kind::ViaSordBrass},
+        {R"(<mute UPDOWN="UP" TYPE="IN"/>)", Kind::ConSordText},
+        {R"(<mute UPDOWN="UP" TYPE="VIA"/>)", Kind::ViaSordText},
+        {R"(<harmonic UPDOWN="UP" TYPE="STRINGS"/>)", Kind::ArmoniciStrings},
+        {R"(<harmonic UPDOWN="UP" TYPE="FLUTES"/>)", Kind::ArmoniciBrass},
+        {R"(<piano TYPE="PEDALUP" UPDOWN="UP"/>)", Kind::PedalUp},
+        {R"(<piano TYPE="PEDALDOWN" UPDOWN="UP"/>)", Kind::PedalDown},
     };
     const auto layer = [](const std::string& figures) {
         const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)" + figures +
@@ -326,6 +337,19 @@ TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
         EXPECT_EQ(note.GetSigns().GetFirst()->GetKind(), kind) << sign;
         EXPECT_THAT(score.prompts.messages, IsEmpty()) << sign;
     }
+}
+
+// The start offsets are the symbol's; the end offsets, with an "R" after each name, only a spanner's.
+TEST(XmlReader, ReadsTheEndOffsetsOfASpanner)
+{
+    XmlElement element{"horizontal"};
+    element.attributes.entries = {{"MAINDX", "1.5"}, {"MAINDYR", "-2"}, {"PPARTDXR", "3.25"}};
+    Legatura slur;
+    xml::ReadEndOffsets(xml::Element(element), slur);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::Main].dx, 0);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::Main].dy, -2);
+    EXPECT_EQ(slur.EndDisplacements()[LayoutSlot::PrintPart].dx, 3.25f);
+    EXPECT_EQ(slur.Displacements()[LayoutSlot::Main].dx, 0) << "the start offsets are left alone";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ GPoint Displacement::ToUnits() const
 
 void DrawObject::SetPos(const DrawObject* reference, GPoint point)
 {
-    *m_position = reference ? reference->GetPos() + point : point;
+    SetPos(reference ? reference->GetPos() + point : point);
 }
 
 void DrawObject::Highlight()

@@ -61,9 +61,10 @@ public:
     GPoint GetPos() const { return *m_position; }
     /// `point` is relative to the position of `reference`, if there is one.
     void SetPos(const DrawObject* reference, GPoint point);
-    void SetPos(GPoint point) { *m_position = point; }
+    /// A symbol that draws nothing of its own may stay where it is.
+    virtual void SetPos(GPoint point) { *m_position = point; }
     /// Answers where it is now.
-    GPoint MovePos(GPoint delta) { return *m_position += delta; }
+    virtual GPoint MovePos(GPoint delta) { return *m_position += delta; }
 
     PerLayout<Displacement>& Displacements() { return m_displacements; }
     const PerLayout<Displacement>& Displacements() const { return m_displacements; }

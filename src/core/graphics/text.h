@@ -57,6 +57,7 @@ public:
 
     /// In the music fonts its height is that of the staff space it stands in, whatever its digits; in the second
     /// music font it stands a little to the left and up.
+    using Text::SetPos;
     void SetPos(const DrawObject* reference, GPoint point);
     Extents GetExtents() const override;
 

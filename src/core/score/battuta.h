@@ -60,6 +60,8 @@ public:
     MeasureKey Key() const { return m_key; }
     MeasurePosition Position() const { return m_position; }
     SelectionPath GetPath() const;
+    /// Its sound, in the track that the writer is writing: the conductor's meter and tempo, or one voice.
+    void WriteMidi(ScoreMidiWriter& writer) const { writer.WriteMeasure(*this); }
 
     int GetNumPentagrammi() const { return m_headers.GetCount(); }
     /// A count outside 1..3 stands for 1. A new staff below the first takes a bass clef, a third a mezzo-soprano

@@ -1,6 +1,7 @@
 /// One voice of a measure: its figures in time order.
 #pragma once
 
+#include "core/score/score_midi_writer.h"
 #include "symbols/accordo.h"
 #include "symbols/gruppo_note.h"
 
@@ -17,6 +18,8 @@ public:
     Layer(Battuta& measure, int index) : m_measure(measure), m_index(index) {}
 
     int GetIndex() const { return m_index; }
+    /// Its figures' sound, in the track that the writer is writing.
+    void WriteMidi(ScoreMidiWriter& writer) const { writer.WriteLayer(*this); }
     bool IsEmpty() const { return m_figures.IsEmpty(); }
     /// At the top level, where a beamed group is one figure.
     const Lista<Figura>& GetFigures() const { return m_figures; }

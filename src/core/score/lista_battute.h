@@ -19,6 +19,12 @@ public:
     auto begin() const { return m_measures.begin(); }
     auto end() const { return m_measures.end(); }
     int GetCount() const { return m_measures.GetCount(); }
+    /// Each measure in order, into the track that the writer is writing.
+    void WriteMidi(ScoreMidiWriter& writer) const
+    {
+        for (const Battuta& measure : m_measures)
+            measure.WriteMidi(writer);
+    }
 
     /// Both in constant time; null when there is none.
     Battuta* FindBattuta(MeasureKey key) const;

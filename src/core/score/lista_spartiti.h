@@ -23,6 +23,8 @@ public:
     using Lista::Take;
 
     Spartito* GetSpartito(int number) const;
+    /// The song of the parts that the writer was set up with.
+    void WriteMidi(ScoreMidiWriter& writer) const { writer.WriteSong(*this); }
     /// The part keeps its number, unless it has none or that is taken.
     Spartito& InsertPart(int index, std::unique_ptr<Spartito> part);
     Spartito& AppendPart(std::unique_ptr<Spartito> part) { return InsertPart(GetCount(), std::move(part)); }

@@ -46,6 +46,8 @@ public:
     void SetNumero(int number) { m_number = number; }
     /// The whole record, with what it marks as set: a confirmed mixer row replaces what the part had.
     void SetMidiInfo(const MidiInfo& info) { midi = info; }
+    /// One track of the song that the writer is writing: the conductor's, or one of its voices.
+    void WriteMidi(ScoreMidiWriter& writer) const { writer.WritePart(*this); }
     const std::string& GetNome() const { return m_name; }
     void SetNome(std::string name) { m_name = std::move(name); }
 

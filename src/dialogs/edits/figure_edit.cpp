@@ -78,7 +78,7 @@ FigureValues FigureEdit::Read() const
     FigureValues values{.value = m_figure->GetKind(),
                         .step = m_figure->GetStaffStep(),
                         .staff = m_figure->GetStaff(),
-                        .status = m_figure->GetStatus(),
+                        .status = Outermost().GetStatus(),
                         .small = m_figure->IsSmall()};
     if (values.status <= FigureStatus::Graced)
         values.color = m_figure->GetColor();

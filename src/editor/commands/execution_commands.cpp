@@ -114,11 +114,18 @@ void ExecutionCommands::CompileScore()
         NotAvailableInVersion();
         return;
     }
-    LockExecution();
+    Performance().LockExecution();
     ShowPrompt(" Score Compiling");
     if (CurSession().fileName.empty()) {
         InfoBox("File of execution must have a name");
         m_phase = ExecPhase::Editing;
+        return;
+    }
+    if (CurWindow().GetImageScore()) {
+        // Its pages stand as they were scanned: there is nothing to lay out.
+        InfoBox("End Image Paging.");
+        CurWindow().ShowLockedMode();
+        m_phase = ExecPhase::Compiled;
         return;
     }
     if (!Window().AskCompile()) {

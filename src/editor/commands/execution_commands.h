@@ -14,13 +14,16 @@ enum class ExecPhase { Editing = -1, Compiled, Initialised, Running, Standby, Lo
 
 class ExecutionCommands : public PerformanceCommands {
 public:
+    /// One for the whole editor: the performance of an image score sets it too.
     ExecPhase GetPhase() const { return m_phase; }
+    void SetPhase(ExecPhase phase) { m_phase = phase; }
     void SetExecLocked();
 
     bool IsExecRunning() const override { return m_phase == ExecPhase::Running || m_phase == ExecPhase::Standby; }
     void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
 
-    /// Asks whether to compile the score of the current view, and compiles it. Not in a view of one part.
+    /// Asks whether to compile the score of the current view, and compiles it; an image score only ends its
+    /// paging. Not in a view of one part.
     void CompileScore();
     bool InitLecterns() override;
     void RunExecution() override;

@@ -26,6 +26,7 @@ bool ImagePerformance::InitLecterns()
     m_ratePercent = 0;
     if ((m_ready = ChooseSteps() && !m_steps.empty()))
         m_follower.Mark(m_steps.front().measure);
+    Execution().SetPhase(ExecPhase::Initialised);
     ShowExecCounters(0, 0, 0);
     return m_ready;
 }
@@ -49,6 +50,7 @@ bool ImagePerformance::CheckPerformance(const Path& path)
         return false;
     }
     m_ready = true;
+    Execution().SetPhase(ExecPhase::Initialised);
     m_follower.Mark(m_steps.front().measure);
     return true;
 }
@@ -87,8 +89,13 @@ bool ImagePerformance::TimeByMetronome()
 
 void ImagePerformance::RunExecution()
 {
-    if (!std::exchange(m_ready, false) || !m_score.GetPackage())
-        return InfoBox("Operation not allowed, please initialize first");
+    constexpr const char* kNotReady = "Operation not allowed, please initialize first";
+    if (Execution().GetPhase() != ExecPhase::Initialised)
+        return InfoBox(kNotReady);
+    if (!std::exchange(m_ready, false) || !m_score.GetPackage()) {
+        Execution().SetPhase(ExecPhase::Editing);
+        return InfoBox(kNotReady);
+    }
     if (!m_audioFile.empty()) {
         m_sound = Use<PerformanceSounds>().StartRecording(*m_score.GetPackage(), m_audioFile,
                                                           m_step == 0 ? 0 : m_steps[m_step - 1].end, -1);
@@ -96,6 +103,7 @@ void ImagePerformance::RunExecution()
             return;
     }
     m_running = true;
+    Execution().SetPhase(ExecPhase::Running);
     m_millisIntoStep = 0;
     m_lastTick = Use<ExecTimer>().Now();
     Tick();
@@ -107,6 +115,7 @@ void ImagePerformance::LockExecution()
         Use<ExecTimer>().Stop();
     if (m_sound)
         m_sound->Pause();
+    Execution().SetPhase(ExecPhase::Locked);
 }
 
 void ImagePerformance::Standby()
@@ -116,8 +125,11 @@ void ImagePerformance::Standby()
 
 void ImagePerformance::JumpInExecution()
 {
-    if (m_running || m_steps.empty())
+    const ExecPhase phase = Execution().GetPhase();
+    const bool stopped = phase == ExecPhase::Initialised || phase == ExecPhase::Standby || phase == ExecPhase::Locked;
+    if (m_running || m_steps.empty() || !stopped)
         return InfoBox("Operation not allowed: please stop, pause or initialize");
+    Execution().SetPhase(ExecPhase::Initialised);
     const std::optional<int> measure = m_follower.AskMeasure();
     const auto step = std::ranges::find(m_steps, measure.value_or(0), &TimedMeasure::measure);
     if (step != m_steps.end()) {
@@ -134,6 +146,7 @@ void ImagePerformance::EditingMode()
 {
     Halt();
     m_ready = false;
+    Execution().SetPhase(ExecPhase::Editing);
     m_follower.Mark(0);
 }
 

@@ -11,29 +11,6 @@ namespace {
 constexpr int kClocksPerQuarter = 24;
 constexpr int kThirtySecondsPerQuarter = 8;
 
-/// What the conductor track states.
-struct Beat {
-    int numerator = 0;
-    int denominator = 0;
-    int clocksPerClick = kClocksPerQuarter;
-    MidiTempo tempo = 1'500'000;
-
-    void Follow(const Battuta& measure)
-    {
-        numerator = measure.GetMeter().numerator;
-        denominator = measure.GetMeter().denominator;
-        const Movimento* mark = measure.GetMovimento();
-        if (!mark || !mark->GetMetronomo())
-            return;
-        const double wholes = mark->GetMetronomo()->GetBeatDuration();
-        clocksPerClick = std::clamp(static_cast<int>(wholes * 4 * kClocksPerQuarter), 1, UINT8_MAX);
-        const double microseconds = 15e6 / (mark->GetMetronomo()->GetNumero() * wholes);
-        tempo = static_cast<MidiTempo>(std::clamp<double>(microseconds, 1, kSlowestTempo));
-    }
-
-    bool operator==(const Beat&) const = default;
-};
-
 /// The first measure may be an upbeat. It lasts as long as the first part's first two voices, or as any note sounds.
 Ticks MeasureFirst(std::span<const PlayedPart> parts)
 {
@@ -55,7 +32,33 @@ Ticks MeasureFirst(std::span<const PlayedPart> parts)
     return longest;
 }
 
+/// Clears what the song being written points to, however its writing ends.
+template <class T>
+class Pointing {
+public:
+    Pointing(T*& pointer, T* value) : m_pointer(pointer) { m_pointer = value; }
+    ~Pointing() { m_pointer = nullptr; }
+    Pointing(const Pointing&) = delete;
+    Pointing& operator=(const Pointing&) = delete;
+
+private:
+    T*& m_pointer;
+};
+
 }  // namespace
+
+void VeltaMidiWrite::Beat::Follow(const Battuta& measure)
+{
+    numerator = measure.GetMeter().numerator;
+    denominator = measure.GetMeter().denominator;
+    const Movimento* mark = measure.GetMovimento();
+    if (!mark || !mark->GetMetronomo())
+        return;
+    const double wholes = mark->GetMetronomo()->GetBeatDuration();
+    clocksPerClick = std::clamp(static_cast<int>(wholes * 4 * kClocksPerQuarter), 1, UINT8_MAX);
+    const double microseconds = 15e6 / (mark->GetMetronomo()->GetNumero() * wholes);
+    tempo = static_cast<MidiTempo>(std::clamp<double>(microseconds, 1, kSlowestTempo));
+}
 
 void VeltaMidiWrite::Setup(const ScoreContent& score)
 {
@@ -65,8 +68,8 @@ void VeltaMidiWrite::Setup(const ScoreContent& score)
         if (!part.shown)
             continue;
         const Orchestration::Row row = Orchestration::Row::Of(part);
-        PlayedPart& played = m_partTable.emplace_back(
-            PlayedPart{{}, part.GetNumPentagrammi(), row.program.value_or(0), row.channel, row.mute ? 0 : row.volume});
+        PlayedPart& played = m_partTable.emplace_back(PlayedPart{
+            {}, part.GetNumPentagrammi(), row.program.value_or(0), row.channel, row.mute ? 0 : row.volume, &part});
         for (const Battuta& measure : part.GetMeasures())
             played.measures.push_back(&measure);
     }
@@ -79,42 +82,107 @@ void VeltaMidiWrite::WriteMidi()
                          [](const PlayedPart& part) { return part.volume > 0; });
     if (heard.empty())
         throw MidiError("No events to play !");
-    WriteMidi(heard, m_dynamics);
+    WriteParts(heard);
 }
 
-void VeltaMidiWrite::WriteMidi(std::span<const PlayedPart> parts, const DynamicVolumes& dynamics)
+void VeltaMidiWrite::WriteSong(const ListaSpartiti& /*parts*/)
+{
+    WriteMidi();
+}
+
+void VeltaMidiWrite::WriteParts(std::span<const PlayedPart> parts)
 {
     std::size_t tracks = 1;
     for (const PlayedPart& part : parts)
         tracks += static_cast<std::size_t>(part.staves * kLayersPerStaff);
     Init(0, tracks, kScoreDivision);
-    const Ticks firstMeasureLength = MeasureFirst(parts);
-    WriteConductor(parts.front(), firstMeasureLength);
-    TrackWritten(CurrentTrack());
+    m_firstMeasureLength = MeasureFirst(parts);
     for (const PlayedPart& part : parts) {
-        const std::vector<PlayedMeasure> measures = ReadMeasures(part, firstMeasureLength);
-        for (int voice = 0; voice < part.staves * kLayersPerStaff; ++voice) {
-            WriteVoice(*this, part, measures, voice, dynamics);
-            TrackWritten(CurrentTrack());
+        for (int voice = &part == &parts.front() ? -1 : 0; voice < part.staves * kLayersPerStaff; ++voice) {
+            const Pointing<const PlayedPart> current(m_current, &part);
+            m_voice = voice;
+            part.source->WriteMidi(*this);
         }
     }
 }
 
-void VeltaMidiWrite::WriteConductor(const PlayedPart& part, Ticks firstMeasureLength)
+const PlayedPart* VeltaMidiWrite::FindPlayed(const Spartito& part) const
 {
-    NextTrack();
-    Beat beat;
-    for (const Battuta* measure : part.measures) {
-        m_measureStarts.push_back(GetTime());
-        const Beat before = beat;
-        beat.Follow(*measure);
-        if (beat != before) {
-            TimeSignature(beat.numerator, beat.denominator, beat.clocksPerClick, kThirtySecondsPerQuarter);
-            Tempo(beat.tempo);
-        }
-        AdvanceTime(measure == part.measures.front() ? firstMeasureLength : TicksOf(*measure));
+    if (m_current && m_current->source == &part)
+        return m_current;
+    const auto found = std::ranges::find(m_partTable, &part, &PlayedPart::source);
+    return found == m_partTable.end() ? nullptr : &*found;
+}
+
+void VeltaMidiWrite::WritePart(const Spartito& part)
+{
+    const PlayedPart* played = FindPlayed(part);
+    if (!played)
+        return;
+    if (m_voice < 0) {
+        NextTrack();
+        m_beat = {};
+        m_firstConducted = false;
+        part.GetMeasures().WriteMidi(*this);
+        EndOfTrack();
+    } else {
+        VoiceWriter voice(*this, *played, m_voice, m_dynamics, m_firstMeasureLength);
+        const Pointing<VoiceWriter> writing(m_track, &voice);
+        voice.Begin(played->measures.size());
+        part.GetMeasures().WriteMidi(*this);
+        voice.End();
     }
-    EndOfTrack();
+    TrackWritten(CurrentTrack());
+}
+
+void VeltaMidiWrite::WriteMeasure(const Battuta& measure)
+{
+    if (m_track) {
+        m_track->WriteMeasure(measure);
+        return;
+    }
+    m_measureStarts.push_back(GetTime());
+    const Beat before = m_beat;
+    m_beat.Follow(measure);
+    if (m_beat != before) {
+        TimeSignature(m_beat.numerator, m_beat.denominator, m_beat.clocksPerClick, kThirtySecondsPerQuarter);
+        Tempo(m_beat.tempo);
+    }
+    AdvanceTime(std::exchange(m_firstConducted, true) ? TicksOf(measure) : m_firstMeasureLength);
+}
+
+void VeltaMidiWrite::WriteLayer(const Layer& layer)
+{
+    if (m_track)
+        m_track->WriteLayer(layer);
+}
+
+void VeltaMidiWrite::WriteNota(Nota& note)
+{
+    if (m_track)
+        m_track->WriteNotes(note);
+}
+
+void VeltaMidiWrite::WriteAccordo(Accordo& chord)
+{
+    if (m_track)
+        m_track->WriteNotes(chord);
+}
+
+void VeltaMidiWrite::WritePausa(const Pausa& /*rest*/)
+{
+    if (m_track)
+        m_track->WriteRest();
+}
+
+void VeltaMidiWrite::SetKeyAlterations(int keyKind)
+{
+    // A minor key, 15 to 29, alters as the major key of its signature does.
+    constexpr int kKeyKinds = 30;
+    if (keyKind < 0 || keyKind >= kKeyKinds)
+        return;
+    for (int letter = 0; letter < kLetters; ++letter)
+        m_alterations[letter] += AlterationOfLetter(keyKind, letter);
 }
 
 void VeltaSequencerWrite::SetScorePosition(const Battuta& measure, Figura& note)

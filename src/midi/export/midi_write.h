@@ -3,7 +3,9 @@
 
 #include "core/score/battuta.h"
 #include "core/score/score_content.h"
+#include "core/score/score_midi_writer.h"
 #include "midi/orchestration.h"
+#include "midi/pitch.h"
 #include "midi/symbolic_interface.h"
 
 namespace partora {
@@ -15,11 +17,16 @@ struct PlayedPart {
     int program = 0;
     int channel = 0;
     int volume = kMidiDataMax;
+    const Spartito* source = nullptr;
 };
 
 using DynamicVolumes = std::array<int, kDynamicLevels>;
 
-class VeltaMidiWrite : public Midi_symbolic_interface {
+class VoiceWriter;
+
+/// Writes through the score model: the part list walks the parts that `Setup` took, each part its measures, each
+/// measure the voice of the track being written, each voice its figures.
+class VeltaMidiWrite : public Midi_symbolic_interface, public ScoreMidiWriter {
 public:
     /// Takes the shown parts in their order, each with its program, channel and volume, 0 when it is muted, and the
     /// score's dynamic volumes.
@@ -28,24 +35,60 @@ public:
     const std::vector<PlayedPart>& GetPartTable() const { return m_partTable; }
     /// Writes the parts that `Setup` took and that are heard. Throws a `MidiError` when none is.
     void WriteMidi();
-    /// The first part, which there must be, conducts.
-    void WriteMidi(std::span<const PlayedPart> parts, const DynamicVolumes& dynamics);
+
+    /// Adds what a key signature of that kind does to each letter: 1..7 sharpen F, C, G, D, A, E, B in that order,
+    /// 8..14 flatten B, E, A, D, G, C, F; any other kind changes nothing.
+    void SetKeyAlterations(int keyKind);
+    /// Semitones for C, D, E, F, G, A, B, which the accidentals of the measure being written change.
+    std::array<int, kLetters>& GetAlterations() { return m_alterations; }
 
     /// Tells which note of which measure the next note events stand for.
     virtual void SetScorePosition(const Battuta& /*measure*/, Figura& /*note*/) {}
 
     const std::vector<Ticks>& GetMeasureStarts() const { return m_measureStarts; }
 
+    /// The same as `WriteMidi`.
+    void WriteSong(const ListaSpartiti& parts) override;
+    /// The conductor's track from the part's measures, or the voice of the track being written.
+    void WritePart(const Spartito& part) override;
+    void WriteMeasure(const Battuta& measure) override;
+    void WriteLayer(const Layer& layer) override;
+    void WriteNota(Nota& note) override;
+    void WriteAccordo(Accordo& chord) override;
+    void WritePausa(const Pausa& rest) override;
+
 protected:
     /// Each track once it is written. A writer that needs no whole song may take its events away.
     virtual void TrackWritten(Midi_track& /*track*/) {}
 
 private:
-    void WriteConductor(const PlayedPart& part, Ticks firstMeasureLength);
+    /// What the conductor track states.
+    struct Beat {
+        int numerator = 0;
+        int denominator = 0;
+        int clocksPerClick = 24;
+        MidiTempo tempo = 1'500'000;
+
+        void Follow(const Battuta& measure);
+        bool operator==(const Beat&) const = default;
+    };
+
+    /// The first part, which there must be, conducts.
+    void WriteParts(std::span<const PlayedPart> parts);
+    const PlayedPart* FindPlayed(const Spartito& part) const;
 
     std::vector<Ticks> m_measureStarts;
     std::vector<PlayedPart> m_partTable;
     DynamicVolumes m_dynamics{};
+    std::array<int, kLetters> m_alterations{};
+
+    // The song being written.
+    Ticks m_firstMeasureLength = 0;
+    const PlayedPart* m_current = nullptr;
+    int m_voice = 0;
+    VoiceWriter* m_track = nullptr;  ///< None while the conductor's track is written.
+    Beat m_beat;
+    bool m_firstConducted = false;
 };
 
 /// For playing: each note event also names its measure and its symbol.

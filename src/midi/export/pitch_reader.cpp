@@ -1,5 +1,6 @@
 #include "midi/export/pitch_reader.h"
 
+#include "midi/export/midi_write.h"
 #include "midi/export/voice_writer.h"
 #include "symbols/alterazione.h"
 
@@ -23,11 +24,11 @@ int ClefStepOffset(Kind clef)
     return GetClefInfo(clef).offset;
 }
 
-PitchReader::PitchReader(const Battuta& measure)
+PitchReader::PitchReader(const Battuta& measure, VeltaMidiWrite& writer) : m_writer(writer)
 {
     for (int staff = 0; staff < kMostStaves; ++staff)
         m_clefOffsets[staff] = ClefStepOffset(measure.GetIntestazione(staff).GetChiave().GetKind());
-    SetKeyAlterations(measure.GetIntestazione(0).GetTipoArmatura());
+    TakeKey(measure.GetIntestazione(0).GetTipoArmatura());
 
     for (const Layer& layer : measure.GetLayers()) {
         Ticks time = 0;
@@ -48,7 +49,7 @@ void PitchReader::AdvanceTo(Ticks time)
         if (IsClef(change.GetKind()))
             m_clefOffsets[StaffOf(change)] = ClefStepOffset(change.GetKind());
         else
-            SetKeyAlterations(static_cast<const ArmaturaChiave&>(change).GetTipo());
+            TakeKey(static_cast<const ArmaturaChiave&>(change).GetTipo());
     }
 }
 
@@ -60,16 +61,16 @@ int PitchReader::GetStep(const Figura& note) const
 int PitchReader::ReadKey(const Figura& note)
 {
     const int step = GetStep(note);
-    int& alteration = m_alterations[LetterOfStep(step)];
+    int& alteration = m_writer.GetAlterations()[LetterOfStep(step)];
     if (const Indicazione* accidental = note.GetSign(SignSlot::Accidental))
         alteration = Alterazione::GetSemitones(accidental->GetKind());
     return KeyOfStep(step) + alteration;
 }
 
-void PitchReader::SetKeyAlterations(int key)
+void PitchReader::TakeKey(int keyKind)
 {
-    for (int letter = 0; letter < kLetters; ++letter)
-        m_alterations[letter] = AlterationOfLetter(key, letter);
+    m_writer.GetAlterations().fill(0);
+    m_writer.SetKeyAlterations(keyKind);
 }
 
 }  // namespace partora

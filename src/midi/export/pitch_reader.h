@@ -5,14 +5,19 @@
 #include "midi/pitch.h"
 #include "midi/song.h"
 
+#include <array>
+
 namespace partora {
+
+class VeltaMidiWrite;
 
 /// Steps from the clef's bottom line to the treble clef's: its octave sign does not change the pitch.
 int ClefStepOffset(Kind clef);
 
 class PitchReader {
 public:
-    explicit PitchReader(const Battuta& measure);
+    /// The alterations of the measure are the writer's; they start from its key.
+    PitchReader(const Battuta& measure, VeltaMidiWrite& writer);
 
     /// Takes in the clefs and key signatures that any voice has up to that time of the measure.
     void AdvanceTo(Ticks time);
@@ -22,11 +27,12 @@ public:
     int ReadKey(const Figura& note);
 
 private:
-    void SetKeyAlterations(int key);
+    /// Accidentals that went before count no more.
+    void TakeKey(int keyKind);
 
+    VeltaMidiWrite& m_writer;
     std::vector<std::pair<Ticks, const Figura*>> m_changes;  ///< The earliest last.
     std::array<int, kMostStaves> m_clefOffsets{};
-    std::array<int, kLetters> m_alterations{};
 };
 
 }  // namespace partora

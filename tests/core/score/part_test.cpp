@@ -1815,5 +1815,57 @@ TEST(PartList, IsEmptiedWholeAndKnowsWhereItsPartsLie)
     EXPECT_EQ(other.GetFirst()->GetNumBattute(), 1);
 }
 
+/// Names what the model hands it, and walks on as a sound writer does.
+class SoundWalk : public ScoreMidiWriter {
+public:
+    std::vector<std::string> seen;
+
+    void WriteSong(const ListaSpartiti& parts) override
+    {
+        seen.emplace_back("song");
+        for (const Spartito& part : parts)
+            part.WriteMidi(*this);
+    }
+    void WritePart(const Spartito& part) override
+    {
+        seen.push_back("part " + std::to_string(part.GetNumero()));
+        part.GetMeasures().WriteMidi(*this);
+    }
+    void WriteMeasure(const Battuta& measure) override
+    {
+        seen.push_back("measure " + std::to_string(measure.Position()));
+        for (const Layer& layer : measure.GetLayers())
+            layer.WriteMidi(*this);
+    }
+    void WriteLayer(const Layer& layer) override
+    {
+        seen.push_back("layer " + std::to_string(layer.GetIndex()));
+        for (Figura* figure : layer.GetNested())
+            figure->WriteMidi(*this);
+    }
+    void WriteNota(Nota& /*note*/) override { seen.emplace_back("note"); }
+    void WriteAccordo(Accordo& /*chord*/) override { seen.emplace_back("chord"); }
+    void WritePausa(const Pausa& /*rest*/) override { seen.emplace_back("rest"); }
+};
+
+TEST(PartList, HandsItsPartsMeasuresVoicesAndSoundingFiguresToASoundWriter)
+{
+    TestScore score;
+    score.Write("C4/4 C4+E4/4 r/4 G4/4 | D4/1");
+    score.Write("E5/1", {.layer = 1});
+    score.AddPart();
+    score.Write("r/1", {.place = 2});
+
+    SoundWalk walk;
+    CurScore().parts.WriteMidi(walk);
+    EXPECT_THAT(walk.seen, ElementsAre("song", "part 1", "measure 1", "layer 0", "note", "chord", "rest", "note",
+                                       "layer 1", "note", "measure 2", "layer 0", "note", "layer 1", "part 2",
+                                       "measure 1", "layer 0", "rest", "layer 1", "measure 2", "layer 0", "layer 1"));
+
+    walk.seen.clear();
+    Figura().WriteMidi(walk);
+    EXPECT_TRUE(walk.seen.empty()) << "a figure that is neither note nor rest adds nothing";
+}
+
 }  // namespace
 }  // namespace partora

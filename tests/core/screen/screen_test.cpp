@@ -617,13 +617,17 @@ TEST_F(ScreenObjects, APressGoesToTheFirstObjectOfTheCurrentViewThatTakesItAndAR
     EXPECT_TRUE(log.empty()) << "a button held down is no new event";
 }
 
-TEST_F(ScreenObjects, AnObjectAddedComesLastAndAMiddleButtonGoesToNone)
+TEST_F(ScreenObjects, AnObjectAddedComesLastAndStandsWhereItsFrameStandsAndAMiddleButtonGoesToNone)
 {
     auto added = std::make_unique<Probe>("added", log, true);
     const Probe* last = added.get();
     objects.Add(std::move(added));
     EXPECT_EQ(objects.GetLast(), last);
     EXPECT_EQ(objects.GetCount(), 5);
+    RecordedWindows::Frame own(30, 30, {120, 45}, "own");
+    EXPECT_EQ(objects.GetLast()->GetWindowPos(), GPoint{}) << "without a frame";
+    objects.GetLast()->SetWindow(&own);
+    EXPECT_EQ(objects.GetLast()->GetWindowPos(), (GPoint{120, 45})) << "where its frame stands";
 
     for (const int bits : {MouseBits::kMiddleDown, MouseBits::kMiddleUp}) {
         const ScrEvent event = Press(bits);

@@ -60,6 +60,26 @@ TEST(FigureEditing, SizeStemAndStatusBelongToTheBeamedGroup)
     EXPECT_EQ(score.Note(1, 1).GetColor(), kHighlightColor);
 }
 
+TEST(FigureEditing, ANoteOfAChordOrGroupShowsTheStatusOfItsContainer)
+{
+    for (const char* music : {"C4+E4/4 r/4 r/2", "C5/8 D5 E5 F5 r/2"}) {
+        TestScore score;
+        score.Write(music);
+        Nota& note = Lowest(score.Figure(1, 0));
+        Figura& container = *note.GetContainer();
+        container.SetStatus(FigureStatus::Hidden);
+        // As a file may have it: the note itself is not hidden.
+        note.SetStatus(FigureStatus::Normal);
+
+        FigureEdit edit(note);
+        EXPECT_EQ(edit.Read().status, FigureStatus::Hidden) << music;
+        EXPECT_EQ(edit.Read().color, std::nullopt) << music;
+        edit.Apply(edit.Read());
+        EXPECT_EQ(container.GetStatus(), FigureStatus::Hidden)
+            << music << ": an Apply of what was read changes nothing";
+    }
+}
+
 TEST(FigureEditing, AChordKeepsItsNotesInOrderAndOneOnAStep)
 {
     TestScore score;

@@ -1,4 +1,5 @@
 #include "base/id_generator.h"
+#include "editor/commands/execution_commands.h"
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
@@ -195,6 +196,43 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
     InView([] { EXPECT_TRUE(Performance().InitLecterns()); });
     EXPECT_EQ(tools.GetCounterField1().GetValue(), "0");
     EXPECT_EQ(tools.GetCounterField2().GetValue(), "0");
+}
+
+TEST_F(ImageScoreTest, ItsExecutionSetsTheEditorsPhaseAndItsCompilationOnlyEndsThePaging)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    m_session.fileName.clear();
+    std::vector<ExecPhase> phases;
+    InView([&] {
+        const auto step = [&](void (*command)()) {
+            command();
+            phases.push_back(Execution().GetPhase());
+        };
+        step([] { Performance().RunExecution(); });
+        step([] { Performance().JumpInExecution(); });
+        step([] { Execution().CompileScore(); });
+        step([] {
+            CurSession().fileName = "Scan.vds";
+            Execution().CompileScore();
+        });
+        step([] { Performance().RunExecution(); });
+        step([] {
+            CurWindow().GetImageScore()->SetMetronome(Kind::NSemiminima, false, 60);
+            Performance().InitLecterns();
+        });
+        step([] { Performance().RunExecution(); });
+        step([] { Performance().LockExecution(); });
+        step([] { Performance().EditingMode(); });
+    });
+    using enum ExecPhase;
+    EXPECT_THAT(phases, testing::ElementsAre(Editing, Editing, Editing, Compiled, Compiled, Initialised, Running,
+                                             Locked, Editing));
+    EXPECT_THAT(m_prompts.messages,
+                testing::ElementsAre("Operation not allowed, please initialize first",
+                                     "Operation not allowed: please stop, pause or initialize",
+                                     "File of execution must have a name", "End Image Paging.",
+                                     "Operation not allowed, please initialize first", "End of initialization."));
 }
 
 TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
