@@ -9,8 +9,8 @@ RangeFields::RangeFields(Form box, int infoId, int singleId)
 {
     m_info = box.Label("", {"infotext", infoId});
     Form row = box.Row();
-    m_start = row.Text({"startmeasure", 102}, "Start", 5);
-    m_end = row.Text({"endmeasure", 103}, "End", 5);
+    m_start = row.Text({"startmeasure", 102}, {"Start", {"Start", 107}}, 5);
+    m_end = row.Text({"endmeasure", 103}, {"End", {"End", 108}}, 5);
     m_single = row.Check({"SingleChoice", singleId}, "Single");
     m_single.OnChange([this] { m_end.Set(m_single.Get() ? "" : std::to_string(m_measures)); });
 }
@@ -35,9 +35,10 @@ MeasureRange RangeFields::Get(RangeMode mode, int part) const
 }
 
 CheckDlg::CheckDlg(std::function<void(MeasurePosition)> show)
-    : Dialog("CheckMeasure", "Checking Measures"), m_range(Body().Box("Check Control"), 6006, 106)
+    : Dialog("CheckMeasure", "Checking Measures"),
+      m_range(Body().Box({"Check Control", {"staticbox2", 6002}}), 6006, 106)
 {
-    Body().Label("Check Log:");
+    Body().Label("Check Log:", {"statictext4", 6004});
     m_log = Body().List({"log", 6005}, {}, {50, 10});
     m_log.OnDoubleClick(Guarded([this, show = std::move(show)] {
         if (m_log.Get() >= 0 && m_lines[m_log.Get()].measure)

@@ -24,8 +24,8 @@ class TransposeDlg : public Dialog {
 public:
     TransposeDlg() : Dialog("Transposition", "Transposition")
     {
-        AddMethods(Body().Box("Transposition Methods").Grid(2));
-        AddSelection(Body().Box("Selections"));
+        AddMethods(Body().Box({"Transposition Methods", {"staticbox10"}}).Grid(2));
+        AddSelection(Body().Box({"Selections", {"staticbox1"}}));
         AddOk(
             "okbutton", [this] { return Passes(Check()); }, "Ok");
         AddCancel("cancelbutton");
@@ -64,7 +64,8 @@ private:
         m_interval = grid.Choice("choicekeysign", {}, kIntervals);
         grid.Space();
         Form options = grid.Row();
-        m_direction = options.Radio("radioboxInterval", "Options:", {"Down", "Up"});
+        options.Label("Options:", "statictext3");
+        m_direction = options.Radio("radioboxInterval", {}, {"Down", "Up"});
         m_sharps = options.Check("checksharps", "Prefer sharps");
         m_adjust = options.Check("checkadjust", "Adjust note to Key Signature");
         m_adjust->Hide();
@@ -91,18 +92,18 @@ private:
 
     void AddSelection(Form box)
     {
-        m_part = box.Choice("instrlist", "Part Name", {"Main Score"});
+        m_part = box.Choice("instrlist", {"Part Name", {"staticpart"}}, {"Main Score"});
         for (const Spartito& part : CurScore().parts)
             m_part.Append(GetPartLabel(part));
         m_part.Set(CurScore().GetViewedPart() ? CurView().CurPartView : 0);
         m_part->Enable(m_part.Get() == 0);
         m_part.OnChange([this] { FillStaves(); });
-        m_staff = box.Choice("staffchoice", "Staff N\xB0", {"All", "1", "2", "3"});
+        m_staff = box.Choice("staffchoice", {"Staff N\xB0", {"statictext2"}}, {"All", "1", "2", "3"});
         m_staff->Disable();
         FillStaves();
-        m_measures = box.Text("inputmeasure", "Measures (0=All)");
+        m_measures = box.Text("inputmeasure", {"Measures (0=All)", {"staticmeasure"}});
         m_measures.Set("0");
-        box.Label("Number of measure or Interval of measures (Ex. Start-End)");
+        box.Label("Number of measure or Interval of measures (Ex. Start-End)", "statictext1");
     }
 
     /// The main score leaves the choice as it was, and a part of one staff whether it can be chosen.

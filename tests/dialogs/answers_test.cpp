@@ -853,6 +853,37 @@ TEST_F(DialogAnswers, TheCheckDialogValidatesAndChecksEachModeOfItsPart)
     window.Click("closebutton");
 }
 
+TEST_F(DialogAnswers, TheCheckDialogNamesEveryControlAndLabel)
+{
+    score.Write("C5/1 | C5/1");
+    OpenCheckDlg([](MeasurePosition) {}, [] { return true; });
+    Window window = Opened("CheckMeasure");
+    const char* const kControls[] = {
+        "startmeasure 102 ",
+        "endmeasure 103 ",
+        "checkbutton 104 Check",
+        "closebutton 105 Close",
+        "SingleChoice 106 Single",
+        "Start 107 Start",
+        "End 108 End",
+        "staticbox2 6002 Check Control",
+        "statictext4 6004 Check Log:",
+        "log 6005 ",
+        "infotext 6006 N\xB0 of measures = 2",
+    };
+    for (const std::string expected : kControls) {
+        const std::string name = expected.substr(0, expected.find(' '));
+        const wxWindow& control = window.Control(name);
+        EXPECT_EQ(Format("%s %d %s", name, control.GetId(), FromWx(control.GetLabel())), expected);
+    }
+    EXPECT_TRUE(window.Window().HasFlag(wxCAPTION) && window.Window().HasFlag(wxSYSTEM_MENU));
+    window.Click("SingleChoice");
+    EXPECT_EQ(window.Value("endmeasure"), "");
+    window.Click("SingleChoice");
+    EXPECT_EQ(window.Value("endmeasure"), "2");
+    window.Click("closebutton");
+}
+
 TEST_F(DialogAnswers, TheCheckDialogKeepsTheMeasureCountOfItsOpening)
 {
     score.Write("C5/1 | C5/1");
@@ -1021,6 +1052,57 @@ TEST_F(DialogAnswers, TheMeasureTextGivesTheRangeToTranspose)
         const MeasureRange range = dialogs.RunTransposeDialog().value().first;
         EXPECT_EQ(std::pair(range.first, range.last), std::pair(first, last)) << text;
     }
+}
+
+TEST_F(DialogAnswers, TheTranspositionDialogNamesItsLabels)
+{
+    InNextDialog([](Window window) {
+        const char* const kLabels[] = {
+            "staticbox10 Transposition Methods",
+            "statictext3 Options:",
+            "staticbox1 Selections",
+            "staticpart Part Name",
+            "statictext2 Staff N\xB0",
+            "staticmeasure Measures (0=All)",
+            "statictext1 Number of measure or Interval of measures (Ex. Start-End)",
+        };
+        for (const std::string expected : kLabels) {
+            const std::string name = expected.substr(0, expected.find(' '));
+            EXPECT_EQ(name + " " + FromWx(window.Control(name).GetLabel()), expected);
+        }
+        EXPECT_EQ(FromWx(window.Window().GetLabel()), "Transposition");
+        const auto& shift = dynamic_cast<wxSpinCtrl&>(window.Control("spintransl"));
+        EXPECT_EQ(std::tuple(shift.GetMin(), shift.GetMax(), shift.GetValue()), std::tuple(-14, 14, 0));
+        window.Click("cancelbutton");
+    });
+    EXPECT_FALSE(dialogs.RunTransposeDialog());
+}
+
+TEST_F(DialogAnswers, TheTransposedMeasuresAreBoundedByThePartOfTheViewOrElseTheFirstPart)
+{
+    score.EnsureMeasures(5);
+    Spartito& second = score.AddPart(1, "Oboe");
+    ListaBattute& first = CurScore().parts.GetFirst()->GetMeasures();
+    first.DeleteBattuta(*first.At(5));
+    first.DeleteBattuta(*first.At(4));
+    ASSERT_EQ(std::pair(CurScore().parts.GetFirst()->GetNumBattute(), second.GetNumBattute()), std::pair(3, 5));
+
+    const auto refusal = [&](const std::string& typed) {
+        score.prompts.messages.clear();
+        InNextDialog([typed](Window window) {
+            if (window.IsEnabled("instrlist"))
+                window.Select("instrlist", "Oboe");
+            window.Type("inputmeasure", typed);
+            window.Click("okbutton");
+            window.Click("cancelbutton");
+        });
+        dialogs.RunTransposeDialog();
+        return score.prompts.messages;
+    };
+    EXPECT_THAT(refusal("4"), ElementsAre("Max value allowed = 3")) << "the main score, with the second part chosen";
+    CurView().ShowPart(2);
+    EXPECT_THAT(refusal("5"), ElementsAre()) << "its own part";
+    EXPECT_THAT(refusal("2-6"), ElementsAre("Max value allowed = 5"));
 }
 
 TEST_F(DialogAnswers, TheStaffChoiceFollowsOnlyTheChosenPart)

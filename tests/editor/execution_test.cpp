@@ -91,9 +91,11 @@ struct Answers : EditorDialogs {
     std::optional<int> measure = 0;  ///< none for a cancelled jump
     int cursorDuringJump = -1;
     std::optional<const ExecKF*> performance = nullptr;
+    std::vector<std::string> extraEntries;
 
-    std::optional<const ExecKF*> ChoosePerformance(const std::string&, const std::string&) override
+    std::optional<const ExecKF*> ChoosePerformance(const std::string& extraEntry, const std::string&) override
     {
+        extraEntries.push_back(extraEntry);
         return performance;
     }
     std::optional<int> RunJumpInExecDlg(const std::vector<Label>&, int) override
@@ -910,6 +912,8 @@ TEST_F(Performing, AStoredPerformanceThatCannotBeOpenedIsReportedSo)
     EXPECT_THAT(m_prompts.messages, ElementsAre(testing::AllOf(testing::HasSubstr("File_could_not_be_opened"),
                                                                testing::HasSubstr("Metodo : ReadETT"))));
     EXPECT_NE(CurSession().compileState, ScoreSession::CompileState::Positioned);
+    // The score's times come from its MIDI generation, which is what the chooser offers besides the stored tables.
+    EXPECT_THAT(m_dialogs.extraEntries, ElementsAre("Midi generation"));
 }
 
 TEST_F(Performing, APartViewRefusesToBeInitialisedAndStaysInEditing)
