@@ -164,6 +164,15 @@ protected:
         return frame;
     }
 
+    /// The window's table with the recording standing 100 further on at each step.
+    static ExecTable WithStepsAHundredApart()
+    {
+        ExecTable table = Window().GetTable();
+        for (int step = 1; step < table.GetExecCount(); ++step)
+            table.steps[step].position = 100 * step;
+        return table;
+    }
+
     /// Opens a lectern on part 1, whose lines hold two measures each, and loads the compiled performance.
     bool OpenLecternOfTwoMeasureLines()
     {
@@ -1313,9 +1322,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     SongPackage song;
     wxVORozodFrame& frame = FollowingARecording(song);
     ASSERT_FALSE(HasFailure());
-    ExecTable table = Window().GetTable();
-    for (int step = 1; step < table.GetExecCount(); ++step)
-        table.steps[step].position = 100 * step;
+    ExecTable table = WithStepsAHundredApart();
     ASSERT_TRUE(Window().LoadPerformance(table));
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
     // From measure 3 to measure 5; to the end for a last measure below 1 or before the first.
@@ -1345,9 +1352,7 @@ TEST_F(Performing, ALearntRecordingIsNotedWhereItStandsAtEachMeasureChangeAndLef
     SongPackage song;
     wxVORozodFrame& frame = FollowingARecording(song);
     ASSERT_FALSE(HasFailure());
-    ExecTable table = Window().GetTable();
-    for (int step = 1; step < table.GetExecCount(); ++step)
-        table.steps[step].position = 100 * step;
+    ExecTable table = WithStepsAHundredApart();
     ASSERT_TRUE(Window().LoadPerformance(table));
     Window().SetExecMode(PerformingWindow::ExecMode::Learning);
     m_sounds.position = 10;
