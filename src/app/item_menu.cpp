@@ -72,14 +72,17 @@ std::vector<Entry> EntriesOf(const TreeNode& node)
 std::unique_ptr<wxMenu> BuildItemMenu(const Package& package, const std::vector<TreeNode>& selection)
 {
     auto built = std::make_unique<wxMenu>();
+    // A package opened from an address, or from a folder that cannot be written, offers them all the same: there
+    // the commands themselves say why they refuse.
+    const bool takesChanges = !package.IsHeaderOnly() && !package.IsPacked();
     for (const Entry& entry :
          selection.size() == 1 ? EntriesOf(selection.front()) : std::vector{kHideAll, kDeleteAll}) {
         if (entry.id == menu::ItemAutoLoad)
             built->AppendCheckItem(entry.id, entry.label)->Check(selection.front().item->autoload);
         else if (entry.id == menu::ItemHideShow || entry.id == menu::ItemsHideShow)
-            built->AppendCheckItem(entry.id, entry.label)->Enable(!entry.edits || package.IsWritable());
+            built->AppendCheckItem(entry.id, entry.label)->Enable(!entry.edits || takesChanges);
         else
-            built->Append(entry.id, entry.label)->Enable(!entry.edits || package.IsWritable());
+            built->Append(entry.id, entry.label)->Enable(!entry.edits || takesChanges);
     }
     return built;
 }

@@ -3,12 +3,19 @@
 #include "base/config.h"
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace partora {
 namespace {
 
 constexpr int kFirstMenu = 78;
 constexpr int kLastMenu = 100;
 constexpr const char* kMediaViewKey = "/windows/TDFEditor/MMView";
+
+/// What a configuration that has nothing under their names gives them.
+const std::pair<const char*, WindowRect> kStandardWindows[] = {{kMainWindowName, kMainWindowDefaultRect},
+                                                               {kScoreWindowName, {-1, -1, 1000, 800}},
+                                                               {kSyncWindowName, {-1, -1, 1000, 100}}};
 
 constexpr std::pair<const char*, int WindowRect::*> kRectKeys[] = {
     {"x", &WindowRect::x}, {"y", &WindowRect::y}, {"w", &WindowRect::w}, {"h", &WindowRect::h}};
@@ -30,18 +37,9 @@ int OnScreen(int coordinate, int extent)
 
 }  // namespace
 
-WorkSpace::WorkSpace()
-    : m_windows{{kMainWindowName, kMainWindowDefaultRect},
-                {kScoreWindowName, {-1, -1, 1000, 800}},
-                {kSyncWindowName, {-1, -1, 1000, 100}}}
-{
-    for (int id = kFirstMenu; id <= kLastMenu; ++id)
-        m_menus[id] = {};
-}
-
 void WorkSpace::Load(const Path& importFolder)
 {
-    WorkSpace imported{Nothing{}};
+    WorkSpace imported;
     if (ImportOnce(importFolder / "workspcw.con", std::bind_front(&WorkSpace::Import, &imported),
                    [&] { return imported.Save(); }))
         *this = std::move(imported);
@@ -53,11 +51,17 @@ void WorkSpace::ReadConfiguration()
 {
     *this = {};
     const Config config;
-    for (auto& [id, menu] : m_menus) {
-        menu = {config.ReadInt(MenuKey(id, "x"), -1), config.ReadInt(MenuKey(id, "y"), -1),
-                config.ReadInt(MenuKey(id, "horiz"), 1) != 0};
+    const std::vector<std::string> groups = config.Subgroups("/windows");
+    const std::vector<std::string> entries = config.Entries("/windows");
+    for (const auto& [name, rect] : kStandardWindows) {
+        if (std::ranges::find(groups, name) == groups.end() && std::ranges::find(entries, name) == entries.end())
+            m_windows[name] = rect;
     }
-    for (const std::string& name : config.Subgroups("/windows")) {
+    for (int id = kFirstMenu; id <= kLastMenu; ++id) {
+        m_menus[id] = {config.ReadInt(MenuKey(id, "x"), -1), config.ReadInt(MenuKey(id, "y"), -1),
+                       config.ReadInt(MenuKey(id, "horiz"), 1) != 0};
+    }
+    for (const std::string& name : groups) {
         for (const auto& [key, member] : kRectKeys)
             m_windows[name].*member = config.ReadInt(WindowKey(name, key), -1);
     }

@@ -26,12 +26,13 @@ struct MenuPosition {
 /// Changes reach the configuration only with `Save`. Names and identifiers that it does not know are ignored.
 class WorkSpace {
 public:
-    /// Knows the three standard windows and the palettes 78 to 100, at their default places.
-    WorkSpace();
+    /// Knows no window and no palette until `Load`.
+    WorkSpace() = default;
 
     /// Imports a "workspcw.con" that an earlier version left in `importFolder`: then it knows only what that file
     /// names, until the next start reads the configuration, which then holds it. Without such a file, reads the
-    /// configuration.
+    /// configuration, and knows the three standard windows (at their first places where the configuration has
+    /// nothing under their names) and the palettes 78 to 100.
     void Load(const Path& importFolder = ProgramDir());
     bool Save() const;
 
@@ -48,10 +49,6 @@ public:
     void SetMMView(bool on);
 
 private:
-    struct Nothing {};
-    /// Knows no window and no palette.
-    explicit WorkSpace(Nothing) {}
-
     /// Each key that `Save` writes, with its value.
     ConfigMemory::Values GetStoredValues() const;
     void ReadConfiguration();

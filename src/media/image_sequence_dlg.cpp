@@ -238,7 +238,8 @@ private:
     std::vector<Slide> m_slides;
     std::vector<Handle<BitmapKF>> m_images;
     std::vector<Handle<AudioKF>> m_recordings;
-    Slide::Colour m_colour = kWhite;
+    /// The default colour until a slide is shown; a slide shown in it shows white.
+    Slide::Colour m_colour;
     int m_added = 0;
 
     ChoiceField m_audioFile, m_fading;

@@ -35,7 +35,7 @@ private:
 }  // namespace
 
 std::unique_ptr<PerformanceSound> RecordingSounds::StartRecording(const Package& package, const std::string& file,
-                                                                  int position)
+                                                                  int position, int end)
 {
     const auto* recording =
         dynamic_cast<AudioKF*>(package.FindComponentByFile(ItemKind::Audio, file, NameMatch::AnyCase));
@@ -44,7 +44,7 @@ std::unique_ptr<PerformanceSound> RecordingSounds::StartRecording(const Package&
         MessageBox("Failed the initialization of " + file);
         return nullptr;
     }
-    playback->GetAudio().Run(position);
+    playback->GetAudio().Run(position, end);
     return std::make_unique<RecordingSound>(std::move(playback));
 }
 

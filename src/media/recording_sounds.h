@@ -7,8 +7,8 @@ namespace partora {
 
 class RecordingSounds : public PerformanceSounds {
 public:
-    std::unique_ptr<PerformanceSound> StartRecording(const Package& package, const std::string& file,
-                                                     int position) override;
+    std::unique_ptr<PerformanceSound> StartRecording(const Package& package, const std::string& file, int position,
+                                                     int end) override;
 };
 
 }  // namespace partora

@@ -200,6 +200,9 @@ bool Package::ScheduleRemoval(const std::string& name)
 
 bool EnsurePath(const Path& folder)
 {
+    // A drive, as stored names may give one, is taken as there.
+    if (folder.native().ends_with(':'))
+        return true;
     std::error_code error;
     Use<Disk>().MakeFolders(folder, error);
     return DirExists(folder);

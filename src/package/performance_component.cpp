@@ -177,9 +177,9 @@ bool ExecKF::PrepareForExecution()
                 return false;
         }
     }
-    // A score may have been timed against the metronome alone.
+    // Opening the recording fetches its pack when the package lies on a server.
     const ExtKF* audio = package.FindComponentByFile(ItemKind::Audio, GetAudioFile());
-    const bool canSound = audio ? package.OpenFile(*audio, audio->fileName) != nullptr : !slideShow;
+    const bool canSound = audio && package.OpenFile(*audio, audio->fileName) != nullptr;
     return canSound && !GetComponentFile().empty();
 }
 

@@ -67,7 +67,7 @@ SyncHeader SyncHeader::Parse(std::string_view file)
             header.audioFile = quoted[1];
             header.count = LeadingInt(quoted[2]);
             const auto countWords = SplitWords(quoted[2]);
-            header.matched = !countWords.empty() && ParseInt(countWords.front());
+            header.matched = header.quoted = !countWords.empty() && ParseInt(countWords.front());
             if (header.matched)
                 return header;
         }
@@ -164,7 +164,7 @@ bool SlideShow::ReadSync(const Path& path)
 bool SlideShow::ReadSyncText(std::string_view file)
 {
     const SyncHeader header = SyncHeader::Parse(file);
-    if (header.kind.empty() || header.audioFile.empty() || header.count <= 0)
+    if (!header.quoted || header.kind.empty() || header.audioFile.empty() || header.count <= 0)
         return false;
     m_audioFile = header.audioFile;
 

@@ -100,6 +100,8 @@ struct SyncHeader {
     int count = 0;
     /// Whether the line has one of the two forms, with its count.
     bool matched = false;
+    /// It has the form with the word SYNC and the quoted recording, which alone a slide show writes and reads.
+    bool quoted = false;
 
     /// Also takes the older line that has only the recording and the count.
     static SyncHeader Parse(std::string_view file);

@@ -86,6 +86,9 @@ public:
     /// Each a line of its own, in whole units; what they draw is stroked by the next command that strokes.
     void MoveTo(GPoint point);
     void LineTo(GPoint point);
+    void LineToXY(int x, int y) override { LineTo({x, y}); }
+    void LineToPoint(GPoint point) override { LineTo(point); }
+    void LineFromTo(GPoint from, GPoint to) override { DrawLine(from, to); }
 
     void SetColor(Color color) override { SetColor(color, ""); }
     /// `end` is the last word of the line: `kEndOfCommand` where the command is a symbol's.

@@ -466,6 +466,24 @@ TEST_F(ScoreAnalysis, TheScoreAnswersItsPartsThroughItsFirstHookAndEachPartShows
     EXPECT_EQ(window->relaidOut, &CurScore().parts);
 }
 
+TEST_F(ScoreAnalysis, AnInstrumentIsNamedByTheNoteThatSoundsForItsWrittenC)
+{
+    // Key codes: 1 to 7 sharps, 8 to 14 one to seven flats.
+    const std::pair<int, std::string_view> cases[] = {
+        {1, "F"}, {2, "B flat"}, {3, "E flat"}, {4, "A flat"}, {5, "D flat"}, {6, ""},  {7, ""},
+        {8, "G"}, {9, "D"},      {10, "A"},     {11, "E"},     {12, "B"},     {13, ""}, {0, ""},
+    };
+    for (const auto& [key, sounding] : cases) {
+        NewScore();
+        score->AddPart("C4/1");
+        score->AddPart("C4/1");
+        score->AddPart("C4/1", {.key = key}).SetNome("Horn");
+        EXPECT_THAT(BuildNormalForm(*BuildFromScore())->WriteTag(),
+                    HasSubstr("<Instrument name=\"Horn\" transposition=\"" + std::string(sounding) + "\">"))
+            << key;
+    }
+}
+
 TEST_F(ScoreAnalysis, EveryCommandCopesWithAnEmptyScoreAndNoDatabase)
 {
     score->AddPart("");

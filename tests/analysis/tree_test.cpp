@@ -42,6 +42,14 @@ TEST(Nodes, AreMadeByNameAndKeepTheirAttributesInPlace)
     EXPECT_EQ(tag.WriteTag(), "<t a=\"<3>\" b=\"2\">\n<metric>\n</metric>\n</t>\n");
 }
 
+TEST(Nodes, EveryClassOfTheAnalysisIsMadeByItsName)
+{
+    for (const char* name : {"an_score", "an_part", "an_voice", "an_measure", "an_textcontainer", "an_singlerule",
+                             "an_rewritrule", "an_tonalitycontainer", "an_figurecontainer", "an_chordtemplate",
+                             "an_rulecondition", "an_ruleresult", "an_chordset"})
+        EXPECT_EQ(CreateNode(name, 0)->GetTypeName(), name);
+}
+
 TEST(Nodes, TheLatestRegistrationOfANameIsTheOneThatMakesIt)
 {
     NodeTypes types;
@@ -103,6 +111,19 @@ TEST(Nodes, ChildrenAreCountedFoundAndRemovedByType)
     EXPECT_EQ(voice.GetMeasures().size(), 1u) << "the voice forgets the measure it no longer has";
 }
 
+TEST(Nodes, DescendantsOfATypeAreCollectedParentsFirst)
+{
+    an_textcontainer form("score");
+    auto& theme = form.Add<an_textcontainer>("thematicelement");
+    auto& first = theme.Add<an_textcontainer>("descriptor");
+    auto& nested = first.Add<an_textcontainer>("descriptor");
+    form.Add<an_part>().Add<an_voice>();
+    auto& last = form.Add<an_textcontainer>("descriptor");
+    EXPECT_EQ(form.CollectDescendants("descriptor"), (std::vector<an_node*>{&first, &nested, &last}));
+    EXPECT_EQ(form.CollectDescendants("an_voice").size(), 1U);
+    EXPECT_THAT(form.CollectDescendants("score"), testing::IsEmpty()) << "the node itself is not its descendant";
+}
+
 TEST(Nodes, ATextContainerIsOfTheTypeItsTagNamesAndHasNoTextUntilItGetsOne)
 {
     const std::unique_ptr<an_node> made = CreateNode("descriptor", 0);
@@ -142,6 +163,94 @@ TEST(Nodes, ATextContainerKeepsTheFirstTextItIsGiven)
     EXPECT_EQ(container.GetText(), withZero) << "a zero byte is a character, and the later text lands behind the end";
     EXPECT_EQ(container.GetContent(), withZero);
     EXPECT_EQ(container.CountRepresentations(), 2) << "each text adds a representation";
+}
+
+TEST(Nodes, AnUnknownNameMadeUnderAParentBecomesItsLastChildWithThatTag)
+{
+    an_score score;
+    score.Add<an_part>();
+    an_node& made = CreateNode("tonality", score, 4);
+    EXPECT_EQ(score.GetChild(1), &made);
+    EXPECT_EQ(made.GetParent(), &score);
+    EXPECT_EQ(made.GetNumber(), 4);
+    EXPECT_EQ(made.GetAttribute(an_textcontainer::kTagKey), "tonality");
+    EXPECT_EQ(made.GetTagName(), "tonality");
+    EXPECT_TRUE(dynamic_cast<an_part*>(&CreateNode("an_part", score, 0)));
+}
+
+TEST(Nodes, AStretchOfAVoiceIsANewVoiceOfThoseNotesAndOfEveryRepresentationOfThem)
+{
+    const std::unique_ptr<an_voice> voice = NewQueryVoice("C4,1/4;D4,1/8;E4,1/8;F4,1/2;G4,1/4");
+    ASSERT_GT(voice->CountRepresentations(), 1);
+    EXPECT_EQ(voice->GetRepresentation(), voice->RepresentationAt(0));
+    EXPECT_EQ(voice->GetRepresentation()->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(voice->RepresentationAt(voice->CountRepresentations()), nullptr);
+    EXPECT_EQ(voice->FindRepresentation(CriterionKind::Rhythm)->GetKind(), CriterionKind::Rhythm);
+    EXPECT_EQ(voice->FindRepresentation(CriterionKind::FiguredBass), nullptr) << "a voice of no part has no figures";
+    EXPECT_EQ(voice->an_node::GetLength(), 5);
+
+    EXPECT_EQ(voice->Subsequence(3, 3), std::nullopt) << "it runs past the end";
+    EXPECT_EQ(voice->Subsequence(-1, 2), std::nullopt);
+    const std::optional<SearchCriterion> middle = voice->Subsequence(1, 3);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(middle->GetText(), voice->GetRepresentation()->GetText(1, 3));
+
+    const std::unique_ptr<an_node> stretch = voice->NewSubnode(1, 3);
+    auto* copy = dynamic_cast<an_voice*>(stretch.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    EXPECT_EQ(copy->GetNumber(), 0);
+    EXPECT_EQ(copy->GetContent(), NewQueryVoice("D4,1/8;E4,1/8;F4,1/2")->GetContent());
+    EXPECT_EQ(copy->CountRepresentations(), voice->CountRepresentations()) << "derived again from its notes";
+    EXPECT_EQ(copy->FindRepresentation(CriterionKind::Rhythm)->GetText(),
+              NewQueryVoice("D4,1/8;E4,1/8;F4,1/2")->FindRepresentation(CriterionKind::Rhythm)->GetText());
+    EXPECT_EQ(voice->NewSubnode(4, 2), nullptr);
+}
+
+TEST(Nodes, ANodeWritesAStretchOfItsFirstRepresentationAsItsContent)
+{
+    an_voice voice;
+    voice.SetContent("C4,1/4;D4,1/8;E4,1/8;F4,1/2");
+    const std::string unprepared = voice.WriteContent();
+    voice.PrepareTree();
+    EXPECT_EQ(voice.WriteContent(), voice.GetRepresentation()->GetText());
+    EXPECT_EQ(unprepared, voice.WriteContent()) << "a voice writes its notes before it is prepared too";
+    EXPECT_EQ(voice.WriteContent(1, 2), voice.GetRepresentation()->GetText(1, 2));
+    EXPECT_EQ(voice.WriteContent(2), voice.GetRepresentation()->GetText(2));
+    EXPECT_EQ(voice.WriteContent(1, 2), NewQueryVoice("D4,1/8;E4,1/8")->WriteContent());
+    EXPECT_EQ(voice.WriteContent(9, 2), "");
+
+    an_textcontainer text("descriptor");
+    text.SetContent("C4,;");
+    EXPECT_EQ(text.WriteContent(), "") << "a text has no text form of its own";
+    EXPECT_EQ(an_part().WriteContent(), "");
+}
+
+TEST(Nodes, OnlyANodeOfAKindOfContentGetsAnEmptyRepresentationAndOnlyOnce)
+{
+    an_part part;
+    part.EnsureRepresentation();
+    EXPECT_EQ(part.CountRepresentations(), 0);
+    EXPECT_EQ(part.GetRepresentation(), nullptr);
+    EXPECT_EQ(part.GetLength(), 0);
+    EXPECT_EQ(part.Subsequence(0, 0), std::nullopt);
+    EXPECT_EQ(part.NewSubnode(0, 0), nullptr);
+
+    an_voice voice;
+    voice.EnsureRepresentation();
+    ASSERT_EQ(voice.CountRepresentations(), 1);
+    EXPECT_EQ(voice.GetRepresentation()->GetKind(), CriterionKind::Voice);
+    EXPECT_EQ(voice.an_node::GetLength(), 0);
+
+    an_textcontainer text("descriptor");
+    text.SetContent("ab");
+    text.EnsureRepresentation();
+    EXPECT_EQ(text.CountRepresentations(), 1) << "one it has already";
+    const std::unique_ptr<an_node> tail = text.NewSubnode(1, 2);
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->GetTypeName(), "an_textcontainer");
+    EXPECT_EQ(dynamic_cast<an_textcontainer&>(*tail).GetText(), "b");
 }
 
 TEST(Nodes, AMeasureListsEachSignatureOnceUnderTheRootAndReadsItsAttributesBack)

@@ -21,8 +21,10 @@
 #include "package/print_record.h"
 #include "package/score_components.h"
 #include "packagefiles/commands/add_file.h"
+#include "print/print_pages.h"
 #include "support/gui/gui_test.h"
 #include "support/recorded_prompts.h"
+#include "support/web_server.h"
 
 #include <gmock/gmock.h>
 #include <regex>
@@ -948,6 +950,19 @@ TEST_F(MainWindow, CodeWithoutTheMainWindowFindsItsPackage)
     EXPECT_EQ(GetOpenPackage(), &frame->GetPackage());
 }
 
+TEST_F(MainWindow, PrintingMarksTheScoreWithItsIdentifierAndTheLocalDistributor)
+{
+    Choose(menu::New, "Demo");
+    const ComponentId id = frame->GetPackage().GetSymbolicScore(0)->GetComponentId();
+    for (const auto& [distributor, field] : {std::pair{"", "      "}, {"SHOP0123", "SHOP01"}}) {
+        frame->GetPackage().GetIdentification()->localDistributorId = distributor;
+        const WatermarkCode code = Use<PrintHost>().GetWatermarkCode(0);
+        EXPECT_EQ(code.GetPublisher() + "|" + code.GetKind() + "|" + code.GetNumber() + "|" + code.GetDistributor(),
+                  id.publisher + "|" + id.kind + "|" + id.number + "|" + field)
+            << distributor;
+    }
+}
+
 TEST_F(MainWindow, TheTreeReleasesOnlyTheEditorThatItOpened)
 {
     Choose(menu::New, "Demo");
@@ -1245,6 +1260,48 @@ TEST_F(MainWindow, ImportingScoreImagesAsksForAFolderOnlyOnItsCategoryButAlwaysC
         EXPECT_EQ(prompts.requests.size(), asked ? 1U : 0U) << node;
         EXPECT_TRUE(frame->GetPackage().IsModified()) << node;
     }
+}
+
+TEST_F(MainWindow, APackageOpenedFromAnAddressOffersItsEditingEntriesAndItsCommandsSayWhyTheyRefuse)
+{
+    NewPackageOfTwoDocuments();
+    Choose(menu::Save);
+    const Path folder = frame->GetPackage().GetFolder();
+    const WebServer server(folder.parent_path());
+    ASSERT_TRUE(frame->OpenAtStart(server.GetAddress() + "/" + folder.filename().string() + "/Demo.tdf"));
+    Settle();
+    ASSERT_TRUE(frame->GetPackage().IsRemote());
+    const auto enabled = [&](const std::string& node) {
+        Select(node);
+        std::string labels;
+        const auto menu = BuildItemMenu(frame->GetPackage(), frame->GetTree().GetSelectedNodes());
+        for (const wxMenuItem* entry : menu->GetMenuItems()) {
+            if (entry->IsEnabled())
+                labels += (labels.empty() ? "" : "|") + FromWx(entry->GetItemLabelText());
+        }
+        return labels;
+    };
+    EXPECT_EQ(enabled("a.txt"), "Open...|Edit...|Info View...|Info Edit...|Rename|Delete|Save|Move Up...|Move "
+                                "Down...|Hide/Show|Auto Load");
+    EXPECT_EQ(enabled("Documents"), "New...|Add...|Hide/Show");
+
+    prompts.messages.clear();
+    prompts.answers = {Answer::Yes};
+    for (const auto& [node, command] : {std::pair{"a.txt", menu::ItemDelete},
+                                        {"b.txt", menu::ItemMoveUp},
+                                        {"a.txt", menu::ItemHideShow},
+                                        {"a.txt", menu::ItemInfoEdit},
+                                        {"Documents", menu::ItemNew},
+                                        {"Documents", menu::ItemAdd}})
+        Choose(node, command);
+    EXPECT_THAT(prompts.messages,
+                ElementsAre(HasSubstr("Do you want to remove the component"),
+                            "A Protected TALVOObject cannot be modified", "A Protected TALVOObject cannot be modified",
+                            "A Protected TALVOObject cannot be modified", "A Protected TALVOObject cannot be modified",
+                            "A Protected TALVOObject cannot be modified",
+                            "A Protected TALVOObject cannot be modified"));
+    EXPECT_THAT(Labels(), AllOf(Contains("a.txt"), Contains("b.txt")));
+    EXPECT_FALSE(frame->GetPackage().IsModified());
 }
 
 TEST_F(MainWindow, OnlyAHeaderOnlyPackageRefusesADrop)

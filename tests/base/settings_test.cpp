@@ -275,6 +275,27 @@ TEST_F(Settings, AnImportedLayoutIsAllThatItsStartKnowsAndTheNextStartAddsTheSta
     EXPECT_TRUE(next.GetMMView());
 }
 
+TEST_F(Settings, AWorkspaceKnowsNothingUntilLoadedAndAStandardWindowStoredAsAValueGetsNoDefault)
+{
+    WorkSpace unloaded;
+    unloaded.SetWindowRect(kScoreWindowName, {1, 2, 3, 4});
+    unloaded.SetMenuPosition(78, {5, 6, false});
+    EXPECT_EQ(unloaded.GetWindowRect(kScoreWindowName), std::nullopt);
+    EXPECT_EQ(unloaded.GetWindowRect(kMainWindowName), std::nullopt);
+    EXPECT_EQ(unloaded.GetMenuPosition(78, 1280, 1024), std::nullopt);
+    EXPECT_TRUE(unloaded.GetMMView());
+
+    ASSERT_TRUE(WriteFile(ConfigDir() / "settings.ini", "[windows]\nDezedEzevuz=1\n"));
+    WorkSpace loaded;
+    loaded.Load(programFolder.GetPath());
+    EXPECT_EQ(loaded.GetWindowRect(kScoreWindowName), std::nullopt);
+    EXPECT_EQ(loaded.GetWindowRect(kMainWindowName), kMainWindowDefaultRect);
+    EXPECT_EQ(loaded.GetWindowRect(kSyncWindowName), (WindowRect{-1, -1, 1000, 100}));
+    EXPECT_EQ(loaded.GetMenuPosition(78, 1280, 1024), MenuPosition{});
+    EXPECT_EQ(loaded.GetMenuPosition(100, 1280, 1024), MenuPosition{});
+    EXPECT_EQ(loaded.GetMenuPosition(101, 1280, 1024), std::nullopt);
+}
+
 TEST_F(Settings, IdentifiersCountInBase36AcrossStarts)
 {
     ASSERT_TRUE(WriteFile(programFolder / "tdfids.con", R"(component(type = "11", code = "9").

@@ -39,6 +39,10 @@ EditorTest::EditorTest()
     while (flute.GetNumBattute() < 8)
         flute.GetMeasures().AddBattuta(flute.GetNumBattute() + 1);
     m_score.AddNewSpartito(1, 1, "Oboe");
+    // The layout of a first start, whatever the tests before left in the configuration.
+    m_workspace.Load();
+    for (int palette = 78; palette <= 100; ++palette)
+        m_workspace.SetMenuPosition(palette, {});
     m_workspace.SetWindowRect(kScoreWindowName, {20, 20, 1000, 800});
 }
 

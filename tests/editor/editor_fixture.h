@@ -40,11 +40,13 @@ struct BlankPages : ImageScore {
     void JumpDialog() override {}
     void GotoMeasure(int) override {}
     void GoToPage(int) override {}
+    bool IsLastPage() const override { return true; }
     int GetMeasureCount() const override { return measures; }
     int GetShownMeasure() const override { return 1; }
     bool LoadPrintView() override { return false; }
     void Print() override {}
     void EditPrintParameters() override {}
+    bool CheckPerformance(const Path&) override { return false; }
 
     int measures;
 };

@@ -58,21 +58,31 @@ struct FakeSounds : PerformanceSounds {
             return sounds.lead;
         }
         bool ChangeSpeed(int) override { return sounds.speedChanges; }
+        std::optional<int> GetPosition() const override { return sounds.position; }
     };
     std::string log;
     int lead = 0;
     std::vector<MeasurePosition> compared;
     bool speedChanges = true;
+    std::optional<int> position;
+    /// Where each recording started, and where each sound was to end.
+    std::vector<int> starts;
+    std::vector<int> ends;
 
-    std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int) override
+    std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int start,
+                                                     int end) override
     {
         log += file + " ";
+        starts.push_back(start);
+        ends.push_back(end);
         return std::make_unique<Sound>(*this);
     }
 
-    std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, PlaybackListener) override
+    std::unique_ptr<PerformanceSound> StartMidiPlayback(MeasurePosition first, MeasurePosition last,
+                                                        PlaybackListener) override
     {
         log += Format("start%d ", first);
+        ends.push_back(last);
         return std::make_unique<Sound>(*this);
     }
 };
@@ -1292,6 +1302,111 @@ TEST_F(Performing, ARecordingIsFollowedFiveStepsEitherWayEvenWhereItCannotChange
     Press(frame, ToolId::Faster);
     EXPECT_EQ(Window().GetRate(), -40);
     EXPECT_EQ(Window().GetFollowSteps(), 3);
+}
+
+TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordingAwayUntilItIsPositioned)
+{
+    SongPackage song;
+    wxVORozodFrame& frame = FollowingARecording(song);
+    ASSERT_FALSE(HasFailure());
+    ExecTable table = Window().GetTable();
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 100 * step;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+    // From measure 3 to measure 5; to the end for a last measure below 1 or before the first.
+    for (const auto& [last, end] : {std::pair{5, 500}, {0, -1}, {2, -1}}) {
+        frame.GetCanvas().RunInView([last = last] { EXPECT_TRUE(Window().RunExecution(3, last)); });
+        EXPECT_EQ(m_sounds.starts.back(), 200);
+        EXPECT_EQ(m_sounds.ends.back(), end) << last;
+        EXPECT_EQ(Window().GetExecMeasure(), 3);
+    }
+    Run(Cmd::StopExecution);
+    EXPECT_FALSE(Window().GetTable().HasAudio());
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+    Window().JumpToMeasure(9);
+    EXPECT_EQ(Window().GetTable().audioFile, "take.wav") << "read again with the jump";
+
+    table.audioFile = ExecTable::kNoAudio;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    frame.GetCanvas().RunInView([] { EXPECT_TRUE(Window().RunExecution(-1, 4)); });
+    EXPECT_EQ(m_sounds.ends.back(), 4) << "MIDI is given the last measure";
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Midi);
+    Run(Cmd::StopExecution);
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
+}
+
+TEST_F(Performing, ALearntRecordingIsNotedWhereItStandsAtEachMeasureChangeAndLeftToGoItsOwnPace)
+{
+    SongPackage song;
+    wxVORozodFrame& frame = FollowingARecording(song);
+    ASSERT_FALSE(HasFailure());
+    ExecTable table = Window().GetTable();
+    for (int step = 1; step < table.GetExecCount(); ++step)
+        table.steps[step].position = 100 * step;
+    ASSERT_TRUE(Window().LoadPerformance(table));
+    Window().SetExecMode(PerformingWindow::ExecMode::Learning);
+    m_sounds.position = 10;
+    Press(frame, ToolId::Start);
+    ASSERT_TRUE(Window().IsRunning());
+    // Ten speed steps within a measure, none of them asked of the recording.
+    for (int step = 0; step < 11; ++step)
+        Press(frame, ToolId::Slower);
+    EXPECT_EQ(Window().GetRateSteps(), -10);
+    EXPECT_EQ(Window().GetFollowSteps(), 0);
+    const int rate = Window().GetRate();
+    m_sounds.position = 150;
+    m_timer.Advance(2500ms);
+    m_sounds.position = 330;
+    m_timer.Advance(2500ms);
+    EXPECT_EQ(Window().GetRate(), rate) << "a recording that is learnt is not followed";
+    EXPECT_TRUE(Window().GetPlayedTable().positioned);
+    EXPECT_EQ(Window().GetPlayedTable().steps[1].position, 150);
+    EXPECT_EQ(Window().GetPlayedTable().steps[2].position, 330);
+
+    Run(Cmd::StopExecution);
+    EXPECT_EQ(Window().GetTable().audioFile, "take.wav") << "a reset keeps the recording that is learnt";
+    EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Learning);
+}
+
+/// Keeps time without a sound, and at once.
+struct SilentMidi : MidiOutput {
+    struct Stream : MidiStream {
+        void Send(const Midi_struct&) override {}
+        void Advance(std::chrono::microseconds) override {}
+        void Pause(bool) override {}
+    };
+    std::unique_ptr<MidiStream> OpenStream() override { return std::make_unique<Stream>(); }
+    Provide<MidiOutput> installed{*this};
+};
+
+TEST(MidiPerformance, MidiIsComparedWithTheWindowOnceItHasPlayedOnSinceItStartedAndItsTempoIsThatOfTheBeatValue)
+{
+    SilentMidi output;
+    const Midi_track notes{Midi_struct::Message(0, MidiType::NoteOn, 0, {60, 100}),
+                           Midi_struct::Message(480, MidiType::NoteOff, 0, {60, 0})};
+    auto owned = std::make_unique<Midi_sequencer>(ScoreSong{Midi_song{{notes}}, {0}});
+    Midi_sequencer& sequencer = *owned;
+    const std::unique_ptr<PerformanceSound> sound = MakeMidiSound(std::move(owned), -1, [](const PlaybackEvent&) {});
+    sound->Resume(1);
+    sequencer.Stop();
+    int time = 2000;
+    EXPECT_EQ(sound->TempoAdjust(480, time, 120), 0) << "just started";
+    EXPECT_EQ(time, 2000);
+    EXPECT_EQ(sequencer.GetRequestedTempo(), 500'000);
+    EXPECT_EQ(sequencer.GetChangeCount(), 1);
+    // The ticks played against the 480 of the window's measure, which expects 384 of them by now.
+    for (const auto& [played, answer, adjusted] : {std::tuple{600, 1, 1379}, {288, 2, 2500}, {5000, 3, 2000}}) {
+        sequencer.SetPlayedTicks(played);
+        time = 2000;
+        EXPECT_EQ(sound->TempoAdjust(480, time, 60), answer) << played;
+        EXPECT_EQ(time, adjusted) << played;
+    }
+    EXPECT_EQ(sequencer.GetRequestedTempo(), 1'000'000);
+    sound->Resume(2);
+    sequencer.Stop();
+    EXPECT_EQ(sound->TempoAdjust(480, time, 0), 0) << "started again";
+    EXPECT_EQ(sequencer.GetRequestedTempo(), 1'000'000) << "a beat value of 0 leaves the tempo as it was";
 }
 
 TEST_F(Performing, AChangeOfSpeedShowsTheBeatValueOfTheMarksAtTheNewRateAndAWindowThatKeepsNoneShowsZero)

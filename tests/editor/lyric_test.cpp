@@ -177,6 +177,9 @@ TEST_F(Lyrics, TheSettingsDialogShowsItsTwoNumbersAndReadsBackTheirLeadingValues
     std::vector<std::string> shown;
     InNextDialog([&](const WindowDriver& settings) {
         shown = {settings.Value("inputBaseLine"), settings.Value("inputInterLine")};
+        for (const auto& [name, label] :
+             {std::pair{"Baseline", "Baseline"}, {"statictext9", "Interline "}, {"staticbox4", "Settings"}})
+            EXPECT_EQ(settings.Control(name).GetLabel(), label) << name;
         settings.Type("inputBaseLine", "3.25cm");
         settings.Type("inputInterLine", "wide");
         settings.Click("okButton");
@@ -271,6 +274,65 @@ TEST_F(Lyrics, ThePlainViewStillSavesTheTokens)
     EXPECT_EQ(ReadFile(m_folder / "words.txt"), "Hel-lo_");
     Run(editor, kViewTokens);
     EXPECT_EQ(editor.Value("text"), "Hel-lo_");
+}
+
+TEST_F(Lyrics, AFaultIsShownWhereItStandsAndOnlyTheTokenViewLinks)
+{
+    const WindowDriver editor = NewLyric();
+    auto& frame = static_cast<wxFrame&>(editor.Window());
+    auto& text = static_cast<wxTextCtrl&>(editor.Control("text"));
+    editor.Type("text", "-lo");
+    Run(editor, kLink);
+    long from = 0, to = 0;
+    text.GetSelection(&from, &to);
+    EXPECT_EQ(std::pair(from, to), std::pair(1L, 2L)) << "the character after the fault";
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+
+    editor.Type("text", "");
+    Run(editor, kLink);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(1), "") << "a text that passes clears the fault";
+    EXPECT_TRUE(PartLyrics().IsEmpty());
+
+    editor.Type("text", "Hel-lo you");
+    Run(editor, kViewTokens);
+    EXPECT_FALSE(text.IsEditable());
+    for (const int tool : {kSave, 5030, 5031, 5032})
+        EXPECT_FALSE(frame.GetToolBar()->GetToolEnabled(tool)) << tool;
+    Run(editor, kLink);
+    EXPECT_TRUE(PartLyrics().IsEmpty()) << "the plain view links nothing";
+    Run(editor, kViewTokens);
+    EXPECT_TRUE(text.IsEditable());
+    Run(editor, kLink);
+    EXPECT_EQ(PartLyrics().GetSyllables().size(), 3U);
+}
+
+TEST_F(Lyrics, SaveAsLeavesTheEditorWithoutAFileAndAnUnreadableOneIsReported)
+{
+    const WindowDriver editor = NewLyric();
+    editor.Type("text", "Hel-lo you");
+    m_prompts.paths = {m_folder / "first.txt", m_folder / "second.txt"};
+    Run(editor, kSave);
+    Run(editor, kSave);
+    EXPECT_EQ(m_prompts.requests.size(), 2U) << "Save asks for a name again";
+    EXPECT_EQ(ReadFile(m_folder / "first.txt"), "Hel-lo you");
+    EXPECT_EQ(ReadFile(m_folder / "second.txt"), "Hel-lo you");
+
+    // A file that cannot be read is not shown as an empty lyric.
+    constexpr int kOpen = 5000;
+    m_prompts.paths = {m_folder / "missing.txt"};
+    Run(editor, kOpen);
+    EXPECT_THAT(m_prompts.messages, ElementsAre(StartsWith("Cannot open file")));
+    EXPECT_EQ(editor.Value("text"), "Hel-lo you");
+
+    constexpr int kExportHtml = 50;
+    m_prompts.paths = {m_folder / "words.htm"};
+    Run(editor, kExportHtml);
+    std::vector<std::string> asked;
+    for (const FileRequest& request : m_prompts.requests)
+        asked.push_back(request.title + " " + request.wildcard);
+    constexpr const char* kText = "TEXT Files (*.txt)|*.txt| LKF Files (*.lkf)|*.lkf";
+    EXPECT_THAT(asked, ElementsAre(std::string("Save ") + kText, std::string("Save ") + kText,
+                                   std::string("Open ") + kText, "Save HTML Files (*.htm)|*.htm"));
 }
 
 }  // namespace

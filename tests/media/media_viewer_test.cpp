@@ -376,6 +376,40 @@ TEST_F(Media, TheSlideEditorShowsAStoredSlideAsItWillBeStoredAndOffersTheShowEve
     EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::None, {255, 255, 255}}));
 }
 
+TEST_F(Media, TheSlideEditorKeepsAnUpdatedFadingAndGivesANewSlideNoneInTheColourChosenLast)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(1));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    ExecKF& show = AddSlideShow(recording);
+    Slide stored = SlideOf(picture);
+    stored.SetFading(Fading::None, {200, 0, 0});
+    show.slideShow->AddSlide(stored);
+
+    OpenSlideShowDialog(show);
+    const WindowDriver editor(*FindTopWindow("EditImageSequence"));
+    editor.Select("audiofile", recording.GetName());
+    // Before any slide has been chosen the colour is the default one, which a new slide takes as it is.
+    editor.Select("objectimages", picture.GetName());
+    editor.Click("BNew");
+    EXPECT_EQ(editor.Value("fading"), "None");
+    editor.SelectRow("imgsequence", 0);
+    editor.Select("fading", "Left");
+    editor.Click("Accept");
+    editor.Click("BNew");
+    EXPECT_EQ(editor.Value("fading"), "None") << "a new slide fades in no way";
+    editor.SelectRow("imgsequence", 0);
+    EXPECT_EQ(editor.Value("fading"), "Left");
+    editor.DoubleClick("objectimages", 0);
+    EXPECT_EQ(editor.Items("imgsequence").back(), picture.GetName() + "::2") << "a double click adds as \">\" does";
+    editor.SelectRow("imgsequence", 0);
+    editor.Click("BOK");
+
+    ASSERT_EQ(show.slideShow->GetCount(), 4);
+    EXPECT_EQ(show.slideShow->GetSlide(0).GetFading(), (Slide::Fade{Fading::Left, {200, 0, 0}}));
+    EXPECT_EQ(show.slideShow->GetSlide(1).GetFading(), (Slide::Fade{Fading::None, {}}));
+    EXPECT_EQ(show.slideShow->GetSlide(2).GetFading(), (Slide::Fade{Fading::None, {200, 0, 0}}));
+}
+
 TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
 {
     const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
@@ -408,6 +442,38 @@ TEST_F(Media, EachSlideIsShownOnceWhenItsTimeComesCentredInItsColour)
     EXPECT_NE(frame->GetPosition(), wxPoint(0, 0)) << "centred again";
     EXPECT_EQ(canvas.GetBackgroundColour(), wxColour(200, 0, 0)) << "a style out of range leaves the background";
     frame->Close();
+    Settle();
+}
+
+TEST_F(Media, ASecondSlideShowClosesTheWindowOfTheFirstAndAnEmptyShowShowsNothing)
+{
+    const AudioKF& recording = Drop<AudioKF>("take.wav", MakeTone(30));
+    const BitmapKF& picture = DropPicture("cover.png", Color::Orange);
+    std::vector<TdfImageFrame*> windows;
+    for (const char* name : {"First", "Second"}) {
+        ExecKF& show = AddSlideShow(recording);
+        show.SetName(name);
+        Slide slide = SlideOf(picture);
+        slide.SetFile(picture.fileName, std::string("File: ") + name);
+        show.slideShow->AddSlide(slide);
+        viewer.PlaySlideShow(show);
+        Settle();
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* frame = dynamic_cast<TdfImageFrame*>(window); frame && !frame->IsDismissed())
+                windows.push_back(frame);
+        }
+        ASSERT_EQ(windows.size(), 1U) << name;
+        EXPECT_EQ(WindowDriver(*windows.front()).Title(), std::string("File: ") + name);
+        if (std::string_view(name) == "First")
+            windows.clear();
+    }
+
+    const SlideShow empty;
+    ImageSequenceThread thread;
+    thread.slideShow = &empty;
+    EXPECT_FALSE(thread.ShowSlideAt(0, *windows.front()));
+    EXPECT_EQ(WindowDriver(*windows.front()).Title(), "File: Second");
+    windows.front()->Close();
     Settle();
 }
 

@@ -120,6 +120,42 @@ TEST(PackageComponents, ANewRecordingStartsBlankWithOneItalianClassificationAndI
     EXPECT_TRUE(record.Edit());
 }
 
+TEST(PackageComponents, EachComponentStartsWithTheDescriptorNameAndTheFieldsOfItsKind)
+{
+    struct Case {
+        std::unique_ptr<TDFRefModel> component;
+        const char* name;
+        const char* descriptor;
+    };
+    Case cases[] = {
+        {std::make_unique<BitmapKF>(), "", "-"},
+        {std::make_unique<BitmapKF>("Cover"), "Cover", "-"},
+        {std::make_unique<DocKF>("Notes"), "Notes", "-"},
+        {std::make_unique<VideoKF>("Clip"), "Clip", "-"},
+        {std::make_unique<ScoreKF>("Other"), "Other", "-"},
+        {std::make_unique<ExecKF>("Show"), "Show", "-"},
+        {std::make_unique<LyrKF>(), "", "-"},
+        {std::make_unique<LyrKF>("Words"), "Words", "-"},
+        {std::make_unique<ImgKF>(), "", "tdfimage.ikf"},
+        {std::make_unique<ImgKF>("Pages"), "Pages", "Pages.ikf"},
+        {std::make_unique<SymKFExtra>(), "", ""},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(row.component->GetName(), row.name) << row.descriptor;
+        EXPECT_EQ(row.component->secondText, row.descriptor) << row.name;
+    }
+    EXPECT_EQ(BitmapKF().imageType, BitmapType::Bmp);
+    EXPECT_EQ(DocKF().documentType, DocumentType::Doc);
+    EXPECT_EQ(DocKF().pageDimension, 0);
+    const VideoKF video;
+    EXPECT_EQ(std::tie(video.videoType, video.recording.sampleRate, video.recording.duration),
+              std::tuple(VideoType::Avi, 96000, 0));
+    const ImgKF pages;
+    EXPECT_EQ(std::tie(pages.imageFormat, pages.imageType, pages.resolution, pages.isMainScore),
+              std::tuple(PageImageFormat::Png, PageImageType::BlackAndWhite, 300, false));
+    EXPECT_EQ(LyrKF().partNumber + LyrKF().dimension, 0);
+}
+
 TEST(PackageComponents, AComponentAttachedToAPackageTakesItsIdentifierAndOnlyComponentsAreFoundByTheirs)
 {
     RecordsOnlyPackage package;
@@ -214,6 +250,15 @@ TEST(PackageComponents, EnsurePathMakesEveryMissingLevelAndRefusesAnEmptyPath)
     EXPECT_TRUE(EnsurePath(folder / "page_file"));
     ASSERT_TRUE(WriteFile(folder / "plain", "x"));
     EXPECT_FALSE(EnsurePath(folder / "plain" / "below")) << "a file stands in the way";
+}
+
+TEST(PackageComponents, EnsurePathTakesADriveAsThereWithoutTouchingTheDisk)
+{
+    const TemporaryFolder folder;
+    for (const Path& drive : {Path("C:"), folder / "D:"}) {
+        EXPECT_TRUE(EnsurePath(drive)) << drive;
+        EXPECT_FALSE(std::filesystem::exists(drive)) << drive;
+    }
 }
 
 }  // namespace

@@ -110,6 +110,18 @@ TEST(SlideShow, ReadsNoMoreThanItsCountAndItsLimit)
     }
 }
 
+TEST(SlideShow, TakesOnlyAHeaderWithTheWordSyncAndAQuotedRecording)
+{
+    // The older first line of the SYNC files that time a score is no slide show's.
+    for (const std::string header :
+         {"SYNC 1", "take.wav 1", "SYNC slideshow take.wav 1", "SYNC slideshow \"take.wav\""}) {
+        SlideShow show;
+        EXPECT_FALSE(show.ReadSyncText(header + "\r\n0 0 0 \r\n" + kSlideLine)) << header;
+        EXPECT_EQ(show.GetCount(), 0) << header;
+        EXPECT_EQ(show.GetAudioFile(), "") << header;
+    }
+}
+
 TEST(SlideShow, ShowsTheLastSlideWhoseTimeHasCome)
 {
     EXPECT_EQ(SlideShow().SlideIndexAt(0), -1);
@@ -253,6 +265,32 @@ TEST(Performance, FindsItsSlidesUnderThePackagesPublisher)
     const Slide& missing = show.slideShow->GetSlide(1);
     EXPECT_EQ(missing.GetObjectId(), ComponentId("WXYZ13000002"));
     EXPECT_EQ(missing.GetFileName() + " " + missing.GetLabel(), "gone.png gone");
+}
+
+TEST(Performance, ItsSlidesFollowTheirPictureToANewIdentifier)
+{
+    struct : Package {
+        bool PrepareFolder() override { return false; }
+    } package;
+    package.Add(std::make_unique<TDFIdentificationR>());
+    package.Add(std::make_unique<GroupRecord>());
+    auto& cover = package.Add(std::make_unique<BitmapKF>("Cover"));
+    cover.SetComponentId(ComponentId("ABCD13000001"));
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.slideShow.emplace();
+    for (const char* id : {"ABCD13000001", "ABCD13000002", "ABCD13000001"}) {
+        Slide slide;
+        slide.SetComponentId(ComponentId(id));
+        show.slideShow->AddSlide(slide);
+    }
+    auto& timing = package.Add(std::make_unique<ExecKF>("Timing"));
+
+    package.ChangeComponentId(cover, ComponentId("ABCD13000007"));
+    std::vector<std::string> ids;
+    for (int index = 0; index < show.slideShow->GetCount(); ++index)
+        ids.push_back(show.slideShow->GetSlide(index).GetObjectId().ToString());
+    EXPECT_THAT(ids, testing::ElementsAre("ABCD13000007", "ABCD13000002", "ABCD13000007"));
+    EXPECT_FALSE(timing.IsSlideShow());
 }
 
 }  // namespace

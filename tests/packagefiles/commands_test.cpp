@@ -269,6 +269,41 @@ TEST_F(Commands, ANewComponentIsCheckedBeforeItsFileIsCopied)
     EXPECT_FALSE(FileExists(demo / "spare.wav"));
 }
 
+TEST_F(Commands, ANewComponentWhoseLastChosenFileIsAnothersIsDiscardedWhenItsDialogIsClosed)
+{
+    /// Browses as often as asked, then closes the dialog whatever came of it.
+    struct ClosingUser : ItemDialogs {
+        bool EditComponent(TDFRefModel& component) override
+        {
+            for (int browse = 0; browse < browses; ++browse)
+                BrowseComponentFile(component);
+            return true;
+        }
+        int browses = 1;
+        Provide<ItemDialogs> installed{*this};
+    } closing;
+    prompts.texts = {"Intro", "Again", "Spare", "Last"};
+    prompts.paths = {Outside("take.wav"),       Outside("other/take.wav"), Outside("spare.wav"),
+                     Outside("other/take.wav"), Outside("other/take.wav"), Outside("last.wav")};
+    ASSERT_NE(NewItem(package, ItemKind::Audio), nullptr);
+    EXPECT_EQ(NewItem(package, ItemKind::Audio), nullptr);
+    EXPECT_EQ(prompts.messages.back(), "This file is already linked to: Intro\n I can't add it to the object!");
+    closing.browses = 2;
+    // The file taken first goes with the item.
+    EXPECT_EQ(NewItem(package, ItemKind::Audio), nullptr);
+    // A file taken after the refused one is kept.
+    const auto* last = dynamic_cast<const AudioKF*>(NewItem(package, ItemKind::Audio));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->fileName, "last.wav");
+
+    std::vector<std::string> names;
+    for (const AudioKF* audio : package.GetItems<AudioKF>())
+        names.push_back(audio->GetName() + " " + audio->fileName);
+    EXPECT_THAT(names, ElementsAre("Intro take.wav", "Last last.wav"));
+    ASSERT_TRUE(package.Save(Report::No));
+    EXPECT_FALSE(FileExists(demo / "spare.wav"));
+}
+
 TEST_F(Commands, BrowsingForAComponentsFileStartsInTheScoreDirectory)
 {
     AudioKF& song = Drop<AudioKF>("song.mp3");
@@ -783,6 +818,19 @@ TEST_F(Commands, APackedWebPageBringsWhatItsPackHoldsUnderItsCompanionName)
     EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
     EXPECT_EQ(ReadFile(GetTempDir() / "page_file.css"), "style");
     EXPECT_FALSE(FileExists(GetTempDir() / "unrelated.gif"));
+}
+
+/// A page's pictures lie in its companion folder whatever the extension of its name.
+TEST_F(Commands, APackedPageOfEitherWebExtensionBringsItsCompanions)
+{
+    Outside("page_file/logo.gif", "logo");
+    Drop<DocKF>("page.html");
+    ASSERT_TRUE(package.Pack("Small"));
+    std::filesystem::remove_all(GetTempDir());
+
+    Screen screen;
+    ASSERT_TRUE(package.GetItems<DocKF>().at(0)->Open());
+    EXPECT_THAT(screen.shown, ElementsAre("page with logo"));
 }
 
 TEST_F(Commands, APackedFileIsFoundInTheGroupWhosePackHoldsIt)

@@ -1,4 +1,6 @@
 #include "base/directories.h"
+#include "package/component_viewer.h"
+#include "package/performance_component.h"
 #include "packagefiles/package_fixture.h"
 
 namespace partora {
@@ -109,6 +111,65 @@ TEST_F(Components, ARecordingIsProbedByItsGroupAndNamedByAnyPartOfItsFileName)
     stranger.SetComponentId(ComponentId("ABCD11999999"));
     stranger.AttachToPackage(package);
     EXPECT_FALSE(stranger.ProbeAudioStream());
+}
+
+TEST_F(Components, APackedSlideShowBringsItsPicturesAndItsSyncFileOutOfThePacksBeforeItPlays)
+{
+    Drop<AudioKF>("take.mp3", "sound");
+    const BitmapKF& cover = Drop<BitmapKF>("cover.png", "picture");
+    auto& show = package.Add(std::make_unique<ExecKF>("Show"));
+    show.secondText = "Show.ett";
+    show.slideShow.emplace().SetAudioFile("take.mp3");
+    Slide slide;
+    slide.SetComponentId(cover.GetComponentId());
+    show.slideShow->AddSlide(slide);
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    ASSERT_TRUE(package.IsPacked());
+    std::filesystem::remove_all(GetTempDir());
+
+    struct : ComponentViewer {
+        void PlaySlideShow(ExecKF& performance) override { played.push_back(performance.GetName()); }
+        std::vector<std::string> played;
+    } screen;
+    const Provide<ComponentViewer> providedScreen(screen);
+    ExecKF& packed = *package.GetItems<ExecKF>().at(0);
+    ASSERT_TRUE(packed.IsSlideShow());
+    EXPECT_TRUE(packed.PrepareForExecution());
+    EXPECT_EQ(ReadFile(GetTempDir() / "cover.png"), "picture");
+    EXPECT_THAT(ReadFile(GetTempDir() / "Show.ett").value_or(""), testing::StartsWith("SYNC slideshow \"take.mp3\" 1"));
+    EXPECT_TRUE(packed.Open());
+    EXPECT_THAT(screen.played, testing::ElementsAre("Show"));
+
+    // A slide whose picture the package does not hold.
+    Slide lost;
+    lost.SetComponentId(ComponentId("000013999999"));
+    lost.SetFile("lost.png", "File: lost");
+    packed.slideShow->AddSlide(lost);
+    EXPECT_FALSE(packed.PrepareForExecution());
+    EXPECT_TRUE(packed.Open()) << "it has been handled";
+    EXPECT_THAT(screen.played, testing::ElementsAre("Show"));
+    EXPECT_THAT(prompts.messages, testing::ElementsAre("Failed the initialization of Show"));
+    EXPECT_THAT(prompts.captions, testing::ElementsAre("Message"));
+}
+
+TEST_F(Components, APackedTimingOfAScoreIsReadyOnlyWithItsRecording)
+{
+    Drop<AudioKF>("take.mp3", "sound");
+    for (const char* recording : {"take.mp3", "gone.mp3"}) {
+        auto& timing = package.Add(std::make_unique<ExecKF>(recording));
+        timing.secondText = BaseNameOf(recording) + ".ett";
+        timing.fileName = recording;
+        ASSERT_TRUE(WriteFile(demo / timing.secondText, Format("SYNC sym \"%s\" 1\r\n0 0 0 F\r\n", recording)));
+    }
+    ASSERT_TRUE(package.Save(Report::No) && package.Pack("Demo") && package.Load(demo));
+    ASSERT_TRUE(package.IsPacked());
+    std::filesystem::remove_all(GetTempDir());
+
+    const std::vector<ExecKF*> timings = package.GetItems<ExecKF>();
+    ASSERT_EQ(timings.size(), 2U);
+    EXPECT_TRUE(timings[0]->PrepareForExecution());
+    EXPECT_EQ(ReadFile(GetTempDir() / "take.ett").value_or("").substr(0, 8), "SYNC sym");
+    EXPECT_FALSE(timings[1]->PrepareForExecution()) << "no recording of that name";
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "packagefiles/commands/component_library.h"
 #include "packagefiles/commands/item_commands.h"
 #include "packagefiles/package_fixture.h"
+#include "support/web_server.h"
 
 #include <functional>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
 
 namespace partora {
 namespace {
@@ -155,50 +153,6 @@ TEST_F(Loading, AHeaderOnlyPackageReadsItsComponentsWhenAskedAndRefusesChanges)
     EXPECT_EQ(AddFromDescriptor(package, ItemKind::Audio), nullptr);
     EXPECT_EQ(prompts.messages.back(), "Clear Header, sorry I can't add objects");
 }
-
-/// Serves a folder on loopback.
-class WebServer {
-public:
-    explicit WebServer(Path folder) : m_folder(std::move(folder))
-    {
-        setenv("no_proxy", "127.0.0.1", 1);
-        sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        EXPECT_TRUE(bind(m_socket, generic, size) == 0 && listen(m_socket, 4) == 0 &&
-                    getsockname(m_socket, generic, &size) == 0);
-        m_address = Format("http://127.0.0.1:%d", ntohs(address.sin_port));
-        m_thread = std::thread([this] {
-            for (int client; (client = accept(m_socket, nullptr, nullptr)) >= 0; close(client))
-                Reply(client);
-        });
-    }
-
-    ~WebServer()
-    {
-        shutdown(m_socket, SHUT_RDWR);
-        m_thread.join();
-        close(m_socket);
-    }
-
-    const std::string& GetAddress() const { return m_address; }
-
-private:
-    void Reply(int client) const
-    {
-        std::string request;
-        for (char c; !request.ends_with("\r\n\r\n") && read(client, &c, 1) == 1;)
-            request += c;
-        const auto body = ReadFile(m_folder.native() + ReplaceAll(SplitWords(request).at(1), "%20", " "));
-        const std::string reply = body ? "HTTP/1.0 200 OK\r\n\r\n" + *body : "HTTP/1.0 404 Not Found\r\n\r\nSorry";
-        send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-    }
-
-    Path m_folder;
-    int m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    std::string m_address;
-    std::thread m_thread;
-};
 
 TEST_F(Loading, ARemotePackageFetchesItsComponentsOnDemand)
 {

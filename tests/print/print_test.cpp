@@ -263,6 +263,16 @@ TEST(Printing, DefinesEveryProcedureOfThePrintFile)
     EXPECT_THAT(prolog, HasSubstr("/biglnt { 2.5 PU setlinewidth nosetlnt }"));
 }
 
+TEST(Printing, TheDevicesThreeLineSlotsWriteTheirLinesOnPaper)
+{
+    const std::string printed = PrintedAlone([](GDevice& device) {
+        device.LineToXY(10, 20);
+        device.LineToPoint({30, -4});
+        device.LineFromTo({1, 2}, {3, 4});
+    });
+    EXPECT_EQ(printed, "10 PU 20 PU lineto\n30 PU -4 PU lineto\n1 PU 2 PU moveto\n3 PU 4 PU lineto\n");
+}
+
 TEST(Printing, TextsOfTheScoreStayTexts)
 {
     TestScore score(1, "Horn (F");
@@ -2069,6 +2079,34 @@ TEST(Printing, StartsTheViewerOnlyOnAWholeFile)
 
     EXPECT_TRUE(PrintPages(CurScore()));
     EXPECT_THAT(desktop.started, ElementsAre(Arguments{"viewer", awkward / "veltaPS.ps"}));
+}
+
+TEST(Printing, AsksForItsSettingsWithThePackagesWatermarkSwitchedOn)
+{
+    struct Host : PrintHost {
+        WatermarkCode GetWatermarkCode(int part) override
+        {
+            WatermarkCode code;
+            code.SetPublisher(Format("P%03d", part));
+            return code;
+        }
+        bool RunPrintDialog(PrintJobSettings&, WatermarkCode& code) override
+        {
+            asked = code;
+            return false;
+        }
+        std::optional<WatermarkCode> asked;
+    } host;
+    const Provide<PrintHost> provided(host);
+    TestScore score;
+    const TemporaryFolder folder;
+    StoreDirVariable(kScoreDirVariable, folder.GetPath());
+
+    EXPECT_FALSE(PrintPages(CurScore())) << "turned down";
+    ASSERT_TRUE(host.asked);
+    EXPECT_TRUE(host.asked->GetFlag());
+    EXPECT_EQ(host.asked->GetPublisher(), "P000") << "the full score";
+    EXPECT_FALSE(std::filesystem::exists(folder / "veltaPS.ps"));
 }
 
 TEST(Printing, SaysWhyTheViewerDidNotStart)

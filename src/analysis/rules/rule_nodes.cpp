@@ -20,7 +20,7 @@ AnNote an_figurecontainer::GetNote() const
     return note;
 }
 
-std::string an_figurecontainer::WriteContent() const
+std::string an_figurecontainer::WriteContent(int /*first*/, int /*count*/) const
 {
     return GetAttribute("Figure") ? NoteText(GetNote()) : "";
 }

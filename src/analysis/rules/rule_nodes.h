@@ -29,7 +29,7 @@ public:
     std::string GetContent() const override { return GetAttribute("Figure").value_or(""); }
     void SetContent(std::string_view text) override { SetFigure(text); }
     /// The note's text form with the tag as its text; nothing without a note.
-    std::string WriteContent() const override;
+    std::string WriteContent(int first = 0, int count = -1) const override;
 };
 
 /// A tonality in which a chord belongs.

@@ -11,6 +11,72 @@ std::unique_ptr<SearchCriterion> an_node::NewRepresentation() const
     return nullptr;
 }
 
+std::string an_node::WriteContent(int first, int count) const
+{
+    return m_representations.empty() ? "" : m_representations.front().GetText(first, count);
+}
+
+const SearchCriterion* an_node::RepresentationAt(int index) const
+{
+    return index >= 0 && index < CountRepresentations() ? &m_representations[index] : nullptr;
+}
+
+const SearchCriterion* an_node::FindRepresentation(CriterionKind kind) const
+{
+    const auto found = std::ranges::find(m_representations, kind, &SearchCriterion::GetKind);
+    return found == m_representations.end() ? nullptr : &*found;
+}
+
+void an_node::AddRepresentation(SearchCriterion representation)
+{
+    m_representations.push_back(std::move(representation));
+}
+
+void an_node::SetRepresentation(SearchCriterion representation)
+{
+    m_representations.clear();
+    TakeRepresentation(m_representations.emplace_back(std::move(representation)));
+    Prepare();
+}
+
+void an_node::EnsureRepresentation()
+{
+    if (!m_representations.empty())
+        return;
+    if (std::unique_ptr<SearchCriterion> made = NewRepresentation()) {
+        made->Reset();
+        AddRepresentation(std::move(*made));
+    }
+}
+
+int an_node::GetLength() const
+{
+    return m_representations.empty() ? 0 : static_cast<int>(m_representations.front().GetElements().size());
+}
+
+std::optional<SearchCriterion> an_node::Subsequence(int start, int length) const
+{
+    if (m_representations.empty() || start < 0 || length < 0 || GetLength() < start + length)
+        return std::nullopt;
+    std::unique_ptr<SearchCriterion> part = NewRepresentation();
+    if (!part)
+        return std::nullopt;
+    part->Reset();
+    for (const Element& element : m_representations.front().GetElements().subspan(start, length))
+        part->Append(element);
+    return std::move(*part);
+}
+
+std::unique_ptr<an_node> an_node::NewSubnode(int start, int length) const
+{
+    std::optional<SearchCriterion> part = Subsequence(start, length);
+    if (!part)
+        return nullptr;
+    std::unique_ptr<an_node> node = CreateNode(GetTypeName(), 0);
+    node->SetRepresentation(std::move(*part));
+    return node;
+}
+
 std::string an_node::GetPathName() const
 {
     return (m_parent ? m_parent->GetPathName() : "") + " " + GetName();
@@ -86,6 +152,18 @@ an_node* an_node::FindChild(std::string_view type, std::string_view key, std::st
     const auto found = std::ranges::find_if(
         m_children, [&](const auto& child) { return child->IsType(type) && child->GetAttribute(key) == value; });
     return found == m_children.end() ? nullptr : found->get();
+}
+
+std::vector<an_node*> an_node::CollectDescendants(std::string_view type) const
+{
+    std::vector<an_node*> found;
+    for (const auto& child : m_children) {
+        if (child->IsType(type))
+            found.push_back(child.get());
+        for (an_node* below : child->CollectDescendants(type))
+            found.push_back(below);
+    }
+    return found;
 }
 
 void an_node::PrepareTree()

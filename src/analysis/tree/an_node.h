@@ -2,6 +2,7 @@
 /// keeps of them besides their type and content.
 #pragma once
 
+#include "analysis/search/search_criterion.h"
 #include "analysis/values/fraction.h"
 
 #include <memory>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace partora::analysis {
-
-class SearchCriterion;
 
 struct Attribute {
     std::string key;
@@ -49,9 +48,33 @@ public:
     virtual std::string GetContent() const { return {}; }
     /// An empty representation of the kind the node keeps its content in; none for a node that keeps none.
     virtual std::unique_ptr<SearchCriterion> NewRepresentation() const;
+
+    /// The sequences that searches compare; the first is the node's own content.
+    const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
+    int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
+    /// Null when the node has none.
+    const SearchCriterion* GetRepresentation() const { return RepresentationAt(0); }
+    /// Null outside the list.
+    const SearchCriterion* RepresentationAt(int index) const;
+    /// The first of that kind; null when there is none.
+    const SearchCriterion* FindRepresentation(CriterionKind kind) const;
+    /// Takes it as the last.
+    void AddRepresentation(SearchCriterion representation);
+    /// It becomes the only one, and the node derives the others from it.
+    void SetRepresentation(SearchCriterion representation);
+    /// Gives a node without any an empty one of its kind.
+    void EnsureRepresentation();
+    /// The number of elements of the first representation; 0 without one.
+    int GetLength() const;
+    /// The elements from `start` of the first representation, in a new one of the node's kind; none when the node
+    /// has no representation or it is shorter than that.
+    std::optional<SearchCriterion> Subsequence(int start, int length) const;
+    /// A node of this one's type without a parent, holding that `Subsequence`; none where that has none.
+    std::unique_ptr<an_node> NewSubnode(int start, int length) const;
     virtual void SetContent(std::string_view /*text*/) {}
-    /// What the tag-text form shows between the children and the end tag.
-    virtual std::string WriteContent() const { return GetContent(); }
+    /// What the tag-text form shows between the children and the end tag: the text of `count` elements of the first
+    /// representation from `first`, all to its end when the count is negative; nothing without a representation.
+    virtual std::string WriteContent(int first = 0, int count = -1) const;
 
     /// What a search may ask of the stretch of elements from `start`: whether it may be a motive, where it stands
     /// for a reader, and when an element starts. Nodes without a sequence of their own allow any stretch, stand
@@ -115,6 +138,8 @@ public:
         return nullptr;
     }
 
+    /// Those of the type that `IsType` accepts, parents before their children.
+    std::vector<an_node*> CollectDescendants(std::string_view type) const;
     /// Parents before their children.
     template <class Node>
     std::vector<Node*> CollectDescendants() const
@@ -136,6 +161,9 @@ public:
 
 protected:
     virtual void Prepare() {}
+    /// What a class makes of the representation it is given before it derives the others.
+    virtual void TakeRepresentation(const SearchCriterion& /*representation*/) {}
+    std::vector<SearchCriterion>& Representations() { return m_representations; }
     virtual void OnChildAdded(an_node& /*child*/) {}
     /// Just before the child is destroyed.
     virtual void OnChildRemoved(an_node& /*child*/) {}
@@ -147,6 +175,7 @@ private:
     int m_ranking = 0;
     std::vector<Attribute> m_attributes;
     std::vector<std::unique_ptr<an_node>> m_children;
+    std::vector<SearchCriterion> m_representations;
 };
 
 /// Base of a class that is stored under its `kTypeName`.
@@ -185,5 +214,7 @@ void RegisterNodeType(std::string_view typeName, NodeFactory create);
 const NodeTypes::Entry* FindNodeType(std::string_view typeName);
 /// A name that no class has makes a text container with that tag.
 std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number);
+/// Made as its parent's last child.
+an_node& CreateNode(std::string_view typeName, an_node& parent, int number);
 
 }  // namespace partora::analysis

@@ -13,8 +13,8 @@ void an_textcontainer::SetContent(std::string_view text)
 {
     std::unique_ptr<SearchCriterion> added = NewRepresentation();
     added->Reset();
-    AddRepresentation(std::move(added));
-    SearchCriterion& first = *m_representations.front();
+    AddRepresentation(std::move(*added));
+    SearchCriterion& first = Representations().front();
     for (const char c : text)
         first.AppendCharacter(c);
     first.AppendTextEnd();
@@ -22,14 +22,8 @@ void an_textcontainer::SetContent(std::string_view text)
 
 std::optional<std::string> an_textcontainer::GetText() const
 {
-    const auto text = std::ranges::find(m_representations, CriterionKind::Text,
-                                        [](const auto& representation) { return representation->GetKind(); });
-    return text == m_representations.end() ? std::nullopt : std::optional((*text)->GetCharacters());
-}
-
-void an_textcontainer::AddRepresentation(std::unique_ptr<SearchCriterion> representation)
-{
-    m_representations.push_back(std::move(representation));
+    const SearchCriterion* text = FindRepresentation(CriterionKind::Text);
+    return text ? std::optional(text->GetCharacters()) : std::nullopt;
 }
 
 }  // namespace partora::analysis

@@ -28,17 +28,8 @@ public:
     /// The text goes into the first representation, so it is set once: a later text lands behind its end, and only
     /// adds another empty representation.
     void SetContent(std::string_view text) override;
-    /// The text is stored and read on its own, never in the tag-text form.
-    std::string WriteContent() const override { return {}; }
     /// Nothing until a content is set; an empty content is a text.
     std::optional<std::string> GetText() const;
-
-    /// Takes it as its last representation.
-    void AddRepresentation(std::unique_ptr<SearchCriterion> representation);
-    int CountRepresentations() const { return static_cast<int>(m_representations.size()); }
-
-private:
-    std::vector<std::unique_ptr<SearchCriterion>> m_representations;
 };
 
 }  // namespace partora::analysis

@@ -31,11 +31,11 @@ an_part* an_voice::GetPart() const
     return dynamic_cast<an_part*>(GetParent());
 }
 
-std::string an_voice::GetContent() const
+std::string an_voice::WriteContent(int first, int count) const
 {
     std::string text;
-    for (const AnNote& note : m_notes)
-        text += NoteText(note) + ";";
+    for (int i = std::max(first, 0); i < GetLength() && (count < 0 || i - first < count); ++i)
+        text += NoteText(m_notes[i]) + ";";
     return text;
 }
 
@@ -139,14 +139,15 @@ void an_voice::OnChildRemoved(an_node& child)
 void an_voice::Prepare()
 {
     const bool figured = GetPart() && GetPart()->GetName() == kFiguredBassName;
-    m_representations.clear();
+    std::vector<SearchCriterion>& representations = Representations();
+    representations.clear();
     // The others are read from these two while the list grows, so it must not move.
-    m_representations.reserve(kCriterionKinds.size());
-    const SearchCriterion& notes = m_representations.emplace_back(CriterionKind::Voice, m_notes);
+    representations.reserve(kCriterionKinds.size());
+    const SearchCriterion& notes = representations.emplace_back(CriterionKind::Voice, m_notes);
     for (const CriterionKind kind : kCriterionKinds) {
         if (kind == CriterionKind::Voice || (kind == CriterionKind::FiguredBass && !figured))
             continue;
-        SearchCriterion& criterion = m_representations.emplace_back(kind);
+        SearchCriterion& criterion = representations.emplace_back(kind);
         if (const SearchCriterion* intervals = FindRepresentation(CriterionKind::Interval);
             kind == CriterionKind::Outline && intervals)
             criterion.BuildFromIntervals(*intervals);
@@ -155,10 +156,22 @@ void an_voice::Prepare()
     }
 }
 
-const SearchCriterion* an_voice::FindRepresentation(CriterionKind kind) const
+std::unique_ptr<SearchCriterion> an_voice::NewRepresentation() const
 {
-    const auto found = std::ranges::find(m_representations, kind, &SearchCriterion::GetKind);
-    return found == m_representations.end() ? nullptr : &*found;
+    return std::make_unique<SearchCriterion>(CriterionKind::Voice);
+}
+
+void an_voice::TakeRepresentation(const SearchCriterion& representation)
+{
+    if (representation.GetKind() != CriterionKind::Voice)
+        return;
+    m_notes.clear();
+    m_sources.clear();
+    m_times = {0};
+    for (int i = 0; i < std::ssize(representation.GetElements()); ++i) {
+        const AnNote note = *representation.GetNote(i);
+        AppendNote(note, note.measure);
+    }
 }
 
 bool an_voice::IsValidSegment(int start, int length) const

@@ -26,7 +26,9 @@ public:
     an_part* GetPart() const;
 
     /// The notes in their text form, each followed by a semicolon.
-    std::string GetContent() const override;
+    std::string GetContent() const override { return WriteContent(); }
+    /// As its first representation writes them, also before the voice is prepared.
+    std::string WriteContent(int first = 0, int count = -1) const override;
     void SetContent(std::string_view text) override { SetContent(text, ";"); }
     /// Each piece of the text between two of the separators is a note, an empty one too, but separators after the
     /// last note give none; ";" separates when no separators are given.
@@ -90,9 +92,8 @@ public:
     /// Out of the sequence of notes only: the measures are not told, as whoever removes notes bars the voice anew.
     void RemoveNoteAt(int index);
 
-    /// Empty until the voice is prepared.
-    const std::vector<SearchCriterion>& GetRepresentations() const { return m_representations; }
-    const SearchCriterion* FindRepresentation(CriterionKind kind) const;
+    /// Of its own notes: the representations are empty until the voice is prepared, and its own notes come first.
+    std::unique_ptr<SearchCriterion> NewRepresentation() const override;
     /// Whether the stretch can be a motive: one note must sound, and several must vary in pitch and in rhythm
     /// without only rocking between two letters.
     bool IsValidSegment(int start, int length) const override;
@@ -107,6 +108,8 @@ public:
 
 private:
     void Prepare() override;
+    /// Notes that come as a representation become the voice's own.
+    void TakeRepresentation(const SearchCriterion& representation) override;
     void OnChildAdded(an_node& child) override;
     void OnChildRemoved(an_node& child) override;
 
@@ -121,7 +124,6 @@ private:
     std::vector<Handle<Figura>> m_sources;        ///< One for each note.
     mutable std::vector<Fraction> m_times = {0};  ///< The start of each note, as far as anyone has asked.
     std::vector<an_measure*> m_measures;
-    std::vector<SearchCriterion> m_representations;
 };
 
 /// A prepared voice without a part, made from the text form.

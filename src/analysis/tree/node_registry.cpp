@@ -75,4 +75,9 @@ std::unique_ptr<an_node> CreateNode(std::string_view typeName, int number)
     return std::make_unique<an_textcontainer>(typeName, number);
 }
 
+an_node& CreateNode(std::string_view typeName, an_node& parent, int number)
+{
+    return parent.AddChild(CreateNode(typeName, number));
+}
+
 }  // namespace partora::analysis

@@ -28,6 +28,10 @@ public:
 
     /// Only the screen draws single pixels.
     virtual void DrawPixel(GPoint /*point*/) {}
+    /// Lines of the printer, each a line of its file; the screen draws its lines with `DrawLine` alone.
+    virtual void LineToXY(int /*x*/, int /*y*/) {}
+    virtual void LineToPoint(GPoint /*point*/) {}
+    virtual void LineFromTo(GPoint /*from*/, GPoint /*to*/) {}
     /// Both ends are drawn.
     virtual void DrawLine(GPoint from, GPoint to, LineStyle style = LineStyle::Solid) = 0;
     /// A beam whose upper edge runs from `from` to `to`; with a negative thickness that is its lower edge.

@@ -137,6 +137,8 @@ void Sillaba::SetSeparator(char character, int count)
 
 std::string Sillaba::GetTokenText() const
 {
+    // The bracket follows a run of hyphens, extenders or skips, whether or not the syllable also opened a verse line:
+    // before the run it would end the syllable there, and the run would read back as a syllable of its own.
     const bool closesAfterRun = closes && (separator == '-' || separator == '_' || separator == '@');
     std::string token = std::string(opening != ' ', opening) + text + (closes && !closesAfterRun ? "]" : "");
     if (separator != 'N' && separator != '0' && separator != 'e' && text != "$")

@@ -79,6 +79,8 @@ LyricToken LyricScanner::ScanSyllable()
         token.separator = Take(1).front();
         token.count = 1;
     } else {
+        // A closing bracket, like what starts the next token, leaves the syllable without a separator of its own;
+        // the one before it does not carry over.
         token.separator = 'e';
         token.text += Take(m_rest.starts_with(']') ? 1 : 0);
     }

@@ -21,8 +21,9 @@ void AddListPair(TDFDialog& dialog, const char* firstTitle, const std::string& m
 /// it leads to are written into the parameters themselves at their own OK.
 class TDFPrintParamsDlg : public TDFDialog {
 public:
-    TDFPrintParamsDlg(DialogMode mode, PrintParams& params, const PrintedPage& page)
-        : TDFDialog(mode, "Print Parameters"), m_params(params), m_page(page)
+    TDFPrintParamsDlg(DialogMode mode, PrintParams& params, const PrintedPage& page, wxWindow* parent)
+        : TDFDialog(mode, "Print Parameters", kRecordDialogId, parent, kFixedDialogStyle), m_params(params),
+          m_page(page)
     {
         PageBlock& block = m_params.GetPageBlock(page.page);
         Form margins = Body().Box("Margin (mm)").Grid(4);
@@ -46,7 +47,7 @@ public:
         last.Button({"BCalculate", 6028}, "Calculate", [this] { Calculate(); })
             ->Enable(page.staves > 0 && !IsViewOnly());
         BindControl(*AddExtra({"fingerprint", 6024}, "Fingerprint", [this, mode, &params] {
-            EditFingerParams(mode, params);
+            EditFingerParams(mode, params, this);
             std::ranges::copy(params.fingerprints, m_params.fingerprints);
         }));
     }
@@ -105,9 +106,9 @@ private:
 
 }  // namespace
 
-bool EditFingerText(DialogMode mode, PrintParams& params)
+bool EditFingerText(DialogMode mode, PrintParams& params, wxWindow* parent)
 {
-    TDFDialog dialog(mode, "Textual Fingerprint");
+    TDFDialog dialog(mode, "Textual Fingerprint", kRecordDialogId, parent, kFixedDialogStyle);
     for (int line = 1; std::string & text : params.fingerprints) {
         dialog.BindText(dialog.Body(), Format("textf%d", line), Format("F%d", line), text, 40);
         ++line;
@@ -115,11 +116,11 @@ bool EditFingerText(DialogMode mode, PrintParams& params)
     return !dialog.Edit();
 }
 
-bool EditFingerParams(DialogMode mode, PrintParams& params)
+bool EditFingerParams(DialogMode mode, PrintParams& params, wxWindow* parent)
 {
-    TDFDialog dialog(mode, "Print Parameters Fingerprint");
+    TDFDialog dialog(mode, "Print Parameters Fingerprint", kRecordDialogId, parent, kFixedDialogStyle);
     AddListPair(dialog, "Fingerprint", "");
-    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params); }));
+    dialog.BindControl(*dialog.AddExtra({"b-fing", 6005}, "Add Text", [&] { EditFingerText(mode, params, &dialog); }));
     return !dialog.Edit();
 }
 
@@ -127,7 +128,7 @@ bool EditNewPrint(DialogMode mode, TDFPrintR& record)
 {
     constexpr PrintType kTypes[] = {PrintType::Symbolic, PrintType::ImageScore, PrintType::Lyrics, PrintType::Documents,
                                     PrintType::Braille};
-    TDFDialog dialog(mode, "New Print dialog");
+    TDFDialog dialog(mode, "New Print dialog", wxID_ANY, nullptr, kFixedDialogStyle);
     const TextField name = dialog.Body().Text("textctrl5", "Insert Name", 24);
     Form columns = dialog.Body().Row();
     const ListField part = columns.List("listbox1", {"Main Score", "Part1", "Part2", "Part3", "Part4"}, {20, 6});
@@ -143,16 +144,16 @@ bool EditNewPrint(DialogMode mode, TDFPrintR& record)
 
 bool EditPrintRecord(DialogMode mode, TDFPrintR& record)
 {
-    TDFDialog dialog(mode, "Print Record dialog");
+    TDFDialog dialog(mode, "Print Record dialog", kRecordDialogId, nullptr, kFixedDialogStyle);
     AddListPair(dialog, "Covers", "On");
     // The parameters take effect at their own OK, however this dialog ends.
-    dialog.AddExtra({"b3", 108}, "Parameters", [&] { EditPrintParams(mode, record.params); });
+    dialog.AddExtra({"b3", 108}, "Parameters", [&] { EditPrintParams(mode, record.params, {}, &dialog); });
     return !dialog.Edit();
 }
 
-bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page)
+bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page, wxWindow* parent)
 {
-    TDFPrintParamsDlg dialog(mode, params, page);
+    TDFPrintParamsDlg dialog(mode, params, page, parent);
     if (!dialog.Edit())
         return true;
     params = dialog.GetParams();

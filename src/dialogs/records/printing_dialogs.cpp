@@ -71,7 +71,8 @@ bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool wa
 {
     constexpr PageNumberPosition kPositions[] = {PageNumberPosition::Centre, PageNumberPosition::Right,
                                                  PageNumberPosition::Alternating};
-    Dialog dialog("tdfprintw", "Printing");
+    // Like the code it leads to, it belongs over the editor's palettes.
+    Dialog dialog("tdfprintw", "Printing", Use<DialogOwner>().PaletteFrame());
     Form& body = dialog.Body();
     const RadioField pages = body.Radio("check-RE", "", {"Real", "Empty"});
     const TextField firstNumber = body.Text("firstpagenum", "First page numbering");

@@ -41,9 +41,10 @@ bool EditNewPrint(DialogMode mode, TDFPrintR& record);
 /// Like the record dialogs of a package, these answer false after OK and true after any other end. What the record
 /// dialog and the fingerprint dialog lead to takes effect at its own OK.
 bool EditPrintRecord(DialogMode mode, TDFPrintR& record);
-bool EditFingerParams(DialogMode mode, PrintParams& params);
+/// These and the print parameters belong to `parent` when it is given.
+bool EditFingerParams(DialogMode mode, PrintParams& params, wxWindow* parent = nullptr);
 /// The three texts of the fingerprint.
-bool EditFingerText(DialogMode mode, PrintParams& params);
+bool EditFingerText(DialogMode mode, PrintParams& params, wxWindow* parent = nullptr);
 
 /// What the print parameters are edited for.
 struct PrintedPage {
@@ -53,7 +54,7 @@ struct PrintedPage {
     bool symbolic = true;   ///< An image score has no magnification, count or distance.
 };
 
-bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page = {});
+bool EditPrintParams(DialogMode mode, PrintParams& params, const PrintedPage& page = {}, wxWindow* parent = nullptr);
 /// The options of one print run.
 bool ShowPrintingDialog(PrintJobSettings& settings, WatermarkCode& code, bool watermarkPermitted);
 bool EditWatermarkCode(WatermarkCode& code);

@@ -247,7 +247,7 @@ bool ExecutionCommands::ControlExecution(const EditCommand& command)
         Window().StartExec();
         break;
     case Cmd::InitExecution: return Initialise();
-    case Cmd::StopExecution: Window().HaltExecution(); break;
+    case Cmd::StopExecution: Window().ResetExecution(); break;
     case Cmd::RunExecution: Window().StartRun(); break;
     case Cmd::StandbyExecution: Window().Standby(); break;
     // Back to the start of the score, as it stands prepared.

@@ -1,6 +1,7 @@
 /// A score of scanned pages, as the one frame that shows it sees it. Every call comes in that frame's view.
 #pragma once
 
+#include "base/files.h"
 #include "core/edit_command.h"
 #include "core/graphics/geometry.h"
 #include "editor/commands/performance_commands.h"
@@ -28,6 +29,8 @@ public:
     virtual void JumpDialog() = 0;
     virtual void GotoMeasure(int measure) = 0;
     virtual void GoToPage(int page) = 0;
+    /// Whether the page shown is its last.
+    virtual bool IsLastPage() const = 0;
     virtual int GetMeasureCount() const = 0;
     virtual int GetShownMeasure() const = 0;
 
@@ -36,6 +39,9 @@ public:
     virtual void Print() = 0;
     virtual void EditPrintParameters() = 0;
 
+    /// Takes the performance of the file at `path` for its next run, from its first step. False, and the user is
+    /// told, when the file cannot be read or times no measure.
+    virtual bool CheckPerformance(const Path& path) = 0;
     /// What the execution tools and keys do in its frame.
     virtual PerformanceCommands& GetPerformance() { return Use<PerformanceCommands>(); }
 };

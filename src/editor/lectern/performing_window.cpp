@@ -26,8 +26,9 @@ constexpr double kRoundingSlack = 1e-3;  ///< a beat value of 120 computed as 11
 constexpr double kFloatSlack = 1e-9;
 constexpr int kMidiRateStep = 30;
 constexpr int kRecordingRateStep = 10;
-/// Speed steps within one measure, either way, while a recording is followed.
+/// Speed steps within one measure, either way, while a recording is followed, and otherwise.
 constexpr int kRecordingTolerance = 5;
+constexpr int kTolerance = 10;
 
 ExecTimer& Timer()
 {
@@ -51,6 +52,7 @@ void PerformingWindow::StartExec()
         FormatPages();
     SetExecState(5);
     m_table = {};
+    m_performanceAudio = m_table.audioFile;
     m_table.AllocExecTable(GetMeasureCount() + 1);
     TimeMeasuresAgain();
     CurSession().compileState = ScoreSession::CompileState::Compiled;
@@ -100,6 +102,7 @@ bool PerformingWindow::LoadPerformance(ExecTable table)
         return false;
     }
     m_table = std::move(table);
+    m_performanceAudio = m_table.audioFile;
     JumpExecution(1);
     return true;
 }
@@ -107,6 +110,8 @@ bool PerformingWindow::LoadPerformance(ExecTable table)
 void PerformingWindow::JumpExecution(MeasurePosition measure)
 {
     HaltExecution();
+    // The performance is read again, with the recording that a reset took from it.
+    m_table.audioFile = m_performanceAudio;
     m_execMeasure = measure;
     m_rate = 0;
     m_page = BoxOf(measure).page;
@@ -126,6 +131,35 @@ void PerformingWindow::PositionAt(MeasurePosition measure)
         m_atEnd = CurScore().range->end > GetReferencePart().GetNumBattute();
     }
     Draw();
+}
+
+bool PerformingWindow::PositionAtPage(int page)
+{
+    m_execMode = true;
+    m_running = false;
+    m_turnBack = false;
+    ImageScore* image = GetImageScore();
+    if (!image)
+        return true;
+    image->GoToPage(page);
+    image->Draw();
+    return image->IsLastPage();
+}
+
+bool PerformingWindow::LoadImagePerformance(const Path& path)
+{
+    m_execMeasure = 1;
+    m_page = 0;
+    ResetCursor();
+    return GetImageScore() && GetImageScore()->CheckPerformance(path);
+}
+
+int PerformingWindow::StartExecution()
+{
+    m_running = true;
+    m_sweeping = false;
+    ResumeTick();
+    return 0;
 }
 
 void PerformingWindow::ClearExecFlags()
@@ -148,7 +182,7 @@ bool PerformingWindow::FitsWindow() const
            });
 }
 
-bool PerformingWindow::StartRun()
+bool PerformingWindow::RunExecution(MeasurePosition first, MeasurePosition last)
 {
     if (!FitsWindow()) {
         ClearExecFlags();
@@ -158,18 +192,25 @@ bool PerformingWindow::StartRun()
         InfoBox("Window is too narrow, please enlarge it and initialize again");
         return false;
     }
+    if (first >= 2)
+        m_execMeasure = std::min(first, GetMeasureCount());
+    m_followSteps = 0;
+    m_tolerance = m_mode == ExecMode::Following ? kRecordingTolerance : kTolerance;
     PerformanceSounds& sounds = Use<PerformanceSounds>();
-    if (!FollowsRecording())
-        m_sound = sounds.StartMidiPlayback(m_execMeasure, CurFrame().MakePlaybackListener());
-    else if (const Package* package = Views().GetPackage())
-        m_sound = sounds.StartRecording(*package, m_table.audioFile, m_table.At(m_execMeasure - 1).position);
+    if (!FollowsRecording()) {
+        m_sound = sounds.StartMidiPlayback(m_execMeasure, last, CurFrame().MakePlaybackListener());
+        if (m_sound)
+            m_mode = ExecMode::Midi;
+    } else if (const Package* package = Views().GetPackage()) {
+        const int end = last >= 1 && last >= m_execMeasure ? m_table.At(last).position : -1;
+        m_sound = sounds.StartRecording(*package, m_table.audioFile, m_table.At(m_execMeasure - 1).position, end);
+    }
     if (!m_sound)
         return false;
 
     m_played = m_table;
     m_execMode = true;
     m_running = true;
-    m_followSteps = 0;
     m_paused = false;
     m_soundRestarted = true;
     m_cursorColor = kForeColor;
@@ -201,9 +242,20 @@ void PerformingWindow::HaltExecution()
     Timer().Stop();
     SetExecState(5);
     CurSession().compileState = std::min(CurSession().compileState, ScoreSession::CompileState::Initialised);
+    if (GetImageScore())
+        return;
     // The layout is that of the hidden page; the user is left with the one that was being read.
     CurScore().range.slots[GetViewSlot()].first = m_pageStarts[m_current ? BoxOf(m_current).page : m_page];
     Views().RefreshSlot(GetViewSlot());
+}
+
+void PerformingWindow::ResetExecution()
+{
+    HaltExecution();
+    if (m_mode == ExecMode::Midi)
+        m_mode = ExecMode::Following;
+    if (m_mode != ExecMode::Learning)
+        m_table.audioFile = ExecTable::kNoAudio;
 }
 
 void PerformingWindow::Standby()
@@ -214,7 +266,7 @@ void PerformingWindow::Standby()
 
 int PerformingWindow::OnExecTimer(int argument)
 {
-    if (!m_running || (argument == kPause) == m_paused)
+    if (!m_running || !m_sound || (argument == kPause) == m_paused)
         return 1;
     m_paused = argument == kPause;
     if (m_paused) {
@@ -250,11 +302,18 @@ void PerformingWindow::MarkExecTime(int step, int value)
     if (step < 0 || step >= m_played.GetExecCount())
         return;
     ReadExecClock();
+    const int marked = step < 2 ? step : step - 1;
     if (step < 2)
         m_played.steps[step].time = value;
     else if (m_lastExecTick)
-        m_played.steps[step - 1].time = m_clockNow - *m_lastExecTick;
+        m_played.steps[marked].time = m_clockNow - *m_lastExecTick;
     m_lastExecTick = m_clockNow;
+    if (m_mode != ExecMode::Learning || !m_sound)
+        return;
+    if (const std::optional<int> position = m_sound->GetPosition()) {
+        m_played.positioned = true;
+        m_played.steps[marked].position = *position;
+    }
 }
 
 void PerformingWindow::StartExecClock()
@@ -278,10 +337,10 @@ void PerformingWindow::ChangeRate(int step)
         step > 0 ? RateUp(kMidiRateStep) : RateDown(kMidiRateStep);
         return;
     }
-    if (GetRateSteps() * step >= kRecordingTolerance)
+    if (GetRateSteps() * step >= m_tolerance)
         return;
     // The window keeps its own pace even when the recording cannot change its speed any further.
-    if (m_sound->ChangeSpeed(step))
+    if (m_mode == ExecMode::Following && m_sound->ChangeSpeed(step))
         m_followSteps -= step;
     step > 0 ? RateUp(1) : RateDown(1);
     SetRateSteps(GetRateSteps() + step);
@@ -358,6 +417,8 @@ void PerformingWindow::FollowSound(int microsecondsPerQuarter)
     constexpr int kSlack = 2;
     constexpr int kMostLead = 150;
     m_sound->SetTempo(microsecondsPerQuarter);
+    if (m_mode == ExecMode::Learning)
+        return;
     const std::optional<int> position = m_sound->GetPosition();
     const int expected = m_table.At(m_execMeasure - 1).position;
     if (!position || expected <= 0 || std::abs(*position - expected) <= kSlack)
@@ -459,7 +520,9 @@ void PerformingWindow::DrawPages()
 
 void PerformingWindow::ShowPage()
 {
-    if (m_running)
+    if (ImageScore* image = GetImageScore())
+        image->Draw();
+    else if (m_running)
         DrawPages();
     else
         GetScore().GotoMeasure(m_pageStarts[m_page]);
@@ -524,7 +587,7 @@ void PerformingWindow::Go(Move move)
 
 void PerformingWindow::Draw()
 {
-    if (!m_running)
+    if (!m_running || GetImageScore())
         return KeboWindow::Draw();
     KeboWindow::Layout();
     DrawPages();
@@ -532,7 +595,7 @@ void PerformingWindow::Draw()
 
 bool PerformingWindow::Shows(const Battuta* measure) const
 {
-    if (!m_running || !measure)
+    if (!m_running || !measure || GetImageScore())
         return KeboWindow::Shows(measure);
     const MeasureBox& box = BoxOf(measure->Position());
     const bool covered = box.x + box.width / 2 < m_revealed.x && box.bottom <= m_revealed.y;

@@ -13,6 +13,10 @@ namespace partora {
 
 class PerformingWindow : public KeboWindow {
 public:
+    /// How a run goes with its sound. While a recording is learnt, the run does not follow it but notes where it
+    /// stands at each measure change.
+    enum class ExecMode { Learning = 0, Following = 1, Midi = 2 };
+
     using KeboWindow::KeboWindow;
     ~PerformingWindow() override { HaltExecution(); }
 
@@ -32,6 +36,14 @@ public:
     bool IsExecMode() const { return m_execMode; }
     /// Into execution mode, not running, showing the score from that measure on.
     void PositionAt(MeasurePosition measure);
+    /// Into execution mode, not running, on that page of the image score. Whether that is its last page; true
+    /// without an image score, which has no page to turn.
+    bool PositionAtPage(int page);
+    /// From the first measure, with the image score's performance of the file at `path`; false when the image score
+    /// refuses it, or there is none.
+    bool LoadImagePerformance(const Path& path);
+    /// Runs, with no sweep under way, from the page shown; for an image score, whose pages time themselves. Answers 0.
+    int StartExecution();
     void ClearExecFlags();
     /// To the start of the page, with no sweep under way.
     void ResetCursor();
@@ -49,7 +61,16 @@ public:
 
     /// Starts the sound and the ticks. False when there is nothing to play, or when the first part shown is wider than
     /// the window: the user is then asked to enlarge it, and the pages are found again at the next initialisation.
-    bool StartRun() override;
+    bool StartRun() override { return RunExecution(-1, -1); }
+    /// The same from measure `first`, or from where the window stands when that is below 1, with the sound playing
+    /// to the end of measure `last`, or to its own end when that is below 1 or before `first`.
+    bool RunExecution(MeasurePosition first, MeasurePosition last);
+    /// Stops the run and its sound. Unless a recording is being learnt, the performance is left without its
+    /// recording until it is positioned again.
+    void ResetExecution();
+    ExecMode GetExecMode() const { return m_mode; }
+    /// `Learning` before a run whose recording is to be learnt; a MIDI run sets `Midi` itself.
+    void SetExecMode(ExecMode mode) { m_mode = mode; }
     /// Pauses, near the end of the measure, or resumes.
     void Standby();
     static constexpr int kPause = 0;
@@ -187,7 +208,10 @@ private:
     int m_rate = 0;
     int m_rateSteps = 0;  ///< taken in this measure
     int m_followSteps = 0;
-    double m_beatValue = 0;    ///< of this measure at rate 0
+    ExecMode m_mode = ExecMode::Following;
+    int m_tolerance = 5;                                   ///< the speed steps allowed either way within a measure
+    std::string m_performanceAudio = ExecTable::kNoAudio;  ///< the recording of the performance as it was loaded
+    double m_beatValue = 0;                                ///< of this measure at rate 0
     int m_shownBeatValue = 0;  ///< of the measure whose ticks run, at the rate it started with
     bool m_execMode = false;
     bool m_running = false;

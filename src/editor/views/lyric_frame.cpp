@@ -81,9 +81,9 @@ void ReportFileFault(const Path& file)
 
 LyrDlgInt::LyrDlgInt() : Dialog("LyrDlg", "Lyric Settings ", wxGetActiveWindow())
 {
-    Form box = Body().Box("Settings");
-    m_baseLine = box.Text("inputBaseLine", "Baseline", 10);
-    m_interLine = box.Text("inputInterLine", "Interline ", 10);
+    Form box = Body().Box({"Settings", "staticbox4"});
+    m_baseLine = box.Text("inputBaseLine", {"Baseline", "Baseline"}, 10);
+    m_interLine = box.Text("inputInterLine", {"Interline ", "statictext9"}, 10);
     AddOk("okButton");
     AddCancel("CancelButton");
 }

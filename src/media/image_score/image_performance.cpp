@@ -1,12 +1,15 @@
 #include "media/image_score/image_performance.h"
 
 #include "base/prompts.h"
+#include "core/error_manager.h"
 #include "editor/commands/execution_commands.h"
 #include "editor/commands/symbol_commands.h"
 #include "editor/editor_dialogs.h"
+#include "editor/lectern/exec_table.h"
 #include "editor/lectern/exec_timer.h"
 #include "package/package.h"
 #include "package/performance_component.h"
+#include "package/slide_show.h"
 
 namespace partora {
 namespace {
@@ -25,6 +28,29 @@ bool ImagePerformance::InitLecterns()
         m_follower.Mark(m_steps.front().measure);
     ShowExecCounters(0, 0, 0);
     return m_ready;
+}
+
+bool ImagePerformance::CheckPerformance(const Path& path)
+{
+    Halt();
+    m_step = 0;
+    m_ratePercent = 0;
+    m_ready = false;
+    const std::optional<std::string> file = ReadFile(path);
+    if (!file) {
+        ReportError(ErrorArea::General, "EC_OPENFILEREAD", "Partitura", "ReadETT");
+        return false;
+    }
+    const std::string audio = SyncHeader::Parse(*file).audioFile;
+    m_audioFile = audio == ExecTable::kNoAudio ? "" : audio;
+    m_steps = ReadTimedMeasures(*file);
+    if (m_steps.empty()) {
+        InfoBoxTitled("Wrong ETT! Initialization failed.", "Attention");
+        return false;
+    }
+    m_ready = true;
+    m_follower.Mark(m_steps.front().measure);
+    return true;
 }
 
 bool ImagePerformance::ChooseSteps()
@@ -65,7 +91,7 @@ void ImagePerformance::RunExecution()
         return InfoBox("Operation not allowed, please initialize first");
     if (!m_audioFile.empty()) {
         m_sound = Use<PerformanceSounds>().StartRecording(*m_score.GetPackage(), m_audioFile,
-                                                          m_step == 0 ? 0 : m_steps[m_step - 1].end);
+                                                          m_step == 0 ? 0 : m_steps[m_step - 1].end, -1);
         if (!m_sound)
             return;
     }

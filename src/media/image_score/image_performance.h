@@ -28,6 +28,9 @@ public:
     bool IsExecRunning() const override { return m_running; }
     void SetPerformanceName(const std::string& name) override { m_performanceName = name; }
     bool InitLecterns() override;
+    /// Initialises with the performance of the file at `path`, which names its recording or "noaudio". False, and
+    /// the user is told, when the file cannot be read or times no measure.
+    bool CheckPerformance(const Path& path);
     void RunExecution() override;
     void Standby() override;
     /// Stops the paging; a recording is paused, not dropped.

@@ -114,6 +114,7 @@ public:
             m_picture.reset();
         Refresh();
     }
+    bool IsLastPage() const override { return m_page >= m_score.GetNumPages(); }
 
     int GetMeasureCount() const override
     {
@@ -151,6 +152,7 @@ public:
             !EditPrintParams(DialogMode::Edit, format, {.symbolic = false}))
             m_score.SetPageFormat(format);
     }
+    bool CheckPerformance(const Path& path) override { return m_performance.CheckPerformance(path); }
     PerformanceCommands& GetPerformance() override { return m_performance; }
 
 private:

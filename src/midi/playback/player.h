@@ -33,6 +33,7 @@ public:
     void SetTempo(MidiTempo tempo) { m_tempo = std::clamp(tempo, 1, kSlowestTempo); }
     /// Holds from the next chunk on, until the song's next tempo event.
     void RequestTempo(MidiTempo tempo);
+    MidiTempo GetRequestedTempo() const { return m_requestedTempo; }
     /// Stops the player and takes the tracks of `song` in place of its own, at their division. Throws a `MidiError`
     /// when the song has no tracks, leaving its own.
     void SetSong(const Midi_song& song);
@@ -49,7 +50,6 @@ protected:
     Ticks GetPosition() const { return m_position; }
     Ticks GetLength() const { return m_length; }
     MidiTempo TempoAt(Ticks time) const;
-    MidiTempo GetRequestedTempo() const { return m_requestedTempo; }
 
     /// Called on the playing thread.
     virtual bool EndsBefore(const Midi_struct& /*event*/) { return false; }

@@ -12,6 +12,7 @@ Midi_sequencer::Midi_sequencer(const ScoreSong& score, PlaybackListener listener
 void Midi_sequencer::Start(MeasurePosition first, MeasurePosition last)
 {
     Stop();
+    ++m_changeCount;
     m_stopMeasure = last;
     SetPlayedTicks(0);
     if (first <= 1)

@@ -39,7 +39,12 @@ public:
     ~Midi_sequencer() override { Stop(); }
 
     /// Plays from the start of `first` until a note after `last` is due; a `last` below 1 is the end of the score.
+    /// Counts as a change.
     void Start(MeasurePosition first = 1, MeasurePosition last = -1);
+    /// 1 at first, and one more for each start: above 1, a timer that follows it has not compared itself with the
+    /// sound since the sound started again.
+    int GetChangeCount() const { return m_changeCount; }
+    void SetChangeCount(int count) { m_changeCount = count; }
 
     /// Compares the ticks played since the last check with the `elapsed` ones of the caller's timer.
     PlaybackProgress CheckProgress(Ticks elapsed);
@@ -58,6 +63,7 @@ private:
     std::vector<Ticks> m_measureStarts;
     PlaybackListener m_listener;
     MeasurePosition m_stopMeasure = -1;
+    int m_changeCount = 1;
     std::atomic<Ticks> m_playedTicks = 0;
 };
 

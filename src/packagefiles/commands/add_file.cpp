@@ -15,6 +15,13 @@
 namespace partora {
 namespace {
 
+/// The component whose file has this name, the component itself when its descriptor has it.
+const TDFRefModel* FindLinkedUser(const Package& package, const std::string& name, const TDFRefModel* except)
+{
+    const TDFRefModel* user = package.FindUserOfFile(name, except);
+    return !user && except && EqualsNoCase(except->secondText, name) ? except : user;
+}
+
 struct FileKind {
     ItemKind kind;
     const char* addedExtension;    ///< Of the descriptor of a dropped file.
@@ -228,7 +235,11 @@ bool BrowseComponentFile(TDFRefModel& component)
         return false;
     const auto file = Use<Prompts>().AskFileToOpen({"Choose file", std::string(kind.wildcard) + "|all files (*.*)|*",
                                                     WithoutClosingSeparator(TdfSettings::GetTdfPath())});
-    if (!file || !CanTakeFileName(package, NameOfFile(*file), &component) || !CopyIntoPackage(package, *file))
+    if (!file)
+        return false;
+    const bool linked = FindLinkedUser(package, NameOfFile(*file), &component) != nullptr;
+    LinkedFileWatch::Chosen(component, linked);
+    if (!CanTakeFileName(package, NameOfFile(*file), &component) || !CopyIntoPackage(package, *file))
         return false;
 
     for (const std::string& replaced : component.GetFiles())
@@ -260,12 +271,31 @@ ExtKF* FindItemByFile(const Package& package, const Path& file)
     return nullptr;
 }
 
+LinkedFileWatch* LinkedFileWatch::s_innermost = nullptr;
+
+LinkedFileWatch::LinkedFileWatch(const TDFRefModel& component) : m_component(component), m_outer(s_innermost)
+{
+    s_innermost = this;
+}
+
+LinkedFileWatch::~LinkedFileWatch()
+{
+    s_innermost = m_outer;
+}
+
+void LinkedFileWatch::Chosen(const TDFRefModel& component, bool refusedAsLinked)
+{
+    for (LinkedFileWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (&watch->m_component == &component) {
+            watch->m_refused = refusedAsLinked;
+            return;
+        }
+    }
+}
+
 bool CanTakeFileName(const Package& package, const std::string& name, const TDFRefModel* except)
 {
-    const TDFRefModel* user = package.FindUserOfFile(name, except);
-    if (!user && except && EqualsNoCase(except->secondText, name))
-        user = except;
-    if (user)
+    if (const TDFRefModel* user = FindLinkedUser(package, name, except))
         MessageBox("This file is already linked to: " + user->GetName() + "\n I can't add it to the object!");
     else if (const Fault fault = CheckFileName(name))
         MessageBox(*fault, "Error!", Icon::Warning);

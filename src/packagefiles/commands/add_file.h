@@ -22,6 +22,27 @@ void AddSymbolFontFiles(Package& package, const Path& file);
 /// Lets the user choose another file for a component, which need not be in the package's list yet.
 bool BrowseComponentFile(TDFRefModel& component);
 
+/// While it lives, tells whether the file that the user last chose for the component in `BrowseComponentFile` was
+/// refused as the file of another component. Watches nest; the innermost one for a component hears of it.
+class LinkedFileWatch {
+public:
+    explicit LinkedFileWatch(const TDFRefModel& component);
+    ~LinkedFileWatch();
+    LinkedFileWatch(const LinkedFileWatch&) = delete;
+    LinkedFileWatch& operator=(const LinkedFileWatch&) = delete;
+
+    bool LastChoiceRefused() const { return m_refused; }
+    /// What `BrowseComponentFile` tells about a file chosen for the component.
+    static void Chosen(const TDFRefModel& component, bool refusedAsLinked);
+
+private:
+    static LinkedFileWatch* s_innermost;
+
+    const TDFRefModel& m_component;
+    LinkedFileWatch* m_outer;
+    bool m_refused = false;
+};
+
 /// The component that a file of this name and type already is.
 ExtKF* FindItemByFile(const Package& package, const Path& file);
 /// False, and the user is told, when it is no safe name or belongs to a component other than `except`.

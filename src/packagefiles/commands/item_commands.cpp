@@ -79,7 +79,9 @@ TDFTreeItemData* NewComponent(Package& package, ItemKind kind, const std::string
     component->AttachToPackage(package);
     component->SetComponentId(package.NewComponentId(component->GetIdKind()));
     package.GetIdentification()->SetModified();
-    if (Use<ItemDialogs>().EditComponent(*component))
+    // A file refused as another component's leaves the item without one: it is not added.
+    const LinkedFileWatch watch(*component);
+    if (Use<ItemDialogs>().EditComponent(*component) && !watch.LastChoiceRefused())
         return &package.Add(std::move(component));
     for (const std::string& file : component->GetFiles())
         package.ScheduleRemoval(file);

@@ -134,6 +134,44 @@ TEST_F(AnalysisDialogs, AChooserOffersTheStoredSetsOfItsKindAndHoldsTheIdOfTheOn
     EXPECT_EQ(prompts.messages.size(), 1U);
 }
 
+TEST_F(AnalysisDialogs, EachChooserHasItsTitlePromptAndButtonAndWithoutADatabaseOnlyItsMessage)
+{
+    struct Case {
+        RuleSetKind kind;
+        const char* title;
+        const char* prompt;
+        const char* accept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {RuleSetKind::Harmony, "Harmony rules", "Choose current harmony rules:", "Choose",
+         "Database is not installed; You cannot define new harmony rules, \n or choose different harmony rules.\n You "
+         "can only use standard harmony rules."},
+        {RuleSetKind::Rewriting, "Rewriting rules", "Rewriting rules:", "Apply",
+         "Database is not installed; You cannot define or apply rewriting rules,"},
+    };
+    for (const Case& each : cases) {
+        const RecordedPrompts prompts;
+        InNextDialog([&](const WindowDriver& dialog) {
+            EXPECT_EQ(dialog.Title(), each.title);
+            EXPECT_EQ(dialog.Window().GetId(), 6215);
+            EXPECT_EQ(dialog.Value("prompt"), each.prompt);
+            EXPECT_EQ(dialog.Control("prompt").GetId(), 6222);
+            EXPECT_EQ(dialog.Control("sets").GetId(), 6216);
+            EXPECT_THAT(dialog.Items("sets"), IsEmpty());
+            EXPECT_EQ(FromWx(dialog.Control("choose").GetLabel()), each.accept);
+            EXPECT_EQ(dialog.Control("choose").GetId(), 6221);
+            EXPECT_EQ(FromWx(dialog.Control("cancel").GetLabel()), "Cancel");
+            EXPECT_EQ(dialog.Control("cancel").GetId(), 6218);
+            dialog.Look(std::string("chooser_") + each.accept);
+            dialog.Click("cancel");
+        });
+        EXPECT_EQ(RunRuleSetChooser(each.kind), std::nullopt) << each.title;
+        EXPECT_THAT(prompts.messages, ElementsAre(each.message)) << each.title;
+        EXPECT_THAT(prompts.captions, ElementsAre("Message")) << each.title;
+    }
+}
+
 TEST_F(AnalysisDialogs, ClosingTheResultWindowTakesItsHighlightAway)
 {
     TypedScore score;

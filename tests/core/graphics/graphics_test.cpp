@@ -100,6 +100,16 @@ TEST_F(Graphics, ARawPixelIsNotTurnedOverAndTheLineStylesLeaveGaps)
     EXPECT_GT(inked[2], 0);
 }
 
+TEST_F(Graphics, TheLineSlotsOfThePrinterDrawNothingOnTheScreen)
+{
+    GDevice& device = Screen();
+    device.SetColor(kForeColor);
+    device.LineToXY(10, 20);
+    device.LineToPoint({30, 40});
+    device.LineFromTo({1, 2}, {50, 400});
+    EXPECT_EQ(CountInk(), 0);
+}
+
 TEST_F(Graphics, TextGoesToTheTextPositionInTheCurrentBitmapFontOrInTheTextFont)
 {
     GScreen& screen = Screen();

@@ -46,6 +46,8 @@ TEST(LyricTokens, ScansSyllablesTheirSeparatorsAndWhatStandsBetween)
          {"syllable 'la' e0", "syllable '%x'  1", "syllable 'la' e0", "syllable '[y'  1", "syllable 'la' e0",
           "skip '' @1"}},
         {"[la] lo__]", {"syllable '[la]' e0", "blank ' ' 0", "syllable 'lo]' _2"}},
+        // What ends at its bracket has no separator, whatever the syllable before it had.
+        {"la-[lo] x", {"syllable 'la' -1", "syllable '[lo]' e0", "blank ' ' 0", "syllable 'x' 0"}},
         {"{a {b} c} x{<i>}", {"blank '{a {b} c} ' 0", "syllable 'x' e0", "blank '{<i>}' 0"}},
         {"a{open", {"syllable 'a' e0", "blank '{open' 0"}},
     };
@@ -91,6 +93,18 @@ TEST(LyricTokens, GivesTheSyllablesBackAsTokens)
     EXPECT_EQ(tokens({.text = "$", .separator = '-', .separatorCount = 3}), "$");
     for (const char none : {'N', '0', 'e'})
         EXPECT_EQ(tokens({.text = "{x} ", .separator = none, .separatorCount = 1}), "{x} ") << int(none);
+}
+
+// The words that a part gives back link again to the same syllables, a skip that closes a refrain included.
+TEST(LyricTokens, ALinkedTextComesBackAsItWasTyped)
+{
+    for (const char* words : {"[la @@] mi", "[Hel-lo__] %lo_ @]", "a/b c--d", "[do %re-] mi"}) {
+        TestScore score;
+        score.Write("C5/8 D5 E5 F5 G5 A5 B5 C6");
+        ListaSillabe& lyrics = score.Part().GetLyrics();
+        ASSERT_TRUE(lyrics.LinkLyricText(words, score.Part())) << words;
+        EXPECT_EQ(lyrics.GetTokenText(), words);
+    }
 }
 
 TEST(LyricTokens, ShowsThePlainWords)

@@ -708,6 +708,191 @@ TEST_F(RecordDialogs, AWatermarkCanBeChangedOnlyWherePermitted)
     EXPECT_TRUE(code.GetPublisher() == "CDEF" && code.GetFlag());
 }
 
+// Each dialog that a print record leads to is fixed in size, is the record dialogs' own identifier and belongs to the
+// dialog that opened it.
+TEST_F(RecordDialogs, EachPrintDialogBelongsToTheOneThatOpensIt)
+{
+    const auto isFixed = [](Window window) { return (window.Window().GetWindowStyleFlag() & wxRESIZE_BORDER) == 0; };
+    const auto expectRecordDialog = [&](Window window, const char* title) {
+        EXPECT_EQ(window.Title(), title);
+        EXPECT_EQ(window.Window().GetId(), 1) << title;
+        EXPECT_EQ(window.Window().GetName(), "dialogBox") << title;
+        EXPECT_TRUE(isFixed(window)) << title;
+    };
+    TDFPrintR record;
+    record.params.first.systemsPerPage = 7;
+    wxWindow* recordDialog = nullptr;
+    wxWindow* parameters = nullptr;
+    wxWindow* fingerprints = nullptr;
+    InNextDialog([&](Window window) {
+        expectRecordDialog(window, "Print Record dialog");
+        recordDialog = &window.Window();
+        window.Click("b3");
+        window.Click("cancel_b");
+    });
+    InNextDialog([&](Window window) {
+        expectRecordDialog(window, "Print Parameters");
+        EXPECT_EQ(window.Window().GetParent(), recordDialog);
+        parameters = &window.Window();
+        EXPECT_FALSE(window.IsEnabled("BCalculate"));
+        EXPECT_EQ(window.Value("textctrl4"), "7") << "the count of systems";
+        window.Click("fingerprint");
+        window.Click("cancel_b");
+    });
+    InNextDialog([&](Window window) {
+        expectRecordDialog(window, "Print Parameters Fingerprint");
+        EXPECT_EQ(window.Window().GetParent(), parameters);
+        fingerprints = &window.Window();
+        window.Click("b-fing");
+        window.Click("cancel_b");
+    });
+    InNextDialog([&](Window window) {
+        expectRecordDialog(window, "Textual Fingerprint");
+        EXPECT_EQ(window.Window().GetParent(), fingerprints);
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(EditPrintRecord(DialogMode::Edit, record));
+
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Title(), "New Print dialog");
+        EXPECT_NE(window.Window().GetId(), 1);
+        EXPECT_TRUE(isFixed(window));
+        window.Click("cancel_b");
+    });
+    EXPECT_FALSE(EditNewPrint(DialogMode::Edit, record));
+
+    // "Printing" belongs over the editor's palettes.
+    struct : DialogOwner {
+        wxWindow* Get() const override { return nullptr; }
+        wxWindow* PaletteFrame() const override { return palettes; }
+        wxFrame* palettes = new wxFrame(nullptr, wxID_ANY, "Palettes");
+    } owner;
+    const Provide<DialogOwner> provided(owner);
+    PrintJobSettings settings;
+    WatermarkCode code;
+    InNextDialog([&](Window window) {
+        EXPECT_EQ(window.Window().GetParent(), owner.palettes);
+        window.Click("b-del");
+    });
+    EXPECT_FALSE(ShowPrintingDialog(settings, code, true));
+    owner.palettes->Destroy();
+}
+
+TEST_F(RecordDialogs, ViewingAPrintRecordStillOpensItsParametersToView)
+{
+    TDFPrintR record;
+    InNextDialog([](Window window) {
+        for (const char* control : {"lb1", "lb2", "b1", "b2"})
+            EXPECT_FALSE(window.IsEnabled(control)) << control;
+        window.Click("b3");
+        window.Click("ok_b");
+    });
+    InNextDialog([](Window window) {
+        for (const char* control :
+             {"tc1", "c2", "c1", "choice-mag", "textctrl4", "textctrl5", "checkbox6", "BCalculate"})
+            EXPECT_FALSE(window.IsEnabled(control)) << control;
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditPrintRecord(DialogMode::View, record));
+
+    // When editing, the lists' buttons only name themselves.
+    InNextDialog([](Window window) {
+        window.Click("b1");
+        window.Click("b2");
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(EditPrintRecord(DialogMode::Edit, record));
+    InNextDialog([](Window window) {
+        window.Click("b1");
+        window.Click("b2");
+        window.Click("cancel_b");
+    });
+    EXPECT_TRUE(EditFingerParams(DialogMode::Edit, record.params));
+    EXPECT_THAT(prompts.messages, ElementsAre("OnAdd", "OnDel", "Add", "Del"));
+    EXPECT_THAT(prompts.captions, ElementsAre("Message", "Message", "Message", "Message"));
+
+    InNextDialog([](Window window) {
+        for (const char* control : {"lb1", "lb2", "b1", "b2", "b-fing"})
+            EXPECT_FALSE(window.IsEnabled(control)) << control;
+        window.Click("ok_b");
+    });
+    EXPECT_FALSE(EditFingerParams(DialogMode::View, record.params));
+}
+
+TEST_F(RecordDialogs, TheMagnificationShowsOnlyAFactorOfItsList)
+{
+    for (const auto& row : {std::pair{0.75F, ""}, {1.2F, "1.2"}, {0.5F, "0.5"}}) {
+        const float factor = row.first;
+        const std::string shown = row.second;
+        PrintParams params{.magnification = factor};
+        InNextDialog([&](Window window) {
+            EXPECT_EQ(window.Value("choice-mag"), shown) << factor;
+            EXPECT_EQ(window.Items("choice-mag").size(), 11U);
+            EXPECT_FALSE(window.IsEnabled("tc5"));
+            window.Click("ok_b");
+        });
+        EXPECT_FALSE(EditPrintParams(DialogMode::Edit, params));
+        EXPECT_EQ(params.magnification, factor) << "no entry chosen keeps the factor";
+    }
+}
+
+TEST_F(RecordDialogs, ANewPrintRecordIsOfAPartUnlessTheMainScoreIsChosen)
+{
+    struct Case {
+        const char* part;
+        const char* type;
+        bool isPart;
+        PrintType printType;
+    };
+    for (const Case& item :
+         {Case{nullptr, "Braille", true, PrintType::Braille}, Case{"Part3", "Lyric", true, PrintType::Lyrics},
+          Case{"Main Score", nullptr, false, PrintType::Symbolic}}) {
+        const char* part = item.part;
+        const char* type = item.type;
+        TDFPrintR record;
+        InNextDialog([&](Window window) {
+            EXPECT_THAT(window.Items("listbox1"), ElementsAre("Main Score", "Part1", "Part2", "Part3", "Part4"));
+            EXPECT_EQ(window.Value("listbox1"), "");
+            EXPECT_EQ(window.Value("radiobox1"), "Symbolic");
+            EXPECT_EQ(window.Value("textctrl5"), "");
+            window.Type("textctrl5", "Booklet");
+            if (part)
+                window.Select("listbox1", part);
+            if (type)
+                window.Select("radiobox1", type);
+            window.Click("ok_b");
+        });
+        EXPECT_TRUE(EditNewPrint(DialogMode::Edit, record));
+        EXPECT_EQ(record.isPart, item.isPart) << (part ? part : "nothing");
+        EXPECT_EQ(record.printType, item.printType) << (type ? type : "untouched");
+        EXPECT_EQ(record.GetName(), "Booklet");
+    }
+}
+
+TEST_F(RecordDialogs, PrintingWritesTheChosenPagesNumbersAndWatermark)
+{
+    PrintJobSettings settings;
+    WatermarkCode code;
+    InNextDialog([](Window window) {
+        EXPECT_EQ(window.Value("check-RE"), "Real");
+        EXPECT_EQ(window.Value("pagenumpos"), "Right");
+        window.Select("check-RE", "Empty");
+        window.Type("firstpagenum", "iv");
+        window.Select("pagenumpos", "Center");
+        window.Click("cb1");
+        EXPECT_FALSE(window.IsEnabled("b1")) << "no options without the watermark";
+        window.Click("cb1");
+        EXPECT_TRUE(window.IsEnabled("b1"));
+        window.Click("cb1");
+        window.Click("b-ok");
+    });
+    EXPECT_TRUE(ShowPrintingDialog(settings, code, true));
+    EXPECT_TRUE(settings.emptyPages);
+    EXPECT_EQ(settings.firstPageNumber, "iv");
+    EXPECT_EQ(settings.pageNumberPosition, PageNumberPosition::Centre);
+    EXPECT_FALSE(code.GetFlag());
+}
+
 TEST_F(RecordDialogs, AWatermarkCodeIsCutAndPaddedToItsFieldsAndKeptWithoutOk)
 {
     WatermarkCode code;

@@ -2,6 +2,7 @@
 #include "editor/editor_dialogs.h"
 #include "editor/editor_fixture.h"
 #include "editor/lectern/exec_timer.h"
+#include "editor/lectern/performing_window.h"
 #include "media/image_score/image_score_view.h"
 #include "media/image_score/ipartitura.h"
 #include "media/recording_sounds.h"
@@ -168,7 +169,7 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
             std::optional<int> GetPosition() const override { return 0; }
         };
         std::string log;
-        std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int) override
+        std::unique_ptr<PerformanceSound> StartRecording(const Package&, const std::string& file, int, int) override
         {
             log += file + " ";
             return std::make_unique<Sound>(log);
@@ -194,6 +195,42 @@ TEST_F(ImageScoreTest, ALockPausesTheRecordingAndAnInitialisationClearsTheCounte
     InView([] { EXPECT_TRUE(Performance().InitLecterns()); });
     EXPECT_EQ(tools.GetCounterField1().GetValue(), "0");
     EXPECT_EQ(tools.GetCounterField2().GetValue(), "0");
+}
+
+TEST_F(ImageScoreTest, ItsWindowStandsAtAPageAndRunsThePerformanceOfAFile)
+{
+    ASSERT_TRUE(OpenImageScoreView(package, 0));
+    Settle();
+    const auto window = [] { return &static_cast<PerformingWindow&>(CurWindow()); };
+    InView([&] {
+        EXPECT_FALSE(window()->PositionAtPage(2));
+        EXPECT_TRUE(window()->IsExecMode());
+        EXPECT_FALSE(window()->IsRunning());
+    });
+    EXPECT_EQ(GetShownPage(), 2);
+    InView([&] { EXPECT_TRUE(window()->PositionAtPage(3)) << "its last page"; });
+    EXPECT_EQ(GetShownPage(), 3);
+
+    // A second a measure, with no recording.
+    std::string table = "SYNC img \"noaudio\" 7\n0 0 0\n";
+    for (int measure = 1; measure <= 6; ++measure)
+        table += Format("%d 1000 0\n", measure);
+    ASSERT_TRUE(WriteFile(root / "take.ett", table) && WriteFile(root / "empty.ett", "SYNC img \"noaudio\" 7\n"));
+    InView([&] {
+        EXPECT_FALSE(window()->LoadImagePerformance(root / "missing.ett"));
+        EXPECT_FALSE(window()->LoadImagePerformance(root / "empty.ett"));
+        EXPECT_TRUE(window()->LoadImagePerformance(root / "take.ett"));
+    });
+    EXPECT_EQ(m_prompts.messages.back(), "Wrong ETT! Initialization failed.");
+    EXPECT_EQ(GetShownPage(), 1) << "at its first measure";
+    InView([&] {
+        EXPECT_EQ(window()->StartExecution(), 0);
+        EXPECT_TRUE(window()->IsRunning());
+        Performance().RunExecution();
+    });
+    EXPECT_EQ(GetShownPage(), 1);
+    timer.Advance(2100ms);
+    EXPECT_EQ(GetShownPage(), 2);
 }
 
 /// As Ghostscript renders the file, from 0 for black to 255 for white.

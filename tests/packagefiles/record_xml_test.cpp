@@ -1,0 +1,128 @@
+#include "base/text.h"
+#include "packagefiles/record_xml.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+
+namespace partora {
+namespace {
+
+/// The text at a place below the element, written as the record tables write it: "Title", "Epoque/Start_year",
+/// "Instrument@TONALITY" or "@Description". None when the file has nothing there.
+std::optional<std::string> At(const XmlElement& element, std::string_view path)
+{
+    const std::size_t at = path.find('@');
+    const XmlElement* target = &element;
+    for (const std::string_view step : Split(path.substr(0, at), '/')) {
+        if (step.empty())
+            continue;
+        target = target->FindChild(step);
+        if (!target)
+            return std::nullopt;
+    }
+    if (at == std::string_view::npos)
+        return target->text;
+    const std::string* value = target->attributes.Find(path.substr(at + 1));
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+TEST(RecordXml, AClassificationIsStoredUnderTheNamesOfTheHeader)
+{
+    TDFClassificationR work("Italiano");
+    const std::pair<const char*, std::string TDFClassificationR::*> texts[] = {
+        {"Author", &TDFClassificationR::author},
+        {"Unique_Short_Name", &TDFClassificationR::uniqueShortName},
+        {"Original_language", &TDFClassificationR::originalLanguage},
+        {"@xml:lang", &TDFClassificationR::language},
+        {"Composition_location", &TDFClassificationR::compositionLocation},
+        {"Nationality", &TDFClassificationR::nationality},
+        {"Dedicated_to", &TDFClassificationR::dedicatedTo},
+        {"Commitment", &TDFClassificationR::commitment},
+        {"First_execution", &TDFClassificationR::firstExecution},
+        {"Title", &TDFClassificationR::title},
+        {"Parallel_Title", &TDFClassificationR::parallelTitle},
+        {"Act", &TDFClassificationR::act},
+        {"Movement", &TDFClassificationR::movement},
+        {"Ensemble", &TDFClassificationR::ensemble},
+        {"Genre", &TDFClassificationR::genre},
+        {"Style", &TDFClassificationR::style},
+        {"Purpose", &TDFClassificationR::purpose},
+        {"Extracted_from", &TDFClassificationR::extractedFrom},
+        {"Sequence_Number", &TDFClassificationR::sequenceNumber},
+        {"Alphanumeric_number", &TDFClassificationR::alphanumericNumbering},
+        {"Criticalreview/Review_Description", &TDFClassificationR::criticalReview},
+        {"Criticalreview@REVIEWER", &TDFClassificationR::reviewer},
+        {"Piece_tonality", &TDFClassificationR::pieceTonality},
+        {"Instrument", &TDFClassificationR::instrument},
+        {"Textual_description", &TDFClassificationR::textualDescription},
+    };
+    for (const auto& [path, field] : texts)
+        work.*field = std::string("of ") + path;
+    work.compositionDate.SetDate(3, 4, 1824);
+    work.reviewDate.SetDate(11, 12, 2003);
+    work.epochStart = 1800;
+    work.epochEnd = 1850;
+    work.duration = 754;
+    work.instrumentTonality = InstrumentTonality::B;
+    work.SetPerformers({{"Anna", "Soprano"}, {"Bo", "Piano"}});
+
+    const XmlElement written = WriteRecord(work);
+    EXPECT_EQ(written.name, "Classification");
+    for (const auto& [path, field] : texts)
+        EXPECT_EQ(At(written, path), work.*field) << path;
+    for (const auto& [path, text] : {std::pair{"@Description", "Italiano"},
+                                     {"Composition_date", "1824/03/04"},
+                                     {"Criticalreview@DATE", "2003/11/12"},
+                                     {"Epoque/Start_year", "1800"},
+                                     {"Epoque/End_year", "1850"},
+                                     {"Duration", "754"},
+                                     {"Instrument@TONALITY", "B"}})
+        EXPECT_EQ(At(written, path), text) << path;
+    std::vector<std::string> performers;
+    for (const XmlElement& performer : written.Child("Performers").children)
+        performers.push_back(performer.name + " " + performer.text + " " + performer.attributes.Get("ROLE"));
+    EXPECT_THAT(performers, testing::ElementsAre("Performer Anna Soprano", "Performer Bo Piano"));
+
+    TDFClassificationR read;
+    ReadRecord(written, read);
+    EXPECT_EQ(read.GetName(), "Italiano");
+    for (const char* key :
+         {"AUTHOR", "LANGUAGEOFTHISCLASSIFICATION", "DATEOFCOMPOSITION-YMD", "EPOCH", "DURATION", "CRITICALREVIEW",
+          "REVIEWER", "DATEOFREVIEW-DMY", "INSTRUMENTTONALITY", "PERFORMERS", "ATEXTUALDESCRIPTION"})
+        EXPECT_EQ(read.GetFieldText(key), work.GetFieldText(key)) << key;
+
+    // An instrument without a tonality carries no attribute for it.
+    work.instrumentTonality = InstrumentTonality::None;
+    EXPECT_EQ(At(WriteRecord(work), "Instrument@TONALITY"), std::nullopt);
+    EXPECT_EQ(At(WriteRecord(work), "Instrument"), "of Instrument");
+}
+
+TEST(RecordXml, APrintRecordKeepsItsDescriptionAndFingerprintsButNotItsReduction)
+{
+    TDFPrintR record("Parts for the concert");
+    record.params.fingerprints[0] = "first";
+    record.params.fingerprints[2] = "third";
+    record.params.reduction = 0.25F;
+    const XmlElement written = WriteRecord(record);
+    EXPECT_EQ(written.name, "Printing");
+    EXPECT_EQ(At(written, "Printing.description"), "Parts for the concert");
+    std::vector<std::string> fingerprints;
+    for (const XmlElement& child : written.children) {
+        if (child.name == "Fingerprint")
+            fingerprints.push_back(child.text);
+        EXPECT_EQ(child.ToString().find("0.25"), std::string::npos) << child.name;
+    }
+    EXPECT_THAT(fingerprints, testing::ElementsAre("first", "", "third"));
+
+    TDFPrintR read;
+    ReadRecord(written, read);
+    EXPECT_EQ(read.GetName(), "Parts for the concert");
+    EXPECT_EQ(read.params.fingerprints[0] + "|" + read.params.fingerprints[1] + "|" + read.params.fingerprints[2],
+              "first||third");
+    EXPECT_FLOAT_EQ(read.params.reduction, 0.7F) << "a read record keeps the usual reduction";
+}
+
+}  // namespace
+}  // namespace partora
