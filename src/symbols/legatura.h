@@ -14,8 +14,8 @@ public:
     /// height factors 1.
     const SlurShape& GetShape() const { return m_shape; }
     bool HasUserShape() const { return m_userShape; }
-    /// The user's shape, which stays until another replaces it.
-    void SetShape(const SlurShape& shape)
+    /// The user's shape, the inset and height factor at each end, which stays until another replaces it.
+    void SetKnots(const SlurShape& shape)
     {
         m_shape = shape;
         m_userShape = true;

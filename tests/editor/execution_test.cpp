@@ -1324,7 +1324,7 @@ TEST_F(Performing, ARunPlaysItsSoundToTheLastMeasureAskedAndAStopTakesTheRecordi
     Run(Cmd::StopExecution);
     EXPECT_FALSE(Window().GetTable().HasAudio());
     EXPECT_EQ(Window().GetExecMode(), PerformingWindow::ExecMode::Following);
-    Window().JumpToMeasure(9);
+    Window().JumpExecution(9);
     EXPECT_EQ(Window().GetTable().audioFile, "take.wav") << "read again with the jump";
 
     table.audioFile = ExecTable::kNoAudio;

@@ -1355,7 +1355,7 @@ TEST(Slur, MakesRoomAtBothNotesForTheCurveOfItsFirstSegment)
         Figura& end = score.Figure(1, 1);
         auto& slur = static_cast<Legatura&>(LaySpanner(score, std::make_unique<Legatura>(), start.GetPos(), 40));
         slur.SetUpDown(true);
-        slur.SetShape({0, k1, 0, 1});
+        slur.SetKnots({0, k1, 0, 1});
         const Extents startBefore = start.GetExtents();
         const Extents endBefore = end.GetExtents();
         slur.UpdateFigExtents();
@@ -1396,7 +1396,7 @@ TEST(Slur, TakesTheAutomaticShapeUntilTheUserGivesItOne)
         EXPECT_FALSE(curve.HasUserShape());
         EXPECT_EQ(slur.GetShape(), automatic) << "it keeps the shape that it was last given";
 
-        slur.SetShape({2, -1, 3, 0.5});
+        slur.SetKnots({2, -1, 3, 0.5});
         EXPECT_TRUE(slur.HasUserShape());
         Slur shaped({0, 0}, {60, 0});
         slur.ApplyShape(shaped);

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "support/score/test_score.h"
+#include "symbols/legatura.h"
 #include "symbols/measure_signs.h"
 #include "symbols/nota.h"
 #include "symbols/pausa.h"
@@ -173,6 +174,158 @@ TEST(XmlReader, AWarningOfTheParserFailsTheLoad)
     EXPECT_TRUE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-8"?>)" + body));
     EXPECT_FALSE(LoadXML("part", R"(<?xml version="1.0" encoding="UTF-16"?>)" + body));
     EXPECT_THAT(score.prompts.messages, testing::ElementsAre("Errors loading XML file:part"));
+}
+
+// Other programs read heads and dynamics by these names. A cluster head is written too, so that it survives a save;
+// readers that do not know the name take it for the plain head.
+TEST(XmlSymbols, HeadsAndDynamicsHaveTheNamesOfTheFormat)
+{
+    const char* heads[] = {"",           "ALPHANUM",   "ALPHANUM_SQUARE", "ALPHANUM_REVERSE", "CIRCLEX", "CLUSTER",
+                           "X",          "CROIX",      "DSHARP",          "DIAMOND",          "TRIANG",  "UPTRIANG",
+                           "DOWNTRIANG", "LEFTTRIANG", "RIGHTTRIANG",     "TRIANGROUND",      "MOON",    "PLUS",
+                           "RHYTHMIC",   "SQUARE"};
+    for (int code = 0; code < std::ssize(heads); ++code) {
+        Nota note(Kind::NSemiminima);
+        note.SetHeadKind(static_cast<HeadKind>(code));
+        note.SetHeadCode("3");
+        std::string out;
+        xml::WriteXML(out, note, {});
+        const std::size_t head = out.find(" HEAD=\"");
+        EXPECT_EQ(head == std::string::npos ? "" : out.substr(head + 7, out.find('"', head + 7) - head - 7),
+                  heads[code]);
+        EXPECT_EQ(out.find(R"(HEAD_ALPHANUM="3" )") != std::string::npos, code >= 1 && code <= 3) << code;
+    }
+
+    const char* dynamics[] = {"PPPPPP", "PPPPP", "PPPP",  "PPP",    "PP",   "P",   "MP",   "MF", "F",  "FF",
+                              "FFF",    "FFFF",  "FFFFF", "FFFFFF", "FPP",  "FFP", "FFPP", "SP", "SF", "SFF",
+                              "SFFF",   "SFFP",  "SFFZ",  "SFP",    "SFPP", "SFZ", "FZ",   "FP", "RF", "RFZ"};
+    for (int code = 0; code < std::ssize(dynamics); ++code) {
+        Nota note(Kind::NSemiminima);
+        ASSERT_TRUE(note.Attach(std::make_unique<TDinamico>(code)));
+        std::string out;
+        xml::WriteXML(out, note, {});
+        EXPECT_THAT(out, HasSubstr(Format(R"(<dynamictext DYNAMIC="%s" UPDOWN=)", dynamics[code])));
+    }
+}
+
+// A spanner of a type or side that the format lacks is reported; one of an unknown type is left out and its addresses
+// touch no other. Spanners added later are numbered above those of the file.
+TEST(XmlReader, ReportsWhatASpannerCannotBeAndNumbersNewOnesAboveTheFile)
+{
+    const auto part = [](const std::string& spanners) {
+        return R"(<SKF_Part><score ID="1"><measure ID="4"><layer NUMBER="1">)"
+               R"(<note ID="1" DURATION="D1_4" HEIGHT="1"/><note ID="2" DURATION="D1_4" HEIGHT="2"/>)"
+               R"(<note ID="3" DURATION="D1_4" HEIGHT="3"/></layer></measure>)" +
+               spanners + "</score></SKF_Part>";
+    };
+    const std::string firstTwo =
+        R"(<address MEASURE="4" LAYER="1" FIGURE="1"/><address MEASURE="4" LAYER="1" FIGURE="2"/></horizontal>)";
+    TestScore score;
+    std::optional<LoadedFile> loaded =
+        LoadXML("part", part(R"(<horizontal ID="7" TYPE="SLUR" UPDOWN="UP">)" + firstTwo +
+                             R"(<horizontal ID="8" TYPE="SLURRY" UPDOWN="DOWN"><address MEASURE="4" LAYER="1" )"
+                             R"(FIGURE="3"/></horizontal><horizontal ID="9" TYPE="WAVE" UPDOWN="SIDEWAYS">)" +
+                             firstTwo));
+    ASSERT_TRUE(loaded);
+    Spartito& read = *loaded->parts.at(0).part;
+    ASSERT_EQ(read.GetSpanners().GetCount(), 2);
+    const IntEsteso& slur = *read.GetSpanners().begin();
+    EXPECT_EQ(slur.GetId(), 7);
+    EXPECT_TRUE(slur.GetUpDown());
+    EXPECT_EQ(slur.GetEndFigure()->GetStaffStep(), 2);
+    EXPECT_THAT(score.prompts.messages,
+                testing::ElementsAre("not implemented\nelement: horizontal\nattribute: TYPE=SLURRY",
+                                     "not implemented\nelement: horizontal\nattribute: UPDOWN=SIDEWAYS"));
+
+    Layer& layer = read.GetMeasures().At(1)->GetLayer(0);
+    const IntEsteso* added = read.GetSpanners().Add(std::make_unique<Legatura>(), *layer.GetFigures().GetFirst(),
+                                                    *layer.GetFigures().GetLast());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetId(), 10);
+}
+
+// Each name that the format gives a clef, accidental, articulation or ornament makes that class, and so is written
+// again for it.
+TEST(XmlReader, EachNameOfTheFormatMakesItsSymbol)
+{
+    const std::pair<const char*, Kind> clefs[] = {
+        {"TREBLE", Kind::CViolino},
+        {"BASS", Kind::CBasso},
+        {"BARITONE", Kind::CBaritono},
+        {"TENOR", Kind::CTenore},
+        {"ALTO", Kind::CContralto},
+        {"MEZZOSOPRANO", Kind::CMezzoSoprano},
+        {"SOPRANO", Kind::CSoprano},
+        {"TREBLE8", Kind::CViolino8},
+        {"BASS8", Kind::CBasso8},
+        {"8TREBLE", Kind::CViolino8Sopra},
+        {"TENOR8", Kind::CTenore8},
+        {"8BASS", Kind::CBasso8Sopra},
+        {"BASSOLD", Kind::CBassoOld},
+        {"EMPTY", Kind::CVuota},
+        {"TAB", Kind::CTab},
+        {"PERCUSBOX", Kind::CPercusBox},
+        {"PERCUS2LINES", Kind::CPercus2Lines},
+    };
+    const std::pair<std::string, Kind> signs[] = {
+        {R"(<accidental TYPE="SHARP"/>)", Kind::Diesis},
+        {R"(<accidental TYPE="FLAT"/>)", Kind::Bemolle},
+        {R"(<accidental TYPE="NATURAL"/>)", Kind::Bequadro},
+        {R"(<accidental TYPE="DSHARP"/>)", Kind::DoppioDiesis},
+        {R"(<accidental TYPE="DFLAT"/>)", Kind::DoppioBemolle},
+        {R"(<accidental TYPE="FLAT1Q"/>)", Kind::Bemolle1Q},
+        {R"(<accidental TYPE="FLAT3Q"/>)", Kind::Bemolle3Q},
+        {R"(<accidental TYPE="SHARP1Q"/>)", Kind::Diesis1Q},
+        {R"(<accidental TYPE="SHARP3Q"/>)", Kind::Diesis3Q},
+        {R"(<accidental TYPE="NATURALUP"/>)", Kind::Bequadro1Q},
+        {R"(<accidental TYPE="NATURALDOWN"/>)", Kind::Bequadro3Q},
+        {R"(<marker TYPE="SFORZATO" UPDOWN="UP"/>)", Kind::Sforzato},
+        {R"(<marker TYPE="ACCENTO" UPDOWN="UP"/>)", Kind::Accento},
+        {R"(<marker TYPE="TENUTO" UPDOWN="UP"/>)", Kind::Tenuto},
+        {R"(<marker TYPE="STACCATO" UPDOWN="UP"/>)", Kind::Staccato},
+        {R"(<marker TYPE="MARTDOLCE" UPDOWN="UP"/>)", Kind::MartDolce},
+        {R"(<marker TYPE="MARTELLATO" UPDOWN="UP"/>)", Kind::Martellato},
+        {R"(<marker TYPE="PUNTOALLUNGATO" UPDOWN="UP"/>)", Kind::PuntoAllung},
+        {R"(<marker TYPE="ARCO" UPDOWN="UP"/>)", Kind::Arco},
+        {R"(<marker TYPE="PIZZ" UPDOWN="UP"/>)", Kind::Pizzicato},
+        {R"(<marker TYPE="PONTICELLO" UPDOWN="UP"/>)", Kind::Ponticello},
+        {R"(<marker TYPE="TASTIERA" UPDOWN="UP"/>)", Kind::Tastiera},
+        {R"(<marker TYPE="PUNTA" UPDOWN="UP"/>)", Kind::Punta},
+        {R"(<marker TYPE="TALLONE" UPDOWN="UP"/>)", Kind::Tallone},
+        {R"(<marker TYPE="BOWUP" UPDOWN="UP"/>)", Kind::ArcoSu},
+        {R"(<marker TYPE="BOWDOWN" UPDOWN="UP"/>)", Kind::ArcoGiu},
+        {R"(<ornament TYPE="TURN" UPDOWN="UP"/>)", Kind::GInferiore},
+        {R"(<ornament TYPE="TURNBACK" UPDOWN="UP"/>)", Kind::GSuperiore},
+        {R"(<ornament TYPE="TURNUP" UPDOWN="UP"/>)", Kind::GUp},
+        {R"(<ornament TYPE="TURNSLASH" UPDOWN="UP"/>)", Kind::GSlash},
+        {R"(<ornament TYPE="MORDENT" UPDOWN="UP"/>)", Kind::MInferiore},
+        {R"(<ornament TYPE="MORDENTSUP" UPDOWN="UP"/>)", Kind::MSuperiore},
+        {R"(<ornament TYPE="GLISSLINE" UPDOWN="UP"/>)", Kind::Glissato},
+        {R"(<ornament TYPE="TRILL" NUMBER="1" UPDOWN="UP"/>)", Kind::Trillo},
+        {R"(<ornament TYPE="TREMOLO" NUMBER="2" UPDOWN="UP"/>)", Kind::Tremolo},
+    };
+    const auto layer = [](const std::string& figures) {
+        const std::string file = R"(<SKF_Part><score ID="1"><measure ID="1"><layer NUMBER="1">)" + figures +
+                                 "</layer></measure></score></SKF_Part>";
+        std::optional<LoadedFile> loaded = LoadXML("part", file);
+        return loaded ? std::move(loaded->parts.at(0).part) : nullptr;
+    };
+    for (const auto& [type, kind] : clefs) {
+        TestScore score;
+        const std::unique_ptr<Spartito> part =
+            layer(Format(R"(<note ID="1" DURATION="D1_4" HEIGHT="2"/><changeclef ID="2" TYPE="%s" STAFF="0"/>)", type));
+        ASSERT_TRUE(part) << type;
+        EXPECT_EQ(part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetLast()->GetKind(), kind) << type;
+    }
+    for (const auto& [sign, kind] : signs) {
+        TestScore score;
+        const std::unique_ptr<Spartito> part = layer(R"(<note ID="1" DURATION="D1_4" HEIGHT="2">)" + sign + "</note>");
+        ASSERT_TRUE(part) << sign;
+        const Figura& note = *part->GetMeasures().At(1)->GetLayer(0).GetFigures().GetFirst();
+        ASSERT_FALSE(note.GetSigns().IsEmpty()) << sign;
+        EXPECT_EQ(note.GetSigns().GetFirst()->GetKind(), kind) << sign;
+        EXPECT_THAT(score.prompts.messages, IsEmpty()) << sign;
+    }
 }
 
 }  // namespace

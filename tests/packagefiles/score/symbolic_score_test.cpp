@@ -252,5 +252,21 @@ TEST_F(PackagedScore, ALinkNamingAComponentAnywhereInItsTextIsTranslated)
         EXPECT_EQ(note(static_cast<int>(i))->GetLink(), cases[i].saved) << cases[i].link;
 }
 
+// The log lists the edits of the score that was open before: once the package's score is read, it starts empty.
+TEST_F(PackagedScore, ReadingTheScoreEmptiesTheActionLog)
+{
+    struct Log : ActionLog {
+        void Clear() override { ++cleared; }
+        int cleared = 0;
+    };
+    Log log;
+    const Provide<ActionLog> provided{log};
+    ASSERT_TRUE(package.Save(Report::No));
+    package.Close();
+    log.cleared = 0;
+    ASSERT_TRUE(package.Load(folder));
+    EXPECT_EQ(log.cleared, 1);
+}
+
 }  // namespace
 }  // namespace partora
